@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vm/builtins/BigInteger.h"
+
+namespace vexcore {
+
+// Produces the decimal digits of a finite double v >= 0 one at a time, exactly, from big integers:
+// v = 0.d1 d2 d3 ... * 10^pointPosition(). In free form (fixed = false) it stops at the shortest
+// digit string that still identifies v among its neighbours, rounding the last digit to nearest.
+// In fixed form (the fixed, precision and exponential layouts) the margins are 10^count times
+// narrower, so it runs on for about count more digits before it stops.
+//
+// The state lives in the object itself (about 2 KB of big integers), so a conversion keeps it on
+// the stack and allocates nothing.
+class DigitGenerator {
+public:
+    DigitGenerator(double value, bool fixed, int32_t count);
+
+    // The decimal point position k.
+    [[nodiscard]] int32_t pointPosition() const { return k_; }
+    [[nodiscard]] bool finished() const { return finished_; }
+    // The next digit 0..9, or -1 once the generator has finished.
+    [[nodiscard]] int32_t nextDigit();
+
+private:
+    void multiplyRemainderAndMargins(int32_t powerOfTen);
+
+    int32_t k_;  // decimal point position
+    bool finished_ = false;
+    bool lowOk_;
+    bool highOk_;
+    BigInteger r_;       // remainder
+    BigInteger s_;       // scale
+    BigInteger mPlus_;   // upper margin
+    BigInteger mMinus_;  // lower margin
+};
+
+}  // namespace vexcore
