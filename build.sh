@@ -9,6 +9,7 @@ cd "$(dirname "$0")"
 packages=(
   cmake ninja-build g++ ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libgc-dev
+  libpcre2-dev libssl-dev openssl ca-certificates
 )
 
 install_missing() {

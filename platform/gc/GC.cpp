@@ -1,0 +1,342 @@
+#include "platform/gc/GC.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/gc/EnterFrame.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCOwnerScope.h"
+#include "platform/gc/SystemAlloc.h"
+
+namespace pelgc {
+
+namespace {
+
+// Which allocator kind serves each value of (flags & 0xE) >> 1.
+constexpr GCAlloc::Kind kKindForFlags[8] = {
+    GCAlloc::kNoPointers,                  // 0x0
+    GCAlloc::kPointers,                    // 0x2
+    GCAlloc::kNoPointersFinalizable,       // 0x4
+    GCAlloc::kPointersFinalizable,         // 0x6
+    GCAlloc::kPointersFinalizableCounted,  // 0x8 and every value with the counted flag
+    GCAlloc::kPointersFinalizableCounted,
+    GCAlloc::kPointersFinalizableCounted,
+    GCAlloc::kPointersFinalizableCounted,
+};
+
+constexpr std::size_t kMinimumBitsChunk = 8;
+
+}  // namespace
+
+GC::GC(GCHeap& heap, const GCConfig& config)
+    : heap_(heap),
+      greedy_(config.mode == GCConfig::kGreedy),
+      collectionDisabled_(config.mode == GCConfig::kCollectionDisabled),
+      incremental_(config.mode == GCConfig::kIncremental),
+      referenceCounting_(config.referenceCounting && config.mode != GCConfig::kCollectionDisabled),
+      oneMillisecondSlices_(config.oneMillisecondSlices),
+      pageMap_(heap) {
+    // (The policy state, weak-reference table, mark and barrier stacks, zero-count table and scratch
+    // stack are created here by the collection stages.)
+    for (uint32_t sizeClass = 0; sizeClass < SizeClasses::kCount; ++sizeClass) {
+        for (uint32_t kind = 0; kind < GCAlloc::kKindCount; ++kind) {
+            allocators_[kind][sizeClass] = new GCAlloc(*this, sizeClass, static_cast<GCAlloc::Kind>(kind));
+        }
+    }
+    largeAllocator_ = new LargeObjectAllocator(*this);
+    for (uint32_t row = 0; row < 8; ++row) allocatorTable_[row] = allocators_[kKindForFlags[row]];
+
+    GCOwnerScope scope(this);
+    heap_.addCollector(this);
+    heap_.addOOMListener(this);
+}
+
+GC::~GC() {
+    // A thread still inside leaves every level first.
+    if (ownerNesting_ != 0 && isOwnedByCurrentThread()) abandonOwnership(nullptr);
+    heap_.removeCollector(this);
+    heap_.removeOOMListener(this);
+    destroying_ = true;
+    {
+        GCOwnerScope scope(this);
+        // (A sweep with nothing marked runs every finalizer here once sweeping exists.)
+        for (auto& row : allocators_) {
+            for (GCAlloc*& allocator : row) {
+                delete allocator;
+                allocator = nullptr;
+            }
+        }
+        delete largeAllocator_;
+        largeAllocator_ = nullptr;
+    }
+    while (bitsPages_ != nullptr) {
+        uint8_t* page = bitsPages_;
+        std::memcpy(&bitsPages_, page, sizeof bitsPages_);
+        heap_.freePages(page);
+    }
+    {
+        std::lock_guard<platform::SpinLock> guard(rootLock_);
+        while (roots_ != nullptr) {
+            GCRoot* root = roots_;
+            roots_ = root->next_;
+            root->next_ = root->prev_ = nullptr;
+            root->detach();
+        }
+    }
+    while (observers_ != nullptr) {
+        GCObserver* observer = observers_;
+        observers_ = observer->next_;
+        observer->next_ = observer->prev_ = nullptr;
+        observer->detach();
+    }
+}
+
+void* GC::operator new(std::size_t bytes) { return systemAlloc(bytes); }
+
+void GC::operator delete(void* memory) { systemFree(memory); }
+
+void* GC::allocLarge(std::size_t size, uint32_t flags) {
+    if (size > kLargestAllocation) GCHeap::abortObjectTooLarge();
+    return largeAllocator_->alloc((size + 7) & ~std::size_t{7}, flags);
+}
+
+void* GC::allocExtra(std::size_t baseSize, std::size_t extraSize, uint32_t flags) {
+    const std::size_t total = baseSize + extraSize;
+    if (total < baseSize || total >= (std::size_t{1} << 32)) GCHeap::abortObjectTooLarge();
+    return alloc(total, flags);
+}
+
+void GC::free(void* object) {
+    if (object == nullptr || findBeginning(object, false) != object) return;
+    headerOf(object)->allocator->free(object);
+}
+
+void* GC::findBeginning(const void* address, bool interiorAllowed) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+    uintptr_t start = 0;
+    switch (pageMap_.kindOf(address)) {
+        case PageKind::kNone:
+            return nullptr;
+        case PageKind::kSmallBlock: {
+            const auto* block = reinterpret_cast<const GCBlockHeader*>(GCPageHeader::of(address));
+            const uintptr_t first = reinterpret_cast<uintptr_t>(block->firstItem);
+            // The bytes between the header and the first item belong to no object.
+            if (at < first) return nullptr;
+            const auto* allocator = static_cast<const GCAlloc*>(block->common.allocator);
+            start = first + uintptr_t{allocator->itemIndex(at - first)} * block->common.itemSize;
+            break;
+        }
+        case PageKind::kLargeFirst:
+            start = (at & ~uintptr_t{0xFFF}) + LargeObjectHeader::kSize;
+            if (at < start) return nullptr;
+            break;
+        case PageKind::kLargeContinuation:
+            start = pageMap_.largeObjectFirstPage(address) + LargeObjectHeader::kSize;
+            break;
+    }
+    if (!interiorAllowed && start != at) return nullptr;
+    return reinterpret_cast<void*>(start);
+}
+
+std::size_t GC::bytesInUse() const {
+    std::size_t total = largeAllocator_->bytesAllocated();
+    for (const auto& row : allocators_) {
+        for (const GCAlloc* allocator : row) total += allocator->bytesInUse();
+    }
+    return total;
+}
+
+GC* GC::current() {
+    EnterFrame* frame = EnterFrame::current();
+    return frame != nullptr ? frame->currentGC() : nullptr;
+}
+
+bool GC::enter(GCOwnerScope* scope, bool runMaintenance, bool tryOnly) {
+    // 1. Take the lock unless this thread owns the collector already.
+    if (!isOwnedByCurrentThread()) {
+        if (tryOnly) {
+            if (!lock_.tryLock()) return false;
+        } else {
+            lock_.lock();
+        }
+        ownerThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    }
+    EnterFrame* frame = EnterFrame::current();
+    if (frame != nullptr) frame->setCurrentGC(this);
+    // 2. The first entry registers the scope for abort unwinding and runs the maintenance step.
+    if (++ownerNesting_ == 1) {
+        // (A VM core's stack base is saved and taken from this thread here once VM cores exist.)
+        if (frame != nullptr && scope != nullptr) frame->addAbortUnwindObject(scope);
+        ownerScope_ = scope;
+        if (runMaintenance) maintenance();
+    }
+    return true;
+}
+
+void GC::leave(bool runMaintenance, GC* previous) {
+    if (ownerNesting_ == 0 || !isOwnedByCurrentThread()) return;
+    EnterFrame* frame = EnterFrame::current();
+    // The last exit runs the maintenance step and unregisters the scope.
+    if (ownerNesting_ == 1) {
+        if (runMaintenance) maintenance();
+        if (frame != nullptr) frame->removeAbortUnwindObject(ownerScope_);
+    }
+    if (frame != nullptr) frame->setCurrentGC(previous);
+    if (--ownerNesting_ == 0) {
+        // (The VM core's saved stack base is given back here.)
+        ownerScope_ = nullptr;
+        ownerThread_.store(std::thread::id{}, std::memory_order_relaxed);
+        lock_.unlock();
+    }
+}
+
+void GC::abandonOwnership(GC* previous) {
+    // (The policy phase is reset and a reap or collection in progress is abandoned here.)
+    ownerNesting_ = 1;
+    leave(false, previous);
+}
+
+void GC::maintenance() {
+    if (destroying_) return;
+    ++maintenanceSteps_;
+    // (A requested full collection, or else a reap of the zero-count table, runs here.)
+}
+
+void GC::memoryStatusChanged(MemoryStatus, MemoryStatus newStatus) {
+    if (newStatus != MemoryStatus::freeMemoryRequest) return;
+    // The owning thread collects directly with its stack scanned; any other thread only when it gets
+    // the collector without waiting, and then without a stack scan.
+    if (isOwnedByCurrentThread()) {
+        // (The full collection runs here.)
+        return;
+    }
+    GCOwnerScope scope(this, true);
+    // (The full collection runs here when scope.entered().)
+}
+
+void GC::addRoot(GCRoot* root) {
+    std::lock_guard<platform::SpinLock> guard(rootLock_);
+    root->prev_ = nullptr;
+    root->next_ = roots_;
+    if (roots_ != nullptr) roots_->prev_ = root;
+    roots_ = root;
+}
+
+void GC::removeRoot(GCRoot* root) {
+    std::lock_guard<platform::SpinLock> guard(rootLock_);
+    if (root->prev_ != nullptr) {
+        root->prev_->next_ = root->next_;
+    } else if (roots_ == root) {
+        roots_ = root->next_;
+    }
+    if (root->next_ != nullptr) root->next_->prev_ = root->prev_;
+    root->next_ = root->prev_ = nullptr;
+}
+
+void GC::addObserver(GCObserver* observer) {
+    observer->prev_ = nullptr;
+    observer->next_ = observers_;
+    if (observers_ != nullptr) observers_->prev_ = observer;
+    observers_ = observer;
+}
+
+void GC::removeObserver(GCObserver* observer) {
+    if (observer->prev_ != nullptr) {
+        observer->prev_->next_ = observer->next_;
+    } else if (observers_ == observer) {
+        observers_ = observer->next_;
+    }
+    if (observer->next_ != nullptr) observer->next_->prev_ = observer->prev_;
+    observer->next_ = observer->prev_ = nullptr;
+}
+
+void* GC::allocBlockPages(std::size_t pages, PageKind kind, bool zero, bool mayFail) {
+    uint32_t flags = GCHeap::kExpand;
+    if (zero) flags |= GCHeap::kZero;
+    if (mayFail) flags |= GCHeap::kCanFail;
+    void* run = heap_.allocPages(pages, flags);
+    if (run == nullptr) return nullptr;
+    const bool recorded = kind == PageKind::kSmallBlock ? pageMap_.markSmallBlock(run, mayFail)
+                                                        : pageMap_.markLargeObject(run, pages, mayFail);
+    if (!recorded) {
+        heap_.freePages(run);
+        return nullptr;
+    }
+    // (The policy counts the pages in use here.)
+    return run;
+}
+
+void GC::freeBlockPages(void* block, std::size_t pages) {
+    if (pages == 0) pages = heap_.allocationPages(block);
+    pageMap_.clear(block, pages);
+    heap_.freePages(block);
+}
+
+uint32_t GC::bitsChunk(uint32_t sizeClass) {
+    return std::max<uint32_t>(kMinimumBitsChunk, SizeClasses::bitsLength(SizeClasses::kSizes[sizeClass]));
+}
+
+uint8_t* GC::takeBitsArray(uint32_t sizeClass, bool mayFail) {
+    // A returned array of the class (arrays are cleared when returned).
+    if (uint8_t* bits = bitsFreeLists_[sizeClass]) {
+        std::memcpy(&bitsFreeLists_[sizeClass], bits, sizeof(uint8_t*));
+        constexpr std::size_t kLinkBytes = sizeof(uint8_t*);
+        std::memset(bits, 0, kLinkBytes);
+        return bits;
+    }
+    const std::size_t chunk = bitsChunk(sizeClass);
+    for (;;) {
+        // Carve from the current bits page.
+        if (bitsLeft_ >= chunk) {
+            uint8_t* bits = bitsCursor_;
+            bitsCursor_ += chunk;
+            bitsLeft_ -= chunk;
+            return bits;
+        }
+        // The remainder goes to the first class whose array fits in it (classes grow, arrays shrink).
+        if (bitsLeft_ >= kMinimumBitsChunk) {
+            for (uint32_t fitting = 0; fitting < SizeClasses::kCount; ++fitting) {
+                if (bitsChunk(fitting) <= bitsLeft_) {
+                    returnBitsArray(fitting, bitsCursor_);
+                    break;
+                }
+            }
+        }
+        // A new page, chained to the others through its first word.
+        uint32_t flags = GCHeap::kExpand | GCHeap::kZero;
+        if (mayFail) flags |= GCHeap::kCanFail;
+        auto* page = static_cast<uint8_t*>(heap_.allocPages(1, flags));
+        if (page == nullptr) return nullptr;
+        std::memcpy(page, &bitsPages_, sizeof bitsPages_);
+        bitsPages_ = page;
+        bitsCursor_ = page + sizeof(uint8_t*);
+        bitsLeft_ = GCHeap::kPageSize - sizeof(uint8_t*);
+    }
+}
+
+void GC::returnBitsArray(uint32_t sizeClass, uint8_t* bits) {
+    std::memset(bits, 0, bitsChunk(sizeClass));
+    std::memcpy(bits, &bitsFreeLists_[sizeClass], sizeof(uint8_t*));
+    bitsFreeLists_[sizeClass] = bits;
+}
+
+void GC::chargeQuickListBudget(std::size_t bytes) {
+    // Each allocator keeps at most one block's worth charged after returning its quick list, which
+    // together stays far below the budget: one round over all allocators always frees enough.
+    for (uint32_t returned = 0; quickListBudget_ <= static_cast<std::ptrdiff_t>(bytes); ++returned) {
+        if (returned == kAllocatorCount) consistencyAbort("quick-list budget cannot be met");
+        allocators_[quickListCursor_ % GCAlloc::kKindCount][quickListCursor_ / GCAlloc::kKindCount]
+            ->returnQuickList();
+        quickListCursor_ = (quickListCursor_ + 1) % kAllocatorCount;
+    }
+    quickListBudget_ -= static_cast<std::ptrdiff_t>(bytes);
+}
+
+void GC::consistencyAbort(const char* what) {
+    std::fprintf(stderr, "Inconsistent collector state: %s\n", what);
+    std::abort();
+}
+
+}  // namespace pelgc

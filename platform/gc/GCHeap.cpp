@@ -1,0 +1,557 @@
+#include "platform/gc/GCHeap.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <bit>
+#include <cinttypes>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <thread>
+
+#include "platform/gc/EnterFrame.h"
+#include "platform/gc/GCLog.h"
+#include "platform/gc/OOMListener.h"
+
+namespace pelgc {
+
+namespace {
+
+// The heap lives in static storage; `builtHeap` names it from construction to teardown (the
+// abort needs it before it is published), `publishedHeap` from publication to teardown.
+alignas(GCHeap) unsigned char heapStorage[sizeof(GCHeap)];
+GCHeap* builtHeap = nullptr;
+std::atomic<GCHeap*> publishedHeap{nullptr};
+
+platform::SpinLock instanceSpinLock;
+bool instanceLockInitialised = false;
+size_t leakedAtLastDestroy = 0;
+
+// Thread slots are tagged with the heap generation they were set under, so that a slot left
+// behind by a destroyed heap reads as empty under the next one.
+std::atomic<uint64_t> heapGeneration{1};
+
+struct ThreadSlots {
+    EnterFrame* frame = nullptr;
+    uint64_t frameGeneration = 0;
+    DeferredFreeQueue* deferredFree = nullptr;
+    uint64_t deferredFreeGeneration = 0;
+    bool holdsHeapLock = false;
+};
+thread_local ThreadSlots threadSlots;
+
+constexpr size_t kMaxPagesPerRequest = (~size_t{0} >> GCHeap::kPageShift) / 2;
+
+}  // namespace
+
+void playerInstanceListTooLarge() { GCHeap::abortObjectTooLarge(); }
+
+// ---- Process-wide instance -------------------------------------------------------------------
+
+void GCHeap::initInstanceLock() {
+    if (instanceLockInitialised) return;
+    instanceLockInitialised = true;
+}
+
+void GCHeap::destroyInstanceLock() {
+    instanceSpinLock.unlock();
+    instanceLockInitialised = false;
+}
+
+platform::SpinLock& GCHeap::instanceLock() { return instanceSpinLock; }
+
+GCHeap* GCHeap::instance() { return publishedHeap.load(std::memory_order_acquire); }
+
+size_t GCHeap::lastLeakedBytes() { return leakedAtLastDestroy; }
+
+uint64_t GCHeap::generation() { return heapGeneration.load(std::memory_order_relaxed); }
+
+EnterFrame* GCHeap::currentEnterFrame() {
+    return threadSlots.frameGeneration == generation() ? threadSlots.frame : nullptr;
+}
+
+void GCHeap::setCurrentEnterFrame(EnterFrame* frame) {
+    threadSlots.frame = frame;
+    threadSlots.frameGeneration = generation();
+}
+
+DeferredFreeQueue* GCHeap::currentDeferredFreeQueue() {
+    return threadSlots.deferredFreeGeneration == generation() ? threadSlots.deferredFree : nullptr;
+}
+
+void GCHeap::setCurrentDeferredFreeQueue(DeferredFreeQueue* queue) {
+    threadSlots.deferredFree = queue;
+    threadSlots.deferredFreeGeneration = generation();
+}
+
+GCHeap::GCHeap(const GCHeapSettings& settings) : partition_(this), settings_(settings) {}
+
+GCHeap* GCHeap::init(const GCHeapSettings& settings) {
+    if (GCHeap* existing = instance()) return existing;
+
+    // 1-3: the empty heap with its settings, and empty thread slots for the calling thread.
+    heapGeneration.fetch_add(1, std::memory_order_relaxed);
+    GCHeap* heap = new (heapStorage) GCHeap(settings);
+    builtHeap = heap;
+    setCurrentEnterFrame(nullptr);
+    setCurrentDeferredFreeQueue(nullptr);
+    heap->fixedMalloc_.init(heap);
+
+    // 4: the first reservation; failing it is the out-of-memory abort (no frame yet: the process ends).
+    heap->lock();
+    int failureCode = 0;
+    if (!heap->partition_.expand(settings.startPages, failureCode)) {
+        gcLog("error: failed to create initial heap: %u %u\n", static_cast<unsigned>(failureCode), 0u);
+        abortOutOfMemory();
+    }
+    heap->updatePeakLocked();
+    heap->unlock();
+
+    // 5: publish.
+    publishedHeap.store(heap, std::memory_order_release);
+    return heap;
+}
+
+size_t GCHeap::destroy() {
+    std::lock_guard<platform::SpinLock> guard(instanceSpinLock);
+    GCHeap* heap = instance();
+    if (!heap) return 0;
+    heap->destroyLocked();
+    return leakedAtLastDestroy;
+}
+
+void GCHeap::destroyLocked() {
+    // 1: the lists' storage.
+    collectors_.freeStorage();
+    listeners_.freeStorage();
+
+    // 2: what FixedMalloc still holds.
+    size_t leaked = fixedMalloc_.bytesInUse();
+    if (verbose()) gcLog("Leaked %d bytes in FixedMalloc slice %d\n", static_cast<int>(leaked), 0);
+    fixedMalloc_.destroy();
+
+    // 3: blocks nobody gave back (an abort abandons blocks, so it is not reported then).
+    if (verbose() && status_ != MemoryStatus::abort &&
+        partition_.handedOutPages() > partition_.tablePages() + partition_.regionRecordPages()) {
+        logBlocksNotFreed();
+    }
+
+    // 4-5: unmap everything, unpublish, and wait for anyone still inside the heap lock.
+    partition_.releaseAll();
+    publishedHeap.store(nullptr, std::memory_order_release);
+    builtHeap = nullptr;
+    while (spinLock_.isLocked()) std::this_thread::yield();
+
+    // 6-7: the calling thread's frame becomes inert and every thread slot of this heap is dropped.
+    if (EnterFrame* frame = currentEnterFrame()) frame->makeInert();
+    heapGeneration.fetch_add(1, std::memory_order_relaxed);
+
+    // 8
+    leakedAtLastDestroy = leaked;
+    this->~GCHeap();
+}
+
+void GCHeap::logBlocksNotFreed() const {
+    partition_.forEachHandedOutRun([](const char* base, size_t) {
+        gcLog("[%d] Block 0x%" PRIxPTR " not freed\n", 0, reinterpret_cast<uintptr_t>(base));
+    });
+}
+
+// ---- Locking ---------------------------------------------------------------------------------
+
+void GCHeap::lock() {
+    spinLock_.lock();
+    threadSlots.holdsHeapLock = true;
+}
+
+void GCHeap::unlock() {
+    threadSlots.holdsHeapLock = false;
+    spinLock_.unlock();
+}
+
+bool GCHeap::callerHoldsLock() { return threadSlots.holdsHeapLock; }
+
+// ---- Entry protocol --------------------------------------------------------------------------
+
+bool GCHeap::entryRefused() {
+    GCHeap* heap = instance();
+    if (!heap) return true;
+    return heap->status_ == MemoryStatus::abort && currentEnterFrame() == nullptr;
+}
+
+// ---- Page figures ----------------------------------------------------------------------------
+
+size_t GCHeap::heapPages() const {
+    return partition_.blockTablePages() - partition_.decommittedPages() + partition_.separatelyMappedPages();
+}
+
+size_t GCHeap::pressurePages() const { return heapPages() + externalBytes_ / kPageSize; }
+
+void GCHeap::updatePeakLocked() {
+    size_t bytes = heapPages() * kPageSize;
+    if (bytes > peakHeapBytes_) peakHeapBytes_ = bytes;
+}
+
+// ---- Page allocation with limits ---------------------------------------------------------------
+
+void* GCHeap::allocPages(size_t pages, uint32_t flags, size_t alignment) {
+    const bool canFail = flags & kCanFail;
+    if (pages == 0) pages = 1;
+    if (pages > kMaxPagesPerRequest) {
+        if (canFail) return nullptr;
+        abortObjectTooLarge();
+    }
+    alignment = std::bit_ceil(alignment == 0 ? size_t{1} : alignment);
+    if (alignment > kMaxPagesPerRequest) {
+        if (canFail) return nullptr;
+        abortObjectTooLarge();
+    }
+
+    // 1
+    bool zero = flags & kZero;
+    lock();
+    const bool savedOOMHandling = oomHandling_;
+    if (flags & kNoOOMHandling) oomHandling_ = false;
+
+    // 2-3: place the pages; on failure ask the listeners for memory and try once more.
+    const bool expand = flags & kExpand;
+    void* pagesStart = partition_.allocPages(pages, expand, zero, alignment);
+    if (!pagesStart) {
+        freeMemoryPassLocked(pages);
+        pagesStart = partition_.allocPages(pages, expand, zero, alignment);
+    }
+    if (!pagesStart) {
+        if (!canFail) abortOutOfMemory();
+        oomHandling_ = savedOOMHandling;
+        unlock();
+        return nullptr;
+    }
+
+    // 4
+    if (oomHandling_) limitCheckLocked();
+    oomHandling_ = savedOOMHandling;
+    unlock();
+
+    // 5
+    if (zero) std::memset(pagesStart, 0, pages * kPageSize);
+
+    // 6: a may-fail request never pushes the heap over a limit or deeper into the soft-limit state.
+    if (canFail) {
+        const size_t pressure = pressurePages();
+        const size_t soft = settings_.softLimitPages;
+        if (status_ == MemoryStatus::softLimitExceeded || (soft != 0 && pressure > soft) ||
+            pressure > settings_.hardLimitPages) {
+            freePages(pagesStart);
+            return nullptr;
+        }
+    }
+    return pagesStart;
+}
+
+void GCHeap::freePages(void* address) {
+    if (!address) return;
+    lock();
+    const bool freed = partition_.freePages(address);
+    unlock();
+    if (!freed) abortInconsistentHeap("freePages: address is not the start of a handed-out page run");
+}
+
+size_t GCHeap::allocationPages(const void* address) {
+    std::lock_guard<platform::SpinLock> guard(spinLock_);
+    if (const PageBlock* block = partition_.addressToBlock(address)) {
+        return block->inFreeList() ? 0 : block->size;
+    }
+    return partition_.separatelyMappedPagesAt(address);
+}
+
+bool GCHeap::findHandedOutRun(const void* address, void*& start, size_t& pages) {
+    std::lock_guard<platform::SpinLock> guard(spinLock_);
+    if (const PageBlock* block = partition_.interiorAddressToBlock(address)) {
+        if (block->inFreeList()) return false;
+        start = block->baseAddr;
+        pages = block->size;
+        return true;
+    }
+    const RegionRecord* region = partition_.addressToRegion(address);
+    if (!region || !region->isSeparatelyMapped() || address >= region->commitTop) return false;
+    start = region->baseAddr;
+    pages = static_cast<size_t>(region->commitTop - region->baseAddr) / kPageSize;
+    return true;
+}
+
+// ---- Limits, status and listeners ----------------------------------------------------------------
+
+void GCHeap::limitCheckLocked() {
+    // 1
+    if (status_ == MemoryStatus::abort || notificationRunning_) return;
+
+    // 2
+    const size_t soft = settings_.softLimitPages;
+    const size_t hard = settings_.hardLimitPages;
+    size_t pressure = pressurePages();
+    size_t excess = 0;
+    if (soft != 0 && pressure > soft) {
+        excess = pressure - soft;
+    } else if (pressure > hard) {
+        excess = (pressure - hard) + hard / 10;
+    }
+    if (excess == 0) return;
+
+    // 3-4
+    freeMemoryPassLocked(excess);
+    pressure = pressurePages();
+    if (pressure > hard) abortOutOfMemory();
+
+    // 5
+    if (soft != 0 && status_ == MemoryStatus::normal && pressure > soft && !notificationRunning_) {
+        setStatusLocked(MemoryStatus::softLimitExceeded);
+    }
+}
+
+void GCHeap::freeMemoryPassLocked(size_t pages) {
+    // 1
+    if (notificationRunning_ || status_ != MemoryStatus::normal || !oomHandling_) return;
+
+    // 2
+    notificationRunning_ = true;
+    const size_t startPressure = pressurePages();
+
+    // 3: each listener frees what it can, then free pages go back to the system.
+    listeners_.beginIteration();
+    size_t cursor = 0;
+    while (OOMListener* listener = listeners_.next(cursor)) {
+        unlock();
+        listener->memoryStatusChanged(MemoryStatus::freeMemoryRequest, MemoryStatus::freeMemoryRequest);
+        decommitPass();
+        lock();
+        const size_t pressure = pressurePages();
+        if (pressure < startPressure && startPressure - pressure > pages) break;
+    }
+    listeners_.endIteration();
+
+    // 4
+    notificationRunning_ = false;
+}
+
+void GCHeap::setStatusLocked(MemoryStatus newStatus) {
+    // 1
+    if (!oomHandling_ || (notificationRunning_ && status_ == newStatus)) return;
+
+    // 2
+    const bool outerNotification = notificationRunning_;
+    notificationRunning_ = true;
+    const MemoryStatus oldStatus = status_;
+    status_ = newStatus;
+
+    // 3
+    listeners_.beginIteration();
+    size_t cursor = 0;
+    while (OOMListener* listener = listeners_.next(cursor)) {
+        unlock();
+        listener->memoryStatusChanged(oldStatus, newStatus);
+        lock();
+    }
+    listeners_.endIteration();
+
+    // 4
+    notificationRunning_ = outerNotification;
+    returnToNormalCheckLocked();
+}
+
+void GCHeap::returnToNormalCheckLocked() {
+    if (notificationRunning_ || status_ == MemoryStatus::normal || status_ == MemoryStatus::abort) return;
+    const size_t pressure = pressurePages();
+    const size_t soft = settings_.softLimitPages;
+    if (status_ == MemoryStatus::softLimitExceeded && soft != 0) {
+        if (pressure <= soft) setStatusLocked(MemoryStatus::normal);
+        return;
+    }
+    // Back to normal once the heap has fallen below 90 % of its peak plus external memory.
+    if (9 * (externalBytes_ / kPageSize + peakHeapBytes_ / kPageSize) > 10 * pressure) {
+        setStatusLocked(MemoryStatus::normal);
+    }
+}
+
+void GCHeap::externalAllocated(size_t bytes) {
+    lock();
+    externalBytes_ += bytes;
+    limitCheckLocked();
+    unlock();
+}
+
+void GCHeap::externalReleased(size_t bytes) {
+    lock();
+    externalBytes_ -= bytes < externalBytes_ ? bytes : externalBytes_;
+    returnToNormalCheckLocked();
+    unlock();
+}
+
+void GCHeap::requestFreeMemory(size_t bytes) {
+    lock();
+    freeMemoryPassLocked(bytes == kFreeAsMuchAsPossible ? kFreeAsMuchAsPossible : bytes / kPageSize);
+    unlock();
+}
+
+void GCHeap::systemAllocFailed(size_t size, int attempt) {
+    lock();
+    if (attempt != 0 || notificationRunning_) abortOutOfMemory();
+    freeMemoryPassLocked(size / kPageSize + 1);
+    unlock();
+}
+
+void GCHeap::addCollector(GC* gc) {
+    lock();
+    const bool added = collectors_.add(gc);
+    unlock();
+    if (!added) abortOutOfMemory();
+}
+
+void GCHeap::removeCollector(GC* gc) {
+    lock();
+    collectors_.remove(gc);
+    EnterFrame* frame = currentEnterFrame();
+    if (frame && frame->currentGC() == gc) frame->setCurrentGC(nullptr);
+    unlock();
+}
+
+void GCHeap::addOOMListener(OOMListener* listener) {
+    lock();
+    const bool added = listeners_.add(listener);
+    unlock();
+    if (!added) abortOutOfMemory();
+}
+
+void GCHeap::removeOOMListener(OOMListener* listener) {
+    lock();
+    if (listeners_.contains(listener)) listeners_.remove(listener);
+    unlock();
+}
+
+void GCHeap::playerInstanceCreated() {
+    std::lock_guard<platform::SpinLock> guard(instanceSpinLock);
+    ++livePlayerInstances_;
+}
+
+void GCHeap::playerInstanceReleased() {
+    std::lock_guard<platform::SpinLock> guard(instanceSpinLock);
+    if (livePlayerInstances_ > 0) --livePlayerInstances_;
+    // After an abort the heap waits for its last frame and its last player instance.
+    if (livePlayerInstances_ == 0 && enterCount_ == 0 && status_ == MemoryStatus::abort && abortAnnounced_) {
+        destroyLocked();
+    }
+}
+
+// ---- Decommit pass -----------------------------------------------------------------------------
+
+size_t GCHeap::decommitTarget() const {
+    const size_t heap = heapPages();
+    const size_t handedOut = partition_.handedOutPages();
+    const size_t free = heap > handedOut ? heap - handedOut : 0;
+    const size_t hard = settings_.hardLimitPages;
+    const size_t soft = settings_.softLimitPages;
+
+    // The free pages above a quarter of the heap, or what it takes to get back under a limit.
+    size_t target = 0;
+    if (100 * free > 25 * heap) {
+        target = ((100 * free - 25 * heap) / 4) / 25;
+    } else if (heap > hard && handedOut < hard) {
+        target = heap + 1 - hard;
+    } else if (soft != 0 && heap > soft && handedOut < soft) {
+        target = heap + 1 - soft;
+    } else {
+        return 0;
+    }
+
+    // At least one recommit granule when there is that much free, never below the start size.
+    if (target < PagePartition::kGrowthGranule && free > PagePartition::kGrowthGranule) {
+        target = PagePartition::kGrowthGranule;
+    }
+    if (heap <= settings_.startPages) return 0;
+    if (heap - target < settings_.startPages) target = heap - settings_.startPages;
+    return target;
+}
+
+void GCHeap::decommitPass() {
+    lock();
+    decommitPassLocked();
+    unlock();
+}
+
+void GCHeap::decommitPassLocked() {
+    if (!settings_.releaseFreePages || !oomHandling_) return;
+    if (const size_t target = decommitTarget()) partition_.decommit(target);
+    if (verbose()) {
+        unlock();
+        dumpHeap();
+        lock();
+    }
+    returnToNormalCheckLocked();
+}
+
+// ---- Dumps ---------------------------------------------------------------------------------------
+
+size_t GCHeap::dumpRegions() {
+    std::lock_guard<platform::SpinLock> guard(spinLock_);
+    return partition_.dumpRegions(verbose());
+}
+
+void GCHeap::dumpHeap() {
+    if (!verbose()) return;
+    gcLog("Heap representation format: \n");
+    gcLog("region base address - commitTop/reserveTop\n");
+    gcLog("[0 == free, 1 == committed, - = uncommitted]*\n");
+    gcLog("PARTITION %d\n", 0);
+    const size_t reserved = dumpRegions();
+    gcLog("Total heap reservation: %llu bytes\n", static_cast<unsigned long long>(reserved));
+}
+
+// ---- Out-of-memory abort -----------------------------------------------------------------------
+
+void GCHeap::abortOutOfMemory() {
+    GCHeap* heap = builtHeap;
+    if (!heap) {
+        gcLog("error: out of memory\n");
+        std::fflush(stdout);
+        std::abort();
+    }
+
+    // 1-4
+    heap->status_ = MemoryStatus::abort;
+    EnterFrame* frame = currentEnterFrame();
+    heap->oomHandling_ = true;
+    heap->notificationRunning_ = false;
+    gcLog("error: out of memory\n");
+
+    // 5
+    if (callerHoldsLock()) heap->unlock();
+
+    // 6-7
+    if (heap->settings_.abortExitCode != 0) {
+        std::fflush(stdout);
+        _exit(heap->settings_.abortExitCode);
+    }
+    if (!frame || frame->isInert()) {
+        std::fflush(stdout);
+        std::abort();
+    }
+
+    // 8-9: undo the registered locks and scopes, then land on the frame.
+    frame->unwindAll();
+    frame->setJumpResult(1);
+    std::longjmp(frame->jumpBuffer(), 1);
+}
+
+void GCHeap::abortObjectTooLarge() {
+    gcLog("Implementation limit exceeded: attempting to allocate too-large object\n");
+    abortOutOfMemory();
+}
+
+void GCHeap::abortInconsistentHeap(const char* reason) {
+    gcLog("Inconsistent heap state: %s\n", reason);
+    abortOutOfMemory();
+}
+
+}  // namespace pelgc

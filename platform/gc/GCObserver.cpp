@@ -1,0 +1,15 @@
+#include "platform/gc/GCObserver.h"
+
+#include "platform/gc/GC.h"
+
+namespace pelgc {
+
+GCObserver::GCObserver(GC* gc) : gc_(gc) {
+    if (gc_ != nullptr) gc_->addObserver(this);
+}
+
+GCObserver::~GCObserver() {
+    if (gc_ != nullptr) gc_->removeObserver(this);
+}
+
+}  // namespace pelgc

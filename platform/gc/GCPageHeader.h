@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pelgc {
+
+class GC;
+class GCAllocBase;
+
+// Bits of the per-object bits byte.
+namespace ObjectBits {
+inline constexpr uint8_t kMarked = 0x01;
+inline constexpr uint8_t kQueued = 0x02;
+inline constexpr uint8_t kFinalizable = 0x04;
+inline constexpr uint8_t kHasWeakRef = 0x08;
+inline constexpr uint8_t kExactlyTraced = 0x10;
+inline constexpr uint8_t kFreedExplicitly = 0x20;
+// Marked and queued together on a small-block item: the slot is free.
+inline constexpr uint8_t kFreeSlot = kMarked | kQueued;
+// The allocation flags (finalizable, exactly traced) that a fresh object carries into its bits byte.
+inline constexpr uint8_t kFromAllocationFlags = kFinalizable | kExactlyTraced;
+}  // namespace ObjectBits
+
+// The header at the start of every page that begins a collected block, small or large. Marking reads
+// it without knowing which kind of block it is: the bits byte of the object at address a is
+// bits[(a & 0xFFF) >> bitsShift].
+struct GCPageHeader {
+    uint8_t reserved;
+    uint8_t bitsShift;
+    uint8_t containsPointers;  // 0: the objects hold no collected pointers and are never scanned
+    uint8_t referenceCounted;  // 1: the objects carry the reference-count word
+    uint32_t itemSize;         // the whole usable size for a large object
+    GC* gc;
+    GCAllocBase* allocator;  // its free operation releases one object of this block
+    GCPageHeader* next;      // next block of the same allocator
+    uint8_t* bits;
+
+    [[nodiscard]] uint8_t& bitsOf(const void* object) const {
+        return bits[(reinterpret_cast<uintptr_t>(object) & 0xFFF) >> bitsShift];
+    }
+
+    [[nodiscard]] static GCPageHeader* of(const void* object) {
+        return reinterpret_cast<GCPageHeader*>(reinterpret_cast<uintptr_t>(object) & ~uintptr_t{0xFFF});
+    }
+};
+
+// A small-object block: one page of equal items after this header (and, for some allocators, after
+// the bits array that follows it).
+struct GCBlockHeader {
+    // Flags byte: the block waits for a lazy sweep; an item of the block has been given a weak reference.
+    static constexpr uint8_t kAwaitingSweep = 0x01;
+    static constexpr uint8_t kHadWeakRef = 0x02;
+
+    GCPageHeader common;
+    GCBlockHeader* prev;  // previous block of the allocator, in creation order
+    void* firstFree;      // the block's own free list, threaded through each item's first word
+    GCBlockHeader* prevWithFree;
+    GCBlockHeader* nextWithFree;
+    uint16_t freeCount;
+    uint8_t flags;
+    uint8_t parity;  // bit 0 is compared with the collector's mark parity by the sweep
+    char* firstItem;
+
+    [[nodiscard]] GCBlockHeader* nextBlock() const { return reinterpret_cast<GCBlockHeader*>(common.next); }
+};
+
+// A large object's first page: the object starts right after this header.
+struct LargeObjectHeader {
+    // Second flags byte: the marker scans the object in pieces.
+    static constexpr uint8_t kScannedInPieces = 0x01;
+
+    GCPageHeader common;
+    uint8_t flags;  // the object's bits byte, named by common.bits
+    uint8_t flags2;
+
+    [[nodiscard]] void* object() { return reinterpret_cast<char*>(this) + kSize; }
+
+    static constexpr uint32_t kSize = 48;
+};
+
+static_assert(sizeof(GCPageHeader) == 40);
+static_assert(sizeof(GCBlockHeader) == 88);
+static_assert(sizeof(LargeObjectHeader) <= LargeObjectHeader::kSize);
+static_assert(offsetof(LargeObjectHeader, flags) == sizeof(GCPageHeader));
+
+}  // namespace pelgc

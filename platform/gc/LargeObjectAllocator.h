@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gc/GCAllocBase.h"
+#include "platform/gc/GCPageHeader.h"
+
+namespace pelgc {
+
+class GC;
+
+// Collected objects above the largest size class: each gets whole pages of its own, with a 48-byte
+// header on its first page and the object right after it. The blocks form one list, newest first.
+// Runs on the thread that owns the collector; no lock of its own.
+class LargeObjectAllocator final : public GCAllocBase {
+public:
+    // Requests from this size on would overflow the 32-bit usable size.
+    static constexpr uint64_t kTooLarge = (uint64_t{1} << 32) - 4144;
+
+    explicit LargeObjectAllocator(GC& gc);
+    // Returns the pages of every object still on the list.
+    ~LargeObjectAllocator() override;
+
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* memory);
+
+    // The object, or null when the allocation may fail (flag 0x20) and the heap had no pages.
+    [[nodiscard]] void* alloc(std::size_t size, uint32_t flags);
+    void free(void* object) override;
+
+    // Sum of the usable sizes of the live objects.
+    [[nodiscard]] std::size_t bytesAllocated() const { return bytesAllocated_; }
+
+    [[nodiscard]] static LargeObjectHeader* headerOf(const void* object) {
+        return reinterpret_cast<LargeObjectHeader*>(reinterpret_cast<uintptr_t>(object) - LargeObjectHeader::kSize);
+    }
+    [[nodiscard]] static std::size_t pagesFor(std::size_t size) { return (size + 4143) >> 12; }
+
+private:
+    void release(LargeObjectHeader* block);
+
+    LargeObjectHeader* blocks_ = nullptr;
+    std::size_t bytesAllocated_ = 0;
+    GC& gc_;
+};
+
+}  // namespace pelgc

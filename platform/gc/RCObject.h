@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gc/GCObject.h"
+
+namespace pelgc {
+
+// A collected object with a reference-count word right after its virtual table. The word packs:
+//   bits 0-7   count + 1 (1 means a count of zero); 255 makes the count sticky
+//   bits 8-27  the object's zero-count table slot while it is listed (17-27 segment, 8-16 slot)
+//   bit 28     left alone by every count operation
+//   bit 29     pinned: seen on a thread stack during the current reap
+//   bit 30     sticky: the count is no longer kept and counting never frees the object
+//   bit 31     listed in the zero-count table
+// A word of 0 means the object is not counted at all (its collector has reference counting off).
+class RCObject : public GCObject {
+public:
+    static constexpr uint32_t kDefaultFlags = 0x1F;  // GCObject's flags plus reference counted
+
+    static constexpr uint32_t kCountMask = 0xFF;
+    static constexpr uint32_t kStickyCount = 0xFF;
+    static constexpr uint32_t kZctIndexShift = 8;
+    static constexpr uint32_t kZctIndexMask = 0x0FFFFF00;
+    static constexpr uint32_t kZctSlotBits = 9;  // 512 slots per zero-count table segment
+    static constexpr uint32_t kReservedFlag = 1u << 28;
+    static constexpr uint32_t kPinnedFlag = 1u << 29;
+    static constexpr uint32_t kStickyFlag = 1u << 30;
+    static constexpr uint32_t kInZctFlag = 1u << 31;
+
+    RCObject();
+
+    static void* operator new(std::size_t bytes, GC* gc, uint32_t flags = kDefaultFlags) {
+        return GCObject::operator new(bytes, gc, flags);
+    }
+    static void operator delete(void* memory, GC* gc, uint32_t flags) { GCObject::operator delete(memory, gc, flags); }
+    static void operator delete(void* memory) { GCObject::operator delete(memory); }
+
+    [[nodiscard]] uint32_t composite() const { return composite_; }
+    [[nodiscard]] bool isCounted() const { return composite_ != 0; }
+    [[nodiscard]] uint32_t count() const { return (composite_ & kCountMask) - 1; }
+    [[nodiscard]] bool isSticky() const { return (composite_ & kStickyFlag) != 0; }
+    [[nodiscard]] bool isPinned() const { return (composite_ & kPinnedFlag) != 0; }
+    [[nodiscard]] bool inZct() const { return (composite_ & kInZctFlag) != 0; }
+    // Slot index in the zero-count table; meaningful while inZct().
+    [[nodiscard]] uint32_t zctIndex() const { return (composite_ & kZctIndexMask) >> kZctIndexShift; }
+    [[nodiscard]] uint32_t zctSegment() const { return zctIndex() >> kZctSlotBits; }
+    [[nodiscard]] uint32_t zctSlot() const { return zctIndex() & ((1u << kZctSlotBits) - 1); }
+
+    void stick() { composite_ |= kStickyFlag; }
+    void pin() { composite_ |= kPinnedFlag; }
+    void unpin() { composite_ &= ~kPinnedFlag; }
+    void setZctIndex(uint32_t index) {
+        composite_ = (composite_ & ~kZctIndexMask) | kInZctFlag | ((index << kZctIndexShift) & kZctIndexMask);
+    }
+    void clearZctIndex() { composite_ &= ~(kZctIndexMask | kInZctFlag); }
+
+private:
+    uint32_t composite_;
+};
+
+}  // namespace pelgc

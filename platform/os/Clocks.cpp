@@ -1,0 +1,63 @@
+#include "platform/os/Clocks.h"
+
+#include <atomic>
+#include <cmath>
+#include <ctime>
+
+namespace platform {
+
+namespace {
+
+constexpr uint64_t kNanosPerSecond = 1'000'000'000;
+constexpr double kTimerWrap = 2147483648.0;  // 2^31 milliseconds
+
+std::atomic<uint64_t> timerBaseMicros{0};
+
+uint64_t readNanos(clockid_t clock) {
+    timespec now{};
+    clock_gettime(clock, &now);
+    return static_cast<uint64_t>(now.tv_sec) * kNanosPerSecond + static_cast<uint64_t>(now.tv_nsec);
+}
+
+}  // namespace
+
+void initTimerBase() {
+    uint64_t unset = 0;
+    timerBaseMicros.compare_exchange_strong(unset, mediaMicros());
+}
+
+int32_t timerMillisFromMicros(uint64_t elapsedMicros) {
+    // Fold the elapsed time into [0, 2^31) milliseconds, then round to the nearest millisecond.
+    double millis = std::fmod(static_cast<double>(elapsedMicros) * 0.001, kTimerWrap);
+    double rounded = std::round(millis);
+    // A value just below the wrap rounds up to 2^31, which is the wrap itself.
+    if (rounded >= kTimerWrap) rounded = 0;
+    return static_cast<int32_t>(rounded);
+}
+
+int32_t getTimerMillis() {
+    return timerMillisFromMicros(mediaMicros() - timerBaseMicros.load(std::memory_order_relaxed));
+}
+
+uint64_t mediaMicros() { return readNanos(CLOCK_MONOTONIC) / 1000; }
+
+double wallClockMillis() { return static_cast<double>(readNanos(CLOCK_REALTIME)) / 1e6; }
+
+uint64_t epochMillis() { return readNanos(CLOCK_REALTIME) / 1'000'000; }
+
+double dateNowMillis() { return std::floor(wallClockMillis()); }
+
+uint64_t machAbsoluteTime() { return readNanos(CLOCK_MONOTONIC); }
+
+// The tick counter counts nanoseconds of the monotonic clock.
+uint64_t tickFrequency() { return kNanosPerSecond; }
+
+void spinWaitTicks(uint32_t ticks) {
+    uint64_t until = machAbsoluteTime() + ticks;
+    while (machAbsoluteTime() < until) {
+    }
+}
+
+uint32_t sixtiethsSinceBoot() { return static_cast<uint32_t>(machAbsoluteTime() / (tickFrequency() / 60)); }
+
+}  // namespace platform

@@ -1,0 +1,85 @@
+#include "platform/os/ThreadPrimitives.h"
+
+#include <sched.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace platform {
+
+namespace {
+
+timespec millisAsSpan(uint32_t millis) {
+    return {static_cast<time_t>(millis / 1000), static_cast<long>(millis % 1000) * 1'000'000};
+}
+
+}  // namespace
+
+bool threadLocalKeyCreate(ThreadLocalKey& key) { return pthread_key_create(&key, nullptr) == 0; }
+
+void threadLocalKeyDelete(ThreadLocalKey key) { pthread_key_delete(key); }
+
+bool threadCreate(ThreadHandle& handle, const ThreadAttributes* attributes, ThreadFunction function, void* argument) {
+    return pthread_create(&handle, attributes, function, argument) == 0;
+}
+
+bool threadDetach(ThreadHandle handle) { return pthread_detach(handle) == 0; }
+
+bool threadAttributesInit(ThreadAttributes& attributes) { return pthread_attr_init(&attributes) == 0; }
+
+bool threadAttributesSetStackSize(ThreadAttributes& attributes, size_t bytes) {
+    return pthread_attr_setstacksize(&attributes, bytes) == 0;
+}
+
+void conditionWait(PlatformCondition& condition, PlatformMutex& mutex) { pthread_cond_wait(&condition, &mutex); }
+
+timespec deadlineAfterMillis(uint32_t millis) {
+    // Deadlines are taken on the monotonic clock so that a change of the wall clock does not move them.
+    timespec deadline{};
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
+    timespec span = millisAsSpan(millis);
+    deadline.tv_sec += span.tv_sec;
+    deadline.tv_nsec += span.tv_nsec;
+    if (deadline.tv_nsec >= 1'000'000'000) {
+        deadline.tv_sec += 1;
+        deadline.tv_nsec -= 1'000'000'000;
+    }
+    return deadline;
+}
+
+bool conditionWaitUntil(PlatformCondition& condition, PlatformMutex& mutex, const timespec& deadline) {
+    return pthread_cond_clockwait(&condition, &mutex, CLOCK_MONOTONIC, &deadline) == ETIMEDOUT;
+}
+
+bool conditionWaitTimed(PlatformCondition& condition, PlatformMutex& mutex, uint32_t millis) {
+    return conditionWaitUntil(condition, mutex, deadlineAfterMillis(millis));
+}
+
+void conditionSignal(PlatformCondition& condition) { pthread_cond_signal(&condition); }
+
+void conditionBroadcast(PlatformCondition& condition) { pthread_cond_broadcast(&condition); }
+
+uintptr_t stackTop() {
+    // Asking the system for the stack bounds is slow on the main thread, so each thread asks once.
+    thread_local uintptr_t top = [] {
+        pthread_attr_t attributes;
+        void* base = nullptr;
+        size_t size = 0;
+        if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+            pthread_attr_getstack(&attributes, &base, &size);
+            pthread_attr_destroy(&attributes);
+        }
+        return reinterpret_cast<uintptr_t>(base) + size;
+    }();
+    return top;
+}
+
+void sleepMillis(uint32_t millis) {
+    timespec span = millisAsSpan(millis);
+    while (nanosleep(&span, &span) != 0 && errno == EINTR) {
+    }
+}
+
+void yieldThread() { sched_yield(); }
+
+}  // namespace platform

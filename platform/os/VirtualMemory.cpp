@@ -1,0 +1,79 @@
+#include "platform/os/VirtualMemory.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr int kReserveFlags = MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE;
+
+}  // namespace
+
+void* reservePages(void* hint, size_t bytes) {
+    void* mapped = mmap(hint, bytes, PROT_NONE, kReserveFlags, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    if (hint && mapped != hint) {
+        munmap(mapped, bytes);
+        return nullptr;
+    }
+    return mapped;
+}
+
+void* reservePagesNear(void* hint, size_t bytes) {
+    void* mapped = mmap(hint, bytes, PROT_NONE, kReserveFlags, -1, 0);
+    return mapped == MAP_FAILED ? nullptr : mapped;
+}
+
+bool commitPages(void* address, size_t bytes) {
+    return mprotect(address, bytes, PROT_READ | PROT_WRITE) == 0;
+}
+
+bool decommitPages(void* address, size_t bytes) {
+    // Replacing the range in one call drops its pages and leaves it reserved: no other mapping can
+    // slip into the hole in between, as it could with an unmap followed by a new map.
+    void* mapped = mmap(address, bytes, PROT_NONE, kReserveFlags | MAP_FIXED, -1, 0);
+    return mapped == address;
+}
+
+bool releasePages(void* address, size_t bytes) {
+    return munmap(address, bytes) == 0;
+}
+
+size_t systemPageSize() {
+    static const size_t pageSize = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return pageSize;
+}
+
+size_t processPrivatePages() {
+    // The rollup of the memory map counts private pages exactly; older kernels only have statm,
+    // where resident minus shared is the closest figure.
+    if (FILE* rollup = std::fopen("/proc/self/smaps_rollup", "r")) {
+        size_t privateKb = 0;
+        char line[256];
+        while (std::fgets(line, sizeof line, rollup)) {
+            unsigned long kb = 0;
+            if (std::sscanf(line, "Private_Clean: %lu kB", &kb) == 1 || std::sscanf(line, "Private_Dirty: %lu kB", &kb) == 1) {
+                privateKb += kb;
+            }
+        }
+        std::fclose(rollup);
+        return privateKb * 1024 / systemPageSize();
+    }
+    size_t privatePages = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        unsigned long size = 0, resident = 0, shared = 0;
+        if (std::fscanf(statm, "%lu %lu %lu", &size, &resident, &shared) == 3 && resident > shared) {
+            privatePages = resident - shared;
+        }
+        std::fclose(statm);
+    }
+    return privatePages;
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// Address-space primitives of the page heap. Reserved ranges are inaccessible and take no memory;
+// committing makes pages readable and writable (zero-filled when never touched); decommitting
+// gives the memory back while keeping the range reserved, and it reads as zero when committed again.
+
+// Reserves bytes of address space. With a hint, a reservation that lands elsewhere is released
+// and null answered; without one any placement is accepted. Null when no space is left.
+[[nodiscard]] void* reservePages(void* hint, size_t bytes);
+// Reserves bytes, preferring the hint but accepting any placement the system picks.
+[[nodiscard]] void* reservePagesNear(void* hint, size_t bytes);
+[[nodiscard]] bool commitPages(void* address, size_t bytes);
+// One atomic remap of the range as fresh inaccessible anonymous memory.
+[[nodiscard]] bool decommitPages(void* address, size_t bytes);
+[[nodiscard]] bool releasePages(void* address, size_t bytes);
+// Resident private pages of the process (in units of the system page size).
+[[nodiscard]] size_t processPrivatePages();
+[[nodiscard]] size_t systemPageSize();
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#include "platform/gc/LargeObjectAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gc/GC.h"
+#include "tests/platform/gc/CollectorFixture.h"
+
+namespace pelgc {
+namespace {
+
+using LargeObjectTest = testing::CollectorFixture;
+
+TEST_F(LargeObjectTest, PagesAndUsableSize) {
+    struct Case {
+        std::size_t request;
+        std::size_t pages;
+    };
+    for (const Case c : {Case{1969, 1}, Case{4048, 1}, Case{4049, 2}, Case{8144, 2}, Case{8145, 3}}) {
+        void* object = gc().alloc(c.request, GC::kContainsPointers);
+        const LargeObjectHeader* header = LargeObjectAllocator::headerOf(object);
+        EXPECT_EQ(header->common.itemSize, c.pages * 4096 - 48) << c.request;
+        EXPECT_EQ(header->common.bitsShift, 12);
+        EXPECT_EQ(header->common.allocator, &gc().largeAllocator());
+        EXPECT_EQ(header->common.bits, &header->flags);
+        EXPECT_EQ(gc().pageMap().kindOf(header), PageKind::kLargeFirst);
+        for (std::size_t page = 1; page < c.pages; ++page) {
+            EXPECT_EQ(gc().pageMap().kindOf(reinterpret_cast<const char*>(header) + page * 4096),
+                      PageKind::kLargeContinuation);
+        }
+        EXPECT_EQ(heap().allocationPages(header), c.pages);
+    }
+}
+
+TEST_F(LargeObjectTest, ExplicitFreeReturnsThePagesAndTheBytes) {
+    LargeObjectAllocator& large = gc().largeAllocator();
+    void* kept = gc().alloc(5000);
+    const std::size_t bytes = large.bytesAllocated();
+    const std::size_t pages = heap().handedOutPages();
+    void* object = gc().alloc(100000, GC::kContainsPointers | GC::kZero);
+    EXPECT_EQ(large.bytesAllocated(), bytes + 25 * 4096 - 48);
+    EXPECT_EQ(gc().bytesInUse(), large.bytesAllocated());
+    gc().free(object);
+    EXPECT_EQ(large.bytesAllocated(), bytes);
+    EXPECT_EQ(heap().handedOutPages(), pages);
+    EXPECT_EQ(gc().pageMap().kindOf(object), PageKind::kNone);
+    // Freeing it again, or freeing through the allocator a block it does not hold, changes nothing.
+    gc().free(object);
+    large.free(object);
+    EXPECT_EQ(large.bytesAllocated(), bytes);
+    EXPECT_EQ(gc().findBeginning(kept), kept);
+}
+
+TEST_F(LargeObjectTest, ObjectsAreZeroWhenTheyHoldPointers) {
+    auto* object = static_cast<unsigned char*>(gc().alloc(12000, GC::kContainsPointers));
+    for (std::size_t i = 0; i < 12000; ++i) ASSERT_EQ(object[i], 0) << i;
+}
+
+TEST_F(LargeObjectTest, MayFailRequestBeyondTheHeapLimitAnswersNull) {
+    GCHeapSettings& settings = heap().settings();
+    const std::size_t savedLimit = settings.hardLimitPages;
+    settings.hardLimitPages = heap().pressurePages();
+    const std::size_t pages = heap().handedOutPages();
+    void* object = gc().alloc(16 << 20, GC::kContainsPointers | GC::kCanFail);
+    settings.hardLimitPages = savedLimit;
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(gc().largeAllocator().bytesAllocated(), 0u);
+    EXPECT_EQ(heap().handedOutPages(), pages);
+}
+
+TEST_F(LargeObjectTest, SizeThatOverflowsTheUsableSizeAbortsAsTooLarge) {
+    EXPECT_DEATH(
+        {
+            testing::sendOutputToStandardError();
+            (void)gc().alloc(LargeObjectAllocator::kTooLarge, 0);
+        },
+        "too-large object");
+}
+
+}  // namespace
+}  // namespace pelgc

@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "HeapTestSupport.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/PagePartition.h"
+#include "platform/os/VirtualMemory.h"
+
+namespace pelgc {
+namespace {
+
+constexpr size_t kPage = GCHeap::kPageSize;
+
+using PageBlocksTest = testing::HeapTest;
+
+char* pagesAt(void* address, size_t pages) { return static_cast<char*>(address) + pages * kPage; }
+
+bool allZero(const void* memory, size_t bytes) {
+    const auto* bytesPtr = static_cast<const unsigned char*>(memory);
+    for (size_t i = 0; i < bytes; ++i) {
+        if (bytesPtr[i] != 0) return false;
+    }
+    return true;
+}
+
+TEST(VirtualMemoryTest, ReserveCommitDecommitRelease) {
+    const size_t bytes = 64 * kPage;
+    auto* base = static_cast<char*>(platform::reservePages(nullptr, bytes));
+    ASSERT_NE(base, nullptr);
+    ASSERT_TRUE(platform::commitPages(base, 8 * kPage));
+    std::memset(base, 0xAB, 8 * kPage);
+
+    // Decommitted pages stay reserved and read as zero once committed again.
+    ASSERT_TRUE(platform::decommitPages(base, 8 * kPage));
+    ASSERT_TRUE(platform::commitPages(base, 8 * kPage));
+    EXPECT_TRUE(allZero(base, 8 * kPage));
+
+    // A hint on a range that is taken does not land there.
+    EXPECT_EQ(platform::reservePages(base, kPage), nullptr);
+    ASSERT_TRUE(platform::releasePages(base, bytes));
+    // Released, the range can be reserved again exactly there.
+    void* again = platform::reservePages(base, bytes);
+    EXPECT_EQ(again, base);
+    if (again) {
+        EXPECT_TRUE(platform::releasePages(again, bytes));
+    }
+}
+
+TEST(VirtualMemoryTest, ProcessPrivatePagesIsPositive) { EXPECT_GT(platform::processPrivatePages(), 0u); }
+
+TEST_F(PageBlocksTest, FirstExpansionHoldsTheTableAndARecordPage) {
+    GCHeap& big = startHeap(testing::cleanSettings(), 512);
+    EXPECT_EQ(big.blockTablePages(), 512u);
+    EXPECT_EQ(big.partition().tablePages(), 8u);
+    EXPECT_EQ(big.partition().regionRecordPages(), 1u);
+    EXPECT_EQ(big.handedOutPages(), 9u);
+    EXPECT_EQ(big.heapPages(), 512u);
+}
+
+TEST_F(PageBlocksTest, FreeListIndexes) {
+    const std::pair<size_t, int> cases[] = {{1, 0}, {16, 15}, {17, 15}, {23, 15}, {24, 16}, {127, 28}, {128, 29}, {5000, 29}};
+    for (const auto& [pages, list] : cases) EXPECT_EQ(PagePartition::freeListIndex(pages), list) << pages;
+}
+
+TEST_F(PageBlocksTest, AdjacentFreedRunsCoalesce) {
+    void* a = heap().allocPages(2);
+    void* b = heap().allocPages(3);
+    void* c = heap().allocPages(1);
+    ASSERT_EQ(b, pagesAt(a, 2));
+    ASSERT_EQ(c, pagesAt(b, 3));
+
+    heap().freePages(a);
+    heap().freePages(c);
+    // b still separates the two free runs.
+    const PageBlock* freeA = heap().partition().addressToBlock(a);
+    ASSERT_NE(freeA, nullptr);
+    EXPECT_TRUE(freeA->inFreeList());
+    EXPECT_EQ(freeA->size, 2u);
+
+    heap().freePages(b);
+    const PageBlock* merged = heap().partition().addressToBlock(a);
+    ASSERT_NE(merged, nullptr);
+    EXPECT_TRUE(merged->inFreeList());
+    EXPECT_GE(merged->size, 6u);
+    EXPECT_EQ(heap().partition().addressToBlock(b), nullptr);  // now inside the merged run
+}
+
+TEST_F(PageBlocksTest, AlignedRequestFreesTheGapAndTheRest) {
+    // Make the first free run start at an unaligned page.
+    void* shift = nullptr;
+    void* probe = heap().allocPages(1);
+    if (reinterpret_cast<uintptr_t>(probe) / kPage % 16 == 0) std::swap(shift, probe);
+    heap().freePages(probe);
+
+    void* page = heap().allocPages(1, GCHeap::kExpand, 16);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(page) % (16 * kPage), 0u);
+    const PageBlock* taken = heap().partition().addressToBlock(page);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->size, 1u);
+    EXPECT_FALSE(taken->inFreeList());
+    // The pages on both sides are free again.
+    const PageBlock* before = heap().partition().interiorAddressToBlock(static_cast<char*>(page) - kPage);
+    const PageBlock* after = heap().partition().addressToBlock(pagesAt(page, 1));
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(before->inFreeList());
+    EXPECT_TRUE(after->inFreeList());
+    heap().freePages(page);
+    heap().freePages(shift);
+}
+
+TEST_F(PageBlocksTest, ZeroRequestAnswersZeroedPages) {
+    auto* pages = static_cast<char*>(heap().allocPages(4));
+    std::memset(pages, 0x5A, 4 * kPage);
+    heap().freePages(pages);
+    auto* again = static_cast<char*>(heap().allocPages(4, GCHeap::kExpand | GCHeap::kZero));
+    EXPECT_TRUE(allZero(again, 4 * kPage));
+    heap().freePages(again);
+}
+
+TEST_F(PageBlocksTest, GrowthKeepsTheHeapContiguousAndFindsEveryRun) {
+    const size_t before = heap().blockTablePages();
+    void* runs[8];
+    for (void*& run : runs) {
+        run = heap().allocPages(100);
+        ASSERT_NE(run, nullptr);
+        std::memset(run, 1, 100 * kPage);
+    }
+    EXPECT_GE(heap().blockTablePages(), before + 800);
+    for (void* run : runs) {
+        size_t pages = 0;
+        void* start = nullptr;
+        EXPECT_EQ(heap().allocationPages(run), 100u);
+        ASSERT_TRUE(heap().findHandedOutRun(pagesAt(run, 50), start, pages));
+        EXPECT_EQ(start, run);
+        EXPECT_EQ(pages, 100u);
+    }
+    for (void* run : runs) heap().freePages(run);
+    EXPECT_EQ(heap().handedOutPages(), heap().partition().tablePages() + heap().partition().regionRecordPages());
+}
+
+TEST_F(PageBlocksTest, LargeRequestsGetTheirOwnRegion) {
+    void* large = heap().allocPages(300, GCHeap::kExpand, 1);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(heap().separatelyMappedPages(), 300u);
+    EXPECT_EQ(heap().partition().addressToBlock(large), nullptr);
+    const RegionRecord* region = heap().partition().addressToRegion(large);
+    ASSERT_NE(region, nullptr);
+    EXPECT_TRUE(region->isSeparatelyMapped());
+    EXPECT_EQ(heap().allocationPages(large), 300u);
+    std::memset(large, 7, 300 * kPage);
+
+    heap().freePages(large);
+    EXPECT_EQ(heap().separatelyMappedPages(), 0u);
+    EXPECT_EQ(heap().partition().addressToRegion(large), nullptr);
+}
+
+TEST_F(PageBlocksTest, AlignedLargeRequestIsAligned) {
+    void* large = heap().allocPages(256, GCHeap::kExpand, 64);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(large) % (64 * kPage), 0u);
+    EXPECT_EQ(heap().allocationPages(large), 256u);
+    heap().freePages(large);
+}
+
+TEST_F(PageBlocksTest, DecommitPassReleasesFreePagesDownToTheStartSize) {
+    void* runs[4];
+    for (void*& run : runs) run = heap().allocPages(120);
+    for (void* run : runs) heap().freePages(run);
+    const size_t heapBefore = heap().heapPages();
+    ASSERT_GT(heapBefore, 480u);
+
+    heap().decommitPass();
+    EXPECT_GT(heap().decommittedPages(), 0u);
+    EXPECT_EQ(heap().heapPages(), heapBefore - heap().decommittedPages());
+    EXPECT_GE(heap().heapPages(), heap().settings().startPages);
+
+    // Repeated passes never go below the start size.
+    for (int i = 0; i < 4; ++i) heap().decommitPass();
+    EXPECT_GE(heap().heapPages(), heap().settings().startPages);
+}
+
+TEST_F(PageBlocksTest, HeapAtItsStartSizeDecommitsNothing) {
+    heap().decommitPass();
+    EXPECT_EQ(heap().decommittedPages(), 0u);
+}
+
+TEST_F(PageBlocksTest, DecommittedRunsStayApartFromCommittedNeighbours) {
+    void* runs[4];
+    for (void*& run : runs) run = heap().allocPages(120);
+    for (void* run : runs) heap().freePages(run);
+    heap().decommitPass();
+    ASSERT_GT(heap().decommittedPages(), 0u);
+
+    // Every free run is uniformly committed or decommitted, and no two free committed runs touch.
+    const PagePartition& partition = heap().partition();
+    const PageBlock* blocks = partition.blocks();
+    for (size_t i = 0; i < partition.blockCount();) {
+        const PageBlock& run = blocks[i];
+        if (!run.isRun()) {
+            ++i;
+            continue;
+        }
+        const size_t next = i + run.size;
+        if (next < partition.blockCount() && run.inFreeList() && run.committed) {
+            const PageBlock& after = blocks[next];
+            EXPECT_FALSE(after.isRun() && after.inFreeList() && after.committed) << "uncoalesced runs at " << i;
+        }
+        i = next;
+    }
+}
+
+TEST_F(PageBlocksTest, RecommitLowersTheDecommittedCountByItsDecommittedPages) {
+    void* runs[4];
+    for (void*& run : runs) run = heap().allocPages(120);
+    for (void* run : runs) heap().freePages(run);
+    heap().decommitPass();
+    const size_t decommitted = heap().decommittedPages();
+    ASSERT_GT(decommitted, 0u);
+
+    // Take everything that is free: the committed runs first, then the decommitted ones.
+    const size_t free = heap().heapPages() + decommitted - heap().handedOutPages();
+    auto* all = static_cast<char*>(heap().allocPages(free > 255 ? 255 : free, 0));
+    ASSERT_NE(all, nullptr);
+    EXPECT_LT(heap().decommittedPages(), decommitted);
+    EXPECT_TRUE(allZero(all, 4 * kPage));
+    std::memset(all, 3, (free > 255 ? 255 : free) * kPage);  // the memory is writable
+    heap().freePages(all);
+}
+
+TEST_F(PageBlocksTest, VerboseDumpShowsEveryRegion) {
+    heap().settings().verboseLog = true;
+    void* page = heap().allocPages(1);
+    ::testing::internal::CaptureStdout();
+    heap().dumpHeap();
+    const std::string dump = ::testing::internal::GetCapturedStdout();
+    heap().settings().verboseLog = false;
+    heap().freePages(page);
+    EXPECT_NE(dump.find("Heap representation format: \n"), std::string::npos);
+    EXPECT_NE(dump.find("PARTITION 0\n"), std::string::npos);
+    EXPECT_NE(dump.find("bytes reserved\n"), std::string::npos);
+    EXPECT_NE(dump.find("Total heap reservation: "), std::string::npos);
+    // The table, the record page and our page, then free committed pages, then the reserve.
+    EXPECT_NE(dump.find("\n1110000"), std::string::npos) << dump.substr(0, 300);
+    EXPECT_NE(dump.find("0000----"), std::string::npos);
+}
+
+TEST_F(PageBlocksTest, QuietHeapLogsNothing) {
+    ::testing::internal::CaptureStdout();
+    void* run = heap().allocPages(500);
+    heap().freePages(run);
+    heap().decommitPass();
+    heap().dumpHeap();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+}
+
+using PageBlocksDeathTest = PageBlocksTest;
+
+TEST_F(PageBlocksDeathTest, FreeingAnAddressTheHeapDidNotHandOutStops) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    void* page = heap().allocPages(2);
+    // The heap's log goes to standard output; without an entry frame the abort ends the process.
+    EXPECT_EXIT(heap().freePages(pagesAt(page, 1)), ::testing::KilledBySignal(SIGABRT), "");
+    heap().freePages(page);
+    EXPECT_EXIT(heap().freePages(page), ::testing::KilledBySignal(SIGABRT), "");
+}
+
+}  // namespace
+}  // namespace pelgc

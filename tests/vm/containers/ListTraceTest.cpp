@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCPageHeader.h"
+#include "tests/vm/containers/ListTestSupport.h"
+#include "vm/containers/AtomValueList.h"
+#include "vm/containers/DataList.h"
+#include "vm/containers/GCList.h"
+#include "vm/containers/RCList.h"
+
+namespace vexcore {
+namespace {
+
+using testing::CountingHeap;
+using testing::intAtom;
+using ListTraceTest = testing::ListTest;
+
+// Runs the storage tracer from cursor 0 while it reports more, answering how many calls it took.
+template <typename Storage>
+int traceAll(pelgc::GC* gc, Storage* storage) {
+    int calls = 1;
+    while (storage->trace(gc, calls - 1)) ++calls;
+    return calls;
+}
+
+TEST_F(ListTraceTest, StorageIsAnExactlyTracedCollectedBlock) {
+    AtomValueList list(gc(), 0);
+    EXPECT_EQ(gc()->findBeginning(list.storage(), false), list.storage());
+    EXPECT_NE(pelgc::GC::objectBits(list.storage()) & pelgc::ObjectBits::kExactlyTraced, 0);
+    EXPECT_TRUE(pelgc::GC::headerOf(list.storage())->containsPointers);
+}
+
+TEST_F(ListTraceTest, TheAtomTracerMarksHeapValuesInSlicesOf250) {
+    BasicAtomValueList<CountingHeap> list(gc(), 0);
+    std::vector<const void*> expected;
+    for (int i = 0; i < 600; ++i) {
+        switch (i % 5) {
+            case 0: {
+                void* object = block();
+                list.add(AtomWords::fromPointer(object, AtomWords::kObjectTag));
+                expected.push_back(object);
+                break;
+            }
+            case 1: {
+                void* number = block();
+                list.add(AtomWords::fromPointer(number, AtomWords::kDoubleTag));
+                expected.push_back(number);
+                break;
+            }
+            case 2:
+                list.add(intAtom(i));
+                break;
+            case 3:
+                list.add(AtomWords::kNullAtom);
+                break;
+            default:
+                list.add(AtomWords::kStringTag);  // the null string
+                break;
+        }
+    }
+    auto* storage = list.storage();
+    const auto sliceOf = [&](size_t first, size_t last) {
+        return std::vector<const void*>(expected.begin() + first, expected.begin() + last);
+    };
+    // 2 of every 5 entries hold heap values: 100 per slice of 250.
+    EXPECT_TRUE(storage->trace(gc(), 0));
+    EXPECT_EQ(CountingHeap::traced, sliceOf(0, 100));
+    CountingHeap::traced.clear();
+    EXPECT_TRUE(storage->trace(gc(), 1));
+    EXPECT_EQ(CountingHeap::traced, sliceOf(100, 200));
+    CountingHeap::traced.clear();
+    EXPECT_FALSE(storage->trace(gc(), 2));
+    EXPECT_EQ(CountingHeap::traced, sliceOf(200, 240));
+    CountingHeap::traced.clear();
+    EXPECT_FALSE(storage->trace(gc(), 3));
+    EXPECT_TRUE(CountingHeap::traced.empty());
+}
+
+TEST_F(ListTraceTest, PointerTracersMarkTheNonNullEntriesInUse) {
+    GCList<void, CountingHeap> list(gc(), 0);
+    void* a = block();
+    void* b = block();
+    void* removed = block();
+    for (void* entry : std::vector<void*>{a, nullptr, removed, b}) list.add(entry);
+    (void)list.removeAt(2);
+    EXPECT_EQ(traceAll(gc(), list.storage()), 1);
+    EXPECT_EQ(CountingHeap::traced, (std::vector<const void*>{a, b}));
+
+    CountingHeap::traced.clear();
+    testing::Counted* counted = this->counted();
+    RCList<testing::Counted, CountingHeap> countedList(gc(), 0);
+    countedList.add(nullptr);
+    countedList.add(counted);
+    EXPECT_FALSE(countedList.storage()->trace(gc(), 0));
+    EXPECT_EQ(CountingHeap::traced, (std::vector<const void*>{counted}));
+}
+
+TEST_F(ListTraceTest, AnExactly250EntryListIsOneSlice) {
+    GCList<void, CountingHeap> list(gc(), 0);
+    for (int i = 0; i < 250; ++i) list.add(block());
+    EXPECT_FALSE(list.storage()->trace(gc(), 0));
+    EXPECT_EQ(CountingHeap::traced.size(), 250u);
+}
+
+TEST_F(ListTraceTest, AGivenUpBlockMarksNothing) {
+    GCList<void, CountingHeap> list(gc(), 0);
+    for (int i = 0; i < 4; ++i) list.add(block());
+    auto* old = list.storage();
+    list.add(block());
+    CountingHeap::traced.clear();
+    EXPECT_FALSE(old->trace(gc(), 0));
+    EXPECT_TRUE(CountingHeap::traced.empty()) << "entries moved to the new block are marked through it alone";
+}
+
+TEST_F(ListTraceTest, TheHeaderTraceMarksTheStorageBlockOfTracedListsOnly) {
+    BasicAtomValueList<CountingHeap> values(gc(), 0);
+    values.gcTrace(gc());
+    EXPECT_EQ(CountingHeap::traced, (std::vector<const void*>{values.storage()}));
+
+    CountingHeap::traced.clear();
+    values.release();
+    values.gcTrace(gc());
+    EXPECT_TRUE(CountingHeap::traced.empty()) << "a released list has nothing to mark";
+
+    // Untraced storage lives outside the collected heap and is never reported.
+    DataList<int32_t> numbers(gc(), 0);
+    numbers.gcTrace(gc());
+    EXPECT_EQ(gc()->findBeginning(numbers.storage()), nullptr);
+}
+
+}  // namespace
+}  // namespace vexcore
