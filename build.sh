@@ -10,6 +10,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libgc-dev
   libpcre2-dev libssl-dev openssl ca-certificates
+  libicu-dev
 )
 
 install_missing() {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// What the socket layer reads of the player that owns its connections. The player fills it at start-up and
+// keeps it alive as long as any of its connections.
+struct PlayerNetworkSettings {
+    // The player's API level (from the application descriptor): it gates listening sockets and TLS.
+    int32_t apiLevel = 0;
+    // The root movie's content version: from version 9 on, connections read in 64 KiB steps, before in 1 KiB.
+    int32_t contentVersion = 0;
+    // A PEM file of certificate authorities that TLS connections trust instead of the system's trusted roots.
+    // Empty (the default) uses the system's roots. Meant for tests against a private authority.
+    std::string tlsTrustAnchorsFile;
+};
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#include "platform/os/SystemQueries.h"
+
+#include <sys/random.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (asciiLower(text[i]) != asciiLower(prefix[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string fourCharCodeText(uint32_t code) {
+    return {static_cast<char>(code >> 24), static_cast<char>(code >> 16), static_cast<char>(code >> 8),
+            static_cast<char>(code)};
+}
+
+bool isOnMountedVolume(std::string_view path, std::string_view volumesDirectory) {
+    if (volumesDirectory.empty()) return false;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(volumesDirectory, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name[0] == '.') continue;
+        std::string volume(volumesDirectory);
+        if (volume.back() != '/') volume += '/';
+        volume += name;
+        if (!startsWithNoCase(path, volume)) continue;
+        // The volume's own path, or something inside it; "/media/usb2" is not on "/media/usb".
+        if (path.size() == volume.size() || path[volume.size()] == '/') return true;
+    }
+    return false;
+}
+
+bool randomBytes(void* buffer, size_t length) {
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    size_t filled = 0;
+    while (filled < length) {
+        const ssize_t got = getrandom(bytes + filled, length - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        filled += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+}  // namespace platform

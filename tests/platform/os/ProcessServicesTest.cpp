@@ -1,0 +1,239 @@
+#include "platform/os/Angles.h"
+#include "platform/os/CTTask.h"
+#include "platform/os/NetworkInterfaces.h"
+#include "platform/os/Nimbra_OSXProcessExitResponder.h"
+#include "platform/os/ProxySettings.h"
+#include "platform/os/ReachabilityMonitor.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <unistd.h>
+
+#include <map>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+TEST(ProcessServicesTaskTest, LaunchingWithoutAHandlerRaisesNoTaskHandler) {
+    CTTask task;
+    task.setLaunchPath("/bin/true");
+    try {
+        task.launch();
+        FAIL() << "launch returned";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "No task handler");
+    }
+    EXPECT_FALSE(task.isRunning());
+}
+
+class EchoHandler final : public TaskHandler {
+public:
+    bool handles(const std::string& launchPath) const override { return launchPath == "/test/echo"; }
+    int32_t run(const std::string& directory, int in, int out, int err, int count, char** arguments) override {
+        seenDirectory = directory;
+        seenDescriptors = {in, out, err};
+        for (int i = 0; i < count; ++i) seenArguments.emplace_back(arguments[i]);
+        terminatedByNull = arguments[count] == nullptr;
+        return 7;
+    }
+    std::string seenDirectory;
+    std::vector<int> seenDescriptors;
+    std::vector<std::string> seenArguments;
+    bool terminatedByNull = false;
+};
+
+TEST(ProcessServicesTaskTest, RegisteredHandlerRunsTheProgram) {
+    EchoHandler handler;
+    registerTaskHandler(handler);
+    CTTask task;
+    task.setLaunchPath("/test/echo");
+    task.setArguments({"a", "b"});
+    task.setCurrentDirectoryPath("/tmp");
+    task.setStandardInput({3, 4});
+    task.setStandardOutput({5, 6});
+    task.launch();
+    task.waitUntilExit();
+    unregisterTaskHandler(handler);
+    EXPECT_FALSE(task.isRunning());
+    EXPECT_EQ(task.terminationStatus(), 7);
+    EXPECT_EQ(handler.seenArguments, (std::vector<std::string>{"/test/echo", "a", "b"}));
+    EXPECT_TRUE(handler.terminatedByNull);
+    EXPECT_EQ(handler.seenDirectory, "/tmp");
+    EXPECT_EQ(handler.seenDescriptors, (std::vector<int>{3, 6, -1}));
+    EXPECT_THROW(task.launch(), std::invalid_argument);
+}
+
+TEST(ProcessServicesExitResponderTest, OnlyTheRecordsTaskWakesItUp) {
+    int ends[2];
+    ASSERT_EQ(pipe2(ends, O_NONBLOCK), 0);
+    CTTask task;
+    CTTask other;
+    DesktopProcessRecord record;
+    record.task = &task;
+    record.wakeupPipeWriteEnd = ends[1];
+    Nimbra_OSXProcessExitResponder responder(record);
+
+    responder.exited(&other);
+    responder.exited(nullptr);
+    char byte = 0;
+    EXPECT_EQ(read(ends[0], &byte, 1), -1);
+    responder.exited(&task);
+    EXPECT_EQ(read(ends[0], &byte, 1), 1);
+    EXPECT_EQ(byte, 'x');
+
+    record.wakeupPipeWriteEnd = 0;
+    responder.exited(&task);
+    EXPECT_EQ(read(ends[0], &byte, 1), -1);
+    close(ends[0]);
+    close(ends[1]);
+}
+
+// An environment of the test's own.
+ProxySettings::EnvironmentLookup environment(std::map<std::string, std::string> values) {
+    return [values = std::move(values)](const char* name) -> const char* {
+        auto found = values.find(name);
+        return found == values.end() ? nullptr : found->second.c_str();
+    };
+}
+
+TEST(ProcessServicesProxyTest, ProxyTextsAreParsed) {
+    struct Case {
+        const char* text;
+        const char* host;
+        int32_t port;
+    };
+    for (const Case& c : {Case{"http://proxy.example:3128/", "proxy.example", 3128}, Case{"proxy.example", "proxy.example", 80},
+                          Case{"https://secure.example", "secure.example", 443}, Case{"http://user:pw@p.example:8080", "p.example", 8080},
+                          Case{"http://[::1]:3128", "::1", 3128}, Case{" p.example:1 ", "p.example", 1}}) {
+        auto proxy = ProxySettings::parseProxy(c.text);
+        ASSERT_TRUE(proxy) << c.text;
+        EXPECT_EQ(proxy->host, c.host) << c.text;
+        EXPECT_EQ(proxy->port, c.port) << c.text;
+    }
+    for (const char* bad : {"", "http://", "p.example:0", "p.example:70000", "p.example:12x", "[::1", "http://:80"}) {
+        EXPECT_FALSE(ProxySettings::parseProxy(bad)) << bad;
+    }
+}
+
+TEST(ProcessServicesProxyTest, WithoutProxiesEveryLookupAnswersFalse) {
+    auto settings = ProxySettings::create(environment({}));
+    std::string host;
+    int32_t port = 0;
+    EXPECT_FALSE(settings->proxyFor("example.com", false, host, port));
+    EXPECT_FALSE(settings->proxyFor("example.com", true, host, port));
+}
+
+TEST(ProcessServicesProxyTest, ProxiesAndExceptionsFromTheEnvironment) {
+    auto settings = ProxySettings::create(environment(
+        {{"HTTP_PROXY", "http://proxy.local:3128"}, {"no_proxy", "localhost, .internal.example,Example.ORG"}}));
+    std::string host;
+    int32_t port = 0;
+    ASSERT_TRUE(settings->proxyFor("www.example.com", false, host, port));
+    EXPECT_EQ(host, "proxy.local");
+    EXPECT_EQ(port, 3128);
+    EXPECT_FALSE(settings->proxyFor("www.example.com", true, host, port));
+    for (const char* excepted : {"LOCALHOST", "a.internal.example", "internal.example", "example.org", "www.example.org"}) {
+        EXPECT_FALSE(settings->proxyFor(excepted, false, host, port)) << excepted;
+    }
+    EXPECT_TRUE(settings->proxyFor("notexample.org", false, host, port));
+
+    auto everything = ProxySettings::create(environment({{"https_proxy", "https://s.local"}, {"no_proxy", "*"}}));
+    EXPECT_FALSE(everything->proxyFor("example.com", true, host, port));
+}
+
+TEST(ProcessServicesProxyTest, SecureProxyIsAnsweredForSecureLookups) {
+    auto settings = ProxySettings::create(environment({{"https_proxy", "https://s.local"}}));
+    std::string host;
+    int32_t port = 0;
+    EXPECT_FALSE(settings->proxyFor("example.com", false, host, port));
+    ASSERT_TRUE(settings->proxyFor("example.com", true, host, port));
+    EXPECT_EQ(host, "s.local");
+    EXPECT_EQ(port, 443);
+}
+
+class CountingListener final : public NetworkChangeListener {
+public:
+    void networkChanged() override { ++changes; }
+    int changes = 0;
+};
+
+TEST(ProcessServicesReachabilityTest, OwnerHearsOfEveryChangeOfState) {
+    CountingListener owner;
+    std::optional<std::string> state = "eth0 10.0.0.2\n";
+    auto monitor = ReachabilityMonitor::create(owner, [&] { return state; });
+    monitor->poll();
+    EXPECT_EQ(owner.changes, 0);  // not started
+    ASSERT_TRUE(monitor->start());
+    monitor->poll();
+    EXPECT_EQ(owner.changes, 0);
+    state = "eth0 10.0.0.3\n";
+    monitor->poll();
+    monitor->poll();
+    EXPECT_EQ(owner.changes, 1);
+    state = std::nullopt;
+    monitor->poll();
+    EXPECT_EQ(owner.changes, 2);
+
+    auto unreadable = ReachabilityMonitor::create(owner, [] { return std::optional<std::string>(); });
+    EXPECT_FALSE(unreadable->start());
+}
+
+TEST(ProcessServicesReachabilityTest, DeviceStateCanBeRead) {
+    CountingListener owner;
+    auto monitor = ReachabilityMonitor::create(owner);
+    EXPECT_TRUE(monitor->start());
+    monitor->poll();
+    EXPECT_EQ(owner.changes, 0);
+}
+
+TEST(ProcessServicesInterfacesTest, LoopbackIsListedWithTheSocketsPort) {
+    const int socketDescriptor = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(socketDescriptor, 0);
+    sockaddr_in bound{};
+    bound.sin_family = AF_INET;
+    bound.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(socketDescriptor, reinterpret_cast<sockaddr*>(&bound), sizeof bound), 0);
+    socklen_t length = sizeof bound;
+    ASSERT_EQ(getsockname(socketDescriptor, reinterpret_cast<sockaddr*>(&bound), &length), 0);
+
+    std::vector<InterfaceAddress> addresses;
+    ASSERT_TRUE(listInterfaceAddresses(socketDescriptor, kAddressFamilyIPv4, addresses));
+    bool loopback = false;
+    for (const InterfaceAddress& address : addresses) {
+        ASSERT_EQ(address.family(), AF_INET);
+        EXPECT_EQ(address.length, 16u);
+        const auto& ipv4 = reinterpret_cast<const sockaddr_in&>(address.storage);
+        EXPECT_EQ(ipv4.sin_port, bound.sin_port);
+        loopback |= ipv4.sin_addr.s_addr == htonl(INADDR_LOOPBACK);
+    }
+    EXPECT_TRUE(loopback);
+    close(socketDescriptor);
+
+    // Without a socket the port is 0; IPv6 only lists IPv6, and every family lists both.
+    std::vector<InterfaceAddress> all;
+    ASSERT_TRUE(listInterfaceAddresses(-1, kAddressFamilyAny, all));
+    EXPECT_GE(all.size(), addresses.size());
+    std::vector<InterfaceAddress> ipv6;
+    (void)listInterfaceAddresses(-1, kAddressFamilyIPv6, ipv6);
+    for (const InterfaceAddress& address : ipv6) {
+        EXPECT_EQ(address.family(), AF_INET6);
+        EXPECT_EQ(address.length, 28u);
+        EXPECT_EQ(reinterpret_cast<const sockaddr_in6&>(address.storage).sin6_port, 0);
+    }
+    EXPECT_EQ(all.size(), addresses.size() + ipv6.size());
+    std::vector<InterfaceAddress> none;
+    EXPECT_FALSE(listInterfaceAddresses(-1, 99, none));
+}
+
+TEST(ProcessServicesAnglesTest, DegreesToRadians) {
+    EXPECT_DOUBLE_EQ(degreesToRadians(180), 3.141592653589793);
+    EXPECT_DOUBLE_EQ(degreesToRadians(-90), -3.141592653589793 / 2);
+    EXPECT_DOUBLE_EQ(degreesToRadians(720), 4 * 3.141592653589793);
+}
+
+}  // namespace
+}  // namespace platform
