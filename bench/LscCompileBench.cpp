@@ -1,0 +1,31 @@
+// Compile speed of the script compiler on a program of a few thousand lines that uses every
+// feature of the language: parse, declare, resolve, generate and check the block. Reports
+// source lines per second (the goal is over 100,000).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/tools/lsc/compiler/LargeProgram.h"
+#include "tools/lsc/compiler/Compiler.h"
+
+namespace {
+
+void BM_CompileLargeProgram(benchmark::State& state) {
+  const std::string program = lsc::compiler::testing::largeProgram(static_cast<int>(state.range(0)));
+  const auto lines = static_cast<double>(std::count(program.begin(), program.end(), '\n'));
+  for (auto _ : state) {
+    lsc::compiler::Compiler compiler;
+    compiler.addSource("large.ls", program);
+    auto block = compiler.compile();
+    if (!block) state.SkipWithError(compiler.errors().c_str());
+    benchmark::DoNotOptimize(block);
+  }
+  state.counters["lines_per_second"] =
+      benchmark::Counter(lines * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["lines"] = lines;
+}
+BENCHMARK(BM_CompileLargeProgram)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,113 @@
+// The lsc command: compiling to a block file, dumping a block, and the exit status and
+// error lines of every failure.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tools/lsc/block/BlockReader.h"
+
+namespace lsc::compiler::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+struct Outcome {
+  int status = -1;
+  std::string output;  // stdout and stderr
+};
+
+class CommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = std::filesystem::temp_directory_path() /
+                 ("lsc-command-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(directory_);
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  std::string write(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = directory_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+
+  Outcome run(const std::string& arguments) {
+    Outcome outcome;
+    const std::string command = std::string(LSC_COMMAND) + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return outcome;
+    std::array<char, 4096> buffer{};
+    std::size_t read = 0;
+    while ((read = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) outcome.output.append(buffer.data(), read);
+    const int status = pclose(pipe);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+  }
+
+  std::filesystem::path directory_;
+};
+
+TEST_F(CommandTest, CompilesSourcesIntoABlockThatDumpsBack) {
+  const std::string source =
+      write("main.ls", "package demo { public class Point { public var x:int = 3; } }\ntrace(1);\n");
+  const std::string manifest = write("order.txt", "# builtin order\ndemo.Point\n");
+  const std::string block = (directory_ / "out.abc").string();
+  const Outcome compiled = run("-o " + block + " --manifest " + manifest + " " + source);
+  EXPECT_EQ(compiled.status, 0) << compiled.output;
+  EXPECT_EQ(compiled.output, "");
+  EXPECT_TRUE(block::BlockReader::readFile(block).ok());
+  const Outcome dumped = run("--dump " + block);
+  EXPECT_EQ(dumped.status, 0);
+  EXPECT_THAT(dumped.output, HasSubstr("class[0] demo::Point extends Object"));
+  EXPECT_THAT(dumped.output, HasSubstr("slot x slot_id=0 type=int value=int 3"));
+}
+
+TEST_F(CommandTest, UsesTheDeclarationsOfDependencyBlocks) {
+  const std::string base = (directory_ / "base.abc").string();
+  ASSERT_EQ(run("-o " + base + " " + write("base.ls", "package lib { public class Shape {} }\n")).status, 0);
+  const std::string source = write("use.ls", "package app { import lib.Shape; public class Box extends Shape {} }\n");
+  EXPECT_EQ(run("-o " + (directory_ / "app.abc").string() + " -L " + base + " " + source).status, 0);
+  const Outcome missing = run("-o " + (directory_ / "app.abc").string() + " " + source);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_THAT(missing.output, HasSubstr("use.ls:1:15: error: definition 'lib.Shape' was not found"));
+}
+
+TEST_F(CommandTest, ErrorsAreReportedWithTheirPositionsAndExitStatusOne) {
+  const std::string source = write("bad.ls", "class A extends Missing {}\nvar x:int = 1 +;\n");
+  const Outcome outcome = run("-o " + (directory_ / "bad.abc").string() + " " + source);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_THAT(outcome.output, HasSubstr(source + ":1:17: error: type 'Missing' was not found\n"));
+  EXPECT_THAT(outcome.output, HasSubstr(source + ":2:16: error: "));
+  EXPECT_FALSE(std::filesystem::exists(directory_ / "bad.abc"));
+}
+
+TEST_F(CommandTest, BadInputFailsCleanly) {
+  const std::string junk = write("junk.abc", std::string("\x01\x02\x03\x04\x05garbage", 12));
+  const struct {
+    std::string arguments;
+    const char* message;
+  } cases[] = {
+      {"", "no output file"},
+      {"-o", "-o needs a value"},
+      {"-o out.abc", "no source files"},
+      {"-o out.abc --frobnicate x.ls", "unknown option --frobnicate"},
+      {"-o out.abc " + (directory_ / "absent.ls").string(), "cannot read the file"},
+      {"--dump " + junk, "error:"},
+      {"-o out.abc -L " + junk + " " + write("ok.ls", "trace(1);\n"), "cannot read the block"},
+  };
+  for (const auto& badCase : cases) {
+    const Outcome outcome = run(badCase.arguments);
+    EXPECT_EQ(outcome.status, 1) << badCase.arguments;
+    EXPECT_THAT(outcome.output, HasSubstr(badCase.message)) << badCase.arguments;
+  }
+}
+
+}  // namespace
+}  // namespace lsc::compiler::testing

@@ -1,0 +1,131 @@
+#include "tools/lsc/compiler/ClassChecker.h"
+
+#include <functional>
+#include <set>
+
+namespace lsc::compiler {
+
+namespace {
+
+// The instance member of `level` itself named (ns, name) whose kind is `kind`, or, when
+// none has that kind, any member of that name.
+Member* ownMemberLike(const ClassSymbol* level, const QualifiedName& name, MemberKind kind) {
+  Member* any = nullptr;
+  for (Member* member : level->instanceMembers) {
+    if (member->name != name) continue;
+    if (member->kind == kind) return member;
+    if (any == nullptr) any = member;
+  }
+  return any;
+}
+
+// The member of a base class that `member` of `symbol` would replace.
+Member* overridden(const ClassSymbol* symbol, const Member* member) {
+  for (const ClassSymbol* level = symbol->base; level != nullptr; level = level->base) {
+    QualifiedName name = member->name;
+    // Each class has its own protected namespace; the VM matches them up along the chain.
+    if (name.ns == symbol->protectedNs) name.ns = level->protectedNs;
+    if (Member* found = ownMemberLike(level, name, member->kind)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void ClassChecker::error(const Member* member, const ClassSymbol* symbol, std::string message) {
+  const Node* at = member != nullptr && member->node != nullptr ? member->node : symbol->node;
+  if (at != nullptr) diagnostics_.error(at->location, std::move(message));
+}
+
+void ClassChecker::checkCycles(ClassSymbol* symbol) {
+  std::set<const ClassSymbol*> seen{symbol};
+  for (ClassSymbol* level = symbol->base; level != nullptr; level = level->base) {
+    if (!seen.insert(level).second || level == symbol) {
+      error(nullptr, symbol, "class '" + symbol->name.name + "' inherits from itself");
+      symbol->base = nullptr;
+      return;
+    }
+  }
+  // Interfaces extending themselves, directly or not.
+  std::function<bool(const ClassSymbol*, int)> reaches = [&](const ClassSymbol* from, int depth) {
+    if (depth > 64) return true;
+    for (const ClassSymbol* extended : from->interfaces) {
+      if (extended == symbol || reaches(extended, depth + 1)) return true;
+    }
+    return false;
+  };
+  if (symbol->isInterface && reaches(symbol, 0)) {
+    error(nullptr, symbol, "interface '" + symbol->name.name + "' extends itself");
+    symbol->interfaces.clear();
+  }
+}
+
+bool ClassChecker::sameSignature(const Member& a, const Member& b) const {
+  if (a.parameterTypes.size() != b.parameterTypes.size() || a.requiredParameters != b.requiredParameters) return false;
+  for (std::size_t i = 0; i < a.parameterTypes.size(); ++i) {
+    if (a.parameterTypes[i].type != b.parameterTypes[i].type) return false;
+  }
+  return a.type.type == b.type.type && a.type.isVoid == b.type.isVoid;
+}
+
+void ClassChecker::checkOverride(ClassSymbol* symbol, Member* member) {
+  const std::string& name = member->name.name;
+  Member* base = member->name.ns.isPrivate() ? nullptr : overridden(symbol, member);
+  if (member->isSlot()) {
+    if (base != nullptr) error(member, symbol, "'" + name + "' conflicts with an inherited definition");
+    return;
+  }
+  if (base == nullptr) {
+    if (member->isOverride) error(member, symbol, "'" + name + "' overrides nothing in a base class");
+    return;
+  }
+  if (base->isSlot()) {
+    error(member, symbol, "'" + name + "' conflicts with an inherited variable");
+    return;
+  }
+  if (member->isAccessor() != base->isAccessor()) {
+    error(member, symbol, "'" + name + "' conflicts with an inherited " + (base->isAccessor() ? "accessor" : "method"));
+    return;
+  }
+  // A setter may join a base getter (and the reverse) without replacing anything.
+  if (member->kind != base->kind) {
+    if (member->isOverride) error(member, symbol, "'" + name + "' overrides nothing in a base class");
+    return;
+  }
+  if (!member->isOverride) {
+    error(member, symbol, "'" + name + "' needs 'override' to replace the method of a base class");
+  } else if (base->isFinal) {
+    error(member, symbol, "'" + name + "' cannot override a final method");
+  } else if (!sameSignature(*member, *base)) {
+    error(member, symbol, "'" + name + "' is an incompatible override");
+  }
+}
+
+void ClassChecker::checkInterface(ClassSymbol* symbol, ClassSymbol* implemented) {
+  for (Member* required : implemented->instanceMembers) {
+    if (required->isSlot()) continue;
+    Member* found = nullptr;
+    for (const ClassSymbol* level = symbol; level != nullptr && found == nullptr; level = level->base) {
+      Member* candidate = ownMemberLike(level, {NamespaceId::publicNamespace(), required->name.name}, required->kind);
+      if (candidate != nullptr && candidate->kind == required->kind) found = candidate;
+    }
+    if (found == nullptr) {
+      error(nullptr, symbol,
+            "class '" + symbol->name.name + "' does not implement '" + required->name.name + "' of interface '" +
+                implemented->name.name + "'");
+    } else if (!sameSignature(*found, *required)) {
+      error(
+          found->owner == symbol ? found : nullptr, symbol,
+          "'" + required->name.name + "' does not match its declaration in interface '" + implemented->name.name + "'");
+    }
+  }
+  for (ClassSymbol* extended : implemented->interfaces) checkInterface(symbol, extended);
+}
+
+void ClassChecker::checkClass(ClassSymbol* symbol) {
+  if (symbol->isInterface) return;
+  for (Member* member : symbol->instanceMembers) checkOverride(symbol, member);
+  for (ClassSymbol* implemented : symbol->interfaces) checkInterface(symbol, implemented);
+}
+
+}  // namespace lsc::compiler

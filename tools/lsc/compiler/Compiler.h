@@ -1,0 +1,55 @@
+#pragma once
+
+// Compiles source files of our script language into one bytecode block: parse, declare
+// (sources and -L blocks), resolve and check, generate, assemble. Errors are collected with
+// their file, line and column; later phases are skipped once errors make them pointless.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/lsc/block/Block.h"
+#include "tools/lsc/syntax/Diagnostics.h"
+#include "tools/lsc/syntax/SourceFiles.h"
+
+namespace lsc::compiler {
+
+class Compiler {
+ public:
+  Compiler() = default;
+  Compiler(const Compiler&) = delete;
+  Compiler& operator=(const Compiler&) = delete;
+
+  // Sources, in the order their scripts are written; the last one is the block's entry.
+  void addSource(std::string name, std::string text);
+  // A block whose declarations the sources may use.
+  void addDependency(block::Block dependency);
+  // Reads a block file; an unreadable or invalid block is an error.
+  void addDependencyFile(const std::filesystem::path& path);
+  // Qualified class names that come first, in this order (builtin class ids).
+  void setManifest(std::vector<std::string> classNames, std::string manifestName);
+  // Writes the source file and line of every statement into the code (debugfile, debugline).
+  void setDebugInfo(bool enabled) { debugInfo_ = enabled; }
+
+  // The block, or nothing when there were errors.
+  [[nodiscard]] std::optional<block::Block> compile();
+
+  [[nodiscard]] const Diagnostics& diagnostics() const { return diagnostics_; }
+  [[nodiscard]] std::string errors() const { return diagnostics_.toString(); }
+  // Lines of source compiled (for throughput figures).
+  [[nodiscard]] std::size_t lineCount() const { return lines_; }
+
+ private:
+  SourceFiles files_;
+  Diagnostics diagnostics_{files_};
+  std::vector<std::uint32_t> sources_;
+  std::vector<block::Block> dependencies_;
+  std::vector<std::string> manifest_;
+  std::uint32_t manifestFile_ = 0;
+  std::size_t lines_ = 0;
+  bool debugInfo_ = false;
+};
+
+}  // namespace lsc::compiler

@@ -1,0 +1,963 @@
+// Expressions: names and member access, calls and construction, operators, literals and
+// function expressions.
+
+#include <cmath>
+
+#include "tools/lsc/block/NumberText.h"
+#include "tools/lsc/compiler/ConstantFolder.h"
+#include "tools/lsc/compiler/Intrinsics.h"
+#include "tools/lsc/compiler/MethodGenerator.h"
+
+namespace lsc::compiler {
+
+using block::CodeLabel;
+using vexcore::Opcode;
+
+namespace {
+
+bool isBuiltinClass(const ClassSymbol* symbol, const char* name) {
+  return symbol != nullptr && symbol->name.ns.isPublic() && symbol->name.name == name;
+}
+
+Opcode arithmeticOpcode(TokenKind op) {
+  switch (op) {
+    case TokenKind::Plus:
+    case TokenKind::PlusAssign:
+      return Opcode::Add;
+    case TokenKind::Minus:
+    case TokenKind::MinusAssign:
+      return Opcode::Subtract;
+    case TokenKind::Star:
+    case TokenKind::StarAssign:
+      return Opcode::Multiply;
+    case TokenKind::Slash:
+    case TokenKind::SlashAssign:
+      return Opcode::Divide;
+    case TokenKind::Percent:
+    case TokenKind::PercentAssign:
+      return Opcode::Modulo;
+    case TokenKind::ShiftLeft:
+    case TokenKind::ShiftLeftAssign:
+      return Opcode::LShift;
+    case TokenKind::ShiftRight:
+    case TokenKind::ShiftRightAssign:
+      return Opcode::RShift;
+    case TokenKind::ShiftRightUnsigned:
+    case TokenKind::ShiftRightUnsignedAssign:
+      return Opcode::URShift;
+    case TokenKind::BitAnd:
+    case TokenKind::BitAndAssign:
+      return Opcode::BitAnd;
+    case TokenKind::BitOr:
+    case TokenKind::BitOrAssign:
+      return Opcode::BitOr;
+    case TokenKind::BitXor:
+    case TokenKind::BitXorAssign:
+      return Opcode::BitXor;
+    case TokenKind::Equal:
+    case TokenKind::NotEqual:
+      return Opcode::Equals;
+    case TokenKind::StrictEqual:
+    case TokenKind::StrictNotEqual:
+      return Opcode::StrictEquals;
+    case TokenKind::Less:
+      return Opcode::LessThan;
+    case TokenKind::LessEqual:
+      return Opcode::LessEquals;
+    case TokenKind::Greater:
+      return Opcode::GreaterThan;
+    case TokenKind::GreaterEqual:
+      return Opcode::GreaterEquals;
+    case TokenKind::Instanceof:
+      return Opcode::InstanceOf;
+    case TokenKind::In:
+      return Opcode::In;
+    default:
+      return Opcode::Nop;
+  }
+}
+
+// The conditional branch taken when the comparison `op` holds (or fails).
+Opcode branchOpcode(TokenKind op, bool when) {
+  switch (op) {
+    case TokenKind::Less:
+      return when ? Opcode::IfLt : Opcode::IfNlt;
+    case TokenKind::LessEqual:
+      return when ? Opcode::IfLe : Opcode::IfNle;
+    case TokenKind::Greater:
+      return when ? Opcode::IfGt : Opcode::IfNgt;
+    case TokenKind::GreaterEqual:
+      return when ? Opcode::IfGe : Opcode::IfNge;
+    case TokenKind::Equal:
+      return when ? Opcode::IfEq : Opcode::IfNe;
+    case TokenKind::NotEqual:
+      return when ? Opcode::IfNe : Opcode::IfEq;
+    case TokenKind::StrictEqual:
+      return when ? Opcode::IfStrictEq : Opcode::IfStrictNe;
+    case TokenKind::StrictNotEqual:
+      return when ? Opcode::IfStrictNe : Opcode::IfStrictEq;
+    default:
+      return Opcode::Nop;
+  }
+}
+
+}  // namespace
+
+bool MethodGenerator::superAllowed() const {
+  return setup_.owner != nullptr && setup_.owner->base != nullptr && !setup_.isStatic &&
+         (setup_.role == MethodRole::Method || setup_.role == MethodRole::InstanceInit);
+}
+
+bool MethodGenerator::isBuiltinName(const Node* identifier, const char* name) {
+  if (identifier == nullptr || identifier->kind != NodeKind::Identifier || identifier->text != name) return false;
+  bool crossesWith = false;
+  if (findLocal(identifier->text, crossesWith) != nullptr || withDepth_ > 0) return false;
+  for (MethodGenerator* outer = parent_; outer != nullptr; outer = outer->parent_) {
+    if (outer->findLocal(identifier->text, crossesWith) != nullptr || outer->withDepth_ > 0) return false;
+  }
+  if (setup_.owner != nullptr) {
+    if (setup_.owner->findByName(identifier->text, openNamespaces(), false) != nullptr) return false;
+    if (setup_.owner->findByName(identifier->text, openNamespaces(), true) != nullptr) return false;
+  }
+  Member* definition = shared_.symbols.lookup(*context_, identifier->text);
+  return definition == nullptr || (definition->kind == MemberKind::Class && definition->name.ns.isPublic()) ||
+         (definition->node == nullptr && definition->name.ns.isPublic());
+}
+
+bool MethodGenerator::qualifierNamespace(const Node* qualifier, NamespaceId& result) {
+  if (qualifier->kind == NodeKind::ReservedNamespace) {
+    const std::string& word = qualifier->text;
+    if (word == "public") {
+      result = NamespaceId::publicNamespace();
+    } else if (word == "internal") {
+      result = context_->internalNs;
+    } else if (setup_.owner == nullptr) {
+      error(qualifier, "'" + word + "' is only meaningful inside a class");
+      return false;
+    } else {
+      result = word == "private" ? setup_.owner->privateNs : setup_.owner->protectedNs;
+    }
+    return true;
+  }
+  if (qualifier->kind == NodeKind::Identifier) {
+    const Member* found = nullptr;
+    if (setup_.owner != nullptr) {
+      for (const ClassSymbol* level = setup_.owner; level != nullptr && found == nullptr; level = level->base) {
+        for (const Member* member : level->staticMembers) {
+          if (member->kind == MemberKind::Namespace && member->name.name == qualifier->text) found = member;
+        }
+      }
+    }
+    if (found == nullptr) found = shared_.symbols.lookup(*context_, qualifier->text);
+    if (found != nullptr && found->kind == MemberKind::Namespace) {
+      result = NamespaceId{block::ConstantKind::Namespace, found->namespaceValue, 0};
+      return true;
+    }
+  }
+  error(qualifier, "a namespace qualifier must name a namespace");
+  return false;
+}
+
+std::uint32_t MethodGenerator::memberName(const ValueType& objectType, const std::string& name, Member** found) {
+  if (objectType.type != nullptr) {
+    Member* member = nullptr;
+    if (objectType.isClassObject) {
+      for (const ClassSymbol* level = objectType.type; level != nullptr && member == nullptr; level = level->base) {
+        member = level->findByName(name, openNamespaces(), true);
+      }
+    } else {
+      member = objectType.type->findByName(name, openNamespaces(), false);
+    }
+    if (member != nullptr) {
+      if (found != nullptr) *found = member;
+      return shared_.names.qualified(member->name);
+    }
+  }
+  return openName(name);
+}
+
+std::uint32_t MethodGenerator::qualifiedMemberName(const Node* name, const ValueType& objectType, Member** found) {
+  if (name->kind == NodeKind::QualifiedName) {
+    NamespaceId ns;
+    const Node* local = name->child(1);
+    if (name->has(NodeFlag::Computed) || local == nullptr || local->kind != NodeKind::Identifier) {
+      error(name, "a computed qualified name is not supported here");
+      return openName("");
+    }
+    if (!qualifierNamespace(name->child(0), ns)) return openName(local->text);
+    return shared_.names.qualified(ns, local->text);
+  }
+  return memberName(objectType, name->text, found);
+}
+
+MethodGenerator::Reference MethodGenerator::referenceOf(const Node* target, bool forWrite) {
+  Reference reference;
+  switch (target->kind) {
+    case NodeKind::Identifier:
+      return resolveIdentifier(target, forWrite);
+    case NodeKind::QualifiedName: {
+      NamespaceId ns;
+      const Node* local = target->child(1);
+      if (!target->has(NodeFlag::Computed) && local != nullptr && local->kind == NodeKind::Identifier &&
+          qualifierNamespace(target->child(0), ns)) {
+        reference.name = shared_.names.qualified(ns, local->text);
+        return reference;
+      }
+      error(target, "this qualified name is not supported here");
+      reference.name = openName("");
+      return reference;
+    }
+    case NodeKind::Member:
+      if (Member* definition = packageReference(target)) {
+        reference.name = shared_.names.qualified(definition->name);
+        reference.member = definition;
+        reference.type = typeOfMember(definition);
+        if (definition->kind == MemberKind::Class) reference.classObject = definition->classValue;
+        return reference;
+      }
+      reference.kind = target->child(0)->kind == NodeKind::Super ? Reference::Kind::Super : Reference::Kind::Property;
+      reference.object = target->child(0);
+      reference.key = target->child(1);
+      return reference;
+    case NodeKind::Index:
+      reference.kind = target->child(0)->kind == NodeKind::Super ? Reference::Kind::Super : Reference::Kind::Property;
+      reference.object = target->child(0);
+      reference.key = target->child(1);
+      reference.late = true;
+      return reference;
+    default:
+      error(target, "this expression cannot be assigned to");
+      reference.kind = Reference::Kind::Property;
+      reference.object = target;
+      reference.late = false;
+      reference.key = nullptr;
+      return reference;
+  }
+}
+
+int MethodGenerator::emitReferenceBase(Reference& reference) {
+  switch (reference.kind) {
+    case Reference::Kind::Register:
+      return 0;
+    case Reference::Kind::Slot:
+      code().emit(Opcode::GetScopeObject, reference.scopeIndex);
+      return 1;
+    case Reference::Kind::Named:
+      if (reference.viaThis) {
+        code().emit(Opcode::GetLocal0);
+      } else {
+        code().emit(reference.strict ? Opcode::FindPropStrict : Opcode::FindProperty, reference.name);
+      }
+      return 1;
+    case Reference::Kind::Property:
+    case Reference::Kind::Super: {
+      ValueType objectType;
+      if (reference.kind == Reference::Kind::Super && !superAllowed()) {
+        error(reference.object, "'super' can only be used in the methods of a class with a base class");
+      }
+      if (reference.kind == Reference::Kind::Super) {
+        code().emit(Opcode::GetLocal0);
+        if (setup_.owner != nullptr) objectType.type = setup_.owner->base;
+      } else {
+        objectType = emitExpression(reference.object);
+      }
+      if (reference.late) {
+        emitExpression(reference.key);
+        reference.name =
+            reference.kind == Reference::Kind::Super ? shared_.names.lateInSet(openSet()) : publicLateName();
+        return 2;
+      }
+      reference.name =
+          reference.key == nullptr ? openName("") : qualifiedMemberName(reference.key, objectType, &reference.member);
+      if (reference.member != nullptr) reference.type = typeOfMember(reference.member);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void MethodGenerator::duplicateBase(int count) {
+  if (count == 1) {
+    code().emit(Opcode::Dup);
+  } else if (count == 2) {
+    const std::uint32_t name = takeTemporary();
+    const std::uint32_t object = takeTemporary();
+    emitSetLocal(name);
+    emitSetLocal(object);
+    emitGetLocal(object);
+    emitGetLocal(name);
+    emitGetLocal(object);
+    emitGetLocal(name);
+    releaseTemporary(object);
+    releaseTemporary(name);
+  }
+}
+
+ValueType MethodGenerator::valueOf(const Reference& reference) const {
+  if (reference.classObject != nullptr) return ValueType{reference.classObject, true};
+  return ValueType{reference.type.type, false};
+}
+
+ValueType MethodGenerator::emitGet(const Reference& reference) {
+  switch (reference.kind) {
+    case Reference::Kind::Register:
+      emitGetLocal(reference.index);
+      break;
+    case Reference::Kind::Slot:
+      code().emit(Opcode::GetSlot, reference.index);
+      break;
+    case Reference::Kind::Named:
+    case Reference::Kind::Property:
+      code().emit(Opcode::GetProperty, reference.name);
+      break;
+    case Reference::Kind::Super:
+      code().emit(Opcode::GetSuper, reference.name);
+      break;
+  }
+  return valueOf(reference);
+}
+
+void MethodGenerator::emitSet(const Reference& reference) {
+  switch (reference.kind) {
+    case Reference::Kind::Register:
+      emitCoerce(reference.type);
+      emitSetLocal(reference.index);
+      return;
+    case Reference::Kind::Slot:
+      code().emit(Opcode::SetSlot, reference.index);
+      return;
+    case Reference::Kind::Named:
+    case Reference::Kind::Property:
+      code().emit(Opcode::SetProperty, reference.name);
+      return;
+    case Reference::Kind::Super:
+      code().emit(Opcode::SetSuper, reference.name);
+      return;
+  }
+}
+
+Member* MethodGenerator::packageReference(const Node* expression) {
+  if (expression->kind != NodeKind::Member) return nullptr;
+  const Node* name = expression->child(1);
+  if (name == nullptr || name->kind != NodeKind::Identifier) return nullptr;
+  // Spell the object as a dotted name made of plain identifiers.
+  std::string prefix;
+  const Node* object = expression->child(0);
+  std::vector<const Node*> parts;
+  while (object != nullptr && object->kind == NodeKind::Member && object->child(1) != nullptr &&
+         object->child(1)->kind == NodeKind::Identifier) {
+    parts.push_back(object->child(1));
+    object = object->child(0);
+  }
+  if (object == nullptr || object->kind != NodeKind::Identifier) return nullptr;
+  prefix = object->text;
+  for (auto part = parts.rbegin(); part != parts.rend(); ++part) prefix += "." + (*part)->text;
+  if (!shared_.symbols.isPackage(prefix)) return nullptr;
+  // A variable of that name hides the package.
+  bool crossesWith = false;
+  if (findLocal(object->text, crossesWith) != nullptr) return nullptr;
+  return shared_.types.findQualified(*context_, prefix + "." + name->text);
+}
+
+ValueType MethodGenerator::emitIdentifier(const Node* identifier) {
+  if (isBuiltinName(identifier, "undefined")) {
+    code().emit(Opcode::PushUndefined);
+    return {};
+  }
+  if (isBuiltinName(identifier, "NaN") || isBuiltinName(identifier, "Infinity")) {
+    double value = 0;
+    static_cast<void>(ConstantFolder::numberOf(identifier, value));
+    emitNumber(value);
+    return ValueType{builtin("Number"), false};
+  }
+  Reference reference = resolveIdentifier(identifier, false);
+  if (reference.kind == Reference::Kind::Named && !reference.viaThis && reference.strict) {
+    code().emit(Opcode::GetLex, reference.name);
+    return valueOf(reference);
+  }
+  emitReferenceBase(reference);
+  return emitGet(reference);
+}
+
+ValueType MethodGenerator::emitMember(const Node* member) {
+  Reference reference = referenceOf(member, false);
+  if (reference.kind == Reference::Kind::Named) {
+    code().emit(Opcode::GetLex, reference.name);
+    return valueOf(reference);
+  }
+  emitReferenceBase(reference);
+  return emitGet(reference);
+}
+
+int MethodGenerator::emitArguments(const Node* call, std::size_t first) {
+  int count = 0;
+  for (std::size_t i = first; i < call->children.size(); ++i) {
+    emitExpression(call->children[i]);
+    ++count;
+  }
+  return count;
+}
+
+bool MethodGenerator::conversionCall(const Node* call) {
+  const Node* callee = call->child(0);
+  if (call->children.size() != 2 || callee == nullptr || callee->kind != NodeKind::Identifier) return false;
+  static constexpr std::pair<const char*, Opcode> kConversions[] = {{"int", Opcode::ConvertI},
+                                                                    {"uint", Opcode::ConvertU},
+                                                                    {"Number", Opcode::ConvertD},
+                                                                    {"String", Opcode::ConvertS},
+                                                                    {"Boolean", Opcode::ConvertB}};
+  for (const auto& [name, opcode] : kConversions) {
+    if (callee->text != name || !isBuiltinName(callee, name)) continue;
+    emitExpression(call->child(1));
+    code().emit(opcode);
+    return true;
+  }
+  return false;
+}
+
+ValueType MethodGenerator::emitCall(const Node* call, bool discard) {
+  const Node* callee = call->child(0);
+  ValueType result;
+  auto finishValue = [&](bool pushed) {
+    if (discard && pushed) code().emit(Opcode::Pop);
+    if (!discard && !pushed) code().emit(Opcode::PushUndefined);
+  };
+  auto resultOf = [&](const Member* member) {
+    if (member != nullptr && member->kind == MemberKind::Method) result.type = member->type.type;
+    if (member != nullptr && member->kind == MemberKind::Class && call->children.size() == 2) {
+      result.type = member->classValue;
+    }
+  };
+  if (callee->kind == NodeKind::Super) {
+    if (setup_.role != MethodRole::InstanceInit || !superAllowed()) {
+      error(callee, "'super()' can only be called in the constructor of a class with a base class");
+    }
+    code().emit(Opcode::GetLocal0);
+    const int count = emitArguments(call, 1);
+    code().emit(Opcode::ConstructSuper, static_cast<std::uint32_t>(count));
+    finishValue(false);
+    return {};
+  }
+  if (conversionCall(call)) {
+    result.type = builtin(callee->text.c_str());
+    finishValue(true);
+    return result;
+  }
+  if (callee->kind == NodeKind::Identifier || callee->kind == NodeKind::Member || callee->kind == NodeKind::Index ||
+      callee->kind == NodeKind::QualifiedName) {
+    Reference reference = referenceOf(callee, false);
+    if (reference.member != nullptr) {
+      // Domain-memory intrinsics are instructions, not calls.
+      if (const std::optional<Intrinsic> intrinsic = intrinsicOf(reference.member->name)) {
+        const int count = emitArguments(call, 1);
+        if (count != intrinsic->arguments) {
+          error(call, "'" + std::string(intrinsic->name) + "' takes " + std::to_string(intrinsic->arguments) +
+                          (intrinsic->arguments == 1 ? " argument" : " arguments"));
+          for (int i = 0; i < count; ++i) code().emit(Opcode::Pop);
+          finishValue(false);
+          return {};
+        }
+        code().emit(intrinsic->opcode);
+        const bool pushed = *intrinsic->resultType != '\0';
+        finishValue(pushed);
+        return pushed ? ValueType{builtin(intrinsic->resultType), false} : ValueType{};
+      }
+    }
+    if (reference.kind == Reference::Kind::Register || reference.kind == Reference::Kind::Slot) {
+      emitReferenceBase(reference);
+      emitGet(reference);
+      code().emit(Opcode::PushNull);
+      const int count = emitArguments(call, 1);
+      code().emit(Opcode::Call, static_cast<std::uint32_t>(count));
+      finishValue(true);
+      return {};
+    }
+    emitReferenceBase(reference);
+    const int count = emitArguments(call, 1);
+    const bool isSuper = reference.kind == Reference::Kind::Super;
+    if (discard) {
+      code().emit(isSuper ? Opcode::CallSuperVoid : Opcode::CallPropVoid, reference.name,
+                  static_cast<std::uint32_t>(count));
+    } else {
+      code().emit(isSuper ? Opcode::CallSuper : Opcode::CallProperty, reference.name,
+                  static_cast<std::uint32_t>(count));
+    }
+    resultOf(reference.member);
+    return result;
+  }
+  emitExpression(callee);
+  code().emit(Opcode::PushNull);
+  const int count = emitArguments(call, 1);
+  code().emit(Opcode::Call, static_cast<std::uint32_t>(count));
+  finishValue(true);
+  return {};
+}
+
+ValueType MethodGenerator::emitNew(const Node* creation) {
+  const Node* constructor = creation->child(0);
+  if (constructor->kind == NodeKind::Identifier || constructor->kind == NodeKind::Member ||
+      constructor->kind == NodeKind::QualifiedName) {
+    Reference reference = referenceOf(constructor, false);
+    if (reference.kind != Reference::Kind::Register && reference.kind != Reference::Kind::Slot &&
+        reference.kind != Reference::Kind::Super) {
+      emitReferenceBase(reference);
+      const int count = emitArguments(creation, 1);
+      code().emit(Opcode::ConstructProp, reference.name, static_cast<std::uint32_t>(count));
+      return ValueType{reference.classObject, false};
+    }
+  }
+  emitExpression(constructor);
+  const int count = emitArguments(creation, 1);
+  code().emit(Opcode::Construct, static_cast<std::uint32_t>(count));
+  return {};
+}
+
+void MethodGenerator::checkWritable(const Reference& reference, const Node* at) {
+  const Member* member = reference.member;
+  if (member == nullptr) return;
+  if (member->kind == MemberKind::Const || member->kind == MemberKind::Class || member->kind == MemberKind::Namespace) {
+    error(at, "'" + member->name.name + "' is a constant and cannot be assigned to");
+  } else if (member->kind == MemberKind::Method || member->kind == MemberKind::Function) {
+    error(at, "'" + member->name.name + "' is a method and cannot be assigned to");
+  }
+}
+
+ValueType MethodGenerator::emitAssign(const Node* assign, bool discard) {
+  Reference reference = referenceOf(assign->child(0), true);
+  checkWritable(reference, assign->child(0));
+  const int baseCount = emitReferenceBase(reference);
+  std::optional<std::uint32_t> result;
+  ValueType type;
+  if (assign->op == TokenKind::Assign) {
+    type = emitExpression(assign->child(1));
+  } else if (assign->op == TokenKind::LogicalAndAssign || assign->op == TokenKind::LogicalOrAssign) {
+    duplicateBase(baseCount);
+    emitGet(reference);
+    const CodeLabel end = code().newLabel();
+    code().emit(Opcode::Dup);
+    code().emitBranch(assign->op == TokenKind::LogicalAndAssign ? Opcode::IfFalse : Opcode::IfTrue, end);
+    code().emit(Opcode::Pop);
+    emitExpression(assign->child(1));
+    bindLabel(end);
+  } else {
+    duplicateBase(baseCount);
+    emitGet(reference);
+    emitExpression(assign->child(1));
+    code().emit(arithmeticOpcode(assign->op));
+  }
+  if (!discard) {
+    result = takeTemporary();
+    code().emit(Opcode::Dup);
+    emitSetLocal(*result);
+  }
+  emitSet(reference);
+  if (result) {
+    emitGetLocal(*result);
+    releaseTemporary(*result);
+  }
+  return type;
+}
+
+ValueType MethodGenerator::emitUpdate(const Node* expression, bool prefix, bool discard) {
+  const bool increment = expression->op == TokenKind::PlusPlus;
+  Reference reference = referenceOf(expression->child(0), true);
+  checkWritable(reference, expression->child(0));
+  const bool isInt = isBuiltinClass(reference.type.type, "int");
+  if (reference.kind == Reference::Kind::Register && (discard || prefix)) {
+    if (isInt) {
+      code().emit(increment ? Opcode::IncLocalI : Opcode::DecLocalI, reference.index);
+    } else {
+      code().emit(increment ? Opcode::IncLocal : Opcode::DecLocal, reference.index);
+      if (!reference.type.isAny() && !isBuiltinClass(reference.type.type, "Number")) {
+        emitGetLocal(reference.index);
+        emitCoerce(reference.type);
+        emitSetLocal(reference.index);
+      }
+    }
+    if (!discard) emitGetLocal(reference.index);
+    return ValueType{isInt ? builtin("int") : builtin("Number"), false};
+  }
+  const int baseCount = emitReferenceBase(reference);
+  duplicateBase(baseCount);
+  emitGet(reference);
+  if (!isInt) code().emit(Opcode::ConvertD);
+  std::optional<std::uint32_t> result;
+  if (!discard && !prefix) {
+    result = takeTemporary();
+    code().emit(Opcode::Dup);
+    emitSetLocal(*result);
+  }
+  if (isInt) {
+    code().emit(increment ? Opcode::IncrementI : Opcode::DecrementI);
+  } else {
+    code().emit(increment ? Opcode::Increment : Opcode::Decrement);
+  }
+  if (!discard && prefix) {
+    result = takeTemporary();
+    code().emit(Opcode::Dup);
+    emitSetLocal(*result);
+  }
+  emitSet(reference);
+  if (result) {
+    emitGetLocal(*result);
+    releaseTemporary(*result);
+  }
+  return ValueType{isInt ? builtin("int") : builtin("Number"), false};
+}
+
+ValueType MethodGenerator::emitUnary(const Node* expression) {
+  const Node* operand = expression->child(0);
+  switch (expression->op) {
+    case TokenKind::Typeof: {
+      if (operand->kind == NodeKind::Identifier) {
+        // typeof of an unknown name is "undefined", not an error.
+        quietUnknownNames_ = true;
+        Reference reference = resolveIdentifier(operand, true);
+        quietUnknownNames_ = false;
+        if (reference.kind == Reference::Kind::Named && !reference.viaThis) reference.strict = false;
+        emitReferenceBase(reference);
+        emitGet(reference);
+      } else {
+        emitExpression(operand);
+      }
+      code().emit(Opcode::TypeOf);
+      return ValueType{builtin("String"), false};
+    }
+    case TokenKind::Void:
+      emitDiscarded(operand);
+      code().emit(Opcode::PushUndefined);
+      return {};
+    case TokenKind::Delete: {
+      if (operand->kind == NodeKind::Member || operand->kind == NodeKind::Index ||
+          operand->kind == NodeKind::Identifier) {
+        Reference reference = referenceOf(operand, true);
+        if (reference.kind == Reference::Kind::Register || reference.kind == Reference::Kind::Slot ||
+            reference.kind == Reference::Kind::Super) {
+          code().emit(Opcode::PushFalse);
+        } else {
+          emitReferenceBase(reference);
+          code().emit(Opcode::DeleteProperty, reference.name);
+        }
+      } else {
+        emitDiscarded(operand);
+        code().emit(Opcode::PushTrue);
+      }
+      return ValueType{builtin("Boolean"), false};
+    }
+    case TokenKind::Not:
+      emitExpression(operand);
+      code().emit(Opcode::Not);
+      return ValueType{builtin("Boolean"), false};
+    case TokenKind::BitNot:
+      emitExpression(operand);
+      code().emit(Opcode::BitNot);
+      return ValueType{builtin("int"), false};
+    case TokenKind::Plus:
+      emitExpression(operand);
+      code().emit(Opcode::ConvertD);
+      return ValueType{builtin("Number"), false};
+    case TokenKind::Minus: {
+      double value = 0;
+      if (ConstantFolder::numberOf(expression, value)) {
+        emitNumber(value);
+        return ValueType{builtin(std::trunc(value) == value && std::fabs(value) < 2147483648.0 ? "int" : "Number"),
+                         false};
+      }
+      emitExpression(operand);
+      code().emit(Opcode::Negate);
+      return ValueType{builtin("Number"), false};
+    }
+    case TokenKind::PlusPlus:
+    case TokenKind::MinusMinus:
+      return emitUpdate(expression, true, false);
+    default:
+      error(expression, "unsupported operator '" + std::string(tokenSpelling(expression->op)) + "'");
+      emitExpression(operand);
+      return {};
+  }
+}
+
+ValueType MethodGenerator::emitBinary(const Node* expression) {
+  const Node* left = expression->child(0);
+  const Node* right = expression->child(1);
+  const TokenKind op = expression->op;
+  if (op == TokenKind::Is || op == TokenKind::As) {
+    emitExpression(left);
+    // A type known here is named in the instruction; anything else is a class value.
+    if (right->kind == NodeKind::Identifier || right->kind == NodeKind::Member) {
+      const Reference reference = referenceOf(right, false);
+      if (reference.classObject != nullptr) {
+        const std::uint32_t type = shared_.names.qualified(reference.classObject->name);
+        code().emit(op == TokenKind::Is ? Opcode::IsType : Opcode::AsType, type);
+        return op == TokenKind::Is ? ValueType{builtin("Boolean"), false} : ValueType{reference.classObject, false};
+      }
+    }
+    emitExpression(right);
+    code().emit(op == TokenKind::Is ? Opcode::IsTypeLate : Opcode::AsTypeLate);
+    return op == TokenKind::Is ? ValueType{builtin("Boolean"), false} : ValueType{};
+  }
+  const ValueType leftType = emitExpression(left);
+  const ValueType rightType = emitExpression(right);
+  const Opcode opcode = arithmeticOpcode(op);
+  if (opcode == Opcode::Nop) {
+    error(expression, "unsupported operator '" + std::string(tokenSpelling(op)) + "'");
+    code().emit(Opcode::Pop);
+    return {};
+  }
+  code().emit(opcode);
+  if (op == TokenKind::NotEqual || op == TokenKind::StrictNotEqual) code().emit(Opcode::Not);
+  switch (opcode) {
+    case Opcode::Add: {
+      const bool leftString = isBuiltinClass(leftType.type, "String") && !leftType.isClassObject;
+      const bool rightString = isBuiltinClass(rightType.type, "String") && !rightType.isClassObject;
+      return leftString || rightString ? ValueType{builtin("String"), false} : ValueType{};
+    }
+    case Opcode::Subtract:
+    case Opcode::Multiply:
+    case Opcode::Divide:
+    case Opcode::Modulo:
+      return ValueType{builtin("Number"), false};
+    case Opcode::LShift:
+    case Opcode::RShift:
+    case Opcode::BitAnd:
+    case Opcode::BitOr:
+    case Opcode::BitXor:
+      return ValueType{builtin("int"), false};
+    case Opcode::URShift:
+      return ValueType{builtin("uint"), false};
+    default:
+      return ValueType{builtin("Boolean"), false};
+  }
+}
+
+ValueType MethodGenerator::emitLogical(const Node* expression) {
+  const CodeLabel end = code().newLabel();
+  emitExpression(expression->child(0));
+  code().emit(Opcode::Dup);
+  code().emitBranch(expression->op == TokenKind::LogicalAnd ? Opcode::IfFalse : Opcode::IfTrue, end);
+  code().emit(Opcode::Pop);
+  emitExpression(expression->child(1));
+  bindLabel(end);
+  return {};
+}
+
+ValueType MethodGenerator::emitConditional(const Node* expression) {
+  const CodeLabel otherwise = code().newLabel();
+  const CodeLabel end = code().newLabel();
+  emitCondition(expression->child(0), otherwise, false);
+  const ValueType first = emitExpression(expression->child(1));
+  code().emitBranch(Opcode::Jump, end);
+  bindLabel(otherwise);
+  const ValueType second = emitExpression(expression->child(2));
+  bindLabel(end);
+  return first.type == second.type && first.isClassObject == second.isClassObject ? first : ValueType{};
+}
+
+void MethodGenerator::emitCondition(const Node* condition, CodeLabel target, bool jumpWhen) {
+  if (condition->kind == NodeKind::Unary && condition->op == TokenKind::Not) {
+    return emitCondition(condition->child(0), target, !jumpWhen);
+  }
+  if (condition->kind == NodeKind::True || condition->kind == NodeKind::False) {
+    if ((condition->kind == NodeKind::True) == jumpWhen) code().emitBranch(Opcode::Jump, target);
+    return;
+  }
+  if (condition->kind == NodeKind::Binary) {
+    const TokenKind op = condition->op;
+    if (op == TokenKind::LogicalAnd || op == TokenKind::LogicalOr) {
+      // The first operand decides alone when it is false (for &&) or true (for ||).
+      const bool decisive = op == TokenKind::LogicalOr;
+      if (jumpWhen == decisive) {
+        emitCondition(condition->child(0), target, jumpWhen);
+        emitCondition(condition->child(1), target, jumpWhen);
+      } else {
+        const CodeLabel skip = code().newLabel();
+        emitCondition(condition->child(0), skip, decisive);
+        emitCondition(condition->child(1), target, jumpWhen);
+        bindLabel(skip);
+      }
+      return;
+    }
+    const Opcode branch = branchOpcode(op, jumpWhen);
+    if (branch != Opcode::Nop) {
+      emitExpression(condition->child(0));
+      emitExpression(condition->child(1));
+      code().emitBranch(branch, target);
+      return;
+    }
+  }
+  emitExpression(condition);
+  code().emitBranch(jumpWhen ? Opcode::IfTrue : Opcode::IfFalse, target);
+}
+
+ValueType MethodGenerator::emitArray(const Node* expression) {
+  for (const Node* element : expression->children) {
+    if (element == nullptr || element->kind == NodeKind::Hole) {
+      code().emit(Opcode::PushUndefined);
+    } else {
+      emitExpression(element);
+    }
+  }
+  code().emit(Opcode::NewArray, static_cast<std::uint32_t>(expression->children.size()));
+  return ValueType{builtin("Array"), false};
+}
+
+ValueType MethodGenerator::emitObject(const Node* expression) {
+  for (const Node* property : expression->children) {
+    const Node* key = property->child(0);
+    emitString(key->kind == NodeKind::Number ? block::numberText(key->number) : key->text);
+    emitExpression(property->child(1));
+  }
+  code().emit(Opcode::NewObject, static_cast<std::uint32_t>(expression->children.size()));
+  return ValueType{builtin("Object"), false};
+}
+
+ValueType MethodGenerator::emitRegExp(const Node* expression) {
+  const std::uint32_t name = shared_.names.publicName("RegExp");
+  code().emit(Opcode::FindPropStrict, name);
+  emitString(expression->text);
+  emitString(expression->detail);
+  code().emit(Opcode::ConstructProp, name, 2);
+  return ValueType{builtin("RegExp"), false};
+}
+
+ValueType MethodGenerator::emitFunctionExpression(const Node* function) {
+  if (function->text.empty()) {
+    emitNewFunction(function, "");
+    return ValueType{builtin("Function"), false};
+  }
+  // A named function expression sees its own name: it is created inside a scope object
+  // that holds it.
+  const std::uint32_t result = takeTemporary();
+  code().emit(Opcode::NewObject, 0);
+  code().emit(Opcode::Dup);
+  pushScope(ScopeEntry::Kind::Temporary, 0);
+  MethodSetup setup;
+  setup.role = MethodRole::Closure;
+  setup.function = function;
+  setup.context = context_;
+  setup.owner = setup_.owner;
+  setup.isStatic = setup_.isStatic;
+  setup.name = function->text;
+  setup.selfName = function->text;
+  setup.outerScopeDepth = setup_.outerScopeDepth + static_cast<std::uint32_t>(scopeStack_.size());
+  MethodGenerator inner(shared_, this, setup);
+  inner.begin();
+  if (const Node* body = function->child(2)) inner.emitStatements(body->children);
+  code().emit(Opcode::NewFunction, inner.finish());
+  code().emit(Opcode::Dup);
+  emitSetLocal(result);
+  code().emit(Opcode::SetProperty, shared_.names.publicName(function->text));
+  popScope();
+  emitGetLocal(result);
+  releaseTemporary(result);
+  return ValueType{builtin("Function"), false};
+}
+
+ValueType MethodGenerator::emitExpression(const Node* expression) {
+  switch (expression->kind) {
+    case NodeKind::Number: {
+      emitNumber(expression->number);
+      const double value = expression->number;
+      const bool isInt = std::trunc(value) == value && std::fabs(value) < 2147483648.0;
+      return ValueType{builtin(isInt ? "int" : "Number"), false};
+    }
+    case NodeKind::String:
+      emitString(expression->text);
+      return ValueType{builtin("String"), false};
+    case NodeKind::True:
+      code().emit(Opcode::PushTrue);
+      return ValueType{builtin("Boolean"), false};
+    case NodeKind::False:
+      code().emit(Opcode::PushFalse);
+      return ValueType{builtin("Boolean"), false};
+    case NodeKind::Null:
+      code().emit(Opcode::PushNull);
+      return {};
+    case NodeKind::This:
+      code().emit(Opcode::GetLocal0);
+      if (setup_.owner != nullptr && setup_.role != MethodRole::Closure) {
+        return ValueType{setup_.owner, setup_.isStatic};
+      }
+      return {};
+    case NodeKind::Identifier:
+      return emitIdentifier(expression);
+    case NodeKind::QualifiedName: {
+      Reference reference = referenceOf(expression, false);
+      code().emit(Opcode::GetLex, reference.name);
+      return {};
+    }
+    case NodeKind::Member:
+      return emitMember(expression);
+    case NodeKind::Index: {
+      Reference reference = referenceOf(expression, false);
+      emitReferenceBase(reference);
+      return emitGet(reference);
+    }
+    case NodeKind::Call:
+      return emitCall(expression, false);
+    case NodeKind::New:
+      return emitNew(expression);
+    case NodeKind::Unary:
+      return emitUnary(expression);
+    case NodeKind::Postfix:
+      return emitUpdate(expression, false, false);
+    case NodeKind::Binary:
+      if (expression->op == TokenKind::LogicalAnd || expression->op == TokenKind::LogicalOr) {
+        return emitLogical(expression);
+      }
+      return emitBinary(expression);
+    case NodeKind::Assign:
+      return emitAssign(expression, false);
+    case NodeKind::Conditional:
+      return emitConditional(expression);
+    case NodeKind::Sequence: {
+      for (std::size_t i = 0; i + 1 < expression->children.size(); ++i) emitDiscarded(expression->children[i]);
+      if (expression->children.empty()) {
+        code().emit(Opcode::PushUndefined);
+        return {};
+      }
+      return emitExpression(expression->children.back());
+    }
+    case NodeKind::Array:
+      return emitArray(expression);
+    case NodeKind::Object:
+      return emitObject(expression);
+    case NodeKind::RegExp:
+      return emitRegExp(expression);
+    case NodeKind::Function:
+      return emitFunctionExpression(expression);
+    default:
+      error(expression, "this expression is not supported here");
+      code().emit(Opcode::PushUndefined);
+      return {};
+  }
+}
+
+void MethodGenerator::emitDiscarded(const Node* expression) {
+  switch (expression->kind) {
+    case NodeKind::Call:
+      emitCall(expression, true);
+      return;
+    case NodeKind::Assign:
+      emitAssign(expression, true);
+      return;
+    case NodeKind::Postfix:
+      emitUpdate(expression, false, true);
+      return;
+    case NodeKind::Unary:
+      if (expression->op == TokenKind::PlusPlus || expression->op == TokenKind::MinusMinus) {
+        emitUpdate(expression, true, true);
+        return;
+      }
+      break;
+    case NodeKind::Sequence:
+      for (const Node* part : expression->children) emitDiscarded(part);
+      return;
+    default:
+      break;
+  }
+  emitExpression(expression);
+  code().emit(Opcode::Pop);
+}
+
+}  // namespace lsc::compiler

@@ -1,0 +1,35 @@
+#pragma once
+
+// What the code generator must know of a function body before emitting it: the variables
+// and nested function declarations that are hoisted to the top of the function, and whether
+// the body needs an activation object (it creates closures or uses `with`, so its locals
+// must be found by name) or the `arguments` object. Nested functions are not entered.
+
+#include <string>
+#include <vector>
+
+#include "tools/lsc/syntax/Node.h"
+
+namespace lsc::compiler {
+
+struct FunctionAnalysis {
+  struct Variable {
+    std::string name;
+    const Node* binding;  // Binding node (its type is child 0)
+  };
+  std::vector<Variable> variables;     // in order of first declaration, each name once
+  std::vector<const Node*> functions;  // FunctionDef statements, hoisted
+  bool createsClosures = false;
+  bool usesWith = false;
+  bool usesArguments = false;
+
+  [[nodiscard]] bool needsActivation() const { return createsClosures || usesWith; }
+
+  // Analyses statements (or a class body's members, or field initialiser expressions).
+  void scan(const Node* node);
+
+ private:
+  void addVariable(const Node* binding);
+};
+
+}  // namespace lsc::compiler

@@ -1,0 +1,591 @@
+#include "tools/lsc/compiler/MethodGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "tools/lsc/compiler/ConstantFolder.h"
+
+namespace lsc::compiler {
+
+using block::ConstantKind;
+using block::MethodSignature;
+using vexcore::Opcode;
+namespace method_flags = block::method_flags;
+
+namespace {
+
+const Node* bodyOf(const Node* function) { return function == nullptr ? nullptr : function->child(2); }
+
+}  // namespace
+
+MethodGenerator::MethodGenerator(GenerationContext& shared, MethodGenerator* parent, MethodSetup setup)
+    : shared_(shared), parent_(parent), setup_(std::move(setup)), context_(setup_.context) {}
+
+void MethodGenerator::error(const Node* at, std::string message) {
+  if (at != nullptr) shared_.diagnostics.error(at->location, std::move(message));
+}
+
+void MethodGenerator::setContext(SourceContext* context) {
+  if (context == context_) return;
+  context_ = context;
+  openNamespaces_.clear();
+  openSet_.reset();
+}
+
+MethodSignature MethodGenerator::signatureOf(GenerationContext& shared, const MethodSetup& setup,
+                                             const FunctionAnalysis* analysis) {
+  MethodSignature signature;
+  signature.name = shared.names.pool().stringIndex(setup.name);
+  bool hasRest = false;
+  if (const Node* function = setup.function) {
+    ConstantFolder folder(shared.names);
+    if (const Node* params = function->child(0)) {
+      for (const Node* param : params->children) {
+        if (param == nullptr) continue;
+        if (param->has(NodeFlag::Rest)) {
+          hasRest = true;
+          continue;
+        }
+        const TypeRef type = shared.types.resolveType(*setup.context, param->child(0));
+        signature.parameterTypes.push_back(shared.names.typeName(type));
+        if (const Node* value = param->child(1)) {
+          block::ConstantValue constant;
+          switch (folder.fold(value, type, constant)) {
+            case ConstantFolder::Outcome::Folded:
+              break;
+            case ConstantFolder::Outcome::NotConstant:
+              shared.diagnostics.error(value->location,
+                                       "the default value of '" + param->text + "' must be a constant");
+              break;
+            case ConstantFolder::Outcome::WrongType:
+              shared.diagnostics.error(value->location,
+                                       "the default value of '" + param->text + "' does not fit its type");
+              break;
+          }
+          signature.optionalValues.push_back(constant);
+        }
+      }
+    }
+    signature.returnType = shared.names.typeName(shared.types.resolveType(*setup.context, function->child(1), true));
+    if (function->child(2) == nullptr && setup.owner != nullptr && !setup.owner->isInterface) {
+      signature.flags |= method_flags::kNative;
+    }
+  }
+  if (hasRest) signature.flags |= method_flags::kNeedRest;
+  if (analysis != nullptr) {
+    if (analysis->usesArguments && !hasRest) signature.flags |= method_flags::kNeedArguments;
+    if (analysis->needsActivation() && setup.role != MethodRole::ScriptInit) {
+      signature.flags |= method_flags::kNeedActivation;
+    }
+  }
+  return signature;
+}
+
+void MethodGenerator::begin(const std::vector<const Node*>& extraNodes) {
+  // Analyse the whole body first: hoisting and the activation decision need all of it.
+  analysis_.scan(bodyOf(setup_.function));
+  for (const Node* node : extraNodes) analysis_.scan(node);
+  needsActivation_ = analysis_.needsActivation() && setup_.role != MethodRole::ScriptInit;
+  signature_ = signatureOf(shared_, setup_, &analysis_);
+  methodIndex_ = shared_.addMethod(signature_);
+  if (setup_.function != nullptr)
+    returnType_ = shared_.types.resolveType(*setup_.context, setup_.function->child(1), true);
+
+  // Registers: the receiver, the parameters, then the rest array or `arguments`.
+  firstFreeRegister_ = 1 + static_cast<std::uint32_t>(signature_.parameterTypes.size());
+  if ((signature_.flags & (method_flags::kNeedRest | method_flags::kNeedArguments)) != 0) ++firstFreeRegister_;
+  emitter_.emplace(shared_.block.pools, firstFreeRegister_);
+
+  // The scope stack: the receiver for methods and initialisers, then the activation.
+  if (!setup_.selfName.empty()) {
+    BlockScope self;
+    self.names[setup_.selfName] = Binding{Binding::Kind::ScopeName, 0, 0, {}, {}};
+    scopes_.push_back(std::move(self));
+  }
+  scopes_.push_back(BlockScope{});
+  pushesThis_ = setup_.role != MethodRole::Closure;
+  if (pushesThis_) {
+    code().emit(Opcode::GetLocal0);
+    pushScope(ScopeEntry::Kind::This, 0);
+  }
+  if (needsActivation_) {
+    activationRegister_ = code().allocateLocal();
+    code().emit(Opcode::NewActivation);
+    code().emit(Opcode::Dup);
+    emitSetLocal(activationRegister_);
+    pushScope(ScopeEntry::Kind::Activation, activationRegister_);
+    activationScopeIndex_ = static_cast<std::uint32_t>(scopeStack_.size() - 1);
+  }
+  declareParameters();
+  declareLocals();
+}
+
+MethodGenerator::Binding MethodGenerator::newLocal(const std::string& name, TypeRef type, BlockScope& scope) {
+  Binding binding;
+  binding.type = type;
+  if (needsActivation_) {
+    binding.kind = Binding::Kind::Slot;
+    binding.index = ++activationSlots_;
+    binding.scopeIndex = activationScopeIndex_;
+    activationTraits_.push_back(
+        block::Trait::slot(shared_.names.publicName(name), shared_.names.typeName(type), binding.index));
+  } else {
+    binding.kind = Binding::Kind::Register;
+    binding.index = code().allocateLocal();
+  }
+  scope.names[name] = binding;
+  return binding;
+}
+
+void MethodGenerator::declareParameters() {
+  const Node* params = setup_.function != nullptr ? setup_.function->child(0) : nullptr;
+  BlockScope& scope = scopes_.back();
+  std::uint32_t reg = 1;
+  auto bindParameter = [&](const std::string& name, TypeRef type, std::uint32_t fromRegister) {
+    if (!needsActivation_) {
+      Binding binding;
+      binding.kind = Binding::Kind::Register;
+      binding.index = fromRegister;
+      binding.type = type;
+      scope.names[name] = binding;
+      return;
+    }
+    const Binding binding = newLocal(name, type, scope);
+    code().emit(Opcode::GetScopeObject, activationScopeIndex_);
+    emitGetLocal(fromRegister);
+    code().emit(Opcode::SetSlot, binding.index);
+  };
+  const Node* rest = nullptr;
+  if (params != nullptr) {
+    for (const Node* param : params->children) {
+      if (param == nullptr) continue;
+      if (param->has(NodeFlag::Rest)) {
+        rest = param;
+        continue;
+      }
+      bindParameter(param->text, resolveType(param->child(0)), reg++);
+    }
+  }
+  if (rest != nullptr) {
+    bindParameter(rest->text, TypeRef{builtin("Array"), false}, reg);
+  } else if ((signature_.flags & method_flags::kNeedArguments) != 0) {
+    bindParameter("arguments", TypeRef{builtin("Array"), false}, reg);
+  }
+}
+
+void MethodGenerator::declareLocals() {
+  BlockScope& scope = scopes_.back();
+  if (setup_.role == MethodRole::ScriptInit) {
+    // The script's variables and functions are slots of its global object.
+    auto bindGlobal = [&](const std::string& name, const QualifiedName& qualified, TypeRef type) {
+      Binding binding;
+      binding.kind = Binding::Kind::Global;
+      binding.global = qualified;
+      binding.type = type;
+      scope.names.try_emplace(name, binding);
+    };
+    if (setup_.scriptDefinitions != nullptr) {
+      for (const Member* definition : *setup_.scriptDefinitions) {
+        if (definition->kind == MemberKind::Var || definition->kind == MemberKind::Const) {
+          bindGlobal(definition->name.name, definition->name, definition->type);
+        }
+      }
+    }
+    for (const FunctionAnalysis::Variable& variable : analysis_.variables) {
+      if (scope.names.contains(variable.name)) continue;
+      Member* slot = shared_.symbols.newMember();
+      slot->kind = MemberKind::Var;
+      slot->name = {setup_.context->fileNs, variable.name};
+      slot->type = resolveType(variable.binding->child(0));
+      if (setup_.scriptSlots != nullptr) setup_.scriptSlots->push_back(slot);
+      bindGlobal(variable.name, slot->name, slot->type);
+    }
+    // Script functions are methods of the global object; a function declared inside a
+    // statement is a slot holding a closure, which exists before the first statement runs.
+    for (const Node* function : analysis_.functions) {
+      bool declared = false;
+      if (setup_.scriptDefinitions != nullptr) {
+        for (const Member* definition : *setup_.scriptDefinitions) declared = declared || definition->node == function;
+      }
+      if (declared) continue;
+      const QualifiedName qualified{setup_.context->fileNs, function->text};
+      if (!scope.names.contains(function->text)) {
+        Member* slot = shared_.symbols.newMember();
+        slot->kind = MemberKind::Function;
+        slot->name = qualified;
+        if (setup_.scriptSlots != nullptr) setup_.scriptSlots->push_back(slot);
+        bindGlobal(function->text, qualified, {});
+      }
+      code().emit(Opcode::GetLocal0);
+      emitNewFunction(function->child(1), function->text);
+      code().emit(Opcode::InitProperty, shared_.names.qualified(scope.names[function->text].global));
+    }
+    setContext(setup_.context);
+    return;
+  }
+  for (const FunctionAnalysis::Variable& variable : analysis_.variables) {
+    if (scope.names.contains(variable.name)) continue;
+    const TypeRef type = resolveType(variable.binding->child(0));
+    const Binding binding = newLocal(variable.name, type, scope);
+    // Registers start undefined; typed variables start with their type's default.
+    if (binding.kind == Binding::Kind::Register && !type.isAny()) {
+      emitDefaultValue(type);
+      emitSetLocal(binding.index);
+    }
+  }
+  for (const Node* function : analysis_.functions) {
+    if (!scope.names.contains(function->text)) static_cast<void>(newLocal(function->text, {}, scope));
+  }
+  // Hoisted function declarations exist before the first statement runs.
+  for (const Node* function : analysis_.functions) {
+    const Binding& binding = scope.names[function->text];
+    if (binding.kind == Binding::Kind::Slot) {
+      code().emit(Opcode::GetScopeObject, binding.scopeIndex);
+      emitNewFunction(function->child(1), function->text);
+      code().emit(Opcode::SetSlot, binding.index);
+    } else if (binding.kind == Binding::Kind::Register) {
+      emitNewFunction(function->child(1), function->text);
+      emitSetLocal(binding.index);
+    }
+  }
+}
+
+const MethodGenerator::Binding* MethodGenerator::findLocal(const std::string& name, bool& crossesWith) const {
+  for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
+    const auto found = scope->names.find(name);
+    if (found == scope->names.end()) continue;
+    crossesWith = scope->withDepth < withDepth_;
+    return &found->second;
+  }
+  return nullptr;
+}
+
+bool MethodGenerator::runsOnInstance() const {
+  return !setup_.isStatic && (setup_.role == MethodRole::Method || setup_.role == MethodRole::InstanceInit);
+}
+
+const std::vector<NamespaceId>& MethodGenerator::openNamespaces() {
+  if (!openNamespaces_.empty()) return openNamespaces_;
+  auto add = [this](const NamespaceId& ns) {
+    if (std::find(openNamespaces_.begin(), openNamespaces_.end(), ns) == openNamespaces_.end()) {
+      openNamespaces_.push_back(ns);
+    }
+  };
+  add(NamespaceId::publicNamespace());
+  add(context_->publicNs);
+  add(context_->internalNs);
+  add(context_->fileNs);
+  for (const auto& [shortName, qualified] : context_->singleImports) add(qualified.ns);
+  for (const std::string& package : context_->wildcardImports) add(NamespaceId::package(package));
+  for (const NamespaceId& ns : context_->usedNamespaces) add(ns);
+  if (const ClassSymbol* owner = setup_.owner) {
+    add(owner->privateNs);
+    for (const ClassSymbol* level = owner; level != nullptr; level = level->base) {
+      if (!level->protectedNs.uri.empty()) {
+        add(level->protectedNs);
+        add(level->staticProtectedNs);
+      }
+    }
+  }
+  return openNamespaces_;
+}
+
+std::uint32_t MethodGenerator::openSet() {
+  if (!openSet_) openSet_ = shared_.names.namespaceSet(openNamespaces());
+  return *openSet_;
+}
+
+std::uint32_t MethodGenerator::publicLateName() {
+  if (!publicSet_) publicSet_ = shared_.names.namespaceSet({NamespaceId::publicNamespace()});
+  return shared_.names.lateInSet(*publicSet_);
+}
+
+TypeRef MethodGenerator::typeOfMember(const Member* member) const {
+  switch (member->kind) {
+    case MemberKind::Var:
+    case MemberKind::Const:
+    case MemberKind::Getter:
+      return member->type;
+    default:
+      return {};
+  }
+}
+
+MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identifier, bool forWrite) {
+  const std::string& name = identifier->text;
+  Reference reference;
+  reference.kind = Reference::Kind::Named;
+  // Locals of this function.
+  bool crossesWith = false;
+  if (const Binding* local = findLocal(name, crossesWith)) {
+    reference.type = local->type;
+    if (crossesWith) {
+      reference.name = openName(name);
+      return reference;
+    }
+    switch (local->kind) {
+      case Binding::Kind::Register:
+        reference.kind = Reference::Kind::Register;
+        reference.index = local->index;
+        return reference;
+      case Binding::Kind::Slot:
+        reference.kind = Reference::Kind::Slot;
+        reference.index = local->index;
+        reference.scopeIndex = local->scopeIndex;
+        return reference;
+      case Binding::Kind::Global:
+        reference.name = shared_.names.qualified(local->global);
+        return reference;
+      case Binding::Kind::ScopeName:
+        reference.name = shared_.names.publicName(name);
+        return reference;
+    }
+  }
+  // Locals of enclosing functions: slots of their activations, found along the scope chain.
+  for (MethodGenerator* outer = parent_; outer != nullptr; outer = outer->parent_) {
+    bool outerCrossesWith = false;
+    const Binding* local = outer->findLocal(name, outerCrossesWith);
+    if (local == nullptr) continue;
+    reference.type = local->type;
+    if (outerCrossesWith || outer->withDepth_ > 0 || withDepth_ > 0) {
+      reference.name = openName(name);
+    } else if (local->kind == Binding::Kind::Global) {
+      reference.name = shared_.names.qualified(local->global);
+    } else {
+      reference.name = shared_.names.publicName(name);
+    }
+    return reference;
+  }
+  // Members of the class: instance members through the receiver, statics through the class
+  // objects on the scope chain.
+  if (const ClassSymbol* owner = setup_.owner) {
+    if (!setup_.isStatic) {
+      if (Member* member = owner->findByName(name, openNamespaces(), false)) {
+        reference.member = member;
+        reference.name = shared_.names.qualified(member->name);
+        reference.viaThis = runsOnInstance() && withDepth_ == 0;
+        reference.type = typeOfMember(member);
+        return reference;
+      }
+    }
+    for (const ClassSymbol* level = owner; level != nullptr; level = level->base) {
+      if (Member* member = level->findByName(name, openNamespaces(), true)) {
+        reference.member = member;
+        reference.name = shared_.names.qualified(member->name);
+        reference.viaThis = level == owner && setup_.isStatic && setup_.role != MethodRole::Closure && withDepth_ == 0;
+        reference.type = typeOfMember(member);
+        return reference;
+      }
+    }
+  }
+  // Script-level definitions of this and other files and blocks.
+  bool ambiguous = false;
+  if (Member* definition = shared_.symbols.lookup(*context_, name, &ambiguous)) {
+    if (ambiguous) error(identifier, "'" + name + "' is ambiguous");
+    reference.member = definition;
+    if (definition->kind == MemberKind::Class) reference.classObject = definition->classValue;
+    reference.name = shared_.names.qualified(definition->name);
+    reference.type = typeOfMember(definition);
+    if (definition->kind == MemberKind::Class && definition->classValue == setup_.owner &&
+        setup_.role == MethodRole::ClassInit && withDepth_ == 0) {
+      // The class initialiser runs before the script stores the class: its receiver is
+      // the class object.
+      reference.kind = Reference::Kind::Register;
+      reference.index = 0;
+    }
+    return reference;
+  }
+  // Unknown here. Compiled against the builtin declarations, outside `with`, that is an
+  // error; otherwise the name is looked up when the code runs.
+  if (!quietUnknownNames_ && shared_.symbols.hasBuiltinDeclarations() && !insideWith()) {
+    error(identifier, "'" + name + "' is not defined");
+  }
+  reference.name = openName(name);
+  reference.strict = !forWrite;
+  return reference;
+}
+
+bool MethodGenerator::insideWith() const {
+  for (const MethodGenerator* level = this; level != nullptr; level = level->parent_) {
+    if (level->withDepth_ > 0) return true;
+  }
+  return false;
+}
+
+void MethodGenerator::pushScope(ScopeEntry::Kind kind, std::uint32_t reg) {
+  code().emit(kind == ScopeEntry::Kind::With ? Opcode::PushWith : Opcode::PushScope);
+  scopeStack_.push_back({kind, reg});
+}
+
+void MethodGenerator::popScope() {
+  code().emit(Opcode::PopScope);
+  scopeStack_.pop_back();
+}
+
+void MethodGenerator::repushScopes(std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) {
+    const ScopeEntry& entry = scopeStack_[i];
+    emitGetLocal(entry.kind == ScopeEntry::Kind::This ? 0 : entry.reg);
+    code().emit(entry.kind == ScopeEntry::Kind::With ? Opcode::PushWith : Opcode::PushScope);
+  }
+}
+
+std::uint32_t MethodGenerator::takeTemporary() {
+  if (freeTemporaries_.empty()) return code().allocateLocal();
+  const std::uint32_t reg = freeTemporaries_.back();
+  freeTemporaries_.pop_back();
+  return reg;
+}
+
+void MethodGenerator::releaseTemporary(std::uint32_t reg) {
+  emitKill(reg);
+  freeTemporaries_.push_back(reg);
+}
+
+void MethodGenerator::emitGetLocal(std::uint32_t reg) {
+  if (reg < 4) {
+    code().emit(static_cast<Opcode>(static_cast<std::uint8_t>(Opcode::GetLocal0) + reg));
+  } else {
+    code().emit(Opcode::GetLocal, reg);
+  }
+}
+
+void MethodGenerator::emitSetLocal(std::uint32_t reg) {
+  if (reg < 4) {
+    code().emit(static_cast<Opcode>(static_cast<std::uint8_t>(Opcode::SetLocal0) + reg));
+  } else {
+    code().emit(Opcode::SetLocal, reg);
+  }
+}
+
+void MethodGenerator::emitCoerce(const TypeRef& type) {
+  const ClassSymbol* symbol = type.type;
+  if (symbol == nullptr) return;
+  if (symbol->name.ns.isPublic()) {
+    const std::string& name = symbol->name.name;
+    if (name == "int") return code().emit(Opcode::CoerceI);
+    if (name == "uint") return code().emit(Opcode::CoerceU);
+    if (name == "Number") return code().emit(Opcode::CoerceD);
+    if (name == "Boolean") return code().emit(Opcode::CoerceB);
+    if (name == "String") return code().emit(Opcode::CoerceS);
+    if (name == "Object") return;
+  }
+  code().emit(Opcode::Coerce, shared_.names.typeName(type));
+}
+
+void MethodGenerator::emitDefaultValue(const TypeRef& type) {
+  const ClassSymbol* symbol = type.type;
+  const std::string name = symbol != nullptr && symbol->name.ns.isPublic() ? symbol->name.name : "";
+  if (symbol == nullptr) {
+    code().emit(Opcode::PushUndefined);
+  } else if (name == "int") {
+    emitInt(0);
+  } else if (name == "uint") {
+    emitInt(0);
+    code().emit(Opcode::CoerceU);
+  } else if (name == "Number") {
+    code().emit(Opcode::PushNaN);
+  } else if (name == "Boolean") {
+    code().emit(Opcode::PushFalse);
+  } else {
+    code().emit(Opcode::PushNull);
+  }
+}
+
+void MethodGenerator::emitInt(std::int32_t value) {
+  if (value >= -128 && value <= 127) {
+    code().emitPushByte(static_cast<std::int8_t>(value));
+  } else if (value >= -32768 && value <= 32767) {
+    code().emitPushShort(static_cast<std::int16_t>(value));
+  } else {
+    code().emit(Opcode::PushInt, shared_.names.pool().intIndex(value));
+  }
+}
+
+void MethodGenerator::emitNumber(double value) {
+  if (std::isnan(value)) return code().emit(Opcode::PushNaN);
+  const bool integral = std::trunc(value) == value && !(value == 0 && std::signbit(value));
+  if (integral && value >= -2147483648.0 && value <= 2147483647.0) return emitInt(static_cast<std::int32_t>(value));
+  if (integral && value >= 0 && value <= 4294967295.0) {
+    return code().emit(Opcode::PushUint, shared_.names.pool().uintIndex(static_cast<std::uint32_t>(value)));
+  }
+  code().emit(Opcode::PushDouble, shared_.names.pool().doubleIndex(value));
+}
+
+void MethodGenerator::emitString(const std::string& text) {
+  code().emit(Opcode::PushString, shared_.names.pool().stringIndex(text));
+}
+
+void MethodGenerator::emitNewFunction(const Node* function, const std::string& name) {
+  MethodSetup setup;
+  setup.role = MethodRole::Closure;
+  setup.function = function;
+  setup.context = context_;
+  setup.owner = setup_.owner;
+  setup.isStatic = setup_.isStatic;
+  setup.name = name;
+  setup.outerScopeDepth = setup_.outerScopeDepth + static_cast<std::uint32_t>(scopeStack_.size());
+  MethodGenerator inner(shared_, this, setup);
+  inner.begin();
+  if (const Node* body = bodyOf(function)) inner.emitStatements(body->children);
+  code().emit(Opcode::NewFunction, inner.finish());
+}
+
+void MethodGenerator::emitDebugPosition(SourceLocation location) {
+  if (shared_.debugFiles == nullptr || location.line == 0) return;
+  const std::uint32_t file = location.file + 1;
+  if (file != lastDebugFile_) {
+    code().emit(Opcode::DebugFile, shared_.names.pool().stringIndex(shared_.debugFiles->name(location.file)));
+    lastDebugFile_ = file;
+    lastDebugLine_ = 0;
+  }
+  if (location.line != lastDebugLine_) {
+    code().emit(Opcode::DebugLine, location.line);
+    lastDebugLine_ = location.line;
+  }
+}
+
+void MethodGenerator::emitStatements(const std::vector<Node*>& statements) {
+  for (const Node* statement : statements) emitStatement(statement);
+}
+
+void MethodGenerator::emitInitialiser(const QualifiedName& name, const Node* value) {
+  code().emit(Opcode::GetLocal0);
+  emitExpression(value);
+  code().emit(Opcode::InitProperty, shared_.names.qualified(name));
+}
+
+void MethodGenerator::emitImplicitSuperCall() {
+  code().emit(Opcode::GetLocal0);
+  code().emit(Opcode::ConstructSuper, 0);
+}
+
+void MethodGenerator::emitClassCreation(ClassSymbol* symbol, std::uint32_t classIndex) {
+  // The object that receives the class, then the ancestors on the scope stack (root first),
+  // so that the class's methods find their statics, then the base class itself.
+  code().emit(Opcode::GetLocal0);
+  std::vector<const ClassSymbol*> ancestors;
+  for (const ClassSymbol* level = symbol->base; level != nullptr; level = level->base) ancestors.push_back(level);
+  for (auto ancestor = ancestors.rbegin(); ancestor != ancestors.rend(); ++ancestor) {
+    code().emit(Opcode::GetLex, shared_.names.qualified((*ancestor)->name));
+    pushScope(ScopeEntry::Kind::Temporary, 0);
+  }
+  if (symbol->base == nullptr) {
+    code().emit(Opcode::PushNull);
+  } else {
+    code().emit(Opcode::GetLex, shared_.names.qualified(symbol->base->name));
+  }
+  code().emit(Opcode::NewClass, classIndex);
+  for (std::size_t i = 0; i < ancestors.size(); ++i) popScope();
+  code().emit(Opcode::InitProperty, shared_.names.qualified(symbol->name));
+}
+
+std::uint32_t MethodGenerator::finish() {
+  if (code().isReachable()) code().emit(Opcode::ReturnVoid);
+  block::MethodBody body = code().finish(methodIndex_, setup_.outerScopeDepth);
+  body.traits = std::move(activationTraits_);
+  shared_.addBody(std::move(body));
+  return methodIndex_;
+}
+
+}  // namespace lsc::compiler

@@ -1,0 +1,261 @@
+#pragma once
+
+// Generates the code of one method body: the prologue (scope stack, activation, parameters
+// and hoisted definitions), statements and expressions, and the epilogue. It keeps, beside
+// the code emitter's operand-stack and scope-stack accounts, the compiler's own model of the
+// scope stack (so that exception handlers can rebuild it), the lexical bindings of names,
+// and the control structures that break, continue and return must leave.
+//
+// Locals live in registers unless the function needs an activation (it creates closures or
+// uses `with`); then they are slots of the activation object, found by name from closures.
+//
+// The implementation is split by concern: MethodGenerator.cpp (set-up, names, scopes),
+// StatementGenerator.cpp and ExpressionGenerator.cpp.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/lsc/block/CodeEmitter.h"
+#include "tools/lsc/block/MethodSignature.h"
+#include "tools/lsc/compiler/FunctionAnalysis.h"
+#include "tools/lsc/compiler/GenerationContext.h"
+
+namespace lsc::compiler {
+
+enum class MethodRole : std::uint8_t { ScriptInit, ClassInit, InstanceInit, Method, Closure };
+
+struct MethodSetup {
+  MethodRole role = MethodRole::Closure;
+  const Node* function = nullptr;  // Function node: params, return type, body; null for initialisers without one
+  SourceContext* context = nullptr;
+  ClassSymbol* owner = nullptr;  // the class whose code this is
+  bool isStatic = false;         // runs with the class object (or no object of the class) as receiver
+  std::string name;
+  std::uint32_t outerScopeDepth = 0;  // scopes captured where the method is created
+  // Script initialisers: the definitions of the script, and where the hoisted variables that
+  // no definition declares are added (as further slots of the global object).
+  const std::vector<Member*>* scriptDefinitions = nullptr;
+  std::vector<Member*>* scriptSlots = nullptr;
+  // A named function expression sees its own name.
+  std::string selfName;
+};
+
+// The static type of an expression's value, as far as the compiler knows it.
+struct ValueType {
+  ClassSymbol* type = nullptr;  // null: any
+  bool isClassObject = false;   // the value is the class object of `type`
+};
+
+class MethodGenerator {
+ public:
+  MethodGenerator(GenerationContext& shared, MethodGenerator* parent, MethodSetup setup);
+
+  // The method's description, without a body (native and interface methods stop here).
+  [[nodiscard]] static block::MethodSignature signatureOf(GenerationContext& shared, const MethodSetup& setup,
+                                                          const FunctionAnalysis* analysis);
+
+  // Opens the body: analyses `extraNodes` together with the function body, then emits the
+  // prologue. The driver then emits what the role needs and calls finish().
+  void begin(const std::vector<const Node*>& extraNodes = {});
+  void emitStatement(const Node* statement);
+  void emitStatements(const std::vector<Node*>& statements);
+  // Emits `value` and stores it into the property `name` of the receiver (register 0).
+  void emitInitialiser(const QualifiedName& name, const Node* value);
+  // The default `super()` of a constructor that calls none.
+  void emitImplicitSuperCall();
+  // Creates and stores a class object (script initialisers).
+  void emitClassCreation(ClassSymbol* symbol, std::uint32_t classIndex);
+  // Closes the body with an implicit return and adds it to the block; returns the method index.
+  std::uint32_t finish();
+
+  void setContext(SourceContext* context);
+  [[nodiscard]] block::CodeEmitter& code() { return *emitter_; }
+  [[nodiscard]] std::uint32_t methodIndex() const { return methodIndex_; }
+
+ private:
+  // ---- Names (MethodGenerator.cpp)
+  struct Binding {
+    enum class Kind : std::uint8_t { Register, Slot, ScopeName, Global } kind = Kind::Register;
+    std::uint32_t index = 0;       // register, or slot id
+    std::uint32_t scopeIndex = 0;  // Slot: the scope stack entry holding the slot
+    TypeRef type;
+    QualifiedName global;  // Global: the script slot's name
+  };
+  struct BlockScope {
+    std::map<std::string, Binding> names;
+    int withDepth = 0;  // `with` statements open when the scope began
+  };
+  // How an expression designates a storage place.
+  struct Reference {
+    enum class Kind : std::uint8_t { Register, Slot, Named, Property, Super } kind = Kind::Named;
+    std::uint32_t index = 0;             // register or slot id
+    std::uint32_t scopeIndex = 0;        // Slot
+    std::uint32_t name = 0;              // multiname; Property and Super: set by emitReferenceBase
+    bool viaThis = false;                // Named: the object is the receiver, not a scope search
+    bool strict = true;                  // Named: findpropstrict, else findproperty
+    bool late = false;                   // Property and Super: the name is on the operand stack
+    const Node* object = nullptr;        // Property: the object expression
+    const Node* key = nullptr;           // Property and Super: the member name node, or the index expression
+    TypeRef type;                        // the declared type of the place
+    Member* member = nullptr;            // the definition, when known
+    ClassSymbol* classObject = nullptr;  // the place holds this class's class object
+  };
+  // Temporary scopes (a class's ancestors while it is created, the scope object of a named
+  // function expression) never span a statement, so no handler has to rebuild them.
+  struct ScopeEntry {
+    enum class Kind : std::uint8_t { This, Activation, With, Catch, Temporary } kind;
+    std::uint32_t reg = 0;
+  };
+
+  void declareLocals();
+  void declareParameters();
+  [[nodiscard]] Binding newLocal(const std::string& name, TypeRef type, BlockScope& scope);
+  [[nodiscard]] const Binding* findLocal(const std::string& name, bool& crossesWith) const;
+  [[nodiscard]] Reference resolveIdentifier(const Node* identifier, bool forWrite);
+  // A `with` statement is open here or around the creation of an enclosing function.
+  [[nodiscard]] bool insideWith() const;
+  [[nodiscard]] const std::vector<NamespaceId>& openNamespaces();
+  [[nodiscard]] std::uint32_t openSet();
+  [[nodiscard]] std::uint32_t openName(const std::string& name) { return shared_.names.inSet(name, openSet()); }
+  [[nodiscard]] std::uint32_t publicLateName();
+  [[nodiscard]] bool runsOnInstance() const;
+  [[nodiscard]] ClassSymbol* builtin(const char* name) { return shared_.symbols.builtinClass(name); }
+  [[nodiscard]] TypeRef resolveType(const Node* typeName) { return shared_.types.resolveType(*context_, typeName); }
+  void error(const Node* at, std::string message);
+
+  // ---- Scope stack and temporaries (MethodGenerator.cpp)
+  void pushScope(ScopeEntry::Kind kind, std::uint32_t reg);
+  void popScope();
+  // Pushes the scopes of entries [from, to) again from their registers.
+  void repushScopes(std::size_t from, std::size_t to);
+  [[nodiscard]] std::uint32_t takeTemporary();
+  void releaseTemporary(std::uint32_t reg);
+  void emitGetLocal(std::uint32_t reg);
+  void emitSetLocal(std::uint32_t reg);
+  void emitKill(std::uint32_t reg) { code().emit(vexcore::Opcode::Kill, reg); }
+  void emitCoerce(const TypeRef& type);
+  void emitDefaultValue(const TypeRef& type);
+  void emitNumber(double value);
+  void emitInt(std::int32_t value);
+  void emitString(const std::string& text);
+  void emitNewFunction(const Node* function, const std::string& name);
+  // Debug information for a statement at `location` (nothing without debug information).
+  void emitDebugPosition(SourceLocation location);
+
+  // ---- Statements (StatementGenerator.cpp)
+  struct FinallyFrame {
+    block::CodeLabel entry;
+    std::uint32_t indexRegister;
+    std::vector<std::function<void()>> exits;
+  };
+  struct Control {
+    enum class Kind : std::uint8_t { Loop, Switch, Labeled, Scope, Finally } kind;
+    std::vector<std::string> labels;
+    std::optional<block::CodeLabel> breakLabel;
+    std::optional<block::CodeLabel> continueLabel;
+    FinallyFrame* finally = nullptr;
+  };
+  enum class ExitKind : std::uint8_t { Break, Continue, ReturnValue, ReturnVoid };
+
+  void emitBlock(const Node* block);
+  void emitVarDef(const Node* definition);
+  void emitIf(const Node* statement);
+  void emitWhile(const Node* statement, std::vector<std::string> labels);
+  void emitDoWhile(const Node* statement, std::vector<std::string> labels);
+  void emitFor(const Node* statement, std::vector<std::string> labels);
+  void emitForIn(const Node* statement, std::vector<std::string> labels, bool eachValue);
+  void emitSwitch(const Node* statement, std::vector<std::string> labels);
+  void emitLabeled(const Node* statement);
+  void emitJump(const Node* statement, ExitKind kind);
+  void emitReturn(const Node* statement);
+  void emitThrow(const Node* statement);
+  void emitTry(const Node* statement);
+  void emitCatchClause(const Node* clause, std::uint32_t handler, const TypeRef& type);
+  void emitWith(const Node* statement);
+  void emitExit(std::size_t target, ExitKind kind);
+  void emitLoopBody(const Node* body, std::vector<std::string> labels, block::CodeLabel breakLabel,
+                    block::CodeLabel continueLabel);
+  // Stores the value on the stack into a for-in target (a VarDef of one binding or an expression).
+  void emitStoreToTarget(const Node* target);
+  // Code at a label is reached from elsewhere too: its line is written again.
+  void bindLabel(block::CodeLabel label) {
+    code().bind(label);
+    lastDebugLine_ = 0;
+  }
+
+  // ---- Expressions (ExpressionGenerator.cpp)
+  ValueType emitExpression(const Node* expression);
+  // Evaluates for its effects only.
+  void emitDiscarded(const Node* expression);
+  // Branches to `target` when the condition's value is `jumpWhen`.
+  void emitCondition(const Node* condition, block::CodeLabel target, bool jumpWhen);
+  [[nodiscard]] Reference referenceOf(const Node* target, bool forWrite);
+  // Pushes what a reference needs below its value (object, late name); returns how many values.
+  int emitReferenceBase(Reference& reference);
+  // Copies the `count` values of a reference's base (for compound assignments).
+  void duplicateBase(int count);
+  ValueType emitGet(const Reference& reference);
+  void emitSet(const Reference& reference);
+  ValueType emitIdentifier(const Node* identifier);
+  ValueType emitMember(const Node* member);
+  ValueType emitCall(const Node* call, bool discard);
+  ValueType emitNew(const Node* creation);
+  ValueType emitAssign(const Node* assign, bool discard);
+  ValueType emitUpdate(const Node* expression, bool prefix, bool discard);
+  ValueType emitUnary(const Node* expression);
+  ValueType emitBinary(const Node* expression);
+  ValueType emitLogical(const Node* expression);
+  ValueType emitConditional(const Node* expression);
+  ValueType emitArray(const Node* expression);
+  ValueType emitObject(const Node* expression);
+  ValueType emitRegExp(const Node* expression);
+  ValueType emitFunctionExpression(const Node* function);
+  int emitArguments(const Node* call, std::size_t first);
+  // A dotted reference to a package-level definition ("a.b.C"), or null.
+  [[nodiscard]] Member* packageReference(const Node* expression);
+  // The multiname of member `name` of a value of `objectType`; the member when the type declares it.
+  [[nodiscard]] std::uint32_t memberName(const ValueType& objectType, const std::string& name, Member** found);
+  [[nodiscard]] bool conversionCall(const Node* call);
+  [[nodiscard]] bool superAllowed() const;
+  void checkWritable(const Reference& reference, const Node* at);
+  [[nodiscard]] bool isBuiltinName(const Node* identifier, const char* name);
+  [[nodiscard]] bool qualifierNamespace(const Node* qualifier, NamespaceId& result);
+  [[nodiscard]] std::uint32_t qualifiedMemberName(const Node* name, const ValueType& objectType, Member** found);
+  [[nodiscard]] ValueType valueOf(const Reference& reference) const;
+  [[nodiscard]] TypeRef typeOfMember(const Member* member) const;
+
+  GenerationContext& shared_;
+  MethodGenerator* parent_;
+  MethodSetup setup_;
+  SourceContext* context_;
+  block::MethodSignature signature_;
+  std::uint32_t methodIndex_ = 0;
+  FunctionAnalysis analysis_;
+  std::optional<block::CodeEmitter> emitter_;
+  bool needsActivation_ = false;
+  bool pushesThis_ = false;
+  std::uint32_t activationRegister_ = 0;
+  std::uint32_t activationScopeIndex_ = 0;
+  std::uint32_t firstFreeRegister_ = 0;
+  std::uint32_t activationSlots_ = 0;
+  std::vector<block::Trait> activationTraits_;
+  std::vector<BlockScope> scopes_;
+  std::vector<ScopeEntry> scopeStack_;
+  std::vector<Control> control_;
+  std::vector<std::uint32_t> freeTemporaries_;
+  std::optional<std::uint32_t> returnRegister_;
+  int withDepth_ = 0;
+  TypeRef returnType_;
+  std::vector<NamespaceId> openNamespaces_;
+  std::optional<std::uint32_t> openSet_;
+  std::optional<std::uint32_t> publicSet_;
+  bool quietUnknownNames_ = false;  // typeof of an undeclared name is no error
+  std::uint32_t lastDebugLine_ = 0;
+  std::uint32_t lastDebugFile_ = 0;
+};
+
+}  // namespace lsc::compiler

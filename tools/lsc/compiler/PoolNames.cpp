@@ -1,0 +1,40 @@
+#include "tools/lsc/compiler/PoolNames.h"
+
+namespace lsc::compiler {
+
+using block::ConstantKind;
+using block::Multiname;
+
+std::uint32_t PoolNames::namespaceIndex(const NamespaceId& ns) {
+  if (ns.unique == 0) return pool_.namespaceIndex(ns.kind, ns.uri);
+  auto [entry, added] = uniqueNamespaces_.try_emplace(ns.unique, 0);
+  if (added) entry->second = pool_.uniqueNamespaceIndex(ns.kind, ns.uri);
+  return entry->second;
+}
+
+std::uint32_t PoolNames::qualified(const NamespaceId& ns, std::string_view name) {
+  return pool_.multinameIndex(Multiname::qualified(namespaceIndex(ns), pool_.stringIndex(name)));
+}
+
+std::uint32_t PoolNames::namespaceSet(const std::vector<NamespaceId>& namespaces) {
+  std::vector<std::uint32_t> indices;
+  indices.reserve(namespaces.size());
+  for (const NamespaceId& ns : namespaces) indices.push_back(namespaceIndex(ns));
+  return pool_.namespaceSetIndex(indices);
+}
+
+std::uint32_t PoolNames::inSet(std::string_view name, std::uint32_t set) {
+  return pool_.multinameIndex(Multiname::inSet(pool_.stringIndex(name), set));
+}
+
+std::uint32_t PoolNames::lateInSet(std::uint32_t set) {
+  return pool_.multinameIndex(Multiname{ConstantKind::MultinameLate, 0, 0, set, 0, {}});
+}
+
+std::uint32_t PoolNames::typeName(const TypeRef& type) {
+  if (type.isVoid) return publicName("void");
+  if (type.type == nullptr) return 0;
+  return qualified(type.type->name);
+}
+
+}  // namespace lsc::compiler

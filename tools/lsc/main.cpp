@@ -1,0 +1,127 @@
+// The script compiler command.
+//
+//   lsc -o OUT.abc [-g] [-L DEP.abc]... [--manifest FILE] FILE.ls...
+//   lsc --dump FILE.abc
+//
+// Errors are printed as "file:line:col: error: message", one per line, and make the
+// command exit with status 1.
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/lsc/block/BlockReader.h"
+#include "tools/lsc/block/BlockWriter.h"
+#include "tools/lsc/block/Disassembler.h"
+#include "tools/lsc/compiler/ClassOrder.h"
+#include "tools/lsc/compiler/Compiler.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lsc -o OUT.abc [-g] [-L DEP.abc]... [--manifest FILE] FILE.ls...\n"
+    "       (-g writes each statement's file and line into the code)\n"
+    "       lsc --dump FILE.abc\n";
+
+std::optional<std::string> readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int dump(const std::string& path) {
+  lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::readFile(path);
+  if (!block.ok()) {
+    std::cerr << path << ":1:1: error: " << block.error().toString() << "\n";
+    return 1;
+  }
+  lsc::block::disassemble(block.value(), std::cout);
+  return 0;
+}
+
+int usageError(const std::string& message) {
+  std::cerr << "lsc: " << message << "\n" << kUsage;
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 2 && args[0] == "--dump") return dump(args[1]);
+  std::string output;
+  std::vector<std::string> dependencies;
+  std::vector<std::string> sources;
+  std::optional<std::string> manifest;
+  bool debugInfo = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool takesValue = arg == "-o" || arg == "-L" || arg == "--manifest";
+    if (takesValue && i + 1 >= args.size()) return usageError(arg + " needs a value");
+    if (arg == "-o") {
+      output = args[++i];
+    } else if (arg == "-L") {
+      dependencies.push_back(args[++i]);
+    } else if (arg == "--manifest") {
+      manifest = args[++i];
+    } else if (arg == "-g") {
+      debugInfo = true;
+    } else if (arg == "-h" || arg == "--help") {
+      std::cout << kUsage;
+      return 0;
+    } else if (!arg.empty() && arg[0] == '-') {
+      return usageError("unknown option " + arg);
+    } else {
+      sources.push_back(arg);
+    }
+  }
+  if (output.empty()) return usageError("no output file (-o)");
+  if (sources.empty()) return usageError("no source files");
+
+  lsc::compiler::Compiler compiler;
+  compiler.setDebugInfo(debugInfo);
+  bool unreadable = false;
+  for (const std::string& path : sources) {
+    std::optional<std::string> text = readText(path);
+    if (!text) {
+      std::cerr << path << ":1:1: error: cannot read the file\n";
+      unreadable = true;
+      continue;
+    }
+    compiler.addSource(path, std::move(*text));
+  }
+  for (const std::string& path : dependencies) compiler.addDependencyFile(path);
+  if (manifest) {
+    std::optional<std::string> text = readText(*manifest);
+    if (!text) {
+      std::cerr << *manifest << ":1:1: error: cannot read the manifest\n";
+      return 1;
+    }
+    compiler.setManifest(lsc::compiler::parseManifest(*text), *manifest);
+  }
+  if (unreadable) return 1;
+  std::optional<lsc::block::Block> block = compiler.compile();
+  if (!block) {
+    std::cerr << compiler.errors();
+    return 1;
+  }
+  lsc::block::BlockResult<std::vector<std::uint8_t>> bytes = lsc::block::BlockWriter::write(*block);
+  if (!bytes.ok()) {
+    std::cerr << output << ":1:1: error: " << bytes.error().toString() << "\n";
+    return 1;
+  }
+  std::ofstream out(output, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.value().data()), static_cast<std::streamsize>(bytes.value().size()));
+  if (!out) {
+    std::cerr << output << ":1:1: error: cannot write the block\n";
+    return 1;
+  }
+  return 0;
+}
