@@ -1,6 +1,7 @@
 #include "shell/HeapSelfCheck.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/GCOwnerScope.h"
+#include "platform/gc/GCRoot.h"
 #include "platform/gc/SizeClasses.h"
 
 namespace lumio {
@@ -17,27 +19,38 @@ namespace {
 struct CheckResult {
     std::size_t objects = 0;
     std::size_t failures = 0;
+    std::size_t bytesWhileRooted = 0;
+    std::size_t bytesAfterDrop = 0;
 };
 
-// Allocates `count` objects of each size, checks that every interior address leads back to its
-// object, then frees them all.
-CheckResult allocateFindAndFree(pelgc::GC& gc, const std::vector<std::size_t>& sizes, int count) {
+// Allocates `count` objects of each size, keeps them alive through a root over the list that holds
+// them, checks across a full collection that every interior address leads back to its object, then
+// drops the root and collects again.
+CheckResult allocateFindAndCollect(pelgc::GC& gc, const std::vector<std::size_t>& sizes, int count) {
     CheckResult result;
-    std::vector<std::pair<void*, std::size_t>> live;
-    for (std::size_t size : sizes) {
-        for (int i = 0; i < count; ++i) {
-            void* object = gc.alloc(size, pelgc::GC::kZero | pelgc::GC::kContainsPointers);
-            live.emplace_back(object, size);
+    std::vector<void*> live(sizes.size() * count, nullptr);
+    {
+        pelgc::GCRoot root(&gc, live.data(), live.size() * sizeof(void*));
+        std::size_t next = 0;
+        for (std::size_t size : sizes) {
+            for (int i = 0; i < count; ++i) {
+                live[next++] = gc.alloc(size, pelgc::GC::kZero | pelgc::GC::kContainsPointers);
+            }
         }
-    }
-    for (const auto& [object, size] : live) {
-        const auto* bytes = static_cast<const std::uint8_t*>(object);
-        for (std::size_t offset : {std::size_t{0}, size / 2, size - 1}) {
-            if (gc.findBeginning(bytes + offset, true) != object) ++result.failures;
+        gc.collect();
+        for (std::size_t i = 0; i < live.size(); ++i) {
+            const std::size_t size = sizes[i / count];
+            const auto* bytes = static_cast<const std::uint8_t*>(live[i]);
+            for (std::size_t offset : {std::size_t{0}, size / 2, size - 1}) {
+                if (gc.findBeginning(bytes + offset, true) != live[i]) ++result.failures;
+            }
+            ++result.objects;
         }
-        ++result.objects;
+        result.bytesWhileRooted = gc.bytesInUse();
     }
-    for (const auto& entry : live) gc.free(entry.first);
+    std::fill(live.begin(), live.end(), nullptr);
+    gc.collect();
+    result.bytesAfterDrop = gc.bytesInUse();
     return result;
 }
 
@@ -58,16 +71,18 @@ bool runHeapSelfCheck(std::ostream& out) {
         auto* gc = new pelgc::GC(*heap, pelgc::GCConfig{});
         {
             pelgc::GCOwnerScope owner(gc);
-            result = allocateFindAndFree(*gc, sizes, 4);
-            out << "collector: " << result.objects << " objects allocated, found from interior addresses and freed; "
-                << gc->bytesInUse() << " bytes still in use\n";
+            result = allocateFindAndCollect(*gc, sizes, 4);
         }
         delete gc;
     });
+    out << "collector: " << result.objects << " rooted objects survived a collection and were found from "
+        << "interior addresses (" << result.failures << " misses); " << result.bytesWhileRooted
+        << " bytes in use while rooted, " << result.bytesAfterDrop << " after dropping the root\n";
 
     const std::size_t leaked = pelgc::GCHeap::destroy();
     out << "heap: torn down, " << leaked << " bytes of fixed memory left\n";
-    const bool passed = completed && result.failures == 0 && leaked == 0;
+    const bool passed = completed && result.failures == 0 && result.bytesWhileRooted > 0 &&
+                        result.bytesAfterDrop < result.bytesWhileRooted && leaked == 0;
     out << (passed ? "self-check passed\n" : "self-check FAILED\n");
     return passed;
 }

@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdint>
 
+#include "platform/gc/DeferredFreeScope.h"
 #include "platform/gc/GCHeap.h"
 
 namespace pelgc {
@@ -65,6 +66,13 @@ private:
 // the landing point of an out-of-memory abort. Answers true when the work ran to its end, false
 // when the entry was refused or an abort ended it. The work must keep nothing with a destructor
 // on its stack except abort-unwind objects.
+// The work of one heap entry inside its deferred-free scope (see runInsideHeap).
+template <typename Work>
+void runWithDeferredFree(Work& work) {
+    DeferredFreeScope scope;
+    work();
+}
+
 template <typename Work>
 bool runInsideHeap(Work&& work) {
     platform::SpinLock& lock = GCHeap::instanceLock();
@@ -76,9 +84,11 @@ bool runInsideHeap(Work&& work) {
     EnterFrame frame;
     lock.unlock();
     if (setjmp(frame.jumpBuffer()) == 0) {
-        work();
+        runWithDeferredFree(work);
         return true;
     }
+    // The abort skipped the deferred-free scope's destructor: close the entry's queue here.
+    DeferredFreeScope::closeAfterAbort();
     return false;
 }
 

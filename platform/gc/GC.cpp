@@ -1,14 +1,20 @@
 #include "platform/gc/GC.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/GCHeap.h"
+#include "platform/gc/GCLog.h"
+#include "platform/gc/GCObject.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "platform/gc/SystemAlloc.h"
+#include "platform/os/Clocks.h"
+#include "platform/os/RegisterSpill.h"
+#include "platform/os/ThreadPrimitives.h"
 
 namespace pelgc {
 
@@ -37,9 +43,20 @@ GC::GC(GCHeap& heap, const GCConfig& config)
       incremental_(config.mode == GCConfig::kIncremental),
       referenceCounting_(config.referenceCounting && config.mode != GCConfig::kCollectionDisabled),
       oneMillisecondSlices_(config.oneMillisecondSlices),
+      stress_(config.stress && config.mode != GCConfig::kCollectionDisabled),
+      verifyAfterMark_(config.verifyMarking),
+      marker_(*this),
+      scratch_(*this),
       pageMap_(heap) {
-    // (The policy state, weak-reference table, mark and barrier stacks, zero-count table and scratch
-    // stack are created here by the collection stages.)
+    // 1. Policy and clocks.
+    policy_.init(config, heap.settings(), incremental_, greedy_ || stress_);
+    creationTicks_ = platform::machAbsoluteTime();
+    // 2. Weak-reference table, mark and barrier stacks, zero-count table.
+    weakRefs_.init();
+    marker_.init(heap);
+    marker_.setFiller(&emptyWeakRef_);
+    zeroRefTable_.init(*this, heap, referenceCounting_);
+    // 3. The allocators.
     for (uint32_t sizeClass = 0; sizeClass < SizeClasses::kCount; ++sizeClass) {
         for (uint32_t kind = 0; kind < GCAlloc::kKindCount; ++kind) {
             allocators_[kind][sizeClass] = new GCAlloc(*this, sizeClass, static_cast<GCAlloc::Kind>(kind));
@@ -47,13 +64,16 @@ GC::GC(GCHeap& heap, const GCConfig& config)
     }
     largeAllocator_ = new LargeObjectAllocator(*this);
     for (uint32_t row = 0; row < 8; ++row) allocatorTable_[row] = allocators_[kKindForFlags[row]];
-
+    // 4. The first scratch-stack segment.
+    scratch_.init();
+    // 5. Known to the heap.
     GCOwnerScope scope(this);
     heap_.addCollector(this);
     heap_.addOOMListener(this);
 }
 
 GC::~GC() {
+    scratch_.destroy();
     // A thread still inside leaves every level first.
     if (ownerNesting_ != 0 && isOwnedByCurrentThread()) abandonOwnership(nullptr);
     heap_.removeCollector(this);
@@ -61,7 +81,11 @@ GC::~GC() {
     destroying_ = true;
     {
         GCOwnerScope scope(this);
-        // (A sweep with nothing marked runs every finalizer here once sweeping exists.)
+        // Every object still alive dies now: a sweep with nothing marked runs every finalizer.
+        abandonCollection();
+        marking_ = true;
+        sweep();
+        finishLazySweep();
         for (auto& row : allocators_) {
             for (GCAlloc*& allocator : row) {
                 delete allocator;
@@ -82,6 +106,7 @@ GC::~GC() {
             GCRoot* root = roots_;
             roots_ = root->next_;
             root->next_ = root->prev_ = nullptr;
+            root->pendingDone_ = nullptr;
             root->detach();
         }
     }
@@ -91,6 +116,8 @@ GC::~GC() {
         observer->next_ = observer->prev_ = nullptr;
         observer->detach();
     }
+    zeroRefTable_.destroy();
+    marker_.destroy();
 }
 
 void* GC::operator new(std::size_t bytes) { return systemAlloc(bytes); }
@@ -138,6 +165,18 @@ void* GC::findBeginning(const void* address, bool interiorAllowed) {
     }
     if (!interiorAllowed && start != at) return nullptr;
     return reinterpret_cast<void*>(start);
+}
+
+void GC::runDestructor(void* object) {
+    if (*static_cast<void**>(object) != nullptr) static_cast<GCObject*>(object)->~GCObject();
+}
+
+std::size_t GC::bytesAllocated() const {
+    std::size_t total = largeAllocator_->bytesAllocated();
+    for (const auto& row : allocators_) {
+        for (const GCAlloc* allocator : row) total += allocator->bytesAllocated();
+    }
+    return total;
 }
 
 std::size_t GC::bytesInUse() const {
@@ -193,7 +232,13 @@ void GC::leave(bool runMaintenance, GC* previous) {
 }
 
 void GC::abandonOwnership(GC* previous) {
-    // (The policy phase is reset and a reap or collection in progress is abandoned here.)
+    // What the abort cut short is dropped: the phase, a reap, a collection.
+    policy_.resetPhase();
+    zeroRefTable_.abandonReap();
+    abandonCollection();
+    sweeping_ = false;
+    presweepCallbacks_ = false;
+    marker_.resetNesting();
     ownerNesting_ = 1;
     leave(false, previous);
 }
@@ -201,7 +246,12 @@ void GC::abandonOwnership(GC* previous) {
 void GC::maintenance() {
     if (destroying_) return;
     ++maintenanceSteps_;
-    // (A requested full collection, or else a reap of the zero-count table, runs here.)
+    // A full collection when one was asked for, otherwise a reap (the caller's stack is not ours to scan).
+    if (policy_.collectionRequested()) {
+        collect(false, true);
+    } else {
+        zeroRefTable_.reap(false);
+    }
 }
 
 void GC::memoryStatusChanged(MemoryStatus, MemoryStatus newStatus) {
@@ -209,11 +259,56 @@ void GC::memoryStatusChanged(MemoryStatus, MemoryStatus newStatus) {
     // The owning thread collects directly with its stack scanned; any other thread only when it gets
     // the collector without waiting, and then without a stack scan.
     if (isOwnedByCurrentThread()) {
-        // (The full collection runs here.)
+        collect(true, true);
         return;
     }
     GCOwnerScope scope(this, true);
-    // (The full collection runs here when scope.entered().)
+    if (scope.entered()) collect(false, true);
+}
+
+namespace {
+
+struct StackRootedCall {
+    GC* gc;
+    void (*function)(void*);
+    void* data;
+};
+
+}  // namespace
+
+void GC::callWithStackRooted(void (*function)(void*), void* data) {
+    StackRootedCall call{this, function, data};
+    platform::callWithRegistersSpilled(
+        [](void* stackPointer, void* argument) {
+            auto& call = *static_cast<StackRootedCall*>(argument);
+            GC& gc = *call.gc;
+            // The caller's stack, from here up, stays a root (and pins counted objects) meanwhile.
+            const auto bottom = reinterpret_cast<uintptr_t>(stackPointer);
+            ScratchRoot root(gc.scratch_, stackPointer, platform::stackTop() - bottom);
+            if (gc.ownerNesting_ == 0 || !gc.isOwnedByCurrentThread()) {
+                call.function(call.data);
+                return;
+            }
+            // Give the collector up entirely, without maintenance, and take it back afterwards.
+            const uint32_t nesting = gc.ownerNesting_;
+            GCOwnerScope* scope = gc.ownerScope_;
+            EnterFrame* frame = EnterFrame::current();
+            if (frame != nullptr && scope != nullptr) frame->removeAbortUnwindObject(scope);
+            gc.ownerNesting_ = 0;
+            gc.ownerScope_ = nullptr;
+            gc.ownerThread_.store(std::thread::id{}, std::memory_order_relaxed);
+            gc.lock_.unlock();
+            call.function(call.data);
+            gc.lock_.lock();
+            gc.ownerThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+            gc.ownerNesting_ = nesting;
+            gc.ownerScope_ = scope;
+            if (frame != nullptr) {
+                frame->setCurrentGC(&gc);
+                if (scope != nullptr) frame->addAbortUnwindObject(scope);
+            }
+        },
+        &call);
 }
 
 void GC::addRoot(GCRoot* root) {
@@ -224,8 +319,14 @@ void GC::addRoot(GCRoot* root) {
     roots_ = root;
 }
 
+void GC::rootRangeChanging(GCRoot* root) {
+    std::lock_guard<platform::SpinLock> guard(rootLock_);
+    marker_.cancelRootEntries(*root);
+}
+
 void GC::removeRoot(GCRoot* root) {
     std::lock_guard<platform::SpinLock> guard(rootLock_);
+    marker_.cancelRootEntries(*root);
     if (root->prev_ != nullptr) {
         root->prev_->next_ = root->next_;
     } else if (roots_ == root) {
@@ -264,14 +365,56 @@ void* GC::allocBlockPages(std::size_t pages, PageKind kind, bool zero, bool mayF
         heap_.freePages(run);
         return nullptr;
     }
-    // (The policy counts the pages in use here.)
+    policy_.pagesTaken(pages);
     return run;
 }
 
 void GC::freeBlockPages(void* block, std::size_t pages) {
     if (pages == 0) pages = heap_.allocationPages(block);
     pageMap_.clear(block, pages);
+    policy_.pagesReturned(pages);
     heap_.freePages(block);
+}
+
+void GC::queueBlockRelease(GCBlockHeader* block) {
+    block->common.next = blocksToRelease_ != nullptr ? &blocksToRelease_->common : nullptr;
+    blocksToRelease_ = block;
+}
+
+void GC::queueLargeRelease(LargeObjectHeader* block) {
+    block->common.next = largeToRelease_ != nullptr ? &largeToRelease_->common : nullptr;
+    largeToRelease_ = block;
+}
+
+bool GC::memoryStatistics() const { return heap_.settings().memoryStatistics; }
+
+void GC::logMemoryLine(const char* format, ...) {
+    char line[4096];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    gcLog("%s", line);
+}
+
+double GC::millisSince(uint64_t ticks) const {
+    return static_cast<double>(platform::machAbsoluteTime() - ticks) * 1000.0 /
+           static_cast<double>(platform::tickFrequency());
+}
+
+double GC::secondsSinceCreation() const { return millisSince(creationTicks_) / 1000.0; }
+
+double GC::longestSliceMillis() const {
+    return static_cast<double>(policy_.maxTicks(GCPolicy::Phase::sliceStart)) * 1000.0 /
+           static_cast<double>(platform::tickFrequency());
+}
+
+double GC::longestCollectionWorkMillis() const {
+    return static_cast<double>(longestWorkTicks_) * 1000.0 / static_cast<double>(platform::tickFrequency());
+}
+
+double GC::longestFinishMillis() const {
+    return static_cast<double>(longestFinishTicks_) * 1000.0 / static_cast<double>(platform::tickFrequency());
 }
 
 uint32_t GC::bitsChunk(uint32_t sizeClass) {

@@ -3,23 +3,31 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
 #include "platform/gc/GCAlloc.h"
 #include "platform/gc/GCConfig.h"
 #include "platform/gc/GCObserver.h"
+#include "platform/gc/GCPolicy.h"
 #include "platform/gc/GCRoot.h"
+#include "platform/gc/GCWeakRef.h"
 #include "platform/gc/LargeObjectAllocator.h"
+#include "platform/gc/Marker.h"
 #include "platform/gc/OOMListener.h"
 #include "platform/gc/PageMap.h"
+#include "platform/gc/ScratchStack.h"
 #include "platform/gc/SizeClasses.h"
+#include "platform/gc/WeakRefTable.h"
+#include "platform/gc/ZeroRefTable.h"
 #include "platform/os/SpinLock.h"
 
 namespace pelgc {
 
 class GCHeap;
 class GCOwnerScope;
+class RCObject;
 
 // A collected heap for one VM core. It takes its pages from the process-wide GCHeap, hands out small
 // objects from 200 size-class allocators (40 sizes, 5 object kinds) and larger ones from its
@@ -27,9 +35,15 @@ class GCOwnerScope;
 // traced back to the object that contains it, and keeps the roots and observers that marking and
 // sweeping use.
 //
+// A collection runs in phases: roots (the root list, the owning thread's stack, the scratch stack),
+// mark (incremental slices between which the mutator runs, kept sound by the write barriers), a final
+// mark, finalise (dead objects' destructors run) and sweep (blocks without live objects go back to the
+// heap, the others are swept lazily by the next allocations). Reference-counted objects whose count
+// drops to zero are freed before any collection by reaps of the zero-count table.
+//
 // One thread owns a collector at a time, from its first enter to its last leave (GCOwnerScope); all
-// allocation and freeing happen on that thread under the collector's lock. Roots may be made and
-// dropped by any thread; the root list has its own lock.
+// allocation, barriers, marking, sweeping and reaping happen on that thread under the collector's lock.
+// Roots may be made and dropped by any thread; the root list has its own lock.
 class GC final : public OOMListener {
 public:
     // Allocation flags.
@@ -46,7 +60,12 @@ public:
     // Bytes that all quick lists together may hold at first.
     static constexpr std::ptrdiff_t kQuickListBudget = 0x1E0000;
 
+    // External memory kinds.
+    static constexpr int kExternalByteArrays = 0;
+    static constexpr int kExternalOtherStorage = 1;
+
     GC(GCHeap& heap, const GCConfig& config);
+    // Runs the destructor of every finalizable object that is still alive, then gives every page back.
     ~GC() override;
     GC(const GC&) = delete;
     GC& operator=(const GC&) = delete;
@@ -67,7 +86,8 @@ public:
     // alloc of base + extra bytes; a sum that wraps or reaches 2^32 aborts as too large.
     [[nodiscard]] void* allocExtra(std::size_t baseSize, std::size_t extraSize, uint32_t flags = 0);
     // Explicit free. Null, addresses that are not the start of a live object of this collector and
-    // objects that are already free are left alone.
+    // objects that are already free are left alone. During a collection the collector may take over
+    // an object that marking still has queued.
     void free(void* object);
 
     // Start of the object that contains address, or null when it is not inside an object. Without
@@ -79,14 +99,137 @@ public:
     // The bits byte of an object of any collector.
     [[nodiscard]] static uint8_t& objectBits(const void* object) { return headerOf(object)->bitsOf(object); }
     // The page header of the block that holds an object.
-    [[nodiscard]] static GCPageHeader* headerOf(const void* object) {
-        return GCPageHeader::of(object);
-    }
+    [[nodiscard]] static GCPageHeader* headerOf(const void* object) { return GCPageHeader::of(object); }
+    // Runs the destructor of a dead object unless its virtual-table word is null (never constructed).
+    static void runDestructor(void* object);
 
     // Bytes of live objects: every allocator's figure plus the large objects.
     [[nodiscard]] std::size_t bytesInUse() const;
+    // Bytes that the allocators hold for objects not known to be free (the policy's live size).
+    [[nodiscard]] std::size_t bytesAllocated() const;
 
-    // Ownership. enter answers false only in try-only mode when another thread holds the collector.
+    // ---- Collection ----------------------------------------------------------------------------------
+
+    // A complete collection: reap, mark (finishing one in progress), sweep, finish the lazy sweeps.
+    // scanStack: the calling thread's stack may hold references into the heap. shrinkableBudget is false
+    // only when the caller asks that the next budget not shrink.
+    void collect(bool scanStack = true, bool shrinkableBudget = true);
+    // Called when the allocation budget ran out: starts a collection, runs a slice or finishes it.
+    void collectionWork(uint32_t flags);
+    void startIncrementalMark();
+    void incrementalMarkSlice();
+    void finishIncrementalMark(bool scanStack, bool shrinkableBudget);
+    void sweep();
+    // Sweeps every block that still awaits a lazy sweep.
+    void finishLazySweep();
+    // Drops a collection in progress: stacks emptied, marks cleared.
+    void abandonCollection();
+    // Frees every listed reference-counted object that no stack points to.
+    void reap(bool scanStack) { zeroRefTable_.reap(scanStack); }
+    // Collects when the mutator has come further than `imminence` (0.25 .. 1) towards the end of the
+    // current cycle; a value that is not a number always collects.
+    void collectIfImminent(double imminence);
+    // Asks for a full collection at the next maintenance step.
+    void requestCollection() { policy_.requestCollection(); }
+
+    [[nodiscard]] bool isMarking() const { return marking_; }
+    [[nodiscard]] bool isSweeping() const { return sweeping_; }
+    [[nodiscard]] bool inPresweep() const { return presweepCallbacks_; }
+    [[nodiscard]] uint32_t sweeps() const { return sweeps_; }
+
+    // ---- Marking -------------------------------------------------------------------------------------
+
+    // What a trace operation reports: one pointer field (an object start or null).
+    void traceObject(const void* object) {
+        if (object != &emptyWeakRef_) marker_.traceObject(object);
+    }
+    // An atom field: object, string, namespace, undefined-tagged and double atoms carry a pointer.
+    void traceAtom(uintptr_t atom);
+    // A word that may point into an object; interior pointers count only when allowed.
+    void markConservative(const void* word, bool interiorAllowed) {
+        marker_.markConservative(reinterpret_cast<uintptr_t>(word), interiorAllowed);
+    }
+    // Pushes an object for marking without touching its bits; false when the stack cannot grow.
+    [[nodiscard]] bool pushMarkStack(const void* object) { return marker_.pushObject(object); }
+
+    // ---- Write barriers ------------------------------------------------------------------------------
+    // Every store of a collected pointer into a collected object goes through one of these (GCMember
+    // and GCRef do it on assignment). While marking, a black container written to turns grey again.
+
+    void writeBarrier(const void* container, void* slot, const void* value) {
+        if (marking_) trapContainer(container);
+        *static_cast<const void**>(slot) = value;
+    }
+    // The container is found from the slot's page, the collector from the value's.
+    static void writeBarrierNoContainer(void* slot, const void* value) {
+        if (reinterpret_cast<uintptr_t>(value) >= 8) {
+            GC* gc = headerOf(value)->gc;
+            if (gc->marking_) gc->trapSlot(slot);
+        }
+        *static_cast<const void**>(slot) = value;
+    }
+    // The same for reference-counted referents: the new value gains a count, the old one loses one.
+    void writeBarrierRC(const void* container, void* slot, RCObject* value);
+    static void writeBarrierRCNoContainer(void* slot, RCObject* value);
+    // Drops the counted referent held in the slot and stores null.
+    static void clearRCSlot(void* slot);
+    // Before a whole object is modified in place: address may be anywhere inside it.
+    void writeBarrierTrapAddress(const void* address);
+    // Moves count pointer slots inside one object (memmove semantics); with zeroVacated the bytes the
+    // move leaves behind are cleared.
+    void moveSlots(void* object, std::size_t destinationOffset, std::size_t sourceOffset, std::size_t count,
+                   bool zeroVacated);
+    void reverseSlots(void* object, std::size_t offset, std::size_t count);
+
+    // ---- Weak references -----------------------------------------------------------------------------
+
+    // The object's one weak reference, made on first request. Answers the shared empty reference for an
+    // object that the running sweep is about to free.
+    [[nodiscard]] GCWeakRef* getWeakRef(const void* object);
+    // Forgets the object's weak reference, which then answers null.
+    void clearWeakRef(const void* object, bool shrink = true);
+    [[nodiscard]] GCWeakRef* emptyWeakRef() { return &emptyWeakRef_; }
+    [[nodiscard]] WeakRefTable& weakRefTable() { return weakRefs_; }
+    // GCWeakRef::get of an unmarked target during the presweep callbacks queues it.
+    void keepAliveForPresweep(void* target) {
+        if (presweepCallbacks_) marker_.queueUnmarked(target);
+    }
+
+    // ---- External memory -----------------------------------------------------------------------------
+
+    // Memory held outside the heap on behalf of collected objects: adding it charges the budget (and
+    // may run collection work), removing it credits the budget.
+    void addExternalMemory(std::size_t bytes, int kind);
+    void removeExternalMemory(std::size_t bytes, int kind);
+    [[nodiscard]] std::size_t externalMemory(int kind) const { return externalMemory_[kind == 0 ? 0 : 1]; }
+
+    // ---- Scratch stack -------------------------------------------------------------------------------
+
+    // LIFO scratch memory whose contents count as roots; the guard releases it.
+    [[nodiscard]] void* stackAllocPush(std::size_t size, ScratchGuard& guard) { return scratch_.push(size, guard); }
+    void stackAllocPopTo(void* savedTop) { scratch_.popTo(static_cast<char*>(savedTop)); }
+    [[nodiscard]] ScratchStack& scratchStack() { return scratch_; }
+    // visit(start, size) for every scratch-stack segment and every range rooted by callWithStackRooted.
+    template <typename Visit>
+    void forEachScratchRange(Visit&& visit) {
+        scratch_.forEachRootRange(visit);
+    }
+    // Runs a blocking function with the collector released to other threads while the caller's stack
+    // stays a root.
+    void callWithStackRooted(void (*function)(void*), void* data);
+
+    // ---- Checks --------------------------------------------------------------------------------------
+
+    // After marking: every object reachable from a marked object or a root is marked. Answers the
+    // number of violations found (each is reported on standard error).
+    [[nodiscard]] std::size_t verifyMarking();
+    // Writes every live object and the edges marking would follow: one line per object, its address,
+    // size and bits byte, then the objects it points to.
+    void dumpHeapGraph(std::FILE* out);
+
+    // ---- Ownership -----------------------------------------------------------------------------------
+
+    // enter answers false only in try-only mode when another thread holds the collector.
     // The maintenance step runs at the first entry and the last exit when asked.
     [[nodiscard]] bool enter(GCOwnerScope* scope, bool runMaintenance, bool tryOnly);
     void leave(bool runMaintenance, GC* previous);
@@ -99,7 +242,7 @@ public:
     // The calling thread's current collector, kept in its EnterFrame (null without a frame).
     [[nodiscard]] static GC* current();
 
-    // From the heap: a free-memory request lets the collector collect; status changes are ignored.
+    // From the heap: a free-memory request runs a full collection; status changes are ignored.
     void memoryStatusChanged(MemoryStatus oldStatus, MemoryStatus newStatus) override;
 
     [[nodiscard]] bool isGreedy() const { return greedy_; }
@@ -107,14 +250,27 @@ public:
     [[nodiscard]] bool isIncremental() const { return incremental_; }
     [[nodiscard]] bool referenceCountingEnabled() const { return referenceCounting_; }
     [[nodiscard]] bool oneMillisecondSlices() const { return oneMillisecondSlices_; }
+    [[nodiscard]] bool isStressed() const { return stress_; }
     [[nodiscard]] bool isDestroying() const { return destroying_; }
     [[nodiscard]] uint32_t markParity() const { return markParity_; }
     // How often the owner-scope maintenance step has run.
     [[nodiscard]] uint64_t maintenanceSteps() const { return maintenanceSteps_; }
 
+    [[nodiscard]] GCPolicy& policy() { return policy_; }
+    [[nodiscard]] ZeroRefTable& zeroRefTable() { return zeroRefTable_; }
+    [[nodiscard]] Marker& marker() { return marker_; }
+    [[nodiscard]] GCHeap& heap() { return heap_; }
+    // Longest mark slice, longest final mark with sweep, and longest pause of the mutator in
+    // collection work (start, slice or finish), in milliseconds.
+    [[nodiscard]] double longestSliceMillis() const;
+    [[nodiscard]] double longestFinishMillis() const;
+    [[nodiscard]] double longestCollectionWorkMillis() const;
+
     // Roots and observers link themselves in and out.
     void addRoot(GCRoot* root);
     void removeRoot(GCRoot* root);
+    // A root whose range changes cancels what marking still has pending for the old range.
+    void rootRangeChanging(GCRoot* root);
     template <typename Visit>
     void forEachRoot(Visit&& visit);
     void addObserver(GCObserver* observer);
@@ -128,6 +284,12 @@ public:
         return *allocatorTable_[(flags & 0xE) >> 1][SizeClasses::classFor(size != 0 ? size : 1)];
     }
     [[nodiscard]] LargeObjectAllocator& largeAllocator() { return *largeAllocator_; }
+    template <typename Visit>
+    void forEachAllocator(Visit&& visit) {
+        for (auto& row : allocators_) {
+            for (GCAlloc* allocator : row) visit(*allocator);
+        }
+    }
 
     // Page runs for blocks: taken from the heap and recorded in the page map, or cleared and returned.
     // A page count of 0 asks the heap for the run's size.
@@ -145,15 +307,49 @@ public:
     [[nodiscard]] std::ptrdiff_t quickListBudget() const { return quickListBudget_; }
     [[nodiscard]] uint32_t quickListCursor() const { return quickListCursor_; }
 
+    // A dead small block waits here until the sweep releases it; a dead large object likewise.
+    void queueBlockRelease(GCBlockHeader* block);
+    void queueLargeRelease(LargeObjectHeader* block);
+
+    // "[mem]" lines, written with the heap's memory statistics setting only.
+    [[nodiscard]] bool memoryStatistics() const;
+    void logMemoryLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    [[nodiscard]] double millisSince(uint64_t ticks) const;
+    [[nodiscard]] double secondsSinceCreation() const;
+
     // Damage that must not go on: reports it and stops the process.
     [[noreturn]] static void consistencyAbort(const char* what);
 
 private:
+    friend class Marker;
+
     [[nodiscard]] void* allocLarge(std::size_t size, uint32_t flags);
     // Run at the first entry and the last exit of an owner scope.
     void maintenance();
     // The size of the out-of-line bits array of a class: its bits length, 8 bytes at least.
     [[nodiscard]] static uint32_t bitsChunk(uint32_t sizeClass);
+
+    // Barrier slow paths: a black container turns grey.
+    void trapContainer(const void* container) {
+        uint8_t& bits = objectBits(container);
+        if ((bits & ObjectBits::kFreeSlot) == ObjectBits::kMarked) {
+            bits ^= ObjectBits::kFreeSlot;
+            marker_.pushBarrier(const_cast<void*>(container), bits);
+        }
+    }
+    void trapSlot(void* slot);
+    // The start of the object that holds a slot, or null when the slot is not in this heap.
+    [[nodiscard]] void* containerOf(const void* slot);
+
+    // The sweep's passes.
+    void pruneWeakRefs();
+    void finalizePass();
+    // Answers the pages given back.
+    std::size_t releaseDeadBlocks();
+    // The final mark's loop over the StackMemory roots and the thread stack.
+    void markUntilNoOverflow(bool scanStack);
+    // Turns a black large object grey before its slots move.
+    void trapLargeObject(void* object);
 
     GCHeap& heap_;
     const bool greedy_;
@@ -161,6 +357,31 @@ private:
     const bool incremental_;
     const bool referenceCounting_;
     const bool oneMillisecondSlices_;
+    const bool stress_;
+    const bool verifyAfterMark_;
+
+    // Collection state. The marking flag is set from the start of marking to the end of the sweep; while
+    // it is set, the barriers keep a black object from holding the only reference to a white one.
+    bool marking_ = false;
+    bool sweeping_ = false;
+    bool presweepCallbacks_ = false;
+    uint32_t slicesThisCollection_ = 0;
+    uint32_t sweeps_ = 0;
+    uint64_t creationTicks_ = 0;
+    uint64_t markEndTicks_ = 0;
+    uint64_t finishStartTicks_ = 0;
+    uint64_t longestFinishTicks_ = 0;
+    uint64_t longestWorkTicks_ = 0;
+    std::size_t externalMemory_[2] = {};
+
+    GCPolicy policy_;
+    Marker marker_;
+    ZeroRefTable zeroRefTable_;
+    WeakRefTable weakRefs_;
+    ScratchStack scratch_;
+    // The reference every dead object's weak request answers; also the filler of cancelled mark-stack
+    // entries. It lives in the collector itself and is never marked or swept.
+    GCWeakRef emptyWeakRef_{nullptr};
 
     platform::SpinLock lock_;
     std::atomic<std::thread::id> ownerThread_{};
@@ -182,8 +403,11 @@ private:
     GCAlloc* allocators_[GCAlloc::kKindCount][SizeClasses::kCount] = {};
     LargeObjectAllocator* largeAllocator_ = nullptr;
 
-    // Flips at the end of every sweep.
+    // Flips at the end of every sweep: a block whose parity equals it has been swept in this sweep.
     uint32_t markParity_ = 1;
+    // Dead blocks and large objects found by the finalize pass, released at its end.
+    GCBlockHeader* blocksToRelease_ = nullptr;
+    LargeObjectHeader* largeToRelease_ = nullptr;
 
     std::ptrdiff_t quickListBudget_ = kQuickListBudget;
     // 0 .. kAllocatorCount - 1: kind cursor % 5, size class cursor / 5.

@@ -4,6 +4,7 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/PageMap.h"
+#include "platform/gc/RCObject.h"
 #include "platform/gc/SystemAlloc.h"
 
 namespace pelgc {
@@ -29,6 +30,7 @@ GCBlockHeader* blockOf(const void* item) { return reinterpret_cast<GCBlockHeader
 
 GCAlloc::GCAlloc(GC& gc, uint32_t sizeClass, Kind kind)
     : gc_(gc),
+      budget_(&gc.policy().budget()),
       itemSize_(SizeClasses::kSizes[sizeClass]),
       itemsPerBlock_(SizeClasses::itemsPerBlock(itemSize_)),
       bitsShift_(SizeClasses::bitsShift(itemSize_)),
@@ -51,22 +53,35 @@ void* GCAlloc::operator new(std::size_t bytes) { return systemAlloc(bytes); }
 void GCAlloc::operator delete(void* memory) { systemFree(memory); }
 
 void* GCAlloc::allocSlow(uint32_t flags) {
-    // A block with free items, or a new one. (Blocks awaiting a lazy sweep are swept here first once
-    // the collector sweeps lazily.)
+    // 1. A block with free items: lazily swept ones first (never while the collector sweeps), then a
+    // new one.
     GCBlockHeader* block = firstWithFree_;
-    if (block == nullptr) {
-        block = createBlock((flags & GC::kCanFail) != 0);
-        if (block == nullptr) return nullptr;
+    while (block == nullptr) {
+        if (firstAwaiting_ != nullptr && !gc_.isSweeping()) {
+            sweepBlockLazily(firstAwaiting_);
+            block = firstWithFree_;
+        } else {
+            block = createBlock((flags & GC::kCanFail) != 0);
+            if (block == nullptr) return nullptr;
+        }
     }
-    // Its whole free list becomes the quick list; hand out the first item.
+    // 2. Its whole free list becomes the quick list; hand out the first item.
     takeBlock(block);
     void* item = quickList_;
     quickList_ = *static_cast<void**>(item);
     item = handOut(item, flags);
-    // A greedy collector runs collection work on every allocation; a quick list would hide items from it.
-    if (gc_.isGreedy()) returnQuickList();
+    // 3. While sweeping, an object from a block the sweep has not reached yet is born marked so that it
+    // survives; and no quick list may hide items from the sweep (nor from a greedy collector's work).
+    if (gc_.isSweeping() || gc_.isGreedy()) {
+        if (gc_.isSweeping() && (block->parity & 1) != gc_.markParity()) {
+            GCPageHeader::of(item)->bitsOf(item) |= ObjectBits::kMarked;
+        }
+        returnQuickList();
+    }
     return item;
 }
+
+void GCAlloc::runCollectionWork(uint32_t flags) { gc_.collectionWork(flags); }
 
 void GCAlloc::takeBlock(GCBlockHeader* block) {
     // Unlink first: charging the budget may return this allocator's quick list, which releases
@@ -88,18 +103,46 @@ void GCAlloc::chargeOneBlock() {
 void GCAlloc::free(void* item) {
     uint8_t& bits = GCPageHeader::of(item)->bitsOf(item);
     if ((bits & ObjectBits::kFreeSlot) == ObjectBits::kFreeSlot) return;
-    // (While a collection is in progress, frees of queued objects and all frees during the sweep will
-    // be left to the collector here.)
+    // 1. Marking still holds the object, or the sweep is running: the collector takes it over.
+    if (gc_.isMarking() && (gc_.isSweeping() || (bits & ObjectBits::kQueued) != 0)) {
+        leaveToCollector(item, bits);
+        return;
+    }
+    // 2. Free it: out of the zero-count and weak-reference tables, cleared.
+    if (referenceCounted_) gc_.zeroRefTable().forget(item, RCObject::countWord(item));
+    if ((bits & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(item, true);
     bits |= ObjectBits::kFreeSlot | ObjectBits::kFreedExplicitly;
     bytesInUse_ -= itemSize_;
     std::memset(item, 0, itemSize_);
-    // (Blocks awaiting a lazy sweep, or holding an item with a weak reference, take a separate path
-    // here once collection and weak references exist; until then no block carries those flags.)
+    // 3. A block that waits for its lazy sweep takes the item back and is swept now.
+    GCBlockHeader* block = blockOf(item);
+    if ((block->flags & GCBlockHeader::kAwaitingSweep) != 0) {
+        *static_cast<void**>(item) = block->firstFree;
+        block->firstFree = item;
+        ++block->freeCount;
+        sweepBlockLazily(block);
+        return;
+    }
+    // 4. Otherwise the quick list takes it, and the budget gets the bytes back.
+    pushOnQuickList(item);
+    if ((block->flags & GCBlockHeader::kHadWeakRef) == 0) *budget_ += static_cast<int32_t>(itemSize_);
+}
+
+void GCAlloc::pushOnQuickList(void* item) {
     // Charge before the push: charging may return this allocator's own quick list.
     if (quickListUnoccupied_ <= 1) chargeOneBlock();
     *static_cast<void**>(item) = quickList_;
     quickList_ = item;
     --quickListUnoccupied_;
+}
+
+void GCAlloc::leaveToCollector(void* item, uint8_t& bits) {
+    if (referenceCounted_) gc_.zeroRefTable().forget(item, RCObject::countWord(item));
+    if ((bits & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(item, false);
+    // Marking may still trace it: an exactly traced or finalizable object keeps its virtual table.
+    const std::size_t kept = (bits & (ObjectBits::kFinalizable | ObjectBits::kExactlyTraced)) != 0 ? sizeof(void*) : 1;
+    std::memset(static_cast<char*>(item) + kept, 0, itemSize_ - kept);
+    bits = static_cast<uint8_t>((bits & ~ObjectBits::kFinalizable) | ObjectBits::kFreedExplicitly);
 }
 
 void GCAlloc::returnQuickList() {
@@ -149,8 +192,8 @@ GCBlockHeader* GCAlloc::createBlock(bool mayFail) {
     block->common.allocator = this;
     block->common.bits =
         bitsInline_ ? reinterpret_cast<uint8_t*>(page) + SizeClasses::kBlockHeaderSize : outOfLineBits;
-    // Not swept yet in the current parity.
-    block->parity = static_cast<uint8_t>(gc_.markParity() ^ 1);
+    // Swept already when the running sweep has passed this allocator, otherwise not yet.
+    block->parity = static_cast<uint8_t>(gc_.isSweeping() && swept_ ? gc_.markParity() : gc_.markParity() ^ 1);
     block->firstItem = static_cast<char*>(page) + SizeClasses::firstItemOffset(itemSize_);
     // 4. Last in creation order, first among the blocks with free items.
     block->prev = lastBlock_;
@@ -174,10 +217,171 @@ GCBlockHeader* GCAlloc::createBlock(bool mayFail) {
 }
 
 void GCAlloc::releaseBlock(GCBlockHeader* block) {
-    if (block->freeCount != 0) unlinkWithFree(block);
+    if (onFreeList(block)) unlinkWithFree(block);
+    if ((block->flags & GCBlockHeader::kAwaitingSweep) != 0) unlinkAwaiting(block);
     unlinkFromBlocks(block);
+    releaseDeadBlock(block);
+}
+
+void GCAlloc::releaseDeadBlock(GCBlockHeader* block) {
     if (!bitsInline_) gc_.returnBitsArray(sizeClass_, block->common.bits);
     gc_.freeBlockPages(block, 1);
+}
+
+void GCAlloc::retire(GCBlockHeader* block) {
+    if ((block->flags & GCBlockHeader::kAwaitingSweep) != 0) unlinkAwaiting(block);
+    unlinkFromBlocks(block);
+    bytesInUse_ -= std::size_t{itemsPerBlock_ - block->freeCount} * itemSize_;
+    gc_.queueBlockRelease(block);
+}
+
+// ---- Sweeping -------------------------------------------------------------------------------------
+
+void GCAlloc::finalizeScan() {
+    // Blocks that finalizers create meanwhile come after `last` and are left alone.
+    GCBlockHeader* last = lastBlock_;
+    for (GCBlockHeader* block = firstBlock_; block != nullptr;) {
+        GCBlockHeader* next = block == last ? nullptr : block->nextBlock();
+        // 1. Off the free-blocks list while its finalizers run.
+        const bool wasOnFreeList = onFreeList(block);
+        if (wasOnFreeList) unlinkWithFree(block);
+        // 2. Every dead object is finalized now.
+        uint32_t live = 0;
+        uint32_t dead = 0;
+        char* item = block->firstItem;
+        for (uint32_t i = 0; i < itemsPerBlock_; ++i, item += itemSize_) {
+            uint8_t& bits = block->common.bitsOf(item);
+            const uint8_t colour = bits & ObjectBits::kFreeSlot;
+            if (colour == ObjectBits::kFreeSlot) continue;
+            if (colour != 0) {
+                ++live;
+                continue;
+            }
+            ++dead;
+            if (referenceCounted_) gc_.zeroRefTable().forget(item, RCObject::countWord(item));
+            if ((bits & ObjectBits::kFinalizable) != 0) {
+                bits &= static_cast<uint8_t>(~ObjectBits::kFinalizable);
+                GC::runDestructor(item);
+            }
+        }
+        // 3. Released, kept with its marks cleared, or left for a lazy sweep.
+        if (live == 0) {
+            retire(block);
+        } else if (dead == 0) {
+            item = block->firstItem;
+            for (uint32_t i = 0; i < itemsPerBlock_; ++i, item += itemSize_) {
+                uint8_t& bits = block->common.bitsOf(item);
+                if ((bits & ObjectBits::kFreeSlot) != ObjectBits::kFreeSlot) bits &= static_cast<uint8_t>(~ObjectBits::kFreeSlot);
+            }
+            if (wasOnFreeList) pushWithFree(block);
+        } else {
+            pushAwaiting(block);
+        }
+        block->parity = static_cast<uint8_t>(gc_.markParity());
+        block = next;
+    }
+}
+
+void GCAlloc::markScan() {
+    GCBlockHeader* last = lastBlock_;
+    for (GCBlockHeader* block = firstBlock_; block != nullptr;) {
+        GCBlockHeader* next = block == last ? nullptr : block->nextBlock();
+        bool anyLive = false;
+        char* item = block->firstItem;
+        for (uint32_t i = 0; i < itemsPerBlock_ && !anyLive; ++i, item += itemSize_) {
+            const uint8_t colour = block->common.bitsOf(item) & ObjectBits::kFreeSlot;
+            anyLive = colour == ObjectBits::kMarked || colour == ObjectBits::kQueued;
+        }
+        block->parity = static_cast<uint8_t>(gc_.markParity());
+        if (!anyLive) {
+            if (onFreeList(block)) unlinkWithFree(block);
+            retire(block);
+        } else if ((block->flags & GCBlockHeader::kAwaitingSweep) == 0) {
+            if (onFreeList(block)) unlinkWithFree(block);
+            pushAwaiting(block);
+        }
+        block = next;
+    }
+}
+
+void GCAlloc::sweepBlockLazily(GCBlockHeader* block) {
+    unlinkAwaiting(block);
+    // Dead items (neither marked nor queued) are already finalized: free them; clear the others' marks.
+    uint32_t freed = 0;
+    char* item = block->firstItem;
+    for (uint32_t i = 0; i < itemsPerBlock_; ++i, item += itemSize_) {
+        uint8_t& bits = block->common.bitsOf(item);
+        const uint8_t colour = bits & ObjectBits::kFreeSlot;
+        if (colour == ObjectBits::kFreeSlot) continue;
+        if (colour != 0) {
+            bits &= static_cast<uint8_t>(~ObjectBits::kFreeSlot);
+            continue;
+        }
+        if ((bits & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(item, false);
+        if (referenceCounted_) gc_.zeroRefTable().forget(item, RCObject::countWord(item));
+        bits = ObjectBits::kFreeSlot;
+        std::memset(item, 0, itemSize_);
+        *reinterpret_cast<void**>(item) = block->firstFree;
+        block->firstFree = item;
+        ++block->freeCount;
+        ++freed;
+    }
+    bytesInUse_ -= std::size_t{freed} * itemSize_;
+    // Entirely free: released; with free items: first among the blocks with free items.
+    if (block->freeCount == itemsPerBlock_) {
+        unlinkFromBlocks(block);
+        releaseDeadBlock(block);
+    } else if (block->freeCount != 0) {
+        pushWithFree(block);
+    }
+}
+
+void GCAlloc::sweepAllAwaiting() {
+    while (firstAwaiting_ != nullptr) sweepBlockLazily(firstAwaiting_);
+}
+
+void GCAlloc::clearMarks() {
+    for (GCBlockHeader* block = firstBlock_; block != nullptr;) {
+        GCBlockHeader* next = block->nextBlock();
+        if ((block->flags & GCBlockHeader::kAwaitingSweep) != 0) {
+            sweepBlockLazily(block);
+        } else {
+            char* item = block->firstItem;
+            for (uint32_t i = 0; i < itemsPerBlock_; ++i, item += itemSize_) {
+                uint8_t& bits = block->common.bitsOf(item);
+                if ((bits & ObjectBits::kFreeSlot) != ObjectBits::kFreeSlot) bits &= static_cast<uint8_t>(~ObjectBits::kFreeSlot);
+            }
+        }
+        block = next;
+    }
+}
+
+std::size_t GCAlloc::bytesAllocated() const { return bytesInUse_; }
+
+void GCAlloc::pushAwaiting(GCBlockHeader* block) {
+    block->flags |= GCBlockHeader::kAwaitingSweep;
+    block->prevWithFree = nullptr;
+    block->nextWithFree = firstAwaiting_;
+    if (firstAwaiting_ != nullptr) firstAwaiting_->prevWithFree = block;
+    firstAwaiting_ = block;
+}
+
+void GCAlloc::unlinkAwaiting(GCBlockHeader* block) {
+    GCBlockHeader* prev = block->prevWithFree;
+    GCBlockHeader* next = block->nextWithFree;
+    if ((prev == nullptr ? firstAwaiting_ != block : prev->nextWithFree != block) ||
+        (next != nullptr && next->prevWithFree != block)) {
+        GC::consistencyAbort("awaiting-sweep list links disagree");
+    }
+    if (prev != nullptr) {
+        prev->nextWithFree = next;
+    } else {
+        firstAwaiting_ = next;
+    }
+    if (next != nullptr) next->prevWithFree = prev;
+    block->prevWithFree = nullptr;
+    block->nextWithFree = nullptr;
+    block->flags &= static_cast<uint8_t>(~GCBlockHeader::kAwaitingSweep);
 }
 
 void GCAlloc::pushWithFree(GCBlockHeader* block) {

@@ -42,8 +42,10 @@ public:
     static void operator delete(void* memory);
 
     // A zeroed item whose bits byte carries the finalizable and exactly-traced flags, or null when the
-    // allocation may fail (flag 0x20) and no block could be had.
+    // allocation may fail (flag 0x20) and no block could be had. Every allocation is charged to the
+    // collector's allocation budget first; an overdrawn budget runs collection work.
     [[nodiscard]] void* alloc(uint32_t flags) {
+        if ((*budget_ -= static_cast<int32_t>(itemSize_)) < 0) runCollectionWork(flags);
         void* item = quickList_;
         if (item == nullptr) return allocSlow(flags);
         quickList_ = *static_cast<void**>(item);
@@ -56,6 +58,33 @@ public:
     // Gives every quick-list item back to its block and the surplus charge back to the budget, then
     // releases the blocks that are now entirely free.
     void returnQuickList();
+
+    // ---- Sweeping ----
+    // The sweep's pass over a finalizable kind: dead objects are finalized at once; a block without live
+    // objects is handed to the collector for release, a block with some waits for a lazy sweep.
+    void finalizeScan();
+    // The sweep's pass over the other kinds: a block without live objects is handed over for release,
+    // any other waits for a lazy sweep.
+    void markScan();
+    // Frees the dead items of a block that waits for its lazy sweep and clears the marks of the others.
+    void sweepBlockLazily(GCBlockHeader* block);
+    // Lazily sweeps every block that still waits.
+    void sweepAllAwaiting();
+    // After an abandoned collection: waiting blocks are swept, every other mark is cleared.
+    void clearMarks();
+    // Gives back the memory of a block that the sweep found dead (already unlinked).
+    void releaseDeadBlock(GCBlockHeader* block);
+    // Set while the running sweep has passed this allocator.
+    void setSwept(bool swept) { swept_ = swept; }
+    [[nodiscard]] bool swept() const { return swept_; }
+
+    // visit(item, bits) for every item of every block.
+    template <typename Visit>
+    void forEachItem(Visit&& visit);
+    [[nodiscard]] GCBlockHeader* firstBlock() const { return firstBlock_; }
+    [[nodiscard]] bool hasAwaitingBlocks() const { return firstAwaiting_ != nullptr; }
+    // Item size × (items not free in blocks - items in the quick list).
+    [[nodiscard]] std::size_t bytesAllocated() const;
 
     [[nodiscard]] uint32_t itemSize() const { return itemSize_; }
     [[nodiscard]] uint32_t itemsPerBlock() const { return itemsPerBlock_; }
@@ -76,6 +105,11 @@ public:
 
 private:
     [[nodiscard]] void* allocSlow(uint32_t flags);
+    void runCollectionWork(uint32_t flags);
+    // An explicit free that the running collection takes over: the object stays allocated, cleared,
+    // until a sweep finds it dead.
+    void leaveToCollector(void* item, uint8_t& bits);
+    void pushOnQuickList(void* item);
     [[nodiscard]] void* handOut(void* item, uint32_t flags) {
         *static_cast<void**>(item) = nullptr;
         GCPageHeader::of(item)->bitsOf(item) = static_cast<uint8_t>(flags & ObjectBits::kFromAllocationFlags);
@@ -92,13 +126,28 @@ private:
     void pushWithFree(GCBlockHeader* block);
     void unlinkWithFree(GCBlockHeader* block);
     void unlinkFromBlocks(GCBlockHeader* block);
+    void pushAwaiting(GCBlockHeader* block);
+    void unlinkAwaiting(GCBlockHeader* block);
+    // On the free-blocks list: has free items and neither waits for a lazy sweep nor is taken.
+    [[nodiscard]] static bool onFreeList(const GCBlockHeader* block) {
+        return block->freeCount != 0 && (block->flags & GCBlockHeader::kAwaitingSweep) == 0;
+    }
+    // Unlinks a dead block, already off the free-blocks list, and hands it to the collector for release.
+    void retire(GCBlockHeader* block);
+    [[nodiscard]] uint8_t* bitsOf(GCBlockHeader* block, uint32_t index) const {
+        return block->common.bits + ((SizeClasses::firstItemOffset(itemSize_) + index * itemSize_) >> bitsShift_);
+    }
 
     GC& gc_;
+    int32_t* budget_;
     // Every block, in creation order.
     GCBlockHeader* firstBlock_ = nullptr;
     GCBlockHeader* lastBlock_ = nullptr;
     // Blocks with free items; blocks enter at the front.
     GCBlockHeader* firstWithFree_ = nullptr;
+    // Blocks whose dead items are already finalized and wait to be freed; linked through the
+    // free-blocks links, which such a block does not use.
+    GCBlockHeader* firstAwaiting_ = nullptr;
     void* quickList_ = nullptr;
     uint32_t quickListUnoccupied_ = 0;
     uint32_t quickListCharged_ = 0;
@@ -115,6 +164,15 @@ private:
     const bool containsPointers_;
     const bool referenceCounted_;
     const bool finalizable_;
+    bool swept_ = false;
 };
+
+template <typename Visit>
+void GCAlloc::forEachItem(Visit&& visit) {
+    for (GCBlockHeader* block = firstBlock_; block != nullptr; block = block->nextBlock()) {
+        char* item = block->firstItem;
+        for (uint32_t i = 0; i < itemsPerBlock_; ++i, item += itemSize_) visit(static_cast<void*>(item), *bitsOf(block, i));
+    }
+}
 
 }  // namespace pelgc

@@ -15,6 +15,11 @@ struct GCConfig {
         kNonIncremental = 4,
     };
 
+    // The check switches default from the environment: PELGC_STRESS and PELGC_VERIFY set to a value
+    // other than "0" turn them on.
+    [[nodiscard]] static bool stressFromEnvironment();
+    [[nodiscard]] static bool verifyFromEnvironment();
+
     // Heap size in 4 KB pages below which the policy does not collect.
     uint32_t initialPages = 256;
     // Deferred reference counting; a collector in mode kCollectionDisabled never counts.
@@ -22,6 +27,12 @@ struct GCConfig {
     // Every incremental mark slice runs 1 ms instead of the policy's slice.
     bool oneMillisecondSlices = false;
     int32_t mode = kIncremental;
+    // Stress: every allocation runs collection work. An incremental collector then finishes every
+    // collection after a few tiny slices, with the mutator running between them; any other mode
+    // collects completely on every allocation.
+    bool stress = stressFromEnvironment();
+    // After every final mark, check that nothing reachable was left unmarked (aborts when it was).
+    bool verifyMarking = verifyFromEnvironment();
 };
 
 }  // namespace pelgc

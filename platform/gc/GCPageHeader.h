@@ -77,6 +77,8 @@ struct LargeObjectHeader {
     [[nodiscard]] void* object() { return reinterpret_cast<char*>(this) + kSize; }
 
     static constexpr uint32_t kSize = 48;
+    // A large object owns its whole first page's bits byte.
+    static constexpr uint8_t kBitsShift = 12;
 };
 
 static_assert(sizeof(GCPageHeader) == 40);

@@ -18,10 +18,10 @@ GCRoot::GCRoot(GC* gc, const void* start, std::size_t size, bool exact)
 }
 
 GCRoot::~GCRoot() {
-    // (A pending root-done entry of this root on the mark stack is cancelled here once marking exists.)
+    // Unlinking also cancels the marking work still pending for the range.
+    if (gc_ != nullptr) gc_->removeRoot(this);
     start_ = nullptr;
     size_ = 0;
-    if (gc_ != nullptr) gc_->removeRoot(this);
 }
 
 void* GCRoot::operator new(std::size_t bytes) {
@@ -40,7 +40,7 @@ void GCRoot::operator delete(void* memory) {
 bool GCRoot::trace(GC*, std::size_t) { return false; }
 
 void GCRoot::setRange(const void* start, std::size_t size) {
-    // (Marking cancels a pending root-done entry of the old range here.)
+    if (gc_ != nullptr) gc_->rootRangeChanging(this);
     start_ = start;
     size_ = size;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace pelgc {
 
@@ -42,11 +43,14 @@ public:
     void detach() { gc_ = nullptr; }
 
 protected:
-    // Replaces the range.
+    // Replaces the range, cancelling what marking still has pending for the old one.
     void setRange(const void* start, std::size_t size);
+    // Roots over scratch memory (StackMemory) are scanned with the final mark's second pass.
+    void markSizeFromOwner() { sizeFromVirtual_ = true; }
 
 private:
     friend class GC;
+    friend class Marker;
 
     void coverContainingAllocation();
 
@@ -56,6 +60,9 @@ private:
     const void* start_ = nullptr;
     std::size_t size_ = 0;
     bool exact_ = false;
+    bool sizeFromVirtual_ = false;
+    // The root-done item that marking has pending for this root's range, or null.
+    uintptr_t* pendingDone_ = nullptr;
 };
 
 }  // namespace pelgc

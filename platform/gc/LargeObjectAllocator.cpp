@@ -1,8 +1,11 @@
 #include "platform/gc/LargeObjectAllocator.h"
 
+#include <cstring>
+
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/PageMap.h"
+#include "platform/gc/RCObject.h"
 #include "platform/gc/SystemAlloc.h"
 
 namespace pelgc {
@@ -35,7 +38,8 @@ void* LargeObjectAllocator::alloc(std::size_t size, uint32_t flags) {
     // 2. Whole pages for the header and the object.
     const std::size_t pages = pagesFor(size);
     const std::size_t usable = pages * GCHeap::kPageSize - LargeObjectHeader::kSize;
-    // 3. (The collector's allocation budget is charged here once the collection policy exists.)
+    // 3. The collector's allocation budget; an overdrawn budget runs collection work first.
+    if (gc_.policy().charge(usable)) gc_.collectionWork(static_cast<uint32_t>(size));
     // 4. The pages, marked as one large object in the page map; zero-filled for objects that asked for
     // it and for objects the marker scans.
     const bool zero = (flags & (GC::kZero | GC::kContainsPointers)) != 0;
@@ -52,6 +56,8 @@ void* LargeObjectAllocator::alloc(std::size_t size, uint32_t flags) {
     block->common.bits = &block->flags;
     block->common.next = reinterpret_cast<GCPageHeader*>(blocks_);
     block->flags = static_cast<uint8_t>(flags & ObjectBits::kFromAllocationFlags);
+    // Born marked while a sweep other than this allocator's own runs, so that the sweep keeps it.
+    if (gc_.isSweeping() && !sweeping_) block->flags |= ObjectBits::kMarked;
     block->flags2 = 0;
     blocks_ = block;
     // 6. Account for it.
@@ -60,10 +66,19 @@ void* LargeObjectAllocator::alloc(std::size_t size, uint32_t flags) {
 }
 
 void LargeObjectAllocator::free(void* object) {
-    // (While a collection is in progress, frees of queued objects and all frees during the sweep will
-    // be left to the collector here.)
     LargeObjectHeader* target = headerOf(object);
-    // Only a block that is on the list is released; anything else is left alone.
+    // 1. Marking still holds the object, or the sweep runs: the collector takes it over.
+    if (gc_.isMarking() && (gc_.isSweeping() || (target->flags & ObjectBits::kQueued) != 0 ||
+                            (target->flags2 & LargeObjectHeader::kScannedInPieces) != 0)) {
+        if ((target->flags & ObjectBits::kFreeSlot) == ObjectBits::kFreeSlot) return;
+        if (target->common.referenceCounted != 0) gc_.zeroRefTable().forget(object, RCObject::countWord(object));
+        if ((target->flags & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(object, false);
+        const std::size_t kept = (target->flags & (ObjectBits::kFinalizable | ObjectBits::kExactlyTraced)) != 0 ? sizeof(void*) : 1;
+        std::memset(static_cast<char*>(object) + kept, 0, target->common.itemSize - kept);
+        target->flags = static_cast<uint8_t>((target->flags & ~ObjectBits::kFinalizable) | ObjectBits::kFreedExplicitly);
+        return;
+    }
+    // 2. Only a block that is on the list is released; anything else is left alone.
     LargeObjectHeader* previous = nullptr;
     LargeObjectHeader* block = blocks_;
     while (block != nullptr && block != target) {
@@ -71,6 +86,9 @@ void LargeObjectAllocator::free(void* object) {
         block = nextOf(block);
     }
     if (block == nullptr) return;
+    gc_.policy().credit(block->common.itemSize);
+    if (block->common.referenceCounted != 0) gc_.zeroRefTable().forget(object, RCObject::countWord(object));
+    if ((block->flags & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(object, true);
     block->flags |= ObjectBits::kFreedExplicitly;
     if (previous != nullptr) {
         previous->common.next = block->common.next;
@@ -78,6 +96,48 @@ void LargeObjectAllocator::free(void* object) {
         blocks_ = nextOf(block);
     }
     release(block);
+}
+
+void LargeObjectAllocator::sweep() {
+    sweeping_ = true;
+    LargeObjectHeader* previous = nullptr;
+    for (LargeObjectHeader* block = blocks_; block != nullptr;) {
+        LargeObjectHeader* next = nextOf(block);
+        // Live: keeps its place, its marks cleared.
+        if ((block->flags & ObjectBits::kFreeSlot) != 0) {
+            block->flags &= static_cast<uint8_t>(~ObjectBits::kFreeSlot);
+            previous = block;
+            block = next;
+            continue;
+        }
+        // Dead: unlinked, finalized, and handed over for release.
+        if (previous != nullptr) {
+            previous->common.next = block->common.next;
+        } else {
+            blocks_ = next;
+        }
+        void* object = block->object();
+        if (block->common.referenceCounted != 0) gc_.zeroRefTable().forget(object, RCObject::countWord(object));
+        if ((block->flags & ObjectBits::kFinalizable) != 0) {
+            block->flags &= static_cast<uint8_t>(~ObjectBits::kFinalizable);
+            GC::runDestructor(object);
+        }
+        bytesAllocated_ -= block->common.itemSize;
+        gc_.queueLargeRelease(block);
+        block = next;
+    }
+    sweeping_ = false;
+}
+
+void LargeObjectAllocator::clearMarks() {
+    for (LargeObjectHeader* block = blocks_; block != nullptr; block = nextOf(block)) {
+        block->flags &= static_cast<uint8_t>(~ObjectBits::kFreeSlot);
+        block->flags2 = 0;
+    }
+}
+
+void LargeObjectAllocator::releaseDead(LargeObjectHeader* block) {
+    gc_.freeBlockPages(block, (block->common.itemSize + LargeObjectHeader::kSize) >> 12);
 }
 
 void LargeObjectAllocator::release(LargeObjectHeader* block) {

@@ -27,7 +27,23 @@ public:
 
     // The object, or null when the allocation may fail (flag 0x20) and the heap had no pages.
     [[nodiscard]] void* alloc(std::size_t size, uint32_t flags);
+    // Explicit free; during a collection the collector may take over an object that marking still holds.
     void free(void* object) override;
+
+    // The sweep: dead objects are finalized and handed to the collector for release, live ones lose
+    // their marks.
+    void sweep();
+    // After an abandoned collection.
+    void clearMarks();
+    // Gives back the pages of an object the sweep found dead.
+    void releaseDead(LargeObjectHeader* block);
+    // visit(object, header) for every object.
+    template <typename Visit>
+    void forEachObject(Visit&& visit) {
+        for (LargeObjectHeader* block = blocks_; block != nullptr; block = reinterpret_cast<LargeObjectHeader*>(block->common.next)) {
+            visit(block->object(), *block);
+        }
+    }
 
     // Sum of the usable sizes of the live objects.
     [[nodiscard]] std::size_t bytesAllocated() const { return bytesAllocated_; }
@@ -41,6 +57,7 @@ private:
     void release(LargeObjectHeader* block);
 
     LargeObjectHeader* blocks_ = nullptr;
+    bool sweeping_ = false;
     std::size_t bytesAllocated_ = 0;
     GC& gc_;
 };

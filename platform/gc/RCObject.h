@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/gc/GC.h"
 #include "platform/gc/GCObject.h"
+#include "platform/gc/ZeroRefTable.h"
 
 namespace pelgc {
 
@@ -14,6 +16,9 @@ namespace pelgc {
 //   bit 30     sticky: the count is no longer kept and counting never frees the object
 //   bit 31     listed in the zero-count table
 // A word of 0 means the object is not counted at all (its collector has reference counting off).
+//
+// Counts record references from other heap objects only; a count that falls to zero lists the object in
+// its collector's zero-count table, and a reap frees it unless a stack still points at it.
 class RCObject : public GCObject {
 public:
     static constexpr uint32_t kDefaultFlags = 0x1F;  // GCObject's flags plus reference counted
@@ -28,6 +33,8 @@ public:
     static constexpr uint32_t kStickyFlag = 1u << 30;
     static constexpr uint32_t kInZctFlag = 1u << 31;
 
+    // Born with a count of zero and listed, so that an object that never gets a heap reference is
+    // reaped; uncounted when its collector does not count.
     RCObject();
 
     static void* operator new(std::size_t bytes, GC* gc, uint32_t flags = kDefaultFlags) {
@@ -35,6 +42,28 @@ public:
     }
     static void operator delete(void* memory, GC* gc, uint32_t flags) { GCObject::operator delete(memory, gc, flags); }
     static void operator delete(void* memory) { GCObject::operator delete(memory); }
+
+    // A reference from a heap object was made or dropped.
+    void incrementRef() {
+        uint32_t word = composite_;
+        if (word == 0 || (word & kStickyFlag) != 0) return;
+        ++word;
+        if ((word & kCountMask) == kStickyCount) {
+            composite_ = word | kStickyFlag;
+            return;
+        }
+        if ((word & kInZctFlag) != 0) {
+            gc()->zeroRefTable().removeListed(word);
+            word &= ~(kInZctFlag | kZctIndexMask);
+        }
+        composite_ = word;
+    }
+    void decrementRef() {
+        const uint32_t word = composite_;
+        if (word == 0 || (word & kStickyFlag) != 0 || (word & kCountMask) == 1) return;
+        composite_ = word - 1;
+        if ((word & kCountMask) == 2) gc()->zeroRefTable().add(this, composite_);
+    }
 
     [[nodiscard]] uint32_t composite() const { return composite_; }
     [[nodiscard]] bool isCounted() const { return composite_ != 0; }
@@ -54,6 +83,11 @@ public:
         composite_ = (composite_ & ~kZctIndexMask) | kInZctFlag | ((index << kZctIndexShift) & kZctIndexMask);
     }
     void clearZctIndex() { composite_ &= ~(kZctIndexMask | kInZctFlag); }
+
+    // The count word of an object of a reference-counted block, read from its start.
+    [[nodiscard]] static uint32_t& countWord(void* object) {
+        return static_cast<RCObject*>(static_cast<GCObject*>(object))->composite_;
+    }
 
 private:
     uint32_t composite_;

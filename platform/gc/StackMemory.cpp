@@ -3,6 +3,8 @@
 namespace pelgc {
 
 StackMemory::StackMemory(GC* gc, const void* start, std::size_t size, bool exact)
-    : GCRoot(gc, start, size, exact) {}
+    : GCRoot(gc, start, size, exact) {
+    markSizeFromOwner();
+}
 
 }  // namespace pelgc

@@ -12,16 +12,27 @@
 namespace pelgc::testing {
 
 // A fresh collector over the process-wide page heap (made on first use and kept for the run).
+// Allocator-level tests keep the policy from collecting behind their back: their collector starts with
+// an initial heap size far above what they allocate, and without the stress switch.
 class CollectorFixture : public ::testing::Test {
 protected:
+    static constexpr uint32_t kQuietInitialPages = 500000;
+
     void SetUp() override {
         GCHeap::initInstanceLock();
         heap_ = GCHeap::init(GCHeapSettings{});
-        gc_.reset(new GC(*heap_, config()));
+        GCConfig settings = config();
+        if (!collectsOnItsOwn()) {
+            settings.initialPages = kQuietInitialPages;
+            settings.stress = false;
+        }
+        gc_.reset(new GC(*heap_, settings));
     }
     void TearDown() override { gc_.reset(); }
 
     virtual GCConfig config() const { return GCConfig{}; }
+    // Collector tests let the policy (and the stress switch) run collections.
+    virtual bool collectsOnItsOwn() const { return false; }
 
     [[nodiscard]] GC& gc() { return *gc_; }
     [[nodiscard]] GCHeap& heap() { return *heap_; }
@@ -29,6 +40,18 @@ protected:
 
     GCHeap* heap_ = nullptr;
     std::unique_ptr<GC> gc_;
+};
+
+// A collector whose policy and stress switch run collections as they would in the engine, with the
+// marking invariant verified after every final mark.
+class CollectingFixture : public CollectorFixture {
+protected:
+    GCConfig config() const override {
+        GCConfig settings;
+        settings.verifyMarking = true;
+        return settings;
+    }
+    bool collectsOnItsOwn() const override { return true; }
 };
 
 // Heap aborts write their message to standard output; death tests read standard error.

@@ -47,14 +47,14 @@ TEST_F(GCObjectTest, LargeObjectsComeFromTheLargeAllocator) {
     EXPECT_EQ(gc().largeAllocator().bytesAllocated(), 0u);
 }
 
-TEST_F(GCObjectTest, CountedObjectStartsAtCountZero) {
+TEST_F(GCObjectTest, CountedObjectStartsAtCountZeroInTheZeroCountTable) {
     Counted* object = new (&gc()) Counted;
     EXPECT_TRUE(GC::headerOf(object)->referenceCounted);
     EXPECT_TRUE(object->isCounted());
-    EXPECT_EQ(object->composite(), 1u);
+    EXPECT_EQ(object->composite() & RCObject::kCountMask, 1u);
     EXPECT_EQ(object->count(), 0u);
     EXPECT_FALSE(object->isSticky());
-    EXPECT_FALSE(object->inZct());
+    EXPECT_TRUE(object->inZct());
     delete object;
 }
 

@@ -9,6 +9,7 @@
 
 #include "HeapTestSupport.h"
 #include "platform/gc/AbortUnwindObject.h"
+#include "platform/gc/DeferredFreeQueue.h"
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/FixedMalloc.h"
 #include "platform/gc/GCHeap.h"
@@ -74,6 +75,9 @@ TEST_F(OutOfMemoryAbortTest, AbortLandsInTheFrameAfterUnwinding) {
         EnterFrame::current()->addAbortUnwindObject(&stubborn);
         EnterFrame::current()->addAbortUnwindObject(&second);
         EnterFrame::current()->addAbortUnwindObject(&second);  // already registered: nothing
+        // A block freed during the entry waits in the entry's deferred-free queue.
+        heap().fixedMalloc().free(heap().fixedMalloc().alloc(64));
+        EXPECT_EQ(GCHeap::currentDeferredFreeQueue()->count(), 1u);
         exhaustTheHeap();
         workEnded = true;
     });
@@ -82,6 +86,7 @@ TEST_F(OutOfMemoryAbortTest, AbortLandsInTheFrameAfterUnwinding) {
     EXPECT_FALSE(completed);
     EXPECT_FALSE(workEnded);
     EXPECT_EQ(order, (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(GCHeap::currentDeferredFreeQueue(), nullptr);
     EXPECT_NE(log.find("error: out of memory\n"), std::string::npos);
     EXPECT_EQ(listener.abortsAnnounced, 1);
     EXPECT_GE(listener.freeRequests, 1);

@@ -1,0 +1,151 @@
+// The binary-trees workload (build and drop complete binary trees of many depths beside one long-lived
+// tree) on our incremental collector and on a conservative stop-the-world collector, in one run. Each
+// variant runs in a child process of its own so that its peak resident memory is its own; the counters
+// give the run time, the peak resident memory and, for our collector, the longest single pause of the
+// mutator in collection work and the longest incremental mark slice.
+
+#include <benchmark/benchmark.h>
+#include <gc.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCHeapSettings.h"
+#include "platform/gc/GCOwnerScope.h"
+#include "platform/gc/GCRoot.h"
+
+namespace {
+
+constexpr int kMinDepth = 4;
+
+struct TreeNode {
+    TreeNode* left;
+    TreeNode* right;
+};
+
+// What a child process reports back.
+struct Outcome {
+    double seconds;
+    double longestPauseMillis;
+    double longestSliceMillis;
+    double longestFinishMillis;
+    long checksum;
+};
+
+// The workload over an allocator of nodes: make(left, right) answers a node holding both.
+template <typename Make, typename Anchor>
+long binaryTrees(int maxDepth, Make make, Anchor anchor) {
+    auto bottomUp = [&](auto& self, int depth) -> TreeNode* {
+        if (depth <= 0) return make(nullptr, nullptr);
+        TreeNode* left = self(self, depth - 1);
+        TreeNode* right = self(self, depth - 1);
+        return make(left, right);
+    };
+    auto check = [](auto& self, const TreeNode* node) -> long {
+        return node->left == nullptr ? 1 : 1 + self(self, node->left) + self(self, node->right);
+    };
+    long checksum = check(check, bottomUp(bottomUp, maxDepth + 1));
+    TreeNode* volatile longLived = bottomUp(bottomUp, maxDepth);
+    anchor(longLived);
+    for (int depth = kMinDepth; depth <= maxDepth; depth += 2) {
+        const long iterations = 1L << (maxDepth - depth + kMinDepth);
+        for (long i = 0; i < iterations; ++i) checksum += check(check, bottomUp(bottomUp, depth));
+    }
+    return checksum + check(check, longLived);
+}
+
+Outcome runOurs(int maxDepth) {
+    pelgc::GCHeap::initInstanceLock();
+    // Like the other collector, keep free pages committed rather than giving them back after every sweep.
+    pelgc::GCHeapSettings settings;
+    settings.releaseFreePages = false;
+    pelgc::GCHeap* heap = pelgc::GCHeap::init(settings);
+    pelgc::GCConfig config;
+    config.oneMillisecondSlices = true;
+    auto* gc = new pelgc::GC(*heap, config);
+    Outcome outcome{};
+    {
+        pelgc::GCOwnerScope scope(gc);
+        // The long-lived tree hangs off a root, as engine data does, so that marking it is incremental.
+        TreeNode* longLived = nullptr;
+        pelgc::GCRoot root(gc, &longLived, sizeof longLived);
+        const auto start = std::chrono::steady_clock::now();
+        outcome.checksum = binaryTrees(maxDepth, [gc](TreeNode* left, TreeNode* right) {
+            auto* node = static_cast<TreeNode*>(gc->alloc(sizeof(TreeNode), pelgc::GC::kContainsPointers));
+            gc->writeBarrier(node, &node->left, left);
+            gc->writeBarrier(node, &node->right, right);
+            return node;
+        }, [&longLived](TreeNode* tree) { longLived = tree; });
+        outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    outcome.longestPauseMillis = gc->longestCollectionWorkMillis();
+    outcome.longestSliceMillis = gc->longestSliceMillis();
+    outcome.longestFinishMillis = gc->longestFinishMillis();
+    return outcome;
+}
+
+Outcome runBoehm(int maxDepth) {
+    GC_INIT();
+    Outcome outcome{};
+    const auto start = std::chrono::steady_clock::now();
+    outcome.checksum = binaryTrees(maxDepth, [](TreeNode* left, TreeNode* right) {
+        auto* node = static_cast<TreeNode*>(GC_MALLOC(sizeof(TreeNode)));
+        node->left = left;
+        node->right = right;
+        return node;
+    }, [](TreeNode*) {});
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return outcome;
+}
+
+// Runs one variant in a child process; its peak resident memory comes back through wait4.
+template <typename Run>
+void runInChild(benchmark::State& state, Run run) {
+    const int maxDepth = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        int channel[2];
+        if (pipe(channel) != 0) {
+            state.SkipWithError("pipe failed");
+            return;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(channel[0]);
+            const Outcome outcome = run(maxDepth);
+            const bool written = write(channel[1], &outcome, sizeof outcome) == static_cast<ssize_t>(sizeof outcome);
+            _exit(written ? 0 : 1);
+        }
+        close(channel[1]);
+        Outcome outcome{};
+        const bool read = ::read(channel[0], &outcome, sizeof outcome) == static_cast<ssize_t>(sizeof outcome);
+        close(channel[0]);
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the workload failed");
+            return;
+        }
+        state.SetIterationTime(outcome.seconds);
+        state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        state.counters["checksum"] = static_cast<double>(outcome.checksum);
+        if (outcome.longestPauseMillis > 0) {
+            state.counters["longest_pause_ms"] = outcome.longestPauseMillis;
+            state.counters["longest_slice_ms"] = outcome.longestSliceMillis;
+            state.counters["longest_final_mark_and_sweep_ms"] = outcome.longestFinishMillis;
+        }
+    }
+}
+
+void BM_BinaryTreesOurCollector(benchmark::State& state) { runInChild(state, runOurs); }
+void BM_BinaryTreesBoehm(benchmark::State& state) { runInChild(state, runBoehm); }
+
+BENCHMARK(BM_BinaryTreesOurCollector)->Arg(16)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BinaryTreesBoehm)->Arg(16)->Arg(20)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

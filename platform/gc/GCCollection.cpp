@@ -1,0 +1,171 @@
+// The collection driver of GC: when collections start, how marking proceeds in slices and how the final
+// mark hands over to the sweep.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/os/Clocks.h"
+
+namespace pelgc {
+
+namespace {
+
+// Mark work between two clock readings.
+constexpr std::size_t kEntriesPerStep = 100;
+// Under stress: entries per slice and slices per collection, small so that the mutator runs between.
+constexpr std::size_t kStressSliceEntries = 16;
+constexpr uint32_t kStressSlices = 4;
+
+}  // namespace
+
+void GC::collect(bool scanStack, bool shrinkableBudget) {
+    // 1. Never while collection is off, inside a slice or drain, during the sweep or during a reap.
+    if (collectionDisabled_ || marker_.nesting() != 0 || sweeping_ || zeroRefTable_.isReaping()) return;
+    // 2. Reap first: what counting can free needs no marking.
+    zeroRefTable_.reap(scanStack);
+    // 3. Mark, finishing a mark in progress, and sweep.
+    if (!marking_) startIncrementalMark();
+    finishIncrementalMark(scanStack, shrinkableBudget);
+    // 4. No block is left waiting for a lazy sweep.
+    finishLazySweep();
+    policy_.clearCollectionRequest();
+}
+
+void GC::collectionWork(uint32_t) {
+    if (collectionDisabled_) return;
+    const uint64_t startTicks = platform::machAbsoluteTime();
+    if (!incremental_) {
+        collect(true, true);
+    } else if (!sweeping_ && !zeroRefTable_.isReaping() && marker_.nesting() == 0) {
+        const bool finishDue = stress_ ? slicesThisCollection_ >= kStressSlices : policy_.finishDue();
+        if (!marking_) {
+            startIncrementalMark();
+        } else if (finishDue) {
+            finishIncrementalMark(true, true);
+        } else {
+            incrementalMarkSlice();
+        }
+    }
+    longestWorkTicks_ = std::max(longestWorkTicks_, platform::machAbsoluteTime() - startTicks);
+}
+
+void GC::startIncrementalMark() {
+    policy_.signal(GCPolicy::Phase::collectionStart);
+    slicesThisCollection_ = 0;
+    marking_ = true;
+    // No block may hold unmarked garbage of the last collection when marking starts.
+    finishLazySweep();
+    // Roots: the root list now; the stacks at the final mark.
+    if (incremental_) marker_.markRoots(false, 0);
+    policy_.signal(GCPolicy::Phase::startEnd);
+    if (incremental_) incrementalMarkSlice();
+}
+
+void GC::incrementalMarkSlice() {
+    const uint32_t millis = oneMillisecondSlices_ ? 1 : policy_.sliceMillis();
+    ++slicesThisCollection_;
+    // 1. Nothing queued: barrier work is taken only once it has grown large.
+    if (marker_.markStackEmpty()) marker_.takeBarrierSegmentIfLarge();
+    if (marker_.markStackEmpty()) {
+        policy_.signal(GCPolicy::Phase::sliceStart);
+        policy_.signal(GCPolicy::Phase::sliceEnd);
+        return;
+    }
+    // 2. Drain in steps until the slice time has passed.
+    marker_.raiseNesting();
+    policy_.signal(GCPolicy::Phase::sliceStart);
+    const uint64_t startTicks = platform::machAbsoluteTime();
+    const uint64_t sliceTicks = uint64_t{millis} * platform::tickFrequency() / 1000;
+    const uint64_t objectsBefore = policy_.markCounts().objects();
+    const uint64_t bytesBefore = policy_.markCounts().bytes();
+    do {
+        if (marker_.markStackEmpty()) marker_.takeBarrierSegmentIfLarge();
+        if (marker_.markStackEmpty()) break;
+        marker_.drain(stress_ ? kStressSliceEntries : kEntriesPerStep);
+    } while (!stress_ && platform::machAbsoluteTime() - startTicks < sliceTicks);
+    policy_.signal(GCPolicy::Phase::sliceEnd);
+    marker_.lowerNesting();
+    // 3. What this slice did.
+    if (memoryStatistics()) {
+        const double sliceMillis = millisSince(startTicks);
+        const uint64_t kilobytes = (policy_.markCounts().bytes() - bytesBefore) >> 10;
+        const double megabytesPerSecond = sliceMillis > 0 ? static_cast<double>(kilobytes) / sliceMillis : 0;
+        logMemoryLine("[mem] mark(%d) %d objects (%d kb %d mb/s) in %.2f millis (%.4f s)\n",
+                      static_cast<int>(slicesThisCollection_),
+                      static_cast<int>(policy_.markCounts().objects() - objectsBefore), static_cast<int>(kilobytes),
+                      static_cast<int>(megabytesPerSecond), sliceMillis, secondsSinceCreation());
+    }
+}
+
+void GC::finishIncrementalMark(bool scanStack, bool shrinkableBudget) {
+    if (zeroRefTable_.isReaping()) return;
+    const uint64_t finishStart = platform::machAbsoluteTime();
+    // 1. Everything queued so far, until no push has failed.
+    marker_.drain();
+    while (marker_.overflowed()) {
+        marker_.clearOverflow();
+        marker_.rescanMarked();
+        marker_.moveBarrierStack();
+        marker_.drain();
+    }
+    markEndTicks_ = platform::machAbsoluteTime();
+    policy_.signal(GCPolicy::Phase::finalMarkStart);
+    // 2. Barrier work, the roots again, then the scratch stacks and the thread stack.
+    marker_.moveBarrierStack();
+    marker_.markRoots(false, 0);
+    markUntilNoOverflow(scanStack);
+    // Every reachable object is now black: the stacks are empty and nothing grey is left.
+    forEachRoot([](GCRoot& root) { root.pendingDone_ = nullptr; });
+    marker_.clearStacks();
+    zeroRefTable_.releaseSpareSegments();
+    if (verifyAfterMark_ && verifyMarking() != 0) consistencyAbort("marking left reachable objects unmarked");
+    policy_.signal(GCPolicy::Phase::finalMarkEnd);
+    // 3. The sweep, and the budget of the next cycle.
+    policy_.signal(GCPolicy::Phase::sweepStart);
+    sweep();
+    policy_.endCollection(static_cast<double>(bytesAllocated() + policy_.externalBytes()), shrinkableBudget);
+    longestFinishTicks_ = std::max(longestFinishTicks_, platform::machAbsoluteTime() - finishStart);
+}
+
+void GC::markUntilNoOverflow(bool scanStack) {
+    for (bool firstRound = true;; firstRound = false) {
+        // A root range whose continuation could not be pushed is scanned again in later rounds.
+        if (!firstRound) marker_.markRoots(false, 0);
+        marker_.markRoots(false, 1);
+        if (scanStack) {
+            marker_.scanThreadStack();
+        } else {
+            marker_.drain();
+        }
+        if (!marker_.overflowed()) return;
+        marker_.clearOverflow();
+        marker_.rescanMarked();
+        marker_.moveBarrierStack();
+    }
+}
+
+void GC::collectIfImminent(double imminence) {
+    if (std::isnan(imminence)) {
+        collect(true, false);
+        return;
+    }
+    if (policy_.fraction() > std::clamp(imminence, 0.25, 1.0)) collect(true, false);
+}
+
+void GC::addExternalMemory(std::size_t bytes, int kind) {
+    if (kind == kExternalByteArrays || kind == kExternalOtherStorage) externalMemory_[kind] += bytes;
+    policy_.addExternal(bytes);
+    if (policy_.charge(bytes)) collectionWork(static_cast<uint32_t>(bytes));
+}
+
+void GC::removeExternalMemory(std::size_t bytes, int kind) {
+    if (kind == kExternalByteArrays || kind == kExternalOtherStorage) {
+        externalMemory_[kind] -= std::min(bytes, externalMemory_[kind]);
+    }
+    policy_.removeExternal(bytes);
+    policy_.credit(bytes);
+}
+
+}  // namespace pelgc

@@ -1,0 +1,104 @@
+// The sweep of GC: finalise what marking left white, release what holds nothing alive, and leave the
+// rest to be swept lazily by the allocators.
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/os/Clocks.h"
+
+namespace pelgc {
+
+void GC::sweep() {
+    if (memoryStatistics()) logMemoryLine("[mem] sweep-start\n");
+    // 1. Blocks hold all their free items; counts that fall to zero now list only marked objects.
+    forEachAllocator([](GCAlloc& allocator) { allocator.returnQuickList(); });
+    sweeping_ = true;
+    zeroRefTable_.enterSweep();
+    ++sweeps_;
+    const std::size_t handedOutBefore = heap_.handedOutPages();
+
+    // 2. Presweep observers may still read weak references, which keeps their targets: mark those.
+    presweepCallbacks_ = true;
+    forEachObserver([](GCObserver& observer) { observer.presweep(); });
+    presweepCallbacks_ = false;
+    marker_.drain();
+    while (marker_.overflowed()) {
+        marker_.clearOverflow();
+        marker_.rescanMarked();
+        marker_.drain();
+    }
+
+    // 3. Finalise: dead targets lose their weak references, dead objects run their destructors.
+    pruneWeakRefs();
+    finalizePass();
+    // Every white object is now finalized; blocks without a live object wait on the release lists.
+
+    // 4. Release: those blocks and large objects go back to the heap.
+    const std::size_t pagesReleased = releaseDeadBlocks();
+    if (heap_.settings().sweepEagerly) finishLazySweep();
+    heap_.decommitPass();
+    // Only blocks that mix live and dead objects remain to be swept, lazily.
+
+    marking_ = false;
+    sweeping_ = false;
+    zeroRefTable_.leaveSweep();
+    forEachObserver([](GCObserver& observer) { observer.postsweep(); });
+
+    if (memoryStatistics()) {
+        const std::size_t handedOutAfter = heap_.handedOutPages();
+        const std::size_t pages = pagesReleased + (handedOutBefore > handedOutAfter ? handedOutBefore - handedOutAfter : 0);
+        logMemoryLine("[mem] sweep(%d) reclaimed %d whole pages (%d kb) in %.2f millis (%.4f s)\n",
+                      static_cast<int>(sweeps_), static_cast<int>(pages), static_cast<int>(pages * 4),
+                      millisSince(markEndTicks_), secondsSinceCreation());
+    }
+}
+
+void GC::finalizePass() {
+    forEachAllocator([](GCAlloc& allocator) {
+        allocator.setSwept(true);
+        if (allocator.finalizable()) {
+            allocator.finalizeScan();
+        } else {
+            allocator.markScan();
+        }
+    });
+    largeAllocator_->sweep();
+    // Every block is now unswept for the next sweep.
+    markParity_ ^= 1;
+    forEachAllocator([](GCAlloc& allocator) { allocator.setSwept(false); });
+}
+
+std::size_t GC::releaseDeadBlocks() {
+    std::size_t pages = 0;
+    while (GCBlockHeader* block = blocksToRelease_) {
+        blocksToRelease_ = block->nextBlock();
+        static_cast<GCAlloc*>(block->common.allocator)->releaseDeadBlock(block);
+        ++pages;
+    }
+    while (LargeObjectHeader* block = largeToRelease_) {
+        largeToRelease_ = reinterpret_cast<LargeObjectHeader*>(block->common.next);
+        pages += (block->common.itemSize + LargeObjectHeader::kSize) >> 12;
+        largeAllocator_->releaseDead(block);
+    }
+    return pages;
+}
+
+void GC::finishLazySweep() {
+    forEachAllocator([](GCAlloc& allocator) { allocator.returnQuickList(); });
+    forEachAllocator([](GCAlloc& allocator) { allocator.sweepAllAwaiting(); });
+}
+
+void GC::abandonCollection() {
+    // Pending root work and both stacks are forgotten; every mark is cleared.
+    {
+        std::lock_guard<platform::SpinLock> guard(rootLock_);
+        for (GCRoot* root = roots_; root != nullptr; root = root->next_) root->pendingDone_ = nullptr;
+        marker_.clearStacks();
+    }
+    forEachAllocator([](GCAlloc& allocator) { allocator.returnQuickList(); });
+    forEachAllocator([](GCAlloc& allocator) { allocator.clearMarks(); });
+    largeAllocator_->clearMarks();
+    marker_.clearOverflow();
+    marking_ = false;
+}
+
+}  // namespace pelgc

@@ -1,0 +1,93 @@
+// The write barriers of GC. While marking, a store into a black object turns the object grey again so
+// that it is rescanned: a black object never holds the only reference to a white one. Stores of counted
+// referents also keep the reference counts.
+
+#include <cstring>
+#include <utility>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/RCObject.h"
+
+namespace pelgc {
+
+void GC::trapSlot(void* slot) {
+    if (void* container = findBeginning(slot, true)) trapContainer(container);
+}
+
+void GC::writeBarrierRC(const void* container, void* slot, RCObject* value) {
+    if (marking_) trapContainer(container);
+    auto*& field = *static_cast<RCObject**>(slot);
+    RCObject* old = field;
+    if (value != nullptr) value->incrementRef();
+    field = value;
+    if (old != nullptr) old->decrementRef();
+}
+
+void GC::writeBarrierRCNoContainer(void* slot, RCObject* value) {
+    auto*& field = *static_cast<RCObject**>(slot);
+    RCObject* old = field;
+    if (value != nullptr) value->incrementRef();
+    writeBarrierNoContainer(slot, value);
+    if (old != nullptr) old->decrementRef();
+}
+
+void GC::clearRCSlot(void* slot) {
+    auto*& field = *static_cast<RCObject**>(slot);
+    RCObject* old = std::exchange(field, nullptr);
+    if (old != nullptr) old->decrementRef();
+}
+
+void GC::writeBarrierTrapAddress(const void* address) {
+    if (!marking_) return;
+    if (void* container = findBeginning(address, true)) trapContainer(container);
+}
+
+void GC::trapLargeObject(void* object) {
+    if (!marking_) return;
+    const GCPageHeader* header = headerOf(object);
+    if (header->containsPointers != 0 && header->itemSize > SizeClasses::kLargestSize) trapContainer(object);
+}
+
+void GC::moveSlots(void* object, std::size_t destinationOffset, std::size_t sourceOffset, std::size_t count,
+                   bool zeroVacated) {
+    if (destinationOffset == sourceOffset || count == 0) return;
+    // A small object is rescanned whole anyway when it is written to; a large one is scanned in pieces,
+    // and its moved slots could slip past a piece already scanned.
+    trapLargeObject(object);
+    auto* bytes = static_cast<char*>(object);
+    const std::size_t length = count * sizeof(void*);
+    std::memmove(bytes + destinationOffset, bytes + sourceOffset, length);
+    if (!zeroVacated) return;
+    // The bytes of the source range that the destination does not cover.
+    if (destinationOffset < sourceOffset) {
+        const std::size_t from = std::max(destinationOffset + length, sourceOffset);
+        std::memset(bytes + from, 0, sourceOffset + length - from);
+    } else {
+        const std::size_t to = std::min(sourceOffset + length, destinationOffset);
+        std::memset(bytes + sourceOffset, 0, to - sourceOffset);
+    }
+}
+
+void GC::reverseSlots(void* object, std::size_t offset, std::size_t count) {
+    if (object == nullptr || count < 2) return;
+    trapLargeObject(object);
+    auto* slots = reinterpret_cast<void**>(static_cast<char*>(object) + offset);
+    for (std::size_t low = 0, high = count - 1; low < high; ++low, --high) std::swap(slots[low], slots[high]);
+}
+
+void GC::traceAtom(uintptr_t atom) {
+    // Object, string, namespace, undefined-tagged and boxed double atoms carry a pointer.
+    switch (atom & 7) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 7:
+            traceObject(reinterpret_cast<const void*>(atom & ~uintptr_t{7}));
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace pelgc

@@ -1,0 +1,168 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gc/GCPageHeader.h"
+#include "platform/gc/GCPolicy.h"
+#include "platform/gc/MarkStack.h"
+
+namespace pelgc {
+
+class GC;
+class GCHeap;
+class GCRoot;
+
+// Receives the objects that marking code finds instead of marking them: the heap verifier and the heap
+// graph dump walk the same edges that marking follows.
+class MarkEdgeSink {
+public:
+    virtual void edge(void* target) = 0;
+
+protected:
+    ~MarkEdgeSink() = default;
+};
+
+// Finds every object reachable from the roots, the owning thread's stack and the scratch stack. Object
+// colours live in the per-object bits byte: white (neither bit), grey (queued: on the mark stack or the
+// barrier stack) and black (marked: scanned, or being scanned in pieces).
+//
+// Invariant while marking: a black object never holds the only reference to a white one. Marking keeps
+// it by scanning an object as it turns black; the write barriers keep it by turning a black object that
+// is written to grey again, so that it is rescanned. A push that fails never loses work: the object is
+// left white and the overflow flag makes the final mark rescan every black object until a drain ends
+// without overflow.
+//
+// Work units are bounded: at most 1968 bytes of conservative scanning per popped item, one trace cursor
+// per large exactly traced object per item, and recursion at most 20 levels deep before the mark stack
+// takes over.
+class Marker {
+public:
+    // Ranges scanned conservatively, by where they come from.
+    enum class RangeType {
+        freshObject,  // the first visit of an object that is not exactly traced
+        stack,        // a thread stack: interior pointers count
+        largePiece,   // a later piece of a large object, or a scratch-stack range
+        root,         // a root's range
+    };
+
+    static constexpr std::size_t kPieceBytes = 1968;
+    static constexpr int kRecursionBudget = 20;
+
+    explicit Marker(GC& gc);
+    Marker(const Marker&) = delete;
+    Marker& operator=(const Marker&) = delete;
+
+    void init(GCHeap& heap);
+    void destroy();
+    void setFiller(const void* filler);
+
+    // Mark or queue what a word may point to; interior pointers count only when allowed.
+    void markConservative(uintptr_t word, bool interiorAllowed);
+    // One pointer field of an exactly traced object: an object start or null.
+    void traceObject(const void* object) {
+        if (object == nullptr) return;
+        if (edgeSink_ != nullptr) {
+            edgeSink_->edge(const_cast<void*>(object));
+            return;
+        }
+        GCPageHeader* header = GCPageHeader::of(object);
+        uint8_t& bits = header->bitsOf(object);
+        if ((bits & ObjectBits::kFreeSlot) != 0) return;
+        if (header->containsPointers != 0) {
+            bits |= ObjectBits::kQueued;
+            if (!markStack_.push(reinterpret_cast<uintptr_t>(object))) lostPush(bits);
+        } else {
+            bits |= ObjectBits::kMarked;
+            countPointerFree(header->itemSize);
+        }
+    }
+    // Pushes an object without touching its bits; false when the stack cannot grow.
+    [[nodiscard]] bool pushObject(const void* object) { return markStack_.push(reinterpret_cast<uintptr_t>(object)); }
+    // Queues an object that is about to be handed out by a presweep observer.
+    void queueUnmarked(void* object);
+
+    // Scans an object as it turns black.
+    void markItem(void* object);
+    void scanRange(const void* start, std::size_t size, RangeType type, const void* origin);
+
+    void drain();
+    void drain(std::size_t limit);
+    // Roots of one pass: 0 the ordinary roots, 1 the StackMemory ones (scratch stacks).
+    void markRoots(bool drainAfterEachRoot, int pass);
+    // The calling thread's stack, with its registers spilled, then a drain.
+    void scanThreadStack();
+    // After an overflow: every black object is scanned again so that the white children whose push failed
+    // are found again.
+    void rescanMarked();
+    // Barrier work goes below the mark stack's entries.
+    void moveBarrierStack();
+    // Takes one barrier segment when the barrier stack holds more than eight older ones.
+    void takeBarrierSegmentIfLarge();
+
+    // A black object written to during marking turns grey (the caller flipped its bits).
+    void pushBarrier(void* object, uint8_t& bits);
+
+    // Cancels the root's pending root-done item and the first range continuation of that root above it.
+    // The caller holds the root-list lock.
+    void cancelRootEntries(GCRoot& root);
+    // Forgets every pending root-done item and empties both stacks.
+    void clearStacks();
+
+    [[nodiscard]] bool markStackEmpty() const { return markStack_.empty(); }
+    [[nodiscard]] bool overflowed() const { return overflow_; }
+    void clearOverflow() { overflow_ = false; }
+    void setOverflow() { overflow_ = true; }
+    [[nodiscard]] uint32_t nesting() const { return nesting_; }
+    void raiseNesting() { ++nesting_; }
+    void lowerNesting() { --nesting_; }
+    void resetNesting() { nesting_ = 0; }
+    [[nodiscard]] MarkStack& markStack() { return markStack_; }
+    [[nodiscard]] MarkStack& barrierStack() { return barrierStack_; }
+
+    // With a sink set, marking code reports edges to it and marks nothing.
+    void setEdgeSink(MarkEdgeSink* sink) { edgeSink_ = sink; }
+    // Reports what one object points to, to the sink: its trace for an exact object, its words otherwise.
+    void reportEdgesOf(void* object);
+    // Reports what the aligned words of a range point to, as a root's range is scanned.
+    void reportRange(const void* start, std::size_t size);
+
+private:
+    enum ItemKind : uintptr_t {
+        kContinueExact = 0,
+        kStackRange = 1,
+        kLargePiece = 2,
+        kRootPiece = 3,
+        kRootDone = 4,
+        kLargeDone = 5,
+    };
+    static constexpr uintptr_t tagOf(ItemKind kind) { return (kind + 1) * 4 + 2; }
+
+    void dispatchItem();
+    void queue(void* object, uint8_t& bits);
+    void lostPush(uint8_t& bits) {
+        bits &= static_cast<uint8_t>(~ObjectBits::kQueued);
+        overflow_ = true;
+    }
+    [[nodiscard]] bool pushRange(ItemKind kind, const void* origin, std::size_t size, const void* start);
+    void scanWords(const void* start, std::size_t size, bool interiorAllowed);
+    void countPointerFree(std::size_t bytes) {
+        GCPolicy::MarkCounts& counts = policy_.markCounts();
+        ++counts.pointerFreeObjects;
+        counts.pointerFreeBytes += bytes;
+    }
+    // The start of the object a word selects, or null.
+    [[nodiscard]] void* objectFor(uintptr_t word, bool interiorAllowed);
+
+    GC& gc_;
+    GCPolicy& policy_;
+    MarkStack markStack_;
+    MarkStack barrierStack_;
+    MarkEdgeSink* edgeSink_ = nullptr;
+    uintptr_t filler_ = 0;
+    bool overflow_ = false;
+    int recursionBudget_ = kRecursionBudget;
+    uint32_t nesting_ = 0;
+};
+
+}  // namespace pelgc

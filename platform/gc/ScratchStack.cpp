@@ -1,0 +1,107 @@
+#include "platform/gc/ScratchStack.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/SystemAlloc.h"
+
+namespace pelgc {
+
+ScratchRoot::ScratchRoot(ScratchStack& stack, const void* start, std::size_t size)
+    : stack_(stack), start_(start), size_(size) {
+    stack_.link(this);
+}
+
+ScratchRoot::~ScratchRoot() { stack_.unlink(this); }
+
+ScratchGuard::~ScratchGuard() {
+    if (gc != nullptr) gc->scratchStack().release(savedTop);
+}
+
+void ScratchStack::init() {
+    pushSegment(kMinimumSegment);
+    current_->previous = nullptr;
+}
+
+void ScratchStack::destroy() {
+    while (current_ != nullptr) popSegment();
+    top_ = nullptr;
+}
+
+void* ScratchStack::push(std::size_t size, ScratchGuard& guard) {
+    guard.gc = &gc_;
+    guard.savedTop = top_;
+    if (size > GC::kLargestAllocation) GCHeap::abortObjectTooLarge();
+    size = (size + 7) & ~std::size_t{7};
+    if (reinterpret_cast<uintptr_t>(top_) + size < reinterpret_cast<uintptr_t>(top_)) GCHeap::abortObjectTooLarge();
+    if (size > static_cast<std::size_t>(current_->limit - top_)) pushSegment(std::max(size, kMinimumSegment));
+    char* memory = top_;
+    top_ += size;
+    return memory;
+}
+
+void ScratchStack::release(char* savedTop) {
+    if (savedTop == nullptr) return;
+    if (current_->start <= savedTop && savedTop <= current_->limit) {
+        top_ = savedTop;
+        return;
+    }
+    popTo(savedTop);
+}
+
+void ScratchStack::popTo(char* savedTop) {
+    while (current_->previous != nullptr && !(current_->start <= savedTop && savedTop <= current_->limit)) popSegment();
+    top_ = savedTop;
+}
+
+void ScratchStack::pushSegment(std::size_t size) {
+    // One allocation: the record, its root, then the zero-filled usable bytes.
+    auto* segment = static_cast<Segment*>(systemAlloc(sizeof(Segment) + sizeof(ScratchRoot) + size, kSystemAllocZero));
+    segment->start = reinterpret_cast<char*>(segment) + sizeof(Segment) + sizeof(ScratchRoot);
+    segment->limit = segment->start + size;
+    segment->savedTop = nullptr;
+    segment->previous = current_;
+    if (current_ != nullptr) current_->savedTop = top_;
+    segment->root = new (segment + 1) ScratchRoot(*this, segment->start, size);
+    current_ = segment;
+    top_ = segment->start;
+}
+
+void ScratchStack::popSegment() {
+    Segment* segment = current_;
+    segment->root->~ScratchRoot();
+    current_ = segment->previous;
+    top_ = current_ != nullptr ? current_->savedTop : nullptr;
+    systemFree(segment);
+}
+
+std::size_t ScratchStack::segmentCount() const {
+    std::size_t count = 0;
+    for (const Segment* segment = current_; segment != nullptr; segment = segment->previous) ++count;
+    return count;
+}
+
+std::size_t ScratchStack::currentSegmentSize() const {
+    return static_cast<std::size_t>(current_->limit - current_->start);
+}
+
+void ScratchStack::link(ScratchRoot* root) {
+    root->previousScratch_ = nullptr;
+    root->nextScratch_ = roots_;
+    if (roots_ != nullptr) roots_->previousScratch_ = root;
+    roots_ = root;
+}
+
+void ScratchStack::unlink(ScratchRoot* root) {
+    if (root->previousScratch_ != nullptr) {
+        root->previousScratch_->nextScratch_ = root->nextScratch_;
+    } else if (roots_ == root) {
+        roots_ = root->nextScratch_;
+    }
+    if (root->nextScratch_ != nullptr) root->nextScratch_->previousScratch_ = root->previousScratch_;
+    root->previousScratch_ = root->nextScratch_ = nullptr;
+}
+
+}  // namespace pelgc

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace pelgc {
+
+class GC;
+class GCHeap;
+
+// The zero-count table of deferred reference counting. Counts of RCObjects record only references from
+// other heap objects, never from thread stacks or registers, so an object whose count falls to zero is
+// not freed at once: it is listed here, and a later reap frees every listed object that no thread stack
+// and no scratch-stack segment still points to. Cycles and sticky counts are left to the collector.
+//
+// Entries live in one-page segments of 512; entry i sits in segment i >> 9, slot i & 511, which is what
+// the index bits of a listed object's count word name. A null entry is an object that left the table.
+// At most 2^20 entries can be indexed; an object the table cannot take is left to mark and sweep.
+class ZeroRefTable {
+public:
+    static constexpr uint32_t kSlotsPerSegment = 512;
+    static constexpr uint32_t kMaxEntries = 0x100000;
+    static constexpr uint32_t kDirectorySlots = kMaxEntries / kSlotsPerSegment;
+
+    // Count-word bits (see RCObject).
+    static constexpr uint32_t kKeptOnAdd = 0x500000FF;  // count, reserved bit and sticky bit
+    static constexpr uint32_t kUnlisted = 0x700000FF;   // the above and the pinned bit
+    static constexpr uint32_t kPinned = 1u << 29;
+    static constexpr uint32_t kListed = 1u << 31;
+    static constexpr uint32_t kIndexShift = 8;
+    static constexpr uint32_t kIndexMask = 0x0FFFFF00;
+
+    ZeroRefTable() = default;
+    ZeroRefTable(const ZeroRefTable&) = delete;
+    ZeroRefTable& operator=(const ZeroRefTable&) = delete;
+    ~ZeroRefTable();
+
+    void init(GC& gc, GCHeap& heap, bool enabled);
+    void destroy();
+
+    // Lists an object whose count word is `word` (count zero).
+    void add(void* object, uint32_t& word) {
+        if (push_ < limit_) {
+            *push_++ = object;
+            word = (word & (static_cast<uint32_t>(reaping_) << 29 | kKeptOnAdd)) | count_++ << kIndexShift | kListed;
+            return;
+        }
+        addSlow(object, word);
+    }
+    // Forgets the entry of a listed object (its count rose again, or it is being freed).
+    void removeListed(uint32_t word) { entry(word >> kIndexShift & (kMaxEntries - 1)) = nullptr; }
+    // Forgets an object that is being freed, wherever the table holds it.
+    void forget(void* object, uint32_t& word);
+
+    // Frees every listed object that no scanned stack word points into; scanStack adds the calling
+    // thread's stack to the scratch-stack segments that are always scanned.
+    void reap(bool scanStack);
+    [[nodiscard]] bool isReaping() const { return reaping_; }
+    [[nodiscard]] uint32_t count() const { return count_; }
+
+    // While the collector sweeps, only marked objects are listed: unmarked ones are being swept anyway.
+    void enterSweep();
+    void leaveSweep();
+    // After an out-of-memory abort cut a reap short.
+    void abandonReap();
+    // Gives back the segments kept for reuse.
+    void releaseSpareSegments();
+
+private:
+    using Segment = void*;
+
+    [[nodiscard]] void*& entry(uint32_t index) {
+        return directory_[index / kSlotsPerSegment][index % kSlotsPerSegment];
+    }
+    void addSlow(void* object, uint32_t& word);
+    [[nodiscard]] bool addSegment();
+    void makeCurrentSegment(uint32_t segmentIndex);
+    // Pops the top entry (null for a removed object), giving emptied segments back.
+    [[nodiscard]] void* popTop();
+    void pinReferencedObjects(bool scanStack);
+    [[nodiscard]] bool keepPinned(void* object);
+    void relistPinned();
+
+    GC* gc_ = nullptr;
+    GCHeap* heap_ = nullptr;
+    bool enabled_ = false;
+    void*** directory_ = nullptr;
+    uint32_t segments_ = 0;  // segments in use; the current one is directory_[segments_ - 1]
+    bool reaping_ = false;
+    uint32_t growCredit_ = 0;
+    void** segmentStart_ = nullptr;
+    void** push_ = nullptr;
+    void** limit_ = nullptr;
+    uint32_t count_ = 0;
+    // Sweep mode: the real limit while every addition takes the filtering slow path.
+    bool sweepMode_ = false;
+    void** sweepLimit_ = nullptr;
+    // Objects found pinned during a reap (not listed meanwhile), and the segments kept for reuse.
+    void** pinned_ = nullptr;
+    uint32_t pinnedCount_ = 0;
+    uint32_t pinnedCapacity_ = 0;
+    void* freeSegments_ = nullptr;
+};
+
+}  // namespace pelgc

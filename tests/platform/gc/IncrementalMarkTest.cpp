@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
+#include "tests/platform/gc/CollectorFixture.h"
+#include "tests/platform/gc/TestObjects.h"
+
+namespace pelgc {
+namespace {
+
+using testing::Node;
+
+class IncrementalMarkTest : public testing::CollectingFixture {
+protected:
+    void SetUp() override {
+        CollectingFixture::SetUp();
+        root_ = std::make_unique<GCRoot>(&gc(), slots_, sizeof slots_);
+    }
+    void TearDown() override {
+        root_.reset();
+        CollectingFixture::TearDown();
+    }
+
+    // Runs slices until the marker has nothing queued.
+    void markInSlices() {
+        for (int slice = 0; slice < 1000 && !gc().marker().markStackEmpty(); ++slice) gc().incrementalMarkSlice();
+    }
+    // A new node stored into `container` by a barriered or a raw store; nothing else refers to it.
+    [[gnu::noinline]] void storeNewChild(Node* container, bool withBarrier) {
+        Node* child = new (&gc()) Node(&deaths, 7);
+        if (withBarrier) {
+            container->left = child;
+        } else {
+            *reinterpret_cast<Node**>(&container->left) = child;
+        }
+    }
+
+    int deaths = 0;
+    Node* slots_[4] = {};
+    std::unique_ptr<GCRoot> root_;
+};
+
+TEST_F(IncrementalMarkTest, BarrierKeepsAChildStoredIntoABlackObjectAlive) {
+    slots_[0] = new (&gc()) Node(&deaths);
+    gc().startIncrementalMark();
+    markInSlices();
+    ASSERT_EQ(GC::objectBits(slots_[0]) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
+    // The container is black; its new child is white and referenced from nowhere else.
+    storeNewChild(slots_[0], true);
+    EXPECT_EQ(GC::objectBits(slots_[0]) & ObjectBits::kFreeSlot, ObjectBits::kQueued);
+    gc().finishIncrementalMark(false, true);
+    EXPECT_EQ(deaths, 0);
+    ASSERT_NE(slots_[0]->left.get(), nullptr);
+    EXPECT_EQ(slots_[0]->left->value, 7);
+}
+
+TEST_F(IncrementalMarkTest, WithoutTheBarrierTheSameStoreLosesTheChild) {
+    // The control case: what the barrier prevents does happen without it. The check switch would
+    // report it, so it is off here.
+    destroyCollector();
+    GCConfig settings;
+    settings.verifyMarking = false;
+    settings.stress = false;
+    gc_.reset(new GC(*heap_, settings));
+    root_ = std::make_unique<GCRoot>(&gc(), slots_, sizeof slots_);
+    slots_[0] = new (&gc()) Node(&deaths);
+    gc().startIncrementalMark();
+    markInSlices();
+    storeNewChild(slots_[0], false);
+    gc().finishIncrementalMark(false, true);
+    EXPECT_EQ(deaths, 1);
+    *reinterpret_cast<Node**>(&slots_[0]->left) = nullptr;
+}
+
+TEST_F(IncrementalMarkTest, MutationsBetweenSlicesKeepEveryReachableNode) {
+    slots_[0] = testing::buildTree(gc(), 10, &deaths);
+    gc().startIncrementalMark();
+    // Between slices: move subtrees around, drop some, graft new ones into marked nodes.
+    for (int round = 0; round < 20; ++round) {
+        gc().incrementalMarkSlice();
+        Node* node = slots_[0];
+        for (int step = 0; step < round % 9; ++step) {
+            Node* next = (step & 1) ? node->left : node->right;
+            if (next == nullptr || next->left == nullptr || next->left->left == nullptr) break;
+            node = next;
+        }
+        if (node->left != nullptr && node->left->left != nullptr) {
+            node->right = node->left->left;  // the old right subtree is dropped, the new one shared
+            node->left->left = testing::buildTree(gc(), 2, &deaths);
+        }
+    }
+    const int reachable = testing::countNodes(slots_[0]);
+    gc().finishIncrementalMark(false, true);
+    gc().finishLazySweep();
+    EXPECT_EQ(testing::countNodes(slots_[0]), reachable);
+    EXPECT_GT(deaths, 0);
+}
+
+TEST_F(IncrementalMarkTest, DestroyingARootWithPendingPiecesCancelsThem) {
+    // A root of 5,000 bytes: its done item and continuation wait on the mark stack.
+    auto* holder = static_cast<Node**>(std::calloc(625, sizeof(Node*)));
+    auto* big = new GCRoot(&gc(), holder, 625 * sizeof(Node*));
+    gc().startIncrementalMark();
+    holder[624] = new (&gc()) Node(&deaths);
+    gc().marker().markRoots(false, 0);
+    EXPECT_FALSE(gc().marker().markStackEmpty());
+    delete big;
+    std::free(holder);
+    gc().finishIncrementalMark(false, true);
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(IncrementalMarkTest, PolicyPacesCollectionsWhileTheMutatorAllocates) {
+    slots_[0] = testing::buildTree(gc(), 12, &deaths);
+    const uint32_t before = gc().policy().collections();
+    // The slice budgets follow the measured marking rate, so how much allocation a cycle takes varies.
+    for (int i = 0; i < 4000 && (i < 3 || gc().policy().collections() < before + 3); ++i) {
+        slots_[1] = testing::buildTree(gc(), 8, &deaths);
+        slots_[0]->left->left->value = i;
+    }
+    EXPECT_GE(gc().policy().collections(), before + 3);
+    EXPECT_GE(gc().policy().slices(), gc().policy().collections());
+    EXPECT_GT(deaths, 0);
+    EXPECT_EQ(testing::countNodes(slots_[0]), 8191);
+    EXPECT_EQ(testing::countNodes(slots_[1]), 511);
+}
+
+class StressedMarkTest : public IncrementalMarkTest {
+protected:
+    GCConfig config() const override {
+        GCConfig settings = IncrementalMarkTest::config();
+        settings.stress = true;
+        return settings;
+    }
+};
+
+TEST_F(StressedMarkTest, CollectingOnEveryAllocationKeepsEveryReachableNode) {
+    slots_[0] = testing::buildTree(gc(), 6, &deaths);
+    for (int round = 0; round < 30; ++round) {
+        slots_[1] = testing::buildTree(gc(), 4, &deaths);
+        slots_[0]->right->left = slots_[1]->left;
+        slots_[0]->left = testing::buildTree(gc(), 3, &deaths);
+    }
+    EXPECT_GT(gc().policy().collections(), 100u);
+    EXPECT_EQ(testing::countNodes(slots_[1]), 31);
+    EXPECT_EQ(testing::countNodes(slots_[0]->left), 15);
+    EXPECT_GT(deaths, 0);
+}
+
+}  // namespace
+}  // namespace pelgc

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCObserver.h"
+#include "platform/gc/GCOwnerScope.h"
+#include "platform/gc/GCRoot.h"
+#include "tests/platform/gc/CollectorFixture.h"
+#include "tests/platform/gc/TestObjects.h"
+
+namespace pelgc {
+namespace {
+
+using testing::Counted;
+
+class ReferenceCountingTest : public testing::CollectingFixture {
+protected:
+    // Makes a holder whose child is a new counted object: count 1, referenced from the heap only.
+    [[gnu::noinline]] Counted* holderWithChild() {
+        Counted* holder = new (&gc()) Counted(&holderDeaths);
+        holder->child = new (&gc()) Counted(&deaths);
+        return holder;
+    }
+
+    int deaths = 0;
+    int holderDeaths = 0;
+};
+
+TEST_F(ReferenceCountingTest, ObjectWhoseCountDropsToZeroIsReapedBeforeAnyCollection) {
+    Counted* slots[1] = {};
+    GCRoot root(&gc(), slots, sizeof slots);
+    slots[0] = holderWithChild();
+    slots[0]->incrementRef();  // the root is not a counted reference; keep the holder off the table
+    EXPECT_EQ(slots[0]->child->count(), 1u);
+    EXPECT_FALSE(slots[0]->child->inZct());
+    slots[0]->child = nullptr;
+    gc().reap(false);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(holderDeaths, 0);
+    EXPECT_EQ(gc().policy().collections(), 0u);
+}
+
+TEST_F(ReferenceCountingTest, AStackWordPinsAnObjectThroughAReap) {
+    Counted* volatile onStack = new (&gc()) Counted(&deaths);
+    gc().reap(true);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_TRUE(onStack->inZct());
+    EXPECT_FALSE(onStack->isPinned());
+    // Without the stack scan (the maintenance step's reap) nothing pins it.
+    gc().reap(false);
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(ReferenceCountingTest, DestructorsThatDropCountsFreeTheChildrenInTheSameReap) {
+    (void)holderWithChild();
+    gc().reap(false);
+    EXPECT_EQ(holderDeaths, 1);
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(ReferenceCountingTest, CountOf254BecomesSticky) {
+    Counted* volatile object = new (&gc()) Counted(&deaths);
+    for (int i = 0; i < 254; ++i) object->incrementRef();
+    EXPECT_TRUE(object->isSticky());
+    for (int i = 0; i < 300; ++i) object->decrementRef();
+    EXPECT_TRUE(object->isSticky());
+    EXPECT_FALSE(object->inZct());
+    gc().reap(false);
+    EXPECT_EQ(deaths, 0);
+}
+
+TEST_F(ReferenceCountingTest, AnObjectMadeStickyWhileListedSurvivesTheReap) {
+    // A holder outside the heap pins a new object for good by making its count sticky.
+    Counted* object = new (&gc()) Counted(&deaths);
+    ASSERT_TRUE(object->inZct());
+    object->stick();
+    gc().reap(false);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_FALSE(object->inZct());
+}
+
+TEST_F(ReferenceCountingTest, IncrementLeavesANullEntryThatTheReapSkips) {
+    Counted* volatile object = new (&gc()) Counted(&deaths);
+    const uint32_t listed = gc().zeroRefTable().count();
+    object->incrementRef();
+    EXPECT_FALSE(object->inZct());
+    EXPECT_EQ(gc().zeroRefTable().count(), listed);
+    gc().reap(false);
+    EXPECT_EQ(deaths, 0);
+    object->decrementRef();
+    EXPECT_TRUE(object->inZct());
+    gc().reap(false);
+    EXPECT_EQ(deaths, 1);
+}
+
+TEST_F(ReferenceCountingTest, AFullTableReapsItself) {
+    const uint32_t reaps = gc().policy().reaps();
+    for (int i = 0; i < 3000; ++i) (void)new (&gc()) Counted(&deaths);
+    EXPECT_GT(gc().policy().reaps(), reaps);
+    EXPECT_GT(deaths, 2000);
+}
+
+TEST_F(ReferenceCountingTest, OwnerScopeMaintenanceReaps) {
+    {
+        GCOwnerScope scope(&gc());
+        (void)new (&gc()) Counted(&deaths);
+    }
+    EXPECT_EQ(deaths, 1);
+}
+
+struct ReapObserver : GCObserver {
+    using GCObserver::GCObserver;
+    void prereap() override { calls += "<"; }
+    void prereapObject(void*) override { calls += "o"; }
+    void postreap() override { calls += ">"; }
+    std::string calls;
+};
+
+TEST_F(ReferenceCountingTest, ObserversBracketEveryReap) {
+    ReapObserver observer(&gc());
+    (void)new (&gc()) Counted(&deaths);
+    gc().reap(false);
+    EXPECT_EQ(observer.calls, "<o>");
+}
+
+TEST_F(ReferenceCountingTest, CyclesAreLeftToTheCollector) {
+    Counted* a = new (&gc()) Counted(&deaths);
+    a->child = new (&gc()) Counted(&deaths);
+    a->child->child = a;
+    a = nullptr;
+    gc().reap(false);
+    EXPECT_EQ(deaths, 0);
+    gc().collect(false);
+    EXPECT_EQ(deaths, 2);
+}
+
+class UncountedReferenceTest : public testing::CollectingFixture {
+protected:
+    GCConfig config() const override {
+        GCConfig settings = CollectingFixture::config();
+        settings.referenceCounting = false;
+        return settings;
+    }
+    int deaths = 0;
+};
+
+TEST_F(UncountedReferenceTest, NoObjectIsListedAndNoReapFreesAnything) {
+    Counted* object = new (&gc()) Counted(&deaths);
+    EXPECT_EQ(object->composite(), 0u);
+    object->incrementRef();
+    object->decrementRef();
+    EXPECT_EQ(object->composite(), 0u);
+    EXPECT_EQ(gc().zeroRefTable().count(), 0u);
+    gc().reap(false);
+    EXPECT_EQ(deaths, 0);
+}
+
+}  // namespace
+}  // namespace pelgc
