@@ -1,0 +1,71 @@
+# Script blocks: script sources compiled by the host compiler `lsc` at build time.
+#
+# lumio_script_block(NAME
+#                    SOURCES file.ls...      compiled in this order; each file is one script,
+#                                            the last one is the block's entry script
+#                    [MANIFEST file]         fixes the order (and so the ids) of the listed classes
+#                    [DEPS block...]         blocks whose declarations the sources use (their NAMEs)
+#                    [DEBUG])                writes file and line records into the code
+#
+# Makes ${CMAKE_CURRENT_BINARY_DIR}/NAME.abc and the target NAME_block that builds it. The
+# target's property LUMIO_BLOCK_FILE holds the block's path, and NAME_BLOCK_FILE is set in
+# the caller's scope too. Every later step of a block (native glue, translated C++, object
+# code) hangs off the same target and reads the same properties.
+
+define_property(TARGET PROPERTY LUMIO_BLOCK_FILE
+  BRIEF_DOCS "The compiled bytecode block of a script block target"
+  FULL_DOCS "Absolute path of the .abc file that a lumio_script_block target produces.")
+
+function(lumio_script_block name)
+  cmake_parse_arguments(ARG "DEBUG" "MANIFEST" "SOURCES;DEPS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "lumio_script_block(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT ARG_SOURCES)
+    message(FATAL_ERROR "lumio_script_block(${name}): no SOURCES")
+  endif()
+  if(NOT TARGET lsc)
+    message(FATAL_ERROR "lumio_script_block(${name}): the lsc tool must be added first")
+  endif()
+
+  set(block_file "${CMAKE_CURRENT_BINARY_DIR}/${name}.abc")
+  set(sources)
+  foreach(source IN LISTS ARG_SOURCES)
+    cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
+    list(APPEND sources "${source}")
+  endforeach()
+
+  set(options)
+  set(inputs ${sources})
+  if(ARG_DEBUG)
+    list(APPEND options -g)
+  endif()
+  if(ARG_MANIFEST)
+    set(manifest "${ARG_MANIFEST}")
+    cmake_path(ABSOLUTE_PATH manifest BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
+    list(APPEND options --manifest "${manifest}")
+    list(APPEND inputs "${manifest}")
+  endif()
+  set(dep_targets)
+  foreach(dep IN LISTS ARG_DEPS)
+    if(NOT TARGET ${dep}_block)
+      message(FATAL_ERROR "lumio_script_block(${name}): no script block named ${dep}")
+    endif()
+    get_target_property(dep_file ${dep}_block LUMIO_BLOCK_FILE)
+    list(APPEND options -L "${dep_file}")
+    list(APPEND inputs "${dep_file}")
+    list(APPEND dep_targets ${dep}_block)
+  endforeach()
+
+  # Compile the sources into the block; a failed compile leaves no stale block behind.
+  add_custom_command(
+    OUTPUT "${block_file}"
+    COMMAND "${CMAKE_COMMAND}" -E remove -f "${block_file}"
+    COMMAND lsc -o "${block_file}" ${options} ${sources}
+    DEPENDS ${inputs} lsc ${dep_targets}
+    COMMENT "Compiling script block ${name}"
+    VERBATIM)
+  add_custom_target(${name}_block ALL DEPENDS "${block_file}")
+  set_target_properties(${name}_block PROPERTIES LUMIO_BLOCK_FILE "${block_file}")
+  set(${name}_BLOCK_FILE "${block_file}" PARENT_SCOPE)
+endfunction()

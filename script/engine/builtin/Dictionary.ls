@@ -1,0 +1,9 @@
+// Dictionary: a dynamic object keyed by identity, optionally holding its keys weakly.
+package lumio.utils {
+  [native(cls="DictionaryClass", instance="DictionaryObject", methods="auto")]
+  public dynamic class Dictionary {
+    public function Dictionary(weakKeys:Boolean = false) { init(weakKeys); }
+
+    private native function init(weakKeys:Boolean):void;
+  }
+}
