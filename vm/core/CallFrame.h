@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vexcore {
+
+class CodeContext;
+class MethodEnv;
+class Namespace;
+class VmCore;
+
+// One entry of the core's script frame list: pushed on entry and popped on exit by every compiled
+// method and by the interpreter, and by engine code that calls into script (an explicit context
+// frame). The environment word is a MethodEnv pointer, or a CodeContext pointer with bit 1 set; bit 2
+// is set once the frame has set a default XML namespace, which the third word then holds. A word
+// below 4 carries no environment and every query passes the frame over.
+//
+// Frames live in the native frames of the code that pushes them. A frame pushed by code that a script
+// exception unwinds is dropped from the list by the catcher, which puts back the list it saved.
+class CallFrame {
+public:
+    static constexpr uintptr_t kContextBit = 1;
+    static constexpr uintptr_t kDefaultXmlNamespaceBit = 2;
+    static constexpr uintptr_t kFlagMask = 3;
+
+    CallFrame() = default;
+    CallFrame(const CallFrame&) = delete;
+    CallFrame& operator=(const CallFrame&) = delete;
+
+    // Links the frame as the core's innermost, for a method environment or an explicit context.
+    void enterMethod(VmCore& core, MethodEnv* env);
+    void enterContext(VmCore& core, CodeContext* context);
+    // Unlinks it again; the frame must be the innermost.
+    void exit(VmCore& core);
+
+    [[nodiscard]] CallFrame* previous() const { return previous_; }
+    [[nodiscard]] uintptr_t environmentWord() const { return environment_; }
+    [[nodiscard]] bool hasEnvironment() const { return environment_ >= 4; }
+    [[nodiscard]] bool isContextFrame() const { return (environment_ & kContextBit) != 0; }
+    // The method environment of a method frame; null for context frames and frames without one.
+    [[nodiscard]] MethodEnv* methodEnv() const {
+        return hasEnvironment() && !isContextFrame() ? reinterpret_cast<MethodEnv*>(environment_ & ~kFlagMask) : nullptr;
+    }
+    // The context of an explicit context frame; null otherwise.
+    [[nodiscard]] CodeContext* codeContext() const {
+        return hasEnvironment() && isContextFrame() ? reinterpret_cast<CodeContext*>(environment_ & ~kFlagMask) : nullptr;
+    }
+
+    [[nodiscard]] bool hasDefaultXmlNamespace() const { return (environment_ & kDefaultXmlNamespaceBit) != 0; }
+    // Meaningful only when hasDefaultXmlNamespace.
+    [[nodiscard]] Namespace* defaultXmlNamespace() const { return defaultXmlNamespace_; }
+    // Records the namespace the frame's dxns instruction made.
+    void setDefaultXmlNamespace(Namespace* ns) {
+        defaultXmlNamespace_ = ns;
+        environment_ |= kDefaultXmlNamespaceBit;
+    }
+
+private:
+    void enter(VmCore& core, uintptr_t word);
+
+    CallFrame* previous_ = nullptr;
+    uintptr_t environment_ = 0;
+    Namespace* defaultXmlNamespace_ = nullptr;
+};
+
+static_assert(sizeof(CallFrame) == 24, "compiled code lays the frame out as three words");
+
+}  // namespace vexcore

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "vm/core/ThrowHooks.h"
+
+namespace vexcore {
+
+class VmCore;
+
+// The core's own answers to the throw machinery: error texts from the core's table (shown only
+// with a debugger), no stack traces, and the debugger and telemetry the host attaches. A host
+// derives from it to add its own error table, stack traces and handler search.
+class CoreThrowHooks : public ThrowHooks {
+public:
+    explicit CoreThrowHooks(VmCore& core) : core_(core) {}
+
+    void setDebugger(ExceptionDebugger* debugger) { debugger_ = debugger; }
+    void setTelemetry(ExceptionTelemetry* telemetry) { telemetry_ = telemetry; }
+
+    String* errorMessage(int32_t id) override;
+    StackTrace* stackTraceFor(Atom value) override;
+    ExceptionDebugger* debugger() override { return debugger_; }
+    // Without exception frames to search, no throw is known to be caught.
+    bool willExceptionBeCaught(const ScriptException& exception) override;
+    ExceptionTelemetry* telemetry() override { return telemetry_; }
+    // The value's printable form and a line end.
+    String* describeForTelemetry(const ScriptException& exception) override;
+
+protected:
+    [[nodiscard]] VmCore& core() const { return core_; }
+
+private:
+    VmCore& core_;
+    ExceptionDebugger* debugger_ = nullptr;
+    ExceptionTelemetry* telemetry_ = nullptr;
+};
+
+}  // namespace vexcore

@@ -1,0 +1,395 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/gc/GCObserver.h"
+#include "platform/gc/GCRoot.h"
+#include "vm/builtins/StringContext.h"
+#include "vm/core/Atom.h"
+#include "vm/core/BuiltinType.h"
+#include "vm/core/CoreStrings.h"
+#include "vm/core/Namespace.h"
+#include "vm/core/RegexCache.h"
+#include "vm/core/TextWriter.h"
+
+namespace vexcore {
+
+class CallFrame;
+class MethodFilter;
+class NamespaceSet;
+class ObjectModelHooks;
+class OutputStream;
+class ScriptObject;
+class Toplevel;
+class Traits;
+class TryFrame;
+struct MethodSubject;
+
+// One virtual machine instance: the collector root through which the VM reaches its heap, the
+// intern tables that make every name a unique String and every prefixed namespace a unique
+// Namespace, the constant strings the conversions compare against, the settings and verbose flags,
+// the interrupt state, and the hooks through which the host (the player's core) supplies policy.
+//
+// The core is abstract: the host derives from it and supplies the pure hooks. It lives in
+// FixedMalloc memory (allocate it with plain `new`), is a conservative root over its own fields,
+// and serves as the string context of its collector. A core belongs to one thread at a time (the
+// one that entered its collector); only the interrupt request may come from other threads.
+class VmCore : public pelgc::GCRoot, public StringContext {
+public:
+    // Verbose flag bits.
+    static constexpr uint32_t kVerboseParse = 0x40000000;
+    static constexpr uint32_t kVerboseVerify = 0x20000000;
+    static constexpr uint32_t kVerboseInterp = 0x10000000;
+    static constexpr uint32_t kVerboseTraits = 0x04000000;
+    static constexpr uint32_t kVerboseBuiltins = 0x80000000;
+    static constexpr uint32_t kVerboseExecPolicy = 0x02000000;
+    static constexpr uint32_t kVerboseAll = 0xFFFFFFFF;
+
+    // Interrupt reasons.
+    static constexpr int32_t kNoInterrupt = 0;
+    static constexpr int32_t kScriptTimeout = 1;
+    static constexpr int32_t kWorkerTermination = 2;
+    static constexpr int32_t kSafepointPoll = 3;
+
+    static constexpr int32_t kInitialInternCapacity = 1024;
+    // Intern table capacities stay below this; a larger request stops the process.
+    static constexpr int64_t kInternCapacityLimit = int64_t{1} << 29;
+
+    // Settings the host sets after construction.
+    struct Settings {
+        // From the configuration key "LS3JIT" (executionModeFromConfig).
+        uint8_t executionMode = 0;
+        uint8_t verifyOnly = 0;
+        uint8_t deferInitializers = 0;
+        // -1: not chosen.
+        int32_t localeIndex = -1;
+    };
+
+    // series: the API series (0 for the player), which picks the column of the version table.
+    VmCore(pelgc::GC* gc, int32_t series);
+    ~VmCore() override;
+
+    // The core of the collector the calling thread has entered, or null.
+    [[nodiscard]] static VmCore* getActiveCore();
+
+    [[nodiscard]] pelgc::GC* gc() const { return StringContext::gc(); }
+    [[nodiscard]] int32_t apiSeries() const { return series_; }
+    [[nodiscard]] uint32_t apiSeriesBit() const { return series_ >= 0 && series_ < 32 ? 1u << series_ : 0; }
+    Settings settings;
+
+    // ---- Hooks the host overrides -----------------------------------------------------------------
+    // (The execution manager, debugger, host object, sampler, domain identification, toplevel,
+    // compatibility flags and error texts join this table with their subsystems.)
+
+    virtual void setStackBaseFromThread() {}
+    [[nodiscard]] virtual uintptr_t stackBase() { return 0; }
+    virtual void setStackBase(uintptr_t /*address*/) {}
+    virtual void checkStackRecovery(int32_t /*reason*/) {}
+    // Before every sweep: drops the intern table entries whose strings and namespaces die and
+    // empties the regular-expression cache.
+    virtual void presweep();
+    virtual void postsweep() {}
+    // The API version index of code that runs outside any script frame.
+    [[nodiscard]] virtual int32_t defaultApiVersion() = 0;
+    // Delivers an interrupt as a script error; must not return.
+    virtual void interrupt(Toplevel* toplevel, int32_t reason) = 0;
+    // Throws the stack-overflow error; must not return.
+    virtual void stackOverflow(Toplevel* toplevel) = 0;
+    // The stored locale index; -1 (not chosen) reads as 0.
+    [[nodiscard]] virtual int32_t localeIndex();
+
+    // ---- The object model seam ---------------------------------------------------------------------
+
+    void setObjectModel(ObjectModelHooks* hooks) { objectModel_ = hooks; }
+    [[nodiscard]] ObjectModelHooks* objectModel() const { return objectModel_; }
+    // The installed object model; meeting an object value without one stops the process.
+    [[nodiscard]] ObjectModelHooks& requireObjectModel() const;
+
+    // ---- Atoms (construction) ---------------------------------------------------------------------
+
+    [[nodiscard]] static constexpr Atom intToAtom(int32_t value) { return integerAtom(value); }
+    [[nodiscard]] static constexpr Atom uintToAtom(uint32_t value) { return integerAtom(value); }
+    // An integer atom for whole values in int32 range other than -0; a new boxed double otherwise.
+    [[nodiscard]] Atom doubleToAtom(double value);
+    // A new boxed double, whatever the value.
+    [[nodiscard]] Atom allocDouble(double value);
+    // An int64 value as an integer atom when it fits, else as a double.
+    [[nodiscard]] Atom int64ToAtom(int64_t value);
+    // A numeric atom plus delta.
+    [[nodiscard]] Atom incrementAtom(Atom numeric, int32_t delta);
+    // The int32 reading of an atom plus delta, as an int atom.
+    [[nodiscard]] Atom incrementIntAtom(Atom atom, int32_t delta);
+    [[nodiscard]] Atom nanAtom() const { return nanAtom_; }
+
+    // ---- Conversions ------------------------------------------------------------------------------
+
+    // ToString.
+    [[nodiscard]] String* atomToString(Atom atom);
+    // null and undefined give null; everything else ToString.
+    [[nodiscard]] String* atomToStringOrNull(Atom atom);
+    [[nodiscard]] String* doubleToString(double value);
+    // ToNumber.
+    [[nodiscard]] double atomToNumber(Atom atom);
+    // ToNumber as a numeric atom.
+    [[nodiscard]] Atom numberAtom(Atom atom);
+    // ToBoolean.
+    [[nodiscard]] static bool atomToBoolean(Atom atom);
+    [[nodiscard]] static Atom booleanAtom(Atom atom) { return atomFromBool(atomToBoolean(atom)); }
+    // ToInt32 of a number.
+    [[nodiscard]] static int32_t toInt32(double value);
+    // ToUint32 of a number.
+    [[nodiscard]] static uint32_t doubleToUint32(double value) { return static_cast<uint32_t>(toInt32(value)); }
+    // ToUint32 of any value.
+    [[nodiscard]] uint32_t toUInt32(Atom atom);
+    // ToInt32 of any value.
+    [[nodiscard]] int32_t atomToInt32(Atom atom) { return static_cast<int32_t>(toUInt32(atom)); }
+    // Objects become their default value; everything else stays.
+    [[nodiscard]] Atom primitive(Atom atom);
+    // The typeof text (one of the constant strings).
+    [[nodiscard]] String* typeOf(Atom atom);
+    // The interned property-name form of a value.
+    [[nodiscard]] String* internAtom(Atom atom);
+
+    // Typed views of objects; null for anything else.
+    [[nodiscard]] ScriptObject* atomToXMLList(Atom atom);
+    [[nodiscard]] ScriptObject* atomToXML(Atom atom);
+    [[nodiscard]] ScriptObject* atomToQName(Atom atom);
+    [[nodiscard]] const void* atomToXMLNode(Atom atom);
+    [[nodiscard]] bool isBuiltinType(Atom atom, BuiltinType type);
+    [[nodiscard]] bool isBuiltinTypeMask(Atom atom, uint32_t mask);
+    [[nodiscard]] bool isDictionary(Atom atom);
+
+    // ---- Comparisons (results are the atoms true 13, false 5, undefined 4) -------------------------
+
+    // Abstract equality, with the E4X rules.
+    [[nodiscard]] Atom equals(Atom a, Atom b);
+    [[nodiscard]] Atom strictEquals(Atom a, Atom b);
+    // a < b: true, false, or undefined when a side is NaN after conversion.
+    [[nodiscard]] Atom compare(Atom a, Atom b);
+    // The type test under is, as, coercions and catch clauses; a null type is the any type.
+    [[nodiscard]] bool istype(Atom value, const Traits* type);
+
+    // ---- Atom stores -------------------------------------------------------------------------------
+
+    // Stores value into a slot of a collected container: the old value loses its counted reference,
+    // the new one gains one, and while the collector marks a marked container is queued again.
+    static void atomWriteBarrier(pelgc::GC* gc, const void* container, Atom* slot, Atom value);
+    // The same for a slot that holds no counted value yet (nothing is released).
+    static void atomWriteBarrierInit(pelgc::GC* gc, const void* container, Atom* slot, Atom value);
+    // Releases the slot's value and stores 0.
+    static void atomSlotRelease(Atom* slot);
+    // Releases count slots and stores 0 (or the null object 1) in each.
+    static void atomArrayRelease(Atom* slots, int32_t count);
+    static void atomArrayReleaseToNull(Atom* slots, int32_t count);
+
+    // ---- Strings -----------------------------------------------------------------------------------
+
+    [[nodiscard]] String* constant(CoreString id) const { return constants_[static_cast<int32_t>(id)]; }
+    // "false" or "true".
+    [[nodiscard]] String* booleanString(bool value) const { return booleanStrings_[value ? 1 : 0]; }
+    // length -1 measures to the first zero byte or unit.
+    [[nodiscard]] String* newStringLatin1(const char* bytes, int32_t length = -1);
+    // A static string over text the program keeps for ever.
+    [[nodiscard]] String* newConstantStringLatin1(const char* text);
+    // null when strict and the text is not valid UTF-8.
+    [[nodiscard]] String* newStringUTF8(const char* text, int32_t length = -1, bool strict = false);
+    [[nodiscard]] String* newStringUTF16(const char16_t* units, int32_t length = -1, bool strict = false);
+    // Big-endian units.
+    [[nodiscard]] String* newStringUTF16Swapped(const char16_t* units, int32_t length = -1);
+    [[nodiscard]] String* intToString(int32_t value);
+    [[nodiscard]] String* uintToString(uint32_t value);
+    // a followed by b; a null operand reads as "null".
+    [[nodiscard]] String* concatStrings(String* a, String* b);
+
+    // ---- Interning ---------------------------------------------------------------------------------
+
+    [[nodiscard]] String* internString(String* string);
+    [[nodiscard]] String* internStringAtom(Atom stringAtom) { return internString(atomString(stringAtom)); }
+    // A static C string: on a miss the interned string refers to the text without copying it.
+    [[nodiscard]] String* internConstantStringLatin1(const char* text);
+    [[nodiscard]] String* internStringLatin1(const char* bytes, int32_t length = -1);
+    // null when strict and the text is not valid UTF-8. constant: the text lives for ever.
+    [[nodiscard]] String* internStringUTF8(const char* text, int32_t length = -1, bool constant = false,
+                                           bool strict = false);
+    [[nodiscard]] String* internStringUTF16(const char16_t* units, int32_t length = -1);
+    // Units [start, end) of a string.
+    [[nodiscard]] String* internSubstring(String* string, int32_t start, int32_t end);
+    [[nodiscard]] String* internInt(int32_t value);
+    // Values above 2147483647 through the number formatter.
+    [[nodiscard]] String* internUint(uint32_t value);
+    [[nodiscard]] String* internDouble(double value);
+    // Lookups only: nothing is created or inserted.
+    [[nodiscard]] String* findInternedUint(uint32_t value);
+    [[nodiscard]] String* findInternedUTF8(const char* text, int32_t length = -1);
+
+    [[nodiscard]] int32_t internTableCapacity() const { return stringTable_.capacity; }
+    [[nodiscard]] int32_t internTableLiveCount() const { return stringTable_.live; }
+    [[nodiscard]] int32_t internTableDeletedCount() const { return stringTable_.deleted; }
+
+    // ---- Namespaces --------------------------------------------------------------------------------
+
+    // The interned namespace equal to ns (ns itself when it is new or has no prefix).
+    [[nodiscard]] Namespace* internNamespace(Namespace* ns);
+    // A namespace (not interned) whose version is the table's number for the index in the core's
+    // series; its prefix is the empty string for the empty URI, else undefined.
+    [[nodiscard]] Namespace* newPublicNamespace(String* uri, Namespace::Kind kind, int32_t versionIndex);
+    // A namespace (not interned) of version 78 for the public kind, 0 for the others.
+    [[nodiscard]] Namespace* newNamespaceFromString(String* uri, Namespace::Kind kind);
+    // The interned namespace of the same URI and kind at a version index, for public-kind
+    // namespaces of versioned URIs; any other namespace as it is.
+    [[nodiscard]] Namespace* namespaceForApiVersion(Namespace* ns, int32_t versionIndex);
+    [[nodiscard]] bool isVersionedURI(const String* uri) const;
+    // Adds a null-terminated list of URIs to the versioned set.
+    void addVersionedURIs(const char* const* uris);
+    // The URI without its trailing version marker and the index the marker gives (-1 without one).
+    [[nodiscard]] String* stripVersionMarker(String* uri, int32_t& versionIndex);
+
+    [[nodiscard]] Namespace* publicNamespace() const { return publicNamespace_; }
+    // The interned public namespace of a version index (0..78).
+    [[nodiscard]] Namespace* publicNamespaceForVersion(int32_t versionIndex) const;
+    // The set of the 79 public namespaces, indexed by version index.
+    [[nodiscard]] NamespaceSet* publicNamespaceSet() const { return publicNamespaces_; }
+    [[nodiscard]] NamespaceSet* emptyNamespaceSet() const { return emptyNamespaceSet_; }
+
+    [[nodiscard]] int32_t namespaceTableCapacity() const { return namespaceTable_.capacity; }
+    [[nodiscard]] int32_t namespaceTableCount() const { return namespaceTable_.live; }
+
+    // ---- Regular-expression compile cache --------------------------------------------------------
+
+    // The entry of (pattern, options) and whether it was there; on a miss the caller fills it.
+    [[nodiscard]] RegexCache::Result regexCacheLookup(const String* pattern, const String* options) {
+        return regexCache_.lookup(pattern, options);
+    }
+    [[nodiscard]] bool regexCacheContains(const String* pattern, const String* options) const {
+        return regexCache_.contains(pattern, options);
+    }
+    [[nodiscard]] const RegexCache& regexCache() const { return regexCache_; }
+
+    // ---- Verbose output ----------------------------------------------------------------------------
+
+    [[nodiscard]] TextWriter& console() { return console_; }
+    void setConsoleStream(OutputStream* stream) { console_.setPrimaryStream(stream); }
+
+    [[nodiscard]] uint32_t verboseFlags() const { return verboseFlags_; }
+    void setVerboseFlags(uint32_t flags) { verboseFlags_ = flags; }
+    // The method filter rules ("10,foo,%get%"), parsed on the first per-method check.
+    void setVerboseOnlyRules(std::string_view rules);
+    [[nodiscard]] const std::string& verboseOnlyRules() const { return verboseOnlyRules_; }
+    // Any of bits is set and, for a method, no rule exists or one selects it.
+    [[nodiscard]] bool isVerbose(uint32_t bits, const MethodSubject* method = nullptr);
+
+    // The flag bits of comma-separated verbose words ("parse", "verify", "interp", "traits",
+    // "builtins", "execpolicy"); "memstats", "sweep" and "occupancy" switch on the heap's reports.
+    // Other words are collected, comma-separated, in ruleText.
+    [[nodiscard]] static uint32_t parseVerboseFlags(std::string_view text, std::string& ruleText);
+    // The "LS3Verbose" value: "1", "true" and "yes" set every bit, anything else parseVerboseFlags.
+    [[nodiscard]] static uint32_t verboseFlagsFromConfig(std::string_view value, std::string& ruleText);
+    // The execution mode an "LS3JIT" value selects: 2 gives 1, 0 gives 2, other values 0.
+    [[nodiscard]] static uint8_t executionModeFromConfig(int32_t value);
+
+    // ---- Stack limit and interrupts ----------------------------------------------------------------
+    // (The frame queries, stack checks and interrupt delivery come with the call stack.)
+
+    // Stores the real limit and, when no interrupt is pending, the effective one.
+    void setStackLimit(uintptr_t limit);
+    [[nodiscard]] uintptr_t stackLimit() const { return stackLimit_; }
+    [[nodiscard]] uintptr_t realStackLimit() const { return realStackLimit_; }
+    // Any thread: a plain 32-bit store of the reason. A reason requested while a safepoint poll is
+    // pending is deferred behind it.
+    void requestInterrupt(int32_t reason);
+    void clearInterrupt() { pendingInterrupt_.store(kNoInterrupt, std::memory_order_relaxed); }
+    // The owning thread's check at its safe points.
+    [[nodiscard]] int32_t pendingInterrupt() const { return pendingInterrupt_.load(std::memory_order_relaxed); }
+    [[nodiscard]] bool interruptPending() const { return pendingInterrupt() != kNoInterrupt; }
+    [[nodiscard]] int32_t deferredInterrupt() const { return deferredInterrupt_.load(std::memory_order_relaxed); }
+    void setDeferredInterrupt(int32_t reason) { deferredInterrupt_.store(reason, std::memory_order_relaxed); }
+
+    // The innermost script frame and the innermost exception frame.
+    [[nodiscard]] CallFrame* innermostFrame() const { return innermostFrame_; }
+    void setInnermostFrame(CallFrame* frame) { innermostFrame_ = frame; }
+    [[nodiscard]] TryFrame* innermostTryFrame() const { return innermostTryFrame_; }
+    void setInnermostTryFrame(TryFrame* frame) { innermostTryFrame_ = frame; }
+
+private:
+    // An open-addressed table of pointers in system memory, probed with a step that starts at 7
+    // and grows by one.
+    struct InternTable {
+        void** slots = nullptr;
+        int32_t capacity = 0;
+        int32_t live = 0;
+        int32_t deleted = 0;  // deleted markers (strings only)
+    };
+    // Collector notifications, forwarded to the hooks.
+    class SweepObserver final : public pelgc::GCObserver {
+    public:
+        SweepObserver(pelgc::GC* gc, VmCore* core) : GCObserver(gc), core_(core) {}
+        void presweep() override { core_->presweep(); }
+        void postsweep() override { core_->postsweep(); }
+
+    private:
+        VmCore* core_;
+    };
+    void makeConstants();
+    // Gives back the counted references of the fields and the intern tables.
+    void releaseHoldings();
+    void makePublicNamespaces();
+    // The interned string equal to a key, inserting make() on a miss.
+    template <typename Key, typename Make>
+    String* internKey(const Key& key, Make&& make);
+    template <typename Key>
+    String* findKey(const Key& key);
+    // Rehashes the string table when it is more than 80 % used (deleted markers included).
+    void growStringTableIfNeeded();
+    void rehashStringTable(int32_t newCapacity);
+    void insertInterned(int32_t slot, String* string);
+    void rehashNamespaceTable(int32_t newCapacity);
+    void parseVerboseOnlyRules();
+
+    // Stack and interrupt state.
+    uintptr_t stackLimit_ = 0;
+    uintptr_t realStackLimit_ = 0;
+    std::atomic<int32_t> pendingInterrupt_{kNoInterrupt};
+    std::atomic<int32_t> deferredInterrupt_{kNoInterrupt};
+    CallFrame* innermostFrame_ = nullptr;
+    TryFrame* innermostTryFrame_ = nullptr;
+
+    // (The sampler state and the live-pool list join here.)
+    InternTable stringTable_;
+    InternTable namespaceTable_;
+    // Bumped by every rehash, so that an insertion can tell its probe went stale.
+    uint32_t stringTableGeneration_ = 0;
+    const int32_t series_;
+
+    TextWriter console_;
+    uint32_t verboseFlags_ = 0;
+    std::string verboseOnlyRules_;
+    std::vector<std::unique_ptr<MethodFilter>> verboseFilters_;
+    bool verboseFiltersParsed_ = false;
+
+    SweepObserver sweepObserver_;
+    ObjectModelHooks* objectModel_ = nullptr;
+    // (The runtime caches and the domain manager join here.)
+
+    // Interned URIs whose public namespaces are versioned: a collected array, scanned conservatively.
+    String** versionedUris_ = nullptr;
+    int32_t versionedUriCount_ = 0;
+    int32_t versionedUriCapacity_ = 0;
+
+    // (The worker link joins here.)
+    RegexCache regexCache_;
+    // (The builtin traits table joins here.)
+    String* booleanStrings_[2] = {};
+    Namespace* publicNamespace_ = nullptr;
+    NamespaceSet* emptyNamespaceSet_ = nullptr;
+    NamespaceSet* publicNamespaces_ = nullptr;
+    String* constants_[kCoreStringCount] = {};
+    Atom nanAtom_ = kNoAtom;
+};
+
+}  // namespace vexcore
