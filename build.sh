@@ -8,9 +8,10 @@ cd "$(dirname "$0")"
 # Debian packages the build and the tests need; only the missing ones are installed.
 packages=(
   cmake ninja-build g++ ccache pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev libgc-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libgc-dev libxml2-dev
   libpcre2-dev libssl-dev openssl ca-certificates
   libicu-dev
+  zlib1g-dev liblzma-dev
 )
 
 install_missing() {

@@ -1,0 +1,54 @@
+#include "vm/bytearray/ByteArrayCookies.h"
+
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace vexcore {
+
+namespace {
+
+// Writes the reason straight to standard error (no buffering, no allocation) and aborts.
+[[noreturn]] void stopProcess(const char* reason) {
+    const ssize_t ignored = write(STDERR_FILENO, reason, std::strlen(reason));
+    (void)ignored;
+    std::abort();
+}
+
+struct Cookies {
+    uint32_t narrow;
+    uint64_t wide;
+};
+
+Cookies drawCookies() {
+    unsigned char bytes[sizeof(uint32_t) + sizeof(uint64_t)];
+    size_t filled = 0;
+    while (filled < sizeof bytes) {
+        const ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) stopProcess("Cannot read the system random source for the byte-array cookies\n");
+        filled += static_cast<size_t>(got);
+    }
+    Cookies cookies{};
+    std::memcpy(&cookies.narrow, bytes, sizeof cookies.narrow);
+    std::memcpy(&cookies.wide, bytes + sizeof cookies.narrow, sizeof cookies.wide);
+    return cookies;
+}
+
+const Cookies& cookies() {
+    static const Cookies drawn = drawCookies();
+    return drawn;
+}
+
+}  // namespace
+
+uint32_t byteArrayCookie32() { return cookies().narrow; }
+
+uint64_t byteArrayCookie64() { return cookies().wide; }
+
+void fatalCorruptionStop() { stopProcess("Byte-array storage guard mismatch: the storage was overwritten\n"); }
+
+}  // namespace vexcore

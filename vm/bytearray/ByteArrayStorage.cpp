@@ -1,0 +1,56 @@
+#include "vm/bytearray/ByteArrayStorage.h"
+
+#include <mutex>
+
+#include "vm/bytearray/ByteArrayCookies.h"
+#include "vm/bytearray/ByteBufferAllocator.h"
+
+namespace vexcore {
+
+ByteArrayStorage::~ByteArrayStorage() {
+    if (!isCopyOnWrite()) ByteBufferAllocator::release(data());
+}
+
+uint32_t ByteArrayStorage::pointerCheck(const uint8_t* data) {
+    const auto address = reinterpret_cast<uint64_t>(data);
+    return static_cast<uint32_t>(address >> 32) ^ static_cast<uint32_t>(address) ^ byteArrayCookie32();
+}
+
+uint8_t* ByteArrayStorage::data() const {
+    if (pointerCheck(data_) != dataCheck_) fatalCorruptionStop();
+    return data_;
+}
+
+uint32_t ByteArrayStorage::capacity() const {
+    if ((capacity_ ^ byteArrayCookie32()) != capacityCheck_) fatalCorruptionStop();
+    return capacity_;
+}
+
+uint32_t ByteArrayStorage::length() const {
+    std::lock_guard<platform::SpinLock> guard(lengthLock_);
+    if ((length_ ^ byteArrayCookie32()) != lengthCheck_) fatalCorruptionStop();
+    return length_;
+}
+
+bool ByteArrayStorage::isCopyOnWrite() const {
+    if ((static_cast<uint32_t>(copyOnWrite_) ^ byteArrayCookie32()) != copyOnWriteCheck_) fatalCorruptionStop();
+    return copyOnWrite_ != 0;
+}
+
+void ByteArrayStorage::setLength(uint32_t length) {
+    std::lock_guard<platform::SpinLock> guard(lengthLock_);
+    length_ = length;
+    lengthCheck_ = length ^ byteArrayCookie32();
+}
+
+void ByteArrayStorage::install(const Bytes& bytes) {
+    data_ = bytes.data;
+    dataCheck_ = pointerCheck(bytes.data);
+    capacity_ = bytes.capacity;
+    capacityCheck_ = bytes.capacity ^ byteArrayCookie32();
+    copyOnWrite_ = bytes.copyOnWrite ? -1 : 0;
+    copyOnWriteCheck_ = static_cast<uint32_t>(copyOnWrite_) ^ byteArrayCookie32();
+    setLength(bytes.length);
+}
+
+}  // namespace vexcore

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/os/SpinLock.h"
+#include "vm/bytearray/FixedHeapCounted.h"
+
+namespace vexcore {
+
+// The bytes of one or more ByteArrays, shared by reference (between workers too). Each field sits
+// beside a check word made with the process cookie and is verified on every read; a mismatch
+// stops the process (fatalCorruptionStop). The length is read and written under a spin lock,
+// because one worker may resize a shared storage while others read its length.
+//
+// Invariants: capacity is 0 exactly when data is null; length <= capacity for private bytes; bytes
+// marked copy-on-write belong to someone else: they are never written, grown or freed here, and
+// their capacity equals their length.
+class ByteArrayStorage final : public FixedHeapCounted {
+public:
+    // One run of bytes as the storage holds it.
+    struct Bytes {
+        uint8_t* data = nullptr;
+        uint32_t capacity = 0;
+        uint32_t length = 0;
+        bool copyOnWrite = false;
+    };
+
+    ByteArrayStorage() { install(Bytes{}); }
+    // Frees private bytes; copy-on-write bytes are left to their owner.
+    ~ByteArrayStorage() override;
+
+    [[nodiscard]] uint8_t* data() const;
+    [[nodiscard]] uint32_t capacity() const;
+    [[nodiscard]] uint32_t length() const;
+    [[nodiscard]] bool isCopyOnWrite() const;
+    [[nodiscard]] Bytes bytes() const { return Bytes{data(), capacity(), length(), isCopyOnWrite()}; }
+
+    // The length within the current capacity (the caller has made room).
+    void setLength(uint32_t length);
+    // Replaces all four fields; the previous bytes are the caller's to free.
+    void install(const Bytes& bytes);
+
+private:
+    [[nodiscard]] static uint32_t pointerCheck(const uint8_t* data);
+
+    uint8_t* data_ = nullptr;
+    uint32_t capacity_ = 0;
+    uint32_t length_ = 0;
+    int32_t copyOnWrite_ = 0;  // 0 or all ones
+    uint32_t dataCheck_ = 0;
+    uint32_t capacityCheck_ = 0;
+    uint32_t lengthCheck_ = 0;
+    uint32_t copyOnWriteCheck_ = 0;
+    mutable platform::SpinLock lengthLock_;
+};
+
+}  // namespace vexcore

@@ -1,0 +1,72 @@
+#include "vm/bytearray/DataOutput.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "vm/bytearray/ByteArray.h"
+#include "vm/bytearray/ByteOrder.h"
+#include "vm/bytearray/StreamHost.h"
+#include "vm/runtime/StringUtf8Buffer.h"
+
+namespace vexcore {
+
+namespace {
+
+constexpr uint32_t kMaxUTFLength = 0xFFFF;
+
+}  // namespace
+
+void DataOutput::writeBoolean(bool value) { writeU8(value ? 1 : 0); }
+
+void DataOutput::writeU8(uint32_t value) {
+    const auto byte = static_cast<uint8_t>(value);
+    write(&byte, 1);
+}
+
+void DataOutput::writeU16(uint32_t value) {
+    uint8_t bytes[2];
+    byteorder::storeU16(bytes, static_cast<uint16_t>(value), isLittleEndian());
+    write(bytes, sizeof bytes);
+}
+
+void DataOutput::writeU32(uint32_t value) {
+    uint8_t bytes[4];
+    byteorder::storeU32(bytes, value, isLittleEndian());
+    write(bytes, sizeof bytes);
+}
+
+void DataOutput::writeFloat(double value) { writeU32(std::bit_cast<uint32_t>(static_cast<float>(value))); }
+
+void DataOutput::writeDouble(double value) {
+    uint8_t bytes[8];
+    byteorder::storeU64(bytes, std::bit_cast<uint64_t>(value), isLittleEndian());
+    write(bytes, sizeof bytes);
+}
+
+void DataOutput::writeUTF(const String* text) {
+    const StringUtf8Buffer utf8(text);
+    const auto length = static_cast<uint32_t>(utf8.length());
+    // The length must fit its 16-bit prefix; nothing is written otherwise.
+    if (length > kMaxUTFLength) toplevel().throwError(StreamErrorKind::kRangeError, ErrorId::IndexOutOfBounds);
+    writeU16(length);
+    write(utf8.data(), length);
+}
+
+void DataOutput::writeUTFBytes(const String* text) {
+    const StringUtf8Buffer utf8(text);
+    write(utf8.data(), static_cast<uint32_t>(utf8.length()));
+}
+
+void DataOutput::writeBytes(ByteArray& source, uint32_t offset, uint32_t length) {
+    const uint32_t sourceLength = source.length();
+    // 1. The offset is clamped to the source.
+    offset = std::min(offset, sourceLength);
+    // 2. A length of 0 means everything from the offset on.
+    if (length == 0) length = sourceLength - offset;
+    // 3. The range must lie inside the source.
+    if (length > sourceLength - offset) toplevel().throwError(StreamErrorKind::kRangeError, ErrorId::IndexOutOfBounds);
+    // 4. The bytes go out through write (which copes with a source inside this stream's bytes).
+    if (length != 0) write(source.data() + offset, length);
+}
+
+}  // namespace vexcore
