@@ -1,7 +1,12 @@
 // The script compiler command.
 //
-//   lsc -o OUT.abc [-g] [-L DEP.abc]... [--manifest FILE] FILE.ls...
+//   lsc -o OUT.abc [-g] [-L DEP.abc]... [--manifest FILE] [--private-namespace FILE=URI]... FILE.ls...
 //   lsc --dump FILE.abc
+//
+// --private-namespace names the private namespace that holds the definitions written outside
+// any package in source FILE (given as on the command line, or by its file name); without it
+// that namespace is "file" followed by the file's position. The engine's builtin block uses it
+// for classes that native code finds by name.
 //
 // Errors are printed as "file:line:col: error: message", one per line, and make the
 // command exit with status 1.
@@ -13,6 +18,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/lsc/block/BlockReader.h"
@@ -24,8 +30,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lsc -o OUT.abc [-g] [-L DEP.abc]... [--manifest FILE] FILE.ls...\n"
-    "       (-g writes each statement's file and line into the code)\n"
+    "usage: lsc -o OUT.abc [-g] [-L DEP.abc]... [--manifest FILE] [--private-namespace FILE=URI]... FILE.ls...\n"
+    "       (-g writes each statement's file and line into the code;\n"
+    "        --private-namespace sets the URI of the namespace of FILE's definitions outside packages)\n"
     "       lsc --dump FILE.abc\n";
 
 std::optional<std::string> readText(const std::string& path) {
@@ -60,10 +67,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> dependencies;
   std::vector<std::string> sources;
   std::optional<std::string> manifest;
+  std::vector<std::pair<std::string, std::string>> privateNamespaces;
   bool debugInfo = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const bool takesValue = arg == "-o" || arg == "-L" || arg == "--manifest";
+    const bool takesValue = arg == "-o" || arg == "-L" || arg == "--manifest" || arg == "--private-namespace";
     if (takesValue && i + 1 >= args.size()) return usageError(arg + " needs a value");
     if (arg == "-o") {
       output = args[++i];
@@ -71,6 +79,11 @@ int main(int argc, char** argv) {
       dependencies.push_back(args[++i]);
     } else if (arg == "--manifest") {
       manifest = args[++i];
+    } else if (arg == "--private-namespace") {
+      const std::string& value = args[++i];
+      const std::size_t equals = value.find('=');
+      if (equals == std::string::npos || equals == 0) return usageError("--private-namespace needs FILE=URI");
+      privateNamespaces.emplace_back(value.substr(0, equals), value.substr(equals + 1));
     } else if (arg == "-g") {
       debugInfo = true;
     } else if (arg == "-h" || arg == "--help") {
@@ -87,6 +100,7 @@ int main(int argc, char** argv) {
 
   lsc::compiler::Compiler compiler;
   compiler.setDebugInfo(debugInfo);
+  for (auto& [source, uri] : privateNamespaces) compiler.setPrivateNamespace(std::move(source), std::move(uri));
   bool unreadable = false;
   for (const std::string& path : sources) {
     std::optional<std::string> text = readText(path);

@@ -24,6 +24,10 @@ struct Multiname {
   std::uint32_t base = 0;
   std::vector<std::uint32_t> parameters;
 
+  // A name of any kind but TypeName.
+  [[nodiscard]] static Multiname of(ConstantKind kind, std::uint32_t ns, std::uint32_t name, std::uint32_t namespaceSet) {
+    return {kind, ns, name, namespaceSet, 0, {}};
+  }
   [[nodiscard]] static Multiname qualified(std::uint32_t ns, std::uint32_t name) {
     return {ConstantKind::QName, ns, name, 0, 0, {}};
   }

@@ -90,6 +90,15 @@ std::uint32_t ClassGenerator::instanceInitialiser(ClassSymbol* symbol, const std
   setup.name = symbol->name.name;
   setup.outerScopeDepth = methodScopeDepth(symbol);
   if (symbol->isInterface) return shared_.addMethod(MethodGenerator::signatureOf(shared_, setup, nullptr));
+  if (symbol->constructor != nullptr && symbol->constructor->has(NodeFlag::Native)) {
+    // Native code constructs the instance: the method has no body, so nothing can run the
+    // variables' initialisers.
+    for (const Node* binding : initialisers) {
+      shared_.diagnostics.error(binding->location, "'" + binding->text +
+                                                       "' cannot be initialised here: the class's constructor is native");
+    }
+    return shared_.addMethod(MethodGenerator::signatureOf(shared_, setup, nullptr));
+  }
   std::vector<const Node*> values;
   for (const Node* binding : initialisers) values.push_back(binding->child(1));
   MethodGenerator generator(shared_, nullptr, setup);

@@ -36,6 +36,10 @@ void Compiler::addDependencyFile(const std::filesystem::path& path) {
   dependencies_.push_back(std::move(result).value());
 }
 
+void Compiler::setPrivateNamespace(std::string sourceName, std::string uri) {
+  privateNamespaces_.emplace_back(std::move(sourceName), std::move(uri));
+}
+
 void Compiler::setManifest(std::vector<std::string> classNames, std::string manifestName) {
   manifest_ = std::move(classNames);
   manifestFile_ = files_.add(std::move(manifestName), "");
@@ -52,6 +56,19 @@ std::optional<block::Block> Compiler::compile() {
     unit.program = parser.parseProgram();
   }
   if (diagnostics_.limitReached()) return std::nullopt;
+  for (const auto& [sourceName, uri] : privateNamespaces_) {
+    bool matched = false;
+    for (SourceUnit& unit : units) {
+      const std::string name(files_.name(unit.fileId));
+      if (name != sourceName && std::filesystem::path(name).filename() != sourceName) continue;
+      unit.privateNamespace = uri;
+      matched = true;
+    }
+    if (!matched) {
+      diagnostics_.error({files_.add(sourceName, ""), 1, 1}, "no source file is named '" + sourceName +
+                                                                 "' for its private namespace");
+    }
+  }
 
   // Declarations of the -L blocks, then of the sources.
   SymbolTable symbols;

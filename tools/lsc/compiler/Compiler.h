@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/lsc/block/Block.h"
@@ -30,6 +31,10 @@ class Compiler {
   void addDependencyFile(const std::filesystem::path& path);
   // Qualified class names that come first, in this order (builtin class ids).
   void setManifest(std::vector<std::string> classNames, std::string manifestName);
+  // The URI of the private namespace of the definitions outside packages in the source named
+  // `sourceName` (as given to addSource, or its last path component); by default "file" and the
+  // file's position. The engine's builtin block names classes there.
+  void setPrivateNamespace(std::string sourceName, std::string uri);
   // Writes the source file and line of every statement into the code (debugfile, debugline).
   void setDebugInfo(bool enabled) { debugInfo_ = enabled; }
 
@@ -47,6 +52,7 @@ class Compiler {
   std::vector<std::uint32_t> sources_;
   std::vector<block::Block> dependencies_;
   std::vector<std::string> manifest_;
+  std::vector<std::pair<std::string, std::string>> privateNamespaces_;  // source name, URI
   std::uint32_t manifestFile_ = 0;
   std::size_t lines_ = 0;
   bool debugInfo_ = false;

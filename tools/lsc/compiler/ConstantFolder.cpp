@@ -12,6 +12,21 @@ namespace {
 
 bool isIntegral(double value) { return std::isfinite(value) && std::trunc(value) == value; }
 
+// An operand whose evaluation has no effect.
+bool isLiteral(const Node* node) {
+  if (node == nullptr) return false;
+  switch (node->kind) {
+    case NodeKind::Number:
+    case NodeKind::String:
+    case NodeKind::True:
+    case NodeKind::False:
+    case NodeKind::Null:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 bool ConstantFolder::numberOf(const Node* expression, double& value) {
@@ -43,6 +58,12 @@ ConstantFolder::Outcome ConstantFolder::fold(const Node* expression, const TypeR
   const std::string typeName = type.type == nullptr ? "*" : type.type->name.ns.isPublic() ? type.type->name.name : "";
   const bool any = typeName == "*";
   const bool object = typeName == "Object";
+  // No constant stands for undefined: index 0 gives the type's own default, which Object lacks.
+  auto undefinedValue = [&] {
+    if (object) return Outcome::WrongType;
+    result = {};
+    return Outcome::Folded;
+  };
   double number = 0;
   if (numberOf(expression, number)) {
     const bool integral = isIntegral(number) && !(number == 0 && std::signbit(number));
@@ -78,13 +99,12 @@ ConstantFolder::Outcome ConstantFolder::fold(const Node* expression, const TypeR
       }
       result = {12, ConstantKind::Null};
       return Outcome::Folded;
+    case NodeKind::Unary:
+      // void of a literal is undefined too.
+      if (expression->op != TokenKind::Void || !isLiteral(expression->child(0))) return Outcome::NotConstant;
+      return undefinedValue();
     case NodeKind::Identifier:
-      if (expression->text == "undefined") {
-        // No constant stands for undefined: index 0 gives the type's own default.
-        if (object) return Outcome::WrongType;
-        result = {};
-        return Outcome::Folded;
-      }
+      if (expression->text == "undefined") return undefinedValue();
       return Outcome::NotConstant;
     default:
       return Outcome::NotConstant;

@@ -1,5 +1,7 @@
 #include "tools/lsc/compiler/DeclarationCollector.h"
 
+#include "tools/lsc/compiler/ApiVersionMarker.h"
+
 namespace lsc::compiler {
 
 using block::ConstantKind;
@@ -24,8 +26,9 @@ void DeclarationCollector::declareFile(SourceUnit& unit, std::uint32_t scriptInd
   unit.outside->scriptIndex = scriptIndex;
   unit.outside->outsidePackage = true;
   // Definitions outside a package are visible in their own file only.
-  unit.outside->internalNs =
-      symbols_.uniqueNamespace(ConstantKind::PrivateNamespace, "file" + std::to_string(unit.fileId));
+  unit.outside->internalNs = symbols_.uniqueNamespace(
+      ConstantKind::PrivateNamespace,
+      unit.privateNamespace.empty() ? "file" + std::to_string(unit.fileId) : unit.privateNamespace);
   unit.outside->fileNs = unit.outside->internalNs;
   for (const Node* item : unit.program->children) {
     if (item == nullptr) continue;
@@ -156,12 +159,34 @@ void DeclarationCollector::declareClass(SourceUnit& unit, const Node* node, Sour
 }
 
 NamespaceId DeclarationCollector::scriptNamespace(const SourceContext& context, const Node* definition) {
-  if (context.outsidePackage) return context.internalNs;
-  if (definition->has(NodeFlag::Public)) return context.publicNs;
+  if (context.outsidePackage) return versioned(context.internalNs, definition);
+  if (definition->has(NodeFlag::Public)) return versioned(context.publicNs, definition);
   if (definition->has(NodeFlag::Private) || definition->has(NodeFlag::Protected)) {
     error(definition, "only 'public' and 'internal' may qualify a package-level definition");
   }
-  return context.internalNs;
+  return versioned(context.internalNs, definition);
+}
+
+NamespaceId DeclarationCollector::versioned(NamespaceId ns, const Node* definition) {
+  const Node* attributes = attributesOf(definition);
+  if (attributes == nullptr) return ns;
+  for (const Node* tag : attributes->children) {
+    if (tag == nullptr || tag->kind != NodeKind::Metadata || tag->text != "API") continue;
+    const Node* number = tag->child(0);
+    const std::optional<int> index = number != nullptr ? apiVersionIndex(number->detail) : std::nullopt;
+    if (!index || tag->children.size() != 1 || !number->text.empty()) {
+      error(tag, "[API] takes one API number from " + std::to_string(kFirstApiNumber) + " to " +
+                     std::to_string(kLastApiNumber));
+    } else if (ns.apiVersion >= 0) {
+      error(tag, "a definition takes one [API] version");
+    } else if (ns.kind != ConstantKind::PackageNamespace && ns.kind != ConstantKind::Namespace) {
+      // The engine versions public names only.
+      error(tag, "[API] is only allowed on definitions in a public namespace");
+    } else {
+      ns.apiVersion = *index;
+    }
+  }
+  return ns;
 }
 
 bool DeclarationCollector::userNamespace(const SourceContext& context, const ClassSymbol* owner, const Node* identifier,
@@ -215,12 +240,14 @@ NamespaceId DeclarationCollector::memberNamespace(const ClassSymbol* owner, cons
   if (owner->isInterface) return NamespaceId::publicNamespace();
   if (const Node* attribute = namespaceAttribute(definition)) {
     NamespaceId ns;
-    if (userNamespace(*owner->context, owner, attribute, ns)) return ns;
+    if (userNamespace(*owner->context, owner, attribute, ns)) return versioned(ns, definition);
   }
-  if (definition->has(NodeFlag::Public)) return NamespaceId::publicNamespace();
-  if (definition->has(NodeFlag::Private)) return owner->privateNs;
-  if (definition->has(NodeFlag::Protected)) return isStatic ? owner->staticProtectedNs : owner->protectedNs;
-  return owner->context->internalNs;
+  if (definition->has(NodeFlag::Public)) return versioned(NamespaceId::publicNamespace(), definition);
+  if (definition->has(NodeFlag::Private)) return versioned(owner->privateNs, definition);
+  if (definition->has(NodeFlag::Protected)) {
+    return versioned(isStatic ? owner->staticProtectedNs : owner->protectedNs, definition);
+  }
+  return versioned(owner->context->internalNs, definition);
 }
 
 void DeclarationCollector::declareClassMember(ClassSymbol* owner, const Node* node) {

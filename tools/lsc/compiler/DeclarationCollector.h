@@ -19,6 +19,9 @@ struct SourceUnit {
   std::uint32_t fileId = 0;
   const Node* program = nullptr;
   SourceContext* outside = nullptr;  // the code outside any package
+  // The URI of the file's private namespace (its definitions outside packages); "" gives
+  // "file" followed by the file's position in the block.
+  std::string privateNamespace;
   // The file's directives in order, each with the context it was written in.
   struct Item {
     const Node* node;
@@ -47,6 +50,8 @@ class DeclarationCollector {
   void addMember(ClassSymbol* owner, Member* member, const Node* node);
   [[nodiscard]] NamespaceId memberNamespace(const ClassSymbol* owner, const Node* definition, bool isStatic);
   [[nodiscard]] NamespaceId scriptNamespace(const SourceContext& context, const Node* definition);
+  // `ns` with the API version of the definition's [API("NNN")] metadata, when it has one.
+  [[nodiscard]] NamespaceId versioned(NamespaceId ns, const Node* definition);
   [[nodiscard]] bool userNamespace(const SourceContext& context, const ClassSymbol* owner, const Node* identifier,
                                    NamespaceId& result);
   void error(const Node* at, std::string message) { diagnostics_.error(at->location, std::move(message)); }

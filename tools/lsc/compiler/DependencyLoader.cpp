@@ -1,5 +1,7 @@
 #include "tools/lsc/compiler/DependencyLoader.h"
 
+#include "tools/lsc/compiler/ApiVersionMarker.h"
+
 namespace lsc::compiler {
 
 using block::ConstantKind;
@@ -26,24 +28,42 @@ NamespaceId DependencyLoader::namespaceOf(Loaded& loaded, std::uint32_t index) {
   }
 }
 
+NamespaceId DependencyLoader::versionedNamespaceOf(Loaded& loaded, std::uint32_t index) {
+  NamespaceId ns = namespaceOf(loaded, index);
+  if (!ns.isPrivate()) {
+    // A versioned definition: the marker is no part of the URI that code names it by.
+    ns.apiVersion = stripVersionMarker(ns.uri);
+    if (ns.uri.empty()) ns.kind = ConstantKind::PackageNamespace;
+  }
+  return ns;
+}
+
 bool DependencyLoader::nameOf(Loaded& loaded, std::uint32_t index, QualifiedName& result) {
   const block::ConstantPools& pools = loaded.block.pools;
   if (index == 0 || index >= pools.multinames.size()) return false;
   const block::Multiname& name = pools.multinames[index];
   if (name.name >= pools.strings.size()) return false;
   if (name.kind == ConstantKind::QName) {
-    result = {namespaceOf(loaded, name.ns), pools.strings[name.name]};
+    result = {versionedNamespaceOf(loaded, name.ns), pools.strings[name.name]};
     return true;
   }
   if (name.kind == ConstantKind::Multiname && name.namespaceSet < pools.namespaceSets.size() &&
       !pools.namespaceSets[name.namespaceSet].namespaces.empty()) {
-    result = {namespaceOf(loaded, pools.namespaceSets[name.namespaceSet].namespaces.front()), pools.strings[name.name]};
+    result = {versionedNamespaceOf(loaded, pools.namespaceSets[name.namespaceSet].namespaces.front()),
+              pools.strings[name.name]};
     return true;
   }
   return false;
 }
 
 TypeRef DependencyLoader::typeOf(Loaded& loaded, std::uint32_t index) {
+  const block::ConstantPools& pools = loaded.block.pools;
+  if (index != 0 && index < pools.multinames.size() && pools.multinames[index].kind == ConstantKind::TypeName) {
+    // A vector type: the block's type names only ever apply the generic vector class.
+    const block::Multiname& application = pools.multinames[index];
+    const TypeRef element = application.parameters.empty() ? TypeRef{} : typeOf(loaded, application.parameters[0]);
+    return TypeRef{symbols_.vectorType(element), false};
+  }
   QualifiedName name;
   if (!nameOf(loaded, index, name)) return {};
   if (name.ns.isPublic() && name.name == "void") return TypeRef{nullptr, true};

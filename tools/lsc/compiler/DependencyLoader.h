@@ -30,6 +30,8 @@ class DependencyLoader {
   };
 
   [[nodiscard]] NamespaceId namespaceOf(Loaded& loaded, std::uint32_t index);
+  // The namespace of a declared name, its API version marker taken off the URI.
+  [[nodiscard]] NamespaceId versionedNamespaceOf(Loaded& loaded, std::uint32_t index);
   // The (first) qualified name a multiname index stands for; false for run-time names.
   [[nodiscard]] bool nameOf(Loaded& loaded, std::uint32_t index, QualifiedName& result);
   [[nodiscard]] TypeRef typeOf(Loaded& loaded, std::uint32_t index);

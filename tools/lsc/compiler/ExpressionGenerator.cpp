@@ -124,7 +124,7 @@ bool MethodGenerator::isBuiltinName(const Node* identifier, const char* name) {
          (definition->node == nullptr && definition->name.ns.isPublic());
 }
 
-bool MethodGenerator::qualifierNamespace(const Node* qualifier, NamespaceId& result) {
+bool MethodGenerator::qualifierNamespace(const Node* qualifier, NamespaceId& result, bool report) {
   if (qualifier->kind == NodeKind::ReservedNamespace) {
     const std::string& word = qualifier->text;
     if (word == "public") {
@@ -154,7 +154,7 @@ bool MethodGenerator::qualifierNamespace(const Node* qualifier, NamespaceId& res
       return true;
     }
   }
-  error(qualifier, "a namespace qualifier must name a namespace");
+  if (report) error(qualifier, "a namespace qualifier must name a namespace");
   return false;
 }
 
@@ -176,18 +176,67 @@ std::uint32_t MethodGenerator::memberName(const ValueType& objectType, const std
   return openName(name);
 }
 
-std::uint32_t MethodGenerator::qualifiedMemberName(const Node* name, const ValueType& objectType, Member** found) {
-  if (name->kind == NodeKind::QualifiedName) {
-    NamespaceId ns;
-    const Node* local = name->child(1);
-    if (name->has(NodeFlag::Computed) || local == nullptr || local->kind != NodeKind::Identifier) {
-      error(name, "a computed qualified name is not supported here");
-      return openName("");
-    }
-    if (!qualifierNamespace(name->child(0), ns)) return openName(local->text);
-    return shared_.names.qualified(ns, local->text);
+std::uint32_t MethodGenerator::emitQualifiedParts(const Node* name, bool attribute, int& pushed) {
+  using block::ConstantKind;
+  using block::Multiname;
+  block::PoolBuilder& pool = shared_.names.pool();
+  const Node* qualifier = name->child(0);
+  const Node* local = name->child(1);
+  // The namespace: '*' is any namespace, a known namespace is named in the multiname, any
+  // other qualifier is a Namespace value that the code computes.
+  std::optional<std::uint32_t> ns;
+  NamespaceId known;
+  if (qualifier->kind == NodeKind::Wildcard) {
+    ns = 0;
+  } else if (qualifierNamespace(qualifier, known, qualifier->kind == NodeKind::ReservedNamespace)) {
+    ns = shared_.names.namespaceIndex(known);
+  } else {
+    emitExpression(qualifier);
+    ++pushed;
   }
-  return memberName(objectType, name->text, found);
+  if (name->has(NodeFlag::Computed)) {
+    emitExpression(local);
+    ++pushed;
+    if (!ns) return pool.multinameIndex(Multiname::of(attribute ? ConstantKind::RtQNameLateAttribute : ConstantKind::RtQNameLate, 0, 0, 0));
+    if (*ns == 0) error(name, "a computed name needs a namespace");
+    const std::uint32_t set = pool.namespaceSetIndex({*ns});
+    return pool.multinameIndex(
+        Multiname::of(attribute ? ConstantKind::MultinameLateAttribute : ConstantKind::MultinameLate, 0, 0, set));
+  }
+  const std::uint32_t text = local->kind == NodeKind::Wildcard ? 0 : pool.stringIndex(local->text);
+  if (!ns) return pool.multinameIndex(Multiname::of(attribute ? ConstantKind::RtQNameAttribute : ConstantKind::RtQName, 0, text, 0));
+  return pool.multinameIndex(Multiname::of(attribute ? ConstantKind::QNameAttribute : ConstantKind::QName, *ns, text, 0));
+}
+
+std::uint32_t MethodGenerator::emitNameParts(const Node* name, const ValueType& objectType, Member** found,
+                                             int& pushed) {
+  using block::ConstantKind;
+  using block::Multiname;
+  block::PoolBuilder& pool = shared_.names.pool();
+  switch (name->kind) {
+    case NodeKind::Identifier:
+      return memberName(objectType, name->text, found);
+    case NodeKind::Wildcard:
+      // Any name in any namespace: XML children of every kind.
+      return pool.multinameIndex(Multiname::of(ConstantKind::QName, 0, 0, 0));
+    case NodeKind::QualifiedName:
+      return emitQualifiedParts(name, false, pushed);
+    case NodeKind::AttributeName: {
+      const Node* attribute = name->child(0);
+      if (name->has(NodeFlag::Computed)) {
+        emitExpression(attribute);
+        ++pushed;
+        return pool.multinameIndex(Multiname::of(ConstantKind::MultinameLateAttribute, 0, 0, openSet()));
+      }
+      if (attribute->kind == NodeKind::Wildcard) return pool.multinameIndex(Multiname::of(ConstantKind::QNameAttribute, 0, 0, 0));
+      if (attribute->kind == NodeKind::QualifiedName) return emitQualifiedParts(attribute, true, pushed);
+      return pool.multinameIndex(
+          Multiname::of(ConstantKind::MultinameAttribute, 0, pool.stringIndex(attribute->text), openSet()));
+    }
+    default:
+      error(name, "this is not a property name");
+      return openName("");
+  }
 }
 
 MethodGenerator::Reference MethodGenerator::referenceOf(const Node* target, bool forWrite) {
@@ -195,16 +244,23 @@ MethodGenerator::Reference MethodGenerator::referenceOf(const Node* target, bool
   switch (target->kind) {
     case NodeKind::Identifier:
       return resolveIdentifier(target, forWrite);
-    case NodeKind::QualifiedName: {
+    case NodeKind::QualifiedName:
+    case NodeKind::AttributeName: {
+      // A name looked up on the scope chain; its namespace and name must be known here.
+      const bool computed = target->has(NodeFlag::Computed) ||
+                            (target->kind == NodeKind::AttributeName && target->child(0)->has(NodeFlag::Computed));
       NamespaceId ns;
-      const Node* local = target->child(1);
-      if (!target->has(NodeFlag::Computed) && local != nullptr && local->kind == NodeKind::Identifier &&
-          qualifierNamespace(target->child(0), ns)) {
-        reference.name = shared_.names.qualified(ns, local->text);
+      const Node* qualified = target->kind == NodeKind::AttributeName ? target->child(0) : target;
+      const bool knownNamespace = qualified->kind != NodeKind::QualifiedName ||
+                                  qualified->child(0)->kind == NodeKind::Wildcard ||
+                                  qualifierNamespace(qualified->child(0), ns);
+      if (computed || !knownNamespace) {
+        if (knownNamespace) error(target, "this qualified name is not supported here");
+        reference.name = openName("");
         return reference;
       }
-      error(target, "this qualified name is not supported here");
-      reference.name = openName("");
+      int pushed = 0;
+      reference.name = emitNameParts(target, ValueType{}, nullptr, pushed);
       return reference;
     }
     case NodeKind::Member:
@@ -267,10 +323,11 @@ int MethodGenerator::emitReferenceBase(Reference& reference) {
             reference.kind == Reference::Kind::Super ? shared_.names.lateInSet(openSet()) : publicLateName();
         return 2;
       }
-      reference.name =
-          reference.key == nullptr ? openName("") : qualifiedMemberName(reference.key, objectType, &reference.member);
+      int pushed = 0;
+      reference.name = reference.key == nullptr ? openName("")
+                                                : emitNameParts(reference.key, objectType, &reference.member, pushed);
       if (reference.member != nullptr) reference.type = typeOfMember(reference.member);
-      return 1;
+      return 1 + pushed;
     }
   }
   return 0;
@@ -279,18 +336,18 @@ int MethodGenerator::emitReferenceBase(Reference& reference) {
 void MethodGenerator::duplicateBase(int count) {
   if (count == 1) {
     code().emit(Opcode::Dup);
-  } else if (count == 2) {
-    const std::uint32_t name = takeTemporary();
-    const std::uint32_t object = takeTemporary();
-    emitSetLocal(name);
-    emitSetLocal(object);
-    emitGetLocal(object);
-    emitGetLocal(name);
-    emitGetLocal(object);
-    emitGetLocal(name);
-    releaseTemporary(object);
-    releaseTemporary(name);
+    return;
   }
+  // The values are stored from the top down and pushed twice from the bottom up.
+  std::vector<std::uint32_t> saved;
+  for (int i = 0; i < count; ++i) {
+    saved.push_back(takeTemporary());
+    emitSetLocal(saved.back());
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (auto reg = saved.rbegin(); reg != saved.rend(); ++reg) emitGetLocal(*reg);
+  }
+  for (auto reg = saved.rbegin(); reg != saved.rend(); ++reg) releaseTemporary(*reg);
 }
 
 ValueType MethodGenerator::valueOf(const Reference& reference) const {
@@ -495,6 +552,12 @@ ValueType MethodGenerator::emitCall(const Node* call, bool discard) {
 
 ValueType MethodGenerator::emitNew(const Node* creation) {
   const Node* constructor = creation->child(0);
+  if (constructor->kind == NodeKind::TypeApply) {
+    const ValueType vector = emitTypeApply(constructor);
+    const int count = emitArguments(creation, 1);
+    code().emit(Opcode::Construct, static_cast<std::uint32_t>(count));
+    return ValueType{vector.type, false};
+  }
   if (constructor->kind == NodeKind::Identifier || constructor->kind == NodeKind::Member ||
       constructor->kind == NodeKind::QualifiedName) {
     Reference reference = referenceOf(constructor, false);
@@ -684,6 +747,10 @@ ValueType MethodGenerator::emitBinary(const Node* expression) {
   if (op == TokenKind::Is || op == TokenKind::As) {
     emitExpression(left);
     // A type known here is named in the instruction; anything else is a class value.
+    if (const std::optional<TypeRef> vector = right->kind == NodeKind::TypeApply ? appliedType(right) : std::nullopt) {
+      code().emit(op == TokenKind::Is ? Opcode::IsType : Opcode::AsType, shared_.names.typeName(*vector));
+      return op == TokenKind::Is ? ValueType{builtin("Boolean"), false} : ValueType{vector->type, false};
+    }
     if (right->kind == NodeKind::Identifier || right->kind == NodeKind::Member) {
       const Reference reference = referenceOf(right, false);
       if (reference.classObject != nullptr) {
@@ -881,11 +948,22 @@ ValueType MethodGenerator::emitExpression(const Node* expression) {
       return {};
     case NodeKind::Identifier:
       return emitIdentifier(expression);
-    case NodeKind::QualifiedName: {
+    case NodeKind::QualifiedName:
+    case NodeKind::AttributeName: {
       Reference reference = referenceOf(expression, false);
       code().emit(Opcode::GetLex, reference.name);
       return {};
     }
+    case NodeKind::TypeApply:
+      return emitTypeApply(expression);
+    case NodeKind::VectorLiteral:
+      return emitVectorLiteral(expression);
+    case NodeKind::XmlLiteral:
+      return emitXmlLiteral(expression);
+    case NodeKind::Descendants:
+      return emitDescendants(expression);
+    case NodeKind::Filter:
+      return emitFilter(expression);
     case NodeKind::Member:
       return emitMember(expression);
     case NodeKind::Index: {

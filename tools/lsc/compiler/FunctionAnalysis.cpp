@@ -31,6 +31,12 @@ void FunctionAnalysis::scan(const Node* root) {
       case NodeKind::With:
         usesWith = true;
         break;
+      case NodeKind::Filter:
+        usesFilter = true;
+        break;
+      case NodeKind::DefaultXmlNamespace:
+        setsDefaultXmlNamespace = true;
+        break;
       case NodeKind::Identifier:
         if (node->text == "arguments") usesArguments = true;
         continue;

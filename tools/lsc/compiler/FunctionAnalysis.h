@@ -2,8 +2,8 @@
 
 // What the code generator must know of a function body before emitting it: the variables
 // and nested function declarations that are hoisted to the top of the function, and whether
-// the body needs an activation object (it creates closures or uses `with`, so its locals
-// must be found by name) or the `arguments` object. Nested functions are not entered.
+// the body needs an activation object (it creates closures or uses `with` or XML filters, so
+// its locals must be found by name), the `arguments` object, or sets the default XML namespace. Nested functions are not entered.
 
 #include <string>
 #include <vector>
@@ -22,8 +22,10 @@ struct FunctionAnalysis {
   bool createsClosures = false;
   bool usesWith = false;
   bool usesArguments = false;
+  bool usesFilter = false;  // x.(predicate) evaluates the predicate in the scope of each item
+  bool setsDefaultXmlNamespace = false;
 
-  [[nodiscard]] bool needsActivation() const { return createsClosures || usesWith; }
+  [[nodiscard]] bool needsActivation() const { return createsClosures || usesWith || usesFilter; }
 
   // Analyses statements (or a class body's members, or field initialiser expressions).
   void scan(const Node* node);

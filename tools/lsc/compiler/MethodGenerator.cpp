@@ -77,6 +77,7 @@ MethodSignature MethodGenerator::signatureOf(GenerationContext& shared, const Me
     if (analysis->needsActivation() && setup.role != MethodRole::ScriptInit) {
       signature.flags |= method_flags::kNeedActivation;
     }
+    if (analysis->setsDefaultXmlNamespace) signature.flags |= method_flags::kSetDxns;
   }
   return signature;
 }
@@ -376,6 +377,18 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
         reference.type = typeOfMember(member);
         return reference;
       }
+    }
+    // The class object is an instance of Class: its static code sees Class's instance members
+    // (`prototype`) on it.
+    const ClassSymbol* classType = builtin("Class");
+    Member* member = setup_.isStatic && classType != nullptr ? classType->findByName(name, openNamespaces(), false)
+                                                              : nullptr;
+    if (member != nullptr) {
+      reference.member = member;
+      reference.name = shared_.names.qualified(member->name);
+      reference.viaThis = setup_.role != MethodRole::Closure && withDepth_ == 0;
+      reference.type = typeOfMember(member);
+      return reference;
     }
   }
   // Script-level definitions of this and other files and blocks.

@@ -223,10 +223,30 @@ class MethodGenerator {
   [[nodiscard]] bool superAllowed() const;
   void checkWritable(const Reference& reference, const Node* at);
   [[nodiscard]] bool isBuiltinName(const Node* identifier, const char* name);
-  [[nodiscard]] bool qualifierNamespace(const Node* qualifier, NamespaceId& result);
-  [[nodiscard]] std::uint32_t qualifiedMemberName(const Node* name, const ValueType& objectType, Member** found);
+  // The namespace a qualifier names when it is known here (a reserved word or a namespace
+  // definition); false otherwise, with an error when `report` is set.
+  [[nodiscard]] bool qualifierNamespace(const Node* qualifier, NamespaceId& result, bool report = true);
+  // The multiname of a member name (a word, '*', ns::name or an @attribute name), with the parts
+  // known only when the code runs (a namespace value, a name value) pushed; `pushed` counts them.
+  [[nodiscard]] std::uint32_t emitNameParts(const Node* name, const ValueType& objectType, Member** found,
+                                            int& pushed);
+  [[nodiscard]] std::uint32_t emitQualifiedParts(const Node* name, bool attribute, int& pushed);
   [[nodiscard]] ValueType valueOf(const Reference& reference) const;
   [[nodiscard]] TypeRef typeOfMember(const Member* member) const;
+
+  // ---- Typed vectors (VectorGenerator.cpp)
+  // The vector type an application Vector.<T> written in code denotes, when it is known here.
+  [[nodiscard]] std::optional<TypeRef> appliedType(const Node* apply);
+  ValueType emitTypeApply(const Node* apply);
+  // Pushes the class object of a type argument (null for `*`).
+  void emitTypeArgument(const Node* typeName);
+  ValueType emitVectorLiteral(const Node* literal);
+
+  // ---- XML (XmlGenerator.cpp)
+  ValueType emitXmlLiteral(const Node* literal);
+  ValueType emitDescendants(const Node* descendants);
+  ValueType emitFilter(const Node* filter);
+  void emitDefaultXmlNamespace(const Node* statement);
 
   GenerationContext& shared_;
   MethodGenerator* parent_;

@@ -1,11 +1,14 @@
 #include "tools/lsc/compiler/PoolNames.h"
 
+#include "tools/lsc/compiler/ApiVersionMarker.h"
+
 namespace lsc::compiler {
 
 using block::ConstantKind;
 using block::Multiname;
 
 std::uint32_t PoolNames::namespaceIndex(const NamespaceId& ns) {
+  if (ns.apiVersion >= 0) return pool_.namespaceIndex(ns.kind, ns.uri + versionMarker(ns.apiVersion));
   if (ns.unique == 0) return pool_.namespaceIndex(ns.kind, ns.uri);
   auto [entry, added] = uniqueNamespaces_.try_emplace(ns.unique, 0);
   if (added) entry->second = pool_.uniqueNamespaceIndex(ns.kind, ns.uri);
@@ -34,6 +37,9 @@ std::uint32_t PoolNames::lateInSet(std::uint32_t set) {
 std::uint32_t PoolNames::typeName(const TypeRef& type) {
   if (type.isVoid) return publicName("void");
   if (type.type == nullptr) return 0;
+  if (const ClassSymbol* generic = type.type->appliedTo) {
+    return pool_.multinameIndex(Multiname::typeApplication(qualified(generic->name), typeName(type.type->typeArgument)));
+  }
   return qualified(type.type->name);
 }
 

@@ -77,6 +77,9 @@ void MethodGenerator::emitStatement(const Node* statement) {
     case NodeKind::With:
       emitWith(statement);
       return;
+    case NodeKind::DefaultXmlNamespace:
+      emitDefaultXmlNamespace(statement);
+      return;
     default:
       error(statement, "this statement is not supported here");
       return;

@@ -42,6 +42,19 @@ constexpr std::array<std::string_view, 30> kBuiltinNames = {"Object",
 
 bool isErrorName(std::string_view name) { return name.size() > 5 && name.ends_with("Error"); }
 
+// The package of the vector classes, which every file sees without an import.
+constexpr const char* kVectorPackage = "__LS3__.vec";
+
+// The class of the native specialisation that a vector of `element` is made from.
+const char* specialisationOf(const ClassSymbol* element) {
+  if (element != nullptr && element->name.ns.isPublic()) {
+    if (element->name.name == "int") return "Vector$int";
+    if (element->name.name == "uint") return "Vector$uint";
+    if (element->name.name == "Number") return "Vector$double";
+  }
+  return "Vector$object";
+}
+
 }  // namespace
 
 ClassSymbol* SymbolTable::newClass() {
@@ -129,8 +142,47 @@ Member* SymbolTable::lookup(const SourceContext& context, const std::string& nam
   }
   if (wildcard != nullptr) return wildcard;
   if (Member* found = find({NamespaceId::publicNamespace(), name})) return found;
+  if (Member* found = find({NamespaceId::package(kVectorPackage), name})) return found;
+  if (name == "Vector") {
+    static_cast<void>(vectorClass());
+    return find({NamespaceId::package(kVectorPackage), name});
+  }
   if (builtinClass(name) != nullptr) return find({NamespaceId::publicNamespace(), name});
   return nullptr;
+}
+
+ClassSymbol* SymbolTable::vectorClass() {
+  const QualifiedName qualified{NamespaceId::package(kVectorPackage), "Vector"};
+  if (Member* declared = find(qualified)) return declared->kind == MemberKind::Class ? declared->classValue : nullptr;
+  ClassSymbol* stand = newClass();
+  stand->name = qualified;
+  stand->assumed = true;
+  stand->isFinal = true;
+  stand->base = builtinClass("Object");
+  Member* definition = newMember();
+  definition->kind = MemberKind::Class;
+  definition->name = qualified;
+  definition->classValue = stand;
+  globals_.emplace(qualified, definition);
+  notePackage(kVectorPackage);
+  return stand;
+}
+
+ClassSymbol* SymbolTable::vectorType(const TypeRef& element) {
+  ClassSymbol*& known = vectorTypes_[element.type];
+  if (known != nullptr) return known;
+  ClassSymbol* vector = newClass();
+  const std::string elementName = element.type == nullptr ? "*" : element.type->name.display();
+  vector->name = {NamespaceId::package(kVectorPackage), "Vector.<" + elementName + ">"};
+  vector->isFinal = true;
+  vector->appliedTo = vectorClass();
+  vector->typeArgument = element;
+  // Members come from the specialisation the engine makes the type from, when it is declared.
+  const Member* specialisation = find({NamespaceId::internal(kVectorPackage), specialisationOf(element.type)});
+  vector->base = specialisation != nullptr && specialisation->kind == MemberKind::Class ? specialisation->classValue
+                                                                                         : builtinClass("Object");
+  known = vector;
+  return vector;
 }
 
 }  // namespace lsc::compiler

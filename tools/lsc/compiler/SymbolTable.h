@@ -39,12 +39,17 @@ class SymbolTable {
   // core types, a stand-in without members so that programs compile without the builtin
   // block's declarations. Null for other names.
   [[nodiscard]] ClassSymbol* builtinClass(const std::string& name);
+  // The generic vector class `__LS3__.vec::Vector`, as declared or as a stand-in.
+  [[nodiscard]] ClassSymbol* vectorClass();
+  // The type Vector.<element>, one symbol per element type.
+  [[nodiscard]] ClassSymbol* vectorType(const TypeRef& element);
   // The builtin block's declarations are known (a source or a -L block declares Object):
   // names that nothing declares are errors then.
   [[nodiscard]] bool hasBuiltinDeclarations() const;
 
   // Finds the definition a short name means in a context: the context's own package, its
-  // single imports, its wildcard imports, the top-level package, then the builtin stand-ins.
+  // single imports, its wildcard imports, the top-level package, the vector package (open
+  // everywhere), then the builtin stand-ins.
   // Sets `ambiguous` when wildcard imports offer two different definitions.
   [[nodiscard]] Member* lookup(const SourceContext& context, const std::string& name, bool* ambiguous = nullptr);
 
@@ -57,6 +62,7 @@ class SymbolTable {
   std::deque<Member> members_;
   std::deque<SourceContext> contexts_;
   std::map<QualifiedName, Member*> globals_;
+  std::map<const ClassSymbol*, ClassSymbol*> vectorTypes_;  // element (null for *) -> vector type
   std::set<std::string, std::less<>> packages_;
   std::uint32_t nextUnique_ = 1;
 };

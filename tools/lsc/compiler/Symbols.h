@@ -21,6 +21,10 @@ struct NamespaceId {
   block::ConstantKind kind = block::ConstantKind::PackageNamespace;
   std::string uri;
   std::uint32_t unique = 0;
+  // The API version index (0..78) of a definition's public namespace, written into the block
+  // as a marker at the end of the URI; -1 for none. The version is no part of the namespace's
+  // identity: names compare equal with or without it.
+  int apiVersion = -1;
 
   [[nodiscard]] static NamespaceId publicNamespace() { return {}; }
   [[nodiscard]] static NamespaceId package(std::string uri) {
@@ -35,7 +39,9 @@ struct NamespaceId {
   auto operator<=>(const NamespaceId& other) const {
     return std::tie(kind, uri, unique) <=> std::tie(other.kind, other.uri, other.unique);
   }
-  bool operator==(const NamespaceId&) const = default;
+  bool operator==(const NamespaceId& other) const {
+    return std::tie(kind, uri, unique) == std::tie(other.kind, other.uri, other.unique);
+  }
 };
 
 struct QualifiedName {
@@ -109,6 +115,10 @@ struct ClassSymbol {
   NamespaceId staticProtectedNs;
   std::uint32_t classIndex = 0;  // position in the block being built
   std::uint32_t sourceOrder = 0;
+  // A vector type Vector.<T>: the generic class applied and the element type. Such a
+  // symbol is made by the compiler; its base is the specialisation whose members it shares.
+  ClassSymbol* appliedTo = nullptr;
+  TypeRef typeArgument;
 
   // The member named (ns, name) declared by this class itself, or null.
   [[nodiscard]] Member* ownMember(const QualifiedName& qualified, bool isStatic) const;

@@ -41,7 +41,18 @@ TypeRef TypeResolver::resolveType(const SourceContext& context, const Node* type
     report(typeName, "'" + typeName->text + "' is not a type");
     return {};
   }
+  if (const Node* parameter = typeName->child(0)) return applyType(context, typeName, found->classValue, parameter);
   return TypeRef{found->classValue, false};
+}
+
+TypeRef TypeResolver::applyType(const SourceContext& context, const Node* at, ClassSymbol* generic,
+                                const Node* parameter) {
+  const TypeRef element = resolveType(context, parameter);
+  if (generic != symbols_.vectorClass()) {
+    report(at, "type '" + at->text + "' takes no type parameter");
+    return {};
+  }
+  return TypeRef{symbols_.vectorType(element), false};
 }
 
 ClassSymbol* TypeResolver::resolveClassName(const SourceContext& context, const Node* typeName) {

@@ -23,6 +23,10 @@ class TypeResolver {
 
   // A TypeName node ("*", "void", "C", "a.b.C"); null means `*`. Unknown types are errors.
   [[nodiscard]] TypeRef resolveType(const SourceContext& context, const Node* typeName, bool allowVoid = false);
+  // `generic` applied to the type `parameter` (a TypeName): only the generic vector class takes
+  // a parameter. `at` is where errors are reported.
+  [[nodiscard]] TypeRef applyType(const SourceContext& context, const Node* at, ClassSymbol* generic,
+                                  const Node* parameter);
   // The class a dotted or short name means, without reporting anything.
   [[nodiscard]] ClassSymbol* findClass(const SourceContext& context, const std::string& text);
   // The definition a dotted name "a.b.C" means, when a.b is a package.

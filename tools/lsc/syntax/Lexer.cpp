@@ -376,6 +376,14 @@ std::string Lexer::describeCharacterAt(size_t offset) const {
     return buffer;
 }
 
+void Lexer::restartAt(size_t offset, uint32_t line, uint32_t column) {
+    pos_ = offset < source_.size() ? offset : source_.size();
+    line_ = line;
+    columnOffset_ = pos_;
+    column_ = column;
+    newlineSeen_ = false;
+}
+
 Token Lexer::rescanAsRegExp(const Token& slash) {
     // Go back to the slash; the slash is on the current line, since a regular expression never
     // spans lines and nothing after it has been kept.

@@ -25,6 +25,10 @@ public:
     // then goes on after the literal, so tokens lexed after `slash` must be dropped by the caller.
     [[nodiscard]] Token rescanAsRegExp(const Token& slash);
 
+    // Continues lexing at `offset`, which is at `line` and `column` (XML literals read their markup
+    // themselves and hand the text back to the lexer after it).
+    void restartAt(size_t offset, uint32_t line, uint32_t column);
+
 private:
     [[nodiscard]] bool atEnd() const { return pos_ >= source_.size(); }
     [[nodiscard]] unsigned char peekByte(size_t ahead = 0) const {

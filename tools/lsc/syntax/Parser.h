@@ -111,6 +111,9 @@ private:
     [[nodiscard]] Node* parseTypeAnnotation(bool allowVoid);
     [[nodiscard]] Node* parseTypeName(bool allowVoid);
     [[nodiscard]] Node* parseTypeList();
+    // After "Name.<": the parameter type and the closing '>' (split off a '>>', '>=' ...).
+    [[nodiscard]] Node* parseTypeParameter();
+    void expectTypeClose();
     [[nodiscard]] std::string parseDottedName(std::string_view what, bool allowWildcard);
 
     // ---- Statements (ParserStatements.cpp)
@@ -126,6 +129,7 @@ private:
     [[nodiscard]] Node* parseReturn();
     [[nodiscard]] Node* parseThrow();
     [[nodiscard]] Node* parseWith();
+    [[nodiscard]] Node* parseDefaultXmlNamespace();
     [[nodiscard]] Node* parseLabeled();
     [[nodiscard]] Node* parseParenthesised();
     // A loop or switch body with its jump target pushed.
@@ -139,12 +143,39 @@ private:
     [[nodiscard]] Node* parseUnary();
     [[nodiscard]] Node* parsePostfix();
     [[nodiscard]] Node* parseMemberOrCall(bool allowCall);
+    // The name after '.' or '..': a word, '*', '@' name or ns::name.
     [[nodiscard]] Node* parseMemberName(const Token& dot);
     [[nodiscard]] Node* parsePrimary();
     [[nodiscard]] Node* parseQualifiedRest(Node* qualifier);
     [[nodiscard]] Node* parseArrayLiteral();
+    // After "new <T>": the elements of a vector literal.
+    [[nodiscard]] Node* parseVectorLiteral(const Token& keyword);
+    // '@' and what follows: name, '*', ns::name or [expression].
+    [[nodiscard]] Node* parseAttributeName();
     [[nodiscard]] Node* parseObjectLiteral();
     void parseArguments(Node* call);
+
+    // ---- XML literals (ParserXml.cpp). The markup is read straight from the source text; the
+    // lexer is restarted inside each {expression} and after the literal.
+    struct XmlCursor {
+        size_t offset = 0;
+        uint32_t line = 1;
+        uint32_t column = 1;
+    };
+    [[nodiscard]] Node* parseXmlLiteral();
+    void parseXmlElement(XmlCursor& cursor, Node* literal, std::string& markup);
+    void parseXmlContent(XmlCursor& cursor, Node* literal, std::string& markup);
+    // A tag or attribute name: literal text, or an {expression}; returns the literal text ("" for an expression).
+    [[nodiscard]] std::string parseXmlName(XmlCursor& cursor, Node* literal, std::string& markup);
+    void parseXmlEmbedded(XmlCursor& cursor, Node* literal, std::string& markup, const char* role);
+    // Copies markup up to and including `terminator`; false at the end of the text.
+    [[nodiscard]] bool copyXmlUntil(XmlCursor& cursor, std::string_view terminator, std::string& markup);
+    void advanceXml(XmlCursor& cursor, size_t count);
+    [[nodiscard]] bool xmlAt(const XmlCursor& cursor, std::string_view text) const;
+    [[noreturn]] void failXml(const XmlCursor& cursor, std::string message);
+    void flushXmlMarkup(Node* literal, std::string& markup, const XmlCursor& cursor);
+    // Drops the tokens looked at and lexes on from `cursor`.
+    void resumeLexingAt(const XmlCursor& cursor);
     // Reports `message` unless `target` can be assigned to (a name, member or element).
     void checkAssignable(const Node* target, std::string_view message);
 

@@ -390,8 +390,34 @@ Node* Parser::parseTypeName(bool allowVoid) {
         type->text = "void";
     } else {
         type->text = parseDottedName("a type name", false);
+        if (at(TokenKind::Dot) && peek(1).kind == TokenKind::Less) {
+            advance();
+            advance();
+            type->children.push_back(parseTypeParameter());
+        }
     }
     return type;
+}
+
+Node* Parser::parseTypeParameter() {
+    NestingGuard guard(*this);
+    Node* parameter = parseTypeName(false);
+    expectTypeClose();
+    return parameter;
+}
+
+void Parser::expectTypeClose() {
+    // Nested applications end in '>>' or '>>>', and "Vector.<int>=" lexes '>='; the first '>'
+    // closes this application and the rest stays.
+    switch (token().kind) {
+        case TokenKind::Greater: advance(); return;
+        case TokenKind::ShiftRight: splitToken(1, TokenKind::Greater); return;
+        case TokenKind::ShiftRightUnsigned: splitToken(1, TokenKind::ShiftRight); return;
+        case TokenKind::GreaterEqual: splitToken(1, TokenKind::Assign); return;
+        case TokenKind::ShiftRightAssign: splitToken(1, TokenKind::GreaterEqual); return;
+        case TokenKind::ShiftRightUnsignedAssign: splitToken(1, TokenKind::ShiftRightAssign); return;
+        default: failExpected("'>' to close the type parameter");
+    }
 }
 
 Node* Parser::parseTypeList() {

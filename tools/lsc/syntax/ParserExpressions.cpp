@@ -82,6 +82,7 @@ void Parser::checkAssignable(const Node* target, std::string_view message) {
     switch (target->kind) {
         case NodeKind::Identifier:
         case NodeKind::QualifiedName:
+        case NodeKind::AttributeName:
         case NodeKind::Member:
         case NodeKind::Index: return;
         default: error(target->location, std::string(message));
@@ -168,7 +169,11 @@ Node* Parser::parsePostfix() {
 
 Node* Parser::parseMemberOrCall(bool allowCall) {
     Node* expression = nullptr;
-    if (at(TokenKind::New)) {
+    if (at(TokenKind::New) && peek(1).kind == TokenKind::Less) {
+        NestingGuard guard(*this);
+        Token keyword = take();
+        expression = parseVectorLiteral(keyword);
+    } else if (at(TokenKind::New)) {
         NestingGuard guard(*this);
         Node* creation = make(NodeKind::New, take());
         // The constructor is a member expression without calls: "new a.b.C(1)" passes 1 to a.b.C.
@@ -182,9 +187,33 @@ Node* Parser::parseMemberOrCall(bool allowCall) {
         switch (token().kind) {
             case TokenKind::Dot: {
                 Token dot = take();
+                if (at(TokenKind::Less)) {
+                    // A type application: Vector.<T>.
+                    Node* apply = make(NodeKind::TypeApply, dot);
+                    advance();
+                    apply->children = {expression, parseTypeParameter()};
+                    expression = apply;
+                    break;
+                }
+                if (at(TokenKind::LeftParen)) {
+                    // A filter: x.(predicate).
+                    Node* filter = make(NodeKind::Filter, dot);
+                    advance();
+                    filter->children = {expression, parseExpression()};
+                    expect(TokenKind::RightParen, "to close the filter");
+                    expression = filter;
+                    break;
+                }
                 Node* member = make(NodeKind::Member, dot);
                 member->children = {expression, parseMemberName(dot)};
                 expression = member;
+                break;
+            }
+            case TokenKind::DotDot: {
+                Token dots = take();
+                Node* descendants = make(NodeKind::Descendants, dots);
+                descendants->children = {expression, parseMemberName(dots)};
+                expression = descendants;
                 break;
             }
             case TokenKind::LeftBracket: {
@@ -211,6 +240,12 @@ Node* Parser::parseMemberOrCall(bool allowCall) {
 Node* Parser::parseMemberName(const Token& dot) {
     // After '.', any word is a property name, reserved or not ("a.class", "e.default").
     const Token& name = token();
+    if (name.kind == TokenKind::At) return parseAttributeName();
+    if (name.kind == TokenKind::Star) {
+        Node* wildcard = make(NodeKind::Wildcard, take());
+        if (at(TokenKind::ColonColon)) return parseQualifiedRest(wildcard);
+        return wildcard;
+    }
     if (isReservedNamespace(name.kind) && peek(1).kind == TokenKind::ColonColon) {
         Node* qualifier = make(NodeKind::ReservedNamespace, name);
         qualifier->text = take().text;
@@ -237,6 +272,8 @@ Node* Parser::parseQualifiedRest(Node* qualifier) {
     } else if (at(TokenKind::Identifier) || isKeyword(token().kind)) {
         name = make(NodeKind::Identifier, token());
         name->text = take().text;
+    } else if (at(TokenKind::Star)) {
+        name = make(NodeKind::Wildcard, take());
     } else {
         failExpected("a name after '::'");
     }
@@ -282,6 +319,14 @@ Node* Parser::parsePrimary() {
             regExp->text = std::move(literal.text);
             regExp->detail = std::move(literal.regExpFlags);
             return regExp;
+        }
+        case TokenKind::Less: return parseXmlLiteral();
+        case TokenKind::At: return parseAttributeName();
+        case TokenKind::Star: {
+            // Only as the qualifier of a name in any namespace: *::name.
+            if (peek(1).kind != TokenKind::ColonColon) break;
+            Node* wildcard = make(NodeKind::Wildcard, take());
+            return parseQualifiedRest(wildcard);
         }
         case TokenKind::This: return make(NodeKind::This, take());
         case TokenKind::Null: return make(NodeKind::Null, take());
@@ -355,6 +400,44 @@ Node* Parser::parseObjectLiteral() {
     }
     advance();
     return object;
+}
+
+Node* Parser::parseVectorLiteral(const Token& keyword) {
+    Node* literal = make(NodeKind::VectorLiteral, keyword);
+    advance();
+    literal->children.push_back(parseTypeParameter());
+    if (!at(TokenKind::LeftBracket)) failExpected("'[' to start the vector literal");
+    Node* elements = parseArrayLiteral();
+    for (Node* element : elements->children) {
+        if (element->kind == NodeKind::Hole) error(element->location, "a vector literal cannot leave out elements");
+        literal->children.push_back(element);
+    }
+    return literal;
+}
+
+Node* Parser::parseAttributeName() {
+    Node* attribute = make(NodeKind::AttributeName, take());
+    if (accept(TokenKind::LeftBracket)) {
+        attribute->flags |= NodeFlag::Computed;
+        attribute->children.push_back(parseExpression());
+        expect(TokenKind::RightBracket, "to close the attribute name");
+        return attribute;
+    }
+    Node* name = nullptr;
+    if (at(TokenKind::Star)) {
+        name = make(NodeKind::Wildcard, take());
+    } else if (at(TokenKind::Identifier) || isKeyword(token().kind)) {
+        const bool reserved = isReservedNamespace(token().kind);
+        name = make(reserved && peek(1).kind == TokenKind::ColonColon ? NodeKind::ReservedNamespace
+                                                                       : NodeKind::Identifier,
+                    token());
+        name->text = take().text;
+    } else {
+        failExpected("an attribute name after '@'");
+    }
+    if (at(TokenKind::ColonColon)) name = parseQualifiedRest(name);
+    attribute->children.push_back(name);
+    return attribute;
 }
 
 void Parser::parseArguments(Node* call) {

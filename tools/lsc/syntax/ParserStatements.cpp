@@ -53,6 +53,9 @@ Node* Parser::parseStatement() {
         case TokenKind::Return: return parseReturn();
         case TokenKind::Throw: return parseThrow();
         case TokenKind::With: return parseWith();
+        case TokenKind::Default:
+            if (peekIsWord(1, "xml") && peekIsWord(2, "namespace")) return parseDefaultXmlNamespace();
+            break;
         case TokenKind::Var:
         case TokenKind::Const: {
             Node* definition = parseVarDefinition(nullptr, 0, token().location, true);
@@ -288,6 +291,16 @@ Node* Parser::parseLabeled() {
     jumpTargets_.push_back(JumpTarget{label.text, false, false});
     ++pendingLabels_;
     statement->children.push_back(parseStatement());
+    return statement;
+}
+
+Node* Parser::parseDefaultXmlNamespace() {
+    Node* statement = make(NodeKind::DefaultXmlNamespace, take());
+    advance();
+    advance();
+    expect(TokenKind::Assign, "after 'default xml namespace'");
+    statement->children.push_back(parseAssignment());
+    endStatement();
     return statement;
 }
 

@@ -88,6 +88,15 @@ TEST_F(CommandTest, ErrorsAreReportedWithTheirPositionsAndExitStatusOne) {
   EXPECT_FALSE(std::filesystem::exists(directory_ / "bad.abc"));
 }
 
+TEST_F(CommandTest, PrivateNamespaceOfAFileCanBeChosen) {
+  const std::string source = write("Toplevel.ls", "final class MethodClosure {}\n");
+  const std::string output = (directory_ / "out.abc").string();
+  const Outcome outcome = run("-o " + output + " --private-namespace 'Toplevel.ls=builtin.as$0' " + source);
+  ASSERT_EQ(outcome.status, 0) << outcome.output;
+  const Outcome dump = run("--dump " + output);
+  EXPECT_THAT(dump.output, HasSubstr("builtin.as$0::MethodClosure"));
+}
+
 TEST_F(CommandTest, BadInputFailsCleanly) {
   const std::string junk = write("junk.abc", std::string("\x01\x02\x03\x04\x05garbage", 12));
   const struct {
@@ -98,6 +107,7 @@ TEST_F(CommandTest, BadInputFailsCleanly) {
       {"-o", "-o needs a value"},
       {"-o out.abc", "no source files"},
       {"-o out.abc --frobnicate x.ls", "unknown option --frobnicate"},
+      {"-o out.abc --private-namespace x.ls x.ls", "--private-namespace needs FILE=URI"},
       {"-o out.abc " + (directory_ / "absent.ls").string(), "cannot read the file"},
       {"--dump " + junk, "error:"},
       {"-o out.abc -L " + junk + " " + write("ok.ls", "trace(1);\n"), "cannot read the block"},

@@ -1,0 +1,38 @@
+#pragma once
+
+// Compares a dump with a reviewed golden file beside the tests, showing only the first
+// differing line. Set LUMIO_UPDATE_GOLDEN=1 to rewrite the golden files from the current output.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace lsc::compiler::testing {
+
+inline void expectGoldenFile(const std::filesystem::path& golden, const std::string& dump) {
+  const char* update = std::getenv("LUMIO_UPDATE_GOLDEN");
+  if (update != nullptr && std::string(update) == "1") {
+    std::ofstream(golden) << dump;
+    GTEST_SKIP() << "rewrote " << golden;
+  }
+  std::ifstream file(golden);
+  std::stringstream text;
+  text << file.rdbuf();
+  std::istringstream actual(dump);
+  std::istringstream expected(text.str());
+  std::string actualLine;
+  std::string expectedLine;
+  for (int line = 1; std::getline(expected, expectedLine); ++line) {
+    const bool more = static_cast<bool>(std::getline(actual, actualLine));
+    ASSERT_TRUE(more && actualLine == expectedLine)
+        << golden << ":" << line << "\n  expected: " << expectedLine
+        << "\n  actual:   " << (more ? actualLine : "(end)") << "\nLUMIO_UPDATE_GOLDEN=1 rewrites the golden file";
+  }
+  EXPECT_FALSE(std::getline(actual, actualLine)) << "the dump is longer than " << golden;
+}
+
+}  // namespace lsc::compiler::testing
