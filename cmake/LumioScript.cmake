@@ -5,6 +5,7 @@
 #                                            the last one is the block's entry script
 #                    [MANIFEST file]         fixes the order (and so the ids) of the listed classes
 #                    [DEPS block...]         blocks whose declarations the sources use (their NAMEs)
+#                    [PRIVATE_NAMESPACES file=uri...]  the URI of a source file's private namespace
 #                    [DEBUG])                writes file and line records into the code
 #
 # Makes ${CMAKE_CURRENT_BINARY_DIR}/NAME.abc and the target NAME_block that builds it. The
@@ -17,7 +18,7 @@ define_property(TARGET PROPERTY LUMIO_BLOCK_FILE
   FULL_DOCS "Absolute path of the .abc file that a lumio_script_block target produces.")
 
 function(lumio_script_block name)
-  cmake_parse_arguments(ARG "DEBUG" "MANIFEST" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "DEBUG" "MANIFEST" "SOURCES;DEPS;PRIVATE_NAMESPACES" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "lumio_script_block(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
@@ -40,6 +41,9 @@ function(lumio_script_block name)
   if(ARG_DEBUG)
     list(APPEND options -g)
   endif()
+  foreach(private IN LISTS ARG_PRIVATE_NAMESPACES)
+    list(APPEND options --private-namespace "${private}")
+  endforeach()
   if(ARG_MANIFEST)
     set(manifest "${ARG_MANIFEST}")
     cmake_path(ABSOLUTE_PATH manifest BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)

@@ -138,11 +138,10 @@ TEST_F(BuiltinBlockTest, ClassesSitAtTheirBuiltinIdsWithTheirQualifiedNames) {
     SCOPED_TRACE(expected.name);
     const std::uint32_t name = block().instances[expected.id].name;
     EXPECT_EQ(localName(name), expected.name);
+    EXPECT_EQ(namespaceUri(name), expected.package);
     if (std::string(expected.name) == "MethodClosure") {
-      // The compiler names a file's private namespace itself; only its kind is fixed here.
+      // The main script's private namespace, given its URI by the build.
       EXPECT_EQ(namespaceKind(name), ConstantKind::PrivateNamespace);
-    } else {
-      EXPECT_EQ(namespaceUri(name), expected.package);
     }
   }
 }
