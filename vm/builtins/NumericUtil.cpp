@@ -9,6 +9,7 @@
 #include "vm/builtins/BigInteger.h"
 #include "vm/builtins/DoubleFormatter.h"
 #include "vm/builtins/NumberTextReader.h"
+#include "vm/builtins/String.h"
 
 namespace vexcore {
 
@@ -17,6 +18,11 @@ namespace {
 constexpr char digitChars[] = "0123456789abcdefghijklmnopqrstuvwxyz";
 
 bool isRadix(int32_t radix) { return radix >= 2 && radix <= 36; }
+
+template <std::size_t Capacity>
+String* latin1String(StringContext* core, const NumberText<Capacity>& text) {
+    return String::createLatin1(core, text.data(), static_cast<int32_t>(text.length()));
+}
 
 // The text of a value that takes no layout: NaN, the infinities, and in some modes zeros and integers.
 std::optional<std::string_view> specialText(double value) {
@@ -213,6 +219,27 @@ bool NumericUtil::isNegZero(double value) {
 uint32_t NumericUtil::roundUpPowerOfTwo(int32_t value) {
     if (value <= 2) return 2;
     return std::bit_ceil(static_cast<uint32_t>(value));
+}
+
+// ---- String-level conversions -------------------------------------------------------------------
+
+String* NumericUtil::doubleToString(StringContext* core, DoubleToTextMode mode, int32_t count, double value,
+                                    NumberConversionSwitches switches) {
+    return latin1String(core, doubleToText(mode, count, value, switches));
+}
+
+String* NumericUtil::doubleToRadixString(StringContext* core, int32_t radix, double value) {
+    const auto text = doubleToRadixText(radix, value);
+    return text ? latin1String(core, *text) : nullptr;
+}
+
+String* NumericUtil::intToString(StringContext* core, int32_t value, bool isUnsigned) {
+    return latin1String(core, int32ToText(value, isUnsigned));
+}
+
+String* NumericUtil::int64ToString(StringContext* core, int64_t value, int32_t radix, bool isUnsigned) {
+    const auto text = int64ToText(value, radix, isUnsigned);
+    return text ? latin1String(core, *text) : nullptr;
 }
 
 }  // namespace vexcore

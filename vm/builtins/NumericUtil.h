@@ -9,6 +9,9 @@
 
 namespace vexcore {
 
+class String;
+class StringContext;
+
 // The four layouts of number-to-text conversion; the values are those scripts pass.
 enum class DoubleToTextMode : int32_t {
     shortest = 0,     // ToString of a number (callers pass a count of 15)
@@ -62,6 +65,15 @@ public:
     // Decimal text of a 32-bit value, read as unsigned when isUnsigned is set.
     [[nodiscard]] static IntegerText int32ToText(int32_t value, bool isUnsigned);
     [[nodiscard]] static std::optional<IntegerText> int64ToText(int64_t value, int32_t radix, bool isUnsigned);
+
+    // The same conversions as 8-bit strings of a core (shared strings where the text is one unit).
+    [[nodiscard]] static String* doubleToString(StringContext* core, DoubleToTextMode mode, int32_t count,
+                                                double value, NumberConversionSwitches switches = {});
+    // Null for a radix outside 2..36.
+    [[nodiscard]] static String* doubleToRadixString(StringContext* core, int32_t radix, double value);
+    [[nodiscard]] static String* intToString(StringContext* core, int32_t value, bool isUnsigned);
+    // Null for a radix outside 2..36.
+    [[nodiscard]] static String* int64ToString(StringContext* core, int64_t value, int32_t radix, bool isUnsigned);
 
     // Decimal text (with "Infinity") to double; nullopt when the text is not a number. Strict mode
     // accepts only spaces around the number and takes empty text as 0; loose mode reads a number

@@ -21,16 +21,31 @@ constexpr char kNoText[] = "";
 }  // namespace
 
 String::String(uintptr_t buffer, String* master, int32_t length, uint32_t flags)
-    : buffer_(buffer), masterOrValue_{master}, length_(length), flags_(flags) {}
+    : buffer_(buffer), masterOrValue_{master}, length_(length), flags_(flags) {
+    // A new object is not black yet, so the field needs no marking barrier, only the count.
+    if (master != nullptr) master->incrementRef();
+}
 
 String::~String() {
     // A dependent string's reference on its master ends with it; a dynamic string returns its buffer
     // at once instead of leaving it to the sweep; a static string owns nothing.
+    if (isDependent()) releaseMaster();
     if (isDynamic() && buffer_ != 0) gc()->free(reinterpret_cast<void*>(buffer_));
     buffer_ = 0;
     masterOrValue_.master = nullptr;
     length_ = 0;
     flags_ = 0;
+}
+
+bool String::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
+    gc->traceObject(ownedBlock());
+    return false;
+}
+
+void String::releaseMaster() {
+    String* master = masterOrValue_.master;
+    masterOrValue_.master = nullptr;
+    if (master != nullptr) master->decrementRef();
 }
 
 // ---- Creation -----------------------------------------------------------------------------------
@@ -208,9 +223,12 @@ void String::makeDynamic() {
     const int32_t w = width();
     void* buffer = gc()->alloc(static_cast<std::size_t>(length_) << w, 0);
     copyUnits(textAddress(), buffer, length_, w, w);
-    if (isDependent()) masterOrValue_.master = nullptr;
-    buffer_ = reinterpret_cast<uintptr_t>(buffer);
+    // The buffer goes through the barrier, as this string may already be marked. A dependent
+    // string's master field gives up its reference; other kinds keep their cached readings.
+    const bool wasDependent = isDependent();
+    gc()->writeBarrier(this, &buffer_, buffer);
     flags_ = (flags_ & ~kKindMask & ((1u << kSpareShift) - 1)) | kDynamicKind;
+    if (wasDependent) releaseMaster();
 }
 
 void String::detachFromRange(const void* start, std::size_t length) {

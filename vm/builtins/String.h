@@ -82,6 +82,9 @@ public:
 
     ~String() override;
 
+    // The collector's exact trace: the one block ownedBlock() names.
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
     // ---- Inspection ----------------------------------------------------------------------------
 
     [[nodiscard]] int32_t length() const { return length_; }
@@ -104,7 +107,8 @@ public:
     [[nodiscard]] uint32_t flags() const { return flags_; }
     // Free units at the end of a dynamic string's buffer block.
     [[nodiscard]] int32_t spareUnits() const { return static_cast<int32_t>(flags_ >> kSpareShift); }
-    // The buffer owner of a dependent string; null for the other kinds.
+    // The buffer owner of a dependent string, which the dependent holds a counted reference on;
+    // null for the other kinds.
     [[nodiscard]] String* master() const { return isDependent() ? masterOrValue_.master : nullptr; }
     // The collected block this string keeps reachable: its master (dependent), its buffer (dynamic),
     // or nothing (static). The collector's exact trace of a string visits this one block.
@@ -200,6 +204,7 @@ public:
                            int32_t destinationWidth);
 
 private:
+    // A dependent string (master not null) takes its counted reference on the master here.
     String(uintptr_t buffer, String* master, int32_t length, uint32_t flags);
 
     // An empty static string, for cores whose shared strings do not exist yet.
@@ -214,6 +219,8 @@ private:
     // The units in use in a buffer owner's block: its usable size in units less the spare units.
     [[nodiscard]] int32_t unitsInUse() const;
     [[nodiscard]] String* caseMapped(char16_t (*mapUnit)(char16_t), bool widensFF);
+    // Gives up a dependent string's counted reference on its master and clears the field.
+    void releaseMaster();
     // Stores a cached numeric reading in the master field when this string may hold one.
     void cacheValue(uint32_t value, uint32_t cachedBit) const;
     friend class StringContext;

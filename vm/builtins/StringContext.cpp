@@ -30,7 +30,7 @@ constexpr auto kAsciiUnits = [] {
 
 }  // namespace
 
-StringContext::StringContext(pelgc::GC* gc) : gc_(gc) {
+StringContext::StringContext(pelgc::GC* gc) : gc_(gc), sharedRoot_(gc, &shared_, sizeof(shared_)) {
     std::lock_guard<std::mutex> guard(registryLock);
     registry().emplace_back(gc, this);
 }
@@ -52,14 +52,15 @@ StringContext* StringContext::of(const pelgc::GC* gc) {
 
 void StringContext::makeSharedStrings() {
     if (hasSharedStrings()) return;
+    // Sticky: count operations leave them alone and the zero-count reaper passes over them.
     auto makeShared = [this](const char* text, int32_t length) {
         String* shared = new (gc_) String(reinterpret_cast<uintptr_t>(text), nullptr, length,
                                           String::kStaticKind | String::k7BitBit);
         if (shared->isCounted()) shared->stick();
         return shared;
     };
-    for (int unit = 0; unit < 128; ++unit) oneUnitStrings_[unit] = makeShared(&kAsciiUnits[unit], 1);
-    emptyString_ = makeShared(&kAsciiUnits[0], 0);
+    for (int unit = 0; unit < 128; ++unit) shared_.oneUnit[unit] = makeShared(&kAsciiUnits[unit], 1);
+    shared_.empty = makeShared(&kAsciiUnits[0], 0);
 }
 
 }  // namespace vexcore

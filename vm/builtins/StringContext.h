@@ -2,9 +2,7 @@
 
 #include <cstdint>
 
-namespace pelgc {
-class GC;
-}
+#include "platform/gc/GCRoot.h"
 
 namespace vexcore {
 
@@ -16,7 +14,9 @@ class String;
 // creation makes ordinary strings for empty and one-unit texts.
 //
 // The shared strings are static strings over constant text, made sticky so that no count operation
-// ever frees them; the collector reclaims them with the heap.
+// ever frees them, and kept in a root of the context's own so that no collection frees them either
+// (whether or not the context lives in memory the collector scans); the heap reclaims them when it
+// goes.
 class StringContext {
 public:
     // Registers the context as its collector's, so that string operations that are given no core
@@ -33,17 +33,23 @@ public:
 
     // Makes the shared strings; a second call does nothing.
     void makeSharedStrings();
-    [[nodiscard]] bool hasSharedStrings() const { return emptyString_ != nullptr; }
+    [[nodiscard]] bool hasSharedStrings() const { return shared_.empty != nullptr; }
 
     // Null until makeSharedStrings has run.
-    [[nodiscard]] String* emptyString() const { return emptyString_; }
+    [[nodiscard]] String* emptyString() const { return shared_.empty; }
     // The shared string of one unit below 128; null until makeSharedStrings has run.
-    [[nodiscard]] String* oneUnitString(uint32_t unit) const { return oneUnitStrings_[unit & 0x7F]; }
+    [[nodiscard]] String* oneUnitString(uint32_t unit) const { return shared_.oneUnit[unit & 0x7F]; }
 
 private:
+    struct SharedStrings {
+        String* empty = nullptr;
+        String* oneUnit[128] = {};
+    };
+
     pelgc::GC* gc_;
-    String* emptyString_ = nullptr;
-    String* oneUnitStrings_[128] = {};
+    SharedStrings shared_;
+    // A conservative root over shared_.
+    pelgc::GCRoot sharedRoot_;
 };
 
 }  // namespace vexcore

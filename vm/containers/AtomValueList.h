@@ -25,7 +25,7 @@ struct AtomListKind {
     }
     static void dropRange(pelgc::GC*, const void*, Entry* first, uint32_t count) { Heap::atomRangeRelease(first, count); }
     static void mark(pelgc::GC* gc, Entry entry) {
-        if (void* pointer = AtomWords::heapPointerOf(entry)) Heap::traceObject(gc, pointer);
+        if (void* pointer = atomHeapPointer(entry)) Heap::traceObject(gc, pointer);
     }
 };
 

@@ -30,6 +30,8 @@ public:
     // What method frames answer; queries that meet a method frame before it is set stop the process.
     void setMethodFrameInfo(MethodFrameInfo* info) { methodFrames_ = info; }
     [[nodiscard]] MethodFrameInfo* methodFrameInfo() const { return methodFrames_; }
+    // The same, stopping the process when it is not set yet.
+    [[nodiscard]] MethodFrameInfo& methodFrames() const;
 
     // The record used where no code context gives one (the host's, made at level 35).
     void setDefaultCompatibilityFlags(const CompatibilityFlags* flags) { defaultFlags_ = flags; }
@@ -64,8 +66,6 @@ public:
     void setDefaultXmlNamespaceLate(CallFrame& frame, Atom value);
 
 private:
-    [[nodiscard]] MethodFrameInfo& methodFrames() const;
-
     VmCore& core_;
     MethodFrameInfo* methodFrames_ = nullptr;
     const CompatibilityFlags* defaultFlags_ = &kAllBits;

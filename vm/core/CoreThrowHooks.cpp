@@ -1,16 +1,12 @@
 #include "vm/core/CoreThrowHooks.h"
 
-#include "vm/core/ErrorMessages.h"
-#include "vm/core/ErrorTable.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/TextBuilder.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {
 
-String* CoreThrowHooks::errorMessage(int32_t id) {
-    return ErrorMessages::lookup(&core_, ErrorTable::core(), id, debugger_ != nullptr, core_.localeIndex());
-}
+String* CoreThrowHooks::errorMessage(int32_t id) { return core_.getErrorMessage(id); }
 
 StackTrace* CoreThrowHooks::stackTraceFor(Atom /*value*/) { return nullptr; }
 

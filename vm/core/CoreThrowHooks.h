@@ -6,8 +6,8 @@ namespace vexcore {
 
 class VmCore;
 
-// The core's own answers to the throw machinery: error texts from the core's table (shown only
-// with a debugger), no stack traces, and the debugger and telemetry the host attaches. A host
+// The core's own answers to the throw machinery: error texts from the core's getErrorMessage hook
+// (the core's table, whose texts show only with a debugger), no stack traces, and the debugger and telemetry the host attaches. A host
 // derives from it to add its own error table, stack traces and handler search.
 class CoreThrowHooks : public ThrowHooks {
 public:
@@ -16,6 +16,7 @@ public:
     void setDebugger(ExceptionDebugger* debugger) { debugger_ = debugger; }
     void setTelemetry(ExceptionTelemetry* telemetry) { telemetry_ = telemetry; }
 
+    // The core's getErrorMessage.
     String* errorMessage(int32_t id) override;
     StackTrace* stackTraceFor(Atom value) override;
     ExceptionDebugger* debugger() override { return debugger_; }

@@ -18,9 +18,9 @@ void StackCheck::handleStackOverflowOrInterrupt(VmCore& core, Toplevel* toplevel
 }
 
 void StackCheck::handleInterrupt(VmCore& core, Toplevel* toplevel, bool now) {
-    // Take the reason and give stack checks back their real limit.
-    const int32_t reason = core.pendingInterrupt();
-    core.clearInterrupt();
+    // Take the reason (read and cleared in one step, so a request arriving meanwhile stays pending)
+    // and give stack checks back their real limit.
+    const int32_t reason = core.takeInterrupt();
     core.setStackLimit(core.realStackLimit());
     if (reason == VmCore::kNoInterrupt) return;
 

@@ -18,12 +18,7 @@ class StackCheck {
 public:
     // At the entry of interpreted methods and in recursive runtime operations: below the stack
     // limit, or with an interrupt pending, take the slow path.
-    static void check(VmCore& core, Toplevel* toplevel) {
-        const char probe = 0;
-        if (reinterpret_cast<uintptr_t>(&probe) + 8 < core.stackLimit() || core.interruptPending()) {
-            handleStackOverflowOrInterrupt(core, toplevel);
-        }
-    }
+    static void check(VmCore& core, Toplevel* toplevel) { core.stackCheck(toplevel); }
     // A pending interrupt is delivered first; otherwise the stack is exhausted and the host's
     // stack-overflow hook throws.
     static void handleStackOverflowOrInterrupt(VmCore& core, Toplevel* toplevel);

@@ -34,19 +34,17 @@ constexpr const char* kCoreStringTexts[] = {
 };
 static_assert(std::size(kCoreStringTexts) == kCoreStringCount);
 
-// The shared strings come out sticky but still listed in the collector's zero-count table, where
-// the next reap would free them; this takes one out of the table. (A workaround until the string
-// context unlists them itself.)
-void unlistSticky(pelgc::GC* gc, String* shared) {
-    if (!shared->inZct()) return;
-    gc->zeroRefTable().removeListed(shared->composite());
-    shared->clearZctIndex();
-}
-
 }  // namespace
 
 VmCore::VmCore(pelgc::GC* gc, int32_t series)
-    : GCRoot(gc), StringContext(gc), series_(series), console_(this), sweepObserver_(gc, this) {
+    : GCRoot(gc),
+      StringContext(gc),
+      throwHooks_(*this),
+      thrower_(*this, throwHooks_),
+      callStack_(*this),
+      series_(series),
+      console_(this),
+      sweepObserver_(gc, this) {
     {
         std::lock_guard<std::mutex> guard(coreRegistryLock);
         coreRegistry().emplace_back(gc, this);
@@ -98,12 +96,8 @@ void VmCore::makeConstants() {
     // 1. The shared empty and one-unit strings, interned first so that every later string of that
     //    text (the constants among them) is the shared one.
     makeSharedStrings();
-    unlistSticky(gc(), emptyString());
     (void)internString(emptyString());
-    for (uint32_t unit = 0; unit < 128; ++unit) {
-        unlistSticky(gc(), oneUnitString(unit));
-        (void)internString(oneUnitString(unit));
-    }
+    for (uint32_t unit = 0; unit < 128; ++unit) (void)internString(oneUnitString(unit));
 
     // 2. The constant strings: interned static strings over the program's text, except
     //    "<anonymous>", which is static but never interned.
@@ -170,20 +164,15 @@ String* VmCore::newStringUTF16Swapped(const char16_t* units, int32_t length) {
     return String::createUTF16(this, swapped.data(), length);
 }
 
-String* VmCore::intToString(int32_t value) {
-    const auto text = NumericUtil::int32ToText(value, false);
-    return newStringLatin1(text.data(), static_cast<int32_t>(text.length()));
-}
+String* VmCore::intToString(int32_t value) { return NumericUtil::intToString(this, value, false); }
 
 String* VmCore::uintToString(uint32_t value) {
-    const auto text = NumericUtil::int32ToText(static_cast<int32_t>(value), true);
-    return newStringLatin1(text.data(), static_cast<int32_t>(text.length()));
+    return NumericUtil::intToString(this, static_cast<int32_t>(value), true);
 }
 
+// The shortest form depends on no compatibility switch.
 String* VmCore::doubleToString(double value) {
-    // (The running content's compatibility switches reach the formatter once the call stack exists.)
-    const auto text = NumericUtil::doubleToText(DoubleToTextMode::shortest, 15, value);
-    return newStringLatin1(text.data(), static_cast<int32_t>(text.length()));
+    return NumericUtil::doubleToString(this, DoubleToTextMode::shortest, 15, value);
 }
 
 String* VmCore::concatStrings(String* a, String* b) {

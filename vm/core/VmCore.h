@@ -13,18 +13,27 @@
 #include "vm/builtins/StringContext.h"
 #include "vm/core/Atom.h"
 #include "vm/core/BuiltinType.h"
+#include "vm/core/CallStack.h"
+#include "vm/core/CompatibilityFlags.h"
 #include "vm/core/CoreStrings.h"
+#include "vm/core/CoreThrowHooks.h"
+#include "vm/core/ErrorId.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/RegexCache.h"
+#include "vm/core/ScriptThrower.h"
 #include "vm/core/TextWriter.h"
 
 namespace vexcore {
 
 class CallFrame;
+class CodeContext;
+class ErrorClass;
+class MethodEnv;
 class MethodFilter;
 class NamespaceSet;
 class ObjectModelHooks;
 class OutputStream;
+class ScriptException;
 class ScriptObject;
 class Toplevel;
 class Traits;
@@ -103,6 +112,18 @@ public:
     virtual void stackOverflow(Toplevel* toplevel) = 0;
     // The stored locale index; -1 (not chosen) reads as 0.
     [[nodiscard]] virtual int32_t localeIndex();
+    // The message of a numbered error (its placeholders still in it): the core's own table, whose
+    // text shows only with a debugger attached. The host answers its own ids and texts.
+    [[nodiscard]] virtual String* getErrorMessage(int32_t id);
+    // The compatibility record of a level. The core's records are shared and immutable (one per
+    // level, see CompatibilityFlags::forLevel); a host returns a longer record of its own that it
+    // keeps alive as long as the core.
+    [[nodiscard]] virtual const CompatibilityFlags* createCompatibilityFlags(int32_t level);
+
+    // Asks the host for the level-35 record that code outside any code context runs under. The host
+    // calls it once after construction (a virtual hook cannot be reached from the constructor);
+    // until then that code runs under the core's own level-35 record.
+    void initDefaultCompatibilityFlags();
 
     // ---- The object model seam ---------------------------------------------------------------------
 
@@ -293,8 +314,39 @@ public:
     // The execution mode an "LS3JIT" value selects: 2 gives 1, 0 gives 2, other values 0.
     [[nodiscard]] static uint8_t executionModeFromConfig(int32_t value);
 
+    // ---- Errors and exceptions ---------------------------------------------------------------------
+    // The record of a throw stays in the core (scanned with it) until its catcher takes it with
+    // scriptThrower().takeException().
+
+    [[nodiscard]] CoreThrowHooks& throwHooks() { return throwHooks_; }
+    [[nodiscard]] ScriptThrower& scriptThrower() { return thrower_; }
+    // Builds the numbered error of a class and throws it; a1..a3 fill %1..%3 (any may be null).
+    [[noreturn]] void throwErrorV(ErrorClass& errorClass, ErrorId id, const String* a1 = nullptr,
+                                  const String* a2 = nullptr, const String* a3 = nullptr);
+    [[nodiscard]] String* formatErrorMessage(int32_t id, const String* a1 = nullptr, const String* a2 = nullptr,
+                                             const String* a3 = nullptr);
+    [[noreturn]] void throwAtom(Atom value);
+    [[noreturn]] void throwException(ScriptException* exception);
+
+    // ---- Frames ------------------------------------------------------------------------------------
+
+    [[nodiscard]] CallStack& callStack() { return callStack_; }
+    [[nodiscard]] const CallStack& callStack() const { return callStack_; }
+    [[nodiscard]] CodeContext* codeContext() const { return callStack_.codeContext(); }
+    [[nodiscard]] int32_t currentApiVersion() const { return callStack_.currentApiVersion(); }
+    [[nodiscard]] const CompatibilityFlags* currentCompatibilityFlags() const {
+        return callStack_.currentCompatibilityFlags();
+    }
+    [[nodiscard]] Namespace* defaultXmlNamespace() const { return callStack_.defaultXmlNamespace(); }
+
+    // ---- XML names and escaping ----------------------------------------------------------------------
+
+    // Null words and undefined are no name; anything else is tested in its string form.
+    [[nodiscard]] bool isXMLName(Atom value);
+    // The attribute-value form of the string form of any value.
+    [[nodiscard]] String* escapeAttributeValue(Atom value);
+
     // ---- Stack limit and interrupts ----------------------------------------------------------------
-    // (The frame queries, stack checks and interrupt delivery come with the call stack.)
 
     // Stores the real limit and, when no interrupt is pending, the effective one.
     void setStackLimit(uintptr_t limit);
@@ -304,11 +356,28 @@ public:
     // pending is deferred behind it.
     void requestInterrupt(int32_t reason);
     void clearInterrupt() { pendingInterrupt_.store(kNoInterrupt, std::memory_order_relaxed); }
+    // The pending reason, cleared in the same step, so that a request arriving meanwhile is either
+    // taken now or left pending for the next check, never lost.
+    [[nodiscard]] int32_t takeInterrupt() { return pendingInterrupt_.exchange(kNoInterrupt, std::memory_order_relaxed); }
     // The owning thread's check at its safe points.
     [[nodiscard]] int32_t pendingInterrupt() const { return pendingInterrupt_.load(std::memory_order_relaxed); }
     [[nodiscard]] bool interruptPending() const { return pendingInterrupt() != kNoInterrupt; }
     [[nodiscard]] int32_t deferredInterrupt() const { return deferredInterrupt_.load(std::memory_order_relaxed); }
     void setDeferredInterrupt(int32_t reason) { deferredInterrupt_.store(reason, std::memory_order_relaxed); }
+
+    // Below the stack limit, or with an interrupt pending: the pending interrupt is delivered, else
+    // the stack-overflow hook throws.
+    void stackCheck(Toplevel* toplevel) {
+        const char probe = 0;
+        if (reinterpret_cast<uintptr_t>(&probe) + 8 < stackLimit() || interruptPending()) {
+            handleStackOverflowOrInterrupt(toplevel);
+        }
+    }
+    void handleStackOverflowOrInterrupt(Toplevel* toplevel);
+    // Takes the pending reason; delivers it now, or defers it when now is false.
+    void handleInterrupt(Toplevel* toplevel, bool now);
+    // The interpreter's poll: builtin methods defer, content methods deliver.
+    void checkInterruptForMethod(const MethodEnv* env);
 
     // The innermost script frame and the innermost exception frame.
     [[nodiscard]] CallFrame* innermostFrame() const { return innermostFrame_; }
@@ -358,6 +427,12 @@ private:
     std::atomic<int32_t> deferredInterrupt_{kNoInterrupt};
     CallFrame* innermostFrame_ = nullptr;
     TryFrame* innermostTryFrame_ = nullptr;
+
+    // The throw machinery and the frame queries. They live in the core so that the collector,
+    // scanning the core, sees the exception in flight.
+    CoreThrowHooks throwHooks_;
+    ScriptThrower thrower_;
+    CallStack callStack_;
 
     // (The sampler state and the live-pool list join here.)
     InternTable stringTable_;

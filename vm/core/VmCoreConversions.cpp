@@ -86,10 +86,7 @@ String* VmCore::atomToString(Atom atom) {
         case kNamespaceTag: return atomNamespace(atom)->uri();
         case kUndefinedTag: return constant(CoreString::kUndefined);
         case kBooleanTag: return booleanString(atomBooleanValue(atom));
-        case kIntegerTag: {
-            const auto text = NumericUtil::int64ToText(atomIntegerValue(atom), 10, false);
-            return newStringLatin1(text->data(), static_cast<int32_t>(text->length()));
-        }
+        case kIntegerTag: return NumericUtil::int64ToString(this, atomIntegerValue(atom), 10, false);
         default: return doubleToString(atomDouble(atom));
     }
 }

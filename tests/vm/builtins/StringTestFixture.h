@@ -16,6 +16,8 @@ namespace vexcore::testing {
 // strings in it.
 class StringTest : public pelgc::testing::CollectorFixture {
 protected:
+    // The collector's policy and its stress switch (PELGC_STRESS) run collections during the tests.
+    bool collectsOnItsOwn() const override { return true; }
     void SetUp() override {
         CollectorFixture::SetUp();
         context_ = std::make_unique<StringContext>(&gc());

@@ -22,7 +22,7 @@ struct AtomKind {
     static Value value(int i) { return intAtom(i); }
     // What the list leaves in entries it created without a value: resize leaves the null value,
     // splice and insert without values leave the zero word.
-    static constexpr Value kResized = AtomWords::kNullAtom;
+    static constexpr Value kResized = kNullObjectAtom;
     static constexpr Value kZero = 0;
 };
 struct IntKind {

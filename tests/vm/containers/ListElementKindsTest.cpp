@@ -67,12 +67,12 @@ TEST_F(ListElementKindsTest, CountedPointersAreCountedOncePerEntryAndReleasedWhe
 
 TEST_F(ListElementKindsTest, ScriptValuesAreCountedByKindAndReleasedByEveryRemoval) {
     const AtomWord object = objectAtom();
-    const AtomWord string = AtomWords::fromPointer(block(), AtomWords::kStringTag);
-    const AtomWord number = AtomWords::fromPointer(block(), AtomWords::kDoubleTag);
+    const AtomWord string = pointerAtom(block(), kStringTag);
+    const AtomWord number = pointerAtom(block(), kDoubleTag);
     const AtomWord initial[] = {object, intAtom(3), string};
     BasicAtomValueList<CountingHeap> list(gc(), 3, initial);
-    EXPECT_EQ(CountingHeap::counts[AtomWords::heapPointerOf(object)], 1);
-    EXPECT_EQ(CountingHeap::counts[AtomWords::heapPointerOf(string)], 1);
+    EXPECT_EQ(CountingHeap::counts[atomHeapPointer(object)], 1);
+    EXPECT_EQ(CountingHeap::counts[atomHeapPointer(string)], 1);
 
     list.add(number);
     list.add(object);
@@ -81,8 +81,8 @@ TEST_F(ListElementKindsTest, ScriptValuesAreCountedByKindAndReleasedByEveryRemov
     // Splice releases the values it deletes, whether overwritten or dropped.
     const AtomWord replacement[] = {intAtom(9)};
     list.splice(0, 1, 3, replacement);
-    EXPECT_EQ(CountingHeap::counts[AtomWords::heapPointerOf(string)], 0);
-    EXPECT_EQ(CountingHeap::counts[AtomWords::heapPointerOf(object)], 1);
+    EXPECT_EQ(CountingHeap::counts[atomHeapPointer(string)], 0);
+    EXPECT_EQ(CountingHeap::counts[atomHeapPointer(object)], 1);
     ASSERT_EQ(list.length(), 3u);
     EXPECT_EQ(list.get(0), intAtom(9));
     EXPECT_EQ(list.get(1), number);
@@ -90,7 +90,7 @@ TEST_F(ListElementKindsTest, ScriptValuesAreCountedByKindAndReleasedByEveryRemov
     // Cut values are released and leave the null value behind.
     list.resize(1);
     EXPECT_EQ(CountingHeap::liveReferences(), 0);
-    EXPECT_EQ(list.storage()->entries()[2], AtomWords::kNullAtom);
+    EXPECT_EQ(list.storage()->entries()[2], kNullObjectAtom);
 
     list.add(object);
     list.release();

@@ -17,8 +17,8 @@
 
 namespace vexcore::testing {
 
-// A heap twin for the lists: stores like the real heap access, and keeps what the collector will
-// need to see: a count per referenced object (counted stores and releases), every barriered store
+// A heap twin for the lists: stores like the real heap access, and keeps what the collector
+// sees: a count per referenced object (counted stores and releases), every barriered store
 // with its container, every publish of a storage block, and every block marked by a tracer.
 struct CountingHeap {
     struct Store {
@@ -88,23 +88,22 @@ struct CountingHeap {
     static void reverseSlots(pelgc::GC* gc, void* container, size_t offset, size_t count) {
         ListHeapAccess::reverseSlots(gc, container, offset, count);
     }
-    static void traceObject(pelgc::GC*, const void* object) {
+    // Records every block a tracer reports; while the collector marks, it also gets to see it, so
+    // that collections during a test keep the lists' entries alive.
+    static void traceObject(pelgc::GC* gc, const void* object) {
         if (object != nullptr) traced.push_back(object);
+        if (gc->isMarking()) ListHeapAccess::traceObject(gc, object);
     }
     static void addExternalMemory(pelgc::GC* gc, size_t bytes) { ListHeapAccess::addExternalMemory(gc, bytes); }
     static void removeExternalMemory(pelgc::GC* gc, size_t bytes) { ListHeapAccess::removeExternalMemory(gc, bytes); }
 
 private:
     // Object, string and namespace values are counted; boxed doubles and immediates are not.
-    [[nodiscard]] static bool isCounted(AtomWord atom) {
-        const AtomWord tag = AtomWords::tagOf(atom);
-        return AtomWords::heapPointerOf(atom) != nullptr && tag != AtomWords::kDoubleTag;
-    }
     static void countAtom(AtomWord atom) {
-        if (isCounted(atom)) ++counts[AtomWords::heapPointerOf(atom)];
+        if (isCountedAtom(atom)) ++counts[atomPointer(atom)];
     }
     static void releaseAtom(AtomWord atom) {
-        if (isCounted(atom)) --counts[AtomWords::heapPointerOf(atom)];
+        if (isCountedAtom(atom)) --counts[atomPointer(atom)];
     }
 };
 
@@ -128,7 +127,7 @@ protected:
 
     // A collected block of 16 bytes and a value referring to it.
     [[nodiscard]] void* block() { return gc_->alloc(16); }
-    [[nodiscard]] AtomWord objectAtom() { return AtomWords::fromPointer(block(), AtomWords::kObjectTag); }
+    [[nodiscard]] AtomWord objectAtom() { return pointerAtom(block(), kObjectTag); }
     [[nodiscard]] Counted* counted() { return new (gc_.get()) Counted(); }
 
     pelgc::GCHeap* heap_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCPageHeader.h"
+#include "tests/platform/gc/TestObjects.h"
 #include "tests/vm/containers/ListTestSupport.h"
 #include "vm/containers/AtomValueList.h"
 #include "vm/containers/DataList.h"
@@ -40,13 +41,13 @@ TEST_F(ListTraceTest, TheAtomTracerMarksHeapValuesInSlicesOf250) {
         switch (i % 5) {
             case 0: {
                 void* object = block();
-                list.add(AtomWords::fromPointer(object, AtomWords::kObjectTag));
+                list.add(pointerAtom(object, kObjectTag));
                 expected.push_back(object);
                 break;
             }
             case 1: {
                 void* number = block();
-                list.add(AtomWords::fromPointer(number, AtomWords::kDoubleTag));
+                list.add(pointerAtom(number, kDoubleTag));
                 expected.push_back(number);
                 break;
             }
@@ -54,14 +55,16 @@ TEST_F(ListTraceTest, TheAtomTracerMarksHeapValuesInSlicesOf250) {
                 list.add(intAtom(i));
                 break;
             case 3:
-                list.add(AtomWords::kNullAtom);
+                list.add(kNullObjectAtom);
                 break;
             default:
-                list.add(AtomWords::kStringTag);  // the null string
+                list.add(kNullStringAtom);
                 break;
         }
     }
     auto* storage = list.storage();
+    // Collections during the set-up traced the list too.
+    CountingHeap::traced.clear();
     const auto sliceOf = [&](size_t first, size_t last) {
         return std::vector<const void*>(expected.begin() + first, expected.begin() + last);
     };
@@ -86,6 +89,7 @@ TEST_F(ListTraceTest, PointerTracersMarkTheNonNullEntriesInUse) {
     void* removed = block();
     for (void* entry : std::vector<void*>{a, nullptr, removed, b}) list.add(entry);
     (void)list.removeAt(2);
+    CountingHeap::traced.clear();
     EXPECT_EQ(traceAll(gc(), list.storage()), 1);
     EXPECT_EQ(CountingHeap::traced, (std::vector<const void*>{a, b}));
 
@@ -94,6 +98,7 @@ TEST_F(ListTraceTest, PointerTracersMarkTheNonNullEntriesInUse) {
     RCList<testing::Counted, CountingHeap> countedList(gc(), 0);
     countedList.add(nullptr);
     countedList.add(counted);
+    CountingHeap::traced.clear();
     EXPECT_FALSE(countedList.storage()->trace(gc(), 0));
     EXPECT_EQ(CountingHeap::traced, (std::vector<const void*>{counted}));
 }
@@ -101,6 +106,7 @@ TEST_F(ListTraceTest, PointerTracersMarkTheNonNullEntriesInUse) {
 TEST_F(ListTraceTest, AnExactly250EntryListIsOneSlice) {
     GCList<void, CountingHeap> list(gc(), 0);
     for (int i = 0; i < 250; ++i) list.add(block());
+    CountingHeap::traced.clear();
     EXPECT_FALSE(list.storage()->trace(gc(), 0));
     EXPECT_EQ(CountingHeap::traced.size(), 250u);
 }
@@ -117,6 +123,7 @@ TEST_F(ListTraceTest, AGivenUpBlockMarksNothing) {
 
 TEST_F(ListTraceTest, TheHeaderTraceMarksTheStorageBlockOfTracedListsOnly) {
     BasicAtomValueList<CountingHeap> values(gc(), 0);
+    CountingHeap::traced.clear();
     values.gcTrace(gc());
     EXPECT_EQ(CountingHeap::traced, (std::vector<const void*>{values.storage()}));
 
@@ -129,6 +136,33 @@ TEST_F(ListTraceTest, TheHeaderTraceMarksTheStorageBlockOfTracedListsOnly) {
     DataList<int32_t> numbers(gc(), 0);
     numbers.gcTrace(gc());
     EXPECT_EQ(gc()->findBeginning(numbers.storage()), nullptr);
+}
+
+// Fills the lists with entries that nothing but the lists refers to once this frame is gone.
+[[gnu::noinline]] void fillWithFreshEntries(pelgc::GC* gc, GCList<void>& blocks,
+                                            RCList<pelgc::testing::Counted>& counted, AtomValueList& values) {
+    for (int i = 0; i < 100; ++i) {
+        blocks.add(gc->alloc(16));
+        counted.add(new (gc) pelgc::testing::Counted());
+        values.add(pointerAtom(new (gc) pelgc::testing::Counted(), kObjectTag));
+    }
+}
+
+TEST_F(ListTraceTest, ACollectionKeepsEveryEntryOfALiveList) {
+    GCList<void> blocks(gc(), 0);
+    RCList<pelgc::testing::Counted> counted(gc(), 0);
+    AtomValueList values(gc(), 0);
+    fillWithFreshEntries(gc(), blocks, counted, values);
+
+    gc()->collect();
+    for (uint32_t i = 0; i < 100; ++i) {
+        EXPECT_TRUE(pelgc::testing::isLive(*gc(), blocks.get(i))) << "a block only the list refers to, " << i;
+        EXPECT_TRUE(pelgc::testing::isLive(*gc(), counted.get(i)));
+        EXPECT_EQ(counted.get(i)->count(), 1u) << "the list's reference is counted";
+        auto* value = static_cast<pelgc::RCObject*>(atomPointer(values.get(i)));
+        EXPECT_TRUE(pelgc::testing::isLive(*gc(), value));
+        EXPECT_EQ(value->count(), 1u);
+    }
 }
 
 }  // namespace

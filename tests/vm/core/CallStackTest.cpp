@@ -55,9 +55,9 @@ class CallStackTest : public ThrowTest {
 protected:
     void SetUp() override {
         ThrowTest::SetUp();
-        core().callStack.setMethodFrameInfo(&frameInfo_);
+        core().callStack().setMethodFrameInfo(&frameInfo_);
     }
-    CallStack& stack() { return core().callStack; }
+    CallStack& stack() { return core().callStack(); }
     FakeFrameInfo frameInfo_;
 };
 

@@ -102,6 +102,8 @@ public:
 // A collector with a TestCore over it and the fake object model installed.
 class CoreTest : public pelgc::testing::CollectorFixture {
 protected:
+    // The collector's policy and its stress switch (PELGC_STRESS) run collections during the tests.
+    bool collectsOnItsOwn() const override { return true; }
     void SetUp() override {
         CollectorFixture::SetUp();
         core_.reset(new TestCore(&gc()));

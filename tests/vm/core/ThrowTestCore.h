@@ -8,7 +8,6 @@
 
 #include "tests/platform/gc/CollectorFixture.h"
 #include "vm/builtins/String.h"
-#include "vm/core/CallStack.h"
 #include "vm/core/CoreThrowHooks.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ScriptException.h"
@@ -19,20 +18,21 @@
 namespace vexcore::testing {
 
 // A core whose host hooks a test can steer: the default API version, and interrupt and
-// stack-overflow hooks that throw a plain script value through the core's thrower.
+// stack-overflow hooks that throw a plain script value through the core's thrower. `hooks` and
+// `thrower` name the core's own throw hooks and thrower.
 class ThrowTestCore final : public VmCore {
 public:
-    explicit ThrowTestCore(pelgc::GC* gc) : VmCore(gc, 0), hooks(*this), thrower(*this, hooks), callStack(*this) {}
+    explicit ThrowTestCore(pelgc::GC* gc) : VmCore(gc, 0) {}
 
     int32_t defaultApiVersion() override { return defaultVersion; }
     void interrupt(Toplevel*, int32_t reason) override {
         interruptsDelivered.push_back(reason);
         if (interruptReturns) return;
-        thrower.throwAtom(intToAtom(-reason));
+        throwAtom(intToAtom(-reason));
     }
     void stackOverflow(Toplevel*) override {
         ++overflows;
-        thrower.throwAtom(intToAtom(-1023));
+        throwAtom(intToAtom(-1023));
     }
 
     int32_t defaultVersion = 70;
@@ -40,9 +40,8 @@ public:
     std::vector<int32_t> interruptsDelivered;
     int overflows = 0;
 
-    CoreThrowHooks hooks;
-    ScriptThrower thrower;
-    CallStack callStack;
+    CoreThrowHooks& hooks = throwHooks();
+    ScriptThrower& thrower = scriptThrower();
 };
 
 // An error class whose objects are records kept by the test: the thrown atom is the integer index of
@@ -78,6 +77,8 @@ public:
 // A collector with a ThrowTestCore over it.
 class ThrowTest : public pelgc::testing::CollectorFixture {
 protected:
+    // The collector's policy and its stress switch (PELGC_STRESS) run collections during the tests.
+    bool collectsOnItsOwn() const override { return true; }
     void SetUp() override {
         CollectorFixture::SetUp();
         core_ = std::make_unique<ThrowTestCore>(&gc());

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gc/RCObject.h"
+#include "tests/vm/core/CoreTestSupport.h"
+#include "vm/core/AtomTable.h"
+
+namespace vexcore::testing {
+
+// A plain counted collected object that stands in for a script object where only identity, the
+// reference count and survival matter.
+class CountedThing final : public pelgc::RCObject {
+public:
+    explicit CountedThing(int* deaths = nullptr) : deaths_(deaths) {}
+    ~CountedThing() override {
+        if (deaths_ != nullptr) ++*deaths_;
+    }
+
+private:
+    int* deaths_;
+};
+
+// A core, and one table on the test's own memory that the test initialises as it needs.
+class AtomTableTest : public CoreTest {
+protected:
+    void TearDown() override {
+        table.destroy();
+        CoreTest::TearDown();
+    }
+
+    [[nodiscard]] Atom name(const char* text) { return stringAtom(core().internStringLatin1(text)); }
+    [[nodiscard]] static Atom integer(int64_t value) { return integerAtom(value); }
+    [[nodiscard]] Atom object(int* deaths = nullptr) { return pointerAtom(new (&gc()) CountedThing(deaths), kObjectTag); }
+    [[nodiscard]] static uint32_t countOf(Atom counted) {
+        return static_cast<pelgc::RCObject*>(atomPointer(counted))->count();
+    }
+    // The keys in enumeration order.
+    [[nodiscard]] std::vector<Atom> enumerate() {
+        std::vector<Atom> keys;
+        for (int32_t i = table.nextIndex(0); i != 0; i = table.nextIndex(i)) keys.push_back(table.keyAt(i));
+        return keys;
+    }
+
+    AtomTable table;
+};
+
+}  // namespace vexcore::testing

@@ -1,0 +1,142 @@
+#include "tests/vm/core/BlockTestSupport.h"
+#include "vm/builtins/String.h"
+#include "vm/core/ResolvedSignature.h"
+#include "vm/runtime/TraitsBindings.h"
+
+namespace vexcore::testing {
+namespace {
+
+class MethodInfoTest : public BlockTest {
+protected:
+    std::string nameOf(MethodInfo* method) { return utf8(method->getMethodName()); }
+};
+
+TEST_F(MethodInfoTest, TraitsGiveFlagsAndDisplayNames) {
+    BlockModel model;
+    const uint32_t getter = model.method({}, 0, "x");
+    const uint32_t setter = model.method({model.name("int")}, model.name("void"), "x");
+    const uint32_t plain = model.method({}, 0, "move");
+    const uint32_t loose = model.method();
+    lb::Trait get = lb::Trait::methodOf(lb::TraitKind::Getter, model.name("x"), getter);
+    lb::Trait set = lb::Trait::methodOf(lb::TraitKind::Setter, model.name("x"), setter);
+    lb::Trait move = lb::Trait::methodOf(lb::TraitKind::Method, model.name("move"), plain);
+    move.isFinal = true;
+    model.addClass("Foo", "Object", {get, set, move});
+    model.addScript();
+    PoolObject* pool = load(model.bytes());
+    Traits* classTraits = pool->getClass(0);
+
+    EXPECT_TRUE(pool->getMethod(getter)->isGetter());
+    EXPECT_TRUE(pool->getMethod(setter)->isSetter());
+    EXPECT_TRUE(pool->getMethod(plain)->isFinal());
+    EXPECT_TRUE(pool->getMethod(plain)->hasFlag(MethodInfo::kHasDeclarer));
+    EXPECT_EQ(nameOf(pool->getMethod(setter)), "Foo/set x");
+    EXPECT_EQ(nameOf(pool->getMethod(getter)), "Foo/get x");
+    EXPECT_EQ(nameOf(pool->getMethod(plain)), "Foo/move");
+    EXPECT_EQ(nameOf(classTraits->init()), "Foo$cinit");
+    EXPECT_EQ(nameOf(classTraits->instanceTraits()->init()), "Foo");
+    EXPECT_EQ(nameOf(pool->getScript(0)->init()), "global$init");
+    EXPECT_EQ(nameOf(pool->getMethod(loose)), "MethodInfo-" + std::to_string(loose));
+}
+
+TEST_F(MethodInfoTest, SignatureHoldsTypesDefaultsAndFrame) {
+    BlockModel model;
+    const uint32_t intName = model.name("int");
+    const uint32_t f = model.method({intName, intName}, model.name("Number"), "f", 0,
+                                    {lb::ConstantValue{model.pools.intIndex(42), lb::ConstantKind::Int}});
+    model.body(f);
+    model.addScript();
+    PoolObject* pool = load(model.bytes());
+    MethodInfo* method = pool->getMethod(f);
+    (void)method->resolveSignature(reporter_.get());
+    ResolvedSignature* signature = method->getSignature();
+    EXPECT_EQ(signature->paramCount(), 2);
+    EXPECT_EQ(signature->optionalCount(), 1);
+    EXPECT_EQ(signature->defaultValue(2), VmCore::intToAtom(42));
+    EXPECT_EQ(signature->paramType(1), domain_->findClass(interned("int"), publicNs()));
+    EXPECT_EQ(signature->returnType(), loader_->numberTraits());
+    EXPECT_EQ(signature->argumentAreaSize(), 24);
+    EXPECT_EQ(signature->frameSize(), 1 + 1 + 1);
+    EXPECT_NE(signature->codePos(), 0u);
+    EXPECT_TRUE(method->hasFlag(MethodInfo::kSignatureResolved));
+}
+
+TEST_F(MethodInfoTest, FunctionClosuresWithUntypedParametersTakeAnyArguments) {
+    BlockModel model;
+    const uint32_t f = model.method({0, 0});
+    model.body(f);
+    model.addScript();
+    PoolObject* pool = load(model.bytes());
+    MethodInfo* method = pool->getMethod(f);
+    method->makeFunction(reporter_.get(), reinterpret_cast<void*>(0x1000), loader_->objectTraits());
+    ResolvedSignature* signature = method->getSignature();
+    EXPECT_TRUE(method->hasExtraFlag(MethodInfo::kLooseArity));
+    EXPECT_TRUE(signature->acceptsExtraArguments());
+    EXPECT_EQ(signature->optionalCount(), 2);
+    EXPECT_EQ(signature->defaultValue(1), kUndefinedAtom);
+    // A traits-bound method cannot become a closure.
+    EXPECT_EQ(errorOf([&] { pool->getScript(0)->init()->makeFunction(reporter_.get(), nullptr, nullptr); }), 1107);
+}
+
+TEST_F(MethodInfoTest, SyntheticAndReadyEntryMethods) {
+    BlockModel model;
+    model.addScript();
+    PoolObject* pool = load(model.bytes());
+    Traits* script = pool->getScript(0);
+    MethodInfo* synthetic = MethodInfo::createSynthetic(script);
+    EXPECT_EQ(synthetic->methodId(), -1);
+    EXPECT_TRUE(synthetic->hasFlag(MethodInfo::kExpectsBody));
+    EXPECT_TRUE(synthetic->hasFlag(MethodInfo::kSignatureResolved));
+    ResolvedSignature* signature = synthetic->getSignature();
+    EXPECT_EQ(signature->returnType(), loader_->voidTraits());
+    EXPECT_EQ(signature->maxStack(), 2);
+    EXPECT_EQ(signature->localCount(), 1);
+    EXPECT_EQ(signature->scopeRange(), 0);
+    EXPECT_EQ(signature->argumentAreaSize(), 8);
+
+    MethodInfo* ready = MethodInfo::createWithEntry(script, 0x4000, 0x5000, 7);
+    EXPECT_TRUE(ready->isNative());
+    EXPECT_TRUE(ready->hasExtraFlag(MethodInfo::kCompiledEntry));
+    EXPECT_FALSE(ready->expectsBody());
+    EXPECT_EQ(ready->methodId(), 7);
+}
+
+TEST_F(MethodInfoTest, EvictedSignaturesAreRebuiltEqual) {
+    BlockModel model;
+    const uint32_t a = model.method({model.name("int")}, model.name("String"));
+    const uint32_t b = model.method();
+    model.addScript();
+    PoolObject* pool = load(model.bytes());
+    loader_->signatureCache().setCapacity(1);
+    ResolvedSignature* first = pool->getMethod(a)->resolveSignature(reporter_.get())->getSignature();
+    Traits* returnType = first->returnType();
+    (void)pool->getMethod(b)->resolveSignature(reporter_.get());
+    EXPECT_FALSE(loader_->signatureCache().contains(first));
+    // What the collector does when it frees the evicted signature.
+    gc().clearWeakRef(first);
+    ResolvedSignature* again = pool->getMethod(a)->getSignature();
+    EXPECT_EQ(again->returnType(), returnType);
+    EXPECT_EQ(again->paramCount(), 1);
+}
+
+TEST_F(MethodInfoTest, TypedArgumentsRoundTrip) {
+    BlockModel model;
+    const uint32_t f = model.method();
+    model.addScript();
+    PoolObject* pool = load(model.bytes());
+    MethodInfo* method = pool->getMethod(f);
+    method->setFlag(MethodInfo::kTypedArguments);
+    const uint8_t types[] = {4, 5, 6, 7};
+    uint64_t storage[4] = {};
+    method->unboxArgument(VmCore::intToAtom(-3), storage, 0, types);
+    method->unboxArgument(VmCore::intToAtom(9), storage, 1, types);
+    method->unboxArgument(kTrueAtom, storage, 2, types);
+    method->unboxArgument(core().allocDouble(2.5), storage, 3, types);
+    EXPECT_EQ(method->boxArgument(storage, 0, types), VmCore::intToAtom(-3));
+    EXPECT_EQ(method->boxArgument(storage, 1, types), VmCore::intToAtom(9));
+    EXPECT_EQ(method->boxArgument(storage, 2, types), kTrueAtom);
+    EXPECT_EQ(atomDouble(method->boxArgument(storage, 3, types)), 2.5);
+}
+
+}  // namespace
+}  // namespace vexcore::testing

@@ -1,0 +1,63 @@
+#include "vm/core/BlockEnv.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/gc/GC.h"
+#include "vm/core/BlockEnvDefinitionCache.h"
+#include "vm/core/MethodInfo.h"
+#include "vm/core/PoolObject.h"
+#include "vm/core/VmCore.h"
+
+namespace vexcore {
+
+BlockEnv::BlockEnv(PoolObject* pool, DomainEnv* domainEnv, CodeContext* codeContext, uint32_t methodCount)
+    : pool_(pool), domainEnv_(domainEnv), codeContext_(codeContext), core_(*pool->core()), methodCount_(methodCount) {}
+
+BlockEnv* BlockEnv::create(PoolObject* pool, DomainEnv* domainEnv, CodeContext* codeContext) {
+    pelgc::GC* gc = pool->core()->gc();
+    const uint32_t methods = pool->methodCount();
+    void* memory = gc->allocExtra(sizeof(BlockEnv), std::size_t{methods} * sizeof(MethodEnv*), GCObject::kDefaultFlags);
+    auto* env = ::new (memory) BlockEnv(pool, domainEnv, codeContext, methods);
+    // The definition cache, and the counters only a debugger reads. The environment is not reachable
+    // from any marked object yet, but a collection may run between the allocations.
+    gc->writeBarrier(env, &env->definitionCache_, BlockEnvDefinitionCache::create(gc, pool->multinameCount()));
+    if (env->core_.throwHooks().debugger() != nullptr && methods != 0) {
+        gc->writeBarrier(env, &env->invocationCounters_, gc->alloc(std::size_t{methods} * sizeof(int64_t), pelgc::GC::kZero));
+    }
+    return env;
+}
+
+bool BlockEnv::registerMethodEnv(MethodInfo* method, MethodEnv* env) {
+    const int32_t index = method->methodId() - pool_->firstMethodId();
+    if (method->methodId() < 0 || pool_->firstMethodId() < 0 || index < 0 ||
+        static_cast<uint32_t>(index) >= methodCount_) {
+        return false;
+    }
+    MethodEnv*& slot = methodEnvs()[index];
+    if (slot != nullptr) {
+        if (core_.isVerbose(VmCore::kVerboseTraits)) {
+            method->writeTo(core_.console().writeCString("WARNING: tried to re-register global MethodEnv for "))
+                .writeChar('\n');
+        }
+        return false;
+    }
+    gc()->writeBarrier(this, &slot, env);
+    return true;
+}
+
+bool BlockEnv::trace(pelgc::GC* gc, std::size_t cursor) {
+    if (cursor == 0) {
+        gc->traceObject(pool_);
+        gc->traceObject(domainEnv_);
+        gc->traceObject(invocationCounters_);
+        gc->traceObject(definitionCache_);
+    }
+    // The method environments, 250 per step.
+    const std::size_t first = cursor * kTraceStep;
+    const std::size_t last = std::min<std::size_t>(first + kTraceStep, methodCount_);
+    for (std::size_t i = first; i < last; ++i) gc->traceObject(methodEnvs()[i]);
+    return last < methodCount_;
+}
+
+}  // namespace vexcore

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gc/GCObject.h"
+
+namespace vexcore {
+
+class BlockEnvDefinitionCache;
+class CodeContext;
+class DomainEnv;
+class MethodEnv;
+class MethodInfo;
+class PoolObject;
+class VmCore;
+
+// The run-time environment of one loaded block in one domain environment: the code context its code
+// runs under, the cache of resolved global definitions, the invocation counters a debugger reads,
+// and one method-environment slot per method of the block (filled by the method environments as
+// they are made; the first environment of a method stays).
+class BlockEnv final : public pelgc::GCObject {
+public:
+    static constexpr std::size_t kTraceStep = 250;
+
+    // Made once per loaded block and code context, before the block's scripts run. The invocation
+    // counters exist only while the core has a debugger.
+    [[nodiscard]] static BlockEnv* create(PoolObject* pool, DomainEnv* domainEnv, CodeContext* codeContext);
+
+    [[nodiscard]] PoolObject* pool() const { return pool_; }
+    [[nodiscard]] DomainEnv* domainEnv() const { return domainEnv_; }
+    // Owned by the host, which keeps it alive as long as its code can run.
+    [[nodiscard]] CodeContext* codeContext() const { return codeContext_; }
+    [[nodiscard]] VmCore& core() const { return core_; }
+    [[nodiscard]] BlockEnvDefinitionCache* definitionCache() const { return definitionCache_; }
+    // Null without a debugger.
+    [[nodiscard]] int64_t* invocationCounters() const { return invocationCounters_; }
+
+    [[nodiscard]] uint32_t methodEnvCount() const { return methodCount_; }
+    [[nodiscard]] MethodEnv* methodEnv(uint32_t methodIndex) const { return methodEnvs()[methodIndex]; }
+    // Files env as the environment of method (by its id within the pool). False, with the first
+    // environment kept, when one is filed already or the method has no id in this block; the
+    // "traits" verbose word reports the repeated registration.
+    bool registerMethodEnv(MethodInfo* method, MethodEnv* env);
+
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+private:
+    BlockEnv(PoolObject* pool, DomainEnv* domainEnv, CodeContext* codeContext, uint32_t methodCount);
+    [[nodiscard]] MethodEnv** methodEnvs() const {
+        return reinterpret_cast<MethodEnv**>(const_cast<BlockEnv*>(this) + 1);
+    }
+
+    PoolObject* pool_;
+    DomainEnv* domainEnv_;
+    CodeContext* codeContext_;
+    int64_t* invocationCounters_ = nullptr;
+    VmCore& core_;
+    BlockEnvDefinitionCache* definitionCache_ = nullptr;
+    const uint32_t methodCount_;
+    // Followed by methodCount_ method-environment slots.
+};
+
+}  // namespace vexcore

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "vm/core/ClassClosure.h"
+
+namespace vexcore {
+
+// The class object of the class Class: registers itself with its toplevel, and refuses `new`.
+class ClassClass final : public ClassClosure {
+public:
+    explicit ClassClass(DispatchTable* classTable);
+
+    // TypeError #1115 naming "Class$".
+    Atom construct(int32_t argc, Atom* argv) override;
+};
+
+}  // namespace vexcore

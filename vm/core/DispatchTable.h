@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gc/GCObject.h"
+
+namespace pelgc {
+class GC;
+}
+
+namespace vexcore {
+
+class ClassClosure;
+class DispatchTableLinker;
+class MethodEnv;
+class ScopeChain;
+class ScriptObject;
+class ScriptObjectToplevel;
+class Traits;
+
+// The class binding of script objects: the toplevel their operations throw and call through, the
+// traits that lay them out, the base class's table, the scope chain their methods close over, and the
+// method environment of every dispatch slot of the traits' bindings. A class object's table also
+// names the table of its instances; every table names its initialiser's environment and the procedure
+// that makes instances.
+//
+// A table is made unlinked and linked once on first use of its class, activation or catch scope;
+// a slot whose method is the base traits' method at the same index holds the base table's very
+// environment, so environments are shared down the class tree until a method is overridden. Fields
+// change while the collector may be marking, so every store goes through the write barrier.
+class DispatchTable final : public pelgc::GCObject {
+public:
+    static constexpr int32_t kInterfaceBucketCount = 7;
+    static constexpr std::size_t kTraceStep = 250;
+
+    // How instances of a class are made: the class object in, the new unconstructed instance out.
+    using CreateInstanceProc = ScriptObject* (*)(ClassClosure* classObject);
+
+    // An unlinked table with room for one environment per dispatch slot of traits' bindings (at least
+    // one). The instance-creation procedure is the base table's, or for a table without base the one
+    // that refuses to make instances.
+    [[nodiscard]] static DispatchTable* create(pelgc::GC* gc, ScriptObjectToplevel* toplevel, Traits* traits,
+                                               DispatchTable* base, ScopeChain* scope);
+
+    [[nodiscard]] ScriptObjectToplevel* toplevel() const { return toplevel_; }
+    [[nodiscard]] Traits* traits() const { return traits_; }
+    // Null at the root of the class chain and for catch scopes.
+    [[nodiscard]] DispatchTable* base() const { return base_; }
+    [[nodiscard]] ScopeChain* scope() const { return scope_; }
+
+    // The initialiser's environment (constructor, class or script initialiser); null until linked.
+    [[nodiscard]] MethodEnv* init() const { return init_; }
+    void setInit(MethodEnv* init);
+    // For a class object's table: the table of its instances; else null.
+    [[nodiscard]] DispatchTable* instanceTable() const { return instanceTable_; }
+    void setInstanceTable(DispatchTable* table);
+    [[nodiscard]] CreateInstanceProc createInstance() const { return createInstance_; }
+    void setCreateInstance(CreateInstanceProc proc) { createInstance_ = proc; }
+
+    [[nodiscard]] bool isLinked() const { return linked_; }
+    // The environments of the dispatch slots (a getter at index i, its setter at i + 1).
+    [[nodiscard]] uint32_t methodCount() const { return methodCount_; }
+    [[nodiscard]] MethodEnv* methodEnv(uint32_t index) const { return methods()[index]; }
+    void setMethodEnv(uint32_t index, MethodEnv* env);
+    // Interface buckets: each holds an object callable like a method environment (a resolver, a
+    // conflict stub or the one implementing environment); null until the execution manager fills them.
+    [[nodiscard]] void* interfaceBucket(int32_t index) const { return interfaceBuckets_[index]; }
+    void setInterfaceBucket(int32_t index, void* bucket);
+    [[nodiscard]] uint64_t traitsWord() const { return traitsWord_; }
+
+    // Creates the method environments once (a linked table returns at once): resolves the traits if
+    // needed (recording the scope's types as their declaring scope), makes the initialiser's
+    // environment, shares or makes each slot's environment, then has the interface resolvers
+    // installed. An empty slot stays null and is reported under the "traits" verbose word.
+    void link(ScopeChain* scope, DispatchTableLinker& linker);
+
+    // The fixed part, one word per slot, and the size of every bound method not shared with the base
+    // traits, over the whole base chain.
+    [[nodiscard]] std::size_t bytesUsed() const;
+
+    // The fixed pointers, then the slots 250 per step.
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+private:
+    DispatchTable(ScriptObjectToplevel* toplevel, Traits* traits, DispatchTable* base, ScopeChain* scope,
+                  uint32_t methodCount);
+    [[nodiscard]] MethodEnv** methods() const {
+        return reinterpret_cast<MethodEnv**>(const_cast<DispatchTable*>(this) + 1);
+    }
+    void linkSlot(uint32_t index, ScopeChain* scope, DispatchTableLinker& linker);
+
+    // Set once at construction, before the table is reachable.
+    ScriptObjectToplevel* const toplevel_;
+    MethodEnv* init_ = nullptr;
+    DispatchTable* const base_;
+    DispatchTable* instanceTable_ = nullptr;
+    Traits* const traits_;
+    CreateInstanceProc createInstance_;
+    bool linked_ = false;
+    void* interfaceBuckets_[kInterfaceBucketCount] = {};
+    // Copied from the traits at construction; not a collected reference.
+    uint64_t traitsWord_ = 0;
+    ScopeChain* const scope_;
+    const uint32_t methodCount_;
+    // Followed by methodCount_ environment slots.
+};
+
+}  // namespace vexcore

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gc/GCObject.h"
+#include "vm/bytearray/DomainMemorySubscriber.h"
+
+namespace vexcore {
+
+class ByteArray;
+class Domain;
+class DomainPointerMap;
+class MethodInfo;
+class ScriptEnv;
+class Toplevel;
+class VmCore;
+
+// The run-time side of a domain for one toplevel: the environments of the scripts loaded into it,
+// and the global memory that compiled code reads and writes directly through base and size. The
+// memory is a byte array's bytes once one is installed, else a zeroed 1024-byte default buffer, so
+// accesses are valid from the start. A guard block outside the object keeps encoded copies of the
+// memory fields; every change re-encodes it and every use may check it.
+//
+// The chain is this environment, then the base environment's chain; it is fixed at creation.
+class DomainEnv final : public pelgc::GCObject, public DomainMemorySubscriber {
+public:
+    static constexpr uint32_t kDefaultMemorySize = 1024;
+    static constexpr uint32_t kMaxMemorySize = 0x7FFFFFFF;
+
+    // The guard block: default memory ^ B, base ^ B, size ^ C, base ^ size ^ B.
+    struct Guard {
+        uintptr_t defaultMemory;
+        uintptr_t base;
+        uint64_t size;
+        uintptr_t combined;
+    };
+    static_assert(sizeof(Guard) == 32);
+
+    // (The core's weak list of environments joins here with the core's environment bookkeeping.)
+    [[nodiscard]] static DomainEnv* create(VmCore& core, Domain* domain, DomainEnv* base);
+    // Frees the default memory and the guard and leaves the byte array's subscription.
+    ~DomainEnv() override;
+
+    [[nodiscard]] VmCore& core() const { return core_; }
+    [[nodiscard]] Domain* domain() const { return domain_; }
+    [[nodiscard]] DomainEnv* base() const { return chainLength_ > 1 ? chain()[1] : nullptr; }
+    [[nodiscard]] int32_t chainLength() const { return chainLength_; }
+    [[nodiscard]] DomainEnv* chainAt(int32_t index) const { return chain()[index]; }
+
+    // This environment's toplevel, else the first base environment's that has one, else null.
+    [[nodiscard]] Toplevel* toplevel() const;
+    void setToplevel(Toplevel* toplevel);
+
+    // The environment of a script initialiser registered here, or null.
+    [[nodiscard]] ScriptEnv* scriptEnv(const MethodInfo* script) const;
+    void setScriptEnv(MethodInfo* script, ScriptEnv* env);
+
+    // ---- Global memory -----------------------------------------------------------------------------
+
+    [[nodiscard]] uint8_t* memoryBase() const { return memoryBase_; }
+    [[nodiscard]] uint32_t memorySize() const { return memorySize_; }
+    [[nodiscard]] uint8_t* defaultMemory() const { return defaultMemory_; }
+    [[nodiscard]] ByteArray* memoryObject() const { return memoryObject_; }
+    // Installs array's bytes as the global memory (null returns to the default memory). False, with
+    // nothing changed, when the array refuses the subscription. The caller keeps the array alive
+    // while it is installed.
+    [[nodiscard]] bool setGlobalMemory(ByteArray* array);
+    // The array's bytes moved or resized: checks the guard, then stores base and size (below 1024
+    // bytes, the default memory) and re-encodes the guard.
+    void globalMemoryChanged(uint8_t* base, uint32_t size);
+    void domainMemoryChanged(uint8_t* base, uint32_t length) noexcept override { globalMemoryChanged(base, length); }
+    // Whether base and size agree with the guard (compiled code's check before an access).
+    [[nodiscard]] bool guardMatches(const uint8_t* base, uint32_t size) const;
+
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+private:
+    DomainEnv(VmCore& core, Domain* domain, int32_t chainLength);
+    [[nodiscard]] DomainEnv** chain() const {
+        return reinterpret_cast<DomainEnv**>(const_cast<DomainEnv*>(this) + 1);
+    }
+    [[nodiscard]] Guard* guard() const;
+    // Stops the process unless the guard still decodes to the default memory.
+    void checkGuard() const;
+    void encodeGuard();
+
+    VmCore& core_;
+    DomainPointerMap* scriptEnvs_;
+    Domain* domain_;
+    Toplevel* toplevel_ = nullptr;
+    uint8_t* defaultMemory_;
+    uint8_t* memoryBase_;
+    uint32_t memorySize_ = kDefaultMemorySize;
+    // The guard block's address XOR cookie A.
+    uintptr_t guardWord_ = 0;
+    ByteArray* memoryObject_ = nullptr;
+    const int32_t chainLength_;
+    // Followed by chainLength_ environment pointers.
+};
+
+}  // namespace vexcore

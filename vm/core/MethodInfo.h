@@ -1,0 +1,206 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gc/GCMember.h"
+#include "platform/gc/GCObject.h"
+#include "platform/gc/GCWeakRef.h"
+#include "vm/core/Atom.h"
+
+namespace vexcore {
+
+class BlockErrorReporter;
+class MethodEnv;
+class PoolObject;
+class ResolvedSignature;
+class String;
+class TextWriter;
+class Traits;
+struct NativeMethodEntry;
+
+// One method of a bytecode block: where its description and body lie in the block, what kind of
+// method it is, the traits it belongs to, and how it is entered (native handler, ahead-of-time
+// compiled function, or its bytecode body). Its resolved signature is built on demand and held weakly.
+class MethodInfo final : public pelgc::GCObject {
+public:
+    // Flags (the low byte is the description's flags byte).
+    static constexpr uint32_t kNeedArguments = 0x01;
+    static constexpr uint32_t kNeedActivation = 0x02;
+    static constexpr uint32_t kNeedRest = 0x04;
+    static constexpr uint32_t kHasOptional = 0x08;
+    static constexpr uint32_t kIgnoreRest = 0x10;
+    static constexpr uint32_t kNative = 0x20;
+    static constexpr uint32_t kSetDxns = 0x40;
+    static constexpr uint32_t kHasParamNames = 0x80;
+    static constexpr uint32_t kGetter = 0x100;
+    static constexpr uint32_t kSetter = 0x200;
+    static constexpr uint32_t kOverride = 0x400;
+    static constexpr uint32_t kBuiltinBlock = 0x800;
+    static constexpr uint32_t kMadeWithNativeInfo = 0x2000;
+    static constexpr uint32_t kNeedsDxns = 0x4000;
+    static constexpr uint32_t kHasExceptions = 0x8000;
+    static constexpr uint32_t kEagerlyVerified = 0x10000;
+    static constexpr uint32_t kQueuedForVerification = 0x20000;
+    static constexpr uint32_t kFinal = 0x40000;
+    static constexpr uint32_t kHasDeclarer = 0x80000;
+    static constexpr uint32_t kExpectsBody = 0x100000;
+    static constexpr uint32_t kSignatureResolved = 0x200000;
+    static constexpr uint32_t kStaticInit = 0x400000;
+    static constexpr uint32_t kTypedArguments = 0x800000;
+    static constexpr uint32_t kInterpreted = 0x2000000;
+    static constexpr uint32_t kVerifyFailed = 0x4000000;
+    static constexpr uint32_t kAllParamsUntyped = 0x40000000;
+    static constexpr uint32_t kFunctionClosure = 0x80000000;
+
+    // Extra flags.
+    static constexpr uint8_t kLooseArity = 0x01;
+    static constexpr uint8_t kBindingAttempted = 0x02;
+    static constexpr uint8_t kCompiledEntry = 0x04;
+    static constexpr uint8_t kNativeEntryAttached = 0x08;
+    static constexpr uint8_t kHasOsrThreshold = 0x10;
+    static constexpr uint8_t kRecordMark = 0x20;
+
+    // The two entries of a method (their calling conventions belong to the method environments).
+    using ImplementationEntry = uintptr_t (*)(MethodEnv* env, int32_t argc, uint32_t* args);
+    using InvokeEntry = Atom (*)(MethodEnv* env, int32_t argc, Atom* args);
+
+    // The native entry's two words: for a native method the handler and its adjustment (odd values
+    // name a virtual operation slot); for a compiled method {code address, 0}.
+    struct NativeEntry {
+        uintptr_t handler = 0;
+        intptr_t adjustment = 0;
+    };
+
+    // A method of a block's description list. nativeInfo: the native method entry, or null.
+    [[nodiscard]] static MethodInfo* create(pelgc::GC* gc, int32_t methodId, PoolObject* pool,
+                                            uint32_t descriptionPos, uint8_t flagsByte,
+                                            const NativeMethodEntry* nativeInfo);
+    // A method without a description: the synthetic initialiser of a traits (id -1).
+    [[nodiscard]] static MethodInfo* createSynthetic(Traits* traits);
+    // A method of a traits with a ready compiled entry (activation initialisers, functions made by
+    // compiled code): native, compiled, signature resolved, never expecting a body.
+    [[nodiscard]] static MethodInfo* createWithEntry(Traits* traits, uintptr_t codeAddress, uint32_t bodyPos,
+                                                     int32_t methodId);
+
+    // ---- Identity and flags ----------------------------------------------------------------------------
+
+    [[nodiscard]] PoolObject* pool() const { return pool_; }
+    [[nodiscard]] int32_t methodId() const { return methodId_; }
+    [[nodiscard]] uint32_t descriptionPos() const { return descriptionPos_; }
+    [[nodiscard]] uint32_t flags() const { return flags_; }
+    [[nodiscard]] uint8_t extraFlags() const { return extraFlags_; }
+    [[nodiscard]] bool hasFlag(uint32_t bit) const { return (flags_ & bit) != 0; }
+    void setFlag(uint32_t bit) { flags_ |= bit; }
+    void clearFlag(uint32_t bit) { flags_ &= ~bit; }
+    void setExtraFlag(uint8_t bit) { extraFlags_ |= bit; }
+    [[nodiscard]] bool hasExtraFlag(uint8_t bit) const { return (extraFlags_ & bit) != 0; }
+    [[nodiscard]] bool isNative() const { return hasFlag(kNative); }
+    [[nodiscard]] bool isCompiled() const { return hasExtraFlag(kCompiledEntry); }
+    [[nodiscard]] bool expectsBody() const { return hasFlag(kExpectsBody); }
+    [[nodiscard]] bool isGetter() const { return hasFlag(kGetter); }
+    [[nodiscard]] bool isSetter() const { return hasFlag(kSetter); }
+    [[nodiscard]] bool isFinal() const { return hasFlag(kFinal); }
+    [[nodiscard]] bool isOverride() const { return hasFlag(kOverride); }
+    [[nodiscard]] bool isFunctionClosure() const { return hasFlag(kFunctionClosure); }
+    [[nodiscard]] bool needsActivation() const { return hasFlag(kNeedActivation); }
+
+    // ---- Entries ---------------------------------------------------------------------------------------
+
+    [[nodiscard]] ImplementationEntry implementationEntry() const { return implementation_; }
+    void setImplementationEntry(ImplementationEntry entry) { implementation_ = entry; }
+    [[nodiscard]] InvokeEntry invokeEntry() const { return invoke_; }
+    void setInvokeEntry(InvokeEntry entry) { invoke_ = entry; }
+    [[nodiscard]] const NativeEntry& nativeEntry() const { return native_; }
+    // Marks the method native and compiled with its code address (the parser's binding step).
+    void bindCompiledCode(uintptr_t codeAddress, uintptr_t invoker);
+    // For a bytecode method: the exception handler table the verifier built (null until then).
+    [[nodiscard]] void* exceptionTable() const {
+        return isNative() ? nullptr : reinterpret_cast<void*>(native_.handler);
+    }
+    void setExceptionTable(void* table);
+    [[nodiscard]] int32_t osrThreshold() const { return static_cast<int32_t>(native_.adjustment); }
+    void setOsrThreshold(int32_t threshold);
+    // Body position: for a bytecode method the block offset just after the body's method index; for a
+    // native or compiled method the thunk or invoker the execution manager stores.
+    [[nodiscard]] uintptr_t bodyPos() const { return bodyPos_; }
+    void setBodyPos(uintptr_t position) { bodyPos_ = position; }
+
+    // ---- Declaring traits and activation --------------------------------------------------------------
+
+    // The declaring traits, also through a function closure's scope; null when none.
+    [[nodiscard]] Traits* declaringTraits() const;
+    [[nodiscard]] bool hasDeclaringTraits() const { return declaring_ > 1; }
+    // The scope of a function closure (tagged declaring field), or null.
+    [[nodiscard]] void* declaringScope() const {
+        return (declaring_ & 1) != 0 ? reinterpret_cast<void*>(declaring_ & ~uintptr_t{1}) : nullptr;
+    }
+    // Binds the method to traits; false (with a warning under the "parse" verbose word) when it
+    // already belongs to one.
+    [[nodiscard]] bool makeMethodOf(Traits* traits);
+    // Turns the method into a function closure over scope (whose traits is the declaring traits);
+    // 1107 when a traits binding was attempted.
+    void makeFunction(BlockErrorReporter* toplevel, void* scope, Traits* scopeTraits);
+    [[nodiscard]] Traits* activationTraits() const;
+    void setActivationTraits(Traits* traits);
+    // A scope record whose traits is the activation traits.
+    void setActivationScope(void* scope, Traits* activationTraits);
+    [[nodiscard]] void* activationScope() const {
+        return (activation_ & 1) != 0 ? reinterpret_cast<void*>(activation_ & ~uintptr_t{1}) : nullptr;
+    }
+    // The initialiser of its declaring traits.
+    [[nodiscard]] bool isInitMethodOf() const;
+
+    // ---- Signature --------------------------------------------------------------------------------------
+
+    // Builds the signature once (later calls return at once); errors throw through toplevel.
+    MethodInfo* resolveSignature(BlockErrorReporter* toplevel);
+    // The signature: the weakly held one, else a rebuilt one.
+    [[nodiscard]] ResolvedSignature* getSignature();
+    // Parameter count of the description (0 without one).
+    [[nodiscard]] int32_t declaredParamCount() const;
+
+    // ---- Names ------------------------------------------------------------------------------------------
+
+    // The display name ("Foo/set x", "Foo$cinit", "MethodInfo-12", ...).
+    [[nodiscard]] String* getMethodName();
+    // The display name and "()", or "?()" without one.
+    TextWriter& writeTo(TextWriter& writer);
+    [[nodiscard]] std::size_t bytesUsed();
+
+    // ---- Typed argument storage ------------------------------------------------------------------------
+
+    // Type codes: 0 atom, 1 String, 2 Namespace, 3 object, 4 int, 5 uint, 6 Boolean, 7 Number.
+    // Reads argument index from typed native storage (8 bytes per argument) as an atom.
+    [[nodiscard]] Atom boxArgument(const uint64_t* storage, int32_t index, const uint8_t* typeCodes);
+    void unboxArgument(Atom value, uint64_t* storage, int32_t index, const uint8_t* typeCodes);
+
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+private:
+    friend class BlockParser;
+    MethodInfo(int32_t methodId, PoolObject* pool, uint32_t descriptionPos, uint32_t flags);
+    [[nodiscard]] ResolvedSignature* buildSignature(BlockErrorReporter* toplevel);
+    void rememberSignature(ResolvedSignature* signature);
+
+    ImplementationEntry implementation_ = nullptr;
+    InvokeEntry invoke_ = nullptr;
+    pelgc::GCWeakRef* signatureRef_;
+    // The declaring traits, or (bit 0 set) a function closure's scope; 0 or 1: none.
+    uintptr_t declaring_ = 0;
+    // The traits of that scope, kept so that the declaring traits of a closure can be answered.
+    Traits* scopeTraits_ = nullptr;
+    // The activation traits, or (bit 0 set) an activation scope record; 0 or 1: none.
+    uintptr_t activation_ = 0;
+    Traits* activationScopeTraits_ = nullptr;
+    PoolObject* pool_;
+    uint32_t descriptionPos_;
+    int32_t methodId_;
+    uintptr_t bodyPos_ = 0;
+    NativeEntry native_;
+    pelgc::GCMember<String> displayName_;
+    uint32_t flags_;
+    uint8_t extraFlags_ = 0;
+};
+
+}  // namespace vexcore

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/gc/GCObject.h"
+#include "vm/core/Atom.h"
+
+namespace vexcore {
+
+class Traits;
+
+// The resolved parameter and frame description of a method, built from its description on demand and
+// held weakly by the method (the core's recent-signature cache keeps the latest ones alive).
+class ResolvedSignature final : public pelgc::GCObject {
+public:
+    [[nodiscard]] Traits* returnType() const { return returnType_; }
+    [[nodiscard]] int32_t paramCount() const { return paramCount_; }
+    [[nodiscard]] int32_t optionalCount() const { return optionalCount_; }
+    [[nodiscard]] int32_t requiredCount() const { return paramCount_ - optionalCount_; }
+    // Entry 0 is the receiver type; 1..paramCount the declared types (null: any).
+    [[nodiscard]] Traits* paramType(int32_t index) const { return paramTypes_[static_cast<std::size_t>(index)]; }
+    // The default of parameter index, for paramCount - optionalCount < index <= paramCount.
+    [[nodiscard]] Atom defaultValue(int32_t index) const {
+        return defaults_[static_cast<std::size_t>(index - (paramCount_ - optionalCount_) - 1)];
+    }
+    [[nodiscard]] int32_t argumentAreaSize() const { return argumentAreaSize_; }
+    [[nodiscard]] int32_t maxStack() const { return maxStack_; }
+    [[nodiscard]] int32_t localCount() const { return localCount_; }
+    [[nodiscard]] int32_t scopeRange() const { return scopeRange_; }
+    [[nodiscard]] int32_t frameSize() const { return localCount_ + scopeRange_ + maxStack_; }
+    // Block offset of the first code byte; 0 without a body.
+    [[nodiscard]] uint32_t codePos() const { return codePos_; }
+    [[nodiscard]] bool isNative() const { return native_; }
+    [[nodiscard]] bool acceptsExtraArguments() const { return acceptsExtra_; }
+
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+private:
+    friend class MethodInfo;
+    friend class MethodSignatureBuilder;
+    ResolvedSignature() = default;
+
+    Traits* returnType_ = nullptr;
+    uint32_t codePos_ = 0;
+    int32_t paramCount_ = 0;
+    int32_t optionalCount_ = 0;
+    int32_t argumentAreaSize_ = 8;
+    int32_t maxStack_ = 0;
+    int32_t localCount_ = 0;
+    int32_t scopeRange_ = 0;
+    bool native_ = false;
+    bool acceptsExtra_ = false;
+    std::vector<Traits*> paramTypes_;
+    std::vector<Atom> defaults_;
+};
+
+}  // namespace vexcore

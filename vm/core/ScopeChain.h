@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gc/GCObject.h"
+#include "vm/core/Atom.h"
+
+namespace pelgc {
+class GC;
+}
+
+namespace vexcore {
+
+class BlockEnv;
+class DispatchTable;
+class Namespace;
+class ScopeTypeList;
+
+// One captured set of scope values for a function or class body: the values (one per entry of the
+// type list's full size, outermost first), with the owner's dispatch table, the block environment
+// the code belongs to and the default XML namespace in force where it was made. A new chain's own
+// values are filled right after creation (setScope); after that it does not change.
+//
+// The chain holds a counted reference on every value and on the namespace.
+class ScopeChain final : public pelgc::GCObject {
+public:
+    // Values past the outer chain's start null; the outer chain's first (outer list size) values are
+    // copied.
+    [[nodiscard]] static ScopeChain* create(pelgc::GC* gc, DispatchTable* vtable, BlockEnv* blockEnv,
+                                            ScopeTypeList* types, const ScopeChain* outer,
+                                            Namespace* defaultXmlNamespace);
+    // This chain when both are its own; otherwise a copy for another owner, with the given type list
+    // (or this chain's re-owned by the new dispatch table's traits) and as many values as it holds.
+    [[nodiscard]] ScopeChain* withDispatchTable(pelgc::GC* gc, DispatchTable* vtable, BlockEnv* blockEnv,
+                                                ScopeTypeList* types);
+
+    // Releases the values and the namespace.
+    ~ScopeChain() override;
+
+    // Stores scope value index (0 <= index < full size).
+    void setScope(pelgc::GC* gc, int32_t index, Atom value);
+    [[nodiscard]] Atom scope(int32_t index) const { return values()[index]; }
+    [[nodiscard]] int32_t size() const;
+    [[nodiscard]] int32_t fullSize() const { return valueCount_; }
+
+    [[nodiscard]] DispatchTable* vtable() const { return vtable_; }
+    [[nodiscard]] BlockEnv* blockEnv() const { return blockEnv_; }
+    [[nodiscard]] ScopeTypeList* types() const { return types_; }
+    [[nodiscard]] Namespace* defaultXmlNamespace() const { return defaultXmlNamespace_; }
+
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+private:
+    ScopeChain(DispatchTable* vtable, BlockEnv* blockEnv, ScopeTypeList* types, int32_t valueCount)
+        : vtable_(vtable), blockEnv_(blockEnv), types_(types), valueCount_(valueCount) {}
+    [[nodiscard]] Atom* values() { return reinterpret_cast<Atom*>(this + 1); }
+    [[nodiscard]] const Atom* values() const { return reinterpret_cast<const Atom*>(this + 1); }
+    // Copies the first count values of source.
+    void copyValues(pelgc::GC* gc, const ScopeChain* source, int32_t count);
+
+    // Set before the chain is reachable; never changed.
+    DispatchTable* const vtable_;
+    BlockEnv* const blockEnv_;
+    ScopeTypeList* const types_;
+    // Counted.
+    Namespace* defaultXmlNamespace_ = nullptr;
+    const int32_t valueCount_;
+};
+
+}  // namespace vexcore
