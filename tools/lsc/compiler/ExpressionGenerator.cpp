@@ -355,42 +355,54 @@ ValueType MethodGenerator::valueOf(const Reference& reference) const {
   return ValueType{reference.type.type, false};
 }
 
-ValueType MethodGenerator::emitGet(const Reference& reference) {
+ValueType MethodGenerator::emitAccess(const Reference& reference, Access access) {
+  const bool get = access == Access::Get;
   switch (reference.kind) {
     case Reference::Kind::Register:
-      emitGetLocal(reference.index);
+      if (get) {
+        emitGetLocal(reference.index);
+      } else {
+        emitCoerce(reference.type);
+        emitSetLocal(reference.index);
+      }
       break;
     case Reference::Kind::Slot:
-      code().emit(Opcode::GetSlot, reference.index);
+      code().emit(get ? Opcode::GetSlot : Opcode::SetSlot, reference.index);
       break;
     case Reference::Kind::Named:
     case Reference::Kind::Property:
-      code().emit(Opcode::GetProperty, reference.name);
+      code().emit(get ? Opcode::GetProperty : Opcode::SetProperty, reference.name);
       break;
     case Reference::Kind::Super:
-      code().emit(Opcode::GetSuper, reference.name);
+      code().emit(get ? Opcode::GetSuper : Opcode::SetSuper, reference.name);
       break;
   }
   return valueOf(reference);
 }
 
-void MethodGenerator::emitSet(const Reference& reference) {
-  switch (reference.kind) {
-    case Reference::Kind::Register:
-      emitCoerce(reference.type);
-      emitSetLocal(reference.index);
-      return;
-    case Reference::Kind::Slot:
-      code().emit(Opcode::SetSlot, reference.index);
-      return;
-    case Reference::Kind::Named:
-    case Reference::Kind::Property:
-      code().emit(Opcode::SetProperty, reference.name);
-      return;
-    case Reference::Kind::Super:
-      code().emit(Opcode::SetSuper, reference.name);
-      return;
+std::uint32_t MethodGenerator::keepCopyOfTop() {
+  const std::uint32_t kept = takeTemporary();
+  code().emit(Opcode::Dup);
+  emitSetLocal(kept);
+  return kept;
+}
+
+void MethodGenerator::storeThenPushKept(const Reference& reference, std::optional<std::uint32_t> kept) {
+  emitAccess(reference, Access::Set);
+  if (kept) {
+    emitGetLocal(*kept);
+    releaseTemporary(*kept);
   }
+}
+
+void MethodGenerator::emitShortCircuit(TokenKind op, const Node* second) {
+  const CodeLabel end = code().newLabel();
+  code().emit(Opcode::Dup);
+  code().emitBranch(op == TokenKind::LogicalAnd || op == TokenKind::LogicalAndAssign ? Opcode::IfFalse : Opcode::IfTrue,
+                    end);
+  code().emit(Opcode::Pop);
+  emitExpression(second);
+  bindLabel(end);
 }
 
 Member* MethodGenerator::packageReference(const Node* expression) {
@@ -433,7 +445,7 @@ ValueType MethodGenerator::emitIdentifier(const Node* identifier) {
     return valueOf(reference);
   }
   emitReferenceBase(reference);
-  return emitGet(reference);
+  return emitAccess(reference, Access::Get);
 }
 
 ValueType MethodGenerator::emitMember(const Node* member) {
@@ -443,7 +455,7 @@ ValueType MethodGenerator::emitMember(const Node* member) {
     return valueOf(reference);
   }
   emitReferenceBase(reference);
-  return emitGet(reference);
+  return emitAccess(reference, Access::Get);
 }
 
 int MethodGenerator::emitArguments(const Node* call, std::size_t first) {
@@ -485,6 +497,14 @@ ValueType MethodGenerator::emitCall(const Node* call, bool discard) {
       result.type = member->classValue;
     }
   };
+  // Calls the function value on the stack with a null receiver.
+  auto callFunctionValue = [&]() -> ValueType {
+    code().emit(Opcode::PushNull);
+    const int count = emitArguments(call, 1);
+    code().emit(Opcode::Call, static_cast<std::uint32_t>(count));
+    finishValue(true);
+    return {};
+  };
   if (callee->kind == NodeKind::Super) {
     if (setup_.role != MethodRole::InstanceInit || !superAllowed()) {
       error(callee, "'super()' can only be called in the constructor of a class with a base class");
@@ -522,12 +542,8 @@ ValueType MethodGenerator::emitCall(const Node* call, bool discard) {
     }
     if (reference.kind == Reference::Kind::Register || reference.kind == Reference::Kind::Slot) {
       emitReferenceBase(reference);
-      emitGet(reference);
-      code().emit(Opcode::PushNull);
-      const int count = emitArguments(call, 1);
-      code().emit(Opcode::Call, static_cast<std::uint32_t>(count));
-      finishValue(true);
-      return {};
+      emitAccess(reference, Access::Get);
+      return callFunctionValue();
     }
     emitReferenceBase(reference);
     const int count = emitArguments(call, 1);
@@ -543,11 +559,7 @@ ValueType MethodGenerator::emitCall(const Node* call, bool discard) {
     return result;
   }
   emitExpression(callee);
-  code().emit(Opcode::PushNull);
-  const int count = emitArguments(call, 1);
-  code().emit(Opcode::Call, static_cast<std::uint32_t>(count));
-  finishValue(true);
-  return {};
+  return callFunctionValue();
 }
 
 ValueType MethodGenerator::emitNew(const Node* creation) {
@@ -595,29 +607,16 @@ ValueType MethodGenerator::emitAssign(const Node* assign, bool discard) {
     type = emitExpression(assign->child(1));
   } else if (assign->op == TokenKind::LogicalAndAssign || assign->op == TokenKind::LogicalOrAssign) {
     duplicateBase(baseCount);
-    emitGet(reference);
-    const CodeLabel end = code().newLabel();
-    code().emit(Opcode::Dup);
-    code().emitBranch(assign->op == TokenKind::LogicalAndAssign ? Opcode::IfFalse : Opcode::IfTrue, end);
-    code().emit(Opcode::Pop);
-    emitExpression(assign->child(1));
-    bindLabel(end);
+    emitAccess(reference, Access::Get);
+    emitShortCircuit(assign->op, assign->child(1));
   } else {
     duplicateBase(baseCount);
-    emitGet(reference);
+    emitAccess(reference, Access::Get);
     emitExpression(assign->child(1));
     code().emit(arithmeticOpcode(assign->op));
   }
-  if (!discard) {
-    result = takeTemporary();
-    code().emit(Opcode::Dup);
-    emitSetLocal(*result);
-  }
-  emitSet(reference);
-  if (result) {
-    emitGetLocal(*result);
-    releaseTemporary(*result);
-  }
+  if (!discard) result = keepCopyOfTop();
+  storeThenPushKept(reference, result);
   return type;
 }
 
@@ -642,29 +641,17 @@ ValueType MethodGenerator::emitUpdate(const Node* expression, bool prefix, bool 
   }
   const int baseCount = emitReferenceBase(reference);
   duplicateBase(baseCount);
-  emitGet(reference);
+  emitAccess(reference, Access::Get);
   if (!isInt) code().emit(Opcode::ConvertD);
   std::optional<std::uint32_t> result;
-  if (!discard && !prefix) {
-    result = takeTemporary();
-    code().emit(Opcode::Dup);
-    emitSetLocal(*result);
-  }
+  if (!discard && !prefix) result = keepCopyOfTop();
   if (isInt) {
     code().emit(increment ? Opcode::IncrementI : Opcode::DecrementI);
   } else {
     code().emit(increment ? Opcode::Increment : Opcode::Decrement);
   }
-  if (!discard && prefix) {
-    result = takeTemporary();
-    code().emit(Opcode::Dup);
-    emitSetLocal(*result);
-  }
-  emitSet(reference);
-  if (result) {
-    emitGetLocal(*result);
-    releaseTemporary(*result);
-  }
+  if (!discard && prefix) result = keepCopyOfTop();
+  storeThenPushKept(reference, result);
   return ValueType{isInt ? builtin("int") : builtin("Number"), false};
 }
 
@@ -679,7 +666,7 @@ ValueType MethodGenerator::emitUnary(const Node* expression) {
         quietUnknownNames_ = false;
         if (reference.kind == Reference::Kind::Named && !reference.viaThis) reference.strict = false;
         emitReferenceBase(reference);
-        emitGet(reference);
+        emitAccess(reference, Access::Get);
       } else {
         emitExpression(operand);
       }
@@ -798,13 +785,8 @@ ValueType MethodGenerator::emitBinary(const Node* expression) {
 }
 
 ValueType MethodGenerator::emitLogical(const Node* expression) {
-  const CodeLabel end = code().newLabel();
   emitExpression(expression->child(0));
-  code().emit(Opcode::Dup);
-  code().emitBranch(expression->op == TokenKind::LogicalAnd ? Opcode::IfFalse : Opcode::IfTrue, end);
-  code().emit(Opcode::Pop);
-  emitExpression(expression->child(1));
-  bindLabel(end);
+  emitShortCircuit(expression->op, expression->child(1));
   return {};
 }
 
@@ -898,19 +880,7 @@ ValueType MethodGenerator::emitFunctionExpression(const Node* function) {
   code().emit(Opcode::NewObject, 0);
   code().emit(Opcode::Dup);
   pushScope(ScopeEntry::Kind::Temporary, 0);
-  MethodSetup setup;
-  setup.role = MethodRole::Closure;
-  setup.function = function;
-  setup.context = context_;
-  setup.owner = setup_.owner;
-  setup.isStatic = setup_.isStatic;
-  setup.name = function->text;
-  setup.selfName = function->text;
-  setup.outerScopeDepth = setup_.outerScopeDepth + static_cast<std::uint32_t>(scopeStack_.size());
-  MethodGenerator inner(shared_, this, setup);
-  inner.begin();
-  if (const Node* body = function->child(2)) inner.emitStatements(body->children);
-  code().emit(Opcode::NewFunction, inner.finish());
+  emitNewFunction(function, function->text, function->text);
   code().emit(Opcode::Dup);
   emitSetLocal(result);
   code().emit(Opcode::SetProperty, shared_.names.publicName(function->text));
@@ -969,7 +939,7 @@ ValueType MethodGenerator::emitExpression(const Node* expression) {
     case NodeKind::Index: {
       Reference reference = referenceOf(expression, false);
       emitReferenceBase(reference);
-      return emitGet(reference);
+      return emitAccess(reference, Access::Get);
     }
     case NodeKind::Call:
       return emitCall(expression, false);

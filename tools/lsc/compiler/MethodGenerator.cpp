@@ -529,7 +529,7 @@ void MethodGenerator::emitString(const std::string& text) {
   code().emit(Opcode::PushString, shared_.names.pool().stringIndex(text));
 }
 
-void MethodGenerator::emitNewFunction(const Node* function, const std::string& name) {
+void MethodGenerator::emitNewFunction(const Node* function, const std::string& name, const std::string& selfName) {
   MethodSetup setup;
   setup.role = MethodRole::Closure;
   setup.function = function;
@@ -537,6 +537,7 @@ void MethodGenerator::emitNewFunction(const Node* function, const std::string& n
   setup.owner = setup_.owner;
   setup.isStatic = setup_.isStatic;
   setup.name = name;
+  setup.selfName = selfName;
   setup.outerScopeDepth = setup_.outerScopeDepth + static_cast<std::uint32_t>(scopeStack_.size());
   MethodGenerator inner(shared_, this, setup);
   inner.begin();

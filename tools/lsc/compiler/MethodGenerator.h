@@ -142,7 +142,9 @@ class MethodGenerator {
   void emitNumber(double value);
   void emitInt(std::int32_t value);
   void emitString(const std::string& text);
-  void emitNewFunction(const Node* function, const std::string& name);
+  // Compiles `function` as a closure and pushes it; a non-empty `selfName` is the name the
+  // closure's body sees itself by (a named function expression).
+  void emitNewFunction(const Node* function, const std::string& name, const std::string& selfName = {});
   // Debug information for a statement at `location` (nothing without debug information).
   void emitDebugPosition(SourceLocation location);
 
@@ -160,6 +162,14 @@ class MethodGenerator {
     FinallyFrame* finally = nullptr;
   };
   enum class ExitKind : std::uint8_t { Break, Continue, ReturnValue, ReturnVoid };
+  // The parts of a loop; `testFirst` jumps to the test before the first pass. The update (may
+  // be null) runs where `continue` goes; a loop without a condition runs until it is left.
+  struct LoopParts {
+    const Node* condition;
+    const Node* body;
+    const Node* update;
+    bool testFirst;
+  };
 
   void emitBlock(const Node* block);
   void emitVarDef(const Node* definition);
@@ -177,6 +187,12 @@ class MethodGenerator {
   void emitCatchClause(const Node* clause, std::uint32_t handler, const TypeRef& type);
   void emitWith(const Node* statement);
   void emitExit(std::size_t target, ExitKind kind);
+  // Adds `exit` to the ways out of a finally block and selects it for when the block ends.
+  void recordFinallyExit(FinallyFrame& frame, std::function<void()> exit);
+  // Selects `exit` and jumps into the finally block.
+  void enterFinally(FinallyFrame& frame, std::function<void()> exit);
+  // A loop whose test follows its body in the code (see LoopParts).
+  void emitLoop(const LoopParts& loop, std::vector<std::string> labels);
   void emitLoopBody(const Node* body, std::vector<std::string> labels, block::CodeLabel breakLabel,
                     block::CodeLabel continueLabel);
   // Stores the value on the stack into a for-in target (a VarDef of one binding or an expression).
@@ -198,8 +214,17 @@ class MethodGenerator {
   int emitReferenceBase(Reference& reference);
   // Copies the `count` values of a reference's base (for compound assignments).
   void duplicateBase(int count);
-  ValueType emitGet(const Reference& reference);
-  void emitSet(const Reference& reference);
+  enum class Access : std::uint8_t { Get, Set };
+  // Reads the place a reference names (its base pushed) or writes the value on the stack into it;
+  // returns the type of the place.
+  ValueType emitAccess(const Reference& reference, Access access);
+  // Keeps a copy of the value on top of the stack in a temporary register.
+  [[nodiscard]] std::uint32_t keepCopyOfTop();
+  // Stores the value on the stack into the place, then pushes the kept copy (if any) and frees it.
+  void storeThenPushKept(const Reference& reference, std::optional<std::uint32_t> kept);
+  // With the first operand of && or || (or &&=, ||=) on the stack: keeps it when it decides the
+  // result, else replaces it with the value of `second`.
+  void emitShortCircuit(TokenKind op, const Node* second);
   ValueType emitIdentifier(const Node* identifier);
   ValueType emitMember(const Node* member);
   ValueType emitCall(const Node* call, bool discard);

@@ -101,7 +101,7 @@ void MethodGenerator::emitVarDef(const Node* definition) {
       // Constants of the global object are written once, by their script's initialiser.
       code().emit(Opcode::InitProperty, reference.name);
     } else {
-      emitSet(reference);
+      emitAccess(reference, Access::Set);
     }
   }
 }
@@ -130,29 +130,11 @@ void MethodGenerator::emitLoopBody(const Node* body, std::vector<std::string> la
 }
 
 void MethodGenerator::emitWhile(const Node* statement, std::vector<std::string> labels) {
-  // jump test; top: label; body; continue: test: if (condition) goto top; break:
-  const CodeLabel top = code().newLabel();
-  const CodeLabel test = code().newLabel();
-  const CodeLabel end = code().newLabel();
-  code().emitBranch(Opcode::Jump, test);
-  bindLabel(top);
-  code().emit(Opcode::Label);
-  emitLoopBody(statement->child(1), std::move(labels), end, test);
-  bindLabel(test);
-  emitCondition(statement->child(0), top, true);
-  bindLabel(end);
+  emitLoop(LoopParts{statement->child(0), statement->child(1), nullptr, true}, std::move(labels));
 }
 
 void MethodGenerator::emitDoWhile(const Node* statement, std::vector<std::string> labels) {
-  const CodeLabel top = code().newLabel();
-  const CodeLabel test = code().newLabel();
-  const CodeLabel end = code().newLabel();
-  bindLabel(top);
-  code().emit(Opcode::Label);
-  emitLoopBody(statement->child(0), std::move(labels), end, test);
-  bindLabel(test);
-  emitCondition(statement->child(1), top, true);
-  bindLabel(end);
+  emitLoop(LoopParts{statement->child(1), statement->child(0), nullptr, false}, std::move(labels));
 }
 
 void MethodGenerator::emitFor(const Node* statement, std::vector<std::string> labels) {
@@ -163,19 +145,24 @@ void MethodGenerator::emitFor(const Node* statement, std::vector<std::string> la
       emitDiscarded(init);
     }
   }
+  emitLoop(LoopParts{statement->child(1), statement->child(3), statement->child(2), true}, std::move(labels));
+}
+
+void MethodGenerator::emitLoop(const LoopParts& loop, std::vector<std::string> labels) {
+  // [jump test;] top: label; body; continue: update; test: if (condition) goto top; break:
   const CodeLabel top = code().newLabel();
   const CodeLabel next = code().newLabel();
   const CodeLabel test = code().newLabel();
   const CodeLabel end = code().newLabel();
-  code().emitBranch(Opcode::Jump, test);
+  if (loop.testFirst) code().emitBranch(Opcode::Jump, test);
   bindLabel(top);
   code().emit(Opcode::Label);
-  emitLoopBody(statement->child(3), std::move(labels), end, next);
+  emitLoopBody(loop.body, std::move(labels), end, next);
   bindLabel(next);
-  if (const Node* update = statement->child(2); update != nullptr && code().isReachable()) emitDiscarded(update);
+  if (loop.update != nullptr && code().isReachable()) emitDiscarded(loop.update);
   bindLabel(test);
-  if (const Node* condition = statement->child(1)) {
-    emitCondition(condition, top, true);
+  if (loop.condition != nullptr) {
+    emitCondition(loop.condition, top, true);
   } else {
     code().emitBranch(Opcode::Jump, top);
   }
@@ -199,14 +186,14 @@ void MethodGenerator::emitStoreToTarget(const Node* target) {
   }
   Reference reference = referenceOf(place, true);
   if (reference.kind == Reference::Kind::Register) {
-    emitSet(reference);
+    emitAccess(reference, Access::Set);
     return;
   }
   const std::uint32_t value = takeTemporary();
   emitSetLocal(value);
   emitReferenceBase(reference);
   emitGetLocal(value);
-  emitSet(reference);
+  emitAccess(reference, Access::Set);
   releaseTemporary(value);
 }
 
@@ -374,12 +361,7 @@ void MethodGenerator::emitExit(std::size_t target, ExitKind kind) {
       code().emit(Opcode::PopScope);
       --depth;
     } else if (entry.kind == Control::Kind::Finally) {
-      FinallyFrame* frame = entry.finally;
-      const auto index = static_cast<std::int32_t>(frame->exits.size());
-      frame->exits.push_back([this, target, kind] { emitExit(target, kind); });
-      emitInt(index);
-      emitSetLocal(frame->indexRegister);
-      code().emitBranch(Opcode::Jump, frame->entry);
+      enterFinally(*entry.finally, [this, target, kind] { emitExit(target, kind); });
       viaFinally = true;
       break;
     }
@@ -404,6 +386,18 @@ void MethodGenerator::emitExit(std::size_t target, ExitKind kind) {
   // The code that follows is unreachable; keep the emitter's scope account in step with
   // the statements around it.
   repushScopes(depth, scopeDepth);
+}
+
+void MethodGenerator::recordFinallyExit(FinallyFrame& frame, std::function<void()> exit) {
+  const auto index = static_cast<std::int32_t>(frame.exits.size());
+  frame.exits.push_back(std::move(exit));
+  emitInt(index);
+  emitSetLocal(frame.indexRegister);
+}
+
+void MethodGenerator::enterFinally(FinallyFrame& frame, std::function<void()> exit) {
+  recordFinallyExit(frame, std::move(exit));
+  code().emitBranch(Opcode::Jump, frame.entry);
 }
 
 void MethodGenerator::emitReturn(const Node* statement) {
@@ -506,11 +500,7 @@ void MethodGenerator::emitTry(const Node* statement) {
   auto completeNormally = [&] {
     if (!code().isReachable()) return;
     if (frame) {
-      const auto index = static_cast<std::int32_t>(frame->exits.size());
-      frame->exits.push_back([this, after] { code().emitBranch(Opcode::Jump, after); });
-      emitInt(index);
-      emitSetLocal(frame->indexRegister);
-      code().emitBranch(Opcode::Jump, frame->entry);
+      enterFinally(*frame, [this, after] { code().emitBranch(Opcode::Jump, after); });
     } else {
       code().emitBranch(Opcode::Jump, after);
     }
@@ -541,13 +531,10 @@ void MethodGenerator::emitTry(const Node* statement) {
     repushScopes(0, scopeLevel);
     const std::uint32_t thrown = takeTemporary();
     emitSetLocal(thrown);
-    const auto rethrow = static_cast<std::int32_t>(frame->exits.size());
-    frame->exits.push_back([this, thrown] {
+    recordFinallyExit(*frame, [this, thrown] {
       emitGetLocal(thrown);
       code().emit(Opcode::Throw);
     });
-    emitInt(rethrow);
-    emitSetLocal(frame->indexRegister);
     bindLabel(frame->entry);
     emitStatement(finallyBlock);
     if (code().isReachable()) {

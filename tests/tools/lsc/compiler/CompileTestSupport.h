@@ -3,6 +3,8 @@
 // Compiles sources for the tests and gives the parts to look at: the errors, the whole
 // disassembly, or the instructions of one method body.
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <sstream>
 #include <string>
@@ -81,6 +83,41 @@ inline std::string roundTripFailure(const block::Block& block) {
   if (!reread.ok()) return "read: " + reread.error().toString();
   if (!(reread.value() == block)) return "the block read back differs";
   return checkBlockAccounting(reread.value());
+}
+
+// A row of a table of programs that must compile.
+struct Program {
+  const char* name;
+  const char* source;
+};
+
+// The source compiles into a block that reads back equal and balances on every path.
+inline void expectCompilesAndBalances(const std::string& source) {
+  const Compiled compiled = compileSource(source);
+  ASSERT_TRUE(compiled.block.has_value()) << compiled.errors;
+  EXPECT_EQ(roundTripFailure(*compiled.block), "") << compiled.dump();
+}
+
+// A row of a table of expressions: the instructions one expression compiles to.
+struct ExpressionCase {
+  const char* name;
+  const char* expression;
+  std::vector<std::string> code;
+};
+
+// Compiles `prelude` and a script function `f(parameters)` that returns the row's expression,
+// then checks the instructions between the prologue and the return, and the round trip.
+inline void expectExpressionCode(const std::string& prelude, const std::string& parameters,
+                                 const ExpressionCase& row) {
+  const Compiled compiled =
+      compileSource(prelude + "function f(" + parameters + "):* { return " + row.expression + "; }\n");
+  ASSERT_TRUE(compiled.block.has_value()) << compiled.errors;
+  std::vector<std::string> code = compiled.body("file0::f");
+  ASSERT_GE(code.size(), 3u);
+  // Without the prologue (getlocal0, pushscope) and the final returnvalue.
+  code = std::vector<std::string>(code.begin() + 2, code.end() - 1);
+  EXPECT_EQ(code, row.code);
+  EXPECT_EQ(roundTripFailure(*compiled.block), "");
 }
 
 }  // namespace lsc::compiler::testing

@@ -11,17 +11,10 @@
 namespace lsc::compiler::testing {
 namespace {
 
-struct Program {
-  const char* name;
-  const char* source;
-};
-
 class ControlFlowStressTest : public ::testing::TestWithParam<Program> {};
 
 TEST_P(ControlFlowStressTest, Balances) {
-  const Compiled compiled = compileSource(GetParam().source);
-  ASSERT_TRUE(compiled.block.has_value()) << compiled.errors;
-  EXPECT_EQ(roundTripFailure(*compiled.block), "") << compiled.dump();
+  expectCompilesAndBalances(GetParam().source);
 }
 
 const Program kPrograms[] = {

@@ -8,26 +8,11 @@
 namespace lsc::compiler::testing {
 namespace {
 
-struct ExpressionCase {
-  const char* name;
-  const char* expression;
-  std::vector<std::string> code;
-};
-
 class ExpressionCodegenTest : public ::testing::TestWithParam<ExpressionCase> {};
 
 TEST_P(ExpressionCodegenTest, EmitsTheExpectedInstructions) {
-  const std::string source = std::string("class C { public var f:int; public function m(n:int):int { return n; } }\n") +
-                             "function f(a:int, b:Number, s:String, o:Object, x:*, c:C):* { return " +
-                             GetParam().expression + "; }\n";
-  const Compiled compiled = compileSource(source);
-  ASSERT_TRUE(compiled.block.has_value()) << compiled.errors;
-  std::vector<std::string> code = compiled.body("file0::f");
-  ASSERT_GE(code.size(), 3u);
-  // Without the prologue (getlocal0, pushscope) and the final returnvalue.
-  code = std::vector<std::string>(code.begin() + 2, code.end() - 1);
-  EXPECT_EQ(code, GetParam().code);
-  EXPECT_EQ(roundTripFailure(*compiled.block), "");
+  expectExpressionCode("class C { public var f:int; public function m(n:int):int { return n; } }\n",
+                       "a:int, b:Number, s:String, o:Object, x:*, c:C", GetParam());
 }
 
 const ExpressionCase kExpressions[] = {

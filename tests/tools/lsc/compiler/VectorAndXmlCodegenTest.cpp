@@ -12,25 +12,10 @@
 namespace lsc::compiler::testing {
 namespace {
 
-struct ExpressionCase {
-  const char* name;
-  const char* expression;
-  std::vector<std::string> code;
-};
-
 class VectorAndXmlCodegenTest : public ::testing::TestWithParam<ExpressionCase> {};
 
 TEST_P(VectorAndXmlCodegenTest, EmitsTheExpectedInstructions) {
-  const std::string source = std::string("namespace ns = \"urn:n\";\n") +
-                             "function f(x:XML, n:String, v:Vector.<int>, o:*):* { return " + GetParam().expression +
-                             "; }\n";
-  const Compiled compiled = compileSource(source);
-  ASSERT_TRUE(compiled.block.has_value()) << compiled.errors;
-  std::vector<std::string> code = compiled.body("file0::f");
-  ASSERT_GE(code.size(), 3u);
-  code = std::vector<std::string>(code.begin() + 2, code.end() - 1);
-  EXPECT_EQ(code, GetParam().code);
-  EXPECT_EQ(roundTripFailure(*compiled.block), "");
+  expectExpressionCode("namespace ns = \"urn:n\";\n", "x:XML, n:String, v:Vector.<int>, o:*", GetParam());
 }
 
 const ExpressionCase kExpressions[] = {

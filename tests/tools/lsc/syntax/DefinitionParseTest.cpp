@@ -5,13 +5,6 @@
 namespace lsc::testing {
 namespace {
 
-void expectDirectives(std::initializer_list<Case> cases) {
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.source);
-        EXPECT_EQ(dumpDirective(row.source), row.expected);
-    }
-}
-
 TEST(DefinitionParse, PackagesImportsAndNamespaces) {
     expectDirectives({
         {"package { }", "(Package)"},

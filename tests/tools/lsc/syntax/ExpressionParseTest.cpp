@@ -5,13 +5,6 @@
 namespace lsc::testing {
 namespace {
 
-void expectExpressions(std::initializer_list<Case> cases) {
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.source);
-        EXPECT_EQ(dumpExpression(row.source), row.expected);
-    }
-}
-
 TEST(ExpressionParse, BinaryPrecedenceAndAssociativity) {
     expectExpressions({
         {"a + b * c", "(Binary + (Identifier a) (Binary * (Identifier b) (Identifier c)))"},

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -61,5 +64,21 @@ struct Case {
     const char* source;
     const char* expected;
 };
+
+// Checks each row's source against the one-line dump of it parsed as an expression.
+inline void expectExpressions(std::initializer_list<Case> cases) {
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.source);
+        EXPECT_EQ(dumpExpression(row.source), row.expected);
+    }
+}
+
+// Checks each row's source against the dump of its only directive.
+inline void expectDirectives(std::initializer_list<Case> cases) {
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.source);
+        EXPECT_EQ(dumpDirective(row.source), row.expected);
+    }
+}
 
 }  // namespace lsc::testing

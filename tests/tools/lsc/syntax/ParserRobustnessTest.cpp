@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "tests/tools/lsc/SampleModule.h"
 #include "tests/tools/lsc/syntax/ParseTestSupport.h"
-#include "tests/tools/lsc/syntax/SampleProgram.h"
 
 namespace lsc::testing {
 namespace {
@@ -19,15 +19,20 @@ void expectLocationsInside(const ParsedSource& parsed, std::string_view source) 
     }
 }
 
+// A valid program of about two hundred lines that uses most of the language: the first package
+// of the sample module. It starts with its package so that each cut inside leaves it unclosed.
+std::string sampleProgram() { return numberedCopy(kScenePackageTemplate, 0); }
+
 TEST(ParserRobustness, SampleProgramParsesCleanly) {
-    ParsedSource parsed(kSampleProgram);
+    ParsedSource parsed(sampleProgram());
     EXPECT_EQ(parsed.errors(), "");
     ASSERT_EQ(parsed.program->children.size(), 1u);
     EXPECT_EQ(parsed.program->child(0)->kind, NodeKind::Package);
 }
 
 TEST(ParserRobustness, EveryTruncatedPrefixGivesDiagnostics) {
-    std::string_view program = kSampleProgram;
+    const std::string text = sampleProgram();
+    std::string_view program = text;
     size_t openBrace = program.find('{');
     size_t closingBrace = program.rfind('}');
     ASSERT_NE(openBrace, std::string_view::npos);

@@ -5,8 +5,18 @@
 namespace lsc::testing {
 namespace {
 
+// Each row parses without errors into the program whose one-line dump is given.
+void expectPrograms(std::initializer_list<Case> cases) {
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.source);
+        ParsedSource parsed(row.source);
+        EXPECT_EQ(parsed.errors(), "");
+        EXPECT_EQ(TreePrinter::print(parsed.program, TreePrintOptions{.lineWidth = kOneLine}), row.expected);
+    }
+}
+
 TEST(SemicolonInsertion, InsertedWhereTheNextTokenCannotContinue) {
-    const Case cases[] = {
+    expectPrograms({
         {"a = 1\nb = 2",
          "(Program (ExprStmt (Assign = (Identifier a) (Number 1))) (ExprStmt (Assign = (Identifier b) (Number 2))))"},
         {"var x = 1\nvar y", "(Program (VarDef _ (Binding x _ (Number 1))) (VarDef _ (Binding y _ _)))"},
@@ -17,33 +27,21 @@ TEST(SemicolonInsertion, InsertedWhereTheNextTokenCannotContinue) {
         // After "do ... while (...)" even without a line break.
         {"do x(); while (y) z()",
          "(Program (DoWhile (ExprStmt (Call (Identifier x))) (Identifier y)) (ExprStmt (Call (Identifier z))))"},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.source);
-        ParsedSource parsed(row.source);
-        EXPECT_EQ(parsed.errors(), "");
-        EXPECT_EQ(TreePrinter::print(parsed.program, TreePrintOptions{.lineWidth = kOneLine}), row.expected);
-    }
+    });
 }
 
 TEST(SemicolonInsertion, NotInsertedWhereTheLineContinues) {
-    const Case cases[] = {
+    expectPrograms({
         {"a\n(b)", "(Program (ExprStmt (Call (Identifier a) (Identifier b))))"},
         {"a = b\n[c]", "(Program (ExprStmt (Assign = (Identifier a) (Index (Identifier b) (Identifier c)))))"},
         {"x\n=\n1", "(Program (ExprStmt (Assign = (Identifier x) (Number 1))))"},
         {"f()\n.g()", "(Program (ExprStmt (Call (Member (Call (Identifier f)) (Identifier g)))))"},
         {"var s = \"x\"\n+ 2", "(Program (VarDef _ (Binding s _ (Binary + (String \"x\") (Number 2)))))"},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.source);
-        ParsedSource parsed(row.source);
-        EXPECT_EQ(parsed.errors(), "");
-        EXPECT_EQ(TreePrinter::print(parsed.program, TreePrintOptions{.lineWidth = kOneLine}), row.expected);
-    }
+    });
 }
 
 TEST(SemicolonInsertion, RestrictedProductionsEndAtALineBreak) {
-    const Case cases[] = {
+    expectPrograms({
         {"function f() { return\n1 }",
          "(Program (FunctionDef f _ (Function f (Params) _ (Block (Return _) (ExprStmt (Number 1))))))"},
         {"function f() { return 1 }", "(Program (FunctionDef f _ (Function f (Params) _ (Block (Return (Number 1))))))"},
@@ -52,13 +50,7 @@ TEST(SemicolonInsertion, RestrictedProductionsEndAtALineBreak) {
         {"a\n++b", "(Program (ExprStmt (Identifier a)) (ExprStmt (Unary ++ (Identifier b))))"},
         {"a++\nb", "(Program (ExprStmt (Postfix ++ (Identifier a))) (ExprStmt (Identifier b)))"},
         {"a\n--\nb", "(Program (ExprStmt (Identifier a)) (ExprStmt (Unary -- (Identifier b))))"},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.source);
-        ParsedSource parsed(row.source);
-        EXPECT_EQ(parsed.errors(), "");
-        EXPECT_EQ(TreePrinter::print(parsed.program, TreePrintOptions{.lineWidth = kOneLine}), row.expected);
-    }
+    });
 }
 
 TEST(SemicolonInsertion, NotInsertedWithinALine) {

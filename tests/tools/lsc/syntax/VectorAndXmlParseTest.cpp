@@ -9,14 +9,8 @@
 namespace lsc::testing {
 namespace {
 
-void expectExpressions(std::initializer_list<Case> cases) {
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.source);
-        EXPECT_EQ(dumpExpression(row.source), row.expected);
-    }
-}
-
-void expectDirectives(std::initializer_list<Case> cases) {
+// Each row is one directive with no errors; its dump on one line.
+void expectOneLineDirectives(std::initializer_list<Case> cases) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.source);
         ParsedSource parsed(row.source);
@@ -27,7 +21,7 @@ void expectDirectives(std::initializer_list<Case> cases) {
 }
 
 TEST(VectorParse, TypeApplicationsInTypes) {
-    expectDirectives({
+    expectOneLineDirectives({
         {"var v:Vector.<int>;", "(VarDef _ (Binding v (TypeName Vector (TypeName int)) _))"},
         {"var v:Vector.<*>;", "(VarDef _ (Binding v (TypeName Vector (TypeName *)) _))"},
         {"var v:Vector.<a.b.C>;", "(VarDef _ (Binding v (TypeName Vector (TypeName a.b.C)) _))"},
@@ -137,7 +131,7 @@ TEST(XmlParse, NamesFiltersAndDescendants) {
 }
 
 TEST(XmlParse, DefaultXmlNamespace) {
-    expectDirectives({
+    expectOneLineDirectives({
         {"default xml namespace = \"urn:a\";", "(DefaultXmlNamespace (String \"urn:a\"))"},
         {"default xml namespace = ns;", "(DefaultXmlNamespace (Identifier ns))"},
     });
