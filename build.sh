@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libgc-dev libxml2-dev
   libpcre2-dev libssl-dev openssl ca-certificates
   libicu-dev
-  zlib1g-dev liblzma-dev
+  zlib1g-dev liblzma-dev tzdata
 )
 
 install_missing() {

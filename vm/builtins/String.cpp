@@ -250,7 +250,7 @@ void String::pruneDependent() {
 
 // ---- Joining and cutting ------------------------------------------------------------------------
 
-String* String::appendChars(const void* units, int32_t count, int32_t unitsWidth) {
+String* String::appendChars(const void* units, int32_t count, int32_t unitsWidth, const String* source) {
     // 1
     if (count < 1) return this;
     const int32_t w = width();
@@ -293,6 +293,9 @@ String* String::appendChars(const void* units, int32_t count, int32_t unitsWidth
     const int32_t extra = static_cast<int32_t>(std::min<int64_t>(capacity - total, 0x3FFFFF));
     const int32_t newWidth = std::max(w, unitsWidth);
     String* grown = createDynamic(gc(), nullptr, static_cast<int32_t>(total), newWidth, false, extra);
+    // The allocation may have run a reap or a collection: the source string, read through its
+    // pointer from here on, was seen on the stack and kept.
+    if (source != nullptr) units = source->textAddress();
     void* end = copyUnits(textAddress(), const_cast<void*>(grown->textAddress()), n, w, newWidth);
     copyUnits(units, end, count, unitsWidth, newWidth);
     return grown;
@@ -300,7 +303,7 @@ String* String::appendChars(const void* units, int32_t count, int32_t unitsWidth
 
 String* String::append(const String* other) {
     if (other == nullptr || other->isEmpty()) return this;
-    return appendChars(other->textAddress(), other->length_, other->width());
+    return appendChars(other->textAddress(), other->length_, other->width(), other);
 }
 
 String* String::concat(String* left, String* right) {

@@ -136,8 +136,10 @@ public:
 
     // This string's units followed by count units of the given width (0: 8-bit, 1: 16-bit). The result
     // grows into the spare room of this string's buffer when this string ends where the buffer's
-    // used part ends, else it is a new buffer with room to double.
-    [[nodiscard]] String* appendChars(const void* units, int32_t count, int32_t unitsWidth);
+    // used part ends, else it is a new buffer with room to double. source is the string the units
+    // belong to, if any: it is kept alive across the allocation and its text located again after it.
+    [[nodiscard]] String* appendChars(const void* units, int32_t count, int32_t unitsWidth,
+                                      const String* source = nullptr);
     // This string followed by other (this itself when other is null or empty).
     [[nodiscard]] String* append(const String* other);
     // left followed by right (right itself when left is null or empty).

@@ -93,8 +93,8 @@ public:
     Settings settings;
 
     // ---- Hooks the host overrides -----------------------------------------------------------------
-    // (The execution manager, debugger, host object, sampler, domain identification, toplevel,
-    // compatibility flags and error texts join this table with their subsystems.)
+    // (The execution manager, debugger, host object, sampler, domain identification and toplevel
+    // join this table with their subsystems.)
 
     virtual void setStackBaseFromThread() {}
     [[nodiscard]] virtual uintptr_t stackBase() { return 0; }

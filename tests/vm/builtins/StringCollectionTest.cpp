@@ -72,6 +72,7 @@ TEST_F(StringTest, ADependentStringCountsItsMasterUntilItLetsGo) {
     EXPECT_EQ(view->master(), nullptr);
     EXPECT_EQ(view->latin1View(), "master");
     EXPECT_EQ(master->count(), 1u);
+    EXPECT_EQ(nested->latin1View(), "as") << "the other view keeps its master";
 }
 
 TEST_F(StringTest, AReapFreesAMasterOnlyWithItsLastView) {

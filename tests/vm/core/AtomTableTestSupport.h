@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/gc/GCRoot.h"
 #include "platform/gc/RCObject.h"
 #include "tests/vm/core/CoreTestSupport.h"
 #include "vm/core/AtomTable.h"
@@ -24,11 +26,17 @@ private:
     int* deaths_;
 };
 
-// A core, and one table on the test's own memory that the test initialises as it needs.
+// A core, and one table on the test's own memory that the test initialises as it needs. The test
+// object lives where the collector does not look, so a root over the table keeps its pairs reachable.
 class AtomTableTest : public CoreTest {
 protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        tableRoot_.reset(new pelgc::GCRoot(&gc(), &table, sizeof(table)));
+    }
     void TearDown() override {
         table.destroy();
+        tableRoot_.reset();
         CoreTest::TearDown();
     }
 
@@ -46,6 +54,7 @@ protected:
     }
 
     AtomTable table;
+    std::unique_ptr<pelgc::GCRoot> tableRoot_;
 };
 
 }  // namespace vexcore::testing

@@ -136,6 +136,13 @@ protected:
     FakeObjectModel objects_;
 };
 
+// The same with no collection behind the test's back, for tests that stage the collector's marks
+// themselves or count entries that only a collection would drop.
+class QuietCoreTest : public CoreTest {
+protected:
+    bool collectsOnItsOwn() const override { return false; }
+};
+
 // Numbers compared so that NaN equals NaN and +0 differs from -0.
 inline bool sameNumber(double a, double b) {
     if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);

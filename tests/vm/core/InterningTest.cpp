@@ -13,6 +13,7 @@ namespace vexcore {
 namespace {
 
 using testing::CoreTest;
+using testing::QuietCoreTest;
 
 TEST_F(CoreTest, SameTextFromEveryFormIsOneString) {
     String* fromLatin1 = core().internStringLatin1("interned name");
@@ -112,7 +113,8 @@ void fillInternTable(VmCore& core, int32_t target) {
     }
 }
 
-TEST_F(CoreTest, TableDoublesWhenTheNextLookupWouldPassEightyPercent) {
+// Quiet: the fillers are kept by nothing, so a collection would drop them.
+TEST_F(QuietCoreTest, TableDoublesWhenTheNextLookupWouldPassEightyPercent) {
     ASSERT_EQ(core().internTableCapacity(), 1024);
     fillInternTable(core(), 818);
     (void)core().findInternedUTF8("probe");
@@ -136,7 +138,8 @@ void markCoreHoldings(VmCore& core, bool marked) {
     for (int32_t i = 0; i < core.publicNamespaceSet()->count(); ++i) mark(core.publicNamespaceSet()->at(i));
 }
 
-TEST_F(CoreTest, PresweepLeavesDeletedMarkersThatLaterInsertionsReuse) {
+// Quiet: the test stages the marks a collection would leave.
+TEST_F(QuietCoreTest, PresweepLeavesDeletedMarkersThatLaterInsertionsReuse) {
     String* survivor = core().internStringLatin1("survivor");
     String* victim = core().internStringLatin1("victim");
     const int32_t live = core().internTableLiveCount();
@@ -159,7 +162,8 @@ TEST_F(CoreTest, PresweepLeavesDeletedMarkersThatLaterInsertionsReuse) {
     pelgc::GC::objectBits(survivor) &= ~pelgc::ObjectBits::kMarked;
 }
 
-TEST_F(CoreTest, PresweepDropsDeadNamespacesAndKeepsTheRestReachable) {
+// Quiet: the test stages the marks a collection would leave.
+TEST_F(QuietCoreTest, PresweepDropsDeadNamespacesAndKeepsTheRestReachable) {
     Namespace* dead = core().internNamespace(core().newNamespaceFromString(latin1("http://dead"), Namespace::kPublic));
     const int32_t count = core().namespaceTableCount();
     markCoreHoldings(core(), true);

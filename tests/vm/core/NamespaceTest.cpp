@@ -11,6 +11,7 @@ namespace vexcore {
 namespace {
 
 using testing::CoreTest;
+using testing::QuietCoreTest;
 
 TEST_F(CoreTest, PublicMeansPublicKindWithTheEmptyUri) {
     Namespace* publicNs = core().publicNamespace();
@@ -53,7 +54,8 @@ TEST_F(CoreTest, PrefixesAndInterning) {
     EXPECT_TRUE(Namespace::equals(privateA, privateA));
 }
 
-TEST_F(CoreTest, NamespaceTableGrowsAtEightyPercent) {
+// Quiet: the namespaces it counts are kept only by a vector the collector does not see.
+TEST_F(QuietCoreTest, NamespaceTableGrowsAtEightyPercent) {
     const int32_t capacity = core().namespaceTableCapacity();
     std::vector<Namespace*> made;
     auto internNext = [&] {
