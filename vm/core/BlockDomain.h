@@ -20,6 +20,9 @@ public:
     // The script initialiser that defines (name, namespace) in the domain chain, or null.
     [[nodiscard]] virtual MethodInfo* findScript(const String* name, const Namespace* ns) = 0;
     virtual void addScript(String* name, Namespace* ns, MethodInfo* scriptInit) = 0;
+    // The collected object holding this domain, which pools that load into it keep alive; null for a
+    // domain that lives outside the collected heap.
+    [[nodiscard]] virtual const void* collectedObject() const { return nullptr; }
 };
 
 }  // namespace vexcore

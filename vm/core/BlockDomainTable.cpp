@@ -5,8 +5,11 @@
 
 namespace vexcore {
 
-BlockDomainTable::BlockDomainTable(pelgc::GC* gc)
-    : GCRoot(gc, this, sizeof(*this), true), classes_(NameTable::create(gc, 8)), scripts_(NameTable::create(gc, 8)) {}
+BlockDomainTable::BlockDomainTable(pelgc::GC* gc) : GCRoot(gc, this, sizeof(*this), true) {
+    // Made once every member is initialised: each allocation may collect, which traces this root.
+    classes_ = NameTable::create(gc, 8);
+    scripts_ = NameTable::create(gc, 8);
+}
 
 Traits* BlockDomainTable::findClass(const String* name, const Namespace* ns) {
     return reinterpret_cast<Traits*>(classes_->get(name, ns));

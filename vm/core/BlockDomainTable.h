@@ -28,8 +28,9 @@ public:
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
 private:
-    NameTable* classes_;
-    NameTable* scripts_;
+    // Null until the constructor made them: the root is traced from its first allocation on.
+    NameTable* classes_ = nullptr;
+    NameTable* scripts_ = nullptr;
 };
 
 }  // namespace vexcore

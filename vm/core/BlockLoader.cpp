@@ -1,12 +1,10 @@
 #include "vm/core/BlockLoader.h"
 
-#include <string_view>
-
 #include "platform/gc/GC.h"
 #include "vm/builtins/String.h"
-#include "vm/core/ApiVersions.h"
 #include "vm/core/BlockBuffer.h"
 #include "vm/core/BlockParser.h"
+#include "vm/core/BuiltinTraitsTable.h"
 #include "vm/core/CompiledBlockRecordPools.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/PoolObject.h"
@@ -15,10 +13,10 @@
 
 namespace vexcore {
 
-BlockLoader::BlockLoader(VmCore& core)
-    : GCRoot(core.gc(), this, sizeof(*this), true),
-      core_(core),
-      emptySecondaryList_(static_cast<Traits**>(core.gc()->alloc(sizeof(Traits*), pelgc::GC::kZero))) {}
+BlockLoader::BlockLoader(VmCore& core) : GCRoot(core.gc(), this, sizeof(*this), true), core_(core) {
+    // Made once every member is initialised: the allocation may collect, which traces this root.
+    emptySecondaryList_ = static_cast<Traits**>(core.gc()->alloc(sizeof(Traits*), pelgc::GC::kZero));
+}
 
 BlockLoader::~BlockLoader() { CompiledBlockRecordPools::instance().forgetCore(&core_); }
 
@@ -33,31 +31,9 @@ PoolObject* BlockLoader::decode(BlockBuffer* buffer, BlockErrorReporter* topleve
 }
 
 void BlockLoader::initBuiltinTraits(PoolObject* pool) {
-    // The builtin classes are found by their public names in the builtin block.
-    static constexpr std::pair<std::string_view, BuiltinType> kInstanceTypes[] = {
-        {"Object", BuiltinType::kObject},     {"Class", BuiltinType::kClass},
-        {"Function", BuiltinType::kFunction}, {"Namespace", BuiltinType::kNamespace},
-        {"Boolean", BuiltinType::kBoolean},   {"Number", BuiltinType::kNumber},
-        {"int", BuiltinType::kInt},           {"uint", BuiltinType::kUint},
-        {"String", BuiltinType::kString},     {"Array", BuiltinType::kArray},
-        {"Error", BuiltinType::kError},       {"Date", BuiltinType::kDate},
-        {"RegExp", BuiltinType::kRegExp},     {"XML", BuiltinType::kXML},
-        {"XMLList", BuiltinType::kXMLList},   {"QName", BuiltinType::kQName},
-        {"Math", BuiltinType::kMath},         {"MethodClosure", BuiltinType::kMethodClosure},
-        {"Vector", BuiltinType::kVector},     {"Vector$object", BuiltinType::kVectorObject},
-        {"Vector$int", BuiltinType::kVectorInt}, {"Vector$uint", BuiltinType::kVectorUint},
-        {"Vector$double", BuiltinType::kVectorDouble},
-    };
     builtinsLoaded_ = true;
-    // A public name is found through the newest public namespace.
-    Namespace* publicNs = core_.publicNamespaceForVersion(ApiVersions::kHighestVersion);
-    for (const auto& [name, type] : kInstanceTypes) {
-        String* interned = core_.internStringLatin1(name.data(), static_cast<int32_t>(name.size()));
-        if (Traits* traits = pool->lookupClass(interned, publicNs)) {
-            traits->setBuiltinType(type);
-            setBuiltinTraits(type, traits);
-        }
-    }
+    // The builtin classes of the block get their type codes, as the core's builtin table gives them.
+    BuiltinTraitsTable::assignTypeCodes(core_, pool, builtins_);
     // The two singleton types.
     Traits* voidType = Traits::create(pool, nullptr, 0, 0, 0, TraitsKind::kSingleton);
     voidType->setName(core_.publicNamespace(), core_.internStringLatin1("void"));

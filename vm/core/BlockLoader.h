@@ -98,7 +98,8 @@ public:
 private:
     VmCore& core_;
     Traits* builtins_[kBuiltinTypeCount] = {};
-    Traits** emptySecondaryList_;
+    // Null until the constructor made it: the root is traced from its first allocation on.
+    Traits** emptySecondaryList_ = nullptr;
     bool builtinsLoaded_ = false;
     int32_t methodIdTotal_ = 0;
     std::vector<PoolObject*> livePools_;

@@ -75,8 +75,7 @@ BlockParser::BlockParser(BlockLoader& loader, BlockBuffer* buffer, BlockErrorRep
       bindings_(bindings),
       apiVersion_(apiVersion),
       versionWord_(versionWord),
-      reader_(buffer->data(), buffer->length(), 4, toplevel),
-      instances_(loader.core().gc()) {}
+      reader_(buffer->data(), buffer->length(), 4, toplevel) {}
 
 PoolObject* BlockParser::decode(BlockLoader& loader, BlockBuffer* buffer, BlockErrorReporter* toplevel,
                                 BlockDomain* domain, BlockBindings* bindings, int32_t apiVersion) {
@@ -226,9 +225,8 @@ void BlockParser::parseStrings() {
 
 void BlockParser::parseNamespaces() {
     const uint32_t count = reader_.count();
-    RCList<Namespace>& list = pool_->namespaces_;
-    list.ensureCapacity(count == 0 ? 1 : count);
-    list.add(nullptr);
+    pool_->namespaces_.reserve(count == 0 ? 1 : count);
+    pool_->addNamespace(nullptr);
     for (uint32_t i = 1; i < count; ++i) {
         const uint8_t kind = reader_.u8();
         Namespace::Kind nsKind;
@@ -236,7 +234,7 @@ void BlockParser::parseNamespaces() {
             case kPrivateNs: {
                 String* uri = readStringIndex(true);
                 if (uri == nullptr) uri = core_.emptyString();
-                list.add(new (core_.gc()) Namespace(kNullStringAtom, core_.internString(uri), Namespace::kPrivate, 0));
+                pool_->addNamespace(new (core_.gc()) Namespace(kNullStringAtom, core_.internString(uri), Namespace::kPrivate, 0));
                 continue;
             }
             case kPackageNs:
@@ -265,7 +263,7 @@ void BlockParser::parseNamespaces() {
                 }
             }
         }
-        list.add(core_.internNamespace(core_.newPublicNamespace(uri, nsKind, versionIndex)));
+        pool_->addNamespace(core_.internNamespace(core_.newPublicNamespace(uri, nsKind, versionIndex)));
     }
 }
 
@@ -373,7 +371,7 @@ void BlockParser::checkTypeNames() {
 void BlockParser::parseMethods() {
     const uint32_t count = reader_.u30();
     if ((count == 0 ? 1 : count) > reader_.bytesLeft()) reader_.corrupt();
-    pool_->methods_.ensureCapacity(count);
+    pool_->methods_.reserve(count);
     if (loader_.options.keepMethodNames) pool_->methodNames_.assign(count, 0);
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t position = reader_.position();
@@ -413,7 +411,8 @@ void BlockParser::parseMethods() {
         if (hasCompiledCode) method->bindCompiledCode(codeAddress, compiled.invoker);
         if (bindings_->hasRecordMark(i)) method->setExtraFlag(MethodInfo::kRecordMark);
         if (loader_.options.keepMethodNames) pool_->methodNames_[i] = static_cast<int32_t>(nameIndex);
-        pool_->methods_.add(method);
+        pool_->methods_.push_back(method);
+        pool_->barrier();
     }
 }
 
@@ -436,7 +435,7 @@ void BlockParser::parseMetadata() {
 
 void BlockParser::parseInstances() {
     classCount_ = reader_.count();
-    instances_.ensureCapacity(classCount_);
+    pool_->parsedInstances_.reserve(classCount_);
     for (uint32_t i = 0; i < classCount_; ++i) {
         const uint32_t position = reader_.position();
         // 1. Name and namespace.
@@ -515,18 +514,19 @@ void BlockParser::parseInstances() {
         if (init->hasDeclaringTraits()) fail(ErrorId::AlreadyBound, methodName(init), traitsName(init->declaringTraits()));
         (void)init->makeMethodOf(traits);
         traits->setInit(init);
-        instances_.add(traits);
+        pool_->parsedInstances_.push_back(traits);
+        pool_->barrier();
         pool_->addPoolClassDefinition(localName, ns, traits);
     }
 }
 
 void BlockParser::parseClasses() {
-    pool_->classes_.ensureCapacity(classCount_);
+    pool_->classes_.reserve(classCount_);
     for (uint32_t i = 0; i < classCount_; ++i) {
         const uint32_t position = reader_.position();
         uint32_t initIndex = 0;
         MethodInfo* cinit = readMethod(initIndex);
-        Traits* instance = instances_.get(i);
+        Traits* instance = pool_->parsedInstances_[i];
         String* className = core_.internString(String::concat(instance->name(), core_.newStringLatin1("$")));
 
         uint16_t size = kClassObjectSize;
@@ -547,13 +547,15 @@ void BlockParser::parseClasses() {
         cinit->setFlag(MethodInfo::kStaticInit);
         traits->setDynamic(true);
         traits->setInstanceTraits(instance);
-        pool_->classes_.add(traits);
+        pool_->classes_.push_back(traits);
+        pool_->barrier();
     }
+    pool_->parsedInstances_.clear();
 }
 
 void BlockParser::parseScripts() {
     const uint32_t count = reader_.count();
-    pool_->scripts_.ensureCapacity(count);
+    pool_->scripts_.reserve(count);
     String* global = core_.internStringLatin1("global");
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t position = reader_.position();
@@ -566,7 +568,8 @@ void BlockParser::parseScripts() {
         (void)init->makeMethodOf(traits);
         traits->setInit(init);
         init->setFlag(MethodInfo::kStaticInit);
-        pool_->scripts_.add(traits);
+        pool_->scripts_.push_back(traits);
+        pool_->barrier();
     }
 }
 
@@ -638,7 +641,9 @@ Traits* BlockParser::parseTraits(uint16_t instanceSize, uint16_t slotsOffset, Tr
     traits->setProtectedNamespace(protectedNs);
 
     // 3.-6. The entries.
-    GCList<MethodInfo> methods(core_.gc(), traitCount);
+    // Every method named here is also in the pool's method list, which keeps it alive.
+    std::vector<MethodInfo*> methods;
+    methods.reserve(traitCount);
     for (uint32_t t = 0; t < traitCount; ++t) {
         Multiname traitName;
         const uint32_t nameIndex = readDeclaredName(traitName);
@@ -690,7 +695,7 @@ Traits* BlockParser::parseTraits(uint16_t instanceSize, uint16_t slotsOffset, Tr
         }
 
         if (method != nullptr) {
-            methods.add(method);
+            methods.push_back(method);
             if (traitKind == kTraitGetter) method->setFlag(MethodInfo::kGetter);
             if (traitKind == kTraitSetter) method->setFlag(MethodInfo::kSetter);
             if ((kindByte & kTraitFinal) != 0 || isFinal) method->setFlag(MethodInfo::kFinal);
@@ -710,8 +715,8 @@ Traits* BlockParser::parseTraits(uint16_t instanceSize, uint16_t slotsOffset, Tr
     // 7. Final flag, name bindings, and the methods bound to this traits.
     if (isFinal) traits->setFinal();
     (void)traits->buildNameBindings(toplevel_);
-    for (uint32_t m = 0; m < methods.length(); ++m) {
-        if (!methods.get(m)->makeMethodOf(traits)) reader_.corrupt();
+    for (MethodInfo* method : methods) {
+        if (!method->makeMethodOf(traits)) reader_.corrupt();
     }
     return traits;
 }

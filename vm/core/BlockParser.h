@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "vm/containers/GCList.h"
 #include "vm/core/BlockByteReader.h"
 
 namespace vexcore {
@@ -90,8 +89,6 @@ private:
     uint32_t versionWord_;
     BlockByteReader reader_;
     PoolObject* pool_ = nullptr;
-    // Instance traits by class index (a collected list, so the collector sees them during the parse).
-    GCList<Traits> instances_;
     std::vector<String*> metadataNames_;
     uint32_t classCount_ = 0;
     // The last "OSR" value text and its number.

@@ -47,14 +47,8 @@ void BuiltinTraitsTable::initInstanceTraits(PoolObject* builtinPool) {
     instances_[static_cast<int32_t>(BuiltinType::kNull)] = singletonTraits(builtinPool, BuiltinType::kNull, "null");
     instances_[static_cast<int32_t>(BuiltinType::kVoid)] = singletonTraits(builtinPool, BuiltinType::kVoid, "void");
 
-    // 2. Every other builtin type is a class of the block, found by its local name.
-    for (const InstanceEntry& entry : kInstanceEntries) {
-        Traits* traits = findInstanceTraits(core_.internConstantStringLatin1(entry.name), builtinPool);
-        if (traits == nullptr) continue;
-        traits->setBuiltinType(entry.type);
-        if (entry.type == BuiltinType::kXML || entry.type == BuiltinType::kXMLList) traits->setDynamic(false);
-        instances_[static_cast<int32_t>(entry.type)] = traits;
-    }
+    // 2. Every other builtin type is a class of the block.
+    assignTypeCodes(core_, builtinPool, instances_);
 
     // 3. The typed vectors print with their element type.
     for (const VectorDisplayName& vector : kVectorDisplayNames) {
@@ -78,10 +72,19 @@ Traits* BuiltinTraitsTable::findClassTraits(const char* name, PoolObject* pool) 
     return nullptr;
 }
 
+void BuiltinTraitsTable::assignTypeCodes(VmCore& core, PoolObject* pool, Traits* (&types)[kBuiltinTypeCount]) {
+    for (const InstanceEntry& entry : kInstanceEntries) {
+        Traits* traits = findInstanceTraits(core.internConstantStringLatin1(entry.name), pool);
+        if (traits == nullptr) continue;
+        traits->setBuiltinType(entry.type);
+        if (entry.type == BuiltinType::kXML || entry.type == BuiltinType::kXMLList) traits->setDynamic(false);
+        types[static_cast<int32_t>(entry.type)] = traits;
+    }
+}
+
 Traits* BuiltinTraitsTable::findInstanceTraits(const String* name, PoolObject* pool) {
-    for (uint32_t i = 0; i < pool->classCount(); ++i) {
-        Traits* classTraits = pool->getClass(i);
-        Traits* traits = classTraits != nullptr ? classTraits->instanceTraits() : nullptr;
+    for (uint32_t i = 0; i < pool->instanceCount(); ++i) {
+        Traits* traits = pool->getInstance(i);
         if (traits != nullptr && traits->name() == name) return traits;
     }
     return nullptr;

@@ -35,6 +35,10 @@ public:
     void initClassTraits(PoolObject* builtinPool);
     // The first class traits in the pool's class list whose local name is name, or null.
     [[nodiscard]] Traits* findClassTraits(const char* name, PoolObject* pool);
+    // Gives each builtin class of the pool (found by its local name, in any namespace) its type code
+    // and records it in types by code; XML and XMLList lose their dynamic flag. Codes whose class the
+    // pool lacks keep their entry. Works while the parser is between the instance and class sections.
+    static void assignTypeCodes(VmCore& core, PoolObject* pool, Traits* (&types)[kBuiltinTypeCount]);
 
     // Null until initInstanceTraits found the type (and for BuiltinType::kNone).
     [[nodiscard]] Traits* instanceTraits(BuiltinType type) const { return instances_[static_cast<int32_t>(type)]; }

@@ -51,6 +51,7 @@ public:
         return findScript(name, ns, true);
     }
     void addScript(String* name, Namespace* ns, MethodInfo* scriptInit) override;
+    [[nodiscard]] const void* collectedObject() const override { return static_cast<const pelgc::GCObject*>(this); }
 
     // The Vector class object made for an element class, null when absent or collected.
     [[nodiscard]] ClassClosure* parameterisedClass(ClassClosure* elementClass) const;

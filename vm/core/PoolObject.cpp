@@ -1,5 +1,6 @@
 #include "vm/core/PoolObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gc/GC.h"
@@ -67,17 +68,31 @@ PoolObject::PoolObject(BlockLoader& loader, BlockBuffer* buffer, int32_t apiVers
     : core_(&loader.core()),
       loader_(&loader),
       buffer_(buffer),
-      namespaces_(loader.core().gc()),
-      methods_(loader.core().gc()),
-      classes_(loader.core().gc()),
-      scripts_(loader.core().gc()),
       ownClasses_(NameTable::create(loader.core().gc(), 8)),
       classCache_(NameTable::create(loader.core().gc(), 8)),
       ownScripts_(NameTable::create(loader.core().gc(), 8)),
       scriptCache_(NameTable::create(loader.core().gc(), 8)),
       apiVersion_(apiVersion) {}
 
-PoolObject::~PoolObject() { CompiledBlockRecordPools::instance().forgetPool(this); }
+PoolObject::~PoolObject() {
+    CompiledBlockRecordPools::instance().forgetPool(this);
+    // When the whole heap goes, the namespaces go with it: there is no count to give back.
+    if (gc()->isDestroying()) return;
+    for (Namespace* ns : namespaces_) {
+        if (ns != nullptr) ns->decrementRef();
+    }
+}
+
+void PoolObject::addNamespace(Namespace* ns) {
+    if (ns != nullptr) ns->incrementRef();
+    namespaces_.push_back(ns);
+    barrier();
+}
+
+void PoolObject::setDomain(BlockDomain* domain) {
+    domain_ = domain;
+    barrier();
+}
 
 const uint8_t* PoolObject::blockBytes() const { return buffer_->data(); }
 
@@ -185,6 +200,15 @@ void PoolObject::parseMultinameChecked(uint32_t index, Multiname& out, BlockErro
 
 // ---- Definitions and lookups ----------------------------------------------------------------------------
 
+uint32_t PoolObject::instanceCount() const {
+    return static_cast<uint32_t>(std::max(classes_.size(), parsedInstances_.size()));
+}
+
+Traits* PoolObject::getInstance(uint32_t index) const {
+    if (index < classes_.size() && classes_[index] != nullptr) return classes_[index]->instanceTraits();
+    return index < parsedInstances_.size() ? parsedInstances_[index] : nullptr;
+}
+
 Traits* PoolObject::findOwnClass(const String* name, const Namespace* ns) const {
     return reinterpret_cast<Traits*>(ownClasses_->get(name, ns));
 }
@@ -207,6 +231,15 @@ Traits* PoolObject::lookupClass(String* name, Namespace* ns) {
     Traits* found = domain_ != nullptr ? domain_->findClass(name, ns) : nullptr;
     if (found == nullptr) found = findOwnClass(name, ns);
     if (found != nullptr) classCache_->add(name, ns, reinterpret_cast<uintptr_t>(found));
+    return found;
+}
+
+MethodInfo* PoolObject::lookupScript(String* name, Namespace* ns) {
+    // The pool's cache, then the domain chain, then the block's own definitions.
+    if (auto* cached = reinterpret_cast<MethodInfo*>(scriptCache_->get(name, ns))) return cached;
+    MethodInfo* found = domain_ != nullptr ? domain_->findScript(name, ns) : nullptr;
+    if (found == nullptr) found = findOwnScript(name, ns);
+    if (found != nullptr) scriptCache_->add(name, ns, reinterpret_cast<uintptr_t>(found));
     return found;
 }
 
@@ -426,11 +459,12 @@ String* PoolObject::methodNameFromTable(int32_t methodIndex) {
 bool PoolObject::trace(pelgc::GC* gc, std::size_t cursor) {
     if (cursor == 0) {
         gc->traceObject(buffer_);
-        // The lists' storage blocks are marked here; they trace their entries.
-        gc->traceObject(namespaces_.storage());
-        gc->traceObject(methods_.storage());
-        gc->traceObject(classes_.storage());
-        gc->traceObject(scripts_.storage());
+        if (domain_ != nullptr) gc->traceObject(domain_->collectedObject());
+        for (const Namespace* ns : namespaces_) gc->traceObject(ns);
+        for (const MethodInfo* method : methods_) gc->traceObject(method);
+        for (const Traits* traits : classes_) gc->traceObject(traits);
+        for (const Traits* traits : scripts_) gc->traceObject(traits);
+        for (const Traits* traits : parsedInstances_) gc->traceObject(traits);
         gc->traceObject(ownClasses_);
         gc->traceObject(classCache_);
         gc->traceObject(ownScripts_);

@@ -6,8 +6,6 @@
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
-#include "vm/containers/GCList.h"
-#include "vm/containers/RCList.h"
 #include "vm/core/Atom.h"
 #include "vm/core/BuiltinType.h"
 #include "vm/core/Namespace.h"
@@ -40,7 +38,7 @@ public:
     [[nodiscard]] VmCore* core() const { return core_; }
     [[nodiscard]] BlockLoader& loader() const { return *loader_; }
     [[nodiscard]] BlockDomain* domain() const { return domain_; }
-    void setDomain(BlockDomain* domain) { domain_ = domain; }
+    void setDomain(BlockDomain* domain);
     [[nodiscard]] const uint8_t* blockBytes() const;
     [[nodiscard]] uint64_t blockLength() const;
     [[nodiscard]] BlockBuffer* blockBuffer() const { return buffer_; }
@@ -59,7 +57,7 @@ public:
     [[nodiscard]] uint32_t uintCount() const { return static_cast<uint32_t>(uints_.size()); }
     [[nodiscard]] uint32_t doubleCount() const { return static_cast<uint32_t>(doubles_.size()); }
     [[nodiscard]] uint32_t stringCount() const { return static_cast<uint32_t>(strings_.size()); }
-    [[nodiscard]] uint32_t namespaceCount() const { return namespaces_.length(); }
+    [[nodiscard]] uint32_t namespaceCount() const { return static_cast<uint32_t>(namespaces_.size()); }
     [[nodiscard]] uint32_t namespaceSetCount() const { return static_cast<uint32_t>(namespaceSets_.size()); }
     [[nodiscard]] uint32_t multinameCount() const { return static_cast<uint32_t>(multinameOffsets_.size()); }
     [[nodiscard]] uint32_t metadataCount() const { return static_cast<uint32_t>(metadataOffsets_.size()); }
@@ -72,7 +70,7 @@ public:
     [[nodiscard]] String* getString(uint32_t index);
     // Whether entry index is still undecoded (it points into the block).
     [[nodiscard]] bool isStringDecoded(uint32_t index) const { return (strings_[index] & 1) == 0; }
-    [[nodiscard]] Namespace* getNamespace(uint32_t index) const { return namespaces_.get(index); }
+    [[nodiscard]] Namespace* getNamespace(uint32_t index) const { return namespaces_[index]; }
     [[nodiscard]] NamespaceSet* getNamespaceSet(uint32_t index) const { return namespaceSets_[index]; }
     [[nodiscard]] uint32_t multinameOffset(uint32_t index) const { return multinameOffsets_[index]; }
     [[nodiscard]] uint32_t metadataOffset(uint32_t index) const { return metadataOffsets_[index]; }
@@ -100,13 +98,17 @@ public:
 
     // ---- Definitions ----------------------------------------------------------------------------------
 
-    [[nodiscard]] uint32_t methodCount() const { return methods_.length(); }
-    [[nodiscard]] MethodInfo* getMethod(uint32_t index) const { return methods_.get(index); }
-    [[nodiscard]] uint32_t classCount() const { return classes_.length(); }
+    [[nodiscard]] uint32_t methodCount() const { return static_cast<uint32_t>(methods_.size()); }
+    [[nodiscard]] MethodInfo* getMethod(uint32_t index) const { return methods_[index]; }
+    [[nodiscard]] uint32_t classCount() const { return static_cast<uint32_t>(classes_.size()); }
     // The class traits of class index; null until the classes section reached it.
-    [[nodiscard]] Traits* getClass(uint32_t index) const { return classes_.get(index); }
-    [[nodiscard]] uint32_t scriptCount() const { return scripts_.length(); }
-    [[nodiscard]] Traits* getScript(uint32_t index) const { return scripts_.get(index); }
+    [[nodiscard]] Traits* getClass(uint32_t index) const { return classes_[index]; }
+    // The instance traits by class index, also while the parser is between the instance and class
+    // sections (when the class traits do not exist yet); null past the end.
+    [[nodiscard]] uint32_t instanceCount() const;
+    [[nodiscard]] Traits* getInstance(uint32_t index) const;
+    [[nodiscard]] uint32_t scriptCount() const { return static_cast<uint32_t>(scripts_.size()); }
+    [[nodiscard]] Traits* getScript(uint32_t index) const { return scripts_[index]; }
     // Classes this block defines that the domain does not see (same name defined earlier elsewhere).
     [[nodiscard]] Traits* findOwnClass(const String* name, const Namespace* ns) const;
     void addOwnClass(String* name, Namespace* ns, Traits* traits);
@@ -115,6 +117,13 @@ public:
     // The class a (name, namespace) names as this block sees it: its lookup cache, the domain, its own
     // definitions; a hit is remembered.
     [[nodiscard]] Traits* lookupClass(String* name, Namespace* ns);
+    // The script initialiser that defines (name, namespace) as this block sees it, found as classes
+    // are: its script cache, the domain, its own scripts; a hit is remembered.
+    [[nodiscard]] MethodInfo* lookupScript(String* name, Namespace* ns);
+    // The scripts this block defines that the domain does not hold (name, namespace -> initialiser).
+    [[nodiscard]] const NameTable* namedScripts() const { return ownScripts_; }
+    // The script hits remembered by lookupScript.
+    [[nodiscard]] const NameTable* namedScriptsCache() const { return scriptCache_; }
     // The class a multiname names: null when none, kAmbiguousTraits when two namespaces give two.
     [[nodiscard]] Traits* resolveMultiname(const Multiname& name);
     static inline Traits* const kAmbiguousTraits = reinterpret_cast<Traits*>(~uintptr_t{0});
@@ -145,6 +154,7 @@ private:
     // string's length prefix shifted left by one plus 1.
     using StringEntry = uintptr_t;
     void barrier();
+    void addNamespace(Namespace* ns);
     // The Vector specialisation of base for a parameter type; null when base is not the generic Vector.
     [[nodiscard]] Traits* specializeVector(Traits* base, Traits* parameter);
 
@@ -158,14 +168,18 @@ private:
     std::vector<StringEntry> strings_;
     uint32_t stringAreaStart_ = 0;
     uint32_t stringAreaEnd_ = 0;
-    RCList<Namespace> namespaces_;
+    // Each entry holds a counted reference (released by the destructor).
+    std::vector<Namespace*> namespaces_;
     // Namespace-set blocks are scanned conservatively; the pool traces them.
     std::vector<NamespaceSet*> namespaceSets_;
     std::vector<uint32_t> multinameOffsets_;
     std::vector<uint32_t> metadataOffsets_;
-    GCList<MethodInfo> methods_;
-    GCList<Traits> classes_;
-    GCList<Traits> scripts_;
+    // The pool's lists are traced by the pool itself; every store is followed by barrier().
+    std::vector<MethodInfo*> methods_;
+    std::vector<Traits*> classes_;
+    std::vector<Traits*> scripts_;
+    // Instance traits by class index while the parser runs (kept alive here until the classes exist).
+    std::vector<Traits*> parsedInstances_;
     std::vector<int32_t> methodNames_;
     NameTable* ownClasses_;
     NameTable* classCache_;

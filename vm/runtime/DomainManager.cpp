@@ -85,9 +85,11 @@ void DomainManager::defineClassInBlock(PoolObject* pool, String* name, Namespace
 // ---- Scripts ----------------------------------------------------------------------------------------------
 
 MethodInfo* DomainManager::findScript(PoolObject* pool, const String* name, const Namespace* ns, bool cache) {
+    // A caching lookup is the block's own: cache, domain chain, own table, remembered.
+    if (cache) return pool->lookupScript(const_cast<String*>(name), const_cast<Namespace*>(ns));
     MethodInfo* found = nullptr;
     if (Domain* domain = domainOf(pool)) {
-        found = domain->findScript(name, ns, cache);
+        found = domain->findScript(name, ns, false);
     } else if (pool->domain() != nullptr) {
         found = pool->domain()->findScript(name, ns);
     }
@@ -145,13 +147,15 @@ void DomainManager::publishScripts(BlockEnv* blockEnv,
     PoolObject* pool = blockEnv->pool();
     DomainEnv* env = blockEnv->domainEnv();
     std::unordered_set<const MethodInfo*> registered;
-    const NameTable* domainScripts = env->domain()->namedScripts();
-    for (int32_t i = domainScripts->nextIndex(0); i != 0; i = domainScripts->nextIndex(i)) {
-        registered.insert(reinterpret_cast<const MethodInfo*>(domainScripts->entryAt(i).value));
+    const NameTable* const tables[] = {pool->namedScripts(), env->domain()->namedScripts()};
+    for (const NameTable* table : tables) {
+        for (int32_t i = table->nextIndex(0); i != 0; i = table->nextIndex(i)) {
+            registered.insert(reinterpret_cast<const MethodInfo*>(table->entryAt(i).value));
+        }
     }
     // 2. Each new environment of such a script enters the domain environment's map.
     for (const auto& [script, scriptEnv] : scriptEnvs) {
-        if (registered.contains(script) || script->pool() == pool) env->setScriptEnv(script, scriptEnv);
+        if (registered.contains(script)) env->setScriptEnv(script, scriptEnv);
     }
 }
 

@@ -66,8 +66,8 @@ public:
     // By qualified name through a block environment.
     [[nodiscard]] static ScriptEnv* lookupScriptDefinition(BlockEnv* blockEnv, const String* name, const Namespace* ns);
 
-    // Enters into the block's domain environment each new script environment whose script the
-    // domain registered, or that belongs to the block itself.
+    // Enters into the block's domain environment each new script environment whose script is a
+    // registered definition: in the domain's own script table or in the block's.
     static void publishScripts(BlockEnv* blockEnv, std::span<const std::pair<MethodInfo*, ScriptEnv*>> scriptEnvs);
 
 private:

@@ -538,7 +538,13 @@ void Traits::traceSlots(pelgc::GC* gc, const void* object) const {
         if (!isReferenceSlotWord((offset - instanceSize_) / 4)) continue;
         Atom value;
         std::memcpy(&value, bytes + offset, 8);
-        gc->traceAtom(value);
+        // Typed slots (String, Namespace, classes) hold plain pointers, whose tag bits are zero;
+        // untyped slots hold atoms.
+        if (atomTag(value) == 0) {
+            gc->traceObject(reinterpret_cast<const void*>(value));
+        } else {
+            gc->traceAtom(value);
+        }
         offset += 4;
     }
 }
@@ -579,6 +585,14 @@ TextWriter& Traits::printDescription(TextWriter& writer) const {
     return writer.write(",domain:@").writeHex64(reinterpret_cast<uintptr_t>(pool_->domain()));
 }
 
+// ---- Collected fields -----------------------------------------------------------------------------------
+
+void Traits::setInstanceTraits(Traits* traits) { gc()->writeBarrier(this, &instanceTraits_, traits); }
+
+void Traits::setInit(MethodInfo* method) { gc()->writeBarrier(this, &init_, method); }
+
+void Traits::setDeclaringScope(void* scope) { gc()->writeBarrier(this, &declaringScope_, scope); }
+
 bool Traits::trace(pelgc::GC* gc, std::size_t) {
     gc->traceObject(base_);
     gc->traceObject(typeParameter_);
@@ -591,6 +605,7 @@ bool Traits::trace(pelgc::GC* gc, std::size_t) {
     name_.trace(gc);
     protectedNs_.trace(gc);
     gc->traceObject(init_);
+    gc->traceObject(declaringScope_);
     if ((slotRefMap_ & 1) == 0) gc->traceObject(reinterpret_cast<const void*>(slotRefMap_));
     gc->traceObject(bindingsRef_);
     gc->traceObject(metadataRef_);

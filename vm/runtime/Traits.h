@@ -96,9 +96,9 @@ public:
     [[nodiscard]] Traits* typeParameter() const { return typeParameter_; }
     // For class traits: the traits of the class's instances.
     [[nodiscard]] Traits* instanceTraits() const { return instanceTraits_; }
-    void setInstanceTraits(Traits* traits) { instanceTraits_ = traits; }
+    void setInstanceTraits(Traits* traits);
     [[nodiscard]] MethodInfo* init() const { return init_; }
-    void setInit(MethodInfo* method) { init_ = method; }
+    void setInit(MethodInfo* method);
     [[nodiscard]] CreateInstanceProc createInstance() const { return createInstance_; }
     void setCreateInstance(CreateInstanceProc proc) { createInstance_ = proc; }
     [[nodiscard]] BuiltinType builtinType() const { return static_cast<BuiltinType>(builtinType_); }
@@ -111,9 +111,9 @@ public:
     void setMetadataPos(uint32_t position) { metadataPos_ = position; }
     [[nodiscard]] void* userData() const { return userData_; }
     void setUserData(void* data) { userData_ = data; }
-    // The declared scope of an activation (a ScopeTypeList).
+    // The declared scope of an activation (a collected ScopeTypeList, kept alive by the traits).
     [[nodiscard]] void* declaringScope() const { return declaringScope_; }
-    void setDeclaringScope(void* scope) { declaringScope_ = scope; }
+    void setDeclaringScope(void* scope);
 
     // ---- Flags ------------------------------------------------------------------------------------------
 

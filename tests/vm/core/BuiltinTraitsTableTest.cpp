@@ -114,6 +114,41 @@ TEST_F(BuiltinTraitsTableTest, TheTableSurvivesCollections) {
     EXPECT_EQ(vector->name(), interned("Vector"));
 }
 
+// The loader gives the builtin block's classes the table's codes, wherever their namespace: the
+// typed vectors live in their package and MethodClosure in a private namespace.
+TEST_F(BuiltinTraitsTableTest, TheLoaderCodesBuiltinClassesOutsideThePublicNamespace) {
+    BlockModel model;
+    model.addClass("Object", "");
+    model.addClass("Class", "Object", {}, lb::instance_flags::kFinal);
+    model.addClass("Function", "Object");
+    model.addClass("XML", "Object");
+    model.addClass("MethodClosure", "Function");
+    model.block.instances.back().name =
+        model.pools.qualifiedName(model.pools.namespaceIndex(lb::ConstantKind::PrivateNamespace, "closures"), "MethodClosure");
+    const uint32_t vectorNs = model.pools.namespaceIndex(lb::ConstantKind::PackageNamespace, "__LS3__.vec");
+    for (const char* name : {"Vector", "Vector$int"}) {
+        model.addClass(name, "Object");
+        model.block.instances.back().name = model.pools.qualifiedName(vectorNs, name);
+    }
+    model.addScript();
+    const std::vector<uint8_t> bytes = model.bytes();
+    BlockLoader loader(core());
+    BlockDomainTable domain(&gc());
+    BlockBindings bindings(loader, nullptr, nullptr, 32, 16);
+    PoolObject* pool = loader.decode(bytes.data(), bytes.size(), reporter_.get(), &domain, &bindings, 78);
+    const std::pair<BuiltinType, uint32_t> expected[] = {
+        {BuiltinType::kObject, 0}, {BuiltinType::kClass, 1}, {BuiltinType::kFunction, 2}, {BuiltinType::kXML, 3},
+        {BuiltinType::kMethodClosure, 4}, {BuiltinType::kVector, 5}, {BuiltinType::kVectorInt, 6},
+    };
+    for (const auto& [type, classIndex] : expected) {
+        Traits* traits = loader.builtinTraits(type);
+        ASSERT_EQ(traits, pool->getClass(classIndex)->instanceTraits()) << classIndex;
+        EXPECT_EQ(traits->builtinType(), type) << classIndex;
+    }
+    EXPECT_FALSE(loader.builtinTraits(BuiltinType::kXML)->isDynamic());
+    EXPECT_EQ(loader.builtinTraits(BuiltinType::kArray), nullptr);
+}
+
 TEST(BuiltinClassIdTest, IdsFollowTheBuiltinBlocksClassOrder) {
     EXPECT_EQ(builtinClassIndex(BuiltinClassId::Object), 0);
     EXPECT_EQ(builtinClassIndex(BuiltinClassId::Class), 1);

@@ -1,6 +1,7 @@
 #include "tests/vm/core/BlockTestSupport.h"
 #include "vm/builtins/String.h"
 #include "vm/core/ResolvedSignature.h"
+#include "vm/core/ScopeTypeList.h"
 #include "vm/runtime/TraitsBindings.h"
 
 namespace vexcore::testing {
@@ -68,7 +69,9 @@ TEST_F(MethodInfoTest, FunctionClosuresWithUntypedParametersTakeAnyArguments) {
     model.addScript();
     PoolObject* pool = load(model.bytes());
     MethodInfo* method = pool->getMethod(f);
-    method->makeFunction(reporter_.get(), reinterpret_cast<void*>(0x1000), loader_->objectTraits());
+    // The closure's declared scope: the object type alone.
+    Traits* const scopeTypes[] = {loader_->objectTraits(), nullptr};
+    method->makeFunction(reporter_.get(), ScopeTypeList::fromList(&gc(), nullptr, scopeTypes), loader_->objectTraits());
     ResolvedSignature* signature = method->getSignature();
     EXPECT_TRUE(method->hasExtraFlag(MethodInfo::kLooseArity));
     EXPECT_TRUE(signature->acceptsExtraArguments());

@@ -111,5 +111,21 @@ TEST_F(PoolObjectTest, MetadataNamesAreFoundThroughTraitLists) {
     EXPECT_FALSE(pool->hasMetadataNamed(position, interned("Other")));
 }
 
+// A collection with loaded blocks keeps their pools, classes and decoded strings, and the heap
+// tears down cleanly afterwards.
+TEST_F(PoolObjectTest, LoadedPoolsSurviveCollections) {
+    BlockModel model;
+    const uint32_t index = model.pools.stringIndex("kept text");
+    model.addClass("Kept", "Object");
+    model.addScript();
+    PoolObject* pool = load(model.bytes());
+    String* text = pool->getString(index);
+    gc().collect(false);
+    EXPECT_EQ(pool->getString(index), text);
+    EXPECT_EQ(text, interned("kept text"));
+    EXPECT_EQ(domain_->findClass(interned("Kept"), publicNs()), pool->getClass(0)->instanceTraits());
+    EXPECT_EQ(pool->getClass(0)->pool(), pool);
+}
+
 }  // namespace
 }  // namespace vexcore::testing

@@ -94,6 +94,9 @@ TEST_F(ScriptObjectTest, LookupsFollowTheDelegateChain) {
     proto->setUintProperty(2, integerAtom(2));
     ScriptObject* child = make(kDyn, proto);
     ScriptObject* sealedChild = make(kSealed, proto);
+    // Counted, so that a reap after their last use on the stack leaves them (and their counts on proto).
+    child->incrementRef();
+    sealedChild->incrementRef();
 
     EXPECT_EQ(child->getAtomProperty(name("inherited")), integerAtom(1));
     EXPECT_EQ(child->getUintProperty(2), integerAtom(2));
@@ -105,6 +108,8 @@ TEST_F(ScriptObjectTest, LookupsFollowTheDelegateChain) {
     EXPECT_EQ(child->getAtomProperty(name("inherited")), integerAtom(9));
     EXPECT_EQ(proto->getAtomProperty(name("inherited")), integerAtom(1));
     EXPECT_EQ(proto->count(), 2u) << "each delegating object holds a count";
+    child->decrementRef();
+    sealedChild->decrementRef();
 }
 
 TEST_F(ScriptObjectTest, MultinameOperationsReachOnlyPlainPublicNames) {

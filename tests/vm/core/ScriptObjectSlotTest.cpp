@@ -87,10 +87,9 @@ TEST_F(ScriptObjectTest, SlotObjectsAndCountsFollowStores) {
     EXPECT_EQ(object->getSlotObject(kDynTyped), nullptr);
 }
 
-// Objects reached only through slots, delegates and dynamic properties survive a collection.
-// Disabled while a collection with a loaded block still breaks the block's pool at heap teardown
-// (its list guard trips); enable it with that fix.
-TEST_F(ScriptObjectTest, DISABLED_TracingKeepsSlotsDelegatesAndPropertiesAlive) {
+// Objects reached only through slots (atoms and typed pointers), delegates and dynamic properties
+// survive a collection.
+TEST_F(ScriptObjectTest, TracingKeepsSlotsDelegatesAndPropertiesAlive) {
     ScriptObject* holder = make(kDyn, make(kDyn));
     pelgc::GCRoot root(&gc(), &holder, sizeof(holder));
     // Counted as a reference from the heap would count it, so that the reap before marking (which
@@ -100,12 +99,21 @@ TEST_F(ScriptObjectTest, DISABLED_TracingKeepsSlotsDelegatesAndPropertiesAlive) 
     holder->setAtomProperty(child, make(kSlots)->toAtom());
     ScriptObject* slotted = atomObject(holder->getAtomProperty(child));
     slotted->setSlotAtom(kAny, make(kDyn)->toAtom());
+    slotted->setSlotAtom(kDynTyped, make(kSubDyn)->toAtom());
+    slotted->setSlotAtom(kString, str("only in a typed slot"));
+    Namespace* ns = core().newNamespaceFromString(core().newStringLatin1("urn:only-in-a-slot"), Namespace::kPublic);
+    slotted->setSlotAtom(kNamespace, namespaceAtom(ns));
     for (int i = 0; i < 50; ++i) holder->setUintProperty(static_cast<uint32_t>(i), make(kSealed)->toAtom());
 
     gc().collect(false);
+    // Collected memory that was freed is refilled, so a freed target would not read back.
+    for (int i = 0; i < 200; ++i) (void)str("refill the freed blocks");
     EXPECT_EQ(holder->delegate()->traits(), holder->traits());
     EXPECT_EQ(atomObject(holder->getAtomProperty(child)), slotted);
     EXPECT_EQ(slotted->getSlotObject(kAny)->traits(), holder->traits());
+    EXPECT_EQ(slotted->getSlotObject(kDynTyped)->traits(), vtables_[kSubDyn]->traits());
+    EXPECT_EQ(utf8(atomString(slotted->getSlotAtom(kString))), "only in a typed slot");
+    EXPECT_EQ(utf8(atomNamespace(slotted->getSlotAtom(kNamespace))->uri()), "urn:only-in-a-slot");
     EXPECT_EQ(atomObject(holder->getUintProperty(49))->traits(), vtables_[kSealed]->traits());
     holder->decrementRef();
 }

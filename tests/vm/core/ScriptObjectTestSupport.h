@@ -74,6 +74,9 @@ protected:
         typeErrors_ = std::make_unique<RecordingErrorClass>(core().thrower);
         referenceErrors_ = std::make_unique<RecordingErrorClass>(core().thrower);
         core().hooks.setDebugger(&debugger_);
+        // The toplevel, the pool and the dispatch tables are rooted before the first of them exists,
+        // so that they outlive the collections allocation may run as well as those tests run.
+        root_ = std::make_unique<pelgc::GCRoot>(&gc(), &toplevel_, sizeof(toplevel_) + sizeof(pool_) + sizeof(vtables_));
         toplevel_ = new (&gc()) TestToplevel(*errors_, *typeErrors_, *referenceErrors_);
 
         BlockModel model;
@@ -96,8 +99,6 @@ protected:
             instance->resolveSignatures(reporter_.get());
             vtables_[i] = DispatchTable::create(&gc(), toplevel_, instance, nullptr, nullptr);
         }
-        // The toplevel, the pool and the dispatch tables outlive collections that tests run.
-        root_ = std::make_unique<pelgc::GCRoot>(&gc(), &toplevel_, sizeof(toplevel_) + sizeof(pool_) + sizeof(vtables_));
     }
     void TearDown() override {
         root_.reset();

@@ -1,5 +1,6 @@
 // Definition lookup through blocks, domain chains and domain environments.
 
+#include "platform/gc/GCWeakRef.h"
 #include "tests/vm/core/BlockTestSupport.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/Domain.h"
@@ -134,6 +135,57 @@ TEST_F(DefinitionLookupTest, ScriptEnvironmentsAreFoundThroughTheEnvironmentChai
     base_->addScript(interned("Shared"), publicNs(), baseScript);
     EXPECT_EQ(DomainManager::lookupScriptDefinition(childEnv, Multiname(publicNs(), interned("Shared"))), scriptEnv);
     EXPECT_EQ(DomainManager::lookupScriptDefinition(childBlock, interned("Missing"), publicNs()), nullptr);
+}
+
+TEST_F(DefinitionLookupTest, ACachingScriptLookupIsRememberedByTheBlock) {
+    pools_[0] = loadThing(base_, "Thing");
+    pools_[1] = loadThing(child_, "Other");
+    MethodInfo* baseScript = pools_[0]->getScript(0)->init();
+    base_->addScript(interned("Shared"), publicNs(), baseScript);
+    EXPECT_EQ(pools_[1]->namedScriptsCache()->get(interned("Shared"), publicNs()), 0u);
+    EXPECT_EQ(DomainManager::findScript(pools_[1], interned("Shared"), publicNs(), false), baseScript);
+    EXPECT_EQ(pools_[1]->namedScriptsCache()->get(interned("Shared"), publicNs()), 0u);
+    EXPECT_EQ(DomainManager::findScript(pools_[1], interned("Shared"), publicNs(), true), baseScript);
+    EXPECT_EQ(pools_[1]->namedScriptsCache()->get(interned("Shared"), publicNs()),
+              reinterpret_cast<uintptr_t>(baseScript));
+    // The block's own scripts are found the same way.
+    MethodInfo* ownScript = pools_[1]->getScript(0)->init();
+    EXPECT_EQ(DomainManager::findScript(pools_[1], interned("OtherVar"), publicNs(), true), ownScript);
+    EXPECT_EQ(DomainManager::findScript(pools_[1], interned("Missing"), publicNs(), true), nullptr);
+}
+
+TEST_F(DefinitionLookupTest, OnlyScriptsThatDefineNamesArePublished) {
+    // A block whose second script defines nothing.
+    BlockModel model;
+    model.addClass("Thing", "Object");
+    model.addScript({lsc::block::Trait::slot(model.name("ThingVar"), 0)});
+    lsc::block::ScriptInfo silent;
+    silent.initializer = model.method();
+    model.block.scripts.push_back(silent);
+    const std::vector<uint8_t> bytes = model.bytes();
+    BlockBindings bindings(*loader_, nullptr, nullptr, 0, 0);
+    pools_[0] = loader_->decode(bytes.data(), bytes.size(), reporter_.get(), base_, &bindings, 78);
+    DomainEnv* env = DomainEnv::create(core(), base_, nullptr);
+    pelgc::GCRoot envRoot(&gc(), &env, sizeof(env));
+    MethodInfo* defining = pools_[0]->getScript(0)->init();
+    MethodInfo* silentScript = pools_[0]->getScript(1)->init();
+    auto* definingEnv = reinterpret_cast<ScriptEnv*>(gc().alloc(16, pelgc::GC::kZero));
+    auto* silentEnv = reinterpret_cast<ScriptEnv*>(gc().alloc(16, pelgc::GC::kZero));
+    const std::pair<MethodInfo*, ScriptEnv*> published[] = {{defining, definingEnv}, {silentScript, silentEnv}};
+    DomainManager::publishScripts(BlockEnv::create(pools_[0], env, nullptr), published);
+    EXPECT_EQ(env->scriptEnv(defining), definingEnv);
+    EXPECT_EQ(env->scriptEnv(silentScript), nullptr);
+}
+
+TEST_F(DefinitionLookupTest, ABlockKeepsItsDomainAlive) {
+    Domain* domain = Domain::create(core(), base_);
+    pools_[0] = loadThing(domain, "Thing");
+    pelgc::GCWeakRef* weak = gc().getWeakRef(domain);
+    domain = nullptr;
+    gc().collect(false);
+    EXPECT_NE(weak->get(), nullptr);
+    EXPECT_EQ(DomainManager::findClass(pools_[0], interned("Thing"), publicNs(), false),
+              pools_[0]->getClass(0)->instanceTraits());
 }
 
 }  // namespace
