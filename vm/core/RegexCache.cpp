@@ -1,7 +1,7 @@
 #include "vm/core/RegexCache.h"
 
 #include "vm/builtins/String.h"
-#include "vm/core/CompiledRegex.h"
+#include "vm/builtins/CompiledRegExp.h"
 
 namespace vexcore {
 
@@ -52,7 +52,7 @@ RegexCache::Result RegexCache::lookup(const String* pattern, const String* optio
     return {entry, hit};
 }
 
-void RegexCache::fill(Entry& entry, String* pattern, String* options, CompiledRegex* compiled) {
+void RegexCache::fill(Entry& entry, String* pattern, String* options, CompiledRegExp* compiled) {
     releaseHeld(entry);
     for (pelgc::RCObject* held : {static_cast<pelgc::RCObject*>(pattern), static_cast<pelgc::RCObject*>(options),
                                   static_cast<pelgc::RCObject*>(compiled)}) {

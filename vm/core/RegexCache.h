@@ -4,7 +4,7 @@
 
 namespace vexcore {
 
-class CompiledRegex;
+class CompiledRegExp;
 class String;
 
 // The core's cache of the four most recently compiled (pattern, options) pairs, compared by string
@@ -18,7 +18,7 @@ public:
     struct Entry {
         String* pattern = nullptr;
         String* options = nullptr;
-        CompiledRegex* compiled = nullptr;
+        CompiledRegExp* compiled = nullptr;
         int64_t stamp = 0;
         int32_t useCount = 0;
     };
@@ -32,7 +32,7 @@ public:
     [[nodiscard]] bool contains(const String* pattern, const String* options) const;
     // Stores what a missed entry now holds, replacing what it held; the entry takes a counted
     // reference on each.
-    static void fill(Entry& entry, String* pattern, String* options, CompiledRegex* compiled);
+    static void fill(Entry& entry, String* pattern, String* options, CompiledRegExp* compiled);
     // Empties every entry and the counters (which also turns a disabled cache back on).
     void clear();
 

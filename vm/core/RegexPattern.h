@@ -5,34 +5,100 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "vm/core/RegexMatch.h"
 
 namespace vexcore {
 
-// The engine's compiled regular expression, over the 8-bit PCRE2 library. Every pattern is compiled
-// with Unicode properties, unset back-references matching the empty string, the alternative escape
-// syntax and empty classes allowed, on top of the caller's options.
+// Asked by the library at each nesting level while a pattern compiles. It runs inside the library's
+// frames, so it must not throw: it answers false to stop the compilation, and the caller acts on
+// that once the library has returned.
+class RegexNestingGuard {
+public:
+    [[nodiscard]] virtual bool allowDeeperNesting() noexcept = 0;
+
+protected:
+    ~RegexNestingGuard() = default;
+};
+
+// The engine's compiled regular expression, over the 8-bit PCRE2 library: the pattern's compile
+// and match settings, its compiled code (absent when compilation failed) and the library's verdict
+// on the text. Memory for the library comes from the engine's system allocator.
+//
+// Every pattern is compiled with Unicode properties, unset back-references matching the empty
+// string, the alternative escape syntax and empty classes allowed, on top of the caller's options;
+// any Unicode newline ends a line, and the backslash-R escape matches CR, LF and CRLF only.
 class RegexPattern {
 public:
     // UTF-8 pattern and subjects; the default for engine-internal patterns.
     static constexpr uint32_t kDefaultOptions = 0x00080000u;  // PCRE2_UTF
+    // Added to every compilation's options.
+    static constexpr uint32_t kAlwaysOnOptions = 0x00020203u;
+    // Match option for subjects the engine transcoded itself, which are known to be valid UTF-8.
+    static constexpr uint32_t kNoUtfCheck = 0x40000000u;
+    // Negative match results.
+    static constexpr int32_t kNoMatch = -1;
+    static constexpr int32_t kMatchLimitExceeded = -47;
+    static constexpr int32_t kDepthLimitExceeded = -53;
+    static constexpr int32_t kNoCode = -51;  // PCRE2_ERROR_NULL
 
+    struct Limits {
+        uint32_t parenthesesNesting = 1000;
+        uint32_t match = 10'000'000;
+        uint32_t depth = 10'000'000;
+    };
+
+    // One entry of the pattern's name table.
+    struct GroupName {
+        std::string name;  // UTF-8
+        int32_t group;
+    };
+
+    RegexPattern();
+    explicit RegexPattern(const Limits& limits);
     ~RegexPattern();
     RegexPattern(const RegexPattern&) = delete;
     RegexPattern& operator=(const RegexPattern&) = delete;
 
-    // The compiled pattern, or null with the library's message in errorMessage.
+    // A compiled pattern, or null with the library's message in errorMessage.
     [[nodiscard]] static std::unique_ptr<RegexPattern> compile(std::string_view pattern, uint32_t options,
                                                                std::string& errorMessage);
 
-    // The library's result for a match of subject from startOffset: the number of captured pairs
-    // when it matches, negative when it does not (or the subject cannot be matched).
+    // Compiles the UTF-8 pattern with options | kAlwaysOnOptions, replacing any earlier code, and
+    // answers whether there is code now. guard, when given, is asked at each nesting level.
+    [[nodiscard]] bool compileText(std::string_view pattern, uint32_t options, RegexNestingGuard* guard = nullptr);
+    [[nodiscard]] bool hasCode() const { return code_ != nullptr; }
+    // The library's error code and pattern offset of the last failed compilation (0 after success),
+    // its message, and whether the nesting guard stopped it.
+    [[nodiscard]] int32_t compileErrorCode() const { return errorCode_; }
+    [[nodiscard]] std::size_t compileErrorOffset() const { return errorOffset_; }
+    [[nodiscard]] std::string compileErrorMessage() const;
+    [[nodiscard]] bool stoppedByNestingGuard() const { return stoppedByGuard_; }
+
+    // Matches subject from the byte offset startOffset. On a match, m receives the offsets and the
+    // result is m's pair count (every group of the pattern, also trailing ones that took no part);
+    // otherwise the library's negative result (kNoMatch, a limit exceeded, kNoCode) and m keeps what
+    // it had.
+    [[nodiscard]] int32_t match(std::string_view subject, std::size_t startOffset, uint32_t options,
+                                RegexMatch& m) const;
+    // The library's result for one match with match data of its own: the number of captured pairs,
+    // or negative.
     [[nodiscard]] int32_t match(std::string_view subject, std::size_t startOffset = 0, uint32_t options = 0) const;
     [[nodiscard]] bool matchesAnywhere(std::string_view subject) const { return match(subject) >= 0; }
 
-private:
-    explicit RegexPattern(void* code) : code_(code) {}
+    // Capture groups of the compiled pattern (0 without code), and its named groups in table order.
+    [[nodiscard]] int32_t captureCount() const;
+    [[nodiscard]] std::vector<GroupName> groupNames() const;
 
-    void* code_;  // pcre2_code_8
+private:
+    void* general_;  // pcre2_general_context_8
+    void* compileContext_;
+    void* matchContext_;
+    void* code_ = nullptr;  // pcre2_code_8
+    int32_t errorCode_ = 0;
+    std::size_t errorOffset_ = 0;
+    bool stoppedByGuard_ = false;
 };
 
 }  // namespace vexcore

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "tests/vm/core/CoreTestSupport.h"
-#include "vm/core/CompiledRegex.h"
+#include "vm/builtins/CompiledRegExp.h"
+#include "vm/builtins/RegExpFlags.h"
 
 namespace vexcore {
 namespace {
 
-class RegexCacheTest : public testing::CoreTest {
+// Quiet: every collection empties the cache, and the test keeps its strings where only counts see them.
+class RegexCacheTest : public testing::QuietCoreTest {
 protected:
     // Looks a pair up and fills it on a miss, as the RegExp class does.
     bool use(String* pattern, String* options) {
@@ -81,14 +83,9 @@ TEST_F(RegexCacheTest, ReusedPatternsKeepTheCacheOn) {
 }
 
 TEST_F(RegexCacheTest, CompiledHolderOwnsItsPattern) {
-    std::string error;
-    auto pattern = RegexPattern::compile("a+b", RegexPattern::kDefaultOptions, error);
-    ASSERT_NE(pattern, nullptr) << error;
-    auto* holder = new (&gc()) CompiledRegex(std::move(pattern));
+    auto* holder = CompiledRegExp::compileUncached(core(), nullptr, latin1("a+b"), RegExpFlags{});
     EXPECT_TRUE(holder->pattern().matchesAnywhere("xxaab"));
     EXPECT_FALSE(holder->pattern().matchesAnywhere("ba"));
-    EXPECT_EQ(RegexPattern::compile("(", RegexPattern::kDefaultOptions, error), nullptr);
-    EXPECT_FALSE(error.empty());
     delete holder;
 }
 

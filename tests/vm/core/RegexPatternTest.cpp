@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "vm/core/RegexPattern.h"
+
+namespace vexcore {
+namespace {
+
+TEST(RegexPatternTest, MatchRecordKeepsOffsetsOfTheLastMatch) {
+    RegexPattern pattern;
+    ASSERT_TRUE(pattern.compileText("(a)(b)?(c)?", RegexPattern::kDefaultOptions));
+    EXPECT_EQ(pattern.captureCount(), 3);
+    RegexMatch m;
+    // Every group is counted, also trailing ones that took no part.
+    EXPECT_EQ(pattern.match("xab", 0, 0, m), 4);
+    EXPECT_EQ(m.start(0), 1u);
+    EXPECT_EQ(m.end(2), 3u);
+    EXPECT_FALSE(m.isSet(3));
+    // A failed match leaves the record as it was.
+    EXPECT_EQ(pattern.match("zzz", 0, 0, m), RegexPattern::kNoMatch);
+    EXPECT_EQ(m.pairCount(), 4);
+    EXPECT_EQ(m.start(0), 1u);
+}
+
+TEST(RegexPatternTest, FailedCompilationKeepsTheLibraryVerdict) {
+    RegexPattern pattern;
+    EXPECT_FALSE(pattern.compileText("ab(c", RegexPattern::kDefaultOptions));
+    EXPECT_FALSE(pattern.hasCode());
+    EXPECT_NE(pattern.compileErrorCode(), 0);
+    EXPECT_EQ(pattern.compileErrorOffset(), 4u);
+    EXPECT_FALSE(pattern.compileErrorMessage().empty());
+    EXPECT_FALSE(pattern.stoppedByNestingGuard());
+    RegexMatch m;
+    EXPECT_EQ(pattern.match("abc", 0, 0, m), RegexPattern::kNoCode);
+    EXPECT_EQ(pattern.captureCount(), 0);
+    // Invalid UTF-8 in a pattern is rejected, not read.
+    EXPECT_FALSE(pattern.compileText("a\xFF", RegexPattern::kDefaultOptions));
+}
+
+TEST(RegexPatternTest, LimitsStopRunawayMatches) {
+    RegexPattern::Limits limits;
+    limits.match = 10'000;
+    RegexPattern pattern(limits);
+    ASSERT_TRUE(pattern.compileText("(a+)+$", RegexPattern::kDefaultOptions));
+    RegexMatch m;
+    EXPECT_EQ(pattern.match("aaaaaaaaaaaaaaaaaaaaaaaa!", 0, 0, m), RegexPattern::kMatchLimitExceeded);
+
+    RegexPattern::Limits shallow;
+    shallow.depth = 10;
+    RegexPattern deep(shallow);
+    ASSERT_TRUE(deep.compileText("(a)*", RegexPattern::kDefaultOptions));
+    EXPECT_EQ(deep.match(std::string(100, 'a'), 0, 0, m), RegexPattern::kDepthLimitExceeded);
+
+    RegexPattern::Limits nesting;
+    nesting.parenthesesNesting = 2;
+    RegexPattern nested(nesting);
+    EXPECT_TRUE(nested.compileText("((a))", RegexPattern::kDefaultOptions));
+    EXPECT_FALSE(nested.compileText("(((a)))", RegexPattern::kDefaultOptions));
+}
+
+TEST(RegexPatternTest, NestingGuardCanStopACompilation) {
+    struct CountingGuard final : RegexNestingGuard {
+        bool allowDeeperNesting() noexcept override { return ++calls < 3; }
+        int calls = 0;
+    } guard;
+    RegexPattern pattern;
+    EXPECT_FALSE(pattern.compileText("((((((a))))))", RegexPattern::kDefaultOptions, &guard));
+    EXPECT_TRUE(pattern.stoppedByNestingGuard());
+    EXPECT_EQ(guard.calls, 3);
+    // Without the guard the same pattern compiles, and the verdict is reset.
+    EXPECT_TRUE(pattern.compileText("((((((a))))))", RegexPattern::kDefaultOptions));
+    EXPECT_FALSE(pattern.stoppedByNestingGuard());
+    EXPECT_EQ(pattern.compileErrorCode(), 0);
+}
+
+TEST(RegexPatternTest, GroupNamesInTableOrder) {
+    RegexPattern pattern;
+    ASSERT_TRUE(pattern.compileText("(?P<b>x)(y)(?P<a>z)", RegexPattern::kDefaultOptions));
+    const auto names = pattern.groupNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0].name, "a");
+    EXPECT_EQ(names[0].group, 3);
+    EXPECT_EQ(names[1].name, "b");
+    EXPECT_EQ(names[1].group, 1);
+}
+
+TEST(RegexPatternTest, EngineInternalPatternsReportTheirError) {
+    std::string error;
+    EXPECT_EQ(RegexPattern::compile("[", RegexPattern::kDefaultOptions, error), nullptr);
+    EXPECT_FALSE(error.empty());
+    const auto pattern = RegexPattern::compile("get.*Name", RegexPattern::kDefaultOptions, error);
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_TRUE(pattern->matchesAnywhere("Foo/getDisplayName"));
+    EXPECT_FALSE(pattern->matchesAnywhere("setName"));
+}
+
+}  // namespace
+}  // namespace vexcore

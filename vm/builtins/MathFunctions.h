@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vexcore {
+
+// The numeric functions and constants of the script class Math, over doubles. Arguments arrive
+// converted; the class's natives are thin wrappers over these.
+class MathFunctions {
+public:
+    static constexpr double kE = 2.718281828459045;
+    static constexpr double kLn10 = 2.302585092994046;
+    static constexpr double kLn2 = 0.6931471805599453;
+    static constexpr double kLog10E = 0.4342944819032518;
+    static constexpr double kLog2E = 1.4426950408889634;
+    static constexpr double kPi = 3.141592653589793;
+    static constexpr double kSqrt1_2 = 0.7071067811865476;
+    static constexpr double kSqrt2 = 1.4142135623730951;
+
+    // The compatibility bit under which the two-argument minPair and maxPair let the first of two
+    // equal zeros win.
+    static constexpr uint16_t kZeroTieCompatibilityBit = 0x400;
+
+    // The sign bit cleared (NaN stays NaN).
+    [[nodiscard]] static double abs(double x);
+    [[nodiscard]] static double acos(double x);
+    [[nodiscard]] static double asin(double x);
+    [[nodiscard]] static double atan(double x);
+    [[nodiscard]] static double atan2(double y, double x);
+    // Round to an integral value toward +infinity (-0.5 gives -0) or -infinity.
+    [[nodiscard]] static double ceil(double x);
+    [[nodiscard]] static double floor(double x);
+    [[nodiscard]] static double cos(double x);
+    [[nodiscard]] static double exp(double x);
+    [[nodiscard]] static double log(double x);
+    // x + 0.5 rounded toward -infinity: -0.5 and -0 give +0, 2.5 gives 3, -2.5 gives -2.
+    [[nodiscard]] static double round(double x);
+    [[nodiscard]] static double sin(double x);
+    [[nodiscard]] static double sqrt(double x);
+    [[nodiscard]] static double tan(double x);
+    // The script power function.
+    [[nodiscard]] static double pow(double x, double y);
+
+    // min and max of the variadic forms, one argument at a time: a NaN wins at once (the caller
+    // then converts no further argument), -0 is below +0 for min and +0 above -0 for max. Folding
+    // from +infinity (min) or -infinity (max) gives the result for any number of arguments.
+    [[nodiscard]] static double min(double current, double next);
+    [[nodiscard]] static double max(double current, double next);
+    // The two-argument private forms: between equal zeros, x wins when zeroTieKeepsFirst (the
+    // compatibility bit kZeroTieCompatibilityBit), else y.
+    [[nodiscard]] static double minPair(double x, double y, bool zeroTieKeepsFirst);
+    [[nodiscard]] static double maxPair(double x, double y, bool zeroTieKeepsFirst);
+};
+
+}  // namespace vexcore
