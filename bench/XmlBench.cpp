@@ -63,14 +63,13 @@ public:
     Atom constructError(String*, int32_t) override { std::abort(); }
 };
 
-// A heap, a core and an XML context with the default settings. The heap neither collects nor counts,
-// so the figures are the parser's and serializer's own.
+// A heap, a core and an XML context with the default settings. The heap counts references as a running
+// engine does but never collects, so the figures are the parser's and serializer's own.
 struct XmlRig {
     XmlRig() {
         pelgc::GCHeap::initInstanceLock();
         pelgc::GCConfig config;
         config.initialPages = 2000000;
-        config.referenceCounting = false;
         config.stress = false;
         gc = std::make_unique<pelgc::GC>(*pelgc::GCHeap::init(pelgc::GCHeapSettings{}), config);
         core = std::make_unique<BenchCore>(gc.get());

@@ -57,10 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     pelgc::GCHeap::initInstanceLock();
     pelgc::GCHeap* heap = pelgc::GCHeap::init(pelgc::GCHeapSettings{});
-    // Nothing is collected or counted during one input; the collector goes away with it.
+    // No full collection runs during one input, but references are counted and objects whose count
+    // drops to zero are reaped, as in a running engine; the collector goes away with the input.
     pelgc::GCConfig config;
     config.initialPages = 500000;
-    config.referenceCounting = false;
     config.stress = false;
     auto gc = std::make_unique<pelgc::GC>(*heap, config);
     {

@@ -37,6 +37,9 @@ StringUtf8Buffer::StringUtf8Buffer(const String* string) : data_(emptyText) {
     }
     length_ = units + highBytes;
     data_ = static_cast<char*>(gc->alloc(static_cast<std::size_t>(length_) + 1, 0));
+    // Read the text again after the allocation: using the string here keeps it on the stack (and so
+    // alive) while the allocation may collect or reap.
+    text = string->text8();
     if (highBytes == 0) {
         std::memcpy(data_, text, static_cast<std::size_t>(units));
     } else {

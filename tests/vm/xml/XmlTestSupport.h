@@ -31,18 +31,8 @@ public:
 
 // A core, a TypeError class that records what it made, and an XML context over them with the default
 // settings, the public namespace as the default XML namespace, and strict end tags.
-//
-// The heap neither collects nor counts references here: the trees hold strings and namespaces in
-// collected lists whose barriers do not count yet, and strings that depend on a parsed source do not
-// count their master, so a zero-count reap could free what a tree still uses. What these tests check
-// is the XML logic.
 class XmlTest : public ThrowTest {
 protected:
-    pelgc::GCConfig config() const override {
-        pelgc::GCConfig settings;
-        settings.referenceCounting = false;
-        return settings;
-    }
     void SetUp() override {
         ThrowTest::SetUp();
         core().hooks.setDebugger(&debugger_);
