@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "vm/builtins/String.h"
 #include "vm/builtins/StringLimits.h"
@@ -11,6 +12,9 @@ namespace {
 // Unit-by-unit equality of count units of two texts of any widths (8-bit units zero-extended).
 template <typename A, typename B>
 bool sameUnits(const A* a, const B* b, int32_t count) {
+    if constexpr (std::is_same_v<A, B>) {
+        return std::memcmp(a, b, static_cast<std::size_t>(count) * sizeof(A)) == 0;
+    }
     for (int32_t i = 0; i < count; ++i) {
         if (static_cast<char16_t>(a[i]) != static_cast<char16_t>(b[i])) return false;
     }
