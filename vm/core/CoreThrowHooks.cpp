@@ -2,6 +2,7 @@
 
 #include "vm/core/ScriptException.h"
 #include "vm/core/TextBuilder.h"
+#include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {
@@ -10,7 +11,25 @@ String* CoreThrowHooks::errorMessage(int32_t id) { return core_.getErrorMessage(
 
 StackTrace* CoreThrowHooks::stackTraceFor(Atom /*value*/) { return nullptr; }
 
-bool CoreThrowHooks::willExceptionBeCaught(const ScriptException& /*exception*/) { return false; }
+bool CoreThrowHooks::willExceptionBeCaught(const ScriptException& exception) {
+    for (const TryFrame* frame = core_.innermostTryFrame(); frame != nullptr; frame = frame->previous()) {
+        switch (frame->catchKind()) {
+            case TryFrame::kNativeCatchAll:
+            case TryFrame::kEngineEntry:
+                return true;
+            case TryFrame::kEndsSearch:
+                return false;
+            case TryFrame::kScriptHandlers:
+                if (scriptHandlersWillCatch(exception)) return true;
+                break;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+bool CoreThrowHooks::scriptHandlersWillCatch(const ScriptException& /*exception*/) { return false; }
 
 String* CoreThrowHooks::describeForTelemetry(const ScriptException& exception) {
     TextBuilder text(&core_);

@@ -20,7 +20,9 @@ public:
     String* errorMessage(int32_t id) override;
     StackTrace* stackTraceFor(Atom value) override;
     ExceptionDebugger* debugger() override { return debugger_; }
-    // Without exception frames to search, no throw is known to be caught.
+    // Walks the core's try frames from the innermost: native catchers (kinds 0 and 1) take it, a
+    // kind-2 frame ends the search uncaught, cleanup frames are passed over, and a frame of script
+    // handlers asks scriptHandlersWillCatch.
     bool willExceptionBeCaught(const ScriptException& exception) override;
     ExceptionTelemetry* telemetry() override { return telemetry_; }
     // The value's printable form and a line end.
@@ -28,6 +30,10 @@ public:
 
 protected:
     [[nodiscard]] VmCore& core() const { return core_; }
+    // Whether a handler of the script methods on the call-stack records takes the exception. The
+    // core keeps no records with a current pc of its own, so it knows of none; the host that keeps
+    // them answers.
+    virtual bool scriptHandlersWillCatch(const ScriptException& exception);
 
 private:
     VmCore& core_;

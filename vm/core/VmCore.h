@@ -22,6 +22,7 @@
 #include "vm/core/RegexCache.h"
 #include "vm/core/ScriptThrower.h"
 #include "vm/core/TextWriter.h"
+#include "vm/runtime/ExceptionHandlerTable.h"
 
 namespace vexcore {
 
@@ -30,6 +31,7 @@ class CodeContext;
 class ErrorClass;
 class MethodEnv;
 class MethodFilter;
+class MethodInfo;
 class NamespaceSet;
 class ObjectModelHooks;
 class OutputStream;
@@ -327,6 +329,15 @@ public:
                                              const String* a3 = nullptr);
     [[noreturn]] void throwAtom(Atom value);
     [[noreturn]] void throwException(ScriptException* exception);
+    // The handler of a bytecode method that takes the exception at pc: the first entry of its table
+    // whose range holds pc and whose type accepts the value. Null, with index -1, when none does
+    // (always for an uncatchable exception or a method without a table).
+    [[nodiscard]] const ExceptionHandlerTable::Handler* findExceptionHandler(const MethodInfo* method, int32_t pc,
+                                                                            const ScriptException& exception,
+                                                                            int32_t& index);
+    // The same, rethrowing the exception when no handler takes it.
+    [[nodiscard]] const ExceptionHandlerTable::Handler* findHandlerOrRethrow(const MethodInfo* method, int32_t pc,
+                                                                            ScriptException* exception);
 
     // ---- Frames ------------------------------------------------------------------------------------
 

@@ -3,7 +3,9 @@
 
 #include "vm/core/ErrorMessages.h"
 #include "vm/core/ErrorTable.h"
+#include "vm/core/ExceptionHandlerSearch.h"
 #include "vm/core/MethodFrameInfo.h"
+#include "vm/core/MethodInfo.h"
 #include "vm/core/StackCheck.h"
 #include "vm/core/VmCore.h"
 #include "vm/core/XmlNames.h"
@@ -49,6 +51,26 @@ String* VmCore::formatErrorMessage(int32_t id, const String* a1, const String* a
 void VmCore::throwAtom(Atom value) { thrower_.throwAtom(value); }
 
 void VmCore::throwException(ScriptException* exception) { thrower_.throwException(exception); }
+
+const ExceptionHandlerTable::Handler* VmCore::findExceptionHandler(const MethodInfo* method, int32_t pc,
+                                                                   const ScriptException& exception, int32_t& index) {
+    const auto* table = static_cast<const ExceptionHandlerTable*>(method->exceptionTable());
+    index = -1;
+    if (table == nullptr) return nullptr;
+    const auto accepts = [this](const ExceptionHandlerTable::Handler& handler, Atom value) {
+        return handler.exceptionType == nullptr || istype(value, handler.exceptionType);
+    };
+    index = findExceptionHandlerIndex(table->handlers(), pc, exception, accepts);
+    return index < 0 ? nullptr : &table->handler(static_cast<uint32_t>(index));
+}
+
+const ExceptionHandlerTable::Handler* VmCore::findHandlerOrRethrow(const MethodInfo* method, int32_t pc,
+                                                                   ScriptException* exception) {
+    int32_t index = -1;
+    const ExceptionHandlerTable::Handler* handler = findExceptionHandler(method, pc, *exception, index);
+    if (handler == nullptr) throwException(exception);
+    return handler;
+}
 
 // ---- XML names and escaping -----------------------------------------------------------------------
 

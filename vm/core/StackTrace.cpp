@@ -1,0 +1,120 @@
+#include "vm/core/StackTrace.h"
+
+#include <new>
+#include <string>
+
+#include "platform/gc/GC.h"
+#include "vm/core/CallFrame.h"
+#include "vm/core/MethodFrameInfo.h"
+#include "vm/core/MethodInfo.h"
+#include "vm/core/TextBuilder.h"
+#include "vm/core/VmCore.h"
+
+namespace vexcore {
+
+StackTrace::StackTrace(int32_t count) : count_(count) {
+    for (int32_t i = 0; i < count; ++i) ::new (&elements()[i]) Element();
+}
+
+StackTrace::~StackTrace() {
+    for (int32_t i = 0; i < count_; ++i) elements()[i].~Element();
+}
+
+StackTrace* StackTrace::create(VmCore& core, int32_t count) {
+    const int32_t elementCount = count < 0 ? 0 : count;
+    void* memory = core.gc()->allocExtra(sizeof(StackTrace), static_cast<std::size_t>(elementCount) * sizeof(Element),
+                                         GCObject::kDefaultFlags);
+    return ::new (memory) StackTrace(elementCount);
+}
+
+StackTrace* StackTrace::captureFromFrames(VmCore& core) {
+    const CompatibilityFlags* flags = core.currentCompatibilityFlags();
+    if (flags == nullptr || !flags->hasFlags2(CompatibilityFlags::kStackTraceFromFrames)) return nullptr;
+    // Count the method frames, then fill one element each, innermost first.
+    int32_t count = 0;
+    for (const CallFrame* frame = core.innermostFrame(); frame != nullptr; frame = frame->previous()) {
+        if (frame->methodEnv() != nullptr) ++count;
+    }
+    if (count == 0) return nullptr;
+    StackTrace* trace = create(core, count);
+    MethodFrameInfo& methods = core.callStack().methodFrames();
+    int32_t index = 0;
+    for (const CallFrame* frame = core.innermostFrame(); frame != nullptr; frame = frame->previous()) {
+        if (const MethodEnv* env = frame->methodEnv()) trace->setElement(index++, methods.method(env), 0, nullptr);
+    }
+    return trace;
+}
+
+void StackTrace::setElement(int32_t index, MethodInfo* method, int32_t line, String* file) {
+    Element& element = elements()[index];
+    gc()->writeBarrier(this, &element.methodWord, method);
+    element.line = line;
+    element.file = file;
+}
+
+void StackTrace::setOtherRecord(int32_t index, uintptr_t description) {
+    Element& element = elements()[index];
+    element.methodWord = kOtherRecord;
+    element.extra = description;
+}
+
+String* StackTrace::format(VmCore& core) {
+    // 1. Made once.
+    if (cachedText_ != nullptr) return cachedText_;
+    TextBuilder text(&core);
+    bool wroteLine = false;
+    const int32_t limit = count_ < kFormattedElementLimit ? count_ : kFormattedElementLimit;
+    for (int32_t i = 0; i < limit; ++i) {
+        // 2. Elements without method information make no line and no separator.
+        const Element& element = elements()[i];
+        if (element.methodWord == kNoMethod || element.methodWord == kOtherRecord) continue;
+        if (wroteLine) text.writeChar('\n');
+        wroteLine = true;
+        text.write("\tat ");
+        reinterpret_cast<MethodInfo*>(element.methodWord)->writeTo(text);
+        if (element.file != nullptr) {
+            text.writeChar('[');
+            writeFileName(element.file, text);
+            text.writeChar(':').writeInt(static_cast<int32_t>(element.line)).writeChar(']');
+        }
+    }
+    // 3. Keep it.
+    cachedText_ = text.toString();
+    return cachedText_;
+}
+
+void StackTrace::writeFileName(const String* path, TextWriter& out) {
+    if (path == nullptr) return;
+    const int32_t length = path->length();
+    char16_t separator = u'/';
+    for (int32_t i = 0; i < length; ++i) {
+        if (path->codeUnitAt(i) == u'\\') {
+            separator = u'\\';
+            break;
+        }
+    }
+    std::u16string shown;
+    shown.reserve(static_cast<std::size_t>(length));
+    for (int32_t i = 0; i < length; ++i) {
+        const char16_t unit = path->codeUnitAt(i);
+        if (unit != u';') {
+            shown.push_back(unit);
+            continue;
+        }
+        // A ";" joins two parts; right after a separator (or a ";", which wrote one) it adds nothing.
+        if (shown.empty() || (shown.back() != u'/' && shown.back() != u'\\')) shown.push_back(separator);
+    }
+    out.writeUtf16(shown.data(), shown.size());
+}
+
+bool StackTrace::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
+    cachedText_.trace(gc);
+    for (int32_t i = 0; i < count_; ++i) {
+        const Element& element = elements()[i];
+        if (element.methodWord > kOtherRecord) gc->traceObject(reinterpret_cast<const void*>(element.methodWord));
+        element.file.trace(gc);
+    }
+    return false;
+}
+
+}  // namespace vexcore
