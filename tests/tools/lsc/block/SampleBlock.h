@@ -41,7 +41,7 @@ inline Block makeSampleBlock() {
   const std::uint32_t greetName = pool.qualifiedName(publicNs, "greet");
   const std::uint32_t nameName = pool.qualifiedName(protectedNs, "name");
   const std::uint32_t eName = pool.qualifiedName(publicNs, "e");
-  const std::uint32_t vectorName = pool.qualifiedName(pool.namespaceIndex(ConstantKind::PackageNamespace, "__AS3__.vec"), "Vector");
+  const std::uint32_t vectorName = pool.qualifiedName(pool.namespaceIndex(ConstantKind::PackageNamespace, "__LS3__.vec"), "Vector");
   const std::uint32_t vectorOfInt = pool.multinameIndex(Multiname::typeApplication(vectorName, intName));
   const std::uint32_t attributeName =
       pool.multinameIndex({ConstantKind::QNameAttribute, plainNs, pool.stringIndex("id"), 0, 0, {}});
