@@ -75,7 +75,8 @@ BlockParser::BlockParser(BlockLoader& loader, BlockBuffer* buffer, BlockErrorRep
       bindings_(bindings),
       apiVersion_(apiVersion),
       versionWord_(versionWord),
-      reader_(buffer->data(), buffer->length(), 4, toplevel) {}
+      reader_(buffer->data(), buffer->length(), 4, toplevel),
+      trace_(core_.isVerbose(VmCore::kVerboseParse) ? &core_.console() : nullptr) {}
 
 PoolObject* BlockParser::decode(BlockLoader& loader, BlockBuffer* buffer, BlockErrorReporter* toplevel,
                                 BlockDomain* domain, BlockBindings* bindings, int32_t apiVersion) {
@@ -137,6 +138,7 @@ PoolObject* BlockParser::parse() {
     // 1. The pool.
     pool_ = PoolObject::create(loader_, buffer_, apiVersion_);
     pool_->setDomain(domain_);
+    trace_.setPool(pool_);
     pool_->versionWord_ = versionWord_;
     if (bindings_->methodCount() != 0 || bindings_->classCount() != 0) pool_->hasNativeBindings_ = true;
     pool_->record_ = bindings_->record();
@@ -153,6 +155,7 @@ PoolObject* BlockParser::parse() {
     parseNamespaceSets();
     parseMultinames();
     checkTypeNames();
+    trace_.multinameEntries();
     pool_->barrier();
 
     // 3.-8. Definitions.
@@ -177,22 +180,36 @@ PoolObject* BlockParser::parse() {
 void BlockParser::parseInts() {
     const uint32_t count = reader_.count();
     pool_->ints_.assign(count == 0 ? 1 : count, 0);
-    for (uint32_t i = 1; i < count; ++i) pool_->ints_[i] = reader_.s32();
+    trace_.beginSection(reader_.position());
+    for (uint32_t i = 1; i < count; ++i) {
+        const uint32_t position = reader_.position();
+        pool_->ints_[i] = reader_.s32();
+        trace_.intEntry(position, i, pool_->ints_[i]);
+    }
 }
 
 void BlockParser::parseUints() {
     const uint32_t count = reader_.count();
     pool_->uints_.assign(count == 0 ? 1 : count, 0);
-    for (uint32_t i = 1; i < count; ++i) pool_->uints_[i] = reader_.u32();
+    trace_.beginSection(reader_.position());
+    for (uint32_t i = 1; i < count; ++i) {
+        const uint32_t position = reader_.position();
+        pool_->uints_[i] = reader_.u32();
+        trace_.uintEntry(position, i, pool_->uints_[i]);
+    }
 }
 
 void BlockParser::parseDoubles() {
     const uint32_t count = reader_.count();
     pool_->doubles_.assign(count == 0 ? 1 : count, core_.nanAtom());
+    trace_.beginSection(reader_.position());
     for (uint32_t i = 1; i < count; ++i) {
+        const uint32_t position = reader_.position();
+        const double value = reader_.d64();
         // The pool may already be marked: each new box is published through the barrier at once.
-        pool_->doubles_[i] = core_.allocDouble(reader_.d64());
+        pool_->doubles_[i] = core_.allocDouble(value);
         pool_->barrier();
+        trace_.doubleEntry(position, i, value);
     }
 }
 
@@ -202,6 +219,7 @@ void BlockParser::parseStrings() {
     table.assign(count == 0 ? 1 : count, 0);
     table[0] = reinterpret_cast<uintptr_t>(core_.emptyString());
     pool_->stringAreaStart_ = reader_.position();
+    trace_.beginSection(reader_.position());
     for (uint32_t i = 1; i < count; ++i) {
         const uint32_t prefix = reader_.position();
         uint32_t length = 0;
@@ -219,6 +237,7 @@ void BlockParser::parseStrings() {
         }
         table[i] = (uintptr_t{prefix} << 1) | 1;
         reader_.skip(length);
+        if (trace_.on()) trace_.stringEntry(prefix, i, pool_->getString(i));
     }
     pool_->stringAreaEnd_ = reader_.position();
 }
@@ -227,7 +246,9 @@ void BlockParser::parseNamespaces() {
     const uint32_t count = reader_.count();
     pool_->namespaces_.reserve(count == 0 ? 1 : count);
     pool_->addNamespace(nullptr);
+    trace_.beginSection(reader_.position());
     for (uint32_t i = 1; i < count; ++i) {
+        const uint32_t position = reader_.position();
         const uint8_t kind = reader_.u8();
         Namespace::Kind nsKind;
         switch (kind) {
@@ -235,6 +256,7 @@ void BlockParser::parseNamespaces() {
                 String* uri = readStringIndex(true);
                 if (uri == nullptr) uri = core_.emptyString();
                 pool_->addNamespace(new (core_.gc()) Namespace(kNullStringAtom, core_.internString(uri), Namespace::kPrivate, 0));
+                trace_.namespaceEntry(position, i, kind, pool_->getNamespace(i));
                 continue;
             }
             case kPackageNs:
@@ -264,6 +286,7 @@ void BlockParser::parseNamespaces() {
             }
         }
         pool_->addNamespace(core_.internNamespace(core_.newPublicNamespace(uri, nsKind, versionIndex)));
+        trace_.namespaceEntry(position, i, kind, pool_->getNamespace(i));
     }
 }
 
@@ -271,7 +294,9 @@ void BlockParser::parseNamespaceSets() {
     const uint32_t count = reader_.count();
     auto& sets = pool_->namespaceSets_;
     sets.assign(count == 0 ? 1 : count, nullptr);
+    trace_.beginSection(reader_.position());
     for (uint32_t i = 1; i < count; ++i) {
+        const uint32_t position = reader_.position();
         const uint32_t members = reader_.count();
         NamespaceSet* set = NamespaceSet::create(core_.gc(), static_cast<int32_t>(members));
         sets[i] = set;
@@ -281,6 +306,7 @@ void BlockParser::parseNamespaceSets() {
             if (ns == nullptr) fail(ErrorId::IllegalNamespaceValue);
             set->setAt(static_cast<int32_t>(m), ns);
         }
+        trace_.namespaceSetEntry(position, i, set);
     }
     pool_->barrier();
 }
@@ -373,13 +399,21 @@ void BlockParser::parseMethods() {
     if ((count == 0 ? 1 : count) > reader_.bytesLeft()) reader_.corrupt();
     pool_->methods_.reserve(count);
     if (loader_.options.keepMethodNames) pool_->methodNames_.assign(count, 0);
+    trace_.methodCount(count);
+    trace_.beginSection(reader_.position());
+    std::vector<uint32_t> paramTypes;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t position = reader_.position();
         const uint32_t paramCount = reader_.u30();
         const uint32_t returnType = readTypeNameIndex();
-        for (uint32_t p = 0; p < paramCount; ++p) (void)readTypeNameIndex();
+        paramTypes.clear();
+        for (uint32_t p = 0; p < paramCount; ++p) {
+            const uint32_t type = readTypeNameIndex();
+            if (trace_.on()) paramTypes.push_back(type);
+        }
         const uint32_t nameIndex = reader_.u30();
         const uint8_t flags = reader_.u8();
+        trace_.method(position, i, returnType, paramTypes, nameIndex, flags);
 
         // Native methods need an entry in the bindings; other methods may have compiled code.
         const NativeMethodEntry* native = nullptr;
@@ -420,14 +454,19 @@ void BlockParser::parseMetadata() {
     const uint32_t count = reader_.count();
     pool_->metadataOffsets_.assign(count, 0);
     metadataNames_.assign(count, nullptr);
+    trace_.metadataCount(count);
+    std::vector<uint32_t> keysAndValues;
     for (uint32_t i = 0; i < count; ++i) {
         pool_->metadataOffsets_[i] = reader_.position();
         metadataNames_[i] = readStringIndex(false);
         const uint32_t items = reader_.u30();
+        keysAndValues.clear();
         for (uint32_t k = 0; k < items; ++k) {
-            (void)reader_.u30();
-            (void)reader_.u30();
+            const uint32_t key = reader_.u30();
+            const uint32_t value = reader_.u30();
+            if (trace_.on()) keysAndValues.insert(keysAndValues.end(), {key, value});
         }
+        trace_.metadata(metadataNames_[i], keysAndValues);
     }
 }
 
@@ -436,11 +475,14 @@ void BlockParser::parseMetadata() {
 void BlockParser::parseInstances() {
     classCount_ = reader_.count();
     pool_->parsedInstances_.reserve(classCount_);
+    trace_.classCount(classCount_);
+    trace_.beginSection(reader_.position());
+    std::vector<uint32_t> interfaces;
     for (uint32_t i = 0; i < classCount_; ++i) {
         const uint32_t position = reader_.position();
         // 1. Name and namespace.
         Multiname name;
-        (void)readDeclaredName(name);
+        const uint32_t nameIndex = readDeclaredName(name);
         Namespace* ns = namespaceOfName(name);
         String* localName = name.name();
 
@@ -452,7 +494,7 @@ void BlockParser::parseInstances() {
             const bool finalBase = base->isFinal() || base == loader_.classTraits() ||
                                    (base == loader_.functionTraits() && !pool_->hasNativeBindings());
             if (finalBase) {
-                if (verbose()) {
+                if (trace_.on()) {
                     core_.console().writeString(localName).write(" can't extend final class ").writeString(base->name()).write("\n");
                 }
                 fail(ErrorId::CannotExtendFinalClass, localName);
@@ -465,8 +507,10 @@ void BlockParser::parseInstances() {
         Namespace* protectedNs = (flags & kHasProtectedNs) != 0 ? readNamespaceIndex() : nullptr;
         const uint32_t interfaceCount = reader_.u30();
         if (interfaceCount > kInterfaceCountLimit) reader_.corrupt();
+        interfaces.clear();
         for (uint32_t k = 0; k < interfaceCount; ++k) {
             const uint32_t index = reader_.u30();
+            if (trace_.on()) interfaces.push_back(index);
             if (index == 0 || index >= pool_->multinameCount()) {
                 fail(ErrorId::ConstantPoolIndexOutOfRange, number(index), number(pool_->multinameCount()));
             }
@@ -479,6 +523,7 @@ void BlockParser::parseInstances() {
         }
         uint32_t initIndex = 0;
         MethodInfo* init = readMethod(initIndex);
+        trace_.instance(position, i, nameIndex, superIndex, interfaces, initIndex);
 
         // 4. Instance size: the native class entry's, else the nearest larger native ancestor's.
         uint16_t instanceSize = kDefaultInstanceSize;
@@ -522,6 +567,7 @@ void BlockParser::parseInstances() {
 
 void BlockParser::parseClasses() {
     pool_->classes_.reserve(classCount_);
+    trace_.beginSection(reader_.position());
     for (uint32_t i = 0; i < classCount_; ++i) {
         const uint32_t position = reader_.position();
         uint32_t initIndex = 0;
@@ -536,6 +582,7 @@ void BlockParser::parseClasses() {
             size = native->classSize;
             slotsOffset = native->classSlotsOffset;
         }
+        trace_.classEntry(position, i, instance->ns(), instance->name(), initIndex);
         Traits* traits = parseTraits(size, slotsOffset, loader_.classTraits(), instance->ns(), className, nullptr,
                                      position, TraitsKind::kClass, instance->protectedNamespace(), true);
         if (native != nullptr) {
@@ -557,10 +604,13 @@ void BlockParser::parseScripts() {
     const uint32_t count = reader_.count();
     pool_->scripts_.reserve(count);
     String* global = core_.internStringLatin1("global");
+    trace_.scriptCount(count);
+    trace_.beginSection(reader_.position());
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t position = reader_.position();
         uint32_t initIndex = 0;
         MethodInfo* init = readMethod(initIndex);
+        trace_.script(position, i, initIndex);
         if (init->hasDeclaringTraits()) fail(ErrorId::AlreadyBound, methodName(init), traitsName(init->declaringTraits()));
         Traits* traits = parseTraits(32, 32, loader_.objectTraits(), core_.publicNamespaceForVersion(apiVersion_),
                                      global, init, position, TraitsKind::kScript, nullptr, true);
@@ -575,30 +625,33 @@ void BlockParser::parseScripts() {
 
 void BlockParser::parseBodies() {
     const uint32_t count = reader_.u30();
+    trace_.bodyCount(count);
+    trace_.beginSection(reader_.position());
     for (uint32_t b = 0; b < count; ++b) {
-        // 1. Header and code.
+        // 1. Header and code: max stack, local count, init scope depth, max scope depth, code length.
+        const uint32_t position = reader_.position();
         uint32_t methodIndex = 0;
         MethodInfo* method = readMethod(methodIndex);
         const uint32_t bodyPos = reader_.position();
-        (void)reader_.u30();  // max stack
-        (void)reader_.u30();  // local count
-        (void)reader_.u30();  // init scope depth
-        (void)reader_.u30();  // max scope depth
-        const uint32_t codeLength = reader_.u30();
+        uint32_t header[5];
+        for (uint32_t& field : header) field = reader_.u30();
+        const uint32_t codeLength = header[4];
         if (uint64_t{reader_.position()} + codeLength >= reader_.length()) reader_.corrupt();
         reader_.skip(codeLength);
 
         // 2. Exception handlers.
         const uint32_t handlers = reader_.u30();
+        trace_.body(position, methodIndex, header, handlers);
         for (uint32_t h = 0; h < handlers; ++h) {
-            (void)reader_.u30();
-            (void)reader_.u30();
-            (void)reader_.u30();
-            (void)readTypeNameIndex();
+            const uint32_t from = reader_.u30();
+            const uint32_t to = reader_.u30();
+            const uint32_t target = reader_.u30();
+            const uint32_t type = readTypeNameIndex();
             const uint32_t nameIndex = reader_.u30();
             if (nameIndex >= pool_->multinameCount()) {
                 fail(ErrorId::ConstantPoolIndexOutOfRange, number(nameIndex), number(pool_->multinameCount()));
             }
+            trace_.handler(h, from, to, target, type, nameIndex);
         }
         if (handlers > 0) method->setFlag(MethodInfo::kHasExceptions);
 
@@ -633,6 +686,7 @@ Traits* BlockParser::parseTraits(uint16_t instanceSize, uint16_t slotsOffset, Tr
                                  Namespace* protectedNs, bool isFinal) {
     // 1. The count; an interface has no base.
     const uint32_t traitCount = reader_.count();
+    trace_.traitCount(traitCount);
     if (kind == TraitsKind::kInterface && base != nullptr) fail(ErrorId::CannotExtend, name, base->name());
 
     // 2. The record.
@@ -655,17 +709,20 @@ Traits* BlockParser::parseTraits(uint16_t instanceSize, uint16_t slotsOffset, Tr
         switch (traitKind) {
             case kTraitSlot:
             case kTraitConst: {
-                (void)reader_.u30();
-                (void)readTypeNameIndex();
-                if (reader_.u30() != 0) (void)reader_.u8();
+                const uint32_t slotId = reader_.u30();
+                const uint32_t type = readTypeNameIndex();
+                const uint32_t valueIndex = reader_.u30();
+                if (valueIndex != 0) (void)reader_.u8();
+                trace_.slotTrait(kindByte, nameIndex, slotId, valueIndex, type);
                 break;
             }
             case kTraitMethod:
             case kTraitGetter:
             case kTraitSetter: {
-                (void)reader_.u30();
+                const uint32_t dispId = reader_.u30();
                 uint32_t methodIndex = 0;
                 method = readMethod(methodIndex);
+                trace_.methodTrait(kindByte, nameIndex, dispId, methodIndex);
                 break;
             }
             case kTraitClass: {
@@ -674,6 +731,7 @@ Traits* BlockParser::parseTraits(uint16_t instanceSize, uint16_t slotsOffset, Tr
                 if (classIndex >= classCount_) fail(ErrorId::ClassInfoExceedsCount, number(classIndex), number(classCount_));
                 if (classIndex >= pool_->classCount()) fail(ErrorId::ClassInfoBeforeDefinition, number(classIndex));
                 classTraits = pool_->getClass(classIndex);
+                trace_.classTrait(nameIndex, classTraits);
                 break;
             }
             default: fail(ErrorId::UnsupportedTraitsKind, number(traitKind));
@@ -689,6 +747,7 @@ Traits* BlockParser::parseTraits(uint16_t instanceSize, uint16_t slotsOffset, Tr
                 const uint32_t index = reader_.u30();
                 if (index >= pool_->metadataCount()) reader_.corrupt();
                 String* metadataName = metadataNames_[index];
+                trace_.traitMetadata(metadataName);
                 if (metadataName->equalsLatin1("NeedsDxns")) needsDxns = true;
                 if (metadataName->equalsLatin1("ExecPolicy")) execPolicy = index;
             }
@@ -833,6 +892,5 @@ String* BlockParser::methodName(MethodInfo* method) const { return method->getMe
 
 String* BlockParser::traitsName(Traits* traits) const { return traits != nullptr ? traits->formatClassName() : nullptr; }
 
-bool BlockParser::verbose() const { return core_.isVerbose(VmCore::kVerboseParse); }
 
 }  // namespace vexcore

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "vm/core/BlockByteReader.h"
+#include "vm/core/BlockParseTrace.h"
 
 namespace vexcore {
 
@@ -77,7 +78,6 @@ private:
     [[nodiscard]] String* number(int64_t value) const;
     [[nodiscard]] String* methodName(MethodInfo* method) const;
     [[nodiscard]] String* traitsName(Traits* traits) const;
-    [[nodiscard]] bool verbose() const;
 
     BlockLoader& loader_;
     VmCore& core_;
@@ -88,6 +88,7 @@ private:
     int32_t apiVersion_;
     uint32_t versionWord_;
     BlockByteReader reader_;
+    BlockParseTrace trace_;
     PoolObject* pool_ = nullptr;
     std::vector<String*> metadataNames_;
     uint32_t classCount_ = 0;
