@@ -358,54 +358,50 @@ void GCAlloc::clearMarks() {
 
 std::size_t GCAlloc::bytesAllocated() const { return bytesInUse_; }
 
+namespace {
+
+// The awaiting-sweep list and the free-blocks list are both doubly linked through a block's
+// prevWithFree/nextWithFree fields (a block is on one of them at most).
+void pushOnto(GCBlockHeader*& head, GCBlockHeader* block) {
+    block->prevWithFree = nullptr;
+    block->nextWithFree = head;
+    if (head != nullptr) head->prevWithFree = block;
+    head = block;
+}
+
+void unlinkFrom(GCBlockHeader*& head, GCBlockHeader* block, const char* linksDisagree) {
+    GCBlockHeader* prev = block->prevWithFree;
+    GCBlockHeader* next = block->nextWithFree;
+    if ((prev == nullptr ? head != block : prev->nextWithFree != block) ||
+        (next != nullptr && next->prevWithFree != block)) {
+        GC::consistencyAbort(linksDisagree);
+    }
+    if (prev != nullptr) {
+        prev->nextWithFree = next;
+    } else {
+        head = next;
+    }
+    if (next != nullptr) next->prevWithFree = prev;
+    block->prevWithFree = nullptr;
+    block->nextWithFree = nullptr;
+}
+
+}  // namespace
+
 void GCAlloc::pushAwaiting(GCBlockHeader* block) {
     block->flags |= GCBlockHeader::kAwaitingSweep;
-    block->prevWithFree = nullptr;
-    block->nextWithFree = firstAwaiting_;
-    if (firstAwaiting_ != nullptr) firstAwaiting_->prevWithFree = block;
-    firstAwaiting_ = block;
+    pushOnto(firstAwaiting_, block);
 }
 
 void GCAlloc::unlinkAwaiting(GCBlockHeader* block) {
-    GCBlockHeader* prev = block->prevWithFree;
-    GCBlockHeader* next = block->nextWithFree;
-    if ((prev == nullptr ? firstAwaiting_ != block : prev->nextWithFree != block) ||
-        (next != nullptr && next->prevWithFree != block)) {
-        GC::consistencyAbort("awaiting-sweep list links disagree");
-    }
-    if (prev != nullptr) {
-        prev->nextWithFree = next;
-    } else {
-        firstAwaiting_ = next;
-    }
-    if (next != nullptr) next->prevWithFree = prev;
-    block->prevWithFree = nullptr;
-    block->nextWithFree = nullptr;
+    unlinkFrom(firstAwaiting_, block, "awaiting-sweep list links disagree");
     block->flags &= static_cast<uint8_t>(~GCBlockHeader::kAwaitingSweep);
 }
 
-void GCAlloc::pushWithFree(GCBlockHeader* block) {
-    block->prevWithFree = nullptr;
-    block->nextWithFree = firstWithFree_;
-    if (firstWithFree_ != nullptr) firstWithFree_->prevWithFree = block;
-    firstWithFree_ = block;
-}
+void GCAlloc::pushWithFree(GCBlockHeader* block) { pushOnto(firstWithFree_, block); }
 
 void GCAlloc::unlinkWithFree(GCBlockHeader* block) {
-    GCBlockHeader* prev = block->prevWithFree;
-    GCBlockHeader* next = block->nextWithFree;
-    if ((prev == nullptr ? firstWithFree_ != block : prev->nextWithFree != block) ||
-        (next != nullptr && next->prevWithFree != block)) {
-        GC::consistencyAbort("free-blocks list links disagree");
-    }
-    if (prev != nullptr) {
-        prev->nextWithFree = next;
-    } else {
-        firstWithFree_ = next;
-    }
-    if (next != nullptr) next->prevWithFree = prev;
-    block->prevWithFree = nullptr;
-    block->nextWithFree = nullptr;
+    unlinkFrom(firstWithFree_, block, "free-blocks list links disagree");
 }
 
 void GCAlloc::unlinkFromBlocks(GCBlockHeader* block) {

@@ -6,25 +6,13 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/GoldenFile.h"
 #include "tests/vm/core/BlockTestSupport.h"
 #include "vm/core/BlockParseTrace.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore::testing {
 namespace {
-
-// Set LUMIO_UPDATE_GOLDEN=1 to rewrite the golden file from the current output.
-bool updatingGoldenFiles() {
-    const char* value = std::getenv("LUMIO_UPDATE_GOLDEN");
-    return value != nullptr && std::string(value) == "1";
-}
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // A small block touching every line of the trace: each constant pool, a method with typed and named
 // parameters, metadata on a trait, a class with an interface-free base, slot, method and class
@@ -77,11 +65,7 @@ TEST_F(BlockParseTraceTest, TraceOfASmallBlockMatchesTheGoldenText) {
     ASSERT_NE(load(bytes), nullptr) << lastMessage();
 
     const auto golden = std::filesystem::path(__FILE__).parent_path() / "BlockParseTrace.golden.txt";
-    if (updatingGoldenFiles()) {
-        std::ofstream(golden) << out.captured;
-        GTEST_SKIP() << "rewrote " << golden;
-    }
-    EXPECT_EQ(out.captured, readFile(golden)) << "LUMIO_UPDATE_GOLDEN=1 rewrites " << golden;
+    lumio::testing::expectGoldenFile(golden, out.captured);
 }
 
 TEST_F(BlockParseTraceTest, NothingIsWrittenWithoutTheParseWord) {

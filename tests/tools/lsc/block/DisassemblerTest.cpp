@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/GoldenFile.h"
 #include "tests/tools/lsc/block/SampleBlock.h"
 #include "tools/lsc/block/Disassembler.h"
 #include "tools/lsc/block/InstructionDecoder.h"
@@ -14,28 +15,11 @@
 namespace lsc::block {
 namespace {
 
-// Set LUMIO_UPDATE_GOLDEN=1 to rewrite the golden files from the current output.
-bool updatingGoldenFiles() {
-  const char* value = std::getenv("LUMIO_UPDATE_GOLDEN");
-  return value != nullptr && std::string(value) == "1";
-}
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 TEST(DisassemblerTest, SampleBlockMatchesTheGoldenDump) {
   std::ostringstream dump;
   disassemble(testing::makeSampleBlock(), dump);
   const auto golden = std::filesystem::path(__FILE__).parent_path() / "SampleBlock.golden.txt";
-  if (updatingGoldenFiles()) {
-    std::ofstream(golden) << dump.str();
-    GTEST_SKIP() << "rewrote " << golden;
-  }
-  EXPECT_EQ(dump.str(), readFile(golden)) << "LUMIO_UPDATE_GOLDEN=1 rewrites " << golden;
+  lumio::testing::expectGoldenFile(golden, dump.str());
 }
 
 // The trace text of the single instruction in code, formatted against block.

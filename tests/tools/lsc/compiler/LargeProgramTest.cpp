@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "tests/tools/lsc/compiler/CompileTestSupport.h"
-#include "tests/tools/lsc/compiler/GoldenFile.h"
+#include "tests/support/GoldenFile.h"
 #include "tests/tools/lsc/compiler/LargeProgram.h"
 
 namespace lsc::compiler::testing {
@@ -25,7 +25,7 @@ TEST(LargeProgramTest, ThousandsOfLinesCompileIntoABalancedBlock) {
 TEST(LargeProgramTest, OneModuleMatchesTheGoldenDump) {
   const Compiled compiled = compileSources({{"module.ls", largeProgram(1)}});
   ASSERT_TRUE(compiled.block.has_value()) << compiled.errors;
-  expectGoldenFile(std::filesystem::path(__FILE__).parent_path() / "Module.golden.txt", compiled.dump());
+  lumio::testing::expectGoldenFile(std::filesystem::path(__FILE__).parent_path() / "Module.golden.txt", compiled.dump());
 }
 
 }  // namespace

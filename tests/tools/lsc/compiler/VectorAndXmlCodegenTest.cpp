@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "tests/tools/lsc/compiler/CompileTestSupport.h"
-#include "tests/tools/lsc/compiler/GoldenFile.h"
+#include "tests/support/GoldenFile.h"
 
 namespace lsc::compiler::testing {
 namespace {
@@ -154,7 +154,7 @@ TEST(VectorAndXmlCode, SampleMatchesTheGoldenDump) {
                                              "}\n"}});
   ASSERT_TRUE(compiled.block.has_value()) << compiled.errors;
   EXPECT_EQ(roundTripFailure(*compiled.block), "");
-  expectGoldenFile(std::filesystem::path(__FILE__).parent_path() / "VectorAndXml.golden.txt", compiled.dump());
+  lumio::testing::expectGoldenFile(std::filesystem::path(__FILE__).parent_path() / "VectorAndXml.golden.txt", compiled.dump());
 }
 
 TEST(VectorAndXmlErrors, AreReportedWithTheirPlace) {

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-namespace lsc::compiler::testing {
+namespace lumio::testing {
 
 inline void expectGoldenFile(const std::filesystem::path& golden, const std::string& dump) {
   const char* update = std::getenv("LUMIO_UPDATE_GOLDEN");
@@ -35,4 +35,4 @@ inline void expectGoldenFile(const std::filesystem::path& golden, const std::str
   EXPECT_FALSE(std::getline(actual, actualLine)) << "the dump is longer than " << golden;
 }
 
-}  // namespace lsc::compiler::testing
+}  // namespace lumio::testing
