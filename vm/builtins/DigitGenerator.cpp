@@ -1,6 +1,9 @@
 #include "vm/builtins/DigitGenerator.h"
 
+#include <algorithm>
 #include <bit>
+#include <charconv>
+#include <limits>
 #include <cassert>
 #include <cmath>
 
@@ -17,10 +20,52 @@ void mustFit(bool fits) {
     (void)fits;
 }
 
+// Whether the exact decimal expansion of value can be as short as 18 significant digits, which a tie
+// between two shortest candidates needs. With value = f * 2^e, f odd: for e < 0 the expansion has
+// the digits of f * 5^-e, at least 0.699 * -e of them; for e >= 0 an integer of about 0.301 * e
+// digits of which at most 22 trailing zeros (5^23 exceeds any 53-bit f).
+bool mayBeTie(double value) {
+    // Normal values only: the 52 stored bits plus the hidden bit, and the unbiased exponent.
+    uint64_t bits = std::bit_cast<uint64_t>(value);
+    uint64_t f = (bits & (hiddenBit - 1)) | hiddenBit;
+    int32_t e = static_cast<int32_t>(bits >> 52) - 1075 + std::countr_zero(f);
+    return e >= -25 && e <= 130;
+}
+
 }  // namespace
 
 DigitGenerator::DigitGenerator(double value, bool fixed, int32_t count) {
     assert(std::isfinite(value) && value >= 0 && count >= 0);
+    if (!fixed && value >= std::numeric_limits<double>::min() && takeLibraryDigits(value)) return;
+    startExact(value, fixed, count);
+}
+
+bool DigitGenerator::takeLibraryDigits(double value) {
+    // The shortest digits d.ddd and the exponent.
+    char text[32];
+    auto shortest = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific);
+    const char* exponent = std::find(text, shortest.ptr, 'e');
+    libraryCount_ = 0;
+    for (const char* p = text; p != exponent; ++p) {
+        if (*p != '.') libraryDigits_[libraryCount_++] = *p;
+    }
+    // A tie between two candidates means the exact value continues with 5 and then zeros, so its
+    // correctly rounded form with two more digits ends in "50". Anything else cannot be a tie.
+    if (mayBeTie(value)) {
+        char wider[48];
+        auto widened = std::to_chars(wider, wider + sizeof wider, value, std::chars_format::scientific,
+                                     libraryCount_ + 1);
+        const char* widerExponent = std::find(wider, widened.ptr, 'e');
+        if (widerExponent[-2] == '5' && widerExponent[-1] == '0') return false;
+    }
+    int32_t exponentValue = 0;
+    std::from_chars(exponent + (exponent[1] == '+' ? 2 : 1), shortest.ptr, exponentValue);
+    k_ = exponentValue + 1;
+    fromLibrary_ = true;
+    return true;
+}
+
+void DigitGenerator::startExact(double value, bool fixed, int32_t count) {
     // Split the value: v = m * 2^E with 0.5 <= m < 1, f = m * 2^53, e = E - 53. frexp normalises
     // subnormals too, so they also get a full 53-bit f.
     int exponent = 0;
@@ -83,6 +128,11 @@ void DigitGenerator::multiplyRemainderAndMargins(int32_t powerOfTen) {
 
 int32_t DigitGenerator::nextDigit() {
     if (finished_) return -1;
+    if (fromLibrary_) {
+        int32_t digit = libraryDigits_[libraryNext_++] - '0';
+        finished_ = libraryNext_ == libraryCount_;
+        return digit;
+    }
     uint32_t quotient = r_.divRem(s_);
     int32_t digit = quotient < 10 ? static_cast<int32_t>(quotient) : 0;
 

@@ -53,6 +53,12 @@ TEST(NumberTextTest, ShortestLayouts) {
     EXPECT_EQ(shortest(largest), "1.79769313486231e+308");
     EXPECT_EQ(shortest(-largest), "-1.79769313486231e+308");
     EXPECT_EQ(shortest(1.0000000000000002e25), "1.00000000000000e+25");
+    // Two shortest candidates exactly as near: the last digit rounds up, not to even.
+    EXPECT_EQ(shortest(9444887728218.3125), "9444887728218.313");
+    EXPECT_EQ(shortest(641866813122999.25), "641866813122999.3");
+    EXPECT_EQ(shortest(1261894797867966.25), "1261894797867966.3");
+    // Near the subnormal boundary: the first normal keeps the shortest digits.
+    EXPECT_EQ(shortest(2.2250738585072014e-308), "2.2250738585072014e-308");
 }
 
 TEST(NumberTextTest, SpecialValuesInEveryMode) {
