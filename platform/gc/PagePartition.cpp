@@ -412,9 +412,12 @@ size_t PagePartition::expansionPages(size_t askPages, bool needRecordPage, size_
     if (pagesFor((blockCount_ + 1 + recordPage + pages) * sizeof(PageBlock)) <= tableRun()->size) {
         return roundUpToGranule(askPages + recordPage);
     }
-    // The table moves into the new memory: grow the request until it also holds the new table.
+    // The table moves into the new memory: grow the request until it also holds the new table. The new
+    // table has room for at least twice the descriptors it holds now, so that a heap growing by small
+    // steps moves (and copies) its table a logarithmic number of times, not once every few steps.
     for (;;) {
-        newTablePages = pagesFor((blockCount_ + 1 + recordPage + pages) * sizeof(PageBlock));
+        const size_t descriptors = std::max(blockCount_ + 1 + recordPage + pages, 2 * blockCount_);
+        newTablePages = pagesFor(descriptors * sizeof(PageBlock));
         const size_t grown = roundUpToGranule(askPages + newTablePages + recordPage);
         if (grown <= pages) return pages;
         pages = grown;

@@ -1,6 +1,7 @@
 #include "vm/xml/XMLSerializer.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "vm/builtins/String.h"
@@ -64,28 +65,24 @@ private:
                 if (indexOfDeclaration(ancestors, ns) < 0) ancestors.add(ns);
             }
         }
-        // 2. The element's prefix; 3. the attributes' prefixes (made up and declared where needed).
+        // 2. The element's prefix. 3. The attributes' prefixes, made up and declared where needed; each
+        //    attribute is written as soon as its prefix is known, since the declarations follow them all.
         const String* elementPrefix = XMLNamespaces::prefixOf(namespaceForName(node, ancestors, false));
-        const uint32_t attributeCount = node->numAttributes();
-        RCList<Namespace> attributeNamespaces(core_.gc(), attributeCount);
-        for (uint32_t i = 0; i < attributeCount; ++i) {
-            const XMLNode* attribute = node->attributeAt(i);
-            attributeNamespaces.add(attribute->localName() != nullptr ? namespaceForName(attribute, ancestors, true)
-                                                                      : nullptr);
-        }
-
-        // 4. The start tag: name, attributes, then the new declarations.
         writeAscii("<");
         writeQualified(elementPrefix, node->localName());
+        const uint32_t attributeCount = node->numAttributes();
         for (uint32_t i = 0; i < attributeCount; ++i) {
             const XMLNode* attribute = node->attributeAt(i);
             if (attribute->localName() == nullptr) continue;
+            Namespace* attributeNamespace = namespaceForName(attribute, ancestors, true);
             writeAscii(" ");
-            writeQualified(XMLNamespaces::prefixOf(attributeNamespaces.get(i)), attribute->localName());
+            writeQualified(XMLNamespaces::prefixOf(attributeNamespace), attribute->localName());
             writeAscii("=\"");
             writeAttributeText(attribute->value());
             writeAscii("\"");
         }
+
+        // 4. The new declarations end the start tag.
         for (uint32_t i = g; i < ancestors.length(); ++i) {
             const Namespace* ns = ancestors.get(i);
             if (XMLNamespaces::uriIsEmpty(ns) && !undeclaresDefault(ancestors, g, ns)) continue;
@@ -112,23 +109,28 @@ private:
         const XMLNode* onlyChild = childCount == 1 ? node->childAt(0) : nullptr;
         const bool indentChildren = !(onlyChild != nullptr && kindIn(onlyChild->kind(), XMLKindMask::kTextLike));
         const int32_t childIndent = indentChildren && settings_.prettyPrinting ? indent + settings_.prettyIndent : 0;
-        RCList<Namespace> childAncestors(core_.gc(), ancestors.length());
-        for (uint32_t i = 0; i < g; ++i) {
-            Namespace* ns = ancestors.get(i);
-            bool redeclared = false;
-            for (uint32_t j = g; j < ancestors.length() && !redeclared; ++j) {
-                redeclared = XMLNamespaces::samePrefix(ns, ancestors.get(j));
+        // Without new declarations here the children see the same namespaces, so they share the list.
+        std::optional<RCList<Namespace>> ownAncestors;
+        RCList<Namespace>* childAncestors = &ancestors;
+        if (g != ancestors.length()) {
+            childAncestors = &ownAncestors.emplace(core_.gc(), ancestors.length());
+            for (uint32_t i = 0; i < g; ++i) {
+                Namespace* ns = ancestors.get(i);
+                bool redeclared = false;
+                for (uint32_t j = g; j < ancestors.length() && !redeclared; ++j) {
+                    redeclared = XMLNamespaces::samePrefix(ns, ancestors.get(j));
+                }
+                if (!redeclared) childAncestors->add(ns);
             }
-            if (!redeclared) childAncestors.add(ns);
+            for (uint32_t i = g; i < ancestors.length(); ++i) childAncestors->add(ancestors.get(i));
         }
-        for (uint32_t i = g; i < ancestors.length(); ++i) childAncestors.add(ancestors.get(i));
-        const uint32_t childBase = childAncestors.length();
+        const uint32_t childBase = childAncestors->length();
         for (uint32_t i = 0; i < childCount; ++i) {
             const XMLNode* child = node->childAt(i);
             if (child == nullptr) continue;
             if (pretty_ && indentChildren) writeLineFeed();
-            serialize(child, childAncestors, childIndent, true);
-            while (childAncestors.length() > childBase) (void)childAncestors.removeLast();
+            serialize(child, *childAncestors, childIndent, true);
+            while (childAncestors->length() > childBase) (void)childAncestors->removeLast();
         }
         if (pretty_ && indentChildren) {
             writeLineFeed();

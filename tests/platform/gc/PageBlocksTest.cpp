@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "HeapTestSupport.h"
 #include "platform/gc/GCHeap.h"
@@ -121,6 +122,24 @@ TEST_F(PageBlocksTest, ZeroRequestAnswersZeroedPages) {
     auto* again = static_cast<char*>(heap().allocPages(4, GCHeap::kExpand | GCHeap::kZero));
     EXPECT_TRUE(allZero(again, 4 * kPage));
     heap().freePages(again);
+}
+
+TEST_F(PageBlocksTest, GrowthBySmallStepsMovesTheTableRarely) {
+    // 400 expansions of one growth step each; the table grows by doubling, so it moves a handful of times.
+    std::vector<void*> runs;
+    size_t tablePages = heap().partition().tablePages();
+    int moves = 0;
+    for (int i = 0; i < 400; ++i) {
+        runs.push_back(heap().allocPages(PagePartition::kGrowthGranule, GCHeap::kExpand));
+        ASSERT_NE(runs.back(), nullptr);
+        if (heap().partition().tablePages() != tablePages) {
+            ++moves;
+            tablePages = heap().partition().tablePages();
+        }
+    }
+    EXPECT_GE(heap().blockTablePages(), 400 * PagePartition::kGrowthGranule);
+    EXPECT_LE(moves, 8);
+    for (void* run : runs) heap().freePages(run);
 }
 
 TEST_F(PageBlocksTest, GrowthKeepsTheHeapContiguousAndFindsEveryRun) {
