@@ -1,5 +1,6 @@
 #include "vm/core/BlockParser.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "vm/builtins/String.h"
@@ -9,6 +10,7 @@
 #include "vm/core/BlockLoader.h"
 #include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/CompiledBlockRecordPools.h"
+#include "vm/core/MethodDebugInfo.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
@@ -111,8 +113,32 @@ PoolObject* BlockParser::decode(BlockLoader& loader, BlockBuffer* buffer, BlockE
     pool->firstMethodId_ = loader.methodIdTotal();
     loader.addMethodIds(static_cast<int32_t>(pool->methodCount()));
     loader.addLivePool(pool);
-    if (record != nullptr) CompiledBlockRecordPools::instance().add(record, &core, pool);
+    if (record != nullptr) {
+        CompiledBlockRecordPools::instance().add(record, &core, pool);
+        if (record->debugTable != nullptr && debuggerAttached(core)) attachDebugTables(pool, record);
+    }
     return pool;
+}
+
+bool BlockParser::debuggerAttached(VmCore& core) { return core.throwHooks().debugger() != nullptr; }
+
+void BlockParser::attachDebugTables(PoolObject* pool, const CompiledBlockRecord* record) {
+    VmCore& core = *pool->core();
+    String* undefinedName = core.constant(CoreString::kUndefined);
+    const uint64_t methods = std::min<uint64_t>(record->methodCount, pool->methodCount());
+    for (uint32_t i = 0; i < methods; ++i) {
+        const CompiledMethodDebugEntry& entry = record->debugTable[i];
+        auto* info = MethodDebugInfo::create(core.gc(), undefinedName, entry.localCount, -1, entry.scopeRange);
+        pool->setMethodDebugInfo(i, info);
+        // Names are string indexes of the block; 0 and indexes out of range leave the default.
+        for (int32_t local = 0; entry.localNames != nullptr && local < entry.localCount; ++local) {
+            const int32_t nameIndex = entry.localNames[local];
+            if (nameIndex > 0 && static_cast<uint32_t>(nameIndex) < pool->stringCount()) {
+                info->setLocalName(local, pool->getString(static_cast<uint32_t>(nameIndex)));
+            }
+        }
+        for (int32_t line = 0; entry.lines != nullptr && line < entry.lineCount; ++line) info->addLine(entry.lines[line]);
+    }
 }
 
 PoolObject* BlockParser::decodeStub(BlockLoader& loader, BlockBuffer* buffer, BlockErrorReporter* toplevel,
@@ -399,6 +425,7 @@ void BlockParser::parseMethods() {
     if ((count == 0 ? 1 : count) > reader_.bytesLeft()) reader_.corrupt();
     pool_->methods_.reserve(count);
     if (loader_.options.keepMethodNames) pool_->methodNames_.assign(count, 0);
+    if (debuggerAttached(core_)) pool_->debugInfos_.assign(count, nullptr);
     trace_.methodCount(count);
     trace_.beginSection(reader_.position());
     std::vector<uint32_t> paramTypes;
@@ -661,6 +688,13 @@ void BlockParser::parseBodies() {
             if (declarer != nullptr && declarer->isInterface()) fail(ErrorId::IllegalInterfaceMethodBody, methodName(method));
             if (method->bodyPos() != 0) fail(ErrorId::DuplicateMethodBody, methodName(method));
             method->setBodyPos(bodyPos);
+            // The debugger's record: local count, code length and scope range.
+            if (debuggerAttached(core_)) {
+                const auto scopeRange = static_cast<int32_t>(header[3]) - static_cast<int32_t>(header[2]);
+                pool_->setMethodDebugInfo(methodIndex, MethodDebugInfo::create(core_.gc(), core_.constant(CoreString::kUndefined),
+                                                                               static_cast<int32_t>(header[1]),
+                                                                               static_cast<int32_t>(codeLength), scopeRange));
+            }
         }
 
         // 4. Activation traits, for every method with body traits or NEED_ACTIVATION.
@@ -792,11 +826,10 @@ void BlockParser::registerScriptDefinition(const Multiname& name, MethodInfo* sc
         }
         ns = core_.namespaceForApiVersion(ns, smallest);
     }
-    if (classInstance != nullptr) {
-        pool_->addClassDefinition(name.name(), ns, classInstance);
-    } else {
-        (void)pool_->addScriptDefinition(name.name(), ns, scriptInit);
-    }
+    // A class is a type name and, like every other definition of the script, a global name that
+    // finds the script defining it.
+    if (classInstance != nullptr) pool_->addClassDefinition(name.name(), ns, classInstance);
+    (void)pool_->addScriptDefinition(name.name(), ns, scriptInit);
 }
 
 void BlockParser::applyExecPolicy(uint32_t metadataIndex, MethodInfo* method) {

@@ -20,6 +20,7 @@ class PoolObject;
 class String;
 class Traits;
 class VmCore;
+struct CompiledBlockRecord;
 enum class TraitsKind : uint8_t;
 
 // Reads one bytecode block into a new PoolObject: checks every count, index and offset against the
@@ -45,6 +46,9 @@ private:
                                                 BlockErrorReporter* toplevel, BlockDomain* domain,
                                                 int32_t apiVersion);
     PoolObject* parse();
+    // Gives a compiled block's methods the debugger records its debug table describes.
+    static void attachDebugTables(PoolObject* pool, const CompiledBlockRecord* record);
+    [[nodiscard]] static bool debuggerAttached(VmCore& core);
 
     void parseInts();
     void parseUints();

@@ -15,6 +15,7 @@
 #include "vm/core/NameTable.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/NamespaceSet.h"
+#include "vm/core/StoredMultinameArray.h"
 #include "vm/core/TextBuilder.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Traits.h"
@@ -179,6 +180,25 @@ void PoolObject::parseMultiname(uint32_t offset, Multiname& out) {
         }
         default: BlockErrorReporter::stop("damaged multiname entry");
     }
+}
+
+StoredMultinameArray* PoolObject::storedMultinames() {
+    if (storedMultinames_ != nullptr) return storedMultinames_;
+    StoredMultinameArray* stored = StoredMultinameArray::create(gc(), multinameCount());
+    gc()->writeBarrier(this, &storedMultinames_, stored);
+    for (uint32_t i = 1; i < multinameCount(); ++i) {
+        Multiname name;
+        parseMultiname(name, i);
+        stored->set(i, name);
+    }
+    return stored;
+}
+
+void PoolObject::setMethodDebugInfo(uint32_t methodIndex, MethodDebugInfo* info) {
+    if (methodIndex >= methodCount()) return;
+    if (debugInfos_.size() < methodCount()) debugInfos_.resize(methodCount(), nullptr);
+    debugInfos_[methodIndex] = info;
+    barrier();
 }
 
 bool PoolObject::isDeclaredNameLegal(const Multiname& name) const {
@@ -462,6 +482,7 @@ bool PoolObject::trace(pelgc::GC* gc, std::size_t cursor) {
         if (domain_ != nullptr) gc->traceObject(domain_->collectedObject());
         for (const Namespace* ns : namespaces_) gc->traceObject(ns);
         for (const MethodInfo* method : methods_) gc->traceObject(method);
+        for (const MethodDebugInfo* info : debugInfos_) gc->traceObject(info);
         for (const Traits* traits : classes_) gc->traceObject(traits);
         for (const Traits* traits : scripts_) gc->traceObject(traits);
         for (const Traits* traits : parsedInstances_) gc->traceObject(traits);
@@ -469,6 +490,7 @@ bool PoolObject::trace(pelgc::GC* gc, std::size_t cursor) {
         gc->traceObject(classCache_);
         gc->traceObject(ownScripts_);
         gc->traceObject(scriptCache_);
+        gc->traceObject(storedMultinames_);
         for (const Atom value : doubles_) gc->traceAtom(value);
         for (const NamespaceSet* set : namespaceSets_) gc->traceObject(set);
         return !strings_.empty();

@@ -16,11 +16,13 @@ class BlockBuffer;
 class BlockDomain;
 class BlockErrorReporter;
 class BlockLoader;
+class MethodDebugInfo;
 class MethodInfo;
 class Multiname;
 class NameTable;
 class Namespace;
 class NamespaceSet;
+class StoredMultinameArray;
 class String;
 class Traits;
 class VmCore;
@@ -82,6 +84,8 @@ public:
     void parseMultiname(Multiname& out, uint32_t index) { parseMultiname(multinameOffsets_[index], out); }
     // Index 0 or out of range -> 1032; a name breaking the declared-name rule -> 1033.
     void parseMultinameChecked(uint32_t index, Multiname& out, BlockErrorReporter* toplevel);
+    // Every multiname of the block decoded once, by index (entry 0 empty); made on first call.
+    [[nodiscard]] StoredMultinameArray* storedMultinames();
     // Whether a decoded name may name a class or a trait.
     [[nodiscard]] bool isDeclaredNameLegal(const Multiname& name) const;
     // The type a multiname index names; null for index 0 (any). Errors: 1032, 1008 (ReferenceError),
@@ -134,6 +138,15 @@ public:
     // Registers a script definition; answers the existing definition when there is one.
     MethodInfo* addScriptDefinition(String* name, Namespace* ns, MethodInfo* scriptInit);
 
+    // ---- Debugger records -----------------------------------------------------------------------------
+
+    // The debugger's record of method index, or null (no debugger, no body, or out of range).
+    [[nodiscard]] MethodDebugInfo* methodDebugInfo(uint32_t methodIndex) const {
+        return methodIndex < debugInfos_.size() ? debugInfos_[methodIndex] : nullptr;
+    }
+    // Stores the record of method index (below the method count).
+    void setMethodDebugInfo(uint32_t methodIndex, MethodDebugInfo* info);
+
     // ---- Method names --------------------------------------------------------------------------------
 
     // Positive: string index of the method's own name; negative: negated multiname index of the trait
@@ -181,10 +194,13 @@ private:
     // Instance traits by class index while the parser runs (kept alive here until the classes exist).
     std::vector<Traits*> parsedInstances_;
     std::vector<int32_t> methodNames_;
+    // One entry per method once a debugger is attached; empty otherwise.
+    std::vector<MethodDebugInfo*> debugInfos_;
     NameTable* ownClasses_;
     NameTable* classCache_;
     NameTable* ownScripts_;
     NameTable* scriptCache_;
+    StoredMultinameArray* storedMultinames_ = nullptr;
     const CompiledBlockRecord* record_ = nullptr;
     int32_t apiVersion_;
     int32_t firstMethodId_ = -1;

@@ -29,10 +29,6 @@ namespace {
 
 constexpr uint64_t kMissTopBit = uint64_t{1} << 63;
 
-// The fixed body of a synthetic initialiser: max stack 2, one local, scope depths 1 and 1, one byte of
-// code (returnvoid), no handlers, no traits.
-constexpr uint8_t kSyntheticBody[8] = {2, 1, 1, 1, 1, 0x47, 0, 0};
-
 [[nodiscard]] uint32_t alignTo8(uint32_t value) { return (value + 7) & ~7u; }
 
 }  // namespace
@@ -327,8 +323,10 @@ void Traits::resolveOne(BlockErrorReporter* toplevel) {
         } anySlot;
         visitSlotDefaults(anySlot, toplevel, bindings);
         if (anySlot.found) {
+            // Its whole work is the slot initialiser followed by a plain return. That body is not in
+            // the block, so the method keeps body position 0, which the execution manager runs as
+            // the slot initialiser alone (never through the verifier or the interpreter).
             MethodInfo* synthetic = MethodInfo::createSynthetic(this);
-            synthetic->setBodyPos(reinterpret_cast<uintptr_t>(kSyntheticBody));
             pool_->gc()->writeBarrier(this, &init_, synthetic);
         }
     }
@@ -453,18 +451,6 @@ void Traits::visitSlotDefaults(SlotDefaultVisitor& visitor, BlockErrorReporter* 
         }
         if (!zero) visitor.visit(value, index, type);
     }
-}
-
-void Traits::resolveActivations() {
-    const auto resolveFor = [](MethodInfo* method) {
-        if (method == nullptr || !method->needsActivation()) return;
-        Traits* activation = method->activationTraits();
-        if (activation != nullptr) activation->resolveSignatures(nullptr);
-    };
-    resolveFor(init_);
-    TraitsBindings* bindings = getTraitsBindings();
-    if (!bindings->hasTypes()) return;
-    for (uint32_t i = 0; i < bindings->methodCount(); ++i) resolveFor(bindings->method(i));
 }
 
 // ---- Metadata ------------------------------------------------------------------------------------------

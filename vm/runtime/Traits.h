@@ -185,7 +185,10 @@ public:
     TraitsMetadata* rebuildTraitsMetadata();
     // The type a binding reads: the slot's type, or a getter's return type; null otherwise.
     [[nodiscard]] Traits* readTypeOfBinding(Binding binding);
-    // Activation traits of the initialiser and of every method that needs one.
+    // Prepares the activation traits of the initialiser and of every method this type declares that
+    // needs one: a compiled block's ready activation initialiser, and the activation's declared scopes
+    // (the declaring type's scopes, owned by the activation) on the activation and on the method. Run
+    // when the class or script is set up, once its own declared scopes are known.
     void resolveActivations();
 
     // Receives the declared initial values of slots.
@@ -197,6 +200,11 @@ public:
     // Calls the visitor for each slot whose declared initial value differs from what a zero-filled
     // object holds (a default index out of range throws 1032 through toplevel).
     void visitSlotDefaults(SlotDefaultVisitor& visitor, BlockErrorReporter* toplevel, TraitsBindings* bindings);
+    // The slot initialiser run by initialiser invocations before their body: stores the declared
+    // initial value of each slot this type declares (not the inherited ones, which the base's
+    // initialiser sets) into object, an instance of this type or of a subtype. Resolves this type first
+    // when needed; errors throw through toplevel.
+    void initializeSlots(ScriptObject* object, BlockErrorReporter* toplevel);
 
     // ---- Instances -------------------------------------------------------------------------------------
 

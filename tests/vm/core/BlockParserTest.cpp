@@ -273,5 +273,25 @@ TEST_F(BlockParserTest, DefinitionsReachTheDomainAndMethodIdsFormOneRange) {
     EXPECT_EQ(pool->getScript(0)->name(), interned("global"));
 }
 
+// A class is a global name too: a lookup through the block finds the script that defines it, as it
+// finds that script's other definitions (the block's script table is what the domain later receives).
+TEST_F(BlockParserTest, ClassesAreScriptDefinitionsOfTheirScript) {
+    BlockModel model;
+    model.addClass("Widget", "Object");
+    model.addScript({lb::Trait::slot(model.name("count"), model.name("int"))});
+    lb::ScriptInfo other;
+    other.initializer = model.method();
+    model.block.scripts.push_back(other);
+    PoolObject* pool = load(model.bytes());
+    pelgc::GCRoot root(&gc(), &pool, sizeof(pool));
+    MethodInfo* definer = pool->getScript(0)->init();
+
+    EXPECT_EQ(pool->lookupScript(interned("Widget"), publicNs()), definer);
+    EXPECT_EQ(pool->lookupScript(interned("count"), publicNs()), definer);
+    EXPECT_EQ(pool->findOwnScript(interned("Widget"), publicNs()), definer);
+    EXPECT_EQ(pool->lookupClass(interned("Widget"), publicNs()), pool->getClass(0)->instanceTraits())
+        << "still a class definition as well";
+}
+
 }  // namespace
 }  // namespace vexcore::testing

@@ -1,0 +1,67 @@
+#include "vm/core/MethodDebugInfo.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/gc/GC.h"
+#include "vm/builtins/String.h"
+
+namespace vexcore {
+
+MethodDebugInfo* MethodDebugInfo::create(pelgc::GC* gc, String* defaultName, int32_t localCount, int32_t codeLength,
+                                         int32_t scopeRange) {
+    const auto names = static_cast<std::size_t>(std::clamp(localCount, 0, kMaxNamedRegisters));
+    void* memory = gc->allocExtra(sizeof(MethodDebugInfo), names * sizeof(String*), GCObject::kDefaultFlags);
+    return ::new (memory) MethodDebugInfo(defaultName, std::max(localCount, 0), codeLength, scopeRange);
+}
+
+MethodDebugInfo::MethodDebugInfo(String* defaultName, int32_t localCount, int32_t codeLength, int32_t scopeRange)
+    : defaultName_(defaultName),
+      codeLength_(codeLength),
+      localCount_(localCount),
+      scopeRange_(scopeRange),
+      namedCount_(std::min(localCount, kMaxNamedRegisters)) {
+    // Fresh and unreachable: plain stores, with the counts taken by hand.
+    if (defaultName_ != nullptr) defaultName_->incrementRef();
+    for (int32_t i = 0; i < namedCount_; ++i) {
+        names()[i] = defaultName_;
+        if (defaultName_ != nullptr) defaultName_->incrementRef();
+    }
+}
+
+MethodDebugInfo::~MethodDebugInfo() {
+    // When the whole heap goes, the names go with it: there is no count to give back.
+    if (gc()->isDestroying()) return;
+    for (int32_t i = 0; i < namedCount_; ++i) pelgc::GC::clearRCSlot(&names()[i]);
+    pelgc::GC::clearRCSlot(&defaultName_);
+}
+
+void MethodDebugInfo::setSourceFile(pelgc::GCObject* file) { gc()->writeBarrier(this, &sourceFile_, file); }
+
+void MethodDebugInfo::addLine(int32_t line) {
+    if (firstLine_ == 0 && lastLine_ == 0) {
+        firstLine_ = line;
+        lastLine_ = line;
+        return;
+    }
+    firstLine_ = std::min(firstLine_, line);
+    lastLine_ = std::max(lastLine_, line);
+}
+
+String* MethodDebugInfo::localName(int32_t index) const {
+    return index >= 0 && index < namedCount_ ? names()[index] : defaultName_;
+}
+
+void MethodDebugInfo::setLocalName(int32_t index, String* name) {
+    if (index < 0 || index >= namedCount_ || names()[index] != defaultName_) return;
+    gc()->writeBarrierRC(this, &names()[index], name);
+}
+
+bool MethodDebugInfo::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
+    gc->traceObject(sourceFile_);
+    gc->traceObject(defaultName_);
+    for (int32_t i = 0; i < namedCount_; ++i) gc->traceObject(names()[i]);
+    return false;
+}
+
+}  // namespace vexcore
