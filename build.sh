@@ -12,6 +12,7 @@ packages=(
   libpcre2-dev libssl-dev openssl ca-certificates
   libicu-dev
   zlib1g-dev liblzma-dev tzdata
+  duktape-dev libmujs-dev
 )
 
 install_missing() {

@@ -11,7 +11,8 @@
 # Makes ${CMAKE_CURRENT_BINARY_DIR}/NAME.abc and the target NAME_block that builds it. The
 # target's property LUMIO_BLOCK_FILE holds the block's path, and NAME_BLOCK_FILE is set in
 # the caller's scope too. Every later step of a block (native glue, translated C++, object
-# code) hangs off the same target and reads the same properties.
+# code) hangs off the same target and reads the same properties; lumio_script_glue below adds
+# the native glue.
 
 define_property(TARGET PROPERTY LUMIO_BLOCK_FILE
   BRIEF_DOCS "The compiled bytecode block of a script block target"
@@ -72,4 +73,59 @@ function(lumio_script_block name)
   add_custom_target(${name}_block ALL DEPENDS "${block_file}")
   set_target_properties(${name}_block PROPERTIES LUMIO_BLOCK_FILE "${block_file}")
   set(${name}_BLOCK_FILE "${block_file}" PARENT_SCOPE)
+endfunction()
+
+# lumio_script_glue(NAME
+#                   [HANDLER_DIRS dir...]   folders (relative to the project root) whose .cpp files
+#                                           may define the block's native handlers and whose .h
+#                                           files may define its native classes
+#                   [DEPS lib...])          libraries that define those handlers
+#
+# Runs lsgluegen on the block of lumio_script_block(NAME): makes NAME_glue.h (handler prototypes),
+# NAME_glue.cpp (argument thunks, native method and class tables, the embedded block and its
+# descriptor `vexcore::glue::NAMEGlue()`) and NAME_classids.h in ${CMAKE_CURRENT_BINARY_DIR}, the
+# target NAME_glue_sources that generates them, and the static library NAME_glue (its users see
+# the generated headers). A native whose handler is not defined in the scanned files is bound to an
+# entry that throws the not-implemented error, so the block loads while natives are missing.
+function(lumio_script_glue name)
+  cmake_parse_arguments(ARG "" "" "HANDLER_DIRS;DEPS" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "lumio_script_glue(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+  endif()
+  if(NOT TARGET ${name}_block)
+    message(FATAL_ERROR "lumio_script_glue(${name}): no script block named ${name}")
+  endif()
+  if(NOT TARGET lsgluegen OR NOT TARGET lsglue_runtime)
+    message(FATAL_ERROR "lumio_script_glue(${name}): the lsgluegen tool must be added first")
+  endif()
+  get_target_property(block_file ${name}_block LUMIO_BLOCK_FILE)
+
+  set(sources)
+  foreach(dir IN LISTS ARG_HANDLER_DIRS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${dir}/*.cpp" "${PROJECT_SOURCE_DIR}/${dir}/*.h")
+    list(APPEND sources ${found})
+  endforeach()
+  list(SORT sources)
+
+  # The scanned files go through a list file (written only when it changes); the command reruns
+  # when any of them changes and rewrites only outputs whose text changed.
+  set(out_dir "${CMAKE_CURRENT_BINARY_DIR}")
+  set(list_file "${out_dir}/${name}_glue_sources.txt")
+  list(JOIN sources "\n" list_text)
+  file(CONFIGURE OUTPUT "${list_file}" CONTENT "${list_text}\n" @ONLY)
+  set(outputs "${out_dir}/${name}_glue.h" "${out_dir}/${name}_glue.cpp" "${out_dir}/${name}_classids.h")
+  add_custom_command(
+    OUTPUT ${outputs}
+    COMMAND lsgluegen --block "${block_file}" --name ${name} --out-dir "${out_dir}"
+            --include-root "${PROJECT_SOURCE_DIR}" --sources-list "${list_file}"
+    DEPENDS lsgluegen ${name}_block "${block_file}" "${list_file}" ${sources}
+    COMMENT "Generating the native glue of script block ${name}"
+    VERBATIM)
+  add_custom_target(${name}_glue_sources DEPENDS ${outputs})
+
+  add_library(${name}_glue STATIC "${out_dir}/${name}_glue.cpp")
+  add_dependencies(${name}_glue ${name}_glue_sources)
+  target_include_directories(${name}_glue PUBLIC "${out_dir}")
+  target_link_libraries(${name}_glue PUBLIC lsglue_runtime ${ARG_DEPS})
+  lumio_warnings(${name}_glue)
 endfunction()

@@ -29,11 +29,9 @@ BlockEnv* BlockEnv::create(PoolObject* pool, DomainEnv* domainEnv, CodeContext* 
 }
 
 bool BlockEnv::registerMethodEnv(MethodInfo* method, MethodEnv* env) {
-    const int32_t index = method->methodId() - pool_->firstMethodId();
-    if (method->methodId() < 0 || pool_->firstMethodId() < 0 || index < 0 ||
-        static_cast<uint32_t>(index) >= methodCount_) {
-        return false;
-    }
+    // Method ids count within their block.
+    const int32_t index = method->methodId();
+    if (index < 0 || static_cast<uint32_t>(index) >= methodCount_) return false;
     MethodEnv*& slot = methodEnvs()[index];
     if (slot != nullptr) {
         if (core_.isVerbose(VmCore::kVerboseTraits)) {

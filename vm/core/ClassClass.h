@@ -13,4 +13,8 @@ public:
     Atom construct(int32_t argc, Atom* argv) override;
 };
 
+// The native creation of Class's class object: the object over its class table, with a plain
+// prototype.
+ClassClosure* Class_createClass(DispatchTable* classTable);
+
 }  // namespace vexcore

@@ -1,6 +1,8 @@
 #include "vm/core/CoreThrowHooks.h"
 
+#include "vm/builtins/ErrorObject.h"
 #include "vm/core/ScriptException.h"
+#include "vm/core/StackTrace.h"
 #include "vm/core/TextBuilder.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
@@ -9,7 +11,12 @@ namespace vexcore {
 
 String* CoreThrowHooks::errorMessage(int32_t id) { return core_.getErrorMessage(id); }
 
-StackTrace* CoreThrowHooks::stackTraceFor(Atom /*value*/) { return nullptr; }
+// An Error carries the trace taken when it was made; any other value gets the stack as it is now
+// (none when the running code's compatibility record does not ask for traces).
+StackTrace* CoreThrowHooks::stackTraceFor(Atom value) {
+    if (StackTrace* trace = ErrorObject::stackTraceOf(value)) return trace;
+    return StackTrace::captureFromFrames(core_);
+}
 
 bool CoreThrowHooks::willExceptionBeCaught(const ScriptException& exception) {
     for (const TryFrame* frame = core_.innermostTryFrame(); frame != nullptr; frame = frame->previous()) {

@@ -7,7 +7,8 @@ namespace vexcore {
 class VmCore;
 
 // The core's own answers to the throw machinery: error texts from the core's getErrorMessage hook
-// (the core's table, whose texts show only with a debugger), no stack traces, and the debugger and telemetry the host attaches. A host
+// (the core's table, whose texts show only with a debugger), the stack traces of Error values, and the
+// debugger and telemetry the host attaches. A host
 // derives from it to add its own error table, stack traces and handler search.
 class CoreThrowHooks : public ThrowHooks {
 public:

@@ -12,9 +12,12 @@
 #include "vm/builtins/NumericUtil.h"
 #include "vm/builtins/String.h"
 #include "vm/core/ApiVersions.h"
+#include "vm/core/BlockLoader.h"
+#include "vm/core/CodeContext.h"
 #include "vm/core/MethodFilter.h"
 #include "vm/core/NamespaceSet.h"
 #include "vm/core/ObjectModelHooks.h"
+#include "vm/runtime/ExecutionManager.h"
 
 namespace vexcore {
 

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,21 +28,30 @@
 
 namespace vexcore {
 
+class BlockEnv;
+class BlockLoader;
 class CallFrame;
 class CodeContext;
+class Domain;
+class DomainEnv;
 class ErrorClass;
+class ExecutionManager;
 class MethodEnv;
 class MethodFilter;
 class MethodInfo;
 class NamespaceSet;
 class ObjectModelHooks;
 class OutputStream;
+class PoolObject;
+class ScriptEnv;
 class ScriptException;
 class ScriptObject;
 class Toplevel;
 class Traits;
 class TryFrame;
 struct MethodSubject;
+struct NativeBlockGlue;
+struct NativeClassEntry;
 
 // One virtual machine instance: the collector root through which the VM reaches its heap, the
 // intern tables that make every name a unique String and every prefixed namespace a unique
@@ -93,6 +104,9 @@ public:
     [[nodiscard]] int32_t apiSeries() const { return series_; }
     [[nodiscard]] uint32_t apiSeriesBit() const { return series_ >= 0 && series_ < 32 ? 1u << series_ : 0; }
     Settings settings;
+    // The jitter the Date class adds around clock reads, in microseconds (0: off).
+    [[nodiscard]] uint32_t timingJitterMicros() const { return timingJitterMicros_; }
+    void setTimingJitterMicros(uint32_t micros) { timingJitterMicros_ = micros; }
 
     // ---- Hooks the host overrides -----------------------------------------------------------------
     // (The execution manager, debugger, host object, sampler, domain identification and toplevel
@@ -133,6 +147,59 @@ public:
     [[nodiscard]] ObjectModelHooks* objectModel() const { return objectModel_; }
     // The installed object model; meeting an object value without one stops the process.
     [[nodiscard]] ObjectModelHooks& requireObjectModel() const;
+
+    // ---- Blocks and the builtin toplevel --------------------------------------------------------------
+    // Start-up: the host configures the core, then calls initBuiltinPool and initBuiltinClasses; after
+    // that it prepares and runs its own blocks with prepareBlock.
+
+    // Makes the code context of a domain environment's code under a compatibility record.
+    using CodeContextFactory = std::function<std::unique_ptr<CodeContext>(DomainEnv*, const CompatibilityFlags*)>;
+
+    // Hook 7: the execution manager, which gives methods and environments their entries (made once,
+    // by initBuiltinPool; the core owns it).
+    [[nodiscard]] virtual ExecutionManager* createExecMgr();
+    // Hook 14: "builtin" for the builtin pool, else null.
+    [[nodiscard]] virtual const char* identifyDomain(const PoolObject* pool) const;
+    // Hook 15: the toplevel of a block environment (the base runtime's toplevel).
+    [[nodiscard]] virtual Toplevel* createToplevel(BlockEnv* blockEnv);
+
+    // Makes the execution manager and the builtin domain, parses the glued builtin block into the
+    // builtin pool and marks its methods builtin. A builtin block that does not parse stops the
+    // process: it is part of the program.
+    void initBuiltinPool(const NativeBlockGlue& builtin);
+    // Bootstraps Object and Class, makes the builtin toplevel with its global object and script
+    // environments, and runs the builtin entry script. The factory makes the builtin code context,
+    // which the core keeps.
+    Toplevel* initBuiltinClasses(const CodeContextFactory& factory);
+
+    // Parses a block into a domain (the builtin domain when null) for code that toplevel runs, bound
+    // to its glue (null: no natives); failures throw VerifyError through the toplevel.
+    [[nodiscard]] PoolObject* parseBlock(const uint8_t* bytes, std::size_t length, Toplevel* toplevel, Domain* domain,
+                                         const NativeBlockGlue* glue, int32_t apiVersion);
+    // Parses a block (bytes null: the glue's own bytes) into domainEnv's domain (the toplevel's domain
+    // environment when null), requires an entry point (VerifyError #1047 without a script) and makes
+    // its script environments in a new block environment over codeContext. Answers the entry script's
+    // environment; nothing has run yet (ScriptEnv::initGlobal runs the script).
+    [[nodiscard]] ScriptEnv* prepareBlock(const uint8_t* bytes, std::size_t length, Toplevel* toplevel,
+                                          DomainEnv* domainEnv, CodeContext* codeContext,
+                                          const NativeBlockGlue* glue = nullptr);
+    // One script environment per script of the block (the entry point, its last script, first),
+    // registered with the domain environment; then tells the execution manager the block is prepared.
+    // Answers the entry point's environment.
+    ScriptEnv* createScriptEnvs(Toplevel* toplevel, BlockEnv* blockEnv);
+
+    [[nodiscard]] BlockLoader& blockLoader();
+    // Null before initBuiltinPool.
+    [[nodiscard]] ExecutionManager* execMgr() const { return execMgr_.get(); }
+    [[nodiscard]] PoolObject* builtinPool() const { return builtinPool_; }
+    [[nodiscard]] Domain* builtinDomain() const { return builtinDomain_; }
+    [[nodiscard]] Toplevel* builtinToplevel() const { return builtinToplevel_; }
+    [[nodiscard]] CodeContext* builtinCodeContext() const { return builtinCodeContext_.get(); }
+    [[nodiscard]] const CompatibilityFlags* defaultCompatibilityFlags() const {
+        return callStack_.defaultCompatibilityFlags();
+    }
+    // The native class entry the block of a class was bound with for that class, or null.
+    [[nodiscard]] const NativeClassEntry* nativeClassEntry(const Traits* classTraits) const;
 
     // ---- Atoms (construction) ---------------------------------------------------------------------
 
@@ -461,6 +528,19 @@ private:
     SweepObserver sweepObserver_;
     ObjectModelHooks* objectModel_ = nullptr;
     // (The runtime caches and the domain manager join here.)
+
+    uint32_t timingJitterMicros_ = 0;
+
+    // Block loading and the builtin toplevel.
+    std::unique_ptr<BlockLoader> blockLoader_;
+    std::unique_ptr<ExecutionManager> execMgr_;
+    std::unique_ptr<CodeContext> builtinCodeContext_;
+    PoolObject* builtinPool_ = nullptr;
+    Domain* builtinDomain_ = nullptr;
+    Toplevel* builtinToplevel_ = nullptr;
+    // The native class entries of the blocks parsed with bindings, by class index (the entries are
+    // static data of the program).
+    std::unordered_map<const PoolObject*, std::vector<const NativeClassEntry*>> nativeClassEntries_;
 
     // Interned URIs whose public namespaces are versioned: a collected array, scanned conservatively.
     String** versionedUris_ = nullptr;

@@ -141,6 +141,23 @@ ScriptEnv* DomainManager::lookupScriptDefinition(BlockEnv* blockEnv, const Strin
     return envOfScript(blockEnv->domainEnv(), findScript(blockEnv->pool(), name, ns, true));
 }
 
+void DomainManager::addScripts(BlockEnv* blockEnv, std::span<const std::pair<MethodInfo*, ScriptEnv*>> scriptEnvs) {
+    // 1. The block's own definitions join its domain, where the other blocks of the domain (and of
+    //    the domains based on it) find them; a name the domain chain defines already keeps its
+    //    first definition.
+    PoolObject* pool = blockEnv->pool();
+    Domain* domain = blockEnv->domainEnv()->domain();
+    const NameTable* own = pool->namedScripts();
+    for (int32_t i = own->nextIndex(0); i != 0; i = own->nextIndex(i)) {
+        const NameTable::Entry& entry = own->entryAt(i);
+        if (domain->findScript(entry.name, entry.ns, false) == nullptr) {
+            domain->addScript(entry.name, entry.ns, reinterpret_cast<MethodInfo*>(entry.value));
+        }
+    }
+    // 2. The environments.
+    publishScripts(blockEnv, scriptEnvs);
+}
+
 void DomainManager::publishScripts(BlockEnv* blockEnv,
                                    std::span<const std::pair<MethodInfo*, ScriptEnv*>> scriptEnvs) {
     // 1. The scripts registered as definitions: the domain's own table, and the block's own scripts.

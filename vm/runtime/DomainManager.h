@@ -66,6 +66,9 @@ public:
     // By qualified name through a block environment.
     [[nodiscard]] static ScriptEnv* lookupScriptDefinition(BlockEnv* blockEnv, const String* name, const Namespace* ns);
 
+    // Makes the block's own script definitions visible in its domain (unless the domain chain defines
+    // the name already), then publishes the environments (below). Run when a block is prepared.
+    static void addScripts(BlockEnv* blockEnv, std::span<const std::pair<MethodInfo*, ScriptEnv*>> scriptEnvs);
     // Enters into the block's domain environment each new script environment whose script is a
     // registered definition: in the domain's own script table or in the block's.
     static void publishScripts(BlockEnv* blockEnv, std::span<const std::pair<MethodInfo*, ScriptEnv*>> scriptEnvs);

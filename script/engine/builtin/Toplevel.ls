@@ -435,6 +435,71 @@ package {
     LS3 function forEach(callback:Function, thisObject:* = null):void { _forEach(this, callback, thisObject); }
     LS3 function map(callback:Function, thisObject:* = null):Array { return _map(this, callback, thisObject); }
     LS3 function some(callback:Function, thisObject:* = null):Boolean { return _some(this, callback, thisObject); }
+
+    // The public functions of Array.prototype work on any receiver; push and unshift go element by element.
+    Array.prototype.join = function(sep:* = undefined):String { return _join(this, sep); };
+    Array.prototype.pop = function():* { return _pop(this); };
+    Array.prototype.toString = function():String {
+      var list:Array = this;
+      return _join(list, ",");
+    };
+    Array.prototype.toLocaleString = function():String {
+      var list:Array = this;
+      var text:String = "";
+      var count:uint = list.length;
+      for (var i:uint = 0; i < count; i++) {
+        if (i > 0) text += ",";
+        var element:* = list[i];
+        if (element !== null && element !== undefined) text += element.toLocaleString();
+      }
+      return text;
+    };
+    Array.prototype.push = function(...args):uint {
+      var n:uint = uint(this.length);
+      for (var i:uint = 0; i < args.length; i++) this[n + i] = args[i];
+      this.length = n + args.length;
+      return n + args.length;
+    };
+    Array.prototype.reverse = function():* { return _reverse(this); };
+    Array.prototype.concat = function(...args):Array { return _concat(this, args); };
+    Array.prototype.shift = function():* { return _shift(this); };
+    Array.prototype.slice = function(A:* = 0, B:* = 4294967295):Array { return _slice(this, Number(A), Number(B)); };
+    Array.prototype.unshift = function(...args):uint {
+      if (this is Array) return _unshift(this, args);
+      var n:int = uint(this.length);
+      var c:int = args.length;
+      for (var k:int = n; k > 0; k--) {
+        if ((k - 1) in this) this[k + c - 1] = this[k - 1];
+        else delete this[k + c - 1];
+      }
+      for (var i:int = 0; i < c; i++) this[i] = args[i];
+      this.length = n + c;
+      return n + c;
+    };
+    Array.prototype.splice = function(...args):* {
+      if (args.length == 0) return undefined;
+      return _splice(this, args);
+    };
+    Array.prototype.sort = function(...args):* { return _sort(this, args); };
+    Array.prototype.sortOn = function(names:*, options:* = 0):* { return _sortOn(this, names, options); };
+    Array.prototype.indexOf = function(searchElement:*, fromIndex:* = 0):int {
+      return _indexOf(this, searchElement, int(fromIndex));
+    };
+    Array.prototype.lastIndexOf = function(searchElement:*, fromIndex:* = 2147483647):int {
+      return _lastIndexOf(this, searchElement, int(fromIndex));
+    };
+    Array.prototype.every = function(callback:Function, thisObject:* = null):Boolean {
+      return _every(this, callback, thisObject);
+    };
+    Array.prototype.filter = function(callback:Function, thisObject:* = null):Array {
+      return _filter(this, callback, thisObject);
+    };
+    Array.prototype.forEach = function(callback:Function, thisObject:* = null):void { _forEach(this, callback, thisObject); };
+    Array.prototype.map = function(callback:Function, thisObject:* = null):Array { return _map(this, callback, thisObject); };
+    Array.prototype.some = function(callback:Function, thisObject:* = null):Boolean {
+      return _some(this, callback, thisObject);
+    };
+    Object._dontEnumPrototype(Array.prototype);
   }
 }
 

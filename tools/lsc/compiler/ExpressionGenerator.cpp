@@ -2,6 +2,7 @@
 // function expressions.
 
 #include <cmath>
+#include <optional>
 
 #include "tools/lsc/block/NumberText.h"
 #include "tools/lsc/compiler/ConstantFolder.h"
@@ -14,6 +15,16 @@ using block::CodeLabel;
 using vexcore::Opcode;
 
 namespace {
+
+// The truth of a condition made of true, false and !, or nothing when it must be computed.
+std::optional<bool> constantTruth(const Node* condition) {
+  if (condition->kind == NodeKind::True) return true;
+  if (condition->kind == NodeKind::False) return false;
+  if (condition->kind == NodeKind::Unary && condition->op == TokenKind::Not) {
+    if (const std::optional<bool> inner = constantTruth(condition->child(0))) return !*inner;
+  }
+  return std::nullopt;
+}
 
 bool isBuiltinClass(const ClassSymbol* symbol, const char* name) {
   return symbol != nullptr && symbol->name.ns.isPublic() && symbol->name.name == name;
@@ -791,6 +802,10 @@ ValueType MethodGenerator::emitLogical(const Node* expression) {
 }
 
 ValueType MethodGenerator::emitConditional(const Node* expression) {
+  // A constant condition keeps only the arm it chooses: the other could never be reached.
+  if (const std::optional<bool> truth = constantTruth(expression->child(0))) {
+    return emitExpression(expression->child(*truth ? 1 : 2));
+  }
   const CodeLabel otherwise = code().newLabel();
   const CodeLabel end = code().newLabel();
   emitCondition(expression->child(0), otherwise, false);

@@ -265,12 +265,10 @@ bool MethodGenerator::runsOnInstance() const {
   return !setup_.isStatic && (setup_.role == MethodRole::Method || setup_.role == MethodRole::InstanceInit);
 }
 
-const std::vector<NamespaceId>& MethodGenerator::openNamespaces() {
-  if (!openNamespaces_.empty()) return openNamespaces_;
-  auto add = [this](const NamespaceId& ns) {
-    if (std::find(openNamespaces_.begin(), openNamespaces_.end(), ns) == openNamespaces_.end()) {
-      openNamespaces_.push_back(ns);
-    }
+std::vector<NamespaceId> MethodGenerator::collectOpenNamespaces() const {
+  std::vector<NamespaceId> open;
+  auto add = [&open](const NamespaceId& ns) {
+    if (std::find(open.begin(), open.end(), ns) == open.end()) open.push_back(ns);
   };
   add(NamespaceId::publicNamespace());
   add(context_->publicNs);
@@ -288,11 +286,23 @@ const std::vector<NamespaceId>& MethodGenerator::openNamespaces() {
       }
     }
   }
+  return open;
+}
+
+const std::vector<NamespaceId>& MethodGenerator::openNamespaces() {
+  if (openNamespaces_.empty()) {
+    openNamespaces_ = collectOpenNamespaces();
+    const NamespaceId builtinScript = NamespaceId::builtinScript();
+    if (shared_.symbols.compilesAgainstBuiltinBlock() &&
+        std::find(openNamespaces_.begin(), openNamespaces_.end(), builtinScript) == openNamespaces_.end()) {
+      openNamespaces_.push_back(builtinScript);
+    }
+  }
   return openNamespaces_;
 }
 
 std::uint32_t MethodGenerator::openSet() {
-  if (!openSet_) openSet_ = shared_.names.namespaceSet(openNamespaces());
+  if (!openSet_) openSet_ = shared_.names.namespaceSet(collectOpenNamespaces());
   return *openSet_;
 }
 

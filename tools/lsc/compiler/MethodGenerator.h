@@ -118,7 +118,12 @@ class MethodGenerator {
   [[nodiscard]] Reference resolveIdentifier(const Node* identifier, bool forWrite);
   // A `with` statement is open here or around the creation of an enclosing function.
   [[nodiscard]] bool insideWith() const;
+  // The namespaces names are resolved in at compile time: the run-time ones, and in user code the
+  // builtin script namespace, so that `list.push(x)` on a typed list binds the builtin method.
   [[nodiscard]] const std::vector<NamespaceId>& openNamespaces();
+  // The set of names looked up at run time, without the implicit builtin script namespace: a value of
+  // unknown type finds the public prototype functions, which take any receiver (Array.prototype.push
+  // stays the generic function instead of a method bound to the prototype object).
   [[nodiscard]] std::uint32_t openSet();
   [[nodiscard]] std::uint32_t openName(const std::string& name) { return shared_.names.inSet(name, openSet()); }
   [[nodiscard]] std::uint32_t publicLateName();
@@ -295,6 +300,7 @@ class MethodGenerator {
   std::optional<std::uint32_t> returnRegister_;
   int withDepth_ = 0;
   TypeRef returnType_;
+  [[nodiscard]] std::vector<NamespaceId> collectOpenNamespaces() const;
   std::vector<NamespaceId> openNamespaces_;
   std::optional<std::uint32_t> openSet_;
   std::optional<std::uint32_t> publicSet_;

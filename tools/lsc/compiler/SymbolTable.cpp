@@ -127,6 +127,11 @@ bool SymbolTable::hasBuiltinDeclarations() const {
   return object != nullptr && object->kind == MemberKind::Class && !object->classValue->assumed;
 }
 
+bool SymbolTable::compilesAgainstBuiltinBlock() const {
+  const Member* object = find({NamespaceId::publicNamespace(), "Object"});
+  return hasBuiltinDeclarations() && object->classValue->fromDependency;
+}
+
 Member* SymbolTable::lookup(const SourceContext& context, const std::string& name, bool* ambiguous) {
   if (Member* found = find({context.internalNs, name})) return found;
   if (Member* found = find({context.publicNs, name})) return found;

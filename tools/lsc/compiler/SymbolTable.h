@@ -46,6 +46,9 @@ class SymbolTable {
   // The builtin block's declarations are known (a source or a -L block declares Object):
   // names that nothing declares are errors then.
   [[nodiscard]] bool hasBuiltinDeclarations() const;
+  // The builtin declarations come from a -L block: the program is user code compiled against the
+  // builtin block, not the builtin block itself.
+  [[nodiscard]] bool compilesAgainstBuiltinBlock() const;
 
   // Finds the definition a short name means in a context: the context's own package, its
   // single imports, its wildcard imports, the top-level package, the vector package (open

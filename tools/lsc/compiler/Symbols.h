@@ -33,6 +33,10 @@ struct NamespaceId {
   [[nodiscard]] static NamespaceId internal(std::string uri) {
     return {block::ConstantKind::PackageInternalNamespace, std::move(uri), 0};
   }
+  // The namespace of the builtin classes' methods meant for script code (declared `LS3` in the
+  // builtin block); user code compiled against the builtin block opens it in every method, so
+  // that `list.push(x)` finds the builtin method.
+  [[nodiscard]] static NamespaceId builtinScript() { return {block::ConstantKind::Namespace, "lumio:builtin", 0}; }
   [[nodiscard]] bool isPublic() const { return kind == block::ConstantKind::PackageNamespace && uri.empty(); }
   [[nodiscard]] bool isPrivate() const { return kind == block::ConstantKind::PrivateNamespace; }
 

@@ -51,6 +51,7 @@ const ExpressionCase kExpressions[] = {
      "x && s || o",
      {"getlocal 5", "dup", "iffalse 11", "pop", "getlocal3", "dup", "iftrue 19", "pop", "getlocal 4"}},
     {"Conditional", "a > 0 ? s : x", {"getlocal1", "pushbyte 0", "ifngt 14", "getlocal3", "jump 16", "getlocal 5"}},
+    {"ConstantConditionKeepsOneArm", "[true ? s : x, !true ? s : x]", {"getlocal3", "getlocal 5", "newarray 2"}},
     {"TypeTests",
      "[o is C, o as C, x instanceof C, \"k\" in o]",
      {"getlocal 4", "istype file0::C", "getlocal 4", "astype file0::C", "getlocal 5", "getlex 1", "instanceof",

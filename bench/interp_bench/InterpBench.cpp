@@ -1,0 +1,204 @@
+// The bytecode interpreter against two JavaScript interpreters on the same programs: recursive
+// calls, an integer loop, property access on class instances and string building. Each program is
+// one function (programs.ls, programs.js) called once per iteration; its result is checked once.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <duktape.h>
+#include <mujs.h>
+
+#include "builtin_glue.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCHeapSettings.h"
+#include "platform/gc/GCOwnerScope.h"
+#include "vm/core/CodeContext.h"
+#include "vm/core/NativeBlockGlue.h"
+#include "vm/core/ScriptEnv.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/TryFrame.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace {
+
+struct Program {
+    const char* function;
+    double expected;
+};
+
+constexpr Program kPrograms[] = {
+    {"bench_fib", 6765},
+    {"bench_typedLoop", 15148144},
+    {"bench_properties", 2666666680000.0},
+    {"bench_strings", 16890},
+};
+
+std::vector<uint8_t> readFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// ---- Our VM: the builtin toplevel and the programs' block, made once ----------------------------
+
+class BenchCore final : public vexcore::VmCore {
+public:
+    explicit BenchCore(pelgc::GC* gc) : VmCore(gc, 0) {}
+    int32_t defaultApiVersion() override { return 78; }
+    void interrupt(vexcore::Toplevel* toplevel, int32_t) override {
+        toplevel->throwError(vexcore::ErrorId::ScriptTimeout);
+    }
+    void stackOverflow(vexcore::Toplevel* toplevel) override { toplevel->throwError(vexcore::ErrorId::StackOverflow); }
+};
+
+class BenchContext final : public vexcore::CodeContext {
+public:
+    explicit BenchContext(const vexcore::CompatibilityFlags* flags) : CodeContext(flags) {}
+    [[nodiscard]] int32_t apiVersion() const override { return 78; }
+};
+
+class ScriptEngine {
+public:
+    ScriptEngine() {
+        pelgc::GCHeap::initInstanceLock();
+        gc_ = std::make_unique<pelgc::GC>(*pelgc::GCHeap::init(pelgc::GCHeapSettings{}), pelgc::GCConfig{});
+        owner_ = std::make_unique<pelgc::GCOwnerScope>(gc_.get());
+        core_ = std::make_unique<BenchCore>(gc_.get());
+        core_->initDefaultCompatibilityFlags();
+        context_ = std::make_unique<BenchContext>(core_->defaultCompatibilityFlags());
+        ready_ = vexcore::catchScriptException(
+            *core_,
+            [&] {
+                core_->initBuiltinPool(vexcore::glue::builtinGlue());
+                toplevel_ = core_->initBuiltinClasses(
+                    [](vexcore::DomainEnv*, const vexcore::CompatibilityFlags* flags) {
+                        return std::make_unique<BenchContext>(flags);
+                    });
+                const std::vector<uint8_t> block = readFile(INTERP_BENCH_BLOCK);
+                global_ = core_->prepareBlock(block.data(), block.size(), toplevel_, nullptr, context_.get())
+                              ->initGlobal();
+            },
+            [](vexcore::ScriptException*) { std::fprintf(stderr, "lumio: the programs did not load\n"); });
+    }
+    // NaN when the engine did not start or the program threw.
+    double call(const char* function) {
+        double result = std::nan("");
+        if (!ready_) return result;
+        (void)vexcore::catchScriptException(
+            *core_,
+            [&] {
+                const vexcore::Atom value =
+                    toplevel_->callPublicMethod(global_->toAtom(), core_->internConstantStringLatin1(function));
+                result = core_->atomToNumber(value);
+            },
+            [](vexcore::ScriptException*) {});
+        return result;
+    }
+
+private:
+    std::unique_ptr<pelgc::GC> gc_;
+    std::unique_ptr<pelgc::GCOwnerScope> owner_;
+    std::unique_ptr<BenchCore> core_;
+    std::unique_ptr<BenchContext> context_;
+    vexcore::Toplevel* toplevel_ = nullptr;
+    vexcore::ScriptObject* global_ = nullptr;
+    bool ready_ = false;
+};
+
+ScriptEngine& scriptEngine() {
+    static ScriptEngine engine;
+    return engine;
+}
+
+// ---- Duktape ---------------------------------------------------------------------------------------
+
+class DuktapeEngine {
+public:
+    DuktapeEngine() : context_(duk_create_heap_default()) {
+        const std::vector<uint8_t> source = readFile(INTERP_BENCH_JS);
+        duk_push_lstring(context_, reinterpret_cast<const char*>(source.data()), source.size());
+        if (duk_peval(context_) != 0) std::fprintf(stderr, "duktape: %s\n", duk_safe_to_string(context_, -1));
+        duk_pop(context_);
+    }
+    ~DuktapeEngine() { duk_destroy_heap(context_); }
+    double call(const char* function) {
+        duk_get_global_string(context_, function);
+        double result = 0;
+        if (duk_pcall(context_, 0) == 0) result = duk_get_number(context_, -1);
+        duk_pop(context_);
+        return result;
+    }
+
+private:
+    duk_context* context_;
+};
+
+DuktapeEngine& duktapeEngine() {
+    static DuktapeEngine engine;
+    return engine;
+}
+
+// ---- MuJS ------------------------------------------------------------------------------------------
+
+class MujsEngine {
+public:
+    MujsEngine() : state_(js_newstate(nullptr, nullptr, JS_STRICT)) {
+        const std::vector<uint8_t> source = readFile(INTERP_BENCH_JS);
+        const std::string text(source.begin(), source.end());
+        if (js_dostring(state_, text.c_str()) != 0) std::fprintf(stderr, "mujs: the programs did not load\n");
+    }
+    ~MujsEngine() { js_freestate(state_); }
+    double call(const char* function) {
+        js_getglobal(state_, function);
+        js_pushnull(state_);
+        double result = 0;
+        if (js_pcall(state_, 0) == 0) result = js_tonumber(state_, -1);
+        js_pop(state_, 1);
+        return result;
+    }
+
+private:
+    js_State* state_;
+};
+
+MujsEngine& mujsEngine() {
+    static MujsEngine engine;
+    return engine;
+}
+
+// One benchmark per engine and program; a wrong result marks the run as failed.
+template <typename Engine>
+void runProgram(benchmark::State& state, Engine& engine, const Program& program) {
+    if (engine.call(program.function) != program.expected) {
+        state.SkipWithError("wrong result");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(engine.call(program.function));
+}
+
+void registerAll() {
+    for (const Program& program : kPrograms) {
+        const std::string name = std::string(program.function).substr(6);
+        benchmark::RegisterBenchmark(("lumio/" + name).c_str(), [&program](benchmark::State& state) {
+            runProgram(state, scriptEngine(), program);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("duktape/" + name).c_str(), [&program](benchmark::State& state) {
+            runProgram(state, duktapeEngine(), program);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("mujs/" + name).c_str(), [&program](benchmark::State& state) {
+            runProgram(state, mujsEngine(), program);
+        })->Unit(benchmark::kMicrosecond);
+    }
+}
+
+const bool kRegistered = (registerAll(), true);
+
+}  // namespace

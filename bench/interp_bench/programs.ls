@@ -1,0 +1,48 @@
+// The interpreter benchmark programs; programs.js holds the same programs in JavaScript. Each
+// bench_* function does one unit of work and answers a value the harness checks.
+package {
+  public function fib(n:int):int {
+    return n < 2 ? n : fib(n - 1) + fib(n - 2);
+  }
+  public function bench_fib():int {
+    return fib(20);
+  }
+
+  public function bench_typedLoop():int {
+    var sum:int = 0;
+    for (var i:int = 0; i < 100000; i++) {
+      sum = (sum + i * i) & 0xFFFFFF;
+    }
+    return sum;
+  }
+
+  public class Point {
+    public var x:Number;
+    public var y:Number;
+    public function Point(x:Number, y:Number) {
+      this.x = x;
+      this.y = y;
+    }
+    public function lengthSquared():Number {
+      return x * x + y * y;
+    }
+  }
+  public function bench_properties():Number {
+    var p:Point = new Point(0, 0);
+    var total:Number = 0;
+    for (var i:int = 0; i < 20000; i++) {
+      p.x = i;
+      p.y = p.x + 1;
+      total += p.lengthSquared() - p.x * p.y;
+    }
+    return total;
+  }
+
+  public function bench_strings():int {
+    var text:String = "";
+    for (var i:int = 0; i < 2000; i++) {
+      text += "item" + i + ";";
+    }
+    return text.length;
+  }
+}

@@ -1,0 +1,155 @@
+#include "platform/os/HttpResponseReader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+
+namespace platform {
+
+namespace {
+
+constexpr int32_t kReadBlock = 16384;
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+// A decimal or hexadecimal count that must use the whole text.
+std::optional<uint64_t> parseCount(std::string_view text, int base) {
+    uint64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+const std::string* HttpResponseReader::Response::header(std::string_view name) const {
+    for (const auto& [field, value] : headers) {
+        if (equalsIgnoringCase(field, name)) return &value;
+    }
+    return nullptr;
+}
+
+bool HttpResponseReader::fill() {
+    if (ended_) return false;
+    if (position_ > 0) {
+        buffer_.erase(0, position_);
+        position_ = 0;
+    }
+    size_t used = buffer_.size();
+    buffer_.resize(used + kReadBlock);
+    int32_t count = read_(reinterpret_cast<uint8_t*>(buffer_.data() + used), kReadBlock);
+    buffer_.resize(used + static_cast<size_t>(std::max(count, 0)));
+    if (count <= 0) ended_ = true;
+    return count > 0;
+}
+
+std::optional<std::string> HttpResponseReader::readLine() {
+    for (;;) {
+        size_t end = buffer_.find('\n', position_);
+        if (end != std::string::npos) {
+            std::string line = buffer_.substr(position_, end - position_);
+            position_ = end + 1;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            return line;
+        }
+        if (buffer_.size() - position_ > kMaxHeaderBytes || !fill()) return std::nullopt;
+    }
+}
+
+bool HttpResponseReader::readHead(Response& response) {
+    // Status line: "HTTP/1.x SSS reason".
+    std::optional<std::string> statusLine = readLine();
+    if (!statusLine || statusLine->rfind("HTTP/", 0) != 0) return false;
+    size_t space = statusLine->find(' ');
+    if (space == std::string::npos) return false;
+    std::optional<uint64_t> status = parseCount(std::string_view(*statusLine).substr(space + 1, 3), 10);
+    if (!status || *status < 100 || *status > 999) return false;
+    response.status = static_cast<int32_t>(*status);
+    response.headers.clear();
+    // Header fields up to the empty line.
+    size_t headerBytes = 0;
+    for (;;) {
+        std::optional<std::string> line = readLine();
+        if (!line) return false;
+        if (line->empty()) return true;
+        headerBytes += line->size();
+        if (headerBytes > kMaxHeaderBytes) return false;
+        size_t colon = line->find(':');
+        if (colon == std::string::npos || colon == 0) return false;
+        std::string_view text(*line);
+        response.headers.emplace_back(std::string(trim(text.substr(0, colon))), std::string(trim(text.substr(colon + 1))));
+    }
+}
+
+bool HttpResponseReader::readSized(std::string& body, size_t length) {
+    if (length > kMaxBodyBytes - body.size()) return false;
+    while (buffer_.size() - position_ < length) {
+        if (!fill()) return false;
+    }
+    body.append(buffer_, position_, length);
+    position_ += length;
+    return true;
+}
+
+bool HttpResponseReader::readChunked(std::string& body) {
+    for (;;) {
+        std::optional<std::string> sizeLine = readLine();
+        if (!sizeLine) return false;
+        std::string_view sizeText = trim(std::string_view(*sizeLine).substr(0, sizeLine->find(';')));
+        std::optional<uint64_t> size = parseCount(sizeText, 16);
+        if (!size || *size > kMaxBodyBytes) return false;
+        if (*size == 0) break;
+        if (!readSized(body, static_cast<size_t>(*size))) return false;
+        std::optional<std::string> end = readLine();
+        if (!end || !end->empty()) return false;
+    }
+    // Trailer fields up to the empty line.
+    for (;;) {
+        std::optional<std::string> line = readLine();
+        if (!line) return false;
+        if (line->empty()) return true;
+    }
+}
+
+bool HttpResponseReader::readToEnd(std::string& body) {
+    for (;;) {
+        body.append(buffer_, position_);
+        position_ = buffer_.size();
+        if (body.size() > kMaxBodyBytes) return false;
+        if (!fill()) return true;
+    }
+}
+
+bool HttpResponseReader::readBody(Response& response) {
+    if (response.status == 204 || response.status == 304) return true;
+    if (const std::string* coding = response.header("Transfer-Encoding"); coding != nullptr) {
+        if (!equalsIgnoringCase(*coding, "chunked")) return false;
+        return readChunked(response.body);
+    }
+    if (const std::string* lengthText = response.header("Content-Length"); lengthText != nullptr) {
+        std::optional<uint64_t> length = parseCount(*lengthText, 10);
+        return length && *length <= kMaxBodyBytes && readSized(response.body, static_cast<size_t>(*length));
+    }
+    return readToEnd(response.body);
+}
+
+std::optional<HttpResponseReader::Response> HttpResponseReader::read() {
+    Response response;
+    do {
+        if (!readHead(response)) return std::nullopt;
+    } while (response.status < 200);
+    if (!readBody(response)) return std::nullopt;
+    return response;
+}
+
+}  // namespace platform

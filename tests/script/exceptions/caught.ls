@@ -1,0 +1,79 @@
+// Throwing and catching: typed catch clauses in order, finally, values of any type, nested tries,
+// rethrow, and the errors the VM raises.
+function risky(kind:int):String {
+  if (kind == 1) throw new TypeError("bad type");
+  if (kind == 2) throw new RangeError("out of range");
+  if (kind == 3) throw "a string";
+  if (kind == 4) throw 42;
+  return "fine";
+}
+for (var k:int = 0; k <= 4; k++) {
+  try {
+    trace(risky(k));
+  } catch (e:TypeError) {
+    trace("TypeError:", e.message);
+  } catch (e:RangeError) {
+    trace("RangeError:", e.message);
+  } catch (e:String) {
+    trace("string:", e);
+  } catch (e:*) {
+    trace("other:", e);
+  } finally {
+    trace("finally", k);
+  }
+}
+
+function rethrows():void {
+  try {
+    throw new Error("inner");
+  } catch (e:Error) {
+    trace("first catch:", e.message);
+    throw e;
+  }
+}
+try {
+  rethrows();
+} catch (e:Error) {
+  trace("second catch:", e.message);
+}
+
+function depth(n:int):int {
+  try {
+    if (n == 0) throw new Error("bottom");
+    return depth(n - 1) + 1;
+  } finally {
+    trace("unwind", n);
+  }
+  return -1;
+}
+try {
+  depth(2);
+} catch (e:Error) {
+  trace("caught", e.message);
+}
+
+var o:Object = null;
+try {
+  o.x = 1;
+} catch (e:TypeError) {
+  trace("null access", e.errorID);
+}
+try {
+  var f:* = 5;
+  f();
+} catch (e:TypeError) {
+  trace("not a function", e.errorID);
+}
+try {
+  var sealed:Object = new Error();
+  trace(sealed.noSuchProperty);
+} catch (e:ReferenceError) {
+  trace("missing property", e.errorID);
+}
+var after:int = 0;
+try {
+  after = 1;
+} finally {
+  after += 10;
+}
+trace("after", after);

@@ -1,0 +1,45 @@
+// JSON.parse: values, keys, escapes, the reviver and every syntax error.
+trace(JSON.parse("007"), JSON.parse(" [1, 2.5e1, -0.5] ")[1], JSON.parse("true"), JSON.parse("null"));
+trace(JSON.parse('"\\u0041\\n\\/\\"\\\\"') == "A\n/\"\\");
+trace(JSON.parse('"\u00e9t\u00e9"'), JSON.parse('"\\ud83d\\ude00"').length);
+var dup:Object = JSON.parse('{"a": 1, "a": 2}');
+trace(dup.a);
+var indexed:Object = JSON.parse('{"1": "one", "x": {"y": [true]}}');
+trace(indexed[1], indexed.x.y[0]);
+trace(JSON.stringify(JSON.parse('[[], {}, [[1]], ""]')));
+
+var errors:Array = ["", "  ", "-", ".5", "1.", "1e", "[1,]", "{\"a\":1,}", "'a'", "\"a\u0001\"", "\"\\x\"",
+                    "\"\\u12g4\"", "\"open", "truex", "nul", "[1] 2", "{1:2}", "{\"a\" 1}", "[1 2]", "+1"];
+var codes:Array = [];
+for (var i:int = 0; i < errors.length; i++) {
+  try {
+    JSON.parse(errors[i]);
+    codes.push("parsed " + errors[i]);
+  } catch (e:SyntaxError) {
+    codes.push(e.errorID);
+  }
+}
+trace(codes.join(" "));
+try {
+  JSON.parse(null);
+} catch (e:SyntaxError) {
+  trace("null text", e.errorID);
+}
+
+// The reviver sees children before parents and the root last under the empty key; undefined deletes.
+var order:Array = [];
+var revived:Object = JSON.parse('[1, 2, {"a": 3}]', function(k:String, v:*):* {
+  order.push(k);
+  if (typeof v == "number") return v == 2 ? undefined : v * 10;
+  return v;
+});
+trace(JSON.stringify(revived), order.join(","));
+
+// Nesting deeper than the native stack allows is a stack overflow, not a crash.
+var deep:String = "[";
+for (var n:int = 0; n < 20; n++) deep += deep;
+try {
+  JSON.parse(deep);
+} catch (e:Error) {
+  trace("deep", e.errorID);
+}

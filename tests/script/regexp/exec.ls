@@ -1,0 +1,80 @@
+// exec and test: match arrays, groups, lastIndex of global expressions, named groups, patterns the
+// library rejects, and calling a RegExp object as a function.
+
+function show(m:*):String {
+  if (m == null) return "null";
+  var parts:Array = [];
+  for (var i:int = 0; i < m.length; ++i) parts.push(m[i] === undefined ? "undefined" : "'" + m[i] + "'");
+  return "[" + parts.join(",") + "] index " + m.index + " input '" + m.input + "'";
+}
+
+// Groups: an unset group is undefined; the array's length counts every group.
+var three:RegExp = new RegExp("(a)(x)?(b)");
+trace(show(three.exec("zzab")), three.exec("zzab").length);
+trace(show(three.exec("nothing")), three.lastIndex);
+
+// Non-global: always from the start; lastIndex is neither read nor written.
+var plain:RegExp = new RegExp("o");
+plain.lastIndex = 3;
+trace(show(plain.exec("foo")), plain.lastIndex);
+
+// Global: from lastIndex, which moves after each match and back to 0 after none.
+var g:RegExp = new RegExp("o+", "g");
+var text:String = "foo boo xo";
+for (var round:int = 0; round < 5; ++round) {
+  var m:* = g.exec(text);
+  trace(round, show(m), g.lastIndex);
+}
+g.lastIndex = 99;
+trace("beyond:", show(g.exec(text)), g.lastIndex);
+g.lastIndex = -1;
+trace("negative:", show(g.exec(text)), g.lastIndex);
+g.lastIndex = text.length;
+trace("at end:", show(g.exec(text)), g.lastIndex);
+
+// An empty match of a global expression leaves lastIndex where it was.
+var star:RegExp = new RegExp("x*", "g");
+star.lastIndex = 2;
+trace("empty:", show(star.exec("abc")), star.lastIndex);
+
+// test follows exec, lastIndex included.
+var t:RegExp = new RegExp("a", "g");
+trace(t.test("aa"), t.lastIndex, t.test("aa"), t.lastIndex, t.test("aa"), t.lastIndex);
+trace(new RegExp("q").test("abc"), new RegExp("").test(""));
+
+// Indexes are UTF-16 indexes, also after characters above U+007F and surrogate pairs.
+var wide:RegExp = new RegExp("b+", "g");
+var wideText:String = "\u00e9\u4e2d\ud83d\ude00bb!b";
+trace(show(wide.exec(wideText)), wide.lastIndex);
+trace(show(wide.exec(wideText)), wide.lastIndex);
+trace(new RegExp(".").exec("\ud83d\ude00x")[0].length, new RegExp("^.$").test("\ud83d\ude00"));
+
+// Flags at work.
+trace(new RegExp("ABC", "i").test("xabcx"), new RegExp("^b", "m").test("a\nb"), new RegExp("^b").test("a\nb"));
+trace(new RegExp("a.b", "s").test("a\nb"), new RegExp("a.b").test("a\nb"), new RegExp("a b  c", "x").test("abc"));
+
+// Named groups (the (?P<name>...) form): properties of the match array; an unset one is "".
+var date:RegExp = new RegExp("(?P<year>\\d{4})-(?P<month>\\d\\d)(?:-(?P<day>\\d\\d))?");
+var d:* = date.exec("on 2024-05!");
+trace(show(d), d.year, d.month, "[" + d.day + "]", d.day === "");
+// A named group numbered above 48 makes exec answer null.
+var many:String = "";
+for (var i:int = 0; i < 48; ++i) many += "(a)";
+var subject:String = "";
+for (i = 0; i < 49; ++i) subject += "a";
+trace("group 49:", new RegExp(many + "(?P<late>a)").exec(subject), "group 48:",
+      new RegExp(many.substr(3) + "(?P<late>a)").exec(subject).late);
+
+// Patterns the library rejects never match and throw nothing.
+var bad:RegExp = new RegExp("a(b");
+trace("rejected:", bad.source, bad.exec("a(b"), bad.test("ab"), bad);
+var nested:String = "";
+for (i = 0; i < 1000; ++i) nested = "(" + nested;
+nested += "a";
+for (i = 0; i < 1000; ++i) nested += ")";
+trace("nesting 1000:", new RegExp(nested).test("a"), "nesting 1001:", new RegExp("(" + nested + ")").test("a"));
+
+// Calling a RegExp object runs exec on the argument's text.
+var callable:* = new RegExp("(\\d+)", "g");
+trace(show(callable("a12b34")), callable.lastIndex, show(callable("a12b34")), show(callable()));
+trace(show(callable(1234)));

@@ -1,0 +1,103 @@
+#include <cmath>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tests/vm/core/CoreTestSupport.h"
+
+#include "tests/vm/core/InterpreterTestSupport.h"
+
+namespace vexcore::testing {
+namespace {
+
+// Opcode bytes of the crafted bodies.
+constexpr uint8_t kThrow = 0x03, kIfNlt = 0x0C, kIfLt = 0x15, kLookupSwitch = 0x1B, kPushByte = 0x24,
+                  kPushShort = 0x25, kPushNaN = 0x28, kPushScope = 0x30, kLi32 = 0x37, kReturnVoid = 0x47,
+                  kReturnValue = 0x48, kNegate = 0x90, kGetLocal0 = 0xD0;
+
+TEST_F(InterpreterTest, PushShortAndPushByteSignExtend) {
+    // pushshort 0xFFFF (u30 FF FF 03)
+    EXPECT_EQ(run(Script{{kPushShort, 0xFF, 0xFF, 0x03, kReturnValue}}).value, VmCore::intToAtom(-1));
+    EXPECT_EQ(run(Script{{kPushByte, 0xFF, kReturnValue}}).value, VmCore::intToAtom(-1));
+}
+
+TEST_F(InterpreterTest, NegateOfIntegerZeroIsMinusZero) {
+    const Atom zero = run(Script{{kPushByte, 0, kNegate, kReturnValue}}).value;
+    ASSERT_TRUE(isDoubleAtom(zero));
+    EXPECT_TRUE(std::signbit(atomDouble(zero)));
+    EXPECT_EQ(run(Script{{kPushByte, 5, kNegate, kReturnValue}}).value, VmCore::intToAtom(-5));
+}
+
+TEST_F(InterpreterTest, LookupSwitchOutsideTheCasesTakesTheDefault) {
+    // 0: pushbyte index; 2: lookupswitch default=+11 (13), cases [+14 (16), +17 (19)];
+    // 13: push 10, 16: push 20, 19: push 30, each returned.
+    auto body = [](uint8_t index) {
+        return Script{{kPushByte, index, kLookupSwitch, 11, 0, 0, 1, 14, 0, 0, 17, 0, 0,
+                       kPushByte, 10, kReturnValue, kPushByte, 20, kReturnValue, kPushByte, 30, kReturnValue}};
+    };
+    EXPECT_EQ(run(body(0)).value, VmCore::intToAtom(20));
+    EXPECT_EQ(run(body(1)).value, VmCore::intToAtom(30));
+    EXPECT_EQ(run(body(2)).value, VmCore::intToAtom(10));
+    EXPECT_EQ(run(body(0xFF)).value, VmCore::intToAtom(10));  // -1
+}
+
+TEST_F(InterpreterTest, NaNComparisonsBranchOnlyWhenNegated) {
+    // 0: pushnan; 1: pushbyte 1; 3: branch +3 (to 10); 7: return 0; 10: return 1.
+    auto body = [](uint8_t branch) {
+        return Script{{kPushNaN, kPushByte, 1, branch, 3, 0, 0, kPushByte, 0, kReturnValue, kPushByte, 1, kReturnValue}};
+    };
+    EXPECT_EQ(run(body(kIfLt)).value, VmCore::intToAtom(0));
+    EXPECT_EQ(run(body(kIfNlt)).value, VmCore::intToAtom(1));
+}
+
+TEST_F(InterpreterTest, ReturnVoidFromAnIntMethodGivesZero) {
+    BlockModel model;
+    const uint32_t intType = model.name("int");
+    EXPECT_EQ(runBlock(scriptBlock(model, {{kReturnVoid}}, intType)).value, VmCore::intToAtom(0));
+}
+
+TEST_F(InterpreterTest, CaughtExceptionResumesWithOnlyTheValue) {
+    // 0: getlocal0; 1: pushscope; 2: pushbyte 7; 4: throw; 5 (handler of [0, 5)): returnvalue.
+    Script script{{kGetLocal0, kPushScope, kPushByte, 7, kThrow, kReturnValue}};
+    script.handlers = {lb::ExceptionHandler{0, 5, 5, 0, 0}};
+    EXPECT_EQ(run(script).value, VmCore::intToAtom(7));
+}
+
+TEST_F(InterpreterTest, GlobalMemoryLoadChecksTheWholeRange) {
+    // The default global memory holds 1024 zero bytes: 1020..1023 is the last word.
+    EXPECT_EQ(run(Script{{kPushShort, 0xFC, 0x07, kLi32, kReturnValue}}).value, VmCore::intToAtom(0));
+    EXPECT_EQ(run(Script{{kPushShort, 0xFD, 0x07, kLi32, kReturnValue}}).errorId, 1506);
+}
+
+TEST_F(InterpreterTest, BackwardBranchTakesAnInterruptFromAnotherThread) {
+    // 0: label; 1: jump -5 (back to 0), for ever; a second thread asks for a script timeout.
+    std::thread requester([core = core_.get()] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        core->requestInterrupt(VmCore::kScriptTimeout);
+    });
+    const RunResult result = run(Script{{0x09, 0x10, 0xFB, 0xFF, 0xFF}});
+    requester.join();
+    EXPECT_EQ(result.errorId, 1502);
+}
+
+TEST_F(InterpreterTest, InterpTraceShowsFrameAndInstruction) {
+    CapturingStream console;
+    core_->setConsoleStream(&console);
+    core_->setVerboseFlags(VmCore::kVerboseInterp);
+    Script script{{kPushByte, 5, kReturnValue}};
+    script.localCount = 1;
+    EXPECT_EQ(run(script).value, VmCore::intToAtom(5));
+    core_->setVerboseFlags(0);
+    core_->setConsoleStream(nullptr);
+    const std::string& text = console.captured;
+    // The entry line, then per instruction the frame (26 spaces, registers, scopes, operand stack)
+    // and the offset with the instruction text, then the exit line.
+    EXPECT_NE(text.find("interp "), std::string::npos) << text;
+    EXPECT_NE(text.find("\n                          [global"), std::string::npos) << text;
+    EXPECT_NE(text.find("] {} ()\n  0:pushbyte 5\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("] {} (5)\n  2:returnvalue\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nexit "), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace vexcore::testing

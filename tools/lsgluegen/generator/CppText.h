@@ -1,0 +1,21 @@
+#pragma once
+
+// Pieces of C++ source text: identifiers made from script names, string and number literals.
+
+#include <string>
+#include <string_view>
+
+namespace lsgluegen {
+
+// Every character that may not appear in a C++ identifier becomes '_'; a leading digit gets a
+// leading '_'. The empty name gives "_".
+[[nodiscard]] std::string identifierOf(std::string_view name);
+
+// A C++ string literal holding exactly these bytes (non-printable and non-ASCII bytes as octal
+// escapes, so the next character can never extend an escape).
+[[nodiscard]] std::string stringLiteral(std::string_view bytes);
+
+// A C++ expression of type double with exactly this value (NaN, infinities and -0 included).
+[[nodiscard]] std::string doubleLiteral(double value);
+
+}  // namespace lsgluegen

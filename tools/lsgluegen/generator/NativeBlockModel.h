@@ -1,0 +1,94 @@
+#pragma once
+
+// What a block asks of native code, read from its declarations: every method flagged native with
+// the handler that implements it (name, receiver, parameter and result forms, defaults of its
+// optional parameters), every class with `[native(...)]` metadata with its creation procedure, the
+// class ids, and the URIs whose public names are versioned. The writers turn this into C++.
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/lsc/block/Block.h"
+#include "tools/lsgluegen/generator/NativeType.h"
+
+namespace lsgluegen {
+
+// How a handler receives argv[0].
+struct Receiver {
+  enum class Form { Object, String, Namespace, Boolean, Number, Int, Uint };
+  Form form = Form::Object;
+  std::string className = "ScriptObject";  // Form::Object: the C++ class it points to
+
+  // From an `instance=` value: "bool", "double", "int32_t", "uint32_t", "String", "Namespace" or a
+  // class name. Anything that is not a C++ identifier is refused (GlueError).
+  [[nodiscard]] static Receiver fromInstanceType(const std::string& instanceType);
+  [[nodiscard]] static Receiver object(std::string className);
+  [[nodiscard]] std::string cppType() const;
+};
+
+struct Parameter {
+  std::string name;  // a C++ identifier for prototypes
+  NativeType type = NativeType::Atom;
+  std::optional<lsc::block::ConstantValue> defaultValue;  // for optional parameters
+};
+
+struct NativeMethod {
+  std::uint32_t methodId = 0;
+  // Empty for a native method no trait names: it gets the not-implemented entry only.
+  std::string handlerName;
+  std::string displayName;  // "String/indexOf", for comments
+  Receiver receiver;
+  std::string receiverName = "self";  // "self", "cls" for static methods, "global" for package functions
+  std::vector<Parameter> parameters;
+  bool hasRest = false;
+  NativeType returnType = NativeType::Atom;
+  bool written = false;
+};
+
+struct NativeClass {
+  std::uint32_t classId = 0;
+  std::string displayName;
+  std::string classType;     // cls=
+  std::string instanceType;  // instance=, may be empty
+  std::string construct;     // construct=, may be empty
+  std::string createName;    // <Owner>_createClass
+  bool createWritten = false;
+
+  // construct="none" or "native": no construction from script.
+  [[nodiscard]] bool notInstantiable() const { return construct == "none" || construct == "native"; }
+  [[nodiscard]] bool restrictedInheritance() const {
+    return construct == "restricted" || construct == "restricted-abstract";
+  }
+  [[nodiscard]] bool abstractBase() const { return construct == "abstract" || construct == "restricted-abstract"; }
+};
+
+struct ClassIdConstant {
+  std::uint32_t classId = 0;
+  std::string constantName;  // kObject, kVector_object, ...
+  std::string displayName;   // lumio.utils::ByteArray
+};
+
+struct NativeBlockModel {
+  std::string blockName;
+  std::uint32_t methodCount = 0;
+  std::uint32_t classCount = 0;
+  std::vector<NativeMethod> methods;  // by method id
+  std::vector<NativeClass> classes;   // by class id
+  std::vector<ClassIdConstant> classIds;
+  std::vector<std::string> versionedUris;
+
+  // Throws GlueError for declarations that cannot be glued (two handlers of one name, bad metadata).
+  [[nodiscard]] static NativeBlockModel build(const lsc::block::Block& block, const std::string& blockName);
+
+  // Every function name a handler file may define: handlers and class-creation procedures.
+  [[nodiscard]] std::set<std::string> definableNames() const;
+  // Marks the handlers and creation procedures whose definitions were found.
+  void markWritten(const std::set<std::string>& definedNames);
+  // The classes named by Form::Object receivers and native classes, for forward declarations.
+  [[nodiscard]] std::set<std::string> receiverClassNames() const;
+};
+
+}  // namespace lsgluegen

@@ -1,0 +1,73 @@
+#include "tools/lsrun/LsrunCore.h"
+
+#include <pthread.h>
+
+#include "vm/core/ApiVersions.h"
+#include "vm/core/BlockErrorReporter.h"
+#include "vm/core/ErrorMessages.h"
+#include "vm/core/ErrorTable.h"
+#include "vm/core/ErrorClass.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace lumio::lsrun {
+
+namespace {
+
+// Room left below the limit for the native frames that run between two stack checks.
+constexpr uintptr_t kStackMargin = 256 * 1024;
+// The parts of the margin that making the stack-overflow error, and then its propagation, may use.
+constexpr uintptr_t kMakingReserve = 128 * 1024;
+constexpr uintptr_t kPropagatingReserve = 32 * 1024;
+
+}  // namespace
+
+LsrunCore::LsrunCore(pelgc::GC* gc) : VmCore(gc, 0) {}
+
+int32_t LsrunCore::defaultApiVersion() { return vexcore::ApiVersions::kHighestVersion; }
+
+void LsrunCore::interrupt(vexcore::Toplevel* toplevel, int32_t /*reason*/) {
+    toplevel->throwError(vexcore::ErrorId::ScriptTimeout);
+}
+
+void LsrunCore::stackOverflow(vexcore::Toplevel* toplevel) {
+    using namespace vexcore;
+    if (makingOverflowError_) BlockErrorReporter::stop("stack overflow while making the stack overflow error");
+    ++overflowCount_;
+    // 1. Room for the error's constructor.
+    setStackLimit(normalLimit_ - kMakingReserve);
+    makingOverflowError_ = true;
+    const Atom error = toplevel->errorClass().constructError(formatErrorMessage(errorNumber(ErrorId::StackOverflow)),
+                                                             errorNumber(ErrorId::StackOverflow));
+    makingOverflowError_ = false;
+    // 2. Less room while it propagates, then the throw.
+    setStackLimit(normalLimit_ - kPropagatingReserve);
+    throwAtom(error);
+}
+
+void LsrunCore::checkStackRecovery(int32_t /*reason*/) {
+    const char probe = 0;
+    if (overflowCount_ > 0 && reinterpret_cast<uintptr_t>(&probe) > normalLimit_) {
+        overflowCount_ = 0;
+        setStackLimit(normalLimit_);
+    }
+}
+
+vexcore::String* LsrunCore::getErrorMessage(int32_t id) {
+    return vexcore::ErrorMessages::lookup(this, vexcore::ErrorTable::core(), id, true, localeIndex());
+}
+
+void LsrunCore::setStackBaseFromThread() {
+    pthread_attr_t attributes;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
+    void* lowest = nullptr;
+    std::size_t size = 0;
+    if (pthread_attr_getstack(&attributes, &lowest, &size) == 0 && size > 2 * kStackMargin) {
+        normalLimit_ = reinterpret_cast<uintptr_t>(lowest) + kStackMargin;
+        setStackLimit(normalLimit_);
+    }
+    pthread_attr_destroy(&attributes);
+}
+
+int32_t LsrunCodeContext::apiVersion() const { return vexcore::ApiVersions::kHighestVersion; }
+
+}  // namespace lumio::lsrun

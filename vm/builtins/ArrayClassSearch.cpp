@@ -1,0 +1,73 @@
+// The searching and text statics of Array: indexOf, lastIndexOf and join.
+#include <algorithm>
+
+#include "vm/builtins/ArrayClass.h"
+#include "vm/builtins/ArrayObject.h"
+#include "vm/builtins/String.h"
+#include "vm/core/ErrorClass.h"
+#include "vm/core/ScriptObjectToplevel.h"
+#include "vm/core/VmCore.h"
+
+namespace vexcore {
+
+namespace {
+
+// The position a search starts from: negative counts from the end (not below 0), positive is capped
+// at the length.
+int64_t searchStart(int32_t fromIndex, uint32_t length) {
+    if (fromIndex < 0) return std::max<int64_t>(int64_t{length} + fromIndex, 0);
+    return std::min<int64_t>(fromIndex, length);
+}
+
+}  // namespace
+
+int32_t ArrayClass::indexOf(Atom o, Atom element, int32_t fromIndex) {
+    if (!isObjectAtom(o)) return -1;
+    ScriptObject* object = atomObject(o);
+    const uint32_t length = object->getLength();
+    VmCore* vm = core();
+    for (int64_t i = searchStart(fromIndex, length); i < length; ++i) {
+        if (vm->strictEquals(object->getUintProperty(static_cast<uint32_t>(i)), element) == kTrueAtom) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+int32_t ArrayClass::lastIndexOf(Atom o, Atom element, int32_t fromIndex) {
+    if (!isObjectAtom(o)) return -1;
+    ScriptObject* object = atomObject(o);
+    const uint32_t length = object->getLength();
+    int64_t start = searchStart(fromIndex, length);
+    if (start == length) start = int64_t{length} - 1;
+    VmCore* vm = core();
+    for (int64_t i = start; i >= 0; --i) {
+        if (vm->strictEquals(object->getUintProperty(static_cast<uint32_t>(i)), element) == kTrueAtom) {
+            return static_cast<int32_t>(i);
+        }
+    }
+    return -1;
+}
+
+String* ArrayClass::join(Atom o, Atom separator) {
+    VmCore* vm = core();
+    String* glue = separator == kUndefinedAtom ? vm->internConstantStringLatin1(",") : vm->atomToString(separator);
+    if (isNullAtom(o)) toplevel().typeErrorClass().throwError(ErrorId::ConvertNullToObject);
+    if (o == kUndefinedAtom) toplevel().typeErrorClass().throwError(ErrorId::ConvertUndefinedToObject);
+    // Objects go through the object protocol; primitives through their public properties.
+    ScriptObject* object = isObjectAtom(o) ? atomObject(o) : nullptr;
+    const auto elementAt = [&](uint32_t i) {
+        return object != nullptr ? object->getUintProperty(i) : toplevel().getPublicProperty(o, vm->internUint(i));
+    };
+    const uint32_t length = vm->toUInt32(toplevel().getPublicProperty(o, vm->constant(CoreString::kLength)));
+    String* text = vm->constant(CoreString::kEmpty);
+    for (uint32_t i = 0; i < length; ++i) {
+        // null and undefined add nothing; anything else is added as the + operator would.
+        const Atom element = elementAt(i);
+        if (!isNullOrUndefinedAtom(element)) text = vm->concatStrings(text, vm->atomToString(vm->primitive(element)));
+        if (i + 1 < length) text = vm->concatStrings(text, glue);
+    }
+    return text;
+}
+
+}  // namespace vexcore

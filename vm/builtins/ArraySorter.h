@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "vm/core/Atom.h"
+
+namespace vexcore {
+
+class ArrayClass;
+class ArraySortScratch;
+class ScriptObject;
+class String;
+class VmCore;
+
+// One Array sort or sortOn call: reads the target's elements once, sorts an array of element indices
+// with an iterative quicksort (not stable), and writes the elements back once, so that a comparator,
+// getter or element read that throws leaves the target unchanged. Elements are read and written
+// through the object protocol, so any object can be sorted.
+//
+// The index array is split into three regions: [0, sorted) takes part in the comparison,
+// [sorted, present) holds elements that are present but not compared (undefined values; non-objects
+// in a single-field sortOn) and [present, length) the missing ones. The last two keep their order.
+class ArraySorter {
+public:
+    enum class Comparison {
+        kString,
+        kStringCaseInsensitive,
+        kNumeric,
+        kFunction,
+        // sortOn: the elements compared field by field (a single field is read once up front instead).
+        kFields,
+    };
+
+    // Targets this long or longer are not sorted at all.
+    static constexpr uint32_t kMaxLength = (uint32_t{1} << 28) - 1;
+
+    // options: the call's option word; comparator: the script function of kFunction. DESCENDING in
+    // options reverses the comparison except for kFields, whose fields say their own direction.
+    ArraySorter(ArrayClass& arrays, ScriptObject* target, uint32_t options, Comparison comparison,
+                Atom comparator = kUndefinedAtom);
+    ~ArraySorter();
+    ArraySorter(const ArraySorter&) = delete;
+    ArraySorter& operator=(const ArraySorter&) = delete;
+
+    // The call's option word of a sortOn (fields say their own direction).
+    void setOptions(uint32_t options) { options_ = options; }
+    // A sortOn field: its interned name and its own option word.
+    void addField(String* name, uint32_t options);
+
+    // The sorted target, the array of sorted indices (RETURNINDEXEDARRAY), or the number 0 when a
+    // UNIQUESORT finds two equal neighbours (the target is then unchanged).
+    Atom run();
+
+private:
+    // Reads the values (and elements), leaving the uncompared ones outside the sorted region.
+    void readElements(uint32_t length);
+    void moveOut(uint32_t position);
+    void quicksort(uint32_t lo, uint32_t hi);
+    void exchange(uint32_t i, uint32_t j);
+    [[nodiscard]] Atom writeBack(uint32_t length);
+
+    // Negative, zero or positive for the values at positions i and j of the index array.
+    [[nodiscard]] int32_t compare(uint32_t i, uint32_t j);
+    [[nodiscard]] int32_t compareValues(Atom a, Atom b);
+    [[nodiscard]] int32_t compareText(Atom a, Atom b, bool caseInsensitive);
+    [[nodiscard]] int32_t compareNumbers(Atom a, Atom b) const;
+    [[nodiscard]] int32_t compareWithFunction(Atom a, Atom b);
+    [[nodiscard]] int32_t compareFields(Atom a, Atom b);
+    [[nodiscard]] int32_t compareField(Atom a, Atom b, String* name, uint32_t options);
+    // Whether object has the field at all: declared by its class, else a dynamic property.
+    [[nodiscard]] bool hasField(ScriptObject* object, String* name);
+    [[nodiscard]] Atom readField(Atom element, String* name);
+    [[nodiscard]] String* fieldName(uint32_t field) const;
+
+    ArrayClass& arrays_;
+    ScriptObject* target_;
+    VmCore* core_;
+    uint32_t options_;
+    Comparison comparison_;
+    bool descending_;
+    Atom comparator_;
+    // Compatibility switches of the running content, read once.
+    bool exactIntegerCompare_;
+    bool comparatorResultToNumber_;
+    std::vector<uint32_t> fieldOptions_;
+    std::vector<uint32_t> index_;
+    uint32_t sortedEnd_ = 0;
+    uint32_t presentEnd_ = 0;
+    // Owned; deleted with the sorter.
+    ArraySortScratch* scratch_;
+};
+
+}  // namespace vexcore

@@ -1,0 +1,139 @@
+// The sorter's comparisons: text, numbers, a script function, and sortOn's fields.
+#include <cmath>
+
+#include "vm/builtins/ArrayClass.h"
+#include "vm/builtins/ArraySortScratch.h"
+#include "vm/builtins/ArraySorter.h"
+#include "vm/builtins/String.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/ScriptObjectToplevel.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Binding.h"
+#include "vm/runtime/Traits.h"
+#include "vm/runtime/TraitsBindings.h"
+
+namespace vexcore {
+
+namespace {
+
+template <typename T>
+int32_t signOf(T value) {
+    return value > 0 ? 1 : (value < 0 ? -1 : 0);
+}
+
+// -1, 0 or 1 for two numbers where NaN sorts after every number and two NaNs are equal.
+int32_t compareNumbersNaNLast(double x, double y) {
+    if (std::isnan(x) || std::isnan(y)) return std::isnan(x) ? (std::isnan(y) ? 0 : 1) : -1;
+    return signOf(x - y);
+}
+
+}  // namespace
+
+int32_t ArraySorter::compare(uint32_t i, uint32_t j) {
+    // The descending wrapper compares the other way round.
+    const uint32_t first = descending_ ? j : i;
+    const uint32_t second = descending_ ? i : j;
+    return compareValues(scratch_->values.get(index_[first]), scratch_->values.get(index_[second]));
+}
+
+int32_t ArraySorter::compareValues(Atom a, Atom b) {
+    switch (comparison_) {
+        case Comparison::kString:
+            return compareText(a, b, false);
+        case Comparison::kStringCaseInsensitive:
+            return compareText(a, b, true);
+        case Comparison::kNumeric:
+            return compareNumbers(a, b);
+        case Comparison::kFunction:
+            return compareWithFunction(a, b);
+        case Comparison::kFields:
+            return compareFields(a, b);
+    }
+    return 0;
+}
+
+int32_t ArraySorter::compareText(Atom a, Atom b, bool caseInsensitive) {
+    String* x = core_->atomToString(a);
+    String* y = core_->atomToString(b);
+    if (caseInsensitive) {
+        x = x->toLowerCase();
+        y = y->toLowerCase();
+    }
+    // By UTF-16 units from the start; a prefix sorts first.
+    return signOf(y->compareAt(x, 0, 0));
+}
+
+int32_t ArraySorter::compareNumbers(Atom a, Atom b) const {
+    if (isIntegerAtom(a) && isIntegerAtom(b)) {
+        if (exactIntegerCompare_) return signOf(atomIntegerValue(a) - atomIntegerValue(b));
+        // Older content: the low 32 bits of the difference of the tagged words.
+        return signOf(static_cast<int32_t>(static_cast<uint32_t>(a - b)));
+    }
+    const double x = core_->atomToNumber(a);
+    const double y = core_->atomToNumber(b);
+    const double difference = x - y;
+    if (!std::isnan(difference)) return signOf(difference);
+    // NaN sorts after every number; equal infinities give 1.
+    if (std::isnan(y)) return std::isnan(x) ? 0 : -1;
+    return 1;
+}
+
+int32_t ArraySorter::compareWithFunction(Atom a, Atom b) {
+    Atom argv[3] = {target_->toAtom(), a, b};
+    const Atom result = atomObject(comparator_)->call(2, argv);
+    if (comparatorResultToNumber_) return signOf(core_->atomToNumber(result));
+    // Older content: integers as they are, anything else truncated toward zero (0.5 is equal).
+    if (isIntegerAtom(result)) return signOf(atomIntegerValue(result));
+    const double number = core_->atomToNumber(result);
+    return std::isnan(number) ? 0 : signOf(std::trunc(number));
+}
+
+int32_t ArraySorter::compareFields(Atom a, Atom b) {
+    // 1. Objects before non-objects (after them for a descending call); two non-objects are equal.
+    const bool aIsObject = isObjectAtom(a);
+    const bool bIsObject = isObjectAtom(b);
+    if (!aIsObject || !bIsObject) {
+        const int32_t order = aIsObject == bIsObject ? 0 : (aIsObject ? -1 : 1);
+        return (options_ & ArrayClass::kDescending) != 0 ? -order : order;
+    }
+    // 2. The first field that tells them apart decides, in its own direction.
+    for (uint32_t field = 0; field < fieldOptions_.size(); ++field) {
+        const uint32_t options = fieldOptions_[field];
+        const int32_t order = compareField(a, b, fieldName(field), options);
+        if (order != 0) return (options & ArrayClass::kDescending) != 0 ? -order : order;
+    }
+    return 0;
+}
+
+int32_t ArraySorter::compareField(Atom a, Atom b, String* name, uint32_t options) {
+    const Atom va = readField(a, name);
+    const Atom vb = readField(b, name);
+    const bool aUndefined = va == kUndefinedAtom;
+    const bool bUndefined = vb == kUndefinedAtom;
+    // An undefined field sorts after a defined one.
+    if (aUndefined != bUndefined) return aUndefined ? 1 : -1;
+    if (aUndefined) {
+        // Both undefined: an element without the field at all sorts after one that has it.
+        const bool aHas = hasField(atomObject(a), name);
+        const bool bHas = hasField(atomObject(b), name);
+        return aHas == bHas ? 0 : (aHas ? -1 : 1);
+    }
+    if ((options & ArrayClass::kNumeric) != 0) {
+        return compareNumbersNaNLast(core_->atomToNumber(va), core_->atomToNumber(vb));
+    }
+    return compareText(va, vb, (options & ArrayClass::kCaseInsensitive) != 0);
+}
+
+Atom ArraySorter::readField(Atom element, String* name) {
+    return target_->toplevel().getPublicProperty(element, name);
+}
+
+bool ArraySorter::hasField(ScriptObject* object, String* name) {
+    if (TraitsBindings* bindings = object->traits()->getTraitsBindings()) {
+        // A public name of any API version.
+        if (bindings->findInNamespaceSet(name, core_->publicNamespaceSet()) != kNoBinding) return true;
+    }
+    return object->hasAtomProperty(stringAtom(name));
+}
+
+}  // namespace vexcore

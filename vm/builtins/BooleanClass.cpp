@@ -1,0 +1,24 @@
+#include "vm/builtins/BooleanClass.h"
+
+#include "vm/core/DispatchTable.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+ClassClosure* Boolean_createClass(DispatchTable* classTable) {
+    return new (classTable->gc(), classTable->traits()) BooleanClass(classTable);
+}
+
+BooleanClass::BooleanClass(DispatchTable* classTable) : ClassClosure(classTable) {
+    static_cast<Toplevel&>(toplevel()).setCachedClass(Toplevel::CachedClass::kBoolean, this);
+    createPlainPrototype();
+}
+
+Atom BooleanClass::call(int32_t argc, Atom* argv) { return construct(argc, argv); }
+
+Atom BooleanClass::construct(int32_t argc, Atom* argv) {
+    return argc == 0 ? kFalseAtom : VmCore::booleanAtom(argv[1]);
+}
+
+}  // namespace vexcore

@@ -1,0 +1,32 @@
+// The native methods of Function and the class objects of Function and MethodClosure.
+#include "builtin_glue.h"
+#include "vm/builtins/FunctionClass.h"
+#include "vm/builtins/FunctionObject.h"
+#include "vm/builtins/MethodClosureClass.h"
+#include "vm/core/DispatchTable.h"
+
+namespace vexcore {
+
+ClassClosure* Function_createClass(DispatchTable* classTable) {
+    return new (classTable->gc(), classTable->traits()) FunctionClass(classTable);
+}
+
+ClassClosure* MethodClosure_createClass(DispatchTable* classTable) {
+    return new (classTable->gc(), classTable->traits()) MethodClosureClass(classTable);
+}
+
+Atom Function_get_prototype(MethodEnv* /*env*/, FunctionObject* self) { return self->getPrototype(); }
+
+void Function_set_prototype(MethodEnv* /*env*/, FunctionObject* self, Atom prototype) { self->setPrototype(prototype); }
+
+int32_t Function_get_length(MethodEnv* /*env*/, FunctionObject* self) { return self->length(); }
+
+Atom Function_LS3_call(MethodEnv* /*env*/, FunctionObject* self, Atom thisArg, Atom* rest, int32_t restCount) {
+    return self->callWithReceiver(thisArg, restCount, rest);
+}
+
+Atom Function_LS3_apply(MethodEnv* /*env*/, FunctionObject* self, Atom thisArg, Atom argArray) {
+    return self->applyWithReceiver(thisArg, argArray);
+}
+
+}  // namespace vexcore

@@ -1,0 +1,24 @@
+#include "vm/builtins/JSONClass.h"
+
+#include "vm/core/DispatchTable.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Binding.h"
+#include "vm/runtime/Traits.h"
+#include "vm/runtime/TraitsBindings.h"
+
+namespace vexcore {
+
+ClassClosure* JSON_createClass(DispatchTable* classTable) {
+    return new (classTable->gc(), classTable->traits()) JSONClass(classTable);
+}
+
+JSONClass::JSONClass(DispatchTable* classTable) : ClassClosure(classTable, &ClassClosure::createNotInstantiable) {}
+
+Namespace* JSONClass::builtinNamespace() {
+    const Binding binding = traits()->getTraitsBindings()->findByName(core()->internStringLatin1("as3ns")).binding;
+    if (!isSlotBinding(binding)) return nullptr;
+    const Atom value = getSlotAtom(bindingIndex(binding));
+    return isNamespaceAtom(value) ? atomNamespace(value) : nullptr;
+}
+
+}  // namespace vexcore

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace vexcore {
+
+class String;
+class VmCore;
+
+// The text JSON.stringify writes, kept outside the collected heap in a chain of 4 KB chunks so that
+// long output makes no intermediate strings; turned into one String at the end. Output that would
+// reach 2^31 bytes stops the process with the too-large-object abort.
+class JsonOutput {
+public:
+    static constexpr uint32_t kChunkSize = 4096;
+
+    JsonOutput() = default;
+    ~JsonOutput() { release(); }
+    JsonOutput(const JsonOutput&) = delete;
+    JsonOutput& operator=(const JsonOutput&) = delete;
+
+    void append(std::string_view text);
+    void append(char c) { append(std::string_view(&c, 1)); }
+    [[nodiscard]] int32_t total() const { return total_; }
+
+    // The whole text as one String (decoded as UTF-8).
+    [[nodiscard]] String* toString(VmCore& core) const;
+    // Frees every chunk.
+    void release();
+
+private:
+    struct Chunk {
+        Chunk* next;
+        int32_t used;
+        char text[kChunkSize - 16];
+    };
+    static_assert(sizeof(Chunk) == kChunkSize);
+
+    void addChunk();
+
+    Chunk* first_ = nullptr;
+    Chunk* last_ = nullptr;
+    int32_t total_ = 0;
+};
+
+}  // namespace vexcore

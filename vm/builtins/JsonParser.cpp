@@ -1,0 +1,237 @@
+#include "vm/builtins/JsonParser.h"
+
+#include <string_view>
+
+#include "vm/builtins/ArrayObject.h"
+#include "vm/builtins/NumericUtil.h"
+#include "vm/builtins/String.h"
+#include "vm/core/ErrorClass.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+int32_t hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+JsonParser::JsonParser(Toplevel& toplevel, String* text)
+    : toplevel_(toplevel),
+      text_(text),
+      utf8_(text),
+      bytes_(utf8_.data()),
+      size_(static_cast<uint32_t>(utf8_.length())) {}
+
+Atom JsonParser::parse(Toplevel& toplevel, String* text) {
+    if (text == nullptr) syntaxError(toplevel);
+    JsonParser parser(toplevel, text);
+    return parser.parseText();
+}
+
+Atom JsonParser::parseText() {
+    nextToken();
+    const Atom value = parseValue();
+    if (token_ != 0) syntaxError();
+    return value;
+}
+
+void JsonParser::syntaxError(Toplevel& toplevel) {
+    toplevel.errorClassById(BuiltinClassId::SyntaxError).throwError(ErrorId::JsonInvalidParseInput);
+}
+
+void JsonParser::nextToken() {
+    token_ = 0;
+    while (pos_ < size_) {
+        const char c = bytes_[pos_];
+        switch (c) {
+            case '\t': case '\n': case '\r': case ' ': ++pos_; continue;
+            case '{': case '}': case '[': case ']': case ',': case ':':
+                token_ = c;
+                ++pos_;
+                return;
+            case '"': readString(); return;
+            case 't': readWord("true", 't'); return;
+            case 'f': readWord("false", 'f'); return;
+            case 'n': readWord("null", 'n'); return;
+            default:
+                if (c == '-' || c == '.' || isDigit(c)) {
+                    readNumber();
+                    return;
+                }
+                syntaxError();
+        }
+    }
+}
+
+void JsonParser::readWord(const char* word, char token) {
+    const std::string_view expected(word);
+    if (std::string_view(bytes_ + pos_, size_ - pos_).substr(0, expected.size()) != expected) syntaxError();
+    pos_ += static_cast<uint32_t>(expected.size());
+    token_ = token;
+}
+
+void JsonParser::readNumber() {
+    const uint32_t start = pos_;
+    auto digits = [this] {
+        const uint32_t first = pos_;
+        while (pos_ < size_ && isDigit(bytes_[pos_])) ++pos_;
+        if (pos_ == first) syntaxError();
+    };
+    if (bytes_[pos_] == '-') ++pos_;
+    digits();
+    if (pos_ < size_ && bytes_[pos_] == '.') {
+        ++pos_;
+        digits();
+    }
+    if (pos_ < size_ && (bytes_[pos_] == 'e' || bytes_[pos_] == 'E')) {
+        ++pos_;
+        if (pos_ < size_ && (bytes_[pos_] == '+' || bytes_[pos_] == '-')) ++pos_;
+        digits();
+    }
+    tokenValue_ = textOf(start, pos_);
+    token_ = '0';
+}
+
+void JsonParser::readString() {
+    VmCore& vm = *toplevel_.core();
+    String* value = vm.constant(CoreString::kEmpty);
+    ++pos_;
+    uint32_t runStart = pos_;
+    for (;;) {
+        if (pos_ >= size_) syntaxError();
+        const auto c = static_cast<unsigned char>(bytes_[pos_]);
+        if (c < 0x20) syntaxError();
+        if (c >= 0x80) allAscii_ = false;
+        if (c == '"') break;
+        if (c != '\\') {
+            ++pos_;
+            continue;
+        }
+        // An escape ends the run.
+        value = String::concat(value, textOf(runStart, pos_));
+        ++pos_;
+        if (pos_ >= size_) syntaxError();
+        char16_t unit = 0;
+        switch (bytes_[pos_]) {
+            case '"': unit = u'"'; break;
+            case '/': unit = u'/'; break;
+            case '\\': unit = u'\\'; break;
+            case 'b': unit = u'\b'; break;
+            case 'f': unit = u'\f'; break;
+            case 'n': unit = u'\n'; break;
+            case 'r': unit = u'\r'; break;
+            case 't': unit = u'\t'; break;
+            case 'u': {
+                if (size_ - pos_ < 5) syntaxError();
+                int32_t code = 0;
+                for (uint32_t i = 1; i <= 4; ++i) {
+                    const int32_t digit = hexValue(bytes_[pos_ + i]);
+                    if (digit < 0) syntaxError();
+                    code = code * 16 + digit;
+                }
+                unit = static_cast<char16_t>(code);
+                pos_ += 4;
+                break;
+            }
+            default: syntaxError();
+        }
+        value = String::concat(value, vm.newStringUTF16(&unit, 1));
+        ++pos_;
+        runStart = pos_;
+    }
+    tokenValue_ = String::concat(value, textOf(runStart, pos_));
+    ++pos_;
+    token_ = '"';
+}
+
+String* JsonParser::textOf(uint32_t start, uint32_t end) {
+    if (allAscii_) return text_->substring(static_cast<int32_t>(start), static_cast<int32_t>(end));
+    return toplevel_.core()->newStringUTF8(bytes_ + start, static_cast<int32_t>(end - start));
+}
+
+Atom JsonParser::parseValue() {
+    VmCore& vm = *toplevel_.core();
+    vm.stackCheck(&toplevel_);
+    Atom value = kUndefinedAtom;
+    switch (token_) {
+        case '"': value = stringAtom(tokenValue_); break;
+        case '0': {
+            const String* text = tokenValue_;
+            const double number =
+                text->is8Bit()
+                    ? NumericUtil::stringToNumber(std::string_view(reinterpret_cast<const char*>(text->text8()),
+                                                                   static_cast<size_t>(text->length())))
+                    : NumericUtil::stringToNumber(
+                          std::u16string_view(text->text16(), static_cast<size_t>(text->length())));
+            value = vm.doubleToAtom(number);
+            break;
+        }
+        case 't': value = kTrueAtom; break;
+        case 'f': value = kFalseAtom; break;
+        case 'n': value = kNullObjectAtom; break;
+        case '[': return parseArray();
+        case '{': return parseObject();
+        default: syntaxError();
+    }
+    nextToken();
+    return value;
+}
+
+Atom JsonParser::parseArray() {
+    ScriptObject* array = toplevel_.newArray(nullptr, 0);
+    const Atom result = array->toAtom();
+    nextToken();
+    if (token_ == ']') {
+        nextToken();
+        return result;
+    }
+    for (;;) {
+        const Atom element = parseValue();
+        array->setUintProperty(array->getLength(), element);
+        if (token_ == ']') break;
+        if (token_ != ',') syntaxError();
+        nextToken();
+    }
+    nextToken();
+    return result;
+}
+
+Atom JsonParser::parseObject() {
+    VmCore& vm = *toplevel_.core();
+    ScriptObject* object = toplevel_.newObject();
+    const Atom result = object->toAtom();
+    nextToken();
+    if (token_ == '}') {
+        nextToken();
+        return result;
+    }
+    for (;;) {
+        const Atom key = parseValue();
+        if (!isStringAtom(key) || token_ != ':') syntaxError();
+        nextToken();
+        const Atom member = parseValue();
+        uint32_t index = 0;
+        if (atomString(key)->parseIndex(index)) {
+            object->setUintProperty(index, member);
+        } else {
+            object->setAtomProperty(stringAtom(vm.internString(atomString(key))), member);
+        }
+        if (token_ == '}') break;
+        if (token_ != ',') syntaxError();
+        nextToken();
+    }
+    nextToken();
+    return result;
+}
+
+}  // namespace vexcore

@@ -1,0 +1,304 @@
+#include "vm/builtins/JsonSerializer.h"
+
+#include <cmath>
+
+#include "vm/builtins/String.h"
+#include "vm/core/AtomTableHolder.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/Multiname.h"
+#include "vm/core/ObjectModelHooks.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/TryFrame.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/StringUtf8Buffer.h"
+#include "vm/runtime/Toplevel.h"
+#include "vm/runtime/TypeDescriber.h"
+#include "vm/runtime/TypeDescription.h"
+
+namespace vexcore {
+
+namespace {
+
+// describeTypeJSON's traits, bases, variables, accessors and metadata, without Object's own members.
+constexpr uint32_t kDeclaredPropertyFlags = 1370;
+
+std::string utf8Of(const String* text) {
+    StringUtf8Buffer buffer(text);
+    return std::string(buffer.data(), static_cast<size_t>(buffer.length()));
+}
+
+bool hasTransientMetadata(const TypeDescription& member) {
+    for (const TypeDescription& entry : member[DescriptionKey::kMetadata].items()) {
+        if (entry[DescriptionKey::kName].textValue() == "Transient") return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+JsonSerializer::JsonSerializer(Toplevel& toplevel, Namespace* builtinNamespace, ScriptObject* propertyList,
+                               ScriptObject* replacer, String* gap)
+    : toplevel_(toplevel),
+      core_(*toplevel.core()),
+      builtinNamespace_(builtinNamespace),
+      propertyList_(propertyList),
+      replacer_(replacer),
+      gap_(gap != nullptr ? utf8Of(gap) : std::string()),
+      onPath_(AtomTableHolder::create(core_.gc(), 2)),
+      toJSONName_(core_.internStringLatin1("toJSON")) {}
+
+String* JsonSerializer::stringify(Atom value) {
+    // The value is read back from a holder object under the empty name.
+    ScriptObject* holder = toplevel_.newObject();
+    const Atom emptyName = stringAtom(core_.constant(CoreString::kEmpty));
+    holder->setAtomProperty(emptyName, value);
+    const Outcome outcome = serialize(holder->getAtomProperty(emptyName), emptyName, holder->toAtom(), {}, false);
+    String* text = outcome == Outcome::kWritten ? output_.toString(core_) : nullptr;
+    output_.release();
+    if (outcome == Outcome::kCycle) toplevel_.throwTypeError(ErrorId::JsonCyclicStructure);
+    if (outcome == Outcome::kThrew) core_.throwException(pendingException_);
+    return text;
+}
+
+template <typename Call>
+bool JsonSerializer::guarded(Call&& call) {
+    return catchScriptException(core_, call, [this](ScriptException* exception) { pendingException_ = exception; });
+}
+
+JsonSerializer::Outcome JsonSerializer::serialize(Atom value, Atom key, Atom holder, std::string_view prefix,
+                                                  bool withKey) {
+    // 1. Deep nesting ends in the stack-overflow error, thrown again at the end.
+    if (!guarded([this] { core_.stackCheck(&toplevel_); })) return Outcome::kThrew;
+
+    // 2. toJSON, with the key as its argument.
+    if (!isNullOrUndefinedAtom(value)) {
+        const Atom toJSON = findToJSON(value);
+        if (isFunction(toJSON)) {
+            Atom argv[2] = {value, stringAtom(keyText(key))};
+            if (!guarded([&] { value = atomObject(toJSON)->call(1, argv); })) return Outcome::kThrew;
+        }
+    }
+    // 3. The replacer function: this = the holder, the key and the value.
+    if (replacer_ != nullptr) {
+        Atom argv[3] = {holder, stringAtom(keyText(key)), value};
+        if (!guarded([&] { value = replacer_->call(2, argv); })) return Outcome::kThrew;
+    }
+
+    // 4. Write by kind.
+    if (isNullAtom(value)) {
+        writeHead(prefix, withKey, key);
+        output_.append("null");
+        return Outcome::kWritten;
+    }
+    switch (atomTag(value)) {
+        case kBooleanTag:
+            writeHead(prefix, withKey, key);
+            output_.append(atomBooleanValue(value) ? "true" : "false");
+            return Outcome::kWritten;
+        case kIntegerTag:
+        case kDoubleTag: {
+            writeHead(prefix, withKey, key);
+            const double number = core_.atomToNumber(value);
+            if (!std::isfinite(number)) {
+                output_.append("null");
+            } else {
+                output_.append(utf8Of(core_.doubleToString(number)));
+            }
+            return Outcome::kWritten;
+        }
+        case kStringTag:
+            writeHead(prefix, withKey, key);
+            writeQuoted(atomString(value));
+            return Outcome::kWritten;
+        case kObjectTag: {
+            if (isFunction(value)) return Outcome::kSkipped;
+            ScriptObject* object = atomObject(value);
+            writeHead(prefix, withKey, key);
+            return isArrayLike(object) ? serializeArray(object, object->getLength()) : serializeObject(object);
+        }
+        default:
+            // undefined and namespaces are left out.
+            return Outcome::kSkipped;
+    }
+}
+
+Atom JsonSerializer::findToJSON(Atom value) {
+    const Multiname names[2] = {Multiname(builtinNamespace_, toJSONName_), toplevel_.publicName(toJSONName_)};
+    DispatchTable* vtable = toplevel_.toVTable(value);
+    for (const Multiname& name : names) {
+        if (name.getNamespace(0) == nullptr) continue;
+        if (toplevel_.hasPropertyByBinding(value, &name, vtable)) return toplevel_.getproperty(value, &name, vtable);
+    }
+    return kUndefinedAtom;
+}
+
+bool JsonSerializer::isFunction(Atom value) const {
+    return isObjectAtom(value) && core_.objectModel()->isFunction(atomObject(value));
+}
+
+bool JsonSerializer::isArrayLike(ScriptObject* object) {
+    if (object->asArray() != nullptr) return true;
+    const Atom atom = object->toAtom();
+    for (BuiltinClassId id : {BuiltinClassId::VectorObject, BuiltinClassId::VectorInt, BuiltinClassId::VectorUint,
+                              BuiltinClassId::VectorDouble}) {
+        ClassClosure* vectorClass = toplevel_.builtinClassIfDefined(id);
+        if (vectorClass != nullptr && vectorClass->isInstance(atom)) return true;
+    }
+    return false;
+}
+
+String* JsonSerializer::keyText(Atom key) { return core_.atomToString(key); }
+
+void JsonSerializer::writeHead(std::string_view prefix, bool withKey, Atom key) {
+    output_.append(prefix);
+    if (!withKey) return;
+    writeQuoted(keyText(key));
+    output_.append(':');
+    if (!gap_.empty()) output_.append(' ');
+}
+
+void JsonSerializer::writeQuoted(const String* text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    const std::string bytes = utf8Of(text);
+    output_.append('"');
+    size_t runStart = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        char escape = 0;
+        switch (c) {
+            case '\b': escape = 'b'; break;
+            case '\t': escape = 't'; break;
+            case '\n': escape = 'n'; break;
+            case '\f': escape = 'f'; break;
+            case '\r': escape = 'r'; break;
+            case '"': escape = '"'; break;
+            case '\\': escape = '\\'; break;
+            default:
+                if (c >= 0x20) continue;
+        }
+        output_.append(std::string_view(bytes).substr(runStart, i - runStart));
+        runStart = i + 1;
+        if (escape != 0) {
+            const char pair[2] = {'\\', escape};
+            output_.append(std::string_view(pair, 2));
+        } else {
+            const char unicode[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
+            output_.append(std::string_view(unicode, 6));
+        }
+    }
+    output_.append(std::string_view(bytes).substr(runStart));
+    output_.append('"');
+}
+
+JsonSerializer::Level JsonSerializer::openLevel() {
+    Level level;
+    const std::string oldIndent = indent_;
+    indent_ += gap_;
+    if (gap_.empty()) {
+        level.next.push_back(',');
+    } else {
+        level.first.append(1, '\n').append(indent_);
+        level.next.append(",\n").append(indent_);
+        level.close.append(1, '\n').append(oldIndent);
+    }
+    return level;
+}
+
+void JsonSerializer::closeLevel() { indent_.resize(indent_.size() - gap_.size()); }
+
+JsonSerializer::Outcome JsonSerializer::serializeArray(ScriptObject* object, uint32_t length) {
+    const Atom atom = object->toAtom();
+    if (onPath_->contains(atom)) return Outcome::kCycle;
+    onPath_->put(atom, kTrueAtom);
+    const Level level = openLevel();
+    output_.append('[');
+    for (uint32_t i = 0; i < length; ++i) {
+        const std::string_view prefix = i == 0 ? level.first : level.next;
+        const Atom key = core_.uintToAtom(i);
+        const Outcome outcome = serialize(object->getUintProperty(i), key, atom, prefix, false);
+        if (outcome == Outcome::kSkipped) {
+            output_.append(prefix);
+            output_.append("null");
+        } else if (outcome != Outcome::kWritten) {
+            return outcome;
+        }
+    }
+    if (length != 0) output_.append(level.close);
+    output_.append(']');
+    (void)onPath_->remove(atom);
+    closeLevel();
+    return Outcome::kWritten;
+}
+
+JsonSerializer::Outcome JsonSerializer::serializeMember(ScriptObject* object, String* name, Atom value,
+                                                        const Level& level, bool& wroteAny) {
+    const Outcome outcome = serialize(value, stringAtom(name), object->toAtom(), wroteAny ? level.next : level.first, true);
+    if (outcome == Outcome::kWritten) wroteAny = true;
+    return outcome;
+}
+
+JsonSerializer::Outcome JsonSerializer::serializeObject(ScriptObject* object) {
+    const Atom atom = object->toAtom();
+    if (onPath_->contains(atom)) return Outcome::kCycle;
+    onPath_->put(atom, kTrueAtom);
+    const Level level = openLevel();
+    output_.append('{');
+    bool wroteAny = false;
+    const Outcome outcome = propertyList_ != nullptr ? serializeListedMembers(object, level, wroteAny)
+                                                     : serializeAllMembers(object, level, wroteAny);
+    if (outcome != Outcome::kWritten) return outcome;
+    if (wroteAny) output_.append(level.close);
+    output_.append('}');
+    (void)onPath_->remove(atom);
+    closeLevel();
+    return Outcome::kWritten;
+}
+
+JsonSerializer::Outcome JsonSerializer::serializeListedMembers(ScriptObject* object, const Level& level,
+                                                               bool& wroteAny) {
+    const Atom atom = object->toAtom();
+    const uint32_t count = propertyList_->getLength();
+    for (uint32_t i = 0; i < count; ++i) {
+        const Atom entry = propertyList_->getUintProperty(i);
+        String* name = core_.internString(core_.atomToString(entry));
+        // A String name is a public property; any other name the object's own dynamic property.
+        const Atom value = isStringAtom(entry) ? toplevel_.getPublicProperty(atom, name)
+                                               : object->getAtomProperty(stringAtom(name));
+        const Outcome outcome = serializeMember(object, name, value, level, wroteAny);
+        if (outcome == Outcome::kCycle || outcome == Outcome::kThrew) return outcome;
+    }
+    return Outcome::kWritten;
+}
+
+JsonSerializer::Outcome JsonSerializer::serializeAllMembers(ScriptObject* object, const Level& level, bool& wroteAny) {
+    const Atom atom = object->toAtom();
+    // 1. Declared properties that can be read and are not transient: variables, then accessors.
+    TypeDescriber describer(&core_, toplevel_);
+    const TypeDescription description = describer.describeTypeJSON(atom, kDeclaredPropertyFlags);
+    const TypeDescription& traits = description[DescriptionKey::kTraits];
+    for (DescriptionKey list : {DescriptionKey::kVariables, DescriptionKey::kAccessors}) {
+        for (const TypeDescription& member : traits[list].items()) {
+            if (!member[DescriptionKey::kAccess].textValue().starts_with('r') || hasTransientMetadata(member)) continue;
+            const std::string& text = member[DescriptionKey::kName].textValue();
+            String* name = core_.internString(core_.newStringUTF8(text.data(), static_cast<int32_t>(text.size())));
+            const Outcome outcome =
+                serializeMember(object, name, toplevel_.getPublicProperty(atom, name), level, wroteAny);
+            if (outcome == Outcome::kCycle || outcome == Outcome::kThrew) return outcome;
+        }
+    }
+    // 2. Dynamic properties in enumeration order: enumerable string names, and index names.
+    for (int32_t index = object->nextNameIndex(0); index > 0; index = object->nextNameIndex(index)) {
+        const Atom name = object->nextName(index);
+        if (isStringAtom(name)) {
+            if (!object->getAtomPropertyIsEnumerable(name)) continue;
+        } else if (!isIntegerAtom(name)) {
+            continue;
+        }
+        const Outcome outcome =
+            serializeMember(object, core_.atomToString(name), object->nextValue(index), level, wroteAny);
+        if (outcome == Outcome::kCycle || outcome == Outcome::kThrew) return outcome;
+    }
+    return Outcome::kWritten;
+}
+
+}  // namespace vexcore

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "vm/builtins/JsonOutput.h"
+#include "vm/core/Atom.h"
+
+namespace vexcore {
+
+class AtomTableHolder;
+class Namespace;
+class ScriptException;
+class ScriptObject;
+class String;
+class Toplevel;
+class VmCore;
+
+// One JSON.stringify: writes a value as JSON text through toJSON methods, an optional replacer
+// function or property list, and an indentation unit. Exceptions thrown by script callbacks are
+// caught, the output released, and thrown again; a cycle throws TypeError #1129.
+class JsonSerializer {
+public:
+    // At most one of propertyList and replacer is given (null otherwise); gap may be empty.
+    JsonSerializer(Toplevel& toplevel, Namespace* builtinNamespace, ScriptObject* propertyList,
+                   ScriptObject* replacer, String* gap);
+
+    // The text, or null when the value itself is skipped (undefined, a function).
+    [[nodiscard]] String* stringify(Atom value);
+
+private:
+    enum class Outcome { kWritten, kSkipped, kCycle, kThrew };
+
+    [[nodiscard]] Outcome serialize(Atom value, Atom key, Atom holder, std::string_view prefix, bool withKey);
+    [[nodiscard]] Outcome serializeArray(ScriptObject* object, uint32_t length);
+    [[nodiscard]] Outcome serializeObject(ScriptObject* object);
+    // Runs a script call; an exception is kept for the end and answers false.
+    template <typename Call>
+    [[nodiscard]] bool guarded(Call&& call);
+    // toJSON of value under the builtin namespace, then the public one; undefined when it has none.
+    [[nodiscard]] Atom findToJSON(Atom value);
+    [[nodiscard]] bool isFunction(Atom value) const;
+    [[nodiscard]] bool isArrayLike(ScriptObject* object);
+    [[nodiscard]] String* keyText(Atom key);
+    void writeHead(std::string_view prefix, bool withKey, Atom key);
+    void writeQuoted(const String* text);
+    // A nested level: the prefixes of its first and later members and the text before its closing
+    // bracket; the indentation grows by the gap while it is open.
+    struct Level {
+        std::string first;
+        std::string next;
+        std::string close;
+    };
+    [[nodiscard]] Level openLevel();
+    void closeLevel();
+    // One member of an object: written with the level's first or next prefix and its quoted name.
+    [[nodiscard]] Outcome serializeMember(ScriptObject* object, String* name, Atom value, const Level& level,
+                                          bool& wroteAny);
+    [[nodiscard]] Outcome serializeListedMembers(ScriptObject* object, const Level& level, bool& wroteAny);
+    [[nodiscard]] Outcome serializeAllMembers(ScriptObject* object, const Level& level, bool& wroteAny);
+
+    Toplevel& toplevel_;
+    VmCore& core_;
+    Namespace* builtinNamespace_;
+    ScriptObject* propertyList_;
+    ScriptObject* replacer_;
+    std::string gap_;
+    std::string indent_;
+    // The objects whose members are being written.
+    AtomTableHolder* onPath_;
+    String* toJSONName_;
+    ScriptException* pendingException_ = nullptr;
+    JsonOutput output_;
+};
+
+}  // namespace vexcore

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vm/core/ClassClosure.h"
+
+namespace vexcore {
+
+// The class object of uint. Calling and constructing it give ECMA ToUint32 of the first argument
+// (0 without one); no object is made.
+class UIntClass final : public ClassClosure {
+public:
+    // Gets a plain prototype.
+    explicit UIntClass(DispatchTable* classTable);
+
+    Atom call(int32_t argc, Atom* argv) override;
+    Atom construct(int32_t argc, Atom* argv) override;
+};
+
+// The native creation of uint's class object.
+ClassClosure* uint_createClass(DispatchTable* classTable);
+
+}  // namespace vexcore

@@ -1,0 +1,1098 @@
+#include "vm/core/Interpreter.h"
+
+#include <alloca.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/gc/GC.h"
+#include "vm/builtins/FunctionObject.h"
+#include "vm/builtins/String.h"
+#include "vm/core/BlockEnv.h"
+#include "vm/core/BlockEnvDefinitionCache.h"
+#include "vm/core/CallFrame.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/InterpreterOps.h"
+#include "vm/core/InterpreterTrace.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/MethodInfo.h"
+#include "vm/core/Multiname.h"
+#include "vm/core/Opcode.h"
+#include "vm/core/PoolObject.h"
+#include "vm/core/ResolvedSignature.h"
+#include "vm/core/ScopeChain.h"
+#include "vm/core/ScriptException.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/TryFrame.h"
+#include "vm/core/VmCore.h"
+#include "vm/core/XmlNames.h"
+#include "vm/runtime/ExceptionHandlerTable.h"
+#include "vm/runtime/Toplevel.h"
+#include "vm/runtime/Traits.h"
+
+namespace vexcore {
+
+namespace {
+
+// Frames up to this size live on the native stack; bigger ones on the collector's scratch stack.
+constexpr std::size_t kNativeFrameLimit = 4000;
+
+// Verified code: every operand lies inside the body.
+inline uint32_t readU30(const uint8_t*& p) {
+    uint32_t result = p[0];
+    if ((result & 0x80) == 0) {
+        p += 1;
+        return result;
+    }
+    result = (result & 0x7F) | (uint32_t{p[1]} << 7);
+    if ((result & 0x4000) == 0) {
+        p += 2;
+        return result;
+    }
+    result = (result & 0x3FFF) | (uint32_t{p[2]} << 14);
+    if ((result & 0x200000) == 0) {
+        p += 3;
+        return result;
+    }
+    result = (result & 0x1FFFFF) | (uint32_t{p[3]} << 21);
+    if ((result & 0x10000000) == 0) {
+        p += 4;
+        return result;
+    }
+    result = (result & 0xFFFFFFF) | (static_cast<uint32_t>(p[4] & 0x0F) << 28);
+    p += 5;
+    return result;
+}
+
+inline int32_t readS24(const uint8_t*& p) {
+    const int32_t value = static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16));
+    p += 3;
+    return (value << 8) >> 8;
+}
+
+// The integer value of an int atom as int32 (int atoms outside that range wrap like ToInt32).
+inline int32_t intValue(Atom atom) { return static_cast<int32_t>(atomIntegerValue(atom)); }
+
+// Two int atoms, or two double atoms.
+inline bool bothInts(Atom a, Atom b) { return (a & b & kAtomTagMask) == kIntegerTag && ((a | b) & 1) == 0; }
+inline bool bothDoubles(Atom a, Atom b) { return atomTag(a) == kDoubleTag && atomTag(b) == kDoubleTag; }
+
+// Unlinks the activation's call frame however the activation ends.
+class CallFrameGuard {
+public:
+    CallFrameGuard(VmCore& core, CallFrame& frame, MethodEnv* env) : core_(core), frame_(frame) {
+        frame_.enterMethod(core_, env);
+    }
+    ~CallFrameGuard() {
+        if (core_.innermostFrame() == &frame_) frame_.exit(core_);
+    }
+    CallFrameGuard(const CallFrameGuard&) = delete;
+    CallFrameGuard& operator=(const CallFrameGuard&) = delete;
+
+private:
+    VmCore& core_;
+    CallFrame& frame_;
+};
+
+// One activation: the frame words and the interpreter state around them.
+struct Activation {
+    Activation(MethodEnv* env, MethodInfo* method, PoolObject* pool, VmCore& core, Toplevel* toplevel,
+               ResolvedSignature* signature, const uint8_t* codeStart, uint32_t codeLength, Atom* words)
+        : env(env), method(method), pool(pool), core(core), toplevel(toplevel), signature(signature),
+          codeStart(codeStart), codeLength(codeLength), registers(words),
+          scopeBase(words + signature->localCount()),
+          stackBase(words + signature->localCount() + signature->scopeRange()) {}
+
+    MethodEnv* env;
+    MethodInfo* method;
+    PoolObject* pool;
+    VmCore& core;
+    Toplevel* toplevel;
+    ResolvedSignature* signature;
+    const uint8_t* codeStart;
+    uint32_t codeLength;
+
+    Atom* registers;
+    Atom* scopeBase;
+    Atom* stackBase;
+    int32_t scopeDepth = 0;
+    // Index of the lowest with scope, or -1.
+    int32_t withBase = -1;
+    Atom globalScope = kNullObjectAtom;
+    // Offset of the instruction that runs (for the handler search).
+    uint32_t pc = 0;
+    bool verbose = false;
+    CallFrame frame;
+    Multiname name;
+
+    [[nodiscard]] Atom outerGlobalScope() const {
+        ScopeChain* outer = env->scope();
+        return outer != nullptr && outer->size() > 0 ? outer->scope(0) : kNullObjectAtom;
+    }
+    void resetScopes() {
+        for (int32_t i = 0; i < signature->scopeRange(); ++i) scopeBase[i] = kNullObjectAtom;
+        scopeDepth = 0;
+        withBase = -1;
+        globalScope = outerGlobalScope();
+    }
+};
+
+// Runs from code offset start with the given stack top until the method returns.
+Atom run(Activation& a, uint32_t start, Atom* sp);
+
+}  // namespace
+
+Atom interpret(MethodEnv* env, int32_t argc, Atom* argv) {
+    // 1. The method, its pool and core; the entry line.
+    MethodInfo* method = env->method();
+    PoolObject* pool = method->pool();
+    VmCore& core = *pool->core();
+    Toplevel* toplevel = env->toplevel();
+    const bool verbose = InterpreterTrace::isVerbose(core, VmCore::kVerboseInterp, method);
+    if (verbose) {
+        core.console().write("interp ");
+        method->writeTo(core.console()).write("\n");
+    }
+
+    // 2. Native stack exhaustion and pending interrupts.
+    core.stackCheck(toplevel);
+
+    // 3. The signature and the frame words, on the native stack when small.
+    ResolvedSignature* signature = method->getSignature();
+    const int32_t localCount = signature->localCount();
+    const std::size_t frameBytes = sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
+    pelgc::ScratchGuard scratch;
+    void* memory = frameBytes <= kNativeFrameLimit ? alloca(frameBytes) : core.gc()->stackAllocPush(frameBytes, scratch);
+    auto* words = static_cast<Atom*>(memory);
+    const uint8_t* body = pool->blockBytes() + method->bodyPos();
+    for (int i = 0; i < 4; ++i) (void)readU30(body);
+    const uint32_t codeLength = readU30(body);
+    Activation a(env, method, pool, core, toplevel, signature, body, codeLength, words);
+    a.verbose = verbose;
+    CallFrameGuard frameGuard(core, a.frame, env);
+
+    // 4. Registers: receiver and arguments, defaults of missing optional ones, undefined, then the rest
+    //    array or arguments object.
+    const int32_t paramCount = signature->paramCount();
+    const int32_t copied = argc < paramCount ? argc : paramCount;
+    for (int32_t i = 0; i <= copied; ++i) a.registers[i] = argv[i];
+    for (int32_t k = copied + 1; k <= paramCount; ++k) a.registers[k] = signature->defaultValue(k);
+    for (int32_t i = paramCount + 1; i < localCount; ++i) a.registers[i] = kUndefinedAtom;
+    if (method->hasFlag(MethodInfo::kNeedRest)) {
+        a.registers[paramCount + 1] = objectAtom(env->makeRestArray(argv, argc));
+    } else if (method->hasFlag(MethodInfo::kNeedArguments)) {
+        a.registers[paramCount + 1] = objectAtom(env->makeArgumentsObject(argv, argc));
+    }
+    a.resetScopes();
+
+    // 5. A method with handlers runs its loop inside one try frame; a caught exception resumes at its
+    //    handler with empty scopes and the thrown value alone on the operand stack.
+    auto* handlers = static_cast<ExceptionHandlerTable*>(method->exceptionTable());
+    if (handlers == nullptr || handlers->count() == 0) return run(a, 0, a.stackBase - 1);
+    TryFrame tryFrame;
+    tryFrame.beginTry(core);
+    uint32_t start = 0;
+    Atom* sp = a.stackBase - 1;
+    for (;;) {
+        ScriptException* exception = nullptr;
+        try {
+            Atom result = run(a, start, sp);
+            tryFrame.endTry();
+            return result;
+        } catch (const ScriptExceptionUnwind&) {
+            exception = core.scriptThrower().takeException();
+            tryFrame.beginCatch();
+        }
+        const ExceptionHandlerTable::Handler* handler = core.findHandlerOrRethrow(method, static_cast<int32_t>(a.pc),
+                                                                                 exception);
+        a.resetScopes();
+        start = static_cast<uint32_t>(handler->target);
+        sp = a.stackBase;
+        *sp = exception->value();
+        tryFrame.beginTry(core);
+    }
+}
+
+namespace {
+
+// Fetches, from the operands at p, a pool name completed from the stack.
+#define READ_NAME()                                         \
+    a.pool->parseMultiname(a.name, readU30(p));             \
+    sp = InterpreterOps::completeName(a.env, a.name, sp)
+
+Atom run(Activation& a, uint32_t start, Atom* sp) {
+    VmCore& core = a.core;
+    MethodEnv* env = a.env;
+    Toplevel* toplevel = a.toplevel;
+    PoolObject* pool = a.pool;
+    Atom* const registers = a.registers;
+    const uint8_t* const code = a.codeStart;
+    const uint8_t* p = code + start;
+
+    // A backward branch polls for interrupts (content code only).
+    auto backwardBranch = [&](const uint8_t* target) {
+        a.pc = static_cast<uint32_t>(target - code);
+        if (!a.method->hasFlag(MethodInfo::kBuiltinBlock) && core.interruptPending()) {
+            core.checkInterruptForMethod(env);
+        }
+    };
+    auto branchIf = [&](bool taken, int32_t offset) {
+        if (!taken) return;
+        p += offset;
+        if (offset < 0) backwardBranch(p);
+    };
+    auto exitWith = [&](Atom value) {
+        Traits* returnType = a.signature->returnType();
+        if (returnType != nullptr) value = InterpreterOps::coerce(env, value, returnType);
+        if (a.verbose) {
+            core.console().write("exit ");
+            a.method->writeTo(core.console()).write("\n");
+        }
+        return value;
+    };
+
+    // The pool name of a call, completed from the run-time parts that lie between the receiver and
+    // the argc arguments; answers the receiver's slot, with the arguments moved right after it.
+    auto receiverAndArguments = [&](uint32_t nameIndex, int32_t argc) {
+        pool->parseMultiname(a.name, nameIndex);
+        Atom* first = sp - argc + 1;
+        Atom* receiver = InterpreterOps::completeName(env, a.name, first - 1);
+        if (receiver != first - 1) std::memmove(receiver + 1, first, sizeof(Atom) * static_cast<std::size_t>(argc));
+        return receiver;
+    };
+
+    for (;;) {
+        a.pc = static_cast<uint32_t>(p - code);
+        if (a.verbose) InterpreterTrace::traceInstruction(a.core, a.pool, a.registers, a.signature->localCount(),
+                                                          a.scopeBase, a.scopeDepth, a.stackBase, sp, code,
+                                                          a.codeLength, a.pc);
+        const auto opcode = static_cast<Opcode>(*p++);
+        switch (opcode) {
+            case Opcode::Bkpt:
+            case Opcode::Nop:
+            case Opcode::Label:
+            case Opcode::CoerceA:
+            case Opcode::Timestamp:
+                break;
+            case Opcode::Throw:
+                core.throwAtom(*sp);
+            case Opcode::GetSuper: {
+                READ_NAME();
+                InterpreterOps::nullCheck(env, *sp);
+                *sp = env->getsuper(*sp, &a.name);
+                break;
+            }
+            case Opcode::SetSuper: {
+                const Atom value = *sp--;
+                READ_NAME();
+                InterpreterOps::nullCheck(env, *sp);
+                env->setsuper(*sp--, &a.name, value);
+                break;
+            }
+            case Opcode::Dxns:
+                core.callStack().setDefaultXmlNamespace(a.frame, pool->getString(readU30(p)));
+                break;
+            case Opcode::DxnsLate:
+                core.callStack().setDefaultXmlNamespaceLate(a.frame, *sp--);
+                break;
+            case Opcode::Kill:
+                registers[readU30(p)] = kUndefinedAtom;
+                break;
+
+            // ---- Branches ----
+            case Opcode::IfNlt:
+            case Opcode::IfNle:
+            case Opcode::IfNgt:
+            case Opcode::IfNge:
+            case Opcode::IfLt:
+            case Opcode::IfLe:
+            case Opcode::IfGt:
+            case Opcode::IfGe: {
+                const int32_t offset = readS24(p);
+                const Atom rhs = *sp--;
+                const Atom lhs = *sp--;
+                bool holds;
+                // The four relations, each true, false or (NaN) neither.
+                const bool swapped = opcode == Opcode::IfNle || opcode == Opcode::IfNgt || opcode == Opcode::IfLe ||
+                                     opcode == Opcode::IfGt;
+                const Atom x = swapped ? rhs : lhs;
+                const Atom y = swapped ? lhs : rhs;
+                // less: x < y; for <= and >= the relation is "not less" of the other order.
+                Atom less;
+                if (bothInts(x, y)) {
+                    less = atomFromBool(static_cast<int64_t>(x) < static_cast<int64_t>(y));
+                } else if (bothDoubles(x, y)) {
+                    const double dx = atomDouble(x);
+                    const double dy = atomDouble(y);
+                    less = std::isnan(dx) || std::isnan(dy) ? kUndefinedAtom : atomFromBool(dx < dy);
+                } else {
+                    less = InterpreterOps::lessThan(core, x, y);
+                }
+                switch (opcode) {
+                    case Opcode::IfLt:
+                    case Opcode::IfGt:
+                        holds = less == kTrueAtom;
+                        break;
+                    case Opcode::IfLe:
+                    case Opcode::IfGe:
+                        holds = less == kFalseAtom;
+                        break;
+                    case Opcode::IfNlt:
+                    case Opcode::IfNgt:
+                        holds = less != kTrueAtom;
+                        break;
+                    default:  // IfNle, IfNge
+                        holds = less != kFalseAtom;
+                        break;
+                }
+                branchIf(holds, offset);
+                break;
+            }
+            case Opcode::Jump: {
+                const int32_t offset = readS24(p);
+                branchIf(true, offset);
+                break;
+            }
+            case Opcode::IfTrue:
+            case Opcode::IfFalse: {
+                const int32_t offset = readS24(p);
+                const bool value = VmCore::atomToBoolean(*sp--);
+                branchIf(value == (opcode == Opcode::IfTrue), offset);
+                break;
+            }
+            case Opcode::IfEq:
+            case Opcode::IfNe:
+            case Opcode::IfStrictEq:
+            case Opcode::IfStrictNe: {
+                const int32_t offset = readS24(p);
+                const Atom rhs = *sp--;
+                const Atom lhs = *sp--;
+                bool equal;
+                if (bothInts(lhs, rhs)) {
+                    equal = lhs == rhs;
+                } else if (bothDoubles(lhs, rhs)) {
+                    equal = atomDouble(lhs) == atomDouble(rhs);
+                } else if (opcode == Opcode::IfEq || opcode == Opcode::IfNe) {
+                    equal = InterpreterOps::equals(core, lhs, rhs);
+                } else {
+                    equal = InterpreterOps::strictEquals(core, lhs, rhs);
+                }
+                branchIf(equal == (opcode == Opcode::IfEq || opcode == Opcode::IfStrictEq), offset);
+                break;
+            }
+            case Opcode::LookupSwitch: {
+                const uint8_t* base = p - 1;
+                const int32_t defaultOffset = readS24(p);
+                const uint32_t maxIndex = readU30(p);
+                const Atom value = *sp--;
+                int64_t index;
+                if (isIntegerAtom(value)) {
+                    index = atomIntegerValue(value);
+                } else {
+                    const double d = core.atomToNumber(value);
+                    index = std::isfinite(d) && std::fabs(d) < 9.0e15 ? static_cast<int64_t>(d) : -1;
+                }
+                int32_t offset = defaultOffset;
+                if (index >= 0 && index <= int64_t{maxIndex}) {
+                    const uint8_t* entry = p + 3 * index;
+                    offset = readS24(entry);
+                }
+                p = base + offset;
+                if (offset <= 0) backwardBranch(p);
+                break;
+            }
+
+            // ---- Scopes ----
+            case Opcode::PushWith:
+            case Opcode::PushScope: {
+                const Atom value = *sp--;
+                InterpreterOps::nullCheck(env, value);
+                if (a.scopeDepth == 0 && isNullOrUndefinedAtom(a.globalScope)) a.globalScope = value;
+                if (opcode == Opcode::PushWith && a.withBase < 0) a.withBase = a.scopeDepth;
+                a.scopeBase[a.scopeDepth++] = value;
+                break;
+            }
+            case Opcode::PopScope:
+                a.scopeBase[--a.scopeDepth] = kNullObjectAtom;
+                if (a.withBase >= a.scopeDepth) a.withBase = -1;
+                if (a.scopeDepth == 0 && (env->scope() == nullptr || env->scope()->size() == 0)) {
+                    a.globalScope = kNullObjectAtom;
+                }
+                break;
+            case Opcode::GetGlobalScope:
+                *++sp = a.globalScope;
+                break;
+            case Opcode::GetScopeObject:
+                *++sp = a.scopeBase[*p++];
+                break;
+            case Opcode::GetOuterScope:
+                *++sp = env->scope()->scope(static_cast<int32_t>(readU30(p)));
+                break;
+
+            // ---- for-in ----
+            case Opcode::NextName:
+            case Opcode::NextValue: {
+                const int32_t index = static_cast<int32_t>(core.atomToInt32(*sp--));
+                *sp = opcode == Opcode::NextName ? env->nextname(*sp, index) : env->nextvalue(*sp, index);
+                break;
+            }
+            case Opcode::HasNext: {
+                const int32_t index = static_cast<int32_t>(core.atomToInt32(*sp--));
+                *sp = VmCore::intToAtom(env->hasnext(*sp, index));
+                break;
+            }
+            case Opcode::HasNext2: {
+                const uint32_t objectRegister = readU30(p);
+                const uint32_t indexRegister = readU30(p);
+                auto index = static_cast<int32_t>(core.toUInt32(registers[indexRegister]));
+                const bool more = env->hasnext2(&registers[objectRegister], &index);
+                registers[indexRegister] = VmCore::intToAtom(index);
+                *++sp = atomFromBool(more);
+                break;
+            }
+
+            // ---- Constants and stack moves ----
+            case Opcode::PushNull:
+                *++sp = kNullObjectAtom;
+                break;
+            case Opcode::PushUndefined:
+                *++sp = kUndefinedAtom;
+                break;
+            case Opcode::PushTrue:
+                *++sp = kTrueAtom;
+                break;
+            case Opcode::PushFalse:
+                *++sp = kFalseAtom;
+                break;
+            case Opcode::PushNaN:
+                *++sp = core.nanAtom();
+                break;
+            case Opcode::PushByte:
+                *++sp = VmCore::intToAtom(static_cast<int8_t>(*p++));
+                break;
+            case Opcode::PushShort:
+                *++sp = VmCore::intToAtom(static_cast<int16_t>(readU30(p)));
+                break;
+            case Opcode::Pop:
+                --sp;
+                break;
+            case Opcode::Dup:
+                sp[1] = sp[0];
+                ++sp;
+                break;
+            case Opcode::Swap: {
+                const Atom top = sp[0];
+                sp[0] = sp[-1];
+                sp[-1] = top;
+                break;
+            }
+            case Opcode::PushString:
+                *++sp = stringAtom(pool->getString(readU30(p)));
+                break;
+            case Opcode::PushInt:
+                *++sp = VmCore::intToAtom(pool->getInt(readU30(p)));
+                break;
+            case Opcode::PushUint:
+                *++sp = VmCore::uintToAtom(pool->getUint(readU30(p)));
+                break;
+            case Opcode::PushDouble:
+                *++sp = pool->getDouble(readU30(p));
+                break;
+            case Opcode::PushNamespace:
+                *++sp = namespaceAtom(pool->getNamespace(readU30(p)));
+                break;
+
+            // ---- Global memory ----
+            case Opcode::Li8:
+                *sp = VmCore::intToAtom(*InterpreterOps::memoryAt(env, *sp, 1));
+                break;
+            case Opcode::Li16: {
+                const uint8_t* at = InterpreterOps::memoryAt(env, *sp, 2);
+                *sp = VmCore::intToAtom(at[0] | (at[1] << 8));
+                break;
+            }
+            case Opcode::Li32: {
+                int32_t value;
+                std::memcpy(&value, InterpreterOps::memoryAt(env, *sp, 4), 4);
+                *sp = VmCore::intToAtom(value);
+                break;
+            }
+            case Opcode::Lf32: {
+                float value;
+                std::memcpy(&value, InterpreterOps::memoryAt(env, *sp, 4), 4);
+                *sp = core.doubleToAtom(value);
+                break;
+            }
+            case Opcode::Lf64: {
+                double value;
+                std::memcpy(&value, InterpreterOps::memoryAt(env, *sp, 8), 8);
+                *sp = core.doubleToAtom(value);
+                break;
+            }
+            case Opcode::Si8:
+            case Opcode::Si16:
+            case Opcode::Si32: {
+                const Atom address = *sp--;
+                const int32_t value = core.atomToInt32(*sp--);
+                const uint32_t size = opcode == Opcode::Si8 ? 1 : opcode == Opcode::Si16 ? 2 : 4;
+                std::memcpy(InterpreterOps::memoryAt(env, address, size), &value, size);
+                break;
+            }
+            case Opcode::Sf32: {
+                const Atom address = *sp--;
+                const float value = static_cast<float>(core.atomToNumber(*sp--));
+                std::memcpy(InterpreterOps::memoryAt(env, address, 4), &value, 4);
+                break;
+            }
+            case Opcode::Sf64: {
+                const Atom address = *sp--;
+                const double value = core.atomToNumber(*sp--);
+                std::memcpy(InterpreterOps::memoryAt(env, address, 8), &value, 8);
+                break;
+            }
+
+            // ---- Functions, calls and construction ----
+            case Opcode::NewFunction: {
+                MethodInfo* function = pool->getMethod(readU30(p));
+                *++sp = objectAtom(env->newfunction(function, a.scopeBase));
+                break;
+            }
+            case Opcode::Call: {
+                const auto argc = static_cast<int32_t>(readU30(p));
+                Atom* args = sp - argc;
+                const Atom function = args[-1];
+                if (!isObjectAtom(function)) InterpreterOps::throwNotAFunction(env);
+                sp = args - 1;
+                *sp = atomObject(function)->call(argc, args);
+                break;
+            }
+            case Opcode::Construct: {
+                const auto argc = static_cast<int32_t>(readU30(p));
+                Atom* args = sp - argc;
+                const Atom constructor = *args;
+                if (!isObjectAtom(constructor)) InterpreterOps::throwNotAConstructor(env);
+                sp = args;
+                *sp = atomObject(constructor)->construct(argc, args);
+                break;
+            }
+            case Opcode::CallStatic: {
+                MethodEnv* callee = env->blockEnv()->methodEnv(readU30(p));
+                // A method whose environment was never made cannot be called by index.
+                if (callee == nullptr) toplevel->throwVerifyError(ErrorId::CorruptBlock);
+                const auto argc = static_cast<int32_t>(readU30(p));
+                Atom* args = sp - argc;
+                InterpreterOps::nullCheck(env, *args);
+                sp = args;
+                *sp = callee->invoke(argc, args);
+                break;
+            }
+            case Opcode::CallSuper:
+            case Opcode::CallSuperVoid: {
+                const uint32_t nameIndex = readU30(p);
+                const auto argc = static_cast<int32_t>(readU30(p));
+                Atom* args = receiverAndArguments(nameIndex, argc);
+                InterpreterOps::nullCheck(env, args[0]);
+                const Atom result = env->callsuper(&a.name, argc, args);
+                sp = args;
+                if (opcode == Opcode::CallSuper) {
+                    *sp = result;
+                } else {
+                    --sp;
+                }
+                break;
+            }
+            case Opcode::CallProperty:
+            case Opcode::CallPropLex:
+            case Opcode::CallPropVoid:
+            case Opcode::ConstructProp: {
+                const uint32_t nameIndex = readU30(p);
+                const auto argc = static_cast<int32_t>(readU30(p));
+                Atom* args = receiverAndArguments(nameIndex, argc);
+                const Atom receiver = args[0];
+                Atom result;
+                if (opcode == Opcode::ConstructProp) {
+                    result = toplevel->constructprop(&a.name, argc, args, toplevel->toVTable(receiver));
+                } else if (opcode == Opcode::CallPropLex) {
+                    const Atom function = toplevel->getproperty(receiver, &a.name, toplevel->toVTable(receiver));
+                    if (!isObjectAtom(function)) InterpreterOps::throwNotAFunction(env);
+                    args[0] = kNullObjectAtom;
+                    result = atomObject(function)->call(argc, args);
+                } else {
+                    result = toplevel->callproperty(receiver, &a.name, argc, args, toplevel->toVTable(receiver));
+                }
+                sp = args;
+                if (opcode == Opcode::CallPropVoid) {
+                    --sp;
+                } else {
+                    *sp = result;
+                }
+                break;
+            }
+            case Opcode::ReturnVoid:
+                return exitWith(kUndefinedAtom);
+            case Opcode::ReturnValue:
+                return exitWith(*sp);
+            case Opcode::ConstructSuper: {
+                const auto argc = static_cast<int32_t>(readU30(p));
+                Atom* args = sp - argc;
+                InterpreterOps::nullCheck(env, *args);
+                MethodEnv* baseInit = env->scope()->vtable()->base()->init();
+                (void)baseInit->invoke(argc, args);
+                sp = args - 1;
+                break;
+            }
+            case Opcode::ApplyType: {
+                const auto argc = static_cast<int32_t>(readU30(p));
+                Atom* args = sp - argc + 1;
+                const Atom factory = args[-1];
+                if (!isObjectAtom(factory)) InterpreterOps::throwNotParameterized(env);
+                sp = args - 1;
+                *sp = atomObject(factory)->applyTypeArgs(argc, args);
+                break;
+            }
+            case Opcode::NewObject: {
+                const auto pairs = static_cast<int32_t>(readU30(p));
+                Atom* first = sp - 2 * pairs + 1;
+                Atom result = objectAtom(env->newobject(sp, pairs));
+                sp = first;
+                *sp = result;
+                break;
+            }
+            case Opcode::NewArray: {
+                const auto count = static_cast<int32_t>(readU30(p));
+                Atom* first = sp - count + 1;
+                const Atom result = objectAtom(toplevel->newArray(first, count));
+                sp = first;
+                *sp = result;
+                break;
+            }
+            case Opcode::NewActivation:
+                *++sp = objectAtom(env->newActivationInitialized());
+                break;
+            case Opcode::NewClass: {
+                Traits* classTraits = pool->getClass(readU30(p));
+                const Atom base = *sp;
+                ClassClosure* baseClass = isObjectAtom(base) ? atomObject(base)->asClassClosure() : nullptr;
+                *sp = objectAtom(env->newclass(classTraits, baseClass, env->scope(), a.scopeBase));
+                break;
+            }
+            case Opcode::GetDescendants: {
+                READ_NAME();
+                *sp = env->getdescendants(*sp, &a.name);
+                break;
+            }
+            case Opcode::NewCatch: {
+                auto* handlers = static_cast<ExceptionHandlerTable*>(a.method->exceptionTable());
+                *++sp = env->newCatchScope(handlers->handler(readU30(p)).scopeTraits);
+                break;
+            }
+
+            // ---- Names ----
+            case Opcode::FindPropStrict:
+            case Opcode::FindProperty: {
+                READ_NAME();
+                Atom* withBase = a.withBase >= 0 ? a.scopeBase + a.withBase : nullptr;
+                *++sp = env->findproperty(env->scope(), a.scopeBase, a.scopeDepth, &a.name,
+                                          opcode == Opcode::FindPropStrict, withBase);
+                break;
+            }
+            case Opcode::FindDef: {
+                const uint32_t index = readU30(p);
+                BlockEnvDefinitionCache* cache = env->blockEnv()->definitionCache();
+                ScriptObject* definition = cache != nullptr && index - 1 < cache->count() ? cache->get(index - 1) : nullptr;
+                if (definition == nullptr) {
+                    pool->parseMultiname(a.name, index);
+                    definition = env->finddef(&a.name);
+                    if (cache != nullptr && index - 1 < cache->count()) cache->set(index - 1, definition);
+                }
+                *++sp = objectAtom(definition);
+                break;
+            }
+            case Opcode::GetLex: {
+                pool->parseMultiname(a.name, readU30(p));
+                Atom* withBase = a.withBase >= 0 ? a.scopeBase + a.withBase : nullptr;
+                const Atom object = env->findproperty(env->scope(), a.scopeBase, a.scopeDepth, &a.name, true, withBase);
+                *++sp = toplevel->getproperty(object, &a.name, toplevel->toVTable(object));
+                break;
+            }
+            case Opcode::GetProperty: {
+                pool->parseMultiname(a.name, readU30(p));
+                // Fast paths for a run-time name alone: array indexes and object keys.
+                if (a.name.isRuntimeName() && !a.name.isRuntimeNamespace() && isObjectAtom(sp[-1])) {
+                    const Atom key = sp[0];
+                    if (isIntegerAtom(key) && atomIntegerValue(key) >= 0 &&
+                        atomIntegerValue(key) <= int64_t{0xFFFFFFFF}) {
+                        --sp;
+                        *sp = atomObject(*sp)->getUintProperty(static_cast<uint32_t>(atomIntegerValue(key)));
+                        break;
+                    }
+                    if (isObjectAtom(key) && core.isDictionary(sp[-1])) {
+                        --sp;
+                        *sp = atomObject(*sp)->getAtomProperty(key);
+                        break;
+                    }
+                }
+                sp = InterpreterOps::completeName(env, a.name, sp);
+                *sp = toplevel->getproperty(*sp, &a.name, toplevel->toVTable(*sp));
+                break;
+            }
+            case Opcode::SetProperty:
+            case Opcode::InitProperty: {
+                pool->parseMultiname(a.name, readU30(p));
+                const Atom value = *sp--;
+                if (opcode == Opcode::SetProperty && a.name.isRuntimeName() && !a.name.isRuntimeNamespace() &&
+                    isObjectAtom(sp[-1])) {
+                    const Atom key = sp[0];
+                    if (isIntegerAtom(key) && atomIntegerValue(key) >= 0 &&
+                        atomIntegerValue(key) <= int64_t{0xFFFFFFFF}) {
+                        atomObject(sp[-1])->setUintProperty(static_cast<uint32_t>(atomIntegerValue(key)), value);
+                        sp -= 2;
+                        break;
+                    }
+                    if (isObjectAtom(key) && core.isDictionary(sp[-1])) {
+                        atomObject(sp[-1])->setAtomProperty(key, value);
+                        sp -= 2;
+                        break;
+                    }
+                }
+                sp = InterpreterOps::completeName(env, a.name, sp);
+                const Atom object = *sp--;
+                if (opcode == Opcode::SetProperty) {
+                    toplevel->setproperty(object, &a.name, value, toplevel->toVTable(object));
+                } else {
+                    env->initproperty(object, &a.name, value, toplevel->toVTable(object));
+                }
+                break;
+            }
+            case Opcode::DeleteProperty: {
+                pool->parseMultiname(a.name, readU30(p));
+                if (a.name.isRuntimeName() && !a.name.isRuntimeNamespace() && isObjectAtom(sp[-1])) {
+                    const Atom key = sp[0];
+                    if (isIntegerAtom(key) && atomIntegerValue(key) >= 0 &&
+                        atomIntegerValue(key) <= int64_t{0xFFFFFFFF}) {
+                        --sp;
+                        *sp = atomFromBool(atomObject(*sp)->delUintProperty(static_cast<uint32_t>(atomIntegerValue(key))));
+                        break;
+                    }
+                    if (isObjectAtom(key) && core.isDictionary(sp[-1])) {
+                        --sp;
+                        *sp = atomFromBool(atomObject(*sp)->deleteAtomProperty(key));
+                        break;
+                    }
+                    if (core.atomToXMLList(key) != nullptr) InterpreterOps::throwDeleteUnsupported(env, key);
+                }
+                sp = InterpreterOps::completeName(env, a.name, sp);
+                *sp = env->deleteproperty(*sp, &a.name);
+                break;
+            }
+
+            // ---- Registers and slots ----
+            case Opcode::GetLocal:
+                *++sp = registers[readU30(p)];
+                break;
+            case Opcode::SetLocal:
+                registers[readU30(p)] = *sp--;
+                break;
+            case Opcode::GetLocal0:
+            case Opcode::GetLocal1:
+            case Opcode::GetLocal2:
+            case Opcode::GetLocal3:
+                *++sp = registers[static_cast<uint8_t>(opcode) - static_cast<uint8_t>(Opcode::GetLocal0)];
+                break;
+            case Opcode::SetLocal0:
+            case Opcode::SetLocal1:
+            case Opcode::SetLocal2:
+            case Opcode::SetLocal3:
+                registers[static_cast<uint8_t>(opcode) - static_cast<uint8_t>(Opcode::SetLocal0)] = *sp--;
+                break;
+            case Opcode::GetSlot: {
+                const uint32_t slot = readU30(p) - 1;
+                InterpreterOps::nullCheck(env, *sp);
+                *sp = atomObject(*sp)->getSlotAtom(slot);
+                break;
+            }
+            case Opcode::SetSlot: {
+                const uint32_t slot = readU30(p) - 1;
+                const Atom value = *sp--;
+                const Atom object = *sp--;
+                InterpreterOps::nullCheck(env, object);
+                atomObject(object)->setSlotAtom(slot, value);
+                break;
+            }
+            case Opcode::GetGlobalSlot: {
+                const uint32_t slot = readU30(p) - 1;
+                InterpreterOps::nullCheck(env, a.globalScope);
+                *++sp = atomObject(a.globalScope)->getSlotAtom(slot);
+                break;
+            }
+            case Opcode::SetGlobalSlot: {
+                const uint32_t slot = readU30(p) - 1;
+                InterpreterOps::nullCheck(env, a.globalScope);
+                atomObject(a.globalScope)->setSlotAtom(slot, *sp--);
+                break;
+            }
+
+            // ---- Conversions and type tests ----
+            case Opcode::ConvertS:
+                *sp = stringAtom(core.atomToString(*sp));
+                break;
+            case Opcode::CoerceS:
+                if (!isStringAtom(*sp)) *sp = stringAtom(core.atomToStringOrNull(*sp));
+                break;
+            case Opcode::EscXElem:
+                *sp = stringAtom(XmlNames::escapeElementValue(&core, core.atomToString(*sp), false));
+                break;
+            case Opcode::EscXAttr:
+                *sp = stringAtom(core.escapeAttributeValue(*sp));
+                break;
+            case Opcode::ConvertI:
+            case Opcode::CoerceI:
+                *sp = InterpreterOps::toInt(core, *sp);
+                break;
+            case Opcode::ConvertU:
+            case Opcode::CoerceU:
+                *sp = InterpreterOps::toUint(core, *sp);
+                break;
+            case Opcode::ConvertD:
+            case Opcode::CoerceD:
+                *sp = InterpreterOps::toNumber(core, *sp);
+                break;
+            case Opcode::ConvertB:
+            case Opcode::CoerceB:
+                *sp = VmCore::booleanAtom(*sp);
+                break;
+            case Opcode::ConvertO:
+                InterpreterOps::nullCheck(env, *sp);
+                break;
+            case Opcode::CheckFilter:
+                env->checkfilter(*sp);
+                break;
+            case Opcode::Coerce: {
+                Traits* type = pool->resolveTypeName(readU30(p), toplevel);
+                *sp = InterpreterOps::coerce(env, *sp, type);
+                break;
+            }
+            case Opcode::AsType: {
+                Traits* type = pool->resolveTypeName(readU30(p), toplevel);
+                if (!core.istype(*sp, type)) *sp = kNullObjectAtom;
+                break;
+            }
+            case Opcode::AsTypeLate: {
+                Traits* type = toplevel->toClassInstanceTraits(*sp--);
+                if (!core.istype(*sp, type)) *sp = kNullObjectAtom;
+                break;
+            }
+            case Opcode::IsType: {
+                Traits* type = pool->resolveTypeName(readU30(p), toplevel);
+                *sp = atomFromBool(core.istype(*sp, type));
+                break;
+            }
+            case Opcode::IsTypeLate: {
+                Traits* type = toplevel->toClassInstanceTraits(*sp--);
+                *sp = atomFromBool(core.istype(*sp, type));
+                break;
+            }
+            case Opcode::CoerceO:
+                if (*sp == kUndefinedAtom) *sp = kNullObjectAtom;
+                break;
+            case Opcode::TypeOf:
+                *sp = stringAtom(core.typeOf(*sp));
+                break;
+            case Opcode::InstanceOf: {
+                const Atom type = *sp--;
+                *sp = toplevel->instanceOf(*sp, type);
+                break;
+            }
+            case Opcode::In: {
+                const Atom object = *sp--;
+                *sp = toplevel->inOperator(*sp, object);
+                break;
+            }
+
+            // ---- Arithmetic ----
+            case Opcode::Negate:
+                if (isIntegerAtom(*sp) && atomIntegerValue(*sp) != 0) {
+                    *sp = integerAtom(-atomIntegerValue(*sp));
+                } else {
+                    *sp = InterpreterOps::negate(core, *sp);
+                }
+                break;
+            case Opcode::NegateI:
+                *sp = VmCore::intToAtom(static_cast<int32_t>(0u - core.toUInt32(*sp)));
+                break;
+            case Opcode::Increment:
+            case Opcode::Decrement:
+                *sp = InterpreterOps::increment(core, *sp, opcode == Opcode::Increment ? 1 : -1);
+                break;
+            case Opcode::IncLocal:
+            case Opcode::DecLocal: {
+                Atom& reg = registers[readU30(p)];
+                reg = InterpreterOps::increment(core, reg, opcode == Opcode::IncLocal ? 1 : -1);
+                break;
+            }
+            case Opcode::IncrementI:
+            case Opcode::DecrementI:
+                *sp = VmCore::intToAtom(static_cast<int32_t>(core.toUInt32(*sp) + (opcode == Opcode::IncrementI ? 1u : ~0u)));
+                break;
+            case Opcode::IncLocalI:
+            case Opcode::DecLocalI: {
+                Atom& reg = registers[readU30(p)];
+                reg = VmCore::intToAtom(static_cast<int32_t>(core.toUInt32(reg) + (opcode == Opcode::IncLocalI ? 1u : ~0u)));
+                break;
+            }
+            case Opcode::Not:
+                *sp = atomFromBool(!VmCore::atomToBoolean(*sp));
+                break;
+            case Opcode::BitNot:
+                *sp = VmCore::intToAtom(~core.atomToInt32(*sp));
+                break;
+            case Opcode::Add: {
+                const Atom rhs = *sp--;
+                const Atom lhs = *sp;
+                if (bothInts(lhs, rhs)) {
+                    const int64_t sum = atomIntegerValue(lhs) + atomIntegerValue(rhs);
+                    if (fitsIntegerAtom(sum)) {
+                        *sp = integerAtom(sum);
+                        break;
+                    }
+                } else if (bothDoubles(lhs, rhs)) {
+                    *sp = core.doubleToAtom(atomDouble(lhs) + atomDouble(rhs));
+                    break;
+                }
+                *sp = InterpreterOps::add(env, lhs, rhs);
+                break;
+            }
+            case Opcode::Subtract: {
+                const Atom rhs = *sp--;
+                if (bothInts(*sp, rhs)) {
+                    const int64_t difference = atomIntegerValue(*sp) - atomIntegerValue(rhs);
+                    if (fitsIntegerAtom(difference)) {
+                        *sp = integerAtom(difference);
+                        break;
+                    }
+                }
+                *sp = InterpreterOps::subtract(core, *sp, rhs);
+                break;
+            }
+            case Opcode::Multiply: {
+                const Atom rhs = *sp--;
+                *sp = InterpreterOps::multiply(core, *sp, rhs);
+                break;
+            }
+            case Opcode::Divide: {
+                const Atom rhs = *sp--;
+                *sp = InterpreterOps::divide(core, *sp, rhs);
+                break;
+            }
+            case Opcode::Modulo: {
+                const Atom rhs = *sp--;
+                *sp = InterpreterOps::modulo(core, *sp, rhs);
+                break;
+            }
+            case Opcode::LShift: {
+                const uint32_t count = core.toUInt32(*sp--) & 31;
+                *sp = VmCore::intToAtom(static_cast<int32_t>(core.toUInt32(*sp) << count));
+                break;
+            }
+            case Opcode::RShift: {
+                const uint32_t count = core.toUInt32(*sp--) & 31;
+                *sp = VmCore::intToAtom(core.atomToInt32(*sp) >> count);
+                break;
+            }
+            case Opcode::URShift: {
+                const uint32_t count = core.toUInt32(*sp--) & 31;
+                *sp = VmCore::uintToAtom(core.toUInt32(*sp) >> count);
+                break;
+            }
+            case Opcode::BitAnd:
+            case Opcode::BitOr:
+            case Opcode::BitXor: {
+                const int32_t rhs = core.atomToInt32(*sp--);
+                const int32_t lhs = core.atomToInt32(*sp);
+                const int32_t result = opcode == Opcode::BitAnd ? (lhs & rhs) : opcode == Opcode::BitOr ? (lhs | rhs)
+                                                                                                       : (lhs ^ rhs);
+                *sp = VmCore::intToAtom(result);
+                break;
+            }
+            case Opcode::AddI:
+            case Opcode::SubtractI:
+            case Opcode::MultiplyI: {
+                const uint32_t rhs = core.toUInt32(*sp--);
+                const uint32_t lhs = core.toUInt32(*sp);
+                const uint32_t result = opcode == Opcode::AddI ? lhs + rhs : opcode == Opcode::SubtractI ? lhs - rhs
+                                                                                                          : lhs * rhs;
+                *sp = VmCore::intToAtom(static_cast<int32_t>(result));
+                break;
+            }
+            case Opcode::Equals:
+            case Opcode::StrictEquals: {
+                const Atom rhs = *sp--;
+                const Atom lhs = *sp;
+                bool equal;
+                if (bothInts(lhs, rhs)) {
+                    equal = lhs == rhs;
+                } else if (opcode == Opcode::Equals) {
+                    equal = InterpreterOps::equals(core, lhs, rhs);
+                } else {
+                    equal = InterpreterOps::strictEquals(core, lhs, rhs);
+                }
+                *sp = atomFromBool(equal);
+                break;
+            }
+            case Opcode::LessThan:
+            case Opcode::LessEquals:
+            case Opcode::GreaterThan:
+            case Opcode::GreaterEquals: {
+                const Atom rhs = *sp--;
+                const Atom lhs = *sp;
+                // a < b and b < a answer the four; <= and >= are "not less" of the other order.
+                const bool swapped = opcode == Opcode::LessEquals || opcode == Opcode::GreaterThan;
+                const Atom x = swapped ? rhs : lhs;
+                const Atom y = swapped ? lhs : rhs;
+                Atom less;
+                if (bothInts(x, y)) {
+                    less = atomFromBool(static_cast<int64_t>(x) < static_cast<int64_t>(y));
+                } else {
+                    less = InterpreterOps::lessThan(core, x, y);
+                }
+                const bool wantLess = opcode == Opcode::LessThan || opcode == Opcode::GreaterThan;
+                *sp = atomFromBool(wantLess ? less == kTrueAtom : less == kFalseAtom);
+                break;
+            }
+            case Opcode::Sxi1:
+                *sp = VmCore::intToAtom(-static_cast<int32_t>(core.toUInt32(*sp) & 1));
+                break;
+            case Opcode::Sxi8:
+                *sp = VmCore::intToAtom(static_cast<int8_t>(core.toUInt32(*sp) & 0xFF));
+                break;
+            case Opcode::Sxi16:
+                *sp = VmCore::intToAtom(static_cast<int16_t>(core.toUInt32(*sp) & 0xFFFF));
+                break;
+
+            // ---- Debugging ----
+            case Opcode::Debug:
+                p += 1;
+                (void)readU30(p);
+                p += 1;
+                (void)readU30(p);
+                break;
+            case Opcode::DebugLine:
+            case Opcode::BkptLine:
+                (void)readU30(p);
+                break;
+            case Opcode::DebugFile:
+                (void)readU30(p);
+                break;
+
+            default:
+                // The verifier refuses every other byte; reaching one means a damaged body.
+                BlockErrorReporter::stop("interpreter: instruction the verifier should have refused");
+        }
+    }
+}
+
+#undef READ_NAME
+
+}  // namespace
+
+}  // namespace vexcore

@@ -1,0 +1,152 @@
+#include "vm/core/InterpreterOps.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "vm/builtins/String.h"
+#include "vm/core/BlockEnv.h"
+#include "vm/core/DomainEnv.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/Multiname.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Coercions.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+namespace {
+
+// A number as an atom: integer atoms for whole int32 values, else a boxed double.
+Atom numberToAtom(VmCore& core, double value) { return core.doubleToAtom(value); }
+
+}  // namespace
+
+Atom InterpreterOps::add(MethodEnv* env, Atom a, Atom b) { return addAtoms(env->toplevel(), a, b); }
+
+Atom InterpreterOps::subtract(VmCore& core, Atom a, Atom b) {
+    return numberToAtom(core, core.atomToNumber(a) - core.atomToNumber(b));
+}
+
+Atom InterpreterOps::multiply(VmCore& core, Atom a, Atom b) {
+    if (isIntegerAtom(a) && isIntegerAtom(b)) {
+        // Products of int32-range values are exact in a double; larger ones round as doubles do.
+        return numberToAtom(core, static_cast<double>(atomIntegerValue(a)) * static_cast<double>(atomIntegerValue(b)));
+    }
+    return numberToAtom(core, core.atomToNumber(a) * core.atomToNumber(b));
+}
+
+Atom InterpreterOps::divide(VmCore& core, Atom a, Atom b) {
+    return numberToAtom(core, core.atomToNumber(a) / core.atomToNumber(b));
+}
+
+Atom InterpreterOps::modulo(VmCore& core, Atom a, Atom b) {
+    if (isIntegerAtom(a) && isIntegerAtom(b) && atomIntegerValue(b) != 0) {
+        const int64_t dividend = atomIntegerValue(a);
+        const int64_t remainder = dividend % atomIntegerValue(b);
+        // A zero remainder keeps the dividend's sign: -4 % 2 is -0.
+        if (remainder == 0 && dividend < 0) return core.allocDouble(-0.0);
+        return integerAtom(remainder);
+    }
+    return numberToAtom(core, std::fmod(core.atomToNumber(a), core.atomToNumber(b)));
+}
+
+Atom InterpreterOps::negate(VmCore& core, Atom a) {
+    const double value = -core.atomToNumber(a);
+    // -0 stays a double; doubleToAtom keeps it boxed.
+    return numberToAtom(core, value);
+}
+
+Atom InterpreterOps::increment(VmCore& core, Atom a, int32_t delta) {
+    if (isIntegerAtom(a)) {
+        const int64_t value = atomIntegerValue(a) + delta;
+        if (fitsIntegerAtom(value)) return integerAtom(value);
+    } else if (isDoubleAtom(a)) {
+        return numberToAtom(core, atomDouble(a) + delta);
+    }
+    return core.incrementAtom(core.numberAtom(a), delta);
+}
+
+Atom InterpreterOps::lessThan(VmCore& core, Atom a, Atom b) {
+    if (isNumericAtom(a) && isNumericAtom(b)) {
+        const double x = numericAtomValue(a);
+        const double y = numericAtomValue(b);
+        if (std::isnan(x) || std::isnan(y)) return kUndefinedAtom;
+        return atomFromBool(x < y);
+    }
+    return core.compare(a, b);
+}
+
+bool InterpreterOps::equals(VmCore& core, Atom a, Atom b) {
+    if (isNumericAtom(a) && isNumericAtom(b)) return numericAtomValue(a) == numericAtomValue(b);
+    return core.equals(a, b) == kTrueAtom;
+}
+
+bool InterpreterOps::strictEquals(VmCore& core, Atom a, Atom b) {
+    if (isNumericAtom(a) && isNumericAtom(b)) return numericAtomValue(a) == numericAtomValue(b);
+    return core.strictEquals(a, b) == kTrueAtom;
+}
+
+Atom InterpreterOps::toInt(VmCore& core, Atom a) {
+    if (isIntegerAtom(a)) return VmCore::intToAtom(static_cast<int32_t>(atomIntegerValue(a)));
+    return VmCore::intToAtom(core.atomToInt32(a));
+}
+
+Atom InterpreterOps::toUint(VmCore& core, Atom a) {
+    if (isIntegerAtom(a) && atomIntegerValue(a) >= 0 && atomIntegerValue(a) <= int64_t{0xFFFFFFFF}) return a;
+    return VmCore::uintToAtom(core.toUInt32(a));
+}
+
+Atom InterpreterOps::toNumber(VmCore& core, Atom a) {
+    if (isNumericAtom(a)) return a;
+    return core.numberAtom(a);
+}
+
+Atom InterpreterOps::coerce(MethodEnv* env, Atom value, Traits* type) {
+    VmCore& core = *env->core();
+    if (type == nullptr || core.istype(value, type)) return value;
+    return coerceToType(env->toplevel(), value, type);
+}
+
+Atom* InterpreterOps::completeName(MethodEnv* env, Multiname& name, Atom* sp) {
+    if (!name.isRuntimeName() && !name.isRuntimeNamespace()) return sp;
+    VmCore& core = *env->core();
+    // 1. The run-time name, on top, as its interned string form.
+    if (name.isRuntimeName()) name.setName(core.internAtom(*sp--));
+    // 2. The run-time namespace below it.
+    if (name.isRuntimeNamespace()) name.setNamespace(env->internRuntimeNamespace(*sp--));
+    name.setFlags(name.flags() & ~(Multiname::kRuntimeName | Multiname::kRuntimeNamespace));
+    return sp;
+}
+
+void InterpreterOps::throwNullReceiver(MethodEnv* env, Atom value) { env->throwNullReceiverError(value); }
+
+void InterpreterOps::throwNotAFunction(MethodEnv* env) {
+    env->toplevel()->throwTypeError(ErrorId::CallOfNonFunction, env->core()->newConstantStringLatin1("value"));
+}
+
+void InterpreterOps::throwNotAConstructor(MethodEnv* env) {
+    env->toplevel()->throwTypeError(ErrorId::ConstructOfNonFunction);
+}
+
+void InterpreterOps::throwNotParameterized(MethodEnv* env) {
+    env->toplevel()->throwTypeError(ErrorId::TypeApplyOnNonParameterized);
+}
+
+void InterpreterOps::throwDeleteUnsupported(MethodEnv* env, Atom value) {
+    VmCore& core = *env->core();
+    env->toplevel()->throwTypeError(ErrorId::DeleteTypeUnsupported, core.atomToString(value));
+}
+
+uint8_t* InterpreterOps::memoryAt(MethodEnv* env, Atom address, uint32_t size) {
+    VmCore& core = *env->core();
+    const uint32_t at = core.toUInt32(address);
+    DomainEnv* domainEnv = env->blockEnv()->domainEnv();
+    uint8_t* base = domainEnv->memoryBase();
+    const uint32_t memorySize = domainEnv->memorySize();
+    // A base or size that disagrees with the guard block means the fields were overwritten.
+    if (!domainEnv->guardMatches(base, memorySize)) std::abort();
+    if (uint64_t{at} + size > memorySize) env->toplevel()->throwRangeError(ErrorId::InvalidRange);
+    return base + at;
+}
+
+}  // namespace vexcore

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vm/core/Atom.h"
+
+namespace vexcore {
+
+class MethodEnv;
+class Multiname;
+class Traits;
+class VmCore;
+
+// The out-of-line paths of the interpreter's instructions: the general cases behind the int and
+// double fast paths, names completed from the operand stack, global memory and the checks that
+// throw. Each takes what the instruction consumed and answers what it pushes.
+class InterpreterOps {
+public:
+    // ---- Arithmetic and comparison (general cases) ---------------------------------------------------
+
+    [[nodiscard]] static Atom add(MethodEnv* env, Atom a, Atom b);
+    [[nodiscard]] static Atom subtract(VmCore& core, Atom a, Atom b);
+    [[nodiscard]] static Atom multiply(VmCore& core, Atom a, Atom b);
+    [[nodiscard]] static Atom divide(VmCore& core, Atom a, Atom b);
+    [[nodiscard]] static Atom modulo(VmCore& core, Atom a, Atom b);
+    [[nodiscard]] static Atom negate(VmCore& core, Atom a);
+    // ±1 on any value: ints stay ints inside the integer atom range.
+    [[nodiscard]] static Atom increment(VmCore& core, Atom a, int32_t delta);
+    // a < b as true, false or undefined (NaN).
+    [[nodiscard]] static Atom lessThan(VmCore& core, Atom a, Atom b);
+    [[nodiscard]] static bool equals(VmCore& core, Atom a, Atom b);
+    [[nodiscard]] static bool strictEquals(VmCore& core, Atom a, Atom b);
+
+    // ---- Conversions ---------------------------------------------------------------------------------
+
+    [[nodiscard]] static Atom toInt(VmCore& core, Atom a);
+    [[nodiscard]] static Atom toUint(VmCore& core, Atom a);
+    [[nodiscard]] static Atom toNumber(VmCore& core, Atom a);
+    // The value coerced to type (null: any), unless it already is of it.
+    [[nodiscard]] static Atom coerce(MethodEnv* env, Atom value, Traits* type);
+
+    // ---- Names ----------------------------------------------------------------------------------------
+
+    // Completes a name with run-time parts from the stack top (sp points at the top value) and
+    // answers the new top; a name without run-time parts leaves sp as it is.
+    [[nodiscard]] static Atom* completeName(MethodEnv* env, Multiname& name, Atom* sp);
+
+    // ---- Checks ---------------------------------------------------------------------------------------
+
+    // TypeError #1009 (null) or #1010 (undefined) when value is either.
+    static void nullCheck(MethodEnv* env, Atom value) {
+        if (isNullOrUndefinedAtom(value)) throwNullReceiver(env, value);
+    }
+    [[noreturn]] static void throwNullReceiver(MethodEnv* env, Atom value);
+    [[noreturn]] static void throwNotAFunction(MethodEnv* env);
+    [[noreturn]] static void throwNotAConstructor(MethodEnv* env);
+    [[noreturn]] static void throwNotParameterized(MethodEnv* env);
+    [[noreturn]] static void throwDeleteUnsupported(MethodEnv* env, Atom value);
+
+    // ---- Global memory --------------------------------------------------------------------------------
+
+    // The address of size bytes at address in the block's global memory; RangeError #1506 when they
+    // do not lie inside it.
+    [[nodiscard]] static uint8_t* memoryAt(MethodEnv* env, Atom address, uint32_t size);
+};
+
+}  // namespace vexcore

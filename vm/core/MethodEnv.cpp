@@ -1,0 +1,239 @@
+#include "vm/core/MethodEnv.h"
+
+#include "platform/gc/GC.h"
+#include "vm/builtins/FunctionObject.h"
+#include "vm/core/BlockEnv.h"
+#include "vm/core/DispatchTable.h"
+#include "vm/core/ErrorClass.h"
+#include "vm/core/FunctionEnv.h"
+#include "vm/core/MethodEnvLinker.h"
+#include "vm/core/ResolvedSignature.h"
+#include "vm/core/ScopeTypeList.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/VmCore.h"
+#include "vm/core/WeakKeyTable.h"
+#include "vm/runtime/ExecutionManager.h"
+#include "vm/runtime/Toplevel.h"
+#include "vm/runtime/Traits.h"
+#include "vm/runtime/TraitsBindings.h"
+
+namespace vexcore {
+
+// The pair form of the extra word: both the activation table and the closure cache.
+struct MethodEnv::ActivationAndCache final : public pelgc::GCObject {
+    DispatchTable* activationTable = nullptr;
+    AtomTableHolder* closureCache = nullptr;
+
+    bool trace(pelgc::GC* gc, std::size_t /*cursor*/) override {
+        gc->traceObject(activationTable);
+        gc->traceObject(closureCache);
+        return false;
+    }
+};
+
+MethodEnv* MethodEnv::create(MethodInfo* method, ScopeChain* scope) {
+    return new (scope->gc()) MethodEnv(method, scope);
+}
+
+MethodEnv::MethodEnv(MethodInfo* method, ScopeChain* scope) : method_(method), scope_(scope) {
+    // 1. The execution manager makes sure the method can be entered.
+    if (ExecutionManager* manager = core()->execMgr()) manager->setupEnv(this);
+    // 2. The method must belong to the traits whose table this scope binds.
+    checkDeclaringTraits();
+}
+
+MethodEnv::~MethodEnv() = default;
+
+void MethodEnv::checkDeclaringTraits() {
+    Traits* declarer = method_->declaringTraits();
+    Traits* bound = vtable()->traits();
+    if (declarer == bound) return;
+    TextWriter& console = core()->console();
+    method_->writeTo(console.writeCString("ERROR ")).writeChar(' ');
+    if (declarer != nullptr) {
+        declarer->print(console);
+    } else {
+        console.writeCString("null");
+    }
+    bound->print(console.writeChar(' ')).writeChar('\n');
+    throwCorruptBlock();
+}
+
+void MethodEnv::throwCorruptBlock() { toplevel()->verifyErrorClass().throwError(ErrorId::CorruptBlock); }
+
+Toplevel* MethodEnv::toplevel() const { return static_cast<Toplevel*>(vtable()->toplevel()); }
+
+VmCore* MethodEnv::core() const { return &blockEnv()->core(); }
+
+void MethodEnv::registerWithBlock() {
+    if (method_->methodId() >= 0) (void)blockEnv()->registerMethodEnv(method_, this);
+}
+
+uintptr_t MethodEnv::forwardingStub(MethodEnv* env, int32_t argc, uint32_t* args) {
+    const Entry entry = env->method_->implementationEntry();
+    env->entry_ = entry;
+    return entry(env, argc, args);
+}
+
+// ---- Calls and arguments ---------------------------------------------------------------------------------
+
+void MethodEnv::throwArgumentCountError(int32_t argc) {
+    Toplevel* top = toplevel();
+    (void)method_->resolveSignature(top);
+    ResolvedSignature* signature = method_->getSignature();
+    VmCore* vm = core();
+    // The required count is named, also when too many were passed.
+    vm->throwErrorV(top->argumentErrorClass(), ErrorId::WrongArgumentCount, method_->getMethodName(),
+                    vm->intToString(signature->requiredCount()), vm->intToString(argc));
+}
+
+ScriptObject* MethodEnv::makeRestArray(Atom* argv, int32_t argc) {
+    const int32_t params = method_->getSignature()->paramCount();
+    if (argc <= params) return toplevel()->newArray(nullptr, 0);
+    return toplevel()->newArray(argv + params + 1, argc - params);
+}
+
+ScriptObject* MethodEnv::makeArgumentsObject(Atom* argv, int32_t argc) {
+    Toplevel* top = toplevel();
+    // 1. The arguments after the receiver.
+    ScriptObject* arguments = top->newArray(argv + 1, argc);
+    // 2. The callee: the method bound to its receiver, or the function closure that owns this
+    //    environment.
+    Atom callee = kNullObjectAtom;
+    if (method_->hasFlag(MethodInfo::kHasDeclarer)) {
+        callee = top->newMethodClosure(this, argv[0]);
+    } else if (auto* functionEnv = dynamic_cast<FunctionEnv*>(this); functionEnv != nullptr) {
+        if (ScriptObject* function = functionEnv->callee()) callee = function->toAtom();
+    }
+    // 3. "callee", not enumerable.
+    const Atom name = stringAtom(core()->constant(CoreString::kCallee));
+    arguments->setAtomProperty(name, callee);
+    arguments->setAtomPropertyIsEnumerable(name, false);
+    return arguments;
+}
+
+void MethodEnv::throwNullReceiverError(Atom value) {
+    toplevel()->throwTypeError(isUndefinedAtom(value) ? ErrorId::ConvertUndefinedToObject
+                                                      : ErrorId::ConvertNullToObject);
+}
+
+// ---- Debugger and profiler hooks -------------------------------------------------------------------------
+
+void MethodEnv::debugEnter() {
+    // Method ids index the block's methods.
+    const int32_t index = method_->methodId();
+    int64_t* counters = blockEnv()->invocationCounters();
+    if (counters != nullptr && index >= 0 && static_cast<uint32_t>(index) < blockEnv()->methodEnvCount()) ++counters[index];
+}
+
+int64_t MethodEnv::invocationCount() const {
+    const int32_t index = method_->methodId();
+    const int64_t* counters = blockEnv()->invocationCounters();
+    if (counters == nullptr || index < 0 || static_cast<uint32_t>(index) >= blockEnv()->methodEnvCount()) return 0;
+    return counters[index];
+}
+
+ScriptObject* MethodEnv::lexicalScopes() {
+    const int32_t count = scope_->size();
+    if (count == 0) return nullptr;
+    // Innermost first.
+    ScriptObject* scopes = toplevel()->newArray(nullptr, 0);
+    for (int32_t i = 0; i < count; ++i) scopes->setUintProperty(static_cast<uint32_t>(i), scope_->scope(count - 1 - i));
+    return scopes;
+}
+
+// ---- Activation objects, catch scopes, closure cache -----------------------------------------------------
+
+DispatchTable* MethodEnv::activationVTable() {
+    if (!method_->needsActivation()) return nullptr;
+    // An untagged word is the table; a pair holds it first.
+    if (extra_ != 0 && (extra_ & kTagMask) == 0) return reinterpret_cast<DispatchTable*>(extra_);
+    if ((extra_ & kTagMask) == kPairTag) {
+        auto* pair = reinterpret_cast<ActivationAndCache*>(extra_ & ~kTagMask);
+        if (pair->activationTable != nullptr) return pair->activationTable;
+    }
+    DispatchTable* table = buildActivationVTable();
+    // Only a cache so far: both go into a pair.
+    if ((extra_ & kTagMask) == kCacheTag) {
+        auto* pair = new (gc()) ActivationAndCache();
+        gc()->writeBarrier(pair, &pair->activationTable, table);
+        gc()->writeBarrier(pair, &pair->closureCache, reinterpret_cast<AtomTableHolder*>(extra_ & ~kTagMask));
+        gc()->writeBarrier(this, &extra_, reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(pair) | kPairTag));
+    } else {
+        gc()->writeBarrier(this, &extra_, table);
+    }
+    return table;
+}
+
+DispatchTable* MethodEnv::buildActivationVTable() {
+    Traits* activation = method_->activationTraits();
+    if (activation == nullptr) throwCorruptBlock();
+    // The activation may declare slots only: a method of its own would need a dispatch slot.
+    Toplevel* top = toplevel();
+    activation->resolveSignatures(top);
+    if (activation->getTraitsBindings()->methodCount() != 0) throwCorruptBlock();
+    // The table, over the method's scope with the activation's declared scope types.
+    pelgc::GC* collector = gc();
+    DispatchTable* table = DispatchTable::create(collector, top, activation, nullptr, scope_);
+    auto* types = static_cast<ScopeTypeList*>(method_->activationScope());
+    if (types == nullptr) types = static_cast<ScopeTypeList*>(activation->declaringScope());
+    ScopeChain* chain = scope_->withDispatchTable(collector, table, blockEnv(), types);
+    MethodEnvLinker linker(top);
+    table->link(chain, linker);
+    return table;
+}
+
+AtomTableHolder* MethodEnv::closureCache() {
+    if ((extra_ & kTagMask) == kCacheTag) return reinterpret_cast<AtomTableHolder*>(extra_ & ~kTagMask);
+    ActivationAndCache* pair =
+        (extra_ & kTagMask) == kPairTag ? reinterpret_cast<ActivationAndCache*>(extra_ & ~kTagMask) : nullptr;
+    if (pair != nullptr && pair->closureCache != nullptr) return pair->closureCache;
+    AtomTableHolder* cache = WeakKeyTable::create(gc(), 2);
+    if (pair != nullptr) {
+        gc()->writeBarrier(pair, &pair->closureCache, cache);
+    } else if (extra_ != 0) {
+        // An activation table is there: both go into a pair.
+        pair = new (gc()) ActivationAndCache();
+        gc()->writeBarrier(pair, &pair->activationTable, reinterpret_cast<DispatchTable*>(extra_));
+        gc()->writeBarrier(pair, &pair->closureCache, cache);
+        gc()->writeBarrier(this, &extra_, reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(pair) | kPairTag));
+    } else {
+        gc()->writeBarrier(this, &extra_, reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(cache) | kCacheTag));
+    }
+    return cache;
+}
+
+ScriptObject* MethodEnv::newActivation() {
+    DispatchTable* table = activationVTable();
+    if (table == nullptr) throwCorruptBlock();
+    return new (gc(), table->traits()) ScriptObject(table, nullptr);
+}
+
+ScriptObject* MethodEnv::newActivationInitialized() {
+    ScriptObject* activation = newActivation();
+    if (MethodEnv* init = activation->vtable()->init()) {
+        Atom argv[1] = {activation->toAtom()};
+        init->invoke(0, argv);
+    }
+    return activation;
+}
+
+Atom MethodEnv::newCatchScope(Traits* catchTraits) {
+    Toplevel* top = toplevel();
+    if (catchTraits == nullptr || catchTraits->isBuiltin(BuiltinType::kObject)) return top->newObject()->toAtom();
+    pelgc::GC* collector = gc();
+    DispatchTable* table = DispatchTable::create(collector, top, catchTraits, nullptr, scope_);
+    ScopeChain* chain = scope_->withDispatchTable(collector, table, blockEnv(), nullptr);
+    MethodEnvLinker linker(top);
+    table->link(chain, linker);
+    return (new (collector, catchTraits) ScriptObject(table, nullptr))->toAtom();
+}
+
+bool MethodEnv::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
+    gc->traceObject(method_);
+    gc->traceObject(scope_);
+    gc->traceObject(reinterpret_cast<void*>(extra_ & ~kTagMask));
+    return false;
+}
+
+}  // namespace vexcore

@@ -1,0 +1,202 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gc/GCObject.h"
+#include "vm/core/Atom.h"
+#include "vm/core/MethodInfo.h"
+#include "vm/core/ScopeChain.h"
+
+namespace vexcore {
+
+class AtomTableHolder;
+class BlockEnv;
+class ClassClosure;
+class DispatchTable;
+class FunctionObject;
+class Multiname;
+class Namespace;
+class ScriptObject;
+class Toplevel;
+class Traits;
+class VmCore;
+
+// A method bound to the scope it runs in: the method (description, signature, entries) and the
+// scope chain (captured outer scope values, the class's dispatch table with its toplevel and traits,
+// the block environment). Every call of script code goes through one: dispatch tables hold one per
+// method slot, a function closure owns a FunctionEnv, each script has a ScriptEnv.
+//
+// The environment also serves the per-invocation needs of its method's code (argument count check,
+// rest array, arguments object, activation objects, catch scopes, method closures) and the
+// operations that running code performs through it (name lookup, super access, for-in stepping,
+// creating classes and function closures).
+//
+// The extra word grows only: empty -> activation table (untagged) or closure cache (tag 1) -> a pair
+// of both (tag 2). Every store into it goes through the write barrier.
+class MethodEnv : public pelgc::GCObject {
+public:
+    // The direct entry compiled code calls: the method's implementation entry, reached on the first
+    // call through a forwarding stub that copies it in.
+    using Entry = MethodInfo::ImplementationEntry;
+
+    // A plain environment of method over scope (see the constructor).
+    [[nodiscard]] static MethodEnv* create(MethodInfo* method, ScopeChain* scope);
+
+    // Stores the method and scope, has the execution manager set up the entry, and checks that the
+    // method's declaring traits are the scope's dispatch-table traits (VerifyError #1107 otherwise,
+    // after an "ERROR " line on the console).
+    MethodEnv(MethodInfo* method, ScopeChain* scope);
+    ~MethodEnv() override;
+
+    // ---- Identity ------------------------------------------------------------------------------------
+
+    [[nodiscard]] MethodInfo* method() const { return method_; }
+    [[nodiscard]] ScopeChain* scope() const { return scope_; }
+    [[nodiscard]] DispatchTable* vtable() const { return scope_->vtable(); }
+    [[nodiscard]] Toplevel* toplevel() const;
+    [[nodiscard]] BlockEnv* blockEnv() const { return scope_->blockEnv(); }
+    [[nodiscard]] VmCore* core() const;
+
+    // ---- Calls ---------------------------------------------------------------------------------------
+
+    // The Atom-level call: argv[0] the receiver, argv[1..argc] the arguments.
+    Atom invoke(int32_t argc, Atom* argv) { return method_->invokeEntry()(this, argc, argv); }
+    // The direct entry (see Entry).
+    [[nodiscard]] Entry entry() const { return entry_; }
+    void setEntry(Entry entry) { entry_ = entry; }
+    // The stub every environment starts with: copies the method's implementation entry into the
+    // environment and continues through it.
+    static uintptr_t forwardingStub(MethodEnv* env, int32_t argc, uint32_t* args);
+
+    // ArgumentError #1063 naming the method, its required count and argc.
+    [[noreturn]] void throwArgumentCountError(int32_t argc);
+    // An Array of argv[p+1 .. argc] (p = the parameter count); empty when argc <= p.
+    [[nodiscard]] ScriptObject* makeRestArray(Atom* argv, int32_t argc);
+    // An Array of argv[1 .. argc] with a not-enumerable "callee": a method closure bound to argv[0]
+    // for a method of a class, the function object for a function closure.
+    [[nodiscard]] ScriptObject* makeArgumentsObject(Atom* argv, int32_t argc);
+    // TypeError #1010 for undefined, #1009 for anything else.
+    [[noreturn]] void throwNullReceiverError(Atom value);
+
+    // ---- Debugger and profiler hooks -----------------------------------------------------------------
+
+    // Counts the call when the block keeps counters (a core with a debugger).
+    void debugEnter();
+    // Calls of the method counted so far; 0 without counters.
+    [[nodiscard]] int64_t invocationCount() const;
+    // An Array of the captured scope values, innermost first; null when the chain is empty.
+    [[nodiscard]] ScriptObject* lexicalScopes();
+
+    // ---- Activation objects, catch scopes, closure cache ---------------------------------------------
+
+    // The dispatch table of the method's activation objects, built on first use; null for a method
+    // that needs no activation. VerifyError #1107 when the activation traits declare methods.
+    [[nodiscard]] DispatchTable* activationVTable();
+    // The weak-keyed table receiver -> weak reference of the method closure, made on first use.
+    [[nodiscard]] AtomTableHolder* closureCache();
+    // A new activation object (slots zero-filled, no delegate).
+    [[nodiscard]] ScriptObject* newActivation();
+    // newActivation, then the activation traits' slot initialiser run on it.
+    [[nodiscard]] ScriptObject* newActivationInitialized();
+    // The scope object of a catch block: a plain Object when catchTraits are Object's, otherwise an
+    // object of the catch traits (one slot: the caught value).
+    [[nodiscard]] Atom newCatchScope(Traits* catchTraits);
+
+    // ---- Name lookup -----------------------------------------------------------------------------------
+
+    // The object in which name is found, innermost first: the frame's scopes (scopeBase[0 ..
+    // scopeDepth), `with` scopes from the top down to withBase searched dynamically, the others by
+    // their traits), then the outer chain's entries, then the global object. Not found: the global
+    // object, or ReferenceError #1065 when strict. outer may be null (this environment's scope).
+    [[nodiscard]] Atom findproperty(ScopeChain* outer, Atom* scopeBase, int32_t scopeDepth, const Multiname* name,
+                                    bool strict, Atom* withBase);
+    // scopeValue when it or its delegate chain has name; otherwise the null object.
+    [[nodiscard]] Atom searchWithScope(Atom scopeValue, const Multiname* name);
+    // The global object of the script that defines name (run lazily), else global when it has the
+    // name dynamically, else the null object. ReferenceError #1008 when two scripts define it.
+    [[nodiscard]] Atom findGlobalProperty(Atom global, const Multiname* name);
+    // The global object of the script that defines name; ReferenceError #1065 when none does.
+    [[nodiscard]] ScriptObject* finddef(const Multiname* name);
+
+    // ---- Super access ----------------------------------------------------------------------------------
+    // Bindings come from the base table of the declaring class's dispatch table. The receiver has
+    // been checked non-null and coerced to the base type already.
+
+    [[nodiscard]] Atom getsuper(Atom receiver, const Multiname* name);
+    void setsuper(Atom receiver, const Multiname* name, Atom value);
+    // argv[0] is the receiver.
+    Atom callsuper(const Multiname* name, int32_t argc, Atom* argv);
+
+    // ---- Indexed access ------------------------------------------------------------------------------
+
+    [[nodiscard]] Atom getpropertyInt(Atom object, int32_t index);
+    [[nodiscard]] Atom getpropertyUint(Atom object, uint32_t index);
+    [[nodiscard]] Atom getpropertyDouble(Atom object, double index);
+    void setpropertyInt(Atom object, int32_t index, Atom value);
+    void setpropertyUint(Atom object, uint32_t index, Atom value);
+    void setpropertyDouble(Atom object, double index, Atom value);
+
+    // ---- Properties ------------------------------------------------------------------------------------
+
+    // Writes name on object as a set would, except that a constant may be written by the
+    // initialiser of the traits that declares it (ReferenceError #1074 from any other method).
+    void initproperty(Atom object, const Multiname* name, Atom value, DispatchTable* vtable);
+    // The true or false atom; ReferenceError #1120 for a value that is no object.
+    [[nodiscard]] Atom deleteproperty(Atom object, const Multiname* name);
+    // The descendants of object (XML); TypeError #1016 for other values.
+    [[nodiscard]] Atom getdescendants(Atom object, const Multiname* name);
+    // XML and XMLList pass; TypeError #1123 for anything else.
+    void checkfilter(Atom value);
+    // The interned namespace of a Namespace value; TypeError #1080 for anything else.
+    [[nodiscard]] Namespace* internRuntimeNamespace(Atom value);
+
+    // ---- Object literals, closures, classes ------------------------------------------------------------
+
+    // A new Object from pairCount name/value pairs on the operand stack: top points at the topmost
+    // value, its name at top[-1], the pair below at top[-3] and top[-2], and so on. The last pair is
+    // set first. TypeError #1009 for a name that is no non-null String.
+    [[nodiscard]] ScriptObject* newobject(Atom* top, int32_t pairCount);
+    // A function closure of method over this environment's scope and the frame's scope values
+    // scopeValues[0 .. the method's scope depth beyond the outer chain).
+    [[nodiscard]] FunctionObject* newfunction(MethodInfo* method, Atom* scopeValues);
+    // The class object of classTraits: dispatch tables and scope chains made, signatures resolved,
+    // the object created and its static initialiser run. base may be null for a class without base.
+    [[nodiscard]] ClassClosure* newclass(Traits* classTraits, ClassClosure* base, ScopeChain* outer,
+                                         Atom* scopeValues);
+
+    // ---- for-in stepping (index 0: before the first property) --------------------------------------
+
+    [[nodiscard]] int32_t hasnext(Atom object, int32_t index);
+    [[nodiscard]] Atom nextname(Atom object, int32_t index);
+    [[nodiscard]] Atom nextvalue(Atom object, int32_t index);
+    // Steps *object / *index to the next enumerable property along the delegate chain; false (with
+    // *object the null object) at the end.
+    [[nodiscard]] bool hasnext2(Atom* object, int32_t* index);
+
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+protected:
+    // For the subclasses: registers this environment in its block's per-method table when that
+    // entry is still empty.
+    void registerWithBlock();
+
+private:
+    // The extra word's tags.
+    static constexpr uintptr_t kCacheTag = 1;
+    static constexpr uintptr_t kPairTag = 2;
+    static constexpr uintptr_t kTagMask = 3;
+    // The two-word record of the pair form.
+    struct ActivationAndCache;
+
+    [[nodiscard]] DispatchTable* buildActivationVTable();
+    void checkDeclaringTraits();
+    [[noreturn]] void throwCorruptBlock();
+
+    Entry entry_ = &forwardingStub;
+    MethodInfo* const method_;
+    ScopeChain* const scope_;
+    uintptr_t extra_ = 0;
+};
+
+}  // namespace vexcore

@@ -1,0 +1,19 @@
+#include "vm/core/MethodEnvLinker.h"
+
+#include "vm/core/DispatchTable.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/ExecutionManager.h"
+#include "vm/runtime/Traits.h"
+
+namespace vexcore {
+
+MethodEnv* MethodEnvLinker::createMethodEnv(DispatchTable* /*table*/, MethodInfo* method, ScopeChain* scope) {
+    return MethodEnv::create(method, scope);
+}
+
+void MethodEnvLinker::installInterfaceResolvers(DispatchTable* table) {
+    if (ExecutionManager* manager = table->traits()->core()->execMgr()) manager->notifyVTableLinked(table);
+}
+
+}  // namespace vexcore

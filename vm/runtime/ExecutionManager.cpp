@@ -1,0 +1,157 @@
+#include "vm/runtime/ExecutionManager.h"
+
+#include <alloca.h>
+
+#include <cstring>
+
+#include "platform/gc/GC.h"
+#include "vm/core/BlockEnv.h"
+#include "vm/core/BlockErrorReporter.h"
+#include "vm/core/InterpreterTrace.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/MethodInfo.h"
+#include "vm/core/PoolObject.h"
+#include "vm/core/TryFrame.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/CodeWriter.h"
+#include "vm/runtime/Invokers.h"
+#include "vm/runtime/Toplevel.h"
+#include "vm/runtime/Verifier.h"
+
+namespace vexcore {
+
+namespace {
+
+// Argument vectors up to this size live on the native stack.
+constexpr std::size_t kNativeVectorLimit = 4000;
+
+}  // namespace
+
+ExecutionManager::ExecutionManager(VmCore& core) : core_(core) {
+    // The host's verify-only configuration verifies every block eagerly and runs nothing.
+    settings.verifyOnly = core.settings.verifyOnly != 0;
+    settings.verifyAll = settings.verifyOnly;
+}
+
+ExecutionManager::~ExecutionManager() = default;
+
+void ExecutionManager::init(MethodInfo* method, const NativeMethodEntry* native) {
+    // 1. A native record (its handler and thunk are already in the method).
+    if (native != nullptr) method->setExtraFlag(MethodInfo::kNativeEntryAttached);
+    // 2. Bytecode methods record their on-stack replacement threshold.
+    if (!method->isNative()) {
+        const int32_t threshold = settings.osrEnabled ? settings.osrThreshold : 0;
+        if (InterpreterTrace::isVerbose(core_, VmCore::kVerboseExecPolicy, method)) {
+            TextWriter& out = core_.console();
+            out.write("execpolicy OSR=").writeInt(threshold).write(" (").writeInt(method->methodId()).write(") ");
+            method->writeTo(out).write("\n");
+        }
+        method->setOsrThreshold(threshold);
+        if (threshold != 0) method->setExtraFlag(MethodInfo::kHasOsrThreshold);
+    }
+    // 3. No entries yet; the stubs once the signature is known.
+    method->setImplementationEntry(nullptr);
+    method->setInvokeEntry(nullptr);
+    if (method->hasFlag(MethodInfo::kSignatureResolved) && !settings.verifyAll) installStubs(method);
+}
+
+void ExecutionManager::notifySignatureResolved(MethodInfo* method) {
+    if (!settings.verifyAll && method->invokeEntry() == nullptr) installStubs(method);
+}
+
+void ExecutionManager::setupEnv(MethodEnv* env) {
+    env->setEntry(&MethodEnv::forwardingStub);
+    if (env->method()->invokeEntry() == nullptr) installStubs(env->method());
+}
+
+void ExecutionManager::notifyVTableLinked(DispatchTable* /*vtable*/) {}
+
+void ExecutionManager::notifyBlockPrepared(Toplevel* toplevel, BlockEnv* blockEnv) {
+    if (settings.verifyAll) prepareAllMethods(toplevel, blockEnv);
+}
+
+Atom ExecutionManager::call(MethodEnv* env, Atom receiver, int32_t argc, const Atom* args) {
+    // The vector: receiver, then the arguments.
+    const std::size_t bytes = sizeof(Atom) * (static_cast<std::size_t>(argc) + 1);
+    pelgc::ScratchGuard scratch;
+    auto* argv = static_cast<Atom*>(bytes <= kNativeVectorLimit ? alloca(bytes)
+                                                                 : core_.gc()->stackAllocPush(bytes, scratch));
+    argv[0] = receiver;
+    if (argc > 0) std::memcpy(argv + 1, args, sizeof(Atom) * static_cast<std::size_t>(argc));
+    return env->invoke(argc, argv);
+}
+
+void ExecutionManager::prepareMethod(MethodInfo* method, Toplevel* toplevel, BlockEnv* /*blockEnv*/) {
+    // 1. The signature.
+    (void)method->resolveSignature(toplevel);
+    // 2. Native and compiled methods are bound, not verified.
+    if (method->isNative()) {
+        if (!method->isCompiled()) {
+            method->setInvokeEntry(method->bodyPos() != 0 ? &Invokers::invokeNative : &Invokers::invokeNotImplemented);
+        }
+        return;
+    }
+    // An initialiser made without a description has no body: it only sets the receiver's slots.
+    if (method->bodyPos() == 0) {
+        method->setInvokeEntry(&Invokers::invokeSlotInitialiser);
+        return;
+    }
+    // 3. Verify; a failure marks the method and passes the VerifyError on.
+    CodeWriter writer;
+    VerifierEnvironment& environment = toplevel->verifierEnvironment();
+    (void)catchScriptException(
+        core_, [&] { Verifier::verifyMethod(method, environment, writer); },
+        [&](ScriptException* exception) { core_.throwException(exception); }, TryFrame::kCleanupAndRethrow);
+    // 4.-5. The interpreter.
+    if (InterpreterTrace::isVerbose(core_, VmCore::kVerboseExecPolicy, method)) {
+        core_.console().write("execpolicy interp ");
+        method->writeTo(core_.console()).write("\n");
+    }
+    installInterpreter(method);
+}
+
+Atom ExecutionManager::invokeOnFirstCall(MethodEnv* env, int32_t argc, Atom* argv) {
+    MethodInfo* method = env->method();
+    env->core()->execMgr()->prepareMethod(method, env->toplevel(), env->blockEnv());
+    return method->invokeEntry()(env, argc, argv);
+}
+
+uintptr_t ExecutionManager::enterOnFirstCall(MethodEnv* env, int32_t argc, uint32_t* args) {
+    MethodInfo* method = env->method();
+    env->core()->execMgr()->prepareMethod(method, env->toplevel(), env->blockEnv());
+    // Interpreted methods are reached through their invoke entry only.
+    MethodInfo::ImplementationEntry entry = method->implementationEntry();
+    if (entry == nullptr) BlockErrorReporter::stop("direct entry of an interpreted method");
+    env->setEntry(entry);
+    return entry(env, argc, args);
+}
+
+Atom ExecutionManager::invokeVerifiedOnly(MethodEnv* /*env*/, int32_t /*argc*/, Atom* /*argv*/) {
+    return kUndefinedAtom;
+}
+
+void ExecutionManager::installStubs(MethodInfo* method) {
+    method->setImplementationEntry(&enterOnFirstCall);
+    method->setInvokeEntry(&invokeOnFirstCall);
+}
+
+void ExecutionManager::installInterpreter(MethodInfo* method) {
+    if (method->hasFlag(MethodInfo::kVerifyFailed)) BlockErrorReporter::stop("interpreting a method that failed verification");
+    method->setImplementationEntry(nullptr);
+    method->setInvokeEntry(settings.verifyOnly ? &invokeVerifiedOnly : Invokers::interpreterInvoker(method));
+    method->setFlag(MethodInfo::kInterpreted);
+}
+
+void ExecutionManager::prepareAllMethods(Toplevel* toplevel, BlockEnv* blockEnv) {
+    // Every method whose scope is known now; function bodies get theirs when their closure is made
+    // and are prepared on their first call.
+    PoolObject* pool = blockEnv->pool();
+    for (uint32_t i = 0; i < pool->methodCount(); ++i) {
+        MethodInfo* method = pool->getMethod(i);
+        if (method->hasFlag(MethodInfo::kEagerlyVerified) || !method->hasDeclaringTraits()) continue;
+        prepareMethod(method, toplevel, blockEnv);
+        method->setFlag(MethodInfo::kEagerlyVerified);
+    }
+}
+
+}  // namespace vexcore

@@ -1,0 +1,93 @@
+#include "vm/runtime/Invokers.h"
+
+#include "vm/core/Interpreter.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/MethodInfo.h"
+#include "vm/core/ResolvedSignature.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/runtime/Coercions.h"
+#include "vm/runtime/Toplevel.h"
+#include "vm/runtime/Traits.h"
+
+namespace vexcore {
+
+namespace {
+
+// The receiver's declared slots get their initial values (initialiser invocations only).
+void initializeReceiverSlots(MethodEnv* env, Atom receiver) {
+    Traits* traits = env->method()->declaringTraits();
+    if (traits != nullptr && isObjectAtom(receiver)) traits->initializeSlots(atomObject(receiver), env->toplevel());
+}
+
+}  // namespace
+
+Invokers::Entry Invokers::interpreterInvoker(MethodInfo* method) {
+    const bool initialiser = method->isInitMethodOf();
+    const bool typed = !method->hasFlag(MethodInfo::kAllParamsUntyped);
+    if (initialiser) return typed ? &invokeInterpretedInitTyped : &invokeInterpretedInit;
+    return typed ? &invokeInterpretedTyped : &invokeInterpreted;
+}
+
+void Invokers::checkArgumentCount(MethodEnv* env, int32_t argc) {
+    MethodInfo* method = env->method();
+    (void)method->resolveSignature(env->toplevel());
+    const ResolvedSignature* signature = method->getSignature();
+    if (argc < signature->requiredCount() ||
+        (argc > signature->paramCount() && !signature->acceptsExtraArguments())) {
+        env->throwArgumentCountError(argc);
+    }
+}
+
+void Invokers::coerceArguments(MethodEnv* env, int32_t argc, Atom* argv) {
+    const ResolvedSignature* signature = env->method()->getSignature();
+    const int32_t count = argc < signature->paramCount() ? argc : signature->paramCount();
+    Toplevel* toplevel = env->toplevel();
+    for (int32_t i = 1; i <= count; ++i) {
+        Traits* type = signature->paramType(i);
+        if (type != nullptr) argv[i] = coerceArgument(toplevel, argv[i], type);
+    }
+}
+
+Atom Invokers::invokeInterpreted(MethodEnv* env, int32_t argc, Atom* argv) {
+    checkArgumentCount(env, argc);
+    return interpret(env, argc, argv);
+}
+
+Atom Invokers::invokeInterpretedTyped(MethodEnv* env, int32_t argc, Atom* argv) {
+    checkArgumentCount(env, argc);
+    coerceArguments(env, argc, argv);
+    return interpret(env, argc, argv);
+}
+
+Atom Invokers::invokeInterpretedInit(MethodEnv* env, int32_t argc, Atom* argv) {
+    initializeReceiverSlots(env, argv[0]);
+    checkArgumentCount(env, argc);
+    return interpret(env, argc, argv);
+}
+
+Atom Invokers::invokeInterpretedInitTyped(MethodEnv* env, int32_t argc, Atom* argv) {
+    initializeReceiverSlots(env, argv[0]);
+    checkArgumentCount(env, argc);
+    coerceArguments(env, argc, argv);
+    return interpret(env, argc, argv);
+}
+
+Atom Invokers::invokeNative(MethodEnv* env, int32_t argc, Atom* argv) {
+    checkArgumentCount(env, argc);
+    coerceArguments(env, argc, argv);
+    // The generated thunk lies where a bytecode method keeps its body position.
+    const auto thunk = reinterpret_cast<Entry>(env->method()->bodyPos());
+    return thunk(env, argc, argv);
+}
+
+Atom Invokers::invokeSlotInitialiser(MethodEnv* env, int32_t argc, Atom* argv) {
+    initializeReceiverSlots(env, argv[0]);
+    checkArgumentCount(env, argc);
+    return kUndefinedAtom;
+}
+
+Atom Invokers::invokeNotImplemented(MethodEnv* env, int32_t /*argc*/, Atom* /*argv*/) {
+    env->toplevel()->throwError(ErrorId::NotImplemented, env->method()->getMethodName());
+}
+
+}  // namespace vexcore

@@ -1,0 +1,63 @@
+#include "vm/runtime/ObjectModel.h"
+
+#include "vm/core/ScriptObject.h"
+#include "vm/runtime/Traits.h"
+
+namespace vexcore {
+
+ObjectModel& ObjectModel::instance() {
+    static ObjectModel model;
+    return model;
+}
+
+Atom ObjectModel::defaultValue(ScriptObject* object) { return object->defaultValue(); }
+
+String* ObjectModel::toString(ScriptObject* object) { return object->toString(); }
+
+BuiltinType ObjectModel::builtinType(const ScriptObject* object) {
+    // Instances of subclasses of a builtin class (TypeError, a user's Array subclass) are of that
+    // builtin kind; Object, the root of every class, only for its own instances.
+    const Traits* own = object->traits();
+    for (const Traits* type = own; type != nullptr; type = type->base()) {
+        const BuiltinType code = type->builtinType();
+        if (type->builtinTypeCode() < kBuiltinTypeCount && code != BuiltinType::kNone && code != BuiltinType::kObject) {
+            return code;
+        }
+    }
+    return own->builtinType();
+}
+
+bool ObjectModel::isDictionary(const ScriptObject* object) { return object->traits()->hasOutOfLineDynamicTable(); }
+
+bool ObjectModel::isFunction(const ScriptObject* object) {
+    for (const Traits* type = object->traits(); type != nullptr; type = type->base()) {
+        if (type->isBuiltin(BuiltinType::kFunction) || type->isBuiltin(BuiltinType::kMethodClosure)) return true;
+    }
+    return false;
+}
+
+BuiltinType ObjectModel::traitsBuiltinType(const Traits* type) { return type->builtinType(); }
+
+bool ObjectModel::isSubtype(const ScriptObject* object, const Traits* type) {
+    return Traits::isSubtypeOf(object->traits(), const_cast<Traits*>(type));
+}
+
+void ObjectModel::writeObject(TextWriter& writer, ScriptObject* object) { object->format(writer); }
+
+Atom ObjectModel::xmlListEquals(ScriptObject* list, Atom other) {
+    return atomFromBool(isObjectAtom(other) && atomObject(other) == list);
+}
+
+const void* ObjectModel::xmlNode(ScriptObject* /*xml*/) { return nullptr; }
+
+int32_t ObjectModel::xmlNodeKind(ScriptObject* /*xml*/) { return 0; }
+
+bool ObjectModel::xmlHasSimpleContent(ScriptObject* /*xml*/) { return false; }
+
+bool ObjectModel::xmlNodesEqual(ScriptObject* a, ScriptObject* b) { return a == b; }
+
+Atom ObjectModel::qnameUri(ScriptObject* /*qname*/) { return kNullStringAtom; }
+
+String* ObjectModel::qnameLocalName(ScriptObject* /*qname*/) { return nullptr; }
+
+}  // namespace vexcore
