@@ -3,8 +3,8 @@
 //   lsrun [-Dverbose=WORDS] [-Dinterp] FILE.abc...
 //
 // Makes a core with the builtin toplevel, loads lsrun's own block (trace) and then each block in
-// order, running its script initialiser. An uncaught error prints its text and stack trace to
-// standard error and ends the run with status 1.
+// order, running its script initialiser, as the primordial worker of a group of one. An uncaught
+// error prints its text and stack trace to standard error and ends the run with status 1.
 
 #include <cstdio>
 #include <cstring>
@@ -22,6 +22,7 @@
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "tools/lsrun/LsrunCore.h"
+#include "tools/lsrun/LsrunWorkerGroup.h"
 #include "tools/lsrun/StdoutStream.h"
 #include "tools/lsrun/UncaughtError.h"
 #include "vm/core/NativeBlockGlue.h"
@@ -125,7 +126,10 @@ int main(int argc, char** argv) {
             core->setVerboseFlags(vexcore::VmCore::parseVerboseFlags(options.verboseWords, rules));
             core->setVerboseOnlyRules(rules);
             if (options.interpreterOnly) core->settings.executionMode = vexcore::VmCore::executionModeFromConfig(0);
-            status = runBlocks(*core, blocks);
+            {
+                lumio::lsrun::LsrunWorkerGroup workers(*core);
+                status = runBlocks(*core, blocks);
+            }
             delete core;
         }
         delete gc;

@@ -4,10 +4,12 @@
 #include <new>
 
 #include "platform/gc/GC.h"
+#include "vm/core/BlockEnvBindingCache.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/VmCore.h"
+#include "vm/runtime/ExecutionManager.h"
 
 namespace vexcore {
 
@@ -19,9 +21,14 @@ BlockEnv* BlockEnv::create(PoolObject* pool, DomainEnv* domainEnv, CodeContext* 
     const uint32_t methods = pool->methodCount();
     void* memory = gc->allocExtra(sizeof(BlockEnv), std::size_t{methods} * sizeof(MethodEnv*), GCObject::kDefaultFlags);
     auto* env = ::new (memory) BlockEnv(pool, domainEnv, codeContext, methods);
-    // The definition cache, and the counters only a debugger reads. The environment is not reachable
+    // The decoded names, the caches, and the counters only a debugger reads. The environment is not reachable
     // from any marked object yet, but a collection may run between the allocations.
-    gc->writeBarrier(env, &env->definitionCache_, BlockEnvDefinitionCache::create(gc, pool->multinameCount()));
+    static constexpr uint64_t kNoDefinitionChanges = 0;
+    ExecutionManager* manager = env->core_.execMgr();
+    const uint64_t* generation = manager != nullptr ? manager->definitionGeneration() : &kNoDefinitionChanges;
+    gc->writeBarrier(env, &env->definitionCache_, BlockEnvDefinitionCache::create(gc, pool->multinameCount(), generation));
+    gc->writeBarrier(env, &env->bindingCache_, BlockEnvBindingCache::create(gc, pool->multinameCount()));
+    gc->writeBarrier(env, &env->names_, pool->storedMultinames());
     if (env->core_.throwHooks().debugger() != nullptr && methods != 0) {
         gc->writeBarrier(env, &env->invocationCounters_, gc->alloc(std::size_t{methods} * sizeof(int64_t), pelgc::GC::kZero));
     }
@@ -50,6 +57,8 @@ bool BlockEnv::trace(pelgc::GC* gc, std::size_t cursor) {
         gc->traceObject(domainEnv_);
         gc->traceObject(invocationCounters_);
         gc->traceObject(definitionCache_);
+        gc->traceObject(bindingCache_);
+        gc->traceObject(names_);
     }
     // The method environments, 250 per step.
     const std::size_t first = cursor * kTraceStep;

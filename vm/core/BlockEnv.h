@@ -7,16 +7,19 @@
 
 namespace vexcore {
 
+class BlockEnvBindingCache;
 class BlockEnvDefinitionCache;
 class CodeContext;
 class DomainEnv;
 class MethodEnv;
 class MethodInfo;
 class PoolObject;
+class StoredMultinameArray;
 class VmCore;
 
 // The run-time environment of one loaded block in one domain environment: the code context its code
-// runs under, the cache of resolved global definitions, the invocation counters a debugger reads,
+// runs under, its pool's decoded names, the caches of resolved global definitions and of name
+// bindings, the invocation counters a debugger reads,
 // and one method-environment slot per method of the block (filled by the method environments as
 // they are made; the first environment of a method stays).
 class BlockEnv final : public pelgc::GCObject {
@@ -33,6 +36,9 @@ public:
     [[nodiscard]] CodeContext* codeContext() const { return codeContext_; }
     [[nodiscard]] VmCore& core() const { return core_; }
     [[nodiscard]] BlockEnvDefinitionCache* definitionCache() const { return definitionCache_; }
+    [[nodiscard]] BlockEnvBindingCache* bindingCache() const { return bindingCache_; }
+    // The pool's multinames, decoded once (PoolObject::storedMultinames).
+    [[nodiscard]] StoredMultinameArray* names() const { return names_; }
     // Null without a debugger.
     [[nodiscard]] int64_t* invocationCounters() const { return invocationCounters_; }
 
@@ -57,6 +63,8 @@ private:
     int64_t* invocationCounters_ = nullptr;
     VmCore& core_;
     BlockEnvDefinitionCache* definitionCache_ = nullptr;
+    BlockEnvBindingCache* bindingCache_ = nullptr;
+    StoredMultinameArray* names_ = nullptr;
     const uint32_t methodCount_;
     // Followed by methodCount_ method-environment slots.
 };

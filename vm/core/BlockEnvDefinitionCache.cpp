@@ -4,14 +4,17 @@
 #include <new>
 
 #include "platform/gc/GC.h"
+#include "vm/core/DispatchTable.h"
+#include "vm/core/ScriptEnv.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 
-BlockEnvDefinitionCache* BlockEnvDefinitionCache::create(pelgc::GC* gc, uint32_t count) {
+BlockEnvDefinitionCache* BlockEnvDefinitionCache::create(pelgc::GC* gc, uint32_t count, const uint64_t* generation) {
     void* memory = gc->allocExtra(sizeof(BlockEnvDefinitionCache), std::size_t{count} * sizeof(ScriptObject*),
                                   GCObject::kDefaultFlags);
-    return ::new (memory) BlockEnvDefinitionCache(count);
+    return ::new (memory) BlockEnvDefinitionCache(count, generation);
 }
 
 BlockEnvDefinitionCache::~BlockEnvDefinitionCache() {
@@ -19,7 +22,23 @@ BlockEnvDefinitionCache::~BlockEnvDefinitionCache() {
 }
 
 void BlockEnvDefinitionCache::set(uint32_t index, ScriptObject* definition) {
+    if (filledUnder_ != *generation_) dropAll();
     gc()->writeBarrierRC(this, &slots()[index], definition);
+}
+
+bool BlockEnvDefinitionCache::isCurrentGlobal(ScriptObject* definition) {
+    // A script's global object has the script's traits, and its table's initialiser is the script's
+    // environment.
+    if (definition->traits()->kind() != TraitsKind::kScript) return true;
+    MethodEnv* init = definition->vtable()->init();
+    return init == nullptr || static_cast<ScriptEnv*>(init)->global() == definition;
+}
+
+void BlockEnvDefinitionCache::dropAll() {
+    for (uint32_t i = 0; i < count_; ++i) {
+        if (slots()[i] != nullptr) gc()->writeBarrierRC(this, &slots()[i], nullptr);
+    }
+    filledUnder_ = *generation_;
 }
 
 bool BlockEnvDefinitionCache::trace(pelgc::GC* gc, std::size_t cursor) {

@@ -9,9 +9,11 @@
 #include "vm/builtins/FunctionObject.h"
 #include "vm/builtins/String.h"
 #include "vm/core/BlockEnv.h"
+#include "vm/core/BlockEnvBindingCache.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/CallFrame.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/DispatchTable.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/InterpreterTrace.h"
 #include "vm/core/MethodEnv.h"
@@ -23,6 +25,7 @@
 #include "vm/core/ScopeChain.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/StoredMultinameArray.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
 #include "vm/core/XmlNames.h"
@@ -73,6 +76,28 @@ inline int32_t readS24(const uint8_t*& p) {
 // The integer value of an int atom as int32 (int atoms outside that range wrap like ToInt32).
 inline int32_t intValue(Atom atom) { return static_cast<int32_t>(atomIntegerValue(atom)); }
 
+// ToInt32 and ToUint32 with int atoms inline (their low 32 bits).
+inline int32_t int32Of(VmCore& core, Atom atom) {
+    return isIntegerAtom(atom) ? static_cast<int32_t>(atomIntegerValue(atom)) : core.atomToInt32(atom);
+}
+inline uint32_t uint32Of(VmCore& core, Atom atom) {
+    return isIntegerAtom(atom) ? static_cast<uint32_t>(atomIntegerValue(atom)) : core.toUInt32(atom);
+}
+
+// Whether a number already is of the numeric type type (int, uint or Number), so that coercing it
+// to type would answer it unchanged.
+inline bool isNumberOfType(Atom value, const Traits* type) {
+    if (!isNumericAtom(value)) return false;
+    switch (type->builtinType()) {
+        case BuiltinType::kNumber: return true;
+        case BuiltinType::kInt:
+            return isIntegerAtom(value) && atomIntegerValue(value) >= INT32_MIN && atomIntegerValue(value) <= INT32_MAX;
+        case BuiltinType::kUint:
+            return isIntegerAtom(value) && atomIntegerValue(value) >= 0 && atomIntegerValue(value) <= int64_t{UINT32_MAX};
+        default: return false;
+    }
+}
+
 // Two int atoms, or two double atoms.
 inline bool bothInts(Atom a, Atom b) { return (a & b & kAtomTagMask) == kIntegerTag && ((a | b) & 1) == 0; }
 inline bool bothDoubles(Atom a, Atom b) { return atomTag(a) == kDoubleTag && atomTag(b) == kDoubleTag; }
@@ -99,7 +124,11 @@ struct Activation {
     Activation(MethodEnv* env, MethodInfo* method, PoolObject* pool, VmCore& core, Toplevel* toplevel,
                ResolvedSignature* signature, const uint8_t* codeStart, uint32_t codeLength, Atom* words)
         : env(env), method(method), pool(pool), core(core), toplevel(toplevel), signature(signature),
-          codeStart(codeStart), codeLength(codeLength), registers(words),
+          codeStart(codeStart), codeLength(codeLength), blockEnv(env->blockEnv()),
+          cachesApply(blockEnv->pool() == pool),
+          names(cachesApply ? blockEnv->names() : pool->storedMultinames()),
+          definitions(blockEnv->definitionCache()), bindings(blockEnv->bindingCache()),
+          scriptLevel(env->scope() != nullptr && env->scope()->size() == 0), registers(words),
           scopeBase(words + signature->localCount()),
           stackBase(words + signature->localCount() + signature->scopeRange()) {}
 
@@ -111,6 +140,16 @@ struct Activation {
     ResolvedSignature* signature;
     const uint8_t* codeStart;
     uint32_t codeLength;
+    BlockEnv* blockEnv;
+    // The pool's names, decoded once, and the block's caches of global definitions and bindings
+    // (kept by the names of the block's own pool).
+    bool cachesApply;
+    StoredMultinameArray* names;
+    BlockEnvDefinitionCache* definitions;
+    BlockEnvBindingCache* bindings;
+    // A script-level method: no captured scopes, so with only the global object on its scope stack a
+    // name is looked up among the domain's definitions at once.
+    bool scriptLevel;
 
     Atom* registers;
     Atom* scopeBase;
@@ -143,12 +182,17 @@ Atom run(Activation& a, uint32_t start, Atom* sp);
 }  // namespace
 
 Atom interpret(MethodEnv* env, int32_t argc, Atom* argv) {
+    return interpret(env, env->method()->getSignature(), argc, argv);
+}
+
+Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv) {
     // 1. The method, its pool and core; the entry line.
     MethodInfo* method = env->method();
     PoolObject* pool = method->pool();
     VmCore& core = *pool->core();
     Toplevel* toplevel = env->toplevel();
-    const bool verbose = InterpreterTrace::isVerbose(core, VmCore::kVerboseInterp, method);
+    const bool verbose = (core.verboseFlags() & VmCore::kVerboseInterp) != 0 &&
+                         InterpreterTrace::isVerbose(core, VmCore::kVerboseInterp, method);
     if (verbose) {
         core.console().write("interp ");
         method->writeTo(core.console()).write("\n");
@@ -157,8 +201,7 @@ Atom interpret(MethodEnv* env, int32_t argc, Atom* argv) {
     // 2. Native stack exhaustion and pending interrupts.
     core.stackCheck(toplevel);
 
-    // 3. The signature and the frame words, on the native stack when small.
-    ResolvedSignature* signature = method->getSignature();
+    // 3. The frame words, on the native stack when small.
     const int32_t localCount = signature->localCount();
     const std::size_t frameBytes = sizeof(Atom) * static_cast<std::size_t>(signature->frameSize());
     pelgc::ScratchGuard scratch;
@@ -217,7 +260,7 @@ namespace {
 
 // Fetches, from the operands at p, a pool name completed from the stack.
 #define READ_NAME()                                         \
-    a.pool->parseMultiname(a.name, readU30(p));             \
+    a.names->at(readU30(p)).copyTo(a.name);                 \
     sp = InterpreterOps::completeName(a.env, a.name, sp)
 
 Atom run(Activation& a, uint32_t start, Atom* sp) {
@@ -243,7 +286,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     };
     auto exitWith = [&](Atom value) {
         Traits* returnType = a.signature->returnType();
-        if (returnType != nullptr) value = InterpreterOps::coerce(env, value, returnType);
+        if (returnType != nullptr && !isNumberOfType(value, returnType)) value = InterpreterOps::coerce(env, value, returnType);
         if (a.verbose) {
             core.console().write("exit ");
             a.method->writeTo(core.console()).write("\n");
@@ -251,19 +294,64 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         return value;
     };
 
+    // Loads pool name index into a.name; answers (and keeps in nameComplete) whether it is complete
+    // (no run-time parts), so that the caches kept by name index apply to it.
+    bool nameComplete = false;
+    auto loadName = [&](uint32_t index) {
+        a.names->at(index).copyTo(a.name);
+        nameComplete = !a.name.isRuntimeName() && !a.name.isRuntimeNamespace() && a.cachesApply &&
+                       index - 1 < a.bindings->count();
+        return nameComplete;
+    };
+    // The binding of the complete pool name index in vtable's traits, remembered for the next lookup
+    // of the name in the same traits.
+    auto bindingOf = [&](uint32_t index, DispatchTable* vtable) {
+        Traits* traits = vtable->traits();
+        Binding binding;
+        if (a.bindings->find(index - 1, traits, binding)) return binding;
+        binding = toplevel->getBinding(traits, &a.name);
+        if (traits != nullptr) a.bindings->remember(index - 1, traits, binding);
+        return binding;
+    };
+    auto vtableOf = [&](Atom value) {
+        return isObjectAtom(value) ? atomObject(value)->vtable() : toplevel->toVTable(value);
+    };
+    // The value of the complete pool name index on object; a slot is read at once.
+    auto getNamedProperty = [&](uint32_t index, Atom object) {
+        DispatchTable* vtable = vtableOf(object);
+        const Binding binding = bindingOf(index, vtable);
+        if (isSlotBinding(binding) && isObjectAtom(object)) return atomObject(object)->getSlotAtom(bindingIndex(binding));
+        return toplevel->getproperty(object, &a.name, vtable);
+    };
+    // The scope search for the complete pool name index. In a script-level method with only its
+    // global object on the scope stack the search goes straight to the domain's definitions, whose
+    // answers the block remembers.
+    auto findName = [&](uint32_t index, bool strict) {
+        Atom* withBase = a.withBase >= 0 ? a.scopeBase + a.withBase : nullptr;
+        const bool global = a.scriptLevel && a.scopeDepth == 1 && withBase == nullptr &&
+                            InterpreterOps::isDefinableGlobalName(a.name);
+        if (global) {
+            if (ScriptObject* definition = a.definitions->get(index - 1)) return objectAtom(definition);
+        }
+        const Atom found = env->findproperty(env->scope(), a.scopeBase, a.scopeDepth, &a.name, strict, withBase);
+        if (global) InterpreterOps::rememberGlobalDefinition(env, a.definitions, index, a.name, found);
+        return found;
+    };
+
     // The pool name of a call, completed from the run-time parts that lie between the receiver and
     // the argc arguments; answers the receiver's slot, with the arguments moved right after it.
     auto receiverAndArguments = [&](uint32_t nameIndex, int32_t argc) {
-        pool->parseMultiname(a.name, nameIndex);
+        (void)loadName(nameIndex);
         Atom* first = sp - argc + 1;
         Atom* receiver = InterpreterOps::completeName(env, a.name, first - 1);
         if (receiver != first - 1) std::memmove(receiver + 1, first, sizeof(Atom) * static_cast<std::size_t>(argc));
         return receiver;
     };
 
+    const bool verbose = a.verbose;
     for (;;) {
         a.pc = static_cast<uint32_t>(p - code);
-        if (a.verbose) InterpreterTrace::traceInstruction(a.core, a.pool, a.registers, a.signature->localCount(),
+        if (verbose) InterpreterTrace::traceInstruction(a.core, a.pool, a.registers, a.signature->localCount(),
                                                           a.scopeBase, a.scopeDepth, a.stackBase, sp, code,
                                                           a.codeLength, a.pc);
         const auto opcode = static_cast<Opcode>(*p++);
@@ -432,19 +520,19 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
             // ---- for-in ----
             case Opcode::NextName:
             case Opcode::NextValue: {
-                const int32_t index = static_cast<int32_t>(core.atomToInt32(*sp--));
+                const int32_t index = static_cast<int32_t>(int32Of(core, *sp--));
                 *sp = opcode == Opcode::NextName ? env->nextname(*sp, index) : env->nextvalue(*sp, index);
                 break;
             }
             case Opcode::HasNext: {
-                const int32_t index = static_cast<int32_t>(core.atomToInt32(*sp--));
+                const int32_t index = static_cast<int32_t>(int32Of(core, *sp--));
                 *sp = VmCore::intToAtom(env->hasnext(*sp, index));
                 break;
             }
             case Opcode::HasNext2: {
                 const uint32_t objectRegister = readU30(p);
                 const uint32_t indexRegister = readU30(p);
-                auto index = static_cast<int32_t>(core.toUInt32(registers[indexRegister]));
+                auto index = static_cast<int32_t>(uint32Of(core, registers[indexRegister]));
                 const bool more = env->hasnext2(&registers[objectRegister], &index);
                 registers[indexRegister] = VmCore::intToAtom(index);
                 *++sp = atomFromBool(more);
@@ -533,7 +621,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
             case Opcode::Si16:
             case Opcode::Si32: {
                 const Atom address = *sp--;
-                const int32_t value = core.atomToInt32(*sp--);
+                const int32_t value = int32Of(core, *sp--);
                 const uint32_t size = opcode == Opcode::Si8 ? 1 : opcode == Opcode::Si16 ? 2 : 4;
                 std::memcpy(InterpreterOps::memoryAt(env, address, size), &value, size);
                 break;
@@ -610,7 +698,12 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
                 Atom* args = receiverAndArguments(nameIndex, argc);
                 const Atom receiver = args[0];
                 Atom result;
-                if (opcode == Opcode::ConstructProp) {
+                if (opcode != Opcode::ConstructProp && opcode != Opcode::CallPropLex && nameComplete) {
+                    // A complete name: the binding from the cache.
+                    DispatchTable* vtable = vtableOf(receiver);
+                    result = toplevel->callpropertyWithBinding(receiver, &a.name, argc, args, vtable,
+                                                               bindingOf(nameIndex, vtable));
+                } else if (opcode == Opcode::ConstructProp) {
                     result = toplevel->constructprop(&a.name, argc, args, toplevel->toVTable(receiver));
                 } else if (opcode == Opcode::CallPropLex) {
                     const Atom function = toplevel->getproperty(receiver, &a.name, toplevel->toVTable(receiver));
@@ -690,7 +783,12 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
             // ---- Names ----
             case Opcode::FindPropStrict:
             case Opcode::FindProperty: {
-                READ_NAME();
+                const uint32_t index = readU30(p);
+                if (loadName(index)) {
+                    *++sp = findName(index, opcode == Opcode::FindPropStrict);
+                    break;
+                }
+                sp = InterpreterOps::completeName(env, a.name, sp);
                 Atom* withBase = a.withBase >= 0 ? a.scopeBase + a.withBase : nullptr;
                 *++sp = env->findproperty(env->scope(), a.scopeBase, a.scopeDepth, &a.name,
                                           opcode == Opcode::FindPropStrict, withBase);
@@ -701,7 +799,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
                 BlockEnvDefinitionCache* cache = env->blockEnv()->definitionCache();
                 ScriptObject* definition = cache != nullptr && index - 1 < cache->count() ? cache->get(index - 1) : nullptr;
                 if (definition == nullptr) {
-                    pool->parseMultiname(a.name, index);
+                    (void)loadName(index);
                     definition = env->finddef(&a.name);
                     if (cache != nullptr && index - 1 < cache->count()) cache->set(index - 1, definition);
                 }
@@ -709,14 +807,24 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
                 break;
             }
             case Opcode::GetLex: {
-                pool->parseMultiname(a.name, readU30(p));
+                // The verifier admits names without run-time parts only.
+                const uint32_t index = readU30(p);
+                if (loadName(index)) {
+                    const Atom object = findName(index, true);
+                    *++sp = getNamedProperty(index, object);
+                    break;
+                }
                 Atom* withBase = a.withBase >= 0 ? a.scopeBase + a.withBase : nullptr;
                 const Atom object = env->findproperty(env->scope(), a.scopeBase, a.scopeDepth, &a.name, true, withBase);
                 *++sp = toplevel->getproperty(object, &a.name, toplevel->toVTable(object));
                 break;
             }
             case Opcode::GetProperty: {
-                pool->parseMultiname(a.name, readU30(p));
+                const uint32_t index = readU30(p);
+                if (loadName(index)) {
+                    *sp = getNamedProperty(index, *sp);
+                    break;
+                }
                 // Fast paths for a run-time name alone: array indexes and object keys.
                 if (a.name.isRuntimeName() && !a.name.isRuntimeNamespace() && isObjectAtom(sp[-1])) {
                     const Atom key = sp[0];
@@ -738,8 +846,21 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
             }
             case Opcode::SetProperty:
             case Opcode::InitProperty: {
-                pool->parseMultiname(a.name, readU30(p));
+                const uint32_t index = readU30(p);
+                const bool complete = loadName(index);
                 const Atom value = *sp--;
+                if (opcode == Opcode::SetProperty && complete) {
+                    // A complete name: a variable slot is written at once.
+                    const Atom object = *sp--;
+                    DispatchTable* vtable = vtableOf(object);
+                    const Binding binding = bindingOf(index, vtable);
+                    if (bindingKind(binding) == BindingKind::kVar && isObjectAtom(object)) {
+                        atomObject(object)->setSlotAtom(bindingIndex(binding), value);
+                    } else {
+                        toplevel->setproperty(object, &a.name, value, vtable);
+                    }
+                    break;
+                }
                 if (opcode == Opcode::SetProperty && a.name.isRuntimeName() && !a.name.isRuntimeNamespace() &&
                     isObjectAtom(sp[-1])) {
                     const Atom key = sp[0];
@@ -765,7 +886,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
                 break;
             }
             case Opcode::DeleteProperty: {
-                pool->parseMultiname(a.name, readU30(p));
+                (void)loadName(readU30(p));
                 if (a.name.isRuntimeName() && !a.name.isRuntimeNamespace() && isObjectAtom(sp[-1])) {
                     const Atom key = sp[0];
                     if (isIntegerAtom(key) && atomIntegerValue(key) >= 0 &&
@@ -847,7 +968,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
                 break;
             case Opcode::ConvertI:
             case Opcode::CoerceI:
-                *sp = InterpreterOps::toInt(core, *sp);
+                *sp = VmCore::intToAtom(int32Of(core, *sp));
                 break;
             case Opcode::ConvertU:
             case Opcode::CoerceU:
@@ -855,7 +976,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
                 break;
             case Opcode::ConvertD:
             case Opcode::CoerceD:
-                *sp = InterpreterOps::toNumber(core, *sp);
+                if (!isNumericAtom(*sp)) *sp = InterpreterOps::toNumber(core, *sp);
                 break;
             case Opcode::ConvertB:
             case Opcode::CoerceB:
@@ -918,7 +1039,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
                 }
                 break;
             case Opcode::NegateI:
-                *sp = VmCore::intToAtom(static_cast<int32_t>(0u - core.toUInt32(*sp)));
+                *sp = VmCore::intToAtom(static_cast<int32_t>(0u - uint32Of(core, *sp)));
                 break;
             case Opcode::Increment:
             case Opcode::Decrement:
@@ -932,19 +1053,19 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
             }
             case Opcode::IncrementI:
             case Opcode::DecrementI:
-                *sp = VmCore::intToAtom(static_cast<int32_t>(core.toUInt32(*sp) + (opcode == Opcode::IncrementI ? 1u : ~0u)));
+                *sp = VmCore::intToAtom(static_cast<int32_t>(uint32Of(core, *sp) + (opcode == Opcode::IncrementI ? 1u : ~0u)));
                 break;
             case Opcode::IncLocalI:
             case Opcode::DecLocalI: {
                 Atom& reg = registers[readU30(p)];
-                reg = VmCore::intToAtom(static_cast<int32_t>(core.toUInt32(reg) + (opcode == Opcode::IncLocalI ? 1u : ~0u)));
+                reg = VmCore::intToAtom(static_cast<int32_t>(uint32Of(core, reg) + (opcode == Opcode::IncLocalI ? 1u : ~0u)));
                 break;
             }
             case Opcode::Not:
                 *sp = atomFromBool(!VmCore::atomToBoolean(*sp));
                 break;
             case Opcode::BitNot:
-                *sp = VmCore::intToAtom(~core.atomToInt32(*sp));
+                *sp = VmCore::intToAtom(~int32Of(core, *sp));
                 break;
             case Opcode::Add: {
                 const Atom rhs = *sp--;
@@ -955,8 +1076,8 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
                         *sp = integerAtom(sum);
                         break;
                     }
-                } else if (bothDoubles(lhs, rhs)) {
-                    *sp = core.doubleToAtom(atomDouble(lhs) + atomDouble(rhs));
+                } else if (isNumericAtom(lhs) && isNumericAtom(rhs)) {
+                    *sp = core.doubleToAtom(numericAtomValue(lhs) + numericAtomValue(rhs));
                     break;
                 }
                 *sp = InterpreterOps::add(env, lhs, rhs);
@@ -970,13 +1091,30 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
                         *sp = integerAtom(difference);
                         break;
                     }
+                } else if (isNumericAtom(*sp) && isNumericAtom(rhs)) {
+                    *sp = core.doubleToAtom(numericAtomValue(*sp) - numericAtomValue(rhs));
+                    break;
                 }
                 *sp = InterpreterOps::subtract(core, *sp, rhs);
                 break;
             }
             case Opcode::Multiply: {
                 const Atom rhs = *sp--;
-                *sp = InterpreterOps::multiply(core, *sp, rhs);
+                const Atom lhs = *sp;
+                if (bothInts(lhs, rhs)) {
+                    // An exact product in the integer atom range; a zero with a negative factor is -0.
+                    int64_t product;
+                    if (!__builtin_mul_overflow(atomIntegerValue(lhs), atomIntegerValue(rhs), &product) &&
+                        fitsIntegerAtom(product) &&
+                        (product != 0 || (atomIntegerValue(lhs) >= 0 && atomIntegerValue(rhs) >= 0))) {
+                        *sp = integerAtom(product);
+                        break;
+                    }
+                } else if (isNumericAtom(lhs) && isNumericAtom(rhs)) {
+                    *sp = core.doubleToAtom(numericAtomValue(lhs) * numericAtomValue(rhs));
+                    break;
+                }
+                *sp = InterpreterOps::multiply(core, lhs, rhs);
                 break;
             }
             case Opcode::Divide: {
@@ -990,25 +1128,25 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
                 break;
             }
             case Opcode::LShift: {
-                const uint32_t count = core.toUInt32(*sp--) & 31;
-                *sp = VmCore::intToAtom(static_cast<int32_t>(core.toUInt32(*sp) << count));
+                const uint32_t count = uint32Of(core, *sp--) & 31;
+                *sp = VmCore::intToAtom(static_cast<int32_t>(uint32Of(core, *sp) << count));
                 break;
             }
             case Opcode::RShift: {
-                const uint32_t count = core.toUInt32(*sp--) & 31;
-                *sp = VmCore::intToAtom(core.atomToInt32(*sp) >> count);
+                const uint32_t count = uint32Of(core, *sp--) & 31;
+                *sp = VmCore::intToAtom(int32Of(core, *sp) >> count);
                 break;
             }
             case Opcode::URShift: {
-                const uint32_t count = core.toUInt32(*sp--) & 31;
-                *sp = VmCore::uintToAtom(core.toUInt32(*sp) >> count);
+                const uint32_t count = uint32Of(core, *sp--) & 31;
+                *sp = VmCore::uintToAtom(uint32Of(core, *sp) >> count);
                 break;
             }
             case Opcode::BitAnd:
             case Opcode::BitOr:
             case Opcode::BitXor: {
-                const int32_t rhs = core.atomToInt32(*sp--);
-                const int32_t lhs = core.atomToInt32(*sp);
+                const int32_t rhs = int32Of(core, *sp--);
+                const int32_t lhs = int32Of(core, *sp);
                 const int32_t result = opcode == Opcode::BitAnd ? (lhs & rhs) : opcode == Opcode::BitOr ? (lhs | rhs)
                                                                                                        : (lhs ^ rhs);
                 *sp = VmCore::intToAtom(result);
@@ -1017,8 +1155,8 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
             case Opcode::AddI:
             case Opcode::SubtractI:
             case Opcode::MultiplyI: {
-                const uint32_t rhs = core.toUInt32(*sp--);
-                const uint32_t lhs = core.toUInt32(*sp);
+                const uint32_t rhs = uint32Of(core, *sp--);
+                const uint32_t lhs = uint32Of(core, *sp);
                 const uint32_t result = opcode == Opcode::AddI ? lhs + rhs : opcode == Opcode::SubtractI ? lhs - rhs
                                                                                                           : lhs * rhs;
                 *sp = VmCore::intToAtom(static_cast<int32_t>(result));
@@ -1060,13 +1198,13 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
                 break;
             }
             case Opcode::Sxi1:
-                *sp = VmCore::intToAtom(-static_cast<int32_t>(core.toUInt32(*sp) & 1));
+                *sp = VmCore::intToAtom(-static_cast<int32_t>(uint32Of(core, *sp) & 1));
                 break;
             case Opcode::Sxi8:
-                *sp = VmCore::intToAtom(static_cast<int8_t>(core.toUInt32(*sp) & 0xFF));
+                *sp = VmCore::intToAtom(static_cast<int8_t>(uint32Of(core, *sp) & 0xFF));
                 break;
             case Opcode::Sxi16:
-                *sp = VmCore::intToAtom(static_cast<int16_t>(core.toUInt32(*sp) & 0xFFFF));
+                *sp = VmCore::intToAtom(static_cast<int16_t>(uint32Of(core, *sp) & 0xFFFF));
                 break;
 
             // ---- Debugging ----

@@ -7,6 +7,7 @@
 namespace vexcore {
 
 class MethodEnv;
+class ResolvedSignature;
 
 // Runs the verified bytecode body of env's method and answers its result, coerced to the declared
 // return type. argv[0] is the receiver and argv[1..argc] the arguments, already counted and coerced
@@ -15,5 +16,7 @@ class MethodEnv;
 // for interrupts on backward branches. Under the core's "interp" verbose word every instruction is
 // traced to the core console.
 Atom interpret(MethodEnv* env, int32_t argc, Atom* argv);
+// The same with the method's signature already at hand (the invokers fetched it for their checks).
+Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom* argv);
 
 }  // namespace vexcore

@@ -5,11 +5,15 @@
 
 #include "vm/builtins/String.h"
 #include "vm/core/BlockEnv.h"
+#include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/DomainEnv.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/Multiname.h"
+#include "vm/core/ScriptEnv.h"
+#include "vm/core/ScriptObject.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Coercions.h"
+#include "vm/runtime/DomainManager.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
@@ -86,11 +90,6 @@ bool InterpreterOps::strictEquals(VmCore& core, Atom a, Atom b) {
     return core.strictEquals(a, b) == kTrueAtom;
 }
 
-Atom InterpreterOps::toInt(VmCore& core, Atom a) {
-    if (isIntegerAtom(a)) return VmCore::intToAtom(static_cast<int32_t>(atomIntegerValue(a)));
-    return VmCore::intToAtom(core.atomToInt32(a));
-}
-
 Atom InterpreterOps::toUint(VmCore& core, Atom a) {
     if (isIntegerAtom(a) && atomIntegerValue(a) >= 0 && atomIntegerValue(a) <= int64_t{0xFFFFFFFF}) return a;
     return VmCore::uintToAtom(core.toUInt32(a));
@@ -110,12 +109,34 @@ Atom InterpreterOps::coerce(MethodEnv* env, Atom value, Traits* type) {
 Atom* InterpreterOps::completeName(MethodEnv* env, Multiname& name, Atom* sp) {
     if (!name.isRuntimeName() && !name.isRuntimeNamespace()) return sp;
     VmCore& core = *env->core();
-    // 1. The run-time name, on top, as its interned string form.
-    if (name.isRuntimeName()) name.setName(core.internAtom(*sp--));
+    // 1. The run-time name, on top: a QName gives its name and namespace (a run-time namespace below
+    //    it is popped unused); any other value its interned string form.
+    if (name.isRuntimeName()) {
+        const Atom value = *sp--;
+        if (core.atomToQName(value) != nullptr) {
+            const bool attribute = name.isAttribute();
+            const bool namespaceBelow = name.isRuntimeNamespace();
+            env->toplevel()->makeXMLName(value, &name);
+            name.setAttribute(attribute);
+            return namespaceBelow ? sp - 1 : sp;
+        }
+        name.setName(core.internAtom(value));
+    }
     // 2. The run-time namespace below it.
     if (name.isRuntimeNamespace()) name.setNamespace(env->internRuntimeNamespace(*sp--));
     name.setFlags(name.flags() & ~(Multiname::kRuntimeName | Multiname::kRuntimeNamespace));
     return sp;
+}
+
+void InterpreterOps::rememberGlobalDefinition(MethodEnv* env, BlockEnvDefinitionCache* cache, uint32_t index,
+                                              const Multiname& name, Atom found) {
+    if (!isObjectAtom(found) || index == 0 || index - 1 >= cache->count()) return;
+    // The search answers the defining script's global object, or the global object that has the name
+    // as a dynamic property: only the first may be remembered.
+    ScriptEnv* script = DomainManager::lookupScriptDefinition(env->blockEnv(), name);
+    if (script == nullptr || script == DomainManager::kAmbiguousScriptEnv) return;
+    ScriptObject* global = script->global();
+    if (global != nullptr && global->toAtom() == found) cache->set(index - 1, global);
 }
 
 void InterpreterOps::throwNullReceiver(MethodEnv* env, Atom value) { env->throwNullReceiverError(value); }

@@ -3,11 +3,12 @@
 #include <cstdint>
 
 #include "vm/core/Atom.h"
+#include "vm/core/Multiname.h"
 
 namespace vexcore {
 
+class BlockEnvDefinitionCache;
 class MethodEnv;
-class Multiname;
 class Traits;
 class VmCore;
 
@@ -33,7 +34,6 @@ public:
 
     // ---- Conversions ---------------------------------------------------------------------------------
 
-    [[nodiscard]] static Atom toInt(VmCore& core, Atom a);
     [[nodiscard]] static Atom toUint(VmCore& core, Atom a);
     [[nodiscard]] static Atom toNumber(VmCore& core, Atom a);
     // The value coerced to type (null: any), unless it already is of it.
@@ -44,6 +44,15 @@ public:
     // Completes a name with run-time parts from the stack top (sp points at the top value) and
     // answers the new top; a name without run-time parts leaves sp as it is.
     [[nodiscard]] static Atom* completeName(MethodEnv* env, Multiname& name, Atom* sp);
+    // Whether a script can define name (no run-time parts): a local name, a namespace, no attribute.
+    [[nodiscard]] static bool isDefinableGlobalName(const Multiname& name) {
+        return !name.isAttribute() && name.name() != nullptr &&
+               (name.hasNamespaceSet() || name.singleNamespace() != nullptr);
+    }
+    // After a scope search for pool name index that ended among the domain's definitions: when the
+    // script that defines the name gave found (its global object), remembers it in cache.
+    static void rememberGlobalDefinition(MethodEnv* env, BlockEnvDefinitionCache* cache, uint32_t index,
+                                         const Multiname& name, Atom found);
 
     // ---- Checks ---------------------------------------------------------------------------------------
 

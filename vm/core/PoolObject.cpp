@@ -342,7 +342,8 @@ Traits* PoolObject::specializeVector(Traits* base, Traits* parameter) {
         default: break;
     }
     if (objectVector == nullptr) return nullptr;
-    // Vector.<C>: made once per class, in C's pool, and found there afterwards.
+    // Vector.<C>: made once per class, in C's pool, and found there afterwards. It extends Vector.<*>,
+    // whose layout, natives and prototype it shares.
     TextBuilder text(core_);
     text.write("Vector.<");
     Multiname::writeQualified(text, parameter->ns(), parameter->name(), false, false);
@@ -351,7 +352,7 @@ Traits* PoolObject::specializeVector(Traits* base, Traits* parameter) {
     PoolObject* owner = parameter->pool();
     Namespace* ns = base->ns();
     if (Traits* existing = owner->lookupClass(name, ns)) return existing;
-    Traits* specialised = Traits::createParameterized(objectVector, name, ns, objectVector->base(), parameter);
+    Traits* specialised = Traits::createParameterized(objectVector, name, ns, objectVector, parameter);
     owner->addClassDefinition(name, ns, specialised);
     owner->classCache_->add(name, ns, reinterpret_cast<uintptr_t>(specialised));
     return specialised;

@@ -47,6 +47,7 @@ class ScriptEnv;
 class ScriptException;
 class ScriptObject;
 class Toplevel;
+class WorkerContext;
 class Traits;
 class TryFrame;
 struct MethodSubject;
@@ -99,6 +100,10 @@ public:
 
     // The core of the collector the calling thread has entered, or null.
     [[nodiscard]] static VmCore* getActiveCore();
+
+    // The worker context of the worker this core runs for, null outside a worker group.
+    [[nodiscard]] WorkerContext* workerContext() const { return workerContext_; }
+    void setWorkerContext(WorkerContext* context) { workerContext_ = context; }
 
     [[nodiscard]] pelgc::GC* gc() const { return StringContext::gc(); }
     [[nodiscard]] int32_t apiSeries() const { return series_; }
@@ -547,7 +552,8 @@ private:
     int32_t versionedUriCount_ = 0;
     int32_t versionedUriCapacity_ = 0;
 
-    // (The worker link joins here.)
+    // The worker this core runs for (set while a worker group has the core bound; not owned).
+    WorkerContext* workerContext_ = nullptr;
     RegexCache regexCache_;
     // (The builtin traits table joins here.)
     String* booleanStrings_[2] = {};

@@ -36,6 +36,8 @@ ExecutionManager::ExecutionManager(VmCore& core) : core_(core) {
 ExecutionManager::~ExecutionManager() = default;
 
 void ExecutionManager::init(MethodInfo* method, const NativeMethodEntry* native) {
+    // A new method means a block is being parsed, which may define new global names.
+    ++definitionGeneration_;
     // 1. A native record (its handler and thunk are already in the method).
     if (native != nullptr) method->setExtraFlag(MethodInfo::kNativeEntryAttached);
     // 2. Bytecode methods record their on-stack replacement threshold.
@@ -67,6 +69,8 @@ void ExecutionManager::setupEnv(MethodEnv* env) {
 void ExecutionManager::notifyVTableLinked(DispatchTable* /*vtable*/) {}
 
 void ExecutionManager::notifyBlockPrepared(Toplevel* toplevel, BlockEnv* blockEnv) {
+    // The block's scripts are now found by the domain lookups.
+    ++definitionGeneration_;
     if (settings.verifyAll) prepareAllMethods(toplevel, blockEnv);
 }
 

@@ -61,6 +61,13 @@ public:
     // The block's script environments exist: in eager mode every method of the block is verified now.
     virtual void notifyBlockPrepared(Toplevel* toplevel, BlockEnv* blockEnv);
 
+    // ---- Global definitions ------------------------------------------------------------------------------
+
+    // Changes whenever the set of global definitions a domain lookup can find may have changed: a
+    // method was made (a block is being parsed) or a block's scripts were entered into their domain.
+    // Caches of resolved global names compare it to the value they were filled under.
+    [[nodiscard]] const uint64_t* definitionGeneration() const { return &definitionGeneration_; }
+
     // ---- Calls -------------------------------------------------------------------------------------------
 
     // Calls env's method with a receiver and argc arguments through its invoke entry.
@@ -84,6 +91,7 @@ private:
     void prepareAllMethods(Toplevel* toplevel, BlockEnv* blockEnv);
 
     VmCore& core_;
+    uint64_t definitionGeneration_ = 0;
 };
 
 }  // namespace vexcore

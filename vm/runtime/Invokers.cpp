@@ -13,6 +13,30 @@ namespace vexcore {
 
 namespace {
 
+// The method's signature (resolved on first use) once argc has been checked against it.
+ResolvedSignature* checkedSignature(MethodEnv* env, int32_t argc) {
+    MethodInfo* method = env->method();
+    if (!method->hasFlag(MethodInfo::kSignatureResolved)) (void)method->resolveSignature(env->toplevel());
+    ResolvedSignature* signature = method->getSignature();
+    if (argc < signature->requiredCount() ||
+        (argc > signature->paramCount() && !signature->acceptsExtraArguments())) {
+        env->throwArgumentCountError(argc);
+    }
+    return signature;
+}
+
+// argv[1..min(argc, parameter count)] coerced to the declared parameter types of signature.
+void coerceDeclared(MethodEnv* env, const ResolvedSignature* signature, int32_t argc, Atom* argv) {
+    const int32_t count = argc < signature->paramCount() ? argc : signature->paramCount();
+    Toplevel* toplevel = nullptr;
+    for (int32_t i = 1; i <= count; ++i) {
+        Traits* type = signature->paramType(i);
+        if (type == nullptr) continue;
+        if (toplevel == nullptr) toplevel = env->toplevel();
+        argv[i] = coerceArgument(toplevel, argv[i], type);
+    }
+}
+
 // The receiver's declared slots get their initial values (initialiser invocations only).
 void initializeReceiverSlots(MethodEnv* env, Atom receiver) {
     Traits* traits = env->method()->declaringTraits();
@@ -28,53 +52,37 @@ Invokers::Entry Invokers::interpreterInvoker(MethodInfo* method) {
     return typed ? &invokeInterpretedTyped : &invokeInterpreted;
 }
 
-void Invokers::checkArgumentCount(MethodEnv* env, int32_t argc) {
-    MethodInfo* method = env->method();
-    (void)method->resolveSignature(env->toplevel());
-    const ResolvedSignature* signature = method->getSignature();
-    if (argc < signature->requiredCount() ||
-        (argc > signature->paramCount() && !signature->acceptsExtraArguments())) {
-        env->throwArgumentCountError(argc);
-    }
-}
+void Invokers::checkArgumentCount(MethodEnv* env, int32_t argc) { (void)checkedSignature(env, argc); }
 
 void Invokers::coerceArguments(MethodEnv* env, int32_t argc, Atom* argv) {
-    const ResolvedSignature* signature = env->method()->getSignature();
-    const int32_t count = argc < signature->paramCount() ? argc : signature->paramCount();
-    Toplevel* toplevel = env->toplevel();
-    for (int32_t i = 1; i <= count; ++i) {
-        Traits* type = signature->paramType(i);
-        if (type != nullptr) argv[i] = coerceArgument(toplevel, argv[i], type);
-    }
+    coerceDeclared(env, env->method()->getSignature(), argc, argv);
 }
 
+// The interpreter invokers fetch the signature once and hand it on.
 Atom Invokers::invokeInterpreted(MethodEnv* env, int32_t argc, Atom* argv) {
-    checkArgumentCount(env, argc);
-    return interpret(env, argc, argv);
+    return interpret(env, checkedSignature(env, argc), argc, argv);
 }
 
 Atom Invokers::invokeInterpretedTyped(MethodEnv* env, int32_t argc, Atom* argv) {
-    checkArgumentCount(env, argc);
-    coerceArguments(env, argc, argv);
-    return interpret(env, argc, argv);
+    ResolvedSignature* signature = checkedSignature(env, argc);
+    coerceDeclared(env, signature, argc, argv);
+    return interpret(env, signature, argc, argv);
 }
 
 Atom Invokers::invokeInterpretedInit(MethodEnv* env, int32_t argc, Atom* argv) {
     initializeReceiverSlots(env, argv[0]);
-    checkArgumentCount(env, argc);
-    return interpret(env, argc, argv);
+    return interpret(env, checkedSignature(env, argc), argc, argv);
 }
 
 Atom Invokers::invokeInterpretedInitTyped(MethodEnv* env, int32_t argc, Atom* argv) {
     initializeReceiverSlots(env, argv[0]);
-    checkArgumentCount(env, argc);
-    coerceArguments(env, argc, argv);
-    return interpret(env, argc, argv);
+    ResolvedSignature* signature = checkedSignature(env, argc);
+    coerceDeclared(env, signature, argc, argv);
+    return interpret(env, signature, argc, argv);
 }
 
 Atom Invokers::invokeNative(MethodEnv* env, int32_t argc, Atom* argv) {
-    checkArgumentCount(env, argc);
-    coerceArguments(env, argc, argv);
+    coerceDeclared(env, checkedSignature(env, argc), argc, argv);
     // The generated thunk lies where a bytecode method keeps its body position.
     const auto thunk = reinterpret_cast<Entry>(env->method()->bodyPos());
     return thunk(env, argc, argv);

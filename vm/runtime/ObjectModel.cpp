@@ -2,6 +2,10 @@
 
 #include "vm/core/ScriptObject.h"
 #include "vm/runtime/Traits.h"
+#include "vm/xml/QNameObject.h"
+#include "vm/xml/XMLClass.h"
+#include "vm/xml/XMLListObject.h"
+#include "vm/xml/XMLObject.h"
 
 namespace vexcore {
 
@@ -45,19 +49,24 @@ bool ObjectModel::isSubtype(const ScriptObject* object, const Traits* type) {
 void ObjectModel::writeObject(TextWriter& writer, ScriptObject* object) { object->format(writer); }
 
 Atom ObjectModel::xmlListEquals(ScriptObject* list, Atom other) {
-    return atomFromBool(isObjectAtom(other) && atomObject(other) == list);
+    return atomFromBool(static_cast<XMLListObject*>(list)->listEquals(other));
 }
 
-const void* ObjectModel::xmlNode(ScriptObject* /*xml*/) { return nullptr; }
+const void* ObjectModel::xmlNode(ScriptObject* xml) { return static_cast<XMLObject*>(xml)->node(); }
 
-int32_t ObjectModel::xmlNodeKind(ScriptObject* /*xml*/) { return 0; }
+int32_t ObjectModel::xmlNodeKind(ScriptObject* xml) {
+    return static_cast<int32_t>(static_cast<XMLObject*>(xml)->node()->kind());
+}
 
-bool ObjectModel::xmlHasSimpleContent(ScriptObject* /*xml*/) { return false; }
+bool ObjectModel::xmlHasSimpleContent(ScriptObject* xml) { return static_cast<XMLObject*>(xml)->node()->hasSimpleContent(); }
 
-bool ObjectModel::xmlNodesEqual(ScriptObject* a, ScriptObject* b) { return a == b; }
+bool ObjectModel::xmlNodesEqual(ScriptObject* a, ScriptObject* b) {
+    XMLContext context = xmlClassOf(a).context();
+    return static_cast<XMLObject*>(a)->node()->equals(context, static_cast<XMLObject*>(b)->node());
+}
 
-Atom ObjectModel::qnameUri(ScriptObject* /*qname*/) { return kNullStringAtom; }
+Atom ObjectModel::qnameUri(ScriptObject* qname) { return static_cast<QNameObject*>(qname)->uriAtom(); }
 
-String* ObjectModel::qnameLocalName(ScriptObject* /*qname*/) { return nullptr; }
+String* ObjectModel::qnameLocalName(ScriptObject* qname) { return static_cast<QNameObject*>(qname)->localNameText(); }
 
 }  // namespace vexcore

@@ -255,10 +255,9 @@ ScriptObject* Toplevel::objectOrPrototype(Atom value) {
 }
 
 Traits* Toplevel::toClassInstanceTraits(Atom value) {
-    if (!isObjectAtom(value)) {
-        throwTypeError(isUndefinedAtom(value) ? ErrorId::ConvertUndefinedToObject : ErrorId::ConvertNullToObject);
-    }
-    ClassClosure* classObject = atomObject(value)->asClassClosure();
+    if (isUndefinedAtom(value)) throwTypeError(ErrorId::ConvertUndefinedToObject);
+    if (isNullAtom(value)) throwTypeError(ErrorId::ConvertNullToObject);
+    ClassClosure* classObject = isObjectAtom(value) ? atomObject(value)->asClassClosure() : nullptr;
     if (classObject == nullptr) throwTypeError(ErrorId::OperatorRightNotClass);
     return classObject->instanceTraits();
 }

@@ -35,8 +35,10 @@ struct TraitsEntry {
 // Reads the entries of a trait list the parser already checked.
 class TraitsEntryReader {
 public:
-    // reader stands on the trait count.
-    explicit TraitsEntryReader(BlockByteReader reader) : reader_(reader), remaining_(reader_.u30()), count_(remaining_) {}
+    // reader stands on the trait count; position 0 (types made at run time, such as vector
+    // specialisations) means the type has no list of its own.
+    explicit TraitsEntryReader(BlockByteReader reader)
+        : reader_(reader), remaining_(reader_.position() == 0 ? 0 : reader_.u30()), count_(remaining_) {}
 
     [[nodiscard]] uint32_t count() const { return count_; }
     // The next entry; false at the end.

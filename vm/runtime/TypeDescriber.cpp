@@ -323,7 +323,8 @@ void TypeDescriber::appendMetadataList(TypeDescription& list, PoolObject* pool, 
 }
 
 std::optional<TypeDescription> TypeDescriber::metadataRecord(PoolObject* pool, uint32_t index) {
-    // A record: name index, item count, the key indexes, then the value indexes.
+    // A record: name index, item count, then the items as (key index, value index) pairs, as the
+    // block format lays them out and the block parser reads them.
     if (index >= pool->metadataCount()) return std::nullopt;
     uint64_t cursor = pool->metadataOffset(index);
     uint32_t nameIndex = 0;
@@ -337,12 +338,12 @@ std::optional<TypeDescription> TypeDescriber::metadataRecord(PoolObject* pool, u
     std::vector<uint32_t> values;
     keys.reserve(std::min<std::size_t>(itemCount, kMetadataItemsCapacity));
     values.reserve(std::min<std::size_t>(itemCount, kMetadataItemsCapacity));
-    for (std::vector<uint32_t>* indexes : {&keys, &values}) {
-        for (uint32_t i = 0; i < itemCount; ++i) {
-            uint32_t item = 0;
-            if (!readU30(pool, cursor, item)) return std::nullopt;
-            indexes->push_back(item);
-        }
+    for (uint32_t i = 0; i < itemCount; ++i) {
+        uint32_t key = 0;
+        uint32_t value = 0;
+        if (!readU30(pool, cursor, key) || !readU30(pool, cursor, value)) return std::nullopt;
+        keys.push_back(key);
+        values.push_back(value);
     }
     TypeDescription items = TypeDescription::list();
     for (uint32_t i = 0; i < itemCount; ++i) {

@@ -171,6 +171,7 @@ void Aggregate::waitForAll() {
 void Aggregate::bindCore(WorkerContext& context, VmCore* core) {
     MonitorLock lock(groupMonitor_);
     context.core_.store(core, std::memory_order_release);
+    if (core != nullptr) core->setWorkerContext(&context);
 }
 
 void Aggregate::coreShutDown(WorkerContext& context) {
@@ -180,6 +181,7 @@ void Aggregate::coreShutDown(WorkerContext& context) {
         setState(context, WorkerState::kTerminated);
     }
     context.releaseSharedState();
+    if (VmCore* core = context.core()) core->setWorkerContext(nullptr);
     context.core_.store(nullptr, std::memory_order_release);
 }
 

@@ -66,8 +66,10 @@ public:
     void requestShutdown();
     // Waits until every created worker has finished (6, 7 or 9), then drops them and joins their threads.
     void waitForAll();
+    // The worker runs on core (null: none yet); the core learns its worker (VmCore::workerContext).
     void bindCore(WorkerContext& context, VmCore* core);
-    // The worker's VM is going away: state 6 unless it failed, shared state released, core unbound.
+    // The worker's VM is going away: state 6 unless it failed, shared state released, core unbound (and
+    // its worker link cleared).
     void coreShutDown(WorkerContext& context);
     // The workers in state 4, in id order.
     [[nodiscard]] std::vector<FixedHeapRef<WorkerContext>> runningWorkers();

@@ -15,8 +15,6 @@ package lumio.utils {
 
   [native(cls="ByteArrayClass", instance="ByteArrayObject", methods="auto")]
   public class ByteArray implements IDataInput2, IDataOutput2 {
-    private static var _defaultObjectEncoding:uint;
-
     public function ByteArray() {}
 
     public native function readBytes(bytes:ByteArray, offset:uint = 0, length:uint = 0):void;
@@ -79,5 +77,6 @@ package lumio.utils {
     public function inflate():void { _uncompress("deflate"); }
 
     ByteArray.prototype.toJSON = function(key:String):* { return "ByteArray"; };
+    Object._dontEnumPrototype(ByteArray.prototype);
   }
 }

@@ -5,5 +5,9 @@ package lumio.utils {
     public function Dictionary(weakKeys:Boolean = false) { init(weakKeys); }
 
     private native function init(weakKeys:Boolean):void;
+
+    // JSON writes a Dictionary as the text "Dictionary"; the function is not enumerable.
+    Dictionary.prototype.toJSON = function(k:String):* { return "Dictionary"; };
+    Object._dontEnumPrototype(Dictionary.prototype);
   }
 }

@@ -510,7 +510,7 @@ package __LS3__.vec {
   }
 
   [native(cls="ObjectVectorClass", gc="exact", instance="ObjectVectorObject", methods="auto")]
-  internal final dynamic class Vector$object {
+  internal final class Vector$object {
     public function Vector$object(length:uint = 0, fixed:Boolean = false) {}
 
     public native function get length():uint;
@@ -549,10 +549,66 @@ package __LS3__.vec {
     LS3 native function sort(compare:*):Vector$object;
     LS3 native function indexOf(value:*, from:Number = 0):Number;
     LS3 native function lastIndexOf(value:*, from:Number = 2147483647):Number;
+
+    // A receiver of this vector type (null passes as null; anything else: TypeError 1034).
+    private static function castToThisType(item:*):Vector$object { return item; }
+
+    // The public functions of the prototype: each takes its receiver through castToThisType.
+    Vector$object.prototype.push = function(...args):uint {
+      var v:Vector$object = castToThisType(this);
+      if (v.fixed) Error.throwError(RangeError, 1126);
+      var n:uint = v.length;
+      for (var i:uint = 0; i < args.length; i++) v[n + i] = args[i];
+      return v.length;
+    };
+    Vector$object.prototype.toString = function():String { return castToThisType(this).LS3::toString(); };
+    Vector$object.prototype.toLocaleString = function():String { return castToThisType(this).LS3::toLocaleString(); };
+    Vector$object.prototype.join = function(separator:* = undefined):String {
+      return castToThisType(this).LS3::join(separator === undefined ? "," : String(separator));
+    };
+    Vector$object.prototype.concat = function(...args):Vector$object { return castToThisType(this).LS3::concat.apply(null, args); };
+    Vector$object.prototype.every = function(callback:*, thisObject:* = null):Boolean {
+      return castToThisType(this).LS3::every(callback, thisObject);
+    };
+    Vector$object.prototype.filter = function(callback:*, thisObject:* = null):Vector$object {
+      return castToThisType(this).LS3::filter(callback, thisObject);
+    };
+    Vector$object.prototype.forEach = function(callback:*, thisObject:* = null):void {
+      castToThisType(this).LS3::forEach(callback, thisObject);
+    };
+    Vector$object.prototype.indexOf = function(value:*, from:* = undefined):Number {
+      return castToThisType(this).LS3::indexOf(value, Number(from));
+    };
+    Vector$object.prototype.lastIndexOf = function(value:*, from:* = undefined):Number {
+      return castToThisType(this).LS3::lastIndexOf(value, from === undefined ? Infinity : Number(from));
+    };
+    Vector$object.prototype.map = function(callback:*, thisObject:* = null):* {
+      return castToThisType(this)._map(callback, thisObject);
+    };
+    Vector$object.prototype.pop = function():* { return castToThisType(this).LS3::pop(); };
+    Vector$object.prototype.reverse = function():Vector$object { return castToThisType(this).LS3::reverse(); };
+    Vector$object.prototype.shift = function():* { return castToThisType(this).LS3::shift(); };
+    Vector$object.prototype.slice = function(start:* = undefined, end:* = undefined):Vector$object {
+      return castToThisType(this).LS3::slice(start === undefined ? 0 : Number(start),
+                                        end === undefined ? 2147483647 : Number(end));
+    };
+    Vector$object.prototype.some = function(callback:*, thisObject:* = null):Boolean {
+      return castToThisType(this).LS3::some(callback, thisObject);
+    };
+    Vector$object.prototype.sort = function(compare:*):Vector$object { return castToThisType(this).LS3::sort(compare); };
+    Vector$object.prototype.splice = function(start:*, deleteCount:*, ...items):Vector$object {
+      var v:Vector$object = castToThisType(this);
+      return v.LS3::splice.apply(v, [Number(start), Number(deleteCount)].concat(items));
+    };
+    Vector$object.prototype.unshift = function(...args):uint {
+      var v:Vector$object = castToThisType(this);
+      return v.LS3::unshift.apply(v, args);
+    };
+    Object._dontEnumPrototype(Vector$object.prototype);
   }
 
   [native(cls="IntVectorClass", gc="exact", instance="IntVectorObject", methods="auto")]
-  internal final dynamic class Vector$int {
+  internal final class Vector$int {
     public function Vector$int(length:uint = 0, fixed:Boolean = false) {}
 
     public native function get length():uint;
@@ -591,10 +647,66 @@ package __LS3__.vec {
     LS3 native function sort(compare:*):Vector$int;
     LS3 native function indexOf(value:int, from:Number = 0):Number;
     LS3 native function lastIndexOf(value:int, from:Number = 2147483647):Number;
+
+    // A receiver of this vector type (null passes as null; anything else: TypeError 1034).
+    private static function castToThisType(item:*):Vector$int { return item; }
+
+    // The public functions of the prototype: each takes its receiver through castToThisType.
+    Vector$int.prototype.push = function(...args):uint {
+      var v:Vector$int = castToThisType(this);
+      if (v.fixed) Error.throwError(RangeError, 1126);
+      var n:uint = v.length;
+      for (var i:uint = 0; i < args.length; i++) v[n + i] = args[i];
+      return v.length;
+    };
+    Vector$int.prototype.toString = function():String { return castToThisType(this).LS3::toString(); };
+    Vector$int.prototype.toLocaleString = function():String { return castToThisType(this).LS3::toLocaleString(); };
+    Vector$int.prototype.join = function(separator:* = undefined):String {
+      return castToThisType(this).LS3::join(separator === undefined ? "," : String(separator));
+    };
+    Vector$int.prototype.concat = function(...args):Vector$int { return castToThisType(this).LS3::concat.apply(null, args); };
+    Vector$int.prototype.every = function(callback:*, thisObject:* = null):Boolean {
+      return castToThisType(this).LS3::every(callback, thisObject);
+    };
+    Vector$int.prototype.filter = function(callback:*, thisObject:* = null):Vector$int {
+      return castToThisType(this).LS3::filter(callback, thisObject);
+    };
+    Vector$int.prototype.forEach = function(callback:*, thisObject:* = null):void {
+      castToThisType(this).LS3::forEach(callback, thisObject);
+    };
+    Vector$int.prototype.indexOf = function(value:*, from:* = undefined):Number {
+      return castToThisType(this).LS3::indexOf(value, Number(from));
+    };
+    Vector$int.prototype.lastIndexOf = function(value:*, from:* = undefined):Number {
+      return castToThisType(this).LS3::lastIndexOf(value, from === undefined ? Infinity : Number(from));
+    };
+    Vector$int.prototype.map = function(callback:*, thisObject:* = null):* {
+      return castToThisType(this)._map(callback, thisObject);
+    };
+    Vector$int.prototype.pop = function():* { return castToThisType(this).LS3::pop(); };
+    Vector$int.prototype.reverse = function():Vector$int { return castToThisType(this).LS3::reverse(); };
+    Vector$int.prototype.shift = function():* { return castToThisType(this).LS3::shift(); };
+    Vector$int.prototype.slice = function(start:* = undefined, end:* = undefined):Vector$int {
+      return castToThisType(this).LS3::slice(start === undefined ? 0 : Number(start),
+                                        end === undefined ? 2147483647 : Number(end));
+    };
+    Vector$int.prototype.some = function(callback:*, thisObject:* = null):Boolean {
+      return castToThisType(this).LS3::some(callback, thisObject);
+    };
+    Vector$int.prototype.sort = function(compare:*):Vector$int { return castToThisType(this).LS3::sort(compare); };
+    Vector$int.prototype.splice = function(start:*, deleteCount:*, ...items):Vector$int {
+      var v:Vector$int = castToThisType(this);
+      return v.LS3::splice.apply(v, [Number(start), Number(deleteCount)].concat(items));
+    };
+    Vector$int.prototype.unshift = function(...args):uint {
+      var v:Vector$int = castToThisType(this);
+      return v.LS3::unshift.apply(v, args);
+    };
+    Object._dontEnumPrototype(Vector$int.prototype);
   }
 
   [native(cls="UIntVectorClass", gc="exact", instance="UIntVectorObject", methods="auto")]
-  internal final dynamic class Vector$uint {
+  internal final class Vector$uint {
     public function Vector$uint(length:uint = 0, fixed:Boolean = false) {}
 
     public native function get length():uint;
@@ -633,10 +745,66 @@ package __LS3__.vec {
     LS3 native function sort(compare:*):Vector$uint;
     LS3 native function indexOf(value:uint, from:Number = 0):Number;
     LS3 native function lastIndexOf(value:uint, from:Number = 2147483647):Number;
+
+    // A receiver of this vector type (null passes as null; anything else: TypeError 1034).
+    private static function castToThisType(item:*):Vector$uint { return item; }
+
+    // The public functions of the prototype: each takes its receiver through castToThisType.
+    Vector$uint.prototype.push = function(...args):uint {
+      var v:Vector$uint = castToThisType(this);
+      if (v.fixed) Error.throwError(RangeError, 1126);
+      var n:uint = v.length;
+      for (var i:uint = 0; i < args.length; i++) v[n + i] = args[i];
+      return v.length;
+    };
+    Vector$uint.prototype.toString = function():String { return castToThisType(this).LS3::toString(); };
+    Vector$uint.prototype.toLocaleString = function():String { return castToThisType(this).LS3::toLocaleString(); };
+    Vector$uint.prototype.join = function(separator:* = undefined):String {
+      return castToThisType(this).LS3::join(separator === undefined ? "," : String(separator));
+    };
+    Vector$uint.prototype.concat = function(...args):Vector$uint { return castToThisType(this).LS3::concat.apply(null, args); };
+    Vector$uint.prototype.every = function(callback:*, thisObject:* = null):Boolean {
+      return castToThisType(this).LS3::every(callback, thisObject);
+    };
+    Vector$uint.prototype.filter = function(callback:*, thisObject:* = null):Vector$uint {
+      return castToThisType(this).LS3::filter(callback, thisObject);
+    };
+    Vector$uint.prototype.forEach = function(callback:*, thisObject:* = null):void {
+      castToThisType(this).LS3::forEach(callback, thisObject);
+    };
+    Vector$uint.prototype.indexOf = function(value:*, from:* = undefined):Number {
+      return castToThisType(this).LS3::indexOf(value, Number(from));
+    };
+    Vector$uint.prototype.lastIndexOf = function(value:*, from:* = undefined):Number {
+      return castToThisType(this).LS3::lastIndexOf(value, from === undefined ? Infinity : Number(from));
+    };
+    Vector$uint.prototype.map = function(callback:*, thisObject:* = null):* {
+      return castToThisType(this)._map(callback, thisObject);
+    };
+    Vector$uint.prototype.pop = function():* { return castToThisType(this).LS3::pop(); };
+    Vector$uint.prototype.reverse = function():Vector$uint { return castToThisType(this).LS3::reverse(); };
+    Vector$uint.prototype.shift = function():* { return castToThisType(this).LS3::shift(); };
+    Vector$uint.prototype.slice = function(start:* = undefined, end:* = undefined):Vector$uint {
+      return castToThisType(this).LS3::slice(start === undefined ? 0 : Number(start),
+                                        end === undefined ? 2147483647 : Number(end));
+    };
+    Vector$uint.prototype.some = function(callback:*, thisObject:* = null):Boolean {
+      return castToThisType(this).LS3::some(callback, thisObject);
+    };
+    Vector$uint.prototype.sort = function(compare:*):Vector$uint { return castToThisType(this).LS3::sort(compare); };
+    Vector$uint.prototype.splice = function(start:*, deleteCount:*, ...items):Vector$uint {
+      var v:Vector$uint = castToThisType(this);
+      return v.LS3::splice.apply(v, [Number(start), Number(deleteCount)].concat(items));
+    };
+    Vector$uint.prototype.unshift = function(...args):uint {
+      var v:Vector$uint = castToThisType(this);
+      return v.LS3::unshift.apply(v, args);
+    };
+    Object._dontEnumPrototype(Vector$uint.prototype);
   }
 
   [native(cls="DoubleVectorClass", gc="exact", instance="DoubleVectorObject", methods="auto")]
-  internal final dynamic class Vector$double {
+  internal final class Vector$double {
     public function Vector$double(length:uint = 0, fixed:Boolean = false) {}
 
     public native function get length():uint;
@@ -675,6 +843,62 @@ package __LS3__.vec {
     LS3 native function sort(compare:*):Vector$double;
     LS3 native function indexOf(value:Number, from:Number = 0):Number;
     LS3 native function lastIndexOf(value:Number, from:Number = 2147483647):Number;
+
+    // A receiver of this vector type (null passes as null; anything else: TypeError 1034).
+    private static function castToThisType(item:*):Vector$double { return item; }
+
+    // The public functions of the prototype: each takes its receiver through castToThisType.
+    Vector$double.prototype.push = function(...args):uint {
+      var v:Vector$double = castToThisType(this);
+      if (v.fixed) Error.throwError(RangeError, 1126);
+      var n:uint = v.length;
+      for (var i:uint = 0; i < args.length; i++) v[n + i] = args[i];
+      return v.length;
+    };
+    Vector$double.prototype.toString = function():String { return castToThisType(this).LS3::toString(); };
+    Vector$double.prototype.toLocaleString = function():String { return castToThisType(this).LS3::toLocaleString(); };
+    Vector$double.prototype.join = function(separator:* = undefined):String {
+      return castToThisType(this).LS3::join(separator === undefined ? "," : String(separator));
+    };
+    Vector$double.prototype.concat = function(...args):Vector$double { return castToThisType(this).LS3::concat.apply(null, args); };
+    Vector$double.prototype.every = function(callback:*, thisObject:* = null):Boolean {
+      return castToThisType(this).LS3::every(callback, thisObject);
+    };
+    Vector$double.prototype.filter = function(callback:*, thisObject:* = null):Vector$double {
+      return castToThisType(this).LS3::filter(callback, thisObject);
+    };
+    Vector$double.prototype.forEach = function(callback:*, thisObject:* = null):void {
+      castToThisType(this).LS3::forEach(callback, thisObject);
+    };
+    Vector$double.prototype.indexOf = function(value:*, from:* = undefined):Number {
+      return castToThisType(this).LS3::indexOf(value, Number(from));
+    };
+    Vector$double.prototype.lastIndexOf = function(value:*, from:* = undefined):Number {
+      return castToThisType(this).LS3::lastIndexOf(value, from === undefined ? Infinity : Number(from));
+    };
+    Vector$double.prototype.map = function(callback:*, thisObject:* = null):* {
+      return castToThisType(this)._map(callback, thisObject);
+    };
+    Vector$double.prototype.pop = function():* { return castToThisType(this).LS3::pop(); };
+    Vector$double.prototype.reverse = function():Vector$double { return castToThisType(this).LS3::reverse(); };
+    Vector$double.prototype.shift = function():* { return castToThisType(this).LS3::shift(); };
+    Vector$double.prototype.slice = function(start:* = undefined, end:* = undefined):Vector$double {
+      return castToThisType(this).LS3::slice(start === undefined ? 0 : Number(start),
+                                        end === undefined ? 2147483647 : Number(end));
+    };
+    Vector$double.prototype.some = function(callback:*, thisObject:* = null):Boolean {
+      return castToThisType(this).LS3::some(callback, thisObject);
+    };
+    Vector$double.prototype.sort = function(compare:*):Vector$double { return castToThisType(this).LS3::sort(compare); };
+    Vector$double.prototype.splice = function(start:*, deleteCount:*, ...items):Vector$double {
+      var v:Vector$double = castToThisType(this);
+      return v.LS3::splice.apply(v, [Number(start), Number(deleteCount)].concat(items));
+    };
+    Vector$double.prototype.unshift = function(...args):uint {
+      var v:Vector$double = castToThisType(this);
+      return v.LS3::unshift.apply(v, args);
+    };
+    Object._dontEnumPrototype(Vector$double.prototype);
   }
 
 }
@@ -696,7 +920,106 @@ package vexcore {
                                     INCLUDE_TRAITS | HIDE_OBJECT;
 
   internal native function describeTypeJSON(o:*, flags:uint):Object;
-  public native function describeType(value:*, flags:uint):XML;
+
+  // The XML form of a type description: the description object's parts as elements, in the order
+  // bases, interfaces, constructor, variables, accessors, methods, metadata.
+  public function describeType(value:*, flags:uint):XML {
+    var o:Object = describeTypeJSON(value, flags);
+    var x:XML = <type/>;
+    x.@name = o.name;
+    if (o.traits.bases.length) x.@base = o.traits.bases[0];
+    x.@isDynamic = o.isDynamic;
+    x.@isFinal = o.isFinal;
+    x.@isStatic = o.isStatic;
+    describeTraits(x, o.traits);
+    var oi:Object = describeTypeJSON(value, flags | USE_ITRAITS);
+    if (oi != null) {
+      var f:XML = <factory/>;
+      f.@type = oi.name;
+      describeTraits(f, oi.traits);
+      x.appendChild(f);
+    }
+    return x;
+  }
+
+  internal function describeTraits(x:XML, traits:Object):void {
+    var i:uint;
+    var e:XML;
+    for (i = 0; traits.bases && i < traits.bases.length; i++) {
+      e = <extendsClass/>;
+      e.@type = traits.bases[i];
+      x.appendChild(e);
+    }
+    for (i = 0; traits.interfaces && i < traits.interfaces.length; i++) {
+      e = <implementsInterface/>;
+      e.@type = traits.interfaces[i];
+      x.appendChild(e);
+    }
+    if (traits.constructor != null) {
+      e = <constructor/>;
+      describeParams(e, traits.constructor);
+      x.appendChild(e);
+    }
+    for (i = 0; traits.variables && i < traits.variables.length; i++) {
+      var v:Object = traits.variables[i];
+      e = v.access == "readonly" ? <constant/> : <variable/>;
+      e.@name = v.name;
+      e.@type = v.type;
+      finish(e, v);
+      x.appendChild(e);
+    }
+    for (i = 0; traits.accessors && i < traits.accessors.length; i++) {
+      var a:Object = traits.accessors[i];
+      e = <accessor/>;
+      e.@name = a.name;
+      e.@access = a.access;
+      e.@type = a.type;
+      e.@declaredBy = a.declaredBy;
+      finish(e, a);
+      x.appendChild(e);
+    }
+    for (i = 0; traits.methods && i < traits.methods.length; i++) {
+      var m:Object = traits.methods[i];
+      e = <method/>;
+      e.@name = m.name;
+      e.@declaredBy = m.declaredBy;
+      e.@returnType = m.returnType;
+      describeParams(e, m.parameters);
+      finish(e, m);
+      x.appendChild(e);
+    }
+    describeMetadata(x, traits.metadata);
+  }
+
+  internal function finish(e:XML, member:Object):void {
+    if (member.uri != null) e.@uri = member.uri;
+    if (member.metadata != null) describeMetadata(e, member.metadata);
+  }
+
+  internal function describeParams(x:XML, parameters:Object):void {
+    for (var i:uint = 0; i < parameters.length; i++) {
+      var f:XML = <parameter/>;
+      f.@index = i + 1;
+      f.@type = parameters[i].type;
+      f.@optional = parameters[i].optional;
+      x.appendChild(f);
+    }
+  }
+
+  internal function describeMetadata(x:XML, list:Array):void {
+    for (var i:uint = 0; list && i < list.length; i++) {
+      var md:Object = list[i];
+      var m:XML = <metadata/>;
+      m.@name = md.name;
+      for (var j:uint = 0; j < md.value.length; j++) {
+        var arg:XML = <arg/>;
+        arg.@key = md.value[j].key;
+        arg.@value = md.value[j].value;
+        m.appendChild(arg);
+      }
+      x.appendChild(m);
+    }
+  }
   public native function getQualifiedClassName(value:*):String;
   public native function getQualifiedSuperclassName(value:*):String;
 }

@@ -19,7 +19,7 @@ package {
     public static native function get prettyIndent():int;
     public static native function set prettyIndent(value:int):void;
 
-    public native function setNotification(f:Function):*;
+    public native function setNotification(f:*):*;
     public native function notification():Function;
     LS3 native function addNamespace(ns:* = undefined):*;
     LS3 native function appendChild(child:* = undefined):*;

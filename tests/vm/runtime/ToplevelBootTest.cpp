@@ -7,6 +7,9 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/runtime/Traits.h"
 
+#include <map>
+#include <string>
+
 namespace vexcore::testing {
 namespace {
 
@@ -32,10 +35,17 @@ TEST_F(ToplevelTest, BootMakesObjectAndClassAndTheGlobalObject) {
 }
 
 TEST_F(ToplevelTest, EveryBuiltinClassResolvesAtItsId) {
+    // The typed vectors are declared as Vector$kind and shown by their type application.
+    const std::map<std::string, std::string> vectorDisplayNames = {{"Vector$object", "Vector.<*>"},
+                                                                    {"Vector$int", "Vector.<int>"},
+                                                                    {"Vector$uint", "Vector.<uint>"},
+                                                                    {"Vector$double", "Vector.<Number>"}};
     for (int32_t id = 0; id < kBuiltinClassCount; ++id) {
         ClassClosure* classObject = toplevel().builtinClass(id);
         ASSERT_NE(classObject, nullptr) << id;
-        EXPECT_EQ(utf8(classObject->instanceTraits()->name()), std::string(kBuiltinClassNames[id].name)) << id;
+        std::string expected(kBuiltinClassNames[id].name);
+        if (const auto shown = vectorDisplayNames.find(expected); shown != vectorDisplayNames.end()) expected = shown->second;
+        EXPECT_EQ(utf8(classObject->instanceTraits()->name()), expected) << id;
     }
 }
 

@@ -233,7 +233,10 @@ TEST_F(TypeDescriberTest, EngineMetadataIsHiddenOnlyInBuiltinBlocks) {
     const uint32_t key = m.pools.stringIndex("cls");
     const uint32_t value = m.pools.stringIndex("Mine");
     m.block.metadata.push_back({nativeTag, {{key, value}}});
-    m.block.metadata.push_back({m.pools.stringIndex("Bindable"), {}});
+    // Two items: each key goes with its own value (the block stores them as pairs).
+    m.block.metadata.push_back({m.pools.stringIndex("Bindable"),
+                                {{m.pools.stringIndex("event"), m.pools.stringIndex("change")},
+                                 {m.pools.stringIndex("style"), m.pools.stringIndex("round")}}});
     lb::Trait field = lb::Trait::slot(m.name("count"), m.name("int"));
     field.metadata = {0};
     m.addClass("Tagged", "Object", {field});
@@ -242,7 +245,8 @@ TEST_F(TypeDescriberTest, EngineMetadataIsHiddenOnlyInBuiltinBlocks) {
     (void)load(m.bytes());
     Traits* tagged = classNamed("Tagged");
     const TypeDescription traits = describe(tagged, kMembers | D::kIncludeMetadata)[Key::kTraits];
-    EXPECT_EQ(traits[Key::kMetadata].toJson(), R"([{"name":"Bindable","value":[]}])");
+    EXPECT_EQ(traits[Key::kMetadata].toJson(),
+              R"([{"name":"Bindable","value":[{"key":"event","value":"change"},{"key":"style","value":"round"}]}])");
     EXPECT_EQ((*member(traits[Key::kVariables], "count"))[Key::kMetadata].toJson(),
               R"([{"name":"native","value":[{"key":"cls","value":"Mine"}]}])");
     const TypeDescription* toString = member(traits[Key::kMethods], "toString");

@@ -76,6 +76,18 @@ TypeRef DependencyLoader::typeOf(Loaded& loaded, std::uint32_t index) {
   return TypeRef{definition->classValue, false};
 }
 
+bool DependencyLoader::namespaceValueOf(const Loaded& loaded, const block::Trait& trait, std::string& uri) {
+  // `namespace N = "uri"` is a constant whose value is a namespace of the pool.
+  const block::ConstantPools& pools = loaded.block.pools;
+  if (trait.kind != TraitKind::Const || !block::isNamespaceKind(static_cast<std::uint8_t>(trait.value.kind)) ||
+      trait.value.index == 0 || trait.value.index >= pools.namespaces.size()) {
+    return false;
+  }
+  const std::uint32_t name = pools.namespaces[trait.value.index].name;
+  uri = name < pools.strings.size() ? pools.strings[name] : std::string();
+  return true;
+}
+
 void DependencyLoader::declare(block::Block block) {
   Loaded& loaded = loaded_.emplace_back();
   loaded.block = std::move(block);
@@ -109,6 +121,7 @@ void DependencyLoader::declare(block::Block block) {
       definition->kind = trait.kind == TraitKind::Slot    ? MemberKind::Var
                          : trait.kind == TraitKind::Const ? MemberKind::Const
                                                           : MemberKind::Function;
+      if (namespaceValueOf(loaded, trait, definition->namespaceValue)) definition->kind = MemberKind::Namespace;
       definition->name = name;
       static_cast<void>(symbols_.define(definition));
     }
@@ -126,6 +139,10 @@ Member* DependencyLoader::memberOf(Loaded& loaded, const block::Trait& trait) {
     case TraitKind::Slot:
     case TraitKind::Const:
       member->kind = trait.kind == TraitKind::Slot ? MemberKind::Var : MemberKind::Const;
+      if (namespaceValueOf(loaded, trait, member->namespaceValue)) {
+        member->kind = MemberKind::Namespace;
+        return member;
+      }
       member->type = typeOf(loaded, trait.typeName);
       return member;
     case TraitKind::Class:
@@ -180,7 +197,10 @@ void DependencyLoader::complete() {
         QualifiedName name;
         if (!nameOf(loaded, trait.name, name)) continue;
         Member* definition = symbols_.find(name);
-        if (definition == nullptr || definition->node != nullptr || definition->kind == MemberKind::Class) continue;
+        if (definition == nullptr || definition->node != nullptr || definition->kind == MemberKind::Class ||
+            definition->kind == MemberKind::Namespace) {
+          continue;
+        }
         if (trait.isSlotLike()) definition->type = typeOf(loaded, trait.typeName);
       }
     }

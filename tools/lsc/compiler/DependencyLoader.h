@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "tools/lsc/block/Block.h"
@@ -35,6 +36,8 @@ class DependencyLoader {
   // The (first) qualified name a multiname index stands for; false for run-time names.
   [[nodiscard]] bool nameOf(Loaded& loaded, std::uint32_t index, QualifiedName& result);
   [[nodiscard]] TypeRef typeOf(Loaded& loaded, std::uint32_t index);
+  // True for a namespace constant; `uri` is then its value's URI.
+  [[nodiscard]] static bool namespaceValueOf(const Loaded& loaded, const block::Trait& trait, std::string& uri);
   void addMembers(Loaded& loaded, ClassSymbol* owner, const std::vector<block::Trait>& traits, bool isStatic);
   [[nodiscard]] Member* memberOf(Loaded& loaded, const block::Trait& trait);
 

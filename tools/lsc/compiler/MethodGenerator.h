@@ -267,6 +267,8 @@ class MethodGenerator {
   // ---- Typed vectors (VectorGenerator.cpp)
   // The vector type an application Vector.<T> written in code denotes, when it is known here.
   [[nodiscard]] std::optional<TypeRef> appliedType(const Node* apply);
+  // A type parameter written in an expression that names a variable or other non-class definition.
+  [[nodiscard]] bool namesValue(const Node* typeName) const;
   ValueType emitTypeApply(const Node* apply);
   // Pushes the class object of a type argument (null for `*`).
   void emitTypeArgument(const Node* typeName);

@@ -448,8 +448,11 @@ void MethodGenerator::emitCatchClause(const Node* clause, std::uint32_t handler,
   scopes_.push_back(BlockScope{{}, withDepth_});
   Binding binding;
   binding.type = type;
-  if (needsActivation_) {
-    // Closures may capture the variable: it lives in a catch scope object.
+  // Only code of the clause can name its variable: a closure, `with` or filter there must find it by
+  // name, so it lives in a catch scope object; otherwise a register holds it.
+  FunctionAnalysis clauseAnalysis;
+  clauseAnalysis.scan(clause->child(1));
+  if (clauseAnalysis.needsActivation()) {
     const std::uint32_t scope = takeTemporary();
     code().emit(Opcode::NewCatch, handler);
     code().emit(Opcode::Dup);

@@ -18,6 +18,7 @@ std::optional<TypeRef> MethodGenerator::appliedType(const Node* apply) {
     error(apply, "'" + reference.classObject->name.display() + "' takes no type parameter");
     return std::nullopt;
   }
+  if (namesValue(apply->child(1))) return std::nullopt;
   return TypeRef{shared_.symbols.vectorType(resolveType(apply->child(1))), false};
 }
 
@@ -40,9 +41,24 @@ void MethodGenerator::emitTypeArgument(const Node* typeName) {
   code().emit(Opcode::GetLex, shared_.names.qualified(type.type->name));
 }
 
+bool MethodGenerator::namesValue(const Node* typeName) const {
+  if (typeName->child(0) != nullptr || typeName->text == "*" || typeName->text.find('.') != std::string::npos) {
+    return false;
+  }
+  bool crossesWith = false;
+  if (findLocal(typeName->text, crossesWith) != nullptr) return true;
+  const Member* found = shared_.symbols.lookup(*context_, typeName->text);
+  return found != nullptr && found->kind != MemberKind::Class;
+}
+
 ValueType MethodGenerator::emitTypeApply(const Node* apply) {
   emitExpression(apply->child(0));
-  emitTypeArgument(apply->child(1));
+  // In an expression the parameter may name a variable: its value is applied at run time.
+  if (namesValue(apply->child(1))) {
+    emitIdentifier(apply->child(1));
+  } else {
+    emitTypeArgument(apply->child(1));
+  }
   code().emit(Opcode::ApplyType, 1);
   const std::optional<TypeRef> type = appliedType(apply);
   return type ? ValueType{type->type, true} : ValueType{};

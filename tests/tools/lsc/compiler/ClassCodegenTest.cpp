@@ -169,5 +169,25 @@ TEST(ClassCodegenTest, DependencyBlocksDeclareClassesToExtendAndOverride) {
   EXPECT_EQ(bad.errors, "use.ls:2:3: error: 'id' cannot override a final method\n");
 }
 
+TEST(ClassCodegenTest, DependencyBlocksDeclareTheirNamespaceConstants) {
+  const Compiled base = compileSource(
+      "package dep { public namespace extra = \"urn:extra\";\n"
+      "  public class Box { public static namespace inner = \"urn:inner\";\n"
+      "    extra function size():int { return 1; }\n"
+      "    inner function depth():int { return 2; } } }\n");
+  ASSERT_TRUE(base.block) << base.errors;
+  const Compiled user = compileSources({{"use.ls",
+                                         "package app { import dep.*; use namespace extra;\n"
+                                         "  public class Crate extends Box {\n"
+                                         "    public function total():int { return size() + extra::size() + inner::depth(); } } }\n"}},
+                                       {*base.block});
+  ASSERT_TRUE(user.block.has_value()) << user.errors;
+  EXPECT_THAT(user.body("app::Crate/total"),
+              ElementsAre("getlocal0", "pushscope", "getlocal0", "callproperty urn:extra::size 0",
+                          "findpropstrict urn:extra::size", "callproperty urn:extra::size 0", "add",
+                          "findpropstrict urn:inner::depth", "callproperty urn:inner::depth 0", "add", "returnvalue"));
+  EXPECT_EQ(roundTripFailure(*user.block), "");
+}
+
 }  // namespace
 }  // namespace lsc::compiler::testing

@@ -75,6 +75,16 @@ const StatementCase kStatements[] = {
      "function f():int { try { return 1; } catch (e:Error) { return 2; } return 3; }",
      {"getlocal0", "pushscope", "pushbyte 1", "returnvalue", "getlocal0", "pushscope", "coerce Error", "setlocal1",
       "pushbyte 2", "returnvalue", "pushbyte 3", "returnvalue"}},
+    {"CapturedCatchVariableLivesInACatchScope",
+     "function f():Function { try { throw 1; } catch (e:*) { return function():* { return e; }; } return null; }",
+     {"getlocal0", "pushscope", "newactivation", "dup", "setlocal1", "pushscope", "pushbyte 1", "throw", "getlocal0",
+      "pushscope", "getlocal1", "pushscope", "newcatch 0", "dup", "setlocal2", "dup", "pushscope", "swap", "setslot 1",
+      "newfunction method_id=2 <anonymous>", "returnvalue", "popscope", "kill 2", "pushnull", "returnvalue"}},
+    {"CatchVariableBesideClosuresElsewhereStaysInARegister",
+     "function f():Function { try { throw 1; } catch (e:*) { e = 3; } return function():void {}; }",
+     {"getlocal0", "pushscope", "newactivation", "dup", "setlocal1", "pushscope", "pushbyte 1", "throw", "getlocal0",
+      "pushscope", "getlocal1", "pushscope", "setlocal2", "pushbyte 3", "setlocal2", "jump 21",
+      "newfunction method_id=2 <anonymous>", "returnvalue"}},
     {"FinallyRunsOnEveryWayOut",
      "function f(a:int):int { try { if (a) return 1; } finally { a = 0; } return a; }",
      {"getlocal0",  "pushscope",
@@ -97,6 +107,20 @@ const StatementCase kStatements[] = {
 
 INSTANTIATE_TEST_SUITE_P(Statements, StatementCodegenTest, ::testing::ValuesIn(kStatements),
                          [](const ::testing::TestParamInfo<StatementCase>& info) { return info.param.name; });
+
+// Script code has no activation, yet a closure made in a catch clause must still find the
+// clause's variable by name.
+TEST(CatchScopeCodegenTest, ScriptCodeKeepsACapturedCatchVariableInACatchScope) {
+  const Compiled compiled =
+      compileSource("var h:Function;\ntry { throw 2; } catch (s:*) { h = function():* { return s; }; }\n");
+  ASSERT_TRUE(compiled.block.has_value()) << compiled.errors;
+  const std::vector<std::string> expected = {
+      "getlocal0", "pushscope", "pushbyte 2", "throw", "getlocal0", "pushscope", "newcatch 0", "dup", "setlocal1",
+      "dup", "pushscope", "swap", "setslot 1", "findpropstrict file0::h", "newfunction method_id=1 <anonymous>",
+      "setproperty file0::h", "popscope", "kill 1", "jump 29", "returnvoid"};
+  EXPECT_EQ(compiled.body("global$init"), expected) << compiled.dump();
+  EXPECT_EQ(roundTripFailure(*compiled.block), "");
+}
 
 }  // namespace
 }  // namespace lsc::compiler::testing

@@ -21,6 +21,8 @@ TEST_P(VectorAndXmlCodegenTest, EmitsTheExpectedInstructions) {
 const ExpressionCase kExpressions[] = {
     // getlex operands are pool indices in the dump: 7 is __LS3__.vec::Vector, 6 is int.
     {"TypeApplication", "Vector.<int>", {"getlex 7", "getlex 6", "applytype 1"}},
+    // A parameter that names a variable applies the variable's value at run time.
+    {"ApplicationToAVariable", "Vector.<o>", {"getlex 7", "getlocal 4", "applytype 1"}},
     {"AnyElements", "new Vector.<*>(4, true)", {"getlex 7", "pushnull", "applytype 1", "pushbyte 4", "pushtrue", "construct 2"}},
     {"NestedApplication",
      "new Vector.<Vector.<int>>()",

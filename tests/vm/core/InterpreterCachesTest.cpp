@@ -1,0 +1,93 @@
+// The interpreter's caches (global definitions, name bindings) and its inline arithmetic must answer
+// exactly what the general paths answer.
+#include <cstdint>
+
+#include "tests/vm/core/MethodEnvTestSupport.h"
+#include "vm/core/BlockEnvDefinitionCache.h"
+
+namespace vexcore::testing {
+namespace {
+
+using InterpreterCachesTest = ScriptFixture;
+
+TEST_F(InterpreterCachesTest, DefinitionSlotsAreDroppedWhenTheDefinitionsChange) {
+    ASSERT_EQ(run({"var x:int = 1;\n"}), "");
+    ScriptObject* global = lastScript_->global();
+    uint64_t generation = 0;
+    BlockEnvDefinitionCache* cache = BlockEnvDefinitionCache::create(gc_.get(), 4, &generation);
+    cache->set(2, global);
+    EXPECT_EQ(cache->get(2), global);
+    EXPECT_EQ(cache->get(1), nullptr);
+    // A block was parsed or entered into a domain since the slot was filled.
+    ++generation;
+    EXPECT_EQ(cache->get(2), nullptr);
+}
+
+TEST_F(InterpreterCachesTest, NamesFoundWhileAnInitialiserRanAreLookedUpAgainAfterItThrew) {
+    // The first run of the second script's initialiser finds bump and counter in its global object,
+    // then throws; the second run has a new global object, which the same lookups must find.
+    ASSERT_EQ(run({"package { public class Attempts { public static var count:int = 0; } }\n",
+                   "package {\n"
+                   "  public var counter:int = 0;\n"
+                   "  public var ready:Boolean = start();\n"
+                   "  function start():Boolean {\n"
+                   "    bump();\n"
+                   "    if (Attempts.count++ == 0) throw new Error(\"first\");\n"
+                   "    return true;\n"
+                   "  }\n"
+                   "  public function bump():void { counter = counter + 1; }\n"
+                   "}\n",
+                   "var first:String;\n"
+                   "try { first = String(ready); } catch (e:Error) { first = e.message; }\n"
+                   "var second:String = String(ready);\n"
+                   "var count:int = counter;\n"}),
+              "");
+    EXPECT_EQ(globalText("first"), "first");
+    EXPECT_EQ(globalText("second"), "true");
+    EXPECT_EQ(globalText("count"), "1");
+}
+
+TEST_F(InterpreterCachesTest, OnePropertySiteServesObjectsOfDifferentTypes) {
+    ASSERT_EQ(run({"class A { public var v:String = \"a\"; }\n"
+                   "class B { public var pad:int = 7; public var v:String = \"b\"; }\n"
+                   "class C { public function get v():String { return \"c\"; } public function set v(s:String):void {} }\n"
+                   "function read(o:*):String { return o.v; }\n"
+                   "function write(o:*, s:String):void { o.v = s; }\n"
+                   "function callF(o:*):String { return o.f(); }\n"
+                   "class F { public function f():String { return \"F\"; } }\n"
+                   "class G { public var f:Function = function():String { return \"G\"; }; }\n"
+                   "var a:A = new A();\n"
+                   "var b:B = new B();\n"
+                   "var reads:String = read(a) + read(b) + read(new C()) + read(a) + read({v: \"d\"});\n"
+                   "write(a, \"x\"); write(b, \"y\"); write(new C(), \"z\");\n"
+                   "var written:String = a.v + b.v + b.pad;\n"
+                   "var calls:String = callF(new F()) + callF(new G()) + callF({f: function():String { return \"o\"; }});\n"}),
+              "");
+    EXPECT_EQ(globalText("reads"), "abcad");
+    EXPECT_EQ(globalText("written"), "xy7");
+    EXPECT_EQ(globalText("calls"), "FGo");
+}
+
+TEST_F(InterpreterCachesTest, InlineArithmeticKeepsTheGeneralResults) {
+    ASSERT_EQ(run({"function mul(a:*, b:*):* { return a * b; }\n"
+                   "function sub(a:*, b:*):* { return a - b; }\n"
+                   "function add(a:*, b:*):* { return a + b; }\n"
+                   "function bitAnd(a:*, b:*):* { return a & b; }\n"
+                   "var negativeZero:String = String(1 / mul(0, -5)) + String(1 / mul(-3, 0));\n"
+                   "var big:String = String(mul(1073741824, 1073741824)) + \" \" + String(mul(3037000500, 3037000500));\n"
+                   "var exact:String = String(mul(67108863, 67108863));\n"
+                   "var mixed:String = String(mul(3, 0.5)) + \" \" + String(sub(1, 0.25)) + \" \" + String(add(0.5, 2));\n"
+                   "var bits:String = String(bitAnd(mul(100000, 100000), 0xFFFFFF)) + \" \" + String(bitAnd(-1, 4294967295));\n"
+                   "var n:Number = 2147483647; var m:int = n * 2;\n"
+                   "var wrapped:String = String(m);\n"}),
+              "");
+    EXPECT_EQ(globalText("negativeZero"), "-Infinity-Infinity");
+    EXPECT_EQ(globalText("big"), "1152921504606847000 9223372037000250000");
+    EXPECT_EQ(globalText("exact"), "4503599493152769");
+    EXPECT_EQ(globalText("mixed"), "1.5 0.75 2.5");
+    EXPECT_EQ(globalText("bits"), "779264 -1");
+    EXPECT_EQ(globalText("wrapped"), "-2");
+}
+
+}  // namespace
+}  // namespace vexcore::testing

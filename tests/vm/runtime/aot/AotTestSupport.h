@@ -1,0 +1,93 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+#include "tests/vm/runtime/ToplevelTestSupport.h"
+#include "vm/core/CallFrame.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/DispatchTable.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/Multiname.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/runtime/Binding.h"
+#include "vm/runtime/aot/AotFrames.h"
+
+namespace vexcore::testing {
+
+// A booted core with one script loaded and run, whose environment stands for the running compiled
+// method: tests push a CallFrame for it and call the entry points the way generated code does.
+class AotTest : public ToplevelTest {
+protected:
+    // The collector runs as in the engine (and on every allocation under PELGC_STRESS=1), so that
+    // values the entry points hold only in native frames are shown to be rooted.
+    [[nodiscard]] bool collectsOnItsOwn() const override { return true; }
+
+    // Compiles source (with a public global `result`), prepares and runs it; its entry script is
+    // then env().
+    void loadScript(const std::string& source) {
+        blocks_.push_back(compile("package { public var result:*; }\n" + source));
+        const std::vector<uint8_t>& bytes = blocks_.back();
+        const bool ran = catchScriptException(
+            core(),
+            [&] {
+                script_ = core_->prepareBlock(bytes.data(), bytes.size(), toplevel_, nullptr, context_.get());
+                (void)script_->initGlobal();
+            },
+            [&](ScriptException* exception) { ADD_FAILURE() << utf8(core_->atomToString(exception->value())); });
+        ASSERT_TRUE(ran);
+    }
+
+    [[nodiscard]] MethodEnv* env() const { return script_; }
+    [[nodiscard]] Atom global() const { return script_->global()->toAtom(); }
+    [[nodiscard]] Atom result() { return toplevel_->getPublicProperty(global(), text("result")); }
+    // A public name as the running code's API version sees it.
+    [[nodiscard]] Multiname publicName(const char* name) { return toplevel_->publicName(text(name)); }
+
+    // The environment of a public function of the loaded script.
+    [[nodiscard]] MethodEnv* functionEnv(const char* name) {
+        ScriptObject* object = script_->global();
+        const Multiname multiname = publicName(name);
+        const Binding binding = toplevel_->getBinding(object->traits(), &multiname);
+        EXPECT_EQ(bindingKind(binding), BindingKind::kMethod) << name;
+        return object->vtable()->methodEnv(bindingIndex(binding));
+    }
+
+    // Runs body(frame) inside a frame of env(), as a compiled method would; answers the errorID of
+    // what it threw (-1 for a value that is no error), 0 when it returned.
+    template <typename Body>
+    int32_t inFrame(Body&& body) {
+        int32_t id = 0;
+        (void)catchScriptException(
+            core(),
+            [&] {
+                CallFrame frame;
+                aotEnterMethod(&frame, env());
+                body(&frame);
+                aotExitMethod(&frame, env());
+            },
+            [&](ScriptException* exception) {
+                thrown_ = exception->value();
+                Traits* errorType = toplevel_->builtinClass(BuiltinClassId::Error)->instanceTraits();
+                id = core_->istype(thrown_, errorType) ? errorIdOf(thrown_) : 0;
+                if (id == 0) id = -1;
+            });
+        return id;
+    }
+
+    [[nodiscard]] std::string textOf(Atom value) { return utf8(core_->atomToString(value)); }
+    [[nodiscard]] Atom string(const char* utf8Text) { return stringAtom(text(utf8Text)); }
+    [[nodiscard]] Atom number(double value) { return core_->doubleToAtom(value); }
+    [[nodiscard]] Atom boxed(double value) { return core_->allocDouble(value); }
+
+    ScriptEnv* script_ = nullptr;
+    Atom thrown_ = kUndefinedAtom;
+    std::list<std::vector<uint8_t>> blocks_;
+};
+
+}  // namespace vexcore::testing

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+#include "vm/builtins/VectorBaseObject.h"
+#include "vm/containers/AtomValueList.h"
+#include "vm/containers/DataList.h"
+
+namespace vexcore {
+
+class VectorBaseObject;
+
+// How each element kind stores, converts, shows and compares its elements.
+struct IntVectorElements {
+    using Entry = int32_t;
+    using List = DataList<int32_t>;
+    static constexpr Entry kCleared = 0;
+    static constexpr Entry kEmptyRemoval = 0;
+    static Entry convert(VectorBaseObject& vector, Atom value);
+    static Atom box(VmCore* core, Entry entry);
+    static bool same(VmCore*, Entry a, Atom b) { return isIntegerAtom(b) && a == atomIntegerValue(b); }
+};
+struct UIntVectorElements {
+    using Entry = uint32_t;
+    using List = DataList<uint32_t>;
+    static constexpr Entry kCleared = 0;
+    static constexpr Entry kEmptyRemoval = 0;
+    static Entry convert(VectorBaseObject& vector, Atom value);
+    static Atom box(VmCore* core, Entry entry);
+    static bool same(VmCore*, Entry a, Atom b) { return isIntegerAtom(b) && a == atomIntegerValue(b); }
+};
+struct DoubleVectorElements {
+    using Entry = double;
+    using List = DataList<double>;
+    static constexpr Entry kCleared = 0;
+    static constexpr Entry kEmptyRemoval = 0;
+    static Entry convert(VectorBaseObject& vector, Atom value);
+    static Atom box(VmCore* core, Entry entry);
+    // NaN is never found; 0 and -0 are equal.
+    static bool same(VmCore*, Entry a, Atom b) { return a == numericAtomValue(b); }
+};
+struct ObjectVectorElements {
+    using Entry = Atom;
+    using List = AtomValueList;
+    static constexpr Entry kCleared = kNullObjectAtom;
+    static constexpr Entry kEmptyRemoval = kUndefinedAtom;
+    // The value coerced to the class's element type (TypeError #1034 when it cannot be).
+    static Entry convert(VectorBaseObject& vector, Atom value);
+    // A never-written word (0) reads as null.
+    static Atom box(VmCore*, Entry entry) { return entry == kNoAtom ? kNullObjectAtom : entry; }
+    // Strict equality.
+    static bool same(VmCore* core, Entry a, Atom b);
+};
+
+// A vector over one element kind: the storage list and every operation on the elements. The
+// script-visible methods (natives and the methods the classes share) are members here so that one
+// body serves all four kinds.
+template <typename Elements>
+class TypedVectorObject : public VectorBaseObject {
+public:
+    using Entry = typename Elements::Entry;
+    using List = typename Elements::List;
+
+    TypedVectorObject(DispatchTable* vtable, ScriptObject* prototype);
+    ~TypedVectorObject() override;
+
+    // ---- Raw element access (index checked by the caller) --------------------------------------------
+
+    [[nodiscard]] const List& list() const { return list_; }
+    [[nodiscard]] Entry entryAt(uint32_t index) const { return list_.get(index); }
+    [[nodiscard]] Atom atomAt(uint32_t index) const { return Elements::box(core(), list_.get(index)); }
+    // The element at index, RangeError #1125 beyond the length.
+    [[nodiscard]] Entry checkedEntryAt(uint32_t index) const;
+    // Stores by index: converts, then appends at the length or fails beyond it (Algorithm of writes).
+    void storeAt(uint32_t index, Entry entry);
+
+    // ---- The object protocol -------------------------------------------------------------------------
+
+    [[nodiscard]] uint32_t getLength() override { return list_.length(); }
+    // The script setter: refused when fixed; new and dropped elements are cleared.
+    void setLength(uint32_t length) override;
+    Atom getUintProperty(uint32_t index) override;
+    void setUintProperty(uint32_t index, Atom value) override;
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+    [[nodiscard]] std::size_t bytesUsed() const override;
+
+    // ---- Natives ---------------------------------------------------------------------------------------
+
+    uint32_t push(const Atom* values, uint32_t count);
+    uint32_t unshift(const Atom* values, uint32_t count);
+    Entry pop();
+    Entry shift();
+    void insertAt(int32_t index, Entry entry);
+    Entry removeAt(int32_t index);
+    void reverseInPlace() { list_.reverse(); }
+    // Replaces deleteCount elements at insertPoint by insertCount elements of source from offset.
+    void spliceHelper(uint32_t insertPoint, uint32_t insertCount, uint32_t deleteCount, Atom source, uint32_t offset);
+    // A new empty vector of this vector's class.
+    [[nodiscard]] TypedVectorObject* newThisType() const;
+    [[nodiscard]] TypedVectorObject* mapped(ScriptObject* callback, Atom thisObject);
+    [[nodiscard]] TypedVectorObject* filtered(ScriptObject* callback, Atom thisObject);
+
+    // ---- Methods the classes share ----------------------------------------------------------------------
+
+    [[nodiscard]] String* join(String* separator);
+    [[nodiscard]] String* toLocaleText();
+    [[nodiscard]] double indexOf(Entry value, double from);
+    [[nodiscard]] double lastIndexOf(Entry value, double from);
+    [[nodiscard]] TypedVectorObject* slice(double start, double end);
+    [[nodiscard]] TypedVectorObject* splice(double start, double deleteCount, const Atom* items, uint32_t count);
+    [[nodiscard]] TypedVectorObject* concat(const Atom* items, uint32_t count);
+
+private:
+    // Makes count cleared slots at index (the length grows by count).
+    void openGap(uint32_t index, uint32_t count);
+    void clearRange(uint32_t first, uint32_t count);
+    // This vector's type test for a concat item: the same class, or for object vectors any object
+    // vector (whose elements are then converted one by one).
+    [[nodiscard]] TypedVectorObject* castItem(Atom item) const;
+    // Copies count elements of source from offset into this vector at its end.
+    void appendFrom(TypedVectorObject* source, uint32_t insertPoint, uint32_t offset, uint32_t count);
+
+    // Destroyed by hand: at heap teardown the storage block may be gone already.
+    union {
+        List list_;
+    };
+};
+
+class IntVectorObject final : public TypedVectorObject<IntVectorElements> {
+public:
+    using TypedVectorObject::TypedVectorObject;
+};
+class UIntVectorObject final : public TypedVectorObject<UIntVectorElements> {
+public:
+    using TypedVectorObject::TypedVectorObject;
+};
+class DoubleVectorObject final : public TypedVectorObject<DoubleVectorElements> {
+public:
+    using TypedVectorObject::TypedVectorObject;
+};
+class ObjectVectorObject final : public TypedVectorObject<ObjectVectorElements> {
+public:
+    using TypedVectorObject::TypedVectorObject;
+};
+
+extern template class TypedVectorObject<IntVectorElements>;
+extern template class TypedVectorObject<UIntVectorElements>;
+extern template class TypedVectorObject<DoubleVectorElements>;
+extern template class TypedVectorObject<ObjectVectorElements>;
+
+}  // namespace vexcore

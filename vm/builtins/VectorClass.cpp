@@ -1,0 +1,134 @@
+#include "vm/builtins/VectorClass.h"
+
+#include "vm/builtins/TypedVectorClass.h"
+#include "vm/builtins/TypedVectorObject.h"
+#include "vm/core/BuiltinClassIds.h"
+#include "vm/core/Domain.h"
+#include "vm/core/DomainEnv.h"
+#include "vm/core/ErrorClass.h"
+#include "vm/core/MethodEnvLinker.h"
+#include "vm/core/Multiname.h"
+#include "vm/core/PoolObject.h"
+#include "vm/core/TextBuilder.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
+#include "vm/runtime/Traits.h"
+
+namespace vexcore {
+
+VectorClass::VectorClass(DispatchTable* classTable) : ClassClosure(classTable, &createNotInstantiable) {
+    createPlainPrototype();
+}
+
+Atom VectorClass::construct(int32_t /*argc*/, Atom* /*argv*/) {
+    toplevel().typeErrorClass().throwError(ErrorId::ConstructOfNonFunction);
+}
+
+Atom VectorClass::applyTypeArgs(int32_t argc, Atom* argv) {
+    auto& top = static_cast<Toplevel&>(toplevel());
+    VmCore* vm = core();
+    // 1. Exactly one type argument.
+    if (argc != 1) {
+        top.typeErrorClass().throwError(ErrorId::WrongTypeArgumentCount, top.typeName(instanceTraits()),
+                                        vm->intToString(1), vm->intToString(argc));
+    }
+    // 2. null stands for *; anything else must be a class object.
+    ClassClosure* element = nullptr;
+    if (!isNullAtom(argv[0])) {
+        element = isObjectAtom(argv[0]) ? atomObject(argv[0])->asClassClosure() : nullptr;
+        if (element == nullptr || element->instanceTraits() == nullptr) top.throwVerifyError(ErrorId::CorruptBlock);
+    }
+    // 3. Its vector class.
+    return getTypedVectorClass(element)->toAtom();
+}
+
+TypedVectorClass* VectorClass::getTypedVectorClass(ClassClosure* elementClass) {
+    auto& top = static_cast<Toplevel&>(toplevel());
+    // 1. The builtin specialisations (class objects compared: Object is not *).
+    BuiltinClassId builtin = BuiltinClassId::VectorObject;
+    if (elementClass == top.builtinClass(BuiltinClassId::Int)) {
+        builtin = BuiltinClassId::VectorInt;
+    } else if (elementClass == top.builtinClass(BuiltinClassId::Uint)) {
+        builtin = BuiltinClassId::VectorUint;
+    } else if (elementClass == top.builtinClass(BuiltinClassId::Number)) {
+        builtin = BuiltinClassId::VectorDouble;
+    } else if (elementClass != nullptr) {
+        // 2. Any other class: the live entry of its Domain's cache, else a new specialisation.
+        Traits* elementTraits = elementClass->instanceTraits();
+        if (elementTraits == nullptr) top.throwVerifyError(ErrorId::CorruptBlock);
+        auto* domain = dynamic_cast<Domain*>(elementTraits->pool()->domain());
+        if (domain == nullptr) domain = top.domainEnv()->domain();
+        if (ClassClosure* cached = domain->parameterisedClass(elementClass)) return static_cast<TypedVectorClass*>(cached);
+        TypedVectorClass* made = makeObjectSpecialisation(elementTraits);
+        domain->setParameterisedClass(elementClass, made);
+        return made;
+    }
+    return static_cast<TypedVectorClass*>(top.builtinClass(builtin));
+}
+
+TypedVectorClass* VectorClass::makeObjectSpecialisation(Traits* elementTraits) {
+    auto& top = static_cast<Toplevel&>(toplevel());
+    pelgc::GC* collector = gc();
+    auto* objectVectors = static_cast<ObjectVectorClass*>(top.builtinClass(BuiltinClassId::VectorObject));
+    // 1. The instance type, the one the element's pool gives the name Vector.<C> (so that the verifier's
+    //    types and the run-time class agree).
+    Traits* instanceType = specialisationTraits(elementTraits, objectVectors->instanceTraits());
+    // 2. Its dispatch table, over the tables and scopes of Vector.<*>.
+    DispatchTable* templateInstances = objectVectors->instanceTable();
+    DispatchTable* baseInstances =
+        instanceType->base() == templateInstances->traits() ? templateInstances : templateInstances->base();
+    MethodEnvLinker linker(&top);
+    DispatchTable* instances =
+        DispatchTable::create(collector, &top, instanceType, baseInstances, templateInstances->scope());
+    instances->link(templateInstances->scope(), linker);
+    // 3. The class table: the statics of Vector.<*>, naming the new instance table.
+    DispatchTable* templateClass = objectVectors->vtable();
+    DispatchTable* classTable =
+        DispatchTable::create(collector, &top, classTraitsFor(instanceType, templateClass->traits()), templateClass,
+                              templateClass->scope());
+    classTable->setInstanceTable(instances);
+    // The class initialiser already ran for Vector.<*>: the specialisation shares its environment and
+    // every static's (it has no prototype functions of its own to make).
+    classTable->setInit(templateClass->init());
+    classTable->link(templateClass->scope(), linker);
+    // 4. The class object: element type, Class's prototype as delegate, Vector.<*>'s prototype shared.
+    auto* made = new (collector, classTable->traits()) ObjectVectorClass(classTable);
+    made->setElementType(elementTraits);
+    made->setDelegate(top.classClass()->prototypePtr());
+    made->setPrototypePtr(objectVectors->prototypePtr());
+    return made;
+}
+
+Traits* VectorClass::specialisationTraits(Traits* elementTraits, Traits* objectVectorTraits) {
+    VmCore* vm = core();
+    // The name Vector.<C>, C printed with its namespace.
+    TextBuilder text(vm);
+    text.write("Vector.<");
+    Multiname::writeQualified(text, elementTraits->ns(), elementTraits->name(), false, false);
+    text.write(">");
+    String* name = vm->internString(text.toString());
+    Namespace* ns = instanceTraits()->ns();
+    // Made once per element class, in its pool, and found there afterwards (by the verifier too).
+    PoolObject* owner = elementTraits->pool();
+    if (Traits* existing = owner->lookupClass(name, ns)) return existing;
+    Traits* made = Traits::createParameterized(objectVectorTraits, name, ns, objectVectorTraits, elementTraits);
+    owner->addClassDefinition(name, ns, made);
+    return made;
+}
+
+Traits* VectorClass::classTraitsFor(Traits* instanceType, Traits* objectVectorStatics) {
+    VmCore* vm = core();
+    // The static side is named like the instances with the class mark "$" and has the statics of
+    // Vector.<*>.
+    String* name = vm->internString(vm->concatStrings(instanceType->name(), vm->newStringLatin1("$")));
+    Traits* statics = Traits::createParameterized(objectVectorStatics, name, instanceType->ns(), objectVectorStatics,
+                                                  instanceType->typeParameter());
+    statics->setInstanceTraits(instanceType);
+    return statics;
+}
+
+ScriptObject* VectorClass::newVectorOf(ClassClosure* elementClass, uint32_t length) {
+    return getTypedVectorClass(elementClass)->newVector(length, false);
+}
+
+}  // namespace vexcore

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vm/core/ClassClosure.h"
+
+namespace vexcore {
+
+class TypedVectorClass;
+
+// The generic class Vector: never instantiated itself, it only takes one type argument and answers
+// the class object of the vector of that element, making object specialisations on first use.
+class VectorClass final : public ClassClosure {
+public:
+    explicit VectorClass(DispatchTable* classTable);
+
+    // The vector class of an element class (null for *): the four builtin specialisations for *, int,
+    // uint and Number, else the Domain's cached or a new object specialisation.
+    [[nodiscard]] TypedVectorClass* getTypedVectorClass(ClassClosure* elementClass);
+    // A new not fixed vector of length cleared elements of an element class (null for *).
+    [[nodiscard]] ScriptObject* newVectorOf(ClassClosure* elementClass, uint32_t length);
+
+    // `new Vector()`: TypeError #1007.
+    Atom construct(int32_t argc, Atom* argv) override;
+    // Vector.<T>: exactly one argument, null or a class object.
+    Atom applyTypeArgs(int32_t argc, Atom* argv) override;
+
+private:
+    // The instance type named Vector.<C> in the element's pool: the one already known there, else a
+    // new one derived from Vector.<*>'s.
+    [[nodiscard]] Traits* specialisationTraits(Traits* elementTraits, Traits* objectVectorTraits);
+    // The class traits of a specialisation, named after its instance type.
+    [[nodiscard]] Traits* classTraitsFor(Traits* instanceType, Traits* objectVectorStatics);
+    [[nodiscard]] TypedVectorClass* makeObjectSpecialisation(Traits* elementTraits);
+};
+
+}  // namespace vexcore

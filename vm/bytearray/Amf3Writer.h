@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "vm/bytearray/DataOutput.h"
+#include "vm/bytearray/ToplevelStreamHost.h"
+#include "vm/containers/AtomValueList.h"
+#include "vm/core/Atom.h"
+
+namespace vexcore {
+
+class ArrayObject;
+class ScriptObject;
+class String;
+class Toplevel;
+class Traits;
+
+// Writes script values in the AMF3 format to a target stream, for one top-level writeObject call:
+// strings, objects and class descriptions are entered in reference tables on first appearance and
+// written by index afterwards, so that shared values stay shared and cycles end. The writer is a
+// stream of its own (big-endian, objectEncoding 3) whose bytes go to the target; writeExternal code
+// may change its byte order through its ObjectOutput, for the rest of the call.
+//
+// Errors: RangeError 2006 for a U29 of 2^29 or more (strings and byte arrays of 2^28 bytes or more);
+// ArgumentError 2004 for a namespace value, for an externalizable class without alias and for values
+// nested more than amf3::kMaxNestingDepth deep. What was written before an error stays in the target.
+class Amf3Writer : public DataOutput {
+public:
+    Amf3Writer(Toplevel& toplevel, DataOutput& target);
+    ~Amf3Writer() override;
+
+    [[nodiscard]] StreamHost& toplevel() const override { return host_; }
+    [[nodiscard]] Toplevel& scriptToplevel() const { return host_.scriptToplevel(); }
+    void write(const void* buffer, uint32_t count) override;
+
+    // One value with its marker.
+    void writeAtom(Atom value);
+    void writeU29(uint32_t value);
+    // The empty string as 0x01; others by reference when written before, else inline.
+    void writeString(String* text);
+    // null name: TypeError 2007 naming "name"; else the name, then the value.
+    void writeDynamicProperty(String* name, Atom value);
+
+protected:
+    // A subclass may write some values its own way: true when it wrote value.
+    virtual bool writeHook(Atom /*value*/) { return false; }
+
+private:
+    // What the writer keeps of one class description.
+    struct TraitsInfo {
+        String* className;  // kept alive by names_
+        bool dynamic = false;
+        bool externalizable = false;
+        uint32_t firstSealedName = 0;  // in names_
+        uint32_t sealedCount = 0;
+    };
+    class Nesting;
+
+    // Writes the reference header of an object already written (true), or enters it (false).
+    [[nodiscard]] bool writeReference(ScriptObject* object);
+    // The index of a class description, entering (and writing) a new one.
+    const TraitsInfo& writeTraits(ScriptObject* object);
+    [[nodiscard]] TraitsInfo describeTraits(Traits* traits);
+    void writeObjectValue(ScriptObject* object);
+    void writeArray(ArrayObject* array);
+    void writeDate(ScriptObject* date);
+    void writeXml(ScriptObject* xml);
+    void writeByteArray(ScriptObject* bytes);
+    void writeDictionary(ScriptObject* dictionary);
+    void writeVector(ScriptObject* vector, uint8_t marker);
+    void writeObjectBody(ScriptObject* object);
+    void writeDynamicProperties(ScriptObject* object);
+    void writeExternal(ScriptObject* object);
+    [[nodiscard]] bool isFunction(Atom value) const;
+    [[noreturn]] void throwInvalid();
+    // The name of a property as an interned string.
+    [[nodiscard]] String* nameText(Atom name) const;
+
+    mutable ToplevelStreamHost host_;
+    DataOutput& target_;
+    VmCore& core_;
+    // Reference tables; the lists keep every entered value alive (a getter's fresh result must not
+    // die and lend its address to another value) and counted.
+    AtomValueList strings_;
+    std::unordered_map<const String*, uint32_t> stringIndex_;
+    AtomValueList objects_;
+    std::unordered_map<const ScriptObject*, uint32_t> objectIndex_;
+    std::unordered_map<const Traits*, uint32_t> traitsIndex_;
+    std::vector<TraitsInfo> traits_;
+    AtomValueList names_;
+    uint32_t depth_ = 0;
+};
+
+}  // namespace vexcore

@@ -1,0 +1,155 @@
+#include "vm/runtime/aot/AotBridge.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gc/GC.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/MethodInfo.h"
+#include "vm/core/ResolvedSignature.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Coercions.h"
+#include "vm/runtime/Invokers.h"
+#include "vm/runtime/Toplevel.h"
+#include "vm/runtime/Traits.h"
+#include "vm/runtime/aot/AotValue.h"
+
+namespace vexcore {
+
+namespace {
+
+// Words for an argument area: inline up to a small count, else on the collector's scratch stack
+// (both are scanned for roots, so boxed values in them stay alive).
+class WordBuffer {
+public:
+    static constexpr std::size_t kInlineWords = 16;
+
+    WordBuffer(pelgc::GC* gc, std::size_t count)
+        : words_(count <= kInlineWords ? inline_ : static_cast<uint64_t*>(gc->stackAllocPush(count * 8, guard_))) {}
+    WordBuffer(const WordBuffer&) = delete;
+    WordBuffer& operator=(const WordBuffer&) = delete;
+
+    [[nodiscard]] uint64_t* data() const { return words_; }
+
+private:
+    uint64_t inline_[kInlineWords] = {};
+    pelgc::ScratchGuard guard_;
+    uint64_t* words_;
+};
+
+// The thunk of a compiled method without one of its own: the activation slot initialisers, whose
+// form is fixed (the activation object, the environment; nothing returned).
+uint64_t receiverOnlyThunk(uintptr_t code, MethodEnv* env, const uint64_t* args, Atom* /*rest*/, int32_t /*restCount*/) {
+    const auto function = reinterpret_cast<Atom (*)(ScriptObject*, MethodEnv*)>(code);
+    return function(reinterpret_cast<ScriptObject*>(args[0]), env);
+}
+
+[[nodiscard]] AotBridge::Thunk thunkOf(const MethodInfo* method) {
+    const uintptr_t thunk = method->bodyPos();
+    return thunk != 0 ? reinterpret_cast<AotBridge::Thunk>(thunk) : &receiverOnlyThunk;
+}
+
+// The method's code wants the whole argument vector (`arguments`, or the record's mark, which the
+// bridge treats the same).
+[[nodiscard]] bool wantsArgumentVector(const MethodInfo* method) {
+    return method->hasFlag(MethodInfo::kNeedArguments) || method->hasExtraFlag(MethodInfo::kRecordMark);
+}
+
+// The native word of the default of missing optional parameter index.
+[[nodiscard]] uint64_t defaultWord(MethodEnv* env, const ResolvedSignature* signature, int32_t index) {
+    Traits* type = signature->paramType(index);
+    const Atom value = coerceArgument(env->toplevel(), signature->defaultValue(index), type);
+    return AotValue::unbox(*env->core(), AotValue::kindOf(type), value);
+}
+
+// Calls the compiled code with a complete argument area.
+[[nodiscard]] uint64_t callThunk(MethodEnv* env, const uint64_t* words, Atom* rest, int32_t restCount) {
+    const MethodInfo* method = env->method();
+    return thunkOf(method)(method->nativeEntry().handler, env, words, rest, restCount);
+}
+
+[[nodiscard]] Traits* returnTypeOf(MethodEnv* env) { return env->method()->getSignature()->returnType(); }
+
+}  // namespace
+
+void AotBridge::install(MethodInfo* method) {
+    method->setInvokeEntry(&invoke);
+    method->setImplementationEntry(&invokeCompiled);
+}
+
+Atom AotBridge::invoke(MethodEnv* env, int32_t argc, Atom* argv) {
+    MethodInfo* method = env->method();
+    VmCore& core = *env->core();
+    // 1. An initialiser gives the receiver's declared slots their values first.
+    if (method->isInitMethodOf() && isObjectAtom(argv[0])) {
+        method->declaringTraits()->initializeSlots(atomObject(argv[0]), env->toplevel());
+    }
+    // 2. The count, then the declared arguments coerced to their types.
+    Invokers::checkArgumentCount(env, argc);
+    Invokers::coerceArguments(env, argc, argv);
+    // 3. The area: receiver and declared parameters in native form, defaults for missing ones.
+    const ResolvedSignature* signature = method->getSignature();
+    const int32_t paramCount = signature->paramCount();
+    WordBuffer area(core.gc(), static_cast<std::size_t>(paramCount) + 1);
+    uint64_t* words = area.data();
+    for (int32_t i = 0; i <= paramCount; ++i) {
+        words[i] = i <= argc ? AotValue::unbox(core, AotValue::kindOf(signature->paramType(i)), argv[i])
+                             : defaultWord(env, signature, i);
+    }
+    // 4. The vector for `arguments` (all of it) or a rest parameter (the extra arguments).
+    Atom* rest = nullptr;
+    int32_t restCount = 0;
+    if (wantsArgumentVector(method)) {
+        rest = argv;
+        restCount = argc;
+    } else if (method->hasFlag(MethodInfo::kNeedRest) && argc > paramCount) {
+        rest = argv + paramCount + 1;
+        restCount = argc - paramCount;
+    }
+    // 5. The call; the result boxed by the declared type.
+    const uint64_t result = callThunk(env, words, rest, restCount);
+    return AotValue::box(core, AotValue::kindOf(returnTypeOf(env)), result);
+}
+
+uintptr_t AotBridge::invokeCompiled(MethodEnv* env, int32_t argc, uint32_t* args) {
+    MethodInfo* method = env->method();
+    VmCore& core = *env->core();
+    Invokers::checkArgumentCount(env, argc);
+    const ResolvedSignature* signature = method->getSignature();
+    const int32_t paramCount = signature->paramCount();
+    const auto* given = reinterpret_cast<const uint64_t*>(args);
+    // 1. The declared part of the area, completed with defaults when arguments are missing.
+    WordBuffer area(core.gc(), static_cast<std::size_t>(paramCount) + 1);
+    uint64_t* words = area.data();
+    const int32_t supplied = std::min(argc, paramCount);
+    std::memcpy(words, given, sizeof(uint64_t) * (static_cast<std::size_t>(supplied) + 1));
+    for (int32_t i = supplied + 1; i <= paramCount; ++i) words[i] = defaultWord(env, signature, i);
+    // 2. `arguments` needs every value as an Atom; a rest parameter takes the extra words, which
+    //    are Atoms already.
+    const bool wholeVector = wantsArgumentVector(method);
+    WordBuffer vector(core.gc(), wholeVector ? static_cast<std::size_t>(argc) + 1 : 0);
+    Atom* rest = nullptr;
+    int32_t restCount = 0;
+    if (wholeVector) {
+        rest = vector.data();
+        for (int32_t i = 0; i <= argc; ++i) {
+            rest[i] = i <= paramCount ? AotValue::box(core, AotValue::kindOf(signature->paramType(i)), given[i]) : given[i];
+        }
+        restCount = argc;
+    } else if (method->hasFlag(MethodInfo::kNeedRest) && argc > paramCount) {
+        rest = const_cast<Atom*>(given + paramCount + 1);
+        restCount = argc - paramCount;
+    }
+    return callThunk(env, words, rest, restCount);
+}
+
+double AotBridge::invokeCompiledNumber(MethodEnv* env, int32_t argc, uint32_t* args) {
+    const uint64_t result = invokeCompiled(env, argc, args);
+    const AotValueKind kind = AotValue::kindOf(returnTypeOf(env));
+    if (kind == AotValueKind::kNumber) return AotValue::toDouble(result);
+    VmCore& core = *env->core();
+    return core.atomToNumber(AotValue::box(core, kind, result));
+}
+
+}  // namespace vexcore

@@ -1,0 +1,154 @@
+#pragma once
+
+// The runtime entry points of ahead-of-time compiled code: frames, exceptions, constant pools and
+// global definitions. The other families are in AotProperties.h (property access and calls),
+// AotConversions.h (coercions, conversions, operators), AotCreation.h (objects, arrays, classes,
+// closures, activations), AotMemory.h (global memory and typed element access) and AotBridge.h
+// (how the VM enters a compiled method).
+//
+// Conventions every `aot...` function keeps:
+// - The first argument is the caller's own CallFrame (the entry point reads the running MethodEnv
+//   from it), its MethodEnv, the VmCore, a PoolObject, or an ignored word, as each declaration says.
+// - Errors are raised through the running method's Toplevel as a ScriptExceptionUnwind C++
+//   exception; an entry point that throws never returns to its caller.
+// - Atoms keep the layout of vm/core/Atom.h; int, uint and Boolean travel as int32_t, uint32_t and
+//   bool, Number as double, String, Namespace and class-typed values as untagged pointers.
+//
+// A compiled method body (what the translator generates) follows this protocol:
+//
+//     Atom Foo_bar(Atom self, int32_t a, MethodEnv* env) {
+//         CallFrame frame;
+//         aotEnterMethod(&frame, env);           // stack limit and interrupts, then the frame
+//         ...                                    // loops call aotPollInterrupt(env) on back edges
+//         aotExitMethod(&frame, env);            // on every normal return
+//         return result;
+//     }
+//
+// A method that leaves by a script exception does not pop its frame: the try frame that catches
+// the exception puts the core's frame list back. A method with handlers keeps one TryFrame and a
+// current-offset variable (-1 on entry, the bytecode offset of each operation that may throw just
+// before it) and resumes at the handler that aotFindCatchHandler chooses:
+//
+//     TryFrame tryFrame;
+//     tryFrame.beginTry(*env->core());
+//     int32_t offset = -1, handler = -1;
+//     Atom caught = kUndefinedAtom;
+//     for (;;) {
+//         try {
+//             switch (handler) { case -1: ...body...; case 0: ...handler 0 (uses caught)...; }
+//             tryFrame.endTry();
+//             aotExitMethod(&frame, env);
+//             return result;
+//         } catch (const ScriptExceptionUnwind&) {
+//         }
+//         handler = aotFindCatchHandler(env, &tryFrame, offset, kHandlerCount, kHandlers, types, &caught);
+//     }
+//
+// aotFindCatchHandler is called outside the catch clause, so that its rethrow (no handler takes the
+// exception) starts a fresh unwind towards the next outer try frame.
+
+#include <cstdint>
+
+#include "vm/core/Atom.h"
+#include "vm/core/CallFrame.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/VmCore.h"
+
+namespace vexcore {
+
+class PoolObject;
+class ScriptObject;
+class String;
+class Traits;
+class TryFrame;
+struct CompiledBlockRecord;
+
+// One entry of a compiled method's handler table, in the order of the method's bytecode exception
+// table: the protected range [from, to) in bytecode offsets, then words the translator keeps for
+// itself (the runtime reads only the range).
+struct AotHandler {
+    int32_t from;
+    int32_t to;
+    int32_t target;
+    int32_t typeIndex;
+    int32_t nameIndex;
+    int32_t reserved;
+};
+static_assert(sizeof(AotHandler) == 24, "compiled code emits six words per handler");
+
+// What aotResolveType builds a catch scope's traits from: a word the translator may use as a
+// cache, the pool multiname of the catch variable (0: no variable, the scope is a plain Object)
+// and the block offset of the handler's type-name field.
+struct AotCatchTypeRecord {
+    uintptr_t cache;
+    uint32_t nameIndex;
+    uint32_t typePos;
+};
+
+// ---- Frame protocol ---------------------------------------------------------------------------------
+
+// Method entry: delivers a pending interrupt or the stack-overflow error (below the stack limit),
+// then links frame as the core's innermost, for env.
+inline void aotEnterMethod(CallFrame* frame, MethodEnv* env) {
+    VmCore& core = *env->core();
+    core.stackCheck(env->toplevel());
+    frame->enterMethod(core, env);
+}
+
+// Normal return: unlinks frame (the innermost).
+inline void aotExitMethod(CallFrame* frame, MethodEnv* env) { frame->exit(*env->core()); }
+
+// Loop back edges: a pending interrupt (script timeout, worker termination) is delivered as the
+// interpreter delivers it; builtin methods defer it.
+inline void aotPollInterrupt(MethodEnv* env) {
+    VmCore& core = *env->core();
+    if (core.interruptPending()) core.checkInterruptForMethod(env);
+}
+
+// `default xml namespace = uri` in the frame's method (a pool string, or any value converted).
+void aotSetDefaultXmlNamespace(CallFrame* frame, String* uri);
+void aotSetDefaultXmlNamespaceLate(CallFrame* frame, Atom uri);
+
+// The running method's environment of a frame that compiled code pushed.
+[[nodiscard]] inline MethodEnv* aotFrameEnv(const CallFrame* frame) { return frame->methodEnv(); }
+
+// ---- Exceptions ---------------------------------------------------------------------------------------
+
+// Throws value as a script exception.
+[[noreturn]] void aotThrow(CallFrame* frame, Atom value);
+// TypeError #1009.
+[[noreturn]] void aotThrowNullPointerError(MethodEnv* env);
+// TypeError #1010 for undefined, #1009 for anything else.
+[[noreturn]] void aotThrowNullOrUndefinedError(MethodEnv* env, Atom value);
+// A new TypeError (#1010 for undefined, else #1009), not thrown.
+[[nodiscard]] Atom aotNewNullReferenceError(CallFrame* frame, Atom value);
+
+// The handler that takes the exception just caught in tryFrame at bytecode offset: restores the
+// state the try frame saved, then picks the first handler in table order whose range holds offset
+// and whose type (types[i], null for any) accepts the thrown value. For that handler the try frame
+// is armed again (a throw from the handler's body comes back here) and the value is stored in *out.
+// No handler (or an uncatchable exception): the exception is thrown on to the next try frame.
+[[nodiscard]] int32_t aotFindCatchHandler(MethodEnv* env, TryFrame* tryFrame, int32_t offset, int32_t handlerCount,
+                                          const AotHandler* handlers, Traits* const* types, Atom* out);
+
+// The traits of a catch scope: the core's Object instance traits for a record without a variable,
+// else new catch traits named by the record's multiname and typed by its handler's type.
+[[nodiscard]] Traits* aotResolveType(MethodEnv* env, const AotCatchTypeRecord* record);
+
+// ---- Constant pools and global definitions --------------------------------------------------------------
+
+// Pool string index (0: the empty string, without touching the pool).
+[[nodiscard]] String* aotPoolString(PoolObject* pool, uint32_t index);
+// The pool the caller's core parsed from record (another compiled block, such as the builtin
+// block whose error classes typed catch clauses name); null when that core has not loaded it.
+[[nodiscard]] PoolObject* aotPoolForBlock(PoolObject* callerPool, const CompiledBlockRecord* record);
+
+// The global object of the script that defines pool multiname multinameIndex (the name of a
+// global definition), resolved once and kept in the block environment's definition cache; a
+// script found but not run yet is run first. ReferenceError #1065 when no script defines it,
+// #1008 when two do; the cache keeps nothing then, so a later call tries again.
+[[nodiscard]] ScriptObject* aotResolveDefinitionCache(MethodEnv* env, uint32_t multinameIndex);
+// The cached definition when there is one, else the resolution above.
+[[nodiscard]] ScriptObject* aotFindDefinition(MethodEnv* env, uint32_t multinameIndex);
+
+}  // namespace vexcore

@@ -1,0 +1,70 @@
+#pragma once
+
+// Entry points of compiled code for the global memory of its domain and for typed element access
+// of arrays and objects. Conventions as in AotFrames.h.
+//
+// Global memory: addresses are signed 32-bit; an access of N bytes needs 0 <= address <= size - N
+// (RangeError #1506 otherwise, nothing read or written). Every access first checks the memory's
+// base and size against their guarded copies; a mismatch means the process memory was overwritten
+// and stops the process at once. Values are little-endian, without alignment requirements.
+
+#include <cstdint>
+
+#include "vm/core/Atom.h"
+
+namespace vexcore {
+
+class ArrayObject;
+class CallFrame;
+class MethodEnv;
+class ScriptObject;
+
+// ---- Global memory ------------------------------------------------------------------------------------------
+
+[[nodiscard]] uint32_t aotDomainLoadUint8(CallFrame* frame, int32_t address);
+[[nodiscard]] uint32_t aotDomainLoadUint16(CallFrame* frame, int32_t address);
+[[nodiscard]] int32_t aotDomainLoadInt32(CallFrame* frame, int32_t address);
+// The 32-bit float widened to a double.
+[[nodiscard]] double aotDomainLoadFloat32(CallFrame* frame, int32_t address);
+[[nodiscard]] double aotDomainLoadFloat64(CallFrame* frame, int32_t address);
+// The low 8, 16 or all 32 bits of value.
+void aotDomainStoreInt8(CallFrame* frame, int32_t value, int32_t address);
+void aotDomainStoreInt16(CallFrame* frame, int32_t value, int32_t address);
+void aotDomainStoreInt32(CallFrame* frame, int32_t value, int32_t address);
+// value narrowed to the nearest 32-bit float.
+void aotDomainStoreFloat32(CallFrame* frame, int32_t address, double value);
+void aotDomainStoreFloat64(CallFrame* frame, int32_t address, double value);
+// RangeError #1506.
+[[noreturn]] void aotThrowDomainMemoryRangeError(MethodEnv* env);
+
+// ---- Typed element access ----------------------------------------------------------------------------------
+
+// An object's element (its uint-named property).
+[[nodiscard]] Atom aotObjectGetUint(uint32_t index, ScriptObject* object);
+void aotObjectSetUint(uint32_t index, ScriptObject* object, Atom value);
+// An Array's element; a Number index that is no whole uint names a property by its text.
+[[nodiscard]] Atom aotArrayGetUint(uint32_t index, ArrayObject* array);
+[[nodiscard]] Atom aotArrayGetDouble(ArrayObject* array, double index);
+void aotArraySetUint(uint32_t index, ArrayObject* array, Atom value);
+void aotArraySetDouble(ArrayObject* array, Atom value, double index);
+
+// Elements of Vector.<int>, Vector.<uint> and Vector.<Number> by int, uint or Number index, in their
+// native form. The vector's own element rules apply unchanged (RangeError #1125 for an index out of
+// range, appending at index = length unless fixed, ReferenceError #1069 for an unusable Number
+// index); the receiver is a non-null vector of the named kind.
+[[nodiscard]] int32_t aotIntVectorGetInt(CallFrame* frame, int32_t index, ScriptObject* vector);
+[[nodiscard]] int32_t aotIntVectorGetUint(CallFrame* frame, uint32_t index, ScriptObject* vector);
+[[nodiscard]] int32_t aotIntVectorGetDouble(CallFrame* frame, ScriptObject* vector, double index);
+void aotIntVectorSetInt(CallFrame* frame, int32_t index, ScriptObject* vector, int32_t value);
+void aotIntVectorSetUint(CallFrame* frame, uint32_t index, ScriptObject* vector, int32_t value);
+[[nodiscard]] uint32_t aotUintVectorGetInt(CallFrame* frame, int32_t index, ScriptObject* vector);
+[[nodiscard]] uint32_t aotUintVectorGetUint(CallFrame* frame, uint32_t index, ScriptObject* vector);
+void aotUintVectorSetInt(CallFrame* frame, int32_t index, ScriptObject* vector, uint32_t value);
+void aotUintVectorSetUint(CallFrame* frame, uint32_t index, ScriptObject* vector, uint32_t value);
+[[nodiscard]] double aotDoubleVectorGetInt(CallFrame* frame, int32_t index, ScriptObject* vector);
+[[nodiscard]] double aotDoubleVectorGetUint(CallFrame* frame, uint32_t index, ScriptObject* vector);
+[[nodiscard]] double aotDoubleVectorGetDouble(CallFrame* frame, ScriptObject* vector, double index);
+void aotDoubleVectorSetInt(CallFrame* frame, int32_t index, ScriptObject* vector, double value);
+void aotDoubleVectorSetUint(CallFrame* frame, uint32_t index, ScriptObject* vector, double value);
+
+}  // namespace vexcore

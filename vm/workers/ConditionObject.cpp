@@ -1,0 +1,31 @@
+#include "vm/workers/ConditionObject.h"
+
+#include "vm/core/ClassClosure.h"
+
+namespace vexcore {
+
+ClassClosure* Condition_createClass(DispatchTable* classTable) {
+    auto* classObject =
+        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &ConditionObject::createInstance);
+    classObject->createPlainPrototype();
+    return classObject;
+}
+
+ConditionObject::ConditionObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
+
+void ConditionObject::init(MutexObject* mutex, ConditionState* state) {
+    mutex_ = mutex;
+    state_.assign(state);
+}
+
+bool ConditionObject::trace(pelgc::GC* gc, std::size_t cursor) {
+    if (cursor == 0) mutex_.trace(gc);
+    return ScriptObject::trace(gc, cursor);
+}
+
+ScriptObject* ConditionObject::createInstance(ClassClosure* classObject) {
+    DispatchTable* instances = classObject->instanceTable();
+    return new (classObject->gc(), instances->traits()) ConditionObject(instances, classObject->prototypePtr());
+}
+
+}  // namespace vexcore
