@@ -60,7 +60,8 @@ private:
         }
         received_.set_value(request);
         if (!answer_.empty()) {
-            (void)!::write(descriptor, answer_.data(), answer_.size());
+            // The client may already have gone (a refused request): no SIGPIPE for the test process.
+            (void)!::send(descriptor, answer_.data(), answer_.size(), MSG_NOSIGNAL);
             ::shutdown(descriptor, SHUT_RDWR);
         } else {
             while (::read(descriptor, buffer, sizeof buffer) > 0) {
