@@ -116,6 +116,11 @@ void BM_ParseLargeBlock(benchmark::State& state) {
     auto gc = std::make_unique<pelgc::GC>(*heap, pelgc::GCConfig{});
     const std::vector<uint8_t> builtins = builtinBlock();
     const std::vector<uint8_t> block = largeBlock(static_cast<int>(state.range(0)));
+    // Pools of earlier rounds stay on the shared heap and may still be traced, so the non-collected
+    // objects they point to (core, loader, domain table) live until the benchmark ends.
+    std::vector<std::unique_ptr<BenchCore>> cores;
+    std::vector<std::unique_ptr<BlockLoader>> loaders;
+    std::vector<std::unique_ptr<BlockDomainTable>> domains;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<BenchCore> core(new BenchCore(gc.get()));
@@ -132,9 +137,9 @@ void BM_ParseLargeBlock(benchmark::State& state) {
         benchmark::DoNotOptimize(pool);
 
         state.PauseTiming();
-        domain.reset();
-        loader.reset();
-        core.reset();
+        domains.push_back(std::move(domain));
+        loaders.push_back(std::move(loader));
+        cores.push_back(std::move(core));
         state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(block.size()));
