@@ -14,6 +14,13 @@ constexpr uintptr_t kAlign = 8;
 
 uintptr_t alignUp(uintptr_t address) { return (address + kAlign - 1) & ~(kAlign - 1); }
 
+// An exactly traced object can be traced once constructed (its virtual-table word is set) and until
+// it is freed explicitly: one freed while marking held it keeps only its virtual table, and the
+// fields its trace would read are cleared.
+bool hasTraceableBody(const void* object, uint8_t bits) {
+    return *static_cast<void* const*>(object) != nullptr && (bits & ObjectBits::kFreedExplicitly) == 0;
+}
+
 }  // namespace
 
 Marker::Marker(GC& gc) : gc_(gc), policy_(gc.policy()) {}
@@ -124,8 +131,7 @@ void Marker::markItem(void* object) {
     // from here on, so that no single step runs long.
     bits = static_cast<uint8_t>((bits & ~ObjectBits::kFreeSlot) | ObjectBits::kMarked);
     auto* traced = static_cast<GCObject*>(object);
-    const bool constructed = *static_cast<void**>(object) != nullptr;
-    if (constructed && traced->trace(&gc_, 0)) {
+    if (hasTraceableBody(object, bits) && traced->trace(&gc_, 0)) {
         if (header->bitsShift == LargeObjectHeader::kBitsShift) {
             auto* large = reinterpret_cast<LargeObjectHeader*>(header);
             const auto self = reinterpret_cast<uintptr_t>(object);
@@ -220,7 +226,7 @@ void Marker::reportEdgesOf(void* object) {
     const uint8_t bits = header->bitsOf(object);
     if (header->containsPointers == 0) return;
     if ((bits & ObjectBits::kExactlyTraced) != 0) {
-        if (*static_cast<void**>(object) == nullptr) return;
+        if (!hasTraceableBody(object, bits)) return;
         auto* traced = static_cast<GCObject*>(object);
         for (std::size_t cursor = 0; traced->trace(&gc_, cursor); ++cursor) {
         }
@@ -267,6 +273,8 @@ void Marker::dispatchItem() {
             const uintptr_t objectWord = markStack_.pop();
             const std::size_t cursor = markStack_.pop() >> 2;
             auto* traced = reinterpret_cast<GCObject*>(objectWord & ~uintptr_t{3});
+            // Freed explicitly since its first piece: the rest is skipped.
+            if (!hasTraceableBody(traced, GCPageHeader::of(traced)->bitsOf(traced))) return;
             const uintptr_t next[] = {(cursor + 1) * 4 + 1, objectWord, tag};
             uintptr_t* item = markStack_.pushItem(next, 3);
             if (item == nullptr) overflow_ = true;

@@ -110,6 +110,33 @@ TEST_F(IncrementalMarkTest, DestroyingARootWithPendingPiecesCancelsThem) {
     EXPECT_EQ(deaths, 1);
 }
 
+// An exactly traced object whose trace relies on a field that an explicit free clears.
+struct FieldReadingObject : GCObject {
+    bool trace(GC*, std::size_t) override {
+        if (ready != 1) ++tracesOfClearedBodies;
+        return false;
+    }
+    int ready = 1;
+    void* slot = nullptr;
+    static inline int tracesOfClearedBodies = 0;
+};
+
+TEST_F(IncrementalMarkTest, AnObjectFreedWhileQueuedIsNotTraced) {
+    auto* object = new (&gc()) FieldReadingObject;
+    slots_[0] = reinterpret_cast<Node*>(object);
+    gc().startIncrementalMark();
+    markInSlices();
+    // A store into the black object queues it again; then it is freed while queued: the collector
+    // keeps the item but clears everything after its virtual table.
+    gc().writeBarrier(object, &object->slot, nullptr);
+    ASSERT_EQ(GC::objectBits(object) & ObjectBits::kFreeSlot, ObjectBits::kQueued);
+    slots_[0] = nullptr;
+    gc().free(object);
+    FieldReadingObject::tracesOfClearedBodies = 0;
+    gc().finishIncrementalMark(false, true);
+    EXPECT_EQ(FieldReadingObject::tracesOfClearedBodies, 0);
+}
+
 TEST_F(IncrementalMarkTest, PolicyPacesCollectionsWhileTheMutatorAllocates) {
     slots_[0] = testing::buildTree(gc(), 12, &deaths);
     const uint32_t before = gc().policy().collections();
