@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <cinttypes>
@@ -384,7 +385,7 @@ void GCHeap::externalAllocated(size_t bytes) {
 
 void GCHeap::externalReleased(size_t bytes) {
     lock();
-    externalBytes_ -= bytes < externalBytes_ ? bytes : externalBytes_;
+    externalBytes_ -= std::min(bytes, externalBytes_.load());
     returnToNormalCheckLocked();
     unlock();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -159,7 +161,8 @@ private:
 
     PagePartition partition_;
     FixedMalloc fixedMalloc_;
-    size_t externalBytes_ = 0;
+    // Changed under the heap lock, read without it by other threads' pressure checks.
+    std::atomic<size_t> externalBytes_ = 0;
     platform::SpinLock spinLock_;
     GCHeapSettings settings_;
     PlayerInstanceList<GC> collectors_;

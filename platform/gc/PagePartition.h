@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 
 #include "platform/gc/PageBlock.h"
@@ -123,12 +124,13 @@ private:
     RegionRecord* regions_ = nullptr;
     PageBlock* blocks_ = nullptr;
     size_t blockCount_ = 0;
-    size_t decommittedPages_ = 0;
+    // Page counts: changed under the heap lock, read without it by other threads' pressure checks.
+    std::atomic<size_t> decommittedPages_ = 0;
     size_t regionRecordPages_ = 0;
     PageBlock freeLists_[kFreeListCount];
-    size_t separatelyMappedPages_ = 0;
-    size_t handedOutPages_ = 0;
-    size_t blockTablePages_ = 0;
+    std::atomic<size_t> separatelyMappedPages_ = 0;
+    std::atomic<size_t> handedOutPages_ = 0;
+    std::atomic<size_t> blockTablePages_ = 0;
     size_t tableRunIndex_ = 0;
 };
 
