@@ -1,10 +1,15 @@
 // XML parsing and serialization of a generated 5 MB document, against the same work done by libxml2's
-// C API.
+// C API and by its command-line checker (`xmllint --noout`, process start included).
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -137,9 +142,56 @@ void Libxml2Serialize(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
+// The document in a file for the command-line checker, removed at exit.
+const std::string& documentFile() {
+    static const std::string path = [] {
+        char name[] = "/tmp/xml_bench_XXXXXX";
+        const int fd = mkstemp(name);
+        if (fd < 0) std::abort();
+        const std::string& text = document();
+        if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) std::abort();
+        close(fd);
+        static const std::string kept = name;
+        std::atexit([] { std::remove(kept.c_str()); });
+        return kept;
+    }();
+    return path;
+}
+
+extern "C" char** environ;
+
+double seconds(const timeval& time) { return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) * 1e-6; }
+
+// The checker's own processor time (user and system, from its resource usage), so that the figure
+// compares with the processor times of the in-process benchmarks whatever the machine's load.
+void XmllintNoout(benchmark::State& state) {
+    const std::string& path = documentFile();
+    char program[] = "xmllint";
+    char noout[] = "--noout";
+    std::string file = path;
+    char* argv[] = {program, noout, file.data(), nullptr};
+    for (auto _ : state) {
+        pid_t pid = 0;
+        if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+            state.SkipWithError("xmllint is not installed");
+            return;
+        }
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        state.SetIterationTime(seconds(usage.ru_utime) + seconds(usage.ru_stime));
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("xmllint rejected the document");
+            return;
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document().size()));
+}
+
 }  // namespace
 
 BENCHMARK(XmlParse)->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(XmlSerialize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Libxml2Parse)->Unit(benchmark::kMillisecond);
 BENCHMARK(Libxml2Serialize)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(XmllintNoout)->UseManualTime()->Unit(benchmark::kMillisecond);

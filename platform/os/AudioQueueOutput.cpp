@@ -36,8 +36,8 @@ int32_t AudioQueueOutput::bufferSizeFor(uint32_t formatWord, uint32_t sampleRate
     return static_cast<int32_t>(hasShortBuffers(formatWord) ? bytesPerSecond / 100 * 4 : bytesPerSecond / 10);
 }
 
-std::unique_ptr<AudioQueueOutput> AudioQueueOutput::create(QueueOutputChannel& channel, HostAudioOutput& host,
-                                                           AudioSession& session) {
+std::unique_ptr<AudioQueueOutput> createQueueOutput(QueueOutputChannel& channel, HostAudioOutput& host,
+                                                   AudioSession& session) {
     return std::unique_ptr<AudioQueueOutput>(new AudioQueueOutput(channel, host, session));
 }
 

@@ -24,8 +24,6 @@ public:
     // ...and keeps no more than this many waiting.
     static constexpr int32_t kMaxWaitingPackets = 5;
 
-    [[nodiscard]] static std::unique_ptr<AudioQueueOutput> create(QueueOutputChannel& channel, HostAudioOutput& host,
-                                                                  AudioSession& session);
     // Shuts down and gives every waiting packet back to its pool.
     ~AudioQueueOutput();
     AudioQueueOutput(const AudioQueueOutput&) = delete;
@@ -57,6 +55,8 @@ public:
     [[nodiscard]] static int32_t bufferSizeFor(uint32_t formatWord, uint32_t sampleRate);
 
 private:
+    friend std::unique_ptr<AudioQueueOutput> createQueueOutput(QueueOutputChannel& channel, HostAudioOutput& host,
+                                                               AudioSession& session);
     AudioQueueOutput(QueueOutputChannel& channel, HostAudioOutput& host, AudioSession& session);
 
     void openQueue();
@@ -85,5 +85,9 @@ private:
     bool playing_ = true;
     PlatformCriticalSection lock_;
 };
+
+// The queue output of a playback channel, playing through the host's audio service in the app's session.
+[[nodiscard]] std::unique_ptr<AudioQueueOutput> createQueueOutput(QueueOutputChannel& channel, HostAudioOutput& host,
+                                                                  AudioSession& session);
 
 }  // namespace platform

@@ -28,8 +28,8 @@ HostMenuElementPeer::~HostMenuElementPeer() {
     attachment_.reset();
 }
 
-HostMenuElementPeer* HostMenuElementPeer::create(pelgc::GC& gc, MenuPeerPlayer* owner, pelgc::RCObject* menuPeer,
-                                                 uint8_t flag) {
+HostMenuElementPeer* createMenuElementPeer(pelgc::GC& gc, MenuPeerPlayer* owner, pelgc::RCObject* menuPeer,
+                                           uint8_t flag) {
     return new (&gc) HostMenuElementPeer(owner, menuPeer, flag);
 }
 

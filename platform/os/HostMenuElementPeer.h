@@ -21,9 +21,6 @@ public:
     using MenuElementPeer::MenuElementPeer;
     ~HostMenuElementPeer() override;
 
-    [[nodiscard]] static HostMenuElementPeer* create(pelgc::GC& gc, MenuPeerPlayer* owner, pelgc::RCObject* menuPeer,
-                                                     uint8_t flag);
-
     [[nodiscard]] MenuElementAnswer operation(int32_t position) override;
 
     // Replaces the text with a copy (the system allocator's memory).
@@ -35,5 +32,10 @@ private:
     char* text_ = nullptr;
     std::unique_ptr<Attachment> attachment_;
 };
+
+// The element peer the window services create for a script native menu: a counted collected object of the
+// GC with the owner, the menu peer as its script object and the flag; text and attachment start empty.
+[[nodiscard]] HostMenuElementPeer* createMenuElementPeer(pelgc::GC& gc, MenuPeerPlayer* owner,
+                                                         pelgc::RCObject* menuPeer, uint8_t flag);
 
 }  // namespace platform

@@ -27,6 +27,7 @@ ThreadedSocket::~ThreadedSocket() { stopIoThread(); }
 void ThreadedSocket::stopIoThread() {
     socket_.setAbort(true);
     socket_.close();
+    wakeupEvent_.signal();
     if (!ioThread_.stop(kStopTimeoutMillis)) ioThread_.cancel();
 }
 

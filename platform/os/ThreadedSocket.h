@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/PlatformEvent.h"
 #include "platform/os/SocketConnection.h"
 #include "platform/os/TSafeThread.h"
 #include "platform/os/TcpSocket.h"
@@ -73,8 +74,12 @@ protected:
     // Reads what has arrived: the byte count, 0 when nothing complete has arrived yet, -1 when the connection
     // is over (closed by the peer or failed).
     [[nodiscard]] virtual int32_t readIncoming(uint8_t* buffer, int32_t size);
-    // Stops the I/O thread; every destructor of a subclass whose connect body uses its members calls it first.
+    // Stops the I/O thread (after closing the socket and signalling the wake-up event); every destructor of a
+    // subclass whose connect body uses its members calls it first.
     void stopIoThread();
+    // For subclasses whose I/O thread goes on working after the connect: their body waits on this event for
+    // work, and tearing the connection down signals it.
+    [[nodiscard]] PlatformEvent& wakeupEvent() { return wakeupEvent_; }
 
 private:
     [[nodiscard]] bool startConnect(State state, std::string_view host, int32_t port, const SocketAddress* address);
@@ -90,6 +95,7 @@ private:
     std::atomic<int32_t> pendingStatus_{kNothingPending};
     // Monotonic milliseconds when the connect started; 0 before.
     std::atomic<uint64_t> connectStartMillis_{0};
+    PlatformEvent wakeupEvent_{&ioThread_};
 };
 
 }  // namespace platform

@@ -39,8 +39,17 @@ void TlsSocket::endSession() {
     connection_.reset();
 }
 
+std::optional<TlsCertificate> TlsSocket::serverCertificate() {
+    CriticalSectionLock hold(tlsLock_);
+    return serverCertificate_;
+}
+
 void TlsSocket::runConnectBody() {
     handshakeResult_.store(TlsHandshakeResult::notRequested);
+    {
+        CriticalSectionLock hold(tlsLock_);
+        serverCertificate_.reset();
+    }
     if (!connectOnIoThread()) {
         setPendingStatus(kConnectFailed);
         return;
@@ -63,6 +72,7 @@ TlsHandshakeResult TlsSocket::handshake() {
     std::optional<TlsHandshakeResult> refused = startSession();
     TlsHandshakeResult result = refused ? *refused : runHandshakeSteps();
     if (result == TlsHandshakeResult::established) {
+        serverCertificate_ = TlsCertificate::fromX509(SSL_get0_peer_certificate(connection_.get()));
         tlsState_.store(TlsState::established);
     } else {
         connection_.reset();

@@ -2,6 +2,7 @@
 
 #include "platform/os/PlatformCriticalSection.h"
 #include "platform/os/ThreadedSocket.h"
+#include "platform/os/TlsCertificate.h"
 #include "platform/os/TlsClientContext.h"
 #include "platform/os/TlsHandshakeResult.h"
 
@@ -36,6 +37,9 @@ public:
 
     [[nodiscard]] TlsHandshakeResult handshakeResult() const { return handshakeResult_.load(); }
     [[nodiscard]] TlsState tlsState() const { return tlsState_.load(); }
+    // The certificate the server presented in the last handshake that was established; it stays readable
+    // after the connection closed, until the next connect. Nothing before.
+    [[nodiscard]] std::optional<TlsCertificate> serverCertificate();
 
     // Decrypted bytes that have arrived: the count, 0 when no whole record is there yet, -1 when the session
     // is over (closed, failed, or not established). Never waits.
@@ -66,6 +70,8 @@ private:
     TlsConnectionPointer connection_;
     PlatformCriticalSection tlsLock_;
     std::atomic<TlsHandshakeResult> handshakeResult_{TlsHandshakeResult::notRequested};
+    // Guarded by the TLS lock.
+    std::optional<TlsCertificate> serverCertificate_;
 };
 
 }  // namespace platform

@@ -1,9 +1,16 @@
 # The end-to-end script tests: tests/script/<area>/<name>.ls with <name>.out beside it, the exact
 # expected output (standard output and standard error in the order written, an uncaught error's
-# text included). Each source is compiled by lsc into its own block against the builtin block and
-# lsrun's block, and run once per execution mode as the CTest test script.<mode>.<area>.<name>.
+# text included). Each source is compiled by lsc into its own block against the builtin block,
+# lsrun's block and the engine API block, and run once per execution mode as the CTest test
+# script.<mode>.<area>.<name>. The modes: `interp`, lsrun running the block on the interpreter, and
+# `aot`, the block translated to C++ by lsaotc and run by one shared runner executable that links
+# every test's compiled block (one executable per test would take far longer to build).
 
 set(LUMIO_SCRIPT_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/RunScriptTest.cmake")
+option(LUMIO_SCRIPT_AOT_TESTS "Run the script tests compiled ahead of time too" ON)
+
+# Tests that run on the interpreter only, as <area>.<name> (each with the reason).
+set(LUMIO_SCRIPT_AOT_EXCLUDED)
 
 # lumio_script_tests(DIR dir): registers every dir/<area>/<name>.ls that has a <name>.out.
 function(lumio_script_tests)
@@ -19,7 +26,7 @@ function(lumio_script_tests)
       continue()
     endif()
     set(block script_${area}_${name})
-    lumio_script_block(${block} SOURCES "${source}" DEPS builtin lsrun)
+    lumio_script_block(${block} SOURCES "${source}" DEPS builtin lsrun api)
     get_target_property(block_file ${block}_block LUMIO_BLOCK_FILE)
     # The interpreter mode: lsrun runs the block.
     add_test(NAME script.interp.${area}.${name}
@@ -27,7 +34,25 @@ function(lumio_script_tests)
                      "-DEXPECTED=${expected}" -P "${LUMIO_SCRIPT_TEST_RUNNER}")
     # Local-time output is pinned to one zone.
     set_tests_properties(script.interp.${area}.${name} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin")
+    # The compiled mode: the shared runner runs the program named after the block.
+    if(LUMIO_SCRIPT_AOT_TESTS AND NOT "${area}.${name}" IN_LIST LUMIO_SCRIPT_AOT_EXCLUDED)
+      lumio_compiled_block(${block})
+      list(APPEND compiled ${block})
+      list(APPEND programs "${block}=${block}")
+      add_test(NAME script.aot.${area}.${name}
+               COMMAND "${CMAKE_COMMAND}" "-DRUNNER=$<TARGET_FILE:lsaot_script_runner>" "-DBLOCK=${block}"
+                       "-DEXPECTED=${expected}" -P "${LUMIO_SCRIPT_TEST_RUNNER}")
+      set_tests_properties(script.aot.${area}.${name} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin")
+    endif()
   endforeach()
+  if(compiled)
+    lumio_compiled_host()
+    lumio_compiled_library(script_tests_aot BLOCKS ${compiled})
+    set(table "${CMAKE_CURRENT_BINARY_DIR}/script_tests_programs.cpp")
+    lumio_linked_programs("${table}" PROGRAMS ${programs})
+    add_executable(lsaot_script_runner "${PROJECT_SOURCE_DIR}/tools/lsbuild/ProgramMain.cpp" "${table}")
+    target_link_libraries(lsaot_script_runner PRIVATE script_tests_aot lsbuild_host)
+  endif()
 endfunction()
 
 lumio_script_tests(DIR "${CMAKE_CURRENT_LIST_DIR}")

@@ -8,6 +8,7 @@
 #include "vm/core/ErrorTable.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/runtime/Toplevel.h"
+#include "vm/workers/PlayerErrorIds.h"
 
 namespace lumio::lsrun {
 
@@ -25,7 +26,9 @@ LsrunCore::LsrunCore(pelgc::GC* gc) : VmCore(gc, 0) {}
 
 int32_t LsrunCore::defaultApiVersion() { return vexcore::ApiVersions::kHighestVersion; }
 
-void LsrunCore::interrupt(vexcore::Toplevel* toplevel, int32_t /*reason*/) {
+void LsrunCore::interrupt(vexcore::Toplevel* toplevel, int32_t reason) {
+    // A worker asked to stop ends its script with error 1513; anything else is the script timeout.
+    if (reason == kWorkerTermination) toplevel->throwError(vexcore::ErrorId::WorkerTerminated);
     toplevel->throwError(vexcore::ErrorId::ScriptTimeout);
 }
 
@@ -53,7 +56,11 @@ void LsrunCore::checkStackRecovery(int32_t /*reason*/) {
 }
 
 vexcore::String* LsrunCore::getErrorMessage(int32_t id) {
-    return vexcore::ErrorMessages::lookup(this, vexcore::ErrorTable::core(), id, true, localeIndex());
+    // Without a player, the player's ids that workers and channels raise come from their own table.
+    const vexcore::ErrorTable& table = vexcore::ErrorTable::core().find(id) != nullptr
+                                           ? vexcore::ErrorTable::core()
+                                           : vexcore::workerErrorTable();
+    return vexcore::ErrorMessages::lookup(this, table, id, true, localeIndex());
 }
 
 void LsrunCore::setStackBaseFromThread() {

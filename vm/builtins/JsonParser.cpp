@@ -98,7 +98,7 @@ void JsonParser::readNumber() {
         if (pos_ < size_ && (bytes_[pos_] == '+' || bytes_[pos_] == '-')) ++pos_;
         digits();
     }
-    tokenValue_ = textOf(start, pos_);
+    tokenValue_ = textOf(start, unitShift_, pos_, unitShift_);
     token_ = '0';
 }
 
@@ -107,18 +107,20 @@ void JsonParser::readString() {
     String* value = vm.constant(CoreString::kEmpty);
     ++pos_;
     uint32_t runStart = pos_;
+    uint32_t runShift = unitShift_;
     for (;;) {
         if (pos_ >= size_) syntaxError();
         const auto c = static_cast<unsigned char>(bytes_[pos_]);
         if (c < 0x20) syntaxError();
-        if (c >= 0x80) allAscii_ = false;
         if (c == '"') break;
         if (c != '\\') {
+            // A lead byte starts two bytes for one unit, three for one unit or four for a pair.
+            if (c >= 0xC0) unitShift_ += c >= 0xE0 ? 2 : 1;
             ++pos_;
             continue;
         }
         // An escape ends the run.
-        value = String::concat(value, textOf(runStart, pos_));
+        value = String::concat(value, textOf(runStart, runShift, pos_, unitShift_));
         ++pos_;
         if (pos_ >= size_) syntaxError();
         char16_t unit = 0;
@@ -148,15 +150,15 @@ void JsonParser::readString() {
         value = String::concat(value, vm.newStringUTF16(&unit, 1));
         ++pos_;
         runStart = pos_;
+        runShift = unitShift_;
     }
-    tokenValue_ = String::concat(value, textOf(runStart, pos_));
+    tokenValue_ = String::concat(value, textOf(runStart, runShift, pos_, unitShift_));
     ++pos_;
     token_ = '"';
 }
 
-String* JsonParser::textOf(uint32_t start, uint32_t end) {
-    if (allAscii_) return text_->substring(static_cast<int32_t>(start), static_cast<int32_t>(end));
-    return toplevel_.core()->newStringUTF8(bytes_ + start, static_cast<int32_t>(end - start));
+String* JsonParser::textOf(uint32_t start, uint32_t startShift, uint32_t end, uint32_t endShift) {
+    return text_->substring(static_cast<int32_t>(start - startShift), static_cast<int32_t>(end - endShift));
 }
 
 Atom JsonParser::parseValue() {

@@ -11,7 +11,8 @@ class String;
 class Toplevel;
 
 // One JSON.parse: a single pass over a UTF-8 copy of the text that builds Objects, Arrays, strings,
-// numbers, booleans and null. Any syntax error, trailing data included, throws SyntaxError #1132;
+// numbers, booleans and null; string and number texts are substrings of the parsed text. Any syntax
+// error, trailing data included, throws SyntaxError #1132;
 // nesting deeper than the native stack allows throws the stack-overflow error.
 class JsonParser {
 public:
@@ -30,8 +31,9 @@ private:
     [[nodiscard]] Atom parseValue();
     [[nodiscard]] Atom parseArray();
     [[nodiscard]] Atom parseObject();
-    // The text of bytes [start, end): a substring of the parsed text while it is pure ASCII.
-    [[nodiscard]] String* textOf(uint32_t start, uint32_t end);
+    // The text of bytes [start, end) as a substring of the parsed text: startShift and endShift are
+    // the counts of UTF-8 bytes beyond the UTF-16 units of the text before start and before end.
+    [[nodiscard]] String* textOf(uint32_t start, uint32_t startShift, uint32_t end, uint32_t endShift);
     [[noreturn]] void syntaxError() { syntaxError(toplevel_); }
     [[noreturn]] static void syntaxError(Toplevel& toplevel);
 
@@ -41,7 +43,10 @@ private:
     const char* bytes_;
     uint32_t pos_ = 0;
     uint32_t size_;
-    bool allAscii_ = true;
+    // The count of UTF-8 bytes beyond the UTF-16 units they encode in the text read so far: byte
+    // offset minus this is the unit index in the parsed text. Only string tokens hold bytes of 128 or
+    // more, so only they move it.
+    uint32_t unitShift_ = 0;
     char token_ = 0;
     String* tokenValue_ = nullptr;
 };

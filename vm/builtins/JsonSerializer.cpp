@@ -1,17 +1,21 @@
 #include "vm/builtins/JsonSerializer.h"
 
+#include <charconv>
 #include <cmath>
 
+#include "vm/builtins/NumericUtil.h"
 #include "vm/builtins/String.h"
 #include "vm/core/AtomTableHolder.h"
-#include "vm/core/ClassClosure.h"
+#include "vm/core/BuiltinClassIds.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/ObjectModelHooks.h"
+#include "vm/core/PoolObject.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"
+#include "vm/runtime/Traits.h"
 #include "vm/runtime/TypeDescriber.h"
 #include "vm/runtime/TypeDescription.h"
 
@@ -27,6 +31,17 @@ std::string utf8Of(const String* text) {
     return std::string(buffer.data(), static_cast<size_t>(buffer.length()));
 }
 
+// 8-bit text whose units are all below 128: its bytes are its UTF-8 form.
+bool isAsciiText(const String* text) {
+    if (!text->is8Bit()) return false;
+    if (text->isKnown7Bit()) return true;
+    for (const char c : text->latin1View()) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    text->markKnown7Bit();
+    return true;
+}
+
 bool hasTransientMetadata(const TypeDescription& member) {
     for (const TypeDescription& entry : member[DescriptionKey::kMetadata].items()) {
         if (entry[DescriptionKey::kName].textValue() == "Transient") return true;
@@ -40,7 +55,11 @@ JsonSerializer::JsonSerializer(Toplevel& toplevel, Namespace* builtinNamespace, 
                                ScriptObject* replacer, String* gap)
     : toplevel_(toplevel),
       core_(*toplevel.core()),
-      builtinNamespace_(builtinNamespace),
+      // The builtin namespace as script content names it: a content-side namespace of the same URI,
+      // whose version reaches the names content declares in it (the block's own copy has version 0).
+      builtinNamespace_(builtinNamespace != nullptr
+                            ? core_.newNamespaceFromString(builtinNamespace->uri(), builtinNamespace->kind())
+                            : nullptr),
       propertyList_(propertyList),
       replacer_(replacer),
       gap_(gap != nullptr ? utf8Of(gap) : std::string()),
@@ -96,16 +115,10 @@ JsonSerializer::Outcome JsonSerializer::serialize(Atom value, Atom key, Atom hol
             output_.append(atomBooleanValue(value) ? "true" : "false");
             return Outcome::kWritten;
         case kIntegerTag:
-        case kDoubleTag: {
+        case kDoubleTag:
             writeHead(prefix, withKey, key);
-            const double number = core_.atomToNumber(value);
-            if (!std::isfinite(number)) {
-                output_.append("null");
-            } else {
-                output_.append(utf8Of(core_.doubleToString(number)));
-            }
+            writeNumber(value);
             return Outcome::kWritten;
-        }
         case kStringTag:
             writeHead(prefix, withKey, key);
             writeQuoted(atomString(value));
@@ -138,11 +151,15 @@ bool JsonSerializer::isFunction(Atom value) const {
 
 bool JsonSerializer::isArrayLike(ScriptObject* object) {
     if (object->asArray() != nullptr) return true;
+    // Instances of the four vector classes of the builtin block and of classes derived from them
+    // (every object specialisation derives from Vector.<*>).
     const Atom atom = object->toAtom();
+    PoolObject* builtinPool = core_.builtinPool();
     for (BuiltinClassId id : {BuiltinClassId::VectorObject, BuiltinClassId::VectorInt, BuiltinClassId::VectorUint,
                               BuiltinClassId::VectorDouble}) {
-        ClassClosure* vectorClass = toplevel_.builtinClassIfDefined(id);
-        if (vectorClass != nullptr && vectorClass->isInstance(atom)) return true;
+        if (core_.istype(atom, builtinPool->getClass(static_cast<uint32_t>(builtinClassIndex(id)))->instanceTraits())) {
+            return true;
+        }
     }
     return false;
 }
@@ -157,9 +174,33 @@ void JsonSerializer::writeHead(std::string_view prefix, bool withKey, Atom key) 
     if (!gap_.empty()) output_.append(' ');
 }
 
+void JsonSerializer::writeNumber(Atom value) {
+    // Integers directly; other numbers as ToString writes them, and no number for NaN and infinities.
+    if (isIntegerAtom(value)) {
+        char digits[24];
+        const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), atomIntegerValue(value));
+        output_.append(std::string_view(digits, static_cast<size_t>(end.ptr - digits)));
+        return;
+    }
+    const double number = core_.atomToNumber(value);
+    if (!std::isfinite(number)) {
+        output_.append("null");
+        return;
+    }
+    output_.append(NumericUtil::doubleToText(DoubleToTextMode::shortest, 15, number).view());
+}
+
 void JsonSerializer::writeQuoted(const String* text) {
     static constexpr char kHex[] = "0123456789abcdef";
-    const std::string bytes = utf8Of(text);
+    // ASCII text is written from its own units; other texts from a UTF-8 copy.
+    std::string copy;
+    std::string_view bytes;
+    if (isAsciiText(text)) {
+        bytes = text->latin1View();
+    } else {
+        copy = utf8Of(text);
+        bytes = copy;
+    }
     output_.append('"');
     size_t runStart = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
@@ -176,7 +217,7 @@ void JsonSerializer::writeQuoted(const String* text) {
             default:
                 if (c >= 0x20) continue;
         }
-        output_.append(std::string_view(bytes).substr(runStart, i - runStart));
+        output_.append(bytes.substr(runStart, i - runStart));
         runStart = i + 1;
         if (escape != 0) {
             const char pair[2] = {'\\', escape};
@@ -186,7 +227,7 @@ void JsonSerializer::writeQuoted(const String* text) {
             output_.append(std::string_view(unicode, 6));
         }
     }
-    output_.append(std::string_view(bytes).substr(runStart));
+    output_.append(bytes.substr(runStart));
     output_.append('"');
 }
 
@@ -270,21 +311,30 @@ JsonSerializer::Outcome JsonSerializer::serializeListedMembers(ScriptObject* obj
     return Outcome::kWritten;
 }
 
-JsonSerializer::Outcome JsonSerializer::serializeAllMembers(ScriptObject* object, const Level& level, bool& wroteAny) {
-    const Atom atom = object->toAtom();
-    // 1. Declared properties that can be read and are not transient: variables, then accessors.
+const std::vector<std::string>& JsonSerializer::declaredNamesOf(ScriptObject* object) {
+    const auto [entry, added] = declaredNames_.try_emplace(object->traits());
+    if (!added) return entry->second;
+    // Variables, then accessors, as the type description lists them: those that can be read and are
+    // not transient.
     TypeDescriber describer(&core_, toplevel_);
-    const TypeDescription description = describer.describeTypeJSON(atom, kDeclaredPropertyFlags);
+    const TypeDescription description = describer.describeTypeJSON(object->toAtom(), kDeclaredPropertyFlags);
     const TypeDescription& traits = description[DescriptionKey::kTraits];
     for (DescriptionKey list : {DescriptionKey::kVariables, DescriptionKey::kAccessors}) {
         for (const TypeDescription& member : traits[list].items()) {
             if (!member[DescriptionKey::kAccess].textValue().starts_with('r') || hasTransientMetadata(member)) continue;
-            const std::string& text = member[DescriptionKey::kName].textValue();
-            String* name = core_.internString(core_.newStringUTF8(text.data(), static_cast<int32_t>(text.size())));
-            const Outcome outcome =
-                serializeMember(object, name, toplevel_.getPublicProperty(atom, name), level, wroteAny);
-            if (outcome == Outcome::kCycle || outcome == Outcome::kThrew) return outcome;
+            entry->second.push_back(member[DescriptionKey::kName].textValue());
         }
+    }
+    return entry->second;
+}
+
+JsonSerializer::Outcome JsonSerializer::serializeAllMembers(ScriptObject* object, const Level& level, bool& wroteAny) {
+    const Atom atom = object->toAtom();
+    // 1. Declared properties.
+    for (const std::string& text : declaredNamesOf(object)) {
+        String* name = core_.internString(core_.newStringUTF8(text.data(), static_cast<int32_t>(text.size())));
+        const Outcome outcome = serializeMember(object, name, toplevel_.getPublicProperty(atom, name), level, wroteAny);
+        if (outcome == Outcome::kCycle || outcome == Outcome::kThrew) return outcome;
     }
     // 2. Dynamic properties in enumeration order: enumerable string names, and index names.
     for (int32_t index = object->nextNameIndex(0); index > 0; index = object->nextNameIndex(index)) {

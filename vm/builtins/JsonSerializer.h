@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "vm/builtins/JsonOutput.h"
 #include "vm/core/Atom.h"
@@ -15,6 +17,7 @@ class ScriptException;
 class ScriptObject;
 class String;
 class Toplevel;
+class Traits;
 class VmCore;
 
 // One JSON.stringify: writes a value as JSON text through toJSON methods, an optional replacer
@@ -45,6 +48,10 @@ private:
     [[nodiscard]] String* keyText(Atom key);
     void writeHead(std::string_view prefix, bool withKey, Atom key);
     void writeQuoted(const String* text);
+    void writeNumber(Atom value);
+    // The readable, non-transient declared properties of the object's type, in the order to write
+    // them; worked out once per type and call (types without any, such as Object, cost one lookup).
+    [[nodiscard]] const std::vector<std::string>& declaredNamesOf(ScriptObject* object);
     // A nested level: the prefixes of its first and later members and the text before its closing
     // bracket; the indentation grows by the gap while it is open.
     struct Level {
@@ -72,6 +79,8 @@ private:
     String* toJSONName_;
     ScriptException* pendingException_ = nullptr;
     JsonOutput output_;
+    // UTF-8 names, keyed by the type (types live as long as the block that defines them).
+    std::unordered_map<const Traits*, std::vector<std::string>> declaredNames_;
 };
 
 }  // namespace vexcore

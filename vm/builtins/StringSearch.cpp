@@ -28,6 +28,27 @@ decltype(auto) withUnits(const String* string, Work&& work) {
     return work(string->text16());
 }
 
+// b[i] - a[i] at the first index below count where the two texts differ, else 0.
+template <typename A, typename B>
+int32_t firstDifference(const A* a, const B* b, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t difference = static_cast<int32_t>(b[i]) - static_cast<int32_t>(a[i]);
+        if (difference != 0) return difference;
+    }
+    return 0;
+}
+
+// The first position from start at which the count units of sub stand in units[0, length), or -1:
+// a scan for sub's first unit, with the full comparison only where that unit matches.
+template <typename A, typename B>
+int32_t findUnits(const A* units, int32_t length, const B* sub, int32_t count, int32_t start) {
+    const auto first = static_cast<char16_t>(sub[0]);
+    for (int32_t p = start; p <= length - count; ++p) {
+        if (static_cast<char16_t>(units[p]) == first && sameUnits(units + p, sub, count)) return p;
+    }
+    return -1;
+}
+
 bool sameUnitsAt(const String* string, int32_t position, const String* other, int32_t count) {
     return withUnits(string, [&](const auto* units) {
         return withUnits(other, [&](const auto* otherUnits) { return sameUnits(units + position, otherUnits, count); });
@@ -91,10 +112,10 @@ int32_t String::compareAt(const String* other, int32_t offset, int32_t limit) co
 
     // 3: the first unit difference, positive when other's unit is larger.
     const int32_t common = std::min(m, length_);
-    for (int32_t i = 0; i < common; ++i) {
-        const int32_t difference = static_cast<int32_t>(other->codeUnitAt(offset + i)) - codeUnitAt(i);
-        if (difference != 0) return difference;
-    }
+    const int32_t difference = withUnits(this, [&](const auto* mine) {
+        return withUnits(other, [&](const auto* theirs) { return firstDifference(mine, theirs + offset, common); });
+    });
+    if (difference != 0) return difference;
 
     // 4
     if (m == length_) return 0;
@@ -108,10 +129,9 @@ int32_t String::indexOf(const String* sub, int32_t start) const {
     start = std::clamp(start, 0, length_);
     if (sub->isEmpty()) return start;
     if (sub->length_ > length_) return -1;
-    for (int32_t p = start; p <= length_ - sub->length_; ++p) {
-        if (sameUnitsAt(this, p, sub, sub->length_)) return p;
-    }
-    return -1;
+    return withUnits(this, [&](const auto* units) {
+        return withUnits(sub, [&](const auto* subUnits) { return findUnits(units, length_, subUnits, sub->length_, start); });
+    });
 }
 
 int32_t String::lastIndexOf(const String* sub, int32_t start) const {

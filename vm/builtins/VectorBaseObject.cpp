@@ -6,9 +6,17 @@
 #include "vm/builtins/TypedVectorClass.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/VmCore.h"
+#include "vm/runtime/GlobalFunctions.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
+
+namespace {
+
+// Bit 2 of the compatibility word: the index-error switch.
+constexpr uint32_t kIndexErrorSwitch = 1u << 2;
+
+}  // namespace
 
 VectorBaseObject::VectorBaseObject(DispatchTable* vtable, ScriptObject* prototype) : ScriptObject(vtable, prototype) {}
 
@@ -75,6 +83,7 @@ Atom VectorBaseObject::getAtomProperty(Atom name) {
     switch (parseIndexName(core(), name, index)) {
         case VectorIndexKind::kValidIndex: return getUintProperty(index);
         case VectorIndexKind::kNumberNoIndex:
+            if (numericNamesAreRangeErrors()) throwOutOfRange(core()->atomToString(name), getLength());
             // Negative names are ordinary names; other numbers name no property at all.
             if (isStringAtom(name) && atomString(name)->codeUnitAt(0) == u'-') return getFromPrototypes(name);
             toplevel().referenceErrorClass().throwError(ErrorId::PropertyNotFound, core()->atomToString(name),
@@ -91,11 +100,18 @@ Atom VectorBaseObject::getFromPrototypes(Atom name) {
     toplevel().referenceErrorClass().throwError(ErrorId::PropertyNotFound, core()->atomToString(name), typeName());
 }
 
+bool VectorBaseObject::numericNamesAreRangeErrors() const {
+    return (GlobalFunctions::compatibilityWord(*core()) & kIndexErrorSwitch) != 0;
+}
+
 void VectorBaseObject::setAtomProperty(Atom name, Atom value) {
     uint32_t index = 0;
-    if (parseIndexName(core(), name, index) == VectorIndexKind::kValidIndex) {
-        setUintProperty(index, value);
-        return;
+    switch (parseIndexName(core(), name, index)) {
+        case VectorIndexKind::kValidIndex: setUintProperty(index, value); return;
+        case VectorIndexKind::kNumberNoIndex:
+            if (numericNamesAreRangeErrors()) throwOutOfRange(core()->atomToString(name), getLength());
+            break;
+        case VectorIndexKind::kNotNumber: break;
     }
     // A vector takes no properties but its elements.
     toplevel().referenceErrorClass().throwError(ErrorId::CannotCreateProperty, core()->atomToString(name), typeName());

@@ -66,6 +66,9 @@ public:
 private:
     // A name found on the prototype chain, else ReferenceError #1069.
     Atom getFromPrototypes(Atom name);
+    // The index-error switch of the running code's compatibility flags: a numeric name without a
+    // valid index is then a RangeError #1125 rather than a missing or uncreatable property.
+    [[nodiscard]] bool numericNamesAreRangeErrors() const;
 
     // A counted reference.
     pelgc::GCMember<ScriptObject> class_;

@@ -25,10 +25,7 @@
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
 #include "vm/runtime/TypeDescriber.h"
-#include "vm/xml/XMLClass.h"
-#include "vm/xml/XMLContext.h"
 #include "vm/xml/XMLObject.h"
-#include "vm/xml/XMLSerializer.h"
 
 namespace vexcore {
 
@@ -205,9 +202,7 @@ void Amf3Writer::writeXml(ScriptObject* xml) {
     writeU8(static_cast<uint8_t>(Marker::kXml));
     if (writeReference(xml)) return;
     // The text of toXMLString.
-    auto* xmlClass = static_cast<XMLClass*>(scriptToplevel().builtinClass(BuiltinClassId::XML));
-    XMLContext context = xmlClass->context();
-    const StringUtf8Buffer utf8(XMLSerializer::toXMLString(context, static_cast<XMLObject*>(xml)->node()));
+    const StringUtf8Buffer utf8(static_cast<XMLObject*>(xml)->toXMLString());
     const auto length = static_cast<uint32_t>(utf8.length());
     writeU29(length << 1 | 1);
     write(utf8.data(), length);

@@ -12,33 +12,38 @@ class Traits;
 
 // The last binding a block's code looked up for each of its pool's multinames: entry c remembers,
 // for multiname c + 1 (a name without run-time parts), the receiver traits it was looked up in and
-// the binding found there. A traits record's bindings never change once made, so an entry answers
-// for as long as the same traits come back; the traits it names are kept alive by the entry. Traced
-// 250 entries per step.
+// the binding found there, with, for a slot, the slot's descriptor (place and storage) and type so
+// that the slot is reached without the traits' bindings. A traits record's bindings never change
+// once made (a regenerated table is equal), so an entry answers for as long as the same traits come
+// back; the traits it names are kept alive by the entry. Traced 250 entries per step.
 class BlockEnvBindingCache final : public pelgc::GCObject {
 public:
     static constexpr std::size_t kTraceStep = 250;
 
+    struct Entry {
+        Traits* traits;
+        // The slot's type (null: `*`); null for other bindings.
+        Traits* slotType;
+        Binding binding;
+        // 0 for other bindings.
+        uint32_t slotDescriptor;
+    };
+
     [[nodiscard]] static BlockEnvBindingCache* create(pelgc::GC* gc, uint32_t count);
 
     [[nodiscard]] uint32_t count() const { return count_; }
-    // The binding remembered for entry index and traits; false when another traits (or none) was
-    // remembered.
-    [[nodiscard]] bool find(uint32_t index, const Traits* traits, Binding& binding) const {
+    // The entry remembered for index and traits; null when another traits (or none) was remembered.
+    [[nodiscard]] const Entry* find(uint32_t index, const Traits* traits) const {
         const Entry& entry = entries()[index];
-        if (entry.traits != traits || traits == nullptr) return false;
-        binding = entry.binding;
-        return true;
+        return entry.traits == traits && traits != nullptr ? &entry : nullptr;
     }
-    void remember(uint32_t index, Traits* traits, Binding binding);
+    // Remembers binding for index and traits (with the slot's place and type for a slot binding);
+    // answers the entry.
+    const Entry* remember(uint32_t index, Traits* traits, Binding binding);
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
 private:
-    struct Entry {
-        Traits* traits;
-        Binding binding;
-    };
 
     explicit BlockEnvBindingCache(uint32_t count) : count_(count) {}
     [[nodiscard]] Entry* entries() const { return reinterpret_cast<Entry*>(const_cast<BlockEnvBindingCache*>(this) + 1); }

@@ -28,7 +28,6 @@
 #include "vm/core/StoredMultinameArray.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
-#include "vm/core/XmlNames.h"
 #include "vm/runtime/ExceptionHandlerTable.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
@@ -72,9 +71,6 @@ inline int32_t readS24(const uint8_t*& p) {
     p += 3;
     return (value << 8) >> 8;
 }
-
-// The integer value of an int atom as int32 (int atoms outside that range wrap like ToInt32).
-inline int32_t intValue(Atom atom) { return static_cast<int32_t>(atomIntegerValue(atom)); }
 
 // ToInt32 and ToUint32 with int atoms inline (their low 32 bits).
 inline int32_t int32Of(VmCore& core, Atom atom) {
@@ -122,13 +118,15 @@ private:
 // One activation: the frame words and the interpreter state around them.
 struct Activation {
     Activation(MethodEnv* env, MethodInfo* method, PoolObject* pool, VmCore& core, Toplevel* toplevel,
-               ResolvedSignature* signature, const uint8_t* codeStart, uint32_t codeLength, Atom* words)
+               ResolvedSignature* signature, const uint8_t* codeStart, uint32_t codeLength, int32_t outerCount,
+               Atom* words)
         : env(env), method(method), pool(pool), core(core), toplevel(toplevel), signature(signature),
           codeStart(codeStart), codeLength(codeLength), blockEnv(env->blockEnv()),
           cachesApply(blockEnv->pool() == pool),
           names(cachesApply ? blockEnv->names() : pool->storedMultinames()),
           definitions(blockEnv->definitionCache()), bindings(blockEnv->bindingCache()),
-          scriptLevel(env->scope() != nullptr && env->scope()->size() == 0), registers(words),
+          scriptLevel(env->scope() != nullptr && outerCount == 0), hasOuterScopes(outerCount > 0),
+          outerGlobalScope(outerCount > 0 ? env->scope()->scope(0) : kNullObjectAtom), registers(words),
           scopeBase(words + signature->localCount()),
           stackBase(words + signature->localCount() + signature->scopeRange()) {}
 
@@ -150,6 +148,9 @@ struct Activation {
     // A script-level method: no captured scopes, so with only the global object on its scope stack a
     // name is looked up among the domain's definitions at once.
     bool scriptLevel;
+    // Whether the method captured scopes, and the global scope it captured (the null object without).
+    bool hasOuterScopes;
+    Atom outerGlobalScope;
 
     Atom* registers;
     Atom* scopeBase;
@@ -158,21 +159,19 @@ struct Activation {
     // Index of the lowest with scope, or -1.
     int32_t withBase = -1;
     Atom globalScope = kNullObjectAtom;
-    // Offset of the instruction that runs (for the handler search).
-    uint32_t pc = 0;
+    // The instruction that runs (for the handler search).
+    const uint8_t* instruction = nullptr;
+
+    [[nodiscard]] uint32_t pc() const { return static_cast<uint32_t>(instruction - codeStart); }
     bool verbose = false;
     CallFrame frame;
     Multiname name;
 
-    [[nodiscard]] Atom outerGlobalScope() const {
-        ScopeChain* outer = env->scope();
-        return outer != nullptr && outer->size() > 0 ? outer->scope(0) : kNullObjectAtom;
-    }
     void resetScopes() {
         for (int32_t i = 0; i < signature->scopeRange(); ++i) scopeBase[i] = kNullObjectAtom;
         scopeDepth = 0;
         withBase = -1;
-        globalScope = outerGlobalScope();
+        globalScope = outerGlobalScope;
     }
 };
 
@@ -210,7 +209,9 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
     const uint8_t* body = pool->blockBytes() + method->bodyPos();
     for (int i = 0; i < 4; ++i) (void)readU30(body);
     const uint32_t codeLength = readU30(body);
-    Activation a(env, method, pool, core, toplevel, signature, body, codeLength, words);
+    ScopeChain* outer = env->scope();
+    Activation a(env, method, pool, core, toplevel, signature, body, codeLength, outer != nullptr ? outer->size() : 0,
+                 words);
     a.verbose = verbose;
     CallFrameGuard frameGuard(core, a.frame, env);
 
@@ -246,7 +247,7 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
             exception = core.scriptThrower().takeException();
             tryFrame.beginCatch();
         }
-        const ExceptionHandlerTable::Handler* handler = core.findHandlerOrRethrow(method, static_cast<int32_t>(a.pc),
+        const ExceptionHandlerTable::Handler* handler = core.findHandlerOrRethrow(method, static_cast<int32_t>(a.pc()),
                                                                                  exception);
         a.resetScopes();
         start = static_cast<uint32_t>(handler->target);
@@ -257,6 +258,17 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
 }
 
 namespace {
+
+// The code of one instruction in run().
+#define INSTRUCTION(identifier) op_##identifier
+
+// Ends an instruction: the next one's code, through the dispatch table.
+#define NEXT_INSTRUCTION()                                    \
+    do {                                                      \
+        a.instruction = p;                                    \
+        opcode = static_cast<Opcode>(*p++);                   \
+        goto* instructions[static_cast<uint8_t>(opcode)];     \
+    } while (false)
 
 // Fetches, from the operands at p, a pool name completed from the stack.
 #define READ_NAME()                                         \
@@ -274,7 +286,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
 
     // A backward branch polls for interrupts (content code only).
     auto backwardBranch = [&](const uint8_t* target) {
-        a.pc = static_cast<uint32_t>(target - code);
+        a.instruction = target;
         if (!a.method->hasFlag(MethodInfo::kBuiltinBlock) && core.interruptPending()) {
             core.checkInterruptForMethod(env);
         }
@@ -294,24 +306,24 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         return value;
     };
 
-    // Loads pool name index into a.name; answers (and keeps in nameComplete) whether it is complete
-    // (no run-time parts), so that the caches kept by name index apply to it.
-    bool nameComplete = false;
-    auto loadName = [&](uint32_t index) {
-        a.names->at(index).copyTo(a.name);
-        nameComplete = !a.name.isRuntimeName() && !a.name.isRuntimeNamespace() && a.cachesApply &&
-                       index - 1 < a.bindings->count();
-        return nameComplete;
+    // Whether pool name index is complete (no run-time parts), so that the caches kept by name index
+    // apply to it. Its fields are copied into a.name (nameOf) only where a lookup needs them.
+    auto isCachedName = [&](uint32_t index) {
+        const int32_t runtimeParts = Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
+        return (a.names->at(index).flags() & runtimeParts) == 0 && a.cachesApply && index - 1 < a.bindings->count();
     };
-    // The binding of the complete pool name index in vtable's traits, remembered for the next lookup
-    // of the name in the same traits.
+    auto nameOf = [&](uint32_t index) {
+        a.names->at(index).copyTo(a.name);
+        return &a.name;
+    };
+    // The binding of the complete pool name index in vtable's traits (with a slot's place and type),
+    // remembered for the next lookup of the name in the same traits.
     auto bindingOf = [&](uint32_t index, DispatchTable* vtable) {
         Traits* traits = vtable->traits();
-        Binding binding;
-        if (a.bindings->find(index - 1, traits, binding)) return binding;
-        binding = toplevel->getBinding(traits, &a.name);
-        if (traits != nullptr) a.bindings->remember(index - 1, traits, binding);
-        return binding;
+        if (const BlockEnvBindingCache::Entry* entry = a.bindings->find(index - 1, traits)) return *entry;
+        const Binding binding = toplevel->getBinding(traits, nameOf(index));
+        if (traits == nullptr) return BlockEnvBindingCache::Entry{nullptr, nullptr, binding, 0};
+        return *a.bindings->remember(index - 1, traits, binding);
     };
     auto vtableOf = [&](Atom value) {
         return isObjectAtom(value) ? atomObject(value)->vtable() : toplevel->toVTable(value);
@@ -319,9 +331,13 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     // The value of the complete pool name index on object; a slot is read at once.
     auto getNamedProperty = [&](uint32_t index, Atom object) {
         DispatchTable* vtable = vtableOf(object);
-        const Binding binding = bindingOf(index, vtable);
-        if (isSlotBinding(binding) && isObjectAtom(object)) return atomObject(object)->getSlotAtom(bindingIndex(binding));
-        return toplevel->getproperty(object, &a.name, vtable);
+        const BlockEnvBindingCache::Entry found = bindingOf(index, vtable);
+        if (isSlotBinding(found.binding) && isObjectAtom(object)) {
+            ScriptObject* holder = atomObject(object);
+            return isSlotPlaced(found.slotDescriptor) ? holder->getSlotAtomAt(found.slotDescriptor)
+                                                      : holder->getSlotAtom(bindingIndex(found.binding));
+        }
+        return toplevel->getproperty(object, nameOf(index), vtable);
     };
     // The scope search for the complete pool name index. In a script-level method with only its
     // global object on the scope stack the search goes straight to the domain's definitions, whose
@@ -329,11 +345,11 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     auto findName = [&](uint32_t index, bool strict) {
         Atom* withBase = a.withBase >= 0 ? a.scopeBase + a.withBase : nullptr;
         const bool global = a.scriptLevel && a.scopeDepth == 1 && withBase == nullptr &&
-                            InterpreterOps::isDefinableGlobalName(a.name);
+                            InterpreterOps::isDefinableGlobalName(a.names->at(index));
         if (global) {
             if (ScriptObject* definition = a.definitions->get(index - 1)) return objectAtom(definition);
         }
-        const Atom found = env->findproperty(env->scope(), a.scopeBase, a.scopeDepth, &a.name, strict, withBase);
+        const Atom found = env->findproperty(env->scope(), a.scopeBase, a.scopeDepth, nameOf(index), strict, withBase);
         if (global) InterpreterOps::rememberGlobalDefinition(env, a.definitions, index, a.name, found);
         return found;
     };
@@ -341,895 +357,937 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     // The pool name of a call, completed from the run-time parts that lie between the receiver and
     // the argc arguments; answers the receiver's slot, with the arguments moved right after it.
     auto receiverAndArguments = [&](uint32_t nameIndex, int32_t argc) {
-        (void)loadName(nameIndex);
+        (void)nameOf(nameIndex);
         Atom* first = sp - argc + 1;
         Atom* receiver = InterpreterOps::completeName(env, a.name, first - 1);
         if (receiver != first - 1) std::memmove(receiver + 1, first, sizeof(Atom) * static_cast<std::size_t>(argc));
         return receiver;
     };
 
-    const bool verbose = a.verbose;
-    for (;;) {
-        a.pc = static_cast<uint32_t>(p - code);
-        if (verbose) InterpreterTrace::traceInstruction(a.core, a.pool, a.registers, a.signature->localCount(),
-                                                          a.scopeBase, a.scopeDepth, a.stackBase, sp, code,
-                                                          a.codeLength, a.pc);
-        const auto opcode = static_cast<Opcode>(*p++);
-        switch (opcode) {
-            case Opcode::Bkpt:
-            case Opcode::Nop:
-            case Opcode::Label:
-            case Opcode::CoerceA:
-            case Opcode::Timestamp:
-                break;
-            case Opcode::Throw:
-                core.throwAtom(*sp);
-            case Opcode::GetSuper: {
-                READ_NAME();
-                InterpreterOps::nullCheck(env, *sp);
-                *sp = env->getsuper(*sp, &a.name);
-                break;
-            }
-            case Opcode::SetSuper: {
-                const Atom value = *sp--;
-                READ_NAME();
-                InterpreterOps::nullCheck(env, *sp);
-                env->setsuper(*sp--, &a.name, value);
-                break;
-            }
-            case Opcode::Dxns:
-                core.callStack().setDefaultXmlNamespace(a.frame, pool->getString(readU30(p)));
-                break;
-            case Opcode::DxnsLate:
-                core.callStack().setDefaultXmlNamespaceLate(a.frame, *sp--);
-                break;
-            case Opcode::Kill:
-                registers[readU30(p)] = kUndefinedAtom;
-                break;
+    // Threaded dispatch: every instruction ends by jumping through the table to the next one's code,
+    // so that each has its own indirect jump for the branch predictor. The table comes from the
+    // opcode definitions; codes the verifier refuses lead to the damaged-body stop. With the trace on,
+    // every code first goes through the tracing step.
+#define LUMIO_DISPATCH_Emittable(identifier) &&op_##identifier
+#define LUMIO_DISPATCH_NeverEmitted(identifier) &&op_refused
+#define LUMIO_DISPATCH_Internal(identifier) &&op_refused
+#define LUMIO_DISPATCH_Disabled(identifier) &&op_refused
+#define LUMIO_DISPATCH_Unassigned(identifier) &&op_refused
+#define LUMIO_OPCODE(code, identifier, mnemonic, count, mayThrow, stack, scope, flow, status, o1, o2, o3, o4) \
+    LUMIO_DISPATCH_##status(identifier),
+    static void* const kInstructions[256] = {
+#include "vm/core/Opcodes.def"
+    };
+#undef LUMIO_DISPATCH_Emittable
+#undef LUMIO_DISPATCH_NeverEmitted
+#undef LUMIO_DISPATCH_Internal
+#undef LUMIO_DISPATCH_Disabled
+#undef LUMIO_DISPATCH_Unassigned
+#define LUMIO_OPCODE(code, identifier, mnemonic, count, mayThrow, stack, scope, flow, status, o1, o2, o3, o4) \
+    &&op_traced,
+    static void* const kTracedInstructions[256] = {
+#include "vm/core/Opcodes.def"
+    };
+    void* const* const instructions = a.verbose ? kTracedInstructions : kInstructions;
 
-            // ---- Branches ----
-            case Opcode::IfNlt:
-            case Opcode::IfNle:
-            case Opcode::IfNgt:
-            case Opcode::IfNge:
-            case Opcode::IfLt:
-            case Opcode::IfLe:
-            case Opcode::IfGt:
-            case Opcode::IfGe: {
-                const int32_t offset = readS24(p);
-                const Atom rhs = *sp--;
-                const Atom lhs = *sp--;
-                bool holds;
-                // The four relations, each true, false or (NaN) neither.
-                const bool swapped = opcode == Opcode::IfNle || opcode == Opcode::IfNgt || opcode == Opcode::IfLe ||
-                                     opcode == Opcode::IfGt;
-                const Atom x = swapped ? rhs : lhs;
-                const Atom y = swapped ? lhs : rhs;
-                // less: x < y; for <= and >= the relation is "not less" of the other order.
-                Atom less;
-                if (bothInts(x, y)) {
-                    less = atomFromBool(static_cast<int64_t>(x) < static_cast<int64_t>(y));
-                } else if (bothDoubles(x, y)) {
-                    const double dx = atomDouble(x);
-                    const double dy = atomDouble(y);
-                    less = std::isnan(dx) || std::isnan(dy) ? kUndefinedAtom : atomFromBool(dx < dy);
-                } else {
-                    less = InterpreterOps::lessThan(core, x, y);
-                }
-                switch (opcode) {
-                    case Opcode::IfLt:
-                    case Opcode::IfGt:
-                        holds = less == kTrueAtom;
-                        break;
-                    case Opcode::IfLe:
-                    case Opcode::IfGe:
-                        holds = less == kFalseAtom;
-                        break;
-                    case Opcode::IfNlt:
-                    case Opcode::IfNgt:
-                        holds = less != kTrueAtom;
-                        break;
-                    default:  // IfNle, IfNge
-                        holds = less != kFalseAtom;
-                        break;
-                }
-                branchIf(holds, offset);
-                break;
-            }
-            case Opcode::Jump: {
-                const int32_t offset = readS24(p);
-                branchIf(true, offset);
-                break;
-            }
-            case Opcode::IfTrue:
-            case Opcode::IfFalse: {
-                const int32_t offset = readS24(p);
-                const bool value = VmCore::atomToBoolean(*sp--);
-                branchIf(value == (opcode == Opcode::IfTrue), offset);
-                break;
-            }
-            case Opcode::IfEq:
-            case Opcode::IfNe:
-            case Opcode::IfStrictEq:
-            case Opcode::IfStrictNe: {
-                const int32_t offset = readS24(p);
-                const Atom rhs = *sp--;
-                const Atom lhs = *sp--;
-                bool equal;
-                if (bothInts(lhs, rhs)) {
-                    equal = lhs == rhs;
-                } else if (bothDoubles(lhs, rhs)) {
-                    equal = atomDouble(lhs) == atomDouble(rhs);
-                } else if (opcode == Opcode::IfEq || opcode == Opcode::IfNe) {
-                    equal = InterpreterOps::equals(core, lhs, rhs);
-                } else {
-                    equal = InterpreterOps::strictEquals(core, lhs, rhs);
-                }
-                branchIf(equal == (opcode == Opcode::IfEq || opcode == Opcode::IfStrictEq), offset);
-                break;
-            }
-            case Opcode::LookupSwitch: {
-                const uint8_t* base = p - 1;
-                const int32_t defaultOffset = readS24(p);
-                const uint32_t maxIndex = readU30(p);
-                const Atom value = *sp--;
-                int64_t index;
-                if (isIntegerAtom(value)) {
-                    index = atomIntegerValue(value);
-                } else {
-                    const double d = core.atomToNumber(value);
-                    index = std::isfinite(d) && std::fabs(d) < 9.0e15 ? static_cast<int64_t>(d) : -1;
-                }
-                int32_t offset = defaultOffset;
-                if (index >= 0 && index <= int64_t{maxIndex}) {
-                    const uint8_t* entry = p + 3 * index;
-                    offset = readS24(entry);
-                }
-                p = base + offset;
-                if (offset <= 0) backwardBranch(p);
-                break;
-            }
+    Opcode opcode;
+    // Each instruction ends by dispatching the next one.
+    NEXT_INSTRUCTION();
 
-            // ---- Scopes ----
-            case Opcode::PushWith:
-            case Opcode::PushScope: {
-                const Atom value = *sp--;
-                InterpreterOps::nullCheck(env, value);
-                if (a.scopeDepth == 0 && isNullOrUndefinedAtom(a.globalScope)) a.globalScope = value;
-                if (opcode == Opcode::PushWith && a.withBase < 0) a.withBase = a.scopeDepth;
-                a.scopeBase[a.scopeDepth++] = value;
-                break;
-            }
-            case Opcode::PopScope:
-                a.scopeBase[--a.scopeDepth] = kNullObjectAtom;
-                if (a.withBase >= a.scopeDepth) a.withBase = -1;
-                if (a.scopeDepth == 0 && (env->scope() == nullptr || env->scope()->size() == 0)) {
-                    a.globalScope = kNullObjectAtom;
-                }
-                break;
-            case Opcode::GetGlobalScope:
-                *++sp = a.globalScope;
-                break;
-            case Opcode::GetScopeObject:
-                *++sp = a.scopeBase[*p++];
-                break;
-            case Opcode::GetOuterScope:
-                *++sp = env->scope()->scope(static_cast<int32_t>(readU30(p)));
-                break;
-
-            // ---- for-in ----
-            case Opcode::NextName:
-            case Opcode::NextValue: {
-                const int32_t index = static_cast<int32_t>(int32Of(core, *sp--));
-                *sp = opcode == Opcode::NextName ? env->nextname(*sp, index) : env->nextvalue(*sp, index);
-                break;
-            }
-            case Opcode::HasNext: {
-                const int32_t index = static_cast<int32_t>(int32Of(core, *sp--));
-                *sp = VmCore::intToAtom(env->hasnext(*sp, index));
-                break;
-            }
-            case Opcode::HasNext2: {
-                const uint32_t objectRegister = readU30(p);
-                const uint32_t indexRegister = readU30(p);
-                auto index = static_cast<int32_t>(uint32Of(core, registers[indexRegister]));
-                const bool more = env->hasnext2(&registers[objectRegister], &index);
-                registers[indexRegister] = VmCore::intToAtom(index);
-                *++sp = atomFromBool(more);
-                break;
-            }
-
-            // ---- Constants and stack moves ----
-            case Opcode::PushNull:
-                *++sp = kNullObjectAtom;
-                break;
-            case Opcode::PushUndefined:
-                *++sp = kUndefinedAtom;
-                break;
-            case Opcode::PushTrue:
-                *++sp = kTrueAtom;
-                break;
-            case Opcode::PushFalse:
-                *++sp = kFalseAtom;
-                break;
-            case Opcode::PushNaN:
-                *++sp = core.nanAtom();
-                break;
-            case Opcode::PushByte:
-                *++sp = VmCore::intToAtom(static_cast<int8_t>(*p++));
-                break;
-            case Opcode::PushShort:
-                *++sp = VmCore::intToAtom(static_cast<int16_t>(readU30(p)));
-                break;
-            case Opcode::Pop:
-                --sp;
-                break;
-            case Opcode::Dup:
-                sp[1] = sp[0];
-                ++sp;
-                break;
-            case Opcode::Swap: {
-                const Atom top = sp[0];
-                sp[0] = sp[-1];
-                sp[-1] = top;
-                break;
-            }
-            case Opcode::PushString:
-                *++sp = stringAtom(pool->getString(readU30(p)));
-                break;
-            case Opcode::PushInt:
-                *++sp = VmCore::intToAtom(pool->getInt(readU30(p)));
-                break;
-            case Opcode::PushUint:
-                *++sp = VmCore::uintToAtom(pool->getUint(readU30(p)));
-                break;
-            case Opcode::PushDouble:
-                *++sp = pool->getDouble(readU30(p));
-                break;
-            case Opcode::PushNamespace:
-                *++sp = namespaceAtom(pool->getNamespace(readU30(p)));
-                break;
-
-            // ---- Global memory ----
-            case Opcode::Li8:
-                *sp = VmCore::intToAtom(*InterpreterOps::memoryAt(env, *sp, 1));
-                break;
-            case Opcode::Li16: {
-                const uint8_t* at = InterpreterOps::memoryAt(env, *sp, 2);
-                *sp = VmCore::intToAtom(at[0] | (at[1] << 8));
-                break;
-            }
-            case Opcode::Li32: {
-                int32_t value;
-                std::memcpy(&value, InterpreterOps::memoryAt(env, *sp, 4), 4);
-                *sp = VmCore::intToAtom(value);
-                break;
-            }
-            case Opcode::Lf32: {
-                float value;
-                std::memcpy(&value, InterpreterOps::memoryAt(env, *sp, 4), 4);
-                *sp = core.doubleToAtom(value);
-                break;
-            }
-            case Opcode::Lf64: {
-                double value;
-                std::memcpy(&value, InterpreterOps::memoryAt(env, *sp, 8), 8);
-                *sp = core.doubleToAtom(value);
-                break;
-            }
-            case Opcode::Si8:
-            case Opcode::Si16:
-            case Opcode::Si32: {
-                const Atom address = *sp--;
-                const int32_t value = int32Of(core, *sp--);
-                const uint32_t size = opcode == Opcode::Si8 ? 1 : opcode == Opcode::Si16 ? 2 : 4;
-                std::memcpy(InterpreterOps::memoryAt(env, address, size), &value, size);
-                break;
-            }
-            case Opcode::Sf32: {
-                const Atom address = *sp--;
-                const float value = static_cast<float>(core.atomToNumber(*sp--));
-                std::memcpy(InterpreterOps::memoryAt(env, address, 4), &value, 4);
-                break;
-            }
-            case Opcode::Sf64: {
-                const Atom address = *sp--;
-                const double value = core.atomToNumber(*sp--);
-                std::memcpy(InterpreterOps::memoryAt(env, address, 8), &value, 8);
-                break;
-            }
-
-            // ---- Functions, calls and construction ----
-            case Opcode::NewFunction: {
-                MethodInfo* function = pool->getMethod(readU30(p));
-                *++sp = objectAtom(env->newfunction(function, a.scopeBase));
-                break;
-            }
-            case Opcode::Call: {
-                const auto argc = static_cast<int32_t>(readU30(p));
-                Atom* args = sp - argc;
-                const Atom function = args[-1];
-                if (!isObjectAtom(function)) InterpreterOps::throwNotAFunction(env);
-                sp = args - 1;
-                *sp = atomObject(function)->call(argc, args);
-                break;
-            }
-            case Opcode::Construct: {
-                const auto argc = static_cast<int32_t>(readU30(p));
-                Atom* args = sp - argc;
-                const Atom constructor = *args;
-                if (!isObjectAtom(constructor)) InterpreterOps::throwNotAConstructor(env);
-                sp = args;
-                *sp = atomObject(constructor)->construct(argc, args);
-                break;
-            }
-            case Opcode::CallStatic: {
-                MethodEnv* callee = env->blockEnv()->methodEnv(readU30(p));
-                // A method whose environment was never made cannot be called by index.
-                if (callee == nullptr) toplevel->throwVerifyError(ErrorId::CorruptBlock);
-                const auto argc = static_cast<int32_t>(readU30(p));
-                Atom* args = sp - argc;
-                InterpreterOps::nullCheck(env, *args);
-                sp = args;
-                *sp = callee->invoke(argc, args);
-                break;
-            }
-            case Opcode::CallSuper:
-            case Opcode::CallSuperVoid: {
-                const uint32_t nameIndex = readU30(p);
-                const auto argc = static_cast<int32_t>(readU30(p));
-                Atom* args = receiverAndArguments(nameIndex, argc);
-                InterpreterOps::nullCheck(env, args[0]);
-                const Atom result = env->callsuper(&a.name, argc, args);
-                sp = args;
-                if (opcode == Opcode::CallSuper) {
-                    *sp = result;
-                } else {
-                    --sp;
-                }
-                break;
-            }
-            case Opcode::CallProperty:
-            case Opcode::CallPropLex:
-            case Opcode::CallPropVoid:
-            case Opcode::ConstructProp: {
-                const uint32_t nameIndex = readU30(p);
-                const auto argc = static_cast<int32_t>(readU30(p));
-                Atom* args = receiverAndArguments(nameIndex, argc);
-                const Atom receiver = args[0];
-                Atom result;
-                if (opcode != Opcode::ConstructProp && opcode != Opcode::CallPropLex && nameComplete) {
-                    // A complete name: the binding from the cache.
-                    DispatchTable* vtable = vtableOf(receiver);
-                    result = toplevel->callpropertyWithBinding(receiver, &a.name, argc, args, vtable,
-                                                               bindingOf(nameIndex, vtable));
-                } else if (opcode == Opcode::ConstructProp) {
-                    result = toplevel->constructprop(&a.name, argc, args, toplevel->toVTable(receiver));
-                } else if (opcode == Opcode::CallPropLex) {
-                    const Atom function = toplevel->getproperty(receiver, &a.name, toplevel->toVTable(receiver));
-                    if (!isObjectAtom(function)) InterpreterOps::throwNotAFunction(env);
-                    args[0] = kNullObjectAtom;
-                    result = atomObject(function)->call(argc, args);
-                } else {
-                    result = toplevel->callproperty(receiver, &a.name, argc, args, toplevel->toVTable(receiver));
-                }
-                sp = args;
-                if (opcode == Opcode::CallPropVoid) {
-                    --sp;
-                } else {
-                    *sp = result;
-                }
-                break;
-            }
-            case Opcode::ReturnVoid:
-                return exitWith(kUndefinedAtom);
-            case Opcode::ReturnValue:
-                return exitWith(*sp);
-            case Opcode::ConstructSuper: {
-                const auto argc = static_cast<int32_t>(readU30(p));
-                Atom* args = sp - argc;
-                InterpreterOps::nullCheck(env, *args);
-                MethodEnv* baseInit = env->scope()->vtable()->base()->init();
-                (void)baseInit->invoke(argc, args);
-                sp = args - 1;
-                break;
-            }
-            case Opcode::ApplyType: {
-                const auto argc = static_cast<int32_t>(readU30(p));
-                Atom* args = sp - argc + 1;
-                const Atom factory = args[-1];
-                if (!isObjectAtom(factory)) InterpreterOps::throwNotParameterized(env);
-                sp = args - 1;
-                *sp = atomObject(factory)->applyTypeArgs(argc, args);
-                break;
-            }
-            case Opcode::NewObject: {
-                const auto pairs = static_cast<int32_t>(readU30(p));
-                Atom* first = sp - 2 * pairs + 1;
-                Atom result = objectAtom(env->newobject(sp, pairs));
-                sp = first;
-                *sp = result;
-                break;
-            }
-            case Opcode::NewArray: {
-                const auto count = static_cast<int32_t>(readU30(p));
-                Atom* first = sp - count + 1;
-                const Atom result = objectAtom(toplevel->newArray(first, count));
-                sp = first;
-                *sp = result;
-                break;
-            }
-            case Opcode::NewActivation:
-                *++sp = objectAtom(env->newActivationInitialized());
-                break;
-            case Opcode::NewClass: {
-                Traits* classTraits = pool->getClass(readU30(p));
-                const Atom base = *sp;
-                ClassClosure* baseClass = isObjectAtom(base) ? atomObject(base)->asClassClosure() : nullptr;
-                *sp = objectAtom(env->newclass(classTraits, baseClass, env->scope(), a.scopeBase));
-                break;
-            }
-            case Opcode::GetDescendants: {
-                READ_NAME();
-                *sp = env->getdescendants(*sp, &a.name);
-                break;
-            }
-            case Opcode::NewCatch: {
-                auto* handlers = static_cast<ExceptionHandlerTable*>(a.method->exceptionTable());
-                *++sp = env->newCatchScope(handlers->handler(readU30(p)).scopeTraits);
-                break;
-            }
-
-            // ---- Names ----
-            case Opcode::FindPropStrict:
-            case Opcode::FindProperty: {
-                const uint32_t index = readU30(p);
-                if (loadName(index)) {
-                    *++sp = findName(index, opcode == Opcode::FindPropStrict);
-                    break;
-                }
-                sp = InterpreterOps::completeName(env, a.name, sp);
-                Atom* withBase = a.withBase >= 0 ? a.scopeBase + a.withBase : nullptr;
-                *++sp = env->findproperty(env->scope(), a.scopeBase, a.scopeDepth, &a.name,
-                                          opcode == Opcode::FindPropStrict, withBase);
-                break;
-            }
-            case Opcode::FindDef: {
-                const uint32_t index = readU30(p);
-                BlockEnvDefinitionCache* cache = env->blockEnv()->definitionCache();
-                ScriptObject* definition = cache != nullptr && index - 1 < cache->count() ? cache->get(index - 1) : nullptr;
-                if (definition == nullptr) {
-                    (void)loadName(index);
-                    definition = env->finddef(&a.name);
-                    if (cache != nullptr && index - 1 < cache->count()) cache->set(index - 1, definition);
-                }
-                *++sp = objectAtom(definition);
-                break;
-            }
-            case Opcode::GetLex: {
-                // The verifier admits names without run-time parts only.
-                const uint32_t index = readU30(p);
-                if (loadName(index)) {
-                    const Atom object = findName(index, true);
-                    *++sp = getNamedProperty(index, object);
-                    break;
-                }
-                Atom* withBase = a.withBase >= 0 ? a.scopeBase + a.withBase : nullptr;
-                const Atom object = env->findproperty(env->scope(), a.scopeBase, a.scopeDepth, &a.name, true, withBase);
-                *++sp = toplevel->getproperty(object, &a.name, toplevel->toVTable(object));
-                break;
-            }
-            case Opcode::GetProperty: {
-                const uint32_t index = readU30(p);
-                if (loadName(index)) {
-                    *sp = getNamedProperty(index, *sp);
-                    break;
-                }
-                // Fast paths for a run-time name alone: array indexes and object keys.
-                if (a.name.isRuntimeName() && !a.name.isRuntimeNamespace() && isObjectAtom(sp[-1])) {
-                    const Atom key = sp[0];
-                    if (isIntegerAtom(key) && atomIntegerValue(key) >= 0 &&
-                        atomIntegerValue(key) <= int64_t{0xFFFFFFFF}) {
-                        --sp;
-                        *sp = atomObject(*sp)->getUintProperty(static_cast<uint32_t>(atomIntegerValue(key)));
-                        break;
-                    }
-                    if (isObjectAtom(key) && core.isDictionary(sp[-1])) {
-                        --sp;
-                        *sp = atomObject(*sp)->getAtomProperty(key);
-                        break;
-                    }
-                }
-                sp = InterpreterOps::completeName(env, a.name, sp);
-                *sp = toplevel->getproperty(*sp, &a.name, toplevel->toVTable(*sp));
-                break;
-            }
-            case Opcode::SetProperty:
-            case Opcode::InitProperty: {
-                const uint32_t index = readU30(p);
-                const bool complete = loadName(index);
-                const Atom value = *sp--;
-                if (opcode == Opcode::SetProperty && complete) {
-                    // A complete name: a variable slot is written at once.
-                    const Atom object = *sp--;
-                    DispatchTable* vtable = vtableOf(object);
-                    const Binding binding = bindingOf(index, vtable);
-                    if (bindingKind(binding) == BindingKind::kVar && isObjectAtom(object)) {
-                        atomObject(object)->setSlotAtom(bindingIndex(binding), value);
-                    } else {
-                        toplevel->setproperty(object, &a.name, value, vtable);
-                    }
-                    break;
-                }
-                if (opcode == Opcode::SetProperty && a.name.isRuntimeName() && !a.name.isRuntimeNamespace() &&
-                    isObjectAtom(sp[-1])) {
-                    const Atom key = sp[0];
-                    if (isIntegerAtom(key) && atomIntegerValue(key) >= 0 &&
-                        atomIntegerValue(key) <= int64_t{0xFFFFFFFF}) {
-                        atomObject(sp[-1])->setUintProperty(static_cast<uint32_t>(atomIntegerValue(key)), value);
-                        sp -= 2;
-                        break;
-                    }
-                    if (isObjectAtom(key) && core.isDictionary(sp[-1])) {
-                        atomObject(sp[-1])->setAtomProperty(key, value);
-                        sp -= 2;
-                        break;
-                    }
-                }
-                sp = InterpreterOps::completeName(env, a.name, sp);
-                const Atom object = *sp--;
-                if (opcode == Opcode::SetProperty) {
-                    toplevel->setproperty(object, &a.name, value, toplevel->toVTable(object));
-                } else {
-                    env->initproperty(object, &a.name, value, toplevel->toVTable(object));
-                }
-                break;
-            }
-            case Opcode::DeleteProperty: {
-                (void)loadName(readU30(p));
-                if (a.name.isRuntimeName() && !a.name.isRuntimeNamespace() && isObjectAtom(sp[-1])) {
-                    const Atom key = sp[0];
-                    if (isIntegerAtom(key) && atomIntegerValue(key) >= 0 &&
-                        atomIntegerValue(key) <= int64_t{0xFFFFFFFF}) {
-                        --sp;
-                        *sp = atomFromBool(atomObject(*sp)->delUintProperty(static_cast<uint32_t>(atomIntegerValue(key))));
-                        break;
-                    }
-                    if (isObjectAtom(key) && core.isDictionary(sp[-1])) {
-                        --sp;
-                        *sp = atomFromBool(atomObject(*sp)->deleteAtomProperty(key));
-                        break;
-                    }
-                    if (core.atomToXMLList(key) != nullptr) InterpreterOps::throwDeleteUnsupported(env, key);
-                }
-                sp = InterpreterOps::completeName(env, a.name, sp);
-                *sp = env->deleteproperty(*sp, &a.name);
-                break;
-            }
-
-            // ---- Registers and slots ----
-            case Opcode::GetLocal:
-                *++sp = registers[readU30(p)];
-                break;
-            case Opcode::SetLocal:
-                registers[readU30(p)] = *sp--;
-                break;
-            case Opcode::GetLocal0:
-            case Opcode::GetLocal1:
-            case Opcode::GetLocal2:
-            case Opcode::GetLocal3:
-                *++sp = registers[static_cast<uint8_t>(opcode) - static_cast<uint8_t>(Opcode::GetLocal0)];
-                break;
-            case Opcode::SetLocal0:
-            case Opcode::SetLocal1:
-            case Opcode::SetLocal2:
-            case Opcode::SetLocal3:
-                registers[static_cast<uint8_t>(opcode) - static_cast<uint8_t>(Opcode::SetLocal0)] = *sp--;
-                break;
-            case Opcode::GetSlot: {
-                const uint32_t slot = readU30(p) - 1;
-                InterpreterOps::nullCheck(env, *sp);
-                *sp = atomObject(*sp)->getSlotAtom(slot);
-                break;
-            }
-            case Opcode::SetSlot: {
-                const uint32_t slot = readU30(p) - 1;
-                const Atom value = *sp--;
-                const Atom object = *sp--;
-                InterpreterOps::nullCheck(env, object);
-                atomObject(object)->setSlotAtom(slot, value);
-                break;
-            }
-            case Opcode::GetGlobalSlot: {
-                const uint32_t slot = readU30(p) - 1;
-                InterpreterOps::nullCheck(env, a.globalScope);
-                *++sp = atomObject(a.globalScope)->getSlotAtom(slot);
-                break;
-            }
-            case Opcode::SetGlobalSlot: {
-                const uint32_t slot = readU30(p) - 1;
-                InterpreterOps::nullCheck(env, a.globalScope);
-                atomObject(a.globalScope)->setSlotAtom(slot, *sp--);
-                break;
-            }
-
-            // ---- Conversions and type tests ----
-            case Opcode::ConvertS:
-                *sp = stringAtom(core.atomToString(*sp));
-                break;
-            case Opcode::CoerceS:
-                if (!isStringAtom(*sp)) *sp = stringAtom(core.atomToStringOrNull(*sp));
-                break;
-            case Opcode::EscXElem:
-                *sp = stringAtom(XmlNames::escapeElementValue(&core, core.atomToString(*sp), false));
-                break;
-            case Opcode::EscXAttr:
-                *sp = stringAtom(core.escapeAttributeValue(*sp));
-                break;
-            case Opcode::ConvertI:
-            case Opcode::CoerceI:
-                *sp = VmCore::intToAtom(int32Of(core, *sp));
-                break;
-            case Opcode::ConvertU:
-            case Opcode::CoerceU:
-                *sp = InterpreterOps::toUint(core, *sp);
-                break;
-            case Opcode::ConvertD:
-            case Opcode::CoerceD:
-                if (!isNumericAtom(*sp)) *sp = InterpreterOps::toNumber(core, *sp);
-                break;
-            case Opcode::ConvertB:
-            case Opcode::CoerceB:
-                *sp = VmCore::booleanAtom(*sp);
-                break;
-            case Opcode::ConvertO:
-                InterpreterOps::nullCheck(env, *sp);
-                break;
-            case Opcode::CheckFilter:
-                env->checkfilter(*sp);
-                break;
-            case Opcode::Coerce: {
-                Traits* type = pool->resolveTypeName(readU30(p), toplevel);
-                *sp = InterpreterOps::coerce(env, *sp, type);
-                break;
-            }
-            case Opcode::AsType: {
-                Traits* type = pool->resolveTypeName(readU30(p), toplevel);
-                if (!core.istype(*sp, type)) *sp = kNullObjectAtom;
-                break;
-            }
-            case Opcode::AsTypeLate: {
-                Traits* type = toplevel->toClassInstanceTraits(*sp--);
-                if (!core.istype(*sp, type)) *sp = kNullObjectAtom;
-                break;
-            }
-            case Opcode::IsType: {
-                Traits* type = pool->resolveTypeName(readU30(p), toplevel);
-                *sp = atomFromBool(core.istype(*sp, type));
-                break;
-            }
-            case Opcode::IsTypeLate: {
-                Traits* type = toplevel->toClassInstanceTraits(*sp--);
-                *sp = atomFromBool(core.istype(*sp, type));
-                break;
-            }
-            case Opcode::CoerceO:
-                if (*sp == kUndefinedAtom) *sp = kNullObjectAtom;
-                break;
-            case Opcode::TypeOf:
-                *sp = stringAtom(core.typeOf(*sp));
-                break;
-            case Opcode::InstanceOf: {
-                const Atom type = *sp--;
-                *sp = toplevel->instanceOf(*sp, type);
-                break;
-            }
-            case Opcode::In: {
-                const Atom object = *sp--;
-                *sp = toplevel->inOperator(*sp, object);
-                break;
-            }
-
-            // ---- Arithmetic ----
-            case Opcode::Negate:
-                if (isIntegerAtom(*sp) && atomIntegerValue(*sp) != 0) {
-                    *sp = integerAtom(-atomIntegerValue(*sp));
-                } else {
-                    *sp = InterpreterOps::negate(core, *sp);
-                }
-                break;
-            case Opcode::NegateI:
-                *sp = VmCore::intToAtom(static_cast<int32_t>(0u - uint32Of(core, *sp)));
-                break;
-            case Opcode::Increment:
-            case Opcode::Decrement:
-                *sp = InterpreterOps::increment(core, *sp, opcode == Opcode::Increment ? 1 : -1);
-                break;
-            case Opcode::IncLocal:
-            case Opcode::DecLocal: {
-                Atom& reg = registers[readU30(p)];
-                reg = InterpreterOps::increment(core, reg, opcode == Opcode::IncLocal ? 1 : -1);
-                break;
-            }
-            case Opcode::IncrementI:
-            case Opcode::DecrementI:
-                *sp = VmCore::intToAtom(static_cast<int32_t>(uint32Of(core, *sp) + (opcode == Opcode::IncrementI ? 1u : ~0u)));
-                break;
-            case Opcode::IncLocalI:
-            case Opcode::DecLocalI: {
-                Atom& reg = registers[readU30(p)];
-                reg = VmCore::intToAtom(static_cast<int32_t>(uint32Of(core, reg) + (opcode == Opcode::IncLocalI ? 1u : ~0u)));
-                break;
-            }
-            case Opcode::Not:
-                *sp = atomFromBool(!VmCore::atomToBoolean(*sp));
-                break;
-            case Opcode::BitNot:
-                *sp = VmCore::intToAtom(~int32Of(core, *sp));
-                break;
-            case Opcode::Add: {
-                const Atom rhs = *sp--;
-                const Atom lhs = *sp;
-                if (bothInts(lhs, rhs)) {
-                    const int64_t sum = atomIntegerValue(lhs) + atomIntegerValue(rhs);
-                    if (fitsIntegerAtom(sum)) {
-                        *sp = integerAtom(sum);
-                        break;
-                    }
-                } else if (isNumericAtom(lhs) && isNumericAtom(rhs)) {
-                    *sp = core.doubleToAtom(numericAtomValue(lhs) + numericAtomValue(rhs));
-                    break;
-                }
-                *sp = InterpreterOps::add(env, lhs, rhs);
-                break;
-            }
-            case Opcode::Subtract: {
-                const Atom rhs = *sp--;
-                if (bothInts(*sp, rhs)) {
-                    const int64_t difference = atomIntegerValue(*sp) - atomIntegerValue(rhs);
-                    if (fitsIntegerAtom(difference)) {
-                        *sp = integerAtom(difference);
-                        break;
-                    }
-                } else if (isNumericAtom(*sp) && isNumericAtom(rhs)) {
-                    *sp = core.doubleToAtom(numericAtomValue(*sp) - numericAtomValue(rhs));
-                    break;
-                }
-                *sp = InterpreterOps::subtract(core, *sp, rhs);
-                break;
-            }
-            case Opcode::Multiply: {
-                const Atom rhs = *sp--;
-                const Atom lhs = *sp;
-                if (bothInts(lhs, rhs)) {
-                    // An exact product in the integer atom range; a zero with a negative factor is -0.
-                    int64_t product;
-                    if (!__builtin_mul_overflow(atomIntegerValue(lhs), atomIntegerValue(rhs), &product) &&
-                        fitsIntegerAtom(product) &&
-                        (product != 0 || (atomIntegerValue(lhs) >= 0 && atomIntegerValue(rhs) >= 0))) {
-                        *sp = integerAtom(product);
-                        break;
-                    }
-                } else if (isNumericAtom(lhs) && isNumericAtom(rhs)) {
-                    *sp = core.doubleToAtom(numericAtomValue(lhs) * numericAtomValue(rhs));
-                    break;
-                }
-                *sp = InterpreterOps::multiply(core, lhs, rhs);
-                break;
-            }
-            case Opcode::Divide: {
-                const Atom rhs = *sp--;
-                *sp = InterpreterOps::divide(core, *sp, rhs);
-                break;
-            }
-            case Opcode::Modulo: {
-                const Atom rhs = *sp--;
-                *sp = InterpreterOps::modulo(core, *sp, rhs);
-                break;
-            }
-            case Opcode::LShift: {
-                const uint32_t count = uint32Of(core, *sp--) & 31;
-                *sp = VmCore::intToAtom(static_cast<int32_t>(uint32Of(core, *sp) << count));
-                break;
-            }
-            case Opcode::RShift: {
-                const uint32_t count = uint32Of(core, *sp--) & 31;
-                *sp = VmCore::intToAtom(int32Of(core, *sp) >> count);
-                break;
-            }
-            case Opcode::URShift: {
-                const uint32_t count = uint32Of(core, *sp--) & 31;
-                *sp = VmCore::uintToAtom(uint32Of(core, *sp) >> count);
-                break;
-            }
-            case Opcode::BitAnd:
-            case Opcode::BitOr:
-            case Opcode::BitXor: {
-                const int32_t rhs = int32Of(core, *sp--);
-                const int32_t lhs = int32Of(core, *sp);
-                const int32_t result = opcode == Opcode::BitAnd ? (lhs & rhs) : opcode == Opcode::BitOr ? (lhs | rhs)
-                                                                                                       : (lhs ^ rhs);
-                *sp = VmCore::intToAtom(result);
-                break;
-            }
-            case Opcode::AddI:
-            case Opcode::SubtractI:
-            case Opcode::MultiplyI: {
-                const uint32_t rhs = uint32Of(core, *sp--);
-                const uint32_t lhs = uint32Of(core, *sp);
-                const uint32_t result = opcode == Opcode::AddI ? lhs + rhs : opcode == Opcode::SubtractI ? lhs - rhs
-                                                                                                          : lhs * rhs;
-                *sp = VmCore::intToAtom(static_cast<int32_t>(result));
-                break;
-            }
-            case Opcode::Equals:
-            case Opcode::StrictEquals: {
-                const Atom rhs = *sp--;
-                const Atom lhs = *sp;
-                bool equal;
-                if (bothInts(lhs, rhs)) {
-                    equal = lhs == rhs;
-                } else if (opcode == Opcode::Equals) {
-                    equal = InterpreterOps::equals(core, lhs, rhs);
-                } else {
-                    equal = InterpreterOps::strictEquals(core, lhs, rhs);
-                }
-                *sp = atomFromBool(equal);
-                break;
-            }
-            case Opcode::LessThan:
-            case Opcode::LessEquals:
-            case Opcode::GreaterThan:
-            case Opcode::GreaterEquals: {
-                const Atom rhs = *sp--;
-                const Atom lhs = *sp;
-                // a < b and b < a answer the four; <= and >= are "not less" of the other order.
-                const bool swapped = opcode == Opcode::LessEquals || opcode == Opcode::GreaterThan;
-                const Atom x = swapped ? rhs : lhs;
-                const Atom y = swapped ? lhs : rhs;
-                Atom less;
-                if (bothInts(x, y)) {
-                    less = atomFromBool(static_cast<int64_t>(x) < static_cast<int64_t>(y));
-                } else {
-                    less = InterpreterOps::lessThan(core, x, y);
-                }
-                const bool wantLess = opcode == Opcode::LessThan || opcode == Opcode::GreaterThan;
-                *sp = atomFromBool(wantLess ? less == kTrueAtom : less == kFalseAtom);
-                break;
-            }
-            case Opcode::Sxi1:
-                *sp = VmCore::intToAtom(-static_cast<int32_t>(uint32Of(core, *sp) & 1));
-                break;
-            case Opcode::Sxi8:
-                *sp = VmCore::intToAtom(static_cast<int8_t>(uint32Of(core, *sp) & 0xFF));
-                break;
-            case Opcode::Sxi16:
-                *sp = VmCore::intToAtom(static_cast<int16_t>(uint32Of(core, *sp) & 0xFFFF));
-                break;
-
-            // ---- Debugging ----
-            case Opcode::Debug:
-                p += 1;
-                (void)readU30(p);
-                p += 1;
-                (void)readU30(p);
-                break;
-            case Opcode::DebugLine:
-            case Opcode::BkptLine:
-                (void)readU30(p);
-                break;
-            case Opcode::DebugFile:
-                (void)readU30(p);
-                break;
-
-            default:
-                // The verifier refuses every other byte; reaching one means a damaged body.
-                BlockErrorReporter::stop("interpreter: instruction the verifier should have refused");
-        }
+    op_traced:
+    InterpreterTrace::traceInstruction(a.core, a.pool, a.registers, a.signature->localCount(), a.scopeBase,
+                                       a.scopeDepth, a.stackBase, sp, code, a.codeLength, a.pc());
+    goto* kInstructions[static_cast<uint8_t>(opcode)];
+    INSTRUCTION(Bkpt):
+    INSTRUCTION(Nop):
+    INSTRUCTION(Label):
+    INSTRUCTION(CoerceA):
+    INSTRUCTION(Timestamp):
+        NEXT_INSTRUCTION();
+    INSTRUCTION(Throw):
+        core.throwAtom(*sp);
+    INSTRUCTION(GetSuper): {
+        READ_NAME();
+        InterpreterOps::nullCheck(env, *sp);
+        *sp = env->getsuper(*sp, &a.name);
+        NEXT_INSTRUCTION();
     }
+    INSTRUCTION(SetSuper): {
+        const Atom value = *sp--;
+        READ_NAME();
+        InterpreterOps::nullCheck(env, *sp);
+        env->setsuper(*sp--, &a.name, value);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(Dxns):
+        core.callStack().setDefaultXmlNamespace(a.frame, pool->getString(readU30(p)));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(DxnsLate):
+        core.callStack().setDefaultXmlNamespaceLate(a.frame, *sp--);
+        NEXT_INSTRUCTION();
+    INSTRUCTION(Kill):
+        registers[readU30(p)] = kUndefinedAtom;
+        NEXT_INSTRUCTION();
+
+    // ---- Branches ----
+    INSTRUCTION(IfNlt):
+    INSTRUCTION(IfNle):
+    INSTRUCTION(IfNgt):
+    INSTRUCTION(IfNge):
+    INSTRUCTION(IfLt):
+    INSTRUCTION(IfLe):
+    INSTRUCTION(IfGt):
+    INSTRUCTION(IfGe): {
+        const int32_t offset = readS24(p);
+        const Atom rhs = *sp--;
+        const Atom lhs = *sp--;
+        bool holds;
+        // The four relations, each true, false or (NaN) neither.
+        const bool swapped = opcode == Opcode::IfNle || opcode == Opcode::IfNgt || opcode == Opcode::IfLe ||
+                             opcode == Opcode::IfGt;
+        const Atom x = swapped ? rhs : lhs;
+        const Atom y = swapped ? lhs : rhs;
+        // less: x < y; for <= and >= the relation is "not less" of the other order.
+        Atom less;
+        if (bothInts(x, y)) {
+            less = atomFromBool(static_cast<int64_t>(x) < static_cast<int64_t>(y));
+        } else if (bothDoubles(x, y)) {
+            const double dx = atomDouble(x);
+            const double dy = atomDouble(y);
+            less = std::isnan(dx) || std::isnan(dy) ? kUndefinedAtom : atomFromBool(dx < dy);
+        } else {
+            less = InterpreterOps::lessThan(core, x, y);
+        }
+        switch (opcode) {
+            case Opcode::IfLt:
+            case Opcode::IfGt:
+                holds = less == kTrueAtom;
+                break;
+            case Opcode::IfLe:
+            case Opcode::IfGe:
+                holds = less == kFalseAtom;
+                break;
+            case Opcode::IfNlt:
+            case Opcode::IfNgt:
+                holds = less != kTrueAtom;
+                break;
+            default:  // IfNle, IfNge
+                holds = less != kFalseAtom;
+                break;
+        }
+        branchIf(holds, offset);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(Jump): {
+        const int32_t offset = readS24(p);
+        branchIf(true, offset);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(IfTrue):
+    INSTRUCTION(IfFalse): {
+        const int32_t offset = readS24(p);
+        const bool value = VmCore::atomToBoolean(*sp--);
+        branchIf(value == (opcode == Opcode::IfTrue), offset);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(IfEq):
+    INSTRUCTION(IfNe):
+    INSTRUCTION(IfStrictEq):
+    INSTRUCTION(IfStrictNe): {
+        const int32_t offset = readS24(p);
+        const Atom rhs = *sp--;
+        const Atom lhs = *sp--;
+        bool equal;
+        if (bothInts(lhs, rhs)) {
+            equal = lhs == rhs;
+        } else if (bothDoubles(lhs, rhs)) {
+            equal = atomDouble(lhs) == atomDouble(rhs);
+        } else if (opcode == Opcode::IfEq || opcode == Opcode::IfNe) {
+            equal = InterpreterOps::equals(core, lhs, rhs);
+        } else {
+            equal = InterpreterOps::strictEquals(core, lhs, rhs);
+        }
+        branchIf(equal == (opcode == Opcode::IfEq || opcode == Opcode::IfStrictEq), offset);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(LookupSwitch): {
+        const uint8_t* base = p - 1;
+        const int32_t defaultOffset = readS24(p);
+        const uint32_t maxIndex = readU30(p);
+        const Atom value = *sp--;
+        int64_t index;
+        if (isIntegerAtom(value)) {
+            index = atomIntegerValue(value);
+        } else {
+            const double d = core.atomToNumber(value);
+            index = std::isfinite(d) && std::fabs(d) < 9.0e15 ? static_cast<int64_t>(d) : -1;
+        }
+        int32_t offset = defaultOffset;
+        if (index >= 0 && index <= int64_t{maxIndex}) {
+            const uint8_t* entry = p + 3 * index;
+            offset = readS24(entry);
+        }
+        p = base + offset;
+        if (offset <= 0) backwardBranch(p);
+        NEXT_INSTRUCTION();
+    }
+
+    // ---- Scopes ----
+    INSTRUCTION(PushWith):
+    INSTRUCTION(PushScope): {
+        const Atom value = *sp--;
+        InterpreterOps::nullCheck(env, value);
+        if (a.scopeDepth == 0 && isNullOrUndefinedAtom(a.globalScope)) a.globalScope = value;
+        if (opcode == Opcode::PushWith && a.withBase < 0) a.withBase = a.scopeDepth;
+        a.scopeBase[a.scopeDepth++] = value;
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(PopScope):
+        a.scopeBase[--a.scopeDepth] = kNullObjectAtom;
+        if (a.withBase >= a.scopeDepth) a.withBase = -1;
+        if (a.scopeDepth == 0 && !a.hasOuterScopes) {
+            a.globalScope = kNullObjectAtom;
+        }
+        NEXT_INSTRUCTION();
+    INSTRUCTION(GetGlobalScope):
+        *++sp = a.globalScope;
+        NEXT_INSTRUCTION();
+    INSTRUCTION(GetScopeObject):
+        *++sp = a.scopeBase[*p++];
+        NEXT_INSTRUCTION();
+    INSTRUCTION(GetOuterScope):
+        *++sp = env->scope()->scope(static_cast<int32_t>(readU30(p)));
+        NEXT_INSTRUCTION();
+
+    // ---- for-in ----
+    INSTRUCTION(NextName):
+    INSTRUCTION(NextValue): {
+        const int32_t index = static_cast<int32_t>(int32Of(core, *sp--));
+        *sp = opcode == Opcode::NextName ? env->nextname(*sp, index) : env->nextvalue(*sp, index);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(HasNext): {
+        const int32_t index = static_cast<int32_t>(int32Of(core, *sp--));
+        *sp = VmCore::intToAtom(env->hasnext(*sp, index));
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(HasNext2): {
+        const uint32_t objectRegister = readU30(p);
+        const uint32_t indexRegister = readU30(p);
+        auto index = static_cast<int32_t>(uint32Of(core, registers[indexRegister]));
+        const bool more = env->hasnext2(&registers[objectRegister], &index);
+        registers[indexRegister] = VmCore::intToAtom(index);
+        *++sp = atomFromBool(more);
+        NEXT_INSTRUCTION();
+    }
+
+    // ---- Constants and stack moves ----
+    INSTRUCTION(PushNull):
+        *++sp = kNullObjectAtom;
+        NEXT_INSTRUCTION();
+    INSTRUCTION(PushUndefined):
+        *++sp = kUndefinedAtom;
+        NEXT_INSTRUCTION();
+    INSTRUCTION(PushTrue):
+        *++sp = kTrueAtom;
+        NEXT_INSTRUCTION();
+    INSTRUCTION(PushFalse):
+        *++sp = kFalseAtom;
+        NEXT_INSTRUCTION();
+    INSTRUCTION(PushNaN):
+        *++sp = core.nanAtom();
+        NEXT_INSTRUCTION();
+    INSTRUCTION(PushByte):
+        *++sp = VmCore::intToAtom(static_cast<int8_t>(*p++));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(PushShort):
+        *++sp = VmCore::intToAtom(static_cast<int16_t>(readU30(p)));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(Pop):
+        --sp;
+        NEXT_INSTRUCTION();
+    INSTRUCTION(Dup):
+        sp[1] = sp[0];
+        ++sp;
+        NEXT_INSTRUCTION();
+    INSTRUCTION(Swap): {
+        const Atom top = sp[0];
+        sp[0] = sp[-1];
+        sp[-1] = top;
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(PushString):
+        *++sp = stringAtom(pool->getString(readU30(p)));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(PushInt):
+        *++sp = VmCore::intToAtom(pool->getInt(readU30(p)));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(PushUint):
+        *++sp = VmCore::uintToAtom(pool->getUint(readU30(p)));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(PushDouble):
+        *++sp = pool->getDouble(readU30(p));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(PushNamespace):
+        *++sp = namespaceAtom(pool->getNamespace(readU30(p)));
+        NEXT_INSTRUCTION();
+
+    // ---- Global memory ----
+    INSTRUCTION(Li8):
+        *sp = VmCore::intToAtom(*InterpreterOps::memoryAt(env, *sp, 1));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(Li16): {
+        const uint8_t* at = InterpreterOps::memoryAt(env, *sp, 2);
+        *sp = VmCore::intToAtom(at[0] | (at[1] << 8));
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(Li32): {
+        int32_t value;
+        std::memcpy(&value, InterpreterOps::memoryAt(env, *sp, 4), 4);
+        *sp = VmCore::intToAtom(value);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(Lf32): {
+        float value;
+        std::memcpy(&value, InterpreterOps::memoryAt(env, *sp, 4), 4);
+        *sp = core.doubleToAtom(value);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(Lf64): {
+        double value;
+        std::memcpy(&value, InterpreterOps::memoryAt(env, *sp, 8), 8);
+        *sp = core.doubleToAtom(value);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(Si8):
+    INSTRUCTION(Si16):
+    INSTRUCTION(Si32): {
+        const Atom address = *sp--;
+        const int32_t value = int32Of(core, *sp--);
+        const uint32_t size = opcode == Opcode::Si8 ? 1 : opcode == Opcode::Si16 ? 2 : 4;
+        std::memcpy(InterpreterOps::memoryAt(env, address, size), &value, size);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(Sf32): {
+        const Atom address = *sp--;
+        const float value = static_cast<float>(core.atomToNumber(*sp--));
+        std::memcpy(InterpreterOps::memoryAt(env, address, 4), &value, 4);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(Sf64): {
+        const Atom address = *sp--;
+        const double value = core.atomToNumber(*sp--);
+        std::memcpy(InterpreterOps::memoryAt(env, address, 8), &value, 8);
+        NEXT_INSTRUCTION();
+    }
+
+    // ---- Functions, calls and construction ----
+    INSTRUCTION(NewFunction): {
+        MethodInfo* function = pool->getMethod(readU30(p));
+        *++sp = objectAtom(env->newfunction(function, a.scopeBase));
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(Call): {
+        const auto argc = static_cast<int32_t>(readU30(p));
+        Atom* args = sp - argc;
+        const Atom function = args[-1];
+        if (!isObjectAtom(function)) InterpreterOps::throwNotAFunction(env);
+        sp = args - 1;
+        *sp = atomObject(function)->call(argc, args);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(Construct): {
+        const auto argc = static_cast<int32_t>(readU30(p));
+        Atom* args = sp - argc;
+        const Atom constructor = *args;
+        if (!isObjectAtom(constructor)) InterpreterOps::throwNotAConstructor(env);
+        sp = args;
+        *sp = atomObject(constructor)->construct(argc, args);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(CallStatic): {
+        MethodEnv* callee = env->blockEnv()->methodEnv(readU30(p));
+        // A method whose environment was never made cannot be called by index.
+        if (callee == nullptr) toplevel->throwVerifyError(ErrorId::CorruptBlock);
+        const auto argc = static_cast<int32_t>(readU30(p));
+        Atom* args = sp - argc;
+        InterpreterOps::nullCheck(env, *args);
+        sp = args;
+        *sp = callee->invoke(argc, args);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(CallSuper):
+    INSTRUCTION(CallSuperVoid): {
+        const uint32_t nameIndex = readU30(p);
+        const auto argc = static_cast<int32_t>(readU30(p));
+        Atom* args = receiverAndArguments(nameIndex, argc);
+        InterpreterOps::nullCheck(env, args[0]);
+        const Atom result = env->callsuper(&a.name, argc, args);
+        sp = args;
+        if (opcode == Opcode::CallSuper) {
+            *sp = result;
+        } else {
+            --sp;
+        }
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(CallProperty):
+    INSTRUCTION(CallPropLex):
+    INSTRUCTION(CallPropVoid):
+    INSTRUCTION(ConstructProp): {
+        const uint32_t nameIndex = readU30(p);
+        const auto argc = static_cast<int32_t>(readU30(p));
+        Atom* args;
+        Atom result;
+        if (opcode != Opcode::ConstructProp && opcode != Opcode::CallPropLex && isCachedName(nameIndex)) {
+            // A complete name: the binding from the cache; a method is called at once.
+            args = sp - argc;
+            const Atom receiver = args[0];
+            DispatchTable* vtable = vtableOf(receiver);
+            const Binding binding = bindingOf(nameIndex, vtable).binding;
+            if (bindingKind(binding) == BindingKind::kMethod) {
+                result = vtable->methodEnv(bindingIndex(binding))->invoke(argc, args);
+            } else {
+                result = toplevel->callpropertyWithBinding(receiver, nameOf(nameIndex), argc, args, vtable,
+                                                           binding);
+            }
+        } else {
+            args = receiverAndArguments(nameIndex, argc);
+            const Atom receiver = args[0];
+            if (opcode == Opcode::ConstructProp) {
+                result = toplevel->constructprop(&a.name, argc, args, toplevel->toVTable(receiver));
+            } else if (opcode == Opcode::CallPropLex) {
+                const Atom function = toplevel->getproperty(receiver, &a.name, toplevel->toVTable(receiver));
+                if (!isObjectAtom(function)) InterpreterOps::throwNotAFunction(env);
+                args[0] = kNullObjectAtom;
+                result = atomObject(function)->call(argc, args);
+            } else {
+                result = toplevel->callproperty(receiver, &a.name, argc, args, toplevel->toVTable(receiver));
+            }
+        }
+        sp = args;
+        if (opcode == Opcode::CallPropVoid) {
+            --sp;
+        } else {
+            *sp = result;
+        }
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(ReturnVoid):
+        return exitWith(kUndefinedAtom);
+    INSTRUCTION(ReturnValue):
+        return exitWith(*sp);
+    INSTRUCTION(ConstructSuper): {
+        const auto argc = static_cast<int32_t>(readU30(p));
+        Atom* args = sp - argc;
+        InterpreterOps::nullCheck(env, *args);
+        MethodEnv* baseInit = env->scope()->vtable()->base()->init();
+        (void)baseInit->invoke(argc, args);
+        sp = args - 1;
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(ApplyType): {
+        const auto argc = static_cast<int32_t>(readU30(p));
+        Atom* args = sp - argc + 1;
+        const Atom factory = args[-1];
+        if (!isObjectAtom(factory)) InterpreterOps::throwNotParameterized(env);
+        sp = args - 1;
+        *sp = atomObject(factory)->applyTypeArgs(argc, args);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(NewObject): {
+        const auto pairs = static_cast<int32_t>(readU30(p));
+        Atom* first = sp - 2 * pairs + 1;
+        Atom result = objectAtom(env->newobject(sp, pairs));
+        sp = first;
+        *sp = result;
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(NewArray): {
+        const auto count = static_cast<int32_t>(readU30(p));
+        Atom* first = sp - count + 1;
+        const Atom result = objectAtom(toplevel->newArray(first, count));
+        sp = first;
+        *sp = result;
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(NewActivation):
+        *++sp = objectAtom(env->newActivationInitialized());
+        NEXT_INSTRUCTION();
+    INSTRUCTION(NewClass): {
+        Traits* classTraits = pool->getClass(readU30(p));
+        const Atom base = *sp;
+        ClassClosure* baseClass = isObjectAtom(base) ? atomObject(base)->asClassClosure() : nullptr;
+        *sp = objectAtom(env->newclass(classTraits, baseClass, env->scope(), a.scopeBase));
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(GetDescendants): {
+        READ_NAME();
+        *sp = env->getdescendants(*sp, &a.name);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(NewCatch): {
+        auto* handlers = static_cast<ExceptionHandlerTable*>(a.method->exceptionTable());
+        *++sp = env->newCatchScope(handlers->handler(readU30(p)).scopeTraits);
+        NEXT_INSTRUCTION();
+    }
+
+    // ---- Names ----
+    INSTRUCTION(FindPropStrict):
+    INSTRUCTION(FindProperty): {
+        const uint32_t index = readU30(p);
+        if (isCachedName(index)) {
+            *++sp = findName(index, opcode == Opcode::FindPropStrict);
+            NEXT_INSTRUCTION();
+        }
+        sp = InterpreterOps::completeName(env, *nameOf(index), sp);
+        Atom* withBase = a.withBase >= 0 ? a.scopeBase + a.withBase : nullptr;
+        *++sp = env->findproperty(env->scope(), a.scopeBase, a.scopeDepth, &a.name,
+                                  opcode == Opcode::FindPropStrict, withBase);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(FindDef): {
+        const uint32_t index = readU30(p);
+        BlockEnvDefinitionCache* cache = env->blockEnv()->definitionCache();
+        ScriptObject* definition = cache != nullptr && index - 1 < cache->count() ? cache->get(index - 1) : nullptr;
+        if (definition == nullptr) {
+            definition = env->finddef(nameOf(index));
+            if (cache != nullptr && index - 1 < cache->count()) cache->set(index - 1, definition);
+        }
+        *++sp = objectAtom(definition);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(GetLex): {
+        // The verifier admits names without run-time parts only.
+        const uint32_t index = readU30(p);
+        if (isCachedName(index)) {
+            const Atom object = findName(index, true);
+            *++sp = getNamedProperty(index, object);
+            NEXT_INSTRUCTION();
+        }
+        (void)nameOf(index);
+        Atom* withBase = a.withBase >= 0 ? a.scopeBase + a.withBase : nullptr;
+        const Atom object = env->findproperty(env->scope(), a.scopeBase, a.scopeDepth, &a.name, true, withBase);
+        *++sp = toplevel->getproperty(object, &a.name, toplevel->toVTable(object));
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(GetProperty): {
+        const uint32_t index = readU30(p);
+        if (isCachedName(index)) {
+            *sp = getNamedProperty(index, *sp);
+            NEXT_INSTRUCTION();
+        }
+        (void)nameOf(index);
+        // Fast paths for a run-time name alone: array indexes and object keys.
+        if (a.name.isRuntimeName() && !a.name.isRuntimeNamespace() && isObjectAtom(sp[-1])) {
+            const Atom key = sp[0];
+            if (isIntegerAtom(key) && atomIntegerValue(key) >= 0 &&
+                atomIntegerValue(key) <= int64_t{0xFFFFFFFF}) {
+                --sp;
+                *sp = atomObject(*sp)->getUintProperty(static_cast<uint32_t>(atomIntegerValue(key)));
+                NEXT_INSTRUCTION();
+            }
+            if (isObjectAtom(key) && core.isDictionary(sp[-1])) {
+                --sp;
+                *sp = atomObject(*sp)->getAtomProperty(key);
+                NEXT_INSTRUCTION();
+            }
+        }
+        sp = InterpreterOps::completeName(env, a.name, sp);
+        *sp = toplevel->getproperty(*sp, &a.name, toplevel->toVTable(*sp));
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(SetProperty):
+    INSTRUCTION(InitProperty): {
+        const uint32_t index = readU30(p);
+        const Atom value = *sp--;
+        if (opcode == Opcode::SetProperty && isCachedName(index)) {
+            // A complete name: a variable slot is written at once.
+            const Atom object = *sp--;
+            DispatchTable* vtable = vtableOf(object);
+            const BlockEnvBindingCache::Entry found = bindingOf(index, vtable);
+            if (bindingKind(found.binding) == BindingKind::kVar && isObjectAtom(object)) {
+                ScriptObject* holder = atomObject(object);
+                if (isSlotPlaced(found.slotDescriptor)) {
+                    holder->setSlotAtomAt(found.slotDescriptor, found.slotType, value);
+                } else {
+                    holder->setSlotAtom(bindingIndex(found.binding), value);
+                }
+            } else {
+                toplevel->setproperty(object, nameOf(index), value, vtable);
+            }
+            NEXT_INSTRUCTION();
+        }
+        (void)nameOf(index);
+        if (opcode == Opcode::SetProperty && a.name.isRuntimeName() && !a.name.isRuntimeNamespace() &&
+            isObjectAtom(sp[-1])) {
+            const Atom key = sp[0];
+            if (isIntegerAtom(key) && atomIntegerValue(key) >= 0 &&
+                atomIntegerValue(key) <= int64_t{0xFFFFFFFF}) {
+                atomObject(sp[-1])->setUintProperty(static_cast<uint32_t>(atomIntegerValue(key)), value);
+                sp -= 2;
+                NEXT_INSTRUCTION();
+            }
+            if (isObjectAtom(key) && core.isDictionary(sp[-1])) {
+                atomObject(sp[-1])->setAtomProperty(key, value);
+                sp -= 2;
+                NEXT_INSTRUCTION();
+            }
+        }
+        sp = InterpreterOps::completeName(env, a.name, sp);
+        const Atom object = *sp--;
+        if (opcode == Opcode::SetProperty) {
+            toplevel->setproperty(object, &a.name, value, toplevel->toVTable(object));
+        } else {
+            env->initproperty(object, &a.name, value, toplevel->toVTable(object));
+        }
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(DeleteProperty): {
+        (void)nameOf(readU30(p));
+        if (a.name.isRuntimeName() && !a.name.isRuntimeNamespace() && isObjectAtom(sp[-1])) {
+            const Atom key = sp[0];
+            if (isIntegerAtom(key) && atomIntegerValue(key) >= 0 &&
+                atomIntegerValue(key) <= int64_t{0xFFFFFFFF}) {
+                --sp;
+                *sp = atomFromBool(atomObject(*sp)->delUintProperty(static_cast<uint32_t>(atomIntegerValue(key))));
+                NEXT_INSTRUCTION();
+            }
+            if (isObjectAtom(key) && core.isDictionary(sp[-1])) {
+                --sp;
+                *sp = atomFromBool(atomObject(*sp)->deleteAtomProperty(key));
+                NEXT_INSTRUCTION();
+            }
+            if (core.atomToXMLList(key) != nullptr) InterpreterOps::throwDeleteUnsupported(env, key);
+        }
+        sp = InterpreterOps::completeName(env, a.name, sp);
+        *sp = env->deleteproperty(*sp, &a.name);
+        NEXT_INSTRUCTION();
+    }
+
+    // ---- Registers and slots ----
+    INSTRUCTION(GetLocal):
+        *++sp = registers[readU30(p)];
+        NEXT_INSTRUCTION();
+    INSTRUCTION(SetLocal):
+        registers[readU30(p)] = *sp--;
+        NEXT_INSTRUCTION();
+    INSTRUCTION(GetLocal0):
+    INSTRUCTION(GetLocal1):
+    INSTRUCTION(GetLocal2):
+    INSTRUCTION(GetLocal3):
+        *++sp = registers[static_cast<uint8_t>(opcode) - static_cast<uint8_t>(Opcode::GetLocal0)];
+        NEXT_INSTRUCTION();
+    INSTRUCTION(SetLocal0):
+    INSTRUCTION(SetLocal1):
+    INSTRUCTION(SetLocal2):
+    INSTRUCTION(SetLocal3):
+        registers[static_cast<uint8_t>(opcode) - static_cast<uint8_t>(Opcode::SetLocal0)] = *sp--;
+        NEXT_INSTRUCTION();
+    INSTRUCTION(GetSlot): {
+        const uint32_t slot = readU30(p) - 1;
+        InterpreterOps::nullCheck(env, *sp);
+        *sp = atomObject(*sp)->getSlotAtom(slot);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(SetSlot): {
+        const uint32_t slot = readU30(p) - 1;
+        const Atom value = *sp--;
+        const Atom object = *sp--;
+        InterpreterOps::nullCheck(env, object);
+        atomObject(object)->setSlotAtom(slot, value);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(GetGlobalSlot): {
+        const uint32_t slot = readU30(p) - 1;
+        InterpreterOps::nullCheck(env, a.globalScope);
+        *++sp = atomObject(a.globalScope)->getSlotAtom(slot);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(SetGlobalSlot): {
+        const uint32_t slot = readU30(p) - 1;
+        InterpreterOps::nullCheck(env, a.globalScope);
+        atomObject(a.globalScope)->setSlotAtom(slot, *sp--);
+        NEXT_INSTRUCTION();
+    }
+
+    // ---- Conversions and type tests ----
+    INSTRUCTION(ConvertS):
+        *sp = stringAtom(core.atomToString(*sp));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(CoerceS):
+        if (!isStringAtom(*sp)) *sp = stringAtom(core.atomToStringOrNull(*sp));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(EscXElem):
+        *sp = stringAtom(core.escapeElement(*sp));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(EscXAttr):
+        *sp = stringAtom(core.escapeAttributeValue(*sp));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(ConvertI):
+    INSTRUCTION(CoerceI):
+        *sp = VmCore::intToAtom(int32Of(core, *sp));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(ConvertU):
+    INSTRUCTION(CoerceU):
+        *sp = InterpreterOps::toUint(core, *sp);
+        NEXT_INSTRUCTION();
+    INSTRUCTION(ConvertD):
+    INSTRUCTION(CoerceD):
+        if (!isNumericAtom(*sp)) *sp = InterpreterOps::toNumber(core, *sp);
+        NEXT_INSTRUCTION();
+    INSTRUCTION(ConvertB):
+    INSTRUCTION(CoerceB):
+        *sp = VmCore::booleanAtom(*sp);
+        NEXT_INSTRUCTION();
+    INSTRUCTION(ConvertO):
+        InterpreterOps::nullCheck(env, *sp);
+        NEXT_INSTRUCTION();
+    INSTRUCTION(CheckFilter):
+        env->checkfilter(*sp);
+        NEXT_INSTRUCTION();
+    INSTRUCTION(Coerce): {
+        Traits* type = pool->resolveTypeName(readU30(p), toplevel);
+        *sp = InterpreterOps::coerce(env, *sp, type);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(AsType): {
+        Traits* type = pool->resolveTypeName(readU30(p), toplevel);
+        if (!core.istype(*sp, type)) *sp = kNullObjectAtom;
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(AsTypeLate): {
+        Traits* type = toplevel->toClassInstanceTraits(*sp--);
+        if (!core.istype(*sp, type)) *sp = kNullObjectAtom;
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(IsType): {
+        Traits* type = pool->resolveTypeName(readU30(p), toplevel);
+        *sp = atomFromBool(core.istype(*sp, type));
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(IsTypeLate): {
+        Traits* type = toplevel->toClassInstanceTraits(*sp--);
+        *sp = atomFromBool(core.istype(*sp, type));
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(CoerceO):
+        if (*sp == kUndefinedAtom) *sp = kNullObjectAtom;
+        NEXT_INSTRUCTION();
+    INSTRUCTION(TypeOf):
+        *sp = stringAtom(core.typeOf(*sp));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(InstanceOf): {
+        const Atom type = *sp--;
+        *sp = toplevel->instanceOf(*sp, type);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(In): {
+        const Atom object = *sp--;
+        *sp = toplevel->inOperator(*sp, object);
+        NEXT_INSTRUCTION();
+    }
+
+    // ---- Arithmetic ----
+    INSTRUCTION(Negate):
+        if (isIntegerAtom(*sp) && atomIntegerValue(*sp) != 0) {
+            *sp = integerAtom(-atomIntegerValue(*sp));
+        } else {
+            *sp = InterpreterOps::negate(core, *sp);
+        }
+        NEXT_INSTRUCTION();
+    INSTRUCTION(NegateI):
+        *sp = VmCore::intToAtom(static_cast<int32_t>(0u - uint32Of(core, *sp)));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(Increment):
+    INSTRUCTION(Decrement):
+        *sp = InterpreterOps::increment(core, *sp, opcode == Opcode::Increment ? 1 : -1);
+        NEXT_INSTRUCTION();
+    INSTRUCTION(IncLocal):
+    INSTRUCTION(DecLocal): {
+        Atom& reg = registers[readU30(p)];
+        reg = InterpreterOps::increment(core, reg, opcode == Opcode::IncLocal ? 1 : -1);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(IncrementI):
+    INSTRUCTION(DecrementI):
+        *sp = VmCore::intToAtom(static_cast<int32_t>(uint32Of(core, *sp) + (opcode == Opcode::IncrementI ? 1u : ~0u)));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(IncLocalI):
+    INSTRUCTION(DecLocalI): {
+        Atom& reg = registers[readU30(p)];
+        reg = VmCore::intToAtom(static_cast<int32_t>(uint32Of(core, reg) + (opcode == Opcode::IncLocalI ? 1u : ~0u)));
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(Not):
+        *sp = atomFromBool(!VmCore::atomToBoolean(*sp));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(BitNot):
+        *sp = VmCore::intToAtom(~int32Of(core, *sp));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(Add): {
+        const Atom rhs = *sp--;
+        const Atom lhs = *sp;
+        if (bothInts(lhs, rhs)) {
+            const int64_t sum = atomIntegerValue(lhs) + atomIntegerValue(rhs);
+            if (fitsIntegerAtom(sum)) {
+                *sp = integerAtom(sum);
+                NEXT_INSTRUCTION();
+            }
+        } else if (isNumericAtom(lhs) && isNumericAtom(rhs)) {
+            *sp = core.doubleToAtom(numericAtomValue(lhs) + numericAtomValue(rhs));
+            NEXT_INSTRUCTION();
+        }
+        *sp = InterpreterOps::add(env, lhs, rhs);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(Subtract): {
+        const Atom rhs = *sp--;
+        if (bothInts(*sp, rhs)) {
+            const int64_t difference = atomIntegerValue(*sp) - atomIntegerValue(rhs);
+            if (fitsIntegerAtom(difference)) {
+                *sp = integerAtom(difference);
+                NEXT_INSTRUCTION();
+            }
+        } else if (isNumericAtom(*sp) && isNumericAtom(rhs)) {
+            *sp = core.doubleToAtom(numericAtomValue(*sp) - numericAtomValue(rhs));
+            NEXT_INSTRUCTION();
+        }
+        *sp = InterpreterOps::subtract(core, *sp, rhs);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(Multiply): {
+        const Atom rhs = *sp--;
+        const Atom lhs = *sp;
+        if (bothInts(lhs, rhs)) {
+            // An exact product in the integer atom range; a zero with a negative factor is -0.
+            int64_t product;
+            if (!__builtin_mul_overflow(atomIntegerValue(lhs), atomIntegerValue(rhs), &product) &&
+                fitsIntegerAtom(product) &&
+                (product != 0 || (atomIntegerValue(lhs) >= 0 && atomIntegerValue(rhs) >= 0))) {
+                *sp = integerAtom(product);
+                NEXT_INSTRUCTION();
+            }
+        } else if (isNumericAtom(lhs) && isNumericAtom(rhs)) {
+            *sp = core.doubleToAtom(numericAtomValue(lhs) * numericAtomValue(rhs));
+            NEXT_INSTRUCTION();
+        }
+        *sp = InterpreterOps::multiply(core, lhs, rhs);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(Divide): {
+        const Atom rhs = *sp--;
+        *sp = InterpreterOps::divide(core, *sp, rhs);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(Modulo): {
+        const Atom rhs = *sp--;
+        *sp = InterpreterOps::modulo(core, *sp, rhs);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(LShift): {
+        const uint32_t count = uint32Of(core, *sp--) & 31;
+        *sp = VmCore::intToAtom(static_cast<int32_t>(uint32Of(core, *sp) << count));
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(RShift): {
+        const uint32_t count = uint32Of(core, *sp--) & 31;
+        *sp = VmCore::intToAtom(int32Of(core, *sp) >> count);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(URShift): {
+        const uint32_t count = uint32Of(core, *sp--) & 31;
+        *sp = VmCore::uintToAtom(uint32Of(core, *sp) >> count);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(BitAnd):
+    INSTRUCTION(BitOr):
+    INSTRUCTION(BitXor): {
+        const int32_t rhs = int32Of(core, *sp--);
+        const int32_t lhs = int32Of(core, *sp);
+        const int32_t result = opcode == Opcode::BitAnd ? (lhs & rhs) : opcode == Opcode::BitOr ? (lhs | rhs)
+                                                                                               : (lhs ^ rhs);
+        *sp = VmCore::intToAtom(result);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(AddI):
+    INSTRUCTION(SubtractI):
+    INSTRUCTION(MultiplyI): {
+        const uint32_t rhs = uint32Of(core, *sp--);
+        const uint32_t lhs = uint32Of(core, *sp);
+        const uint32_t result = opcode == Opcode::AddI ? lhs + rhs : opcode == Opcode::SubtractI ? lhs - rhs
+                                                                                                  : lhs * rhs;
+        *sp = VmCore::intToAtom(static_cast<int32_t>(result));
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(Equals):
+    INSTRUCTION(StrictEquals): {
+        const Atom rhs = *sp--;
+        const Atom lhs = *sp;
+        bool equal;
+        if (bothInts(lhs, rhs)) {
+            equal = lhs == rhs;
+        } else if (opcode == Opcode::Equals) {
+            equal = InterpreterOps::equals(core, lhs, rhs);
+        } else {
+            equal = InterpreterOps::strictEquals(core, lhs, rhs);
+        }
+        *sp = atomFromBool(equal);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(LessThan):
+    INSTRUCTION(LessEquals):
+    INSTRUCTION(GreaterThan):
+    INSTRUCTION(GreaterEquals): {
+        const Atom rhs = *sp--;
+        const Atom lhs = *sp;
+        // a < b and b < a answer the four; <= and >= are "not less" of the other order.
+        const bool swapped = opcode == Opcode::LessEquals || opcode == Opcode::GreaterThan;
+        const Atom x = swapped ? rhs : lhs;
+        const Atom y = swapped ? lhs : rhs;
+        Atom less;
+        if (bothInts(x, y)) {
+            less = atomFromBool(static_cast<int64_t>(x) < static_cast<int64_t>(y));
+        } else {
+            less = InterpreterOps::lessThan(core, x, y);
+        }
+        const bool wantLess = opcode == Opcode::LessThan || opcode == Opcode::GreaterThan;
+        *sp = atomFromBool(wantLess ? less == kTrueAtom : less == kFalseAtom);
+        NEXT_INSTRUCTION();
+    }
+    INSTRUCTION(Sxi1):
+        *sp = VmCore::intToAtom(-static_cast<int32_t>(uint32Of(core, *sp) & 1));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(Sxi8):
+        *sp = VmCore::intToAtom(static_cast<int8_t>(uint32Of(core, *sp) & 0xFF));
+        NEXT_INSTRUCTION();
+    INSTRUCTION(Sxi16):
+        *sp = VmCore::intToAtom(static_cast<int16_t>(uint32Of(core, *sp) & 0xFFFF));
+        NEXT_INSTRUCTION();
+
+    // ---- Debugging ----
+    INSTRUCTION(Debug):
+        p += 1;
+        (void)readU30(p);
+        p += 1;
+        (void)readU30(p);
+        NEXT_INSTRUCTION();
+    INSTRUCTION(DebugLine):
+    INSTRUCTION(BkptLine):
+        (void)readU30(p);
+        NEXT_INSTRUCTION();
+    INSTRUCTION(DebugFile):
+        (void)readU30(p);
+        NEXT_INSTRUCTION();
+
+    op_refused:
+        // The verifier refuses every other byte; reaching one means a damaged body.
+        BlockErrorReporter::stop("interpreter: instruction the verifier should have refused");
 }
 
 #undef READ_NAME
+#undef INSTRUCTION
+#undef NEXT_INSTRUCTION
 
 }  // namespace
 

@@ -45,8 +45,10 @@ public:
     // answers the new top; a name without run-time parts leaves sp as it is.
     [[nodiscard]] static Atom* completeName(MethodEnv* env, Multiname& name, Atom* sp);
     // Whether a script can define name (no run-time parts): a local name, a namespace, no attribute.
-    [[nodiscard]] static bool isDefinableGlobalName(const Multiname& name) {
-        return !name.isAttribute() && name.name() != nullptr &&
+    // Name: a Multiname or a StoredMultiname.
+    template <typename Name>
+    [[nodiscard]] static bool isDefinableGlobalName(const Name& name) {
+        return (name.flags() & Multiname::kAttribute) == 0 && name.name() != nullptr &&
                (name.hasNamespaceSet() || name.singleNamespace() != nullptr);
     }
     // After a scope search for pool name index that ended among the domain's definitions: when the

@@ -77,6 +77,11 @@ uintptr_t MethodEnv::forwardingStub(MethodEnv* env, int32_t argc, uint32_t* args
 
 // ---- Calls and arguments ---------------------------------------------------------------------------------
 
+void MethodEnv::keepResolvedSignature() {
+    if (!method_->hasFlag(MethodInfo::kSignatureResolved)) (void)method_->resolveSignature(toplevel());
+    gc()->writeBarrier(this, &signature_, method_->getSignature());
+}
+
 void MethodEnv::throwArgumentCountError(int32_t argc) {
     Toplevel* top = toplevel();
     (void)method_->resolveSignature(top);
@@ -233,6 +238,7 @@ bool MethodEnv::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     gc->traceObject(method_);
     gc->traceObject(scope_);
     gc->traceObject(reinterpret_cast<void*>(extra_ & ~kTagMask));
+    gc->traceObject(signature_);
     return false;
 }
 

@@ -17,6 +17,7 @@ class DispatchTable;
 class FunctionObject;
 class Multiname;
 class Namespace;
+class ResolvedSignature;
 class ScriptObject;
 class Toplevel;
 class Traits;
@@ -69,6 +70,12 @@ public:
     // environment and continues through it.
     static uintptr_t forwardingStub(MethodEnv* env, int32_t argc, uint32_t* args);
 
+    // The method's signature, resolved on first use and kept by the environment so that its calls
+    // need not fetch it from the method.
+    [[nodiscard]] ResolvedSignature* resolvedSignature() {
+        if (signature_ == nullptr) keepResolvedSignature();
+        return signature_;
+    }
     // ArgumentError #1063 naming the method, its required count and argc.
     [[noreturn]] void throwArgumentCountError(int32_t argc);
     // An Array of argv[p+1 .. argc] (p = the parameter count); empty when argc <= p.
@@ -191,12 +198,14 @@ private:
 
     [[nodiscard]] DispatchTable* buildActivationVTable();
     void checkDeclaringTraits();
+    void keepResolvedSignature();
     [[noreturn]] void throwCorruptBlock();
 
     Entry entry_ = &forwardingStub;
     MethodInfo* const method_;
     ScopeChain* const scope_;
     uintptr_t extra_ = 0;
+    ResolvedSignature* signature_ = nullptr;
 };
 
 }  // namespace vexcore

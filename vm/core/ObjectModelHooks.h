@@ -46,6 +46,8 @@ public:
     virtual bool xmlHasSimpleContent(ScriptObject* xml) = 0;
     // The node equality of two XML objects without simple content.
     virtual bool xmlNodesEqual(ScriptObject* a, ScriptObject* b) = 0;
+    // The markup of an XML or XMLList object; a model without E4X values answers with the text.
+    virtual String* xmlMarkup(ScriptObject* xml) { return toString(xml); }
     // A QName's URI atom and local name.
     virtual Atom qnameUri(ScriptObject* qname) = 0;
     virtual String* qnameLocalName(ScriptObject* qname) = 0;

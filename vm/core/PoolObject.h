@@ -121,6 +121,9 @@ public:
     // The class a (name, namespace) names as this block sees it: its lookup cache, the domain, its own
     // definitions; a hit is remembered.
     [[nodiscard]] Traits* lookupClass(String* name, Namespace* ns);
+    // The Vector specialisation of base for a parameter type (made in the parameter's pool on first
+    // use); null when base is not the generic Vector.
+    [[nodiscard]] Traits* specializeVector(Traits* base, Traits* parameter);
     // The script initialiser that defines (name, namespace) as this block sees it, found as classes
     // are: its script cache, the domain, its own scripts; a hit is remembered.
     [[nodiscard]] MethodInfo* lookupScript(String* name, Namespace* ns);
@@ -168,8 +171,6 @@ private:
     using StringEntry = uintptr_t;
     void barrier();
     void addNamespace(Namespace* ns);
-    // The Vector specialisation of base for a parameter type; null when base is not the generic Vector.
-    [[nodiscard]] Traits* specializeVector(Traits* base, Traits* parameter);
 
     VmCore* core_;
     BlockLoader* loader_;

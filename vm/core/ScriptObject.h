@@ -107,6 +107,13 @@ public:
     virtual Atom call(int32_t argc, Atom* argv);
     // TypeError #1007.
     virtual Atom construct(int32_t argc, Atom* argv);
+    // The engine's calls of this object on its own behalf: the core's timing jitter first, then
+    // call with argv[0] the receiver, or with no arguments and a null receiver.
+    Atom callTimed(int32_t argc, Atom* argv);
+    Atom callTimed();
+    // The code context of an object: that of the block of its table's initialiser; none for
+    // functions, catch scopes, activations and tables without an initialiser.
+    [[nodiscard]] static CodeContext* codeContextOf(ScriptObject* object);
 
     // for-in over the dynamic properties (see AtomTable's enumeration).
     virtual Atom nextName(int32_t index);
@@ -148,6 +155,10 @@ public:
     [[nodiscard]] ScriptObject* getSlotObject(uint32_t slot);
     // Stores value coerced to the slot's type; TypeError #1034 when it cannot be.
     void setSlotAtom(uint32_t slot, Atom value);
+    // The same two for the slot that a slot descriptor of this object's traits names (its place and
+    // storage, see TraitsBindings), without looking up the traits' bindings; slotType is the slot's.
+    [[nodiscard]] Atom getSlotAtomAt(uint32_t descriptor);
+    void setSlotAtomAt(uint32_t descriptor, Traits* slotType, Atom value);
 
     // ---- Dynamic table --------------------------------------------------------------------------------
 

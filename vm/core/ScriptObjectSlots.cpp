@@ -35,8 +35,12 @@ void writeField(void* address, T value) {
 
 Atom ScriptObject::getSlotAtom(uint32_t slot) {
     const TraitsBindings* bindings = traits()->getTraitsBindings();
-    const void* field = fieldAddress(bindings->slotOffset(slot));
-    switch (bindings->slotStorage(slot)) {
+    return getSlotAtomAt(makeSlotDescriptor(bindings->slotOffset(slot), bindings->slotStorage(slot)));
+}
+
+Atom ScriptObject::getSlotAtomAt(uint32_t descriptor) {
+    const void* field = fieldAddress(slotDescriptorOffset(descriptor));
+    switch (slotDescriptorStorage(descriptor)) {
         case SlotStorage::kAtom:
             return readField<Atom>(field);
         case SlotStorage::kString:
@@ -74,15 +78,19 @@ ScriptObject* ScriptObject::getSlotObject(uint32_t slot) {
 
 void ScriptObject::setSlotAtom(uint32_t slot, Atom value) {
     TraitsBindings* bindings = traits()->getTraitsBindings();
-    Traits* slotType = bindings->slotType(slot);
-    void* field = fieldAddress(bindings->slotOffset(slot));
+    setSlotAtomAt(makeSlotDescriptor(bindings->slotOffset(slot), bindings->slotStorage(slot)), bindings->slotType(slot),
+                  value);
+}
+
+void ScriptObject::setSlotAtomAt(uint32_t descriptor, Traits* slotType, Atom value) {
+    void* field = fieldAddress(slotDescriptorOffset(descriptor));
     VmCore* vm = core();
     pelgc::GC* heap = gc();
     const auto coercionFailed = [&]() {
         toplevel().typeErrorClass().throwError(ErrorId::TypeCoercionFailed, describeValue(value),
                                                slotType != nullptr ? slotType->formatClassName() : nullptr);
     };
-    switch (bindings->slotStorage(slot)) {
+    switch (slotDescriptorStorage(descriptor)) {
         case SlotStorage::kAtom:
             // A typed Atom slot (Object) holds null where an untyped one keeps undefined.
             if (value == kUndefinedAtom && slotType != nullptr) value = kNullObjectAtom;

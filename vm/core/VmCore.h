@@ -45,6 +45,7 @@ class OutputStream;
 class PoolObject;
 class ScriptEnv;
 class ScriptException;
+class Sampler;
 class ScriptObject;
 class Toplevel;
 class WorkerContext;
@@ -104,6 +105,10 @@ public:
     // The worker context of the worker this core runs for, null outside a worker group.
     [[nodiscard]] WorkerContext* workerContext() const { return workerContext_; }
     void setWorkerContext(WorkerContext* context) { workerContext_ = context; }
+
+    // The host's sampling profiler, or null (the host owns it and outlives its use here).
+    [[nodiscard]] Sampler* sampler() const { return sampler_; }
+    void setSampler(Sampler* sampler) { sampler_ = sampler; }
 
     [[nodiscard]] pelgc::GC* gc() const { return StringContext::gc(); }
     [[nodiscard]] int32_t apiSeries() const { return series_; }
@@ -428,6 +433,9 @@ public:
     [[nodiscard]] bool isXMLName(Atom value);
     // The attribute-value form of the string form of any value.
     [[nodiscard]] String* escapeAttributeValue(Atom value);
+    // The element-content form of any value: XML and XMLList values give their markup; null,
+    // undefined, numbers and booleans their text; anything else its text, trimmed and escaped.
+    [[nodiscard]] String* escapeElement(Atom value);
 
     // ---- Stack limit and interrupts ----------------------------------------------------------------
 
@@ -554,6 +562,7 @@ private:
 
     // The worker this core runs for (set while a worker group has the core bound; not owned).
     WorkerContext* workerContext_ = nullptr;
+    Sampler* sampler_ = nullptr;
     RegexCache regexCache_;
     // (The builtin traits table joins here.)
     String* booleanStrings_[2] = {};

@@ -6,6 +6,7 @@
 #include "vm/core/ExceptionHandlerSearch.h"
 #include "vm/core/MethodFrameInfo.h"
 #include "vm/core/MethodInfo.h"
+#include "vm/core/ObjectModelHooks.h"
 #include "vm/core/StackCheck.h"
 #include "vm/core/VmCore.h"
 #include "vm/core/XmlNames.h"
@@ -80,6 +81,16 @@ bool VmCore::isXMLName(Atom value) {
 }
 
 String* VmCore::escapeAttributeValue(Atom value) { return XmlNames::escapeAttributeValue(this, atomToString(value)); }
+
+String* VmCore::escapeElement(Atom value) {
+    if (isNullOrUndefinedAtom(value) || isNumericAtom(value) || isBooleanAtom(value)) {
+        return atomToString(value);
+    }
+    if (isBuiltinTypeMask(value, builtinTypeBit(BuiltinType::kXML) | builtinTypeBit(BuiltinType::kXMLList))) {
+        return requireObjectModel().xmlMarkup(atomObject(value));
+    }
+    return XmlNames::escapeElementValue(this, atomToString(value), true);
+}
 
 // ---- Stack checks and interrupts ------------------------------------------------------------------
 

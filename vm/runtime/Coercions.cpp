@@ -9,6 +9,8 @@
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
+#include "vm/xml/XMLListClass.h"
+#include "vm/xml/XMLListObject.h"
 
 namespace vexcore {
 
@@ -86,12 +88,8 @@ Atom addAtoms(Toplevel* toplevel, Atom a, Atom b) {
     if (concatenates(core, a, b)) return stringAtom(core->concatStrings(core->atomToString(a), core->atomToString(b)));
     // 3. Two XML values make a new list of both.
     if (isXmlValue(core, a) && isXmlValue(core, b)) {
-        ClassClosure* lists = toplevel->builtinClass(BuiltinClassId::XMLList);
-        Atom argv[1] = {lists->toAtom()};
-        const Atom list = lists->construct(0, argv);
-        atomObject(list)->setUintProperty(0, a);
-        atomObject(list)->setUintProperty(1, b);
-        return list;
+        auto* lists = static_cast<XMLListClass*>(toplevel->builtinClass(BuiltinClassId::XMLList));
+        return lists->concatenate(a, b)->toAtom();
     }
     // 4. Primitives: concatenation when one is a String, else the numeric sum.
     const Atom left = core->primitive(a);

@@ -16,7 +16,9 @@
 #include "vm/runtime/CodeWriter.h"
 #include "vm/runtime/Invokers.h"
 #include "vm/runtime/Toplevel.h"
+#include "vm/runtime/Traits.h"
 #include "vm/runtime/Verifier.h"
+#include "vm/runtime/aot/AotBridge.h"
 
 namespace vexcore {
 
@@ -90,7 +92,9 @@ void ExecutionManager::prepareMethod(MethodInfo* method, Toplevel* toplevel, Blo
     (void)method->resolveSignature(toplevel);
     // 2. Native and compiled methods are bound, not verified.
     if (method->isNative()) {
-        if (!method->isCompiled()) {
+        if (method->isCompiled()) {
+            AotBridge::install(method);
+        } else {
             method->setInvokeEntry(method->bodyPos() != 0 ? &Invokers::invokeNative : &Invokers::invokeNotImplemented);
         }
         return;
@@ -142,20 +146,47 @@ void ExecutionManager::installStubs(MethodInfo* method) {
 void ExecutionManager::installInterpreter(MethodInfo* method) {
     if (method->hasFlag(MethodInfo::kVerifyFailed)) BlockErrorReporter::stop("interpreting a method that failed verification");
     method->setImplementationEntry(nullptr);
-    method->setInvokeEntry(settings.verifyOnly ? &invokeVerifiedOnly : Invokers::interpreterInvoker(method));
+    method->setInvokeEntry(Invokers::interpreterInvoker(method));
     method->setFlag(MethodInfo::kInterpreted);
 }
 
 void ExecutionManager::prepareAllMethods(Toplevel* toplevel, BlockEnv* blockEnv) {
-    // Every method whose scope is known now; function bodies get theirs when their closure is made
-    // and are prepared on their first call.
+    // Passes over the block's methods, each preparing the methods whose scope is known by now.
+    // Verifying an initialiser gives the classes and function closures it creates their scopes, so a
+    // later pass reaches their methods (which come before the script's initialiser in pool order). The
+    // passes end when one prepares nothing; what is left (functions whose closures no verified code
+    // creates) is prepared on its first call.
     PoolObject* pool = blockEnv->pool();
-    for (uint32_t i = 0; i < pool->methodCount(); ++i) {
-        MethodInfo* method = pool->getMethod(i);
-        if (method->hasFlag(MethodInfo::kEagerlyVerified) || !method->hasDeclaringTraits()) continue;
-        prepareMethod(method, toplevel, blockEnv);
-        method->setFlag(MethodInfo::kEagerlyVerified);
+    for (bool prepared = true; prepared;) {
+        prepared = false;
+        for (uint32_t i = 0; i < pool->methodCount(); ++i) {
+            MethodInfo* method = pool->getMethod(i);
+            if (method->hasFlag(MethodInfo::kEagerlyVerified) || !method->hasDeclaringTraits() ||
+                !hasKnownScope(method)) {
+                continue;
+            }
+            prepareMethod(method, toplevel, blockEnv);
+            method->setFlag(MethodInfo::kEagerlyVerified);
+            prepared = true;
+            // Verify-only runs no bytecode of loaded blocks. The builtin block's methods stand for
+            // compiled code (which is never verified) and keep running: the errors that report
+            // verification failures are made by them.
+            if (settings.verifyOnly && method->hasFlag(MethodInfo::kInterpreted) &&
+                !method->hasFlag(MethodInfo::kBuiltinBlock)) {
+                method->setInvokeEntry(&invokeVerifiedOnly);
+            }
+        }
     }
+}
+
+bool ExecutionManager::hasKnownScope(MethodInfo* method) {
+    // Initialisers and methods without bytecode need none.
+    if (method->declaringScope() != nullptr || method->isInitMethodOf() || method->isNative() ||
+        method->bodyPos() == 0) {
+        return true;
+    }
+    Traits* declarer = method->declaringTraits();
+    return declarer != nullptr && declarer->declaringScope() != nullptr;
 }
 
 }  // namespace vexcore

@@ -32,7 +32,8 @@ public:
         int32_t osrThreshold = 0;
         // Verify every method of a block when the block is prepared.
         bool verifyAll = false;
-        // With verifyAll: verify only; every call through an invoker answers undefined.
+        // With verifyAll: verify only; every call of a bytecode method of a loaded block (the builtin
+        // block's excepted) through an invoker answers undefined.
         bool verifyOnly = false;
     };
 
@@ -89,6 +90,8 @@ private:
     void installStubs(MethodInfo* method);
     void installInterpreter(MethodInfo* method);
     void prepareAllMethods(Toplevel* toplevel, BlockEnv* blockEnv);
+    // Whether method can be verified now: its declaring scope is known, or it needs none.
+    [[nodiscard]] static bool hasKnownScope(MethodInfo* method);
 
     VmCore& core_;
     uint64_t definitionGeneration_ = 0;

@@ -15,9 +15,7 @@ namespace {
 
 // The method's signature (resolved on first use) once argc has been checked against it.
 ResolvedSignature* checkedSignature(MethodEnv* env, int32_t argc) {
-    MethodInfo* method = env->method();
-    if (!method->hasFlag(MethodInfo::kSignatureResolved)) (void)method->resolveSignature(env->toplevel());
-    ResolvedSignature* signature = method->getSignature();
+    ResolvedSignature* signature = env->resolvedSignature();
     if (argc < signature->requiredCount() ||
         (argc > signature->paramCount() && !signature->acceptsExtraArguments())) {
         env->throwArgumentCountError(argc);

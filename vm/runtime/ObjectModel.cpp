@@ -65,6 +65,11 @@ bool ObjectModel::xmlNodesEqual(ScriptObject* a, ScriptObject* b) {
     return static_cast<XMLObject*>(a)->node()->equals(context, static_cast<XMLObject*>(b)->node());
 }
 
+String* ObjectModel::xmlMarkup(ScriptObject* xml) {
+    if (XMLListObject* list = XMLListObject::fromAtom(xml->toAtom())) return list->toXMLString();
+    return static_cast<XMLObject*>(xml)->toXMLString();
+}
+
 Atom ObjectModel::qnameUri(ScriptObject* qname) { return static_cast<QNameObject*>(qname)->uriAtom(); }
 
 String* ObjectModel::qnameLocalName(ScriptObject* qname) { return static_cast<QNameObject*>(qname)->localNameText(); }

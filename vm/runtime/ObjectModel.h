@@ -30,6 +30,7 @@ public:
     int32_t xmlNodeKind(ScriptObject* xml) override;
     bool xmlHasSimpleContent(ScriptObject* xml) override;
     bool xmlNodesEqual(ScriptObject* a, ScriptObject* b) override;
+    String* xmlMarkup(ScriptObject* xml) override;
     Atom qnameUri(ScriptObject* qname) override;
     String* qnameLocalName(ScriptObject* qname) override;
 };

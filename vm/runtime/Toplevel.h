@@ -147,6 +147,10 @@ public:
                                  DispatchTable* vtable, Binding binding);
     // Constructs the value of property name of argv[0]; the new object replaces argv[0] and is returned.
     Atom constructprop(const Multiname* name, int32_t argc, Atom* argv, DispatchTable* vtable);
+    // The engine's call of a function value on its own behalf (listeners, callbacks, timers): the
+    // core's timing jitter first, then function's call with receiver and args[0 .. argc); TypeError
+    // #1006 when function is no object.
+    Atom callFunctionAtom(Atom function, Atom receiver, int32_t argc, const Atom* args);
     [[nodiscard]] bool hasPropertyByBinding(Atom object, const Multiname* name, DispatchTable* vtable);
 
     // ---- Values and their classes ----------------------------------------------------------------------

@@ -8,7 +8,7 @@
 namespace vexcore {
 
 class BlockErrorReporter;
-class CompatibilityFlags;
+struct CompatibilityFlags;
 class ErrorClass;
 class MethodInfo;
 class Multiname;

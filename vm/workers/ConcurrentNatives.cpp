@@ -14,6 +14,8 @@
 #include "vm/runtime/Toplevel.h"
 #include "vm/workers/ConditionObject.h"
 #include "vm/workers/MutexObject.h"
+#include "vm/workers/SharedValues.h"
+#include "vm/workers/WrapperTable.h"
 
 namespace vexcore {
 
@@ -58,6 +60,7 @@ void Mutex_ctor(MethodEnv* env, MutexObject* self) {
     auto* state = new MutexState();
     self->setState(state);
     if (!workersSupported(env) || !state->isInitialised()) env->toplevel()->throwError(ErrorId::MutexCannotBeInitialized);
+    WrapperTable::add(*env->core(), state, self);
 }
 
 void Mutex_lock(MethodEnv* env, MutexObject* self) {
@@ -80,12 +83,17 @@ void Condition_ctor(MethodEnv* env, ConditionObject* self, Atom mutex) {
     // The argument arrives coerced to Mutex: an object of that class, or null.
     if (!isObjectAtom(mutex)) toplevel->throwArgumentError(ErrorId::ParameterNull, "mutex");
     auto* mutexObject = static_cast<MutexObject*>(atomObject(mutex));
-    self->init(mutexObject, new ConditionState(*mutexObject->state()));
+    auto* state = new ConditionState(*mutexObject->state());
+    self->init(mutexObject, state);
+    WrapperTable::add(*env->core(), state, self);
 }
 
-Atom Condition_get_mutex(MethodEnv* /*env*/, ConditionObject* self) {
-    MutexObject* mutex = self->mutex();
-    return mutex != nullptr ? mutex->toAtom() : kNullObjectAtom;
+Atom Condition_get_mutex(MethodEnv* env, ConditionObject* self) {
+    // A condition received from another worker learns its mutex object here, once.
+    if (self->mutex() == nullptr) {
+        self->setMutex(SharedValues::mutexObjectFor(*env->toplevel(), self->state()->mutex()));
+    }
+    return self->mutex()->toAtom();
 }
 
 bool Condition_wait(MethodEnv* env, ConditionObject* self, double timeout) {
@@ -132,7 +140,10 @@ int32_t Global_vex2_intrinsics_memory_casi32(MethodEnv* env, ScriptObject* /*glo
 }
 
 void Global_vex2_intrinsics_memory_mfence(MethodEnv* /*env*/, ScriptObject* /*global*/) {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+    // A full barrier: a sequentially consistent read-modify-write of a word of its own (a locked
+    // instruction), which the thread sanitizer models, unlike a stand-alone fence.
+    static std::atomic<int32_t> barrierWord{0};
+    (void)barrierWord.fetch_add(0, std::memory_order_seq_cst);
 }
 
 }  // namespace vexcore

@@ -1,6 +1,8 @@
 #include "vm/workers/ConditionObject.h"
 
 #include "vm/core/ClassClosure.h"
+#include "vm/core/VmCore.h"
+#include "vm/workers/WrapperTable.h"
 
 namespace vexcore {
 
@@ -12,6 +14,10 @@ ClassClosure* Condition_createClass(DispatchTable* classTable) {
 }
 
 ConditionObject::ConditionObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
+
+ConditionObject::~ConditionObject() {
+    if (state_) WrapperTable::remove(VmCore::getActiveCore(), state_.get(), this);
+}
 
 void ConditionObject::init(MutexObject* mutex, ConditionState* state) {
     mutex_ = mutex;

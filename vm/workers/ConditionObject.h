@@ -17,10 +17,14 @@ class ClassClosure;
 class ConditionObject final : public ScriptObject {
 public:
     ConditionObject(DispatchTable* vtable, ScriptObject* delegate);
+    // Leaves the core's table of shared-state objects, then lets the state go.
+    ~ConditionObject() override;
 
     // The constructor's native step: the mutex object and a new state over the mutex's state.
     void init(MutexObject* mutex, ConditionState* state);
+    // Null for a condition received from another worker until its mutex object is first asked for.
     [[nodiscard]] MutexObject* mutex() const { return mutex_.get(); }
+    void setMutex(MutexObject* mutex) { mutex_ = mutex; }
     // Null until the constructor ran.
     [[nodiscard]] ConditionState* state() const { return state_.get(); }
 

@@ -1,6 +1,8 @@
 #include "vm/workers/MutexObject.h"
 
 #include "vm/core/ClassClosure.h"
+#include "vm/core/VmCore.h"
+#include "vm/workers/WrapperTable.h"
 
 namespace vexcore {
 
@@ -15,8 +17,11 @@ MutexObject::MutexObject(DispatchTable* vtable, ScriptObject* delegate) : Script
 MutexObject::~MutexObject() {
     // Locks the destroying thread holds would otherwise stay held for ever by a lock nobody can reach.
     if (state_) {
-        while (state_->lockCount() > 0 && state_->unlock()) {
+        // unlock succeeds only for the owning thread, down to the last of its locks (the count itself
+        // is not read here: it belongs to whichever thread holds the lock).
+        while (state_->unlock()) {
         }
+        WrapperTable::remove(VmCore::getActiveCore(), state_.get(), this);
     }
 }
 

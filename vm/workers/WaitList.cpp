@@ -111,6 +111,15 @@ void WaitList::notifyOne() {
 void WaitList::notifyAll() {
     MonitorLock lock(*this);
     waitForPendingMarks();
+    notifyEvery();
+}
+
+void WaitList::signalAll() {
+    MonitorLock lock(*this);
+    notifyEvery();
+}
+
+void WaitList::notifyEvery() {
     for (WaitNode* node = head_; node != nullptr; node = node->next) {
         node->awaitsNotifyOne = false;
         ++node->notifications;

@@ -35,6 +35,9 @@ public:
     void notifyAll();
     // notifyOne without waiting for an interruption broadcast to be consumed (a channel's send).
     void signal();
+    // notifyAll without that wait: safe to call while registered on this list (a message channel, whose
+    // senders and receivers wait on one list, wakes them all and each re-checks what it waits for).
+    void signalAll();
     // Marks every queued waiter and wakes them; each finds out whether it was its worker that stopped.
     void interrupt();
 
@@ -50,6 +53,7 @@ private:
     // Waits until the marks of a previous interruption broadcast are consumed (monitor held).
     void waitForPendingMarks();
     void notifyFirst();
+    void notifyEvery();
 
     std::atomic<int32_t> waiting_{0};
     int32_t pending_ = 0;

@@ -4,6 +4,7 @@
 #include "vm/bytearray/FixedHeapRef.h"
 #include "vm/workers/RecursiveMonitor.h"
 #include "vm/workers/SharedItem.h"
+#include "vm/workers/WorkerRunLoop.h"
 #include "vm/workers/WorkerState.h"
 
 #include <atomic>
@@ -36,7 +37,8 @@ public:
     virtual void run();
     // Builds the worker's VM and runs it; the worker's thread returns when it ends.
     virtual void runWorker() = 0;
-    virtual void onTerminateRequested() {}
+    // Stops the worker's run loop (the worker's thread then leaves it and ends the worker).
+    virtual void onTerminateRequested() { runLoop_.stop(); }
     // Called under the group's lock after every state change.
     virtual void onStateChanged(WorkerState /*state*/) {}
     // Drops every shared property and wakes the worker from the wait it is blocked in.
@@ -78,6 +80,9 @@ public:
     }
     [[nodiscard]] size_t sharedPropertyCount();
 
+    // The loop the worker's thread runs once its main script has run, until the worker is stopped.
+    [[nodiscard]] WorkerRunLoop& runLoop() { return runLoop_; }
+
 private:
     friend class Aggregate;
 
@@ -97,6 +102,7 @@ private:
     std::atomic<WorkerState> state_{WorkerState::kCreated};
     std::atomic<bool> failed_{false};
     std::atomic<bool> terminateRequested_{false};
+    WorkerRunLoop runLoop_;
 };
 
 }  // namespace vexcore

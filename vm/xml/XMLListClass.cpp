@@ -35,6 +35,13 @@ XMLListObject* XMLListClass::make(ScriptObject* targetObject, const Multiname* t
     return new (gc(), instances->traits()) XMLListObject(instances, prototypePtr(), targetObject, targetProperty);
 }
 
+XMLListObject* XMLListClass::concatenate(Atom a, Atom b) {
+    XMLListObject* list = make(nullptr, nullptr);
+    list->append(a);
+    list->append(b);
+    return list;
+}
+
 XMLListObject* XMLListClass::toXMLList(Atom value) {
     auto& toplevel = static_cast<Toplevel&>(classToplevel());
     if (isUndefinedAtom(value)) toplevel.throwTypeError(ErrorId::ConvertUndefinedToObject);

@@ -17,6 +17,9 @@ public:
     [[nodiscard]] XMLListObject* make(ScriptObject* targetObject, const Multiname* targetProperty);
     // ToXMLList: a list as it is, an XML value as a list of one, any other value's text parsed.
     [[nodiscard]] XMLListObject* toXMLList(Atom value);
+    // The sum of two XML values: a new list holding the entries of a, then those of b (an XML value
+    // counts as a list of itself).
+    [[nodiscard]] XMLListObject* concatenate(Atom a, Atom b);
 
     Atom construct(int32_t argc, Atom* argv) override;
     Atom call(int32_t argc, Atom* argv) override;

@@ -534,6 +534,12 @@ String* XMLListObject::toString() {
     return XMLSerializer::listToString(context, list);
 }
 
+String* XMLListObject::toXMLString() {
+    XMLContext context = xmlClassOf(this).context();
+    const std::vector<XMLNode*> list = nodes();
+    return XMLSerializer::listToXMLString(context, list);
+}
+
 Atom XMLListObject::nextName(int32_t index) {
     if (index < 1 || static_cast<uint32_t>(index) > length()) return kNullStringAtom;
     return stringAtom(core()->internInt(index - 1));

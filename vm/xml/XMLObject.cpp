@@ -423,6 +423,11 @@ String* XMLObject::toString() {
     return XMLSerializer::toString(context, node_);
 }
 
+String* XMLObject::toXMLString() {
+    XMLContext context = xmlClassOf(this).context();
+    return XMLSerializer::toXMLString(context, node_);
+}
+
 Atom XMLObject::nextName(int32_t index) {
     return index == 1 ? stringAtom(core()->constant(CoreString::kZero)) : kNullStringAtom;
 }

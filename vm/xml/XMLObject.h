@@ -64,6 +64,8 @@ public:
     bool delUintProperty(uint32_t index) override;
     [[nodiscard]] bool hasUintProperty(uint32_t index) override;
     String* toString() override;
+    // The markup (ToXMLString) under the current XML settings.
+    [[nodiscard]] String* toXMLString();
     Atom nextName(int32_t index) override;
     Atom nextValue(int32_t index) override;
     int32_t nextNameIndex(int32_t index) override;

@@ -331,10 +331,7 @@ Atom XML_LS3_nodeKind(MethodEnv* env, XMLObject* self) { return stringAtom(self-
 
 Atom XML_LS3_toString(MethodEnv*, XMLObject* self) { return stringAtom(self->toString()); }
 
-Atom XML_LS3_toXMLString(MethodEnv*, XMLObject* self) {
-    XMLContext context = xmlClassOf(self).context();
-    return stringAtom(XMLSerializer::toXMLString(context, self->node()));
-}
+Atom XML_LS3_toXMLString(MethodEnv*, XMLObject* self) { return stringAtom(self->toXMLString()); }
 
 Atom XML_LS3_normalize(MethodEnv* env, XMLObject* self) {
     StackCheck::check(*env->core(), env->toplevel());

@@ -158,11 +158,7 @@ bool XMLList_LS3_propertyIsEnumerable(MethodEnv* env, XMLListObject* self, Atom 
 
 Atom XMLList_LS3_toString(MethodEnv*, XMLListObject* self) { return stringAtom(self->toString()); }
 
-Atom XMLList_LS3_toXMLString(MethodEnv*, XMLListObject* self) {
-    XMLContext context = xmlClassOf(self).context();
-    const std::vector<XMLNode*> nodes = self->nodes();
-    return stringAtom(XMLSerializer::listToXMLString(context, nodes));
-}
+Atom XMLList_LS3_toXMLString(MethodEnv*, XMLListObject* self) { return stringAtom(self->toXMLString()); }
 
 // ---- Methods of a list's only entry ---------------------------------------------------------------------
 

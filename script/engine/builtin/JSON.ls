@@ -20,7 +20,7 @@ package {
       return new Walker(reviver).walk(holder, "");
     }
 
-    public static function stringify(value:*, replacer:* = null, space:* = null):String {
+    public static function stringify(value:Object, replacer:* = null, space:* = null):String {
       if (replacer !== null && !(replacer is Function) && !(replacer is Array)) Error.throwError(TypeError, 1131);
       var gap:String = "";
       if (space is String) {

@@ -391,6 +391,15 @@ package {
 
     public native function get length():uint;
     public native function set length(newLength:uint):void;
+
+    // The length store of compiled code, which passes the assigned value and its uint conversion:
+    // content that refuses lengths that are no uint throws, older content stores the conversion.
+    private function set_length(value:*, coerced:uint):void {
+      if (value is uint) this.length = value;
+      else if (compatIssue(661330)) Error.throwError(RangeError, 2108, value);
+      else this.length = coerced;
+    }
+
     LS3 native function push(...args):uint;
     LS3 native function pop():*;
     LS3 native function unshift(...args):uint;

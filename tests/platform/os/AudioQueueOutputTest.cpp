@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(AudioQueueOutputTest, WithNothingWaitingEveryBufferPlaysHalfABufferOfSilence) {
-    auto output = AudioQueueOutput::create(channel_, host_, session_);
+    auto output = createQueueOutput(channel_, host_, session_);
     ASSERT_TRUE(output->start());
     ASSERT_TRUE(output->isRunning());
     EXPECT_TRUE(session_.isPrepared());
@@ -59,7 +59,7 @@ TEST_F(AudioQueueOutputTest, WithNothingWaitingEveryBufferPlaysHalfABufferOfSile
 TEST_F(AudioQueueOutputTest, ChannelPacketsArePlayedAndReturnedToTheirPool) {
     channel_.bytesPerFill = 1102;
     channel_.fillValue = 9;
-    auto output = AudioQueueOutput::create(channel_, host_, session_);
+    auto output = createQueueOutput(channel_, host_, session_);
     ASSERT_TRUE(output->start());
     // Priming asked the channel for packets, and never keeps more than five waiting.
     EXPECT_LE(output->waitingPackets(), AudioQueueOutput::kMaxWaitingPackets);
@@ -77,7 +77,7 @@ TEST_F(AudioQueueOutputTest, ChannelPacketsArePlayedAndReturnedToTheirPool) {
 TEST_F(AudioQueueOutputTest, MutedOutputKeepsRunningAndPlaysSilence) {
     channel_.bytesPerFill = 1102;
     channel_.fillValue = 9;
-    auto output = AudioQueueOutput::create(channel_, host_, session_);
+    auto output = createQueueOutput(channel_, host_, session_);
     ASSERT_TRUE(output->start());
     output->mute();
     // The buffers filled before muting play out first.
@@ -100,7 +100,7 @@ TEST_F(AudioQueueOutputTest, MutedOutputKeepsRunningAndPlaysSilence) {
 
 TEST_F(AudioQueueOutputTest, StoppedOutputStaysSilentWhenStartedAgain) {
     channel_.bytesPerFill = 1102;
-    auto output = AudioQueueOutput::create(channel_, host_, session_);
+    auto output = createQueueOutput(channel_, host_, session_);
     ASSERT_TRUE(output->start());
     output->stop();
     EXPECT_FALSE(output->isRunning());
@@ -116,7 +116,7 @@ TEST_F(AudioQueueOutputTest, StoppedOutputStaysSilentWhenStartedAgain) {
 }
 
 TEST_F(AudioQueueOutputTest, ShutdownUnregistersTheInterruptionListener) {
-    auto output = AudioQueueOutput::create(channel_, host_, session_);
+    auto output = createQueueOutput(channel_, host_, session_);
     ASSERT_TRUE(output->start());
     ASSERT_TRUE(output->start());
     EXPECT_EQ(session_.listenerCount(), 1u);
@@ -175,7 +175,7 @@ public:
 
 TEST_F(AudioQueueOutputTest, RefillInFlightAfterStopEnqueuesNothing) {
     ScriptedHost host;
-    auto output = AudioQueueOutput::create(channel_, host, session_);
+    auto output = createQueueOutput(channel_, host, session_);
     ASSERT_TRUE(output->start());
     EXPECT_EQ(host.state.enqueued, AudioQueueOutput::kBufferCount);
     output->stop();
@@ -185,7 +185,7 @@ TEST_F(AudioQueueOutputTest, RefillInFlightAfterStopEnqueuesNothing) {
 
 TEST_F(AudioQueueOutputTest, EndOfInterruptionRestartsARunningQueue) {
     ScriptedHost host;
-    auto output = AudioQueueOutput::create(channel_, host, session_);
+    auto output = createQueueOutput(channel_, host, session_);
     ASSERT_TRUE(output->start());
     EXPECT_EQ(host.state.starts, 1);
     session_.reportInterruption(true);
@@ -203,7 +203,7 @@ TEST_F(AudioQueueOutputTest, EndOfInterruptionRestartsARunningQueue) {
 TEST_F(AudioQueueOutputTest, QueueThatDoesNotStartLeavesTheOutputNotRunning) {
     ScriptedHost host;
     host.state.refuseStart = true;
-    auto output = AudioQueueOutput::create(channel_, host, session_);
+    auto output = createQueueOutput(channel_, host, session_);
     EXPECT_TRUE(output->start());
     EXPECT_FALSE(output->isRunning());
 }

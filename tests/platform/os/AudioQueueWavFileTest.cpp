@@ -86,7 +86,7 @@ TEST_F(AudioQueueWavFileTest, StereoSixteenBitOutputIsAValidWaveFile) {
     const auto path = directory_ / "out.wav";
     {
         ClockedAudioOutput host(WavFileWriter::factoryFor(path));
-        auto output = AudioQueueOutput::create(channel, host, session_);
+        auto output = createQueueOutput(channel, host, session_);
         ASSERT_TRUE(output->start());
         host.advanceMillis(1000);
     }
@@ -101,12 +101,12 @@ TEST_F(AudioQueueWavFileTest, EightBitSamplesAreWrittenUnsigned) {
     {
         ClockedAudioOutput host(WavFileWriter::factoryFor(path));
         auto second = directory_ / "mono-2.wav";
-        auto output = AudioQueueOutput::create(channel, host, session_);
+        auto output = createQueueOutput(channel, host, session_);
         ASSERT_TRUE(output->start());
         host.advanceMillis(100);
         // A second queue of the same output writes a file of its own.
         testing::FakeChannel other(0x0, 11025);
-        auto otherOutput = AudioQueueOutput::create(other, host, session_);
+        auto otherOutput = createQueueOutput(other, host, session_);
         ASSERT_TRUE(otherOutput->start());
         host.advanceMillis(100);
         EXPECT_TRUE(std::filesystem::exists(second));

@@ -49,7 +49,7 @@ TEST_F(MenuPeersTest, ElementPeerAnswersItsFixedTable) {
     using Kind = MenuElementAnswer::Kind;
     RecordingPlayer player;
     auto* menuPeer = new (&gc()) ScriptObject;
-    HostMenuElementPeer* peer = HostMenuElementPeer::create(gc(), &player, menuPeer, 1);
+    HostMenuElementPeer* peer = createMenuElementPeer(gc(), &player, menuPeer, 1);
     const MenuElementAnswer zero{Kind::kInteger, 0}, one{Kind::kInteger, 1}, nothing{Kind::kNothing, 0};
     const MenuElementAnswer expected[] = {zero, zero,    zero, one,     nothing, one,     nothing,
                                           {Kind::kZeroBytes8, 0}, nothing, zero, nothing, zero,
@@ -76,7 +76,7 @@ TEST_F(MenuPeersTest, ElementPeerFreesWhatItOwnsAndDropsItsReferences) {
     bool destroyed = false;
     auto* menuPeer = new (&gc()) ScriptObject;
     auto* second = new (&gc()) ScriptObject;
-    HostMenuElementPeer* peer = HostMenuElementPeer::create(gc(), nullptr, menuPeer, 0);
+    HostMenuElementPeer* peer = createMenuElementPeer(gc(), nullptr, menuPeer, 0);
     peer->setSecondReference(second);
     peer->setText("Open Recent");
     peer->setText("Open");

@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <netinet/in.h>
 #include <unistd.h>
 
@@ -88,7 +89,14 @@ TEST(ProcessServicesExitResponderTest, OnlyTheRecordsTaskWakesItUp) {
     record.wakeupPipeWriteEnd = 0;
     responder.exited(&task);
     EXPECT_EQ(read(ends[0], &byte, 1), -1);
+
+    // A process code that has closed its end of the pipe does not bring the process down with SIGPIPE.
     close(ends[0]);
+    record.wakeupPipeWriteEnd = ends[1];
+    responder.exited(&task);
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
     close(ends[1]);
 }
 
@@ -200,32 +208,31 @@ TEST(ProcessServicesInterfacesTest, LoopbackIsListedWithTheSocketsPort) {
     socklen_t length = sizeof bound;
     ASSERT_EQ(getsockname(socketDescriptor, reinterpret_cast<sockaddr*>(&bound), &length), 0);
 
-    std::vector<InterfaceAddress> addresses;
-    ASSERT_TRUE(listInterfaceAddresses(socketDescriptor, kAddressFamilyIPv4, addresses));
+    std::vector<SocketAddress> addresses;
+    ASSERT_TRUE(listInterfaceAddresses(socketDescriptor, AF_INET, addresses));
     bool loopback = false;
-    for (const InterfaceAddress& address : addresses) {
+    for (const SocketAddress& address : addresses) {
         ASSERT_EQ(address.family(), AF_INET);
-        EXPECT_EQ(address.length, 16u);
-        const auto& ipv4 = reinterpret_cast<const sockaddr_in&>(address.storage);
-        EXPECT_EQ(ipv4.sin_port, bound.sin_port);
-        loopback |= ipv4.sin_addr.s_addr == htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(address.length(), SocketAddress::kIPv4Length);
+        EXPECT_EQ(address.port(), ntohs(bound.sin_port));
+        loopback |= reinterpret_cast<const sockaddr_in*>(address.record())->sin_addr.s_addr == htonl(INADDR_LOOPBACK);
     }
     EXPECT_TRUE(loopback);
     close(socketDescriptor);
 
     // Without a socket the port is 0; IPv6 only lists IPv6, and every family lists both.
-    std::vector<InterfaceAddress> all;
-    ASSERT_TRUE(listInterfaceAddresses(-1, kAddressFamilyAny, all));
+    std::vector<SocketAddress> all;
+    ASSERT_TRUE(listInterfaceAddresses(-1, AF_UNSPEC, all));
     EXPECT_GE(all.size(), addresses.size());
-    std::vector<InterfaceAddress> ipv6;
-    (void)listInterfaceAddresses(-1, kAddressFamilyIPv6, ipv6);
-    for (const InterfaceAddress& address : ipv6) {
+    std::vector<SocketAddress> ipv6;
+    (void)listInterfaceAddresses(-1, AF_INET6, ipv6);
+    for (const SocketAddress& address : ipv6) {
         EXPECT_EQ(address.family(), AF_INET6);
-        EXPECT_EQ(address.length, 28u);
-        EXPECT_EQ(reinterpret_cast<const sockaddr_in6&>(address.storage).sin6_port, 0);
+        EXPECT_EQ(address.length(), SocketAddress::kIPv6Length);
+        EXPECT_EQ(address.port(), 0);
     }
     EXPECT_EQ(all.size(), addresses.size() + ipv6.size());
-    std::vector<InterfaceAddress> none;
+    std::vector<SocketAddress> none;
     EXPECT_FALSE(listInterfaceAddresses(-1, 99, none));
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
@@ -193,6 +194,43 @@ TEST_F(SocketThreadedTest, ClosingLocallyReportsNoPeerClose) {
     ASSERT_TRUE(socket.connect("127.0.0.1", listener.port()));
     ASSERT_TRUE(socket.serviceUntil(SocketConnection::State::connected));
     EXPECT_EQ(socket.connectResults, (std::vector<bool>{true, true}));
+}
+
+// A connection whose I/O thread stays after the connect and waits for work on the wake-up event.
+class WaitingSocket : public ThreadedSocket {
+public:
+    WaitingSocket(const PlayerNetworkSettings& player, std::atomic<bool>& wokeUp)
+        : ThreadedSocket(player), wokeUp_(wokeUp) {}
+    ~WaitingSocket() override { stopIoThread(); }
+
+    std::atomic<bool> waiting{false};
+
+protected:
+    void onConnectResult(bool) override {}
+    void onPeerClosed() override {}
+    void onData(DataKind, const uint8_t*, int32_t) override {}
+    void runConnectBody() override {
+        ThreadedSocket::runConnectBody();
+        waiting = true;
+        // Woken by a signal (answers false), not by the time-out.
+        wokeUp_ = !wakeupEvent().wait(10000);
+    }
+
+private:
+    std::atomic<bool>& wokeUp_;
+};
+
+TEST_F(SocketThreadedTest, DestructionWakesAnIoThreadThatWaitsForWork) {
+    LoopbackListener listener;
+    ASSERT_TRUE(listener.isOpen());
+    std::atomic<bool> wokeUp{false};
+    {
+        WaitingSocket socket(settings, wokeUp);
+        ASSERT_TRUE(socket.connect("127.0.0.1", listener.port()));
+        ASSERT_TRUE(eventually([&] { return socket.waiting.load(); }));
+    }
+    // The body ended through the event before the destructor's stop gave up on it.
+    EXPECT_TRUE(wokeUp);
 }
 
 }  // namespace

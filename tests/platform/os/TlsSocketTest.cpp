@@ -15,7 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +35,21 @@ using testing::LoopbackListener;
 using testing::eventually;
 namespace fs = std::filesystem;
 
-constexpr const char* kOpenssl = "/usr/bin/openssl";
+// The openssl command-line tool found on the search path; empty when it is not installed.
+const std::string& opensslTool() {
+    static const std::string found = [] {
+        const char* path = std::getenv("PATH");
+        std::string_view rest = path != nullptr && *path != '\0' ? path : "/usr/bin:/bin";
+        while (!rest.empty()) {
+            size_t colon = rest.find(':');
+            std::string candidate = std::string(rest.substr(0, colon)) + "/openssl";
+            if (access(candidate.c_str(), X_OK) == 0) return candidate;
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+        }
+        return std::string();
+    }();
+    return found;
+}
 
 // A TLS connection that keeps what it receives and its connect outcome.
 class RecordingTlsSocket : public TlsSocket {
@@ -67,20 +86,23 @@ class TestCertificates {
 public:
     TestCertificates() {
         char pattern[] = "/tmp/tls-socket-test-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) return;
+        if (opensslTool().empty() || mkdtemp(pattern) == nullptr) return;
         directory_ = pattern;
         const std::string dir = directory_.string();
         const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
         std::string ext = dir + "/server.ext";
-        ready_ = run("printf 'subjectAltName=DNS:localhost\\nbasicConstraints=CA:FALSE\\n' > " + ext) &&
-                 run(std::string(kOpenssl) + " req -x509" + key + " -keyout " + dir + "/ca.key -out " + dir +
+        std::ofstream(ext) << "subjectAltName=DNS:localhost\nbasicConstraints=CA:FALSE\n";
+        ready_ = run(opensslTool() + " req -x509" + key + " -keyout " + dir + "/ca.key -out " + dir +
                      "/ca.crt -days 2 -subj /CN=Throwaway\\ Test\\ Authority" +
                      " -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign") &&
-                 run(std::string(kOpenssl) + " req" + key + " -keyout " + dir + "/server.key -out " + dir +
-                     "/server.csr -subj /CN=localhost") &&
-                 run(std::string(kOpenssl) + " x509 -req -in " + dir + "/server.csr -CA " + dir + "/ca.crt -CAkey " +
+                 run(opensslTool() + " req" + key + " -keyout " + dir + "/server.key -out " + dir +
+                     "/server.csr -subj /C=DE/ST=Berlin/L=Mitte/O=Lumio\\ Tests/OU=Sockets/CN=localhost") &&
+                 run(opensslTool() + " x509 -req -in " + dir + "/server.csr -CA " + dir + "/ca.crt -CAkey " +
                      dir + "/ca.key -CAcreateserial -days 2 -extfile " + ext + " -out " + dir + "/server.crt") &&
-                 run(std::string(kOpenssl) + " req -x509" + key + " -keyout " + dir + "/self.key -out " + dir +
+                 run(opensslTool() + " x509 -in " + dir + "/server.crt -outform DER -out " + dir + "/server.der") &&
+                 run(opensslTool() + " x509 -in " + dir + "/server.crt -noout -serial -subject -issuer -startdate" +
+                     " -enddate -nameopt RFC2253 -out " + dir + "/server.txt") &&
+                 run(opensslTool() + " req -x509" + key + " -keyout " + dir + "/self.key -out " + dir +
                      "/self.crt -days 2 -subj /CN=localhost -addext subjectAltName=DNS:localhost");
     }
     ~TestCertificates() {
@@ -90,6 +112,18 @@ public:
 
     [[nodiscard]] bool ready() const { return ready_; }
     [[nodiscard]] std::string path(const char* name) const { return (directory_ / name).string(); }
+    [[nodiscard]] std::vector<uint8_t> bytes(const char* name) const {
+        std::ifstream file(directory_ / name, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    // The fields the openssl tool printed for the server certificate ("subject=...", "serial=..."), by name.
+    [[nodiscard]] std::string serverField(const std::string& name) const {
+        std::ifstream file(directory_ / "server.txt");
+        for (std::string line; std::getline(file, line);) {
+            if (line.rfind(name + "=", 0) == 0) return line.substr(name.size() + 1);
+        }
+        return {};
+    }
 
 private:
     fs::path directory_;
@@ -101,10 +135,21 @@ private:
 class TestServer {
 public:
     TestServer(const std::string& certificate, const std::string& key) {
+        // The free port may be taken by somebody else before the server binds it: then try another one.
+        for (int attempt = 0; attempt < 3 && !listening_; ++attempt) start(certificate, key);
+    }
+    ~TestServer() { stop(); }
+
+    [[nodiscard]] bool listening() const { return listening_; }
+    [[nodiscard]] int32_t port() const { return port_; }
+
+private:
+    void start(const std::string& certificate, const std::string& key) {
+        stop();
         port_ = testing::unusedLoopbackPort();
         std::string accept = "127.0.0.1:" + std::to_string(port_);
-        std::vector<std::string> arguments = {kOpenssl, "s_server", "-accept", accept,  "-cert", certificate,
-                                              "-key",   key,         "-www",    "-quiet"};
+        std::vector<std::string> arguments = {opensslTool(), "s_server", "-accept", accept, "-cert", certificate,
+                                              "-key",        key,        "-www",    "-quiet"};
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
@@ -114,25 +159,30 @@ public:
             int mode = descriptor == 0 ? O_RDONLY : O_WRONLY;
             posix_spawn_file_actions_addopen(&actions, descriptor, "/dev/null", mode, 0);
         }
-        if (posix_spawn(&pid_, kOpenssl, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+        if (posix_spawn(&pid_, arguments[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
         posix_spawn_file_actions_destroy(&actions);
-        // Ready once it accepts connections.
+        // Ready once it accepts connections; a server that ended (it could not bind) will not be.
+        bool ended = false;
         listening_ = pid_ > 0 && eventually([&] {
+                         int status = 0;
+                         ended = ended || waitpid(pid_, &status, WNOHANG) == pid_;
+                         if (ended) return true;
                          TcpSocket probe;
                          return probe.connect("127.0.0.1", port_, 0);
                      });
+        if (ended) {
+            pid_ = -1;
+            listening_ = false;
+        }
     }
-    ~TestServer() {
+    void stop() {
         if (pid_ <= 0) return;
         kill(pid_, SIGKILL);
         int status = 0;
         waitpid(pid_, &status, 0);
+        pid_ = -1;
     }
 
-    [[nodiscard]] bool listening() const { return listening_; }
-    [[nodiscard]] int32_t port() const { return port_; }
-
-private:
     pid_t pid_ = -1;
     int32_t port_ = 0;
     bool listening_ = false;
@@ -149,7 +199,7 @@ SocketAddress loopbackAddress(int32_t port) {
 class TlsSocketTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (access(kOpenssl, X_OK) != 0) GTEST_SKIP() << "the openssl tool is not installed";
+        if (opensslTool().empty()) GTEST_SKIP() << "the openssl tool is not installed";
         ASSERT_TRUE(certificates.ready());
         GCHeap::initInstanceLock();
         pelgc::GCHeapSettings heapSettings;
@@ -176,6 +226,10 @@ TEST_F(TlsSocketTest, CompletesAHandshakeAndExchangesData) {
     EXPECT_EQ(socket.connectResults, std::vector<bool>{true});
     EXPECT_EQ(socket.handshakeResult(), TlsHandshakeResult::established);
     EXPECT_EQ(socket.tlsState(), TlsSocket::TlsState::established);
+    std::optional<TlsCertificate> presented = socket.serverCertificate();
+    ASSERT_TRUE(presented.has_value());
+    EXPECT_EQ(presented->encoded, certificates.bytes("server.der"));
+    EXPECT_EQ(presented->subject.commonName, "localhost");
 
     socket.queueOutgoing(reinterpret_cast<const uint8_t*>("GET / HTTP/1.0\r\n\r\n"), 18);
     EXPECT_TRUE(eventually(
@@ -266,6 +320,78 @@ TEST_F(TlsSocketTest, ACloseWhileTheHandshakeWaitsEndsItAsNotRequested) {
     EXPECT_EQ(socket.handshakeResult(), TlsHandshakeResult::notRequested);
     ASSERT_TRUE(socket.serviceUntilConnectResult());
     EXPECT_EQ(socket.connectResults, std::vector<bool>{false});
+}
+
+TEST_F(TlsSocketTest, AFailedHandshakeLeavesNoServerCertificate) {
+    TestServer server(certificates.path("self.crt"), certificates.path("self.key"));
+    ASSERT_TRUE(server.listening());
+    RecordingTlsSocket socket(settings);
+    EXPECT_FALSE(socket.serverCertificate().has_value());
+    ASSERT_TRUE(socket.connect("localhost", server.port()));
+    ASSERT_TRUE(socket.serviceUntilConnectResult());
+    EXPECT_EQ(socket.handshakeResult(), TlsHandshakeResult::untrustedRoot);
+    EXPECT_FALSE(socket.serverCertificate().has_value());
+}
+
+std::string hexText(const std::vector<uint8_t>& bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (uint8_t byte : bytes) {
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 15];
+    }
+    return text;
+}
+
+std::string withoutLeadingZeros(std::string hex) {
+    while (hex.size() > 2 && hex.rfind("00", 0) == 0) hex.erase(0, 2);
+    return hex;
+}
+
+// "Dec 17 13:13:53 2026 GMT" as seconds since 1970.
+int64_t secondsOfToolDate(const std::string& text) {
+    std::tm parts{};
+    std::istringstream in(text);
+    in >> std::get_time(&parts, "%b %d %H:%M:%S %Y");
+    return in.fail() ? -1 : static_cast<int64_t>(timegm(&parts));
+}
+
+TEST_F(TlsSocketTest, CertificateFieldsAgreeWithTheOpensslTool) {
+    std::optional<TlsCertificate> certificate = TlsCertificate::fromDer(certificates.bytes("server.der"));
+    ASSERT_TRUE(certificate.has_value());
+    EXPECT_EQ(certificate->version, 3);
+    EXPECT_EQ(withoutLeadingZeros(hexText(certificate->serialNumber)),
+              withoutLeadingZeros(certificates.serverField("serial")));
+    EXPECT_EQ(certificate->subject.text, certificates.serverField("subject"));
+    EXPECT_EQ(certificate->issuer.text, certificates.serverField("issuer"));
+    EXPECT_EQ(certificate->validNotBefore, secondsOfToolDate(certificates.serverField("notBefore")));
+    EXPECT_EQ(certificate->validNotAfter, secondsOfToolDate(certificates.serverField("notAfter")));
+    EXPECT_EQ(certificate->subject.commonName, "localhost");
+    EXPECT_EQ(certificate->subject.organization, "Lumio Tests");
+    EXPECT_EQ(certificate->subject.organizationalUnit, "Sockets");
+    EXPECT_EQ(certificate->subject.locality, "Mitte");
+    EXPECT_EQ(certificate->subject.stateOrProvince, "Berlin");
+    EXPECT_EQ(certificate->subject.country, "DE");
+    EXPECT_EQ(certificate->issuer.commonName, "Throwaway Test Authority");
+    EXPECT_EQ(certificate->issuer.country, "");
+    // ecdsa-with-SHA256 has no parameters; an EC key names its curve (prime256v1).
+    EXPECT_EQ(certificate->signatureAlgorithm, "1.2.840.10045.4.3.2");
+    EXPECT_TRUE(certificate->signatureAlgorithmParameters.empty());
+    EXPECT_EQ(certificate->subjectPublicKeyAlgorithm, "1.2.840.10045.2.1");
+    EXPECT_EQ(certificate->subjectPublicKeyAlgorithmParameters,
+              (std::vector<uint8_t>{0x06, 0x08, 0x2A, 0x86, 0x48, 0xCE, 0x3D, 0x03, 0x01, 0x07}));
+    EXPECT_TRUE(certificate->issuerUniqueId.empty());
+    EXPECT_TRUE(certificate->subjectUniqueId.empty());
+    EXPECT_EQ(certificate->encoded, certificates.bytes("server.der"));
+
+    // Anything but exactly one certificate is refused.
+    std::vector<uint8_t> longer = certificates.bytes("server.der");
+    longer.push_back(0);
+    EXPECT_FALSE(TlsCertificate::fromDer(longer).has_value());
+    std::vector<uint8_t> shorter = certificates.bytes("server.der");
+    shorter.pop_back();
+    EXPECT_FALSE(TlsCertificate::fromDer(shorter).has_value());
+    EXPECT_FALSE(TlsCertificate::fromDer({}).has_value());
 }
 
 TEST(TlsClientContextTest, TheClientProfileVerifiesPeersAndLeavesWeakSuitesOut) {

@@ -1,6 +1,14 @@
 // AMF3 of typed vectors, dictionaries and XML through ByteArray.writeObject and readObject.
 import lumio.utils.ByteArray;
 import lumio.utils.Dictionary;
+import lumio.net.registerClassAlias;
+
+class Item {
+  public var n:int;
+}
+class Unnamed {
+  public var n:int;
+}
 
 function hex(bytes:ByteArray):String {
   var digits:String = "0123456789abcdef";
@@ -68,3 +76,18 @@ var x:XML = <a b="1"><c>text</c></a>;
 trace(written(x));
 var xBack:XML = roundTrip(x);
 trace(xBack.toXMLString() == x.toXMLString(), xBack.c);
+
+// Vectors of a class: the element type by its alias; a class without alias reads back as Object.
+registerClassAlias("demo.Item", Item);
+var items:Vector.<Item> = new Vector.<Item>();
+var item:Item = new Item();
+item.n = 7;
+items.push(item, item, null);
+trace(written(items));
+var itemsBack:Vector.<Item> = roundTrip(items);
+trace(itemsBack.length, itemsBack[0].n, itemsBack[0] === itemsBack[1], itemsBack[2], itemsBack[0] is Item);
+var unnamed:Vector.<Unnamed> = new Vector.<Unnamed>(1, true);
+unnamed[0] = new Unnamed();
+var unnamedBack:* = roundTrip(unnamed);
+trace(written(unnamed));
+trace(unnamedBack is Vector.<Object>, unnamedBack.fixed, unnamedBack[0].n, unnamedBack[0] is Unnamed);

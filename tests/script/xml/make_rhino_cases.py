@@ -222,6 +222,76 @@ print(x.toXMLString());"""),
     ("xml to string conversion", """
 var x = <r><a>5</a><b>6</b></r>;
 print(x.a + x.b, Number(x.a) + Number(x.b), String(x.a).length);"""),
+    ("xml interpolation", """
+var c = <c>1</c>;
+var l = <><a/><b/></>;
+print(<h>{c}</h>.toXMLString());
+print(<h>{l}</h>.children().length(), <h a={c}/>.@a);"""),
+    ("list concatenation", """
+var a = <a/>;
+var l = a + <b/>;
+l += <c/>;
+print(typeof l, l.length(), l.toXMLString());"""),
+    ("typeof", """
+print(typeof <a/>, typeof <><a/></>, typeof new XMLList(), <a/> instanceof XML);"""),
+    ("descendant wildcard", """
+var x = <r><a><b>t</b></a><c/></r>;
+print(x..*.length(), x.*.*.length(), x..*[1].name());"""),
+    ("attribute wildcard on list", """
+var x = <r><i a="1" b="2"/><i a="3"/></r>;
+print(x.i.@*.length(), x.i.@*.toXMLString(), x.i.@a.toString());"""),
+    ("append list", """
+var x = <r/>;
+x.appendChild(<><a/><b/></>);
+print(x.children().length(), x.toXMLString());"""),
+    ("set and add namespace", """
+var x = <r><c/></r>;
+x.addNamespace(new Namespace("p", "http://p"));
+x.c.setNamespace(new Namespace("p", "http://p"));
+print(x.toXMLString());"""),
+    ("namespace lookup", """
+var x = <r xmlns:p="http://p" xmlns:q="http://q"/>;
+print(x.namespace("q"), x.namespace("z"), x.namespace());"""),
+    ("attribute comparison", """
+var x = <r n="5" s="abc"/>;
+print(x.@n == 5, x.@n == "5", x.@n > 4, x.@s == "abc", x.@n + 1);"""),
+    ("numeric content", """
+var x = <r><p>2.5</p><q>4</q></r>;
+print(x.p * x.q, x.p + x.q, -x.q);"""),
+    ("comment text", """
+XML.ignoreComments = false;
+var x = new XML("<r><!-- hello --><a/></r>");
+print(x.comments()[0].toXMLString(), x.comments()[0].nodeKind(), x.*.length());
+XML.ignoreComments = true;"""),
+    ("child by name and index", """
+var x = <r><a>1</a><b>2</b><a>3</a></r>;
+print(x.child("a").length(), x.child(1), x.child("*").length(), x.a[1].childIndex());"""),
+    ("delete by list index", """
+var x = <r><a>1</a><a>2</a><a>3</a></r>;
+delete x.a[1];
+print(x.a.length(), x.a.toXMLString());"""),
+    ("replace all", """
+var x = <r><a/><b/></r>;
+x.replace("*", <z/>);
+print(x.toXMLString());"""),
+    ("filter with function", """
+var x = <r><i v="1"/><i v="2"/><i v="3"/><i v="4"/></r>;
+print(x.i.(parseInt(@v) % 2 == 0).toXMLString());"""),
+    ("list copy is deep", """
+var x = <r><a>1</a><a>2</a></r>;
+var l = x.a.copy();
+l[0].appendChild(<n/>);
+print(x.a[0].toXMLString(), l[0].children().length());"""),
+    ("element names with dots and dashes", """
+var x = <r><a.b>1</a.b><c-d>2</c-d></r>;
+print(x["a.b"], x["c-d"], x.children()[1].localName());"""),
+    ("deep equality", """
+var a = <r><i k="1">t</i></r>;
+var b = <r><i k="1">t</i></r>;
+print(a == b, a.i == b.i, a.i.@k == b.i.@k, a === b);"""),
+    ("settings object", """
+var s = XML.settings();
+print(s.ignoreComments, s.ignoreProcessingInstructions, s.ignoreWhitespace, s.prettyPrinting, s.prettyIndent);"""),
 ]
 
 PRELUDE_JS = ""

@@ -415,3 +415,149 @@ var x = <r><a>5</a><b>6</b></r>;
 print(x.a + x.b, Number(x.a) + Number(x.b), String(x.a).length);
 }
 case50();
+
+trace("-- xml interpolation");
+function case51():void {
+var c = <c>1</c>;
+var l = <><a/><b/></>;
+print(<h>{c}</h>.toXMLString());
+print(<h>{l}</h>.children().length(), <h a={c}/>.@a);
+}
+case51();
+
+trace("-- list concatenation");
+function case52():void {
+var a = <a/>;
+var l = a + <b/>;
+l += <c/>;
+print(typeof l, l.length(), l.toXMLString());
+}
+case52();
+
+trace("-- typeof");
+function case53():void {
+print(typeof <a/>, typeof <><a/></>, typeof new XMLList(), <a/> instanceof XML);
+}
+case53();
+
+trace("-- descendant wildcard");
+function case54():void {
+var x = <r><a><b>t</b></a><c/></r>;
+print(x..*.length(), x.*.*.length(), x..*[1].name());
+}
+case54();
+
+trace("-- attribute wildcard on list");
+function case55():void {
+var x = <r><i a="1" b="2"/><i a="3"/></r>;
+print(x.i.@*.length(), x.i.@*.toXMLString(), x.i.@a.toString());
+}
+case55();
+
+trace("-- append list");
+function case56():void {
+var x = <r/>;
+x.appendChild(<><a/><b/></>);
+print(x.children().length(), x.toXMLString());
+}
+case56();
+
+trace("-- set and add namespace");
+function case57():void {
+var x = <r><c/></r>;
+x.addNamespace(new Namespace("p", "http://p"));
+x.c.setNamespace(new Namespace("p", "http://p"));
+print(x.toXMLString());
+}
+case57();
+
+trace("-- namespace lookup");
+function case58():void {
+var x = <r xmlns:p="http://p" xmlns:q="http://q"/>;
+print(x.namespace("q"), x.namespace("z"), x.namespace());
+}
+case58();
+
+trace("-- attribute comparison");
+function case59():void {
+var x = <r n="5" s="abc"/>;
+print(x.@n == 5, x.@n == "5", x.@n > 4, x.@s == "abc", x.@n + 1);
+}
+case59();
+
+trace("-- numeric content");
+function case60():void {
+var x = <r><p>2.5</p><q>4</q></r>;
+print(x.p * x.q, x.p + x.q, -x.q);
+}
+case60();
+
+trace("-- comment text");
+function case61():void {
+XML.ignoreComments = false;
+var x = new XML("<r><!-- hello --><a/></r>");
+print(x.comments()[0].toXMLString(), x.comments()[0].nodeKind(), x.*.length());
+XML.ignoreComments = true;
+}
+case61();
+
+trace("-- child by name and index");
+function case62():void {
+var x = <r><a>1</a><b>2</b><a>3</a></r>;
+print(x.child("a").length(), x.child(1), x.child("*").length(), x.a[1].childIndex());
+}
+case62();
+
+trace("-- delete by list index");
+function case63():void {
+var x = <r><a>1</a><a>2</a><a>3</a></r>;
+delete x.a[1];
+print(x.a.length(), x.a.toXMLString());
+}
+case63();
+
+trace("-- replace all");
+function case64():void {
+var x = <r><a/><b/></r>;
+x.replace("*", <z/>);
+print(x.toXMLString());
+}
+case64();
+
+trace("-- filter with function");
+function case65():void {
+var x = <r><i v="1"/><i v="2"/><i v="3"/><i v="4"/></r>;
+print(x.i.(parseInt(@v) % 2 == 0).toXMLString());
+}
+case65();
+
+trace("-- list copy is deep");
+function case66():void {
+var x = <r><a>1</a><a>2</a></r>;
+var l = x.a.copy();
+l[0].appendChild(<n/>);
+print(x.a[0].toXMLString(), l[0].children().length());
+}
+case66();
+
+trace("-- element names with dots and dashes");
+function case67():void {
+var x = <r><a.b>1</a.b><c-d>2</c-d></r>;
+print(x["a.b"], x["c-d"], x.children()[1].localName());
+}
+case67();
+
+trace("-- deep equality");
+function case68():void {
+var a = <r><i k="1">t</i></r>;
+var b = <r><i k="1">t</i></r>;
+print(a == b, a.i == b.i, a.i.@k == b.i.@k, a === b);
+}
+case68();
+
+trace("-- settings object");
+function case69():void {
+var s = XML.settings();
+print(s.ignoreComments, s.ignoreProcessingInstructions, s.ignoreWhitespace, s.prettyPrinting, s.prettyIndent);
+}
+case69();

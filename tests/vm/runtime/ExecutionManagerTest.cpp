@@ -88,5 +88,14 @@ TEST_F(ExecutionManagerTest, VerifyOnlyModeVerifiesOnLoadAndRunsNothing) {
     EXPECT_EQ(result.value, kUndefinedAtom);
 }
 
+TEST_F(ExecutionManagerTest, VerifyOnlyModeThrowsTheVerifyErrorItself) {
+    ExecutionManager& manager = *core_->execMgr();
+    manager.settings.verifyAll = true;
+    manager.settings.verifyOnly = true;
+    // returnvalue with an empty stack: the caller gets the VerifyError object, not undefined.
+    const RunResult result = run(Script{{kReturnValue}});
+    EXPECT_EQ(result.errorId, 1024);
+}
+
 }  // namespace
 }  // namespace vexcore::testing

@@ -31,7 +31,16 @@ public:
 
     int32_t defaultApiVersion() override { return ApiVersions::kHighestVersion; }
     void interrupt(Toplevel* toplevel, int32_t) override { toplevel->throwError(ErrorId::ScriptTimeout); }
-    void stackOverflow(Toplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }
+    // The error is made without the limit (its constructor is script code, which checks the stack
+    // too), then thrown under the limit again.
+    void stackOverflow(Toplevel* toplevel) override {
+        const uintptr_t limit = realStackLimit();
+        setStackLimit(0);
+        const Atom error = toplevel->errorClass().constructError(formatErrorMessage(errorNumber(ErrorId::StackOverflow)),
+                                                                 errorNumber(ErrorId::StackOverflow));
+        setStackLimit(limit);
+        throwAtom(error);
+    }
 };
 
 class RunContext final : public CodeContext {

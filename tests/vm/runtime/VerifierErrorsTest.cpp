@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "tests/vm/core/BlockTestSupport.h"
@@ -54,11 +55,27 @@ uint32_t classWithMethod(BlockModel& model, std::string_view name, std::string_v
 // classes of different cases have different names.
 using Craft = std::function<uint32_t(BlockModel&)>;
 
+// The class of the error a case expects.
+enum class Raised { kVerifyError, kReferenceError, kTypeError };
+
 struct Case {
     const char* what;
     Craft craft;
-    int32_t error;  // VerifyError id; a ReferenceError's id negated; 0 for none
+    int32_t error;  // its id; 0 for none
+    Raised raised = Raised::kVerifyError;
 };
+
+// What verifying a crafted method threw.
+struct Outcome {
+    int32_t error;  // -1 when the block does not load; 0 for nothing
+    Raised raised;
+    bool operator==(const Outcome& other) const { return error == other.error && raised == other.raised; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
+    const char* names[] = {"VerifyError", "ReferenceError", "TypeError"};
+    return out << names[static_cast<int>(outcome.raised)] << " #" << outcome.error;
+}
 
 class VerifierErrorsTest : public BlockTest {
 protected:
@@ -73,14 +90,21 @@ protected:
         BlockTest::TearDown();
     }
 
-    // The error verifying the crafted method throws; -1 when the block does not load.
-    int32_t verifyError(const Craft& craft) {
+    // The error verifying the crafted method throws.
+    Outcome verifyError(const Craft& craft) {
         BlockModel model;
         const uint32_t method = craft(model);
         PoolObject* pool = load(model.bytes());
-        if (pool == nullptr) return -1;
+        if (pool == nullptr) return {-1, Raised::kVerifyError};
         CodeWriter nothing;
-        return errorOf([&] { Verifier::verifyMethod(pool->getMethod(method), *environment_, nothing); });
+        const std::size_t typeErrorsBefore = typeErrors_->made.size();
+        // errorOf answers a ReferenceError's id negated.
+        const int32_t id = errorOf([&] { Verifier::verifyMethod(pool->getMethod(method), *environment_, nothing); });
+        if (id < 0) return {-id, Raised::kReferenceError};
+        if (id == 0 && typeErrors_->made.size() > typeErrorsBefore) {
+            return {typeErrors_->made.back().id, Raised::kTypeError};
+        }
+        return {id, Raised::kVerifyError};
     }
 
     std::unique_ptr<RecordingErrorClass> typeErrors_;
@@ -119,7 +143,7 @@ const Case kCases[] = {
              m.pools.multinameIndex(lb::Multiname::inSet(m.pools.stringIndex("A"), m.pools.namespaceSetIndex({p, q})));
          return scriptWithCode(m, {0x20, 0x80, u8(either), 0x29, 0x47});
      },
-     -1008},
+     1008, Raised::kReferenceError},
     {"getglobalscope with no scope", [](BlockModel& m) { return scriptWithCode(m, {0x64, 0x29, 0x47}); }, 1019},
     {"getglobalslot with no scope", [](BlockModel& m) { return scriptWithCode(m, {0x6E, 0x01, 0x29, 0x47}); }, 1019},
     {"getouterscope past the declaring scope",
@@ -235,11 +259,52 @@ const Case kCases[] = {
      [](BlockModel& m) { return scriptWithCode(m, {0x32, 0x01, 0x02, 0x29, 0x47}, 3); }, 1058},
     {"newobject with a null property name",
      [](BlockModel& m) { return scriptWithCode(m, {0x20, 0x20, 0x55, 0x01, 0x29, 0x47}); }, 1058},
+    {"run-time namespace that is no Namespace",
+     [](BlockModel& m) {
+         const uint32_t late = m.pools.multinameIndex(lb::Multiname::of(lb::ConstantKind::RtQName, 0,
+                                                                        m.pools.stringIndex("x"), 0));
+         // getlocal0; pushbyte 1; getproperty (1)::x
+         return scriptWithCode(m, {0xD0, 0x24, 0x01, 0x66, u8(late), 0x29, 0x47});
+     },
+     1058},
+    {"getsuper of an attribute name",
+     [](BlockModel& m) {
+         const uint32_t attribute = m.pools.multinameIndex(
+             lb::Multiname::of(lb::ConstantKind::QNameAttribute, m.pools.publicNamespace(), m.pools.stringIndex("x"), 0));
+         return scriptWithCode(m, {0xD0, 0x04, u8(attribute), 0x29, 0x47});
+     },
+     1078},
+    {"constructprop of an attribute name",
+     [](BlockModel& m) {
+         const uint32_t attribute = m.pools.multinameIndex(
+             lb::Multiname::of(lb::ConstantKind::QNameAttribute, m.pools.publicNamespace(), m.pools.stringIndex("x"), 0));
+         return scriptWithCode(m, {0xD0, 0x4A, u8(attribute), 0x00, 0x29, 0x47});
+     },
+     1078},
+    {"finddef of a run-time name",
+     [](BlockModel& m) {
+         const uint32_t late = m.pools.multinameIndex(lb::Multiname::of(lb::ConstantKind::RtQNameLate, 0, 0, 0));
+         return scriptWithCode(m, {0x5F, u8(late), 0x29, 0x47});
+     },
+     1078},
+    {"getproperty of a name two namespaces of its set bind differently",
+     [](BlockModel& m) {
+         const uint32_t p = m.pools.namespaceIndex(lb::ConstantKind::PackageNamespace, "p");
+         const uint32_t q = m.pools.namespaceIndex(lb::ConstantKind::PackageNamespace, "q");
+         const uint32_t number = m.name("Number");
+         m.addClass("Twice", "Object",
+                    {lb::Trait::slot(m.pools.qualifiedName(p, "x"), number), lb::Trait::slot(m.pools.qualifiedName(q, "x"), number)});
+         const uint32_t either =
+             m.pools.multinameIndex(lb::Multiname::inSet(m.pools.stringIndex("x"), m.pools.namespaceSetIndex({p, q})));
+         // pushnull; coerce Twice; getproperty {p, q}::x
+         return scriptWithCode(m, {0x20, 0x80, u8(m.name("Twice")), 0x66, u8(either), 0x29, 0x47});
+     },
+     1008, Raised::kTypeError},
 };
 
 TEST_F(VerifierErrorsTest, EachCraftedBlockFailsWithItsError) {
     for (const Case& c : kCases) {
-        EXPECT_EQ(verifyError(c.craft), c.error) << c.what << ": " << lastMessage();
+        EXPECT_EQ(verifyError(c.craft), (Outcome{c.error, c.raised})) << c.what << ": " << lastMessage();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "api_glue.h"
 #include "tests/vm/runtime/ToplevelTestSupport.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
@@ -42,17 +43,29 @@ std::string readText(const std::filesystem::path& path) {
 }
 
 // What lsrun gives the scripts, as plain script code: verification needs its names, not its natives.
-constexpr const char* kRunnerStandIn = "package { public function trace(...rest):void {} }\n";
+constexpr const char* kRunnerStandIn =
+    "package { import lumio.utils.ByteArray; public function trace(...rest):void {}\n"
+    "public function currentWorkerCode():ByteArray { return null; } }\n";
+
+// A block compiled into the program (its glue's record).
+std::vector<uint8_t> glueBlockBytes(const NativeBlockGlue& glue) {
+    const CompiledBlockRecord* record = glue.record;
+    return {record->blockBytes, record->blockBytes + record->blockLength};
+}
 
 // One core per script: the scripts may define the same public names.
 // One core per script: the scripts may define the same public names.
 class VerifierScriptSuiteTest : public ToplevelTest, public ::testing::WithParamInterface<std::filesystem::path> {
 protected:
-    // The block of a source compiled against the builtin block and the runner's stand-in block.
+    // The block of a source compiled against the builtin block, the engine API block and the runner's
+    // stand-in block.
     static std::vector<uint8_t> compileScript(const std::string& name, const std::string& source) {
         const CompiledBlockRecord* record = glue::builtinGlue().record;
         auto builtin = lsc::block::BlockReader::read({record->blockBytes, static_cast<std::size_t>(record->blockLength)});
         EXPECT_TRUE(builtin.ok());
+        const std::vector<uint8_t> apiBytes = glueBlockBytes(glue::apiGlue());
+        auto api = lsc::block::BlockReader::read({apiBytes.data(), apiBytes.size()});
+        EXPECT_TRUE(api.ok());
         lsc::compiler::Compiler standIn;
         standIn.addDependency(builtin.value());
         standIn.addSource("runner.ls", kRunnerStandIn);
@@ -60,6 +73,7 @@ protected:
         EXPECT_TRUE(runner.has_value()) << standIn.errors();
         lsc::compiler::Compiler compiler;
         compiler.addDependency(std::move(builtin.value()));
+        compiler.addDependency(std::move(api.value()));
         if (runner) compiler.addDependency(std::move(*runner));
         compiler.addSource(name, source);
         auto block = compiler.compile();
@@ -112,6 +126,9 @@ protected:
 };
 
 TEST_P(VerifierScriptSuiteTest, EveryMethodVerifies) {
+    ASSERT_TRUE(catchScriptException(
+        core(), [&] { (void)core().prepareBlock(nullptr, 0, toplevel_, nullptr, context_.get(), &glue::apiGlue()); },
+        [](ScriptException*) {}));
     ASSERT_EQ(verifyBlock(compile(kRunnerStandIn)), "");
     const std::vector<uint8_t> bytes = compileScript(GetParam().filename().string(), readText(GetParam()));
     ASSERT_FALSE(bytes.empty());

@@ -8,6 +8,7 @@ namespace {
 struct NumberItem final : SharedItem {
     NumberItem(int value, int* destroyed) : value(value), destroyed(destroyed) {}
     ~NumberItem() override { ++*destroyed; }
+    Atom toAtom(Toplevel& /*toplevel*/) override { return kUndefinedAtom; }
     int value;
     int* destroyed;
 };

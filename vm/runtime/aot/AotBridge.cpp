@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gc/GC.h"
+#include "vm/core/BlockErrorReporter.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
+#include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/VmCore.h"
@@ -13,41 +14,35 @@
 #include "vm/runtime/Invokers.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
+#include "vm/runtime/aot/AotScratch.h"
 #include "vm/runtime/aot/AotValue.h"
 
 namespace vexcore {
 
 namespace {
 
-// Words for an argument area: inline up to a small count, else on the collector's scratch stack
-// (both are scanned for roots, so boxed values in them stay alive).
-class WordBuffer {
-public:
-    static constexpr std::size_t kInlineWords = 16;
-
-    WordBuffer(pelgc::GC* gc, std::size_t count)
-        : words_(count <= kInlineWords ? inline_ : static_cast<uint64_t*>(gc->stackAllocPush(count * 8, guard_))) {}
-    WordBuffer(const WordBuffer&) = delete;
-    WordBuffer& operator=(const WordBuffer&) = delete;
-
-    [[nodiscard]] uint64_t* data() const { return words_; }
-
-private:
-    uint64_t inline_[kInlineWords] = {};
-    pelgc::ScratchGuard guard_;
-    uint64_t* words_;
-};
+// Words of an argument area: inline up to a small count, else on the collector's scratch stack.
+using WordBuffer = AotScratch<uint64_t, 16>;
 
 // The thunk of a compiled method without one of its own: the activation slot initialisers, whose
 // form is fixed (the activation object, the environment; nothing returned).
 uint64_t receiverOnlyThunk(uintptr_t code, MethodEnv* env, const uint64_t* args, Atom* /*rest*/, int32_t /*restCount*/) {
     const auto function = reinterpret_cast<Atom (*)(ScriptObject*, MethodEnv*)>(code);
-    return function(reinterpret_cast<ScriptObject*>(args[0]), env);
+    return function(aotArg<ScriptObject*>(args, 0), env);
 }
 
-[[nodiscard]] AotBridge::Thunk thunkOf(const MethodInfo* method) {
-    const uintptr_t thunk = method->bodyPos();
-    return thunk != 0 ? reinterpret_cast<AotBridge::Thunk>(thunk) : &receiverOnlyThunk;
+// The method's thunk, kept where a bytecode method keeps its body position (MethodInfo::bindCompiledCode).
+// Only the activation initialisers, which are no methods of their pool, go without one; a method of
+// the block that was bound to code but not to its thunk cannot be called safely.
+[[nodiscard]] AotThunk thunkOf(const MethodInfo* method) {
+    if (const uintptr_t thunk = method->bodyPos(); thunk != 0) return reinterpret_cast<AotThunk>(thunk);
+    const PoolObject* pool = method->pool();
+    const int32_t index = method->methodId();
+    if (index >= 0 && static_cast<uint32_t>(index) < pool->methodCount() &&
+        pool->getMethod(static_cast<uint32_t>(index)) == method) {
+        BlockErrorReporter::stop("a compiled method bound without its argument thunk");
+    }
+    return &receiverOnlyThunk;
 }
 
 // The method's code wants the whole argument vector (`arguments`, or the record's mark, which the
@@ -67,6 +62,13 @@ uint64_t receiverOnlyThunk(uintptr_t code, MethodEnv* env, const uint64_t* args,
 [[nodiscard]] uint64_t callThunk(MethodEnv* env, const uint64_t* words, Atom* rest, int32_t restCount) {
     const MethodInfo* method = env->method();
     return thunkOf(method)(method->nativeEntry().handler, env, words, rest, restCount);
+}
+
+// The native form of argument position i (0: the receiver). A function closure may be called on any
+// value (Function.call and apply), so its receiver stays an Atom whatever its declaring type.
+[[nodiscard]] AotValueKind kindAt(const MethodInfo* method, const ResolvedSignature* signature, int32_t i) {
+    if (i == 0 && method->isFunctionClosure()) return AotValueKind::kAtom;
+    return AotValue::kindOf(signature->paramType(i));
 }
 
 [[nodiscard]] Traits* returnTypeOf(MethodEnv* env) { return env->method()->getSignature()->returnType(); }
@@ -94,8 +96,7 @@ Atom AotBridge::invoke(MethodEnv* env, int32_t argc, Atom* argv) {
     WordBuffer area(core.gc(), static_cast<std::size_t>(paramCount) + 1);
     uint64_t* words = area.data();
     for (int32_t i = 0; i <= paramCount; ++i) {
-        words[i] = i <= argc ? AotValue::unbox(core, AotValue::kindOf(signature->paramType(i)), argv[i])
-                             : defaultWord(env, signature, i);
+        words[i] = i <= argc ? AotValue::unbox(core, kindAt(method, signature, i), argv[i]) : defaultWord(env, signature, i);
     }
     // 4. The vector for `arguments` (all of it) or a rest parameter (the extra arguments).
     Atom* rest = nullptr;
@@ -134,7 +135,7 @@ uintptr_t AotBridge::invokeCompiled(MethodEnv* env, int32_t argc, uint32_t* args
     if (wholeVector) {
         rest = vector.data();
         for (int32_t i = 0; i <= argc; ++i) {
-            rest[i] = i <= paramCount ? AotValue::box(core, AotValue::kindOf(signature->paramType(i)), given[i]) : given[i];
+            rest[i] = i <= paramCount ? AotValue::box(core, kindAt(method, signature, i), given[i]) : given[i];
         }
         restCount = argc;
     } else if (method->hasFlag(MethodInfo::kNeedRest) && argc > paramCount) {

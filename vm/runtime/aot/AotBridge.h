@@ -3,43 +3,21 @@
 #include <cstdint>
 
 #include "vm/core/Atom.h"
+#include "vm/runtime/aot/AotThunk.h"
 
 namespace vexcore {
 
 class MethodEnv;
 class MethodInfo;
 
-// The bridge by which the VM enters an ahead-of-time compiled method.
-//
-// A compiled method is an ordinary C++ function with the native signature of its declaration:
-//
-//     Result fn(Receiver self, Param1 a1, ..., ParamN aN, [Atom* rest, int32_t restCount,] MethodEnv* env)
-//
-// each value in the native form of its declared type (AotValue.h: int32_t, uint32_t, bool, double,
-// String*, Namespace*, class-typed objects as their untagged ScriptObject subclass pointer, `*` and
-// Object as Atom; a void method returns the undefined Atom). The rest pair is present when the
-// method takes a rest parameter or uses `arguments`: for a rest parameter the extra arguments
-// (null, 0 when there are none), for `arguments` the whole vector with the receiver at [0] and the
-// argument count (compiled code makes its arrays from them with aotNewRestArray and
-// aotCreateArguments; the vector lives only during the call).
-//
-// The VM calls methods with Atoms (the invoke entry) or with an argument area of 64-bit words
-// (the implementation entry). No portable C++ can call a function whose signature is known only
-// at run time, so the translator generates one thunk per distinct native signature:
-//
-//     uint64_t thunk_i_dA(uintptr_t code, MethodEnv* env, const uint64_t* args, Atom* rest, int32_t restCount) {
-//         const auto fn = reinterpret_cast<int32_t (*)(Atom, double, Atom, MethodEnv*)>(code);
-//         return static_cast<uint32_t>(fn(args[0], AotValue::toDouble(args[1]), args[2], env));
-//     }
-//
-// args[0] is the receiver and args[1 .. N] the declared parameters in their native form; the
-// result comes back as one word in the native form of the declared return type. A compiled
-// method's MethodInfo keeps its code address in its native entry and its thunk in its
-// body-position word (binding stores the compiled-block record's thunk for the method there).
+// The bridge by which the VM enters an ahead-of-time compiled method: the invoke entry (Atoms) and
+// the implementation entry (64-bit words) of every method bound to compiled code. Both check the
+// argument count, convert the arguments to the native forms of the declared types, fill in defaults,
+// pass the rest or `arguments` vector and call the code through the method's argument thunk; the
+// contract with the generated code (native signatures, thunks, the block record's thunk table) is
+// in AotThunk.h.
 class AotBridge {
 public:
-    using Thunk = uint64_t (*)(uintptr_t code, MethodEnv* env, const uint64_t* args, Atom* rest, int32_t restCount);
-
     // Makes a compiled method callable: the invoke entry below and the integer-class
     // implementation entry.
     static void install(MethodInfo* method);

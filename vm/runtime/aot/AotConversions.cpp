@@ -2,7 +2,6 @@
 
 #include "vm/builtins/String.h"
 #include "vm/core/InterpreterOps.h"
-#include "vm/core/XmlNames.h"
 #include "vm/runtime/Coercions.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/aot/AotFrames.h"
@@ -105,10 +104,7 @@ bool aotGreaterEquals(CallFrame* frame, Atom a, Atom b) {
 
 // ---- XML literals ------------------------------------------------------------------------------------------
 
-String* aotXmlEscapeElement(CallFrame* frame, Atom value) {
-    VmCore& core = coreOf(frame);
-    return XmlNames::escapeElementValue(&core, core.atomToString(value), false);
-}
+String* aotXmlEscapeElement(CallFrame* frame, Atom value) { return coreOf(frame).escapeElement(value); }
 
 String* aotXmlEscapeAttribute(CallFrame* frame, Atom value) { return coreOf(frame).escapeAttributeValue(value); }
 

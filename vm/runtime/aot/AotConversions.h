@@ -63,6 +63,7 @@ void aotCoerceToClass(MethodEnv* env, Atom value, Traits* type);
 [[nodiscard]] inline double aotAtomToDouble(Atom value) { return numericAtomValue(value); }
 // The Atom with its tag cleared (the nulls give null).
 [[nodiscard]] inline void* aotAtomToPointer(Atom value) { return atomPointer(value); }
+[[nodiscard]] inline void* aotUntagAtom(Atom value) { return atomPointer(value); }
 [[nodiscard]] inline bool aotIsTrueAtom(Atom value) { return value == kTrueAtom; }
 [[nodiscard]] inline Atom aotUndefinedToNull(Atom value) { return value == kUndefinedAtom ? kNullObjectAtom : value; }
 // An integer Atom for whole int32 values other than -0, else a new boxed double.

@@ -1,8 +1,7 @@
 #include "vm/runtime/aot/AotCreation.h"
 
-#include <vector>
-
 #include "vm/builtins/FunctionObject.h"
+#include "vm/core/BlockLoader.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScopeTypeList.h"
@@ -10,6 +9,7 @@
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
 #include "vm/runtime/aot/AotFrames.h"
+#include "vm/runtime/aot/AotScratch.h"
 
 namespace vexcore {
 
@@ -23,12 +23,19 @@ namespace {
     return declarer != nullptr ? static_cast<const ScopeTypeList*>(declarer->declaringScope()) : nullptr;
 }
 
-// The run-time types of the open scopes.
-[[nodiscard]] std::vector<Traits*> scopeTypes(Toplevel* toplevel, int32_t scopeCount, const Atom* scopes) {
-    std::vector<Traits*> types(static_cast<std::size_t>(scopeCount));
-    for (int32_t i = 0; i < scopeCount; ++i) types[static_cast<std::size_t>(i)] = toplevel->toTraits(scopes[i]);
-    return types;
-}
+// The run-time types of the open scopes: on the native stack up to 500 scopes, else on the
+// collector's scratch stack.
+class ScopeTypes {
+public:
+    ScopeTypes(Toplevel* toplevel, pelgc::GC* gc, int32_t scopeCount, const Atom* scopes)
+        : types_(gc, static_cast<std::size_t>(scopeCount)) {
+        for (int32_t i = 0; i < scopeCount; ++i) types_.data()[i] = toplevel->toTraits(scopes[i]);
+    }
+    [[nodiscard]] Traits** data() const { return types_.data(); }
+
+private:
+    AotScratch<Traits*, 500> types_;
+};
 
 void recordIfAbsent(Traits* traits, ScopeTypeList* list) {
     if (traits->declaringScope() == nullptr) traits->setDeclaringScope(list);
@@ -62,7 +69,7 @@ ClassClosure* aotNewClass(MethodEnv* env, uint32_t classIndex, ClassClosure* bas
     //    instance.
     pelgc::GC* gc = pool->core()->gc();
     const ScopeTypeList* outer = declaringScopeOf(env->method());
-    const std::vector<Traits*> types = scopeTypes(toplevel, scopeCount, scopes);
+    const ScopeTypes types(toplevel, gc, scopeCount, scopes);
     recordIfAbsent(classTraits, ScopeTypeList::fromTypes(gc, classTraits, outer, types.data(), scopeCount, withCount,
                                                          nullptr, classTraits));
     recordIfAbsent(instanceTraits, ScopeTypeList::fromTypes(gc, instanceTraits, outer, types.data(), scopeCount,
@@ -82,7 +89,7 @@ FunctionObject* aotNewFunction(MethodEnv* env, uint32_t methodIndex, int32_t sco
     // The closure's scope types, once per function: the running method's, then the open scopes.
     if (function->declaringScope() == nullptr && function->declaringTraits() == nullptr) {
         Traits* functionTraits = toplevel->builtinTraits(BuiltinType::kFunction);
-        const std::vector<Traits*> types = scopeTypes(toplevel, scopeCount, scopes);
+        const ScopeTypes types(toplevel, pool->core()->gc(), scopeCount, scopes);
         function->makeFunction(toplevel,
                                ScopeTypeList::fromTypes(pool->core()->gc(), functionTraits, declaringScopeOf(env->method()),
                                                         types.data(), scopeCount, withCount, nullptr, nullptr),
@@ -98,6 +105,11 @@ Atom aotNewCatchScope(CallFrame* frame, Traits* catchTraits) { return aotFrameEn
 Atom aotApplyType(CallFrame* frame, int32_t count, Atom* args) {
     if (!isObjectAtom(args[0])) aotFrameEnv(frame)->toplevel()->throwTypeError(ErrorId::TypeApplyOnNonParameterized);
     return atomObject(args[0])->applyTypeArgs(count - 1, args + 1);
+}
+
+Traits* aotVectorTypeFor(MethodEnv* env, Traits* element) {
+    PoolObject* pool = env->method()->pool();
+    return pool->specializeVector(pool->loader().builtinTraits(BuiltinType::kVector), element);
 }
 
 }  // namespace vexcore

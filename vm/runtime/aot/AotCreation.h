@@ -49,5 +49,8 @@ class Traits;
 [[nodiscard]] Atom aotNewCatchScope(CallFrame* frame, Traits* catchTraits);
 // The type application args[0].<args[1 .. count)>; TypeError #1127 when args[0] is no object.
 [[nodiscard]] Atom aotApplyType(CallFrame* frame, int32_t count, Atom* args);
+// The instance traits of Vector.<element> (element null: Vector.<*>), made on first use as the
+// verifier makes them for a declared type.
+[[nodiscard]] Traits* aotVectorTypeFor(MethodEnv* env, Traits* element);
 
 }  // namespace vexcore

@@ -1,11 +1,15 @@
 #include "vm/runtime/aot/AotProperties.h"
 
 #include "vm/core/ClassClosure.h"
+#include "vm/core/BlockErrorReporter.h"
 #include "vm/core/DispatchTable.h"
+#include "vm/core/MethodInfo.h"
+#include "vm/core/NameTable.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
+#include "vm/runtime/TraitsBindings.h"
 #include "vm/runtime/aot/AotFrames.h"
 
 namespace vexcore {
@@ -34,6 +38,29 @@ namespace {
     if (!nameTemplate->isRuntimeName()) return nameTemplate;
     aotMakeRuntimeMultiname(env->core(), nameTemplate, name, &storage);
     return &storage;
+}
+
+// The dispatch slot through which bindings reaches method (a getter's or a setter's part of an
+// accessor binding), and the name it is bound under; false when bindings bind it nowhere.
+[[nodiscard]] bool findBoundMethod(TraitsBindings* bindings, const MethodInfo* method, const NameTable::Entry*& named,
+                                   bool& isSetter) {
+    NameTable* names = bindings->names();
+    for (int32_t i = names->nextIndex(0); i != 0; i = names->nextIndex(i)) {
+        const NameTable::Entry& entry = names->entryAt(i);
+        const auto binding = static_cast<Binding>(entry.value);
+        const bool callable = bindingKind(binding) == BindingKind::kMethod || hasGetter(binding);
+        if (callable && bindings->method(bindingIndex(binding)) == method) {
+            named = &entry;
+            isSetter = false;
+            return true;
+        }
+        if (hasSetter(binding) && bindings->method(setterIndex(binding)) == method) {
+            named = &entry;
+            isSetter = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 // The slot of a builtin primitive class's instance table.
@@ -266,6 +293,25 @@ bool aotHasNext2(CallFrame* frame, Atom* object, int32_t* index) { return aotFra
 
 MethodEnv* aotMethodEnvOf(CallFrame* frame, int32_t slot, Atom receiver) {
     return aotFrameEnv(frame)->toplevel()->toVTable(receiver)->methodEnv(static_cast<uint32_t>(slot));
+}
+
+MethodEnv* aotResolveInterfaceMethod(void* /*ignored*/, MethodInfo* method, ScriptObject* receiver) {
+    // 1. The name the interface declares the method under.
+    const NameTable::Entry* named = nullptr;
+    bool isSetter = false;
+    Traits* interface = method->declaringTraits();
+    if (interface == nullptr || !findBoundMethod(interface->getTraitsBindings(), method, named, isSetter)) {
+        BlockErrorReporter::stop("interface dispatch of a method no interface declares");
+    }
+    // 2. The receiver's binding of that name: its method, getter or setter slot.
+    const Binding binding = receiver->traits()->getTraitsBindings()->find(named->name, named->ns);
+    const bool found = isSetter ? hasSetter(binding) : bindingKind(binding) == BindingKind::kMethod || hasGetter(binding);
+    if (!found) {
+        auto* toplevel = static_cast<Toplevel*>(receiver->vtable()->toplevel());
+        toplevel->throwReferenceError(ErrorId::MethodNotFound, named->name, receiver->traits());
+    }
+    const uint32_t slot = isSetter ? setterIndex(binding) : bindingIndex(binding);
+    return receiver->vtable()->methodEnv(slot);
 }
 
 MethodEnv* aotStringMethodEnv(CallFrame* frame, int32_t slot) {

@@ -18,7 +18,9 @@ namespace vexcore {
 
 class CallFrame;
 class MethodEnv;
+class MethodInfo;
 class Multiname;
+class ScriptObject;
 class Traits;
 class VmCore;
 
@@ -126,5 +128,9 @@ void aotConstructSuper(CallFrame* frame, int32_t count, Atom* args);
 [[nodiscard]] MethodEnv* aotStringMethodEnv(CallFrame* frame, int32_t slot);
 [[nodiscard]] MethodEnv* aotNumberMethodEnv(CallFrame* frame, int32_t slot);
 [[nodiscard]] MethodEnv* aotNamespaceMethodEnv(CallFrame* frame, int32_t slot);
+// The environment of receiver's class that implements interface method (the MethodInfo an
+// interface declares): the receiver's binding of the same name and namespace, the setter's slot for
+// a setter. ReferenceError #1070 when the receiver's class has none.
+[[nodiscard]] MethodEnv* aotResolveInterfaceMethod(void* ignored, MethodInfo* method, ScriptObject* receiver);
 
 }  // namespace vexcore

@@ -3,9 +3,15 @@
 #include <vector>
 
 #include "tests/vm/runtime/aot/AotTestSupport.h"
+#include "vm/builtins/FunctionObject.h"
+#include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/MethodInfo.h"
+#include "vm/core/NativeBlockGlue.h"
+#include "vm/runtime/Toplevel.h"
 #include "vm/runtime/aot/AotBridge.h"
+#include "vm/runtime/aot/AotCreation.h"
 #include "vm/runtime/aot/AotProperties.h"
+#include "vm/runtime/aot/AotThunk.h"
 #include "vm/runtime/aot/AotValue.h"
 
 namespace vexcore::testing {
@@ -34,9 +40,8 @@ int32_t sum9(ScriptObject* self, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
 }
 uint64_t sum9Thunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom*, int32_t) {
     const auto fn = reinterpret_cast<decltype(&sum9)>(code);
-    const auto i = [a](int k) { return static_cast<int32_t>(a[k]); };
-    return static_cast<uint32_t>(fn(reinterpret_cast<ScriptObject*>(a[0]), i(1), i(2), i(3), i(4), i(5), i(6), i(7), i(8),
-                                    i(9), env));
+    const auto i = [a](int32_t k) { return aotArg<int32_t>(a, k); };
+    return aotWordOf(fn(aotArg<ScriptObject*>(a, 0), i(1), i(2), i(3), i(4), i(5), i(6), i(7), i(8), i(9), env));
 }
 
 // Nine ints and nine doubles, interleaved: more of each than the registers of any calling convention.
@@ -49,10 +54,34 @@ double mix(ScriptObject*, int32_t i1, double d1, int32_t i2, double d2, int32_t 
 }
 uint64_t mixThunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom*, int32_t) {
     const auto fn = reinterpret_cast<decltype(&mix)>(code);
-    const auto i = [a](int k) { return static_cast<int32_t>(a[k]); };
-    const auto d = [a](int k) { return AotValue::toDouble(a[k]); };
-    return AotValue::fromDouble(fn(reinterpret_cast<ScriptObject*>(a[0]), i(1), d(2), i(3), d(4), i(5), d(6), i(7), d(8),
-                                   i(9), d(10), i(11), d(12), i(13), d(14), i(15), d(16), i(17), d(18), env));
+    const auto i = [a](int32_t k) { return aotArg<int32_t>(a, k); };
+    const auto d = [a](int32_t k) { return aotArg<double>(a, k); };
+    return aotWordOf(fn(aotArg<ScriptObject*>(a, 0), i(1), d(2), i(3), d(4), i(5), d(6), i(7), d(8), i(9), d(10), i(11),
+                        d(12), i(13), d(14), i(15), d(16), i(17), d(18), env));
+}
+
+// Eight ints, then ten doubles, then a uint: the last doubles and the uint go on the stack.
+uint32_t wide(ScriptObject*, int32_t i1, int32_t i2, int32_t i3, int32_t i4, int32_t i5, int32_t i6, int32_t i7,
+              int32_t i8, double d1, double d2, double d3, double d4, double d5, double d6, double d7, double d8,
+              double d9, double d10, uint32_t last, MethodEnv*) {
+    ++seen.calls;
+    const int32_t ints[] = {i1, i2, i3, i4, i5, i6, i7, i8};
+    const double doubles[] = {d1, d2, d3, d4, d5, d6, d7, d8, d9, d10};
+    // Each value must be its position (ints 1..8, doubles 9.5..18.5), else the result names the first wrong one.
+    for (int32_t k = 0; k < 8; ++k) {
+        if (ints[k] != k + 1) return static_cast<uint32_t>(k + 1);
+    }
+    for (int32_t k = 0; k < 10; ++k) {
+        if (doubles[k] != k + 9.5) return static_cast<uint32_t>(k + 9);
+    }
+    return last;
+}
+uint64_t wideThunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom*, int32_t) {
+    const auto fn = reinterpret_cast<decltype(&wide)>(code);
+    const auto i = [a](int32_t k) { return aotArg<int32_t>(a, k); };
+    const auto d = [a](int32_t k) { return aotArg<double>(a, k); };
+    return aotWordOf(fn(aotArg<ScriptObject*>(a, 0), i(1), i(2), i(3), i(4), i(5), i(6), i(7), i(8), d(9), d(10), d(11),
+                        d(12), d(13), d(14), d(15), d(16), d(17), d(18), aotArg<uint32_t>(a, 19), env));
 }
 
 int32_t identity(ScriptObject*, int32_t a, MethodEnv*) {
@@ -60,8 +89,7 @@ int32_t identity(ScriptObject*, int32_t a, MethodEnv*) {
     return a;
 }
 uint64_t identityThunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom*, int32_t) {
-    return static_cast<uint32_t>(reinterpret_cast<decltype(&identity)>(code)(reinterpret_cast<ScriptObject*>(a[0]),
-                                                                             static_cast<int32_t>(a[1]), env));
+    return aotWordOf(reinterpret_cast<decltype(&identity)>(code)(aotArg<ScriptObject*>(a, 0), aotArg<int32_t>(a, 1), env));
 }
 
 // (a:int, b:String) using `arguments`, and (a:int, ...more).
@@ -73,8 +101,8 @@ int32_t withVector(ScriptObject*, int32_t a, String*, Atom* rest, int32_t count,
     return a;
 }
 uint64_t withVectorThunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom* rest, int32_t count) {
-    return static_cast<uint32_t>(reinterpret_cast<decltype(&withVector)>(code)(
-        reinterpret_cast<ScriptObject*>(a[0]), static_cast<int32_t>(a[1]), reinterpret_cast<String*>(a[2]), rest, count, env));
+    return aotWordOf(reinterpret_cast<decltype(&withVector)>(code)(aotArg<ScriptObject*>(a, 0), aotArg<int32_t>(a, 1),
+                                                                  aotArg<String*>(a, 2), rest, count, env));
 }
 int32_t withRest(ScriptObject*, int32_t a, Atom* rest, int32_t count, MethodEnv*) {
     ++seen.calls;
@@ -84,8 +112,8 @@ int32_t withRest(ScriptObject*, int32_t a, Atom* rest, int32_t count, MethodEnv*
     return a;
 }
 uint64_t withRestThunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom* rest, int32_t count) {
-    return static_cast<uint32_t>(reinterpret_cast<decltype(&withRest)>(code)(reinterpret_cast<ScriptObject*>(a[0]),
-                                                                             static_cast<int32_t>(a[1]), rest, count, env));
+    return aotWordOf(reinterpret_cast<decltype(&withRest)>(code)(aotArg<ScriptObject*>(a, 0), aotArg<int32_t>(a, 1), rest,
+                                                                count, env));
 }
 
 String* greet(ScriptObject*, String* s, uint32_t u, bool flag, MethodEnv*) {
@@ -96,35 +124,144 @@ String* greet(ScriptObject*, String* s, uint32_t u, bool flag, MethodEnv*) {
     return s;
 }
 uint64_t greetThunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom*, int32_t) {
-    return reinterpret_cast<uint64_t>(reinterpret_cast<decltype(&greet)>(code)(
-        reinterpret_cast<ScriptObject*>(a[0]), reinterpret_cast<String*>(a[1]), static_cast<uint32_t>(a[2]), a[3] != 0, env));
+    return aotWordOf(reinterpret_cast<decltype(&greet)>(code)(aotArg<ScriptObject*>(a, 0), aotArg<String*>(a, 1),
+                                                             aotArg<uint32_t>(a, 2), aotArg<bool>(a, 3), env));
 }
+
+// A compiled method body that calls itself by name through the global object, as generated code
+// does, depth times; the frame protocol checks the stack limit on every entry.
+Atom recurse(ScriptObject* self, int32_t depth, MethodEnv* env) {
+    CallFrame frame;
+    aotEnterMethod(&frame, env);
+    ++seen.calls;
+    if (depth > 0) {
+        const Multiname name = env->toplevel()->publicName(env->core()->internStringLatin1("recurse"));
+        Atom args[2] = {self->toAtom(), VmCore::intToAtom(depth - 1)};
+        (void)aotCallProperty(&frame, &name, 2, args);
+    }
+    aotExitMethod(&frame, env);
+    return kUndefinedAtom;
+}
+uint64_t recurseThunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom*, int32_t) {
+    return aotWordOf(reinterpret_cast<decltype(&recurse)>(code)(aotArg<ScriptObject*>(a, 0), aotArg<int32_t>(a, 1), env));
+}
+
+// A loop that polls for interrupts on its back edge; an interrupt is requested (as a watchdog
+// thread would) after `after` rounds. Answers the rounds it ran.
+int32_t spin(ScriptObject*, int32_t after, MethodEnv* env) {
+    CallFrame frame;
+    aotEnterMethod(&frame, env);
+    int32_t rounds = 0;
+    for (;;) {
+        if (++rounds == after) env->core()->requestInterrupt(VmCore::kScriptTimeout);
+        ++seen.calls;
+        if (rounds == 1000000) break;
+        aotPollInterrupt(env);
+    }
+    aotExitMethod(&frame, env);
+    return rounds;
+}
+uint64_t spinThunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom*, int32_t) {
+    return aotWordOf(reinterpret_cast<decltype(&spin)>(code)(aotArg<ScriptObject*>(a, 0), aotArg<int32_t>(a, 1), env));
+}
+
+// A function expression's body: `return this`.
+Atom receiverOf(Atom self, MethodEnv*) {
+    ++seen.calls;
+    return self;
+}
+uint64_t receiverOfThunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom*, int32_t) {
+    return aotWordOf(reinterpret_cast<decltype(&receiverOf)>(code)(aotArg<Atom>(a, 0), env));
+}
+
+// The compiled slot initialiser of act()'s activation object (fixed form, no thunk of its own).
+Atom initializeActivation(ScriptObject* activation, MethodEnv*) {
+    ++seen.calls;
+    seen.receiver = activation;
+    return kUndefinedAtom;
+}
+
+// The compiled functions of the test block: its name, the code and the thunk.
+struct CompiledFunction {
+    const char* name;
+    uintptr_t code;
+    AotThunk thunk;
+};
+template <typename Code>
+CompiledFunction compiled(const char* name, Code code, AotThunk thunk) {
+    return {name, reinterpret_cast<uintptr_t>(code), thunk};
+}
+const CompiledFunction kCompiledFunctions[] = {
+    compiled("sum9", &sum9, &sum9Thunk),
+    compiled("mix", &mix, &mixThunk),
+    compiled("wide", &wide, &wideThunk),
+    compiled("withDefault", &identity, &identityThunk),
+    compiled("usesArguments", &withVector, &withVectorThunk),
+    compiled("withRest", &withRest, &withRestThunk),
+    compiled("greet", &greet, &greetThunk),
+    compiled("recurse", &recurse, &recurseThunk),
+    compiled("spin", &spin, &spinThunk),
+};
 
 class AotBridgeTest : public AotTest {
 protected:
+    // The script, with every function of kCompiledFunctions bound to its compiled code through a
+    // compiled-block record, as the translator's output is loaded.
     void SetUp() override {
         AotTest::SetUp();
         seen = Seen{};
-        loadScript(
+        std::vector<uint8_t> bytes = compileScript(
             "package { public function sum9(a:int, b:int, c:int, d:int, e:int, f:int, g:int, h:int, i:int):int"
             " { return 0; } }\n"
             "package { public function mix(a:int, b:Number, c:int, d:Number, e:int, f:Number, g:int, h:Number,"
             " i:int, j:Number, k:int, l:Number, m:int, n:Number, o:int, p:Number, q:int, r:Number):Number"
             " { return 0; } }\n"
+            "package { public function wide(a:int, b:int, c:int, d:int, e:int, f:int, g:int, h:int,"
+            " i:Number, j:Number, k:Number, l:Number, m:Number, n:Number, o:Number, p:Number, q:Number,"
+            " r:Number, last:uint):uint { return 0; } }\n"
             "package { public function withDefault(a:int = 5):int { return 0; } }\n"
             "package { public function usesArguments(a:int, b:String):int { return arguments.length; } }\n"
             "package { public function withRest(a:int, ...more):int { return 0; } }\n"
-            "package { public function greet(s:String, u:uint, flag:Boolean):String { return s; } }\n");
+            "package { public function greet(s:String, u:uint, flag:Boolean):String { return s; } }\n"
+            "package { public function recurse(depth:int):void { } }\n"
+            "package { public function spin(after:int):int { return 0; } }\n"
+            "package { public var closure:Function = function():* { return this; }; }\n"
+            "package { public function act():Function { var kept:String = \"k\";"
+            " return function():String { return kept; }; } }\n");
+        ASSERT_FALSE(bytes.empty());
+        auto block = lsc::block::BlockReader::read({bytes.data(), bytes.size()});
+        ASSERT_TRUE(block.ok());
+        const std::size_t methodCount = block.value().methods.size();
+        codes_.assign(methodCount, 0);
+        for (const CompiledFunction& function : kCompiledFunctions) {
+            const int32_t index = methodIndexOf(bytes, function.name);
+            ASSERT_GE(index, 0) << function.name;
+            codes_[static_cast<std::size_t>(index)] = function.code;
+        }
+        // act()'s activation has a compiled slot initialiser (per-method extras of the record).
+        const int32_t act = methodIndexOf(bytes, "act");
+        ASSERT_GE(act, 0);
+        extras_.assign(methodCount, ActivationInitializer{-1, 0, 0});
+        extras_[static_cast<std::size_t>(act)] =
+            ActivationInitializer{act, 0, reinterpret_cast<uintptr_t>(&initializeActivation)};
+        record_ = CompiledBlockRecord{};
+        record_.methodTable = codes_.data();
+        record_.methodCount = methodCount;
+        record_.methodExtras = extras_.data();
+        glue_ = NativeBlockGlue{"aot-test", &record_, nullptr, nullptr, 0, 0, nullptr};
+        loadBlock(std::move(bytes), &glue_);
+        // Each method gets its thunk, as the translator's loader binds them; the execution manager
+        // gives it the bridge's entries on its first call.
+        for (const CompiledFunction& function : kCompiledFunctions) {
+            MethodInfo* method = functionEnv(function.name)->method();
+            ASSERT_TRUE(method->isCompiled()) << function.name;
+            method->bindCompiledCode(function.code, reinterpret_cast<uintptr_t>(function.thunk));
+        }
     }
 
-    // The public function name bound to compiled code, as binding would bind it.
-    template <typename Code>
-    MethodEnv* bind(const char* name, Code code, AotBridge::Thunk thunk) {
-        MethodEnv* function = functionEnv(name);
-        MethodInfo* method = function->method();
-        method->bindCompiledCode(reinterpret_cast<uintptr_t>(code), reinterpret_cast<uintptr_t>(thunk));
-        AotBridge::install(method);
-        return function;
+    void TearDown() override {
+        core().setStackLimit(0);
+        AotTest::TearDown();
     }
 
     // Calls a public function of the script from compiled code, by name. The vector is copied to
@@ -141,11 +278,21 @@ protected:
         return call(frame, name, arguments.data(), arguments.size());
     }
     static constexpr std::size_t kMaxArguments = 20;
+
+    // One entry of the record's per-method extras: the compiled activation initialiser.
+    struct ActivationInitializer {
+        int32_t methodIndex;
+        int32_t padding;
+        uintptr_t function;
+    };
+    std::vector<uintptr_t> codes_;
+    std::vector<ActivationInitializer> extras_;
+    CompiledBlockRecord record_{};
+    NativeBlockGlue glue_{};
 };
 
 TEST_F(AotBridgeTest, NineIntArgumentsArriveInOrder) {
-    (void)bind("sum9", &sum9, &sum9Thunk);
-    ASSERT_EQ(inFrame([&](CallFrame* frame) {
+        ASSERT_EQ(inFrame([&](CallFrame* frame) {
                   std::vector<Atom> args;
                   for (int k = 1; k <= 9; ++k) args.push_back(integerAtom(k));
                   EXPECT_EQ(call(frame, "sum9", args), integerAtom(285));
@@ -155,8 +302,7 @@ TEST_F(AotBridgeTest, NineIntArgumentsArriveInOrder) {
 }
 
 TEST_F(AotBridgeTest, ArgumentsAreCoercedToTheirDeclaredTypes) {
-    (void)bind("sum9", &sum9, &sum9Thunk);
-    ASSERT_EQ(inFrame([&](CallFrame* frame) {
+        ASSERT_EQ(inFrame([&](CallFrame* frame) {
                   Atom args[9];
                   std::fill(args, args + 9, integerAtom(0));
                   args[0] = boxed(3.9);           // ToInt32: 3
@@ -168,7 +314,7 @@ TEST_F(AotBridgeTest, ArgumentsAreCoercedToTheirDeclaredTypes) {
 }
 
 TEST_F(AotBridgeTest, IntsAndDoublesBeyondTheRegisters) {
-    MethodEnv* function = bind("mix", &mix, &mixThunk);
+    MethodEnv* function = functionEnv("mix");
     double expected = 0;
     std::vector<uint64_t> area{script_->global()->toAtom() & ~kAtomTagMask};
     for (int k = 1; k <= 9; ++k) {
@@ -194,8 +340,101 @@ TEST_F(AotBridgeTest, IntsAndDoublesBeyondTheRegisters) {
               0);
 }
 
+TEST_F(AotBridgeTest, EightIntsTenDoublesAndOneMoreOnTheStack) {
+    MethodEnv* function = functionEnv("wide");
+    // From Atoms (the invoke entry) and from the native area (the implementation entry).
+    Atom args[19];
+    std::vector<uint64_t> area{script_->global()->toAtom() & ~kAtomTagMask};
+    for (int32_t k = 0; k < 8; ++k) {
+        args[k] = integerAtom(k + 1);
+        area.push_back(static_cast<uint32_t>(k + 1));
+    }
+    for (int32_t k = 0; k < 10; ++k) {
+        args[8 + k] = number(k + 9.5);
+        area.push_back(aotWordOf(k + 9.5));
+    }
+    args[18] = number(4000000000.0);
+    area.push_back(4000000000u);
+    ASSERT_EQ(inFrame([&](CallFrame* frame) {
+                  EXPECT_EQ(numericAtomValue(call(frame, "wide", args, 19)), 4000000000.0);
+                  EXPECT_EQ(AotBridge::invokeCompiled(function, 19, reinterpret_cast<uint32_t*>(area.data())),
+                            4000000000u);
+              }),
+              0);
+    EXPECT_EQ(seen.calls, 2);
+}
+
+TEST_F(AotBridgeTest, ThunkWordsRoundTripEveryNativeForm) {
+    const uint64_t words[] = {aotWordOf(int32_t{-7}), aotWordOf(uint32_t{4000000000u}), aotWordOf(true), aotWordOf(-0.5),
+                              aotWordOf(Atom{kUndefinedAtom}), aotWordOf(script_->global())};
+    EXPECT_EQ(aotArg<int32_t>(words, 0), -7);
+    EXPECT_EQ(aotArg<uint32_t>(words, 1), 4000000000u);
+    EXPECT_TRUE(aotArg<bool>(words, 2));
+    EXPECT_EQ(aotArg<double>(words, 3), -0.5);
+    EXPECT_EQ(aotArg<Atom>(words, 4), kUndefinedAtom);
+    EXPECT_EQ(aotArg<ScriptObject*>(words, 5), script_->global());
+    // The words are those of the bridge's own conversions.
+    EXPECT_EQ(words[0], AotValue::unbox(core(), AotValueKind::kInt, integerAtom(-7)));
+    EXPECT_EQ(words[3], AotValue::unbox(core(), AotValueKind::kNumber, number(-0.5)));
+}
+
+TEST_F(AotBridgeTest, DeepRecursionRaisesStackOverflowInsteadOfCrashing) {
+    // A shallow call stays below the limit.
+    ASSERT_EQ(inFrame([&](CallFrame* frame) { (void)call(frame, "recurse", {integerAtom(10)}); }), 0);
+    EXPECT_EQ(seen.calls, 11);
+    const char probe = 0;
+    core().setStackLimit(reinterpret_cast<uintptr_t>(&probe) - 256 * 1024);
+    seen.calls = 0;
+    EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)call(frame, "recurse", {integerAtom(1000000)}); }), 1023);
+    EXPECT_GT(seen.calls, 10);
+    EXPECT_LT(seen.calls, 1000000);
+    // Every compiled frame is gone with the exception.
+    EXPECT_EQ(core().innermostFrame(), nullptr);
+}
+
+TEST_F(AotBridgeTest, LoopBackEdgesDeliverAPendingInterrupt) {
+    EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)call(frame, "spin", {integerAtom(500)}); }), 1502);
+    EXPECT_EQ(seen.calls, 500);
+    EXPECT_FALSE(core().interruptPending());
+    EXPECT_EQ(core().innermostFrame(), nullptr);
+    // Requested before the call, the interrupt is taken at the method's entry.
+    seen.calls = 0;
+    EXPECT_EQ(inFrame([&](CallFrame* frame) {
+                  core().requestInterrupt(VmCore::kScriptTimeout);
+                  (void)call(frame, "spin", {integerAtom(5)});
+              }),
+              1502);
+    EXPECT_EQ(seen.calls, 0);
+}
+
+TEST_F(AotBridgeTest, FunctionClosuresTakeAnyReceiverAsAnAtom) {
+    const Atom closure = toplevel().getPublicProperty(global(), text("closure"));
+    MethodInfo* method = atomObject(closure)->functionCallEnv()->method();
+    ASSERT_TRUE(method->isFunctionClosure());
+    method->bindCompiledCode(reinterpret_cast<uintptr_t>(&receiverOf), reinterpret_cast<uintptr_t>(&receiverOfThunk));
+    ASSERT_EQ(inFrame([&](CallFrame* frame) {
+                  // As Function.call passes them: primitives too.
+                  for (const Atom receiver : {string("text"), integerAtom(5), kTrueAtom, global()}) {
+                      Atom args[1] = {receiver};
+                      EXPECT_EQ(aotCallValue(frame, closure, 1, args), receiver);
+                  }
+              }),
+              0)
+        << textOf(thrown_);
+    EXPECT_EQ(seen.calls, 4);
+}
+
+TEST_F(AotBridgeTest, NewActivationRunsTheCompiledSlotInitialiser) {
+    MethodEnv* act = functionEnv("act");
+    ScriptObject* activation = nullptr;
+    ASSERT_EQ(inFrame([&](CallFrame*) { activation = aotNewActivation(act); }), 0) << textOf(thrown_);
+    ASSERT_NE(activation, nullptr);
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.receiver, activation);
+}
+
 TEST_F(AotBridgeTest, MissingOptionalArgumentGetsItsDefault) {
-    MethodEnv* function = bind("withDefault", &identity, &identityThunk);
+    MethodEnv* function = functionEnv("withDefault");
     ASSERT_EQ(inFrame([&](CallFrame* frame) {
                   EXPECT_EQ(call(frame, "withDefault", {}), integerAtom(5));
                   EXPECT_EQ(call(frame, "withDefault", {integerAtom(8)}), integerAtom(8));
@@ -208,9 +447,7 @@ TEST_F(AotBridgeTest, MissingOptionalArgumentGetsItsDefault) {
 }
 
 TEST_F(AotBridgeTest, ArgumentCountMismatchThrowsBeforeRunning) {
-    (void)bind("sum9", &sum9, &sum9Thunk);
-    (void)bind("withDefault", &identity, &identityThunk);
-    EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)call(frame, "sum9", std::vector<Atom>(10, integerAtom(1))); }), 1063);
+            EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)call(frame, "sum9", std::vector<Atom>(10, integerAtom(1))); }), 1063);
     EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)call(frame, "sum9", std::vector<Atom>(8, integerAtom(1))); }), 1063);
     EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)call(frame, "withDefault", {integerAtom(1), integerAtom(2)}); }),
               1063);
@@ -218,7 +455,7 @@ TEST_F(AotBridgeTest, ArgumentCountMismatchThrowsBeforeRunning) {
 }
 
 TEST_F(AotBridgeTest, ArgumentsVectorHoldsTheReceiverFirst) {
-    MethodEnv* function = bind("usesArguments", &withVector, &withVectorThunk);
+    MethodEnv* function = functionEnv("usesArguments");
     ASSERT_EQ(inFrame([&](CallFrame* frame) { (void)call(frame, "usesArguments", {integerAtom(4), string("x")}); }), 0);
     EXPECT_EQ(seen.restCount, 2);
     ASSERT_EQ(seen.vector.size(), 3u);
@@ -237,8 +474,7 @@ TEST_F(AotBridgeTest, ArgumentsVectorHoldsTheReceiverFirst) {
 }
 
 TEST_F(AotBridgeTest, RestParameterGetsTheExtraArguments) {
-    (void)bind("withRest", &withRest, &withRestThunk);
-    ASSERT_EQ(inFrame([&](CallFrame* frame) { (void)call(frame, "withRest", {integerAtom(1)}); }), 0);
+        ASSERT_EQ(inFrame([&](CallFrame* frame) { (void)call(frame, "withRest", {integerAtom(1)}); }), 0);
     EXPECT_EQ(seen.rest, nullptr);
     EXPECT_EQ(seen.restCount, 0);
     ASSERT_EQ(inFrame([&](CallFrame* frame) {
@@ -252,8 +488,7 @@ TEST_F(AotBridgeTest, RestParameterGetsTheExtraArguments) {
 }
 
 TEST_F(AotBridgeTest, StringUintAndBooleanForms) {
-    (void)bind("greet", &greet, &greetThunk);
-    ASSERT_EQ(inFrame([&](CallFrame* frame) {
+        ASSERT_EQ(inFrame([&](CallFrame* frame) {
                   EXPECT_EQ(textOf(call(frame, "greet", {string("hi"), integerAtom(-1), integerAtom(2)})), "hi");
                   EXPECT_EQ(utf8(seen.text), "hi");
                   EXPECT_EQ(seen.unsignedValue, 4294967295u);

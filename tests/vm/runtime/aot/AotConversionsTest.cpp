@@ -29,6 +29,53 @@ TEST_F(AotConversionsTest, AddOverflowsIntoBoxedNumber) {
               0);
 }
 
+TEST_F(AotConversionsTest, AddOfNumbersTable) {
+    const struct {
+        Atom a;
+        double b;
+        double sum;
+        bool boxedResult;
+    } cases[] = {
+        {integerAtom(2147483647), 1, 2147483648.0, true},   {integerAtom(-2147483647 - 1), -1, -2147483649.0, true},
+        {integerAtom(4000000000), 1, 4000000001.0, true},   {integerAtom(-5), 5, 0, false},
+        {integerAtom(2147483646), 1, 2147483647.0, false},  {integerAtom(1), 0.5, 1.5, true},
+    };
+    ASSERT_EQ(inFrame([&](CallFrame* frame) {
+                  for (const auto& c : cases) {
+                      // Either operand may be boxed: an integer-valued double adds the same.
+                      for (const Atom b : {number(c.b), boxed(c.b)}) {
+                          const Atom sum = aotAdd(frame, c.a, b);
+                          EXPECT_EQ(isDoubleAtom(sum), c.boxedResult) << c.sum;
+                          EXPECT_EQ(numericAtomValue(sum), c.sum);
+                      }
+                  }
+                  // -0 is no integer.
+                  const Atom negativeZero = aotAdd(frame, boxed(-0.0), boxed(-0.0));
+                  ASSERT_TRUE(isDoubleAtom(negativeZero));
+                  EXPECT_TRUE(std::signbit(atomDouble(negativeZero)));
+              }),
+              0);
+}
+
+TEST_F(AotConversionsTest, StrictEqualityOfTheNullsAndUndefined) {
+    // The nulls of the four pointer kinds equal each other; undefined only itself.
+    const Atom nulls[] = {kNullObjectAtom, kNullStringAtom, kNullNamespaceAtom, Atom{0}};
+    ASSERT_EQ(inFrame([&](CallFrame* frame) {
+                  for (const Atom a : nulls) {
+                      for (const Atom b : nulls) EXPECT_TRUE(aotStrictEquals(frame, a, b)) << a << " " << b;
+                      EXPECT_FALSE(aotStrictEquals(frame, a, kUndefinedAtom)) << a;
+                      EXPECT_FALSE(aotStrictEquals(frame, kUndefinedAtom, a)) << a;
+                      for (const Atom other : {integerAtom(0), kFalseAtom, string(""), string("null")}) {
+                          EXPECT_FALSE(aotStrictEquals(frame, a, other)) << a;
+                      }
+                      // Abstract equality: null == undefined.
+                      EXPECT_TRUE(aotEquals(frame, a, kUndefinedAtom)) << a;
+                  }
+                  EXPECT_TRUE(aotStrictEquals(frame, kUndefinedAtom, kUndefinedAtom));
+              }),
+              0);
+}
+
 TEST_F(AotConversionsTest, AddConcatenatesStringsAndDates) {
     const Atom date = result();
     ASSERT_EQ(inFrame([&](CallFrame* frame) {
@@ -170,6 +217,13 @@ TEST_F(AotConversionsTest, XmlEscapes) {
     ASSERT_EQ(inFrame([&](CallFrame* frame) {
                   EXPECT_EQ(utf8(aotXmlEscapeElement(frame, string("a<b&c>"))), "a&lt;b&amp;c&gt;");
                   EXPECT_EQ(utf8(aotXmlEscapeElement(frame, kNullObjectAtom)), "null");
+                  // Strings are trimmed of XML white space first; other primitives are not escaped.
+                  const struct {
+                      Atom value;
+                      const char* text;
+                  } elements[] = {{string(" \t< \n"), "&lt;"}, {string(" \r\n\t "), ""}, {kUndefinedAtom, "undefined"},
+                                  {kTrueAtom, "true"},            {boxed(1.5), "1.5"}};
+                  for (const auto& c : elements) EXPECT_EQ(utf8(aotXmlEscapeElement(frame, c.value)), c.text) << c.text;
                   EXPECT_EQ(utf8(aotXmlEscapeAttribute(frame, string("\"<"))), "&quot;&lt;");
               }),
               0);

@@ -1,9 +1,12 @@
 #include <cstdint>
+#include <vector>
 
 #include "tests/vm/runtime/aot/AotTestSupport.h"
 #include "vm/builtins/FunctionObject.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
+#include "vm/core/ScriptObject.h"
 #include "vm/runtime/Traits.h"
 #include "vm/runtime/aot/AotCreation.h"
 #include "vm/runtime/aot/AotProperties.h"
@@ -17,7 +20,9 @@ protected:
         AotTest::SetUp();
         loadScript(
             "package { public class Point { public var x:int = 3; public function sum(y:int):int { return x + y; } } }\n"
-            "package { public var made:* = function():int { return 9; }; }\n");
+            "package { public var made:* = function():int { return 9; }; }\n"
+            "package { public var points:* = new Vector.<Point>(); }\n"
+            "package { public function maker():Function { return function():int { return 4; }; } }\n");
     }
 
     [[nodiscard]] Atom property(Atom object, const char* name) { return toplevel().getPublicProperty(object, text(name)); }
@@ -90,6 +95,30 @@ TEST_F(AotCreationTest, FunctionClosuresOfOneMethodShareTheirScopeTypes) {
     EXPECT_EQ(method->declaringScope(), scopeTypes);
 }
 
+TEST_F(AotCreationTest, LongScopeStacksGoThroughTheScratchStack) {
+    // The function expression inside maker(): maker never ran, so no scope type is recorded yet.
+    PoolObject* pool = env()->method()->pool();
+    uint32_t index = pool->methodCount();
+    for (uint32_t i = 0; i < pool->methodCount(); ++i) {
+        MethodInfo* method = pool->getMethod(i);
+        if (method->declaringScope() == nullptr && method->declaringTraits() == nullptr) index = i;
+    }
+    ASSERT_LT(index, pool->methodCount());
+    pelgc::ScratchStack& scratch = core().gc()->scratchStack();
+    char* const top = scratch.top();
+    ASSERT_EQ(inFrame([&](CallFrame* frame) {
+                  std::vector<Atom> scopes(501, global());
+                  // The vector's buffer is no root, but every scope is the global object.
+                  FunctionObject* function = aotNewFunction(env(), index, 501, 0, scopes.data());
+                  EXPECT_EQ(scratch.top(), top);
+                  Atom args[1] = {kNullObjectAtom};
+                  EXPECT_EQ(aotCallValue(frame, function->toAtom(), 1, args), integerAtom(4));
+              }),
+              0)
+        << textOf(thrown_);
+    EXPECT_NE(pool->getMethod(index)->declaringScope(), nullptr);
+}
+
 TEST_F(AotCreationTest, ClassesAreMadeOverTheirBase) {
     PoolObject* pool = env()->method()->pool();
     ASSERT_GE(pool->classCount(), 1u);
@@ -126,6 +155,30 @@ TEST_F(AotCreationTest, CatchScopesAndTypeApplication) {
                   (void)aotApplyType(frame, 2, args);
               }),
               1127);
+}
+
+TEST_F(AotCreationTest, VectorTypesAreTheOnesScriptsMake) {
+    const struct {
+        BuiltinType element;
+        BuiltinType vector;
+    } builtin[] = {{BuiltinType::kInt, BuiltinType::kVectorInt},
+                   {BuiltinType::kUint, BuiltinType::kVectorUint},
+                   {BuiltinType::kNumber, BuiltinType::kVectorDouble}};
+    for (const auto& c : builtin) {
+        Traits* made = nullptr;
+        ASSERT_EQ(inFrame([&](CallFrame*) { made = aotVectorTypeFor(env(), toplevel().builtinTraits(c.element)); }), 0);
+        EXPECT_EQ(made, toplevel().builtinTraits(c.vector)) << static_cast<int>(c.element);
+    }
+    // Vector.<Point>: the traits of the script's own vector, the same on every call.
+    Traits* point = atomObject(property(global(), "Point"))->traits()->instanceTraits();
+    ASSERT_NE(point, nullptr);
+    Traits* scripts = atomObject(property(global(), "points"))->traits();
+    ASSERT_EQ(inFrame([&](CallFrame*) {
+                  EXPECT_EQ(aotVectorTypeFor(env(), point), scripts);
+                  EXPECT_EQ(aotVectorTypeFor(env(), point), scripts);
+                  EXPECT_EQ(aotVectorTypeFor(env(), nullptr), toplevel().builtinTraits(BuiltinType::kVectorObject));
+              }),
+              0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "vm/builtins/ArrayObject.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/DomainEnv.h"
+#include "vm/runtime/GlobalFunctions.h"
 #include "vm/runtime/aot/AotMemory.h"
 
 namespace vexcore::testing {
@@ -112,7 +113,11 @@ TEST_F(AotVectorTest, TypedElementsInNativeForm) {
               0);
     EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)aotIntVectorGetInt(frame, 9, ints); }), 1125);
     EXPECT_EQ(inFrame([&](CallFrame* frame) { aotUintVectorSetUint(frame, 2u, fixed, 1u); }), 1125);
-    EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)aotDoubleVectorGetDouble(frame, numbers, 0.5); }), 1069);
+    // A fractional index names no element: ReferenceError #1069, or RangeError #1125 under the
+    // content's index-error switch (bit 2 of the compatibility word).
+    const bool rangeErrors = (GlobalFunctions::compatibilityWord(core()) & (1u << 2)) != 0;
+    EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)aotDoubleVectorGetDouble(frame, numbers, 0.5); }),
+              rangeErrors ? 1125 : 1069);
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
+#include <cmath>
 #include <cstdint>
 
 #include "tests/vm/runtime/aot/AotTestSupport.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/MethodInfo.h"
+#include "vm/core/NameTable.h"
+#include "vm/runtime/Traits.h"
+#include "vm/runtime/TraitsBindings.h"
 #include "vm/runtime/aot/AotProperties.h"
 
 namespace vexcore::testing {
@@ -46,6 +51,45 @@ TEST_F(AotPropertiesTest, IndexedReadsByIntUintAndDouble) {
     EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)aotGetPropertyInt(frame, 0, string("abc")); }), 1069);
     EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)aotGetPropertyInt(frame, 1, kNullObjectAtom); }), 1009);
     EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)aotGetPropertyUint(frame, 1u, kUndefinedAtom); }), 1010);
+}
+
+// One index given as int, uint and Number reads the same property of an Array, a dynamic object and a string.
+TEST_F(AotPropertiesTest, IndexedReadsAgreeAcrossIndexForms) {
+    loadScript(
+        "package { public var list:Array = [\"a\", \"b\", \"c\"]; }\n"
+        "list[\"1.5\"] = \"half\"; list[\"-2\"] = \"minus\"; list[\"NaN\"] = \"nan\";\n"
+        "list[\"4294967295\"] = \"top\";\n");
+    const Atom list = toplevel().getPublicProperty(global(), text("list"));
+    const Atom missing = kUndefinedAtom;
+    const struct {
+        double index;
+        bool asInt;   // also readable through the int form
+        bool asUint;  // also readable through the uint form
+        const char* expected;  // null: undefined
+    } cases[] = {
+        {0, true, true, "a"},           {2, true, true, "c"},     {3, true, true, nullptr},
+        {-2, true, false, "minus"},     {1.5, false, false, "half"}, {-0.0, true, true, "a"},
+        {4294967295.0, false, true, "top"}, {std::nan(""), false, false, "nan"}, {1e21, false, false, nullptr},
+    };
+    ASSERT_EQ(inFrame([&](CallFrame* frame) {
+                  for (const auto& c : cases) {
+                      const auto check = [&](Atom value, const char* form) {
+                          if (c.expected == nullptr) {
+                              EXPECT_EQ(value, missing) << form << " " << c.index;
+                          } else {
+                              EXPECT_EQ(textOf(value), c.expected) << form << " " << c.index;
+                          }
+                      };
+                      check(aotGetPropertyDouble(frame, list, c.index), "double");
+                      if (c.asInt) check(aotGetPropertyInt(frame, static_cast<int32_t>(c.index), list), "int");
+                      if (c.asUint) check(aotGetPropertyUint(frame, static_cast<uint32_t>(c.index), list), "uint");
+                  }
+              }),
+              0)
+        << textOf(thrown_);
+    // A string's characters are no properties: its class answers by name, and has none.
+    EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)aotGetPropertyDouble(frame, string("abc"), 0.5); }), 1069);
+    EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)aotGetPropertyUint(frame, 1u, string("abc")); }), 1069);
 }
 
 TEST_F(AotPropertiesTest, IndexedWrites) {
@@ -219,6 +263,56 @@ TEST_F(AotPropertiesTest, MethodEnvironmentsBySlot) {
               }),
               0);
     EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)aotMethodEnvOf(frame, 0, kUndefinedAtom); }), 1010);
+}
+
+TEST_F(AotPropertiesTest, InterfaceMethodsResolveToTheReceiversImplementation) {
+    loadScript(
+        "package { public interface IShape { function area():int; function get sides():int;"
+        " function set sides(n:int):void; } }\n"
+        "package { public class Square implements IShape { public var n:int = 4;\n"
+        "  public function area():int { return 1; }\n"
+        "  public function get sides():int { return n; } public function set sides(v:int):void { n = v; } } }\n"
+        "package { public class Big extends Square { override public function area():int { return 9; } } }\n"
+        "package { public var square:* = new Square(); public var big:* = new Big(); }\n");
+    const auto read = [&](const char* variable) { return toplevel().getPublicProperty(global(), text(variable)); };
+    // The interface's own methods: area, the getter and the setter of sides.
+    Traits* shape = atomObject(read("IShape"))->traits()->instanceTraits();
+    ASSERT_NE(shape, nullptr);
+    TraitsBindings* bindings = shape->getTraitsBindings();
+    MethodInfo* area = nullptr;
+    MethodInfo* getter = nullptr;
+    MethodInfo* setter = nullptr;
+    NameTable* names = bindings->names();
+    for (int32_t i = names->nextIndex(0); i != 0; i = names->nextIndex(i)) {
+        const NameTable::Entry& entry = names->entryAt(i);
+        const auto binding = static_cast<Binding>(entry.value);
+        if (utf8(entry.name) == "area") area = bindings->method(bindingIndex(binding));
+        if (utf8(entry.name) == "sides") {
+            getter = bindings->method(getterIndex(binding));
+            setter = bindings->method(setterIndex(binding));
+        }
+    }
+    ASSERT_TRUE(area != nullptr && getter != nullptr && setter != nullptr);
+    ScriptObject* square = atomObject(read("square"));
+    ScriptObject* big = atomObject(read("big"));
+    ASSERT_EQ(inFrame([&](CallFrame*) {
+                  const struct {
+                      ScriptObject* receiver;
+                      MethodInfo* method;
+                      Atom result;
+                  } calls[] = {{square, area, integerAtom(1)}, {big, area, integerAtom(9)}, {big, getter, integerAtom(4)}};
+                  for (const auto& c : calls) {
+                      Atom argv[1] = {c.receiver->toAtom()};
+                      EXPECT_EQ(aotResolveInterfaceMethod(nullptr, c.method, c.receiver)->invoke(0, argv), c.result);
+                  }
+                  // The setter part reaches the setter's slot.
+                  Atom argv[2] = {square->toAtom(), integerAtom(6)};
+                  (void)aotResolveInterfaceMethod(nullptr, setter, square)->invoke(1, argv);
+                  Atom getArgv[1] = {square->toAtom()};
+                  EXPECT_EQ(aotResolveInterfaceMethod(nullptr, getter, square)->invoke(0, getArgv), integerAtom(6));
+              }),
+              0)
+        << textOf(thrown_);
 }
 
 }  // namespace

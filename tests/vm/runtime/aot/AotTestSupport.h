@@ -13,6 +13,7 @@
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/NativeBlockGlue.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/runtime/Binding.h"
@@ -30,17 +31,36 @@ protected:
 
     // Compiles source (with a public global `result`), prepares and runs it; its entry script is
     // then env().
-    void loadScript(const std::string& source) {
-        blocks_.push_back(compile("package { public var result:*; }\n" + source));
+    void loadScript(const std::string& source) { loadBlock(compileScript(source)); }
+
+    [[nodiscard]] static std::vector<uint8_t> compileScript(const std::string& source) {
+        return compile("package { public var result:*; }\n" + source);
+    }
+
+    // Prepares and runs a block, bound to glue (a compiled-block record) when given.
+    void loadBlock(std::vector<uint8_t> block, const NativeBlockGlue* glue = nullptr) {
+        blocks_.push_back(std::move(block));
         const std::vector<uint8_t>& bytes = blocks_.back();
         const bool ran = catchScriptException(
             core(),
             [&] {
-                script_ = core_->prepareBlock(bytes.data(), bytes.size(), toplevel_, nullptr, context_.get());
+                script_ = core_->prepareBlock(bytes.data(), bytes.size(), toplevel_, nullptr, context_.get(), glue);
                 (void)script_->initGlobal();
             },
             [&](ScriptException* exception) { ADD_FAILURE() << utf8(core_->atomToString(exception->value())); });
         ASSERT_TRUE(ran);
+    }
+
+    // The index of the method named name in a block (-1: none).
+    [[nodiscard]] static int32_t methodIndexOf(const std::vector<uint8_t>& bytes, const std::string& name) {
+        auto block = lsc::block::BlockReader::read({bytes.data(), bytes.size()});
+        EXPECT_TRUE(block.ok());
+        if (!block.ok()) return -1;
+        const auto& methods = block.value().methods;
+        for (std::size_t i = 0; i < methods.size(); ++i) {
+            if (block.value().pools.strings[methods[i].name] == name) return static_cast<int32_t>(i);
+        }
+        return -1;
     }
 
     [[nodiscard]] MethodEnv* env() const { return script_; }

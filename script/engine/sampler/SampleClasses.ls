@@ -1,0 +1,52 @@
+// What the sampling profiler hands to script: samples with their stacks, and the iterators over the
+// sample buffer and over an object's member names.
+package lumio.sampler {
+  // One frame of a sample's stack, the top of the stack first.
+  public final class StackFrame {
+    public var name:String;
+    public var file:String;
+    public var line:uint;
+    public var scriptID:Number;
+
+    public function toString():String {
+      return name + "()" + (file != null ? "[" + file + ":" + line + "]" : "");
+    }
+  }
+
+  // A stack sample: when it was taken (microseconds) and what ran.
+  public class Sample {
+    public var time:Number;
+    public var stack:Array;
+  }
+
+  // An object's allocation and the size recorded with it.
+  public final class NewObjectSample extends Sample {
+    public var id:Number;
+    public var type:Class;
+    public var size:Number;
+  }
+
+  // The release of an object that an earlier NewObjectSample announced.
+  public final class DeleteObjectSample extends Sample {
+    public var id:Number;
+    public var size:Number;
+  }
+
+  // The classes the sample iterator makes its objects of.
+  internal final class ClassFactory {
+    public static const StackFrameClass:Class = StackFrame;
+    public static const SampleClass:Class = Sample;
+    public static const NewObjectSampleClass:Class = NewObjectSample;
+    public static const DeleteObjectSampleClass:Class = DeleteObjectSample;
+  }
+
+  // The samples recorded when it was made, in buffer order (for each); ends once the samples are cleared.
+  [native(cls="SampleBufferIteratorClass", instance="SampleBufferIterator", methods="auto")]
+  internal final class SampleBufferIterator {
+  }
+
+  // The qualified names of the members an object's traits declare, its own class first (for each).
+  [native(cls="MemberNameIteratorClass", instance="MemberNameIterator", methods="auto")]
+  internal final class MemberNameIterator {
+  }
+}

@@ -1,0 +1,28 @@
+// The sampling profiler's script interface.
+package lumio.sampler {
+  // The recorded samples (Sample, NewObjectSample and DeleteObjectSample objects) for a for each loop;
+  // undefined without samples.
+  public function getSamples():* { return _getSamples(ClassFactory); }
+  // -1 without a sampler.
+  public native function getSampleCount():Number;
+  public native function startSampling():void;
+  public native function stopSampling():void;
+  public native function pauseSampling():void;
+  public native function clearSamples():void;
+  public native function sampleInternalAllocs(b:Boolean):void;
+  // Accepted and ignored: samples are read with getSamples.
+  public function setSamplerCallback(f:Function):void { _setSamplerCallback(f); }
+  // The memory a value uses, in bytes.
+  public native function getSize(o:*):Number;
+  // The names of the members o's traits declare (of its instances, for a class and instanceNames).
+  public native function getMemberNames(o:Object, instanceNames:Boolean = false):*;
+  public native function getLexicalScopes(obj:Function):Array;
+  public native function getSavedThis(obj:Function):Object;
+
+  native function _getSamples(cf:Class):*;
+  native function _setSamplerCallback(f:Function):void;
+
+  // The iterator classes are defined before the natives above make objects of them.
+  SampleBufferIterator;
+  MemberNameIterator;
+}

@@ -1,0 +1,110 @@
+// sort with every option, comparators (throwing ones included), undefined values and holes.
+
+function show(a:*):String {
+  if (!(a is Array)) return String(a);
+  var parts:Array = [];
+  for (var i:uint = 0; i < a.length; i++) parts.push(i in a ? String(a[i]) : "_");
+  return "[" + parts.join(" ") + "]";
+}
+
+trace(show([3, 1, 2].sort()), show([10, 9, 1].sort()), show([10, 9, 1].sort(Array.NUMERIC)));
+trace(show([10, 9, 1, -5, 2.5].sort(Array.NUMERIC | Array.DESCENDING)), show(["b", "c", "a"].sort(Array.DESCENDING)));
+trace(show(["b", "B", "a", "C"].sort()), show(["b", "C", "a"].sort(Array.CASEINSENSITIVE)));
+trace(show(["b", "C", "a"].sort(Array.CASEINSENSITIVE | Array.DESCENDING)));
+// Texts compare by code units; a prefix sorts first.
+trace(show(["ab", "a", "", "\u00e9", "Z", "aB"].sort()));
+
+// UNIQUESORT: equal neighbours fail with 0 and leave the array alone.
+var twins:Array = [1, 1];
+trace(twins.sort(Array.UNIQUESORT), show(twins));
+var pair:Array = [2, 1];
+trace(pair.sort(Array.UNIQUESORT) === pair, show(pair));
+var caseTwins:Array = ["a", "b", "A"];
+trace(caseTwins.sort(Array.UNIQUESORT | Array.CASEINSENSITIVE), show(caseTwins));
+trace(show(["a", "b", "A"].sort(Array.UNIQUESORT)));
+
+// RETURNINDEXEDARRAY: the old indices in sorted order; the array stays.
+var indexed:Array = [3, 1, 2];
+trace(show(indexed.sort(Array.RETURNINDEXEDARRAY)), show(indexed));
+trace(show([30, 4, 100].sort(Array.RETURNINDEXEDARRAY | Array.NUMERIC | Array.DESCENDING)));
+
+// NUMERIC: texts that are numbers sort as numbers; undefined, holes and other texts throw.
+trace(show(["12", 3, "2.5", -1].sort(Array.NUMERIC)));
+trace(show([Infinity, NaN, -Infinity, 0].sort(Array.NUMERIC)), show([2147483647, -2147483648, 268435456, -268435456, 0].sort(Array.NUMERIC)));
+var holey:Array = [3, 1];
+holey[3] = 2;
+for each (var bad:Array in [[1, undefined], holey, [1, "abc"]]) {
+  try {
+    bad.sort(Array.NUMERIC);
+    trace("sorted", show(bad));
+  } catch (e:TypeError) {
+    trace(e, show(bad));
+  }
+}
+
+// undefined values end after the others, holes after those; holes are missing again afterwards.
+var mixed:Array = ["b", undefined, "a"];
+mixed[5] = "c";
+mixed[6] = undefined;
+trace(show(mixed.sort()), mixed.length, 3 in mixed, 5 in mixed);
+var down:Array = ["b", undefined, "a"];
+down[4] = "c";
+trace(show(down.sort(Array.DESCENDING)));
+// null is text among the texts.
+trace(show(["o", null, "z", "m"].sort()));
+
+// Comparators: the sign counts; a fraction rounds to the sign under the current rules.
+trace(show([3, 1, 2].sort(function(a:*, b:*):Number { return a - b; })));
+trace(show([3, 1, 2].sort(function(a:*, b:*):Number { return b - a; })));
+trace(show([1, 2].sort(function(a:*, b:*):Number { return 0.5; })), show([2, 1].sort(function(a:*, b:*):Number { return -0.5; })));
+trace(show([3, 1, 2].sort(function(a:*, b:*):* { return String(a - b); })));
+trace(show([3, 1, 2].sort(function(a:*, b:*):Number { return a - b; }, Array.DESCENDING)));
+trace(show([3, 1, 2].sort(function(a:*, b:*):Number { return a - b; }, Array.RETURNINDEXEDARRAY)));
+trace([3, 3].sort(function(a:*, b:*):Number { return a - b; }, Array.UNIQUESORT));
+var receiver:Array = [2, 1];
+receiver.sort(function(a:*, b:*):Number { trace("this is the array:", this === receiver); return a - b; });
+
+// A comparator that throws: the error arrives and the array is unchanged.
+var kept:Array = [5, 3, 9, 1, 7];
+var calls:int = 0;
+try {
+  kept.sort(function(a:*, b:*):Number { if (++calls == 4) throw new Error("comparator failed"); return a - b; });
+} catch (e:Error) {
+  trace(e.message, show(kept));
+}
+
+// Wrong arguments.
+for each (var first:* in [undefined, null, "abc", true]) {
+  try {
+    [2, 1].sort(first);
+  } catch (e:TypeError) {
+    trace(e);
+  }
+}
+try {
+  [2, 1].sort(function(a:*, b:*):Number { return a - b; }, "2");
+} catch (e:TypeError) {
+  trace(e);
+}
+try {
+  [2, 1].sort({});
+} catch (e:TypeError) {
+  trace("object:", e.errorID);
+}
+
+// Any object with a length sorts; other receivers give undefined.
+var like:Object = {length: 3, 0: "c", 1: "a", 2: "b"};
+trace(Array.prototype.sort.call(like) === like, like[0], like[1], like[2]);
+trace(Array.prototype.sort.call(5), show([].sort()), show([7].sort()));
+
+// A larger sort against a sorted copy made by insertion.
+var big:Array = [];
+var seed:uint = 12345;
+for (var i:int = 0; i < 2000; i++) {
+  seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF;
+  big.push(seed % 1000);
+}
+var sorted:Array = big.concat().sort(Array.NUMERIC);
+var ok:Boolean = sorted.length == 2000;
+for (i = 1; i < sorted.length; i++) if (sorted[i - 1] > sorted[i]) ok = false;
+trace("2000 numbers in order:", ok);

@@ -1,0 +1,3 @@
+import greeting.Greeter;
+trace(new Greeter("world").greet(2));
+throw new Error("the end");

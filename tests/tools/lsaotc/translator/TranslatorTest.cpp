@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/lsaotc/translator/BlockTranslator.h"
+#include "tools/lsaotc/translator/StackLayout.h"
+#include "tools/lsc/block/BlockWriter.h"
+#include "tools/lsc/compiler/Compiler.h"
+
+namespace lsaotc {
+namespace {
+
+using lsc::block::Block;
+using lsc::block::MethodBody;
+
+std::optional<Block> compileBlock(const std::string& source) {
+  lsc::compiler::Compiler compiler;
+  compiler.addSource("test.ls", source);
+  std::optional<Block> block = compiler.compile();
+  EXPECT_TRUE(block.has_value()) << compiler.errors();
+  return block;
+}
+
+std::vector<std::uint8_t> bytesOf(const Block& block, lsc::block::InstructionCheck check = lsc::block::InstructionCheck::EmittableOnly) {
+  lsc::block::BlockResult<std::vector<std::uint8_t>> bytes = lsc::block::BlockWriter::write(block, check);
+  EXPECT_TRUE(bytes.ok());
+  return bytes.ok() ? std::move(bytes).value() : std::vector<std::uint8_t>();
+}
+
+std::uint32_t u30At(const std::vector<std::uint8_t>& bytes, std::uint32_t position) {
+  std::uint32_t value = 0;
+  for (int shift = 0; shift < 35; shift += 7) {
+    const std::uint8_t byte = bytes.at(position++);
+    value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
+    if ((byte & 0x80) == 0) break;
+  }
+  return value;
+}
+
+const MethodBody* bodyWithHandlers(const Block& block) {
+  for (const MethodBody& body : block.bodies) {
+    if (!body.handlers.empty()) return &body;
+  }
+  return nullptr;
+}
+
+// The catch scope's traits are read from the handler's type field in the block, so its offset must
+// be exact for every handler, also when two bodies have the same handlers.
+TEST(TranslatorTest, HandlerTypePositionsPointAtEachHandlersTypeField) {
+  const std::optional<Block> block = compileBlock(
+      "class A {}\n"
+      "function f():void { try { throw 1; } catch (e:TypeError) {} catch (e:RangeError) {} catch (e:*) {} }\n"
+      "function g():void { try { throw 1; } catch (e:TypeError) {} catch (e:RangeError) {} catch (e:*) {} }\n"
+      "f(); g();\n");
+  ASSERT_TRUE(block);
+  const std::vector<std::uint8_t> bytes = bytesOf(*block);
+  const MethodBody* body = bodyWithHandlers(*block);
+  ASSERT_NE(body, nullptr);
+  ASSERT_EQ(body->handlers.size(), 3u);
+  const std::vector<std::uint32_t> positions = handlerTypePositions(*body, bytes);
+  ASSERT_EQ(positions.size(), 3u);
+  for (std::size_t h = 0; h < positions.size(); ++h) {
+    ASSERT_NE(positions[h], 0u);
+    EXPECT_EQ(u30At(bytes, positions[h]), body->handlers[h].type) << "handler " << h;
+  }
+}
+
+TEST(TranslatorTest, LayoutFollowsLoopsAndHandlers) {
+  const std::optional<Block> block = compileBlock(
+      "var total:int = 0;\n"
+      "for (var i:int = 0; i < 3; i++) { try { total += i; if (i == 1) throw i; } catch (e:*) { total -= 1; } }\n");
+  ASSERT_TRUE(block);
+  const MethodBody& body = block->bodies.back();
+  std::string failure;
+  const std::optional<StackLayout> layout = layOut(*block, body, failure);
+  ASSERT_TRUE(layout) << failure;
+  // The handler starts with the thrown value alone on the stack and no scopes.
+  ASSERT_FALSE(body.handlers.empty());
+  const LaidOutInstruction& handler = layout->instructions[static_cast<std::size_t>(layout->indexAt(body.handlers[0].target))];
+  EXPECT_TRUE(handler.reached);
+  EXPECT_TRUE(handler.branchTarget);
+  EXPECT_EQ(handler.stackDepth, 1);
+  EXPECT_EQ(handler.scopeDepth, 0);
+  EXPECT_LE(layout->maxStack, static_cast<int>(body.maxStack));
+}
+
+// Bodies the simple form cannot take stay on the interpreter: their table entry is 0 and every
+// other method is still compiled.
+TEST(TranslatorTest, UntranslatableBodiesKeepTheirBytecode) {
+  std::optional<Block> block = compileBlock("function f():int { return 1; }\ntrace(f());\nfunction trace(v:*):void {}\n");
+  ASSERT_TRUE(block);
+  const std::size_t compiledBefore = block->bodies.size();
+  // Paths that meet with different stack depths: pushtrue; iftrue +1; pushnull; returnvoid.
+  MethodBody& odd = block->bodies.front();
+  odd.code = {0x26, 0x11, 0x01, 0x00, 0x00, 0x20, 0x47};
+  odd.handlers.clear();
+  std::string failure;
+  EXPECT_FALSE(layOut(*block, odd, failure));
+  EXPECT_NE(failure.find("depths differ"), std::string::npos) << failure;
+
+  const std::vector<std::uint8_t> bytes = bytesOf(*block, lsc::block::InstructionCheck::None);
+  const BlockTranslation translation = translateBlock(*block, bytes, {"sample", ""});
+  ASSERT_EQ(translation.skipped.size(), 1u);
+  EXPECT_EQ(translation.skipped[0].rfind("method " + std::to_string(odd.method) + ":", 0), 0u) << translation.skipped[0];
+  EXPECT_EQ(translation.compiledMethods, static_cast<int>(compiledBefore) - 1);
+  EXPECT_NE(translation.source.find("compiledBlock_sample()"), std::string::npos);
+  EXPECT_EQ(translation.source.find("uint64_t m" + std::to_string(odd.method) + "("), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lsaotc

@@ -1,0 +1,98 @@
+// lsaotc: translates a bytecode block to C++ ahead of time.
+//
+//   lsaotc --block X.abc --name NAME --out X.cpp [--glue SYMBOL] [--verbose]
+//
+// NAME (a C identifier) names the generated descriptor `lumio::aotc::compiledBlock_NAME()`;
+// --glue names the block's native glue descriptor function when the block has natives. --verbose
+// lists the methods left to the interpreter. The output is rewritten only when its text changes.
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/lsaotc/translator/BlockTranslator.h"
+#include "tools/lsc/block/BlockReader.h"
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+struct Options {
+  std::string block;
+  std::string name;
+  std::string out;
+  std::string glue;
+  bool verbose = false;
+};
+
+bool parseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (argument == "--block" && hasValue) {
+      options.block = argv[++i];
+    } else if (argument == "--name" && hasValue) {
+      options.name = argv[++i];
+    } else if (argument == "--out" && hasValue) {
+      options.out = argv[++i];
+    } else if (argument == "--glue" && hasValue) {
+      options.glue = argv[++i];
+    } else if (argument == "--verbose") {
+      options.verbose = true;
+    } else {
+      return false;
+    }
+  }
+  return !options.block.empty() && !options.name.empty() && !options.out.empty();
+}
+
+bool writeIfChanged(const std::string& path, const std::string& text) {
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (in) {
+      std::ostringstream old;
+      old << in.rdbuf();
+      if (old.str() == text) return true;
+    }
+  }
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parseOptions(argc, argv, options)) {
+    std::fprintf(stderr, "usage: lsaotc --block X.abc --name NAME --out X.cpp [--glue SYMBOL] [--verbose]\n");
+    return kUsageStatus;
+  }
+  std::ifstream in(options.block, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!in && !in.eof()) {
+    std::fprintf(stderr, "lsaotc: cannot read %s\n", options.block.c_str());
+    return 1;
+  }
+  lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::read(bytes);
+  if (!block.ok()) {
+    std::fprintf(stderr, "lsaotc: %s: %s\n", options.block.c_str(), block.error().toString().c_str());
+    return 1;
+  }
+  const lsaotc::BlockTranslation translation =
+      lsaotc::translateBlock(block.value(), bytes, {options.name, options.glue});
+  if (options.verbose) {
+    std::fprintf(stderr, "lsaotc: %s: %d methods compiled, %zu left to the interpreter\n", options.name.c_str(),
+                 translation.compiledMethods, translation.skipped.size());
+    for (const std::string& line : translation.skipped) std::fprintf(stderr, "  %s\n", line.c_str());
+  }
+  if (!writeIfChanged(options.out, translation.source)) {
+    std::fprintf(stderr, "lsaotc: cannot write %s\n", options.out.c_str());
+    return 1;
+  }
+  return 0;
+}

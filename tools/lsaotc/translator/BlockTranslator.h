@@ -1,0 +1,37 @@
+#pragma once
+
+// A whole bytecode block to one C++ source: a function per method body (MethodTranslator), one
+// thunk per distinct native signature, and the block's CompiledBlockRecord with its embedded bytes,
+// SHA-1 digest and method table, reached through `lumio::aotc::compiledBlock_<name>()`. A body the
+// translator cannot take keeps a 0 in the method table and runs on the interpreter.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/lsc/block/Block.h"
+
+namespace lsaotc {
+
+struct BlockTranslation {
+  std::string source;
+  int compiledMethods = 0;
+  // "method N: reason" for every body left to the interpreter.
+  std::vector<std::string> skipped;
+};
+
+struct BlockTranslatorOptions {
+  std::string name;  // a C identifier
+  // The symbol of the block's native glue descriptor (`vexcore::glue::NAMEGlue`), when it has one.
+  std::string glueName;
+};
+
+[[nodiscard]] BlockTranslation translateBlock(const lsc::block::Block& block, const std::vector<std::uint8_t>& bytes,
+                                              const BlockTranslatorOptions& options);
+
+// Block offsets of the type-name field of each handler of body (found by the body's code and
+// handler bytes, which identify it in the block).
+[[nodiscard]] std::vector<std::uint32_t> handlerTypePositions(const lsc::block::MethodBody& body,
+                                                              const std::vector<std::uint8_t>& bytes);
+
+}  // namespace lsaotc

@@ -1,0 +1,522 @@
+#include "tools/lsaotc/translator/MethodTranslator.h"
+
+#include <algorithm>
+
+#include "tools/lsaotc/translator/StackLayout.h"
+
+namespace lsaotc {
+
+namespace {
+
+using lsc::block::Instruction;
+using vexcore::Opcode;
+
+std::string num(std::int64_t value) { return std::to_string(value); }
+
+// The text of one method's function, built instruction by instruction.
+class MethodWriter {
+ public:
+  MethodWriter(const lsc::block::Block& block, const lsc::block::MethodBody& body, const StackLayout& layout,
+               const std::vector<std::uint32_t>& typePositions)
+      : block_(block), body_(body), layout_(layout), typePositions_(typePositions),
+        hasHandlers_(!body.handlers.empty()) {}
+
+  // False (with the reason) for an instruction the simple form does not translate.
+  bool write(TranslatedMethod& out, std::string& failure);
+
+ private:
+  // Operand-stack slot i, and the address of slot i.
+  static std::string s(int i) { return "s[" + num(i) + "]"; }
+  static std::string at(int i) { return "&s[" + num(i) + "]"; }
+  static std::string label(std::uint32_t offset) { return "L" + num(offset); }
+
+  void line(const std::string& text) { code_ += "    " + text + "\n"; }
+  // A branch to target from the instruction at offset: backward branches poll for interrupts.
+  std::string jump(std::uint32_t from, std::uint32_t target) const {
+    if (target <= from) return "{ lumio::aotc::backEdge(st); goto " + label(target) + "; }";
+    return "goto " + label(target) + ";";
+  }
+  std::string returnWith(const std::string& value) const {
+    std::string text = "{ const uint64_t result = lumio::aotc::returnWord(st, " + value + "); ";
+    if (hasHandlers_) text += "tryFrame.endTry(); ";
+    text += "vexcore::aotExitMethod(&frame, env); ";
+    text += returnsNumber_ ? "return vexcore::AotValue::toDouble(result); }" : "return result; }";
+    return text;
+  }
+
+  bool instruction(const LaidOutInstruction& entry, std::string& failure);
+
+  const lsc::block::Block& block_;
+  const lsc::block::MethodBody& body_;
+  const StackLayout& layout_;
+  const std::vector<std::uint32_t>& typePositions_;
+  bool hasHandlers_;
+  bool returnsNumber_ = false;
+  std::string code_;
+};
+
+bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& failure) {
+  const Instruction& in = entry.instruction;
+  const int d = entry.stackDepth;
+  const int t = d - 1;
+  const int c = entry.scopeDepth;
+  const int parts = runtimeParts(block_, in);
+  const auto op = [&](int i) { return num(in.operands[static_cast<std::size_t>(i)]); };
+  const std::uint32_t next = in.offset + in.length;
+  const auto branchTarget = [&] { return static_cast<std::uint32_t>(static_cast<std::int64_t>(next) + in.operands[0]); };
+
+  if (hasHandlers_ && in.info().mayThrow) line("offset = " + num(in.offset) + ";");
+  switch (in.opcode) {
+    case Opcode::Bkpt:
+    case Opcode::Nop:
+    case Opcode::Label:
+    case Opcode::CoerceA:
+    case Opcode::Timestamp:
+    case Opcode::Debug:
+    case Opcode::DebugLine:
+    case Opcode::DebugFile:
+    case Opcode::BkptLine:
+    case Opcode::Pop:
+      break;
+    case Opcode::Throw: line("lumio::aotc::throwValue(st, " + s(t) + ");"); break;
+    case Opcode::GetSuper: {
+      const int b = d - 1 - parts;
+      line(s(b) + " = lumio::aotc::getSuper(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
+      break;
+    }
+    case Opcode::SetSuper: {
+      const int b = d - 2 - parts;
+      line("lumio::aotc::setSuper(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
+      break;
+    }
+    case Opcode::Dxns: line("lumio::aotc::setDefaultXmlNamespace(st, " + op(0) + ");"); break;
+    case Opcode::DxnsLate: line("lumio::aotc::setDefaultXmlNamespaceLate(st, " + s(t) + ");"); break;
+    case Opcode::Kill: line("r[" + op(0) + "] = vexcore::kUndefinedAtom;"); break;
+
+    case Opcode::IfNlt:
+    case Opcode::IfNle:
+    case Opcode::IfNgt:
+    case Opcode::IfNge:
+    case Opcode::IfLt:
+    case Opcode::IfLe:
+    case Opcode::IfGt:
+    case Opcode::IfGe: {
+      const Opcode o = in.opcode;
+      const bool swapped = o == Opcode::IfNle || o == Opcode::IfNgt || o == Opcode::IfLe || o == Opcode::IfGt;
+      const std::string x = swapped ? s(t) : s(t - 1);
+      const std::string y = swapped ? s(t - 1) : s(t);
+      std::string test;
+      if (o == Opcode::IfLt || o == Opcode::IfGt) test = "less == vexcore::kTrueAtom";
+      else if (o == Opcode::IfLe || o == Opcode::IfGe) test = "less == vexcore::kFalseAtom";
+      else if (o == Opcode::IfNlt || o == Opcode::IfNgt) test = "less != vexcore::kTrueAtom";
+      else test = "less != vexcore::kFalseAtom";
+      line("{ const vexcore::Atom less = lumio::aotc::lessThan(st, " + x + ", " + y + "); if (" + test + ") " +
+           jump(in.offset, branchTarget()) + " }");
+      break;
+    }
+    case Opcode::Jump: line(jump(in.offset, branchTarget())); break;
+    case Opcode::IfTrue:
+    case Opcode::IfFalse:
+      line(std::string("if (") + (in.opcode == Opcode::IfFalse ? "!" : "") + "vexcore::aotToBoolean(" + s(t) + ")) " +
+           jump(in.offset, branchTarget()));
+      break;
+    case Opcode::IfEq:
+    case Opcode::IfNe:
+    case Opcode::IfStrictEq:
+    case Opcode::IfStrictNe: {
+      const bool strict = in.opcode == Opcode::IfStrictEq || in.opcode == Opcode::IfStrictNe;
+      const bool negated = in.opcode == Opcode::IfNe || in.opcode == Opcode::IfStrictNe;
+      line(std::string("if (") + (negated ? "!" : "") + "lumio::aotc::" + (strict ? "strictEquals" : "equals") +
+           "(st, " + s(t - 1) + ", " + s(t) + ")) " + jump(in.offset, branchTarget()));
+      break;
+    }
+    case Opcode::LookupSwitch: {
+      const std::vector<std::uint32_t> targets = branchTargets(in);
+      const bool backward = std::any_of(targets.begin(), targets.end(), [&](std::uint32_t to) { return to <= in.offset; });
+      if (backward) line("lumio::aotc::backEdge(st);");
+      line("switch (lumio::aotc::switchIndex(st, " + s(t) + ")) {");
+      for (std::size_t i = 1; i < targets.size(); ++i) line("  case " + num(static_cast<std::int64_t>(i - 1)) + ": goto " + label(targets[i]) + ";");
+      line("  default: goto " + label(targets[0]) + ";");
+      line("}");
+      break;
+    }
+
+    case Opcode::PushWith:
+    case Opcode::PushScope:
+      line("lumio::aotc::pushScope(st, " + num(c) + ", " + s(t) + ", " +
+           (in.opcode == Opcode::PushWith ? "true" : "false") + ");");
+      break;
+    case Opcode::PopScope: line("lumio::aotc::popScope(st, " + num(c - 1) + ");"); break;
+    case Opcode::GetGlobalScope: line(s(d) + " = st.globalScope;"); break;
+    case Opcode::GetScopeObject: line(s(d) + " = sc[" + op(0) + "];"); break;
+    case Opcode::GetOuterScope: line(s(d) + " = lumio::aotc::outerScope(st, " + op(0) + ");"); break;
+
+    case Opcode::NextName: line(s(t - 1) + " = lumio::aotc::nextName(st, " + s(t - 1) + ", " + s(t) + ");"); break;
+    case Opcode::NextValue: line(s(t - 1) + " = lumio::aotc::nextValue(st, " + s(t - 1) + ", " + s(t) + ");"); break;
+    case Opcode::HasNext: line(s(t - 1) + " = lumio::aotc::hasNext(st, " + s(t - 1) + ", " + s(t) + ");"); break;
+    case Opcode::HasNext2:
+      line(s(d) + " = lumio::aotc::hasNext2(st, &r[" + op(0) + "], &r[" + op(1) + "]);");
+      break;
+
+    case Opcode::PushNull: line(s(d) + " = vexcore::kNullObjectAtom;"); break;
+    case Opcode::PushUndefined: line(s(d) + " = vexcore::kUndefinedAtom;"); break;
+    case Opcode::PushTrue: line(s(d) + " = vexcore::kTrueAtom;"); break;
+    case Opcode::PushFalse: line(s(d) + " = vexcore::kFalseAtom;"); break;
+    case Opcode::PushNaN: line(s(d) + " = st.core->nanAtom();"); break;
+    case Opcode::PushByte: line(s(d) + " = vexcore::VmCore::intToAtom(" + num(static_cast<std::int8_t>(in.operands[0])) + ");"); break;
+    case Opcode::PushShort:
+      line(s(d) + " = vexcore::VmCore::intToAtom(" + num(static_cast<std::int16_t>(in.operands[0])) + ");");
+      break;
+    case Opcode::Dup: line(s(d) + " = " + s(t) + ";"); break;
+    case Opcode::Swap: line("std::swap(" + s(t) + ", " + s(t - 1) + ");"); break;
+    case Opcode::PushString: line(s(d) + " = lumio::aotc::poolString(st, " + op(0) + ");"); break;
+    case Opcode::PushInt: line(s(d) + " = lumio::aotc::poolInt(st, " + op(0) + ");"); break;
+    case Opcode::PushUint: line(s(d) + " = lumio::aotc::poolUint(st, " + op(0) + ");"); break;
+    case Opcode::PushDouble: line(s(d) + " = lumio::aotc::poolDouble(st, " + op(0) + ");"); break;
+    case Opcode::PushNamespace: line(s(d) + " = lumio::aotc::poolNamespace(st, " + op(0) + ");"); break;
+
+    case Opcode::Li8:
+    case Opcode::Li16:
+    case Opcode::Li32:
+    case Opcode::Lf32:
+    case Opcode::Lf64: {
+      const char* kind = in.opcode == Opcode::Li8 ? "kI8" : in.opcode == Opcode::Li16 ? "kI16" : in.opcode == Opcode::Li32 ? "kI32"
+                       : in.opcode == Opcode::Lf32 ? "kF32" : "kF64";
+      line(s(t) + " = lumio::aotc::load(st, lumio::aotc::MemoryOp::" + kind + ", " + s(t) + ");");
+      break;
+    }
+    case Opcode::Si8:
+    case Opcode::Si16:
+    case Opcode::Si32:
+    case Opcode::Sf32:
+    case Opcode::Sf64: {
+      const char* kind = in.opcode == Opcode::Si8 ? "kI8" : in.opcode == Opcode::Si16 ? "kI16" : in.opcode == Opcode::Si32 ? "kI32"
+                       : in.opcode == Opcode::Sf32 ? "kF32" : "kF64";
+      line(std::string("lumio::aotc::store(st, lumio::aotc::MemoryOp::") + kind + ", " + s(t - 1) + ", " + s(t) + ");");
+      break;
+    }
+
+    case Opcode::NewFunction: line(s(d) + " = lumio::aotc::newFunction(st, " + op(0) + ", " + num(c) + ");"); break;
+    case Opcode::Call: {
+      const int b = d - 2 - static_cast<int>(in.operands[0]);
+      line(s(b) + " = lumio::aotc::call(st, " + at(b) + ", " + op(0) + ");");
+      break;
+    }
+    case Opcode::Construct: {
+      const int b = d - 1 - static_cast<int>(in.operands[0]);
+      line(s(b) + " = lumio::aotc::construct(st, " + at(b) + ", " + op(0) + ");");
+      break;
+    }
+    case Opcode::CallStatic: {
+      const int b = d - 1 - static_cast<int>(in.operands[1]);
+      line(s(b) + " = lumio::aotc::callStatic(st, " + op(0) + ", " + at(b) + ", " + op(1) + ");");
+      break;
+    }
+    case Opcode::CallSuper:
+    case Opcode::CallSuperVoid: {
+      const int b = d - 1 - static_cast<int>(in.operands[1]) - parts;
+      const std::string callText =
+          "lumio::aotc::callSuper(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ", " + op(1) + ")";
+      line(in.opcode == Opcode::CallSuper ? s(b) + " = " + callText + ";" : "(void)" + callText + ";");
+      break;
+    }
+    case Opcode::CallProperty:
+    case Opcode::CallPropLex:
+    case Opcode::CallPropVoid:
+    case Opcode::ConstructProp: {
+      const int b = d - 1 - static_cast<int>(in.operands[1]) - parts;
+      const char* kind = in.opcode == Opcode::CallPropLex ? "kPropLex" : in.opcode == Opcode::ConstructProp ? "kConstructProp"
+                                                                                                            : "kProperty";
+      const std::string callText = "lumio::aotc::callProperty(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ", " +
+                                   op(1) + ", lumio::aotc::CallKind::" + kind + ")";
+      line(in.opcode == Opcode::CallPropVoid ? "(void)" + callText + ";" : s(b) + " = " + callText + ";");
+      break;
+    }
+    case Opcode::ReturnVoid: line(returnWith("vexcore::kUndefinedAtom")); break;
+    case Opcode::ReturnValue: line(returnWith(s(t))); break;
+    case Opcode::ConstructSuper: {
+      const int b = d - 1 - static_cast<int>(in.operands[0]);
+      line("lumio::aotc::constructSuper(st, " + at(b) + ", " + op(0) + ");");
+      break;
+    }
+    case Opcode::ApplyType: {
+      const int b = d - 1 - static_cast<int>(in.operands[0]);
+      line(s(b) + " = lumio::aotc::applyType(st, " + at(b) + ", " + op(0) + ");");
+      break;
+    }
+    case Opcode::NewObject: {
+      const int b = d - 2 * static_cast<int>(in.operands[0]);
+      line(s(b) + " = lumio::aotc::newObject(st, " + at(b) + ", " + op(0) + ");");
+      break;
+    }
+    case Opcode::NewArray: {
+      const int b = d - static_cast<int>(in.operands[0]);
+      line(s(b) + " = lumio::aotc::newArray(st, " + at(b) + ", " + op(0) + ");");
+      break;
+    }
+    case Opcode::NewActivation: line(s(d) + " = lumio::aotc::newActivation(st);"); break;
+    case Opcode::NewClass: line(s(t) + " = lumio::aotc::newClass(st, " + op(0) + ", " + s(t) + ", " + num(c) + ");"); break;
+    case Opcode::GetDescendants: {
+      const int b = d - 1 - parts;
+      line(s(b) + " = lumio::aotc::getDescendants(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
+      break;
+    }
+    case Opcode::NewCatch: {
+      const auto index = static_cast<std::size_t>(in.operands[0]);
+      if (index >= body_.handlers.size() || index >= typePositions_.size()) {
+        failure = "newcatch of a handler the body does not have";
+        return false;
+      }
+      line(s(d) + " = lumio::aotc::newCatch(st, " + num(body_.handlers[index].name) + ", " + num(typePositions_[index]) + ");");
+      break;
+    }
+
+    case Opcode::FindPropStrict:
+    case Opcode::FindProperty: {
+      const int b = d - parts;
+      line(s(b) + " = lumio::aotc::findProperty(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ", " + num(c) + ", " +
+           (in.opcode == Opcode::FindPropStrict ? "true" : "false") + ");");
+      break;
+    }
+    case Opcode::FindDef: line(s(d) + " = lumio::aotc::findDef(st, " + op(0) + ");"); break;
+    case Opcode::GetLex: line(s(d) + " = lumio::aotc::getLex(st, " + op(0) + ", " + num(c) + ");"); break;
+    case Opcode::GetProperty: {
+      const int b = d - 1 - parts;
+      line(s(b) + " = lumio::aotc::getProperty(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
+      break;
+    }
+    case Opcode::SetProperty:
+    case Opcode::InitProperty: {
+      const int b = d - 2 - parts;
+      line(std::string("lumio::aotc::") + (in.opcode == Opcode::SetProperty ? "setProperty" : "initProperty") + "(st, " +
+           op(0) + ", " + at(b) + ", " + num(parts) + ");");
+      break;
+    }
+    case Opcode::DeleteProperty: {
+      const int b = d - 1 - parts;
+      line(s(b) + " = lumio::aotc::deleteProperty(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
+      break;
+    }
+
+    case Opcode::GetLocal: line(s(d) + " = r[" + op(0) + "];"); break;
+    case Opcode::SetLocal: line("r[" + op(0) + "] = " + s(t) + ";"); break;
+    case Opcode::GetLocal0:
+    case Opcode::GetLocal1:
+    case Opcode::GetLocal2:
+    case Opcode::GetLocal3:
+      line(s(d) + " = r[" + num(static_cast<int>(in.opcode) - static_cast<int>(Opcode::GetLocal0)) + "];");
+      break;
+    case Opcode::SetLocal0:
+    case Opcode::SetLocal1:
+    case Opcode::SetLocal2:
+    case Opcode::SetLocal3:
+      line("r[" + num(static_cast<int>(in.opcode) - static_cast<int>(Opcode::SetLocal0)) + "] = " + s(t) + ";");
+      break;
+    case Opcode::GetSlot: line(s(t) + " = lumio::aotc::getSlot(st, " + s(t) + ", " + op(0) + ");"); break;
+    case Opcode::SetSlot: line("lumio::aotc::setSlot(st, " + s(t - 1) + ", " + op(0) + ", " + s(t) + ");"); break;
+    case Opcode::GetGlobalSlot: line(s(d) + " = lumio::aotc::getGlobalSlot(st, " + op(0) + ");"); break;
+    case Opcode::SetGlobalSlot: line("lumio::aotc::setGlobalSlot(st, " + op(0) + ", " + s(t) + ");"); break;
+
+    case Opcode::ConvertS: line(s(t) + " = lumio::aotc::convertString(st, " + s(t) + ");"); break;
+    case Opcode::CoerceS: line(s(t) + " = lumio::aotc::coerceString(st, " + s(t) + ");"); break;
+    case Opcode::EscXElem: line(s(t) + " = lumio::aotc::escapeElement(st, " + s(t) + ");"); break;
+    case Opcode::EscXAttr: line(s(t) + " = lumio::aotc::escapeAttribute(st, " + s(t) + ");"); break;
+    case Opcode::ConvertI:
+    case Opcode::CoerceI: line(s(t) + " = lumio::aotc::convertInt(st, " + s(t) + ");"); break;
+    case Opcode::ConvertU:
+    case Opcode::CoerceU: line(s(t) + " = lumio::aotc::convertUint(st, " + s(t) + ");"); break;
+    case Opcode::ConvertD:
+    case Opcode::CoerceD: line(s(t) + " = lumio::aotc::convertNumber(st, " + s(t) + ");"); break;
+    case Opcode::ConvertB:
+    case Opcode::CoerceB: line(s(t) + " = vexcore::VmCore::booleanAtom(" + s(t) + ");"); break;
+    case Opcode::ConvertO: line(s(t) + " = lumio::aotc::convertObject(st, " + s(t) + ");"); break;
+    case Opcode::CheckFilter: line("lumio::aotc::checkFilter(st, " + s(t) + ");"); break;
+    case Opcode::Coerce: line(s(t) + " = lumio::aotc::coerce(st, " + op(0) + ", " + s(t) + ");"); break;
+    case Opcode::AsType: line(s(t) + " = lumio::aotc::asType(st, " + op(0) + ", " + s(t) + ");"); break;
+    case Opcode::AsTypeLate: line(s(t - 1) + " = lumio::aotc::asTypeLate(st, " + s(t - 1) + ", " + s(t) + ");"); break;
+    case Opcode::IsType: line(s(t) + " = lumio::aotc::isType(st, " + op(0) + ", " + s(t) + ");"); break;
+    case Opcode::IsTypeLate: line(s(t - 1) + " = lumio::aotc::isTypeLate(st, " + s(t - 1) + ", " + s(t) + ");"); break;
+    case Opcode::CoerceO: line(s(t) + " = vexcore::aotUndefinedToNull(" + s(t) + ");"); break;
+    case Opcode::TypeOf: line(s(t) + " = lumio::aotc::typeOf(st, " + s(t) + ");"); break;
+    case Opcode::InstanceOf: line(s(t - 1) + " = lumio::aotc::instanceOf(st, " + s(t - 1) + ", " + s(t) + ");"); break;
+    case Opcode::In: line(s(t - 1) + " = lumio::aotc::in(st, " + s(t - 1) + ", " + s(t) + ");"); break;
+
+    case Opcode::Negate: line(s(t) + " = lumio::aotc::negate(st, " + s(t) + ");"); break;
+    case Opcode::NegateI: line(s(t) + " = lumio::aotc::negateInt(st, " + s(t) + ");"); break;
+    case Opcode::Increment:
+    case Opcode::Decrement:
+      line(s(t) + " = lumio::aotc::increment(st, " + s(t) + ", " + (in.opcode == Opcode::Increment ? "1" : "-1") + ");");
+      break;
+    case Opcode::IncLocal:
+    case Opcode::DecLocal:
+      line("r[" + op(0) + "] = lumio::aotc::increment(st, r[" + op(0) + "], " + (in.opcode == Opcode::IncLocal ? "1" : "-1") + ");");
+      break;
+    case Opcode::IncrementI:
+    case Opcode::DecrementI:
+      line(s(t) + " = lumio::aotc::incrementInt(st, " + s(t) + ", " + (in.opcode == Opcode::IncrementI ? "1" : "-1") + ");");
+      break;
+    case Opcode::IncLocalI:
+    case Opcode::DecLocalI:
+      line("r[" + op(0) + "] = lumio::aotc::incrementInt(st, r[" + op(0) + "], " +
+           (in.opcode == Opcode::IncLocalI ? "1" : "-1") + ");");
+      break;
+    case Opcode::Not: line(s(t) + " = vexcore::atomFromBool(!vexcore::aotToBoolean(" + s(t) + "));"); break;
+    case Opcode::BitNot: line(s(t) + " = lumio::aotc::bitNot(st, " + s(t) + ");"); break;
+    case Opcode::Add:
+    case Opcode::Subtract:
+    case Opcode::Multiply:
+    case Opcode::Divide:
+    case Opcode::Modulo: {
+      const char* name = in.opcode == Opcode::Add ? "add" : in.opcode == Opcode::Subtract ? "subtract"
+                       : in.opcode == Opcode::Multiply ? "multiply" : in.opcode == Opcode::Divide ? "divide" : "modulo";
+      line(s(t - 1) + " = lumio::aotc::" + name + "(st, " + s(t - 1) + ", " + s(t) + ");");
+      break;
+    }
+    case Opcode::LShift:
+    case Opcode::RShift:
+    case Opcode::URShift:
+    case Opcode::BitAnd:
+    case Opcode::BitOr:
+    case Opcode::BitXor:
+    case Opcode::AddI:
+    case Opcode::SubtractI:
+    case Opcode::MultiplyI: {
+      const Opcode o = in.opcode;
+      const char* kind = o == Opcode::LShift ? "kLShift" : o == Opcode::RShift ? "kRShift" : o == Opcode::URShift ? "kURShift"
+                       : o == Opcode::BitAnd ? "kAnd" : o == Opcode::BitOr ? "kOr" : o == Opcode::BitXor ? "kXor"
+                       : o == Opcode::AddI ? "kAddI" : o == Opcode::SubtractI ? "kSubtractI" : "kMultiplyI";
+      line(s(t - 1) + " = lumio::aotc::intOp(st, lumio::aotc::IntOp::" + kind + ", " + s(t - 1) + ", " + s(t) + ");");
+      break;
+    }
+    case Opcode::Equals:
+    case Opcode::StrictEquals:
+      line(s(t - 1) + " = vexcore::atomFromBool(lumio::aotc::" +
+           (in.opcode == Opcode::Equals ? "equals" : "strictEquals") + "(st, " + s(t - 1) + ", " + s(t) + "));");
+      break;
+    case Opcode::LessThan:
+    case Opcode::LessEquals:
+    case Opcode::GreaterThan:
+    case Opcode::GreaterEquals: {
+      const Opcode o = in.opcode;
+      const bool swapped = o == Opcode::LessEquals || o == Opcode::GreaterThan;
+      const bool wantLess = o == Opcode::LessThan || o == Opcode::GreaterThan;
+      const std::string x = swapped ? s(t) : s(t - 1);
+      const std::string y = swapped ? s(t - 1) : s(t);
+      line("{ const vexcore::Atom less = lumio::aotc::lessThan(st, " + x + ", " + y + "); " + s(t - 1) +
+           " = vexcore::atomFromBool(less == " + (wantLess ? "vexcore::kTrueAtom" : "vexcore::kFalseAtom") + "); }");
+      break;
+    }
+    case Opcode::Sxi1:
+    case Opcode::Sxi8:
+    case Opcode::Sxi16: {
+      const char* kind = in.opcode == Opcode::Sxi1 ? "kBit1" : in.opcode == Opcode::Sxi8 ? "kByte" : "kShort";
+      line(s(t) + " = lumio::aotc::signExtend(st, lumio::aotc::SignExtend::" + kind + ", " + s(t) + ");");
+      break;
+    }
+    default:
+      failure = std::string("instruction ") + in.info().mnemonic + " is not translated";
+      return false;
+  }
+  return true;
+}
+
+bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
+  const NativeSignature& signature = out.signature;
+  returnsNumber_ = signature.returnsNumber;
+  const int paramCount = static_cast<int>(signature.params.size()) - 1;
+  const int localCount = std::max(static_cast<int>(body_.localCount), paramCount + 2);
+
+  // The declaration.
+  std::string head = std::string(signature.returnsNumber ? "double" : "uint64_t") + " " + out.functionName + "(";
+  for (int i = 0; i <= paramCount; ++i) {
+    head += std::string(NativeSignature::cppType(signature.params[static_cast<std::size_t>(i)])) + " p" + num(i) + ", ";
+  }
+  if (signature.takesRest) head += "vexcore::Atom* rest, int32_t restCount, ";
+  head += "vexcore::MethodEnv* env) {\n";
+
+  // Entry: the frame, then the registers from the parameters.
+  code_ += "    vexcore::CallFrame frame;\n    vexcore::aotEnterMethod(&frame, env);\n";
+  code_ += "    vexcore::Atom r[" + num(localCount) + "];\n";
+  code_ += "    vexcore::Atom s[" + num(layout_.maxStack + 1) + "];\n";
+  code_ += "    vexcore::Atom sc[" + num(std::max(layout_.maxScope, 1)) + "];\n";
+  code_ += "    lumio::aotc::MethodState st(env, &frame, sc, " + num(std::max(layout_.maxScope, 1)) + ");\n";
+  for (int i = 0; i <= paramCount; ++i) {
+    const ValueForm form = signature.params[static_cast<std::size_t>(i)];
+    const std::string p = "p" + num(i);
+    std::string word;
+    switch (form) {
+      case ValueForm::Word:
+        // The receiver arrives as its Atom (AotcBlock.cpp); other words are boxed by their run-time type.
+        code_ += "    r[" + num(i) + "] = " + (i == 0 ? p : "lumio::aotc::boxParameter(st, " + num(i) + ", " + p + ")") + ";\n";
+        continue;
+      case ValueForm::Int: word = "static_cast<uint32_t>(" + p + ")"; break;
+      case ValueForm::Uint:
+      case ValueForm::Boolean: word = "static_cast<uint64_t>(" + p + ")"; break;
+      case ValueForm::Number: word = "vexcore::AotValue::fromDouble(" + p + ")"; break;
+      case ValueForm::String:
+      case ValueForm::Namespace: word = "reinterpret_cast<uint64_t>(" + p + ")"; break;
+    }
+    code_ += "    r[" + num(i) + "] = vexcore::AotValue::box(*st.core, vexcore::AotValueKind::" +
+             NativeSignature::valueKind(form) + ", " + word + ");\n";
+  }
+  code_ += std::string("    lumio::aotc::initRegisters(st, r, ") + num(localCount) + ", " +
+           (signature.takesRest ? "rest, restCount" : "nullptr, 0") + ");\n";
+
+  // Handlers: one try frame, a catch that resumes at the chosen handler.
+  const std::size_t handlerCount = body_.handlers.size();
+  if (hasHandlers_) {
+    code_ += "    static const vexcore::AotHandler kHandlers[] = {";
+    for (std::size_t h = 0; h < handlerCount; ++h) {
+      const lsc::block::ExceptionHandler& handler = body_.handlers[h];
+      code_ += "{" + num(handler.from) + ", " + num(handler.to) + ", " + num(handler.target) + ", " + num(handler.type) +
+               ", " + num(handler.name) + ", 0}, ";
+    }
+    code_ += "};\n";
+    code_ += "    vexcore::Traits* types[" + num(static_cast<std::int64_t>(handlerCount)) + "];\n";
+    for (std::size_t h = 0; h < handlerCount; ++h) {
+      code_ += "    types[" + num(static_cast<std::int64_t>(h)) + "] = lumio::aotc::handlerType(st, " +
+               num(body_.handlers[h].type) + ");\n";
+    }
+    code_ += "    int32_t offset = -1;\n    int32_t handler = -1;\n    vexcore::Atom caught = vexcore::kUndefinedAtom;\n";
+    code_ += "    vexcore::TryFrame tryFrame;\n    tryFrame.beginTry(*st.core);\n";
+    code_ += "    for (;;) {\n    try {\n";
+    code_ += "    switch (handler) {\n";
+    for (std::size_t h = 0; h < handlerCount; ++h) {
+      code_ += "      case " + num(static_cast<std::int64_t>(h)) + ": st.resetScopes(); s[0] = caught; goto " +
+               label(body_.handlers[h].target) + ";\n";
+    }
+    code_ += "      default: break;\n    }\n";
+  }
+
+  // The body.
+  for (const LaidOutInstruction& entry : layout_.instructions) {
+    if (!entry.reached) continue;
+    if (entry.branchTarget) code_ += label(entry.instruction.offset) + ":\n";
+    if (!instruction(entry, failure)) return false;
+  }
+  code_ += "    __builtin_unreachable();\n";
+  if (hasHandlers_) {
+    code_ += "    } catch (const vexcore::ScriptExceptionUnwind&) {\n    }\n";
+    code_ += "    handler = vexcore::aotFindCatchHandler(env, &tryFrame, offset, " +
+             num(static_cast<std::int64_t>(handlerCount)) + ", kHandlers, types, &caught);\n";
+    code_ += "    }\n";
+  }
+  out.code = head + code_ + "}\n";
+  return true;
+}
+
+}  // namespace
+
+std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block, const lsc::block::MethodBody& body,
+                                                const std::vector<std::uint32_t>& typePositions, std::string& failure) {
+  const std::optional<StackLayout> layout = layOut(block, body, failure);
+  if (!layout) return std::nullopt;
+  TranslatedMethod out;
+  out.functionName = "m" + std::to_string(body.method);
+  out.signature = nativeSignatureOf(block, body.method);
+  MethodWriter writer(block, body, *layout, typePositions);
+  if (!writer.write(out, failure)) return std::nullopt;
+  return out;
+}
+
+}  // namespace lsaotc

@@ -1,0 +1,31 @@
+#pragma once
+
+// One method body to one C++ function in the simple form: values are Atoms in arrays on the
+// function's native frame (registers, operand stack, scope stack), every instruction becomes inline
+// code or a call into the compiled-code operations (tools/lsaotc/runtime/AotcOps.h), branches
+// become gotos, and a body with handlers runs inside one try frame whose catch resumes at the
+// handler that aotFindCatchHandler picks.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/lsaotc/translator/NativeSignature.h"
+#include "tools/lsc/block/Block.h"
+
+namespace lsaotc {
+
+struct TranslatedMethod {
+  std::string functionName;
+  NativeSignature signature;
+  std::string code;  // the function's definition
+};
+
+// typePositions: for each handler of the body, the block offset of its type-name field.
+[[nodiscard]] std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block,
+                                                              const lsc::block::MethodBody& body,
+                                                              const std::vector<std::uint32_t>& typePositions,
+                                                              std::string& failure);
+
+}  // namespace lsaotc

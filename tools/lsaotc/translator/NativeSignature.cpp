@@ -1,0 +1,92 @@
+#include "tools/lsaotc/translator/NativeSignature.h"
+
+#include <string_view>
+
+namespace lsaotc {
+
+namespace {
+
+using lsc::block::Block;
+using lsc::block::ConstantKind;
+
+// The form of a declared type: builtin public names only; anything else is a word.
+[[nodiscard]] ValueForm formOfType(const Block& block, std::uint32_t typeName) {
+  if (typeName == 0 || typeName >= block.pools.multinames.size()) return ValueForm::Word;
+  const lsc::block::Multiname& name = block.pools.multinames[typeName];
+  if (name.kind != ConstantKind::QName || name.ns == 0 || name.ns >= block.pools.namespaces.size()) {
+    return ValueForm::Word;
+  }
+  const lsc::block::NamespaceEntry& ns = block.pools.namespaces[name.ns];
+  if (ns.kind != ConstantKind::PackageNamespace || !block.pools.strings[ns.name].empty()) return ValueForm::Word;
+  const std::string_view local = block.pools.strings[name.name];
+  if (local == "int") return ValueForm::Int;
+  if (local == "uint") return ValueForm::Uint;
+  if (local == "Boolean") return ValueForm::Boolean;
+  if (local == "Number") return ValueForm::Number;
+  if (local == "String") return ValueForm::String;
+  if (local == "Namespace") return ValueForm::Namespace;
+  return ValueForm::Word;
+}
+
+}  // namespace
+
+const char* NativeSignature::cppType(ValueForm form) {
+  switch (form) {
+    case ValueForm::Word: return "uint64_t";
+    case ValueForm::Int: return "int32_t";
+    case ValueForm::Uint: return "uint32_t";
+    case ValueForm::Boolean: return "bool";
+    case ValueForm::Number: return "double";
+    case ValueForm::String: return "vexcore::String*";
+    case ValueForm::Namespace: return "vexcore::Namespace*";
+  }
+  return "uint64_t";
+}
+
+std::string NativeSignature::fromWord(ValueForm form, const std::string& word) {
+  switch (form) {
+    case ValueForm::Word: return word;
+    case ValueForm::Int: return "static_cast<int32_t>(" + word + ")";
+    case ValueForm::Uint: return "static_cast<uint32_t>(" + word + ")";
+    case ValueForm::Boolean: return "(" + word + " != 0)";
+    case ValueForm::Number: return "vexcore::AotValue::toDouble(" + word + ")";
+    case ValueForm::String: return "reinterpret_cast<vexcore::String*>(" + word + ")";
+    case ValueForm::Namespace: return "reinterpret_cast<vexcore::Namespace*>(" + word + ")";
+  }
+  return word;
+}
+
+const char* NativeSignature::valueKind(ValueForm form) {
+  switch (form) {
+    case ValueForm::Int: return "kInt";
+    case ValueForm::Uint: return "kUint";
+    case ValueForm::Boolean: return "kBoolean";
+    case ValueForm::Number: return "kNumber";
+    case ValueForm::String: return "kString";
+    case ValueForm::Namespace: return "kNamespace";
+    case ValueForm::Word: break;
+  }
+  return "kAtom";
+}
+
+std::string NativeSignature::key() const {
+  static constexpr std::string_view kLetters = "WIUBDSN";
+  std::string text;
+  for (const ValueForm form : params) text += kLetters[static_cast<std::size_t>(form)];
+  if (takesRest) text += "_r";
+  text += returnsNumber ? "_D" : "_W";
+  return text;
+}
+
+NativeSignature nativeSignatureOf(const Block& block, std::uint32_t methodIndex) {
+  const lsc::block::MethodSignature& method = block.methods[methodIndex];
+  NativeSignature signature;
+  signature.params.push_back(ValueForm::Word);
+  for (const std::uint32_t type : method.parameterTypes) signature.params.push_back(formOfType(block, type));
+  namespace flags = lsc::block::method_flags;
+  signature.takesRest = (method.flags & (flags::kNeedRest | flags::kNeedArguments)) != 0;
+  signature.returnsNumber = formOfType(block, method.returnType) == ValueForm::Number;
+  return signature;
+}
+
+}  // namespace lsaotc

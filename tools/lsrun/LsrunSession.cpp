@@ -1,0 +1,86 @@
+#include "tools/lsrun/LsrunSession.h"
+
+#include <cstdio>
+
+#include "api_glue.h"
+#include "builtin_glue.h"
+#include "lsrun_glue.h"
+#include "platform/gc/EnterFrame.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCOwnerScope.h"
+#include "tools/lsrun/LsrunCore.h"
+#include "tools/lsrun/StdoutStream.h"
+#include "tools/lsrun/UncaughtError.h"
+#include "vm/core/NativeBlockGlue.h"
+#include "vm/core/ScriptEnv.h"
+#include "vm/core/TryFrame.h"
+#include "vm/runtime/Toplevel.h"
+#include "vm/sampler/Sampler.h"
+#include "vm/workers/WorkerContext.h"
+
+namespace lumio::lsrun {
+
+bool withLsrunCore(const LsrunOptions& options, const std::function<void(LsrunCore&)>& session) {
+    return pelgc::runInsideHeap([&] {
+        auto* gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{});
+        {
+            pelgc::GCOwnerScope owner(gc);
+            auto* core = new LsrunCore(gc);
+            core->initDefaultCompatibilityFlags();
+            core->setStackBaseFromThread();
+            StdoutStream console;
+            core->setConsoleStream(&console);
+            std::string rules;
+            core->setVerboseFlags(vexcore::VmCore::parseVerboseFlags(options.verboseWords, rules));
+            core->setVerboseOnlyRules(rules);
+            if (options.interpreterOnly) core->settings.executionMode = vexcore::VmCore::executionModeFromConfig(0);
+            {
+                // lsrun is a development tool: every core may profile itself.
+                vexcore::Sampler sampler(*core);
+                core->setSampler(&sampler);
+                session(*core);
+                core->setSampler(nullptr);
+            }
+            delete core;
+        }
+        delete gc;
+    });
+}
+
+RunOutcome runBlocks(LsrunCore& core, const std::vector<std::vector<uint8_t>>& blocks,
+                     const std::function<void()>& started) {
+    using namespace vexcore;
+    LsrunCodeContext context(core.defaultCompatibilityFlags());
+    Toplevel* toplevel = nullptr;
+    RunOutcome outcome = RunOutcome::kCompleted;
+    (void)catchScriptException(
+        core,
+        [&] {
+            core.initBuiltinPool(glue::builtinGlue());
+            toplevel = core.initBuiltinClasses([](DomainEnv*, const CompatibilityFlags* flags) {
+                return std::make_unique<LsrunCodeContext>(flags);
+            });
+            core.prepareBlock(nullptr, 0, toplevel, nullptr, &context, &glue::lsrunGlue())->initGlobal();
+            core.prepareBlock(nullptr, 0, toplevel, nullptr, &context, &glue::apiGlue())->initGlobal();
+            started();
+            for (const std::vector<uint8_t>& block : blocks) {
+                core.prepareBlock(block.data(), block.size(), toplevel, nullptr, &context)->initGlobal();
+            }
+        },
+        [&](ScriptException* exception) {
+            // A worker that is being stopped ends its script with an error nobody needs to see.
+            WorkerContext* worker = core.workerContext();
+            if (worker != nullptr && !worker->isPrimordial() && worker->isTerminateRequested()) {
+                outcome = RunOutcome::kTerminated;
+                return;
+            }
+            std::fflush(stdout);
+            reportUncaughtError(core, exception, stderr);
+            outcome = RunOutcome::kUncaughtError;
+        });
+    std::fflush(stdout);
+    return outcome;
+}
+
+}  // namespace lumio::lsrun

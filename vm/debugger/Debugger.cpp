@@ -1,0 +1,263 @@
+#include "vm/debugger/Debugger.h"
+
+#include <chrono>
+#include <span>
+
+#include "vm/builtins/String.h"
+#include "vm/core/CallStack.h"
+#include "vm/core/InstructionDecoder.h"
+#include "vm/core/MethodDebugInfo.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/MethodInfo.h"
+#include "vm/core/PoolObject.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/TextWriter.h"
+#include "vm/core/TryFrame.h"
+#include "vm/core/VmCore.h"
+#include "vm/sampler/CallFrameRecord.h"
+
+namespace vexcore {
+
+namespace {
+
+uint64_t wallClockMillis() {
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+// A u30 of a method body's header; false when it runs past the end.
+bool readHeaderU30(const uint8_t*& p, const uint8_t* end, uint32_t& value) {
+    value = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+        if (p >= end) return false;
+        const uint8_t byte = *p++;
+        value |= static_cast<uint32_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) return true;
+    }
+    return true;
+}
+
+// The record's line before the first debugline of its frame.
+constexpr int32_t kNoLine = 0;
+
+}  // namespace
+
+Debugger::Debugger(VmCore& core, int32_t consoleTraceLevel)
+    : core_(core),
+      consoleLevel_(consoleTraceLevel),
+      listenerRoot_(core.gc(), &listener_, sizeof listener_),
+      startMillis_(wallClockMillis()) {}
+
+Debugger::~Debugger() = default;
+
+// ---- Blocks -------------------------------------------------------------------------------------------------
+
+void Debugger::registerPool(PoolObject* pool, String* blockName) {
+    if (poolIndex_.contains(pool)) return;
+    auto block = std::make_unique<BlockDebugInfo>(blockName, static_cast<int32_t>(pool->blockLength()));
+    for (uint32_t i = 0; i < pool->methodCount(); ++i) {
+        MethodInfo* method = pool->getMethod(i);
+        if (method != nullptr && !method->isNative() && method->bodyPos() != 0) scanMethod(*block, pool, method);
+    }
+    poolIndex_.emplace(pool, blockCount());
+    blocks_.push_back(std::move(block));
+}
+
+void Debugger::scanMethod(BlockDebugInfo& block, PoolObject* pool, MethodInfo* method) {
+    const uint8_t* blockEnd = pool->blockBytes() + pool->blockLength();
+    const uint8_t* p = pool->blockBytes() + method->bodyPos();
+    // Max stack, local count, initial and maximum scope depth, then the code length.
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (!readHeaderU30(p, blockEnd, value)) return;
+    }
+    uint32_t codeLength = 0;
+    if (!readHeaderU30(p, blockEnd, codeLength) || codeLength > static_cast<uint64_t>(blockEnd - p)) return;
+    const InstructionDecoder decoder(std::span<const uint8_t>(p, codeLength));
+    MethodDebugInfo* info = pool->methodDebugInfo(static_cast<uint32_t>(method->methodId()));
+    SourceFileInfo* source = nullptr;
+    for (uint32_t offset = 0; offset < codeLength;) {
+        DecodedInstruction instruction;
+        // Malformed code ends the scan quietly; the verifier reports it.
+        if (decoder.decode(offset, instruction) != DecodeStatus::kOk) return;
+        switch (instruction.opcode) {
+            case Opcode::Debug:
+                // Kind 1 names a register.
+                if (instruction.firstByte == 1 && info != nullptr && instruction.operand1 < pool->stringCount()) {
+                    info->setLocalName(static_cast<int32_t>(instruction.operand2),
+                                       pool->getString(instruction.operand1));
+                }
+                break;
+            case Opcode::DebugFile:
+                if (instruction.operand1 < pool->stringCount()) {
+                    source = &block.fileFor(pool->getString(instruction.operand1));
+                }
+                break;
+            case Opcode::DebugLine:
+                if (source != nullptr) {
+                    source->addLine(static_cast<int32_t>(instruction.operand1), method);
+                    if (info != nullptr) info->addLine(static_cast<int32_t>(instruction.operand1));
+                }
+                break;
+            default:
+                break;
+        }
+        offset = instruction.nextOffset();
+    }
+}
+
+BlockDebugInfo* Debugger::blockOf(const PoolObject* pool) const {
+    auto found = poolIndex_.find(pool);
+    return found != poolIndex_.end() ? blockAt(found->second) : nullptr;
+}
+
+// ---- Following the code ----------------------------------------------------------------------------------
+
+void Debugger::onFileChange(String* file) {
+    if (CallFrameRecord* top = core_.callStack().recordTop()) top->setFile(file);
+}
+
+void Debugger::onLineChange(int32_t line) {
+    // 1. The top frame's line.
+    CallFrameRecord* top = core_.callStack().recordTop();
+    if (top == nullptr) return;
+    const int32_t previous = top->line();
+    top->setLine(line);
+    const bool firstLine = previous == kNoLine;
+    if (previous == line && !firstLine) return;
+    // 2. The trace of every new line but a frame's first.
+    if (!firstLine) writeLineTrace(line);
+    // 3. A step ends here; a frame's first line stops for nothing else.
+    if (stepping_ && stopAboveDepth_ != -1 && top->depth() < stopAboveDepth_) return stop();
+    if (firstLine) return;
+    if (stepping_ && (stopAtDepth_ == -1 || stopAtDepth_ >= top->depth())) return stop();
+    // 4. A breakpoint on the line.
+    if (top->method() != nullptr && top->file() != nullptr) {
+        BlockDebugInfo* block = blockOf(top->method()->pool());
+        SourceFileInfo* source = block != nullptr ? block->fileNamed(top->file()) : nullptr;
+        if (source != nullptr && source->isBreakpoint(line)) return stop();
+    }
+    // 5. Somebody asked to pause.
+    if (pauseRequested()) stop();
+}
+
+void Debugger::stop() {
+    // The host's command loop may start a new step; the one that led here is over.
+    stepping_ = false;
+    stopAtDepth_ = -1;
+    stopAboveDepth_ = -1;
+    suspendForDebugger();
+}
+
+void Debugger::onMethodEntry(MethodEnv* env) {
+    writeMethodTrace(env->method());
+    if (!env->method()->isNative()) methodEntered(env);
+}
+
+int32_t Debugger::currentDepth() const {
+    const CallFrameRecord* top = core_.callStack().recordTop();
+    return top != nullptr ? top->depth() : 0;
+}
+
+void Debugger::beginStepIn() {
+    stepping_ = true;
+    stopAtDepth_ = -1;
+    stopAboveDepth_ = currentDepth();
+}
+
+void Debugger::beginStepOver() {
+    stepping_ = true;
+    stopAtDepth_ = currentDepth();
+    stopAboveDepth_ = currentDepth();
+}
+
+void Debugger::beginStepOut() {
+    stepping_ = true;
+    stopAtDepth_ = currentDepth() - 1;
+    stopAboveDepth_ = currentDepth();
+}
+
+// ---- Inspection ------------------------------------------------------------------------------------------
+
+int32_t Debugger::frameCount() const {
+    int32_t count = 0;
+    for (const CallFrameRecord* record = core_.callStack().recordTop(); record != nullptr && count < kMaxFrames;
+         record = record->previous()) {
+        ++count;
+    }
+    return count;
+}
+
+CallFrameRecord* Debugger::frameAt(int32_t n) const {
+    if (n < 0) return nullptr;
+    CallFrameRecord* record = core_.callStack().recordTop();
+    for (int32_t i = 0; i < n && record != nullptr; ++i) record = record->previous();
+    return record;
+}
+
+// ---- Trace -----------------------------------------------------------------------------------------------
+
+uint64_t Debugger::elapsedMillis() const { return wallClockMillis() - startMillis_; }
+
+String* Debugger::argumentsText() const {
+    const CallFrameRecord* top = core_.callStack().recordTop();
+    String* text = core_.internConstantStringLatin1("");
+    if (top == nullptr || top->arguments() == nullptr) return text;
+    for (int32_t i = 1; i <= top->argumentCount(); ++i) {
+        if (i > 1) text = core_.concatStrings(text, core_.internConstantStringLatin1(","));
+        text = core_.concatStrings(text, core_.atomToString(top->arguments()[i]));
+    }
+    return text;
+}
+
+void Debugger::writeLineTrace(int32_t line) {
+    if (tracing_) return;
+    tracing_ = true;
+    if (isObjectAtom(listener_) && listenerLevel_ > 2) callListener(line, false);
+    if (consoleLevel_ > 2) {
+        const CallFrameRecord* top = core_.callStack().recordTop();
+        TextWriter& console = core_.console();
+        console.writeUint64(elapsedMillis()).write(" DUDADU: LINE ").write("   ").writeInt(line);
+        if (top != nullptr && top->file() != nullptr) {
+            console.write("\t\t ").writeString(top->file()).write("\n");
+        } else {
+            console.write("\t\t ??? \n");
+        }
+    }
+    tracing_ = false;
+}
+
+void Debugger::writeMethodTrace(MethodInfo* method) {
+    if (tracing_) return;
+    tracing_ = true;
+    const bool withArguments = core_.callStack().recordTop() != nullptr;
+    if (isObjectAtom(listener_) && listenerLevel_ > 0) callListener(0, listenerLevel_ == 2 || listenerLevel_ == 4);
+    if (consoleLevel_ > 0) {
+        TextWriter& console = core_.console();
+        String* name = method != nullptr ? method->getMethodName() : nullptr;
+        console.writeUint64(elapsedMillis()).write(" DUDADU: MTHD ");
+        if (name != nullptr && name->length() > 0) {
+            console.writeString(name);
+        } else {
+            console.write("<unknown>");
+        }
+        console.write(" (");
+        if (withArguments && (consoleLevel_ == 2 || consoleLevel_ == 4)) console.writeString(argumentsText());
+        console.write(")\n");
+    }
+    tracing_ = false;
+}
+
+void Debugger::callListener(int32_t line, bool withArguments) {
+    const CallFrameRecord* top = core_.callStack().recordTop();
+    if (top == nullptr || top->method() == nullptr) return;
+    String* empty = core_.internConstantStringLatin1("");
+    String* methodName = top->method()->getMethodName();
+    Atom argv[5] = {listener_, stringAtom(top->file() != nullptr ? top->file() : empty), VmCore::intToAtom(line),
+                    stringAtom(methodName != nullptr ? methodName : empty),
+                    stringAtom(withArguments && line == 0 ? argumentsText() : empty)};
+    // What the listener throws is dropped.
+    (void)catchScriptException(core_, [&] { (void)atomObject(listener_)->call(4, argv); }, [](ScriptException*) {});
+}
+
+}  // namespace vexcore

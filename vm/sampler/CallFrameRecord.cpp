@@ -1,0 +1,49 @@
+#include "vm/sampler/CallFrameRecord.h"
+
+#include "vm/core/CallStack.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/VmCore.h"
+#include "vm/sampler/Sampler.h"
+
+namespace vexcore {
+
+namespace {
+
+void takeDueSamples(VmCore& core) {
+    if (Sampler* sampler = core.sampler()) sampler->takeDueSamples();
+}
+
+}  // namespace
+
+CallFrameRecord::CallFrameRecord(VmCore* core, String* fakeName) : fakeName_(fakeName) {
+    if (fakeName != nullptr && core != nullptr) link(core);
+}
+
+CallFrameRecord::CallFrameRecord(MethodInfo* method) : method_(method) {}
+
+void CallFrameRecord::enter(CallFrameRecord& record, MethodEnv* env, Atom* argv, int32_t argc) {
+    record.env_ = env;
+    record.method_ = env->method();
+    record.argv_ = argv;
+    record.argc_ = argc;
+    record.link(env->core());
+}
+
+void CallFrameRecord::link(VmCore* core) {
+    takeDueSamples(*core);
+    CallStack& stack = core->callStack();
+    previous_ = stack.recordTop();
+    depth_ = previous_ != nullptr ? previous_->depth_ + 1 : 1;
+    core_ = core;
+    stack.setRecordTop(this);
+}
+
+void CallFrameRecord::exit() {
+    if (core_ == nullptr) return;
+    takeDueSamples(*core_);
+    core_->callStack().setRecordTop(previous_);
+    core_ = nullptr;
+    previous_ = nullptr;
+}
+
+}  // namespace vexcore

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vm/core/Atom.h"
+
+namespace vexcore {
+
+class MethodEnv;
+class MethodInfo;
+class String;
+class VmCore;
+
+// One entry of a core's profiling call stack, read by the sampler, the debugger and stack-trace capture.
+// Records live in the frames of the native functions that push them and link themselves on the core's
+// call stack (CallStack::recordTop) for their lifetime: a pseudo frame (engine work such as "[render]")
+// carries a fake name; a script method's frame its environment and arguments. Linking and unlinking are
+// the sampler's safe points: due samples are taken there.
+class CallFrameRecord {
+public:
+    // A pseudo frame named fakeName, linked on core's call stack. A null name gives an empty record that
+    // is not linked (core null, depth 0).
+    CallFrameRecord(VmCore* core, String* fakeName);
+    // An unlinked record for a method, every other field zero (the execution manager fills it in).
+    explicit CallFrameRecord(MethodInfo* method);
+    ~CallFrameRecord() { exit(); }
+    CallFrameRecord(const CallFrameRecord&) = delete;
+    CallFrameRecord& operator=(const CallFrameRecord&) = delete;
+
+    // Links the record as the frame of a script method called with argv[0 .. argc] (the receiver first).
+    static void enter(CallFrameRecord& record, MethodEnv* env, Atom* argv, int32_t argc);
+    // Unlinks a linked record (due samples are taken first); nothing for an unlinked one.
+    void exit();
+
+    [[nodiscard]] bool isLinked() const { return core_ != nullptr; }
+    [[nodiscard]] VmCore* core() const { return core_; }
+    [[nodiscard]] uintptr_t nativeId() const { return nativeId_; }
+    void setNativeId(uintptr_t id) { nativeId_ = id; }
+    [[nodiscard]] MethodEnv* env() const { return env_; }
+    [[nodiscard]] MethodInfo* method() const { return method_; }
+    [[nodiscard]] CallFrameRecord* previous() const { return previous_; }
+    [[nodiscard]] String* fakeName() const { return fakeName_; }
+    [[nodiscard]] Atom* arguments() const { return argv_; }
+    [[nodiscard]] int32_t argumentCount() const { return argc_; }
+    // The source file and line the debugger's tracking last set (null and 0 until then).
+    [[nodiscard]] String* file() const { return file_; }
+    void setFile(String* file) { file_ = file; }
+    [[nodiscard]] int32_t line() const { return line_; }
+    void setLine(int32_t line) { line_ = line; }
+    // 1 at the bottom of the stack.
+    [[nodiscard]] int32_t depth() const { return depth_; }
+
+private:
+    void link(VmCore* core);
+
+    uintptr_t nativeId_ = 0;
+    VmCore* core_ = nullptr;
+    MethodEnv* env_ = nullptr;
+    MethodInfo* method_ = nullptr;
+    CallFrameRecord* previous_ = nullptr;
+    String* fakeName_ = nullptr;
+    Atom* argv_ = nullptr;
+    int32_t argc_ = 0;
+    String* file_ = nullptr;
+    int32_t line_ = 0;
+    int32_t depth_ = 0;
+};
+
+}  // namespace vexcore

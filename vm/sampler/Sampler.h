@@ -1,0 +1,146 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/gc/GCRoot.h"
+
+namespace vexcore {
+
+class CallFrameRecord;
+class SampleTimer;
+class String;
+class VmCore;
+
+// One record of the sample buffer as the reader sees it.
+struct SampleRecord {
+    uint32_t code = 0;
+    uint64_t time = 0;      // microseconds of the monotonic clock
+    uint32_t depth = 0;     // frames, top of the stack first (none for a deletion)
+    const uint8_t* frames = nullptr;
+    uint64_t id = 0;        // allocation, new-object and deletion records
+    uint64_t object = 0;    // allocation and new-object records: the object's address, 0 once it died
+    uint64_t type = 0;      // new-object records: what the creating constructor reported
+    uint64_t size = 0;
+};
+
+// One frame of a sample: a method, a pseudo frame's name, or a native identifier.
+struct SampleFrame {
+    uint64_t nativeId = 0;  // non-zero: a frame reported by identifier
+    uint64_t method = 0;    // MethodInfo address, 0 for a pseudo frame
+    uint32_t line = 0;
+    uint64_t fakeName = 0;  // String address of a pseudo frame's name
+    uint64_t file = 0;      // String address of the debugger's file
+};
+
+// The VM's sampling profiler, one per core (the host makes it and hands it to the core). A timer thread
+// raises a sample-due flag every millisecond; the VM thread, at its safe points (call-stack records
+// linked and unlinked, pseudo-frame names made), turns due ticks into stack samples in one large buffer.
+// It also records allocations, new objects and deletions that the allocators report.
+//
+// Buffer records, each at an 8-byte boundary, in the machine's byte order:
+//   stack sample 0x55555555: u64 time, u32 code, u32 depth, depth x frame
+//   allocation   0xEEEEEEEE: the same, then u64 id, u64 object, u64 type (3 until known), u64 size
+//   new object   0xAAAAAAAA: the allocation layout with the type filled in
+//   deletion     0xDDDDDDDD: u64 time, u32 code, 4 bytes padding, u64 id, u64 size
+// A frame is 32 bytes, top of the stack first: {u64 1, u32 line, u32 0, u64 identifier, u64 0} for a
+// native identifier, else {u64 method, u32 line, u32 0, u64 fake name, u64 file}.
+//
+// States: disabled -> enabled idle (no buffer) -> sampling (buffer, timer) <-> paused (buffer kept);
+// stop returns to idle; a buffer that cannot be had at all disables the sampler for good. Everything but
+// the due flag belongs to the VM thread.
+class Sampler {
+public:
+    static constexpr uint32_t kStackSample = 0x55555555;
+    static constexpr uint32_t kAllocation = 0xEEEEEEEE;
+    static constexpr uint32_t kNewObject = 0xAAAAAAAA;
+    static constexpr uint32_t kDeletion = 0xDDDDDDDD;
+    static constexpr uint64_t kUnknownType = 3;
+    static constexpr std::size_t kFrameBytes = 32;
+    static constexpr std::size_t kLargestBuffer = std::size_t{256} << 20;
+    static constexpr std::size_t kSmallestBuffer = std::size_t{1} << 20;
+
+    // bufferBytes: the buffer to try first (halved on failure down to 1 MB).
+    explicit Sampler(VmCore& core, std::size_t bufferBytes = kLargestBuffer);
+    ~Sampler();
+    Sampler(const Sampler&) = delete;
+    Sampler& operator=(const Sampler&) = delete;
+
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    [[nodiscard]] bool isEnabled() const { return enabled_; }
+    [[nodiscard]] bool isSampling() const { return sampling_; }
+
+    void startSampling();
+    // Releases the buffer with every sample and stops the timer.
+    void stopSampling();
+    // Keeps the buffer and the timer; start goes on where it left off.
+    void pauseSampling();
+    // Empties the buffer (in any state); later deletions of sampled objects are still recorded.
+    void clearSamples();
+    void sampleInternalAllocs(bool record) { recordInternalAllocations_ = record; }
+
+    // Turns due ticks into stack samples (at most one per millisecond since the last one).
+    void takeDueSamples();
+    // Raises the due flag as the timer does (for hosts and tests that drive the clock themselves).
+    void raiseSampleDue() { sampleDue_.store(1, std::memory_order_relaxed); }
+
+    // The interned name of a pseudo frame, kept for the samples that name it; a safe point.
+    [[nodiscard]] String* fakeFunctionName(const char* name);
+
+    // What the allocators report: an allocation (its id, 0 when nothing was written), the object's type
+    // once its constructor knows it, and its release.
+    uint64_t onAllocation(const void* item, std::size_t size);
+    void onNewObject(const void* item, uint64_t typeWord);
+    void onRelease(const void* item, std::size_t size);
+
+    // The samples: the buffer's first record and the number of records.
+    [[nodiscard]] const uint8_t* samplesStart() const { return buffer_; }
+    [[nodiscard]] int32_t sampleCount() const { return sampleCount_; }
+    // Grows by one with every clear and every release of the buffer: a reader that remembered it knows
+    // whether its records are still there.
+    [[nodiscard]] uint64_t bufferId() const { return generation_; }
+    // Reads the record at cursor and moves cursor past it.
+    static SampleRecord readSample(const uint8_t*& cursor);
+    // Frame i (0 = top) of a record.
+    [[nodiscard]] static SampleFrame frameAt(const SampleRecord& record, uint32_t index);
+
+private:
+    [[nodiscard]] static uint64_t nowMicros();
+    [[nodiscard]] bool hasRoomFor(uint32_t depth);
+    [[nodiscard]] uint32_t stackDepth() const;
+    // Time, code, depth and frames; the position then at the next 8-byte boundary.
+    void writeHeader(uint64_t time, uint32_t code);
+    void writeStackSample(uint64_t time);
+    void writeU32(uint32_t value);
+    void writeU64(uint64_t value);
+    void align();
+    void releaseBuffer();
+
+    VmCore& core_;
+    std::size_t requestedBytes_;
+    uint64_t nextId_ = 1;
+    uint64_t generation_ = 0;
+    uint8_t* buffer_ = nullptr;
+    uint8_t* position_ = nullptr;
+    uint8_t* lastAllocation_ = nullptr;
+    uint64_t lastSampleTime_ = 0;
+    std::unique_ptr<SampleTimer> timer_;
+    std::unordered_map<const void*, uint64_t> objectIds_;
+    std::unordered_map<const void*, uint8_t*> objectRecords_;
+    // The pseudo-frame names samples refer to, kept alive by the root over them.
+    static constexpr int32_t kMaxFakeNames = 64;
+    String* fakeNames_[kMaxFakeNames] = {};
+    int32_t fakeNameCount_ = 0;
+    pelgc::GCRoot fakeNamesRoot_;
+    std::atomic<int32_t> sampleDue_{0};
+    int32_t sampleCount_ = 0;
+    std::size_t bufferBytes_ = 0;
+    bool sampling_ = false;
+    bool recordInternalAllocations_ = false;
+    bool enabled_ = true;
+};
+
+}  // namespace vexcore
