@@ -8,7 +8,10 @@
 #include "vm/core/MethodEnv.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/VmCore.h"
+#include "vm/core/Multiname.h"
+#include "vm/runtime/Binding.h"
 #include "vm/runtime/Toplevel.h"
+#include "vm/xml/QNameObject.h"
 #include "vm/sampler/MemberNameIterator.h"
 #include "vm/sampler/SampleBufferIterator.h"
 #include "vm/sampler/Sampler.h"
@@ -109,6 +112,24 @@ Atom Global_lumio_sampler_getSavedThis(MethodEnv* env, ScriptObject* /*global*/,
     if (samplerOf(env) == nullptr || !isObjectAtom(function)) return kUndefinedAtom;
     MethodClosure* closure = atomObject(function)->asMethodClosure();
     return closure != nullptr ? closure->savedReceiver() : kUndefinedAtom;
+}
+
+String* Global_lumio_sampler_getMasterString(MethodEnv* env, ScriptObject* /*global*/, String* text) {
+    if (samplerOf(env) == nullptr || text == nullptr) return nullptr;
+    return text->master();
+}
+
+bool Global_lumio_sampler_isGetterSetter(MethodEnv* env, ScriptObject* /*global*/, Atom object, Atom qname) {
+    if (samplerOf(env) == nullptr) return false;
+    Toplevel& toplevel = *env->toplevel();
+    if (!isObjectAtom(object)) toplevel.throwArgumentError(ErrorId::InvalidArgument, "object");
+    QNameObject* name = QNameObject::fromAtom(qname);
+    if (name == nullptr) toplevel.throwArgumentError(ErrorId::InvalidArgument, "qname");
+    Multiname multiname;
+    name->toMultiname(multiname);
+    // The first binding found along the class chain decides (the traits' bindings include their bases').
+    const Binding binding = toplevel.getBinding(atomObject(object)->traits(), &multiname);
+    return binding != kAmbiguousBinding && isAccessorBinding(binding);
 }
 
 }  // namespace vexcore

@@ -18,6 +18,10 @@ package lumio.sampler {
   public native function getMemberNames(o:Object, instanceNames:Boolean = false):*;
   public native function getLexicalScopes(obj:Function):Array;
   public native function getSavedThis(obj:Function):Object;
+  // The string a dependent string shows a stretch of; null for any other string.
+  public native function getMasterString(str:String):String;
+  // Whether the first binding of the name along obj's class chain is a getter, a setter or both.
+  public native function isGetterSetter(obj:*, qname:QName):Boolean;
 
   native function _getSamples(cf:Class):*;
   native function _setSamplerCallback(f:Function):void;

@@ -10,6 +10,8 @@ class Base {
 
 class Derived extends Base {
   public var derivedField:String;
+  public function get readable():int { return 1; }
+  public function set writable(value:int):void {}
   public static var counter:int;
   public function derivedMethod():int { return 1; }
 }
@@ -54,6 +56,23 @@ function makeCounter():Function {
 }
 var scopes:Array = getLexicalScopes(makeCounter());
 trace("scopes", scopes is Array, scopes.length > 0);
+
+function attempt(what:String, action:Function):void {
+  try {
+    trace(what, action());
+  } catch (e:Error) {
+    trace(what, e.errorID, e.message);
+  }
+}
+attempt("getter", function():* { return isGetterSetter(derived, new QName("", "readable")); });
+attempt("setter only", function():* { return isGetterSetter(derived, new QName("", "writable")); });
+attempt("method", function():* { return isGetterSetter(derived, new QName("", "derivedMethod")); });
+attempt("field", function():* { return isGetterSetter(derived, new QName("", "baseField")); });
+attempt("not an object", function():* { return isGetterSetter(5, new QName("", "readable")); });
+attempt("no name", function():* { return isGetterSetter(derived, null); });
+// A part of a longer string shows the longer one's text.
+var whole:String = "a long enough text to be shared by its parts";
+trace("master", getMasterString("plain"), getMasterString(whole.substr(7, 20)) == whole);
 
 setSamplerCallback(function():void { trace("never"); });
 trace("no samples", getSampleCount(), getSamples());
