@@ -93,7 +93,8 @@ function(lumio_linked_programs file)
 endfunction()
 
 # The host of compiled programs: lsrun's host (its sources but its main) and lsbuild's, as object
-# files (the native glue the host links refers back to the handlers among them).
+# files (the native glue the host links refers back to the handlers among them), with the builtin
+# block compiled.
 function(lumio_compiled_host)
   if(TARGET lsbuild_host)
     return()
@@ -104,8 +105,11 @@ function(lumio_compiled_host)
   file(GLOB lsrun_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tools/lsrun/*.cpp")
   list(REMOVE_ITEM lsrun_sources "${PROJECT_SOURCE_DIR}/tools/lsrun/main.cpp")
   get_target_property(lsrun_libraries lsrun LINK_LIBRARIES)
+  # The builtin block's script halves run compiled too.
+  lumio_compiled_block(builtin GLUE)
+  lumio_compiled_library(builtin_aot BLOCKS builtin DEPS builtin_glue)
   add_library(lsbuild_host OBJECT "${PROJECT_SOURCE_DIR}/tools/lsbuild/CompiledHost.cpp" ${lsrun_sources})
-  target_link_libraries(lsbuild_host PUBLIC lsaotc_runtime ${lsrun_libraries})
+  target_link_libraries(lsbuild_host PUBLIC builtin_aot lsaotc_runtime ${lsrun_libraries})
   lumio_warnings(lsbuild_host)
 
   # lsbuild (tools/lsbuild/lsbuild.in) links user programs with the link line of this template: the

@@ -68,7 +68,7 @@ struct Environment {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // Kept past the end of the run on purpose (torn down at exit it would outlive the core's
-    // process-wide tables). Run with -detect_leaks=0.
+    // process-wide tables). Run with ASAN_OPTIONS=detect_leaks=0.
     static Environment* env = new Environment();
     if (size > 0xFFFF) return 0;
     ByteArray input(*env->host);

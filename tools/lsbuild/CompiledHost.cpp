@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "api_glue.h"
-#include "builtin_glue.h"
 #include "lsrun_glue.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
@@ -15,6 +14,10 @@
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/TryFrame.h"
 #include "vm/runtime/Toplevel.h"
+
+namespace lumio::aotc {
+const CompiledBlock& compiledBlock_builtin();
+}  // namespace lumio::aotc
 
 namespace lumio::lsbuild {
 
@@ -31,7 +34,10 @@ int runBlocks(lsrun::LsrunCore& core, const std::vector<const aotc::CompiledBloc
     (void)catchScriptException(
         core,
         [&] {
-            core.initBuiltinPool(glue::builtinGlue());
+            // The builtin block's script methods are compiled like the program's.
+            const aotc::CompiledBlock& builtin = aotc::compiledBlock_builtin();
+            core.initBuiltinPool(builtin.glue);
+            aotc::bindCompiledMethods(core.builtinPool(), builtin);
             toplevel = core.initBuiltinClasses([](DomainEnv*, const CompatibilityFlags* flags) {
                 return std::make_unique<lsrun::LsrunCodeContext>(flags);
             });

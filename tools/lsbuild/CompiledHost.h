@@ -1,8 +1,8 @@
 #pragma once
 
 // The host of programs whose blocks were compiled ahead of time: lsrun's core, natives and worker
-// group, with the program's blocks loaded from their compiled-block records (their bytes embedded,
-// their methods bound to the generated code) instead of from files.
+// group, with the builtin block and the program's blocks loaded from their compiled-block records
+// (their bytes embedded, their methods bound to the generated code) instead of from files.
 
 #include <vector>
 

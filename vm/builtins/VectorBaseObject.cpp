@@ -5,6 +5,9 @@
 #include "vm/builtins/String.h"
 #include "vm/builtins/TypedVectorClass.h"
 #include "vm/core/ErrorClass.h"
+#include "vm/core/Multiname.h"
+#include "vm/core/Namespace.h"
+#include "vm/core/NamespaceSet.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/GlobalFunctions.h"
 #include "vm/runtime/Toplevel.h"
@@ -15,6 +18,17 @@ namespace {
 
 // Bit 2 of the compatibility word: the index-error switch.
 constexpr uint32_t kIndexErrorSwitch = 1u << 2;
+
+// A name that reads as a plain property name: no attribute, no run-time parts, and the public
+// namespace (alone or in its set). Only such names can name an element.
+bool isPlainPublicPropertyName(const Multiname* name) {
+    if (name->isAttribute() || name->isRuntimeName() || name->isRuntimeNamespace() || name->name() == nullptr) {
+        return false;
+    }
+    if (const NamespaceSet* set = name->namespaceSet()) return set->containsPublic();
+    const Namespace* ns = name->singleNamespace();
+    return ns != nullptr && ns->isPublic();
+}
 
 }  // namespace
 
@@ -115,6 +129,14 @@ void VectorBaseObject::setAtomProperty(Atom name, Atom value) {
     }
     // A vector takes no properties but its elements.
     toplevel().referenceErrorClass().throwError(ErrorId::CannotCreateProperty, core()->atomToString(name), typeName());
+}
+
+void VectorBaseObject::setMultinameProperty(const Multiname* name, Atom value) {
+    if (isPlainPublicPropertyName(name)) {
+        setAtomProperty(stringAtom(name->name()), value);
+        return;
+    }
+    ScriptObject::setMultinameProperty(name, value);
 }
 
 bool VectorBaseObject::hasAtomProperty(Atom name) {

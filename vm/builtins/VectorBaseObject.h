@@ -44,6 +44,9 @@ public:
 
     Atom getAtomProperty(Atom name) override;
     void setAtomProperty(Atom name, Atom value) override;
+    // A write by a plain public name reaches setAtomProperty (a vector is not dynamic, and the generic
+    // write would refuse every name before the index rules see it); other names are refused as usual.
+    void setMultinameProperty(const Multiname* name, Atom value) override;
     [[nodiscard]] bool hasAtomProperty(Atom name) override;
     [[nodiscard]] bool hasUintProperty(uint32_t index) override { return index < getLength(); }
     Atom nextName(int32_t index) override;

@@ -7,9 +7,7 @@
 #include "vm/core/DomainEnv.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/MethodEnvLinker.h"
-#include "vm/core/Multiname.h"
 #include "vm/core/PoolObject.h"
-#include "vm/core/TextBuilder.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
@@ -70,9 +68,9 @@ TypedVectorClass* VectorClass::makeObjectSpecialisation(Traits* elementTraits) {
     auto& top = static_cast<Toplevel&>(toplevel());
     pelgc::GC* collector = gc();
     auto* objectVectors = static_cast<ObjectVectorClass*>(top.builtinClass(BuiltinClassId::VectorObject));
-    // 1. The instance type, the one the element's pool gives the name Vector.<C> (so that the verifier's
-    //    types and the run-time class agree).
-    Traits* instanceType = specialisationTraits(elementTraits, objectVectors->instanceTraits());
+    // 1. The instance type: the one the element's pool knows by the specialisation's name, else a new one
+    //    derived from Vector.<*>'s, made by the same code the verifier uses (so that both agree).
+    Traits* instanceType = elementTraits->pool()->specializeVector(instanceTraits(), elementTraits);
     // 2. Its dispatch table, over the tables and scopes of Vector.<*>.
     DispatchTable* templateInstances = objectVectors->instanceTable();
     DispatchTable* baseInstances =
@@ -96,23 +94,6 @@ TypedVectorClass* VectorClass::makeObjectSpecialisation(Traits* elementTraits) {
     made->setElementType(elementTraits);
     made->setDelegate(top.classClass()->prototypePtr());
     made->setPrototypePtr(objectVectors->prototypePtr());
-    return made;
-}
-
-Traits* VectorClass::specialisationTraits(Traits* elementTraits, Traits* objectVectorTraits) {
-    VmCore* vm = core();
-    // The name Vector.<C>, C printed with its namespace.
-    TextBuilder text(vm);
-    text.write("Vector.<");
-    Multiname::writeQualified(text, elementTraits->ns(), elementTraits->name(), false, false);
-    text.write(">");
-    String* name = vm->internString(text.toString());
-    Namespace* ns = instanceTraits()->ns();
-    // Made once per element class, in its pool, and found there afterwards (by the verifier too).
-    PoolObject* owner = elementTraits->pool();
-    if (Traits* existing = owner->lookupClass(name, ns)) return existing;
-    Traits* made = Traits::createParameterized(objectVectorTraits, name, ns, objectVectorTraits, elementTraits);
-    owner->addClassDefinition(name, ns, made);
     return made;
 }
 

@@ -26,9 +26,6 @@ public:
     Atom applyTypeArgs(int32_t argc, Atom* argv) override;
 
 private:
-    // The instance type named Vector.<C> in the element's pool: the one already known there, else a
-    // new one derived from Vector.<*>'s.
-    [[nodiscard]] Traits* specialisationTraits(Traits* elementTraits, Traits* objectVectorTraits);
     // The class traits of a specialisation, named after its instance type.
     [[nodiscard]] Traits* classTraitsFor(Traits* instanceType, Traits* objectVectorStatics);
     [[nodiscard]] TypedVectorClass* makeObjectSpecialisation(Traits* elementTraits);

@@ -12,8 +12,10 @@
 #include "vm/core/BlockEnvBindingCache.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/CallFrame.h"
+#include "vm/core/CallFrameRecord.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTable.h"
+#include "vm/core/ExecutionObserver.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/InterpreterTrace.h"
 #include "vm/core/MethodEnv.h"
@@ -165,6 +167,8 @@ struct Activation {
     [[nodiscard]] uint32_t pc() const { return static_cast<uint32_t>(instruction - codeStart); }
     bool verbose = false;
     CallFrame frame;
+    // The profiling call-stack record: linked for the activation's lifetime while an observer watches.
+    CallFrameRecord record;
     Multiname name;
 
     void resetScopes() {
@@ -228,6 +232,11 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
         a.registers[paramCount + 1] = objectAtom(env->makeArgumentsObject(argv, argc));
     }
     a.resetScopes();
+    // The profiler or debugger sees the call: the record on the call stack, then the entry itself.
+    if (ExecutionObserver* observer = core.executionObserver()) {
+        CallFrameRecord::enter(a.record, env, a.registers, argc);
+        observer->onMethodEntry(env);
+    }
 
     // 5. A method with handlers runs its loop inside one try frame; a caught exception resumes at its
     //    handler with empty scopes and the thrown value alone on the operand stack.
@@ -879,15 +888,14 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         }
         (void)nameOf(index);
         // Fast paths for a run-time name alone: array indexes and object keys.
-        if (a.name.isRuntimeName() && !a.name.isRuntimeNamespace() && isObjectAtom(sp[-1])) {
+        if (InterpreterOps::mayUseKeyDirectly(a.name, sp[-1])) {
             const Atom key = sp[0];
-            if (isIntegerAtom(key) && atomIntegerValue(key) >= 0 &&
-                atomIntegerValue(key) <= int64_t{0xFFFFFFFF}) {
+            if (InterpreterOps::isElementIndex(key)) {
                 --sp;
-                *sp = atomObject(*sp)->getUintProperty(static_cast<uint32_t>(atomIntegerValue(key)));
+                *sp = atomObject(*sp)->getUintProperty(InterpreterOps::elementIndex(key));
                 NEXT_INSTRUCTION();
             }
-            if (isObjectAtom(key) && core.isDictionary(sp[-1])) {
+            if (InterpreterOps::isObjectKeyAccess(core, key, sp[-1])) {
                 --sp;
                 *sp = atomObject(*sp)->getAtomProperty(key);
                 NEXT_INSTRUCTION();
@@ -919,16 +927,14 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
             NEXT_INSTRUCTION();
         }
         (void)nameOf(index);
-        if (opcode == Opcode::SetProperty && a.name.isRuntimeName() && !a.name.isRuntimeNamespace() &&
-            isObjectAtom(sp[-1])) {
+        if (opcode == Opcode::SetProperty && InterpreterOps::mayUseKeyDirectly(a.name, sp[-1])) {
             const Atom key = sp[0];
-            if (isIntegerAtom(key) && atomIntegerValue(key) >= 0 &&
-                atomIntegerValue(key) <= int64_t{0xFFFFFFFF}) {
-                atomObject(sp[-1])->setUintProperty(static_cast<uint32_t>(atomIntegerValue(key)), value);
+            if (InterpreterOps::isElementIndex(key)) {
+                atomObject(sp[-1])->setUintProperty(InterpreterOps::elementIndex(key), value);
                 sp -= 2;
                 NEXT_INSTRUCTION();
             }
-            if (isObjectAtom(key) && core.isDictionary(sp[-1])) {
+            if (InterpreterOps::isObjectKeyAccess(core, key, sp[-1])) {
                 atomObject(sp[-1])->setAtomProperty(key, value);
                 sp -= 2;
                 NEXT_INSTRUCTION();
@@ -945,15 +951,14 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     }
     INSTRUCTION(DeleteProperty): {
         (void)nameOf(readU30(p));
-        if (a.name.isRuntimeName() && !a.name.isRuntimeNamespace() && isObjectAtom(sp[-1])) {
+        if (InterpreterOps::mayUseKeyDirectly(a.name, sp[-1])) {
             const Atom key = sp[0];
-            if (isIntegerAtom(key) && atomIntegerValue(key) >= 0 &&
-                atomIntegerValue(key) <= int64_t{0xFFFFFFFF}) {
+            if (InterpreterOps::isElementIndex(key)) {
                 --sp;
-                *sp = atomFromBool(atomObject(*sp)->delUintProperty(static_cast<uint32_t>(atomIntegerValue(key))));
+                *sp = atomFromBool(atomObject(*sp)->delUintProperty(InterpreterOps::elementIndex(key)));
                 NEXT_INSTRUCTION();
             }
-            if (isObjectAtom(key) && core.isDictionary(sp[-1])) {
+            if (InterpreterOps::isObjectKeyAccess(core, key, sp[-1])) {
                 --sp;
                 *sp = atomFromBool(atomObject(*sp)->deleteAtomProperty(key));
                 NEXT_INSTRUCTION();
@@ -1273,12 +1278,21 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         (void)readU30(p);
         NEXT_INSTRUCTION();
     INSTRUCTION(DebugLine):
-    INSTRUCTION(BkptLine):
-        (void)readU30(p);
+    INSTRUCTION(BkptLine): {
+        const auto line = static_cast<int32_t>(readU30(p));
+        if (a.record.isLinked()) {
+            if (ExecutionObserver* observer = core.executionObserver()) observer->onLineChange(line);
+        }
         NEXT_INSTRUCTION();
-    INSTRUCTION(DebugFile):
-        (void)readU30(p);
+    }
+    INSTRUCTION(DebugFile): {
+        const uint32_t file = readU30(p);
+        if (a.record.isLinked()) {
+            ExecutionObserver* observer = core.executionObserver();
+            if (observer != nullptr) observer->onFileChange(a.pool->getString(file));
+        }
         NEXT_INSTRUCTION();
+    }
 
     op_refused:
         // The verifier refuses every other byte; reaching one means a damaged body.

@@ -91,7 +91,7 @@ bool InterpreterOps::strictEquals(VmCore& core, Atom a, Atom b) {
 }
 
 Atom InterpreterOps::toUint(VmCore& core, Atom a) {
-    if (isIntegerAtom(a) && atomIntegerValue(a) >= 0 && atomIntegerValue(a) <= int64_t{0xFFFFFFFF}) return a;
+    if (isElementIndex(a)) return a;
     return VmCore::uintToAtom(core.toUInt32(a));
 }
 

@@ -4,13 +4,13 @@
 
 #include "vm/core/Atom.h"
 #include "vm/core/Multiname.h"
+#include "vm/core/VmCore.h"
 
 namespace vexcore {
 
 class BlockEnvDefinitionCache;
 class MethodEnv;
 class Traits;
-class VmCore;
 
 // The out-of-line paths of the interpreter's instructions: the general cases behind the int and
 // double fast paths, names completed from the operand stack, global memory and the checks that
@@ -38,6 +38,23 @@ public:
     [[nodiscard]] static Atom toNumber(VmCore& core, Atom a);
     // The value coerced to type (null: any), unless it already is of it.
     [[nodiscard]] static Atom coerce(MethodEnv* env, Atom value, Traits* type);
+
+    // ---- Element keys ---------------------------------------------------------------------------------
+
+    // An integer atom that indexes an object's elements (0 to 2^32-1).
+    [[nodiscard]] static bool isElementIndex(Atom key) {
+        return isIntegerAtom(key) && atomIntegerValue(key) >= 0 && atomIntegerValue(key) <= int64_t{0xFFFFFFFF};
+    }
+    // The caller guarantees isElementIndex(key).
+    [[nodiscard]] static uint32_t elementIndex(Atom key) { return static_cast<uint32_t>(atomIntegerValue(key)); }
+    // Element and object-key accesses skip the name: an object receiver and a name that is all run time.
+    [[nodiscard]] static bool mayUseKeyDirectly(const Multiname& name, Atom object) {
+        return isObjectAtom(object) && name.isRuntimeName() && !name.isRuntimeNamespace();
+    }
+    // A Dictionary receiver keyed by an object: the key goes to the object as it is, never as a name.
+    [[nodiscard]] static bool isObjectKeyAccess(VmCore& core, Atom key, Atom object) {
+        return isObjectAtom(key) && core.isDictionary(object);
+    }
 
     // ---- Names ----------------------------------------------------------------------------------------
 

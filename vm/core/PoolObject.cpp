@@ -17,6 +17,7 @@
 #include "vm/core/NamespaceSet.h"
 #include "vm/core/StoredMultinameArray.h"
 #include "vm/core/TextBuilder.h"
+#include "vm/core/VectorSpecialisationName.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Traits.h"
 
@@ -344,11 +345,7 @@ Traits* PoolObject::specializeVector(Traits* base, Traits* parameter) {
     if (objectVector == nullptr) return nullptr;
     // Vector.<C>: made once per class, in C's pool, and found there afterwards. It extends Vector.<*>,
     // whose layout, natives and prototype it shares.
-    TextBuilder text(core_);
-    text.write("Vector.<");
-    Multiname::writeQualified(text, parameter->ns(), parameter->name(), false, false);
-    text.write(">");
-    String* name = core_->internString(text.toString());
+    String* name = vectorSpecialisationName(core_, parameter);
     PoolObject* owner = parameter->pool();
     Namespace* ns = base->ns();
     if (Traits* existing = owner->lookupClass(name, ns)) return existing;

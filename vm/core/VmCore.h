@@ -36,6 +36,7 @@ class Domain;
 class DomainEnv;
 class ErrorClass;
 class ExecutionManager;
+class ExecutionObserver;
 class MethodEnv;
 class MethodFilter;
 class MethodInfo;
@@ -109,6 +110,10 @@ public:
     // The host's sampling profiler, or null (the host owns it and outlives its use here).
     [[nodiscard]] Sampler* sampler() const { return sampler_; }
     void setSampler(Sampler* sampler) { sampler_ = sampler; }
+    // What running code reports to the profiler or the debugger (call-stack records, lines, files), or
+    // null: then interpreted calls link no records. The observer outlives its attachment.
+    [[nodiscard]] ExecutionObserver* executionObserver() const { return executionObserver_; }
+    void setExecutionObserver(ExecutionObserver* observer) { executionObserver_ = observer; }
 
     [[nodiscard]] pelgc::GC* gc() const { return StringContext::gc(); }
     [[nodiscard]] int32_t apiSeries() const { return series_; }
@@ -563,6 +568,7 @@ private:
     // The worker this core runs for (set while a worker group has the core bound; not owned).
     WorkerContext* workerContext_ = nullptr;
     Sampler* sampler_ = nullptr;
+    ExecutionObserver* executionObserver_ = nullptr;
     RegexCache regexCache_;
     // (The builtin traits table joins here.)
     String* booleanStrings_[2] = {};

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "vm/builtins/String.h"
+#include "vm/core/CallFrameRecord.h"
 #include "vm/core/CallStack.h"
 #include "vm/core/InstructionDecoder.h"
 #include "vm/core/MethodDebugInfo.h"
@@ -14,7 +15,7 @@
 #include "vm/core/TextWriter.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
-#include "vm/sampler/CallFrameRecord.h"
+#include "vm/sampler/Sampler.h"
 
 namespace vexcore {
 
@@ -46,9 +47,13 @@ Debugger::Debugger(VmCore& core, int32_t consoleTraceLevel)
     : core_(core),
       consoleLevel_(consoleTraceLevel),
       listenerRoot_(core.gc(), &listener_, sizeof listener_),
-      startMillis_(wallClockMillis()) {}
+      startMillis_(wallClockMillis()) {
+    core.setExecutionObserver(this);
+}
 
-Debugger::~Debugger() = default;
+Debugger::~Debugger() {
+    if (core_.executionObserver() == this) core_.setExecutionObserver(core_.sampler());
+}
 
 // ---- Blocks -------------------------------------------------------------------------------------------------
 
@@ -112,6 +117,10 @@ BlockDebugInfo* Debugger::blockOf(const PoolObject* pool) const {
 }
 
 // ---- Following the code ----------------------------------------------------------------------------------
+
+void Debugger::onSafePoint() {
+    if (Sampler* sampler = core_.sampler()) sampler->onSafePoint();
+}
 
 void Debugger::onFileChange(String* file) {
     if (CallFrameRecord* top = core_.callStack().recordTop()) top->setFile(file);

@@ -7,6 +7,7 @@
 
 #include "platform/gc/GCRoot.h"
 #include "vm/core/Atom.h"
+#include "vm/core/ExecutionObserver.h"
 #include "vm/debugger/BlockDebugInfo.h"
 
 namespace vexcore {
@@ -26,7 +27,11 @@ class VmCore;
 //
 // Trace levels (console and listener alike): 0 off; above 0 methods; 2 and 4 with their arguments;
 // above 2 also lines.
-class Debugger {
+//
+// Made, it becomes the core's execution observer (in place of the sampler, whose safe points it passes
+// on), so that the interpreter reports method entries, lines and files to it; destroyed, it hands the
+// observer back to the core's sampler.
+class Debugger : public ExecutionObserver {
 public:
     Debugger(VmCore& core, int32_t consoleTraceLevel);
     virtual ~Debugger();
@@ -48,11 +53,13 @@ public:
     // Learns a block once: its sources, their lines with code and the names of its methods' registers.
     void registerPool(PoolObject* pool, String* blockName);
     // The debugfile instruction: the top frame's file.
-    void onFileChange(String* file);
+    void onFileChange(String* file) override;
     // The debugline instruction: the trace, then a stop for a step, a breakpoint or a pause request.
-    void onLineChange(int32_t line);
+    void onLineChange(int32_t line) override;
     // A method is entered (its frame record is the top one).
-    void onMethodEntry(MethodEnv* env);
+    void onMethodEntry(MethodEnv* env) override;
+    // A call-stack record is linked or unlinked: the core's sampler takes its due samples.
+    void onSafePoint() override;
 
     // ---- Stepping and breakpoints -------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/DomainEnv.h"
+#include "vm/core/InterpreterOps.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
@@ -277,8 +278,8 @@ Atom Toplevel::inOperator(Atom name, Atom object) {
     ScriptObject* receiver = objectOrPrototype(object);
     if (receiver == nullptr) return kFalseAtom;
     // 1. Array indexes.
-    if (isIntegerAtom(name) && atomIntegerValue(name) >= 0 && atomIntegerValue(name) <= 0xFFFFFFFFll) {
-        return atomFromBool(receiver->hasUintProperty(static_cast<uint32_t>(atomIntegerValue(name))));
+    if (InterpreterOps::isElementIndex(name)) {
+        return atomFromBool(receiver->hasUintProperty(InterpreterOps::elementIndex(name)));
     }
     // 2. Object keys of dictionary-like receivers stay objects.
     if (isObjectAtom(name) && core_->isDictionary(receiver->toAtom())) {

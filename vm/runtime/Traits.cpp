@@ -74,6 +74,8 @@ Traits* Traits::createParameterized(Traits* templateTraits, String* name, Namesp
     traits->setName(ns, name);
     traits->typeParameter_ = typeArgument;
     traits->setDynamic(templateTraits->isDynamic());
+    // A specialisation is as final as its template: nothing extends Vector.<C> either.
+    if (templateTraits->isFinal()) traits->setFinal();
     traits->resolveSignatures(nullptr);
     return traits;
 }

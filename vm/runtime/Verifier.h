@@ -110,6 +110,11 @@ private:
     void readName(uint32_t index, Multiname& out);
     // Checks the run-time parts of a name lying under `above` fixed values; answers their count.
     int32_t checkRuntimeName(const Multiname& name, int32_t above);
+    // The name of a call (operand 1) over its receiver and operand-2 arguments: reads it, checks its
+    // run-time parts and the stack, refuses an attribute name; answers the count of run-time parts.
+    int32_t readCallName(const DecodedInstruction& instruction, Multiname& name);
+    // VerifyError #1078 naming the instruction when name is an attribute name.
+    void refuseAttributeName(const DecodedInstruction& instruction, const Multiname& name);
     [[nodiscard]] Traits* resolved(Traits* type);
     [[nodiscard]] Binding bindingOf(Traits* type, const Multiname& name);
     [[nodiscard]] Traits* typeName(uint32_t index);

@@ -31,6 +31,22 @@ void Verifier::readName(uint32_t index, Multiname& out) {
     pool_->parseMultiname(out, index);
 }
 
+int32_t Verifier::readCallName(const DecodedInstruction& instruction, Multiname& name) {
+    readName(instruction.operand1, name);
+    const uint32_t argc = instruction.operand2;
+    const int32_t parts = checkRuntimeName(name, static_cast<int32_t>(std::min<uint32_t>(argc, INT32_MAX)));
+    checkStack(int64_t{argc} + 1 + parts, 1);
+    refuseAttributeName(instruction, name);
+    return parts;
+}
+
+void Verifier::refuseAttributeName(const DecodedInstruction& instruction, const Multiname& name) {
+    if (name.isAttribute()) {
+        verifyFailed(ErrorId::IllegalOpcodeMultiname, core_->newStringLatin1(instruction.info().mnemonic),
+                     name.name());
+    }
+}
+
 int32_t Verifier::checkRuntimeName(const Multiname& name, int32_t above) {
     int32_t parts = 0;
     // The run-time local name lies on top (under the fixed values), then the run-time namespace.
@@ -172,14 +188,8 @@ void Verifier::checkArguments(MethodInfo* callee, uint32_t argc) {
 
 void Verifier::callProperty(const DecodedInstruction& instruction) {
     Multiname name;
-    readName(instruction.operand1, name);
+    const int32_t parts = readCallName(instruction, name);
     const uint32_t argc = instruction.operand2;
-    const int32_t parts = checkRuntimeName(name, static_cast<int32_t>(std::min<uint32_t>(argc, INT32_MAX)));
-    checkStack(int64_t{argc} + 1 + parts, 1);
-    if (name.isAttribute()) {
-        verifyFailed(ErrorId::IllegalOpcodeMultiname, core_->newStringLatin1(instruction.info().mnemonic),
-                     name.name());
-    }
     const int32_t receiverIndex = state_->stackIndex(static_cast<int32_t>(argc) + parts);
     Traits* type = resolved(state_->value(receiverIndex).type);
     const Binding binding = bindingOf(type, name);
@@ -255,14 +265,8 @@ Traits* Verifier::superType() {
 
 void Verifier::callSuper(const DecodedInstruction& instruction) {
     Multiname name;
-    readName(instruction.operand1, name);
+    const int32_t parts = readCallName(instruction, name);
     const uint32_t argc = instruction.operand2;
-    const int32_t parts = checkRuntimeName(name, static_cast<int32_t>(std::min<uint32_t>(argc, INT32_MAX)));
-    checkStack(int64_t{argc} + 1 + parts, 1);
-    if (name.isAttribute()) {
-        verifyFailed(ErrorId::IllegalOpcodeMultiname, core_->newStringLatin1(instruction.info().mnemonic),
-                     name.name());
-    }
     Traits* base = superType();
     const int32_t receiverIndex = state_->stackIndex(static_cast<int32_t>(argc) + parts);
     coerceTo(receiverIndex, base);
@@ -286,10 +290,7 @@ void Verifier::superAccess(const DecodedInstruction& instruction) {
     const bool isGet = instruction.opcode == Opcode::GetSuper;
     const int32_t parts = checkRuntimeName(name, isGet ? 0 : 1);
     checkStack((isGet ? 1 : 2) + parts, isGet ? 1 : 0);
-    if (name.isAttribute()) {
-        verifyFailed(ErrorId::IllegalOpcodeMultiname, core_->newStringLatin1(instruction.info().mnemonic),
-                     name.name());
-    }
+    refuseAttributeName(instruction, name);
     Traits* base = superType();
     const int32_t receiverIndex = state_->stackIndex((isGet ? 0 : 1) + parts);
     coerceTo(receiverIndex, base);
@@ -319,14 +320,8 @@ void Verifier::constructSuper(const DecodedInstruction& instruction) {
 
 void Verifier::constructProp(const DecodedInstruction& instruction) {
     Multiname name;
-    readName(instruction.operand1, name);
+    const int32_t parts = readCallName(instruction, name);
     const uint32_t argc = instruction.operand2;
-    const int32_t parts = checkRuntimeName(name, static_cast<int32_t>(std::min<uint32_t>(argc, INT32_MAX)));
-    checkStack(int64_t{argc} + 1 + parts, 1);
-    if (name.isAttribute()) {
-        verifyFailed(ErrorId::IllegalOpcodeMultiname, core_->newStringLatin1(instruction.info().mnemonic),
-                     name.name());
-    }
     Traits* type = resolved(state_->peek(static_cast<int32_t>(argc) + parts).type);
     Traits* classType = type != nullptr ? type->readTypeOfBinding(bindingOf(type, name)) : nullptr;
     Traits* result = classType != nullptr ? classType->instanceTraits() : nullptr;

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "vm/core/CallFrameRecord.h"
 #include "vm/core/CallStack.h"
 #include "vm/core/VmCore.h"
-#include "vm/sampler/CallFrameRecord.h"
 #include "vm/sampler/SampleTimer.h"
 
 namespace vexcore {
@@ -38,9 +38,12 @@ const uint8_t* alignUp(const uint8_t* cursor) {
 }  // namespace
 
 Sampler::Sampler(VmCore& core, std::size_t bufferBytes)
-    : core_(core), requestedBytes_(bufferBytes), fakeNamesRoot_(core.gc(), fakeNames_, sizeof fakeNames_) {}
+    : core_(core), requestedBytes_(bufferBytes), fakeNamesRoot_(core.gc(), fakeNames_, sizeof fakeNames_) {
+    if (core.executionObserver() == nullptr) core.setExecutionObserver(this);
+}
 
 Sampler::~Sampler() {
+    if (core_.executionObserver() == this) core_.setExecutionObserver(nullptr);
     timer_.reset();
     releaseBuffer();
 }
@@ -110,7 +113,9 @@ void Sampler::takeDueSamples() {
     const uint64_t now = nowMicros();
     if (sampleDue_.load(std::memory_order_relaxed) != 0 && core_.callStack().recordTop() != nullptr) {
         // One sample per whole millisecond since the last one (at least one), stamped 1 ms apart ending now.
-        uint64_t ticks = (now - lastSampleTime_) / kTickMicros;
+        // After clearSamples there is no last one: counting from time 0 would fill the buffer, which
+        // stops sampling and drops every sample.
+        uint64_t ticks = lastSampleTime_ != 0 ? (now - lastSampleTime_) / kTickMicros : 1;
         if (ticks == 0) ticks = 1;
         for (uint64_t k = ticks; k >= 1; --k) {
             if (!hasRoomFor(stackDepth())) break;

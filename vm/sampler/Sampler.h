@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/gc/GCRoot.h"
+#include "vm/core/ExecutionObserver.h"
 
 namespace vexcore {
 
@@ -52,7 +53,10 @@ struct SampleFrame {
 // States: disabled -> enabled idle (no buffer) -> sampling (buffer, timer) <-> paused (buffer kept);
 // stop returns to idle; a buffer that cannot be had at all disables the sampler for good. Everything but
 // the due flag belongs to the VM thread.
-class Sampler {
+//
+// Made, it becomes the core's execution observer unless another (a debugger) is set, so that
+// interpreted calls link call-stack records; destroyed, it detaches itself again.
+class Sampler final : public ExecutionObserver {
 public:
     static constexpr uint32_t kStackSample = 0x55555555;
     static constexpr uint32_t kAllocation = 0xEEEEEEEE;
@@ -84,6 +88,10 @@ public:
 
     // Turns due ticks into stack samples (at most one per millisecond since the last one).
     void takeDueSamples();
+    // A call-stack record is linked or unlinked: one word test unless a tick is due.
+    void onSafePoint() override {
+        if (sampleDue_.load(std::memory_order_relaxed) != 0) takeDueSamples();
+    }
     // Raises the due flag as the timer does (for hosts and tests that drive the clock themselves).
     void raiseSampleDue() { sampleDue_.store(1, std::memory_order_relaxed); }
 

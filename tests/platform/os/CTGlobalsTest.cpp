@@ -1,5 +1,6 @@
 #include "platform/os/CTGlobals.h"
 
+#include "InstanceHeapTestSupport.h"
 #include "platform/os/BundlePath.h"
 
 #include "platform/gc/GCHeap.h"
@@ -21,17 +22,14 @@ using pelgc::GCHeap;
 class CTGlobalsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GCHeap::initInstanceLock();
-        pelgc::GCHeapSettings settings;
-        settings.startPages = 16;
-        ASSERT_NE(GCHeap::init(settings), nullptr);
+        ASSERT_NE(testing::startInstanceHeap(), nullptr);
         bundle_ = std::filesystem::temp_directory_path() / ("globals-bundle-" + std::to_string(getpid()));
         std::filesystem::create_directories(bundle_);
     }
     void TearDown() override {
         unsetenv(kBundleDirectoryVariable);
         std::filesystem::remove_all(bundle_);
-        if (GCHeap::instance() != nullptr) (void)GCHeap::destroy();
+        testing::destroyInstanceHeap();
     }
 
     std::filesystem::path bundle_;

@@ -1,4 +1,6 @@
 #include "platform/os/CriticalSectionLock.h"
+
+#include "InstanceHeapTestSupport.h"
 #include "platform/os/PlatformCriticalSection.h"
 #include "platform/os/TMutex.h"
 
@@ -19,13 +21,10 @@ using pelgc::GCHeap;
 class CriticalSectionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GCHeap::initInstanceLock();
-        pelgc::GCHeapSettings settings;
-        settings.startPages = 16;
-        ASSERT_NE(GCHeap::init(settings), nullptr);
+        ASSERT_NE(testing::startInstanceHeap(), nullptr);
     }
     void TearDown() override {
-        if (GCHeap::instance() != nullptr) (void)GCHeap::destroy();
+        testing::destroyInstanceHeap();
     }
 };
 

@@ -1,9 +1,9 @@
+#include "InstanceHeapTestSupport.h"
 #include "SocketTestSupport.h"
 
 #include "platform/os/SocketConnectionList.h"
 #include "platform/os/ThreadedSocket.h"
 
-#include "platform/gc/GCHeap.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 namespace platform {
 namespace {
 
-using pelgc::GCHeap;
 using testing::LoopbackListener;
 using testing::eventually;
 
@@ -54,15 +53,12 @@ struct ConnectedPair {
 class SocketConnectionListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GCHeap::initInstanceLock();
-        pelgc::GCHeapSettings heapSettings;
-        heapSettings.startPages = 16;
-        ASSERT_NE(GCHeap::init(heapSettings), nullptr);
+        ASSERT_NE(testing::startInstanceHeap(), nullptr);
         settings.contentVersion = 10;
         ASSERT_TRUE(listener.isOpen());
     }
     void TearDown() override {
-        if (GCHeap::instance() != nullptr) (void)GCHeap::destroy();
+        testing::destroyInstanceHeap();
     }
 
     std::unique_ptr<ConnectedPair> connectPair() {

@@ -1,8 +1,8 @@
+#include "InstanceHeapTestSupport.h"
 #include "SocketTestSupport.h"
 
 #include "platform/os/ThreadedSocket.h"
 
-#include "platform/gc/GCHeap.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@
 namespace platform {
 namespace {
 
-using pelgc::GCHeap;
 using testing::LoopbackListener;
 using testing::eventually;
 
@@ -60,15 +59,12 @@ class SocketThreadedTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The I/O threads run inside the heap.
-        GCHeap::initInstanceLock();
-        pelgc::GCHeapSettings heapSettings;
-        heapSettings.startPages = 16;
-        ASSERT_NE(GCHeap::init(heapSettings), nullptr);
+        ASSERT_NE(testing::startInstanceHeap(), nullptr);
         settings.apiLevel = 51;
         settings.contentVersion = 10;
     }
     void TearDown() override {
-        if (GCHeap::instance() != nullptr) (void)GCHeap::destroy();
+        testing::destroyInstanceHeap();
     }
 
     PlayerNetworkSettings settings;

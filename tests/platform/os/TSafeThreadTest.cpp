@@ -1,5 +1,6 @@
 #include "platform/os/TSafeThread.h"
 
+#include "InstanceHeapTestSupport.h"
 #include "platform/os/ThreadList.h"
 #include "platform/os/ThreadPrimitives.h"
 
@@ -20,10 +21,7 @@ using pelgc::GCHeap;
 class TSafeThreadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GCHeap::initInstanceLock();
-        pelgc::GCHeapSettings settings;
-        settings.startPages = 16;
-        ASSERT_NE(GCHeap::init(settings), nullptr);
+        ASSERT_NE(testing::startInstanceHeap(), nullptr);
     }
     void TearDown() override {
         if (GCHeap* heap = GCHeap::instance()) {

@@ -1,8 +1,8 @@
+#include "InstanceHeapTestSupport.h"
 #include "SocketTestSupport.h"
 
 #include "platform/os/TlsSocket.h"
 
-#include "platform/gc/GCHeap.h"
 
 #include <openssl/x509_vfy.h>
 
@@ -30,7 +30,6 @@ extern char** environ;
 namespace platform {
 namespace {
 
-using pelgc::GCHeap;
 using testing::LoopbackListener;
 using testing::eventually;
 namespace fs = std::filesystem;
@@ -201,16 +200,13 @@ protected:
     void SetUp() override {
         if (opensslTool().empty()) GTEST_SKIP() << "the openssl tool is not installed";
         ASSERT_TRUE(certificates.ready());
-        GCHeap::initInstanceLock();
-        pelgc::GCHeapSettings heapSettings;
-        heapSettings.startPages = 16;
-        ASSERT_NE(GCHeap::init(heapSettings), nullptr);
+        ASSERT_NE(testing::startInstanceHeap(), nullptr);
         settings.apiLevel = kTlsApiLevel + 1;
         settings.contentVersion = 10;
         settings.tlsTrustAnchorsFile = certificates.path("ca.crt");
     }
     void TearDown() override {
-        if (GCHeap::instance() != nullptr) (void)GCHeap::destroy();
+        testing::destroyInstanceHeap();
     }
 
     TestCertificates certificates;

@@ -80,7 +80,7 @@ startSampling();
 pauseSampling();
 startSampling();
 clearSamples();
-// No call-stack record is linked while plain script code runs, so nothing is sampled.
-trace("sampling", getSampleCount(), getSamples());
+// Cleared, and no script method has been entered or left since (natives are no safe points).
+trace("sampling", getSampleCount());
 stopSampling();
 trace("stopped", getSampleCount());

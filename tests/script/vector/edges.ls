@@ -30,6 +30,17 @@ attempt("negative int index", function():* { var k:int = -1; return ints[k]; });
 attempt("fractional number index", function():* { var k:Number = 1.5; return ints[k]; });
 attempt("integral number index", function():* { var k:Number = 2; return ints[k]; });
 attempt("uint index", function():* { var k:uint = 4000000000; return ints[k]; });
+// Writes by numeric names without an index are range errors too (the index-error switch is set),
+// from untyped and typed code, by text and by number; other names still cannot be created.
+var writable:* = ints;
+attempt("write fractional name", function():* { writable["2.5"] = 1; return ints; });
+attempt("write negative name", function():* { writable["-1"] = 1; return ints; });
+attempt("write name past uint", function():* { writable["4294967295"] = 1; return ints; });
+attempt("write fractional number", function():* { writable[2.5] = 1; return ints; });
+attempt("write typed negative", function():* { ints["-1"] = 1; return ints; });
+attempt("write typed number", function():* { var k:Number = 0.5; ints[k] = 1; return ints; });
+attempt("write index name", function():* { writable["1"] = 21; writable["0x2"] = 31; return ints; });
+attempt("write word", function():* { writable.extra = 1; return ints; });
 
 // Element coercion of each kind.
 var bools:Vector.<Boolean> = new <Boolean>[0, 1, "", "x", null, undefined];

@@ -35,25 +35,9 @@ private:
 };
 
 // Type tests over real traits; the test functions are the only functions.
-class ArrayObjectModel final : public ObjectModelHooks {
+class ArrayObjectModel final : public TraitsObjectModel {
 public:
-    Atom defaultValue(ScriptObject*) override { return kUndefinedAtom; }
-    String* toString(ScriptObject*) override { return nullptr; }
-    BuiltinType builtinType(const ScriptObject* object) override { return object->traits()->builtinType(); }
-    bool isDictionary(const ScriptObject*) override { return false; }
     bool isFunction(const ScriptObject* object) override { return dynamic_cast<const TestFunction*>(object) != nullptr; }
-    BuiltinType traitsBuiltinType(const Traits* type) override { return type->builtinType(); }
-    bool isSubtype(const ScriptObject* object, const Traits* type) override {
-        return Traits::isSubtypeOf(object->traits(), const_cast<Traits*>(type));
-    }
-    void writeObject(TextWriter&, ScriptObject*) override {}
-    Atom xmlListEquals(ScriptObject*, Atom) override { return kFalseAtom; }
-    const void* xmlNode(ScriptObject*) override { return nullptr; }
-    int32_t xmlNodeKind(ScriptObject*) override { return 0; }
-    bool xmlHasSimpleContent(ScriptObject*) override { return false; }
-    bool xmlNodesEqual(ScriptObject*, ScriptObject*) override { return false; }
-    Atom qnameUri(ScriptObject*) override { return kNullStringAtom; }
-    String* qnameLocalName(ScriptObject*) override { return nullptr; }
 };
 
 // Counted references to the fixture's class objects, kept by a rooted collected holder.

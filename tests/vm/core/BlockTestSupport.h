@@ -72,6 +72,18 @@ struct BlockModel {
         block.classes.push_back(info);
         return static_cast<uint32_t>(block.classes.size() - 1);
     }
+    // Two classes called className, one in package first and one in package second; answers a name
+    // that finds both (className in the set of the two packages).
+    uint32_t classInTwoPackages(std::string_view className, std::string_view first, std::string_view second) {
+        const uint32_t firstNs = pools.namespaceIndex(lb::ConstantKind::PackageNamespace, first);
+        const uint32_t secondNs = pools.namespaceIndex(lb::ConstantKind::PackageNamespace, second);
+        for (const uint32_t ns : {firstNs, secondNs}) {
+            addClass(className, "Object");
+            block.instances.back().name = pools.qualifiedName(ns, className);
+        }
+        return pools.multinameIndex(
+            lb::Multiname::inSet(pools.stringIndex(className), pools.namespaceSetIndex({firstNs, secondNs})));
+    }
     // A script defining every class of the block (and extra traits).
     void addScript(std::vector<lb::Trait> traits = {}) {
         lb::ScriptInfo script;
@@ -112,12 +124,16 @@ class BlockTest : public ThrowTest {
 protected:
     void SetUp() override {
         ThrowTest::SetUp();
+        loadBuiltins(builtinBlock());
+    }
+    // Makes the error classes, the reporter, the loader and the domain, and loads builtins as the
+    // builtin block (after ThrowTest::SetUp).
+    void loadBuiltins(const std::vector<uint8_t>& builtins) {
         verifyErrors_ = std::make_unique<RecordingErrorClass>(core().thrower);
         referenceErrors_ = std::make_unique<RecordingErrorClass>(core().thrower);
         reporter_ = std::make_unique<BlockErrorThrower>(*verifyErrors_, *referenceErrors_);
         loader_.reset(new BlockLoader(core()));
         domain_.reset(new BlockDomainTable(&gc()));
-        const std::vector<uint8_t> builtins = builtinBlock();
         BlockBindings bindings(*loader_, nullptr, nullptr, 32, 16);
         builtinPool_ = loader_->decode(builtins.data(), builtins.size(), reporter_.get(), domain_.get(), &bindings, 78);
     }

@@ -18,8 +18,9 @@
 
 namespace vexcore::testing {
 
-// The object model over real script objects and their traits, as far as type tests need it.
-class TraitsObjectModel final : public ObjectModelHooks {
+// The object model over real script objects and their traits, as far as type tests need it (no
+// object is a function unless a subclass says so).
+class TraitsObjectModel : public ObjectModelHooks {
 public:
     Atom defaultValue(ScriptObject*) override { return kUndefinedAtom; }
     String* toString(ScriptObject*) override { return nullptr; }

@@ -71,14 +71,7 @@ TEST_F(PoolObjectTest, TypeNamesResolveOrFailWithTheirIds) {
     const uint32_t missing = model.name("Missing");
     const uint32_t voidName = model.name("void");
     // "Twin" exists in two namespaces of one set.
-    const uint32_t nsA = model.pools.namespaceIndex(lb::ConstantKind::PackageNamespace, "a");
-    const uint32_t nsB = model.pools.namespaceIndex(lb::ConstantKind::PackageNamespace, "b");
-    model.addClass("Twin", "Object");
-    model.block.instances.back().name = model.pools.qualifiedName(nsA, "Twin");
-    model.addClass("Twin", "Object");
-    model.block.instances.back().name = model.pools.qualifiedName(nsB, "Twin");
-    const uint32_t ambiguous =
-        model.pools.multinameIndex(lb::Multiname::inSet(model.pools.stringIndex("Twin"), model.pools.namespaceSetIndex({nsA, nsB})));
+    const uint32_t ambiguous = model.classInTwoPackages("Twin", "a", "b");
     model.addScript();
     PoolObject* pool = load(model.bytes());
 

@@ -8,7 +8,7 @@
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
 #include "vm/debugger/Debugger.h"
-#include "vm/sampler/CallFrameRecord.h"
+#include "vm/core/CallFrameRecord.h"
 
 namespace vexcore::testing {
 namespace {
@@ -193,6 +193,84 @@ TEST_F(DebuggerTest, FrameCountStopsAtFiveHundred) {
     EXPECT_EQ(debugger_->frameAt(599), frames_.front().get());
     EXPECT_EQ(debugger_->frameAt(600), nullptr);
     EXPECT_EQ(debugger_->frameAt(-1), nullptr);
+}
+
+// Where the debugger found the running code at one stop.
+struct StopPlace {
+    int32_t line;
+    int32_t depth;
+    int32_t callerLine;
+    bool inSource;
+    bool operator==(const StopPlace&) const = default;
+};
+
+class RunningDebuggerTest : public DebuggerTest {
+protected:
+    // Runs the block's entry script, recording the top frame at every stop.
+    void runEntry(SourceFileInfo& source) {
+        debugger_->onStop = [&] {
+            const CallFrameRecord* top = debugger_->frameAt(0);
+            const CallFrameRecord* caller = top->previous();
+            stops_.push_back(StopPlace{top->line(), top->depth(), caller != nullptr ? caller->line() : -1,
+                                       top->file() == source.name()});
+        };
+        EXPECT_TRUE(catchScriptException(core(), [&] { entry_->initGlobal(); }, [](ScriptException*) {}));
+        // Every exit, normal or by an exception, unlinked its record.
+        EXPECT_EQ(core().callStack().recordTop(), nullptr);
+    }
+
+    std::vector<StopPlace> stops_;
+};
+
+TEST_F(RunningDebuggerTest, InterpretedCodeReportsItsLinesFilesAndMethods) {
+    PoolObject* pool = loadWithLines(
+        "package {\n"                             // 1
+        "  function twice(n:int):int {\n"         // 2
+        "    var doubled:int = n * 2;\n"          // 3
+        "    return doubled;\n"                   // 4
+        "  }\n"                                   // 5
+        "  var result:int = twice(20);\n"         // 6
+        "  result = twice(result);\n"             // 7
+        "}\n");
+    ASSERT_NE(pool, nullptr);
+    debugger_->registerPool(pool, nullptr);
+    SourceFileInfo& source = *debugger_->blockAt(0)->fileAt(0);
+    ASSERT_TRUE(debugger_->setLineBreakpoint(source, 4));
+    debugger_->setConsoleTraceLevel(3);
+    runEntry(source);
+    // The breakpoint holds in both calls, one frame above the script's, which stands on the calling line.
+    EXPECT_EQ(stops_, (std::vector<StopPlace>{{4, 2, 6, true}, {4, 2, 7, true}}));
+    // Methods are traced on entry; lines after a frame's first one.
+    const std::string& trace = console_.captured;
+    EXPECT_NE(trace.find(" DUDADU: MTHD "), std::string::npos);
+    EXPECT_NE(trace.find(" DUDADU: LINE    4\t\t "), std::string::npos);
+    EXPECT_NE(trace.find(" DUDADU: LINE    7\t\t "), std::string::npos);
+    EXPECT_EQ(trace.find("???"), std::string::npos);
+}
+
+TEST_F(RunningDebuggerTest, ExceptionUnlinksTheThrowingFramesRecords) {
+    PoolObject* pool = loadWithLines(
+        "package {\n"                                       // 1
+        "  function fail():void {\n"                        // 2
+        "    var why:String = \"out\";\n"                   // 3
+        "    throw new Error(why);\n"                       // 4
+        "  }\n"                                             // 5
+        "  function callsFail():void { fail(); }\n"         // 6
+        "  var caught:Boolean = false;\n"                   // 7
+        "  try { callsFail(); } catch (e:Error) {\n"        // 8
+        "    caught = true;\n"                              // 9
+        "  }\n"                                             // 10
+        "  caught = !caught;\n"                             // 11
+        "}\n");
+    ASSERT_NE(pool, nullptr);
+    debugger_->registerPool(pool, nullptr);
+    SourceFileInfo& source = *debugger_->blockAt(0)->fileAt(0);
+    ASSERT_TRUE(debugger_->setLineBreakpoint(source, 4));
+    ASSERT_TRUE(debugger_->setLineBreakpoint(source, 9));
+    ASSERT_TRUE(debugger_->setLineBreakpoint(source, 11));
+    runEntry(source);
+    // The throw three frames deep; the catch and the line after it in the script's own frame.
+    EXPECT_EQ(stops_, (std::vector<StopPlace>{{4, 3, 6, true}, {9, 1, -1, true}, {11, 1, -1, true}}));
 }
 
 }  // namespace

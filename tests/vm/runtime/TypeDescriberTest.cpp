@@ -55,14 +55,7 @@ protected:
         ThrowTest::SetUp();
         // The running code sees the version the blocks are loaded with.
         core().defaultVersion = 78;
-        verifyErrors_ = std::make_unique<RecordingErrorClass>(core().thrower);
-        referenceErrors_ = std::make_unique<RecordingErrorClass>(core().thrower);
-        reporter_ = std::make_unique<BlockErrorThrower>(*verifyErrors_, *referenceErrors_);
-        loader_.reset(new BlockLoader(core()));
-        domain_.reset(new BlockDomainTable(&gc()));
-        const std::vector<uint8_t> builtins = builtinBlockWithMembers();
-        BlockBindings bindings(*loader_, nullptr, nullptr, 32, 16);
-        builtinPool_ = loader_->decode(builtins.data(), builtins.size(), reporter_.get(), domain_.get(), &bindings, 78);
+        loadBuiltins(builtinBlockWithMembers());
         builtinPool_->setHasNativeBindings();
         host_ = std::make_unique<DescriberHost>(*loader_, reporter_.get());
     }

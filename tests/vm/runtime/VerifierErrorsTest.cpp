@@ -5,14 +5,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <ostream>
 #include <vector>
 
-#include "tests/vm/core/BlockTestSupport.h"
+#include "tests/vm/runtime/VerifierTestSupport.h"
 #include "vm/runtime/CodeWriter.h"
 #include "vm/runtime/Verifier.h"
-#include "vm/runtime/VerifierEnvironment.h"
 
 namespace vexcore::testing {
 namespace {
@@ -77,19 +75,8 @@ std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
     return out << names[static_cast<int>(outcome.raised)] << " #" << outcome.error;
 }
 
-class VerifierErrorsTest : public BlockTest {
+class VerifierErrorsTest : public VerifierBlockTest {
 protected:
-    void SetUp() override {
-        BlockTest::SetUp();
-        typeErrors_ = std::make_unique<RecordingErrorClass>(core().thrower);
-        environment_ = std::make_unique<VerifierEnvironment>(*reporter_, *typeErrors_);
-    }
-    void TearDown() override {
-        environment_.reset();
-        typeErrors_.reset();
-        BlockTest::TearDown();
-    }
-
     // The error verifying the crafted method throws.
     Outcome verifyError(const Craft& craft) {
         BlockModel model;
@@ -106,9 +93,6 @@ protected:
         }
         return {id, Raised::kVerifyError};
     }
-
-    std::unique_ptr<RecordingErrorClass> typeErrors_;
-    std::unique_ptr<VerifierEnvironment> environment_;
 };
 
 const Case kCases[] = {
@@ -133,14 +117,7 @@ const Case kCases[] = {
      [](BlockModel& m) { return scriptWithCode(m, {0x20, 0x80, u8(m.name("Missing")), 0x29, 0x47}); }, 1014},
     {"coerce to a name two packages define",
      [](BlockModel& m) {
-         const uint32_t p = m.pools.namespaceIndex(lb::ConstantKind::PackageNamespace, "p");
-         const uint32_t q = m.pools.namespaceIndex(lb::ConstantKind::PackageNamespace, "q");
-         m.addClass("A", "Object");
-         m.block.instances.back().name = m.pools.qualifiedName(p, "A");
-         m.addClass("A", "Object");
-         m.block.instances.back().name = m.pools.qualifiedName(q, "A");
-         const uint32_t either =
-             m.pools.multinameIndex(lb::Multiname::inSet(m.pools.stringIndex("A"), m.pools.namespaceSetIndex({p, q})));
+         const uint32_t either = m.classInTwoPackages("A", "p", "q");
          return scriptWithCode(m, {0x20, 0x80, u8(either), 0x29, 0x47});
      },
      1008, Raised::kReferenceError},

@@ -3,11 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/vm/core/BlockTestSupport.h"
+#include "tests/vm/runtime/VerifierTestSupport.h"
 #include "vm/runtime/CodeWriter.h"
 #include "vm/runtime/ExceptionHandlerTable.h"
 #include "vm/runtime/Verifier.h"
-#include "vm/runtime/VerifierEnvironment.h"
 
 namespace vexcore::testing {
 namespace {
@@ -43,19 +42,8 @@ struct Body {
     uint8_t flags = 0;
 };
 
-class VerifierTest : public BlockTest {
+class VerifierTest : public VerifierBlockTest {
 protected:
-    void SetUp() override {
-        BlockTest::SetUp();
-        typeErrors_ = std::make_unique<RecordingErrorClass>(core().thrower);
-        environment_ = std::make_unique<VerifierEnvironment>(*reporter_, *typeErrors_);
-    }
-    void TearDown() override {
-        environment_.reset();
-        typeErrors_.reset();
-        BlockTest::TearDown();
-    }
-
     // A block whose one script initialiser has the given body; answers the initialiser.
     MethodInfo* scriptWithBody(const Body& body) {
         BlockModel model;
@@ -83,9 +71,6 @@ protected:
         CodeWriter nothing;
         return verifyError(method, nothing);
     }
-
-    std::unique_ptr<RecordingErrorClass> typeErrors_;
-    std::unique_ptr<VerifierEnvironment> environment_;
 };
 
 TEST_F(VerifierTest, EachFailureHasItsId) {

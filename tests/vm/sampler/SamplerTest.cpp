@@ -4,7 +4,8 @@
 #include <thread>
 
 #include "tests/vm/core/CoreTestSupport.h"
-#include "vm/sampler/CallFrameRecord.h"
+#include "vm/core/CallFrameRecord.h"
+#include "vm/core/ExecutionObserver.h"
 #include "vm/sampler/Sampler.h"
 
 namespace vexcore {
@@ -52,6 +53,39 @@ TEST_F(SamplerTest, DueTickWritesTheStackTopFirst) {
     EXPECT_EQ(Sampler::frameAt(sample, 0).fakeName, reinterpret_cast<uintptr_t>(inner.fakeName()));
     EXPECT_EQ(Sampler::frameAt(sample, 1).fakeName, reinterpret_cast<uintptr_t>(outer.fakeName()));
     EXPECT_EQ(Sampler::frameAt(sample, 0).method, 0u);
+}
+
+// An observer that is not the sampler (a debugger would stand here).
+struct OtherObserver final : ExecutionObserver {};
+
+TEST_F(SamplerTest, LinkingAndUnlinkingRecordsAreSafePointsWhileTheSamplerObserves) {
+    EXPECT_EQ(core().executionObserver(), sampler_.get());
+    sampler_->startSampling();
+    {
+        CallFrameRecord frame(&core(), sampler_->fakeFunctionName("[work]"));
+        // Cleared, then due while the frame is linked: its unlinking writes one sample (not one per
+        // millisecond since time 0), with the frame still on top.
+        sampler_->clearSamples();
+        sampler_->raiseSampleDue();
+    }
+    EXPECT_TRUE(sampler_->isSampling());
+    std::vector<SampleRecord> all = records();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].depth, 1u);
+    // Another observer keeps its place; the sampler then is not told of safe points.
+    sampler_->clearSamples();
+    OtherObserver other;
+    core().setExecutionObserver(&other);
+    {
+        Sampler second(core(), kTestBuffer);
+        EXPECT_EQ(core().executionObserver(), &other);
+    }
+    EXPECT_EQ(core().executionObserver(), &other);
+    String* name = sampler_->fakeFunctionName("[unobserved]");
+    sampler_->raiseSampleDue();
+    { CallFrameRecord frame(&core(), name); }
+    EXPECT_EQ(sampler_->sampleCount(), 0);
+    core().setExecutionObserver(sampler_.get());
 }
 
 TEST_F(SamplerTest, MissedTicksBecomeSamplesOneMillisecondApart) {

@@ -11,31 +11,21 @@ namespace {
 
 using testing::Latch;
 using testing::ScriptedWorker;
-using testing::ScriptedWorkerFactory;
 using State = WorkerState;
 using Result = Aggregate::TerminateResult;
 
-// Groups and contexts live in the fixed allocator's memory, which the page heap serves.
-class AggregateTest : public pelgc::testing::CollectorFixture {
+class AggregateTest : public testing::AggregateFixture {
 protected:
-    void SetUp() override {
-        CollectorFixture::SetUp();
-        group_.assign(new Aggregate(factory_));
-    }
     void TearDown() override {
         group_->requestShutdown();
         group_->waitForAll();
         EXPECT_EQ(group_->activeCount(), 0);
-        group_.reset();
-        CollectorFixture::TearDown();
+        AggregateFixture::TearDown();
     }
     [[nodiscard]] Aggregate& group() { return *group_; }
     [[nodiscard]] static ScriptedWorker& scripted(const FixedHeapRef<WorkerContext>& context) {
         return static_cast<ScriptedWorker&>(*context);
     }
-
-    ScriptedWorkerFactory factory_;
-    FixedHeapRef<Aggregate> group_;
 };
 
 TEST_F(AggregateTest, FirstWorkerIsPrimordialAndIdsCountUp) {
@@ -153,23 +143,19 @@ TEST_F(AggregateTest, SafepointScopeRegistersTheThreadWhileItLives) {
     EXPECT_EQ(SafepointRecord::current(), nullptr);
 }
 
-class AggregateCoreTest : public pelgc::testing::CollectorFixture {
+class AggregateCoreTest : public testing::AggregateFixture {
 protected:
     void SetUp() override {
-        CollectorFixture::SetUp();
-        group_.assign(new Aggregate(factory_));
+        AggregateFixture::SetUp();
         core_ = std::make_unique<testing::TestCore>(&gc());
     }
     void TearDown() override {
-        group_->requestShutdown();
-        group_->waitForAll();
-        group_.reset();
+        // The group's workers are bound to the core: the group goes first.
+        stopGroup();
         core_.reset();
-        CollectorFixture::TearDown();
+        AggregateFixture::TearDown();
     }
 
-    ScriptedWorkerFactory factory_;
-    FixedHeapRef<Aggregate> group_;
     std::unique_ptr<testing::TestCore> core_;
 };
 

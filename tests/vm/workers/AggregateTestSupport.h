@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "tests/platform/gc/CollectorFixture.h"
+#include "vm/bytearray/FixedHeapRef.h"
 #include "vm/workers/Aggregate.h"
 
 namespace vexcore::testing {
@@ -37,6 +39,31 @@ public:
         return new ScriptedWorker(id, parentId, group, body);
     }
     std::function<void(ScriptedWorker&)> body;
+};
+
+// A collector fixture with a worker group over a scripted factory (groups and contexts live in the
+// fixed allocator's memory, which the page heap serves); tear-down stops the group first.
+class AggregateFixture : public pelgc::testing::CollectorFixture {
+protected:
+    void SetUp() override {
+        CollectorFixture::SetUp();
+        group_.assign(new Aggregate(factory_));
+    }
+    void TearDown() override {
+        stopGroup();
+        CollectorFixture::TearDown();
+    }
+
+    // Asks every worker of the group to end, waits for all of them and drops the group (once).
+    void stopGroup() {
+        if (!group_) return;
+        group_->requestShutdown();
+        group_->waitForAll();
+        group_.reset();
+    }
+
+    ScriptedWorkerFactory factory_;
+    FixedHeapRef<Aggregate> group_;
 };
 
 }  // namespace vexcore::testing

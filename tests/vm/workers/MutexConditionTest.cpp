@@ -5,7 +5,6 @@
 #include <thread>
 #include <vector>
 
-#include "tests/platform/gc/CollectorFixture.h"
 #include "tests/vm/workers/AggregateTestSupport.h"
 #include "tests/vm/workers/WorkerTestSupport.h"
 #include "vm/workers/ConditionState.h"
@@ -17,28 +16,22 @@ namespace {
 using Outcome = BlockingOutcome;
 
 // Worker contexts (never started) for the threads of a test, and a mutex and condition over one state.
-class MutexConditionTest : public pelgc::testing::CollectorFixture {
+class MutexConditionTest : public testing::AggregateFixture {
 protected:
     void SetUp() override {
-        CollectorFixture::SetUp();
-        group_.assign(new Aggregate(factory_));
+        AggregateFixture::SetUp();
         mutex_.assign(new MutexState);
         condition_.assign(new ConditionState(*mutex_));
     }
     void TearDown() override {
         condition_.reset();
         mutex_.reset();
-        group_->requestShutdown();
-        group_->waitForAll();
-        group_.reset();
-        CollectorFixture::TearDown();
+        AggregateFixture::TearDown();
     }
     [[nodiscard]] WorkerContext* worker() {
         workers_.push_back(group_->newWorker(workers_.empty() ? nullptr : workers_.front().get()));
         return workers_.back().get();
     }
-    testing::ScriptedWorkerFactory factory_;
-    FixedHeapRef<Aggregate> group_;
     std::vector<FixedHeapRef<WorkerContext>> workers_;
     FixedHeapRef<MutexState> mutex_;
     FixedHeapRef<ConditionState> condition_;

@@ -14,19 +14,8 @@ namespace {
 using testing::Latch;
 
 // A worker thread object run by hand (the group normally makes and files it).
-class WorkerThreadTest : public pelgc::testing::CollectorFixture {
+class WorkerThreadTest : public testing::AggregateFixture {
 protected:
-    void SetUp() override {
-        CollectorFixture::SetUp();
-        group_.assign(new Aggregate(factory_));
-    }
-    void TearDown() override {
-        group_->requestShutdown();
-        group_->waitForAll();
-        group_.reset();
-        CollectorFixture::TearDown();
-    }
-
     // A started thread running a new worker whose body is the given function.
     std::unique_ptr<WorkerThread> startThread(std::function<void()> body) {
         factory_.body = [body](testing::ScriptedWorker&) { body(); };
@@ -38,8 +27,6 @@ protected:
         return thread;
     }
 
-    testing::ScriptedWorkerFactory factory_;
-    FixedHeapRef<Aggregate> group_;
     FixedHeapRef<WorkerContext> context_;
 };
 

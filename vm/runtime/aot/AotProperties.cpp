@@ -3,6 +3,7 @@
 #include "vm/core/ClassClosure.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/DispatchTable.h"
+#include "vm/core/InterpreterOps.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/NameTable.h"
 #include "vm/core/Multiname.h"
@@ -15,22 +16,6 @@
 namespace vexcore {
 
 namespace {
-
-// An integer atom that indexes an object's elements.
-[[nodiscard]] bool isUintKey(Atom key) {
-    return isIntegerAtom(key) && atomIntegerValue(key) >= 0 && atomIntegerValue(key) <= int64_t{0xFFFFFFFF};
-}
-[[nodiscard]] uint32_t uintKey(Atom key) { return static_cast<uint32_t>(atomIntegerValue(key)); }
-
-// A Dictionary receiver keyed by an object: the key goes to the object as it is, never as a name.
-[[nodiscard]] bool isObjectKeyAccess(VmCore& core, Atom key, Atom object) {
-    return isObjectAtom(key) && core.isDictionary(object);
-}
-
-// Element and object-key accesses skip the name: an object receiver and a name that is all run time.
-[[nodiscard]] bool mayUseKeyDirectly(const Multiname* nameTemplate, Atom object) {
-    return isObjectAtom(object) && nameTemplate->isRuntimeName() && !nameTemplate->isRuntimeNamespace();
-}
 
 // The name to use: the template completed with a run-time name when it asks for one.
 [[nodiscard]] const Multiname* completeName(MethodEnv* env, const Multiname* nameTemplate, Atom name,
@@ -92,9 +77,11 @@ Atom aotGetProperty(CallFrame* frame, const Multiname* name, Atom object) {
 
 Atom aotGetPropertyRuntimeName(CallFrame* frame, const Multiname* nameTemplate, Atom name, Atom object) {
     MethodEnv* env = aotFrameEnv(frame);
-    if (mayUseKeyDirectly(nameTemplate, object)) {
-        if (isUintKey(name)) return atomObject(object)->getUintProperty(uintKey(name));
-        if (isObjectKeyAccess(*env->core(), name, object)) return atomObject(object)->getAtomProperty(name);
+    if (InterpreterOps::mayUseKeyDirectly(*nameTemplate, object)) {
+        if (InterpreterOps::isElementIndex(name)) {
+            return atomObject(object)->getUintProperty(InterpreterOps::elementIndex(name));
+        }
+        if (InterpreterOps::isObjectKeyAccess(*env->core(), name, object)) return atomObject(object)->getAtomProperty(name);
     }
     Multiname storage;
     return aotGetProperty(frame, completeName(env, nameTemplate, name, storage), object);
@@ -126,12 +113,12 @@ void aotSetProperty(CallFrame* frame, const Multiname* name, Atom object, Atom v
 
 void aotSetPropertyRuntimeName(CallFrame* frame, const Multiname* nameTemplate, Atom name, Atom object, Atom value) {
     MethodEnv* env = aotFrameEnv(frame);
-    if (mayUseKeyDirectly(nameTemplate, object)) {
-        if (isUintKey(name)) {
-            atomObject(object)->setUintProperty(uintKey(name), value);
+    if (InterpreterOps::mayUseKeyDirectly(*nameTemplate, object)) {
+        if (InterpreterOps::isElementIndex(name)) {
+            atomObject(object)->setUintProperty(InterpreterOps::elementIndex(name), value);
             return;
         }
-        if (isObjectKeyAccess(*env->core(), name, object)) {
+        if (InterpreterOps::isObjectKeyAccess(*env->core(), name, object)) {
             atomObject(object)->setAtomProperty(name, value);
             return;
         }
@@ -165,7 +152,7 @@ void aotInitPropertyRuntimeName(CallFrame* frame, const Multiname* nameTemplate,
 bool aotDeleteProperty(CallFrame* frame, const Multiname* nameTemplate, Atom name, Atom object) {
     MethodEnv* env = aotFrameEnv(frame);
     if (nameTemplate->isRuntimeName()) {
-        if (isObjectKeyAccess(*env->core(), name, object)) return atomObject(object)->deleteAtomProperty(name);
+        if (InterpreterOps::isObjectKeyAccess(*env->core(), name, object)) return atomObject(object)->deleteAtomProperty(name);
         aotCheckXmlDelete(frame, name);
     }
     Multiname storage;

@@ -15,9 +15,12 @@ class VmCore;
 // Records live in the frames of the native functions that push them and link themselves on the core's
 // call stack (CallStack::recordTop) for their lifetime: a pseudo frame (engine work such as "[render]")
 // carries a fake name; a script method's frame its environment and arguments. Linking and unlinking are
-// the sampler's safe points: due samples are taken there.
+// the sampler's safe points: the core's execution observer is told of them (the sampler takes its due
+// samples there).
 class CallFrameRecord {
 public:
+    // An empty record that is not linked (the interpreter's, until a call is observed).
+    CallFrameRecord() = default;
     // A pseudo frame named fakeName, linked on core's call stack. A null name gives an empty record that
     // is not linked (core null, depth 0).
     CallFrameRecord(VmCore* core, String* fakeName);

@@ -1,16 +1,16 @@
-#include "vm/sampler/CallFrameRecord.h"
+#include "vm/core/CallFrameRecord.h"
 
 #include "vm/core/CallStack.h"
+#include "vm/core/ExecutionObserver.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"
-#include "vm/sampler/Sampler.h"
 
 namespace vexcore {
 
 namespace {
 
-void takeDueSamples(VmCore& core) {
-    if (Sampler* sampler = core.sampler()) sampler->takeDueSamples();
+void reachSafePoint(VmCore& core) {
+    if (ExecutionObserver* observer = core.executionObserver()) observer->onSafePoint();
 }
 
 }  // namespace
@@ -30,7 +30,7 @@ void CallFrameRecord::enter(CallFrameRecord& record, MethodEnv* env, Atom* argv,
 }
 
 void CallFrameRecord::link(VmCore* core) {
-    takeDueSamples(*core);
+    reachSafePoint(*core);
     CallStack& stack = core->callStack();
     previous_ = stack.recordTop();
     depth_ = previous_ != nullptr ? previous_->depth_ + 1 : 1;
@@ -40,7 +40,7 @@ void CallFrameRecord::link(VmCore* core) {
 
 void CallFrameRecord::exit() {
     if (core_ == nullptr) return;
-    takeDueSamples(*core_);
+    reachSafePoint(*core_);
     core_->callStack().setRecordTop(previous_);
     core_ = nullptr;
     previous_ = nullptr;

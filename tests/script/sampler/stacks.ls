@@ -1,0 +1,46 @@
+// Stack samples of interpreted code: the profiling call stack holds one record per script method that
+// runs, so a tick that falls due while `inner` spins is written when a record is next linked or
+// unlinked, with the frames top first down to the script's initialiser.
+import lumio.sampler.*;
+
+function inner(until:Number):int {
+  var spins:int = 0;
+  while (new Date().getTime() < until) spins++;
+  return spins;
+}
+
+function outer():void {
+  inner(new Date().getTime() + 3);
+}
+
+// The method name without its namespace.
+function shortName(frame:StackFrame):String {
+  return frame.name.substr(frame.name.lastIndexOf(":") + 1);
+}
+
+startSampling();
+for (var round:int = 0; round < 200 && getSampleCount() < 3; round++) outer();
+pauseSampling();
+
+var samples:int = 0;
+var innerOuterInit:int = 0;
+var bottomIsInit:int = 0;
+var stampsInOrder:Boolean = true;
+var lastTime:Number = 0;
+for each (var sample:Sample in getSamples()) {
+  samples++;
+  if (sample.time < lastTime) stampsInOrder = false;
+  lastTime = sample.time;
+  var names:Array = [];
+  for each (var frame:StackFrame in sample.stack) names.push(shortName(frame));
+  if (names.join(" < ") == "inner < outer < global$init") innerOuterInit++;
+  if (names[names.length - 1] == "global$init") bottomIsInit++;
+}
+trace("samples", samples >= 3, samples == getSampleCount());
+trace("inner < outer < global$init seen", innerOuterInit > 0);
+trace("every stack ends at the initialiser", bottomIsInit == samples);
+trace("times ascend", stampsInOrder);
+
+// A paused sampler keeps its samples; stopping releases them.
+stopSampling();
+trace("stopped", getSampleCount(), getSamples());
