@@ -14,7 +14,9 @@ function time(name, program, rounds) {
   console.log(name, Date.now() - start, result);
 }
 
-time("fib", bench_fib, 100);
-time("typedLoop", bench_typedLoop, 100);
-time("properties", bench_properties, 100);
-time("strings", bench_strings, 100);
+const ROUNDS = 300;
+
+time("fib", bench_fib, ROUNDS);
+time("typedLoop", bench_typedLoop, ROUNDS);
+time("properties", bench_properties, ROUNDS);
+time("strings", bench_strings, ROUNDS);

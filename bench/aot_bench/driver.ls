@@ -11,7 +11,9 @@ function time(name:String, program:Function, rounds:int):void {
   trace(name, now() - start, result);
 }
 
-time("fib", bench_fib, 100);
-time("typedLoop", bench_typedLoop, 100);
-time("properties", bench_properties, 100);
-time("strings", bench_strings, 100);
+const ROUNDS:int = 300;
+
+time("fib", bench_fib, ROUNDS);
+time("typedLoop", bench_typedLoop, ROUNDS);
+time("properties", bench_properties, ROUNDS);
+time("strings", bench_strings, ROUNDS);

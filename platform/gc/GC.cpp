@@ -129,6 +129,10 @@ void* GC::allocLarge(std::size_t size, uint32_t flags) {
     return largeAllocator_->alloc((size + 7) & ~std::size_t{7}, flags);
 }
 
+void GC::reportAllocation(const void* item, std::size_t size) {
+    if (item != nullptr) objectObserver_->onObjectAllocated(item, size);
+}
+
 void* GC::allocExtra(std::size_t baseSize, std::size_t extraSize, uint32_t flags) {
     const std::size_t total = baseSize + extraSize;
     if (total < baseSize || total >= (std::size_t{1} << 32)) GCHeap::abortObjectTooLarge();

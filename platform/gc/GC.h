@@ -9,6 +9,7 @@
 
 #include "platform/gc/GCAlloc.h"
 #include "platform/gc/GCConfig.h"
+#include "platform/gc/GCObjectObserver.h"
 #include "platform/gc/GCObserver.h"
 #include "platform/gc/GCPolicy.h"
 #include "platform/gc/GCRoot.h"
@@ -77,11 +78,15 @@ public:
     // size bytes of collected memory; null only with kCanFail. Requests up to the largest size class
     // come from its allocator of the kind the flags ask for; larger ones get pages of their own.
     [[nodiscard]] void* alloc(std::size_t size, uint32_t flags = 0) {
+        void* item;
         if (size <= SizeClasses::kLargestSize) {
             const uint32_t sizeClass = SizeClasses::classFor(size != 0 ? size : 1);
-            return allocatorTable_[(flags & 0xE) >> 1][sizeClass]->alloc(flags);
+            item = allocatorTable_[(flags & 0xE) >> 1][sizeClass]->alloc(flags);
+        } else {
+            item = allocLarge(size, flags);
         }
-        return allocLarge(size, flags);
+        if (objectObserver_ != nullptr) [[unlikely]] reportAllocation(item, size);
+        return item;
     }
     // alloc of base + extra bytes; a sum that wraps or reaches 2^32 aborts as too large.
     [[nodiscard]] void* allocExtra(std::size_t baseSize, std::size_t extraSize, uint32_t flags = 0);
@@ -273,6 +278,13 @@ public:
     void rootRangeChanging(GCRoot* root);
     template <typename Visit>
     void forEachRoot(Visit&& visit);
+    // The one observer of object allocations and releases, or null.
+    [[nodiscard]] GCObjectObserver* objectObserver() const { return objectObserver_; }
+    void setObjectObserver(GCObjectObserver* observer) { objectObserver_ = observer; }
+    // The allocators report an object that is gone, or dead and about to be finalized.
+    void reportRelease(const void* item, std::size_t size) {
+        if (objectObserver_ != nullptr) [[unlikely]] objectObserver_->onObjectReleased(item, size);
+    }
     void addObserver(GCObserver* observer);
     void removeObserver(GCObserver* observer);
     template <typename Visit>
@@ -324,6 +336,7 @@ private:
     friend class Marker;
 
     [[nodiscard]] void* allocLarge(std::size_t size, uint32_t flags);
+    void reportAllocation(const void* item, std::size_t size);
     // Run at the first entry and the last exit of an owner scope.
     void maintenance();
     // The size of the out-of-line bits array of a class: its bits length, 8 bytes at least.
@@ -416,6 +429,7 @@ private:
     platform::SpinLock rootLock_;
     GCRoot* roots_ = nullptr;
     GCObserver* observers_ = nullptr;
+    GCObjectObserver* objectObserver_ = nullptr;
 };
 
 template <typename Visit>

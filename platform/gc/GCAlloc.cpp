@@ -103,6 +103,7 @@ void GCAlloc::chargeOneBlock() {
 void GCAlloc::free(void* item) {
     uint8_t& bits = GCPageHeader::of(item)->bitsOf(item);
     if ((bits & ObjectBits::kFreeSlot) == ObjectBits::kFreeSlot) return;
+    if ((bits & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(item, itemSize_);
     // 1. Marking still holds the object, or the sweep is running: the collector takes it over.
     if (gc_.isMarking() && (gc_.isSweeping() || (bits & ObjectBits::kQueued) != 0)) {
         leaveToCollector(item, bits);
@@ -258,6 +259,7 @@ void GCAlloc::finalizeScan() {
                 continue;
             }
             ++dead;
+            if ((bits & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(item, itemSize_);
             if (referenceCounted_) gc_.zeroRefTable().forget(item, RCObject::countWord(item));
             if ((bits & ObjectBits::kFinalizable) != 0) {
                 bits &= static_cast<uint8_t>(~ObjectBits::kFinalizable);
@@ -282,10 +284,21 @@ void GCAlloc::finalizeScan() {
     }
 }
 
+void GCAlloc::reportDeadItems(GCBlockHeader* block) {
+    char* item = block->firstItem;
+    for (uint32_t i = 0; i < itemsPerBlock_; ++i, item += itemSize_) {
+        const uint8_t bits = block->common.bitsOf(item);
+        if ((bits & ObjectBits::kFreeSlot) == 0 && (bits & ObjectBits::kFreedExplicitly) == 0) {
+            gc_.reportRelease(item, itemSize_);
+        }
+    }
+}
+
 void GCAlloc::markScan() {
     GCBlockHeader* last = lastBlock_;
     for (GCBlockHeader* block = firstBlock_; block != nullptr;) {
         GCBlockHeader* next = block == last ? nullptr : block->nextBlock();
+        if (gc_.objectObserver() != nullptr) reportDeadItems(block);
         bool anyLive = false;
         char* item = block->firstItem;
         for (uint32_t i = 0; i < itemsPerBlock_ && !anyLive; ++i, item += itemSize_) {

@@ -74,6 +74,8 @@ public:
     void clearMarks();
     // Gives back the memory of a block that the sweep found dead (already unlinked).
     void releaseDeadBlock(GCBlockHeader* block);
+    // Tells the collector's object observer of each dead item of a block the sweep found.
+    void reportDeadItems(GCBlockHeader* block);
     // Set while the running sweep has passed this allocator.
     void setSwept(bool swept) { swept_ = swept; }
     [[nodiscard]] bool swept() const { return swept_; }

@@ -71,6 +71,7 @@ void LargeObjectAllocator::free(void* object) {
     if (gc_.isMarking() && (gc_.isSweeping() || (target->flags & ObjectBits::kQueued) != 0 ||
                             (target->flags2 & LargeObjectHeader::kScannedInPieces) != 0)) {
         if ((target->flags & ObjectBits::kFreeSlot) == ObjectBits::kFreeSlot) return;
+        if ((target->flags & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(object, target->common.itemSize);
         if (target->common.referenceCounted != 0) gc_.zeroRefTable().forget(object, RCObject::countWord(object));
         if ((target->flags & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(object, false);
         const std::size_t kept = (target->flags & (ObjectBits::kFinalizable | ObjectBits::kExactlyTraced)) != 0 ? sizeof(void*) : 1;
@@ -86,6 +87,7 @@ void LargeObjectAllocator::free(void* object) {
         block = nextOf(block);
     }
     if (block == nullptr) return;
+    if ((block->flags & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(object, block->common.itemSize);
     gc_.policy().credit(block->common.itemSize);
     if (block->common.referenceCounted != 0) gc_.zeroRefTable().forget(object, RCObject::countWord(object));
     if ((block->flags & ObjectBits::kHasWeakRef) != 0) gc_.clearWeakRef(object, true);
@@ -117,6 +119,7 @@ void LargeObjectAllocator::sweep() {
             blocks_ = next;
         }
         void* object = block->object();
+        if ((block->flags & ObjectBits::kFreedExplicitly) == 0) gc_.reportRelease(object, block->common.itemSize);
         if (block->common.referenceCounted != 0) gc_.zeroRefTable().forget(object, RCObject::countWord(object));
         if ((block->flags & ObjectBits::kFinalizable) != 0) {
             block->flags &= static_cast<uint8_t>(~ObjectBits::kFinalizable);

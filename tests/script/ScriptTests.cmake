@@ -10,9 +10,7 @@ set(LUMIO_SCRIPT_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/RunScriptTest.cmake")
 option(LUMIO_SCRIPT_AOT_TESTS "Run the script tests compiled ahead of time too" ON)
 
 # Tests that run on the interpreter only, as <area>.<name> (each with the reason).
-set(LUMIO_SCRIPT_AOT_EXCLUDED
-  # Compiled methods link no profiling call-stack records, so their code is never in a stack sample.
-  sampler.stacks)
+set(LUMIO_SCRIPT_AOT_EXCLUDED)
 
 # lumio_script_tests(DIR dir): registers every dir/<area>/<name>.ls that has a <name>.out.
 function(lumio_script_tests)

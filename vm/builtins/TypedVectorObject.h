@@ -13,29 +13,29 @@ namespace vexcore {
 class VectorBaseObject;
 
 // How each element kind stores, converts, shows and compares its elements.
-struct IntVectorElements {
-    using Entry = int32_t;
-    using List = DataList<int32_t>;
+
+// The numeric kinds: a plain data list whose cleared and removed-from-empty entries are zero.
+template <typename Number>
+struct NumericVectorElements {
+    using Entry = Number;
+    using List = DataList<Number>;
     static constexpr Entry kCleared = 0;
     static constexpr Entry kEmptyRemoval = 0;
+};
+// int and uint: an entry equals an integer atom of the same value only.
+template <typename Integer>
+struct IntegerVectorElements : NumericVectorElements<Integer> {
+    static bool same(VmCore*, Integer a, Atom b) { return isIntegerAtom(b) && a == atomIntegerValue(b); }
+};
+struct IntVectorElements : IntegerVectorElements<int32_t> {
     static Entry convert(VectorBaseObject& vector, Atom value);
     static Atom box(VmCore* core, Entry entry);
-    static bool same(VmCore*, Entry a, Atom b) { return isIntegerAtom(b) && a == atomIntegerValue(b); }
 };
-struct UIntVectorElements {
-    using Entry = uint32_t;
-    using List = DataList<uint32_t>;
-    static constexpr Entry kCleared = 0;
-    static constexpr Entry kEmptyRemoval = 0;
+struct UIntVectorElements : IntegerVectorElements<uint32_t> {
     static Entry convert(VectorBaseObject& vector, Atom value);
     static Atom box(VmCore* core, Entry entry);
-    static bool same(VmCore*, Entry a, Atom b) { return isIntegerAtom(b) && a == atomIntegerValue(b); }
 };
-struct DoubleVectorElements {
-    using Entry = double;
-    using List = DataList<double>;
-    static constexpr Entry kCleared = 0;
-    static constexpr Entry kEmptyRemoval = 0;
+struct DoubleVectorElements : NumericVectorElements<double> {
     static Entry convert(VectorBaseObject& vector, Atom value);
     static Atom box(VmCore* core, Entry entry);
     // NaN is never found; 0 and -0 are equal.

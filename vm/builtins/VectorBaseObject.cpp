@@ -6,8 +6,6 @@
 #include "vm/builtins/TypedVectorClass.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/Multiname.h"
-#include "vm/core/Namespace.h"
-#include "vm/core/NamespaceSet.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/GlobalFunctions.h"
 #include "vm/runtime/Toplevel.h"
@@ -18,17 +16,6 @@ namespace {
 
 // Bit 2 of the compatibility word: the index-error switch.
 constexpr uint32_t kIndexErrorSwitch = 1u << 2;
-
-// A name that reads as a plain property name: no attribute, no run-time parts, and the public
-// namespace (alone or in its set). Only such names can name an element.
-bool isPlainPublicPropertyName(const Multiname* name) {
-    if (name->isAttribute() || name->isRuntimeName() || name->isRuntimeNamespace() || name->name() == nullptr) {
-        return false;
-    }
-    if (const NamespaceSet* set = name->namespaceSet()) return set->containsPublic();
-    const Namespace* ns = name->singleNamespace();
-    return ns != nullptr && ns->isPublic();
-}
 
 }  // namespace
 
@@ -132,7 +119,7 @@ void VectorBaseObject::setAtomProperty(Atom name, Atom value) {
 }
 
 void VectorBaseObject::setMultinameProperty(const Multiname* name, Atom value) {
-    if (isPlainPublicPropertyName(name)) {
+    if (isPlainPublicName(name)) {
         setAtomProperty(stringAtom(name->name()), value);
         return;
     }

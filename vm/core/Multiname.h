@@ -81,4 +81,8 @@ private:
     int32_t nextIndex_ = 0;
 };
 
+// A name that reads as a plain property name: no attribute, no run-time parts, a name, and the public
+// namespace (alone or in its set). Only such names reach an object's dynamic or indexed properties.
+[[nodiscard]] bool isPlainPublicName(const Multiname* name);
+
 }  // namespace vexcore

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "platform/gc/GC.h"
+#include "platform/gc/GCObjectObserver.h"
 #include "vm/builtins/String.h"
 #include "vm/core/AtomTable.h"
 #include "vm/core/AtomTableHolder.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/Multiname.h"
-#include "vm/core/Namespace.h"
-#include "vm/core/NamespaceSet.h"
 #include "vm/core/ScriptObjectToplevel.h"
 #include "vm/core/TextBuilder.h"
 #include "vm/core/VmCore.h"
@@ -30,6 +29,10 @@ void ScriptObject::operator delete(void* memory, pelgc::GC* gc, const Traits* /*
 
 ScriptObject::ScriptObject(DispatchTable* vtable, ScriptObject* delegate) : vtable_(vtable) {
     setDelegate(delegate);
+    // A profiler following objects learns the type of each new script object.
+    if (pelgc::GCObjectObserver* observer = gc()->objectObserver()) [[unlikely]] {
+        observer->onNewObject(this, reinterpret_cast<uintptr_t>(vtable));
+    }
 }
 
 ScriptObject::ScriptObject(DispatchTable* vtable, ScriptObject* delegate, int32_t capacity)
@@ -183,15 +186,6 @@ void ScriptObject::throwPropertyNotFound(Atom name) const {
 
 void ScriptObject::throwCannotCreate(Atom name) const {
     toplevel().referenceErrorClass().throwError(ErrorId::CannotCreateProperty, nameText(name), typeName());
-}
-
-bool ScriptObject::isPlainPublicName(const Multiname* name) {
-    if (name->isAttribute() || name->isRuntimeName() || name->isRuntimeNamespace() || name->name() == nullptr) {
-        return false;
-    }
-    if (const NamespaceSet* set = name->namespaceSet()) return set->containsPublic();
-    const Namespace* ns = name->singleNamespace();
-    return ns != nullptr && ns->isPublic();
 }
 
 // ---- Debug text ------------------------------------------------------------------------------------

@@ -188,7 +188,6 @@ protected:
 private:
     // Searches start and its delegates; true and *out on a hit.
     [[nodiscard]] static bool lookupInChain(ScriptObject* start, Atom key, Atom* out);
-    [[nodiscard]] static bool isPlainPublicName(const Multiname* name);
     [[nodiscard]] String* multinameText(const Multiname* name) const;
     [[nodiscard]] String* nameText(Atom name) const;
     [[noreturn]] void throwPropertyNotFound(Atom name) const;

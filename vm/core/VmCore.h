@@ -47,6 +47,7 @@ class PoolObject;
 class ScriptEnv;
 class ScriptException;
 class Sampler;
+class Debugger;
 class ScriptObject;
 class Toplevel;
 class WorkerContext;
@@ -110,6 +111,9 @@ public:
     // The host's sampling profiler, or null (the host owns it and outlives its use here).
     [[nodiscard]] Sampler* sampler() const { return sampler_; }
     void setSampler(Sampler* sampler) { sampler_ = sampler; }
+    // The attached debugger, or null (it sets and clears this itself).
+    [[nodiscard]] Debugger* debugger() const { return debugger_; }
+    void setDebugger(Debugger* debugger) { debugger_ = debugger; }
     // What running code reports to the profiler or the debugger (call-stack records, lines, files), or
     // null: then interpreted calls link no records. The observer outlives its attachment.
     [[nodiscard]] ExecutionObserver* executionObserver() const { return executionObserver_; }
@@ -568,6 +572,7 @@ private:
     // The worker this core runs for (set while a worker group has the core bound; not owned).
     WorkerContext* workerContext_ = nullptr;
     Sampler* sampler_ = nullptr;
+    Debugger* debugger_ = nullptr;
     ExecutionObserver* executionObserver_ = nullptr;
     RegexCache regexCache_;
     // (The builtin traits table joins here.)

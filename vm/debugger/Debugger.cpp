@@ -49,10 +49,12 @@ Debugger::Debugger(VmCore& core, int32_t consoleTraceLevel)
       listenerRoot_(core.gc(), &listener_, sizeof listener_),
       startMillis_(wallClockMillis()) {
     core.setExecutionObserver(this);
+    core.setDebugger(this);
 }
 
 Debugger::~Debugger() {
     if (core_.executionObserver() == this) core_.setExecutionObserver(core_.sampler());
+    if (core_.debugger() == this) core_.setDebugger(nullptr);
 }
 
 // ---- Blocks -------------------------------------------------------------------------------------------------
@@ -159,6 +161,8 @@ void Debugger::stop() {
 }
 
 void Debugger::onMethodEntry(MethodEnv* env) {
+    // The sampler counts entries; it observes through the debugger while one is attached.
+    if (Sampler* sampler = core_.sampler()) sampler->onMethodEntry(env);
     writeMethodTrace(env->method());
     if (!env->method()->isNative()) methodEntered(env);
 }

@@ -29,8 +29,8 @@ class VmCore;
 // above 2 also lines.
 //
 // Made, it becomes the core's execution observer (in place of the sampler, whose safe points it passes
-// on), so that the interpreter reports method entries, lines and files to it; destroyed, it hands the
-// observer back to the core's sampler.
+// on, and whose invocation counts it feeds), so that the interpreter reports method entries, lines and
+// files to it, and the core's debugger; destroyed, it hands the observer back to the core's sampler.
 class Debugger : public ExecutionObserver {
 public:
     Debugger(VmCore& core, int32_t consoleTraceLevel);

@@ -167,15 +167,6 @@ Multiname Toplevel::publicName(String* name) const {
     return Multiname(core_->publicNamespaceForVersion(core_->currentApiVersion()), name);
 }
 
-bool Toplevel::isPlainPublicName(const Multiname* name) const {
-    if (name->isAttribute() || name->isRuntimeName() || name->isRuntimeNamespace() || name->name() == nullptr) {
-        return false;
-    }
-    if (const NamespaceSet* set = name->namespaceSet()) return set->containsPublic();
-    const Namespace* ns = name->singleNamespace();
-    return ns != nullptr && ns->isPublic();
-}
-
 Binding Toplevel::getBinding(Traits* traits, const Multiname* name) {
     return verifierEnvironment_.getBindingFromTraits(traits, *name);
 }

@@ -238,7 +238,6 @@ private:
     // The builtin class of a primitive value (TypeError #1009/#1010 for null and undefined).
     [[nodiscard]] ClassClosure* primitiveClass(Atom value);
     [[noreturn]] void throwNullOrUndefined(Atom value);
-    [[nodiscard]] bool isPlainPublicName(const Multiname* name) const;
 
     BlockEnv* blockEnv_;
     VmCore* core_;

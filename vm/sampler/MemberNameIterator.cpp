@@ -2,7 +2,6 @@
 
 #include "vm/core/ClassClosure.h"
 #include "vm/core/NameTable.h"
-#include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
 #include "vm/runtime/TraitsBindings.h"
@@ -14,13 +13,7 @@
 namespace vexcore {
 
 ClassClosure* MemberNameIterator_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &MemberNameIterator::createInstance);
-    classObject->createPlainPrototype();
-    if (VmCore* core = VmCore::getActiveCore()) {
-        WrapperTable::add(*core, &SamplerClassKeys::kMemberNameIterator, classObject);
-    }
-    return classObject;
+    return WrapperTable::createRegisteredClass(classTable, &MemberNameIterator::createInstance, &SamplerClassKeys::kMemberNameIterator);
 }
 
 MemberNameIterator::MemberNameIterator(DispatchTable* vtable, ScriptObject* delegate)

@@ -89,13 +89,7 @@ ScriptObject* makeSample(Toplevel& toplevel, ClassClosure* factory, const Sample
 }  // namespace
 
 ClassClosure* SampleBufferIterator_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &SampleBufferIterator::createInstance);
-    classObject->createPlainPrototype();
-    if (VmCore* core = VmCore::getActiveCore()) {
-        WrapperTable::add(*core, &SamplerClassKeys::kSampleBufferIterator, classObject);
-    }
-    return classObject;
+    return WrapperTable::createRegisteredClass(classTable, &SampleBufferIterator::createInstance, &SamplerClassKeys::kSampleBufferIterator);
 }
 
 SampleBufferIterator::SampleBufferIterator(DispatchTable* vtable, ScriptObject* delegate)

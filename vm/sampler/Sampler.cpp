@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "vm/core/CallFrameRecord.h"
+#include "platform/gc/GC.h"
 #include "vm/core/CallStack.h"
 #include "vm/core/VmCore.h"
 #include "vm/sampler/SampleTimer.h"
@@ -38,12 +39,20 @@ const uint8_t* alignUp(const uint8_t* cursor) {
 }  // namespace
 
 Sampler::Sampler(VmCore& core, std::size_t bufferBytes)
-    : core_(core), requestedBytes_(bufferBytes), fakeNamesRoot_(core.gc(), fakeNames_, sizeof fakeNames_) {
+    : core_(core),
+      requestedBytes_(bufferBytes),
+      fakeNamesRoot_(core.gc(), fakeNames_, sizeof fakeNames_),
+      sweepObserver_(core.gc(), *this) {
     if (core.executionObserver() == nullptr) core.setExecutionObserver(this);
+    if (core.gc()->objectObserver() == nullptr) core.gc()->setObjectObserver(this);
 }
 
 Sampler::~Sampler() {
     if (core_.executionObserver() == this) core_.setExecutionObserver(nullptr);
+    // A collector destroyed first has detached the sweep observer.
+    if (pelgc::GC* gc = sweepObserver_.gc(); gc != nullptr && gc->objectObserver() == this) {
+        gc->setObjectObserver(nullptr);
+    }
     timer_.reset();
     releaseBuffer();
 }
@@ -90,6 +99,7 @@ void Sampler::clearSamples() {
     position_ = buffer_;
     lastAllocation_ = nullptr;
     objectRecords_.clear();
+    newObjectsById_.clear();
     sampleCount_ = 0;
     // Ticks are counted from now: a last time of 0 would make the next due tick write one sample per
     // millisecond since the clock's origin and fill the buffer.
@@ -105,6 +115,7 @@ void Sampler::releaseBuffer() {
     bufferBytes_ = 0;
     sampleCount_ = 0;
     objectRecords_.clear();
+    newObjectsById_.clear();
     ++generation_;
 }
 
@@ -227,6 +238,7 @@ void Sampler::onNewObject(const void* item, uint64_t typeWord) {
         writeHeader(nowMicros(), kNewObject);
         writeU64(allocation.id);
         objectRecords_[item] = position_;
+        newObjectsById_[allocation.id] = position_;
         writeU64(allocation.object);
         writeU64(typeWord);
         writeU64(allocation.size);
@@ -239,10 +251,34 @@ void Sampler::onNewObject(const void* item, uint64_t typeWord) {
     std::memcpy(record + sizeof(uint64_t), &code, sizeof code);
     uint8_t* objectWord = record + 16 + std::size_t{allocation.depth} * kFrameBytes + sizeof(uint64_t);
     objectRecords_[item] = objectWord;
+    newObjectsById_[allocation.id] = objectWord;
     std::memcpy(objectWord + sizeof(uint64_t), &typeWord, sizeof typeWord);
 }
 
+void Sampler::onMethodEntry(MethodEnv* env) {
+    if (enabled_) ++invocations_[env];
+}
+
+int64_t Sampler::invocationCount(const MethodEnv* env) const {
+    auto found = invocations_.find(env);
+    return found != invocations_.end() ? found->second : 0;
+}
+
+void Sampler::beforeSweep() {
+    pelgc::GC& gc = *core_.gc();
+    const uint8_t* cursor = buffer_;
+    while (cursor != nullptr && cursor < position_) {
+        const SampleRecord record = readSample(cursor);
+        if (record.code != kNewObject) continue;
+        // A dispatch table, or a toplevel tagged with a type code in its low bits.
+        void* type = reinterpret_cast<void*>(static_cast<uintptr_t>(record.type & ~uint64_t{3}));
+        if (type != nullptr && gc.findBeginning(type, false) == type) gc.keepAliveForPresweep(type);
+    }
+    if (gc.isDestroying()) stopSampling();
+}
+
 void Sampler::onRelease(const void* item, std::size_t size) {
+    if (!invocations_.empty()) invocations_.erase(item);
     auto known = objectIds_.find(item);
     if (known == objectIds_.end()) return;
     if (buffer_ != nullptr && hasRoomFor(0)) {
@@ -257,6 +293,15 @@ void Sampler::onRelease(const void* item, std::size_t size) {
         objectRecords_.erase(record);
     }
     objectIds_.erase(known);
+}
+
+bool Sampler::newObjectWords(uint64_t id, NewObjectWords& words) const {
+    auto found = newObjectsById_.find(id);
+    if (found == newObjectsById_.end()) return false;
+    const uint8_t* cursor = found->second;
+    words.object = reinterpret_cast<const void*>(static_cast<uintptr_t>(readU64(cursor)));
+    words.type = readU64(cursor);
+    return true;
 }
 
 SampleRecord Sampler::readSample(const uint8_t*& cursor) {

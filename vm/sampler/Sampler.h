@@ -6,12 +6,15 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/gc/GCObjectObserver.h"
+#include "platform/gc/GCObserver.h"
 #include "platform/gc/GCRoot.h"
 #include "vm/core/ExecutionObserver.h"
 
 namespace vexcore {
 
 class CallFrameRecord;
+class MethodEnv;
 class SampleTimer;
 class String;
 class VmCore;
@@ -55,8 +58,10 @@ struct SampleFrame {
 // the due flag belongs to the VM thread.
 //
 // Made, it becomes the core's execution observer unless another (a debugger) is set, so that
-// interpreted calls link call-stack records; destroyed, it detaches itself again.
-class Sampler final : public ExecutionObserver {
+// interpreted calls link call-stack records, and the object observer of the core's collector unless
+// another is set; destroyed, it detaches itself from both. While attached it counts the entries of
+// every method environment.
+class Sampler final : public ExecutionObserver, public pelgc::GCObjectObserver {
 public:
     static constexpr uint32_t kStackSample = 0x55555555;
     static constexpr uint32_t kAllocation = 0xEEEEEEEE;
@@ -101,8 +106,27 @@ public:
     // What the allocators report: an allocation (its id, 0 when nothing was written), the object's type
     // once its constructor knows it, and its release.
     uint64_t onAllocation(const void* item, std::size_t size);
-    void onNewObject(const void* item, uint64_t typeWord);
+    void onNewObject(const void* item, uint64_t typeWord) override;
     void onRelease(const void* item, std::size_t size);
+    // The collector's reports.
+    void onObjectAllocated(const void* item, std::size_t size) override { (void)onAllocation(item, size); }
+    void onObjectReleased(const void* item, std::size_t size) override { onRelease(item, size); }
+
+    // Before the collector sweeps: the types that new-object samples name are kept alive, so that a
+    // reader can still resolve them; a collector being torn down ends sampling.
+    void beforeSweep();
+
+    // Method entries since the sampler was attached (and the environment was made).
+    void onMethodEntry(MethodEnv* env) override;
+    [[nodiscard]] int64_t invocationCount(const MethodEnv* env) const;
+
+    // The object and type words of the new-object record with that id, while the buffer holds it; the
+    // object word is 0 once the object is gone.
+    struct NewObjectWords {
+        const void* object = nullptr;
+        uint64_t type = 0;
+    };
+    [[nodiscard]] bool newObjectWords(uint64_t id, NewObjectWords& words) const;
 
     // The samples: the buffer's first record and the number of records.
     [[nodiscard]] const uint8_t* samplesStart() const { return buffer_; }
@@ -127,6 +151,16 @@ private:
     void align();
     void releaseBuffer();
 
+    // Calls beforeSweep at the start of every sweep of the core's collector.
+    class SweepObserver final : public pelgc::GCObserver {
+    public:
+        SweepObserver(pelgc::GC* gc, Sampler& sampler) : pelgc::GCObserver(gc), sampler_(sampler) {}
+        void presweep() override { sampler_.beforeSweep(); }
+
+    private:
+        Sampler& sampler_;
+    };
+
     VmCore& core_;
     std::size_t requestedBytes_;
     uint64_t nextId_ = 1;
@@ -138,11 +172,16 @@ private:
     std::unique_ptr<SampleTimer> timer_;
     std::unordered_map<const void*, uint64_t> objectIds_;
     std::unordered_map<const void*, uint8_t*> objectRecords_;
+    // The object word of each new-object record in the buffer, by id.
+    std::unordered_map<uint64_t, uint8_t*> newObjectsById_;
+    // Entries per method environment; an environment's count goes with it.
+    std::unordered_map<const void*, int64_t> invocations_;
     // The pseudo-frame names samples refer to, kept alive by the root over them.
     static constexpr int32_t kMaxFakeNames = 64;
     String* fakeNames_[kMaxFakeNames] = {};
     int32_t fakeNameCount_ = 0;
     pelgc::GCRoot fakeNamesRoot_;
+    SweepObserver sweepObserver_;
     std::atomic<int32_t> sampleDue_{0};
     int32_t sampleCount_ = 0;
     std::size_t bufferBytes_ = 0;

@@ -1,19 +1,25 @@
 // The natives of the sampling profiler's script interface (package lumio.sampler). Each works only
 // when the core has a sampler and otherwise answers its "nothing" result.
 #include "api_glue.h"
+#include "platform/gc/GC.h"
 #include "vm/builtins/FunctionObject.h"
 #include "vm/builtins/MethodClosure.h"
 #include "vm/builtins/String.h"
+#include "vm/core/CallFrame.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/DispatchTable.h"
 #include "vm/core/Namespace.h"
+#include "vm/core/ScriptEnv.h"
 #include "vm/core/VmCore.h"
 #include "vm/core/Multiname.h"
 #include "vm/runtime/Binding.h"
+#include "vm/runtime/DomainManager.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/xml/QNameObject.h"
 #include "vm/sampler/MemberNameIterator.h"
 #include "vm/sampler/SampleBufferIterator.h"
+#include "vm/sampler/SampledType.h"
 #include "vm/sampler/Sampler.h"
 #include "vm/sampler/SamplerClassKeys.h"
 #include "vm/workers/WrapperTable.h"
@@ -84,6 +90,30 @@ Atom Global__getSamples(MethodEnv* env, ScriptObject* /*global*/, Atom classFact
     return iterator->toAtom();
 }
 
+Atom Global__sampledType(MethodEnv* env, ScriptObject* /*global*/, double id) {
+    const Sampler* sampler = samplerOf(env);
+    Sampler::NewObjectWords words;
+    if (sampler == nullptr || id < 0 || !sampler->newObjectWords(static_cast<uint64_t>(id), words)) {
+        return kNullObjectAtom;
+    }
+    // Only script objects report themselves as new objects.
+    auto* object = static_cast<ScriptObject*>(const_cast<void*>(words.object));
+    ClassClosure* type = sampledType(*env->toplevel(), words.type, object);
+    return type != nullptr ? type->toAtom() : kNullObjectAtom;
+}
+
+Atom Global__sampledObject(MethodEnv* env, ScriptObject* /*global*/, double id) {
+    const Sampler* sampler = samplerOf(env);
+    Sampler::NewObjectWords words;
+    if (sampler == nullptr || id < 0 || !sampler->newObjectWords(static_cast<uint64_t>(id), words) ||
+        words.object == nullptr) {
+        return kUndefinedAtom;
+    }
+    // Read like a weak reference: a sweep about to start keeps it.
+    pelgc::GC::headerOf(words.object)->gc->keepAliveForPresweep(const_cast<void*>(words.object));
+    return static_cast<ScriptObject*>(const_cast<void*>(words.object))->toAtom();
+}
+
 Atom Global_lumio_sampler_getMemberNames(MethodEnv* env, ScriptObject* /*global*/, Atom object, bool instanceNames) {
     if (samplerOf(env) == nullptr || !isObjectAtom(object)) return kUndefinedAtom;
     ScriptObject* target = atomObject(object);
@@ -117,6 +147,78 @@ Atom Global_lumio_sampler_getSavedThis(MethodEnv* env, ScriptObject* /*global*/,
 String* Global_lumio_sampler_getMasterString(MethodEnv* env, ScriptObject* /*global*/, String* text) {
     if (samplerOf(env) == nullptr || text == nullptr) return nullptr;
     return text->master();
+}
+
+namespace {
+
+// What an invocation count is asked of: a method, a getter or a setter.
+enum class InvokedAs : int32_t { kMethod = 0, kGetter = 1, kSetter = 2 };
+
+// The environment whose entries a function value counts, or null for any other value.
+MethodEnv* callEnvOf(Atom value) { return isObjectAtom(value) ? atomObject(value)->functionCallEnv() : nullptr; }
+
+// The environment named by a binding of the object's class chain (the traits' bindings include their
+// bases'), or by its dynamic property; null when the name counts nothing.
+MethodEnv* invokedEnv(Toplevel& toplevel, ScriptObject* object, const Multiname& name, InvokedAs kind) {
+    const Binding binding = toplevel.getBinding(object->traits(), &name);
+    DispatchTable* table = object->vtable();
+    switch (binding == kAmbiguousBinding ? BindingKind::kNone : bindingKind(binding)) {
+        case BindingKind::kMethod:
+            return table->methodEnv(bindingIndex(binding));
+        case BindingKind::kVar:
+        case BindingKind::kConst:
+            return callEnvOf(object->getSlotAtom(bindingIndex(binding)));
+        case BindingKind::kGetter:
+        case BindingKind::kSetter:
+        case BindingKind::kGetterSetter:
+            if (kind == InvokedAs::kGetter && hasGetter(binding)) return table->methodEnv(getterIndex(binding));
+            if (kind == InvokedAs::kSetter && hasSetter(binding)) return table->methodEnv(setterIndex(binding));
+            return nullptr;
+        case BindingKind::kNone:
+        case BindingKind::kInert:
+            break;
+    }
+    // A sealed object would throw for a name it does not have.
+    return object->hasMultinameProperty(&name) ? callEnvOf(object->getMultinameProperty(&name)) : nullptr;
+}
+
+// The block of the code that called into this block's functions: its domain defines the global names
+// it asks about. The calling block itself when nothing else runs.
+BlockEnv* callerBlock(MethodEnv* env) {
+    for (const CallFrame* frame = env->core()->innermostFrame(); frame != nullptr; frame = frame->previous()) {
+        const MethodEnv* caller = frame->methodEnv();
+        if (caller != nullptr && caller->blockEnv() != env->blockEnv()) return caller->blockEnv();
+    }
+    return env->blockEnv();
+}
+
+}  // namespace
+
+double Global__getInvocationCount(MethodEnv* env, ScriptObject* /*global*/, Atom object, Atom qname, int32_t kind) {
+    const Sampler* sampler = samplerOf(env);
+    if (sampler == nullptr) return -1;
+    Toplevel& toplevel = *env->toplevel();
+    QNameObject* name = QNameObject::fromAtom(qname);
+    // A class and no name: its constructor.
+    if (name == nullptr) {
+        auto* classObject = isObjectAtom(object) ? dynamic_cast<ClassClosure*>(atomObject(object)) : nullptr;
+        MethodEnv* constructor = classObject != nullptr ? classObject->instanceTable()->init() : nullptr;
+        return constructor != nullptr ? static_cast<double>(sampler->invocationCount(constructor)) : -1;
+    }
+    Multiname multiname;
+    name->toMultiname(multiname);
+    ScriptObject* target = nullptr;
+    if (isObjectAtom(object)) {
+        target = atomObject(object);
+    } else {
+        // No object: the global object of the script that defines the name for the calling code.
+        ScriptEnv* script = DomainManager::lookupScriptDefinition(callerBlock(env), multiname);
+        if (script == DomainManager::kAmbiguousScriptEnv) toplevel.throwReferenceError(ErrorId::AmbiguousBinding, &multiname);
+        if (script == nullptr) return -1;
+        target = script->initGlobal();
+    }
+    MethodEnv* invoked = invokedEnv(toplevel, target, multiname, static_cast<InvokedAs>(kind));
+    return invoked != nullptr ? static_cast<double>(sampler->invocationCount(invoked)) : -1;
 }
 
 bool Global_lumio_sampler_isGetterSetter(MethodEnv* env, ScriptObject* /*global*/, Atom object, Atom qname) {

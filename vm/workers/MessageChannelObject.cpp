@@ -16,11 +16,7 @@ const char kChannelClassKey = 0;
 }  // namespace
 
 ClassClosure* MessageChannel_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &MessageChannelObject::createInstance);
-    classObject->createPlainPrototype();
-    if (VmCore* core = VmCore::getActiveCore()) WrapperTable::add(*core, &kChannelClassKey, classObject);
-    return classObject;
+    return WrapperTable::createRegisteredClass(classTable, &MessageChannelObject::createInstance, &kChannelClassKey);
 }
 
 MessageChannelObject::MessageChannelObject(DispatchTable* vtable, ScriptObject* delegate)

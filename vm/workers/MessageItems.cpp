@@ -1,7 +1,7 @@
 #include "vm/workers/MessageItems.h"
 
-#include "vm/bytearray/FixedHeapRef.h"
 #include "vm/workers/MessageChannelObject.h"
+#include "vm/workers/SharedStateItem.h"
 #include "vm/workers/SharedValues.h"
 #include "vm/workers/WorkerObject.h"
 
@@ -9,29 +9,8 @@ namespace vexcore {
 
 namespace {
 
-class WorkerItem final : public SharedItem {
-public:
-    explicit WorkerItem(WorkerContext* context) : context_(context) {}
-    Atom toAtom(Toplevel& toplevel) override {
-        WorkerObject* object = WorkerObject::objectFor(toplevel, *context_);
-        return object != nullptr ? object->toAtom() : kNullObjectAtom;
-    }
-
-private:
-    FixedHeapRef<WorkerContext> context_;
-};
-
-class ChannelItem final : public SharedItem {
-public:
-    explicit ChannelItem(ChannelState* channel) : channel_(channel) {}
-    Atom toAtom(Toplevel& toplevel) override {
-        MessageChannelObject* object = MessageChannelObject::objectFor(toplevel, *channel_);
-        return object != nullptr ? object->toAtom() : kNullObjectAtom;
-    }
-
-private:
-    FixedHeapRef<ChannelState> channel_;
-};
+using WorkerItem = SharedStateItem<WorkerContext, &WorkerObject::objectFor>;
+using ChannelItem = SharedStateItem<ChannelState, &MessageChannelObject::objectFor>;
 
 }  // namespace
 

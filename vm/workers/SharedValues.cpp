@@ -8,6 +8,7 @@
 #include "vm/runtime/Toplevel.h"
 #include "vm/workers/ConditionObject.h"
 #include "vm/workers/MutexObject.h"
+#include "vm/workers/SharedStateItem.h"
 #include "vm/workers/WrapperTable.h"
 
 #include <new>
@@ -79,25 +80,8 @@ private:
     ByteArrayTransfer transfer_;
 };
 
-class MutexItem final : public SharedItem {
-public:
-    explicit MutexItem(MutexState* state) : state_(state) {}
-    Atom toAtom(Toplevel& toplevel) override { return SharedValues::mutexObjectFor(toplevel, *state_)->toAtom(); }
-
-private:
-    FixedHeapRef<MutexState> state_;
-};
-
-class ConditionItem final : public SharedItem {
-public:
-    explicit ConditionItem(ConditionState* state) : state_(state) {}
-    Atom toAtom(Toplevel& toplevel) override {
-        return SharedValues::conditionObjectFor(toplevel, *state_)->toAtom();
-    }
-
-private:
-    FixedHeapRef<ConditionState> state_;
-};
+using MutexItem = SharedStateItem<MutexState, &SharedValues::mutexObjectFor>;
+using ConditionItem = SharedStateItem<ConditionState, &SharedValues::conditionObjectFor>;
 
 std::vector<uint8_t> serialize(Toplevel& toplevel, Atom value) {
     ByteArrayObject* stream = ByteArrayClass::newByteArray(toplevel);

@@ -16,11 +16,7 @@ const char kWorkerClassKey = 0;
 }  // namespace
 
 ClassClosure* Worker_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &WorkerObject::createInstance);
-    classObject->createPlainPrototype();
-    if (VmCore* core = VmCore::getActiveCore()) WrapperTable::add(*core, &kWorkerClassKey, classObject);
-    return classObject;
+    return WrapperTable::createRegisteredClass(classTable, &WorkerObject::createInstance, &kWorkerClassKey);
 }
 
 WorkerObject::WorkerObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}

@@ -1,6 +1,7 @@
 #include "vm/workers/WrapperTable.h"
 
 #include "platform/gc/GC.h"
+#include "vm/core/ClassClosure.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/VmCore.h"
 
@@ -52,6 +53,14 @@ void WrapperTable::forgetCore(const VmCore& core) {
     auto& entries = table();
     const void* lastKey = reinterpret_cast<const void*>(~uintptr_t{0});
     entries.erase(entries.lower_bound({&core, nullptr}), entries.upper_bound({&core, lastKey}));
+}
+
+ClassClosure* WrapperTable::createRegisteredClass(DispatchTable* classTable,
+                                                 ScriptObject* (*createInstance)(ClassClosure*), const void* classKey) {
+    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, createInstance);
+    classObject->createPlainPrototype();
+    if (VmCore* core = VmCore::getActiveCore()) add(*core, classKey, classObject);
+    return classObject;
 }
 
 }  // namespace vexcore

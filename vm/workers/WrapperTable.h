@@ -2,6 +2,8 @@
 
 namespace vexcore {
 
+class ClassClosure;
+class DispatchTable;
 class ScriptObject;
 class VmCore;
 
@@ -20,6 +22,12 @@ public:
     static void remove(const VmCore* core, const void* key, const ScriptObject* object);
     // Forgets every entry of a core that is going away.
     static void forgetCore(const VmCore& core);
+
+    // A class object with a plain prototype whose instances createInstance makes, registered in the
+    // active core under classKey, so that the core can later make instances for shared states that
+    // arrive from other workers (find(core, classKey) gives the class back).
+    static ClassClosure* createRegisteredClass(DispatchTable* classTable, ScriptObject* (*createInstance)(ClassClosure*),
+                                               const void* classKey);
 };
 
 }  // namespace vexcore

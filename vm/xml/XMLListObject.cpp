@@ -17,7 +17,7 @@ namespace vexcore {
 
 XMLListObject::XMLListObject(DispatchTable* vtable, ScriptObject* prototype, ScriptObject* targetObject,
                              const Multiname* targetProperty)
-    : ScriptObject(vtable, prototype), targetObject_(targetObject) {
+    : XMLNamedProperties(vtable, prototype), targetObject_(targetObject) {
     setTargetProperty(targetProperty);
 }
 
@@ -463,56 +463,6 @@ Atom XMLListObject::callProperty(const Multiname* name, int32_t argc, Atom* argv
     }
     argv[0] = toAtom();
     return atomObject(function)->call(argc, argv);
-}
-
-Atom XMLListObject::getAtomProperty(Atom name) {
-    Multiname converted;
-    xmlClassOf(this).toXMLName(name, converted);
-    return getProperty(converted);
-}
-
-void XMLListObject::setAtomProperty(Atom name, Atom value) {
-    Multiname converted;
-    xmlClassOf(this).toXMLName(name, converted);
-    putProperty(converted, value);
-}
-
-bool XMLListObject::deleteAtomProperty(Atom name) {
-    Multiname converted;
-    xmlClassOf(this).toXMLName(name, converted);
-    deleteProperty(converted);
-    return true;
-}
-
-bool XMLListObject::hasAtomProperty(Atom name) {
-    Multiname converted;
-    xmlClassOf(this).toXMLName(name, converted);
-    return hasProperty(converted);
-}
-
-Atom XMLListObject::getMultinameProperty(const Multiname* name) {
-    Multiname converted;
-    xmlClassOf(this).coerceName(name, converted);
-    return getProperty(converted);
-}
-
-void XMLListObject::setMultinameProperty(const Multiname* name, Atom value) {
-    Multiname converted;
-    xmlClassOf(this).coerceName(name, converted);
-    putProperty(converted, value);
-}
-
-bool XMLListObject::deleteMultinameProperty(const Multiname* name) {
-    Multiname converted;
-    xmlClassOf(this).coerceName(name, converted);
-    deleteProperty(converted);
-    return true;
-}
-
-bool XMLListObject::hasMultinameProperty(const Multiname* name) {
-    Multiname converted;
-    xmlClassOf(this).coerceName(name, converted);
-    return hasProperty(converted);
 }
 
 Atom XMLListObject::getUintProperty(uint32_t index) {

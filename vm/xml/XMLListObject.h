@@ -6,6 +6,7 @@
 
 #include "platform/gc/GCMember.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/xml/XMLNamedProperties.h"
 #include "vm/xml/XMLNamespaceList.h"
 #include "vm/xml/XMLNodeList.h"
 
@@ -19,7 +20,7 @@ struct XMLContext;
 // An instance of XMLList: an ordered sequence of nodes and the place it came from (the target object
 // and the target property), so that assigning into an empty or short list can create the XML that is
 // missing. Entries are kept as nodes; a script object is made for an entry when a script reads it.
-class XMLListObject final : public ScriptObject {
+class XMLListObject final : public XMLNamedProperties<XMLListObject> {
 public:
     // An empty list; targetObject is an XML or XMLList object or null, targetProperty may be null.
     XMLListObject(DispatchTable* vtable, ScriptObject* prototype, ScriptObject* targetObject,
@@ -76,14 +77,6 @@ public:
 
     Atom getDescendants(const Multiname* name) override;
     Atom callProperty(const Multiname* name, int32_t argc, Atom* argv) override;
-    Atom getAtomProperty(Atom name) override;
-    void setAtomProperty(Atom name, Atom value) override;
-    bool deleteAtomProperty(Atom name) override;
-    [[nodiscard]] bool hasAtomProperty(Atom name) override;
-    Atom getMultinameProperty(const Multiname* name) override;
-    void setMultinameProperty(const Multiname* name, Atom value) override;
-    bool deleteMultinameProperty(const Multiname* name) override;
-    [[nodiscard]] bool hasMultinameProperty(const Multiname* name) override;
     Atom getUintProperty(uint32_t index) override;
     void setUintProperty(uint32_t index, Atom value) override;
     bool delUintProperty(uint32_t index) override;

@@ -35,7 +35,7 @@ Namespace* namespaceForNew(const Multiname& name, Namespace* fallback) {
 }  // namespace
 
 XMLObject::XMLObject(DispatchTable* vtable, ScriptObject* prototype, XMLNode* node, Namespace* publicNamespace)
-    : ScriptObject(vtable, prototype), node_(node), publicNamespace_(publicNamespace) {}
+    : XMLNamedProperties(vtable, prototype), node_(node), publicNamespace_(publicNamespace) {}
 
 XMLObject* XMLObject::fromAtom(Atom value) {
     return isObjectAtom(value) ? dynamic_cast<XMLObject*>(atomObject(value)) : nullptr;
@@ -356,56 +356,6 @@ Atom XMLObject::callProperty(const Multiname* name, int32_t argc, Atom* argv) {
     }
     argv[0] = toAtom();
     return atomObject(function)->call(argc, argv);
-}
-
-Atom XMLObject::getAtomProperty(Atom name) {
-    Multiname converted;
-    xmlClassOf(this).toXMLName(name, converted);
-    return getProperty(converted);
-}
-
-void XMLObject::setAtomProperty(Atom name, Atom value) {
-    Multiname converted;
-    xmlClassOf(this).toXMLName(name, converted);
-    putProperty(converted, value);
-}
-
-bool XMLObject::deleteAtomProperty(Atom name) {
-    Multiname converted;
-    xmlClassOf(this).toXMLName(name, converted);
-    deleteProperty(converted);
-    return true;
-}
-
-bool XMLObject::hasAtomProperty(Atom name) {
-    Multiname converted;
-    xmlClassOf(this).toXMLName(name, converted);
-    return hasProperty(converted);
-}
-
-Atom XMLObject::getMultinameProperty(const Multiname* name) {
-    Multiname converted;
-    xmlClassOf(this).coerceName(name, converted);
-    return getProperty(converted);
-}
-
-void XMLObject::setMultinameProperty(const Multiname* name, Atom value) {
-    Multiname converted;
-    xmlClassOf(this).coerceName(name, converted);
-    putProperty(converted, value);
-}
-
-bool XMLObject::deleteMultinameProperty(const Multiname* name) {
-    Multiname converted;
-    xmlClassOf(this).coerceName(name, converted);
-    deleteProperty(converted);
-    return true;
-}
-
-bool XMLObject::hasMultinameProperty(const Multiname* name) {
-    Multiname converted;
-    xmlClassOf(this).coerceName(name, converted);
-    return hasProperty(converted);
 }
 
 Atom XMLObject::getUintProperty(uint32_t index) { return index == 0 ? toAtom() : kUndefinedAtom; }

@@ -6,6 +6,7 @@
 #include "platform/gc/GCMember.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/xml/XMLNamedProperties.h"
 #include "vm/xml/XMLNode.h"
 
 namespace vexcore {
@@ -17,7 +18,7 @@ class XMLListObject;
 // An instance of XML: a view on one node of an E4X tree. Reading, writing, deleting and testing
 // properties by name reach the node's children and attributes; index 0 is the value itself (an XML
 // value behaves as a list of one). Many objects may wrap the same node.
-class XMLObject final : public ScriptObject {
+class XMLObject final : public XMLNamedProperties<XMLObject> {
 public:
     XMLObject(DispatchTable* vtable, ScriptObject* prototype, XMLNode* node, Namespace* publicNamespace);
 
@@ -51,14 +52,6 @@ public:
 
     Atom getDescendants(const Multiname* name) override;
     Atom callProperty(const Multiname* name, int32_t argc, Atom* argv) override;
-    Atom getAtomProperty(Atom name) override;
-    void setAtomProperty(Atom name, Atom value) override;
-    bool deleteAtomProperty(Atom name) override;
-    [[nodiscard]] bool hasAtomProperty(Atom name) override;
-    Atom getMultinameProperty(const Multiname* name) override;
-    void setMultinameProperty(const Multiname* name, Atom value) override;
-    bool deleteMultinameProperty(const Multiname* name) override;
-    [[nodiscard]] bool hasMultinameProperty(const Multiname* name) override;
     Atom getUintProperty(uint32_t index) override;
     void setUintProperty(uint32_t index, Atom value) override;
     bool delUintProperty(uint32_t index) override;

@@ -22,8 +22,13 @@ package lumio.sampler {
   // An object's allocation and the size recorded with it.
   public final class NewObjectSample extends Sample {
     public var id:Number;
-    public var type:Class;
     public var size:Number;
+
+    // The class of the object, while the samples are kept; null for an allocation a constructor never
+    // claimed.
+    public function get type():Class { return _sampledType(id); }
+    // The object itself while it lives (the sample does not keep it alive), else undefined.
+    public function get object():* { return _sampledObject(id); }
   }
 
   // The release of an object that an earlier NewObjectSample announced.

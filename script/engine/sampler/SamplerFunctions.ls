@@ -22,9 +22,18 @@ package lumio.sampler {
   public native function getMasterString(str:String):String;
   // Whether the first binding of the name along obj's class chain is a getter, a setter or both.
   public native function isGetterSetter(obj:*, qname:QName):Boolean;
+  // How often the method (the getter, the setter) of that name was entered since the sampler was
+  // attached; for a class and a null name, its constructor. With a null obj the name is looked up among
+  // the global definitions. -1 without a sampler or such a method.
+  public function getInvocationCount(obj:Object, qname:QName):Number { return _getInvocationCount(obj, qname, 0); }
+  public function getGetterInvocationCount(obj:Object, qname:QName):Number { return _getInvocationCount(obj, qname, 1); }
+  public function getSetterInvocationCount(obj:Object, qname:QName):Number { return _getInvocationCount(obj, qname, 2); }
 
   native function _getSamples(cf:Class):*;
   native function _setSamplerCallback(f:Function):void;
+  native function _sampledType(id:Number):Class;
+  native function _sampledObject(id:Number):*;
+  native function _getInvocationCount(obj:*, qname:QName, kind:int):Number;
 
   // The iterator classes are defined before the natives above make objects of them.
   SampleBufferIterator;

@@ -5,7 +5,10 @@ import lumio.sampler.*;
 
 function inner(until:Number):int {
   var spins:int = 0;
-  while (new Date().getTime() < until) spins++;
+  // The clock is read every thousand spins: each read makes a Date, which has a sample of its own.
+  do {
+    for (var j:int = 0; j < 1000; j++) spins++;
+  } while (new Date().getTime() < until);
   return spins;
 }
 
@@ -18,8 +21,19 @@ function shortName(frame:StackFrame):String {
   return frame.name.substr(frame.name.lastIndexOf(":") + 1);
 }
 
+// The stack samples so far (the objects made meanwhile have samples of their own).
+function stackSampleCount():int {
+  pauseSampling();
+  var count:int = 0;
+  for each (var sample:Sample in getSamples()) {
+    if (!(sample is NewObjectSample || sample is DeleteObjectSample)) count++;
+  }
+  startSampling();
+  return count;
+}
+
 startSampling();
-for (var round:int = 0; round < 200 && getSampleCount() < 3; round++) outer();
+for (var round:int = 0; round < 200 && stackSampleCount() < 3; round++) outer();
 pauseSampling();
 
 var samples:int = 0;
@@ -28,6 +42,7 @@ var bottomIsInit:int = 0;
 var stampsInOrder:Boolean = true;
 var lastTime:Number = 0;
 for each (var sample:Sample in getSamples()) {
+  if (sample is NewObjectSample || sample is DeleteObjectSample) continue;
   samples++;
   if (sample.time < lastTime) stampsInOrder = false;
   lastTime = sample.time;
@@ -36,7 +51,7 @@ for each (var sample:Sample in getSamples()) {
   if (names.join(" < ") == "inner < outer < global$init") innerOuterInit++;
   if (names[names.length - 1] == "global$init") bottomIsInit++;
 }
-trace("samples", samples >= 3, samples == getSampleCount());
+trace("samples", samples >= 3, samples <= getSampleCount());
 trace("inner < outer < global$init seen", innerOuterInit > 0);
 trace("every stack ends at the initialiser", bottomIsInit == samples);
 trace("times ascend", stampsInOrder);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "tests/vm/core/CoreTestSupport.h"
+#include "platform/gc/GC.h"
 #include "vm/core/CallFrameRecord.h"
 #include "vm/core/ExecutionObserver.h"
 #include "vm/sampler/Sampler.h"
@@ -186,6 +187,98 @@ TEST_F(SamplerTest, UnlinkedRecordsAndDisabledSampler) {
     sampler_->setEnabled(false);
     sampler_->startSampling();
     EXPECT_FALSE(sampler_->isSampling());
+}
+
+// The collector reports to the sampler: allocations (with internal allocations recorded), the type a
+// constructor gives, and the release of the object, explicit or by a collection. No record keeps the
+// address of a released object.
+TEST_F(SamplerTest, CollectorAllocationsAndReleasesBecomeRecords) {
+    pelgc::GC& gc = *core().gc();
+    ASSERT_EQ(gc.objectObserver(), sampler_.get());
+    sampler_->startSampling();
+    sampler_->clearSamples();
+    sampler_->sampleInternalAllocs(true);
+    void* freed = gc.alloc(40);
+    void* collected = gc.alloc(72);
+    gc.objectObserver()->onNewObject(collected, 0x5678);
+    sampler_->sampleInternalAllocs(false);
+    gc.free(freed);
+    gc.collect(false);
+    gc.finishLazySweep();
+    std::vector<SampleRecord> all = records();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0].code, Sampler::kAllocation);
+    EXPECT_EQ(all[0].size, 40u);
+    EXPECT_EQ(all[0].object, reinterpret_cast<uintptr_t>(freed));
+    EXPECT_EQ(all[1].code, Sampler::kNewObject);
+    EXPECT_EQ(all[1].size, 72u);
+    EXPECT_EQ(all[1].type, 0x5678u);
+    EXPECT_EQ(all[1].object, 0u);
+    EXPECT_EQ(all[2].code, Sampler::kDeletion);
+    EXPECT_EQ(all[2].id, all[0].id);
+    EXPECT_EQ(all[3].code, Sampler::kDeletion);
+    EXPECT_EQ(all[3].id, all[1].id);
+    EXPECT_GE(all[3].size, 72u);
+    // Without internal allocations only the objects a constructor reports are recorded.
+    const int32_t before = sampler_->sampleCount();
+    (void)gc.alloc(40);
+    EXPECT_EQ(sampler_->sampleCount(), before);
+}
+
+// A type that new-object samples name survives the collections while the samples exist.
+TEST_F(SamplerTest, SampledTypesSurviveCollections) {
+    pelgc::GC& gc = *core().gc();
+    sampler_->startSampling();
+    void* type = gc.alloc(64, pelgc::GC::kContainsPointers);
+    void* object = gc.alloc(32);
+    gc.objectObserver()->onNewObject(object, reinterpret_cast<uintptr_t>(type));
+    gc.objectObserver()->onNewObject(gc.alloc(32), reinterpret_cast<uintptr_t>(type) | 1);
+    gc.collect(false);
+    gc.finishLazySweep();
+    const auto isLive = [&](const void* item) {
+        return gc.findBeginning(item, false) == item &&
+               (pelgc::GC::objectBits(item) & pelgc::ObjectBits::kFreeSlot) != pelgc::ObjectBits::kFreeSlot;
+    };
+    EXPECT_TRUE(isLive(type));
+    std::vector<SampleRecord> all = records();
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[0].object, 0u);
+    EXPECT_EQ(all[2].code, Sampler::kDeletion);
+    // Once the samples are gone, so is the type.
+    sampler_->stopSampling();
+    gc.collect(false);
+    gc.finishLazySweep();
+    EXPECT_FALSE(isLive(type));
+}
+
+TEST_F(SamplerTest, CountsMethodEntriesUntilTheEnvironmentIsReleased) {
+    pelgc::GC& gc = *core().gc();
+    auto* first = static_cast<MethodEnv*>(gc.alloc(48));
+    auto* second = static_cast<MethodEnv*>(gc.alloc(48));
+    for (int i = 0; i < 3; ++i) sampler_->onMethodEntry(first);
+    sampler_->onMethodEntry(second);
+    EXPECT_EQ(sampler_->invocationCount(first), 3);
+    EXPECT_EQ(sampler_->invocationCount(second), 1);
+    // A new environment at a released one's address starts from zero.
+    gc.free(first);
+    EXPECT_EQ(sampler_->invocationCount(first), 0);
+    EXPECT_EQ(sampler_->invocationCount(second), 1);
+    sampler_->setEnabled(false);
+    sampler_->onMethodEntry(second);
+    EXPECT_EQ(sampler_->invocationCount(second), 1);
+}
+
+TEST_F(SamplerTest, DetachesAsTheCollectorsObjectObserver) {
+    pelgc::GC& gc = *core().gc();
+    {
+        // A second sampler finds the observer taken and leaves it.
+        Sampler second(core(), kTestBuffer);
+        EXPECT_EQ(gc.objectObserver(), sampler_.get());
+    }
+    EXPECT_EQ(gc.objectObserver(), sampler_.get());
+    core().setSampler(nullptr);
+    sampler_.reset();
+    EXPECT_EQ(gc.objectObserver(), nullptr);
 }
 
 }  // namespace

@@ -73,11 +73,12 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::CoerceA:
     case Opcode::Timestamp:
     case Opcode::Debug:
-    case Opcode::DebugLine:
-    case Opcode::DebugFile:
-    case Opcode::BkptLine:
     case Opcode::Pop:
       break;
+    // Lines and files go to the sampler or debugger only while the method's frame record is linked.
+    case Opcode::DebugLine:
+    case Opcode::BkptLine: line("if (record.isLinked()) vexcore::aotReportLine(env, " + op(0) + ");"); break;
+    case Opcode::DebugFile: line("if (record.isLinked()) vexcore::aotReportFile(env, " + op(0) + ");"); break;
     case Opcode::Throw: line("lumio::aotc::throwValue(st, " + s(t) + ");"); break;
     case Opcode::GetSuper: {
       const int b = d - 1 - parts;
@@ -461,6 +462,9 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   }
   code_ += std::string("    lumio::aotc::initRegisters(st, r, ") + num(localCount) + ", " +
            (signature.takesRest ? "rest, restCount" : "nullptr, 0") + ");\n";
+  // The profiling frame over the receiver and the parameters, linked only while an observer watches.
+  code_ += "    vexcore::CallFrameRecord record;\n";
+  code_ += "    vexcore::aotEnterObserved(&record, env, r, " + num(paramCount) + ");\n";
 
   // Handlers: one try frame, a catch that resumes at the chosen handler.
   const std::size_t handlerCount = body_.handlers.size();

@@ -24,6 +24,16 @@ void aotSetDefaultXmlNamespaceLate(CallFrame* frame, Atom uri) {
     aotFrameEnv(frame)->core()->callStack().setDefaultXmlNamespaceLate(*frame, uri);
 }
 
+void aotReportLine(MethodEnv* env, int32_t line) {
+    if (ExecutionObserver* observer = env->core()->executionObserver()) observer->onLineChange(line);
+}
+
+void aotReportFile(MethodEnv* env, uint32_t fileIndex) {
+    if (ExecutionObserver* observer = env->core()->executionObserver()) {
+        observer->onFileChange(env->method()->pool()->getString(fileIndex));
+    }
+}
+
 void aotThrow(CallFrame* frame, Atom value) { aotFrameEnv(frame)->core()->throwAtom(value); }
 
 void aotThrowNullPointerError(MethodEnv* env) { env->toplevel()->throwTypeError(ErrorId::ConvertNullToObject); }

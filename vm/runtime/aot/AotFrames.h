@@ -19,13 +19,18 @@
 //     Atom Foo_bar(Atom self, int32_t a, MethodEnv* env) {
 //         CallFrame frame;
 //         aotEnterMethod(&frame, env);           // stack limit and interrupts, then the frame
-//         ...                                    // loops call aotPollInterrupt(env) on back edges
+//         Atom r[...];                           // the registers: receiver, parameters, locals
+//         CallFrameRecord record;                // after the registers: it may point at them
+//         aotEnterObserved(&record, env, r, 1);  // the profiling frame, while observed
+//         ...                                    // loops call aotPollInterrupt(env) on back edges;
+//                                                // debugline: if (record.isLinked()) aotReportLine(env, n);
 //         aotExitMethod(&frame, env);            // on every normal return
 //         return result;
 //     }
 //
 // A method that leaves by a script exception does not pop its frame: the try frame that catches
-// the exception puts the core's frame list back. A method with handlers keeps one TryFrame and a
+// the exception puts the core's frame list back. Its CallFrameRecord unlinks itself as it goes out
+// of scope, on every exit. A method with handlers keeps one TryFrame and a
 // current-offset variable (-1 on entry, the bytecode offset of each operation that may throw just
 // before it) and resumes at the handler that aotFindCatchHandler chooses:
 //
@@ -51,6 +56,8 @@
 
 #include "vm/core/Atom.h"
 #include "vm/core/CallFrame.h"
+#include "vm/core/CallFrameRecord.h"
+#include "vm/core/ExecutionObserver.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"
 
@@ -97,6 +104,23 @@ inline void aotEnterMethod(CallFrame* frame, MethodEnv* env) {
 
 // Normal return: unlinks frame (the innermost).
 inline void aotExitMethod(CallFrame* frame, MethodEnv* env) { frame->exit(*env->core()); }
+
+// While the core has an execution observer (a sampler or a debugger), links record as the method's
+// frame on the profiling call stack, over registers[0 .. argc] (the receiver first), and reports the
+// entry; unobserved, one test of the observer pointer. The record is a local of the compiled
+// function (an unlinked CallFrameRecord), so its destructor unlinks it on every exit, exceptions too.
+inline void aotEnterObserved(CallFrameRecord* record, MethodEnv* env, Atom* registers, int32_t argc) {
+    if (ExecutionObserver* observer = env->core()->executionObserver()) [[unlikely]] {
+        CallFrameRecord::enter(*record, env, registers, argc);
+        observer->onMethodEntry(env);
+    }
+}
+
+// debugline and debugfile of a method whose record is linked (compiled code tests the record
+// first, so unobserved code pays one test per debug instruction): the line, and the pool string
+// fileIndex, go to the observer when one is still attached.
+void aotReportLine(MethodEnv* env, int32_t line);
+void aotReportFile(MethodEnv* env, uint32_t fileIndex);
 
 // Loop back edges: a pending interrupt (script timeout, worker termination) is delivered as the
 // interpreter delivers it; builtin methods defer it.

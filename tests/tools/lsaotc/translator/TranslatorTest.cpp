@@ -15,8 +15,9 @@ namespace {
 using lsc::block::Block;
 using lsc::block::MethodBody;
 
-std::optional<Block> compileBlock(const std::string& source) {
+std::optional<Block> compileBlock(const std::string& source, bool debugInfo = false) {
   lsc::compiler::Compiler compiler;
+  compiler.setDebugInfo(debugInfo);
   compiler.addSource("test.ls", source);
   std::optional<Block> block = compiler.compile();
   EXPECT_TRUE(block.has_value()) << compiler.errors();
@@ -107,6 +108,41 @@ TEST(TranslatorTest, UntranslatableBodiesKeepTheirBytecode) {
   EXPECT_EQ(translation.compiledMethods, static_cast<int>(compiledBefore) - 1);
   EXPECT_NE(translation.source.find("compiledBlock_sample()"), std::string::npos);
   EXPECT_EQ(translation.source.find("uint64_t m" + std::to_string(odd.method) + "("), std::string::npos);
+}
+
+// A compiled method is on the sampler's and the debugger's call stack like an interpreted one: it
+// keeps a call-stack record over its registers that is linked only while an observer watches, and
+// its file and line records report to the observer through that record (a record that is not
+// linked skips them).
+TEST(TranslatorTest, CompiledMethodsLinkAFrameRecordAndReportTheirLines) {
+  std::optional<Block> block = compileBlock(
+      "function f(a:int):int {\n"
+      "  var b:int = a + 1;\n"
+      "  return b * 2;\n"
+      "}\n"
+      "f(1);\n",
+      true);
+  ASSERT_TRUE(block);
+  const BlockTranslation translation = translateBlock(*block, bytesOf(*block), {"lines", ""});
+  EXPECT_TRUE(translation.skipped.empty());
+  const std::string& code = translation.source;
+  // Every compiled method: the record after its registers, linked when observed.
+  int records = 0;
+  for (std::size_t at = code.find("vexcore::CallFrameRecord record;"); at != std::string::npos;
+       at = code.find("vexcore::CallFrameRecord record;", at + 1)) {
+    ++records;
+  }
+  EXPECT_EQ(records, translation.compiledMethods);
+  EXPECT_NE(code.find("vexcore::aotEnterObserved(&record, env, r, 1);"), std::string::npos) << "f's receiver and a";
+  // The record points at the registers, so it is linked once they hold the arguments.
+  EXPECT_LT(code.find("lumio::aotc::initRegisters"), code.find("vexcore::aotEnterObserved"));
+  // f's lines 2 and 3 and the script's line 5, each behind the record test; the file likewise.
+  for (const char* line : {"2", "3", "5"}) {
+    EXPECT_NE(code.find(std::string("if (record.isLinked()) vexcore::aotReportLine(env, ") + line + ");"),
+              std::string::npos)
+        << "line " << line;
+  }
+  EXPECT_NE(code.find("if (record.isLinked()) vexcore::aotReportFile(env, "), std::string::npos);
 }
 
 }  // namespace
