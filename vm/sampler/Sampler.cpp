@@ -223,7 +223,8 @@ void Sampler::onNewObject(const void* item, uint64_t typeWord) {
     if (!sampling_) return;
     if (!recordInternalAllocations_) {
         recordInternalAllocations_ = true;
-        const uint64_t id = onAllocation(item, 0);
+        // The size is known when the object is the collector's latest allocation.
+        const uint64_t id = onAllocation(item, item == lastAllocated_ ? lastAllocatedSize_ : 0);
         recordInternalAllocations_ = false;
         if (id == 0) return;
     }

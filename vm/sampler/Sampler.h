@@ -109,7 +109,11 @@ public:
     void onNewObject(const void* item, uint64_t typeWord) override;
     void onRelease(const void* item, std::size_t size);
     // The collector's reports.
-    void onObjectAllocated(const void* item, std::size_t size) override { (void)onAllocation(item, size); }
+    void onObjectAllocated(const void* item, std::size_t size) override {
+        lastAllocated_ = item;
+        lastAllocatedSize_ = size;
+        (void)onAllocation(item, size);
+    }
     void onObjectReleased(const void* item, std::size_t size) override { onRelease(item, size); }
 
     // Before the collector sweeps: the types that new-object samples name are kept alive, so that a
@@ -172,6 +176,9 @@ private:
     std::unique_ptr<SampleTimer> timer_;
     std::unordered_map<const void*, uint64_t> objectIds_;
     std::unordered_map<const void*, uint8_t*> objectRecords_;
+    // The collector's latest allocation: a constructor reports its object right after it.
+    const void* lastAllocated_ = nullptr;
+    std::size_t lastAllocatedSize_ = 0;
     // The object word of each new-object record in the buffer, by id.
     std::unordered_map<uint64_t, uint8_t*> newObjectsById_;
     // Entries per method environment; an environment's count goes with it.

@@ -30,7 +30,7 @@ for each (var sample:Sample in getSamples()) {
   if (made == null) continue;
   if (ids[made.id]) uniqueIds = false;
   ids[made.id] = true;
-  if (made.type == Widget) widgets.push(made.object.label);
+  if (made.type == Widget && made.size >= getSize(made.object)) widgets.push(made.object.label);
   if (made.type == Gadget) gadgets++;
   if (made.object === plain) plainType = made.type;
   if (made.object === sampledClosure) closureType = made.type;

@@ -21,36 +21,39 @@ function shortName(frame:StackFrame):String {
   return frame.name.substr(frame.name.lastIndexOf(":") + 1);
 }
 
-// The stack samples so far (the objects made meanwhile have samples of their own).
-function stackSampleCount():int {
-  pauseSampling();
-  var count:int = 0;
+// The stack samples (the objects made meanwhile have samples of their own) and what they show.
+var samples:int;
+var innerOuterInit:int;
+var bottomIsInit:int;
+var stampsInOrder:Boolean;
+function readStackSamples():void {
+  samples = innerOuterInit = bottomIsInit = 0;
+  stampsInOrder = true;
+  var lastTime:Number = 0;
   for each (var sample:Sample in getSamples()) {
-    if (!(sample is NewObjectSample || sample is DeleteObjectSample)) count++;
+    if (sample is NewObjectSample || sample is DeleteObjectSample) continue;
+    samples++;
+    if (sample.time < lastTime) stampsInOrder = false;
+    lastTime = sample.time;
+    var names:Array = [];
+    for each (var frame:StackFrame in sample.stack) names.push(shortName(frame));
+    if (names.join(" < ") == "inner < outer < global$init") innerOuterInit++;
+    if (names[names.length - 1] == "global$init") bottomIsInit++;
   }
+}
+
+// Until a tick fell due inside inner (ticks also fall in the reading itself, between the rounds).
+function enoughSamples():Boolean {
+  pauseSampling();
+  readStackSamples();
   startSampling();
-  return count;
+  return samples >= 3 && innerOuterInit > 0;
 }
 
 startSampling();
-for (var round:int = 0; round < 200 && stackSampleCount() < 3; round++) outer();
+for (var round:int = 0; round < 200 && !enoughSamples(); round++) outer();
 pauseSampling();
-
-var samples:int = 0;
-var innerOuterInit:int = 0;
-var bottomIsInit:int = 0;
-var stampsInOrder:Boolean = true;
-var lastTime:Number = 0;
-for each (var sample:Sample in getSamples()) {
-  if (sample is NewObjectSample || sample is DeleteObjectSample) continue;
-  samples++;
-  if (sample.time < lastTime) stampsInOrder = false;
-  lastTime = sample.time;
-  var names:Array = [];
-  for each (var frame:StackFrame in sample.stack) names.push(shortName(frame));
-  if (names.join(" < ") == "inner < outer < global$init") innerOuterInit++;
-  if (names[names.length - 1] == "global$init") bottomIsInit++;
-}
+readStackSamples();
 trace("samples", samples >= 3, samples <= getSampleCount());
 trace("inner < outer < global$init seen", innerOuterInit > 0);
 trace("every stack ends at the initialiser", bottomIsInit == samples);

@@ -243,6 +243,8 @@ TEST_F(SamplerTest, SampledTypesSurviveCollections) {
     std::vector<SampleRecord> all = records();
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[0].object, 0u);
+    // The size of the collector's latest allocation, even without internal allocations recorded.
+    EXPECT_EQ(all[0].size, 32u);
     EXPECT_EQ(all[2].code, Sampler::kDeletion);
     // Once the samples are gone, so is the type.
     sampler_->stopSampling();
