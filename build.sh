@@ -10,7 +10,7 @@ packages=(
   cmake ninja-build g++ ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libgc-dev libxml2-dev
   libpcre2-dev libssl-dev openssl ca-certificates
-  libicu-dev
+  libicu-dev libsdl2-dev
   zlib1g-dev liblzma-dev tzdata
   duktape-dev libmujs-dev
 )

@@ -37,10 +37,26 @@ function(lumio_compiled_block name)
   if(ARG_GLUE)
     set(glue_option --glue "vexcore::glue::${name}Glue")
   endif()
+  # The engine blocks the hosts load before this one (after the builtin block), for the verifier
+  # that types the translation.
+  set(dep_options)
+  set(dep_files)
+  if(NOT name STREQUAL "builtin")
+    foreach(dep IN ITEMS lsrun api)
+      if(dep STREQUAL name)
+        break()
+      endif()
+      if(TARGET ${dep}_block)
+        get_target_property(dep_file ${dep}_block LUMIO_BLOCK_FILE)
+        list(APPEND dep_options --dep "${dep_file}")
+        list(APPEND dep_files ${dep}_block "${dep_file}")
+      endif()
+    endforeach()
+  endif()
   add_custom_command(
     OUTPUT "${out}"
-    COMMAND lsaotc --block "${block_file}" --name ${name} --out "${out}" ${glue_option}
-    DEPENDS lsaotc ${name}_block "${block_file}"
+    COMMAND lsaotc --block "${block_file}" --name ${name} --out "${out}" ${glue_option} ${dep_options}
+    DEPENDS lsaotc ${name}_block "${block_file}" ${dep_files}
     COMMENT "Translating script block ${name} to C++"
     VERBATIM)
   set_target_properties(${name}_block PROPERTIES LUMIO_AOT_SOURCE "${out}")
@@ -93,8 +109,8 @@ function(lumio_linked_programs file)
 endfunction()
 
 # The host of compiled programs: lsrun's host (its sources but its main) and lsbuild's, as object
-# files (the native glue the host links refers back to the handlers among them), with the builtin
-# block compiled.
+# files (the native glue the host links refers back to the handlers among them), with the engine's
+# blocks compiled.
 function(lumio_compiled_host)
   if(TARGET lsbuild_host)
     return()
@@ -105,11 +121,15 @@ function(lumio_compiled_host)
   file(GLOB lsrun_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/tools/lsrun/*.cpp")
   list(REMOVE_ITEM lsrun_sources "${PROJECT_SOURCE_DIR}/tools/lsrun/main.cpp")
   get_target_property(lsrun_libraries lsrun LINK_LIBRARIES)
-  # The builtin block's script halves run compiled too.
+  # The engine's blocks (the builtin classes' script halves, lsrun's block, the engine API) run
+  # compiled too.
   lumio_compiled_block(builtin GLUE)
   lumio_compiled_library(builtin_aot BLOCKS builtin DEPS builtin_glue)
+  lumio_compiled_block(lsrun GLUE)
+  lumio_compiled_block(api GLUE)
+  lumio_compiled_library(engine_aot BLOCKS lsrun api DEPS lsrun_glue api_glue)
   add_library(lsbuild_host OBJECT "${PROJECT_SOURCE_DIR}/tools/lsbuild/CompiledHost.cpp" ${lsrun_sources})
-  target_link_libraries(lsbuild_host PUBLIC builtin_aot lsaotc_runtime ${lsrun_libraries})
+  target_link_libraries(lsbuild_host PUBLIC builtin_aot engine_aot lsaotc_runtime ${lsrun_libraries})
   lumio_warnings(lsbuild_host)
 
   # lsbuild (tools/lsbuild/lsbuild.in) links user programs with the link line of this template: the
@@ -119,16 +139,21 @@ function(lumio_compiled_host)
   add_executable(lsbuild_template "${PROJECT_SOURCE_DIR}/tools/lsbuild/ProgramMain.cpp" "${template_table}")
   target_link_libraries(lsbuild_template PRIVATE lsbuild_host)
   set(engine_blocks)
+  set(engine_deps)
   foreach(block IN ITEMS builtin lsrun api)
     if(TARGET ${block}_block)
       get_target_property(block_file ${block}_block LUMIO_BLOCK_FILE)
       string(APPEND engine_blocks " -L \"${block_file}\"")
+      if(NOT block STREQUAL "builtin")
+        string(APPEND engine_deps " --dep \"${block_file}\"")
+      endif()
     endif()
   endforeach()
   set(BUILD_DIR "${PROJECT_BINARY_DIR}")
   set(SOURCE_DIR "${PROJECT_SOURCE_DIR}")
   set(CXX "${CMAKE_CXX_COMPILER}")
   set(ENGINE_BLOCKS "${engine_blocks}")
+  set(ENGINE_DEPS "${engine_deps}")
   set(LSC "$<TARGET_FILE:lsc>")
   set(LSAOTC "$<TARGET_FILE:lsaotc>")
   configure_file("${PROJECT_SOURCE_DIR}/tools/lsbuild/lsbuild.in" "${PROJECT_BINARY_DIR}/tools/lsbuild/lsbuild.configured" @ONLY)

@@ -19,13 +19,8 @@ ClockedAudioQueue::~ClockedAudioQueue() {
 }
 
 AudioQueueBuffer* ClockedAudioQueue::allocateBuffer(uint32_t capacity) {
-    auto owned = std::make_unique<OwnedBuffer>();
-    owned->storage = std::make_unique<uint8_t[]>(capacity);
-    owned->buffer.data = owned->storage.get();
-    owned->buffer.capacity = capacity;
     std::lock_guard lock(mutex_);
-    buffers_.push_back(std::move(owned));
-    return &buffers_.back()->buffer;
+    return buffers_.allocate(capacity);
 }
 
 bool ClockedAudioQueue::enqueueBuffer(AudioQueueBuffer& buffer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/os/AudioQueueBufferStore.h"
 #include "platform/os/AudioSink.h"
 #include "platform/os/HostAudioQueue.h"
 
@@ -41,10 +42,6 @@ public:
 private:
     friend class ClockedAudioOutput;
 
-    struct OwnedBuffer {
-        AudioQueueBuffer buffer;
-        std::unique_ptr<uint8_t[]> storage;
-    };
 
     const AudioStreamFormat format_;
     const RefillCallback refill_;
@@ -55,7 +52,7 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable callbackDone_;
-    std::vector<std::unique_ptr<OwnedBuffer>> buffers_;
+    AudioQueueBufferStore buffers_;
     std::deque<AudioQueueBuffer*> waiting_;
     // Frames of the head buffer already played.
     uint64_t headFramesPlayed_ = 0;

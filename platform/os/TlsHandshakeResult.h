@@ -20,6 +20,8 @@ enum class TlsHandshakeResult : int32_t {
     badCertificate = 9,
     invalidChain = 10,
     certificateNotYetValid = 11,
+    // The script supplied trusted certificates for the connection: reported whatever the handshake's outcome.
+    trustedCertificatesSupplied = 12,
 };
 
 // The result for a certificate verification error of the TLS library (a verify result code); codes that

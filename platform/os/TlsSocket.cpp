@@ -44,6 +44,13 @@ std::optional<TlsCertificate> TlsSocket::serverCertificate() {
     return serverCertificate_;
 }
 
+bool TlsSocket::addChainBuildingCertificate(std::span<const uint8_t> /*certificate*/) { return false; }
+
+void TlsSocket::applyCertificateSettings(std::vector<std::vector<uint8_t>> trustedCertificates) {
+    CriticalSectionLock hold(tlsLock_);
+    trustedCertificates_ = std::move(trustedCertificates);
+}
+
 void TlsSocket::runConnectBody() {
     handshakeResult_.store(TlsHandshakeResult::notRequested);
     {
@@ -71,6 +78,11 @@ TlsHandshakeResult TlsSocket::handshake() {
     if (state == TlsState::none || socket().abortRequested()) return TlsHandshakeResult::notRequested;
     std::optional<TlsHandshakeResult> refused = startSession();
     TlsHandshakeResult result = refused ? *refused : runHandshakeSteps();
+    // Supplied trusted certificates take no part in verification, so a handshake made with them is never
+    // taken as established: every outcome but a close reports them.
+    if (!refused && !trustedCertificates_.empty() && result != TlsHandshakeResult::notRequested) {
+        result = TlsHandshakeResult::trustedCertificatesSupplied;
+    }
     if (result == TlsHandshakeResult::established) {
         serverCertificate_ = TlsCertificate::fromX509(SSL_get0_peer_certificate(connection_.get()));
         tlsState_.store(TlsState::established);

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace platform {
 
@@ -41,6 +43,16 @@ public:
     // after the connection closed, until the next connect. Nothing before.
     [[nodiscard]] std::optional<TlsCertificate> serverCertificate();
 
+    // Whether the TLS layer takes the bytes as a certificate for chain building. It takes none: verification
+    // runs against the system's roots only (a script's certificate never becomes a trust anchor), so a
+    // supplied certificate could only make the connection fail later; the secure socket reports the
+    // refusal at once instead.
+    [[nodiscard]] static bool addChainBuildingCertificate(std::span<const uint8_t> certificate);
+    // Hands over, before connecting, the certificates the script supplied as trusted for chain building
+    // (the untrusted ones play no part). Verification does not change: a handshake made while any are
+    // held ends with trustedCertificatesSupplied, whatever its outcome, and so never carries data.
+    void applyCertificateSettings(std::vector<std::vector<uint8_t>> trustedCertificates);
+
     // Decrypted bytes that have arrived: the count, 0 when no whole record is there yet, -1 when the session
     // is over (closed, failed, or not established). Never waits.
     [[nodiscard]] int32_t tlsRead(uint8_t* buffer, int32_t size);
@@ -72,6 +84,7 @@ private:
     std::atomic<TlsHandshakeResult> handshakeResult_{TlsHandshakeResult::notRequested};
     // Guarded by the TLS lock.
     std::optional<TlsCertificate> serverCertificate_;
+    std::vector<std::vector<uint8_t>> trustedCertificates_;
 };
 
 }  // namespace platform

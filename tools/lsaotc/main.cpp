@@ -1,20 +1,25 @@
 // lsaotc: translates a bytecode block to C++ ahead of time.
 //
-//   lsaotc --block X.abc --name NAME --out X.cpp [--glue SYMBOL] [--verbose]
+//   lsaotc --block X.abc --name NAME --out X.cpp [--glue SYMBOL] [--dep D.abc]... [--untyped] [--verbose]
 //
 // NAME (a C identifier) names the generated descriptor `lumio::aotc::compiledBlock_NAME()`;
-// --glue names the block's native glue descriptor function when the block has natives. --verbose
+// --glue names the block's native glue descriptor function when the block has natives. The block
+// is loaded after the builtin block and the --dep blocks, in order, into a core that verifies every
+// method; what the verifier proves types the translation (--untyped: every method in the simple
+// form). When the block does not load so, the translation is untyped and a line says why. --verbose
 // lists the methods left to the interpreter. The output is rewritten only when its text changes.
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/lsaotc/translator/BlockTranslator.h"
+#include "tools/lsaotc/verify/BlockVerification.h"
 #include "tools/lsc/block/BlockReader.h"
 
 namespace {
@@ -26,6 +31,8 @@ struct Options {
   std::string name;
   std::string out;
   std::string glue;
+  std::vector<std::string> dependencies;
+  bool untyped = false;
   bool verbose = false;
 };
 
@@ -41,6 +48,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
       options.out = argv[++i];
     } else if (argument == "--glue" && hasValue) {
       options.glue = argv[++i];
+    } else if (argument == "--dep" && hasValue) {
+      options.dependencies.emplace_back(argv[++i]);
+    } else if (argument == "--untyped") {
+      options.untyped = true;
     } else if (argument == "--verbose") {
       options.verbose = true;
     } else {
@@ -48,6 +59,13 @@ bool parseOptions(int argc, char** argv, Options& options) {
     }
   }
   return !options.block.empty() && !options.name.empty() && !options.out.empty();
+}
+
+bool readFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
 }
 
 bool writeIfChanged(const std::string& path, const std::string& text) {
@@ -69,25 +87,39 @@ bool writeIfChanged(const std::string& path, const std::string& text) {
 int main(int argc, char** argv) {
   Options options;
   if (!parseOptions(argc, argv, options)) {
-    std::fprintf(stderr, "usage: lsaotc --block X.abc --name NAME --out X.cpp [--glue SYMBOL] [--verbose]\n");
+    std::fprintf(stderr,
+                 "usage: lsaotc --block X.abc --name NAME --out X.cpp [--glue SYMBOL] [--dep D.abc]... [--untyped] "
+                 "[--verbose]\n");
     return kUsageStatus;
   }
-  std::ifstream in(options.block, std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in && !in.eof()) {
+  std::vector<std::uint8_t> bytes;
+  if (!readFile(options.block, bytes)) {
     std::fprintf(stderr, "lsaotc: cannot read %s\n", options.block.c_str());
     return 1;
+  }
+  std::vector<std::vector<std::uint8_t>> dependencies(options.dependencies.size());
+  for (std::size_t i = 0; i < dependencies.size(); ++i) {
+    if (!readFile(options.dependencies[i], dependencies[i])) {
+      std::fprintf(stderr, "lsaotc: cannot read %s\n", options.dependencies[i].c_str());
+      return 1;
+    }
   }
   lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::read(bytes);
   if (!block.ok()) {
     std::fprintf(stderr, "lsaotc: %s: %s\n", options.block.c_str(), block.error().toString().c_str());
     return 1;
   }
+  std::optional<lsaotc::VerifiedBlock> types;
+  if (!options.untyped) {
+    std::string failure;
+    types = lsaotc::verifyBlockTypes(bytes, dependencies, failure);
+    if (!types) std::fprintf(stderr, "lsaotc: %s: translated untyped: %s\n", options.name.c_str(), failure.c_str());
+  }
   const lsaotc::BlockTranslation translation =
-      lsaotc::translateBlock(block.value(), bytes, {options.name, options.glue});
+      lsaotc::translateBlock(block.value(), bytes, {options.name, options.glue, types ? &*types : nullptr});
   if (options.verbose) {
-    std::fprintf(stderr, "lsaotc: %s: %d methods compiled, %zu left to the interpreter\n", options.name.c_str(),
-                 translation.compiledMethods, translation.skipped.size());
+    std::fprintf(stderr, "lsaotc: %s: %d methods compiled (%d typed), %zu left to the interpreter\n",
+                 options.name.c_str(), translation.compiledMethods, translation.typedMethods, translation.skipped.size());
     for (const std::string& line : translation.skipped) std::fprintf(stderr, "  %s\n", line.c_str());
   }
   if (!writeIfChanged(options.out, translation.source)) {

@@ -1,22 +1,19 @@
 #include "tools/lsbuild/CompiledHost.h"
 
 #include <cstdio>
+#include <cstring>
 
-#include "api_glue.h"
-#include "lsrun_glue.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "tools/lsrun/LsrunCore.h"
-#include "tools/lsrun/LsrunSession.h"
 #include "tools/lsrun/LsrunWorkerGroup.h"
-#include "tools/lsrun/UncaughtError.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/ScriptEnv.h"
-#include "vm/core/TryFrame.h"
-#include "vm/runtime/Toplevel.h"
 
 namespace lumio::aotc {
 const CompiledBlock& compiledBlock_builtin();
+const CompiledBlock& compiledBlock_lsrun();
+const CompiledBlock& compiledBlock_api();
 }  // namespace lumio::aotc
 
 namespace lumio::lsbuild {
@@ -25,53 +22,69 @@ namespace {
 
 constexpr int kUncaughtStatus = 1;
 
-// lsrun's loading of the engine's blocks, then each compiled block bound to its code and run.
-int runBlocks(lsrun::LsrunCore& core, const std::vector<const aotc::CompiledBlock*>& blocks) {
-    using namespace vexcore;
-    lsrun::LsrunCodeContext context(core.defaultCompatibilityFlags());
-    Toplevel* toplevel = nullptr;
-    int status = 0;
-    (void)catchScriptException(
-        core,
-        [&] {
-            // The builtin block's script methods are compiled like the program's.
-            const aotc::CompiledBlock& builtin = aotc::compiledBlock_builtin();
-            core.initBuiltinPool(builtin.glue);
-            aotc::bindCompiledMethods(core.builtinPool(), builtin);
-            toplevel = core.initBuiltinClasses([](DomainEnv*, const CompatibilityFlags* flags) {
-                return std::make_unique<lsrun::LsrunCodeContext>(flags);
-            });
-            core.prepareBlock(nullptr, 0, toplevel, nullptr, &context, &glue::lsrunGlue())->initGlobal();
-            core.prepareBlock(nullptr, 0, toplevel, nullptr, &context, &glue::apiGlue())->initGlobal();
-            for (const aotc::CompiledBlock* block : blocks) {
-                ScriptEnv* entry = core.prepareBlock(nullptr, 0, toplevel, nullptr, &context, &block->glue);
-                aotc::bindCompiledMethods(entry->blockEnv()->pool(), *block);
-                (void)entry->initGlobal();
-            }
-        },
-        [&](ScriptException* exception) {
-            std::fflush(stdout);
-            lsrun::reportUncaughtError(core, exception, stderr);
-            status = kUncaughtStatus;
-        });
-    std::fflush(stdout);
-    return status;
+[[nodiscard]] bool sameBytes(const vexcore::CompiledBlockRecord& record, const std::vector<uint8_t>& bytes) {
+    return record.blockLength == bytes.size() && std::memcmp(record.blockBytes, bytes.data(), bytes.size()) == 0;
 }
 
 }  // namespace
 
+CompiledBlockSource::CompiledBlockSource(const std::vector<const aotc::CompiledBlock*>& programBlocks)
+    : engineBlocks_{&aotc::compiledBlock_lsrun(), &aotc::compiledBlock_api()}, programBlocks_(programBlocks) {}
+
+void CompiledBlockSource::loadBuiltinPool(lsrun::LsrunCore& core) const {
+    // The builtin block's script methods are compiled like the program's.
+    const aotc::CompiledBlock& builtin = aotc::compiledBlock_builtin();
+    core.initBuiltinPool(builtin.glue);
+    aotc::bindCompiledMethods(core.builtinPool(), builtin);
+}
+
+vexcore::ScriptEnv* CompiledBlockSource::prepareEngineBlock(lsrun::LsrunCore& core, vexcore::Toplevel* toplevel,
+                                                            vexcore::CodeContext& context,
+                                                            const vexcore::NativeBlockGlue& glue) const {
+    for (const aotc::CompiledBlock* block : engineBlocks_) {
+        if (std::strcmp(block->name, glue.name) == 0) return prepareCompiled(core, toplevel, context, *block);
+    }
+    return BlockSource::prepareEngineBlock(core, toplevel, context, glue);
+}
+
+vexcore::ScriptEnv* CompiledBlockSource::prepareProgramBlock(lsrun::LsrunCore& core, vexcore::Toplevel* toplevel,
+                                                             vexcore::CodeContext& context,
+                                                             const std::vector<uint8_t>& bytes) const {
+    for (const aotc::CompiledBlock* block : programBlocks_) {
+        if (sameBytes(*block->record, bytes)) return prepareCompiled(core, toplevel, context, *block);
+    }
+    return BlockSource::prepareProgramBlock(core, toplevel, context, bytes);
+}
+
+vexcore::ScriptEnv* CompiledBlockSource::prepareCompiled(lsrun::LsrunCore& core, vexcore::Toplevel* toplevel,
+                                                         vexcore::CodeContext& context,
+                                                         const aotc::CompiledBlock& block) {
+    vexcore::ScriptEnv* entry = core.prepareBlock(nullptr, 0, toplevel, nullptr, &context, &block.glue);
+    aotc::bindCompiledMethods(entry->blockEnv()->pool(), block);
+    return entry;
+}
+
+std::vector<std::vector<uint8_t>> blockBytes(const std::vector<const aotc::CompiledBlock*>& blocks) {
+    std::vector<std::vector<uint8_t>> bytes;
+    for (const aotc::CompiledBlock* block : blocks) {
+        const vexcore::CompiledBlockRecord& record = *block->record;
+        bytes.emplace_back(record.blockBytes, record.blockBytes + record.blockLength);
+    }
+    return bytes;
+}
+
 int runCompiledProgram(const std::vector<const aotc::CompiledBlock*>& blocks) {
     pelgc::GCHeap::initInstanceLock();
     (void)pelgc::GCHeap::init(pelgc::GCHeapSettings{});
-    const lsrun::LsrunOptions options;
+    const CompiledBlockSource source(blocks);
+    lsrun::LsrunOptions options;
+    options.blocks = &source;
+    const std::vector<std::vector<uint8_t>> program = blockBytes(blocks);
     int status = kUncaughtStatus;
-    // Workers the program starts run the last block's bytes on the interpreter.
-    const vexcore::CompiledBlockRecord* last = blocks.empty() ? nullptr : blocks.back()->record;
-    const std::vector<uint8_t> program =
-        last == nullptr ? std::vector<uint8_t>{} : std::vector<uint8_t>(last->blockBytes, last->blockBytes + last->blockLength);
     const bool completed = lsrun::withLsrunCore(options, [&](lsrun::LsrunCore& core) {
-        lsrun::LsrunWorkerGroup workers(core, options, program);
-        status = runBlocks(core, blocks);
+        // Workers the program starts with its own code (the last block) run it compiled as well.
+        lsrun::LsrunWorkerGroup workers(core, options, program.empty() ? std::vector<uint8_t>{} : program.back());
+        status = lsrun::runBlocks(core, program, [] {}, &source) == lsrun::RunOutcome::kCompleted ? 0 : kUncaughtStatus;
     });
     if (!completed) {
         std::fprintf(stderr, "out of memory\n");

@@ -48,24 +48,40 @@ bool withLsrunCore(const LsrunOptions& options, const std::function<void(LsrunCo
     });
 }
 
+void BlockSource::loadBuiltinPool(LsrunCore& core) const { core.initBuiltinPool(vexcore::glue::builtinGlue()); }
+
+vexcore::ScriptEnv* BlockSource::prepareEngineBlock(LsrunCore& core, vexcore::Toplevel* toplevel,
+                                                    vexcore::CodeContext& context,
+                                                    const vexcore::NativeBlockGlue& glue) const {
+    return core.prepareBlock(nullptr, 0, toplevel, nullptr, &context, &glue);
+}
+
+vexcore::ScriptEnv* BlockSource::prepareProgramBlock(LsrunCore& core, vexcore::Toplevel* toplevel,
+                                                     vexcore::CodeContext& context,
+                                                     const std::vector<uint8_t>& bytes) const {
+    return core.prepareBlock(bytes.data(), bytes.size(), toplevel, nullptr, &context);
+}
+
 RunOutcome runBlocks(LsrunCore& core, const std::vector<std::vector<uint8_t>>& blocks,
-                     const std::function<void()>& started) {
+                     const std::function<void()>& started, const BlockSource* source) {
     using namespace vexcore;
+    static const BlockSource fromBytecode;
+    const BlockSource& from = source != nullptr ? *source : fromBytecode;
     LsrunCodeContext context(core.defaultCompatibilityFlags());
     Toplevel* toplevel = nullptr;
     RunOutcome outcome = RunOutcome::kCompleted;
     (void)catchScriptException(
         core,
         [&] {
-            core.initBuiltinPool(glue::builtinGlue());
+            from.loadBuiltinPool(core);
             toplevel = core.initBuiltinClasses([](DomainEnv*, const CompatibilityFlags* flags) {
                 return std::make_unique<LsrunCodeContext>(flags);
             });
-            core.prepareBlock(nullptr, 0, toplevel, nullptr, &context, &glue::lsrunGlue())->initGlobal();
-            core.prepareBlock(nullptr, 0, toplevel, nullptr, &context, &glue::apiGlue())->initGlobal();
+            from.prepareEngineBlock(core, toplevel, context, glue::lsrunGlue())->initGlobal();
+            from.prepareEngineBlock(core, toplevel, context, glue::apiGlue())->initGlobal();
             started();
             for (const std::vector<uint8_t>& block : blocks) {
-                core.prepareBlock(block.data(), block.size(), toplevel, nullptr, &context)->initGlobal();
+                from.prepareProgramBlock(core, toplevel, context, block)->initGlobal();
             }
         },
         [&](ScriptException* exception) {

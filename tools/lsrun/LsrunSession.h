@@ -5,14 +5,42 @@
 #include <string>
 #include <vector>
 
+namespace vexcore {
+class CodeContext;
+class ScriptEnv;
+class Toplevel;
+struct NativeBlockGlue;
+}  // namespace vexcore
+
 namespace lumio::lsrun {
 
 class LsrunCore;
+
+// Where a core's code comes from: the builtin block, the engine's glued blocks (lsrun's, the API's) and
+// the program's blocks given by their bytes. This one runs every block from its bytecode; the host of
+// compiled programs binds the blocks it has compiled code for (the same for the main program and for
+// every worker it starts).
+class BlockSource {
+public:
+    virtual ~BlockSource() = default;
+    // Loads the builtin block as the core's builtin pool.
+    virtual void loadBuiltinPool(LsrunCore& core) const;
+    // Prepares a glued engine block.
+    [[nodiscard]] virtual vexcore::ScriptEnv* prepareEngineBlock(LsrunCore& core, vexcore::Toplevel* toplevel,
+                                                                 vexcore::CodeContext& context,
+                                                                 const vexcore::NativeBlockGlue& glue) const;
+    // Prepares a program block.
+    [[nodiscard]] virtual vexcore::ScriptEnv* prepareProgramBlock(LsrunCore& core, vexcore::Toplevel* toplevel,
+                                                                  vexcore::CodeContext& context,
+                                                                  const std::vector<uint8_t>& bytes) const;
+};
 
 // How lsrun's cores are set up (the same for the main program and every worker it starts).
 struct LsrunOptions {
     std::string verboseWords;
     bool interpreterOnly = false;
+    // Null: every block from its bytecode. Outlives every core made with these options.
+    const BlockSource* blocks = nullptr;
 };
 
 // How a run of blocks ended.
@@ -28,8 +56,8 @@ enum class RunOutcome {
 [[nodiscard]] bool withLsrunCore(const LsrunOptions& options, const std::function<void(LsrunCore&)>& session);
 
 // Loads the builtin toplevel, lsrun's block and the engine API block, calls started, then loads each
-// block in order and runs its entry script.
+// block in order and runs its entry script; the blocks come from source (null: from their bytecode).
 [[nodiscard]] RunOutcome runBlocks(LsrunCore& core, const std::vector<std::vector<uint8_t>>& blocks,
-                                   const std::function<void()>& started);
+                                   const std::function<void()>& started, const BlockSource* source = nullptr);
 
 }  // namespace lumio::lsrun

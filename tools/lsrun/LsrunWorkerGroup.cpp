@@ -20,10 +20,13 @@ public:
         const bool entered = withLsrunCore(options_, [this](LsrunCore& core) {
             group().bindCore(*this, &core);
             // The worker runs from the moment its own script may start.
-            const RunOutcome outcome = runBlocks(core, {code()}, [this] {
-                vexcore::Aggregate& workers = group();
-                if (workers.stateOf(*this) == WorkerState::kBooting) workers.setState(*this, WorkerState::kRunning);
-            });
+            const RunOutcome outcome = runBlocks(
+                core, {code()},
+                [this] {
+                    vexcore::Aggregate& workers = group();
+                    if (workers.stateOf(*this) == WorkerState::kBooting) workers.setState(*this, WorkerState::kRunning);
+                },
+                options_.blocks);
             if (outcome == RunOutcome::kUncaughtError) group().setState(*this, WorkerState::kFailedWithError);
             // The run loop runs until the worker is stopped (at once when that happened already).
             if (outcome == RunOutcome::kCompleted && !isTerminateRequested()) (void)runLoop().run([] {});

@@ -5,7 +5,9 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
+#include "platform/gc/GCObjectObserver.h"
 #include "vm/builtins/StringLimits.h"
+#include "vm/core/SampledTypeCodes.h"
 
 namespace vexcore {
 
@@ -24,6 +26,10 @@ String::String(uintptr_t buffer, String* master, int32_t length, uint32_t flags)
     : buffer_(buffer), masterOrValue_{master}, length_(length), flags_(flags) {
     // A new object is not black yet, so the field needs no marking barrier, only the count.
     if (master != nullptr) master->incrementRef();
+    // A profiler following objects learns that a string was made.
+    if (pelgc::GCObjectObserver* observer = pelgc::GC::headerOf(this)->gc->objectObserver()) [[unlikely]] {
+        observer->onNewObject(this, kSampledStringType);
+    }
 }
 
 String::~String() {

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
+
+#include "vm/core/VmCore.h"
 
 namespace vexcore {
 
 class CodeContext;
 class MethodEnv;
 class Namespace;
-class VmCore;
 
 // One entry of the core's script frame list: pushed on entry and popped on exit by every compiled
 // method and by the interpreter, and by engine code that calls into script (an explicit context
@@ -27,11 +29,18 @@ public:
     CallFrame(const CallFrame&) = delete;
     CallFrame& operator=(const CallFrame&) = delete;
 
-    // Links the frame as the core's innermost, for a method environment or an explicit context.
-    void enterMethod(VmCore& core, MethodEnv* env);
+    // Links the frame as the core's innermost, for a method environment or an explicit context. Every
+    // call of script code links one, so the method form and the unlinking are inline.
+    void enterMethod(VmCore& core, MethodEnv* env) {
+        assert((reinterpret_cast<uintptr_t>(env) & kFlagMask) == 0 && "environments are aligned to 4 bytes");
+        enter(core, reinterpret_cast<uintptr_t>(env));
+    }
     void enterContext(VmCore& core, CodeContext* context);
     // Unlinks it again; the frame must be the innermost.
-    void exit(VmCore& core);
+    void exit(VmCore& core) {
+        assert(core.innermostFrame() == this && "frames leave in the order they entered");
+        core.setInnermostFrame(previous_);
+    }
 
     [[nodiscard]] CallFrame* previous() const { return previous_; }
     [[nodiscard]] uintptr_t environmentWord() const { return environment_; }
@@ -56,7 +65,12 @@ public:
     }
 
 private:
-    void enter(VmCore& core, uintptr_t word);
+    void enter(VmCore& core, uintptr_t word) {
+        previous_ = core.innermostFrame();
+        environment_ = word;
+        defaultXmlNamespace_ = nullptr;
+        core.setInnermostFrame(this);
+    }
 
     CallFrame* previous_ = nullptr;
     uintptr_t environment_ = 0;

@@ -38,8 +38,7 @@ void CallFrameRecord::link(VmCore* core) {
     stack.setRecordTop(this);
 }
 
-void CallFrameRecord::exit() {
-    if (core_ == nullptr) return;
+void CallFrameRecord::unlink() {
     reachSafePoint(*core_);
     core_->callStack().setRecordTop(previous_);
     core_ = nullptr;

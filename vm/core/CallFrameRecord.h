@@ -26,14 +26,18 @@ public:
     CallFrameRecord(VmCore* core, String* fakeName);
     // An unlinked record for a method, every other field zero (the execution manager fills it in).
     explicit CallFrameRecord(MethodInfo* method);
-    ~CallFrameRecord() { exit(); }
+    ~CallFrameRecord() {
+        if (isLinked()) unlink();
+    }
     CallFrameRecord(const CallFrameRecord&) = delete;
     CallFrameRecord& operator=(const CallFrameRecord&) = delete;
 
     // Links the record as the frame of a script method called with argv[0 .. argc] (the receiver first).
     static void enter(CallFrameRecord& record, MethodEnv* env, Atom* argv, int32_t argc);
     // Unlinks a linked record (due samples are taken first); nothing for an unlinked one.
-    void exit();
+    void exit() {
+        if (isLinked()) unlink();
+    }
 
     [[nodiscard]] bool isLinked() const { return core_ != nullptr; }
     [[nodiscard]] VmCore* core() const { return core_; }
@@ -55,6 +59,7 @@ public:
 
 private:
     void link(VmCore* core);
+    void unlink();
 
     uintptr_t nativeId_ = 0;
     VmCore* core_ = nullptr;

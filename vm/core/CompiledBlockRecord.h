@@ -16,6 +16,16 @@ struct CompiledMethodDebugEntry {
     const int32_t* lines;
 };
 
+// One entry of a compiled block's per-method pair table (methodExtras): the compiled slot initialiser
+// of the method's activation object, called as `Atom function(ScriptObject* activation, MethodEnv*)`,
+// and the method id it runs under; methodIndex -1 (or no function) when the method has none.
+struct CompiledActivationInitializer {
+    int32_t methodIndex;
+    int32_t padding;
+    uintptr_t function;
+};
+static_assert(sizeof(CompiledActivationInitializer) == 16, "the pair table's entries are 16 bytes");
+
 // The static, read-only record of one block compiled into the program: the block's bytes and digest,
 // the compiled function of every method index, and the blocks it depends on. The ahead-of-time
 // translator writes one per block. Nothing in it changes at run time: which cores have parsed the
@@ -34,6 +44,7 @@ struct CompiledBlockRecord {
     // methodCount values; one above 0 sets the method's record mark.
     const int32_t* methodMarks;
     uint64_t zero1[2];
+    // methodCount CompiledActivationInitializer entries, or null.
     const void* methodExtras;
     const CompiledBlockRecord* const* dependencies;
     uint64_t dependencyCount;

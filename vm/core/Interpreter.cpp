@@ -9,7 +9,7 @@
 #include "vm/builtins/FunctionObject.h"
 #include "vm/builtins/String.h"
 #include "vm/core/BlockEnv.h"
-#include "vm/core/BlockEnvBindingCache.h"
+#include "vm/core/BlockNameCaches.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/CallFrame.h"
 #include "vm/core/CallFrameRecord.h"
@@ -123,10 +123,7 @@ struct Activation {
                ResolvedSignature* signature, const uint8_t* codeStart, uint32_t codeLength, int32_t outerCount,
                Atom* words)
         : env(env), method(method), pool(pool), core(core), toplevel(toplevel), signature(signature),
-          codeStart(codeStart), codeLength(codeLength), blockEnv(env->blockEnv()),
-          cachesApply(blockEnv->pool() == pool),
-          names(cachesApply ? blockEnv->names() : pool->storedMultinames()),
-          definitions(blockEnv->definitionCache()), bindings(blockEnv->bindingCache()),
+          codeStart(codeStart), codeLength(codeLength), caches(env->blockEnv(), pool),
           scriptLevel(env->scope() != nullptr && outerCount == 0), hasOuterScopes(outerCount > 0),
           outerGlobalScope(outerCount > 0 ? env->scope()->scope(0) : kNullObjectAtom), registers(words),
           scopeBase(words + signature->localCount()),
@@ -140,13 +137,9 @@ struct Activation {
     ResolvedSignature* signature;
     const uint8_t* codeStart;
     uint32_t codeLength;
-    BlockEnv* blockEnv;
     // The pool's names, decoded once, and the block's caches of global definitions and bindings
     // (kept by the names of the block's own pool).
-    bool cachesApply;
-    StoredMultinameArray* names;
-    BlockEnvDefinitionCache* definitions;
-    BlockEnvBindingCache* bindings;
+    BlockNameCaches caches;
     // A script-level method: no captured scopes, so with only the global object on its scope stack a
     // name is looked up among the domain's definitions at once.
     bool scriptLevel;
@@ -281,7 +274,7 @@ namespace {
 
 // Fetches, from the operands at p, a pool name completed from the stack.
 #define READ_NAME()                                         \
-    a.names->at(readU30(p)).copyTo(a.name);                 \
+    a.caches.names()->at(readU30(p)).copyTo(a.name);        \
     sp = InterpreterOps::completeName(a.env, a.name, sp)
 
 Atom run(Activation& a, uint32_t start, Atom* sp) {
@@ -317,50 +310,17 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
 
     // Whether pool name index is complete (no run-time parts), so that the caches kept by name index
     // apply to it. Its fields are copied into a.name (nameOf) only where a lookup needs them.
-    auto isCachedName = [&](uint32_t index) {
-        const int32_t runtimeParts = Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
-        return (a.names->at(index).flags() & runtimeParts) == 0 && a.cachesApply && index - 1 < a.bindings->count();
-    };
-    auto nameOf = [&](uint32_t index) {
-        a.names->at(index).copyTo(a.name);
-        return &a.name;
-    };
-    // The binding of the complete pool name index in vtable's traits (with a slot's place and type),
-    // remembered for the next lookup of the name in the same traits.
-    auto bindingOf = [&](uint32_t index, DispatchTable* vtable) {
-        Traits* traits = vtable->traits();
-        if (const BlockEnvBindingCache::Entry* entry = a.bindings->find(index - 1, traits)) return *entry;
-        const Binding binding = toplevel->getBinding(traits, nameOf(index));
-        if (traits == nullptr) return BlockEnvBindingCache::Entry{nullptr, nullptr, binding, 0};
-        return *a.bindings->remember(index - 1, traits, binding);
-    };
-    auto vtableOf = [&](Atom value) {
-        return isObjectAtom(value) ? atomObject(value)->vtable() : toplevel->toVTable(value);
-    };
+    auto isCachedName = [&](uint32_t index) { return a.caches.isCachedName(index); };
+    auto nameOf = [&](uint32_t index) { return a.caches.nameOf(index, a.name); };
     // The value of the complete pool name index on object; a slot is read at once.
     auto getNamedProperty = [&](uint32_t index, Atom object) {
-        DispatchTable* vtable = vtableOf(object);
-        const BlockEnvBindingCache::Entry found = bindingOf(index, vtable);
-        if (isSlotBinding(found.binding) && isObjectAtom(object)) {
-            ScriptObject* holder = atomObject(object);
-            return isSlotPlaced(found.slotDescriptor) ? holder->getSlotAtomAt(found.slotDescriptor)
-                                                      : holder->getSlotAtom(bindingIndex(found.binding));
-        }
-        return toplevel->getproperty(object, nameOf(index), vtable);
+        return a.caches.getProperty(toplevel, index, object, a.name);
     };
-    // The scope search for the complete pool name index. In a script-level method with only its
-    // global object on the scope stack the search goes straight to the domain's definitions, whose
-    // answers the block remembers.
+    // The scope search for the complete pool name index (script-level code: through the block's
+    // remembered global definitions).
     auto findName = [&](uint32_t index, bool strict) {
         Atom* withBase = a.withBase >= 0 ? a.scopeBase + a.withBase : nullptr;
-        const bool global = a.scriptLevel && a.scopeDepth == 1 && withBase == nullptr &&
-                            InterpreterOps::isDefinableGlobalName(a.names->at(index));
-        if (global) {
-            if (ScriptObject* definition = a.definitions->get(index - 1)) return objectAtom(definition);
-        }
-        const Atom found = env->findproperty(env->scope(), a.scopeBase, a.scopeDepth, nameOf(index), strict, withBase);
-        if (global) InterpreterOps::rememberGlobalDefinition(env, a.definitions, index, a.name, found);
-        return found;
+        return a.caches.findProperty(env, index, strict, a.scriptLevel, a.scopeBase, a.scopeDepth, withBase, a.name);
     };
 
     // The pool name of a call, completed from the run-time parts that lie between the receiver and
@@ -751,15 +711,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         if (opcode != Opcode::ConstructProp && opcode != Opcode::CallPropLex && isCachedName(nameIndex)) {
             // A complete name: the binding from the cache; a method is called at once.
             args = sp - argc;
-            const Atom receiver = args[0];
-            DispatchTable* vtable = vtableOf(receiver);
-            const Binding binding = bindingOf(nameIndex, vtable).binding;
-            if (bindingKind(binding) == BindingKind::kMethod) {
-                result = vtable->methodEnv(bindingIndex(binding))->invoke(argc, args);
-            } else {
-                result = toplevel->callpropertyWithBinding(receiver, nameOf(nameIndex), argc, args, vtable,
-                                                           binding);
-            }
+            result = a.caches.callProperty(toplevel, nameIndex, argc, args, a.name);
         } else {
             args = receiverAndArguments(nameIndex, argc);
             const Atom receiver = args[0];
@@ -912,18 +864,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         if (opcode == Opcode::SetProperty && isCachedName(index)) {
             // A complete name: a variable slot is written at once.
             const Atom object = *sp--;
-            DispatchTable* vtable = vtableOf(object);
-            const BlockEnvBindingCache::Entry found = bindingOf(index, vtable);
-            if (bindingKind(found.binding) == BindingKind::kVar && isObjectAtom(object)) {
-                ScriptObject* holder = atomObject(object);
-                if (isSlotPlaced(found.slotDescriptor)) {
-                    holder->setSlotAtomAt(found.slotDescriptor, found.slotType, value);
-                } else {
-                    holder->setSlotAtom(bindingIndex(found.binding), value);
-                }
-            } else {
-                toplevel->setproperty(object, nameOf(index), value, vtable);
-            }
+            a.caches.setProperty(toplevel, index, object, value, a.name);
             NEXT_INSTRUCTION();
         }
         (void)nameOf(index);

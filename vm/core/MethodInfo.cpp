@@ -8,6 +8,7 @@
 #include "vm/core/BlockByteReader.h"
 #include "vm/core/BlockLoader.h"
 #include "vm/core/BlockNativeTables.h"
+#include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
@@ -99,6 +100,20 @@ void MethodInfo::makeFunction(BlockErrorReporter* toplevel, void* scope, Traits*
     gc()->writeBarrier(this, &scopeTraits_, scopeTraits);
     gc()->writeBarrier(this, &declaring_, reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(scope) | 1));
     (void)resolveSignature(toplevel);
+    adoptCompiledActivationInitializer();
+}
+
+void MethodInfo::adoptCompiledActivationInitializer() {
+    Traits* activation = needsActivation() ? activationTraits() : nullptr;
+    if (activation == nullptr || activation->init() != nullptr) return;
+    const CompiledBlockRecord* record = pool_->compiledRecord();
+    if (record == nullptr || record->methodExtras == nullptr || methodId_ < 0 ||
+        static_cast<uint64_t>(methodId_) >= record->methodCount) {
+        return;
+    }
+    const auto& entry = static_cast<const CompiledActivationInitializer*>(record->methodExtras)[methodId_];
+    if (entry.methodIndex < 0 || entry.function == 0) return;
+    activation->setInit(createWithEntry(activation, entry.function, 0, entry.methodIndex));
 }
 
 Traits* MethodInfo::activationTraits() const {

@@ -139,10 +139,14 @@ public:
     // already belongs to one.
     [[nodiscard]] bool makeMethodOf(Traits* traits);
     // Turns the method into a function closure over scope (whose traits is the declaring traits);
-    // 1107 when a traits binding was attempted.
+    // 1107 when a traits binding was attempted. Its activation takes its compiled slot initialiser.
     void makeFunction(BlockErrorReporter* toplevel, void* scope, Traits* scopeTraits);
     [[nodiscard]] Traits* activationTraits() const;
     void setActivationTraits(Traits* traits);
+    // An activation without a slot initialiser yet takes the compiled one that the block's record
+    // gives this method (its pair table), if any. Called before the first activation is made, so that
+    // the activation traits never get the synthetic initialiser in its place.
+    void adoptCompiledActivationInitializer();
     // A scope record whose traits is the activation traits.
     void setActivationScope(void* scope, Traits* activationTraits);
     [[nodiscard]] void* activationScope() const {

@@ -1,8 +1,10 @@
 #include "vm/core/Namespace.h"
 
 #include "platform/gc/GC.h"
+#include "platform/gc/GCObjectObserver.h"
 #include "platform/gc/GCPageHeader.h"
 #include "vm/builtins/String.h"
+#include "vm/core/SampledTypeCodes.h"
 #include "vm/core/TextWriter.h"
 #include "vm/core/VmCore.h"
 
@@ -15,6 +17,10 @@ Namespace::Namespace(Atom prefix, String* uri, Kind kind, int32_t apiVersion)
     if (uri != nullptr) uri->incrementRef();
     const uintptr_t word = reinterpret_cast<uintptr_t>(uri) | (static_cast<uintptr_t>(kind) & kKindMask);
     gc()->writeBarrier(this, &uriWord_, reinterpret_cast<const void*>(word));
+    // A profiler following objects learns that a namespace was made.
+    if (pelgc::GCObjectObserver* observer = gc()->objectObserver()) [[unlikely]] {
+        observer->onNewObject(this, kSampledNamespaceType);
+    }
 }
 
 namespace {

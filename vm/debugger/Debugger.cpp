@@ -6,11 +6,13 @@
 #include "vm/builtins/String.h"
 #include "vm/core/CallFrameRecord.h"
 #include "vm/core/CallStack.h"
+#include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/InstructionDecoder.h"
 #include "vm/core/MethodDebugInfo.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
+#include "vm/core/ScriptException.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/TextWriter.h"
 #include "vm/core/TryFrame.h"
@@ -50,11 +52,17 @@ Debugger::Debugger(VmCore& core, int32_t consoleTraceLevel)
       startMillis_(wallClockMillis()) {
     core.setExecutionObserver(this);
     core.setDebugger(this);
+    if (core.throwHooks().debugger() == nullptr) core.throwHooks().setDebugger(&exceptionReporter_);
 }
 
 Debugger::~Debugger() {
     if (core_.executionObserver() == this) core_.setExecutionObserver(core_.sampler());
     if (core_.debugger() == this) core_.setDebugger(nullptr);
+    if (core_.throwHooks().debugger() == &exceptionReporter_) core_.throwHooks().setDebugger(nullptr);
+}
+
+bool Debugger::ExceptionReporter::reportException(ScriptException& exception, bool willBeCaught) {
+    return debugger_.reportException(exception.value(), willBeCaught);
 }
 
 // ---- Blocks -------------------------------------------------------------------------------------------------
@@ -62,12 +70,28 @@ Debugger::~Debugger() {
 void Debugger::registerPool(PoolObject* pool, String* blockName) {
     if (poolIndex_.contains(pool)) return;
     auto block = std::make_unique<BlockDebugInfo>(blockName, static_cast<int32_t>(pool->blockLength()));
+    const CompiledBlockRecord* compiled = pool->compiledRecord();
     for (uint32_t i = 0; i < pool->methodCount(); ++i) {
         MethodInfo* method = pool->getMethod(i);
-        if (method != nullptr && !method->isNative() && method->bodyPos() != 0) scanMethod(*block, pool, method);
+        if (method == nullptr) continue;
+        // A compiled method has no body to scan: its block's debug table gives its source and lines.
+        if (method->isCompiled()) {
+            if (compiled != nullptr && compiled->debugTable != nullptr && i < compiled->methodCount) {
+                addCompiledLines(*block, pool, method, compiled->debugTable[i]);
+            }
+        } else if (!method->isNative() && method->bodyPos() != 0) {
+            scanMethod(*block, pool, method);
+        }
     }
     poolIndex_.emplace(pool, blockCount());
     blocks_.push_back(std::move(block));
+}
+
+void Debugger::addCompiledLines(BlockDebugInfo& block, PoolObject* pool, MethodInfo* method,
+                                const CompiledMethodDebugEntry& entry) {
+    if (entry.sourceFile <= 0 || static_cast<uint32_t>(entry.sourceFile) >= pool->stringCount()) return;
+    SourceFileInfo& source = block.fileFor(pool->getString(static_cast<uint32_t>(entry.sourceFile)));
+    for (int32_t i = 0; entry.lines != nullptr && i < entry.lineCount; ++i) source.addLine(entry.lines[i], method);
 }
 
 void Debugger::scanMethod(BlockDebugInfo& block, PoolObject* pool, MethodInfo* method) {
@@ -208,17 +232,25 @@ CallFrameRecord* Debugger::frameAt(int32_t n) const {
     return record;
 }
 
+std::optional<FrameInspector> Debugger::inspectFrame(int32_t n) const {
+    CallFrameRecord* record = frameAt(n);
+    if (record == nullptr) return std::nullopt;
+    return FrameInspector(*this, *record, n);
+}
+
 // ---- Trace -----------------------------------------------------------------------------------------------
 
 uint64_t Debugger::elapsedMillis() const { return wallClockMillis() - startMillis_; }
 
 String* Debugger::argumentsText() const {
-    const CallFrameRecord* top = core_.callStack().recordTop();
     String* text = core_.internConstantStringLatin1("");
-    if (top == nullptr || top->arguments() == nullptr) return text;
-    for (int32_t i = 1; i <= top->argumentCount(); ++i) {
-        if (i > 1) text = core_.concatStrings(text, core_.internConstantStringLatin1(","));
-        text = core_.concatStrings(text, core_.atomToString(top->arguments()[i]));
+    // The declared parameters: arguments past them are in the rest array, not in the registers.
+    std::optional<FrameInspector> top = inspectFrame(0);
+    std::span<const Atom> arguments;
+    if (!top || !top->arguments(arguments)) return text;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) text = core_.concatStrings(text, core_.internConstantStringLatin1(","));
+        text = core_.concatStrings(text, core_.atomToString(arguments[i]));
     }
     return text;
 }

@@ -2,17 +2,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/gc/GCRoot.h"
 #include "vm/core/Atom.h"
 #include "vm/core/ExecutionObserver.h"
+#include "vm/core/ThrowHooks.h"
 #include "vm/debugger/BlockDebugInfo.h"
+#include "vm/debugger/FrameInspector.h"
 
 namespace vexcore {
 
 class CallFrameRecord;
+struct CompiledMethodDebugEntry;
 class MethodEnv;
 class MethodInfo;
 class PoolObject;
@@ -30,7 +34,9 @@ class VmCore;
 //
 // Made, it becomes the core's execution observer (in place of the sampler, whose safe points it passes
 // on, and whose invocation counts it feeds), so that the interpreter reports method entries, lines and
-// files to it, and the core's debugger; destroyed, it hands the observer back to the core's sampler.
+// files to it, the core's debugger, and (unless the host set another) the throw machinery's debugger,
+// which reports thrown exceptions to reportException and makes blocks loaded from then on keep their
+// register names; destroyed, it hands the observer back to the core's sampler.
 class Debugger : public ExecutionObserver {
 public:
     Debugger(VmCore& core, int32_t consoleTraceLevel);
@@ -50,7 +56,8 @@ public:
 
     // ---- What the VM calls ------------------------------------------------------------------------------
 
-    // Learns a block once: its sources, their lines with code and the names of its methods' registers.
+    // Learns a block once: its sources, their lines with code and the names of its methods' registers
+    // (from the bytecode of interpreted methods, from the block's debug table for compiled ones).
     void registerPool(PoolObject* pool, String* blockName);
     // The debugfile instruction: the top frame's file.
     void onFileChange(String* file) override;
@@ -77,6 +84,8 @@ public:
     [[nodiscard]] int32_t frameCount() const;
     // The n-th record from the top (0 = top), or null.
     [[nodiscard]] CallFrameRecord* frameAt(int32_t n) const;
+    // The inspector of the n-th record from the top; none when n is negative or past the bottom.
+    [[nodiscard]] std::optional<FrameInspector> inspectFrame(int32_t n) const;
     [[nodiscard]] int32_t blockCount() const { return static_cast<int32_t>(blocks_.size()); }
     [[nodiscard]] BlockDebugInfo* blockAt(int32_t index) const {
         return blocks_[static_cast<std::size_t>(index)].get();
@@ -96,6 +105,8 @@ public:
 
 private:
     void scanMethod(BlockDebugInfo& block, PoolObject* pool, MethodInfo* method);
+    void addCompiledLines(BlockDebugInfo& block, PoolObject* pool, MethodInfo* method,
+                          const CompiledMethodDebugEntry& entry);
     void stop();
     void writeLineTrace(int32_t line);
     void writeMethodTrace(MethodInfo* method);
@@ -105,7 +116,18 @@ private:
     [[nodiscard]] uint64_t elapsedMillis() const;
     [[nodiscard]] int32_t currentDepth() const;
 
+    // What the throw machinery calls: reportException with the thrown value.
+    class ExceptionReporter final : public ExceptionDebugger {
+    public:
+        explicit ExceptionReporter(Debugger& debugger) : debugger_(debugger) {}
+        bool reportException(ScriptException& exception, bool willBeCaught) override;
+
+    private:
+        Debugger& debugger_;
+    };
+
     VmCore& core_;
+    ExceptionReporter exceptionReporter_{*this};
     int32_t consoleLevel_;
     int32_t listenerLevel_ = 0;
     // Kept alive by the root over it.

@@ -13,6 +13,7 @@
 #include "vm/core/PoolObject.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
+#include "vm/runtime/ActivationInitializers.h"
 #include "vm/runtime/CodeWriter.h"
 #include "vm/runtime/Invokers.h"
 #include "vm/runtime/Toplevel.h"
@@ -94,6 +95,8 @@ void ExecutionManager::prepareMethod(MethodInfo* method, Toplevel* toplevel, Blo
     if (method->isNative()) {
         if (method->isCompiled()) {
             AotBridge::install(method);
+            // An activation's compiled initialiser stores the initial values itself.
+            if (isCompiledActivationInitializer(method)) method->setInvokeEntry(&invokeCompiledActivationInitializer);
         } else {
             method->setInvokeEntry(method->bodyPos() != 0 ? &Invokers::invokeNative : &Invokers::invokeNotImplemented);
         }
@@ -105,7 +108,8 @@ void ExecutionManager::prepareMethod(MethodInfo* method, Toplevel* toplevel, Blo
         return;
     }
     // 3. Verify; a failure marks the method and passes the VerifyError on.
-    CodeWriter writer;
+    CodeWriter plainWriter;
+    CodeWriter& writer = settings.verifierWriter != nullptr ? *settings.verifierWriter : plainWriter;
     VerifierEnvironment& environment = toplevel->verifierEnvironment();
     (void)catchScriptException(
         core_, [&] { Verifier::verifyMethod(method, environment, writer); },

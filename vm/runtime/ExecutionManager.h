@@ -7,6 +7,7 @@
 namespace vexcore {
 
 class BlockEnv;
+class CodeWriter;
 class DispatchTable;
 class MethodEnv;
 class MethodInfo;
@@ -35,6 +36,9 @@ public:
         // With verifyAll: verify only; every call of a bytecode method of a loaded block (the builtin
         // block's excepted) through an invoker answers undefined.
         bool verifyOnly = false;
+        // The last link of the verifier's writer chain for every bytecode method this manager
+        // verifies (null: the do-nothing writer). A translator records the verifier's types here.
+        CodeWriter* verifierWriter = nullptr;
     };
 
     // The settings start from the core's (its verify-only setting turns on both modes).

@@ -26,6 +26,15 @@ ScriptObject* makeObject(Toplevel& toplevel, ClassClosure* factory, const char* 
     return static_cast<ClassClosure*>(atomObject(classAtom))->constructEmpty();
 }
 
+// A new-object sample's size is not a public field (its getter reads it): the factory stores it.
+void recordSize(Toplevel& toplevel, ClassClosure* factory, ScriptObject* sample, uint64_t size) {
+    const Atom store =
+        toplevel.getPublicProperty(factory->toAtom(), toplevel.core()->internConstantStringLatin1("recordSize"));
+    if (!isObjectAtom(store)) return;
+    Atom argv[3] = {store, sample->toAtom(), toplevel.core()->doubleToAtom(static_cast<double>(size))};
+    (void)atomObject(store)->call(2, argv);
+}
+
 Atom stringOrNull(uint64_t address) {
     return address != 0 ? stringAtom(reinterpret_cast<String*>(address)) : kNullStringAtom;
 }
@@ -71,7 +80,7 @@ ScriptObject* makeSample(Toplevel& toplevel, ClassClosure* factory, const Sample
             if (sample == nullptr) return nullptr;
             set(toplevel, sample, "stack", makeStack(toplevel, factory, record));
             set(toplevel, sample, "id", core.doubleToAtom(static_cast<double>(record.id)));
-            set(toplevel, sample, "size", core.doubleToAtom(static_cast<double>(record.size)));
+            recordSize(toplevel, factory, sample, record.size);
             break;
         case Sampler::kDeletion:
             sample = makeObject(toplevel, factory, "DeleteObjectSampleClass");

@@ -4,6 +4,7 @@
 #include "vm/core/DispatchTable.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/ObjectModelHooks.h"
+#include "vm/core/SampledTypeCodes.h"
 #include "vm/core/ScopeChain.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
@@ -11,20 +12,12 @@
 
 namespace vexcore {
 
-namespace {
-
-constexpr uint64_t kTagMask = 3;
-constexpr uint64_t kStringTypeCode = 1;
-constexpr uint64_t kNamespaceTypeCode = 2;
-
-}  // namespace
-
 ClassClosure* sampledType(Toplevel& caller, uint64_t typeWord, ScriptObject* object) {
-    const uint64_t tag = typeWord & kTagMask;
-    if (tag == kStringTypeCode || tag == kNamespaceTypeCode) {
-        auto* tagged = reinterpret_cast<Toplevel*>(static_cast<uintptr_t>(typeWord & ~kTagMask));
+    const uint64_t tag = typeWord & kSampledTypeCodeMask;
+    if (tag == kSampledStringType || tag == kSampledNamespaceType) {
+        auto* tagged = reinterpret_cast<Toplevel*>(static_cast<uintptr_t>(typeWord & ~kSampledTypeCodeMask));
         Toplevel& toplevel = tagged != nullptr ? *tagged : caller;
-        return tag == kStringTypeCode ? toplevel.stringClass() : toplevel.namespaceClass();
+        return tag == kSampledStringType ? toplevel.stringClass() : toplevel.namespaceClass();
     }
     auto* table = reinterpret_cast<DispatchTable*>(static_cast<uintptr_t>(typeWord));
     if (table == nullptr || tag != 0) return nullptr;

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <ctime>
 
-#include "vm/core/CallFrameRecord.h"
 #include "platform/gc/GC.h"
+#include "vm/core/CallFrame.h"
+#include "vm/core/CallFrameRecord.h"
 #include "vm/core/CallStack.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/SampledTypeCodes.h"
 #include "vm/core/VmCore.h"
 #include "vm/sampler/SampleTimer.h"
 
@@ -41,7 +44,7 @@ const uint8_t* alignUp(const uint8_t* cursor) {
 Sampler::Sampler(VmCore& core, std::size_t bufferBytes)
     : core_(core),
       requestedBytes_(bufferBytes),
-      fakeNamesRoot_(core.gc(), fakeNames_, sizeof fakeNames_),
+      fakeNames_(core.gc()),
       sweepObserver_(core.gc(), *this) {
     if (core.executionObserver() == nullptr) core.setExecutionObserver(this);
     if (core.gc()->objectObserver() == nullptr) core.gc()->setObjectObserver(this);
@@ -139,11 +142,32 @@ void Sampler::takeDueSamples() {
 
 String* Sampler::fakeFunctionName(const char* name) {
     String* interned = core_.internConstantStringLatin1(name);
-    bool known = false;
-    for (int32_t i = 0; i < fakeNameCount_ && !known; ++i) known = fakeNames_[i] == interned;
-    if (!known && fakeNameCount_ < kMaxFakeNames) fakeNames_[fakeNameCount_++] = interned;
+    (void)fakeNames_.indexOf(interned);
     if (sampleDue_.load(std::memory_order_relaxed) != 0) takeDueSamples();
     return interned;
+}
+
+int32_t Sampler::registerFakeName(const char* name) {
+    if (!enabled_) return -1;
+    return fakeNames_.indexOf(core_.internConstantStringLatin1(name));
+}
+
+String* Sampler::fakeNameAt(int32_t index) const { return fakeNames_.at(index); }
+
+int32_t Sampler::FakeNameList::indexOf(String* name) {
+    auto [entry, added] = indexes_.try_emplace(name, static_cast<int32_t>(names_.size()));
+    if (added) names_.push_back(name);
+    return entry->second;
+}
+
+String* Sampler::FakeNameList::at(int32_t index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < names_.size() ? names_[static_cast<std::size_t>(index)]
+                                                                         : nullptr;
+}
+
+bool Sampler::FakeNameList::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
+    for (String* name : names_) gc->traceObject(name);
+    return false;
 }
 
 uint32_t Sampler::stackDepth() const {
@@ -219,8 +243,16 @@ uint64_t Sampler::onAllocation(const void* item, std::size_t size) {
     return id;
 }
 
+uint64_t Sampler::completeTypeWord(uint64_t typeWord) const {
+    if (typeWord != kSampledStringType && typeWord != kSampledNamespaceType) return typeWord;
+    const CallFrame* frame = core_.innermostFrame();
+    const MethodEnv* env = frame != nullptr ? frame->methodEnv() : nullptr;
+    return env != nullptr ? reinterpret_cast<uintptr_t>(env->toplevel()) | typeWord : typeWord;
+}
+
 void Sampler::onNewObject(const void* item, uint64_t typeWord) {
     if (!sampling_) return;
+    typeWord = completeTypeWord(typeWord);
     if (!recordInternalAllocations_) {
         recordInternalAllocations_ = true;
         // The size is known when the object is the collector's latest allocation.
@@ -272,7 +304,7 @@ void Sampler::beforeSweep() {
         const SampleRecord record = readSample(cursor);
         if (record.code != kNewObject) continue;
         // A dispatch table, or a toplevel tagged with a type code in its low bits.
-        void* type = reinterpret_cast<void*>(static_cast<uintptr_t>(record.type & ~uint64_t{3}));
+        void* type = reinterpret_cast<void*>(static_cast<uintptr_t>(record.type & ~kSampledTypeCodeMask));
         if (type != nullptr && gc.findBeginning(type, false) == type) gc.keepAliveForPresweep(type);
     }
     if (gc.isDestroying()) stopSampling();

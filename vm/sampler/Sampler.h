@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/gc/GCObjectObserver.h"
 #include "platform/gc/GCObserver.h"
@@ -102,9 +103,15 @@ public:
 
     // The interned name of a pseudo frame, kept for the samples that name it; a safe point.
     [[nodiscard]] String* fakeFunctionName(const char* name);
+    // Adds a pseudo-frame name the host shows its own work under ("[render]") to the sampler's list,
+    // once, and answers its index there; -1 while the sampler is disabled.
+    int32_t registerFakeName(const char* name);
+    // The registered name at index, or null.
+    [[nodiscard]] String* fakeNameAt(int32_t index) const;
 
     // What the allocators report: an allocation (its id, 0 when nothing was written), the object's type
-    // once its constructor knows it, and its release.
+    // once its constructor knows it (a dispatch table, or the code of a string or a namespace, which is
+    // recorded with the toplevel of the running code), and its release.
     uint64_t onAllocation(const void* item, std::size_t size);
     void onNewObject(const void* item, uint64_t typeWord) override;
     void onRelease(const void* item, std::size_t size);
@@ -165,6 +172,23 @@ private:
         Sampler& sampler_;
     };
 
+    // The pseudo-frame names samples refer to, each once, kept alive by the root over them.
+    class FakeNameList final : public pelgc::GCRoot {
+    public:
+        explicit FakeNameList(pelgc::GC* gc) : pelgc::GCRoot(gc, this, sizeof(*this), true) {}
+        // The index of name, added when new.
+        int32_t indexOf(String* name);
+        [[nodiscard]] String* at(int32_t index) const;
+        bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    private:
+        std::vector<String*> names_;
+        std::unordered_map<const String*, int32_t> indexes_;
+    };
+    // The toplevel of the running code with a string's or a namespace's type code; any other type
+    // word as it is.
+    [[nodiscard]] uint64_t completeTypeWord(uint64_t typeWord) const;
+
     VmCore& core_;
     std::size_t requestedBytes_;
     uint64_t nextId_ = 1;
@@ -183,11 +207,7 @@ private:
     std::unordered_map<uint64_t, uint8_t*> newObjectsById_;
     // Entries per method environment; an environment's count goes with it.
     std::unordered_map<const void*, int64_t> invocations_;
-    // The pseudo-frame names samples refer to, kept alive by the root over them.
-    static constexpr int32_t kMaxFakeNames = 64;
-    String* fakeNames_[kMaxFakeNames] = {};
-    int32_t fakeNameCount_ = 0;
-    pelgc::GCRoot fakeNamesRoot_;
+    FakeNameList fakeNames_;
     SweepObserver sweepObserver_;
     std::atomic<int32_t> sampleDue_{0};
     int32_t sampleCount_ = 0;

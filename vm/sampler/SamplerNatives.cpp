@@ -1,5 +1,6 @@
 // The natives of the sampling profiler's script interface (package lumio.sampler). Each works only
-// when the core has a sampler and otherwise answers its "nothing" result.
+// when the core has a sampler and otherwise answers its "nothing" result; all but the sample count,
+// sizes and the accessor query also need the calling code's toplevel to allow the sampler.
 #include "api_glue.h"
 #include "platform/gc/GC.h"
 #include "vm/builtins/FunctionObject.h"
@@ -13,6 +14,7 @@
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/VmCore.h"
 #include "vm/core/Multiname.h"
+#include "vm/core/SampledTypeCodes.h"
 #include "vm/runtime/Binding.h"
 #include "vm/runtime/DomainManager.h"
 #include "vm/runtime/Toplevel.h"
@@ -30,6 +32,24 @@ namespace {
 
 Sampler* samplerOf(MethodEnv* env) { return env->core()->sampler(); }
 
+// The core's sampler when the calling code's toplevel lets it use the sampler, else null.
+Sampler* allowedSampler(MethodEnv* env, ScriptObject* caller) {
+    Sampler* sampler = samplerOf(env);
+    return sampler != nullptr && static_cast<Toplevel&>(caller->toplevel()).samplerAllowed() ? sampler : nullptr;
+}
+
+// The atom of a sampled object: a script object, or a string or namespace by its type code.
+Atom sampledAtom(const void* object, uint64_t typeWord) {
+    switch (typeWord & kSampledTypeCodeMask) {
+        case kSampledStringType:
+            return stringAtom(static_cast<const String*>(object));
+        case kSampledNamespaceType:
+            return namespaceAtom(static_cast<const Namespace*>(object));
+        default:
+            return static_cast<const ScriptObject*>(object)->toAtom();
+    }
+}
+
 // A new object of one of the sampler's classes in the calling core; null when the class is missing.
 ScriptObject* newObjectOf(MethodEnv* env, const char& key) {
     auto* classObject = static_cast<ClassClosure*>(WrapperTable::find(*env->core(), &key));
@@ -43,24 +63,24 @@ double Global_lumio_sampler_getSampleCount(MethodEnv* env, ScriptObject* /*globa
     return sampler != nullptr ? sampler->sampleCount() : -1;
 }
 
-void Global_lumio_sampler_startSampling(MethodEnv* env, ScriptObject* /*global*/) {
-    if (Sampler* sampler = samplerOf(env)) sampler->startSampling();
+void Global_lumio_sampler_startSampling(MethodEnv* env, ScriptObject* global) {
+    if (Sampler* sampler = allowedSampler(env, global)) sampler->startSampling();
 }
 
-void Global_lumio_sampler_stopSampling(MethodEnv* env, ScriptObject* /*global*/) {
-    if (Sampler* sampler = samplerOf(env)) sampler->stopSampling();
+void Global_lumio_sampler_stopSampling(MethodEnv* env, ScriptObject* global) {
+    if (Sampler* sampler = allowedSampler(env, global)) sampler->stopSampling();
 }
 
-void Global_lumio_sampler_pauseSampling(MethodEnv* env, ScriptObject* /*global*/) {
-    if (Sampler* sampler = samplerOf(env)) sampler->pauseSampling();
+void Global_lumio_sampler_pauseSampling(MethodEnv* env, ScriptObject* global) {
+    if (Sampler* sampler = allowedSampler(env, global)) sampler->pauseSampling();
 }
 
-void Global_lumio_sampler_clearSamples(MethodEnv* env, ScriptObject* /*global*/) {
-    if (Sampler* sampler = samplerOf(env)) sampler->clearSamples();
+void Global_lumio_sampler_clearSamples(MethodEnv* env, ScriptObject* global) {
+    if (Sampler* sampler = allowedSampler(env, global)) sampler->clearSamples();
 }
 
-void Global_lumio_sampler_sampleInternalAllocs(MethodEnv* env, ScriptObject* /*global*/, bool record) {
-    if (Sampler* sampler = samplerOf(env)) sampler->sampleInternalAllocs(record);
+void Global_lumio_sampler_sampleInternalAllocs(MethodEnv* env, ScriptObject* global, bool record) {
+    if (Sampler* sampler = allowedSampler(env, global)) sampler->sampleInternalAllocs(record);
 }
 
 void Global__setSamplerCallback(MethodEnv* /*env*/, ScriptObject* /*global*/, Atom /*callback*/) {}
@@ -79,8 +99,8 @@ double Global_lumio_sampler_getSize(MethodEnv* env, ScriptObject* /*global*/, At
     return 4;
 }
 
-Atom Global__getSamples(MethodEnv* env, ScriptObject* /*global*/, Atom classFactory) {
-    const Sampler* sampler = samplerOf(env);
+Atom Global__getSamples(MethodEnv* env, ScriptObject* global, Atom classFactory) {
+    const Sampler* sampler = allowedSampler(env, global);
     if (sampler == nullptr || !sampler->isEnabled() || sampler->sampleCount() == 0 || !isObjectAtom(classFactory)) {
         return kUndefinedAtom;
     }
@@ -90,20 +110,21 @@ Atom Global__getSamples(MethodEnv* env, ScriptObject* /*global*/, Atom classFact
     return iterator->toAtom();
 }
 
-Atom Global__sampledType(MethodEnv* env, ScriptObject* /*global*/, double id) {
-    const Sampler* sampler = samplerOf(env);
+Atom Global__sampledType(MethodEnv* env, ScriptObject* global, double id) {
+    const Sampler* sampler = allowedSampler(env, global);
     Sampler::NewObjectWords words;
     if (sampler == nullptr || id < 0 || !sampler->newObjectWords(static_cast<uint64_t>(id), words)) {
         return kNullObjectAtom;
     }
-    // Only script objects report themselves as new objects.
-    auto* object = static_cast<ScriptObject*>(const_cast<void*>(words.object));
+    // The object is asked only when it is a script object (its type word is its dispatch table).
+    auto* object = (words.type & kSampledTypeCodeMask) == 0 ? static_cast<ScriptObject*>(const_cast<void*>(words.object))
+                                                            : nullptr;
     ClassClosure* type = sampledType(*env->toplevel(), words.type, object);
     return type != nullptr ? type->toAtom() : kNullObjectAtom;
 }
 
-Atom Global__sampledObject(MethodEnv* env, ScriptObject* /*global*/, double id) {
-    const Sampler* sampler = samplerOf(env);
+Atom Global__sampledObject(MethodEnv* env, ScriptObject* global, double id) {
+    const Sampler* sampler = allowedSampler(env, global);
     Sampler::NewObjectWords words;
     if (sampler == nullptr || id < 0 || !sampler->newObjectWords(static_cast<uint64_t>(id), words) ||
         words.object == nullptr) {
@@ -111,11 +132,11 @@ Atom Global__sampledObject(MethodEnv* env, ScriptObject* /*global*/, double id) 
     }
     // Read like a weak reference: a sweep about to start keeps it.
     pelgc::GC::headerOf(words.object)->gc->keepAliveForPresweep(const_cast<void*>(words.object));
-    return static_cast<ScriptObject*>(const_cast<void*>(words.object))->toAtom();
+    return sampledAtom(words.object, words.type);
 }
 
-Atom Global_lumio_sampler_getMemberNames(MethodEnv* env, ScriptObject* /*global*/, Atom object, bool instanceNames) {
-    if (samplerOf(env) == nullptr || !isObjectAtom(object)) return kUndefinedAtom;
+Atom Global_lumio_sampler_getMemberNames(MethodEnv* env, ScriptObject* global, Atom object, bool instanceNames) {
+    if (allowedSampler(env, global) == nullptr || !isObjectAtom(object)) return kUndefinedAtom;
     ScriptObject* target = atomObject(object);
     Traits* traits = target->traits();
     // A class's instances' names when asked for, and the class has instances.
@@ -131,21 +152,21 @@ Atom Global_lumio_sampler_getMemberNames(MethodEnv* env, ScriptObject* /*global*
     return iterator->toAtom();
 }
 
-Atom Global_lumio_sampler_getLexicalScopes(MethodEnv* env, ScriptObject* /*global*/, Atom function) {
-    if (samplerOf(env) == nullptr || !isObjectAtom(function)) return kNullObjectAtom;
+Atom Global_lumio_sampler_getLexicalScopes(MethodEnv* env, ScriptObject* global, Atom function) {
+    if (allowedSampler(env, global) == nullptr || !isObjectAtom(function)) return kNullObjectAtom;
     MethodEnv* callEnv = atomObject(function)->functionCallEnv();
     ScriptObject* scopes = callEnv != nullptr ? callEnv->lexicalScopes() : nullptr;
     return scopes != nullptr ? scopes->toAtom() : kNullObjectAtom;
 }
 
-Atom Global_lumio_sampler_getSavedThis(MethodEnv* env, ScriptObject* /*global*/, Atom function) {
-    if (samplerOf(env) == nullptr || !isObjectAtom(function)) return kUndefinedAtom;
+Atom Global_lumio_sampler_getSavedThis(MethodEnv* env, ScriptObject* global, Atom function) {
+    if (allowedSampler(env, global) == nullptr || !isObjectAtom(function)) return kUndefinedAtom;
     MethodClosure* closure = atomObject(function)->asMethodClosure();
     return closure != nullptr ? closure->savedReceiver() : kUndefinedAtom;
 }
 
-String* Global_lumio_sampler_getMasterString(MethodEnv* env, ScriptObject* /*global*/, String* text) {
-    if (samplerOf(env) == nullptr || text == nullptr) return nullptr;
+String* Global_lumio_sampler_getMasterString(MethodEnv* env, ScriptObject* global, String* text) {
+    if (allowedSampler(env, global) == nullptr || text == nullptr) return nullptr;
     return text->master();
 }
 
@@ -194,8 +215,8 @@ BlockEnv* callerBlock(MethodEnv* env) {
 
 }  // namespace
 
-double Global__getInvocationCount(MethodEnv* env, ScriptObject* /*global*/, Atom object, Atom qname, int32_t kind) {
-    const Sampler* sampler = samplerOf(env);
+double Global__getInvocationCount(MethodEnv* env, ScriptObject* global, Atom object, Atom qname, int32_t kind) {
+    const Sampler* sampler = allowedSampler(env, global);
     if (sampler == nullptr) return -1;
     Toplevel& toplevel = *env->toplevel();
     QNameObject* name = QNameObject::fromAtom(qname);

@@ -22,7 +22,16 @@ package lumio.sampler {
   // An object's allocation and the size recorded with it.
   public final class NewObjectSample extends Sample {
     public var id:Number;
-    public var size:Number;
+    // What the allocator recorded; 0 when it did not know the size.
+    internal var recordedSize:Number = 0;
+
+    // The bytes of the allocation; when the allocator did not know them, what the object uses now
+    // (4 once it is gone).
+    public function get size():Number {
+      if (recordedSize != 0) return recordedSize;
+      var sampled:* = object;
+      return sampled === undefined ? 4 : getSize(sampled);
+    }
 
     // The class of the object, while the samples are kept; null for an allocation a constructor never
     // claimed.
@@ -43,6 +52,9 @@ package lumio.sampler {
     public static const SampleClass:Class = Sample;
     public static const NewObjectSampleClass:Class = NewObjectSample;
     public static const DeleteObjectSampleClass:Class = DeleteObjectSample;
+
+    // The size a new-object sample's record holds.
+    public static function recordSize(sample:NewObjectSample, size:Number):void { sample.recordedSize = size; }
   }
 
   // The samples recorded when it was made, in buffer order (for each); ends once the samples are cleared.

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -16,7 +18,9 @@
 namespace platform::testing {
 
 // A playback channel whose packets are filled with one byte value, bytesPerFill bytes at a time (0: the
-// channel has nothing to play). Its pool counts the packets out of it.
+// channel has nothing to play). Its pool counts the packets out of it. It may be used from an audio
+// thread while the test changes what it plays; the hook, when set before the output starts, runs at
+// the start of every fill.
 class FakeChannel final : public QueueOutputChannel, public AudioPacketPool {
 public:
     FakeChannel(uint32_t formatWord, uint32_t rate) : formatWord_(formatWord), rate_(rate) {}
@@ -41,8 +45,9 @@ public:
         return AudioPacket::create(capacity, this);
     }
     int32_t fillPacket(AudioPacket& packet) override {
-        const int32_t bytes = std::min(bytesPerFill, packet.capacity());
-        std::memset(packet.data(), fillValue, static_cast<size_t>(std::max(bytes, 0)));
+        if (fillHook) fillHook();
+        const int32_t bytes = std::min(bytesPerFill.load(), packet.capacity());
+        std::memset(packet.data(), fillValue.load(), static_cast<size_t>(std::max(bytes, 0)));
         return bytes;
     }
     void returnPacket(AudioPacket* packet) override {
@@ -52,9 +57,10 @@ public:
         free_ = packet;
     }
 
-    int32_t bytesPerFill = 0;
-    uint8_t fillValue = 0;
-    int packetsOut = 0;
+    std::atomic<int32_t> bytesPerFill = 0;
+    std::atomic<uint8_t> fillValue = 0;
+    std::atomic<int> packetsOut = 0;
+    std::function<void()> fillHook;
 
 private:
     uint32_t formatWord_;

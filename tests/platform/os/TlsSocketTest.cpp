@@ -329,6 +329,67 @@ TEST_F(TlsSocketTest, AFailedHandshakeLeavesNoServerCertificate) {
     EXPECT_FALSE(socket.serverCertificate().has_value());
 }
 
+TEST_F(TlsSocketTest, TrustedCertificatesMakeEveryHandshakeReportThem) {
+    // Whatever the handshake alone would give (established, untrusted root, host mismatch), supplied trusted
+    // certificates end it as such and the connection never carries data. The self-signed server's own
+    // certificate, supplied as trusted, does not make it trusted.
+    struct Case {
+        const char* certificate;
+        const char* key;
+        const char* host;
+        const char* supplied;
+    };
+    for (const Case& c : {Case{"server.crt", "server.key", "localhost", "server.der"},
+                          Case{"self.crt", "self.key", "localhost", "self.crt"},
+                          Case{"server.crt", "server.key", "wrong.example", "server.der"}}) {
+        SCOPED_TRACE(std::string(c.certificate) + " for " + c.host);
+        TestServer server(certificates.path(c.certificate), certificates.path(c.key));
+        ASSERT_TRUE(server.listening());
+        RecordingTlsSocket socket(settings);
+        socket.applyCertificateSettings({certificates.bytes(c.supplied)});
+        ASSERT_TRUE(socket.connectToAddress(loopbackAddress(server.port()), c.host, server.port()));
+        ASSERT_TRUE(socket.serviceUntilConnectResult());
+        EXPECT_EQ(socket.connectResults, std::vector<bool>{false});
+        EXPECT_EQ(socket.handshakeResult(), TlsHandshakeResult::trustedCertificatesSupplied);
+        EXPECT_EQ(socket.tlsState(), TlsSocket::TlsState::none);
+        EXPECT_FALSE(socket.serverCertificate().has_value());
+        EXPECT_EQ(socket.tlsWrite("x", 1), -1);
+    }
+}
+
+TEST_F(TlsSocketTest, AnEmptyListOfTrustedCertificatesChangesNothing) {
+    TestServer server(certificates.path("server.crt"), certificates.path("server.key"));
+    ASSERT_TRUE(server.listening());
+    RecordingTlsSocket socket(settings);
+    socket.applyCertificateSettings({certificates.bytes("server.der")});
+    socket.applyCertificateSettings({});
+    ASSERT_TRUE(socket.connect("localhost", server.port()));
+    ASSERT_TRUE(socket.serviceUntilConnectResult());
+    EXPECT_EQ(socket.connectResults, std::vector<bool>{true});
+    EXPECT_EQ(socket.handshakeResult(), TlsHandshakeResult::established);
+}
+
+TEST_F(TlsSocketTest, ACloseWithTrustedCertificatesStillEndsTheHandshakeAsNotRequested) {
+    LoopbackListener silent;
+    ASSERT_TRUE(silent.isOpen());
+    RecordingTlsSocket socket(settings);
+    socket.applyCertificateSettings({certificates.bytes("server.der")});
+    ASSERT_TRUE(socket.connect("localhost", silent.port()));
+    ASSERT_TRUE(eventually([&] { return socket.tlsState() == TlsSocket::TlsState::handshaking; }));
+    socket.closeSocket();
+    EXPECT_TRUE(eventually([&] { return socket.isIdle(); }));
+    EXPECT_EQ(socket.handshakeResult(), TlsHandshakeResult::notRequested);
+}
+
+TEST_F(TlsSocketTest, TheTlsLayerTakesNoChainBuildingCertificate) {
+    // Neither a well-formed certificate, in either encoding, nor anything else.
+    const std::vector<uint8_t> der = certificates.bytes("server.der");
+    ASSERT_TRUE(TlsCertificate::fromDer(der).has_value());
+    EXPECT_FALSE(TlsSocket::addChainBuildingCertificate(der));
+    EXPECT_FALSE(TlsSocket::addChainBuildingCertificate(certificates.bytes("ca.crt")));
+    EXPECT_FALSE(TlsSocket::addChainBuildingCertificate({}));
+}
+
 std::string hexText(const std::vector<uint8_t>& bytes) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string text;

@@ -76,11 +76,13 @@ trace("master", getMasterString("plain"), getMasterString(whole.substr(7, 20)) =
 
 setSamplerCallback(function():void { trace("never"); });
 trace("no samples", getSampleCount(), getSamples());
+// The label is made first: a string made while sampling has a sample of its own.
+var label:String = "sampling";
 startSampling();
 pauseSampling();
 startSampling();
 clearSamples();
 // Cleared, and no script method has been entered or left since (natives are no safe points).
-trace("sampling", getSampleCount());
+trace(label, getSampleCount());
 stopSampling();
 trace("stopped", getSampleCount());

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <span>
 #include <vector>
 
 #include "tests/vm/core/CoreTestSupport.h"
@@ -21,11 +25,15 @@ public:
         ++stops;
         if (onStop) onStop();
     }
-    bool reportException(Atom /*exception*/, bool /*willBeCaught*/) override { return false; }
+    bool reportException(Atom exception, bool willBeCaught) override {
+        reported.push_back({exception, willBeCaught});
+        return true;
+    }
     bool pauseRequested() override { return pause; }
 
     int stops = 0;
     bool pause = false;
+    std::vector<std::pair<Atom, bool>> reported;
     std::function<void()> onStop;
 };
 
@@ -172,20 +180,6 @@ TEST_F(DebuggerTest, StepOutStopsOnceTheFrameIsLeft) {
     EXPECT_EQ(debugger_->stops, 1);
 }
 
-TEST_F(DebuggerTest, MethodTraceListsArgumentsOnlyAtLevelsTwoAndFour) {
-    Atom arguments[3] = {kNullObjectAtom, VmCore::intToAtom(1), stringAtom(text("x"))};
-    CallFrameRecord frame(nullptr);
-    CallFrameRecord::enter(frame, toplevel().mainEntryPoint(), arguments, 2);
-    debugger_->setConsoleTraceLevel(1);
-    debugger_->onMethodEntry(toplevel().mainEntryPoint());
-    EXPECT_NE(console_.captured.find(" DUDADU: MTHD "), std::string::npos);
-    EXPECT_NE(console_.captured.find(" ()\n"), std::string::npos);
-    console_.captured.clear();
-    debugger_->setConsoleTraceLevel(2);
-    debugger_->onMethodEntry(toplevel().mainEntryPoint());
-    EXPECT_NE(console_.captured.find(" (1,x)\n"), std::string::npos);
-}
-
 TEST_F(DebuggerTest, FrameCountStopsAtFiveHundred) {
     pushTo(600);
     EXPECT_EQ(debugger_->frameCount(), Debugger::kMaxFrames);
@@ -271,6 +265,167 @@ TEST_F(RunningDebuggerTest, ExceptionUnlinksTheThrowingFramesRecords) {
     runEntry(source);
     // The throw three frames deep; the catch and the line after it in the script's own frame.
     EXPECT_EQ(stops_, (std::vector<StopPlace>{{4, 3, 6, true}, {9, 1, -1, true}, {11, 1, -1, true}}));
+}
+
+// The method trace: entries only at level 1; at levels 2 and 4 the declared parameters as well (the rest
+// array and the locals are not arguments).
+TEST_F(RunningDebuggerTest, LevelOneTracesMethodEntriesWithoutArguments) {
+    PoolObject* pool = loadWithLines(
+        "package {\n"                                                   // 1
+        "  function pair(a:int, b:String, ...more):void {\n"            // 2
+        "    var first:int = a;\n"                                      // 3
+        "  }\n"                                                         // 4
+        "  pair(1, \"x\", 7, 8);\n"                                     // 5
+        "}\n");
+    ASSERT_NE(pool, nullptr);
+    debugger_->registerPool(pool, nullptr);
+    debugger_->setConsoleTraceLevel(1);
+    runEntry(*debugger_->blockAt(0)->fileAt(0));
+    EXPECT_NE(console_.captured.find(" DUDADU: MTHD "), std::string::npos);
+    EXPECT_NE(console_.captured.find("pair ()\n"), std::string::npos) << console_.captured;
+}
+
+TEST_F(RunningDebuggerTest, LevelTwoTracesTheDeclaredParametersWithoutTheRest) {
+    PoolObject* pool = loadWithLines(
+        "package {\n"                                                   // 1
+        "  function pair(a:int, b:String, ...more):void {\n"            // 2
+        "    var first:int = a;\n"                                      // 3
+        "  }\n"                                                         // 4
+        "  pair(2, \"y\", 9, 10, 11, 12);\n"                            // 5
+        "}\n");
+    ASSERT_NE(pool, nullptr);
+    debugger_->registerPool(pool, nullptr);
+    debugger_->setConsoleTraceLevel(2);
+    runEntry(*debugger_->blockAt(0)->fileAt(0));
+    // The rest array and the locals are not arguments of the trace.
+    EXPECT_NE(console_.captured.find("pair (2,y)\n"), std::string::npos) << console_.captured;
+}
+
+
+// The inspector over a stopped interpreted frame: where it stands, its receiver, parameters, locals
+// and register names; a changed local is what the script goes on with.
+TEST_F(RunningDebuggerTest, InspectorReadsAndChangesAStoppedFrame) {
+    PoolObject* pool = loadWithLines(
+        "package {\n"                                               // 1
+        "  public var result:int;\n"                                // 2
+        "  public var restLength:int;\n"                            // 3
+        "  function scale(factor:int, label:String):int {\n"        // 4
+        "    var base:int = 10;\n"                                  // 5
+        "    var product:int = base * factor;\n"                    // 6
+        "    return product;\n"                                     // 7
+        "  }\n"                                                     // 8
+        "  function tail(first:int, ...more):int {\n"               // 9
+        "    first++;\n"                                            // 10
+        "    return more.length;\n"                                 // 11
+        "  }\n"                                                     // 12
+        "  result = scale(3, \"x\");\n"                             // 13
+        "  restLength = tail(1, 2, 3);\n"                           // 14
+        "}\n");
+    ASSERT_NE(pool, nullptr);
+    debugger_->registerPool(pool, nullptr);
+    SourceFileInfo& source = *debugger_->blockAt(0)->fileAt(0);
+    ASSERT_TRUE(debugger_->setLineBreakpoint(source, 7));
+    ASSERT_TRUE(debugger_->setLineBreakpoint(source, 11));
+    std::vector<std::string> seen;
+    debugger_->onStop = [&] {
+        std::optional<FrameInspector> top = debugger_->inspectFrame(0);
+        ASSERT_TRUE(top.has_value());
+        SourceFileInfo* where = nullptr;
+        int32_t line = 0;
+        ASSERT_TRUE(top->location(where, line));
+        EXPECT_EQ(where, &source);
+        std::span<const Atom> arguments;
+        std::span<const Atom> locals;
+        ASSERT_TRUE(top->arguments(arguments));
+        ASSERT_TRUE(top->locals(locals));
+        Atom self = kUndefinedAtom;
+        EXPECT_TRUE(top->thisValue(self));
+        EXPECT_TRUE(isObjectAtom(self));
+        String* name = nullptr;
+        ASSERT_TRUE(top->methodName(name));
+        seen.push_back(utf8(name));
+        if (line == 7) {
+            ASSERT_EQ(arguments.size(), 2u);
+            EXPECT_EQ(arguments[0], VmCore::intToAtom(3));
+            EXPECT_EQ(utf8(core().atomToString(arguments[1])), "x");
+            ASSERT_EQ(locals.size(), 2u);
+            EXPECT_EQ(locals[0], VmCore::intToAtom(10));
+            EXPECT_EQ(locals[1], VmCore::intToAtom(30));
+            ASSERT_TRUE(top->localName(1, name));
+            EXPECT_EQ(utf8(name), "factor");
+            ASSERT_TRUE(top->localName(4, name));
+            EXPECT_EQ(utf8(name), "product");
+            // A parameter takes its declared type; a value that does not convert is refused.
+            EXPECT_TRUE(top->setArgument(0, stringAtom(text("5"))));
+            EXPECT_EQ(arguments[0], VmCore::intToAtom(5));
+            EXPECT_FALSE(top->setArgument(2, VmCore::intToAtom(1)));
+            EXPECT_FALSE(top->setLocal(2, VmCore::intToAtom(1)));
+            // The script returns the changed local.
+            EXPECT_TRUE(top->setLocal(1, VmCore::intToAtom(42)));
+            // The caller stands on its calling line; there is nothing below it.
+            std::optional<FrameInspector> caller = debugger_->inspectFrame(1);
+            ASSERT_TRUE(caller.has_value());
+            ASSERT_TRUE(caller->location(where, line));
+            EXPECT_EQ(line, 13);
+            EXPECT_TRUE(caller->arguments(arguments));
+            EXPECT_TRUE(arguments.empty());
+            EXPECT_FALSE(debugger_->inspectFrame(2).has_value());
+            EXPECT_FALSE(debugger_->inspectFrame(-1).has_value());
+        } else {
+            // The rest array is the first local and cannot be replaced.
+            ASSERT_EQ(arguments.size(), 1u);
+            ASSERT_GE(locals.size(), 1u);
+            EXPECT_TRUE(isObjectAtom(locals[0]));
+            EXPECT_FALSE(top->setLocal(0, kNullObjectAtom));
+        }
+    };
+    ScriptObject* global = nullptr;
+    ASSERT_TRUE(catchScriptException(core(), [&] { global = entry_->initGlobal(); }, [](ScriptException*) {}));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NE(seen[0].find("scale"), std::string::npos);
+    EXPECT_NE(seen[1].find("tail"), std::string::npos);
+    EXPECT_EQ(toplevel().getPublicProperty(global->toAtom(), text("result")), VmCore::intToAtom(42));
+    EXPECT_EQ(toplevel().getPublicProperty(global->toAtom(), text("restLength")), VmCore::intToAtom(2));
+}
+
+// A pseudo frame has no method: only its place is asked, and it has none in a source.
+TEST_F(DebuggerTest, InspectorOfAPseudoFrameAnswersFalse) {
+    pushTo(1);
+    std::optional<FrameInspector> frame = debugger_->inspectFrame(0);
+    ASSERT_TRUE(frame.has_value());
+    std::span<const Atom> values;
+    Atom self = kNullObjectAtom;
+    String* name = nullptr;
+    SourceFileInfo* where = nullptr;
+    int32_t line = 0;
+    EXPECT_FALSE(frame->location(where, line));
+    EXPECT_FALSE(frame->arguments(values));
+    EXPECT_FALSE(frame->locals(values));
+    EXPECT_FALSE(frame->thisValue(self));
+    EXPECT_EQ(self, kUndefinedAtom);
+    EXPECT_FALSE(frame->methodName(name));
+    EXPECT_FALSE(frame->localName(0, name));
+    EXPECT_FALSE(frame->setLocal(0, kNullObjectAtom));
+}
+
+
+// Attached, the debugger is the one the throw machinery reports uncaught exceptions to, and runtime
+// errors carry their text.
+TEST_F(RunningDebuggerTest, UncaughtExceptionsAreReportedWithTheirText) {
+    PoolObject* pool = loadWithLines(
+        "package {\n"                                   // 1
+        "  var nothing:Object = null;\n"                // 2
+        "  nothing.field = 1;\n"                        // 3
+        "}\n");
+    ASSERT_NE(pool, nullptr);
+    std::string message;
+    EXPECT_FALSE(catchScriptException(
+        core(), [&] { entry_->initGlobal(); },
+        [&](ScriptException* exception) { message = utf8(core().atomToString(exception->value())); },
+        TryFrame::kEndsSearch));
+    ASSERT_EQ(debugger_->reported.size(), 1u);
+    EXPECT_FALSE(debugger_->reported[0].second);
+    EXPECT_EQ(message, "TypeError: Error #1009: Cannot access a property or method of a null object reference.");
 }
 
 }  // namespace

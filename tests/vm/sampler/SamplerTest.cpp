@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -7,6 +8,10 @@
 #include "platform/gc/GC.h"
 #include "vm/core/CallFrameRecord.h"
 #include "vm/core/ExecutionObserver.h"
+#include "vm/core/Namespace.h"
+#include "vm/core/SampledTypeCodes.h"
+#include "vm/sampler/HostFrameNames.h"
+#include "vm/sampler/PseudoFrame.h"
 #include "vm/sampler/Sampler.h"
 
 namespace vexcore {
@@ -73,7 +78,9 @@ TEST_F(SamplerTest, LinkingAndUnlinkingRecordsAreSafePointsWhileTheSamplerObserv
     std::vector<SampleRecord> all = records();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0].depth, 1u);
-    // Another observer keeps its place; the sampler then is not told of safe points.
+    // Another observer keeps its place; the sampler then is not told of safe points. (The name is made
+    // first: a new string has a sample of its own.)
+    String* name = sampler_->fakeFunctionName("[unobserved]");
     sampler_->clearSamples();
     OtherObserver other;
     core().setExecutionObserver(&other);
@@ -82,7 +89,6 @@ TEST_F(SamplerTest, LinkingAndUnlinkingRecordsAreSafePointsWhileTheSamplerObserv
         EXPECT_EQ(core().executionObserver(), &other);
     }
     EXPECT_EQ(core().executionObserver(), &other);
-    String* name = sampler_->fakeFunctionName("[unobserved]");
     sampler_->raiseSampleDue();
     { CallFrameRecord frame(&core(), name); }
     EXPECT_EQ(sampler_->sampleCount(), 0);
@@ -281,6 +287,91 @@ TEST_F(SamplerTest, DetachesAsTheCollectorsObjectObserver) {
     core().setSampler(nullptr);
     sampler_.reset();
     EXPECT_EQ(gc.objectObserver(), nullptr);
+}
+
+
+// Strings and namespaces are collected objects made outside the script object constructor: they are
+// announced with their type code (no running code here, so no toplevel with it), and only while the
+// sampler samples.
+TEST_F(SamplerTest, StringsAndNamespacesAreAnnouncedWithTheirTypeCodes) {
+    sampler_->startSampling();
+    sampler_->clearSamples();
+    String* sampled = latin1("sampled text");
+    Namespace* ns = core().newNamespaceFromString(sampled, Namespace::kPackageInternal);
+    bool stringSeen = false;
+    bool namespaceSeen = false;
+    for (const SampleRecord& record : records()) {
+        if (record.code != Sampler::kNewObject) continue;
+        if (record.object == reinterpret_cast<uintptr_t>(sampled)) {
+            stringSeen = true;
+            EXPECT_EQ(record.type, kSampledStringType);
+            EXPECT_GT(record.size, 0u);
+        }
+        if (record.object == reinterpret_cast<uintptr_t>(ns)) {
+            namespaceSeen = true;
+            EXPECT_EQ(record.type, kSampledNamespaceType);
+        }
+    }
+    EXPECT_TRUE(stringSeen);
+    EXPECT_TRUE(namespaceSeen);
+    sampler_->pauseSampling();
+    const int32_t before = sampler_->sampleCount();
+    (void)latin1("made while paused");
+    EXPECT_EQ(sampler_->sampleCount(), before);
+}
+
+TEST_F(SamplerTest, RegisteredNamesAreKeptOnceAndOnlyWhileEnabled) {
+    const int32_t render = sampler_->registerFakeName("[render]");
+    const int32_t io = sampler_->registerFakeName("[io]");
+    EXPECT_GE(render, 0);
+    EXPECT_NE(render, io);
+    EXPECT_EQ(sampler_->registerFakeName("[io]"), io);
+    EXPECT_EQ(sampler_->fakeNameAt(render), sampler_->fakeFunctionName("[render]"));
+    EXPECT_EQ(sampler_->fakeNameAt(-1), nullptr);
+    EXPECT_EQ(sampler_->fakeNameAt(io + 100), nullptr);
+    // The list keeps its names through collections.
+    core().gc()->collect(false);
+    core().gc()->finishLazySweep();
+    EXPECT_EQ(text(sampler_->fakeNameAt(render)), "[render]");
+    sampler_->setEnabled(false);
+    EXPECT_EQ(sampler_->registerFakeName("[lmv]"), -1);
+}
+
+// The host registers its names once and shows its work under them: a pseudo frame of a registered
+// name is on the stack of the samples taken meanwhile, and is gone after it.
+TEST_F(SamplerTest, HostPseudoFramesShowInStackSamples) {
+    const HostFrameNames names(*sampler_);
+    std::vector<int32_t> indexes;
+    for (std::size_t i = 0; i < kHostFrameCount; ++i) {
+        const auto frame = static_cast<HostFrame>(i);
+        ASSERT_GE(names[frame], 0);
+        EXPECT_EQ(text(sampler_->fakeNameAt(names[frame])), hostFrameName(frame));
+        indexes.push_back(names[frame]);
+    }
+    std::sort(indexes.begin(), indexes.end());
+    EXPECT_EQ(std::unique(indexes.begin(), indexes.end()), indexes.end());
+    EXPECT_EQ(std::string(hostFrameName(HostFrame::kEnterFrame)), "[enter-frame]");
+
+    sampler_->startSampling();
+    CallFrameRecord outer(&core(), sampler_->fakeFunctionName("[outer]"));
+    {
+        const PseudoFrame render(core(), names[HostFrame::kRender]);
+        ASSERT_TRUE(render.record().isLinked());
+        EXPECT_EQ(render.record().depth(), 2);
+        sampler_->clearSamples();
+        sampler_->raiseSampleDue();
+        sampler_->takeDueSamples();
+    }
+    std::vector<SampleRecord> all = records();
+    ASSERT_EQ(all.size(), 1u);
+    ASSERT_EQ(all[0].depth, 2u);
+    EXPECT_EQ(Sampler::frameAt(all[0], 0).fakeName, reinterpret_cast<uintptr_t>(sampler_->fakeNameAt(names[HostFrame::kRender])));
+    EXPECT_EQ(core().callStack().recordTop(), &outer);
+    // An unknown index, or a core without a sampler, links nothing.
+    EXPECT_FALSE(PseudoFrame(core(), -1).record().isLinked());
+    core().setSampler(nullptr);
+    EXPECT_FALSE(PseudoFrame(core(), names[HostFrame::kRender]).record().isLinked());
+    core().setSampler(sampler_.get());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "vm/builtins/FunctionObject.h"
 #include "vm/builtins/String.h"
 #include "vm/core/BlockEnv.h"
+#include "vm/core/BlockNameCaches.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/InterpreterOps.h"
@@ -18,6 +19,7 @@
 #include "vm/core/StoredMultinameArray.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
+#include "vm/runtime/aot/AotBridge.h"
 #include "vm/runtime/aot/AotConversions.h"
 #include "vm/runtime/aot/AotCreation.h"
 #include "vm/runtime/aot/AotFrames.h"
@@ -30,11 +32,17 @@ using namespace vexcore;
 
 namespace {
 
+// The block's name caches as the running method sees them.
+[[nodiscard]] BlockNameCaches cachesOf(const MethodState& st) { return BlockNameCaches(st.blockEnv, st.pool); }
+
 // Pool name index, completed from the run-time parts that lie on the stack at base[1 .. parts].
 void loadName(MethodState& st, uint32_t index, Multiname& name, Atom* base, int32_t parts) {
-    st.pool->storedMultinames()->at(index).copyTo(name);
+    (void)cachesOf(st).nameOf(index, name);
     if (parts > 0) (void)InterpreterOps::completeName(st.env, name, base + parts);
 }
+
+// The lowest `with` scope on the scope stack, or null.
+[[nodiscard]] Atom* withScopes(const MethodState& st) { return st.withBase >= 0 ? st.scopes + st.withBase : nullptr; }
 
 // Run-time name parts of a loaded (not yet completed) name.
 [[nodiscard]] bool isBareRuntimeName(const Multiname& name) { return name.isRuntimeName() && !name.isRuntimeNamespace(); }
@@ -58,23 +66,27 @@ inline bool bothInts(Atom a, Atom b) { return (a & b & kAtomTagMask) == kInteger
 }  // namespace
 
 MethodState::MethodState(MethodEnv* env, CallFrame* frame, Atom* scopes, int32_t scopeRange)
-    : env(env), frame(frame), core(env->core()), toplevel(env->toplevel()), pool(env->method()->pool()),
-      scopes(scopes), scopeRange(scopeRange) {
+    : env(env), frame(frame), core(&aotCoreOf(env)), toplevel(env->toplevel()), pool(env->method()->pool()),
+      blockEnv(env->blockEnv()), scopes(scopes), scopeRange(scopeRange) {
+    ScopeChain* outer = env->scope();
+    const int32_t outerCount = outer != nullptr ? outer->size() : 0;
+    hasOuterScopes = outerCount > 0;
+    outerGlobalScope = hasOuterScopes ? outer->scope(0) : kNullObjectAtom;
+    scriptLevel = outer != nullptr && outerCount == 0;
     resetScopes();
 }
 
 void MethodState::resetScopes() {
     for (int32_t i = 0; i < scopeRange; ++i) scopes[i] = kNullObjectAtom;
     withBase = -1;
-    ScopeChain* outer = env->scope();
-    globalScope = outer != nullptr && outer->size() > 0 ? outer->scope(0) : kNullObjectAtom;
+    globalScope = outerGlobalScope;
 }
 
 // ---- Entry and exit -----------------------------------------------------------------------------------------
 
 void initRegisters(MethodState& st, Atom* registers, int32_t localCount, Atom* rest, int32_t restCount) {
     MethodInfo* method = st.env->method();
-    const int32_t paramCount = method->getSignature()->paramCount();
+    const int32_t paramCount = st.env->resolvedSignature()->paramCount();
     for (int32_t i = paramCount + 1; i < localCount; ++i) registers[i] = kUndefinedAtom;
     if (method->hasFlag(MethodInfo::kNeedRest)) {
         registers[paramCount + 1] = objectAtom(aotNewRestArray(st.env, rest, restCount));
@@ -84,15 +96,13 @@ void initRegisters(MethodState& st, Atom* registers, int32_t localCount, Atom* r
 }
 
 uint64_t returnWord(MethodState& st, Atom value) {
-    Traits* type = st.env->method()->getSignature()->returnType();
-    if (type != nullptr) value = InterpreterOps::coerce(st.env, value, type);
-    const AotValueKind kind = AotValue::kindOf(type);
-    if (kind == AotValueKind::kVoid) return kUndefinedAtom;
-    return AotValue::unbox(*st.core, kind, value);
+    Traits* type = st.env->resolvedSignature()->returnType();
+    const uint64_t word = AotBridge::coercedWord(st.env, type, value);
+    return type != nullptr && type->builtinType() == BuiltinType::kVoid ? kUndefinedAtom : word;
 }
 
 Atom boxParameter(MethodState& st, int32_t index, uint64_t word) {
-    Traits* type = st.env->method()->getSignature()->paramType(index);
+    Traits* type = st.env->resolvedSignature()->paramType(index);
     return AotValue::box(*st.core, AotValue::kindOf(type), word);
 }
 
@@ -108,7 +118,7 @@ void pushScope(MethodState& st, int32_t depth, Atom value, bool isWith) {
 void popScope(MethodState& st, int32_t newDepth) {
     st.scopes[newDepth] = kNullObjectAtom;
     if (st.withBase >= newDepth) st.withBase = -1;
-    if (newDepth == 0 && (st.env->scope() == nullptr || st.env->scope()->size() == 0)) st.globalScope = kNullObjectAtom;
+    if (newDepth == 0 && !st.hasOuterScopes) st.globalScope = kNullObjectAtom;
 }
 
 Atom outerScope(MethodState& st, uint32_t index) { return st.env->scope()->scope(static_cast<int32_t>(index)); }
@@ -124,8 +134,10 @@ Atom poolNamespace(MethodState& st, uint32_t index) { return namespaceAtom(st.po
 // ---- Names and properties -------------------------------------------------------------------------------------
 
 Atom getProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts) {
+    const BlockNameCaches caches = cachesOf(st);
     Multiname name;
-    st.pool->storedMultinames()->at(index).copyTo(name);
+    if (caches.isCachedName(index)) return caches.getProperty(st.toplevel, index, base[0], name);
+    (void)caches.nameOf(index, name);
     // Array indexes and object keys go to the object itself.
     if (parts == 1 && isBareRuntimeName(name) && isObjectAtom(base[0])) {
         const Atom key = base[1];
@@ -137,9 +149,14 @@ Atom getProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts) {
 }
 
 void setProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts) {
+    const BlockNameCaches caches = cachesOf(st);
     Multiname name;
-    st.pool->storedMultinames()->at(index).copyTo(name);
     const Atom value = base[parts + 1];
+    if (caches.isCachedName(index)) {
+        caches.setProperty(st.toplevel, index, base[0], value, name);
+        return;
+    }
+    (void)caches.nameOf(index, name);
     if (parts == 1 && isBareRuntimeName(name) && isObjectAtom(base[0])) {
         const Atom key = base[1];
         if (isUintKey(key)) {
@@ -163,7 +180,7 @@ void initProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts) {
 
 Atom deleteProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts) {
     Multiname name;
-    st.pool->storedMultinames()->at(index).copyTo(name);
+    (void)cachesOf(st).nameOf(index, name);
     if (parts == 1 && isBareRuntimeName(name) && isObjectAtom(base[0])) {
         const Atom key = base[1];
         if (isUintKey(key)) {
@@ -199,16 +216,26 @@ Atom getDescendants(MethodState& st, uint32_t index, Atom* base, int32_t parts) 
 }
 
 Atom findProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts, int32_t depth, bool strict) {
+    const BlockNameCaches caches = cachesOf(st);
     Multiname name;
-    st.pool->storedMultinames()->at(index).copyTo(name);
+    if (caches.isCachedName(index)) {
+        return caches.findProperty(st.env, index, strict, st.scriptLevel, st.scopes, depth, withScopes(st), name);
+    }
+    (void)caches.nameOf(index, name);
     if (parts > 0) (void)InterpreterOps::completeName(st.env, name, base + parts - 1);
     return strict ? aotFindPropertyStrict(nullptr, &name, st.env, st.withBase, depth, st.scopes)
                   : aotFindProperty(nullptr, &name, st.env, st.withBase, depth, st.scopes);
 }
 
 Atom getLex(MethodState& st, uint32_t index, int32_t depth) {
+    const BlockNameCaches caches = cachesOf(st);
     Multiname name;
-    st.pool->storedMultinames()->at(index).copyTo(name);
+    if (caches.isCachedName(index)) {
+        const Atom object =
+            caches.findProperty(st.env, index, true, st.scriptLevel, st.scopes, depth, withScopes(st), name);
+        return caches.getProperty(st.toplevel, index, object, name);
+    }
+    (void)caches.nameOf(index, name);
     const Atom object = aotFindPropertyStrict(nullptr, &name, st.env, st.withBase, depth, st.scopes);
     return aotGetProperty(st.frame, &name, object);
 }
@@ -222,7 +249,7 @@ namespace {
 // The name of a call completed from the parts between receiver and arguments; the arguments then
 // move down right after the receiver.
 void completeCallName(MethodState& st, uint32_t index, Multiname& name, Atom* base, int32_t parts, int32_t argc) {
-    st.pool->storedMultinames()->at(index).copyTo(name);
+    (void)cachesOf(st).nameOf(index, name);
     if (parts == 0) return;
     (void)InterpreterOps::completeName(st.env, name, base + parts);
     std::memmove(base + 1, base + 1 + parts, sizeof(Atom) * static_cast<std::size_t>(argc));
@@ -232,6 +259,10 @@ void completeCallName(MethodState& st, uint32_t index, Multiname& name, Atom* ba
 
 Atom callProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts, int32_t argc, CallKind kind) {
     Multiname name;
+    if (kind == CallKind::kProperty) {
+        const BlockNameCaches caches = cachesOf(st);
+        if (caches.isCachedName(index)) return caches.callProperty(st.toplevel, index, argc, base, name);
+    }
     completeCallName(st, index, name, base, parts, argc);
     switch (kind) {
         case CallKind::kProperty: return aotCallProperty(st.frame, &name, argc + 1, base);

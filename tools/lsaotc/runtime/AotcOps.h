@@ -19,6 +19,7 @@
 #include "vm/runtime/aot/AotFrames.h"
 
 namespace vexcore {
+class BlockEnv;
 class PoolObject;
 class Toplevel;
 class Traits;
@@ -38,11 +39,19 @@ struct MethodState {
     vexcore::VmCore* core;
     vexcore::Toplevel* toplevel;
     vexcore::PoolObject* pool;
+    // The block environment whose name caches the method's property accesses use.
+    vexcore::BlockEnv* blockEnv;
     Atom* scopes;
     int32_t scopeRange;
     // Index of the lowest `with` scope, or -1.
     int32_t withBase = -1;
     Atom globalScope = vexcore::kNullObjectAtom;
+    // Whether the method captured scopes, and the global scope it captured (the null object without).
+    bool hasOuterScopes = false;
+    Atom outerGlobalScope = vexcore::kNullObjectAtom;
+    // A script-level method (no captured scopes): with only its global object on the scope stack,
+    // names are looked up among the domain's definitions at once.
+    bool scriptLevel = false;
 
     // Empty scopes (method entry, and a handler's entry).
     void resetScopes();

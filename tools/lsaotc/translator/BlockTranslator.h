@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/lsaotc/translator/VerifiedTypes.h"
 #include "tools/lsc/block/Block.h"
 
 namespace lsaotc {
@@ -16,6 +17,7 @@ namespace lsaotc {
 struct BlockTranslation {
   std::string source;
   int compiledMethods = 0;
+  int typedMethods = 0;  // of those, the ones in the typed form
   // "method N: reason" for every body left to the interpreter.
   std::vector<std::string> skipped;
 };
@@ -24,6 +26,8 @@ struct BlockTranslatorOptions {
   std::string name;  // a C identifier
   // The symbol of the block's native glue descriptor (`vexcore::glue::NAMEGlue`), when it has one.
   std::string glueName;
+  // What the VM's verifier proved of the block's methods (null: every method in the simple form).
+  const VerifiedBlock* types = nullptr;
 };
 
 [[nodiscard]] BlockTranslation translateBlock(const lsc::block::Block& block, const std::vector<std::uint8_t>& bytes,

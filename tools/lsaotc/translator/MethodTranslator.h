@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tools/lsaotc/translator/NativeSignature.h"
+#include "tools/lsaotc/translator/VerifiedTypes.h"
 #include "tools/lsc/block/Block.h"
 
 namespace lsaotc {
@@ -20,12 +21,14 @@ struct TranslatedMethod {
   std::string functionName;
   NativeSignature signature;
   std::string code;  // the function's definition
+  bool typed = false;  // natives where the verifier proved their types
 };
 
-// typePositions: for each handler of the body, the block offset of its type-name field.
+// typePositions: for each handler of the body, the block offset of its type-name field. types: what
+// the verifier proved of the body's values (null: the simple form).
 [[nodiscard]] std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block,
                                                               const lsc::block::MethodBody& body,
                                                               const std::vector<std::uint32_t>& typePositions,
-                                                              std::string& failure);
+                                                              const VerifiedMethod* types, std::string& failure);
 
 }  // namespace lsaotc

@@ -85,7 +85,8 @@ NativeSignature nativeSignatureOf(const Block& block, std::uint32_t methodIndex)
   for (const std::uint32_t type : method.parameterTypes) signature.params.push_back(formOfType(block, type));
   namespace flags = lsc::block::method_flags;
   signature.takesRest = (method.flags & (flags::kNeedRest | flags::kNeedArguments)) != 0;
-  signature.returnsNumber = formOfType(block, method.returnType) == ValueForm::Number;
+  signature.returnForm = formOfType(block, method.returnType);
+  signature.returnsNumber = signature.returnForm == ValueForm::Number;
   return signature;
 }
 

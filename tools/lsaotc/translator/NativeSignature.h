@@ -20,6 +20,7 @@ struct NativeSignature {
   std::vector<ValueForm> params;  // [0] the receiver
   bool takesRest = false;         // a rest parameter or `arguments`: the bridge's vector follows
   bool returnsNumber = false;
+  ValueForm returnForm = ValueForm::Word;  // the declared result type's form
 
   // The C++ type of a form, and the thunk's conversion of an argument word to it.
   [[nodiscard]] static const char* cppType(ValueForm form);

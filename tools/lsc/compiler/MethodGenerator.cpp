@@ -133,6 +133,7 @@ MethodGenerator::Binding MethodGenerator::newLocal(const std::string& name, Type
   } else {
     binding.kind = Binding::Kind::Register;
     binding.index = code().allocateLocal();
+    emitDebugRegisterName(name, binding.index);
   }
   scope.names[name] = binding;
   return binding;
@@ -149,6 +150,7 @@ void MethodGenerator::declareParameters() {
       binding.index = fromRegister;
       binding.type = type;
       scope.names[name] = binding;
+      emitDebugRegisterName(name, fromRegister);
       return;
     }
     const Binding binding = newLocal(name, type, scope);
@@ -567,6 +569,13 @@ void MethodGenerator::emitDebugPosition(SourceLocation location) {
     code().emit(Opcode::DebugLine, location.line);
     lastDebugLine_ = location.line;
   }
+}
+
+void MethodGenerator::emitDebugRegisterName(const std::string& name, std::uint32_t reg) {
+  // The kind of a debug instruction that names a register.
+  constexpr std::uint8_t kRegisterName = 1;
+  if (shared_.debugFiles == nullptr || reg > 0xFF) return;
+  code().emitDebug(kRegisterName, shared_.names.pool().stringIndex(name), static_cast<std::uint8_t>(reg), 0);
 }
 
 void MethodGenerator::emitStatements(const std::vector<Node*>& statements) {

@@ -152,6 +152,8 @@ class MethodGenerator {
   void emitNewFunction(const Node* function, const std::string& name, const std::string& selfName = {});
   // Debug information for a statement at `location` (nothing without debug information).
   void emitDebugPosition(SourceLocation location);
+  // With debug information: names register reg for debuggers (registers above 255 stay unnamed).
+  void emitDebugRegisterName(const std::string& name, std::uint32_t reg);
 
   // ---- Statements (StatementGenerator.cpp)
   struct FinallyFrame {

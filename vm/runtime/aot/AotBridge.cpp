@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vm/core/BlockEnv.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
@@ -55,7 +56,7 @@ uint64_t receiverOnlyThunk(uintptr_t code, MethodEnv* env, const uint64_t* args,
 [[nodiscard]] uint64_t defaultWord(MethodEnv* env, const ResolvedSignature* signature, int32_t index) {
     Traits* type = signature->paramType(index);
     const Atom value = coerceArgument(env->toplevel(), signature->defaultValue(index), type);
-    return AotValue::unbox(*env->core(), AotValue::kindOf(type), value);
+    return AotValue::unbox(env->blockEnv()->core(), AotValue::kindOf(type), value);
 }
 
 // Calls the compiled code with a complete argument area.
@@ -71,33 +72,27 @@ uint64_t receiverOnlyThunk(uintptr_t code, MethodEnv* env, const uint64_t* args,
     return AotValue::kindOf(signature->paramType(i));
 }
 
-[[nodiscard]] Traits* returnTypeOf(MethodEnv* env) { return env->method()->getSignature()->returnType(); }
+[[nodiscard]] Traits* returnTypeOf(MethodEnv* env) { return env->resolvedSignature()->returnType(); }
 
-}  // namespace
-
-void AotBridge::install(MethodInfo* method) {
-    method->setInvokeEntry(&invoke);
-    method->setImplementationEntry(&invokeCompiled);
-}
-
-Atom AotBridge::invoke(MethodEnv* env, int32_t argc, Atom* argv) {
+// Calls the method's code with argv converted into words (room for the receiver and every declared
+// parameter): the invoke entry's steps after the choice of where the words live.
+Atom invokeWithArea(MethodEnv* env, int32_t argc, Atom* argv, bool atomReceiver, uint64_t* words) {
     MethodInfo* method = env->method();
-    VmCore& core = *env->core();
+    VmCore& core = env->blockEnv()->core();
     // 1. An initialiser gives the receiver's declared slots their values first.
     if (method->isInitMethodOf() && isObjectAtom(argv[0])) {
         method->declaringTraits()->initializeSlots(atomObject(argv[0]), env->toplevel());
     }
-    // 2. The count, then the declared arguments coerced to their types.
+    // 2. The count, before anything runs.
     Invokers::checkArgumentCount(env, argc);
-    Invokers::coerceArguments(env, argc, argv);
-    // 3. The area: receiver and declared parameters in native form, defaults for missing ones.
-    const ResolvedSignature* signature = method->getSignature();
+    // 3. The area: the receiver, then each declared argument coerced to its type (kept in argv for
+    //    the argument vector) in native form, and the defaults of missing ones.
+    const ResolvedSignature* signature = env->resolvedSignature();
     const int32_t paramCount = signature->paramCount();
-    WordBuffer area(core.gc(), static_cast<std::size_t>(paramCount) + 1);
-    uint64_t* words = area.data();
-    for (int32_t i = 0; i <= paramCount; ++i) {
-        words[i] = i <= argc ? AotValue::unbox(core, kindAt(method, signature, i), argv[i]) : defaultWord(env, signature, i);
-    }
+    words[0] = atomReceiver ? argv[0] : AotValue::unbox(core, kindAt(method, signature, 0), argv[0]);
+    const int32_t supplied = std::min(argc, paramCount);
+    for (int32_t i = 1; i <= supplied; ++i) words[i] = AotBridge::coercedWord(env, signature->paramType(i), argv[i]);
+    for (int32_t i = supplied + 1; i <= paramCount; ++i) words[i] = defaultWord(env, signature, i);
     // 4. The vector for `arguments` (all of it) or a rest parameter (the extra arguments).
     Atom* rest = nullptr;
     int32_t restCount = 0;
@@ -110,14 +105,68 @@ Atom AotBridge::invoke(MethodEnv* env, int32_t argc, Atom* argv) {
     }
     // 5. The call; the result boxed by the declared type.
     const uint64_t result = callThunk(env, words, rest, restCount);
-    return AotValue::box(core, AotValue::kindOf(returnTypeOf(env)), result);
+    return AotValue::box(core, AotValue::kindOf(signature->returnType()), result);
+}
+
+// The invoke entry: the words on the native stack for the usual few parameters, else on the
+// collector's scratch stack.
+Atom invokeEntry(MethodEnv* env, int32_t argc, Atom* argv, bool atomReceiver) {
+    constexpr int32_t kInlineWords = 8;
+    const int32_t wordCount = env->resolvedSignature()->paramCount() + 1;
+    if (wordCount <= kInlineWords) {
+        uint64_t words[kInlineWords];
+        return invokeWithArea(env, argc, argv, atomReceiver, words);
+    }
+    WordBuffer area(env->blockEnv()->core().gc(), static_cast<std::size_t>(wordCount));
+    return invokeWithArea(env, argc, argv, atomReceiver, area.data());
+}
+
+}  // namespace
+
+void AotBridge::install(MethodInfo* method) {
+    method->setInvokeEntry(&invoke);
+    method->setImplementationEntry(&invokeCompiled);
+}
+
+Atom AotBridge::invoke(MethodEnv* env, int32_t argc, Atom* argv) { return invokeEntry(env, argc, argv, false); }
+
+Atom AotBridge::invokeWithAtomReceiver(MethodEnv* env, int32_t argc, Atom* argv) {
+    return invokeEntry(env, argc, argv, true);
+}
+
+uint64_t AotBridge::coercedWord(MethodEnv* env, Traits* type, Atom& value) {
+    if (type == nullptr) return value;
+    switch (type->builtinType()) {
+        case BuiltinType::kInt:
+            if (isIntegerAtom(value) && atomIntegerValue(value) >= INT32_MIN && atomIntegerValue(value) <= INT32_MAX) {
+                return static_cast<uint32_t>(atomIntegerValue(value));
+            }
+            break;
+        case BuiltinType::kUint:
+            if (isIntegerAtom(value) && atomIntegerValue(value) >= 0 && atomIntegerValue(value) <= UINT32_MAX) {
+                return static_cast<uint32_t>(atomIntegerValue(value));
+            }
+            break;
+        case BuiltinType::kNumber:
+            if (isNumericAtom(value)) return AotValue::fromDouble(numericAtomValue(value));
+            break;
+        case BuiltinType::kBoolean:
+            if (isBooleanAtom(value)) return value == kTrueAtom ? 1 : 0;
+            break;
+        case BuiltinType::kString:
+            if (isStringAtom(value)) return value & ~kAtomTagMask;
+            break;
+        default: break;
+    }
+    value = coerceArgument(env->toplevel(), value, type);
+    return AotValue::unbox(env->blockEnv()->core(), AotValue::kindOf(type), value);
 }
 
 uintptr_t AotBridge::invokeCompiled(MethodEnv* env, int32_t argc, uint32_t* args) {
     MethodInfo* method = env->method();
-    VmCore& core = *env->core();
+    VmCore& core = env->blockEnv()->core();
     Invokers::checkArgumentCount(env, argc);
-    const ResolvedSignature* signature = method->getSignature();
+    const ResolvedSignature* signature = env->resolvedSignature();
     const int32_t paramCount = signature->paramCount();
     const auto* given = reinterpret_cast<const uint64_t*>(args);
     // 1. The declared part of the area, completed with defaults when arguments are missing.
@@ -149,7 +198,7 @@ double AotBridge::invokeCompiledNumber(MethodEnv* env, int32_t argc, uint32_t* a
     const uint64_t result = invokeCompiled(env, argc, args);
     const AotValueKind kind = AotValue::kindOf(returnTypeOf(env));
     if (kind == AotValueKind::kNumber) return AotValue::toDouble(result);
-    VmCore& core = *env->core();
+    VmCore& core = env->blockEnv()->core();
     return core.atomToNumber(AotValue::box(core, kind, result));
 }
 

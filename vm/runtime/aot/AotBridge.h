@@ -9,6 +9,7 @@ namespace vexcore {
 
 class MethodEnv;
 class MethodInfo;
+class Traits;
 
 // The bridge by which the VM enters an ahead-of-time compiled method: the invoke entry (Atoms) and
 // the implementation entry (64-bit words) of every method bound to compiled code. Both check the
@@ -28,6 +29,9 @@ public:
     // missing optional ones filled with their defaults, all converted to their native form; the
     // result boxed by the declared return type.
     static Atom invoke(MethodEnv* env, int32_t argc, Atom* argv);
+    // The same for code that takes its receiver as the Atom itself whatever its declared type (code
+    // in which a function closure may run on any value that call and apply pass).
+    static Atom invokeWithAtomReceiver(MethodEnv* env, int32_t argc, Atom* argv);
 
     // The implementation entry: args[0 .. argc] 64-bit words, the receiver and the declared
     // parameters in their native form, extra arguments as Atoms. Count check and defaults as
@@ -36,6 +40,11 @@ public:
     // The same for callers that want a Number: the method's result converted by ToNumber unless it
     // is a Number already.
     static double invokeCompiledNumber(MethodEnv* env, int32_t argc, uint32_t* args);
+
+    // The native word of value for declared type (null: any): value is first coerced to the type
+    // (TypeError #1034 when it cannot be) and keeps the coerced Atom. Values already of the type
+    // convert without a call.
+    [[nodiscard]] static uint64_t coercedWord(MethodEnv* env, Traits* type, Atom& value);
 };
 
 }  // namespace vexcore

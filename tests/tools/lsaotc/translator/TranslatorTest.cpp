@@ -134,8 +134,11 @@ TEST(TranslatorTest, CompiledMethodsLinkAFrameRecordAndReportTheirLines) {
   }
   EXPECT_EQ(records, translation.compiledMethods);
   EXPECT_NE(code.find("vexcore::aotEnterObserved(&record, env, r, 1);"), std::string::npos) << "f's receiver and a";
-  // The record points at the registers, so it is linked once they hold the arguments.
-  EXPECT_LT(code.find("lumio::aotc::initRegisters"), code.find("vexcore::aotEnterObserved"));
+  // The record points at the registers, so it is linked once they hold the arguments and the other
+  // registers are undefined.
+  const std::size_t filled = code.find("r[i] = vexcore::kUndefinedAtom;");
+  ASSERT_NE(filled, std::string::npos);
+  EXPECT_LT(filled, code.find("vexcore::aotEnterObserved"));
   // f's lines 2 and 3 and the script's line 5, each behind the record test; the file likewise.
   for (const char* line : {"2", "3", "5"}) {
     EXPECT_NE(code.find(std::string("if (record.isLinked()) vexcore::aotReportLine(env, ") + line + ");"),

@@ -136,8 +136,8 @@ TEST(DebugInfoCodegenTest, StatementsCarryTheirFileAndLine) {
   ASSERT_TRUE(block.has_value()) << compiler.errors();
   Compiled compiled{block, ""};
   EXPECT_EQ(compiled.body("file0::f"),
-            (std::vector<std::string>{"getlocal0", "pushscope", "debugfile \"dir/lines.ls\"", "debugline 2",
-                                      "getlocal1", "iffalse 15", "debugline 3", "inclocal_i 1", "debugline 4",
+            (std::vector<std::string>{"getlocal0", "pushscope", "debug", "debugfile \"dir/lines.ls\"", "debugline 2",
+                                      "getlocal1", "iffalse 20", "debugline 3", "inclocal_i 1", "debugline 4",
                                       "getlocal1", "returnvalue"}));
   EXPECT_EQ(roundTripFailure(*block), "");
 }

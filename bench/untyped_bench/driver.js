@@ -1,0 +1,23 @@
+// The timing of driver.ls on Node.js: loads programs.js into the global scope and prints, per
+// program, its name, the milliseconds of ROUNDS calls after one warm-up call and its result.
+const fs = require("fs");
+const path = require("path");
+const vm = require("vm");
+
+vm.runInThisContext(fs.readFileSync(path.join(__dirname, "programs.js"), "utf8"));
+
+function time(name, program, rounds) {
+  let result = program();
+  const start = Date.now();
+  for (let r = 0; r < rounds; r++) result = program();
+  console.log(name, Date.now() - start, result);
+}
+
+const ROUNDS = 300;
+
+time("fib", bench_fib, ROUNDS);
+time("loop", bench_loop, ROUNDS);
+time("properties", bench_properties, ROUNDS);
+time("polymorphic", bench_polymorphic, ROUNDS);
+time("dynamic", bench_dynamic, ROUNDS);
+time("strings", bench_strings, ROUNDS);

@@ -1,0 +1,109 @@
+#include "tools/lsaotc/translator/TypedValues.h"
+
+namespace lsaotc {
+
+bool isNative(TypedForm form) { return form != TypedForm::Atom; }
+
+const char* cppTypeOf(TypedForm form) {
+  switch (form) {
+    case TypedForm::Atom: return "vexcore::Atom";
+    case TypedForm::Int: return "int32_t";
+    case TypedForm::Uint: return "uint32_t";
+    case TypedForm::Number: return "double";
+    case TypedForm::Boolean: return "bool";
+  }
+  return "vexcore::Atom";
+}
+
+TypedForm typedFormOf(ValueForm form) {
+  switch (form) {
+    case ValueForm::Int: return TypedForm::Int;
+    case ValueForm::Uint: return TypedForm::Uint;
+    case ValueForm::Number: return TypedForm::Number;
+    case ValueForm::Boolean: return TypedForm::Boolean;
+    case ValueForm::Word:
+    case ValueForm::String:
+    case ValueForm::Namespace: break;
+  }
+  return TypedForm::Atom;
+}
+
+std::string convertText(const std::string& e, TypedForm from, TypedForm to) {
+  if (from == to) return e;
+  const std::string typed = "lumio::aotc::typed::";
+  switch (to) {
+    case TypedForm::Atom:
+      switch (from) {
+        case TypedForm::Int: return typed + "boxInt(" + e + ")";
+        case TypedForm::Uint: return typed + "boxUint(" + e + ")";
+        case TypedForm::Number: return typed + "boxNumber(st, " + e + ")";
+        case TypedForm::Boolean: return typed + "boxBoolean(" + e + ")";
+        case TypedForm::Atom: break;
+      }
+      break;
+    case TypedForm::Int:
+      switch (from) {
+        case TypedForm::Atom: return typed + "unboxInt(st, " + e + ")";
+        case TypedForm::Uint:
+        case TypedForm::Boolean: return "static_cast<int32_t>(" + e + ")";
+        case TypedForm::Number: return typed + "numberToInt(" + e + ")";
+        case TypedForm::Int: break;
+      }
+      break;
+    case TypedForm::Uint:
+      switch (from) {
+        case TypedForm::Atom: return typed + "unboxUint(st, " + e + ")";
+        case TypedForm::Int:
+        case TypedForm::Boolean: return "static_cast<uint32_t>(" + e + ")";
+        case TypedForm::Number: return typed + "numberToUint(" + e + ")";
+        case TypedForm::Uint: break;
+      }
+      break;
+    case TypedForm::Number:
+      switch (from) {
+        case TypedForm::Atom: return typed + "unboxNumber(st, " + e + ")";
+        case TypedForm::Int:
+        case TypedForm::Uint: return "static_cast<double>(" + e + ")";
+        case TypedForm::Boolean: return "(" + e + " ? 1.0 : 0.0)";
+        case TypedForm::Number: break;
+      }
+      break;
+    case TypedForm::Boolean:
+      switch (from) {
+        case TypedForm::Atom: return typed + "unboxBoolean(" + e + ")";
+        case TypedForm::Int:
+        case TypedForm::Uint: return "(" + e + " != 0)";
+        case TypedForm::Number: return typed + "numberToBoolean(" + e + ")";
+        case TypedForm::Boolean: break;
+      }
+      break;
+  }
+  return e;
+}
+
+std::string TypedVariables::named(char place, int index, TypedForm form) {
+  static constexpr char kLetters[] = {'a', 'i', 'u', 'd', 'b'};
+  std::string name(1, place);
+  name += kLetters[static_cast<int>(form)];
+  name += std::to_string(index);
+  natives_.emplace(name, form);
+  return name;
+}
+
+std::string TypedVariables::local(int index, TypedForm form) {
+  if (!isNative(form)) return "r[" + std::to_string(index) + "]";
+  return named('r', index, form);
+}
+
+std::string TypedVariables::stack(int index, TypedForm form) {
+  if (!isNative(form)) return "s[" + std::to_string(index) + "]";
+  return named('s', index, form);
+}
+
+std::string TypedVariables::declarations() const {
+  std::string text;
+  for (const auto& [name, form] : natives_) text += std::string("    ") + cppTypeOf(form) + " " + name + " = 0;\n";
+  return text;
+}
+
+}  // namespace lsaotc

@@ -1,0 +1,38 @@
+#pragma once
+
+// The C++ text of typed values: the variable that holds a register or operand-stack value in a
+// form, and the expression that converts a value from one form to another by the rules the
+// interpreter applies (tools/lsaotc/runtime/AotcTyped.h).
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "tools/lsaotc/translator/NativeSignature.h"
+#include "tools/lsaotc/translator/VerifiedTypes.h"
+
+namespace lsaotc {
+
+[[nodiscard]] bool isNative(TypedForm form);
+[[nodiscard]] const char* cppTypeOf(TypedForm form);
+// The typed form of a parameter's native form (Atom for the word, String and Namespace forms).
+[[nodiscard]] TypedForm typedFormOf(ValueForm form);
+// expression (a value in form from) in form to.
+[[nodiscard]] std::string convertText(const std::string& expression, TypedForm from, TypedForm to);
+
+// The variables of one method: Atoms in the register and stack arrays r[] and s[], natives in
+// variables named after their place and form (ri3: register 3 as an int, sd1: stack slot 1 as a
+// Number), declared once each.
+class TypedVariables {
+public:
+  [[nodiscard]] std::string local(int index, TypedForm form);
+  [[nodiscard]] std::string stack(int index, TypedForm form);
+  // The declarations of every native variable named so far.
+  [[nodiscard]] std::string declarations() const;
+
+private:
+  std::string named(char place, int index, TypedForm form);
+  std::map<std::string, TypedForm> natives_;
+};
+
+}  // namespace lsaotc

@@ -1,0 +1,82 @@
+#pragma once
+
+// What the VM's verifier proved about the values of a block's methods, in the translator's own
+// terms (no VM types): per instruction, the native form of every register and operand-stack value
+// before the instruction runs and after it. The typed form of a method keeps a value in a C++
+// native (int32_t, uint32_t, double, bool) wherever its form says so, and as an Atom elsewhere.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "vm/core/Opcode.h"
+
+namespace lsaotc {
+
+// How a value travels in typed code: an Atom, or the native of a proven int, uint, Number or Boolean.
+enum class TypedForm : std::uint8_t { Atom, Int, Uint, Number, Boolean };
+
+// The forms of the registers (localCount of them) then of the live operand-stack values.
+struct FrameForms {
+  std::vector<TypedForm> values;
+  std::int32_t stackDepth = 0;
+
+  [[nodiscard]] TypedForm local(std::int32_t index) const { return values[static_cast<std::size_t>(index)]; }
+  // Operand-stack slot index (0: the bottom).
+  [[nodiscard]] TypedForm stack(std::int32_t index, std::int32_t localCount) const {
+    return values[static_cast<std::size_t>(localCount + index)];
+  }
+};
+
+// A property the verifier bound to a declared slot of the receiver's class (index from 0), with
+// the form its storage takes. A slot in native storage also has its byte offset in the object,
+// which the class and its subclasses share.
+struct BoundSlot {
+  std::uint32_t index = 0;
+  TypedForm form = TypedForm::Atom;
+  bool hasOffset = false;
+  std::uint32_t offset = 0;
+};
+
+// A call the verifier bound to a dispatch slot of the receiver's class. direct: the callee takes
+// exactly argc parameters, each of type `*`, int, uint, Number or Boolean (params), and no rest or
+// `arguments`, so compiled code may call a compiled callee's function itself. resultKind: the
+// callee's AotValueKind code of its declared result.
+struct BoundCall {
+  std::uint32_t dispatchIndex = 0;
+  std::uint32_t argc = 0;
+  bool direct = false;
+  std::vector<TypedForm> params;
+  TypedForm resultForm = TypedForm::Atom;
+  std::uint8_t resultKind = 0;
+};
+
+// Where the verifier found the scope object of a name (a findproperty): GetScopeObject or
+// GetOuterScope with the scope's index, GetGlobalScope, or FindDef of the name.
+struct BoundScope {
+  vexcore::Opcode opcode = vexcore::Opcode::Nop;
+  std::uint32_t operand = 0;
+};
+
+struct VerifiedInstruction {
+  FrameForms before;
+  FrameForms after;
+  bool hasAfter = false;  // false when the emit pass stopped at the instruction (a block start)
+  bool hasSlot = false;
+  BoundSlot slot;
+  bool hasCall = false;
+  BoundCall call;
+  bool hasScope = false;
+  BoundScope scope;
+};
+
+struct VerifiedMethod {
+  std::int32_t localCount = 0;
+  // By code offset; an offset the verifier never reached has no entry.
+  std::map<std::uint32_t, VerifiedInstruction> instructions;
+};
+
+// By method index of the block.
+using VerifiedBlock = std::map<std::uint32_t, VerifiedMethod>;
+
+}  // namespace lsaotc

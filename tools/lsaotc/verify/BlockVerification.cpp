@@ -1,0 +1,120 @@
+#include "tools/lsaotc/verify/BlockVerification.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "builtin_glue.h"
+#include "platform/gc/EnterFrame.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCHeapSettings.h"
+#include "platform/gc/GCOwnerScope.h"
+#include "tools/lsaotc/verify/VerifiedTypesRecorder.h"
+#include "vm/core/ApiVersions.h"
+#include "vm/core/BlockEnv.h"
+#include "vm/core/CodeContext.h"
+#include "vm/core/CompiledBlockRecord.h"
+#include "vm/core/DomainEnv.h"
+#include "vm/core/NativeBlockGlue.h"
+#include "vm/core/ScriptException.h"
+#include "vm/core/TryFrame.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/ExecutionManager.h"
+#include "vm/runtime/StringUtf8Buffer.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace lsaotc {
+
+namespace {
+
+using namespace vexcore;
+
+// Every block at the newest API version, as the hosts of compiled programs load them.
+class TranslatorCodeContext final : public CodeContext {
+public:
+    explicit TranslatorCodeContext(const CompatibilityFlags* flags) : CodeContext(flags) {}
+    [[nodiscard]] int32_t apiVersion() const override { return ApiVersions::kHighestVersion; }
+};
+
+// A core that verifies every method of each block as the block is prepared, into the recorder,
+// and runs no script code of loaded blocks.
+class TranslatorCore final : public VmCore {
+public:
+    TranslatorCore(pelgc::GC* gc, CodeWriter* writer) : VmCore(gc, 0), writer_(writer) { settings.verifyOnly = 1; }
+
+    int32_t defaultApiVersion() override { return ApiVersions::kHighestVersion; }
+    void interrupt(Toplevel* toplevel, int32_t /*reason*/) override { toplevel->throwError(ErrorId::ScriptTimeout); }
+    void stackOverflow(Toplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }
+    ExecutionManager* createExecMgr() override {
+        ExecutionManager* manager = VmCore::createExecMgr();
+        manager->settings.verifyAll = true;
+        manager->settings.verifyOnly = true;
+        manager->settings.verifierWriter = writer_;
+        return manager;
+    }
+
+private:
+    CodeWriter* writer_;
+};
+
+[[nodiscard]] bool isBuiltinBlock(const std::vector<std::uint8_t>& bytes) {
+    const CompiledBlockRecord* record = glue::builtinGlue().record;
+    return record != nullptr && record->blockLength == bytes.size() &&
+           std::equal(bytes.begin(), bytes.end(), record->blockBytes);
+}
+
+}  // namespace
+
+std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& bytes,
+                                              const std::vector<std::vector<std::uint8_t>>& dependencies,
+                                              std::string& failure) {
+    static const bool heapReady = [] {
+        pelgc::GCHeap::initInstanceLock();
+        (void)pelgc::GCHeap::init(pelgc::GCHeapSettings{});
+        return true;
+    }();
+    (void)heapReady;
+    VerifiedBlock block;
+    bool loaded = false;
+    const bool entered = pelgc::runInsideHeap([&] {
+        auto* gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{});
+        {
+            pelgc::GCOwnerScope owner(gc);
+            VerifiedTypesRecorder recorder(block);
+            auto core = std::make_unique<TranslatorCore>(gc, &recorder);
+            core->initDefaultCompatibilityFlags();
+            TranslatorCodeContext context(core->defaultCompatibilityFlags());
+            const bool builtin = isBuiltinBlock(bytes);
+            loaded = catchScriptException(
+                *core,
+                [&] {
+                    core->initBuiltinPool(glue::builtinGlue());
+                    if (builtin) recorder.setPool(core->builtinPool());
+                    Toplevel* toplevel = core->initBuiltinClasses([](DomainEnv*, const CompatibilityFlags* flags) {
+                        return std::make_unique<TranslatorCodeContext>(flags);
+                    });
+                    if (builtin) return;
+                    for (const std::vector<std::uint8_t>& dependency : dependencies) {
+                        (void)core->prepareBlock(dependency.data(), dependency.size(), toplevel, nullptr, &context);
+                    }
+                    // The block itself: parsed, then recorded while its environments are made.
+                    DomainEnv* domainEnv = toplevel->domainEnv();
+                    PoolObject* pool = core->parseBlock(bytes.data(), bytes.size(), toplevel, domainEnv->domain(),
+                                                        nullptr, context.apiVersion());
+                    recorder.setPool(pool);
+                    (void)core->createScriptEnvs(toplevel, BlockEnv::create(pool, domainEnv, &context));
+                },
+                [&](ScriptException* exception) {
+                    const StringUtf8Buffer text(core->atomToString(exception->value()));
+                    failure = text.c_str();
+                });
+            core.reset();
+        }
+        delete gc;
+    });
+    if (!entered) failure = "out of memory";
+    if (!entered || !loaded) return std::nullopt;
+    return block;
+}
+
+}  // namespace lsaotc

@@ -1,0 +1,24 @@
+#pragma once
+
+// Loads a block the way a host will run it (the builtin block, then the dependency blocks, then the
+// block) into a core that verifies every method eagerly and runs nothing, and keeps what the
+// verifier proved about the block's own methods. The translator types its C++ from that record,
+// so that it and the VM agree on the types of every value.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/lsaotc/translator/VerifiedTypes.h"
+
+namespace lsaotc {
+
+// dependencies: the bytes of the blocks loaded between the builtin block and this one, in order.
+// When bytes are the builtin block's own, the builtin block is the one recorded. Null (with the
+// reason in failure) when the block does not load or a method fails verification.
+[[nodiscard]] std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& bytes,
+                                                           const std::vector<std::vector<std::uint8_t>>& dependencies,
+                                                           std::string& failure);
+
+}  // namespace lsaotc

@@ -1,0 +1,163 @@
+#include "tools/lsaotc/verify/VerifiedTypesRecorder.h"
+
+#include <utility>
+
+#include "vm/core/MethodInfo.h"
+#include "vm/core/ResolvedSignature.h"
+#include "vm/runtime/aot/AotValue.h"
+#include "vm/runtime/Traits.h"
+#include "vm/runtime/TraitsBindings.h"
+#include "vm/runtime/Verifier.h"
+#include "vm/runtime/VerifierState.h"
+
+namespace lsaotc {
+
+namespace {
+
+using vexcore::BuiltinType;
+
+[[nodiscard]] TypedForm formOf(const vexcore::Traits* type) {
+    if (type == nullptr) return TypedForm::Atom;
+    switch (type->builtinType()) {
+        case BuiltinType::kInt: return TypedForm::Int;
+        case BuiltinType::kUint: return TypedForm::Uint;
+        case BuiltinType::kNumber: return TypedForm::Number;
+        case BuiltinType::kBoolean: return TypedForm::Boolean;
+        default: return TypedForm::Atom;
+    }
+}
+
+[[nodiscard]] TypedForm storageForm(vexcore::SlotStorage storage) {
+    switch (storage) {
+        case vexcore::SlotStorage::kInt: return TypedForm::Int;
+        case vexcore::SlotStorage::kUint: return TypedForm::Uint;
+        case vexcore::SlotStorage::kNumber: return TypedForm::Number;
+        case vexcore::SlotStorage::kBoolean: return TypedForm::Boolean;
+        default: return TypedForm::Atom;
+    }
+}
+
+// The registers, then the live operand stack (the scope stack stays in Atoms).
+[[nodiscard]] FrameForms formsOf(const vexcore::VerifierState& state) {
+    FrameForms forms;
+    forms.stackDepth = state.stackDepth;
+    forms.values.reserve(static_cast<std::size_t>(state.localCount() + state.stackDepth));
+    for (int32_t i = 0; i < state.localCount(); ++i) forms.values.push_back(formOf(state.value(i).type));
+    for (int32_t i = 0; i < state.stackDepth; ++i) {
+        forms.values.push_back(formOf(state.value(state.stackBase() + i).type));
+    }
+    return forms;
+}
+
+}  // namespace
+
+void VerifiedTypesRecorder::writePrologue(const vexcore::VerifierState& state, const uint8_t* codeStart,
+                                          vexcore::Verifier& verifier) {
+    method_ = nullptr;
+    vexcore::MethodInfo* method = verifier.method();
+    if (verifier.isEmitPass() && method->pool() == pool_ && method->methodId() >= 0) {
+        methodIndex_ = static_cast<uint32_t>(method->methodId());
+        method_ = &out_[methodIndex_];
+        *method_ = VerifiedMethod{};
+        method_->localCount = state.localCount();
+        code_ = codeStart;
+    }
+    CodeWriter::writePrologue(state, codeStart, verifier);
+}
+
+void VerifiedTypesRecorder::writeInstructionStart(const vexcore::VerifierState& state, uint32_t pc) {
+    // A block start is announced twice, first as the fall-through's next instruction; the block's
+    // own merged state comes last and stays.
+    if (method_ != nullptr) {
+        VerifiedInstruction& instruction = method_->instructions[pc];
+        instruction.before = formsOf(state);
+        instruction.hasAfter = false;
+    }
+    CodeWriter::writeInstructionStart(state, pc);
+}
+
+void VerifiedTypesRecorder::writeOpcodeVerified(const vexcore::VerifierState& state, uint32_t pc,
+                                                vexcore::Opcode opcode) {
+    if (method_ != nullptr) {
+        VerifiedInstruction& instruction = method_->instructions[pc];
+        instruction.after = formsOf(state);
+        instruction.hasAfter = true;
+    }
+    CodeWriter::writeOpcodeVerified(state, pc, opcode);
+}
+
+void VerifiedTypesRecorder::recordScope(uint32_t pc, vexcore::Opcode opcode, uint32_t operand) {
+    using vexcore::Opcode;
+    const auto original = static_cast<Opcode>(code_[pc]);
+    if (original != Opcode::FindPropStrict && original != Opcode::FindProperty) return;
+    if (opcode != Opcode::GetScopeObject && opcode != Opcode::GetOuterScope && opcode != Opcode::GetGlobalScope &&
+        opcode != Opcode::FindDef) {
+        return;
+    }
+    VerifiedInstruction& instruction = method_->instructions[pc];
+    instruction.hasScope = true;
+    instruction.scope = BoundScope{opcode, operand};
+}
+
+void VerifiedTypesRecorder::writeOp(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode,
+                                    vexcore::Traits* type) {
+    if (method_ != nullptr) recordScope(pc, opcode, 0);
+    CodeWriter::writeOp(state, pc, opcode, type);
+}
+
+void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode,
+                                     uint32_t operand, vexcore::Traits* type) {
+    if (method_ != nullptr) recordScope(pc, opcode, operand);
+    if (method_ != nullptr && (opcode == vexcore::Opcode::GetSlot || opcode == vexcore::Opcode::SetSlot)) {
+        VerifiedInstruction& instruction = method_->instructions[pc];
+        instruction.hasSlot = true;
+        instruction.slot = BoundSlot{operand, formOf(type), false, 0};
+        // The object: under the value a setslot stores.
+        vexcore::Traits* objectType = state.peek(opcode == vexcore::Opcode::SetSlot ? 1 : 0).type;
+        if (objectType != nullptr && instruction.slot.form != TypedForm::Atom) {
+            const vexcore::TraitsBindings* bindings = objectType->getTraitsBindings();
+            if (bindings != nullptr && operand < bindings->slotCount() &&
+                storageForm(bindings->slotStorage(operand)) == instruction.slot.form) {
+                instruction.slot.hasOffset = true;
+                instruction.slot.offset = bindings->slotOffset(operand);
+            }
+        }
+    }
+    CodeWriter::writeOp1(state, pc, opcode, operand, type);
+}
+
+void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode,
+                                            vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc,
+                                            vexcore::Traits* resultType) {
+    if (method_ != nullptr && opcode == vexcore::Opcode::CallMethod && method != nullptr) {
+        BoundCall call;
+        call.dispatchIndex = dispatchIndex;
+        call.argc = argc;
+        const vexcore::ResolvedSignature* signature = method->getSignature();
+        call.direct = signature->paramCount() == static_cast<int32_t>(argc) && signature->optionalCount() == 0 &&
+                      !method->hasFlag(vexcore::MethodInfo::kNeedRest) &&
+                      !method->hasFlag(vexcore::MethodInfo::kNeedArguments);
+        for (int32_t i = 1; call.direct && i <= signature->paramCount(); ++i) {
+            vexcore::Traits* type = signature->paramType(i);
+            const TypedForm form = formOf(type);
+            if (type != nullptr && form == TypedForm::Atom) call.direct = false;
+            call.params.push_back(form);
+        }
+        call.resultForm = formOf(signature->returnType());
+        call.resultKind = static_cast<uint8_t>(vexcore::AotValue::kindOf(signature->returnType()));
+        VerifiedInstruction& instruction = method_->instructions[pc];
+        instruction.hasCall = true;
+        instruction.call = std::move(call);
+    }
+    (void)resultType;
+    CodeWriter::writeMethodCall(state, pc, opcode, method, dispatchIndex, argc, resultType);
+}
+
+void VerifiedTypesRecorder::cleanup() {
+    // A method that failed verification keeps no record: it is translated without types.
+    if (method_ != nullptr) out_.erase(methodIndex_);
+    method_ = nullptr;
+    CodeWriter::cleanup();
+}
+
+}  // namespace lsaotc

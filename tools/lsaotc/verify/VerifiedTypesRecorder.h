@@ -1,0 +1,47 @@
+#pragma once
+
+// The last link of the verifier's writer chain while lsaotc loads a block: for every method of the
+// block's pool that the verifier's emit pass walks, the native form of each register and stack
+// value before and after each instruction.
+
+#include <cstdint>
+
+#include "tools/lsaotc/translator/VerifiedTypes.h"
+#include "vm/runtime/CodeWriter.h"
+
+namespace vexcore {
+class PoolObject;
+}  // namespace vexcore
+
+namespace lsaotc {
+
+class VerifiedTypesRecorder final : public vexcore::CodeWriter {
+public:
+    explicit VerifiedTypesRecorder(VerifiedBlock& out) : out_(out) {}
+
+    // Methods of other pools (the dependencies') are not recorded.
+    void setPool(const vexcore::PoolObject* pool) { pool_ = pool; }
+
+    void writePrologue(const vexcore::VerifierState& state, const uint8_t* codeStart, vexcore::Verifier& verifier) override;
+    void writeInstructionStart(const vexcore::VerifierState& state, uint32_t pc) override;
+    void writeOpcodeVerified(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode) override;
+    void writeOp(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode, vexcore::Traits* type) override;
+    void writeOp1(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode, uint32_t operand,
+                  vexcore::Traits* type) override;
+    void writeMethodCall(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode,
+                         vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc,
+                         vexcore::Traits* resultType) override;
+    void cleanup() override;
+
+private:
+    VerifiedBlock& out_;
+    const vexcore::PoolObject* pool_ = nullptr;
+    // A findproperty at pc resolved to opcode (a scope object or a script's global).
+    void recordScope(uint32_t pc, vexcore::Opcode opcode, uint32_t operand);
+
+    VerifiedMethod* method_ = nullptr;
+    const uint8_t* code_ = nullptr;
+    uint32_t methodIndex_ = 0;
+};
+
+}  // namespace lsaotc

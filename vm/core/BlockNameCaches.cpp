@@ -1,0 +1,20 @@
+#include "vm/core/BlockNameCaches.h"
+
+namespace vexcore {
+
+BlockEnvBindingCache::Entry BlockNameCaches::lookUpBinding(Toplevel* toplevel, uint32_t index, DispatchTable* vtable,
+                                                           Multiname& scratch) const {
+    Traits* traits = vtable->traits();
+    const Binding binding = toplevel->getBinding(traits, nameOf(index, scratch));
+    if (traits == nullptr) return BlockEnvBindingCache::Entry{nullptr, nullptr, binding, 0};
+    return *bindings_->remember(index - 1, traits, binding);
+}
+
+Atom BlockNameCaches::searchScopes(MethodEnv* env, uint32_t index, bool strict, bool global, Atom* scopes,
+                                   int32_t depth, Atom* withBase, Multiname& scratch) const {
+    const Atom found = env->findproperty(env->scope(), scopes, depth, nameOf(index, scratch), strict, withBase);
+    if (global) InterpreterOps::rememberGlobalDefinition(env, definitions_, index, scratch, found);
+    return found;
+}
+
+}  // namespace vexcore

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vm/core/Atom.h"
+#include "vm/core/BlockEnv.h"
+#include "vm/core/BlockEnvBindingCache.h"
+#include "vm/core/BlockEnvDefinitionCache.h"
+#include "vm/core/DispatchTable.h"
+#include "vm/core/InterpreterOps.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/Multiname.h"
+#include "vm/core/PoolObject.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/StoredMultinameArray.h"
+#include "vm/runtime/Binding.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+// Property access and scope lookup by pool name index through the caches a block environment keeps
+// for its own pool: for every complete name (no run-time parts) the binding it had in the receiver
+// traits it was last looked up in, with a slot's place and type, and the global definitions that
+// script-level code resolved. The interpreter and compiled code both go through here, so that the
+// two take the same fast paths with the same results.
+//
+// A value made per running method (a few words). Each operation that needs the name's fields for a
+// full lookup copies them into the caller's scratch name; the fast paths never do. The fast paths
+// are forced inline: in the interpreter's large dispatch function the compiler would otherwise keep
+// some of them out of line, a call per instruction.
+class BlockNameCaches {
+public:
+    // The caches of blockEnv apply to code of pool only when blockEnv was made for that pool.
+    BlockNameCaches(BlockEnv* blockEnv, PoolObject* pool)
+        : applies_(blockEnv->pool() == pool), names_(applies_ ? blockEnv->names() : pool->storedMultinames()),
+          definitions_(blockEnv->definitionCache()), bindings_(blockEnv->bindingCache()) {}
+
+    // The pool's names, decoded once.
+    [[nodiscard]] StoredMultinameArray* names() const { return names_; }
+    // Name index copied into scratch.
+    Multiname* nameOf(uint32_t index, Multiname& scratch) const {
+        names_->at(index).copyTo(scratch);
+        return &scratch;
+    }
+
+    // Whether pool name index is complete (no run-time parts) and kept by the caches.
+    [[nodiscard]] bool isCachedName(uint32_t index) const {
+        constexpr int32_t kRuntimeParts = Multiname::kRuntimeName | Multiname::kRuntimeNamespace;
+        return (names_->at(index).flags() & kRuntimeParts) == 0 && applies_ && index - 1 < bindings_->count();
+    }
+
+    // The dispatch table of a value (primitives: their class's instance table; TypeError #1009 or
+    // #1010 for null and undefined).
+    [[nodiscard]] static DispatchTable* vtableOf(Toplevel* toplevel, Atom value) {
+        return isObjectAtom(value) ? atomObject(value)->vtable() : toplevel->toVTable(value);
+    }
+
+    // ---- Cached names only (isCachedName(index)) -------------------------------------------------------
+
+    // The binding of name index in vtable's traits (with a slot's place and type), remembered for the
+    // next lookup of the name in the same traits.
+    [[gnu::always_inline]] [[nodiscard]] BlockEnvBindingCache::Entry bindingOf(Toplevel* toplevel, uint32_t index,
+                                                                               DispatchTable* vtable,
+                                                                               Multiname& scratch) const {
+        if (const BlockEnvBindingCache::Entry* entry = bindings_->find(index - 1, vtable->traits())) return *entry;
+        return lookUpBinding(toplevel, index, vtable, scratch);
+    }
+
+    // The value of name index on object; a slot is read at once, and an object's dynamic property
+    // without a second lookup of the name's binding.
+    [[gnu::always_inline]] [[nodiscard]] Atom getProperty(Toplevel* toplevel, uint32_t index, Atom object,
+                                                          Multiname& scratch) const {
+        DispatchTable* vtable = vtableOf(toplevel, object);
+        const BlockEnvBindingCache::Entry found = bindingOf(toplevel, index, vtable, scratch);
+        if (isObjectAtom(object)) {
+            ScriptObject* holder = atomObject(object);
+            if (isSlotBinding(found.binding)) {
+                return isSlotPlaced(found.slotDescriptor) ? holder->getSlotAtomAt(found.slotDescriptor)
+                                                          : holder->getSlotAtom(bindingIndex(found.binding));
+            }
+            if (bindingKind(found.binding) == BindingKind::kNone) {
+                return holder->getMultinameProperty(nameOf(index, scratch));
+            }
+        }
+        return toplevel->getproperty(object, nameOf(index, scratch), vtable);
+    }
+
+    // Name index on object set to value; a variable slot is written at once, and an object's dynamic
+    // property without a second lookup of the name's binding.
+    [[gnu::always_inline]] void setProperty(Toplevel* toplevel, uint32_t index, Atom object, Atom value,
+                                            Multiname& scratch) const {
+        DispatchTable* vtable = vtableOf(toplevel, object);
+        const BlockEnvBindingCache::Entry found = bindingOf(toplevel, index, vtable, scratch);
+        if (isObjectAtom(object)) {
+            ScriptObject* holder = atomObject(object);
+            if (bindingKind(found.binding) == BindingKind::kVar) {
+                if (isSlotPlaced(found.slotDescriptor)) {
+                    holder->setSlotAtomAt(found.slotDescriptor, found.slotType, value);
+                } else {
+                    holder->setSlotAtom(bindingIndex(found.binding), value);
+                }
+                return;
+            }
+            if (bindingKind(found.binding) == BindingKind::kNone) {
+                holder->setMultinameProperty(nameOf(index, scratch), value);
+                return;
+            }
+        }
+        toplevel->setproperty(object, nameOf(index, scratch), value, vtable);
+    }
+
+    // The call of name index on args[0] with args[1 .. argc]; a method is invoked at once.
+    [[gnu::always_inline]] [[nodiscard]] Atom callProperty(Toplevel* toplevel, uint32_t index, int32_t argc,
+                                                           Atom* args, Multiname& scratch) const {
+        const Atom receiver = args[0];
+        DispatchTable* vtable = vtableOf(toplevel, receiver);
+        const Binding binding = bindingOf(toplevel, index, vtable, scratch).binding;
+        if (bindingKind(binding) == BindingKind::kMethod) {
+            return vtable->methodEnv(bindingIndex(binding))->invoke(argc, args);
+        }
+        return toplevel->callpropertyWithBinding(receiver, nameOf(index, scratch), argc, args, vtable, binding);
+    }
+
+    // The scope search for name index over scopes[0 .. depth) (withBase: the lowest `with` scope, or
+    // null), then env's captured scopes and the global definitions. A script-level method (no
+    // captured scopes) with only its global object on the scope stack goes straight to the domain's
+    // definitions, whose answers the block remembers.
+    [[gnu::always_inline]] [[nodiscard]] Atom findProperty(MethodEnv* env, uint32_t index, bool strict,
+                                                           bool scriptLevel, Atom* scopes, int32_t depth,
+                                                           Atom* withBase, Multiname& scratch) const {
+        const bool global = scriptLevel && depth == 1 && withBase == nullptr &&
+                            InterpreterOps::isDefinableGlobalName(names_->at(index));
+        if (global) {
+            if (ScriptObject* definition = definitions_->get(index - 1)) return objectAtom(definition);
+        }
+        return searchScopes(env, index, strict, global, scopes, depth, withBase, scratch);
+    }
+
+private:
+    // The misses of bindingOf and findProperty: the full lookup, then remembered.
+    BlockEnvBindingCache::Entry lookUpBinding(Toplevel* toplevel, uint32_t index, DispatchTable* vtable,
+                                              Multiname& scratch) const;
+    // global: the search may end among the domain's definitions, whose answer is remembered.
+    Atom searchScopes(MethodEnv* env, uint32_t index, bool strict, bool global, Atom* scopes, int32_t depth,
+                      Atom* withBase, Multiname& scratch) const;
+
+    bool applies_;
+    StoredMultinameArray* names_;
+    BlockEnvDefinitionCache* definitions_;
+    BlockEnvBindingCache* bindings_;
+};
+
+}  // namespace vexcore
