@@ -8,7 +8,8 @@
 #   NAME_AOT_SOURCE in the caller's scope and the property LUMIO_AOT_SOURCE of NAME_block.
 #
 # lumio_compiled_library(LIB BLOCKS name... [DEPS lib...])
-#   The static library LIB of the generated C++ of the named blocks: a unity build at -O1.
+#   The static library LIB of the generated C++ of the named blocks: a unity build at -O2 (typed
+#   code leaves register allocation and inlining to the C++ compiler).
 #
 # lumio_linked_programs(FILE [PROGRAMS name=block[,block...]...])
 #   Writes FILE, the table of programs (tools/lsbuild/LinkedPrograms.h) an executable can run.
@@ -75,9 +76,9 @@ function(lumio_compiled_library lib)
   endforeach()
   add_library(${lib} STATIC ${sources})
   target_link_libraries(${lib} PUBLIC lsaotc_runtime ${ARG_DEPS})
-  # Generated code: one compiler run per batch of blocks, little optimisation.
+  # Generated code: one compiler run per batch of blocks.
   set_target_properties(${lib} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-  target_compile_options(${lib} PRIVATE -O1)
+  target_compile_options(${lib} PRIVATE -O2)
 endfunction()
 
 function(lumio_linked_programs file)

@@ -3,16 +3,24 @@
 # executable), the same bytecode block on the interpreter (lsrun) and the same programs on Node.js.
 # Each prints one line per program: name, milliseconds of its rounds and its result; the table
 # gives the milliseconds, the interpreter's and Node's time relative to the compiled program's, and
-# whether the three results agree.
-# Usage: bench/aot_bench/aot_bench.sh BUILD_DIR   (after `ninja -C BUILD_DIR aot_bench tools/lsrun/lsrun`)
+# whether the three results agree. With `untyped`, the programs without type annotations
+# (untyped_programs.ls, the aot_bench_untyped executable) take the place of the typed ones. Both of
+# our runs leave out the sampler (-Dnosampler), which would link a profiling record on every call.
+# Usage: bench/aot_bench/aot_bench.sh BUILD_DIR [untyped]
+#        (after `ninja -C BUILD_DIR aot_bench aot_bench_untyped tools/lsrun/lsrun`)
 set -e
-build=${1:?usage: aot_bench.sh BUILD_DIR}
+build=${1:?usage: aot_bench.sh BUILD_DIR [untyped]}
+case "${2:-}" in
+  "") program=aot_bench ;;
+  untyped) program=aot_bench_untyped ;;
+  *) echo "usage: aot_bench.sh BUILD_DIR [untyped]" >&2; exit 2 ;;
+esac
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$build/bench/aot_bench/aot_bench" > "$work/compiled.txt"
-"$build/tools/lsrun/lsrun" "$build/bench/aot_bench/aot_bench_program.abc" > "$work/interp.txt"
+"$build/bench/aot_bench/$program" -Dnosampler > "$work/compiled.txt"
+"$build/tools/lsrun/lsrun" -Dnosampler "$build/bench/aot_bench/${program}_program.abc" > "$work/interp.txt"
 node "$here/driver.js" > "$work/node.txt"
 
 echo "machine: $(nproc) cores, load average $(uptime | sed 's/.*load average: //')"

@@ -73,12 +73,13 @@ std::vector<std::vector<uint8_t>> blockBytes(const std::vector<const aotc::Compi
     return bytes;
 }
 
-int runCompiledProgram(const std::vector<const aotc::CompiledBlock*>& blocks) {
+int runCompiledProgram(const std::vector<const aotc::CompiledBlock*>& blocks, bool sampler) {
     pelgc::GCHeap::initInstanceLock();
     (void)pelgc::GCHeap::init(pelgc::GCHeapSettings{});
     const CompiledBlockSource source(blocks);
     lsrun::LsrunOptions options;
     options.blocks = &source;
+    options.sampler = sampler;
     const std::vector<std::vector<uint8_t>> program = blockBytes(blocks);
     int status = kUncaughtStatus;
     const bool completed = lsrun::withLsrunCore(options, [&](lsrun::LsrunCore& core) {

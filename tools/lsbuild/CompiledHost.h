@@ -42,6 +42,6 @@ private:
 
 // Runs the blocks in order (each one's entry script), after the builtin, lsrun and API blocks, as
 // lsrun does. Answers the exit status: 0, or 1 after an uncaught error (printed to standard error).
-[[nodiscard]] int runCompiledProgram(const std::vector<const aotc::CompiledBlock*>& blocks);
+[[nodiscard]] int runCompiledProgram(const std::vector<const aotc::CompiledBlock*>& blocks, bool sampler = true);
 
 }  // namespace lumio::lsbuild

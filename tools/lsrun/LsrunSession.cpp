@@ -35,12 +35,14 @@ bool withLsrunCore(const LsrunOptions& options, const std::function<void(LsrunCo
             core->setVerboseFlags(vexcore::VmCore::parseVerboseFlags(options.verboseWords, rules));
             core->setVerboseOnlyRules(rules);
             if (options.interpreterOnly) core->settings.executionMode = vexcore::VmCore::executionModeFromConfig(0);
-            {
+            if (options.sampler) {
                 // lsrun is a development tool: every core may profile itself.
                 vexcore::Sampler sampler(*core);
                 core->setSampler(&sampler);
                 session(*core);
                 core->setSampler(nullptr);
+            } else {
+                session(*core);
             }
             delete core;
         }

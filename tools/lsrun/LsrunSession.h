@@ -39,6 +39,9 @@ public:
 struct LsrunOptions {
     std::string verboseWords;
     bool interpreterOnly = false;
+    // Every core gets a sampler (the sampler API works in any script); without one, calls link no
+    // profiling records (what benchmarks measure).
+    bool sampler = true;
     // Null: every block from its bytecode. Outlives every core made with these options.
     const BlockSource* blocks = nullptr;
 };

@@ -1,11 +1,12 @@
 // lsrun: runs bytecode blocks on the interpreter.
 //
-//   lsrun [-Dverbose=WORDS] [-Dinterp] FILE.abc...
+//   lsrun [-Dverbose=WORDS] [-Dinterp] [-Dnosampler] FILE.abc...
 //
 // Makes a core with the builtin toplevel, loads lsrun's own block (trace) and the engine API block,
 // then each block in order, running its script initialiser, as the primordial worker of a group.
 // Workers that the program starts run on threads of their own and are stopped when it ends. An
 // uncaught error prints its text and stack trace to standard error and ends the run with status 1.
+// -Dnosampler runs without the sampler every core otherwise gets (the sampler API then answers nothing).
 
 #include <cstdio>
 #include <cstring>
@@ -38,6 +39,8 @@ struct Options {
             options.core.verboseWords = argument.substr(std::strlen("-Dverbose="));
         } else if (argument == "-Dinterp") {
             options.core.interpreterOnly = true;
+        } else if (argument == "-Dnosampler") {
+            options.core.sampler = false;
         } else if (argument.starts_with("-")) {
             std::fprintf(stderr, "lsrun: unknown switch %s\n", argv[i]);
             return false;
@@ -46,7 +49,7 @@ struct Options {
         }
     }
     if (options.files.empty()) {
-        std::fprintf(stderr, "usage: lsrun [-Dverbose=WORDS] [-Dinterp] FILE.abc...\n");
+        std::fprintf(stderr, "usage: lsrun [-Dverbose=WORDS] [-Dinterp] [-Dnosampler] FILE.abc...\n");
         return false;
     }
     return true;

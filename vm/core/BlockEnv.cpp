@@ -29,10 +29,16 @@ BlockEnv* BlockEnv::create(PoolObject* pool, DomainEnv* domainEnv, CodeContext* 
     gc->writeBarrier(env, &env->definitionCache_, BlockEnvDefinitionCache::create(gc, pool->multinameCount(), generation));
     gc->writeBarrier(env, &env->bindingCache_, BlockEnvBindingCache::create(gc, pool->multinameCount()));
     gc->writeBarrier(env, &env->names_, pool->storedMultinames());
-    if (env->core_.throwHooks().debugger() != nullptr && methods != 0) {
-        gc->writeBarrier(env, &env->invocationCounters_, gc->alloc(std::size_t{methods} * sizeof(int64_t), pelgc::GC::kZero));
-    }
+    if (env->core_.throwHooks().debugger() != nullptr) (void)env->countingInvocations();
     return env;
+}
+
+int64_t* BlockEnv::countingInvocations() {
+    if (invocationCounters_ == nullptr && methodCount_ != 0) {
+        pelgc::GC* gc = core_.gc();
+        gc->writeBarrier(this, &invocationCounters_, gc->alloc(std::size_t{methodCount_} * sizeof(int64_t), pelgc::GC::kZero));
+    }
+    return invocationCounters_;
 }
 
 bool BlockEnv::registerMethodEnv(MethodInfo* method, MethodEnv* env) {

@@ -39,8 +39,10 @@ public:
     [[nodiscard]] BlockEnvBindingCache* bindingCache() const { return bindingCache_; }
     // The pool's multinames, decoded once (PoolObject::storedMultinames).
     [[nodiscard]] StoredMultinameArray* names() const { return names_; }
-    // Null without a debugger.
+    // One call counter per method; null until a debugger or the sampler counts calls.
     [[nodiscard]] int64_t* invocationCounters() const { return invocationCounters_; }
+    // The counters, made (zeroed) on the first call; null when the block has no methods.
+    [[nodiscard]] int64_t* countingInvocations();
 
     [[nodiscard]] uint32_t methodEnvCount() const { return methodCount_; }
     [[nodiscard]] MethodEnv* methodEnv(uint32_t methodIndex) const { return methodEnvs()[methodIndex]; }

@@ -10,6 +10,19 @@ BlockEnvBindingCache::Entry BlockNameCaches::lookUpBinding(Toplevel* toplevel, u
     return *bindings_->remember(index - 1, traits, binding);
 }
 
+Atom BlockNameCaches::constructProperty(Toplevel* toplevel, uint32_t index, int32_t argc, Atom* args,
+                                        Multiname& scratch) const {
+    DispatchTable* vtable = vtableOf(toplevel, args[0]);
+    if (bindingKind(bindingOf(toplevel, index, vtable, scratch).binding) == BindingKind::kMethod) {
+        return toplevel->constructprop(nameOf(index, scratch), argc, args, vtable);
+    }
+    // Any other binding names the constructor as a read of the name does.
+    const Atom constructor = getProperty(toplevel, index, args[0], scratch);
+    if (!isObjectAtom(constructor)) toplevel->throwTypeError(ErrorId::ConstructOfNonFunction);
+    args[0] = constructor;
+    return atomObject(constructor)->construct(argc, args);
+}
+
 Atom BlockNameCaches::searchScopes(MethodEnv* env, uint32_t index, bool strict, bool global, Atom* scopes,
                                    int32_t depth, Atom* withBase, Multiname& scratch) const {
     const Atom found = env->findproperty(env->scope(), scopes, depth, nameOf(index, scratch), strict, withBase);

@@ -25,9 +25,10 @@ namespace vexcore {
 // two take the same fast paths with the same results.
 //
 // A value made per running method (a few words). Each operation that needs the name's fields for a
-// full lookup copies them into the caller's scratch name; the fast paths never do. The fast paths
-// are forced inline: in the interpreter's large dispatch function the compiler would otherwise keep
-// some of them out of line, a call per instruction.
+// full lookup copies them into the caller's scratch name; the fast paths never do. The inlining is
+// left to the compiler except for setProperty, which it would keep out of line in the interpreter's
+// dispatch function; forcing the others in there made its other instructions slower (register
+// pressure).
 class BlockNameCaches {
 public:
     // The caches of blockEnv apply to code of pool only when blockEnv was made for that pool.
@@ -59,17 +60,15 @@ public:
 
     // The binding of name index in vtable's traits (with a slot's place and type), remembered for the
     // next lookup of the name in the same traits.
-    [[gnu::always_inline]] [[nodiscard]] BlockEnvBindingCache::Entry bindingOf(Toplevel* toplevel, uint32_t index,
-                                                                               DispatchTable* vtable,
-                                                                               Multiname& scratch) const {
+    [[nodiscard]] BlockEnvBindingCache::Entry bindingOf(Toplevel* toplevel, uint32_t index, DispatchTable* vtable,
+                                                        Multiname& scratch) const {
         if (const BlockEnvBindingCache::Entry* entry = bindings_->find(index - 1, vtable->traits())) return *entry;
         return lookUpBinding(toplevel, index, vtable, scratch);
     }
 
     // The value of name index on object; a slot is read at once, and an object's dynamic property
     // without a second lookup of the name's binding.
-    [[gnu::always_inline]] [[nodiscard]] Atom getProperty(Toplevel* toplevel, uint32_t index, Atom object,
-                                                          Multiname& scratch) const {
+    [[nodiscard]] Atom getProperty(Toplevel* toplevel, uint32_t index, Atom object, Multiname& scratch) const {
         DispatchTable* vtable = vtableOf(toplevel, object);
         const BlockEnvBindingCache::Entry found = bindingOf(toplevel, index, vtable, scratch);
         if (isObjectAtom(object)) {
@@ -110,8 +109,8 @@ public:
     }
 
     // The call of name index on args[0] with args[1 .. argc]; a method is invoked at once.
-    [[gnu::always_inline]] [[nodiscard]] Atom callProperty(Toplevel* toplevel, uint32_t index, int32_t argc,
-                                                           Atom* args, Multiname& scratch) const {
+    [[nodiscard]] Atom callProperty(Toplevel* toplevel, uint32_t index, int32_t argc, Atom* args,
+                                    Multiname& scratch) const {
         const Atom receiver = args[0];
         DispatchTable* vtable = vtableOf(toplevel, receiver);
         const Binding binding = bindingOf(toplevel, index, vtable, scratch).binding;
@@ -121,13 +120,17 @@ public:
         return toplevel->callpropertyWithBinding(receiver, nameOf(index, scratch), argc, args, vtable, binding);
     }
 
+    // new on the value of name index on args[0] (usually a class in a slot) with args[1 .. argc]; a
+    // method refuses (TypeError #1064), a value that is no object too (TypeError #1007).
+    [[nodiscard]] Atom constructProperty(Toplevel* toplevel, uint32_t index, int32_t argc, Atom* args,
+                                         Multiname& scratch) const;
+
     // The scope search for name index over scopes[0 .. depth) (withBase: the lowest `with` scope, or
     // null), then env's captured scopes and the global definitions. A script-level method (no
     // captured scopes) with only its global object on the scope stack goes straight to the domain's
     // definitions, whose answers the block remembers.
-    [[gnu::always_inline]] [[nodiscard]] Atom findProperty(MethodEnv* env, uint32_t index, bool strict,
-                                                           bool scriptLevel, Atom* scopes, int32_t depth,
-                                                           Atom* withBase, Multiname& scratch) const {
+    [[nodiscard]] Atom findProperty(MethodEnv* env, uint32_t index, bool strict, bool scriptLevel, Atom* scopes,
+                                    int32_t depth, Atom* withBase, Multiname& scratch) const {
         const bool global = scriptLevel && depth == 1 && withBase == nullptr &&
                             InterpreterOps::isDefinableGlobalName(names_->at(index));
         if (global) {

@@ -708,10 +708,13 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         const auto argc = static_cast<int32_t>(readU30(p));
         Atom* args;
         Atom result;
-        if (opcode != Opcode::ConstructProp && opcode != Opcode::CallPropLex && isCachedName(nameIndex)) {
-            // A complete name: the binding from the cache; a method is called at once.
+        if (opcode != Opcode::CallPropLex && isCachedName(nameIndex)) {
+            // A complete name: the binding from the cache; a method is called at once, and the
+            // constructor of a new is read through the binding.
             args = sp - argc;
-            result = a.caches.callProperty(toplevel, nameIndex, argc, args, a.name);
+            result = opcode == Opcode::ConstructProp
+                         ? a.caches.constructProperty(toplevel, nameIndex, argc, args, a.name)
+                         : a.caches.callProperty(toplevel, nameIndex, argc, args, a.name);
         } else {
             args = receiverAndArguments(nameIndex, argc);
             const Atom receiver = args[0];

@@ -35,7 +35,8 @@ MethodEnv* MethodEnv::create(MethodInfo* method, ScopeChain* scope) {
     return new (scope->gc()) MethodEnv(method, scope);
 }
 
-MethodEnv::MethodEnv(MethodInfo* method, ScopeChain* scope) : method_(method), scope_(scope) {
+MethodEnv::MethodEnv(MethodInfo* method, ScopeChain* scope)
+    : method_(method), scope_(scope), toplevel_(static_cast<Toplevel*>(scope->vtable()->toplevel())) {
     // 1. The execution manager makes sure the method can be entered.
     if (ExecutionManager* manager = core()->execMgr()) manager->setupEnv(this);
     // 2. The method must belong to the traits whose table this scope binds.
@@ -61,9 +62,6 @@ void MethodEnv::checkDeclaringTraits() {
 
 void MethodEnv::throwCorruptBlock() { toplevel()->verifyErrorClass().throwError(ErrorId::CorruptBlock); }
 
-Toplevel* MethodEnv::toplevel() const { return static_cast<Toplevel*>(vtable()->toplevel()); }
-
-VmCore* MethodEnv::core() const { return &blockEnv()->core(); }
 
 void MethodEnv::registerWithBlock() {
     if (method_->methodId() >= 0) (void)blockEnv()->registerMethodEnv(method_, this);
@@ -127,7 +125,7 @@ void MethodEnv::throwNullReceiverError(Atom value) {
 void MethodEnv::debugEnter() {
     // Method ids index the block's methods.
     const int32_t index = method_->methodId();
-    int64_t* counters = blockEnv()->invocationCounters();
+    int64_t* counters = blockEnv()->countingInvocations();
     if (counters != nullptr && index >= 0 && static_cast<uint32_t>(index) < blockEnv()->methodEnvCount()) ++counters[index];
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/gc/GCObject.h"
 #include "vm/core/Atom.h"
+#include "vm/core/BlockEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScopeChain.h"
 
@@ -55,9 +56,10 @@ public:
     [[nodiscard]] MethodInfo* method() const { return method_; }
     [[nodiscard]] ScopeChain* scope() const { return scope_; }
     [[nodiscard]] DispatchTable* vtable() const { return scope_->vtable(); }
-    [[nodiscard]] Toplevel* toplevel() const;
+    // The toplevel of the scope's dispatch table (kept here: every call and error needs it).
+    [[nodiscard]] Toplevel* toplevel() const { return toplevel_; }
     [[nodiscard]] BlockEnv* blockEnv() const { return scope_->blockEnv(); }
-    [[nodiscard]] VmCore* core() const;
+    [[nodiscard]] VmCore* core() const { return &blockEnv()->core(); }
 
     // ---- Calls ---------------------------------------------------------------------------------------
 
@@ -88,7 +90,7 @@ public:
 
     // ---- Debugger and profiler hooks -----------------------------------------------------------------
 
-    // Counts the call when the block keeps counters (a core with a debugger).
+    // Counts the call in the block's counters (made on the first count).
     void debugEnter();
     // Calls of the method counted so far; 0 without counters.
     [[nodiscard]] int64_t invocationCount() const;
@@ -204,6 +206,8 @@ private:
     Entry entry_ = &forwardingStub;
     MethodInfo* const method_;
     ScopeChain* const scope_;
+    // Reachable through scope_, so not traced here.
+    Toplevel* const toplevel_;
     uintptr_t extra_ = 0;
     ResolvedSignature* signature_ = nullptr;
 };

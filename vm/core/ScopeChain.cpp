@@ -48,8 +48,6 @@ void ScopeChain::setScope(pelgc::GC* gc, int32_t index, Atom value) {
     VmCore::atomWriteBarrier(gc, this, &values()[index], value);
 }
 
-int32_t ScopeChain::size() const { return types_->size(); }
-
 bool ScopeChain::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     gc->traceObject(vtable_);
     gc->traceObject(blockEnv_);

@@ -5,6 +5,7 @@
 
 #include "platform/gc/GCObject.h"
 #include "vm/core/Atom.h"
+#include "vm/core/ScopeTypeList.h"
 
 namespace pelgc {
 class GC;
@@ -15,7 +16,6 @@ namespace vexcore {
 class BlockEnv;
 class DispatchTable;
 class Namespace;
-class ScopeTypeList;
 
 // One captured set of scope values for a function or class body: the values (one per entry of the
 // type list's full size, outermost first), with the owner's dispatch table, the block environment
@@ -41,7 +41,7 @@ public:
     // Stores scope value index (0 <= index < full size).
     void setScope(pelgc::GC* gc, int32_t index, Atom value);
     [[nodiscard]] Atom scope(int32_t index) const { return values()[index]; }
-    [[nodiscard]] int32_t size() const;
+    [[nodiscard]] int32_t size() const { return types_->size(); }
     [[nodiscard]] int32_t fullSize() const { return valueCount_; }
 
     [[nodiscard]] DispatchTable* vtable() const { return vtable_; }

@@ -289,12 +289,7 @@ void Sampler::onNewObject(const void* item, uint64_t typeWord) {
 }
 
 void Sampler::onMethodEntry(MethodEnv* env) {
-    if (enabled_) ++invocations_[env];
-}
-
-int64_t Sampler::invocationCount(const MethodEnv* env) const {
-    auto found = invocations_.find(env);
-    return found != invocations_.end() ? found->second : 0;
+    if (enabled_) env->debugEnter();
 }
 
 void Sampler::beforeSweep() {
@@ -311,7 +306,7 @@ void Sampler::beforeSweep() {
 }
 
 void Sampler::onRelease(const void* item, std::size_t size) {
-    if (!invocations_.empty()) invocations_.erase(item);
+    if (objectIds_.empty()) return;
     auto known = objectIds_.find(item);
     if (known == objectIds_.end()) return;
     if (buffer_ != nullptr && hasRoomFor(0)) {

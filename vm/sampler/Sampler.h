@@ -127,9 +127,8 @@ public:
     // reader can still resolve them; a collector being torn down ends sampling.
     void beforeSweep();
 
-    // Method entries since the sampler was attached (and the environment was made).
+    // Counts the entry in the block's per-method counters (MethodEnv::invocationCount).
     void onMethodEntry(MethodEnv* env) override;
-    [[nodiscard]] int64_t invocationCount(const MethodEnv* env) const;
 
     // The object and type words of the new-object record with that id, while the buffer holds it; the
     // object word is 0 once the object is gone.
@@ -205,8 +204,6 @@ private:
     std::size_t lastAllocatedSize_ = 0;
     // The object word of each new-object record in the buffer, by id.
     std::unordered_map<uint64_t, uint8_t*> newObjectsById_;
-    // Entries per method environment; an environment's count goes with it.
-    std::unordered_map<const void*, int64_t> invocations_;
     FakeNameList fakeNames_;
     SweepObserver sweepObserver_;
     std::atomic<int32_t> sampleDue_{0};

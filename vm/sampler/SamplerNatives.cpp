@@ -216,15 +216,14 @@ BlockEnv* callerBlock(MethodEnv* env) {
 }  // namespace
 
 double Global__getInvocationCount(MethodEnv* env, ScriptObject* global, Atom object, Atom qname, int32_t kind) {
-    const Sampler* sampler = allowedSampler(env, global);
-    if (sampler == nullptr) return -1;
+    if (allowedSampler(env, global) == nullptr) return -1;
     Toplevel& toplevel = *env->toplevel();
     QNameObject* name = QNameObject::fromAtom(qname);
     // A class and no name: its constructor.
     if (name == nullptr) {
         auto* classObject = isObjectAtom(object) ? dynamic_cast<ClassClosure*>(atomObject(object)) : nullptr;
         MethodEnv* constructor = classObject != nullptr ? classObject->instanceTable()->init() : nullptr;
-        return constructor != nullptr ? static_cast<double>(sampler->invocationCount(constructor)) : -1;
+        return constructor != nullptr ? static_cast<double>(constructor->invocationCount()) : -1;
     }
     Multiname multiname;
     name->toMultiname(multiname);
@@ -239,7 +238,7 @@ double Global__getInvocationCount(MethodEnv* env, ScriptObject* global, Atom obj
         target = script->initGlobal();
     }
     MethodEnv* invoked = invokedEnv(toplevel, target, multiname, static_cast<InvokedAs>(kind));
-    return invoked != nullptr ? static_cast<double>(sampler->invocationCount(invoked)) : -1;
+    return invoked != nullptr ? static_cast<double>(invoked->invocationCount()) : -1;
 }
 
 bool Global_lumio_sampler_isGetterSetter(MethodEnv* env, ScriptObject* /*global*/, Atom object, Atom qname) {

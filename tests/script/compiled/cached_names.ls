@@ -130,6 +130,35 @@ for each (var bad:* in [new Bag(), null]) {
   }
 }
 
+// ---- new through a name: classes in slots, from getters and dynamic properties; refusals ---------------------
+class Maker {
+  public var made:Class = Base;
+  public function get fromGetter():Class { return Other; }
+  public function method():void {}
+  public var number:int = 3;
+}
+var maker:* = new Maker();
+var dynamicMaker:Object = {made: Derived};
+var built:Array = [];
+for (var times:int = 0; times < 2; times++) {
+  built.push(new maker.made().describe(), new maker.fromGetter().describe(), new dynamicMaker.made().describe(),
+             new Base().describe());
+}
+trace("constructed:", built.join(" | "));
+function constructMethod(o:*):void { new o.method(); }
+function constructNumber(o:*):void { new o.number(); }
+function constructMade(o:*):* { return new o.made(); }
+for each (var refused:Function in [constructMethod, constructNumber, constructMade]) {
+  for each (var target:* in [maker, null]) {
+    try {
+      refused(target);
+      trace("constructed from", target);
+    } catch (e:TypeError) {
+      trace("refused new", e.errorID);
+    }
+  }
+}
+
 // ---- Global lookups: cached script definitions, shadowed by `with` and by locals ------------------------------
 function callsHelper():String { return helper(); }
 var shadow:Object = {helper: function():String { return "with helper"; }};

@@ -259,23 +259,6 @@ TEST_F(SamplerTest, SampledTypesSurviveCollections) {
     EXPECT_FALSE(isLive(type));
 }
 
-TEST_F(SamplerTest, CountsMethodEntriesUntilTheEnvironmentIsReleased) {
-    pelgc::GC& gc = *core().gc();
-    auto* first = static_cast<MethodEnv*>(gc.alloc(48));
-    auto* second = static_cast<MethodEnv*>(gc.alloc(48));
-    for (int i = 0; i < 3; ++i) sampler_->onMethodEntry(first);
-    sampler_->onMethodEntry(second);
-    EXPECT_EQ(sampler_->invocationCount(first), 3);
-    EXPECT_EQ(sampler_->invocationCount(second), 1);
-    // A new environment at a released one's address starts from zero.
-    gc.free(first);
-    EXPECT_EQ(sampler_->invocationCount(first), 0);
-    EXPECT_EQ(sampler_->invocationCount(second), 1);
-    sampler_->setEnabled(false);
-    sampler_->onMethodEntry(second);
-    EXPECT_EQ(sampler_->invocationCount(second), 1);
-}
-
 TEST_F(SamplerTest, DetachesAsTheCollectorsObjectObserver) {
     pelgc::GC& gc = *core().gc();
     {

@@ -259,9 +259,12 @@ void completeCallName(MethodState& st, uint32_t index, Multiname& name, Atom* ba
 
 Atom callProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts, int32_t argc, CallKind kind) {
     Multiname name;
-    if (kind == CallKind::kProperty) {
+    if (kind != CallKind::kPropLex) {
         const BlockNameCaches caches = cachesOf(st);
-        if (caches.isCachedName(index)) return caches.callProperty(st.toplevel, index, argc, base, name);
+        if (caches.isCachedName(index)) {
+            return kind == CallKind::kProperty ? caches.callProperty(st.toplevel, index, argc, base, name)
+                                               : caches.constructProperty(st.toplevel, index, argc, base, name);
+        }
     }
     completeCallName(st, index, name, base, parts, argc);
     switch (kind) {

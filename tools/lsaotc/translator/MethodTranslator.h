@@ -1,10 +1,19 @@
 #pragma once
 
-// One method body to one C++ function in the simple form: values are Atoms in arrays on the
+// One method body to one C++ function. In the simple form values are Atoms in arrays on the
 // function's native frame (registers, operand stack, scope stack), every instruction becomes inline
 // code or a call into the compiled-code operations (tools/lsaotc/runtime/AotcOps.h), branches
 // become gotos, and a body with handlers runs inside one try frame whose catch resumes at the
 // handler that aotFindCatchHandler picks.
+//
+// In the typed form (given the verifier's record of the body, VerifiedTypes.h) a register or stack
+// value the verifier proved int, uint, Number or Boolean lives in a C++ native of its own; the
+// instructions over such values are inline C++ with the interpreter's semantics, properties and
+// calls the verifier bound to slots go to the slot or the dispatch slot, and an instruction with no
+// typed rule runs in its simple form with its native operands boxed first and its results unboxed
+// after (tools/lsaotc/runtime/AotcTyped.h). Where two paths meet, each value moves into the form
+// the verifier gives it at the join. A body with handlers or debug records keeps its registers as
+// Atoms (a handler or a debugger reads them in place).
 
 #include <cstdint>
 #include <optional>

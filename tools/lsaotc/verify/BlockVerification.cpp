@@ -10,12 +10,14 @@
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "tools/lsaotc/verify/VerifiedTypesRecorder.h"
+#include "tools/lsc/block/BlockReader.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/CodeContext.h"
 #include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/DomainEnv.h"
 #include "vm/core/NativeBlockGlue.h"
+#include "vm/core/PoolObject.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
@@ -37,10 +39,11 @@ public:
 };
 
 // A core that verifies every method of each block as the block is prepared, into the recorder,
-// and runs no script code of loaded blocks.
+// and runs no script code of loaded blocks (the builtin block's initialisers run, so that errors
+// can be made).
 class TranslatorCore final : public VmCore {
 public:
-    TranslatorCore(pelgc::GC* gc, CodeWriter* writer) : VmCore(gc, 0), writer_(writer) { settings.verifyOnly = 1; }
+    TranslatorCore(pelgc::GC* gc, CodeWriter* writer) : VmCore(gc, 0), writer_(writer) {}
 
     int32_t defaultApiVersion() override { return ApiVersions::kHighestVersion; }
     void interrupt(Toplevel* toplevel, int32_t /*reason*/) override { toplevel->throwError(ErrorId::ScriptTimeout); }
@@ -63,6 +66,13 @@ private:
            std::equal(bytes.begin(), bytes.end(), record->blockBytes);
 }
 
+[[nodiscard]] std::vector<const std::vector<std::uint8_t>*> blocksToRead(
+    const std::vector<std::uint8_t>& bytes, const std::vector<std::vector<std::uint8_t>>& dependencies) {
+    std::vector<const std::vector<std::uint8_t>*> blocks{&bytes};
+    for (const std::vector<std::uint8_t>& dependency : dependencies) blocks.push_back(&dependency);
+    return blocks;
+}
+
 }  // namespace
 
 std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& bytes,
@@ -74,6 +84,15 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
         return true;
     }();
     (void)heapReady;
+    // The core's parser ends the process on a corrupt block in verify-only mode: every block is
+    // read by the block reader first.
+    for (const std::vector<std::uint8_t>* candidate : blocksToRead(bytes, dependencies)) {
+        const lsc::block::BlockResult<lsc::block::Block> read = lsc::block::BlockReader::read(*candidate);
+        if (!read.ok()) {
+            failure = read.error().toString();
+            return std::nullopt;
+        }
+    }
     VerifiedBlock block;
     bool loaded = false;
     const bool entered = pelgc::runInsideHeap([&] {
@@ -94,15 +113,21 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
                         return std::make_unique<TranslatorCodeContext>(flags);
                     });
                     if (builtin) return;
-                    for (const std::vector<std::uint8_t>& dependency : dependencies) {
-                        (void)core->prepareBlock(dependency.data(), dependency.size(), toplevel, nullptr, &context);
-                    }
-                    // The block itself: parsed, then recorded while its environments are made.
+                    // A block is parsed in verify-only mode (its natives need no glue here), then
+                    // verified as its environments are made with that mode off, so that a
+                    // VerifyError is thrown (verify-only mode ends the process on the first one).
                     DomainEnv* domainEnv = toplevel->domainEnv();
-                    PoolObject* pool = core->parseBlock(bytes.data(), bytes.size(), toplevel, domainEnv->domain(),
-                                                        nullptr, context.apiVersion());
-                    recorder.setPool(pool);
-                    (void)core->createScriptEnvs(toplevel, BlockEnv::create(pool, domainEnv, &context));
+                    const auto prepare = [&](const std::vector<std::uint8_t>& block, bool recorded) {
+                        core->settings.verifyOnly = 1;
+                        PoolObject* pool = core->parseBlock(block.data(), block.size(), toplevel,
+                                                            domainEnv->domain(), nullptr, context.apiVersion());
+                        if (recorded) recorder.setPool(pool);
+                        core->settings.verifyOnly = 0;
+                        if (pool->scriptCount() == 0) toplevel->throwVerifyError(ErrorId::MissingEntryPoint);
+                        (void)core->createScriptEnvs(toplevel, BlockEnv::create(pool, domainEnv, &context));
+                    };
+                    for (const std::vector<std::uint8_t>& dependency : dependencies) prepare(dependency, false);
+                    prepare(bytes, true);
                 },
                 [&](ScriptException* exception) {
                     const StringUtf8Buffer text(core->atomToString(exception->value()));

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "builtin_glue.h"
+#include "tools/lsaotc/translator/BlockTranslator.h"
+#include "tools/lsc/block/BlockReader.h"
 #include "tools/lsaotc/verify/BlockVerification.h"
 #include "tools/lsc/block/BlockWriter.h"
 #include "tools/lsc/compiler/Compiler.h"
@@ -55,6 +57,7 @@ TEST(BlockVerificationTest, RecordsFormsSlotsAndBoundCalls) {
   bool stringSlot = false;
   bool directCall = false;
   bool stringCall = false;
+  bool classCall = false;
   for (const auto& [method, verified] : *types) {
     for (const auto& [offset, instruction] : verified.instructions) {
       EXPECT_TRUE(instruction.hasAfter) << "method " << method << " offset " << offset;
@@ -68,11 +71,14 @@ TEST(BlockVerificationTest, RecordsFormsSlotsAndBoundCalls) {
         stringSlot = true;
         EXPECT_FALSE(instruction.slot.hasOffset) << "reference slots go through the VM's setter";
       }
-      if (instruction.hasCall && instruction.call.resultForm == TypedForm::Int) {
+      // p.twice(i) is direct; f(new P()) takes a class-typed parameter, which the bridge checks.
+      if (instruction.hasCall && instruction.call.resultForm == TypedForm::Int && instruction.call.direct) {
         directCall = true;
-        EXPECT_TRUE(instruction.call.direct);
         EXPECT_EQ(instruction.call.argc, 1u);
         EXPECT_EQ(instruction.call.params, std::vector<TypedForm>{TypedForm::Int});
+      }
+      if (instruction.hasCall && instruction.call.resultForm == TypedForm::Int && !instruction.call.direct) {
+        classCall = true;
       }
       if (instruction.hasCall && instruction.call.resultForm == TypedForm::Atom) {
         stringCall = true;
@@ -85,6 +91,7 @@ TEST(BlockVerificationTest, RecordsFormsSlotsAndBoundCalls) {
   EXPECT_TRUE(stringSlot);
   EXPECT_TRUE(directCall);
   EXPECT_TRUE(stringCall);
+  EXPECT_TRUE(classCall);
 }
 
 TEST(BlockVerificationTest, TheBuiltinBlockIsRecordedFromItsOwnLoad) {
@@ -106,6 +113,55 @@ TEST(BlockVerificationTest, ABlockThatDoesNotLoadGivesTheReason) {
   const std::vector<std::uint8_t> bytes = compileBytes("function f():int { return 1; }\nf();\n");
   EXPECT_FALSE(verifyBlockTypes(bytes, {{0x01, 0x02}}, failure).has_value()) << "a dependency that does not parse";
   EXPECT_FALSE(failure.empty());
+}
+
+// A method the verifier rejects (a pop from an empty stack): no record, the VerifyError's text as
+// the reason, and the process goes on.
+TEST(BlockVerificationTest, AMethodThatFailsVerificationGivesTheReason) {
+  lsc::compiler::Compiler compiler;
+  compiler.addSource("test.ls", "function f():void {}\nf();\n");
+  std::optional<lsc::block::Block> block = compiler.compile();
+  ASSERT_TRUE(block.has_value()) << compiler.errors();
+  ASSERT_FALSE(block->bodies.empty());
+  lsc::block::MethodBody& body = block->bodies.front();
+  body.code = {static_cast<std::uint8_t>(vexcore::Opcode::Pop), static_cast<std::uint8_t>(vexcore::Opcode::ReturnVoid)};
+  body.handlers.clear();
+  lsc::block::BlockResult<std::vector<std::uint8_t>> bytes =
+      lsc::block::BlockWriter::write(*block, lsc::block::InstructionCheck::None);
+  ASSERT_TRUE(bytes.ok());
+  std::string failure;
+  EXPECT_FALSE(verifyBlockTypes(bytes.value(), {}, failure).has_value());
+  EXPECT_NE(failure.find("VerifyError"), std::string::npos) << failure;
+}
+
+// With the verifier's record, an int loop is native C++: compares, increments and sums inline, the
+// interrupt poll on the back edge, no runtime call for the arithmetic.
+TEST(BlockVerificationTest, TypedTranslationKeepsIntLoopsNative) {
+  const std::vector<std::uint8_t> bytes = compileBytes(
+      "function sum(n:int):int {\n"
+      "  var s:int = 0;\n"
+      "  for (var i:int = 0; i < n; i++) s = (s + i) | 0;\n"
+      "  return s;\n"
+      "}\n"
+      "sum(3);\n");
+  ASSERT_FALSE(bytes.empty());
+  std::string failure;
+  const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {}, failure);
+  ASSERT_TRUE(types.has_value()) << failure;
+  const lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::read(bytes);
+  ASSERT_TRUE(block.ok());
+  const BlockTranslation typed = translateBlock(block.value(), bytes, {"typed", "", &*types});
+  EXPECT_EQ(typed.typedMethods, typed.compiledMethods);
+  const std::string& code = typed.source;
+  for (const char* call : {"lumio::aotc::add(", "lumio::aotc::lessThan(", "lumio::aotc::intOp(", "lumio::aotc::increment"}) {
+    EXPECT_EQ(code.find(call), std::string::npos) << call;
+  }
+  EXPECT_NE(code.find("lumio::aotc::typed::backEdge(st);"), std::string::npos);
+  EXPECT_NE(code.find("int32_t ri1 = 0;"), std::string::npos) << "n as a native int";
+  // Without the record every value is an Atom again.
+  const BlockTranslation untyped = translateBlock(block.value(), bytes, {"untyped", ""});
+  EXPECT_EQ(untyped.typedMethods, 0);
+  EXPECT_NE(untyped.source.find("lumio::aotc::lessThan("), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,102 @@
+#pragma once
+
+// The writer of one method's C++ function (MethodTranslator.h): the simple form of every
+// instruction and the frame (MethodTranslator.cpp), and the typed form's rules over native values
+// (TypedInstructions.cpp).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/lsaotc/translator/MethodTranslator.h"
+#include "tools/lsaotc/translator/StackLayout.h"
+#include "tools/lsaotc/translator/TypedValues.h"
+#include "tools/lsaotc/translator/VerifiedTypes.h"
+#include "tools/lsc/block/Block.h"
+
+namespace lsaotc {
+
+[[nodiscard]] inline std::string num(std::int64_t value) { return std::to_string(value); }
+
+// Whether control may go on to the next instruction in code order.
+[[nodiscard]] inline bool fallsThrough(vexcore::Opcode opcode) {
+  using vexcore::Opcode;
+  return opcode != Opcode::Jump && opcode != Opcode::ReturnValue && opcode != Opcode::ReturnVoid &&
+         opcode != Opcode::Throw && opcode != Opcode::LookupSwitch;
+}
+
+// The text of one method's function, built instruction by instruction.
+class MethodWriter {
+ public:
+  // types: what the verifier proved of the body's values (null: the simple form, every value an Atom).
+  MethodWriter(const lsc::block::Block& block, const lsc::block::MethodBody& body, const StackLayout& layout,
+               const std::vector<std::uint32_t>& typePositions, const VerifiedMethod* types)
+      : block_(block), body_(body), layout_(layout), typePositions_(typePositions),
+        hasHandlers_(!body.handlers.empty()), types_(types) {}
+
+  // False (with the reason) for an instruction the simple form does not translate.
+  bool write(TranslatedMethod& out, std::string& failure);
+  // Whether every reached instruction has the verifier's forms at the depth the layout found.
+  [[nodiscard]] bool typesMatchLayout() const;
+
+ private:
+  // Operand-stack slot i, and the address of slot i.
+  static std::string s(int i) { return "s[" + num(i) + "]"; }
+  static std::string at(int i) { return "&s[" + num(i) + "]"; }
+  static std::string label(std::uint32_t offset) { return "L" + num(offset); }
+
+  void line(const std::string& text) { code_ += "    " + text + "\n"; }
+  // A branch to target from the instruction at offset: the typed values take the target's forms,
+  // and backward branches poll for interrupts.
+  std::string jump(std::uint32_t from, std::uint32_t target) {
+    const std::string moves = types_ != nullptr ? transfer(current_->after, types_->instructions.at(target).before) : "";
+    if (target <= from) return "{ " + moves + backEdge() + " goto " + label(target) + "; }";
+    if (!moves.empty()) return "{ " + moves + "goto " + label(target) + "; }";
+    return "goto " + label(target) + ";";
+  }
+  // The interrupt poll of a loop back edge.
+  std::string backEdge() const {
+    return types_ != nullptr ? "lumio::aotc::typed::backEdge(st);" : "lumio::aotc::backEdge(st);";
+  }
+  std::string returnWith(const std::string& value) const {
+    std::string text = "{ const uint64_t result = lumio::aotc::returnWord(st, " + value + "); ";
+    if (hasHandlers_) text += "tryFrame.endTry(); ";
+    text += "vexcore::aotExitMethod(&frame, env); ";
+    text += returnsNumber_ ? "return vexcore::AotValue::toDouble(result); }" : "return result; }";
+    return text;
+  }
+
+  bool instruction(const LaidOutInstruction& entry, std::string& failure);
+
+  // ---- The typed form ----
+  // The assignments that move every value from its form in one frame to its form in another.
+  [[nodiscard]] std::string transfer(const FrameForms& from, const FrameForms& to);
+  // An instruction over typed values: inline where its operands' forms allow (true), else false.
+  bool typedInstruction(const LaidOutInstruction& entry);
+  // An instruction in the simple form amid typed values: its native operands are boxed first and
+  // its native results unboxed after.
+  bool boxedInstruction(const LaidOutInstruction& entry, std::string& failure);
+  [[nodiscard]] TypedForm before(int stackIndex) const { return current_->before.stack(stackIndex, types_->localCount); }
+  [[nodiscard]] TypedForm after(int stackIndex) const { return current_->after.stack(stackIndex, types_->localCount); }
+  [[nodiscard]] std::string sv(int index, TypedForm form) { return vars_.stack(index, form); }
+  [[nodiscard]] std::string rv(int index, TypedForm form) { return vars_.local(index, form); }
+  std::string returnNative(const std::string& value, TypedForm form);
+  // A call the verifier bound to a dispatch slot: the callee's compiled function with native
+  // arguments when it has one, else its invoke entry.
+  bool boundCall(const LaidOutInstruction& entry);
+
+  const lsc::block::Block& block_;
+  const lsc::block::MethodBody& body_;
+  const StackLayout& layout_;
+  const std::vector<std::uint32_t>& typePositions_;
+  bool hasHandlers_;
+  bool returnsNumber_ = false;
+  ValueForm returnForm_ = ValueForm::Word;
+  std::string code_;
+  const VerifiedMethod* types_;
+  const VerifiedInstruction* current_ = nullptr;
+  TypedVariables vars_;
+};
+
+
+}  // namespace lsaotc

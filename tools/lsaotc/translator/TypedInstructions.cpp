@@ -1,0 +1,540 @@
+// The typed form's rules (MethodWriter.h): transfers between forms at joins, inline C++ for
+// instructions over native values, slots and calls the verifier bound, and the boxed fallback.
+
+#include "tools/lsaotc/translator/MethodWriter.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace lsaotc {
+
+using lsc::block::Instruction;
+using vexcore::Opcode;
+
+bool MethodWriter::typesMatchLayout() const {
+  for (const LaidOutInstruction& entry : layout_.instructions) {
+    if (!entry.reached) continue;
+    const auto found = types_->instructions.find(entry.instruction.offset);
+    if (found == types_->instructions.end() || !found->second.hasAfter) return false;
+    if (found->second.before.stackDepth != entry.stackDepth) return false;
+  }
+  return types_->localCount >= static_cast<int>(body_.localCount);
+}
+
+std::string MethodWriter::transfer(const FrameForms& from, const FrameForms& to) {
+  std::string text;
+  const int locals = types_->localCount;
+  for (int i = 0; i < locals; ++i) {
+    if (from.local(i) != to.local(i)) {
+      text += rv(i, to.local(i)) + " = " + convertText(rv(i, from.local(i)), from.local(i), to.local(i)) + "; ";
+    }
+  }
+  const int depth = std::min(from.stackDepth, to.stackDepth);
+  for (int j = 0; j < depth; ++j) {
+    const TypedForm a = from.stack(j, locals);
+    const TypedForm b = to.stack(j, locals);
+    if (a != b) text += sv(j, b) + " = " + convertText(sv(j, a), a, b) + "; ";
+  }
+  return text;
+}
+
+namespace {
+
+// Instructions that leave no result on the operand stack (the others leave one).
+bool leavesNoResult(Opcode opcode) {
+  switch (opcode) {
+    case Opcode::SetProperty: case Opcode::InitProperty: case Opcode::SetSuper: case Opcode::SetSlot:
+    case Opcode::SetGlobalSlot: case Opcode::CallPropVoid: case Opcode::CallSuperVoid: case Opcode::ConstructSuper:
+    case Opcode::Throw: case Opcode::ReturnValue: case Opcode::ReturnVoid: case Opcode::Jump: case Opcode::IfTrue:
+    case Opcode::IfFalse: case Opcode::IfEq: case Opcode::IfNe: case Opcode::IfStrictEq: case Opcode::IfStrictNe:
+    case Opcode::IfLt: case Opcode::IfLe: case Opcode::IfGt: case Opcode::IfGe: case Opcode::IfNlt: case Opcode::IfNle:
+    case Opcode::IfNgt: case Opcode::IfNge: case Opcode::LookupSwitch: case Opcode::PushScope: case Opcode::PushWith:
+    case Opcode::PopScope: case Opcode::Pop: case Opcode::Kill: case Opcode::Si8: case Opcode::Si16: case Opcode::Si32:
+    case Opcode::Sf32: case Opcode::Sf64: case Opcode::DebugLine: case Opcode::DebugFile: case Opcode::BkptLine:
+    case Opcode::Dxns: case Opcode::DxnsLate: case Opcode::Nop: case Opcode::Label: case Opcode::Bkpt:
+    case Opcode::Timestamp: case Opcode::Debug: case Opcode::SetLocal: case Opcode::SetLocal0: case Opcode::SetLocal1:
+    case Opcode::SetLocal2: case Opcode::SetLocal3:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool isNumeric(TypedForm form) { return form == TypedForm::Int || form == TypedForm::Uint || form == TypedForm::Number; }
+
+std::string intLiteral(std::int64_t value) {
+  if (value == INT32_MIN) return "(-2147483647 - 1)";
+  return num(value);
+}
+
+// The slot accessors' name part for a slot's storage form.
+std::string slotKind(TypedForm form) {
+  switch (form) {
+    case TypedForm::Int: return "Int";
+    case TypedForm::Uint: return "Uint";
+    case TypedForm::Number: return "Number";
+    case TypedForm::Boolean: return "Boolean";
+    case TypedForm::Atom: break;
+  }
+  return "Atom";
+}
+
+std::string doubleLiteral(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return "std::bit_cast<double>(uint64_t{" + std::to_string(bits) + "u})";
+}
+
+}  // namespace
+
+std::string MethodWriter::returnNative(const std::string& value, TypedForm form) {
+  const TypedForm declared = typedFormOf(returnForm_);
+  const std::string native = convertText(value, form, declared);
+  std::string word;
+  switch (declared) {
+    case TypedForm::Int: word = "static_cast<uint64_t>(static_cast<uint32_t>(" + native + "))"; break;
+    case TypedForm::Uint: word = "static_cast<uint64_t>(" + native + ")"; break;
+    case TypedForm::Boolean: word = "static_cast<uint64_t>(" + native + " ? 1 : 0)"; break;
+    case TypedForm::Number:
+    case TypedForm::Atom: word = ""; break;
+  }
+  std::string text = "{ ";
+  if (hasHandlers_) text += "tryFrame.endTry(); ";
+  if (declared == TypedForm::Number) {
+    text += "const double result = " + native + "; vexcore::aotExitMethod(&frame, env); return result; }";
+  } else {
+    text += "const uint64_t result = " + word + "; vexcore::aotExitMethod(&frame, env); return result; }";
+  }
+  return text;
+}
+
+bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
+  const Instruction& in = entry.instruction;
+  const int d = entry.stackDepth;
+  const int t = d - 1;
+  const std::uint32_t next = in.offset + in.length;
+  const auto target = [&] { return static_cast<std::uint32_t>(static_cast<std::int64_t>(next) + in.operands[0]); };
+  const FrameForms& B = current_->before;
+  const FrameForms& A = current_->after;
+  // The value of stack slot i as a form (its own form converted).
+  const auto value = [&](int i, TypedForm form) { return convertText(sv(i, before(i)), before(i), form); };
+  const auto store = [&](int i, const std::string& expression, TypedForm form) {
+    const std::string target = sv(i, after(i));
+    const std::string source = convertText(expression, form, after(i));
+    if (source != target) line(target + " = " + source + ";");
+  };
+  const auto localIndex = [&](Opcode first) { return static_cast<int>(in.opcode) - static_cast<int>(first); };
+
+  switch (in.opcode) {
+    case Opcode::Bkpt:
+    case Opcode::Nop:
+    case Opcode::Label:
+    case Opcode::Timestamp:
+    case Opcode::Debug:
+    case Opcode::Pop:
+      return true;
+    case Opcode::DebugLine:
+    case Opcode::BkptLine:
+    case Opcode::DebugFile:
+    case Opcode::Jump:
+    case Opcode::PopScope: {
+      std::string unused;
+      return instruction(entry, unused);
+    }
+
+    case Opcode::PushByte:
+    case Opcode::PushShort:
+    case Opcode::PushInt:
+    case Opcode::PushUint:
+    case Opcode::PushDouble:
+    case Opcode::PushTrue:
+    case Opcode::PushFalse:
+    case Opcode::PushNaN: {
+      if (!isNative(after(d))) return false;
+      const auto index = static_cast<std::size_t>(in.operands.empty() ? 0 : in.operands[0]);
+      switch (in.opcode) {
+        case Opcode::PushByte: store(d, intLiteral(static_cast<std::int8_t>(in.operands[0])), TypedForm::Int); break;
+        case Opcode::PushShort: store(d, intLiteral(static_cast<std::int16_t>(in.operands[0])), TypedForm::Int); break;
+        case Opcode::PushInt:
+          if (index >= block_.pools.ints.size()) return false;
+          store(d, intLiteral(block_.pools.ints[index]), TypedForm::Int);
+          break;
+        case Opcode::PushUint:
+          if (index >= block_.pools.uints.size()) return false;
+          store(d, num(block_.pools.uints[index]) + "u", TypedForm::Uint);
+          break;
+        case Opcode::PushDouble:
+          if (index >= block_.pools.doubles.size()) return false;
+          store(d, doubleLiteral(block_.pools.doubles[index]), TypedForm::Number);
+          break;
+        case Opcode::PushTrue: store(d, "true", TypedForm::Boolean); break;
+        case Opcode::PushFalse: store(d, "false", TypedForm::Boolean); break;
+        default: store(d, "std::numeric_limits<double>::quiet_NaN()", TypedForm::Number); break;
+      }
+      return true;
+    }
+
+    case Opcode::GetLocal:
+    case Opcode::GetLocal0:
+    case Opcode::GetLocal1:
+    case Opcode::GetLocal2:
+    case Opcode::GetLocal3: {
+      const int i = in.opcode == Opcode::GetLocal ? static_cast<int>(in.operands[0]) : localIndex(Opcode::GetLocal0);
+      if (!isNative(B.local(i)) && !isNative(after(d))) return false;
+      store(d, rv(i, B.local(i)), B.local(i));
+      return true;
+    }
+    case Opcode::SetLocal:
+    case Opcode::SetLocal0:
+    case Opcode::SetLocal1:
+    case Opcode::SetLocal2:
+    case Opcode::SetLocal3: {
+      const int i = in.opcode == Opcode::SetLocal ? static_cast<int>(in.operands[0]) : localIndex(Opcode::SetLocal0);
+      if (!isNative(before(t)) && !isNative(A.local(i))) return false;
+      line(rv(i, A.local(i)) + " = " + value(t, A.local(i)) + ";");
+      return true;
+    }
+    case Opcode::IncLocal:
+    case Opcode::DecLocal:
+    case Opcode::IncLocalI:
+    case Opcode::DecLocalI: {
+      const int i = static_cast<int>(in.operands[0]);
+      if (!isNative(B.local(i))) return false;
+      const bool integer = in.opcode == Opcode::IncLocalI || in.opcode == Opcode::DecLocalI;
+      const bool up = in.opcode == Opcode::IncLocal || in.opcode == Opcode::IncLocalI;
+      const std::string old = rv(i, B.local(i));
+      const std::string result =
+          integer ? "static_cast<int32_t>(static_cast<uint32_t>(" + convertText(old, B.local(i), TypedForm::Int) + ") " +
+                        (up ? "+" : "-") + " 1u)"
+                  : "(" + convertText(old, B.local(i), TypedForm::Number) + (up ? " + 1.0)" : " - 1.0)");
+      line(rv(i, A.local(i)) + " = " + convertText(result, integer ? TypedForm::Int : TypedForm::Number, A.local(i)) + ";");
+      return true;
+    }
+    case Opcode::Dup:
+      if (!isNative(before(t))) return false;
+      store(d, sv(t, before(t)), before(t));
+      return true;
+    case Opcode::Swap: {
+      if (!isNative(before(t)) && !isNative(before(t - 1))) return false;
+      line("{ const auto top = " + sv(t, before(t)) + "; const auto under = " + sv(t - 1, before(t - 1)) + "; " +
+           sv(t - 1, after(t - 1)) + " = " + convertText("top", before(t), after(t - 1)) + "; " + sv(t, after(t)) +
+           " = " + convertText("under", before(t - 1), after(t)) + "; }");
+      return true;
+    }
+
+    case Opcode::CoerceA:
+    case Opcode::ConvertI:
+    case Opcode::CoerceI:
+    case Opcode::ConvertU:
+    case Opcode::CoerceU:
+    case Opcode::ConvertD:
+    case Opcode::CoerceD:
+    case Opcode::ConvertB:
+    case Opcode::CoerceB:
+      if (!isNative(before(t))) return in.opcode == Opcode::CoerceA;
+      store(t, sv(t, before(t)), before(t));
+      return true;
+
+    case Opcode::Add:
+    case Opcode::Subtract:
+    case Opcode::Multiply:
+    case Opcode::Divide:
+    case Opcode::Modulo: {
+      if (!isNumeric(before(t)) || !isNumeric(before(t - 1))) return false;
+      const std::string x = value(t - 1, TypedForm::Number);
+      const std::string y = value(t, TypedForm::Number);
+      std::string result;
+      switch (in.opcode) {
+        case Opcode::Add: result = "(" + x + " + " + y + ")"; break;
+        case Opcode::Subtract: result = "(" + x + " - " + y + ")"; break;
+        case Opcode::Multiply: result = "(" + x + " * " + y + ")"; break;
+        case Opcode::Divide: result = "(" + x + " / " + y + ")"; break;
+        default: result = "vexcore::aotFmod(" + x + ", " + y + ")"; break;
+      }
+      store(t - 1, result, TypedForm::Number);
+      return true;
+    }
+    case Opcode::AddI:
+    case Opcode::SubtractI:
+    case Opcode::MultiplyI:
+    case Opcode::BitAnd:
+    case Opcode::BitOr:
+    case Opcode::BitXor:
+    case Opcode::LShift:
+    case Opcode::RShift:
+    case Opcode::URShift: {
+      if (!isNative(before(t)) || !isNative(before(t - 1))) return false;
+      const std::string x = "static_cast<uint32_t>(" + value(t - 1, TypedForm::Int) + ")";
+      const std::string y = "static_cast<uint32_t>(" + value(t, TypedForm::Int) + ")";
+      std::string bits;
+      switch (in.opcode) {
+        case Opcode::AddI: bits = x + " + " + y; break;
+        case Opcode::SubtractI: bits = x + " - " + y; break;
+        case Opcode::MultiplyI: bits = x + " * " + y; break;
+        case Opcode::BitAnd: bits = x + " & " + y; break;
+        case Opcode::BitOr: bits = x + " | " + y; break;
+        case Opcode::BitXor: bits = x + " ^ " + y; break;
+        case Opcode::LShift: bits = x + " << (" + y + " & 31u)"; break;
+        case Opcode::RShift:
+          bits = "static_cast<uint32_t>(" + value(t - 1, TypedForm::Int) + " >> (" + y + " & 31u))";
+          break;
+        default: store(t - 1, "(" + x + " >> (" + y + " & 31u))", TypedForm::Uint); return true;
+      }
+      store(t - 1, "static_cast<int32_t>(" + bits + ")", TypedForm::Int);
+      return true;
+    }
+    case Opcode::BitNot:
+    case Opcode::NegateI:
+    case Opcode::IncrementI:
+    case Opcode::DecrementI: {
+      if (!isNative(before(t))) return false;
+      const std::string x = "static_cast<uint32_t>(" + value(t, TypedForm::Int) + ")";
+      const std::string bits = in.opcode == Opcode::BitNot ? "~" + x : in.opcode == Opcode::NegateI ? "0u - " + x
+                             : in.opcode == Opcode::IncrementI ? x + " + 1u" : x + " - 1u";
+      store(t, "static_cast<int32_t>(" + bits + ")", TypedForm::Int);
+      return true;
+    }
+    case Opcode::Negate:
+    case Opcode::Increment:
+    case Opcode::Decrement: {
+      if (!isNative(before(t))) return false;
+      const std::string x = value(t, TypedForm::Number);
+      store(t, in.opcode == Opcode::Negate ? "(-" + x + ")" : "(" + x + (in.opcode == Opcode::Increment ? " + 1.0)" : " - 1.0)"),
+            TypedForm::Number);
+      return true;
+    }
+    case Opcode::Not:
+      if (!isNative(before(t))) return false;
+      store(t, "!" + value(t, TypedForm::Boolean), TypedForm::Boolean);
+      return true;
+
+    case Opcode::IfTrue:
+    case Opcode::IfFalse:
+      if (!isNative(before(t))) return false;
+      line(std::string("if (") + (in.opcode == Opcode::IfFalse ? "!" : "") + value(t, TypedForm::Boolean) + ") " +
+           jump(in.offset, target()));
+      return true;
+
+    case Opcode::LessThan:
+    case Opcode::LessEquals:
+    case Opcode::GreaterThan:
+    case Opcode::GreaterEquals:
+    case Opcode::Equals:
+    case Opcode::StrictEquals:
+    case Opcode::IfLt:
+    case Opcode::IfLe:
+    case Opcode::IfGt:
+    case Opcode::IfGe:
+    case Opcode::IfNlt:
+    case Opcode::IfNle:
+    case Opcode::IfNgt:
+    case Opcode::IfNge:
+    case Opcode::IfEq:
+    case Opcode::IfNe:
+    case Opcode::IfStrictEq:
+    case Opcode::IfStrictNe: {
+      const TypedForm fx = before(t - 1);
+      const TypedForm fy = before(t);
+      const bool booleans = fx == TypedForm::Boolean && fy == TypedForm::Boolean;
+      if (!booleans && (!isNumeric(fx) || !isNumeric(fy))) return false;
+      const Opcode o = in.opcode;
+      const bool equality = o == Opcode::Equals || o == Opcode::StrictEquals || o == Opcode::IfEq || o == Opcode::IfNe ||
+                            o == Opcode::IfStrictEq || o == Opcode::IfStrictNe;
+      if (booleans && !equality) return false;
+      // Same-form integers compare as they are; anything else as Numbers (NaN compares false).
+      const TypedForm common = fx == fy ? fx : TypedForm::Number;
+      const std::string x = value(t - 1, common);
+      const std::string y = value(t, common);
+      std::string test;
+      switch (o) {
+        case Opcode::LessThan: case Opcode::IfLt: test = x + " < " + y; break;
+        case Opcode::LessEquals: case Opcode::IfLe: test = x + " <= " + y; break;
+        case Opcode::GreaterThan: case Opcode::IfGt: test = x + " > " + y; break;
+        case Opcode::GreaterEquals: case Opcode::IfGe: test = x + " >= " + y; break;
+        case Opcode::IfNlt: test = "!(" + x + " < " + y + ")"; break;
+        case Opcode::IfNle: test = "!(" + x + " <= " + y + ")"; break;
+        case Opcode::IfNgt: test = "!(" + x + " > " + y + ")"; break;
+        case Opcode::IfNge: test = "!(" + x + " >= " + y + ")"; break;
+        case Opcode::IfNe: case Opcode::IfStrictNe: test = x + " != " + y; break;
+        default: test = x + " == " + y; break;
+      }
+      const bool branches = o != Opcode::LessThan && o != Opcode::LessEquals && o != Opcode::GreaterThan &&
+                            o != Opcode::GreaterEquals && o != Opcode::Equals && o != Opcode::StrictEquals;
+      if (branches) {
+        line("if (" + test + ") " + jump(in.offset, target()));
+      } else {
+        store(t - 1, "(" + test + ")", TypedForm::Boolean);
+      }
+      return true;
+    }
+
+    case Opcode::GetProperty:
+    case Opcode::GetSlot: {
+      if (!current_->hasSlot || runtimeParts(block_, in) != 0) return false;
+      const BoundSlot& slot = current_->slot;
+      const std::string object = value(t, TypedForm::Atom);
+      if (slot.hasOffset) {
+        store(t, "lumio::aotc::typed::read" + slotKind(slot.form) + "Field(st, " + object + ", " + num(slot.offset) + ")",
+              slot.form);
+      } else {
+        store(t, "lumio::aotc::typed::readAtomSlot(st, " + object + ", " + num(slot.index) + ")", TypedForm::Atom);
+      }
+      return true;
+    }
+    case Opcode::SetProperty:
+    case Opcode::InitProperty:
+    case Opcode::SetSlot: {
+      if (!current_->hasSlot || runtimeParts(block_, in) != 0) return false;
+      const BoundSlot& slot = current_->slot;
+      if (slot.hasOffset) {
+        line("lumio::aotc::typed::write" + slotKind(slot.form) + "Field(st, " + value(t - 1, TypedForm::Atom) + ", " +
+             num(slot.offset) + ", " + value(t, slot.form) + ");");
+      } else {
+        line("lumio::aotc::typed::writeAtomSlot(st, " + value(t - 1, TypedForm::Atom) + ", " + num(slot.index) + ", " +
+             value(t, TypedForm::Atom) + ");");
+      }
+      return true;
+    }
+    case Opcode::FindPropStrict:
+    case Opcode::FindProperty: {
+      if (!current_->hasScope || runtimeParts(block_, in) != 0 || isNative(after(d))) return false;
+      const BoundScope& scope = current_->scope;
+      switch (scope.opcode) {
+        case Opcode::GetScopeObject: line(sv(d, TypedForm::Atom) + " = sc[" + num(scope.operand) + "];"); break;
+        case Opcode::GetOuterScope:
+          line(sv(d, TypedForm::Atom) + " = lumio::aotc::outerScope(st, " + num(scope.operand) + ");");
+          break;
+        case Opcode::GetGlobalScope: line(sv(d, TypedForm::Atom) + " = st.globalScope;"); break;
+        default: line(sv(d, TypedForm::Atom) + " = lumio::aotc::findDef(st, " + num(in.operands[0]) + ");"); break;
+      }
+      return true;
+    }
+    case Opcode::CallProperty:
+    case Opcode::CallPropVoid:
+      if (!current_->hasCall || runtimeParts(block_, in) != 0) return false;
+      return boundCall(entry);
+    case Opcode::ReturnValue:
+      if (!isNative(before(t)) || !isNative(typedFormOf(returnForm_))) return false;
+      line(returnNative(sv(t, before(t)), before(t)));
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
+  const Instruction& in = entry.instruction;
+  const BoundCall& call = current_->call;
+  const int d = entry.stackDepth;
+  const int argc = static_cast<int>(call.argc);
+  const int b = d - 1 - argc;
+  if (argc != static_cast<int>(in.operands[1]) || b < 0) return false;
+  const bool keepsResult = in.opcode == Opcode::CallProperty;
+  const auto value = [&](int i, TypedForm form) { return convertText(sv(i, before(i)), before(i), form); };
+  const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
+  line("{ vexcore::MethodEnv* callee = lumio::aotc::typed::dispatchTarget(st, " + num(call.dispatchIndex) + ", " +
+       receiver + ");");
+  if (call.direct) {
+    // The arguments in the callee's forms, converted in order, then its function called itself.
+    line("  if (const uintptr_t code = lumio::aotc::typed::compiledCode(callee)) {");
+    std::string types = "uint64_t";
+    std::string arguments = receiver;
+    for (int j = 0; j < argc; ++j) {
+      const TypedForm form = call.params[static_cast<std::size_t>(j)];
+      const std::string type = isNative(form) ? cppTypeOf(form) : "uint64_t";
+      line("    const " + type + " a" + num(j) + " = " + value(b + 1 + j, form) + ";");
+      types += ", " + type;
+      arguments += ", a" + num(j);
+    }
+    const bool number = call.resultForm == TypedForm::Number;
+    const std::string function = "reinterpret_cast<" + std::string(number ? "double" : "uint64_t") + " (*)(" + types +
+                                 ", vexcore::MethodEnv*)>(code)";
+    const std::string result = function + "(" + arguments + ", callee)";
+    if (!keepsResult) {
+      line("    (void)" + result + ";");
+    } else {
+      std::string native;
+      switch (call.resultForm) {
+        case TypedForm::Int: native = "static_cast<int32_t>(static_cast<uint32_t>(" + result + "))"; break;
+        case TypedForm::Uint: native = "static_cast<uint32_t>(" + result + ")"; break;
+        case TypedForm::Boolean: native = "(" + result + " != 0)"; break;
+        case TypedForm::Number: native = result; break;
+        case TypedForm::Atom:
+          native = "vexcore::AotValue::box(*st.core, static_cast<vexcore::AotValueKind>(" + num(call.resultKind) +
+                   "), " + result + ")";
+          break;
+      }
+      line("    " + sv(b, after(b)) + " = " + convertText(native, call.resultForm, after(b)) + ";");
+    }
+    line("  } else {");
+  } else {
+    line("  {");
+  }
+  // Through the callee's invoke entry, with the receiver and the arguments as Atoms.
+  for (int j = b; j < d; ++j) {
+    if (isNative(before(j))) line("    " + sv(j, TypedForm::Atom) + " = " + convertText(sv(j, before(j)), before(j), TypedForm::Atom) + ";");
+  }
+  const std::string invoke = "callee->invoke(" + num(argc) + ", &s[" + num(b) + "])";
+  if (!keepsResult) {
+    line("    (void)" + invoke + ";");
+  } else {
+    line("    " + sv(b, TypedForm::Atom) + " = " + invoke + ";");
+    if (isNative(after(b))) line("    " + sv(b, after(b)) + " = " + convertText(sv(b, TypedForm::Atom), TypedForm::Atom, after(b)) + ";");
+  }
+  line("  }");
+  line("}");
+  return true;
+}
+
+bool MethodWriter::boxedInstruction(const LaidOutInstruction& entry, std::string& failure) {
+  const Instruction& in = entry.instruction;
+  const FrameForms& B = current_->before;
+  const FrameForms& A = current_->after;
+  const int d = entry.stackDepth;
+  const int results = leavesNoResult(in.opcode) ? 0 : 1;
+  const int lowest = std::clamp(A.stackDepth - results, 0, d);
+  // The registers the simple form of the instruction reads or writes itself.
+  std::vector<int> registers;
+  switch (in.opcode) {
+    case Opcode::Kill:
+    case Opcode::IncLocal:
+    case Opcode::DecLocal:
+    case Opcode::IncLocalI:
+    case Opcode::DecLocalI: registers.push_back(static_cast<int>(in.operands[0])); break;
+    case Opcode::HasNext2:
+      registers.push_back(static_cast<int>(in.operands[0]));
+      registers.push_back(static_cast<int>(in.operands[1]));
+      break;
+    default: break;
+  }
+  // 1. The operands and registers it reads, as Atoms.
+  for (int j = lowest; j < d; ++j) {
+    if (isNative(before(j))) line(sv(j, TypedForm::Atom) + " = " + convertText(sv(j, before(j)), before(j), TypedForm::Atom) + ";");
+  }
+  for (const int i : registers) {
+    if (isNative(B.local(i))) line(rv(i, TypedForm::Atom) + " = " + convertText(rv(i, B.local(i)), B.local(i), TypedForm::Atom) + ";");
+  }
+  // 2. The instruction.
+  if (!instruction(entry, failure)) return false;
+  if (!fallsThrough(in.opcode)) return true;
+  // 3. Its results in their forms; values it left alone keep theirs.
+  for (int j = 0; j < A.stackDepth; ++j) {
+    if (j >= lowest) {
+      if (isNative(after(j))) line(sv(j, after(j)) + " = " + convertText(sv(j, TypedForm::Atom), TypedForm::Atom, after(j)) + ";");
+    } else if (after(j) != before(j)) {
+      line(sv(j, after(j)) + " = " + convertText(sv(j, before(j)), before(j), after(j)) + ";");
+    }
+  }
+  for (int i = 0; i < types_->localCount; ++i) {
+    const bool written = std::find(registers.begin(), registers.end(), i) != registers.end();
+    if (written) {
+      if (isNative(A.local(i))) line(rv(i, A.local(i)) + " = " + convertText(rv(i, TypedForm::Atom), TypedForm::Atom, A.local(i)) + ";");
+    } else if (A.local(i) != B.local(i)) {
+      line(rv(i, A.local(i)) + " = " + convertText(rv(i, B.local(i)), B.local(i), A.local(i)) + ";");
+    }
+  }
+  return true;
+}
+
+}  // namespace lsaotc
