@@ -9,6 +9,7 @@
 #include "vm/core/DomainEnv.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/Multiname.h"
+#include "vm/core/ObjectModelHooks.h"
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/VmCore.h"
@@ -102,7 +103,13 @@ Atom InterpreterOps::toNumber(VmCore& core, Atom a) {
 
 Atom InterpreterOps::coerce(MethodEnv* env, Atom value, Traits* type) {
     VmCore& core = *env->core();
-    if (type == nullptr || core.istype(value, type)) return value;
+    if (type == nullptr) return value;
+    if (core.istype(value, type)) {
+        // An integral double is an int or uint by value, but coerced it becomes the integer (-0 becomes 0).
+        if (!isDoubleAtom(value)) return value;
+        const BuiltinType code = core.requireObjectModel().traitsBuiltinType(type);
+        if (code != BuiltinType::kInt && code != BuiltinType::kUint) return value;
+    }
     return coerceToType(env->toplevel(), value, type);
 }
 

@@ -65,32 +65,12 @@ inline bool bothInts(Atom a, Atom b) { return (a & b & kAtomTagMask) == kInteger
 
 }  // namespace
 
-MethodState::MethodState(MethodEnv* env, CallFrame* frame, Atom* scopes, int32_t scopeRange)
-    : env(env), frame(frame), core(&aotCoreOf(env)), toplevel(env->toplevel()), pool(env->method()->pool()),
-      blockEnv(env->blockEnv()), scopes(scopes), scopeRange(scopeRange) {
-    ScopeChain* outer = env->scope();
-    const int32_t outerCount = outer != nullptr ? outer->size() : 0;
-    hasOuterScopes = outerCount > 0;
-    outerGlobalScope = hasOuterScopes ? outer->scope(0) : kNullObjectAtom;
-    scriptLevel = outer != nullptr && outerCount == 0;
-    resetScopes();
-}
-
-void MethodState::resetScopes() {
-    for (int32_t i = 0; i < scopeRange; ++i) scopes[i] = kNullObjectAtom;
-    withBase = -1;
-    globalScope = outerGlobalScope;
-}
-
 // ---- Entry and exit -----------------------------------------------------------------------------------------
 
-void initRegisters(MethodState& st, Atom* registers, int32_t localCount, Atom* rest, int32_t restCount) {
-    MethodInfo* method = st.env->method();
-    const int32_t paramCount = st.env->resolvedSignature()->paramCount();
-    for (int32_t i = paramCount + 1; i < localCount; ++i) registers[i] = kUndefinedAtom;
-    if (method->hasFlag(MethodInfo::kNeedRest)) {
+void initArgumentRegister(MethodState& st, Atom* registers, int32_t paramCount, Atom* rest, int32_t restCount) {
+    if (st.env->method()->hasFlag(MethodInfo::kNeedRest)) {
         registers[paramCount + 1] = objectAtom(aotNewRestArray(st.env, rest, restCount));
-    } else if (method->hasFlag(MethodInfo::kNeedArguments)) {
+    } else {
         registers[paramCount + 1] = objectAtom(aotCreateArguments(st.env, rest, restCount));
     }
 }
@@ -107,19 +87,6 @@ Atom boxParameter(MethodState& st, int32_t index, uint64_t word) {
 }
 
 // ---- Scopes ---------------------------------------------------------------------------------------------------
-
-void pushScope(MethodState& st, int32_t depth, Atom value, bool isWith) {
-    InterpreterOps::nullCheck(st.env, value);
-    if (depth == 0 && isNullOrUndefinedAtom(st.globalScope)) st.globalScope = value;
-    if (isWith && st.withBase < 0) st.withBase = depth;
-    st.scopes[depth] = value;
-}
-
-void popScope(MethodState& st, int32_t newDepth) {
-    st.scopes[newDepth] = kNullObjectAtom;
-    if (st.withBase >= newDepth) st.withBase = -1;
-    if (newDepth == 0 && !st.hasOuterScopes) st.globalScope = kNullObjectAtom;
-}
 
 Atom outerScope(MethodState& st, uint32_t index) { return st.env->scope()->scope(static_cast<int32_t>(index)); }
 
@@ -219,7 +186,7 @@ Atom findProperty(MethodState& st, uint32_t index, Atom* base, int32_t parts, in
     const BlockNameCaches caches = cachesOf(st);
     Multiname name;
     if (caches.isCachedName(index)) {
-        return caches.findProperty(st.env, index, strict, st.scriptLevel, st.scopes, depth, withScopes(st), name);
+        return caches.findProperty(st.env, index, strict, st.isScriptLevel(), st.scopes, depth, withScopes(st), name);
     }
     (void)caches.nameOf(index, name);
     if (parts > 0) (void)InterpreterOps::completeName(st.env, name, base + parts - 1);
@@ -232,7 +199,7 @@ Atom getLex(MethodState& st, uint32_t index, int32_t depth) {
     Multiname name;
     if (caches.isCachedName(index)) {
         const Atom object =
-            caches.findProperty(st.env, index, true, st.scriptLevel, st.scopes, depth, withScopes(st), name);
+            caches.findProperty(st.env, index, true, st.isScriptLevel(), st.scopes, depth, withScopes(st), name);
         return caches.getProperty(st.toplevel, index, object, name);
     }
     (void)caches.nameOf(index, name);

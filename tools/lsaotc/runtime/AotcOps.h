@@ -15,6 +15,9 @@
 #include "vm/core/Atom.h"
 #include "vm/core/CallFrame.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/MethodInfo.h"
+#include "vm/core/ResolvedSignature.h"
+#include "vm/core/ScopeChain.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/aot/AotFrames.h"
 
@@ -30,9 +33,15 @@ namespace lumio::aotc {
 using vexcore::Atom;
 
 // What every operation of one running compiled method reads: its environment and frame, and its
-// scope stack (the depth of which the generated code knows at every instruction).
+// scope stack (the depth of which the generated code knows at every instruction). Made on every
+// call, so it is made inline and keeps only what the operations read often; the rest is derived
+// from the environment where it is needed.
 struct MethodState {
-    MethodState(vexcore::MethodEnv* env, vexcore::CallFrame* frame, Atom* scopes, int32_t scopeRange);
+    MethodState(vexcore::MethodEnv* env, vexcore::CallFrame* frame, Atom* scopes, int32_t scopeRange)
+        : env(env), frame(frame), core(env->core()), toplevel(env->toplevel()), pool(env->method()->pool()),
+          blockEnv(env->blockEnv()), scopes(scopes), scopeRange(scopeRange) {
+        resetScopes();
+    }
 
     vexcore::MethodEnv* env;
     vexcore::CallFrame* frame;
@@ -46,23 +55,38 @@ struct MethodState {
     // Index of the lowest `with` scope, or -1.
     int32_t withBase = -1;
     Atom globalScope = vexcore::kNullObjectAtom;
-    // Whether the method captured scopes, and the global scope it captured (the null object without).
-    bool hasOuterScopes = false;
-    Atom outerGlobalScope = vexcore::kNullObjectAtom;
+
+    // The count of scopes the method captured.
+    [[nodiscard]] int32_t outerScopeCount() const {
+        const vexcore::ScopeChain* outer = env->scope();
+        return outer != nullptr ? outer->size() : 0;
+    }
     // A script-level method (no captured scopes): with only its global object on the scope stack,
     // names are looked up among the domain's definitions at once.
-    bool scriptLevel = false;
+    [[nodiscard]] bool isScriptLevel() const { return env->scope() != nullptr && env->scope()->size() == 0; }
 
-    // Empty scopes (method entry, and a handler's entry).
-    void resetScopes();
+    // Empty scopes (method entry, and a handler's entry); the global scope is the captured one, if any.
+    void resetScopes() {
+        for (int32_t i = 0; i < scopeRange; ++i) scopes[i] = vexcore::kNullObjectAtom;
+        withBase = -1;
+        globalScope = outerScopeCount() > 0 ? env->scope()->scope(0) : vexcore::kNullObjectAtom;
+    }
 };
 
 // ---- Entry and exit -----------------------------------------------------------------------------------------
 
+// The rest array or `arguments` object of initRegisters, in register paramCount + 1.
+void initArgumentRegister(MethodState& st, Atom* registers, int32_t paramCount, Atom* rest, int32_t restCount);
 // The declared parameter values of a compiled method as Atoms: registers[0 .. paramCount] are
 // given; missing defaults were filled by the caller's bridge. The other registers become undefined,
 // and the rest array or `arguments` object is made from the bridge's vector.
-void initRegisters(MethodState& st, Atom* registers, int32_t localCount, Atom* rest, int32_t restCount);
+inline void initRegisters(MethodState& st, Atom* registers, int32_t localCount, Atom* rest, int32_t restCount) {
+    const int32_t paramCount = st.env->resolvedSignature()->paramCount();
+    for (int32_t i = paramCount + 1; i < localCount; ++i) registers[i] = vexcore::kUndefinedAtom;
+    if (st.env->method()->hasFlag(vexcore::MethodInfo::kNeedRest | vexcore::MethodInfo::kNeedArguments)) [[unlikely]] {
+        initArgumentRegister(st, registers, paramCount, rest, restCount);
+    }
+}
 // The returned value coerced to the declared return type, as the native word of that type.
 [[nodiscard]] uint64_t returnWord(MethodState& st, Atom value);
 // The declared parameter index as an Atom (the native word of its declared kind boxed).
@@ -70,8 +94,18 @@ void initRegisters(MethodState& st, Atom* registers, int32_t localCount, Atom* r
 
 // ---- Scopes ---------------------------------------------------------------------------------------------------
 
-void pushScope(MethodState& st, int32_t depth, Atom value, bool isWith);
-void popScope(MethodState& st, int32_t newDepth);
+// TypeError #1009 / #1010 for a null or undefined value.
+inline void pushScope(MethodState& st, int32_t depth, Atom value, bool isWith) {
+    if (vexcore::isNullOrUndefinedAtom(value)) [[unlikely]] vexcore::aotThrowNullOrUndefinedError(st.env, value);
+    if (depth == 0 && vexcore::isNullOrUndefinedAtom(st.globalScope)) st.globalScope = value;
+    if (isWith && st.withBase < 0) st.withBase = depth;
+    st.scopes[depth] = value;
+}
+inline void popScope(MethodState& st, int32_t newDepth) {
+    st.scopes[newDepth] = vexcore::kNullObjectAtom;
+    if (st.withBase >= newDepth) st.withBase = -1;
+    if (newDepth == 0 && st.outerScopeCount() == 0) st.globalScope = vexcore::kNullObjectAtom;
+}
 [[nodiscard]] Atom outerScope(MethodState& st, uint32_t index);
 
 // ---- Constants ------------------------------------------------------------------------------------------------

@@ -63,6 +63,11 @@ namespace lumio::aotc::typed {
     return vexcore::VmCore::toInt32(value);
 }
 [[nodiscard]] inline uint32_t numberToUint(double value) { return static_cast<uint32_t>(numberToInt(value)); }
+// Whether an integer is a double without rounding (|value| <= 2^53).
+[[nodiscard]] inline bool isDoubleExact(int64_t value) {
+    constexpr int64_t kLimit = int64_t{1} << 53;
+    return value >= -kLimit && value <= kLimit;
+}
 // False for 0, -0 and NaN.
 [[nodiscard]] inline bool numberToBoolean(double value) { return value == value && value != 0; }
 

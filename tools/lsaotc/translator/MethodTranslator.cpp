@@ -511,10 +511,19 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     if (!entry.reached) continue;
     if (types_ != nullptr) {
       current_ = &types_->instructions.at(entry.instruction.offset);
+      // Falling through to a return that other paths also reach: this path returns at once.
+      if (previous != nullptr && entry.branchTarget) {
+        if (const std::optional<std::string> direct = forwardedReturn(previous, entry.instruction.offset)) {
+          line(*direct);
+          previous = nullptr;
+        }
+      }
       if (previous != nullptr) {
         const std::string moves = transfer(*previous, current_->before);
         if (!moves.empty()) line(moves);
       }
+      // Paths join here: exact integers were known on one path only.
+      if (entry.branchTarget) exact_.clear();
     }
     if (entry.branchTarget) code_ += label(entry.instruction.offset) + ":\n";
     // In a body with handlers, the offset of every instruction that may throw picks the handler.
@@ -524,6 +533,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
       continue;
     }
     if (!typedInstruction(entry) && !boxedInstruction(entry, failure)) return false;
+    settleExact(entry);
     previous = fallsThrough(entry.instruction.opcode) ? &current_->after : nullptr;
   }
   code_ += "    __builtin_unreachable();\n";

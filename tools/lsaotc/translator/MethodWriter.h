@@ -5,6 +5,8 @@
 // (TypedInstructions.cpp).
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,9 @@ class MethodWriter {
   // A branch to target from the instruction at offset: the typed values take the target's forms,
   // and backward branches poll for interrupts.
   std::string jump(std::uint32_t from, std::uint32_t target) {
+    if (const std::optional<std::string> direct = forwardedReturn(current_ != nullptr ? &current_->after : nullptr, target)) {
+      return "{ " + *direct + " }";
+    }
     const std::string moves = types_ != nullptr ? transfer(current_->after, types_->instructions.at(target).before) : "";
     if (target <= from) return "{ " + moves + backEdge() + " goto " + label(target) + "; }";
     if (!moves.empty()) return "{ " + moves + "goto " + label(target) + "; }";
@@ -80,7 +85,30 @@ class MethodWriter {
   [[nodiscard]] TypedForm after(int stackIndex) const { return current_->after.stack(stackIndex, types_->localCount); }
   [[nodiscard]] std::string sv(int index, TypedForm form) { return vars_.stack(index, form); }
   [[nodiscard]] std::string rv(int index, TypedForm form) { return vars_.local(index, form); }
-  std::string returnNative(const std::string& value, TypedForm form);
+  // The return of native, a value already in the declared result's form.
+  std::string returnNative(const std::string& native);
+  // A branch or fall-through from the frame `from` to a return of the value on top: the return
+  // itself, with the value in its native form there (no boxing at the join), when both it and the
+  // declared result are native.
+  [[nodiscard]] std::optional<std::string> forwardedReturn(const FrameForms* from, std::uint32_t target);
+
+  // ---- Exact integers ----
+  // A sum, difference or product of ints and uints that the verifier typed Number is also kept as an
+  // int64_t: while the double equals that integer exactly, its ToInt32 and ToUint32 are the
+  // integer's low 32 bits, with no double in between.
+  struct ExactInteger {
+    std::string value;  // an int64_t expression or variable
+    std::string exact;  // a bool variable: the double equals value ("" when it always does)
+    double bound = 0;   // |value| never exceeds it
+  };
+  // Operand-stack slot i as an exact integer (an int or uint native, or a recorded one).
+  [[nodiscard]] std::optional<ExactInteger> exactOperand(int i, TypedForm form);
+  // Records the exact integer of an add, subtract or multiply into slot i of operands x and y.
+  void makeExact(int i, vexcore::Opcode opcode, int x, int y);
+  // Stack slot i, held in form `from`, in form `to`: through its exact integer where it has one.
+  [[nodiscard]] std::string slotAs(int i, TypedForm from, TypedForm to);
+  // After an instruction: forgets the exact integers of the slots it changed, keeps the one it made.
+  void settleExact(const LaidOutInstruction& entry);
   // A call the verifier bound to a dispatch slot: the callee's compiled function with native
   // arguments when it has one, else its invoke entry.
   bool boundCall(const LaidOutInstruction& entry);
@@ -96,6 +124,8 @@ class MethodWriter {
   const VerifiedMethod* types_;
   const VerifiedInstruction* current_ = nullptr;
   TypedVariables vars_;
+  std::map<int, ExactInteger> exact_;  // by operand-stack slot
+  std::optional<std::pair<int, ExactInteger>> madeExact_;
 };
 
 

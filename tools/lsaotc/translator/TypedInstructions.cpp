@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace lsaotc {
 
@@ -34,7 +36,7 @@ std::string MethodWriter::transfer(const FrameForms& from, const FrameForms& to)
   for (int j = 0; j < depth; ++j) {
     const TypedForm a = from.stack(j, locals);
     const TypedForm b = to.stack(j, locals);
-    if (a != b) text += sv(j, b) + " = " + convertText(sv(j, a), a, b) + "; ";
+    if (a != b) text += sv(j, b) + " = " + slotAs(j, a, b) + "; ";
   }
   return text;
 }
@@ -88,9 +90,8 @@ std::string doubleLiteral(double value) {
 
 }  // namespace
 
-std::string MethodWriter::returnNative(const std::string& value, TypedForm form) {
+std::string MethodWriter::returnNative(const std::string& native) {
   const TypedForm declared = typedFormOf(returnForm_);
-  const std::string native = convertText(value, form, declared);
   std::string word;
   switch (declared) {
     case TypedForm::Int: word = "static_cast<uint64_t>(static_cast<uint32_t>(" + native + "))"; break;
@@ -109,6 +110,96 @@ std::string MethodWriter::returnNative(const std::string& value, TypedForm form)
   return text;
 }
 
+std::optional<std::string> MethodWriter::forwardedReturn(const FrameForms* from, std::uint32_t target) {
+  const TypedForm declared = typedFormOf(returnForm_);
+  if (types_ == nullptr || from == nullptr || !isNative(declared)) return std::nullopt;
+  const int index = layout_.indexAt(target);
+  if (index < 0) return std::nullopt;
+  const LaidOutInstruction& at = layout_.instructions[static_cast<std::size_t>(index)];
+  if (!at.reached || at.instruction.opcode != Opcode::ReturnValue || at.stackDepth < 1 ||
+      from->stackDepth != at.stackDepth) {
+    return std::nullopt;
+  }
+  const int top = at.stackDepth - 1;
+  const TypedForm form = from->stack(top, types_->localCount);
+  if (!isNative(form)) return std::nullopt;
+  return returnNative(slotAs(top, form, declared));
+}
+
+std::optional<MethodWriter::ExactInteger> MethodWriter::exactOperand(int i, TypedForm form) {
+  switch (form) {
+    case TypedForm::Int: return ExactInteger{"static_cast<int64_t>(" + sv(i, form) + ")", "", 0x1p31};
+    case TypedForm::Uint: return ExactInteger{"static_cast<int64_t>(" + sv(i, form) + ")", "", 0x1p32};
+    case TypedForm::Number: {
+      const auto found = exact_.find(i);
+      if (found != exact_.end()) return found->second;
+      break;
+    }
+    case TypedForm::Boolean:
+    case TypedForm::Atom: break;
+  }
+  return std::nullopt;
+}
+
+void MethodWriter::makeExact(int i, Opcode opcode, int x, int y) {
+  if (after(i) != TypedForm::Number) return;
+  const std::optional<ExactInteger> a = exactOperand(x, before(x));
+  // y < 0: the constant 1 of an increment or decrement.
+  const std::optional<ExactInteger> b =
+      y < 0 ? std::optional<ExactInteger>(ExactInteger{"int64_t{1}", "", 1}) : exactOperand(y, before(y));
+  if (!a || !b) return;
+  const bool product = opcode == Opcode::Multiply;
+  const double bound = product ? a->bound * b->bound : a->bound + b->bound;
+  // Every bound is a sum or product of powers of two, exact as a double: below 2^63 the int64_t
+  // arithmetic cannot overflow, whatever the values.
+  if (!(bound < 0x1p63)) return;
+  const char* op = product ? " * " : opcode == Opcode::Subtract || opcode == Opcode::Decrement ? " - " : " + ";
+  ExactInteger made;
+  made.value = vars_.exactValue(i);
+  made.bound = bound;
+  line(made.value + " = " + a->value + op + b->value + ";");
+  // Exact operands give an exact double result when the result is a double (|value| <= 2^53).
+  std::string exact;
+  for (const std::string* flag : {&a->exact, &b->exact}) {
+    if (!flag->empty()) exact += (exact.empty() ? "" : " && ") + *flag;
+  }
+  if (bound > 0x1p53) exact += std::string(exact.empty() ? "" : " && ") + "lumio::aotc::typed::isDoubleExact(" + made.value + ")";
+  if (!exact.empty()) {
+    made.exact = vars_.exactFlag(i);
+    line(made.exact + " = " + exact + ";");
+  }
+  madeExact_.emplace(i, std::move(made));
+}
+
+std::string MethodWriter::slotAs(int i, TypedForm from, TypedForm to) {
+  const std::string plain = convertText(sv(i, from), from, to);
+  if (from != TypedForm::Number || (to != TypedForm::Int && to != TypedForm::Uint)) return plain;
+  const auto found = exact_.find(i);
+  if (found == exact_.end()) return plain;
+  const std::string bits = "static_cast<uint32_t>(" + found->second.value + ")";
+  const std::string wrapped = to == TypedForm::Int ? "static_cast<int32_t>(" + bits + ")" : bits;
+  if (found->second.exact.empty()) return wrapped;
+  return "(" + found->second.exact + " ? " + wrapped + " : " + plain + ")";
+}
+
+void MethodWriter::settleExact(const LaidOutInstruction& entry) {
+  const Opcode opcode = entry.instruction.opcode;
+  const FrameForms& A = current_->after;
+  // The slots below `unchanged` hold what they held before the instruction.
+  int unchanged = 0;
+  if (fallsThrough(opcode)) {
+    unchanged = opcode == Opcode::Swap ? entry.stackDepth - 2 : A.stackDepth - (leavesNoResult(opcode) ? 0 : 1);
+  }
+  for (auto it = exact_.begin(); it != exact_.end();) {
+    const bool kept = it->first < unchanged && it->first < A.stackDepth && after(it->first) == TypedForm::Number;
+    it = kept ? std::next(it) : exact_.erase(it);
+  }
+  if (madeExact_) {
+    exact_.insert_or_assign(madeExact_->first, std::move(madeExact_->second));
+    madeExact_.reset();
+  }
+}
+
 bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
   const Instruction& in = entry.instruction;
   const int d = entry.stackDepth;
@@ -118,7 +209,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
   const FrameForms& B = current_->before;
   const FrameForms& A = current_->after;
   // The value of stack slot i as a form (its own form converted).
-  const auto value = [&](int i, TypedForm form) { return convertText(sv(i, before(i)), before(i), form); };
+  const auto value = [&](int i, TypedForm form) { return slotAs(i, before(i), form); };
   const auto store = [&](int i, const std::string& expression, TypedForm form) {
     const std::string target = sv(i, after(i));
     const std::string source = convertText(expression, form, after(i));
@@ -233,7 +324,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::ConvertB:
     case Opcode::CoerceB:
       if (!isNative(before(t))) return in.opcode == Opcode::CoerceA;
-      store(t, sv(t, before(t)), before(t));
+      store(t, value(t, after(t)), after(t));
       return true;
 
     case Opcode::Add:
@@ -253,6 +344,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
         default: result = "vexcore::aotFmod(" + x + ", " + y + ")"; break;
       }
       store(t - 1, result, TypedForm::Number);
+      if (in.opcode != Opcode::Divide && in.opcode != Opcode::Modulo) makeExact(t - 1, in.opcode, t - 1, t);
       return true;
     }
     case Opcode::AddI:
@@ -302,6 +394,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       const std::string x = value(t, TypedForm::Number);
       store(t, in.opcode == Opcode::Negate ? "(-" + x + ")" : "(" + x + (in.opcode == Opcode::Increment ? " + 1.0)" : " - 1.0)"),
             TypedForm::Number);
+      if (in.opcode != Opcode::Negate) makeExact(t, in.opcode, t, -1);
       return true;
     }
     case Opcode::Not:
@@ -416,7 +509,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       return boundCall(entry);
     case Opcode::ReturnValue:
       if (!isNative(before(t)) || !isNative(typedFormOf(returnForm_))) return false;
-      line(returnNative(sv(t, before(t)), before(t)));
+      line(returnNative(value(t, typedFormOf(returnForm_))));
       return true;
     default:
       return false;
@@ -431,7 +524,7 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   const int b = d - 1 - argc;
   if (argc != static_cast<int>(in.operands[1]) || b < 0) return false;
   const bool keepsResult = in.opcode == Opcode::CallProperty;
-  const auto value = [&](int i, TypedForm form) { return convertText(sv(i, before(i)), before(i), form); };
+  const auto value = [&](int i, TypedForm form) { return slotAs(i, before(i), form); };
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
   line("{ vexcore::MethodEnv* callee = lumio::aotc::typed::dispatchTarget(st, " + num(call.dispatchIndex) + ", " +
        receiver + ");");
@@ -523,7 +616,7 @@ bool MethodWriter::boxedInstruction(const LaidOutInstruction& entry, std::string
     if (j >= lowest) {
       if (isNative(after(j))) line(sv(j, after(j)) + " = " + convertText(sv(j, TypedForm::Atom), TypedForm::Atom, after(j)) + ";");
     } else if (after(j) != before(j)) {
-      line(sv(j, after(j)) + " = " + convertText(sv(j, before(j)), before(j), after(j)) + ";");
+      line(sv(j, after(j)) + " = " + slotAs(j, before(j), after(j)) + ";");
     }
   }
   for (int i = 0; i < types_->localCount; ++i) {

@@ -1,5 +1,7 @@
 #include "tools/lsaotc/translator/TypedValues.h"
 
+#include <utility>
+
 namespace lsaotc {
 
 bool isNative(TypedForm form) { return form != TypedForm::Atom; }
@@ -86,9 +88,17 @@ std::string TypedVariables::named(char place, int index, TypedForm form) {
   std::string name(1, place);
   name += kLetters[static_cast<int>(form)];
   name += std::to_string(index);
-  natives_.emplace(name, form);
+  return declared(std::move(name), cppTypeOf(form));
+}
+
+std::string TypedVariables::declared(std::string name, const char* cppType) {
+  natives_.emplace(name, cppType);
   return name;
 }
+
+std::string TypedVariables::exactValue(int index) { return declared("sl" + std::to_string(index), "int64_t"); }
+
+std::string TypedVariables::exactFlag(int index) { return declared("sx" + std::to_string(index), "bool"); }
 
 std::string TypedVariables::local(int index, TypedForm form) {
   if (!isNative(form)) return "r[" + std::to_string(index) + "]";
@@ -102,7 +112,7 @@ std::string TypedVariables::stack(int index, TypedForm form) {
 
 std::string TypedVariables::declarations() const {
   std::string text;
-  for (const auto& [name, form] : natives_) text += std::string("    ") + cppTypeOf(form) + " " + name + " = 0;\n";
+  for (const auto& [name, type] : natives_) text += "    " + type + " " + name + " = 0;\n";
   return text;
 }
 

@@ -27,12 +27,16 @@ class TypedVariables {
 public:
   [[nodiscard]] std::string local(int index, TypedForm form);
   [[nodiscard]] std::string stack(int index, TypedForm form);
+  // The exact integer of operand-stack slot index (an int64_t) and whether its double equals it.
+  [[nodiscard]] std::string exactValue(int index);
+  [[nodiscard]] std::string exactFlag(int index);
   // The declarations of every native variable named so far.
   [[nodiscard]] std::string declarations() const;
 
 private:
   std::string named(char place, int index, TypedForm form);
-  std::map<std::string, TypedForm> natives_;
+  std::string declared(std::string name, const char* cppType);
+  std::map<std::string, std::string> natives_;  // name -> C++ type
 };
 
 }  // namespace lsaotc

@@ -56,7 +56,7 @@ uint64_t receiverOnlyThunk(uintptr_t code, MethodEnv* env, const uint64_t* args,
 [[nodiscard]] uint64_t defaultWord(MethodEnv* env, const ResolvedSignature* signature, int32_t index) {
     Traits* type = signature->paramType(index);
     const Atom value = coerceArgument(env->toplevel(), signature->defaultValue(index), type);
-    return AotValue::unbox(env->blockEnv()->core(), AotValue::kindOf(type), value);
+    return AotValue::unbox(*env->core(), AotValue::kindOf(type), value);
 }
 
 // Calls the compiled code with a complete argument area.
@@ -78,7 +78,7 @@ uint64_t receiverOnlyThunk(uintptr_t code, MethodEnv* env, const uint64_t* args,
 // parameter): the invoke entry's steps after the choice of where the words live.
 Atom invokeWithArea(MethodEnv* env, int32_t argc, Atom* argv, bool atomReceiver, uint64_t* words) {
     MethodInfo* method = env->method();
-    VmCore& core = env->blockEnv()->core();
+    VmCore& core = *env->core();
     // 1. An initialiser gives the receiver's declared slots their values first.
     if (method->isInitMethodOf() && isObjectAtom(argv[0])) {
         method->declaringTraits()->initializeSlots(atomObject(argv[0]), env->toplevel());
@@ -117,7 +117,7 @@ Atom invokeEntry(MethodEnv* env, int32_t argc, Atom* argv, bool atomReceiver) {
         uint64_t words[kInlineWords];
         return invokeWithArea(env, argc, argv, atomReceiver, words);
     }
-    WordBuffer area(env->blockEnv()->core().gc(), static_cast<std::size_t>(wordCount));
+    WordBuffer area(env->core()->gc(), static_cast<std::size_t>(wordCount));
     return invokeWithArea(env, argc, argv, atomReceiver, area.data());
 }
 
@@ -134,37 +134,14 @@ Atom AotBridge::invokeWithAtomReceiver(MethodEnv* env, int32_t argc, Atom* argv)
     return invokeEntry(env, argc, argv, true);
 }
 
-uint64_t AotBridge::coercedWord(MethodEnv* env, Traits* type, Atom& value) {
-    if (type == nullptr) return value;
-    switch (type->builtinType()) {
-        case BuiltinType::kInt:
-            if (isIntegerAtom(value) && atomIntegerValue(value) >= INT32_MIN && atomIntegerValue(value) <= INT32_MAX) {
-                return static_cast<uint32_t>(atomIntegerValue(value));
-            }
-            break;
-        case BuiltinType::kUint:
-            if (isIntegerAtom(value) && atomIntegerValue(value) >= 0 && atomIntegerValue(value) <= UINT32_MAX) {
-                return static_cast<uint32_t>(atomIntegerValue(value));
-            }
-            break;
-        case BuiltinType::kNumber:
-            if (isNumericAtom(value)) return AotValue::fromDouble(numericAtomValue(value));
-            break;
-        case BuiltinType::kBoolean:
-            if (isBooleanAtom(value)) return value == kTrueAtom ? 1 : 0;
-            break;
-        case BuiltinType::kString:
-            if (isStringAtom(value)) return value & ~kAtomTagMask;
-            break;
-        default: break;
-    }
+uint64_t AotBridge::coerceToWord(MethodEnv* env, Traits* type, Atom& value) {
     value = coerceArgument(env->toplevel(), value, type);
-    return AotValue::unbox(env->blockEnv()->core(), AotValue::kindOf(type), value);
+    return AotValue::unbox(*env->core(), AotValue::kindOf(type), value);
 }
 
 uintptr_t AotBridge::invokeCompiled(MethodEnv* env, int32_t argc, uint32_t* args) {
     MethodInfo* method = env->method();
-    VmCore& core = env->blockEnv()->core();
+    VmCore& core = *env->core();
     Invokers::checkArgumentCount(env, argc);
     const ResolvedSignature* signature = env->resolvedSignature();
     const int32_t paramCount = signature->paramCount();
@@ -198,7 +175,7 @@ double AotBridge::invokeCompiledNumber(MethodEnv* env, int32_t argc, uint32_t* a
     const uint64_t result = invokeCompiled(env, argc, args);
     const AotValueKind kind = AotValue::kindOf(returnTypeOf(env));
     if (kind == AotValueKind::kNumber) return AotValue::toDouble(result);
-    VmCore& core = env->blockEnv()->core();
+    VmCore& core = *env->core();
     return core.atomToNumber(AotValue::box(core, kind, result));
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "vm/core/Atom.h"
+#include "vm/runtime/Traits.h"
 #include "vm/runtime/aot/AotThunk.h"
 
 namespace vexcore {
 
 class MethodEnv;
 class MethodInfo;
-class Traits;
 
 // The bridge by which the VM enters an ahead-of-time compiled method: the invoke entry (Atoms) and
 // the implementation entry (64-bit words) of every method bound to compiled code. Both check the
@@ -45,6 +46,37 @@ public:
     // (TypeError #1034 when it cannot be) and keeps the coerced Atom. Values already of the type
     // convert without a call.
     [[nodiscard]] static uint64_t coercedWord(MethodEnv* env, Traits* type, Atom& value);
+
+private:
+    // The general case of coercedWord: coercion, then unboxing.
+    [[nodiscard]] static uint64_t coerceToWord(MethodEnv* env, Traits* type, Atom& value);
 };
+
+inline uint64_t AotBridge::coercedWord(MethodEnv* env, Traits* type, Atom& value) {
+    if (type == nullptr) return value;
+    switch (type->builtinType()) {
+        case BuiltinType::kInt:
+            if (isIntegerAtom(value) && atomIntegerValue(value) >= INT32_MIN && atomIntegerValue(value) <= INT32_MAX) {
+                return static_cast<uint32_t>(atomIntegerValue(value));
+            }
+            break;
+        case BuiltinType::kUint:
+            if (isIntegerAtom(value) && atomIntegerValue(value) >= 0 && atomIntegerValue(value) <= UINT32_MAX) {
+                return static_cast<uint32_t>(atomIntegerValue(value));
+            }
+            break;
+        case BuiltinType::kNumber:
+            if (isNumericAtom(value)) return std::bit_cast<uint64_t>(numericAtomValue(value));
+            break;
+        case BuiltinType::kBoolean:
+            if (isBooleanAtom(value)) return value == kTrueAtom ? 1 : 0;
+            break;
+        case BuiltinType::kString:
+            if (isStringAtom(value)) return value & ~kAtomTagMask;
+            break;
+        default: break;
+    }
+    return coerceToWord(env, type, value);
+}
 
 }  // namespace vexcore

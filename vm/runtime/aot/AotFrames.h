@@ -55,7 +55,6 @@
 #include <cstdint>
 
 #include "vm/core/Atom.h"
-#include "vm/core/BlockEnv.h"
 #include "vm/core/CallFrame.h"
 #include "vm/core/CallFrameRecord.h"
 #include "vm/core/ExecutionObserver.h"
@@ -95,30 +94,23 @@ struct AotCatchTypeRecord {
 
 // ---- Frame protocol ---------------------------------------------------------------------------------
 
-// The core of a running method's environment, without a call.
-[[nodiscard]] inline VmCore& aotCoreOf(const MethodEnv* env) { return env->blockEnv()->core(); }
-
 // Method entry: delivers a pending interrupt or the stack-overflow error (below the stack limit),
-// then links frame as the core's innermost, for env. The test is VmCore::stackCheck's; the
-// toplevel its slow path needs is fetched only on that path.
+// then links frame as the core's innermost, for env.
 inline void aotEnterMethod(CallFrame* frame, MethodEnv* env) {
-    VmCore& core = aotCoreOf(env);
-    const char probe = 0;
-    if (reinterpret_cast<uintptr_t>(&probe) + 8 < core.stackLimit() || core.interruptPending()) [[unlikely]] {
-        core.handleStackOverflowOrInterrupt(env->toplevel());
-    }
+    VmCore& core = *env->core();
+    core.stackCheck(env->toplevel());
     frame->enterMethod(core, env);
 }
 
 // Normal return: unlinks frame (the innermost).
-inline void aotExitMethod(CallFrame* frame, MethodEnv* env) { frame->exit(aotCoreOf(env)); }
+inline void aotExitMethod(CallFrame* frame, MethodEnv* env) { frame->exit(*env->core()); }
 
 // While the core has an execution observer (a sampler or a debugger), links record as the method's
 // frame on the profiling call stack, over registers[0 .. argc] (the receiver first), and reports the
 // entry; unobserved, one test of the observer pointer. The record is a local of the compiled
 // function (an unlinked CallFrameRecord), so its destructor unlinks it on every exit, exceptions too.
 inline void aotEnterObserved(CallFrameRecord* record, MethodEnv* env, Atom* registers, int32_t argc) {
-    if (ExecutionObserver* observer = aotCoreOf(env).executionObserver()) [[unlikely]] {
+    if (ExecutionObserver* observer = env->core()->executionObserver()) [[unlikely]] {
         CallFrameRecord::enter(*record, env, registers, argc);
         observer->onMethodEntry(env);
     }
@@ -133,7 +125,7 @@ void aotReportFile(MethodEnv* env, uint32_t fileIndex);
 // Loop back edges: a pending interrupt (script timeout, worker termination) is delivered as the
 // interpreter delivers it; builtin methods defer it.
 inline void aotPollInterrupt(MethodEnv* env) {
-    VmCore& core = aotCoreOf(env);
+    VmCore& core = *env->core();
     if (core.interruptPending()) core.checkInterruptForMethod(env);
 }
 
