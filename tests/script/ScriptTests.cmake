@@ -12,6 +12,11 @@ option(LUMIO_SCRIPT_AOT_TESTS "Run the script tests compiled ahead of time too" 
 # Tests that run on the interpreter only, as <area>.<name> (each with the reason).
 set(LUMIO_SCRIPT_AOT_EXCLUDED)
 
+# Areas whose tests also run interpreted under collector stress (PELGC_STRESS=1, a collection at
+# every opportunity), as script.stress.<area>.<name>: objects that live across threads are collected
+# as early as they can be there, which shows lifetime faults a normal run hides.
+set(LUMIO_SCRIPT_STRESS_AREAS workers)
+
 # lumio_script_tests(DIR dir): registers every dir/<area>/<name>.ls that has a <name>.out.
 function(lumio_script_tests)
   cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
@@ -34,6 +39,13 @@ function(lumio_script_tests)
                      "-DEXPECTED=${expected}" -P "${LUMIO_SCRIPT_TEST_RUNNER}")
     # Local-time output is pinned to one zone.
     set_tests_properties(script.interp.${area}.${name} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin")
+    if("${area}" IN_LIST LUMIO_SCRIPT_STRESS_AREAS)
+      add_test(NAME script.stress.${area}.${name}
+               COMMAND "${CMAKE_COMMAND}" "-DRUNNER=$<TARGET_FILE:lsrun>" "-DBLOCK=${block_file}"
+                       "-DEXPECTED=${expected}" -P "${LUMIO_SCRIPT_TEST_RUNNER}")
+      set_tests_properties(script.stress.${area}.${name} PROPERTIES TIMEOUT 120
+                           ENVIRONMENT "TZ=Europe/Berlin;PELGC_STRESS=1")
+    endif()
     # The compiled mode: the shared runner runs the program named after the block.
     if(LUMIO_SCRIPT_AOT_TESTS AND NOT "${area}.${name}" IN_LIST LUMIO_SCRIPT_AOT_EXCLUDED)
       lumio_compiled_block(${block})

@@ -24,7 +24,7 @@ MessageChannelObject::MessageChannelObject(DispatchTable* vtable, ScriptObject* 
 
 MessageChannelObject::~MessageChannelObject() {
     if (!channel_) return;
-    if (isSender_ || isReceiver_) channel_->close();
+    if ((isSender_ || isReceiver_) && gc()->isDestroying()) channel_->close();
     WrapperTable::remove(VmCore::getActiveCore(), channel_.get(), this);
 }
 

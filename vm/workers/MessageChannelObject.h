@@ -15,8 +15,10 @@ class Toplevel;
 class MessageChannelObject final : public ScriptObject {
 public:
     MessageChannelObject(DispatchTable* vtable, ScriptObject* delegate);
-    // The sender's or receiver's object closes the channel as it goes (nobody can use that end any more),
-    // then leaves the core's table and lets the channel go.
+    // Leaves the core's table and lets the channel go. When the sender's or receiver's worker ends (its
+    // collector is being torn down), that end is gone for good and the channel closes, waking the other
+    // side. An object merely collected while its worker runs closes nothing: the worker can still reach
+    // the channel through a shared property or a message and gets a new object for it.
     ~MessageChannelObject() override;
 
     // Null for an object made by script code.

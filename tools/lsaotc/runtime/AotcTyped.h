@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "tools/lsaotc/runtime/AotcOps.h"
 #include "vm/core/DispatchTable.h"
@@ -122,6 +123,18 @@ inline void writeAtomSlot(MethodState& st, Atom object, uint32_t slot, Atom valu
 [[nodiscard]] inline vexcore::MethodEnv* dispatchTarget(MethodState& st, uint32_t slot, Atom receiver) {
     if (vexcore::isObjectAtom(receiver)) return vexcore::atomObject(receiver)->vtable()->methodEnv(slot);
     return vexcore::aotMethodEnvOf(st.frame, static_cast<int32_t>(slot), receiver);
+}
+
+// The native form of a String, Namespace or class-typed argument the verifier proved of the
+// parameter's type or null: its untagged pointer (null and undefined: null), as the callee takes it.
+template <typename T>
+[[nodiscard]] inline T untaggedArgument(Atom value) {
+    const uint64_t word = vexcore::isNullOrUndefinedAtom(value) ? 0 : value & ~vexcore::kAtomTagMask;
+    if constexpr (std::is_pointer_v<T>) {
+        return reinterpret_cast<T>(static_cast<uintptr_t>(word));
+    } else {
+        return word;
+    }
 }
 
 // Loop back edges: a pending interrupt is delivered (the core read once per method).

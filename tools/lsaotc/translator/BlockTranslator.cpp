@@ -27,7 +27,7 @@ std::string num(std::int64_t value) { return std::to_string(value); }
 
 // The thunk through which the bridge calls every method of one native signature.
 std::string thunkText(const NativeSignature& signature) {
-  const std::string returnType = signature.returnsNumber ? "double" : "uint64_t";
+  const std::string returnType = signature.resultType();
   std::string pointer = returnType + " (*)(";
   std::string call = "fn(";
   for (std::size_t i = 0; i < signature.params.size(); ++i) {
@@ -45,7 +45,7 @@ std::string thunkText(const NativeSignature& signature) {
                      "int32_t restCount) {\n";
   if (!signature.takesRest) text += "    (void)rest;\n    (void)restCount;\n";
   text += "    const auto fn = reinterpret_cast<" + pointer + ">(code);\n";
-  text += signature.returnsNumber ? "    return vexcore::AotValue::fromDouble(" + call + ");\n" : "    return " + call + ";\n";
+  text += signature.returnsNative() ? "    return vexcore::aotWordOf(" + call + ");\n" : "    return " + call + ";\n";
   return text + "}\n";
 }
 
@@ -125,7 +125,8 @@ BlockTranslation translateBlock(const lsc::block::Block& block, const std::vecto
   out += "#include \"tools/lsaotc/runtime/AotcActivation.h\"\n";
   out += "#include \"tools/lsaotc/runtime/AotcTyped.h\"\n";
   out += "#include \"vm/core/TryFrame.h\"\n#include \"vm/runtime/aot/AotConversions.h\"\n";
-  out += "#include \"vm/runtime/aot/AotFrames.h\"\n#include \"vm/runtime/aot/AotValue.h\"\n";
+  out += "#include \"vm/runtime/aot/AotFrames.h\"\n#include \"vm/runtime/aot/AotThunk.h\"\n";
+  out += "#include \"vm/runtime/aot/AotValue.h\"\n";
   if (!options.glueName.empty()) out += "#include \"" + options.name + "_glue.h\"\n";
   out += "\nnamespace " + ns + " {\nnamespace {\n\n";
   out += "#pragma GCC diagnostic ignored \"-Wunused-label\"\n\n";

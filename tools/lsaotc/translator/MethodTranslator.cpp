@@ -403,13 +403,12 @@ VerifiedMethod withAtomRegisters(const VerifiedMethod& types) {
 
 bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   const NativeSignature& signature = out.signature;
-  returnsNumber_ = signature.returnsNumber;
   returnForm_ = signature.returnForm;
   const int paramCount = static_cast<int>(signature.params.size()) - 1;
   const int localCount = std::max(static_cast<int>(body_.localCount), paramCount + 2);
 
   // The declaration.
-  std::string head = std::string(signature.returnsNumber ? "double" : "uint64_t") + " " + out.functionName + "(";
+  std::string head = std::string(signature.resultType()) + " " + out.functionName + "(";
   for (int i = 0; i <= paramCount; ++i) {
     head += std::string(NativeSignature::cppType(signature.params[static_cast<std::size_t>(i)])) + " p" + num(i) + ", ";
   }

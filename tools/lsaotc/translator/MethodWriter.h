@@ -67,7 +67,8 @@ class MethodWriter {
     std::string text = "{ const uint64_t result = lumio::aotc::returnWord(st, " + value + "); ";
     if (hasHandlers_) text += "tryFrame.endTry(); ";
     text += "vexcore::aotExitMethod(&frame, env); ";
-    text += returnsNumber_ ? "return vexcore::AotValue::toDouble(result); }" : "return result; }";
+    text += isNative(typedFormOf(returnForm_)) ? "return " + NativeSignature::fromWord(returnForm_, "result") + "; }"
+                                               : "return result; }";
     return text;
   }
 
@@ -118,7 +119,6 @@ class MethodWriter {
   const StackLayout& layout_;
   const std::vector<std::uint32_t>& typePositions_;
   bool hasHandlers_;
-  bool returnsNumber_ = false;
   ValueForm returnForm_ = ValueForm::Word;
   std::string code_;
   const VerifiedMethod* types_;

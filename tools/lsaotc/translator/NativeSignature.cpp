@@ -43,6 +43,13 @@ const char* NativeSignature::cppType(ValueForm form) {
   return "uint64_t";
 }
 
+bool NativeSignature::returnsNative() const {
+  return returnForm == ValueForm::Int || returnForm == ValueForm::Uint || returnForm == ValueForm::Boolean ||
+         returnForm == ValueForm::Number;
+}
+
+const char* NativeSignature::resultType() const { return returnsNative() ? cppType(returnForm) : "uint64_t"; }
+
 std::string NativeSignature::fromWord(ValueForm form, const std::string& word) {
   switch (form) {
     case ValueForm::Word: return word;
@@ -74,7 +81,8 @@ std::string NativeSignature::key() const {
   std::string text;
   for (const ValueForm form : params) text += kLetters[static_cast<std::size_t>(form)];
   if (takesRest) text += "_r";
-  text += returnsNumber ? "_D" : "_W";
+  text += '_';
+  text += returnsNative() ? kLetters[static_cast<std::size_t>(returnForm)] : 'W';
   return text;
 }
 
@@ -86,7 +94,6 @@ NativeSignature nativeSignatureOf(const Block& block, std::uint32_t methodIndex)
   namespace flags = lsc::block::method_flags;
   signature.takesRest = (method.flags & (flags::kNeedRest | flags::kNeedArguments)) != 0;
   signature.returnForm = formOfType(block, method.returnType);
-  signature.returnsNumber = signature.returnForm == ValueForm::Number;
   return signature;
 }
 

@@ -19,11 +19,14 @@ enum class ValueForm : std::uint8_t { Word, Int, Uint, Boolean, Number, String, 
 struct NativeSignature {
   std::vector<ValueForm> params;  // [0] the receiver
   bool takesRest = false;         // a rest parameter or `arguments`: the bridge's vector follows
-  bool returnsNumber = false;
   ValueForm returnForm = ValueForm::Word;  // the declared result type's form
 
   // The C++ type of a form, and the thunk's conversion of an argument word to it.
   [[nodiscard]] static const char* cppType(ValueForm form);
+  // The C++ type of the result: int, uint, Boolean and Number results travel as natives, the
+  // others as a word.
+  [[nodiscard]] const char* resultType() const;
+  [[nodiscard]] bool returnsNative() const;
   [[nodiscard]] static std::string fromWord(ValueForm form, const std::string& word);
   // The value-kind name of a form whose kind is known statically (all but Word).
   [[nodiscard]] static const char* valueKind(ValueForm form);

@@ -3,6 +3,8 @@
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
+#include "vm/runtime/aot/AotValue.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -82,6 +84,16 @@ std::string slotKind(TypedForm form) {
   return "Atom";
 }
 
+// The C++ type in which a direct call passes a `*` argument (its Atom, code 0) or a String,
+// Namespace or class-typed one (its untagged pointer, by AotValueKind code), as the callee takes it.
+std::string pointerArgumentType(std::uint8_t pointerKind) {
+  switch (static_cast<vexcore::AotValueKind>(pointerKind)) {
+    case vexcore::AotValueKind::kString: return "vexcore::String*";
+    case vexcore::AotValueKind::kNamespace: return "vexcore::Namespace*";
+    default: return "uint64_t";
+  }
+}
+
 std::string doubleLiteral(double value) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
@@ -91,22 +103,10 @@ std::string doubleLiteral(double value) {
 }  // namespace
 
 std::string MethodWriter::returnNative(const std::string& native) {
-  const TypedForm declared = typedFormOf(returnForm_);
-  std::string word;
-  switch (declared) {
-    case TypedForm::Int: word = "static_cast<uint64_t>(static_cast<uint32_t>(" + native + "))"; break;
-    case TypedForm::Uint: word = "static_cast<uint64_t>(" + native + ")"; break;
-    case TypedForm::Boolean: word = "static_cast<uint64_t>(" + native + " ? 1 : 0)"; break;
-    case TypedForm::Number:
-    case TypedForm::Atom: word = ""; break;
-  }
   std::string text = "{ ";
   if (hasHandlers_) text += "tryFrame.endTry(); ";
-  if (declared == TypedForm::Number) {
-    text += "const double result = " + native + "; vexcore::aotExitMethod(&frame, env); return result; }";
-  } else {
-    text += "const uint64_t result = " + word + "; vexcore::aotExitMethod(&frame, env); return result; }";
-  }
+  text += std::string("const ") + cppTypeOf(typedFormOf(returnForm_)) + " result = " + native +
+          "; vexcore::aotExitMethod(&frame, env); return result; }";
   return text;
 }
 
@@ -535,29 +535,26 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
     std::string arguments = receiver;
     for (int j = 0; j < argc; ++j) {
       const TypedForm form = call.params[static_cast<std::size_t>(j)];
-      const std::string type = isNative(form) ? cppTypeOf(form) : "uint64_t";
-      line("    const " + type + " a" + num(j) + " = " + value(b + 1 + j, form) + ";");
+      const std::uint8_t pointerKind = call.pointerKinds[static_cast<std::size_t>(j)];
+      const std::string type = isNative(form) ? cppTypeOf(form) : pointerArgumentType(pointerKind);
+      const std::string argument = pointerKind != 0 ? "lumio::aotc::typed::untaggedArgument<" + type + ">(" +
+                                                          value(b + 1 + j, TypedForm::Atom) + ")"
+                                                    : value(b + 1 + j, form);
+      line("    " + type + " const a" + num(j) + " = " + argument + ";");
       types += ", " + type;
       arguments += ", a" + num(j);
     }
-    const bool number = call.resultForm == TypedForm::Number;
-    const std::string function = "reinterpret_cast<" + std::string(number ? "double" : "uint64_t") + " (*)(" + types +
-                                 ", vexcore::MethodEnv*)>(code)";
+    const std::string resultType = isNative(call.resultForm) ? cppTypeOf(call.resultForm) : "uint64_t";
+    const std::string function = "reinterpret_cast<" + resultType + " (*)(" + types + ", vexcore::MethodEnv*)>(code)";
     const std::string result = function + "(" + arguments + ", callee)";
     if (!keepsResult) {
       line("    (void)" + result + ";");
     } else {
-      std::string native;
-      switch (call.resultForm) {
-        case TypedForm::Int: native = "static_cast<int32_t>(static_cast<uint32_t>(" + result + "))"; break;
-        case TypedForm::Uint: native = "static_cast<uint32_t>(" + result + ")"; break;
-        case TypedForm::Boolean: native = "(" + result + " != 0)"; break;
-        case TypedForm::Number: native = result; break;
-        case TypedForm::Atom:
-          native = "vexcore::AotValue::box(*st.core, static_cast<vexcore::AotValueKind>(" + num(call.resultKind) +
-                   "), " + result + ")";
-          break;
-      }
+      const std::string native =
+          isNative(call.resultForm)
+              ? result
+              : "vexcore::AotValue::box(*st.core, static_cast<vexcore::AotValueKind>(" + num(call.resultKind) + "), " +
+                    result + ")";
       line("    " + sv(b, after(b)) + " = " + convertText(native, call.resultForm, after(b)) + ";");
     }
     line("  } else {");

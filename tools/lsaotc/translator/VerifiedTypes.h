@@ -39,7 +39,9 @@ struct BoundSlot {
 };
 
 // A call the verifier bound to a dispatch slot of the receiver's class. direct: the callee takes
-// exactly argc parameters, each of type `*`, int, uint, Number or Boolean (params), and no rest or
+// exactly argc parameters, each of type `*`, int, uint, Number or Boolean (params), or of type
+// String, Namespace or a class with an argument proven of that type or null (pointerKinds: the
+// parameter's AotValueKind code, passed as the untagged pointer; 0 for the others), and no rest or
 // `arguments`, so compiled code may call a compiled callee's function itself. resultKind: the
 // callee's AotValueKind code of its declared result.
 struct BoundCall {
@@ -47,6 +49,7 @@ struct BoundCall {
   std::uint32_t argc = 0;
   bool direct = false;
   std::vector<TypedForm> params;
+  std::vector<std::uint8_t> pointerKinds;
   TypedForm resultForm = TypedForm::Atom;
   std::uint8_t resultKind = 0;
 };

@@ -37,6 +37,20 @@ using vexcore::BuiltinType;
     }
 }
 
+// The AotValueKind code of a String, Namespace or class-typed parameter whose argument (of static
+// type argument) is proven of that type or null, so that its untagged pointer is the parameter's
+// native form without a coercion; else 0.
+[[nodiscard]] uint8_t provenPointerKind(vexcore::Traits* parameter, vexcore::Traits* argument) {
+    if (parameter == nullptr || argument == nullptr) return 0;
+    const vexcore::AotValueKind kind = vexcore::AotValue::kindOf(parameter);
+    if (kind != vexcore::AotValueKind::kString && kind != vexcore::AotValueKind::kNamespace &&
+        kind != vexcore::AotValueKind::kObject) {
+        return 0;
+    }
+    if (argument->builtinType() != BuiltinType::kNull && !vexcore::Traits::isSubtypeOf(argument, parameter)) return 0;
+    return static_cast<uint8_t>(kind);
+}
+
 // The registers, then the live operand stack (the scope stack stays in Atoms).
 [[nodiscard]] FrameForms formsOf(const vexcore::VerifierState& state) {
     FrameForms forms;
@@ -140,8 +154,10 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
         for (int32_t i = 1; call.direct && i <= signature->paramCount(); ++i) {
             vexcore::Traits* type = signature->paramType(i);
             const TypedForm form = formOf(type);
-            if (type != nullptr && form == TypedForm::Atom) call.direct = false;
+            const uint8_t pointerKind = form == TypedForm::Atom ? provenPointerKind(type, state.peek(static_cast<int32_t>(argc) - i).type) : 0;
+            if (type != nullptr && form == TypedForm::Atom && pointerKind == 0) call.direct = false;
             call.params.push_back(form);
+            call.pointerKinds.push_back(pointerKind);
         }
         call.resultForm = formOf(signature->returnType());
         call.resultKind = static_cast<uint8_t>(vexcore::AotValue::kindOf(signature->returnType()));
