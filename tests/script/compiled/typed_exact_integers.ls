@@ -59,3 +59,28 @@ for each (var c:int in [0, 1, -1, 1290, 1291, 208063, 208064, 2097151, 2097152, 
 }
 trace("zero product", negativeZero(0, -5), negativeZero(-5, 0), negativeZero(0, 0), locals(0, -5), mulInt(0, -5));
 trace("NaN", withNumber(NaN, 3), withNumber(Infinity, 1), withNumber(-0, 0), withNumber(2147483647.5, 1), withNumber(1e300, 1));
+
+// uint registers counted past 2^32 - 1 and below 0 (the increment is a Number, stored back as uint).
+function uintUp(from:uint, to:uint):String {
+  var sum:uint = 0;
+  var steps:int = 0;
+  for (var i:uint = from; i != to; i++) {
+    sum += i;
+    steps++;
+  }
+  return steps + " " + sum + " " + i;
+}
+function uintDown(from:uint, to:uint):String {
+  var product:uint = 1;
+  var steps:int = 0;
+  for (var j:uint = from; j != to; j--) {
+    product = product * 3 + j;
+    steps++;
+  }
+  var k:uint = from;
+  var before:Number = k++;
+  var after:Number = k;
+  return steps + " " + product + " " + j + " " + before + " " + after + " " + (k + 1) + " " + (k - 4294967295);
+}
+trace("uint up", uintUp(4294967290, 3), uintUp(0, 5), uintUp(2147483645, 2147483650));
+trace("uint down", uintDown(3, 4294967294), uintDown(4294967295, 4294967290), uintDown(2147483650, 2147483645));

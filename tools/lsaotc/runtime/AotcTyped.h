@@ -83,38 +83,34 @@ namespace lumio::aotc::typed {
 }
 
 // The storage of a slot at a byte offset from the object's start (the offset TraitsBindings gives
-// the slot's class, which its subclasses keep).
+// the slot's class, which its subclasses keep), on the object boundObject gives.
 template <typename T>
-[[nodiscard]] inline T readField(MethodState& st, Atom object, uint32_t offset) {
+[[nodiscard]] inline T readField(const vexcore::ScriptObject* object, uint32_t offset) {
     T value;
-    std::memcpy(&value, reinterpret_cast<const char*>(boundObject(st, object)) + offset, sizeof value);
+    std::memcpy(&value, reinterpret_cast<const char*>(object) + offset, sizeof value);
     return value;
 }
 
 template <typename T>
-inline void writeField(MethodState& st, Atom object, uint32_t offset, T value) {
-    std::memcpy(reinterpret_cast<char*>(boundObject(st, object)) + offset, &value, sizeof value);
+inline void writeField(vexcore::ScriptObject* object, uint32_t offset, T value) {
+    std::memcpy(reinterpret_cast<char*>(object) + offset, &value, sizeof value);
 }
 
-[[nodiscard]] inline int32_t readIntField(MethodState& st, Atom object, uint32_t offset) { return readField<int32_t>(st, object, offset); }
-[[nodiscard]] inline uint32_t readUintField(MethodState& st, Atom object, uint32_t offset) { return readField<uint32_t>(st, object, offset); }
-[[nodiscard]] inline double readNumberField(MethodState& st, Atom object, uint32_t offset) { return readField<double>(st, object, offset); }
-[[nodiscard]] inline bool readBooleanField(MethodState& st, Atom object, uint32_t offset) {
-    return readField<int32_t>(st, object, offset) != 0;
+[[nodiscard]] inline int32_t readIntField(const vexcore::ScriptObject* object, uint32_t offset) { return readField<int32_t>(object, offset); }
+[[nodiscard]] inline uint32_t readUintField(const vexcore::ScriptObject* object, uint32_t offset) { return readField<uint32_t>(object, offset); }
+[[nodiscard]] inline double readNumberField(const vexcore::ScriptObject* object, uint32_t offset) { return readField<double>(object, offset); }
+[[nodiscard]] inline bool readBooleanField(const vexcore::ScriptObject* object, uint32_t offset) {
+    return readField<int32_t>(object, offset) != 0;
 }
-inline void writeIntField(MethodState& st, Atom object, uint32_t offset, int32_t value) { writeField<int32_t>(st, object, offset, value); }
-inline void writeUintField(MethodState& st, Atom object, uint32_t offset, uint32_t value) { writeField<uint32_t>(st, object, offset, value); }
-inline void writeNumberField(MethodState& st, Atom object, uint32_t offset, double value) { writeField<double>(st, object, offset, value); }
-inline void writeBooleanField(MethodState& st, Atom object, uint32_t offset, bool value) {
-    writeField<int32_t>(st, object, offset, value ? 1 : 0);
+inline void writeIntField(vexcore::ScriptObject* object, uint32_t offset, int32_t value) { writeField<int32_t>(object, offset, value); }
+inline void writeUintField(vexcore::ScriptObject* object, uint32_t offset, uint32_t value) { writeField<uint32_t>(object, offset, value); }
+inline void writeNumberField(vexcore::ScriptObject* object, uint32_t offset, double value) { writeField<double>(object, offset, value); }
+inline void writeBooleanField(vexcore::ScriptObject* object, uint32_t offset, bool value) {
+    writeField<int32_t>(object, offset, value ? 1 : 0);
 }
 // Slots of other types, as Atoms (the write coerces to the slot's type and runs the write barrier).
-[[nodiscard]] inline Atom readAtomSlot(MethodState& st, Atom object, uint32_t slot) {
-    return boundObject(st, object)->getSlotAtom(slot);
-}
-inline void writeAtomSlot(MethodState& st, Atom object, uint32_t slot, Atom value) {
-    boundObject(st, object)->setSlotAtom(slot, value);
-}
+[[nodiscard]] inline Atom readAtomSlot(vexcore::ScriptObject* object, uint32_t slot) { return object->getSlotAtom(slot); }
+inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom value) { object->setSlotAtom(slot, value); }
 
 // ---- Calls by dispatch slot -------------------------------------------------------------------------------------
 

@@ -522,7 +522,10 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
         if (!moves.empty()) line(moves);
       }
       // Paths join here: exact integers were known on one path only.
-      if (entry.branchTarget) exact_.clear();
+      if (entry.branchTarget) {
+        exact_.clear();
+        exactLocals_.clear();
+      }
     }
     if (entry.branchTarget) code_ += label(entry.instruction.offset) + ":\n";
     // In a body with handlers, the offset of every instruction that may throw picks the handler.

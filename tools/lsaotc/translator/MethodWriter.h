@@ -104,8 +104,14 @@ class MethodWriter {
   };
   // Operand-stack slot i as an exact integer (an int or uint native, or a recorded one).
   [[nodiscard]] std::optional<ExactInteger> exactOperand(int i, TypedForm form);
+  // The exact integer of a sum, difference (op " + ", " - ") or product (" * ") of exact integers,
+  // in the variables of place ('s' or 'r') index; none when it might not fit an int64_t.
+  [[nodiscard]] std::optional<ExactInteger> exactResult(const ExactInteger& a, const ExactInteger& b, const char* op,
+                                                        char place, int index);
   // Records the exact integer of an add, subtract or multiply into slot i of operands x and y.
   void makeExact(int i, vexcore::Opcode opcode, int x, int y);
+  // Records the exact integer of register i after an increment or decrement (up) in Number.
+  void makeExactLocal(int i, bool up);
   // Stack slot i, held in form `from`, in form `to`: through its exact integer where it has one.
   [[nodiscard]] std::string slotAs(int i, TypedForm from, TypedForm to);
   // After an instruction: forgets the exact integers of the slots it changed, keeps the one it made.
@@ -124,8 +130,10 @@ class MethodWriter {
   const VerifiedMethod* types_;
   const VerifiedInstruction* current_ = nullptr;
   TypedVariables vars_;
-  std::map<int, ExactInteger> exact_;  // by operand-stack slot
+  std::map<int, ExactInteger> exact_;        // by operand-stack slot
+  std::map<int, ExactInteger> exactLocals_;  // by register
   std::optional<std::pair<int, ExactInteger>> madeExact_;
+  std::optional<std::pair<int, ExactInteger>> madeExactLocal_;
 };
 
 

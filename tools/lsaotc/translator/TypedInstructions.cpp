@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 #include <utility>
 
 namespace lsaotc {
@@ -84,6 +85,22 @@ std::string slotKind(TypedForm form) {
   return "Atom";
 }
 
+// The registers an instruction writes.
+std::vector<int> writtenRegisters(const Instruction& in) {
+  switch (in.opcode) {
+    case Opcode::SetLocal0: case Opcode::SetLocal1: case Opcode::SetLocal2: case Opcode::SetLocal3:
+      return {static_cast<int>(in.opcode) - static_cast<int>(Opcode::SetLocal0)};
+    case Opcode::SetLocal: case Opcode::Kill: case Opcode::IncLocal: case Opcode::DecLocal: case Opcode::IncLocalI:
+    case Opcode::DecLocalI:
+      return {static_cast<int>(in.operands[0])};
+    case Opcode::HasNext2: return {static_cast<int>(in.operands[0]), static_cast<int>(in.operands[1])};
+    default: return {};
+  }
+}
+
+// The object of a bound slot access on atom (TypeError #1009 / #1010 for null and undefined).
+std::string slotObject(const std::string& atom) { return "lumio::aotc::typed::boundObject(st, " + atom + ")"; }
+
 // The C++ type in which a direct call passes a `*` argument (its Atom, code 0) or a String,
 // Namespace or class-typed one (its untagged pointer, by AotValueKind code), as the callee takes it.
 std::string pointerArgumentType(std::uint8_t pointerKind) {
@@ -141,6 +158,30 @@ std::optional<MethodWriter::ExactInteger> MethodWriter::exactOperand(int i, Type
   return std::nullopt;
 }
 
+std::optional<MethodWriter::ExactInteger> MethodWriter::exactResult(const ExactInteger& a, const ExactInteger& b,
+                                                                      const char* op, char place, int index) {
+  const bool product = std::string_view(op) == " * ";
+  const double bound = product ? a.bound * b.bound : a.bound + b.bound;
+  // Every bound is a sum or product of powers of two, exact as a double: below 2^63 the int64_t
+  // arithmetic cannot overflow, whatever the values.
+  if (!(bound < 0x1p63)) return std::nullopt;
+  ExactInteger made;
+  made.value = vars_.exactValue(place, index);
+  made.bound = bound;
+  line(made.value + " = " + a.value + op + b.value + ";");
+  // Exact operands give an exact double result when the result is a double (|value| <= 2^53).
+  std::string exact;
+  for (const std::string* flag : {&a.exact, &b.exact}) {
+    if (!flag->empty()) exact += (exact.empty() ? "" : " && ") + *flag;
+  }
+  if (bound > 0x1p53) exact += std::string(exact.empty() ? "" : " && ") + "lumio::aotc::typed::isDoubleExact(" + made.value + ")";
+  if (!exact.empty()) {
+    made.exact = vars_.exactFlag(place, index);
+    line(made.exact + " = " + exact + ";");
+  }
+  return made;
+}
+
 void MethodWriter::makeExact(int i, Opcode opcode, int x, int y) {
   if (after(i) != TypedForm::Number) return;
   const std::optional<ExactInteger> a = exactOperand(x, before(x));
@@ -148,27 +189,25 @@ void MethodWriter::makeExact(int i, Opcode opcode, int x, int y) {
   const std::optional<ExactInteger> b =
       y < 0 ? std::optional<ExactInteger>(ExactInteger{"int64_t{1}", "", 1}) : exactOperand(y, before(y));
   if (!a || !b) return;
-  const bool product = opcode == Opcode::Multiply;
-  const double bound = product ? a->bound * b->bound : a->bound + b->bound;
-  // Every bound is a sum or product of powers of two, exact as a double: below 2^63 the int64_t
-  // arithmetic cannot overflow, whatever the values.
-  if (!(bound < 0x1p63)) return;
-  const char* op = product ? " * " : opcode == Opcode::Subtract || opcode == Opcode::Decrement ? " - " : " + ";
-  ExactInteger made;
-  made.value = vars_.exactValue(i);
-  made.bound = bound;
-  line(made.value + " = " + a->value + op + b->value + ";");
-  // Exact operands give an exact double result when the result is a double (|value| <= 2^53).
-  std::string exact;
-  for (const std::string* flag : {&a->exact, &b->exact}) {
-    if (!flag->empty()) exact += (exact.empty() ? "" : " && ") + *flag;
+  const char* op = opcode == Opcode::Multiply                                   ? " * "
+                   : opcode == Opcode::Subtract || opcode == Opcode::Decrement ? " - "
+                                                                                : " + ";
+  std::optional<ExactInteger> made = exactResult(*a, *b, op, 's', i);
+  if (made) madeExact_.emplace(i, std::move(*made));
+}
+
+void MethodWriter::makeExactLocal(int i, bool up) {
+  const TypedForm form = current_->before.local(i);
+  if (current_->after.local(i) != TypedForm::Number) return;
+  std::optional<ExactInteger> a;
+  if (form == TypedForm::Int || form == TypedForm::Uint) {
+    a = ExactInteger{"static_cast<int64_t>(" + rv(i, form) + ")", "", form == TypedForm::Int ? 0x1p31 : 0x1p32};
+  } else if (const auto found = exactLocals_.find(i); form == TypedForm::Number && found != exactLocals_.end()) {
+    a = found->second;
   }
-  if (bound > 0x1p53) exact += std::string(exact.empty() ? "" : " && ") + "lumio::aotc::typed::isDoubleExact(" + made.value + ")";
-  if (!exact.empty()) {
-    made.exact = vars_.exactFlag(i);
-    line(made.exact + " = " + exact + ";");
-  }
-  madeExact_.emplace(i, std::move(made));
+  if (!a) return;
+  std::optional<ExactInteger> made = exactResult(*a, ExactInteger{"int64_t{1}", "", 1}, up ? " + " : " - ", 'r', i);
+  if (made) madeExactLocal_.emplace(i, std::move(*made));
 }
 
 std::string MethodWriter::slotAs(int i, TypedForm from, TypedForm to) {
@@ -197,6 +236,16 @@ void MethodWriter::settleExact(const LaidOutInstruction& entry) {
   if (madeExact_) {
     exact_.insert_or_assign(madeExact_->first, std::move(madeExact_->second));
     madeExact_.reset();
+  }
+  const std::vector<int> written = writtenRegisters(entry.instruction);
+  for (auto it = exactLocals_.begin(); it != exactLocals_.end();) {
+    const bool kept = std::find(written.begin(), written.end(), it->first) == written.end() &&
+                      A.local(it->first) == TypedForm::Number;
+    it = kept ? std::next(it) : exactLocals_.erase(it);
+  }
+  if (madeExactLocal_) {
+    exactLocals_.insert_or_assign(madeExactLocal_->first, std::move(madeExactLocal_->second));
+    madeExactLocal_.reset();
   }
 }
 
@@ -274,6 +323,17 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       const int i = in.opcode == Opcode::GetLocal ? static_cast<int>(in.operands[0]) : localIndex(Opcode::GetLocal0);
       if (!isNative(B.local(i)) && !isNative(after(d))) return false;
       store(d, rv(i, B.local(i)), B.local(i));
+      // The register's exact integer goes with its value.
+      if (const auto found = exactLocals_.find(i); found != exactLocals_.end() && B.local(i) == TypedForm::Number &&
+                                                   after(d) == TypedForm::Number) {
+        ExactInteger copy{vars_.exactValue('s', d), "", found->second.bound};
+        line(copy.value + " = " + found->second.value + ";");
+        if (!found->second.exact.empty()) {
+          copy.exact = vars_.exactFlag('s', d);
+          line(copy.exact + " = " + found->second.exact + ";");
+        }
+        madeExact_.emplace(d, std::move(copy));
+      }
       return true;
     }
     case Opcode::SetLocal:
@@ -300,6 +360,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
                         (up ? "+" : "-") + " 1u)"
                   : "(" + convertText(old, B.local(i), TypedForm::Number) + (up ? " + 1.0)" : " - 1.0)");
       line(rv(i, A.local(i)) + " = " + convertText(result, integer ? TypedForm::Int : TypedForm::Number, A.local(i)) + ";");
+      if (!integer) makeExactLocal(i, up);
       return true;
     }
     case Opcode::Dup:
@@ -466,12 +527,12 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::GetSlot: {
       if (!current_->hasSlot || runtimeParts(block_, in) != 0) return false;
       const BoundSlot& slot = current_->slot;
-      const std::string object = value(t, TypedForm::Atom);
+      const std::string object = slotObject(value(t, TypedForm::Atom));
       if (slot.hasOffset) {
-        store(t, "lumio::aotc::typed::read" + slotKind(slot.form) + "Field(st, " + object + ", " + num(slot.offset) + ")",
+        store(t, "lumio::aotc::typed::read" + slotKind(slot.form) + "Field(" + object + ", " + num(slot.offset) + ")",
               slot.form);
       } else {
-        store(t, "lumio::aotc::typed::readAtomSlot(st, " + object + ", " + num(slot.index) + ")", TypedForm::Atom);
+        store(t, "lumio::aotc::typed::readAtomSlot(" + object + ", " + num(slot.index) + ")", TypedForm::Atom);
       }
       return true;
     }
@@ -480,12 +541,13 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::SetSlot: {
       if (!current_->hasSlot || runtimeParts(block_, in) != 0) return false;
       const BoundSlot& slot = current_->slot;
+      // The object is checked before the value converts (as the interpreter does).
+      line("{ vexcore::ScriptObject* const object = " + slotObject(value(t - 1, TypedForm::Atom)) + ";");
       if (slot.hasOffset) {
-        line("lumio::aotc::typed::write" + slotKind(slot.form) + "Field(st, " + value(t - 1, TypedForm::Atom) + ", " +
-             num(slot.offset) + ", " + value(t, slot.form) + ");");
+        line("  lumio::aotc::typed::write" + slotKind(slot.form) + "Field(object, " + num(slot.offset) + ", " +
+             value(t, slot.form) + "); }");
       } else {
-        line("lumio::aotc::typed::writeAtomSlot(st, " + value(t - 1, TypedForm::Atom) + ", " + num(slot.index) + ", " +
-             value(t, TypedForm::Atom) + ");");
+        line("  lumio::aotc::typed::writeAtomSlot(object, " + num(slot.index) + ", " + value(t, TypedForm::Atom) + "); }");
       }
       return true;
     }

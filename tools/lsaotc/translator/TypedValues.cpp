@@ -96,9 +96,13 @@ std::string TypedVariables::declared(std::string name, const char* cppType) {
   return name;
 }
 
-std::string TypedVariables::exactValue(int index) { return declared("sl" + std::to_string(index), "int64_t"); }
+std::string TypedVariables::exactValue(char place, int index) {
+  return declared(place + ("l" + std::to_string(index)), "int64_t");
+}
 
-std::string TypedVariables::exactFlag(int index) { return declared("sx" + std::to_string(index), "bool"); }
+std::string TypedVariables::exactFlag(char place, int index) {
+  return declared(place + ("x" + std::to_string(index)), "bool");
+}
 
 std::string TypedVariables::local(int index, TypedForm form) {
   if (!isNative(form)) return "r[" + std::to_string(index) + "]";

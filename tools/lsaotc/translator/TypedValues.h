@@ -27,9 +27,10 @@ class TypedVariables {
 public:
   [[nodiscard]] std::string local(int index, TypedForm form);
   [[nodiscard]] std::string stack(int index, TypedForm form);
-  // The exact integer of operand-stack slot index (an int64_t) and whether its double equals it.
-  [[nodiscard]] std::string exactValue(int index);
-  [[nodiscard]] std::string exactFlag(int index);
+  // The exact integer of operand-stack slot or register index (place 's' or 'r'; an int64_t) and
+  // whether its double equals it.
+  [[nodiscard]] std::string exactValue(char place, int index);
+  [[nodiscard]] std::string exactFlag(char place, int index);
   // The declarations of every native variable named so far.
   [[nodiscard]] std::string declarations() const;
 

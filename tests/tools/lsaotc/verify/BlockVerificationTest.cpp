@@ -12,6 +12,7 @@
 #include "tools/lsc/compiler/Compiler.h"
 #include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/NativeBlockGlue.h"
+#include "vm/runtime/aot/AotValue.h"
 
 namespace lsaotc {
 namespace {
@@ -29,7 +30,9 @@ std::vector<std::uint8_t> compileBytes(const std::string& source) {
 
 // What the verifier proved, as the translator reads it: native forms of typed locals and operands,
 // properties bound to slots (with their offsets in native storage) and calls bound to dispatch
-// slots (direct when every parameter has a native or the any type).
+// slots (direct when every parameter has a native or the any type, or is a String or class-typed
+// parameter whose argument is proven of its type or null: the compiler's coercions before a call
+// prove them; an Object parameter still goes through the bridge).
 TEST(BlockVerificationTest, RecordsFormsSlotsAndBoundCalls) {
   const std::vector<std::uint8_t> bytes = compileBytes(
       "class P {\n"
@@ -46,18 +49,27 @@ TEST(BlockVerificationTest, RecordsFormsSlotsAndBoundCalls) {
       "  p.n = p.twice(i);\n"
       "  return p.n;\n"
       "}\n"
-      "f(new P());\n");
+      "function g(p:P, u:*, o:Object):void {\n"
+      "  p.name = p.named(u);\n"
+      "  p.name = p.named(null);\n"
+      "  f(null);\n"
+      "  f(o);\n"
+      "}\n"
+      "f(new P());\n"
+      "g(new P(), 1, 2);\n");
   ASSERT_FALSE(bytes.empty());
   std::string failure;
   const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {}, failure);
   ASSERT_TRUE(types.has_value()) << failure;
 
+  constexpr auto kString = static_cast<std::uint8_t>(vexcore::AotValueKind::kString);
+  constexpr auto kObject = static_cast<std::uint8_t>(vexcore::AotValueKind::kObject);
   bool intLocal = false;
   bool numberSlot = false;
   bool stringSlot = false;
-  bool directCall = false;
-  bool stringCall = false;
-  bool classCall = false;
+  int intCalls = 0;
+  int stringCalls = 0;  // p.named("a"), p.named(u), p.named(null)
+  int objectCalls = 0;  // f(new P()), f(null), f(o)
   for (const auto& [method, verified] : *types) {
     for (const auto& [offset, instruction] : verified.instructions) {
       EXPECT_TRUE(instruction.hasAfter) << "method " << method << " offset " << offset;
@@ -71,27 +83,35 @@ TEST(BlockVerificationTest, RecordsFormsSlotsAndBoundCalls) {
         stringSlot = true;
         EXPECT_FALSE(instruction.slot.hasOffset) << "reference slots go through the VM's setter";
       }
-      // p.twice(i) is direct; f(new P()) takes a class-typed parameter, which the bridge checks.
-      if (instruction.hasCall && instruction.call.resultForm == TypedForm::Int && instruction.call.direct) {
-        directCall = true;
-        EXPECT_EQ(instruction.call.argc, 1u);
-        EXPECT_EQ(instruction.call.params, std::vector<TypedForm>{TypedForm::Int});
+      if (!instruction.hasCall) continue;
+      const BoundCall& call = instruction.call;
+      if (call.argc == 3) {
+        // g(new P(), 1, 2): the Object parameter is coerced by the bridge.
+        EXPECT_FALSE(call.direct);
+        continue;
       }
-      if (instruction.hasCall && instruction.call.resultForm == TypedForm::Int && !instruction.call.direct) {
-        classCall = true;
+      ASSERT_EQ(call.argc, 1u);
+      ASSERT_EQ(call.pointerKinds.size(), call.params.size());
+      if (call.params == std::vector<TypedForm>{TypedForm::Int}) {
+        // p.twice(i)
+        ++intCalls;
+        EXPECT_TRUE(call.direct);
+        EXPECT_EQ(call.pointerKinds, std::vector<std::uint8_t>{0});
+        continue;
       }
-      if (instruction.hasCall && instruction.call.resultForm == TypedForm::Atom) {
-        stringCall = true;
-        EXPECT_FALSE(instruction.call.direct) << "a String parameter is coerced by the bridge";
-      }
+      ASSERT_EQ(call.params, std::vector<TypedForm>{TypedForm::Atom});
+      const bool string = call.resultForm == TypedForm::Atom;
+      EXPECT_TRUE(call.direct);
+      EXPECT_EQ(call.pointerKinds, std::vector<std::uint8_t>{string ? kString : kObject});
+      ++(string ? stringCalls : objectCalls);
     }
   }
   EXPECT_TRUE(intLocal);
   EXPECT_TRUE(numberSlot);
   EXPECT_TRUE(stringSlot);
-  EXPECT_TRUE(directCall);
-  EXPECT_TRUE(stringCall);
-  EXPECT_TRUE(classCall);
+  EXPECT_EQ(intCalls, 1);
+  EXPECT_EQ(stringCalls, 3);
+  EXPECT_EQ(objectCalls, 3);
 }
 
 TEST(BlockVerificationTest, TheBuiltinBlockIsRecordedFromItsOwnLoad) {
@@ -162,6 +182,44 @@ TEST(BlockVerificationTest, TypedTranslationKeepsIntLoopsNative) {
   const BlockTranslation untyped = translateBlock(block.value(), bytes, {"untyped", ""});
   EXPECT_EQ(untyped.typedMethods, 0);
   EXPECT_NE(untyped.source.find("lumio::aotc::lessThan("), std::string::npos);
+}
+
+// Sums, differences and products of ints that end in an int conversion are computed as integers
+// (products beyond 2^53 fall back to the double), the two paths of a ternary return each return
+// their own native value (nothing is boxed for the join), and compiled methods return int natively.
+TEST(BlockVerificationTest, TypedTranslationKeepsIntArithmeticAndReturnsNative) {
+  const std::vector<std::uint8_t> bytes = compileBytes(
+      "function fib(n:int):int { return n < 2 ? n : fib(n - 1) + fib(n - 2); }\n"
+      "function mix(a:int, b:int):int { return (a * b + a) & 0xFFFF; }\n"
+      "fib(3);\n"
+      "mix(1, 2);\n");
+  ASSERT_FALSE(bytes.empty());
+  std::string failure;
+  const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {}, failure);
+  ASSERT_TRUE(types.has_value()) << failure;
+  const lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::read(bytes);
+  ASSERT_TRUE(block.ok());
+  const BlockTranslation typed = translateBlock(block.value(), bytes, {"typed", "", &*types});
+  EXPECT_EQ(typed.typedMethods, typed.compiledMethods);
+  const std::string& code = typed.source;
+  const auto functionOf = [&](const std::string& marker) {
+    const std::size_t at = code.rfind("\nint32_t m", code.find(marker));
+    return at == std::string::npos ? std::string() : code.substr(at, code.find("\n}\n", at) - at);
+  };
+  // fib: the recursive calls take their int arguments and give their results as int32_t.
+  const std::string fib = functionOf("si0 = reinterpret_cast<int32_t (*)(uint64_t, int32_t, vexcore::MethodEnv*)>(code)");
+  ASSERT_FALSE(fib.empty()) << code;
+  EXPECT_EQ(fib.find("boxNumber(st, sd0)"), std::string::npos) << "the sum is not boxed for the join\n" << fib;
+  EXPECT_EQ(fib.find("numberToInt"), std::string::npos) << fib;
+  EXPECT_NE(fib.find("static_cast<int64_t>(si0) + static_cast<int64_t>(si1)"), std::string::npos) << fib;
+  // mix: the product may exceed 2^53, so the integer path is taken only while it is exact.
+  const std::string mix = functionOf("isDoubleExact");
+  ASSERT_FALSE(mix.empty()) << code;
+  EXPECT_NE(mix.find("? static_cast<int32_t>(static_cast<uint32_t>(sl0)) : lumio::aotc::typed::numberToInt(sd0)"),
+            std::string::npos)
+      << mix;
+  EXPECT_NE(code.find("thunk_WI_I("), std::string::npos);
+  EXPECT_NE(code.find("return vexcore::aotWordOf(fn("), std::string::npos);
 }
 
 }  // namespace
