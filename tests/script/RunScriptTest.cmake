@@ -1,7 +1,9 @@
-# Runs one script test: RUNNER BLOCK, whose standard output and error together must equal the
-# EXPECTED file, and whose exit status must be 0 (ran to the end) or 1 (an uncaught error). BLOCK is
-# the block file lsrun runs, or the program name the compiled runner runs.
-execute_process(COMMAND "${RUNNER}" "${BLOCK}"
+# Runs one script test: RUNNER [SWITCHES] BLOCK, whose standard output and error together must equal
+# the EXPECTED file, and whose exit status must be 0 (ran to the end) or 1 (an uncaught error). BLOCK
+# is the block file lsrun runs, or the program name the compiled runner runs; SWITCHES, a
+# space-separated list, go before it.
+separate_arguments(switches UNIX_COMMAND "${SWITCHES}")
+execute_process(COMMAND "${RUNNER}" ${switches} "${BLOCK}"
                 OUTPUT_VARIABLE output ERROR_VARIABLE output
                 RESULT_VARIABLE status)
 file(READ "${EXPECTED}" expected)

@@ -4,7 +4,8 @@
 # lsrun's block and the engine API block, and run once per execution mode as the CTest test
 # script.<mode>.<area>.<name>. The modes: `interp`, lsrun running the block on the interpreter, and
 # `aot`, the block translated to C++ by lsaotc and run by one shared runner executable that links
-# every test's compiled block (one executable per test would take far longer to build).
+# every test's compiled block (one executable per test would take far longer to build). A
+# <name>.switches file beside a test holds runner switches for both modes (such as -Dnosampler).
 
 set(LUMIO_SCRIPT_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/RunScriptTest.cmake")
 option(LUMIO_SCRIPT_AOT_TESTS "Run the script tests compiled ahead of time too" ON)
@@ -31,18 +32,22 @@ function(lumio_script_tests)
       continue()
     endif()
     set(block script_${area}_${name})
+    set(switches "")
+    if(EXISTS "${area_dir}/${name}.switches")
+      file(STRINGS "${area_dir}/${name}.switches" switches LIMIT_COUNT 1)
+    endif()
     lumio_script_block(${block} SOURCES "${source}" DEPS builtin lsrun api)
     get_target_property(block_file ${block}_block LUMIO_BLOCK_FILE)
     # The interpreter mode: lsrun runs the block.
     add_test(NAME script.interp.${area}.${name}
              COMMAND "${CMAKE_COMMAND}" "-DRUNNER=$<TARGET_FILE:lsrun>" "-DBLOCK=${block_file}"
-                     "-DEXPECTED=${expected}" -P "${LUMIO_SCRIPT_TEST_RUNNER}")
+                     "-DEXPECTED=${expected}" "-DSWITCHES=${switches}" -P "${LUMIO_SCRIPT_TEST_RUNNER}")
     # Local-time output is pinned to one zone.
     set_tests_properties(script.interp.${area}.${name} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin")
     if("${area}" IN_LIST LUMIO_SCRIPT_STRESS_AREAS)
       add_test(NAME script.stress.${area}.${name}
                COMMAND "${CMAKE_COMMAND}" "-DRUNNER=$<TARGET_FILE:lsrun>" "-DBLOCK=${block_file}"
-                       "-DEXPECTED=${expected}" -P "${LUMIO_SCRIPT_TEST_RUNNER}")
+                       "-DEXPECTED=${expected}" "-DSWITCHES=${switches}" -P "${LUMIO_SCRIPT_TEST_RUNNER}")
       set_tests_properties(script.stress.${area}.${name} PROPERTIES TIMEOUT 120
                            ENVIRONMENT "TZ=Europe/Berlin;PELGC_STRESS=1")
     endif()
@@ -53,7 +58,7 @@ function(lumio_script_tests)
       list(APPEND programs "${block}=${block}")
       add_test(NAME script.aot.${area}.${name}
                COMMAND "${CMAKE_COMMAND}" "-DRUNNER=$<TARGET_FILE:lsaot_script_runner>" "-DBLOCK=${block}"
-                       "-DEXPECTED=${expected}" -P "${LUMIO_SCRIPT_TEST_RUNNER}")
+                       "-DEXPECTED=${expected}" "-DSWITCHES=${switches}" -P "${LUMIO_SCRIPT_TEST_RUNNER}")
       set_tests_properties(script.aot.${area}.${name} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin")
     endif()
   endforeach()
