@@ -37,8 +37,8 @@ using vexcore::Atom;
 // call, so it is made inline and keeps only what the operations read often; the rest is derived
 // from the environment where it is needed.
 struct MethodState {
-    MethodState(vexcore::MethodEnv* env, vexcore::CallFrame* frame, Atom* scopes, int32_t scopeRange)
-        : env(env), frame(frame), core(env->core()), toplevel(env->toplevel()), pool(env->method()->pool()),
+    MethodState(vexcore::MethodEnv* env, vexcore::VmCore& core, vexcore::CallFrame* frame, Atom* scopes, int32_t scopeRange)
+        : env(env), frame(frame), core(&core), toplevel(env->toplevel()), pool(env->method()->pool()),
           blockEnv(env->blockEnv()), scopes(scopes), scopeRange(scopeRange) {
         resetScopes();
     }

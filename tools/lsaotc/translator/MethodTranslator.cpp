@@ -416,11 +416,20 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   head += "vexcore::MethodEnv* env) {\n";
 
   // Entry: the frame, then the registers from the parameters.
-  code_ += "    vexcore::CallFrame frame;\n    vexcore::aotEnterMethod(&frame, env);\n";
+  // The core, read once: the entry, the state and every exit take it.
+  code_ += "    vexcore::VmCore& vm = *env->core();\n";
+  code_ += "    vexcore::CallFrame frame;\n    vexcore::aotEnterMethod(&frame, env, vm);\n";
   code_ += "    vexcore::Atom r[" + num(localCount) + "];\n";
   code_ += "    vexcore::Atom s[" + num(layout_.maxStack + 1) + "];\n";
   code_ += "    vexcore::Atom sc[" + num(std::max(layout_.maxScope, 1)) + "];\n";
-  code_ += "    lumio::aotc::MethodState st(env, &frame, sc, " + num(std::max(layout_.maxScope, 1)) + ");\n";
+  code_ += "    lumio::aotc::MethodState st(env, vm, &frame, sc, " + num(std::max(layout_.maxScope, 1)) + ");\n";
+  // A typed body reads a parameter that arrives and starts as a native from that native, never from its
+  // register; the register is then filled only for the call-stack record of an observed call.
+  const FrameForms* lazyEntryForms =
+      types_ != nullptr && !layout_.instructions.empty() && !signature.takesRest
+          ? &types_->instructions.at(layout_.instructions.front().instruction.offset).before
+          : nullptr;
+  std::string observedRegisters;
   for (int i = 0; i <= paramCount; ++i) {
     const ValueForm form = signature.params[static_cast<std::size_t>(i)];
     const std::string p = "p" + num(i);
@@ -439,7 +448,12 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     }
     const TypedForm typed = typedFormOf(form);
     if (isNative(typed)) {
-      code_ += "    r[" + num(i) + "] = " + convertText(p, typed, TypedForm::Atom) + ";\n";
+      const std::string boxed = "r[" + num(i) + "] = " + convertText(p, typed, TypedForm::Atom) + ";";
+      if (lazyEntryForms != nullptr && isNative(lazyEntryForms->local(i))) {
+        observedRegisters += " " + boxed;
+      } else {
+        code_ += "    " + boxed + "\n";
+      }
     } else {
       code_ += "    r[" + num(i) + "] = vexcore::AotValue::box(*st.core, vexcore::AotValueKind::" +
                NativeSignature::valueKind(form) + ", " + word + ");\n";
@@ -452,8 +466,10 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     code_ += "    for (int i = " + num(paramCount + 1) + "; i < " + num(localCount) + "; ++i) r[i] = vexcore::kUndefinedAtom;\n";
   }
   // The profiling frame over the receiver and the parameters, linked only while an observer watches.
+  // Tested on the core already at hand, so that the unobserved path reads no more of the environment.
   code_ += "    vexcore::CallFrameRecord record;\n";
-  code_ += "    vexcore::aotEnterObserved(&record, env, r, " + num(paramCount) + ");\n";
+  code_ += "    if (vm.executionObserver() != nullptr) [[unlikely]] {" + observedRegisters +
+           " vexcore::aotEnterObserved(&record, env, r, " + num(paramCount) + "); }\n";
 
   // Typed: the natives of the first instruction's frame, from the parameters or their registers
   // (their declarations go first, once the body has named them all).

@@ -66,7 +66,7 @@ class MethodWriter {
   std::string returnWith(const std::string& value) const {
     std::string text = "{ const uint64_t result = lumio::aotc::returnWord(st, " + value + "); ";
     if (hasHandlers_) text += "tryFrame.endTry(); ";
-    text += "vexcore::aotExitMethod(&frame, env); ";
+    text += "vexcore::aotExitMethod(&frame, vm); ";
     text += isNative(typedFormOf(returnForm_)) ? "return " + NativeSignature::fromWord(returnForm_, "result") + "; }"
                                                : "return result; }";
     return text;

@@ -123,7 +123,7 @@ std::string MethodWriter::returnNative(const std::string& native) {
   std::string text = "{ ";
   if (hasHandlers_) text += "tryFrame.endTry(); ";
   text += std::string("const ") + cppTypeOf(typedFormOf(returnForm_)) + " result = " + native +
-          "; vexcore::aotExitMethod(&frame, env); return result; }";
+          "; vexcore::aotExitMethod(&frame, vm); return result; }";
   return text;
 }
 

@@ -17,14 +17,16 @@
 // A compiled method body (what the translator generates) follows this protocol:
 //
 //     Atom Foo_bar(Atom self, int32_t a, MethodEnv* env) {
+//         VmCore& vm = *env->core();             // read once
 //         CallFrame frame;
-//         aotEnterMethod(&frame, env);           // stack limit and interrupts, then the frame
+//         aotEnterMethod(&frame, env, vm);       // stack limit and interrupts, then the frame
 //         Atom r[...];                           // the registers: receiver, parameters, locals
 //         CallFrameRecord record;                // after the registers: it may point at them
-//         aotEnterObserved(&record, env, r, 1);  // the profiling frame, while observed
+//         if (vm.executionObserver() != nullptr) // the profiling frame, while observed (registers
+//             aotEnterObserved(&record, env, r, 1);  // the body never reads are filled just before)
 //         ...                                    // loops call aotPollInterrupt(env) on back edges;
 //                                                // debugline: if (record.isLinked()) aotReportLine(env, n);
-//         aotExitMethod(&frame, env);            // on every normal return
+//         aotExitMethod(&frame, vm);             // on every normal return
 //         return result;
 //     }
 //
@@ -95,15 +97,17 @@ struct AotCatchTypeRecord {
 // ---- Frame protocol ---------------------------------------------------------------------------------
 
 // Method entry: delivers a pending interrupt or the stack-overflow error (below the stack limit),
-// then links frame as the core's innermost, for env.
-inline void aotEnterMethod(CallFrame* frame, MethodEnv* env) {
-    VmCore& core = *env->core();
+// then links frame as the core's innermost, for env. Compiled code reads env's core once and passes
+// it to the entry and to every exit: the core is three dependent loads away from the environment.
+inline void aotEnterMethod(CallFrame* frame, MethodEnv* env, VmCore& core) {
     core.stackCheck(env->toplevel());
     frame->enterMethod(core, env);
 }
+inline void aotEnterMethod(CallFrame* frame, MethodEnv* env) { aotEnterMethod(frame, env, *env->core()); }
 
 // Normal return: unlinks frame (the innermost).
-inline void aotExitMethod(CallFrame* frame, MethodEnv* env) { frame->exit(*env->core()); }
+inline void aotExitMethod(CallFrame* frame, VmCore& core) { frame->exit(core); }
+inline void aotExitMethod(CallFrame* frame, MethodEnv* env) { aotExitMethod(frame, *env->core()); }
 
 // While the core has an execution observer (a sampler or a debugger), links record as the method's
 // frame on the profiling call stack, over registers[0 .. argc] (the receiver first), and reports the
