@@ -28,6 +28,23 @@ std::vector<std::uint8_t> compileBytes(const std::string& source) {
   return bytes.ok() ? std::move(bytes).value() : std::vector<std::uint8_t>();
 }
 
+// A source compiled, verified and translated twice: typed (with the verifier's record) and untyped
+// (without it). Both empty, after a failed expectation, when a step fails.
+struct Translations {
+  BlockTranslation typed;
+  BlockTranslation untyped;
+};
+Translations translateBothWays(const std::string& source) {
+  const std::vector<std::uint8_t> bytes = compileBytes(source);
+  std::string failure;
+  const std::optional<VerifiedBlock> types = bytes.empty() ? std::nullopt : verifyBlockTypes(bytes, {}, failure);
+  EXPECT_TRUE(types.has_value()) << failure;
+  const lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::read(bytes);
+  EXPECT_TRUE(block.ok());
+  if (!types || !block.ok()) return {};
+  return {translateBlock(block.value(), bytes, {"typed", "", &*types}), translateBlock(block.value(), bytes, {"untyped", ""})};
+}
+
 // What the verifier proved, as the translator reads it: native forms of typed locals and operands,
 // properties bound to slots (with their offsets in native storage) and calls bound to dispatch
 // slots (direct when every parameter has a native or the any type, or is a String or class-typed
@@ -157,20 +174,14 @@ TEST(BlockVerificationTest, AMethodThatFailsVerificationGivesTheReason) {
 // With the verifier's record, an int loop is native C++: compares, increments and sums inline, the
 // interrupt poll on the back edge, no runtime call for the arithmetic.
 TEST(BlockVerificationTest, TypedTranslationKeepsIntLoopsNative) {
-  const std::vector<std::uint8_t> bytes = compileBytes(
+  const Translations translations = translateBothWays(
       "function sum(n:int):int {\n"
       "  var s:int = 0;\n"
       "  for (var i:int = 0; i < n; i++) s = (s + i) | 0;\n"
       "  return s;\n"
       "}\n"
       "sum(3);\n");
-  ASSERT_FALSE(bytes.empty());
-  std::string failure;
-  const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {}, failure);
-  ASSERT_TRUE(types.has_value()) << failure;
-  const lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::read(bytes);
-  ASSERT_TRUE(block.ok());
-  const BlockTranslation typed = translateBlock(block.value(), bytes, {"typed", "", &*types});
+  const BlockTranslation& typed = translations.typed;
   EXPECT_EQ(typed.typedMethods, typed.compiledMethods);
   const std::string& code = typed.source;
   for (const char* call : {"lumio::aotc::add(", "lumio::aotc::lessThan(", "lumio::aotc::intOp(", "lumio::aotc::increment"}) {
@@ -179,7 +190,7 @@ TEST(BlockVerificationTest, TypedTranslationKeepsIntLoopsNative) {
   EXPECT_NE(code.find("lumio::aotc::typed::backEdge(st);"), std::string::npos);
   EXPECT_NE(code.find("int32_t ri1 = 0;"), std::string::npos) << "n as a native int";
   // Without the record every value is an Atom again.
-  const BlockTranslation untyped = translateBlock(block.value(), bytes, {"untyped", ""});
+  const BlockTranslation& untyped = translations.untyped;
   EXPECT_EQ(untyped.typedMethods, 0);
   EXPECT_NE(untyped.source.find("lumio::aotc::lessThan("), std::string::npos);
 }
@@ -188,18 +199,11 @@ TEST(BlockVerificationTest, TypedTranslationKeepsIntLoopsNative) {
 // (products beyond 2^53 fall back to the double), the two paths of a ternary return each return
 // their own native value (nothing is boxed for the join), and compiled methods return int natively.
 TEST(BlockVerificationTest, TypedTranslationKeepsIntArithmeticAndReturnsNative) {
-  const std::vector<std::uint8_t> bytes = compileBytes(
+  const BlockTranslation typed = translateBothWays(
       "function fib(n:int):int { return n < 2 ? n : fib(n - 1) + fib(n - 2); }\n"
       "function mix(a:int, b:int):int { return (a * b + a) & 0xFFFF; }\n"
       "fib(3);\n"
-      "mix(1, 2);\n");
-  ASSERT_FALSE(bytes.empty());
-  std::string failure;
-  const std::optional<VerifiedBlock> types = verifyBlockTypes(bytes, {}, failure);
-  ASSERT_TRUE(types.has_value()) << failure;
-  const lsc::block::BlockResult<lsc::block::Block> block = lsc::block::BlockReader::read(bytes);
-  ASSERT_TRUE(block.ok());
-  const BlockTranslation typed = translateBlock(block.value(), bytes, {"typed", "", &*types});
+      "mix(1, 2);\n").typed;
   EXPECT_EQ(typed.typedMethods, typed.compiledMethods);
   const std::string& code = typed.source;
   const auto functionOf = [&](const std::string& marker) {
