@@ -15,17 +15,24 @@ void reachSafePoint(VmCore& core) {
 
 }  // namespace
 
-CallFrameRecord::CallFrameRecord(VmCore* core, String* fakeName) : fakeName_(fakeName) {
+CallFrameRecord::CallFrameRecord(VmCore* core, String* fakeName) : CallFrameRecord(static_cast<MethodInfo*>(nullptr)) {
+    fakeName_ = fakeName;
     if (fakeName != nullptr && core != nullptr) link(core);
 }
 
-CallFrameRecord::CallFrameRecord(MethodInfo* method) : method_(method) {}
+CallFrameRecord::CallFrameRecord(MethodInfo* method)
+    : nativeId_(0), core_(nullptr), env_(nullptr), method_(method), previous_(nullptr), fakeName_(nullptr),
+      argv_(nullptr), argc_(0), file_(nullptr), line_(0), depth_(0) {}
 
 void CallFrameRecord::enter(CallFrameRecord& record, MethodEnv* env, Atom* argv, int32_t argc) {
+    record.nativeId_ = 0;
     record.env_ = env;
     record.method_ = env->method();
+    record.fakeName_ = nullptr;
     record.argv_ = argv;
     record.argc_ = argc;
+    record.file_ = nullptr;
+    record.line_ = 0;
     record.link(env->core());
 }
 

@@ -19,8 +19,9 @@ class VmCore;
 // samples there).
 class CallFrameRecord {
 public:
-    // An empty record that is not linked (the interpreter's, until a call is observed).
-    CallFrameRecord() = default;
+    // A record that is not linked (the interpreter's and compiled code's, until a call is observed):
+    // only the link is set, so that an unobserved call pays one store; enter fills in the rest.
+    CallFrameRecord() : core_(nullptr) {}
     // A pseudo frame named fakeName, linked on core's call stack. A null name gives an empty record that
     // is not linked (core null, depth 0).
     CallFrameRecord(VmCore* core, String* fakeName);
@@ -32,7 +33,8 @@ public:
     CallFrameRecord(const CallFrameRecord&) = delete;
     CallFrameRecord& operator=(const CallFrameRecord&) = delete;
 
-    // Links the record as the frame of a script method called with argv[0 .. argc] (the receiver first).
+    // Links the record as the frame of a script method called with argv[0 .. argc] (the receiver first);
+    // every field is set.
     static void enter(CallFrameRecord& record, MethodEnv* env, Atom* argv, int32_t argc);
     // Unlinks a linked record (due samples are taken first); nothing for an unlinked one.
     void exit() {
@@ -61,17 +63,18 @@ private:
     void link(VmCore* core);
     void unlink();
 
-    uintptr_t nativeId_ = 0;
-    VmCore* core_ = nullptr;
-    MethodEnv* env_ = nullptr;
-    MethodInfo* method_ = nullptr;
-    CallFrameRecord* previous_ = nullptr;
-    String* fakeName_ = nullptr;
-    Atom* argv_ = nullptr;
-    int32_t argc_ = 0;
-    String* file_ = nullptr;
-    int32_t line_ = 0;
-    int32_t depth_ = 0;
+    // Set by every constructor but the default one, which sets core_ alone.
+    uintptr_t nativeId_;
+    VmCore* core_;
+    MethodEnv* env_;
+    MethodInfo* method_;
+    CallFrameRecord* previous_;
+    String* fakeName_;
+    Atom* argv_;
+    int32_t argc_;
+    String* file_;
+    int32_t line_;
+    int32_t depth_;
 };
 
 }  // namespace vexcore

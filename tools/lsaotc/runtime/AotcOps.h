@@ -94,12 +94,16 @@ inline void initRegisters(MethodState& st, Atom* registers, int32_t localCount, 
 
 // ---- Scopes ---------------------------------------------------------------------------------------------------
 
-// TypeError #1009 / #1010 for a null or undefined value.
-inline void pushScope(MethodState& st, int32_t depth, Atom value, bool isWith) {
-    if (vexcore::isNullOrUndefinedAtom(value)) [[unlikely]] vexcore::aotThrowNullOrUndefinedError(st.env, value);
+// A scope value known to be an object (the receiver).
+inline void pushObjectScope(MethodState& st, int32_t depth, Atom value, bool isWith) {
     if (depth == 0 && vexcore::isNullOrUndefinedAtom(st.globalScope)) st.globalScope = value;
     if (isWith && st.withBase < 0) st.withBase = depth;
     st.scopes[depth] = value;
+}
+// TypeError #1009 / #1010 for a null or undefined value.
+inline void pushScope(MethodState& st, int32_t depth, Atom value, bool isWith) {
+    if (vexcore::isNullOrUndefinedAtom(value)) [[unlikely]] vexcore::aotThrowNullOrUndefinedError(st.env, value);
+    pushObjectScope(st, depth, value, isWith);
 }
 inline void popScope(MethodState& st, int32_t newDepth) {
     st.scopes[newDepth] = vexcore::kNullObjectAtom;

@@ -143,5 +143,12 @@ inline void backEdge(MethodState& st) {
     vexcore::MethodInfo* method = callee->method();
     return method->invokeEntry() == &vexcore::AotBridge::invokeWithAtomReceiver ? method->nativeEntry().handler : 0;
 }
+// The same, tested first against the function the caller expects (one of its own block's, which
+// only that block binds, always in the compiled form).
+[[nodiscard]] inline uintptr_t compiledCode(vexcore::MethodEnv* callee, uintptr_t expected) {
+    const uintptr_t handler = callee->method()->nativeEntry().handler;
+    if (handler == expected) [[likely]] return handler;
+    return compiledCode(callee);
+}
 
 }  // namespace lumio::aotc::typed

@@ -27,24 +27,17 @@ std::string num(std::int64_t value) { return std::to_string(value); }
 
 // The thunk through which the bridge calls every method of one native signature.
 std::string thunkText(const NativeSignature& signature) {
-  const std::string returnType = signature.resultType();
-  std::string pointer = returnType + " (*)(";
   std::string call = "fn(";
   for (std::size_t i = 0; i < signature.params.size(); ++i) {
-    pointer += std::string(NativeSignature::cppType(signature.params[i])) + ", ";
     call += NativeSignature::fromWord(signature.params[i], "args[" + num(static_cast<std::int64_t>(i)) + "]") + ", ";
   }
-  if (signature.takesRest) {
-    pointer += "vexcore::Atom*, int32_t, ";
-    call += "rest, restCount, ";
-  }
-  pointer += "vexcore::MethodEnv*)";
+  if (signature.takesRest) call += "rest, restCount, ";
   call += "env)";
   std::string text = "uint64_t thunk_" + signature.key() +
                      "(uintptr_t code, vexcore::MethodEnv* env, const uint64_t* args, vexcore::Atom* rest, "
                      "int32_t restCount) {\n";
   if (!signature.takesRest) text += "    (void)rest;\n    (void)restCount;\n";
-  text += "    const auto fn = reinterpret_cast<" + pointer + ">(code);\n";
+  text += "    const auto fn = reinterpret_cast<" + signature.functionPointerType() + ">(code);\n";
   text += signature.returnsNative() ? "    return vexcore::aotWordOf(" + call + ");\n" : "    return " + call + ";\n";
   return text + "}\n";
 }
@@ -77,42 +70,84 @@ std::vector<std::uint32_t> handlerTypePositions(const lsc::block::MethodBody& bo
   return positions;
 }
 
+namespace {
+
+// The functions of a block's methods, with the thunks they need.
+struct TranslatedFunctions {
+  std::vector<std::string> functionOf;  // by method index; empty: not compiled
+  std::vector<std::string> thunkOf;
+  std::map<std::string, NativeSignature> thunks;
+  std::string declarations;
+  std::string definitions;
+};
+
+// Translates every body of the block, given which methods' functions the output defines (calls may
+// name them); a body that does not translate is cleared from compiledMethods.
+TranslatedFunctions translateFunctions(const lsc::block::Block& block, const std::vector<std::uint8_t>& bytes,
+                                       const BlockTranslatorOptions& options, std::vector<bool>& compiledMethods,
+                                       BlockTranslation& result) {
+  const std::size_t methodCount = block.methods.size();
+  TranslatedFunctions out;
+  out.functionOf.resize(methodCount);
+  out.thunkOf.resize(methodCount);
+  for (const lsc::block::MethodBody& body : block.bodies) {
+    if (body.method >= methodCount || !compiledMethods[body.method]) continue;
+    std::string failure;
+    const std::vector<std::uint32_t> positions = handlerTypePositions(body, bytes);
+    std::optional<TranslatedMethod> method;
+    if (std::find(positions.begin(), positions.end(), 0u) != positions.end()) {
+      failure = "handler bytes not found in the block";
+    } else {
+      const VerifiedMethod* types = nullptr;
+      if (options.types != nullptr) {
+        const auto found = options.types->find(body.method);
+        if (found != options.types->end()) types = &found->second;
+      }
+      method = translateMethod(block, body, positions, types, compiledMethods, failure);
+    }
+    if (!method) {
+      result.skipped.push_back("method " + num(body.method) + ": " + failure);
+      compiledMethods[body.method] = false;
+      continue;
+    }
+    out.declarations += method->declaration;
+    out.definitions += method->code + "\n";
+    out.functionOf[body.method] = method->functionName;
+    const std::string key = method->signature.key();
+    out.thunks.emplace(key, method->signature);
+    out.thunkOf[body.method] = "thunk_" + key;
+    ++result.compiledMethods;
+    if (method->typed) ++result.typedMethods;
+  }
+  return out;
+}
+
+}  // namespace
+
 BlockTranslation translateBlock(const lsc::block::Block& block, const std::vector<std::uint8_t>& bytes,
                                 const BlockTranslatorOptions& options) {
   BlockTranslation result;
   const std::size_t methodCount = block.methods.size();
-  std::vector<std::string> functionOf(methodCount);
-  std::vector<std::string> thunkOf(methodCount);
-  std::map<std::string, NativeSignature> thunks;
-  std::string functions;
-
+  // Every body that is not native is expected to translate. A body that does not is translated by
+  // no function, so the block is translated again without calls naming it.
+  std::vector<bool> compiledMethods(methodCount, false);
   for (const lsc::block::MethodBody& body : block.bodies) {
-    if (body.method >= methodCount) continue;
-    if ((block.methods[body.method].flags & lsc::block::method_flags::kNative) != 0) continue;
-    std::string failure;
-    const std::vector<std::uint32_t> positions = handlerTypePositions(body, bytes);
-    if (std::find(positions.begin(), positions.end(), 0u) != positions.end()) {
-      result.skipped.push_back("method " + num(body.method) + ": handler bytes not found in the block");
-      continue;
+    if (body.method < methodCount && (block.methods[body.method].flags & lsc::block::method_flags::kNative) == 0) {
+      compiledMethods[body.method] = true;
     }
-    const VerifiedMethod* types = nullptr;
-    if (options.types != nullptr) {
-      const auto found = options.types->find(body.method);
-      if (found != options.types->end()) types = &found->second;
-    }
-    const std::optional<TranslatedMethod> method = translateMethod(block, body, positions, types, failure);
-    if (!method) {
-      result.skipped.push_back("method " + num(body.method) + ": " + failure);
-      continue;
-    }
-    functions += method->code + "\n";
-    functionOf[body.method] = method->functionName;
-    const std::string key = method->signature.key();
-    thunks.emplace(key, method->signature);
-    thunkOf[body.method] = "thunk_" + key;
-    ++result.compiledMethods;
-    if (method->typed) ++result.typedMethods;
   }
+  TranslatedFunctions functions;
+  for (;;) {
+    const std::vector<bool> expected = compiledMethods;
+    // The counts start again; the reasons of the bodies left out stay (each body fails once).
+    std::vector<std::string> skipped = std::move(result.skipped);
+    result = BlockTranslation{};
+    result.skipped = std::move(skipped);
+    functions = translateFunctions(block, bytes, options, compiledMethods, result);
+    if (compiledMethods == expected) break;
+  }
+  const std::vector<std::string>& functionOf = functions.functionOf;
+  const std::vector<std::string>& thunkOf = functions.thunkOf;
 
   std::uint8_t digest[SHA_DIGEST_LENGTH];
   SHA1(bytes.data(), bytes.size(), digest);
@@ -130,8 +165,9 @@ BlockTranslation translateBlock(const lsc::block::Block& block, const std::vecto
   if (!options.glueName.empty()) out += "#include \"" + options.name + "_glue.h\"\n";
   out += "\nnamespace " + ns + " {\nnamespace {\n\n";
   out += "#pragma GCC diagnostic ignored \"-Wunused-label\"\n\n";
-  out += functions;
-  for (const auto& [key, signature] : thunks) out += thunkText(signature) + "\n";
+  out += functions.declarations + "\n";
+  out += functions.definitions;
+  for (const auto& [key, signature] : functions.thunks) out += thunkText(signature) + "\n";
   out += "const uint8_t kBlockBytes[] = {\n" + bytesText(bytes) + "};\n\n";
   out += "const uintptr_t kMethodTable[] = {\n";
   for (std::size_t i = 0; i < methodCount; ++i) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tools/lsaotc/translator/InlineOperations.h"
 #include "tools/lsaotc/translator/MethodWriter.h"
 
 namespace lsaotc {
@@ -413,12 +414,15 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     head += std::string(NativeSignature::cppType(signature.params[static_cast<std::size_t>(i)])) + " p" + num(i) + ", ";
   }
   if (signature.takesRest) head += "vexcore::Atom* rest, int32_t restCount, ";
-  head += "vexcore::MethodEnv* env) {\n";
+  head += "vexcore::MethodEnv* env)";
+  out.declaration = head + ";\n";
+  head += " {\n";
 
   // Entry: the frame, then the registers from the parameters.
   // The core, read once: the entry, the state and every exit take it.
   code_ += "    vexcore::VmCore& vm = *env->core();\n";
-  code_ += "    vexcore::CallFrame frame;\n    vexcore::aotEnterMethod(&frame, env, vm);\n";
+  code_ += "    vexcore::CallFrame frame;\n";
+  const std::size_t frameEntryAt = code_.size();
   code_ += "    vexcore::Atom r[" + num(localCount) + "];\n";
   code_ += "    vexcore::Atom s[" + num(layout_.maxStack + 1) + "];\n";
   code_ += "    vexcore::Atom sc[" + num(std::max(layout_.maxScope, 1)) + "];\n";
@@ -521,6 +525,8 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   }
 
   // The body.
+  const std::size_t bodyAt = code_.size();
+  receiverStaysPut_ = receiverStaysPut();
   const FrameForms* previous = nullptr;  // the frame after the last instruction, when it falls through
   for (const LaidOutInstruction& entry : layout_.instructions) {
     if (!entry.reached) continue;
@@ -541,6 +547,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
       if (entry.branchTarget) {
         exact_.clear();
         exactLocals_.clear();
+        receiverCopies_.clear();
       }
     }
     if (entry.branchTarget) code_ += label(entry.instruction.offset) + ":\n";
@@ -552,10 +559,20 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     }
     if (!typedInstruction(entry) && !boxedInstruction(entry, failure)) return false;
     settleExact(entry);
+    settleReceiverCopies(entry);
     previous = fallsThrough(entry.instruction.opcode) ? &current_->after : nullptr;
   }
   code_ += "    __builtin_unreachable();\n";
+  // A typed body of inline operations only runs without a frame of its own (InlineOperations.h).
+  const bool frameless = types_ != nullptr && !hasHandlers_ && !signature.takesRest &&
+                         callsOnlyInlineOperations(std::string_view(code_).substr(bodyAt));
+  if (frameless) {
+    for (std::size_t at = code_.find(kFrameExit, bodyAt); at != std::string::npos; at = code_.find(kFrameExit, at)) {
+      code_.erase(at, std::string_view(kFrameExit).size());
+    }
+  }
   if (types_ != nullptr) code_.insert(declarationsAt, vars_.declarations());
+  if (!frameless) code_.insert(frameEntryAt, "    vexcore::aotEnterMethod(&frame, env, vm);\n");
   if (hasHandlers_) {
     code_ += "    } catch (const vexcore::ScriptExceptionUnwind&) {\n    }\n";
     code_ += "    handler = vexcore::aotFindCatchHandler(env, &tryFrame, offset, " +
@@ -568,11 +585,12 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
 
 std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block, const lsc::block::MethodBody& body,
                                                 const std::vector<std::uint32_t>& typePositions,
-                                                const VerifiedMethod* types, std::string& failure) {
+                                                const VerifiedMethod* types, const std::vector<bool>& compiledMethods,
+                                                std::string& failure) {
   const std::optional<StackLayout> layout = layOut(block, body, failure);
   if (!layout) return std::nullopt;
   TranslatedMethod out;
-  out.functionName = "m" + std::to_string(body.method);
+  out.functionName = methodFunctionName(body.method);
   out.signature = nativeSignatureOf(block, body.method);
   // The typed form needs the verifier's forms at every instruction the layout reaches. A body with
   // handlers keeps its registers as Atoms (a handler resumes with them as the throwing instruction
@@ -583,14 +601,14 @@ std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block, 
     types = &*atomRegisters;
   }
   {
-    MethodWriter typed(block, body, *layout, typePositions, types);
+    MethodWriter typed(block, body, *layout, typePositions, types, compiledMethods);
     if (types != nullptr && typed.typesMatchLayout() && typed.write(out, failure)) {
       out.typed = true;
       return out;
     }
   }
   failure.clear();
-  MethodWriter writer(block, body, *layout, typePositions, nullptr);
+  MethodWriter writer(block, body, *layout, typePositions, nullptr, compiledMethods);
   if (!writer.write(out, failure)) return std::nullopt;
   return out;
 }

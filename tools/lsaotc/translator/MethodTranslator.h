@@ -29,15 +29,22 @@ namespace lsaotc {
 struct TranslatedMethod {
   std::string functionName;
   NativeSignature signature;
-  std::string code;  // the function's definition
+  std::string declaration;  // the function's declaration (the block declares every function first)
+  std::string code;         // the function's definition
   bool typed = false;  // natives where the verifier proved their types
 };
 
+// The C++ name of the function of a method of the block.
+[[nodiscard]] inline std::string methodFunctionName(std::uint32_t methodIndex) { return "m" + std::to_string(methodIndex); }
+
 // typePositions: for each handler of the body, the block offset of its type-name field. types: what
-// the verifier proved of the body's values (null: the simple form).
+// the verifier proved of the body's values (null: the simple form). compiledMethods: by method index,
+// whether the block's output defines that method's function (calls to it may name it).
 [[nodiscard]] std::optional<TranslatedMethod> translateMethod(const lsc::block::Block& block,
                                                               const lsc::block::MethodBody& body,
                                                               const std::vector<std::uint32_t>& typePositions,
-                                                              const VerifiedMethod* types, std::string& failure);
+                                                              const VerifiedMethod* types,
+                                                              const std::vector<bool>& compiledMethods,
+                                                              std::string& failure);
 
 }  // namespace lsaotc

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,12 @@ namespace lsaotc {
 class MethodWriter {
  public:
   // types: what the verifier proved of the body's values (null: the simple form, every value an Atom).
+  // compiledMethods: by method index, whether the block defines that method's function.
   MethodWriter(const lsc::block::Block& block, const lsc::block::MethodBody& body, const StackLayout& layout,
-               const std::vector<std::uint32_t>& typePositions, const VerifiedMethod* types)
+               const std::vector<std::uint32_t>& typePositions, const VerifiedMethod* types,
+               const std::vector<bool>& compiledMethods)
       : block_(block), body_(body), layout_(layout), typePositions_(typePositions),
-        hasHandlers_(!body.handlers.empty()), types_(types) {}
+        hasHandlers_(!body.handlers.empty()), types_(types), compiledMethods_(compiledMethods) {}
 
   // False (with the reason) for an instruction the simple form does not translate.
   bool write(TranslatedMethod& out, std::string& failure);
@@ -66,13 +69,16 @@ class MethodWriter {
   std::string returnWith(const std::string& value) const {
     std::string text = "{ const uint64_t result = lumio::aotc::returnWord(st, " + value + "); ";
     if (hasHandlers_) text += "tryFrame.endTry(); ";
-    text += "vexcore::aotExitMethod(&frame, vm); ";
+    text += kFrameExit;
     text += isNative(typedFormOf(returnForm_)) ? "return " + NativeSignature::fromWord(returnForm_, "result") + "; }"
                                                : "return result; }";
     return text;
   }
 
   bool instruction(const LaidOutInstruction& entry, std::string& failure);
+
+  // The frame's unlinking on a normal exit (left out of a body that runs without a frame).
+  static constexpr const char* kFrameExit = "vexcore::aotExitMethod(&frame, vm); ";
 
   // ---- The typed form ----
   // The assignments that move every value from its form in one frame to its form in another.
@@ -116,9 +122,27 @@ class MethodWriter {
   [[nodiscard]] std::string slotAs(int i, TypedForm from, TypedForm to);
   // After an instruction: forgets the exact integers of the slots it changed, keeps the one it made.
   void settleExact(const LaidOutInstruction& entry);
+  // The count of operand-stack slots from the bottom that hold after an instruction what they held before.
+  [[nodiscard]] int unchangedSlots(const LaidOutInstruction& entry) const;
+
+  // ---- The receiver ----
+  // The verifier takes register 0, the receiver, to be an object (never null). While the body never
+  // writes that register, the stack slots that hold a copy of it need no null test: their bound slot
+  // accesses and their scope push go to the object at once.
+  [[nodiscard]] bool receiverStaysPut() const;
+  // After an instruction: forgets the copies in slots it changed, records the one it made.
+  void settleReceiverCopies(const LaidOutInstruction& entry);
+  // The object of a bound slot access on stack slot i (TypeError #1009 / #1010 for null and
+  // undefined, unless the slot holds the receiver).
+  [[nodiscard]] std::string slotObject(int i);
+
   // A call the verifier bound to a dispatch slot: the callee's compiled function with native
-  // arguments when it has one, else its invoke entry.
+  // arguments when it has one (called by name when it is the block's own function that the slot
+  // holds in the receiver's declared class), else its invoke entry.
   bool boundCall(const LaidOutInstruction& entry);
+  // The name of the block's own function that a direct call may call by name: the callee's, when the
+  // block defines it with exactly the function type the call passes.
+  [[nodiscard]] std::optional<std::string> namedCallee(const BoundCall& call, const std::string& functionType) const;
 
   const lsc::block::Block& block_;
   const lsc::block::MethodBody& body_;
@@ -128,12 +152,15 @@ class MethodWriter {
   ValueForm returnForm_ = ValueForm::Word;
   std::string code_;
   const VerifiedMethod* types_;
+  const std::vector<bool>& compiledMethods_;
   const VerifiedInstruction* current_ = nullptr;
   TypedVariables vars_;
   std::map<int, ExactInteger> exact_;        // by operand-stack slot
   std::map<int, ExactInteger> exactLocals_;  // by register
   std::optional<std::pair<int, ExactInteger>> madeExact_;
   std::optional<std::pair<int, ExactInteger>> madeExactLocal_;
+  bool receiverStaysPut_ = false;
+  std::set<int> receiverCopies_;  // operand-stack slots
 };
 
 

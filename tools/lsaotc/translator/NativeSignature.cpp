@@ -76,6 +76,13 @@ const char* NativeSignature::valueKind(ValueForm form) {
   return "kAtom";
 }
 
+std::string NativeSignature::functionPointerType() const {
+  std::string text = std::string(resultType()) + " (*)(";
+  for (const ValueForm form : params) text += std::string(cppType(form)) + ", ";
+  if (takesRest) text += "vexcore::Atom*, int32_t, ";
+  return text + "vexcore::MethodEnv*)";
+}
+
 std::string NativeSignature::key() const {
   static constexpr std::string_view kLetters = "WIUBDSN";
   std::string text;

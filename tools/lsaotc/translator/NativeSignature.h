@@ -30,6 +30,8 @@ struct NativeSignature {
   [[nodiscard]] static std::string fromWord(ValueForm form, const std::string& word);
   // The value-kind name of a form whose kind is known statically (all but Word).
   [[nodiscard]] static const char* valueKind(ValueForm form);
+  // The C++ type of a pointer to a function of this form: "R (*)(uint64_t, ..., vexcore::MethodEnv*)".
+  [[nodiscard]] std::string functionPointerType() const;
   // A short key naming the signature, shared by every method with the same native form.
   [[nodiscard]] std::string key() const;
 };

@@ -98,8 +98,6 @@ std::vector<int> writtenRegisters(const Instruction& in) {
   }
 }
 
-// The object of a bound slot access on atom (TypeError #1009 / #1010 for null and undefined).
-std::string slotObject(const std::string& atom) { return "lumio::aotc::typed::boundObject(st, " + atom + ")"; }
 
 // The C++ type in which a direct call passes a `*` argument (its Atom, code 0) or a String,
 // Namespace or class-typed one (its untagged pointer, by AotValueKind code), as the callee takes it.
@@ -123,7 +121,7 @@ std::string MethodWriter::returnNative(const std::string& native) {
   std::string text = "{ ";
   if (hasHandlers_) text += "tryFrame.endTry(); ";
   text += std::string("const ") + cppTypeOf(typedFormOf(returnForm_)) + " result = " + native +
-          "; vexcore::aotExitMethod(&frame, vm); return result; }";
+          "; " + kFrameExit + "return result; }";
   return text;
 }
 
@@ -221,14 +219,45 @@ std::string MethodWriter::slotAs(int i, TypedForm from, TypedForm to) {
   return "(" + found->second.exact + " ? " + wrapped + " : " + plain + ")";
 }
 
-void MethodWriter::settleExact(const LaidOutInstruction& entry) {
+int MethodWriter::unchangedSlots(const LaidOutInstruction& entry) const {
   const Opcode opcode = entry.instruction.opcode;
+  if (!fallsThrough(opcode)) return 0;
+  return opcode == Opcode::Swap ? entry.stackDepth - 2 : current_->after.stackDepth - (leavesNoResult(opcode) ? 0 : 1);
+}
+
+bool MethodWriter::receiverStaysPut() const {
+  if (types_ == nullptr) return false;
+  for (const LaidOutInstruction& entry : layout_.instructions) {
+    if (!entry.reached) continue;
+    const Opcode opcode = entry.instruction.opcode;
+    // A debugger may set the registers of a body with debug records.
+    if (opcode == Opcode::DebugLine || opcode == Opcode::DebugFile || opcode == Opcode::Debug) return false;
+    const std::vector<int> written = writtenRegisters(entry.instruction);
+    if (std::find(written.begin(), written.end(), 0) != written.end()) return false;
+  }
+  return true;
+}
+
+void MethodWriter::settleReceiverCopies(const LaidOutInstruction& entry) {
+  const int unchanged = unchangedSlots(entry);
+  const bool copied = receiverCopies_.count(entry.stackDepth - 1) != 0;
+  receiverCopies_.erase(receiverCopies_.lower_bound(unchanged), receiverCopies_.end());
+  if (!receiverStaysPut_) return;
+  const Instruction& in = entry.instruction;
+  const bool loadsReceiver = in.opcode == Opcode::GetLocal0 || (in.opcode == Opcode::GetLocal && in.operands[0] == 0);
+  if (loadsReceiver || (in.opcode == Opcode::Dup && copied)) receiverCopies_.insert(entry.stackDepth);
+}
+
+std::string MethodWriter::slotObject(int i) {
+  const std::string atom = slotAs(i, before(i), TypedForm::Atom);
+  if (receiverCopies_.count(i) != 0) return "vexcore::atomObject(" + atom + ")";
+  return "lumio::aotc::typed::boundObject(st, " + atom + ")";
+}
+
+void MethodWriter::settleExact(const LaidOutInstruction& entry) {
   const FrameForms& A = current_->after;
   // The slots below `unchanged` hold what they held before the instruction.
-  int unchanged = 0;
-  if (fallsThrough(opcode)) {
-    unchanged = opcode == Opcode::Swap ? entry.stackDepth - 2 : A.stackDepth - (leavesNoResult(opcode) ? 0 : 1);
-  }
+  const int unchanged = unchangedSlots(entry);
   for (auto it = exact_.begin(); it != exact_.end();) {
     const bool kept = it->first < unchanged && it->first < A.stackDepth && after(it->first) == TypedForm::Number;
     it = kept ? std::next(it) : exact_.erase(it);
@@ -523,11 +552,16 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       return true;
     }
 
+    case Opcode::PushScope:
+      // The receiver needs no null test.
+      if (receiverCopies_.count(t) == 0) return false;
+      line("lumio::aotc::pushObjectScope(st, " + num(entry.scopeDepth) + ", " + sv(t, TypedForm::Atom) + ", false);");
+      return true;
     case Opcode::GetProperty:
     case Opcode::GetSlot: {
       if (!current_->hasSlot || runtimeParts(block_, in) != 0) return false;
       const BoundSlot& slot = current_->slot;
-      const std::string object = slotObject(value(t, TypedForm::Atom));
+      const std::string object = slotObject(t);
       if (slot.hasOffset) {
         store(t, "lumio::aotc::typed::read" + slotKind(slot.form) + "Field(" + object + ", " + num(slot.offset) + ")",
               slot.form);
@@ -542,7 +576,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       if (!current_->hasSlot || runtimeParts(block_, in) != 0) return false;
       const BoundSlot& slot = current_->slot;
       // The object is checked before the value converts (as the interpreter does).
-      line("{ vexcore::ScriptObject* const object = " + slotObject(value(t - 1, TypedForm::Atom)) + ";");
+      line("{ vexcore::ScriptObject* const object = " + slotObject(t - 1) + ";");
       if (slot.hasOffset) {
         line("  lumio::aotc::typed::write" + slotKind(slot.form) + "Field(object, " + num(slot.offset) + ", " +
              value(t, slot.form) + "); }");
@@ -578,6 +612,14 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
   }
 }
 
+std::optional<std::string> MethodWriter::namedCallee(const BoundCall& call, const std::string& functionType) const {
+  if (call.calleeMethod < 0) return std::nullopt;
+  const auto method = static_cast<std::size_t>(call.calleeMethod);
+  if (method >= compiledMethods_.size() || !compiledMethods_[method]) return std::nullopt;
+  if (nativeSignatureOf(block_, static_cast<std::uint32_t>(method)).functionPointerType() != functionType) return std::nullopt;
+  return methodFunctionName(static_cast<std::uint32_t>(method));
+}
+
 bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   const Instruction& in = entry.instruction;
   const BoundCall& call = current_->call;
@@ -591,10 +633,12 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   line("{ vexcore::MethodEnv* callee = lumio::aotc::typed::dispatchTarget(st, " + num(call.dispatchIndex) + ", " +
        receiver + ");");
   if (call.direct) {
-    // The arguments in the callee's forms, converted in order, then its function called itself.
-    line("  if (const uintptr_t code = lumio::aotc::typed::compiledCode(callee)) {");
+    // The arguments in the callee's forms, converted in order, then its function called itself: by
+    // name when the slot holds the function the declared class has there (the C++ compiler may then
+    // inline it), else through its address.
     std::string types = "uint64_t";
     std::string arguments = receiver;
+    std::vector<std::string> conversions;
     for (int j = 0; j < argc; ++j) {
       const TypedForm form = call.params[static_cast<std::size_t>(j)];
       const std::uint8_t pointerKind = call.pointerKinds[static_cast<std::size_t>(j)];
@@ -602,13 +646,20 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
       const std::string argument = pointerKind != 0 ? "lumio::aotc::typed::untaggedArgument<" + type + ">(" +
                                                           value(b + 1 + j, TypedForm::Atom) + ")"
                                                     : value(b + 1 + j, form);
-      line("    " + type + " const a" + num(j) + " = " + argument + ";");
+      conversions.push_back("    " + type + " const a" + num(j) + " = " + argument + ";");
       types += ", " + type;
       arguments += ", a" + num(j);
     }
     const std::string resultType = isNative(call.resultForm) ? cppTypeOf(call.resultForm) : "uint64_t";
-    const std::string function = "reinterpret_cast<" + resultType + " (*)(" + types + ", vexcore::MethodEnv*)>(code)";
-    const std::string result = function + "(" + arguments + ", callee)";
+    const std::string functionType = resultType + " (*)(" + types + ", vexcore::MethodEnv*)";
+    const std::optional<std::string> named = namedCallee(call, functionType);
+    const std::string expected = named ? "reinterpret_cast<uintptr_t>(&" + *named + ")" : "";
+    line(named ? "  if (const uintptr_t code = lumio::aotc::typed::compiledCode(callee, " + expected + ")) {"
+               : "  if (const uintptr_t code = lumio::aotc::typed::compiledCode(callee)) {");
+    for (const std::string& conversion : conversions) line(conversion);
+    const std::string byAddress = "reinterpret_cast<" + functionType + ">(code)(" + arguments + ", callee)";
+    const std::string result = named ? "(code == " + expected + " ? " + *named + "(" + arguments + ", callee) : " + byAddress + ")"
+                                     : byAddress;
     if (!keepsResult) {
       line("    (void)" + result + ";");
     } else {

@@ -43,9 +43,12 @@ struct BoundSlot {
 // String, Namespace or a class with an argument proven of that type or null (pointerKinds: the
 // parameter's AotValueKind code, passed as the untagged pointer; 0 for the others), and no rest or
 // `arguments`, so compiled code may call a compiled callee's function itself. resultKind: the
-// callee's AotValueKind code of its declared result.
+// callee's AotValueKind code of its declared result. calleeMethod: the method index of the callee the
+// receiver's declared class has at that slot when it is a method of the block itself, else -1 (a
+// subclass may still override it: compiled code tests which function the slot holds).
 struct BoundCall {
   std::uint32_t dispatchIndex = 0;
+  std::int32_t calleeMethod = -1;
   std::uint32_t argc = 0;
   bool direct = false;
   std::vector<TypedForm> params;

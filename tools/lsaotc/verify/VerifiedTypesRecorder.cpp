@@ -146,6 +146,7 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
     if (method_ != nullptr && opcode == vexcore::Opcode::CallMethod && method != nullptr) {
         BoundCall call;
         call.dispatchIndex = dispatchIndex;
+        if (method->pool() == pool_) call.calleeMethod = method->methodId();
         call.argc = argc;
         const vexcore::ResolvedSignature* signature = method->getSignature();
         call.direct = signature->paramCount() == static_cast<int32_t>(argc) && signature->optionalCount() == 0 &&

@@ -45,6 +45,19 @@ Translations translateBothWays(const std::string& source) {
   return {translateBlock(block.value(), bytes, {"typed", "", &*types}), translateBlock(block.value(), bytes, {"untyped", ""})};
 }
 
+// The definition of the generated method function (a line "TYPE mN(...) {" up to its closing brace)
+// whose body holds marker; empty when none does.
+std::string definitionHolding(const std::string& code, const std::string& marker) {
+  for (std::size_t at = code.find(" m"); at != std::string::npos; at = code.find(" m", at + 1)) {
+    const std::size_t lineStart = code.rfind('\n', at) + 1;
+    const std::size_t lineEnd = code.find('\n', at);
+    if (code.compare(lineEnd - 3, 3, ") {") != 0 || code.find('(', lineStart) < at) continue;
+    const std::string definition = code.substr(lineStart, code.find("\n}\n", lineStart) - lineStart);
+    if (definition.find(marker) != std::string::npos) return definition;
+  }
+  return std::string();
+}
+
 // What the verifier proved, as the translator reads it: native forms of typed locals and operands,
 // properties bound to slots (with their offsets in native storage) and calls bound to dispatch
 // slots (direct when every parameter has a native or the any type, or is a String or class-typed
@@ -171,6 +184,36 @@ TEST(BlockVerificationTest, AMethodThatFailsVerificationGivesTheReason) {
   EXPECT_NE(failure.find("VerifyError"), std::string::npos) << failure;
 }
 
+// A method that only reads its receiver's native slots runs without a frame of its own: no frame
+// entry, no exit, no null test of the receiver. Reading another object's slot (which may be null),
+// calling, or looping keeps the frame.
+TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
+  const BlockTranslation typed = translateBothWays(
+      "class P {\n"
+      "  public var x:Number = 1;\n"
+      "  public var n:int = 2;\n"
+      "  public function area():Number { return x * n; }\n"
+      "  public function other(p:P):Number { return p.x + 1; }\n"
+      "  public function twice():Number { return area() * 2; }\n"
+      "  public function sum(k:int):int { var t:int = 0; while (k > 0) { t += n; k--; } return t; }\n"
+      "}\n"
+      "var p:P = new P();\n"
+      "p.area(); p.other(p); p.twice(); p.sum(2);\n").typed;
+  const std::string& code = typed.source;
+  const std::string area = definitionHolding(code, "readIntField(vexcore::atomObject(");
+  ASSERT_FALSE(area.empty()) << code;
+  EXPECT_EQ(area.find("aotEnterMethod"), std::string::npos) << area;
+  EXPECT_EQ(area.find("aotExitMethod"), std::string::npos) << area;
+  EXPECT_EQ(area.find("boundObject"), std::string::npos) << area;
+  EXPECT_NE(area.find("aotEnterObserved"), std::string::npos) << "still on an observer's call stack\n" << area;
+  for (const char* marker : {"boundObject(st, ", "compiledCode(callee", "backEdge(st)"}) {
+    const std::string framed = definitionHolding(code, marker);
+    ASSERT_FALSE(framed.empty()) << marker << "\n" << code;
+    EXPECT_NE(framed.find("vexcore::aotEnterMethod(&frame, env, vm);"), std::string::npos) << framed;
+    EXPECT_NE(framed.find("vexcore::aotExitMethod(&frame, vm);"), std::string::npos) << framed;
+  }
+}
+
 // With the verifier's record, an int loop is native C++: compares, increments and sums inline, the
 // interrupt poll on the back edge, no runtime call for the arithmetic.
 TEST(BlockVerificationTest, TypedTranslationKeepsIntLoopsNative) {
@@ -206,13 +249,14 @@ TEST(BlockVerificationTest, TypedTranslationKeepsIntArithmeticAndReturnsNative) 
       "mix(1, 2);\n").typed;
   EXPECT_EQ(typed.typedMethods, typed.compiledMethods);
   const std::string& code = typed.source;
-  const auto functionOf = [&](const std::string& marker) {
-    const std::size_t at = code.rfind("\nint32_t m", code.find(marker));
-    return at == std::string::npos ? std::string() : code.substr(at, code.find("\n}\n", at) - at);
-  };
-  // fib: the recursive calls take their int arguments and give their results as int32_t.
-  const std::string fib = functionOf("si0 = reinterpret_cast<int32_t (*)(uint64_t, int32_t, vexcore::MethodEnv*)>(code)");
+  const auto functionOf = [&](const std::string& marker) { return definitionHolding(code, marker); };
+  // fib: the recursive calls take their int arguments and give their results as int32_t; while the
+  // dispatch slot holds fib's own function, they call it by name.
+  const std::string fib = functionOf("static_cast<int64_t>(si0) + static_cast<int64_t>(si1)");
   ASSERT_FALSE(fib.empty()) << code;
+  const std::string self = fib.substr(0, fib.find('(')).substr(std::string("int32_t ").size());
+  EXPECT_NE(fib.find("compiledCode(callee, reinterpret_cast<uintptr_t>(&" + self + "))"), std::string::npos) << fib;
+  EXPECT_NE(fib.find("? " + self + "(s[0], a0, callee) : "), std::string::npos) << fib;
   EXPECT_EQ(fib.find("boxNumber(st, sd0)"), std::string::npos) << "the sum is not boxed for the join\n" << fib;
   EXPECT_EQ(fib.find("numberToInt"), std::string::npos) << fib;
   EXPECT_NE(fib.find("static_cast<int64_t>(si0) + static_cast<int64_t>(si1)"), std::string::npos) << fib;

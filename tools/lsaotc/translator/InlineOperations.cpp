@@ -1,0 +1,89 @@
+#include "tools/lsaotc/translator/InlineOperations.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <string>
+
+namespace lsaotc {
+
+namespace {
+
+// Template arguments are left out of the names: std::numeric_limits<double>::quiet_NaN is
+// "std::numeric_limits::quiet_NaN".
+constexpr std::string_view kInlineCalls[] = {
+    "if", "for", "while", "switch", "return", "sizeof", "static_cast", "reinterpret_cast", "std::bit_cast",
+    "std::numeric_limits::quiet_NaN", "std::numeric_limits::infinity", "__builtin_unreachable",
+    // Every exit unlinks the frame: without one, the exits leave that call out.
+    "vexcore::aotExitMethod",
+    // The receiver's object and scope, which the verifier takes to be an object.
+    "vexcore::atomObject", "lumio::aotc::pushObjectScope",
+    // Native slot storage.
+    "lumio::aotc::typed::readIntField", "lumio::aotc::typed::readUintField", "lumio::aotc::typed::readNumberField",
+    "lumio::aotc::typed::readBooleanField", "lumio::aotc::typed::writeIntField", "lumio::aotc::typed::writeUintField",
+    "lumio::aotc::typed::writeNumberField", "lumio::aotc::typed::writeBooleanField",
+    // Conversions between natives, and natives to Atoms that need no allocation.
+    "lumio::aotc::typed::boxInt", "lumio::aotc::typed::boxUint", "lumio::aotc::typed::boxBoolean",
+    "lumio::aotc::typed::isDoubleExact", "lumio::aotc::typed::numberToInt", "lumio::aotc::typed::numberToUint",
+    "lumio::aotc::typed::numberToBoolean", "std::fmod", "std::signbit", "std::isnan"};
+
+[[nodiscard]] bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// Skips balanced template arguments starting at code[i] == '<'; npos when they do not close.
+[[nodiscard]] std::size_t skipTemplateArguments(std::string_view code, std::size_t i) {
+  int depth = 0;
+  for (; i < code.size(); ++i) {
+    if (code[i] == '<') ++depth;
+    if (code[i] == '>' && --depth == 0) return i + 1;
+    if (code[i] == ';' || code[i] == '{' || code[i] == '}') return std::string_view::npos;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+bool callsOnlyInlineOperations(std::string_view code) {
+  std::size_t i = 0;
+  while (i < code.size()) {
+    const bool startsName = (isNameChar(code[i]) && std::isdigit(static_cast<unsigned char>(code[i])) == 0) &&
+                            (i == 0 || (!isNameChar(code[i - 1]) && code[i - 1] != ':'));
+    if (!startsName) {
+      // A call of a computed function: "reinterpret_cast<...>(code)(...)".
+      if (code[i] == ')') {
+        std::size_t k = i + 1;
+        while (k < code.size() && code[k] == ' ') ++k;
+        if (k < code.size() && code[k] == '(') return false;
+      }
+      ++i;
+      continue;
+    }
+    // A qualified name, with any template arguments between its parts left out.
+    std::string name;
+    std::size_t j = i;
+    for (;;) {
+      const std::size_t start = j;
+      while (j < code.size() && isNameChar(code[j])) ++j;
+      name.append(code.substr(start, j - start));
+      if (j < code.size() && code[j] == '<') {
+        const std::size_t closed = skipTemplateArguments(code, j);
+        if (closed == std::string_view::npos) break;
+        // Template arguments of a cast or a type: kept only where a name part or a call follows.
+        if (closed < code.size() && (code[closed] == '(' || code.substr(closed, 2) == "::")) j = closed;
+        else break;
+      }
+      if (code.substr(j, 2) != "::" || j + 2 >= code.size() || !isNameChar(code[j + 2])) break;
+      name += "::";
+      j += 2;
+    }
+    std::size_t k = j;
+    while (k < code.size() && code[k] == ' ') ++k;
+    if (k < code.size() && code[k] == '(' &&
+        std::find(std::begin(kInlineCalls), std::end(kInlineCalls), name) == std::end(kInlineCalls)) {
+      return false;
+    }
+    i = j;
+  }
+  return true;
+}
+
+}  // namespace lsaotc

@@ -1,0 +1,18 @@
+#pragma once
+
+// Which generated C++ needs no frame of its own. A method body whose every call is one of a few
+// inline operations (reading and writing native slot storage, conversions between natives, pushing
+// the receiver as a scope) cannot throw, call script code, allocate or reach a pending interrupt,
+// and uses a bounded native stack: it runs without linking a call frame or checking the stack limit
+// (its caller's frame stands for it), which makes small accessors as cheap as the C++ they are.
+
+#include <string_view>
+
+namespace lsaotc {
+
+// Whether every call in the C++ text (a name followed by an opening parenthesis, qualified names and
+// template arguments included) is a control keyword, a cast, or one of those inline operations, and no
+// computed function is called.
+[[nodiscard]] bool callsOnlyInlineOperations(std::string_view code);
+
+}  // namespace lsaotc
