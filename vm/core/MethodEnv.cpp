@@ -36,7 +36,8 @@ MethodEnv* MethodEnv::create(MethodInfo* method, ScopeChain* scope) {
 }
 
 MethodEnv::MethodEnv(MethodInfo* method, ScopeChain* scope)
-    : method_(method), scope_(scope), toplevel_(static_cast<Toplevel*>(scope->vtable()->toplevel())) {
+    : method_(method), scope_(scope), toplevel_(static_cast<Toplevel*>(scope->vtable()->toplevel())),
+      core_(&scope->blockEnv()->core()) {
     // 1. The execution manager makes sure the method can be entered.
     if (ExecutionManager* manager = core()->execMgr()) manager->setupEnv(this);
     // 2. The method must belong to the traits whose table this scope binds.

@@ -59,7 +59,8 @@ public:
     // The toplevel of the scope's dispatch table (kept here: every call and error needs it).
     [[nodiscard]] Toplevel* toplevel() const { return toplevel_; }
     [[nodiscard]] BlockEnv* blockEnv() const { return scope_->blockEnv(); }
-    [[nodiscard]] VmCore* core() const { return &blockEnv()->core(); }
+    // Kept in the environment: every call of compiled code starts by reading it.
+    [[nodiscard]] VmCore* core() const { return core_; }
 
     // ---- Calls ---------------------------------------------------------------------------------------
 
@@ -208,6 +209,7 @@ private:
     ScopeChain* const scope_;
     // Reachable through scope_, so not traced here.
     Toplevel* const toplevel_;
+    VmCore* const core_;
     uintptr_t extra_ = 0;
     ResolvedSignature* signature_ = nullptr;
 };
