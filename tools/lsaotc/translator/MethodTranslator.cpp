@@ -433,7 +433,8 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
       types_ != nullptr && !layout_.instructions.empty() && !signature.takesRest
           ? &types_->instructions.at(layout_.instructions.front().instruction.offset).before
           : nullptr;
-  std::string observedRegisters;
+  // By parameter: the boxing of one that arrives native and stays out of its register.
+  std::vector<std::string> lazilyBoxed(static_cast<std::size_t>(paramCount) + 1);
   for (int i = 0; i <= paramCount; ++i) {
     const ValueForm form = signature.params[static_cast<std::size_t>(i)];
     const std::string p = "p" + num(i);
@@ -452,11 +453,11 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     }
     const TypedForm typed = typedFormOf(form);
     if (isNative(typed)) {
-      const std::string boxed = "r[" + num(i) + "] = " + convertText(p, typed, TypedForm::Atom) + ";";
+      const std::string boxed = convertText(p, typed, TypedForm::Atom);
       if (lazyEntryForms != nullptr && isNative(lazyEntryForms->local(i))) {
-        observedRegisters += " " + boxed;
+        lazilyBoxed[static_cast<std::size_t>(i)] = boxed;
       } else {
-        code_ += "    " + boxed + "\n";
+        code_ += "    r[" + num(i) + "] = " + boxed + ";\n";
       }
     } else {
       code_ += "    r[" + num(i) + "] = vexcore::AotValue::box(*st.core, vexcore::AotValueKind::" +
@@ -471,9 +472,26 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   }
   // The profiling frame over the receiver and the parameters, linked only while an observer watches.
   // Tested on the core already at hand, so that the unobserved path reads no more of the environment.
+  // A typed body without handlers or debug records keeps its values in natives: the record then gets
+  // a copy of the receiver and the parameters as they arrived, as a record over the registers would
+  // keep them in memory all along. Elsewhere a handler or a debugger reads the registers in place.
   code_ += "    vexcore::CallFrameRecord record;\n";
-  code_ += "    if (vm.executionObserver() != nullptr) [[unlikely]] {" + observedRegisters +
-           " vexcore::aotEnterObserved(&record, env, r, " + num(paramCount) + "); }\n";
+  std::string observed;
+  if (types_ != nullptr && !hasHandlers_ && !hasDebugRecords(layout_)) {
+    code_ += "    vexcore::Atom observedArguments[" + num(paramCount + 1) + "];\n";
+    for (int i = 0; i <= paramCount; ++i) {
+      const std::string& boxed = lazilyBoxed[static_cast<std::size_t>(i)];
+      observed += " observedArguments[" + num(i) + "] = " + (boxed.empty() ? "r[" + num(i) + "]" : boxed) + ";";
+    }
+    observed += " vexcore::aotEnterObserved(&record, env, observedArguments, " + num(paramCount) + ");";
+  } else {
+    for (int i = 0; i <= paramCount; ++i) {
+      const std::string& boxed = lazilyBoxed[static_cast<std::size_t>(i)];
+      if (!boxed.empty()) observed += " r[" + num(i) + "] = " + boxed + ";";
+    }
+    observed += " vexcore::aotEnterObserved(&record, env, r, " + num(paramCount) + ");";
+  }
+  code_ += "    if (vm.executionObserver() != nullptr) [[unlikely]] {" + observed + " }\n";
 
   // Typed: the natives of the first instruction's frame, from the parameters or their registers
   // (their declarations go first, once the body has named them all).
