@@ -2,9 +2,10 @@
 
 // Which generated C++ needs no frame of its own. A method body whose every call is one of a few
 // inline operations (reading and writing native slot storage, conversions between natives, pushing
-// the receiver as a scope) cannot throw, call script code, allocate or reach a pending interrupt,
-// and uses a bounded native stack: it runs without linking a call frame or checking the stack limit
-// (its caller's frame stands for it), which makes small accessors as cheap as the C++ they are.
+// the receiver as a scope) cannot throw, call script code or allocate: it runs without linking a call
+// frame (its caller's frame stands for it; its entry still checks the stack limit and delivers a
+// pending interrupt, as if from the call site), which makes small accessors nearly as cheap as the
+// C++ they are.
 
 #include <string_view>
 

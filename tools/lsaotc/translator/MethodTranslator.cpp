@@ -590,7 +590,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     }
   }
   if (types_ != nullptr) code_.insert(declarationsAt, vars_.declarations());
-  if (!frameless) code_.insert(frameEntryAt, "    vexcore::aotEnterMethod(&frame, env, vm);\n");
+  code_.insert(frameEntryAt, frameless ? "    vexcore::aotCheckStack(env, vm);\n" : "    vexcore::aotEnterMethod(&frame, env, vm);\n");
   if (hasHandlers_) {
     code_ += "    } catch (const vexcore::ScriptExceptionUnwind&) {\n    }\n";
     code_ += "    handler = vexcore::aotFindCatchHandler(env, &tryFrame, offset, " +

@@ -104,6 +104,9 @@ inline void aotEnterMethod(CallFrame* frame, MethodEnv* env, VmCore& core) {
     frame->enterMethod(core, env);
 }
 inline void aotEnterMethod(CallFrame* frame, MethodEnv* env) { aotEnterMethod(frame, env, *env->core()); }
+// The entry of a method that links no frame of its own (a body that calls nothing and cannot throw):
+// the stack limit and pending interrupts only.
+inline void aotCheckStack(MethodEnv* env, VmCore& core) { core.stackCheck(env->toplevel()); }
 
 // Normal return: unlinks frame (the innermost).
 inline void aotExitMethod(CallFrame* frame, VmCore& core) { frame->exit(core); }
