@@ -172,7 +172,9 @@ void MethodInfo::rememberSignature(ResolvedSignature* signature) {
 ResolvedSignature* MethodInfo::buildSignature(BlockErrorReporter* toplevel) {
     BlockLoader& loader = pool_->loader();
     auto* signature = new (gc()) ResolvedSignature();
-    Traits* receiver = declaringTraits() != nullptr ? declaringTraits() : loader.objectTraits();
+    // A function closure runs on any receiver (call and apply pass any value; null and undefined
+    // become the global object): its `this` is an Object, not the Function its scope is typed by.
+    Traits* receiver = declaringTraits() != nullptr && !isFunctionClosure() ? declaringTraits() : loader.objectTraits();
 
     // A method without a description: the synthetic initialiser's fixed frame.
     if (descriptionPos_ == 0) {

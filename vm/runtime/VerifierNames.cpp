@@ -24,6 +24,13 @@ namespace {
            (name.hasNamespaceSet() ? name.namespaceSet() != nullptr : name.singleNamespace() != nullptr);
 }
 
+// Whether an access of a getter or setter of the receiver's declared class is reported as a call
+// of the accessor by its dispatch slot: not for an interface (whose slots are not its
+// implementers') nor for a run-time qualified name (whose parts lie above the receiver).
+[[nodiscard]] bool isDispatchedAccessor(const MethodInfo* accessor, const Traits* type, int32_t parts) {
+    return accessor != nullptr && !type->isInterface() && parts == 0;
+}
+
 }  // namespace
 
 void Verifier::readName(uint32_t index, Multiname& out) {
@@ -102,7 +109,11 @@ void Verifier::getProperty(const DecodedInstruction& instruction, const Multinam
             result = getter->getSignature()->returnType();
             notNull = Traits::isValueType(result);
         }
-        writer_->writeOp1(*state_, pc_, Opcode::GetProperty, instruction.operand1, result);
+        if (isDispatchedAccessor(getter, type, parts)) {
+            writer_->writeMethodCall(*state_, pc_, Opcode::CallMethod, getter, getterIndex(binding), 0, result);
+        } else {
+            writer_->writeOp1(*state_, pc_, Opcode::GetProperty, instruction.operand1, result);
+        }
     } else {
         // Typed vectors indexed by a number give their element type.
         if (type != nullptr && name.isRuntimeName() && !name.isAttribute() && parts > 0) {
@@ -147,7 +158,11 @@ void Verifier::setProperty(const DecodedInstruction& instruction) {
             ResolvedSignature* signature = setter->getSignature();
             if (signature->paramCount() >= 1) coerceTop(0, signature->paramType(1));
         }
-        writer_->writeOp1(*state_, pc_, instruction.opcode, instruction.operand1, nullptr);
+        if (isDispatchedAccessor(setter, type, parts)) {
+            writer_->writeMethodCall(*state_, pc_, Opcode::CallMethod, setter, setterIndex(binding), 1, nullptr);
+        } else {
+            writer_->writeOp1(*state_, pc_, instruction.opcode, instruction.operand1, nullptr);
+        }
     } else if (writableSlot) {
         Traits* slot = type->getTraitsBindings()->slotType(bindingIndex(binding));
         coerceTop(0, slot);

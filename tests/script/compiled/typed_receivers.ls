@@ -55,3 +55,8 @@ for (var i:int = 0; i < 1000; i++) {
   total += b.area() + (b.flags() ? 1 : 0);
 }
 trace("loop", total);
+
+// A function closure runs on any receiver: `this` is not the Function its scope is typed by.
+var lengthOf:Function = function():* { return this.length; };
+trace("closure this", lengthOf.call({length: 3}), lengthOf.call([1, 2]), lengthOf.call({}), lengthOf.call("abc"),
+      lengthOf.call(function(a:int, b:int):void {}));

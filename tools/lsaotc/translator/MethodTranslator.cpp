@@ -190,7 +190,13 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
       line(in.opcode == Opcode::CallPropVoid ? "(void)" + callText + ";" : s(b) + " = " + callText + ";");
       break;
     }
-    case Opcode::ReturnVoid: line(returnWith("vexcore::kUndefinedAtom")); break;
+    case Opcode::ReturnVoid:
+      if (returnsUndefinedAsIs_) {
+        line(std::string("{ ") + (hasHandlers_ ? "tryFrame.endTry(); " : "") + kFrameExit + "return vexcore::kUndefinedAtom; }");
+      } else {
+        line(returnWith("vexcore::kUndefinedAtom"));
+      }
+      break;
     case Opcode::ReturnValue: line(returnWith(s(t))); break;
     case Opcode::ConstructSuper: {
       const int b = d - 1 - static_cast<int>(in.operands[0]);
@@ -405,6 +411,7 @@ VerifiedMethod withAtomRegisters(const VerifiedMethod& types) {
 bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   const NativeSignature& signature = out.signature;
   returnForm_ = signature.returnForm;
+  returnsUndefinedAsIs_ = signature.returnsUndefinedAsIs;
   const int paramCount = static_cast<int>(signature.params.size()) - 1;
   const int localCount = std::max(static_cast<int>(body_.localCount), paramCount + 2);
 

@@ -136,9 +136,10 @@ class MethodWriter {
   // undefined, unless the slot holds the receiver).
   [[nodiscard]] std::string slotObject(int i);
 
-  // A call the verifier bound to a dispatch slot: the callee's compiled function with native
-  // arguments when it has one (called by name when it is the block's own function that the slot
-  // holds in the receiver's declared class), else its invoke entry.
+  // A call the verifier bound to a dispatch slot (a callproperty's method, a getproperty's getter, a
+  // setproperty's or initproperty's setter): the callee's compiled function with native arguments
+  // when it has one (called by name when it is the block's own function that the slot holds in the
+  // receiver's declared class), else its invoke entry.
   bool boundCall(const LaidOutInstruction& entry);
   // The name of the block's own function that a direct call may call by name: the callee's, when the
   // block defines it with exactly the function type the call passes.
@@ -150,6 +151,7 @@ class MethodWriter {
   const std::vector<std::uint32_t>& typePositions_;
   bool hasHandlers_;
   ValueForm returnForm_ = ValueForm::Word;
+  bool returnsUndefinedAsIs_ = false;  // a return without a value gives undefined as it is
   std::string code_;
   const VerifiedMethod* types_;
   const std::vector<bool>& compiledMethods_;

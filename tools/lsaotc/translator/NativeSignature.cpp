@@ -9,16 +9,20 @@ namespace {
 using lsc::block::Block;
 using lsc::block::ConstantKind;
 
+// The local name of a declared type in the public package namespace (the builtin types); empty for
+// any other name and for the any type (0).
+[[nodiscard]] std::string_view publicTypeName(const Block& block, std::uint32_t typeName) {
+  if (typeName == 0 || typeName >= block.pools.multinames.size()) return {};
+  const lsc::block::Multiname& name = block.pools.multinames[typeName];
+  if (name.kind != ConstantKind::QName || name.ns == 0 || name.ns >= block.pools.namespaces.size()) return {};
+  const lsc::block::NamespaceEntry& ns = block.pools.namespaces[name.ns];
+  if (ns.kind != ConstantKind::PackageNamespace || !block.pools.strings[ns.name].empty()) return {};
+  return block.pools.strings[name.name];
+}
+
 // The form of a declared type: builtin public names only; anything else is a word.
 [[nodiscard]] ValueForm formOfType(const Block& block, std::uint32_t typeName) {
-  if (typeName == 0 || typeName >= block.pools.multinames.size()) return ValueForm::Word;
-  const lsc::block::Multiname& name = block.pools.multinames[typeName];
-  if (name.kind != ConstantKind::QName || name.ns == 0 || name.ns >= block.pools.namespaces.size()) {
-    return ValueForm::Word;
-  }
-  const lsc::block::NamespaceEntry& ns = block.pools.namespaces[name.ns];
-  if (ns.kind != ConstantKind::PackageNamespace || !block.pools.strings[ns.name].empty()) return ValueForm::Word;
-  const std::string_view local = block.pools.strings[name.name];
+  const std::string_view local = publicTypeName(block, typeName);
   if (local == "int") return ValueForm::Int;
   if (local == "uint") return ValueForm::Uint;
   if (local == "Boolean") return ValueForm::Boolean;
@@ -101,6 +105,7 @@ NativeSignature nativeSignatureOf(const Block& block, std::uint32_t methodIndex)
   namespace flags = lsc::block::method_flags;
   signature.takesRest = (method.flags & (flags::kNeedRest | flags::kNeedArguments)) != 0;
   signature.returnForm = formOfType(block, method.returnType);
+  signature.returnsUndefinedAsIs = method.returnType == 0 || publicTypeName(block, method.returnType) == "void";
   return signature;
 }
 

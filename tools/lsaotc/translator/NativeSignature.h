@@ -20,6 +20,8 @@ struct NativeSignature {
   std::vector<ValueForm> params;  // [0] the receiver
   bool takesRest = false;         // a rest parameter or `arguments`: the bridge's vector follows
   ValueForm returnForm = ValueForm::Word;  // the declared result type's form
+  // The declared result is void or the any type: undefined returns as it is, with no coercion.
+  bool returnsUndefinedAsIs = false;
 
   // The C++ type of a form, and the thunk's conversion of an argument word to it.
   [[nodiscard]] static const char* cppType(ValueForm form);

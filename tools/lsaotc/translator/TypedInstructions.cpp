@@ -559,6 +559,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       return true;
     case Opcode::GetProperty:
     case Opcode::GetSlot: {
+      if (current_->hasCall && runtimeParts(block_, in) == 0) return boundCall(entry);
       if (!current_->hasSlot || runtimeParts(block_, in) != 0) return false;
       const BoundSlot& slot = current_->slot;
       const std::string object = slotObject(t);
@@ -573,6 +574,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::SetProperty:
     case Opcode::InitProperty:
     case Opcode::SetSlot: {
+      if (current_->hasCall && runtimeParts(block_, in) == 0) return boundCall(entry);
       if (!current_->hasSlot || runtimeParts(block_, in) != 0) return false;
       const BoundSlot& slot = current_->slot;
       // The object is checked before the value converts (as the interpreter does).
@@ -626,8 +628,15 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   const int d = entry.stackDepth;
   const int argc = static_cast<int>(call.argc);
   const int b = d - 1 - argc;
-  if (argc != static_cast<int>(in.operands[1]) || b < 0) return false;
-  const bool keepsResult = in.opcode == Opcode::CallProperty;
+  // A getter takes no argument and a setter the value; a method the instruction's own count.
+  int expectedArgc = 0;
+  switch (in.opcode) {
+    case Opcode::GetProperty: expectedArgc = 0; break;
+    case Opcode::SetProperty: case Opcode::InitProperty: expectedArgc = 1; break;
+    default: expectedArgc = static_cast<int>(in.operands[1]); break;
+  }
+  if (argc != expectedArgc || b < 0) return false;
+  const bool keepsResult = in.opcode == Opcode::CallProperty || in.opcode == Opcode::GetProperty;
   const auto value = [&](int i, TypedForm form) { return slotAs(i, before(i), form); };
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
   line("{ vexcore::MethodEnv* callee = lumio::aotc::typed::dispatchTarget(st, " + num(call.dispatchIndex) + ", " +

@@ -51,6 +51,15 @@ using vexcore::BuiltinType;
     return static_cast<uint8_t>(kind);
 }
 
+// Whether a receiver of the declared type runs the methods of that type's dispatch table. Not an int
+// or uint value: a Number at run time, dispatched through Number's table, whose slots are not int's
+// or uint's.
+[[nodiscard]] bool dispatchesThroughOwnTable(const vexcore::Traits* receiver) {
+    if (receiver == nullptr) return true;
+    const BuiltinType type = receiver->builtinType();
+    return type != BuiltinType::kInt && type != BuiltinType::kUint;
+}
+
 // The registers, then the live operand stack (the scope stack stays in Atoms).
 [[nodiscard]] FrameForms formsOf(const vexcore::VerifierState& state) {
     FrameForms forms;
@@ -86,6 +95,8 @@ void VerifiedTypesRecorder::writeInstructionStart(const vexcore::VerifierState& 
         VerifiedInstruction& instruction = method_->instructions[pc];
         instruction.before = formsOf(state);
         instruction.hasAfter = false;
+        startTypes_.clear();
+        for (int32_t i = 0; i < state.stackDepth; ++i) startTypes_.push_back(state.value(state.stackBase() + i).type);
     }
     CodeWriter::writeInstructionStart(state, pc);
 }
@@ -143,7 +154,8 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
 void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode,
                                             vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc,
                                             vexcore::Traits* resultType) {
-    if (method_ != nullptr && opcode == vexcore::Opcode::CallMethod && method != nullptr) {
+    if (method_ != nullptr && opcode == vexcore::Opcode::CallMethod && method != nullptr &&
+        dispatchesThroughOwnTable(startType(static_cast<int32_t>(argc)))) {
         BoundCall call;
         call.dispatchIndex = dispatchIndex;
         if (method->pool() == pool_) call.calleeMethod = method->methodId();
@@ -155,7 +167,10 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
         for (int32_t i = 1; call.direct && i <= signature->paramCount(); ++i) {
             vexcore::Traits* type = signature->paramType(i);
             const TypedForm form = formOf(type);
-            const uint8_t pointerKind = form == TypedForm::Atom ? provenPointerKind(type, state.peek(static_cast<int32_t>(argc) - i).type) : 0;
+            // The argument as the instruction found it: the verifier's own coercion to the parameter
+            // type is the callee's to make, so it proves nothing.
+            const uint8_t pointerKind =
+                form == TypedForm::Atom ? provenPointerKind(type, startType(static_cast<int32_t>(argc) - i)) : 0;
             if (type != nullptr && form == TypedForm::Atom && pointerKind == 0) call.direct = false;
             call.params.push_back(form);
             call.pointerKinds.push_back(pointerKind);
@@ -168,6 +183,11 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
     }
     (void)resultType;
     CodeWriter::writeMethodCall(state, pc, opcode, method, dispatchIndex, argc, resultType);
+}
+
+vexcore::Traits* VerifiedTypesRecorder::startType(int32_t depth) const {
+    const auto size = static_cast<int32_t>(startTypes_.size());
+    return depth >= 0 && depth < size ? startTypes_[static_cast<std::size_t>(size - 1 - depth)] : nullptr;
 }
 
 void VerifiedTypesRecorder::cleanup() {

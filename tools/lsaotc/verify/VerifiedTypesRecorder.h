@@ -5,6 +5,7 @@
 // value before and after each instruction.
 
 #include <cstdint>
+#include <vector>
 
 #include "tools/lsaotc/translator/VerifiedTypes.h"
 #include "vm/runtime/CodeWriter.h"
@@ -39,9 +40,14 @@ private:
     // A findproperty at pc resolved to opcode (a scope object or a script's global).
     void recordScope(uint32_t pc, vexcore::Opcode opcode, uint32_t operand);
 
+    // The type of the operand-stack value depth from the top when the current instruction started,
+    // before the verifier coerced its operands (null when there is none).
+    [[nodiscard]] vexcore::Traits* startType(int32_t depth) const;
+
     VerifiedMethod* method_ = nullptr;
     const uint8_t* code_ = nullptr;
     uint32_t methodIndex_ = 0;
+    std::vector<vexcore::Traits*> startTypes_;  // from the bottom
 };
 
 }  // namespace lsaotc

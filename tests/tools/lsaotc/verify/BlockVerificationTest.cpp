@@ -61,8 +61,8 @@ std::string definitionHolding(const std::string& code, const std::string& marker
 // What the verifier proved, as the translator reads it: native forms of typed locals and operands,
 // properties bound to slots (with their offsets in native storage) and calls bound to dispatch
 // slots (direct when every parameter has a native or the any type, or is a String or class-typed
-// parameter whose argument is proven of its type or null: the compiler's coercions before a call
-// prove them; an Object parameter still goes through the bridge).
+// parameter whose argument is proven of its type or null before the call: a `*` or Object argument
+// is left to the callee's own coercion, as is an Object parameter).
 TEST(BlockVerificationTest, RecordsFormsSlotsAndBoundCalls) {
   const std::vector<std::uint8_t> bytes = compileBytes(
       "class P {\n"
@@ -100,6 +100,8 @@ TEST(BlockVerificationTest, RecordsFormsSlotsAndBoundCalls) {
   int intCalls = 0;
   int stringCalls = 0;  // p.named("a"), p.named(u), p.named(null)
   int objectCalls = 0;  // f(new P()), f(null), f(o)
+  int unprovenStringCalls = 0;  // p.named(u)
+  int unprovenObjectCalls = 0;  // f(o)
   for (const auto& [method, verified] : *types) {
     for (const auto& [offset, instruction] : verified.instructions) {
       EXPECT_TRUE(instruction.hasAfter) << "method " << method << " offset " << offset;
@@ -131,9 +133,10 @@ TEST(BlockVerificationTest, RecordsFormsSlotsAndBoundCalls) {
       }
       ASSERT_EQ(call.params, std::vector<TypedForm>{TypedForm::Atom});
       const bool string = call.resultForm == TypedForm::Atom;
-      EXPECT_TRUE(call.direct);
-      EXPECT_EQ(call.pointerKinds, std::vector<std::uint8_t>{string ? kString : kObject});
+      const std::uint8_t proven = call.direct ? (string ? kString : kObject) : 0;
+      EXPECT_EQ(call.pointerKinds, std::vector<std::uint8_t>{proven});
       ++(string ? stringCalls : objectCalls);
+      if (!call.direct) ++(string ? unprovenStringCalls : unprovenObjectCalls);
     }
   }
   EXPECT_TRUE(intLocal);
@@ -142,6 +145,8 @@ TEST(BlockVerificationTest, RecordsFormsSlotsAndBoundCalls) {
   EXPECT_EQ(intCalls, 1);
   EXPECT_EQ(stringCalls, 3);
   EXPECT_EQ(objectCalls, 3);
+  EXPECT_EQ(unprovenStringCalls, 1);
+  EXPECT_EQ(unprovenObjectCalls, 1);
 }
 
 TEST(BlockVerificationTest, TheBuiltinBlockIsRecordedFromItsOwnLoad) {
@@ -185,7 +190,7 @@ TEST(BlockVerificationTest, AMethodThatFailsVerificationGivesTheReason) {
 }
 
 // A method that only reads its receiver's native slots runs without a frame of its own: no frame
-// entry, no exit, no null test of the receiver. Reading another object's slot (which may be null),
+// entry or exit (its entry checks the stack limit only), no null test of the receiver. Reading another object's slot (which may be null),
 // calling, or looping keeps the frame.
 TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   const BlockTranslation typed = translateBothWays(
@@ -203,6 +208,7 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   const std::string area = definitionHolding(code, "readIntField(vexcore::atomObject(");
   ASSERT_FALSE(area.empty()) << code;
   EXPECT_EQ(area.find("aotEnterMethod"), std::string::npos) << area;
+  EXPECT_NE(area.find("vexcore::aotCheckStack(env, vm);"), std::string::npos) << area;
   EXPECT_EQ(area.find("aotExitMethod"), std::string::npos) << area;
   EXPECT_EQ(area.find("boundObject"), std::string::npos) << area;
   EXPECT_NE(area.find("aotEnterObserved"), std::string::npos) << "still on an observer's call stack\n" << area;
@@ -212,6 +218,38 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
     EXPECT_NE(framed.find("vexcore::aotEnterMethod(&frame, env, vm);"), std::string::npos) << framed;
     EXPECT_NE(framed.find("vexcore::aotExitMethod(&frame, vm);"), std::string::npos) << framed;
   }
+}
+
+// A getter or setter of the receiver's declared class is called through its dispatch slot like a
+// method: by name while the slot holds the block's own function, with the int in its native form,
+// never through the per-name lookup. A `*` value given to a String setter is no proven String: it
+// goes through the callee's own coercion.
+TEST(BlockVerificationTest, AccessorsAreCalledThroughTheirDispatchSlots) {
+  const BlockTranslation typed = translateBothWays(
+      "class P {\n"
+      "  private var _n:int = 1;\n"
+      "  private var _s:String;\n"
+      "  public function get n():int { return _n; }\n"
+      "  public function set n(v:int):void { _n = v; }\n"
+      "  public function set s(v:String):void { _s = v; }\n"
+      "}\n"
+      "function bump(p:P, any:*):int { p.n = p.n + 1; p.s = any; return p.n; }\n"
+      "bump(new P(), 2);\n").typed;
+  const std::string& code = typed.source;
+  const auto nameOf = [](const std::string& definition, const std::string& type) {
+    return definition.substr(type.size(), definition.find('(') - type.size());
+  };
+  const std::string getter = nameOf(definitionHolding(code, "readIntField("), "int32_t ");
+  const std::string setter = nameOf(definitionHolding(code, "writeIntField("), "uint64_t ");
+  ASSERT_FALSE(getter.empty() || setter.empty()) << code;
+  const std::string bump = definitionHolding(code, "compiledCode(callee, reinterpret_cast<uintptr_t>(&" + getter + "))");
+  ASSERT_FALSE(bump.empty()) << code;
+  EXPECT_NE(bump.find("dispatchTarget(st, "), std::string::npos) << bump;
+  EXPECT_EQ(bump.find("getProperty("), std::string::npos) << bump;
+  EXPECT_EQ(bump.find("setProperty("), std::string::npos) << bump;
+  EXPECT_NE(bump.find("int32_t const a0 = "), std::string::npos) << bump;
+  EXPECT_NE(bump.find("? " + setter + "(s[0], a0, callee) : "), std::string::npos) << bump;
+  EXPECT_EQ(bump.find("untaggedArgument"), std::string::npos) << bump;
 }
 
 // With the verifier's record, an int loop is native C++: compares, increments and sums inline, the
