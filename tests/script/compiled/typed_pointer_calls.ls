@@ -41,3 +41,14 @@ trace(tools.uriOf(new Namespace("urn:a")), "|", tools.uriOf(null));
 var total:Number = 0;
 for (var i:int = 0; i < 1000; i++) total += tools.measure(shapes[i % 2], 1);
 trace("total", total);
+
+// Values not proven of the parameter's type before the call: the callee converts them.
+var five:* = 5;
+var anObject:Object = new Circle(1);
+var notAShape:* = "square";
+trace(tools.text(five, 2), "|", tools.text(anObject, 1), "|", tools.describe(anObject));
+try {
+  tools.describe(notAShape);
+} catch (e:TypeError) {
+  trace("not a shape", e.errorID);
+}
