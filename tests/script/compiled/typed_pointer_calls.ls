@@ -52,3 +52,15 @@ try {
 } catch (e:TypeError) {
   trace("not a shape", e.errorID);
 }
+
+// Object parameters take any typed value as it is; an untyped undefined becomes null.
+class Kinds {
+  public function of(o:Object):String { return o === null ? "null" : typeof o; }
+}
+var kinds:Kinds = new Kinds();
+var count:int = 3;
+var ratio:Number = 0.5;
+var word:String = "w";
+var unset:*;
+trace(kinds.of(count), kinds.of(ratio), kinds.of(word), kinds.of(nothing), kinds.of(tools), kinds.of(unset),
+      kinds.of(five), kinds.of(true));

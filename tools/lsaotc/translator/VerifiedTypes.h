@@ -41,9 +41,10 @@ struct BoundSlot {
 // A call the verifier bound to a dispatch slot of the receiver's class: a callproperty's method, or
 // the getter (argc 0) or setter (argc 1) that a getproperty, setproperty or initproperty reaches.
 // direct: the callee takes exactly argc parameters, each of type `*`, int, uint, Number or Boolean
-// (params), or of type String, Namespace or a class with an argument proven of that type or null
-// before the call (pointerKinds: the parameter's AotValueKind code, passed as the untagged pointer;
-// 0 for the others), and no rest or `arguments`, so compiled code may call a compiled callee's
+// (params), of type Object with a typed argument (never undefined: passed as its Atom), or of type
+// String, Namespace or a class with an argument proven of that type or null before the call
+// (pointerKinds: the parameter's AotValueKind code, passed as the untagged pointer; 0 for the
+// others), and no rest or `arguments`, so compiled code may call a compiled callee's
 // function itself. resultKind: the callee's AotValueKind code of its declared result.
 // calleeMethod: the method index of the callee the receiver's declared class has at that slot when
 // it is a method of the block itself, else -1 (a subclass may still override it: compiled code

@@ -51,6 +51,13 @@ using vexcore::BuiltinType;
     return static_cast<uint8_t>(kind);
 }
 
+// Whether an argument of static type `argument` reaches an Object parameter as it is: any typed value
+// (never undefined, which the parameter's coercion would make null).
+[[nodiscard]] bool passesAsObject(const vexcore::Traits* parameter, const vexcore::Traits* argument) {
+    return parameter != nullptr && parameter->builtinType() == BuiltinType::kObject && argument != nullptr &&
+           argument->builtinType() != BuiltinType::kVoid;
+}
+
 // Whether a receiver of the declared type runs the methods of that type's dispatch table. Not an int
 // or uint value: a Number at run time, dispatched through Number's table, whose slots are not int's
 // or uint's.
@@ -169,9 +176,11 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
             const TypedForm form = formOf(type);
             // The argument as the instruction found it: the verifier's own coercion to the parameter
             // type is the callee's to make, so it proves nothing.
-            const uint8_t pointerKind =
-                form == TypedForm::Atom ? provenPointerKind(type, startType(static_cast<int32_t>(argc) - i)) : 0;
-            if (type != nullptr && form == TypedForm::Atom && pointerKind == 0) call.direct = false;
+            vexcore::Traits* argument = startType(static_cast<int32_t>(argc) - i);
+            const uint8_t pointerKind = form == TypedForm::Atom ? provenPointerKind(type, argument) : 0;
+            if (type != nullptr && form == TypedForm::Atom && pointerKind == 0 && !passesAsObject(type, argument)) {
+                call.direct = false;
+            }
             call.params.push_back(form);
             call.pointerKinds.push_back(pointerKind);
         }

@@ -60,9 +60,9 @@ std::string definitionHolding(const std::string& code, const std::string& marker
 
 // What the verifier proved, as the translator reads it: native forms of typed locals and operands,
 // properties bound to slots (with their offsets in native storage) and calls bound to dispatch
-// slots (direct when every parameter has a native or the any type, or is a String or class-typed
-// parameter whose argument is proven of its type or null before the call: a `*` or Object argument
-// is left to the callee's own coercion, as is an Object parameter).
+// slots (direct when every parameter has a native or the any type, is an Object parameter with a
+// typed argument, or is a String or class-typed parameter whose argument is proven of its type or
+// null before the call: a `*` or Object argument is left to the callee's own coercion).
 TEST(BlockVerificationTest, RecordsFormsSlotsAndBoundCalls) {
   const std::vector<std::uint8_t> bytes = compileBytes(
       "class P {\n"
@@ -118,8 +118,9 @@ TEST(BlockVerificationTest, RecordsFormsSlotsAndBoundCalls) {
       if (!instruction.hasCall) continue;
       const BoundCall& call = instruction.call;
       if (call.argc == 3) {
-        // g(new P(), 1, 2): the Object parameter is coerced by the bridge.
-        EXPECT_FALSE(call.direct);
+        // g(new P(), 1, 2): the int argument reaches the Object parameter as its Atom.
+        EXPECT_TRUE(call.direct);
+        EXPECT_EQ(call.pointerKinds, (std::vector<std::uint8_t>{kObject, 0, 0}));
         continue;
       }
       ASSERT_EQ(call.argc, 1u);
