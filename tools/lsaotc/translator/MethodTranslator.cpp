@@ -604,6 +604,12 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
              num(static_cast<std::int64_t>(handlerCount)) + ", kHandlers, types, &caught);\n";
     code_ += "    }\n";
   }
+  // A frameless body is small and calls nothing: the C++ compiler may inline it into callers that
+  // call it by name.
+  if (frameless) {
+    out.declaration.insert(0, "inline ");
+    head.insert(0, "inline ");
+  }
   out.code = head + code_ + "}\n";
   return true;
 }

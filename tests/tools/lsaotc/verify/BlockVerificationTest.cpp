@@ -210,6 +210,7 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   ASSERT_FALSE(area.empty()) << code;
   EXPECT_EQ(area.find("aotEnterMethod"), std::string::npos) << area;
   EXPECT_NE(area.find("vexcore::aotCheckStack(env, vm);"), std::string::npos) << area;
+  EXPECT_EQ(area.rfind("inline double m", 0), 0u) << "callers may inline it\n" << area;
   EXPECT_EQ(area.find("aotExitMethod"), std::string::npos) << area;
   EXPECT_EQ(area.find("boundObject"), std::string::npos) << area;
   EXPECT_NE(area.find("aotEnterObserved"), std::string::npos) << "still on an observer's call stack\n" << area;
@@ -237,11 +238,14 @@ TEST(BlockVerificationTest, AccessorsAreCalledThroughTheirDispatchSlots) {
       "function bump(p:P, any:*):int { p.n = p.n + 1; p.s = any; return p.n; }\n"
       "bump(new P(), 2);\n").typed;
   const std::string& code = typed.source;
-  const auto nameOf = [](const std::string& definition, const std::string& type) {
-    return definition.substr(type.size(), definition.find('(') - type.size());
+  // The function's name: the word before its parameter list.
+  const auto nameOf = [](const std::string& definition) {
+    const std::size_t open = definition.find('(');
+    const std::size_t start = definition.rfind(' ', open) + 1;
+    return definition.substr(start, open - start);
   };
-  const std::string getter = nameOf(definitionHolding(code, "readIntField("), "int32_t ");
-  const std::string setter = nameOf(definitionHolding(code, "writeIntField("), "uint64_t ");
+  const std::string getter = nameOf(definitionHolding(code, "readIntField("));
+  const std::string setter = nameOf(definitionHolding(code, "writeIntField("));
   ASSERT_FALSE(getter.empty() || setter.empty()) << code;
   const std::string bump = definitionHolding(code, "compiledCode(callee, reinterpret_cast<uintptr_t>(&" + getter + "))");
   ASSERT_FALSE(bump.empty()) << code;
