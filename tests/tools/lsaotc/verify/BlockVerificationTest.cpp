@@ -191,8 +191,8 @@ TEST(BlockVerificationTest, AMethodThatFailsVerificationGivesTheReason) {
 }
 
 // A method that only reads its receiver's native slots runs without a frame of its own: no frame
-// entry or exit (its entry checks the stack limit only), no null test of the receiver. Reading another object's slot (which may be null),
-// calling, or looping keeps the frame.
+// entry or exit (its entry checks the stack limit only), no null test of the receiver. Reading
+// another object's slot (which may be null), calling, or looping keeps the frame.
 TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   const BlockTranslation typed = translateBothWays(
       "class P {\n"
