@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 
 #include "vm/builtins/VectorBaseObject.h"
 #include "vm/containers/AtomValueList.h"
@@ -70,6 +71,12 @@ public:
 
     [[nodiscard]] const List& list() const { return list_; }
     [[nodiscard]] Entry entryAt(uint32_t index) const { return list_.get(index); }
+    // An int, uint or Number entry stored in place (no conversion, no write barrier).
+    void setNumericEntry(uint32_t index, Entry value)
+        requires(!std::is_same_v<Elements, ObjectVectorElements>)
+    {
+        list_.set(index, value);
+    }
     [[nodiscard]] Atom atomAt(uint32_t index) const { return Elements::box(core(), list_.get(index)); }
     // The element at index, RangeError #1125 beyond the length.
     [[nodiscard]] Entry checkedEntryAt(uint32_t index) const;

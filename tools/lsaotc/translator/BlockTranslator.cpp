@@ -158,6 +158,7 @@ BlockTranslation translateBlock(const lsc::block::Block& block, const std::vecto
   out += "#include <bit>\n#include <cstdint>\n#include <limits>\n#include <utility>\n\n";
   out += "#include \"tools/lsaotc/runtime/AotcBlock.h\"\n#include \"tools/lsaotc/runtime/AotcOps.h\"\n";
   out += "#include \"tools/lsaotc/runtime/AotcActivation.h\"\n";
+  out += "#include \"tools/lsaotc/runtime/AotcElements.h\"\n";
   out += "#include \"tools/lsaotc/runtime/AotcTyped.h\"\n";
   out += "#include \"vm/core/TryFrame.h\"\n#include \"vm/runtime/aot/AotConversions.h\"\n";
   out += "#include \"vm/runtime/aot/AotFrames.h\"\n#include \"vm/runtime/aot/AotThunk.h\"\n";

@@ -136,6 +136,12 @@ class MethodWriter {
   // undefined, unless the slot holds the receiver).
   [[nodiscard]] std::string slotObject(int i);
 
+  // An element of an Array or a typed Vector by a numeric index (TypedElements.cpp); false when the
+  // access is not one the typed form takes.
+  bool elementAccess(const LaidOutInstruction& entry);
+  // Whether the instruction's name is a bare run-time name (an index or a key).
+  [[nodiscard]] bool isElementName(const lsc::block::Instruction& in) const;
+
   // A call the verifier bound to a dispatch slot (a callproperty's method, a getproperty's getter, a
   // setproperty's or initproperty's setter): the callee's compiled function with native arguments
   // when it has one (called by name when it is the block's own function that the slot holds in the

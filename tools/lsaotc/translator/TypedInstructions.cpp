@@ -560,6 +560,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::GetProperty:
     case Opcode::GetSlot: {
       if (current_->hasCall && runtimeParts(block_, in) == 0) return boundCall(entry);
+      if (in.opcode == Opcode::GetProperty && elementAccess(entry)) return true;
       if (!current_->hasSlot || runtimeParts(block_, in) != 0) return false;
       const BoundSlot& slot = current_->slot;
       const std::string object = slotObject(t);
@@ -575,6 +576,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::InitProperty:
     case Opcode::SetSlot: {
       if (current_->hasCall && runtimeParts(block_, in) == 0) return boundCall(entry);
+      if (in.opcode == Opcode::SetProperty && elementAccess(entry)) return true;
       if (!current_->hasSlot || runtimeParts(block_, in) != 0) return false;
       const BoundSlot& slot = current_->slot;
       // The object is checked before the value converts (as the interpreter does).

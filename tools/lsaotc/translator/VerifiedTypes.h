@@ -67,6 +67,10 @@ struct BoundScope {
   std::uint32_t operand = 0;
 };
 
+// The kind of object the verifier proved under a getproperty or setproperty of a run-time name (an
+// element access when the index is a number).
+enum class ElementKind : std::uint8_t { None, Array, IntVector, UintVector, DoubleVector };
+
 struct VerifiedInstruction {
   FrameForms before;
   FrameForms after;
@@ -77,6 +81,7 @@ struct VerifiedInstruction {
   BoundCall call;
   bool hasScope = false;
   BoundScope scope;
+  ElementKind element = ElementKind::None;
 };
 
 struct VerifiedMethod {

@@ -51,6 +51,17 @@ using vexcore::BuiltinType;
     return static_cast<uint8_t>(kind);
 }
 
+[[nodiscard]] ElementKind elementKindOf(const vexcore::Traits* object) {
+    if (object == nullptr) return ElementKind::None;
+    switch (object->builtinType()) {
+        case BuiltinType::kArray: return ElementKind::Array;
+        case BuiltinType::kVectorInt: return ElementKind::IntVector;
+        case BuiltinType::kVectorUint: return ElementKind::UintVector;
+        case BuiltinType::kVectorDouble: return ElementKind::DoubleVector;
+        default: return ElementKind::None;
+    }
+}
+
 // Whether an argument of static type `argument` reaches an Object parameter as it is: any typed value
 // (never undefined, which the parameter's coercion would make null).
 [[nodiscard]] bool passesAsObject(const vexcore::Traits* parameter, const vexcore::Traits* argument) {
@@ -140,6 +151,12 @@ void VerifiedTypesRecorder::writeOp(const vexcore::VerifierState& state, uint32_
 void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode,
                                      uint32_t operand, vexcore::Traits* type) {
     if (method_ != nullptr) recordScope(pc, opcode, operand);
+    // A late-bound access: the object under a run-time name (and a stored value) may be an Array or
+    // a typed Vector (the translator takes it as an element access only for a run-time name).
+    if (method_ != nullptr && (opcode == vexcore::Opcode::GetProperty || opcode == vexcore::Opcode::SetProperty)) {
+        const int32_t depth = opcode == vexcore::Opcode::GetProperty ? 1 : 2;
+        if (state.stackDepth > depth) method_->instructions[pc].element = elementKindOf(state.peek(depth).type);
+    }
     if (method_ != nullptr && (opcode == vexcore::Opcode::GetSlot || opcode == vexcore::Opcode::SetSlot)) {
         VerifiedInstruction& instruction = method_->instructions[pc];
         instruction.hasSlot = true;

@@ -257,6 +257,22 @@ TEST(BlockVerificationTest, AccessorsAreCalledThroughTheirDispatchSlots) {
   EXPECT_EQ(bump.find("untaggedArgument"), std::string::npos) << bump;
 }
 
+// Elements of a Vector.<Number> and an Array by an int index: read and written in their forms, never
+// through the per-name lookup.
+TEST(BlockVerificationTest, ElementsAreAccessedByIndex) {
+  const BlockTranslation typed = translateBothWays(
+      "function scale(v:Vector.<Number>, a:Array, k:Number):void {\n"
+      "  for (var i:int = 0; i < v.length; i++) { v[i] = v[i] * k; a[i] = v[i]; }\n"
+      "}\n"
+      "scale(new Vector.<Number>(), [], 2);\n").typed;
+  const std::string scale = definitionHolding(typed.source, "vectorGet<vexcore::DoubleVectorObject>(st, ");
+  ASSERT_FALSE(scale.empty()) << typed.source;
+  EXPECT_NE(scale.find("vectorSet<vexcore::DoubleVectorObject>(st, object, "), std::string::npos) << scale;
+  EXPECT_NE(scale.find("lumio::aotc::typed::arraySet(object, "), std::string::npos) << scale;
+  EXPECT_EQ(scale.find("lumio::aotc::getProperty("), std::string::npos) << scale;
+  EXPECT_EQ(scale.find("lumio::aotc::setProperty("), std::string::npos) << scale;
+}
+
 // With the verifier's record, an int loop is native C++: compares, increments and sums inline, the
 // interrupt poll on the back edge, no runtime call for the arithmetic.
 TEST(BlockVerificationTest, TypedTranslationKeepsIntLoopsNative) {
