@@ -8,39 +8,45 @@
 namespace vexcore {
 
 void StackCheck::handleStackOverflowOrInterrupt(VmCore& core, Toplevel* toplevel) {
-    if (core.interruptPending()) {
-        handleInterrupt(core, toplevel, true);
-        return;
-    }
-    core.stackOverflow(toplevel);
-    std::fputs("vexcore: the stack-overflow hook returned\n", stderr);
-    std::abort();
+    // Checks get the real limit back before the reason is read, so a request either shows here or
+    // raises the limit again for the next check.
+    const bool raised = core.restoreStackLimit();
+    if (takeAndDeliver(core, toplevel, true) == VmCore::kNoInterrupt && !raised) overflow(core, toplevel);
+    // The check fired for an interrupt that did not throw (a safepoint poll, or a request another safe
+    // point took first); the stack may still be past the real limit.
+    const char probe = 0;
+    if (VmCore::isStackPast(&probe, core.realStackLimit())) overflow(core, toplevel);
 }
 
 void StackCheck::handleInterrupt(VmCore& core, Toplevel* toplevel, bool now) {
-    // Take the reason (read and cleared in one step, so a request arriving meanwhile stays pending)
-    // and give stack checks back their real limit.
-    const int32_t reason = core.takeInterrupt();
-    core.setStackLimit(core.realStackLimit());
-    if (reason == VmCore::kNoInterrupt) return;
-
-    if (reason == VmCore::kSafepointPoll) {
-        // A poll only carries a reason that was deferred behind it, delivered in content code.
-        const int32_t deferred = core.deferredInterrupt();
-        if (!now || deferred == VmCore::kNoInterrupt) return;
-        core.setDeferredInterrupt(VmCore::kNoInterrupt);
-        deliver(core, toplevel, deferred);
-    }
-    if (!now) {
-        core.setDeferredInterrupt(reason);
-        return;
-    }
-    core.setDeferredInterrupt(VmCore::kNoInterrupt);
-    deliver(core, toplevel, reason);
+    (void)core.restoreStackLimit();
+    (void)takeAndDeliver(core, toplevel, now);
 }
 
 void StackCheck::checkInterruptForMethod(VmCore& core, MethodFrameInfo& frames, const MethodEnv* env) {
     handleInterrupt(core, frames.toplevel(env), !frames.isBuiltin(env));
+}
+
+int32_t StackCheck::takeAndDeliver(VmCore& core, Toplevel* toplevel, bool now) {
+    // Pending and deferred reasons change in one step, so a request arriving meanwhile is either taken
+    // here or stays pending. Builtin code keeps a taken reason deferred (a poll keeps the one behind
+    // it); content code delivers it and clears the deferred one.
+    const VmCore::InterruptState taken = core.updateInterrupts([now](VmCore::InterruptState state) {
+        if (state.pending == VmCore::kNoInterrupt) return state;
+        const int32_t kept = state.pending == VmCore::kSafepointPoll ? state.deferred : state.pending;
+        return VmCore::InterruptState{VmCore::kNoInterrupt, now ? VmCore::kNoInterrupt : kept};
+    });
+    if (!now || taken.pending == VmCore::kNoInterrupt) return taken.pending;
+    // A poll only carries a reason that was deferred behind it.
+    const int32_t reason = taken.pending == VmCore::kSafepointPoll ? taken.deferred : taken.pending;
+    if (reason != VmCore::kNoInterrupt) deliver(core, toplevel, reason);
+    return taken.pending;
+}
+
+void StackCheck::overflow(VmCore& core, Toplevel* toplevel) {
+    core.stackOverflow(toplevel);
+    std::fputs("vexcore: the stack-overflow hook returned\n", stderr);
+    std::abort();
 }
 
 void StackCheck::deliver(VmCore& core, Toplevel* toplevel, int32_t reason) {

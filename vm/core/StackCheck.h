@@ -11,23 +11,29 @@ class MethodFrameInfo;
 class Toplevel;
 
 // The native stack guard and the delivery of interrupts at safe points. Other threads request an
-// interrupt on the core (a 32-bit store of the reason); the owning thread takes it at its next stack
-// check or interrupt check. A reason taken by builtin code is deferred, and delivered by a later
-// check in content code.
+// interrupt on the core (they record the reason and raise the stack limit, so the next stack check
+// fails); the owning thread takes it at that check or at an interrupt poll. A reason taken by builtin
+// code is deferred, and delivered when content code later takes a safepoint poll.
 class StackCheck {
 public:
-    // At the entry of interpreted methods and in recursive runtime operations: below the stack
-    // limit, or with an interrupt pending, take the slow path.
+    // At the entry of methods and in recursive runtime operations: below the effective stack limit
+    // (exhausted, or raised by an interrupt request), take the slow path.
     static void check(VmCore& core, Toplevel* toplevel) { core.stackCheck(toplevel); }
-    // A pending interrupt is delivered first; otherwise the stack is exhausted and the host's
-    // stack-overflow hook throws.
+    // Puts the real limit back and delivers a pending interrupt first. Without one, the host's
+    // stack-overflow hook throws, unless the limit was only raised (a request that an interrupt poll
+    // took first) and the stack is within the real limit: then it returns.
     static void handleStackOverflowOrInterrupt(VmCore& core, Toplevel* toplevel);
-    // Takes the pending reason and clears it; delivers it now, or defers it when now is false.
+    // Puts the real limit back, takes the pending reason and clears it; delivers it now, or defers it
+    // when now is false.
     static void handleInterrupt(VmCore& core, Toplevel* toplevel, bool now);
     // The interpreter's poll: builtin methods defer, content methods deliver.
     static void checkInterruptForMethod(VmCore& core, MethodFrameInfo& frames, const MethodEnv* env);
 
 private:
+    // Takes the pending reason (the limit already restored) and delivers what now asks for; answers
+    // the reason taken when it does not throw (kNoInterrupt when none was pending).
+    static int32_t takeAndDeliver(VmCore& core, Toplevel* toplevel, bool now);
+    [[noreturn]] static void overflow(VmCore& core, Toplevel* toplevel);
     [[noreturn]] static void deliver(VmCore& core, Toplevel* toplevel, int32_t reason);
 };
 

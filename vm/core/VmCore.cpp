@@ -195,16 +195,48 @@ uint8_t VmCore::executionModeFromConfig(int32_t value) {
 
 void VmCore::setStackLimit(uintptr_t limit) {
     realStackLimit_ = limit;
-    if (!interruptPending()) stackLimit_ = limit;
+    // Restored before the reason is read: a request racing with this store raises the limit again.
+    (void)restoreStackLimit();
+    if (unpackInterrupts(interrupts_.load(std::memory_order_seq_cst)).pending != kNoInterrupt) {
+        stackLimit_.store(kRaisedStackLimit, std::memory_order_relaxed);
+    }
+}
+
+bool VmCore::restoreStackLimit() {
+    // Sequentially consistent, as are a request's two steps and the owner's reads and takes of the
+    // reason: when this overwrites a request's raise, the request recorded its reason earlier in that
+    // single order, so the owner's next read of the reason sees it.
+    const uintptr_t before = stackLimit_.exchange(realStackLimit_, std::memory_order_seq_cst);
+    return before != realStackLimit_;
 }
 
 void VmCore::requestInterrupt(int32_t reason) {
-    // A safepoint poll in flight keeps its place; the new reason waits behind it.
-    if (pendingInterrupt_.load(std::memory_order_relaxed) == kSafepointPoll) {
-        deferredInterrupt_.store(reason, std::memory_order_relaxed);
-    } else {
-        pendingInterrupt_.store(reason, std::memory_order_relaxed);
-    }
+    (void)updateInterrupts([reason](InterruptState state) {
+        if (state.pending == kSafepointPoll) {
+            // A poll in flight keeps its place; the reason waits behind it (another poll is the same poll).
+            if (reason != kSafepointPoll) state.deferred = reason;
+        } else if (reason == kSafepointPoll) {
+            // The poll goes first; a reason pending now waits behind it.
+            if (state.pending != kNoInterrupt) state.deferred = state.pending;
+            state.pending = kSafepointPoll;
+        } else {
+            state.pending = reason;
+        }
+        return state;
+    });
+    // The reason is recorded before the limit rises (both sequentially consistent): the owner restores
+    // the limit before it reads the reason, so either it sees this reason or its restore comes first
+    // and the raise stays.
+    stackLimit_.store(kRaisedStackLimit, std::memory_order_seq_cst);
+}
+
+int32_t VmCore::takeInterrupt() {
+    (void)restoreStackLimit();
+    return updateInterrupts([](InterruptState state) { return InterruptState{kNoInterrupt, state.deferred}; }).pending;
+}
+
+void VmCore::setDeferredInterrupt(int32_t reason) {
+    (void)updateInterrupts([reason](InterruptState state) { return InterruptState{state.pending, reason}; });
 }
 
 }  // namespace vexcore

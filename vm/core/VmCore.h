@@ -448,30 +448,63 @@ public:
 
     // ---- Stack limit and interrupts ----------------------------------------------------------------
 
-    // Stores the real limit and, when no interrupt is pending, the effective one.
-    void setStackLimit(uintptr_t limit);
-    [[nodiscard]] uintptr_t stackLimit() const { return stackLimit_; }
-    [[nodiscard]] uintptr_t realStackLimit() const { return realStackLimit_; }
-    // Any thread: a plain 32-bit store of the reason. A reason requested while a safepoint poll is
-    // pending is deferred behind it.
-    void requestInterrupt(int32_t reason);
-    void clearInterrupt() { pendingInterrupt_.store(kNoInterrupt, std::memory_order_relaxed); }
-    // The pending reason, cleared in the same step, so that a request arriving meanwhile is either
-    // taken now or left pending for the next check, never lost.
-    [[nodiscard]] int32_t takeInterrupt() { return pendingInterrupt_.exchange(kNoInterrupt, std::memory_order_relaxed); }
-    // The owning thread's check at its safe points.
-    [[nodiscard]] int32_t pendingInterrupt() const { return pendingInterrupt_.load(std::memory_order_relaxed); }
-    [[nodiscard]] bool interruptPending() const { return pendingInterrupt() != kNoInterrupt; }
-    [[nodiscard]] int32_t deferredInterrupt() const { return deferredInterrupt_.load(std::memory_order_relaxed); }
-    void setDeferredInterrupt(int32_t reason) { deferredInterrupt_.store(reason, std::memory_order_relaxed); }
+    // The effective stack limit while an interrupt is pending: every stack check fails and takes the
+    // slow path, which serves the interrupt. Checks thus make one compare for both causes.
+    static constexpr uintptr_t kRaisedStackLimit = ~uintptr_t{0};
 
-    // Below the stack limit, or with an interrupt pending: the pending interrupt is delivered, else
-    // the stack-overflow hook throws.
+    // The pending reason and the reason deferred behind a safepoint poll, changed together.
+    struct InterruptState {
+        int32_t pending = kNoInterrupt;
+        int32_t deferred = kNoInterrupt;
+    };
+
+    // Stores the real limit, and the effective one unless an interrupt is pending (that keeps it raised).
+    void setStackLimit(uintptr_t limit);
+    // The limit stack checks compare with: the real one, or kRaisedStackLimit while an interrupt is pending.
+    [[nodiscard]] uintptr_t stackLimit() const { return stackLimit_.load(std::memory_order_relaxed); }
+    [[nodiscard]] uintptr_t realStackLimit() const { return realStackLimit_; }
+    // Owning thread, before it reads or takes the reason: puts the real limit back, ordered before that
+    // read, so that a request whose raise this overwrites is seen by the read. Answers whether the limit
+    // was raised.
+    bool restoreStackLimit();
+    // Any thread: records the reason, then raises the limit. A reason requested while a safepoint poll
+    // is pending is deferred behind it, and so is a reason pending when a poll is requested.
+    void requestInterrupt(int32_t reason);
+    // Drops the pending reason (a deferred one stays).
+    void clearInterrupt() { (void)takeInterrupt(); }
+    // The pending reason, cleared in the same step, so that a request arriving meanwhile is either
+    // taken now or left pending (with the limit raised) for the next check, never lost.
+    [[nodiscard]] int32_t takeInterrupt();
+    // Replaces the interrupt state with next(state) in one sequentially consistent step (ordered with
+    // the stack limit's raise and restore); answers the state replaced.
+    template <typename Next>
+    InterruptState updateInterrupts(Next&& next) {
+        uint64_t before = interrupts_.load(std::memory_order_relaxed);
+        while (!interrupts_.compare_exchange_weak(before, packInterrupts(next(unpackInterrupts(before))),
+                                                  std::memory_order_seq_cst, std::memory_order_relaxed)) {
+        }
+        return unpackInterrupts(before);
+    }
+    // The owning thread's check at its safe points.
+    [[nodiscard]] int32_t pendingInterrupt() const {
+        return unpackInterrupts(interrupts_.load(std::memory_order_relaxed)).pending;
+    }
+    [[nodiscard]] bool interruptPending() const { return pendingInterrupt() != kNoInterrupt; }
+    [[nodiscard]] int32_t deferredInterrupt() const {
+        return unpackInterrupts(interrupts_.load(std::memory_order_relaxed)).deferred;
+    }
+    void setDeferredInterrupt(int32_t reason);
+
+    // Whether the stack, at the address of the local variable local, has grown past limit (8 bytes of
+    // room kept).
+    [[nodiscard]] static bool isStackPast(const void* local, uintptr_t limit) {
+        return reinterpret_cast<uintptr_t>(local) + 8 < limit;
+    }
+    // Below the effective limit (the stack is exhausted, or an interrupt is pending): the pending
+    // interrupt is delivered, else the stack-overflow hook throws.
     void stackCheck(Toplevel* toplevel) {
         const char probe = 0;
-        if (reinterpret_cast<uintptr_t>(&probe) + 8 < stackLimit() || interruptPending()) {
-            handleStackOverflowOrInterrupt(toplevel);
-        }
+        if (isStackPast(&probe, stackLimit())) [[unlikely]] handleStackOverflowOrInterrupt(toplevel);
     }
     void handleStackOverflowOrInterrupt(Toplevel* toplevel);
     // Takes the pending reason; delivers it now, or defers it when now is false.
@@ -521,10 +554,19 @@ private:
     void parseVerboseOnlyRules();
 
     // Stack and interrupt state.
-    uintptr_t stackLimit_ = 0;
+    // The interrupt state as one word: the pending reason in the low half, the deferred one in the high.
+    static uint64_t packInterrupts(InterruptState state) {
+        return static_cast<uint32_t>(state.pending) | uint64_t{static_cast<uint32_t>(state.deferred)} << 32;
+    }
+    static InterruptState unpackInterrupts(uint64_t word) {
+        return {static_cast<int32_t>(static_cast<uint32_t>(word)), static_cast<int32_t>(word >> 32)};
+    }
+    // The effective limit is read by the owning thread's stack checks and raised by any thread that
+    // requests an interrupt; the real limit belongs to the owning thread. The two interrupt reasons
+    // share one word, so that a request and the owner's take never interleave halfway.
+    std::atomic<uintptr_t> stackLimit_{0};
     uintptr_t realStackLimit_ = 0;
-    std::atomic<int32_t> pendingInterrupt_{kNoInterrupt};
-    std::atomic<int32_t> deferredInterrupt_{kNoInterrupt};
+    std::atomic<uint64_t> interrupts_{0};
     CallFrame* innermostFrame_ = nullptr;
     TryFrame* innermostTryFrame_ = nullptr;
 

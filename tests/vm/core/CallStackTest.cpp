@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -260,6 +262,153 @@ TEST_F(CallStackTest, AnInterruptHookThatReturnsStopsTheProcess) {
     core().requestInterrupt(VmCore::kWorkerTermination);
     EXPECT_DEATH(StackCheck::handleInterrupt(core(), nullptr, true), "interrupt hook returned");
     core().clearInterrupt();
+}
+
+// Script-like recursion: a stack check at every level, depth levels deep, then back up.
+[[gnu::noinline]] int32_t recurseWithChecks(VmCore& core, int32_t depth) {
+    volatile char locals[64] = {};
+    StackCheck::check(core, nullptr);
+    return depth == 0 ? locals[0] : recurseWithChecks(core, depth - 1) + locals[depth % 64];
+}
+
+TEST_F(CallStackTest, InterruptRequestedWhileTheOwnerRecursesIsDeliveredAndTheRealLimitHoldsAfter) {
+    core().setStackLimit(currentStackAddress() - 256 * 1024);
+    std::atomic<bool> recursing{false};
+    std::atomic<bool> requested{false};
+    std::thread watchdog([&] {
+        while (!recursing.load(std::memory_order_acquire)) std::this_thread::yield();
+        core().requestInterrupt(VmCore::kScriptTimeout);
+        requested.store(true, std::memory_order_release);
+    });
+    // Once the request has returned, the first check of the next descent takes it: a second descent
+    // after the request ends the loop without a throw.
+    int32_t descentsAfterTheRequest = 0;
+    ScriptException* thrown = catchThrow([&] {
+        while (descentsAfterTheRequest < 2) {
+            if (requested.load(std::memory_order_acquire)) ++descentsAfterTheRequest;
+            (void)recurseWithChecks(core(), 100);
+            recursing.store(true, std::memory_order_release);
+        }
+    });
+    watchdog.join();
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_EQ(thrown->value(), VmCore::intToAtom(-VmCore::kScriptTimeout));
+    EXPECT_EQ(core().stackLimit(), core().realStackLimit());
+
+    // The real limit is back: runaway recursion ends in the stack-overflow error, and the interrupt
+    // is not delivered again.
+    thrown = catchThrow([&] { (void)recurseWithChecks(core(), std::numeric_limits<int32_t>::max()); });
+    ASSERT_NE(thrown, nullptr);
+    EXPECT_EQ(thrown->value(), VmCore::intToAtom(-1023));
+    EXPECT_EQ(core().overflows, 1);
+    EXPECT_EQ(core().interruptsDelivered, std::vector<int32_t>{VmCore::kScriptTimeout});
+    core().setStackLimit(0);
+}
+
+TEST_F(CallStackTest, TimeoutsRacingWithSafepointPollsAreEachDeliveredOnce) {
+    // One thread keeps requesting polls, which content code takes at its stack checks; another requests
+    // a timeout, waits for its delivery, and requests the next. Whichever comes first, the timeout
+    // waits behind the poll or stays pending, and the first check after the request delivers it (a
+    // second check ends the round without a throw).
+    constexpr int32_t kRounds = 200;
+    core().setStackLimit(0);
+    std::atomic<bool> stopPolling{false};
+    std::atomic<int32_t> requestedRounds{0};
+    std::atomic<int32_t> deliveredRounds{0};
+    std::thread poller([&] {
+        while (!stopPolling.load(std::memory_order_relaxed)) core().requestInterrupt(VmCore::kSafepointPoll);
+    });
+    std::thread watchdog([&] {
+        for (int32_t round = 1; round <= kRounds; ++round) {
+            while (deliveredRounds.load(std::memory_order_acquire) < round - 1) std::this_thread::yield();
+            core().requestInterrupt(VmCore::kScriptTimeout);
+            requestedRounds.store(round, std::memory_order_release);
+        }
+    });
+    for (int32_t round = 1; round <= kRounds; ++round) {
+        int32_t checksAfterTheRequest = 0;
+        ScriptException* thrown = catchThrow([&] {
+            while (checksAfterTheRequest < 2) {
+                if (requestedRounds.load(std::memory_order_acquire) >= round) ++checksAfterTheRequest;
+                StackCheck::check(core(), nullptr);
+            }
+        });
+        EXPECT_NE(thrown, nullptr) << round;
+        if (thrown == nullptr) {
+            deliveredRounds.store(kRounds, std::memory_order_release);
+            break;
+        }
+        EXPECT_EQ(thrown->value(), VmCore::intToAtom(-VmCore::kScriptTimeout)) << round;
+        deliveredRounds.store(round, std::memory_order_release);
+    }
+    stopPolling.store(true, std::memory_order_relaxed);
+    poller.join();
+    watchdog.join();
+    EXPECT_EQ(core().interruptsDelivered, std::vector<int32_t>(kRounds, VmCore::kScriptTimeout));
+    core().clearInterrupt();
+}
+
+TEST_F(CallStackTest, TakingWithoutDeliveringLeavesTheLimitRaisedExactlyWhileAReasonIsPending) {
+    constexpr int32_t kNone = VmCore::kNoInterrupt;
+    constexpr int32_t kTimeout = VmCore::kScriptTimeout;
+    constexpr int32_t kPoll = VmCore::kSafepointPoll;
+    FakeEnv builtinEnv{fakeMethod(1), true};
+    const auto pollInBuiltinCode = [&] {
+        StackCheck::checkInterruptForMethod(core(), frameInfo_, builtinEnv.env());
+    };
+    struct Row {
+        const char* what;
+        std::vector<int32_t> requests;
+        std::function<void()> step;
+        int32_t pending;
+        int32_t deferred;
+    };
+    const Row rows[] = {
+        {"cleared", {kTimeout}, [&] { core().clearInterrupt(); }, kNone, kNone},
+        {"taken", {kTimeout}, [&] { (void)core().takeInterrupt(); }, kNone, kNone},
+        {"deferred by builtin code", {kTimeout}, pollInBuiltinCode, kNone, kTimeout},
+        {"poll taken by builtin code", {kPoll, kTimeout}, pollInBuiltinCode, kNone, kTimeout},
+        {"poll taken by a stack check", {kPoll}, [&] { StackCheck::check(core(), nullptr); }, kNone, kNone},
+        {"reason put behind a later poll", {kTimeout, kPoll}, [] {}, kPoll, kTimeout},
+        {"second poll", {kPoll, kPoll}, [] {}, kPoll, kNone},
+        {"new real limit", {kTimeout}, [&] { core().setStackLimit(0x10); }, kTimeout, kNone},
+    };
+    for (const Row& row : rows) {
+        core().setStackLimit(0);
+        for (const int32_t reason : row.requests) core().requestInterrupt(reason);
+        EXPECT_EQ(catchThrow(row.step), nullptr) << row.what;
+        EXPECT_EQ(core().pendingInterrupt(), row.pending) << row.what;
+        EXPECT_EQ(core().deferredInterrupt(), row.deferred) << row.what;
+        EXPECT_EQ(core().stackLimit(), row.pending == kNone ? core().realStackLimit() : VmCore::kRaisedStackLimit)
+            << row.what;
+        core().clearInterrupt();
+        core().setDeferredInterrupt(kNone);
+    }
+    EXPECT_TRUE(core().interruptsDelivered.empty());
+}
+
+TEST_F(CallStackTest, ALimitRaisedForAReasonAlreadyTakenOnlyChecksTheRealLimit) {
+    // What a request leaves when an interrupt poll takes its reason before the request raises the limit.
+    const auto requestTakenBeforeTheRaise = [&] {
+        core().requestInterrupt(VmCore::kScriptTimeout);
+        (void)core().updateInterrupts([](VmCore::InterruptState) { return VmCore::InterruptState{}; });
+        ASSERT_EQ(core().stackLimit(), VmCore::kRaisedStackLimit);
+    };
+    struct Row {
+        uintptr_t realLimit;
+        int overflows;
+    };
+    const Row rows[] = {{0, 0}, {currentStackAddress() + 4096, 1}};
+    for (const Row& row : rows) {
+        core().setStackLimit(row.realLimit);
+        requestTakenBeforeTheRaise();
+        ScriptException* thrown = catchThrow([&] { StackCheck::check(core(), nullptr); });
+        EXPECT_EQ(thrown == nullptr ? 0 : 1, row.overflows);
+        EXPECT_EQ(core().overflows, row.overflows);
+        EXPECT_EQ(core().stackLimit(), row.realLimit);
+    }
+    EXPECT_TRUE(core().interruptsDelivered.empty());
+    core().setStackLimit(0);
 }
 
 TEST_F(CallStackTest, GuardRestoresTheRecordListOnAbort) {

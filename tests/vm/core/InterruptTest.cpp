@@ -44,14 +44,17 @@ TEST_F(CoreTest, ReasonsRequestedDuringASafepointPollWaitBehindIt) {
     EXPECT_EQ(core().deferredInterrupt(), VmCore::kNoInterrupt);
 }
 
-TEST_F(CoreTest, StackLimitKeepsItsEffectiveValueWhileAnInterruptIsPending) {
+TEST_F(CoreTest, StackLimitStaysRaisedWhileAnInterruptIsPending) {
     core().setStackLimit(0x1000);
     EXPECT_EQ(core().stackLimit(), 0x1000u);
     EXPECT_EQ(core().realStackLimit(), 0x1000u);
     core().requestInterrupt(VmCore::kScriptTimeout);
+    EXPECT_EQ(core().stackLimit(), VmCore::kRaisedStackLimit);
     core().setStackLimit(0x2000);
-    EXPECT_EQ(core().stackLimit(), 0x1000u);
+    EXPECT_EQ(core().stackLimit(), VmCore::kRaisedStackLimit);
     EXPECT_EQ(core().realStackLimit(), 0x2000u);
+    core().clearInterrupt();
+    EXPECT_EQ(core().stackLimit(), 0x2000u) << "the new real limit once nothing is pending";
 }
 
 TEST_F(CoreTest, ActiveCoreIsTheCoreOfTheEnteredCollector) {
