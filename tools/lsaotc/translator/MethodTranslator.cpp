@@ -551,7 +551,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
 
   // The body.
   const std::size_t bodyAt = code_.size();
-  receiverStaysPut_ = receiverStaysPut();
+  trustsNullProofs_ = trustsNullProofs();
   const FrameForms* previous = nullptr;  // the frame after the last instruction, when it falls through
   for (const LaidOutInstruction& entry : layout_.instructions) {
     if (!entry.reached) continue;
@@ -572,7 +572,6 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
       if (entry.branchTarget) {
         exact_.clear();
         exactLocals_.clear();
-        receiverCopies_.clear();
       }
     }
     if (entry.branchTarget) code_ += label(entry.instruction.offset) + ":\n";
@@ -584,7 +583,6 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     }
     if (!typedInstruction(entry) && !boxedInstruction(entry, failure)) return false;
     settleExact(entry);
-    settleReceiverCopies(entry);
     previous = fallsThrough(entry.instruction.opcode) ? &current_->after : nullptr;
   }
   code_ += "    __builtin_unreachable();\n";

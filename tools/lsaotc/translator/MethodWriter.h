@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -125,15 +124,15 @@ class MethodWriter {
   // The count of operand-stack slots from the bottom that hold after an instruction what they held before.
   [[nodiscard]] int unchangedSlots(const LaidOutInstruction& entry) const;
 
-  // ---- The receiver ----
-  // The verifier takes register 0, the receiver, to be an object (never null). While the body never
-  // writes that register, the stack slots that hold a copy of it need no null test: their bound slot
-  // accesses and their scope push go to the object at once.
-  [[nodiscard]] bool receiverStaysPut() const;
-  // After an instruction: forgets the copies in slots it changed, records the one it made.
-  void settleReceiverCopies(const LaidOutInstruction& entry);
+  // ---- Null tests ----
+  // The verifier records where an instruction needs an object it does not know to be non-null (the
+  // receiver, `new` results, scopes and values already tested are known). Its proofs hold unless a
+  // debugger may set registers (a body with debug records).
+  [[nodiscard]] bool trustsNullProofs() const;
+  // Whether stack slot i, used as an object by the current instruction, is proven non-null.
+  [[nodiscard]] bool isProvenObject(int i) const;
   // The object of a bound slot access on stack slot i (TypeError #1009 / #1010 for null and
-  // undefined, unless the slot holds the receiver).
+  // undefined, unless proven an object).
   [[nodiscard]] std::string slotObject(int i);
 
   // An element of an Array or a typed Vector by a numeric index (TypedElements.cpp); false when the
@@ -167,8 +166,7 @@ class MethodWriter {
   std::map<int, ExactInteger> exactLocals_;  // by register
   std::optional<std::pair<int, ExactInteger>> madeExact_;
   std::optional<std::pair<int, ExactInteger>> madeExactLocal_;
-  bool receiverStaysPut_ = false;
-  std::set<int> receiverCopies_;  // operand-stack slots
+  bool trustsNullProofs_ = false;
 };
 
 

@@ -225,32 +225,25 @@ int MethodWriter::unchangedSlots(const LaidOutInstruction& entry) const {
   return opcode == Opcode::Swap ? entry.stackDepth - 2 : current_->after.stackDepth - (leavesNoResult(opcode) ? 0 : 1);
 }
 
-bool MethodWriter::receiverStaysPut() const {
+bool MethodWriter::trustsNullProofs() const {
   if (types_ == nullptr) return false;
   for (const LaidOutInstruction& entry : layout_.instructions) {
     if (!entry.reached) continue;
+    // A debugger may set the registers of a body with debug records to null.
     const Opcode opcode = entry.instruction.opcode;
-    // A debugger may set the registers of a body with debug records.
     if (opcode == Opcode::DebugLine || opcode == Opcode::DebugFile || opcode == Opcode::Debug) return false;
-    const std::vector<int> written = writtenRegisters(entry.instruction);
-    if (std::find(written.begin(), written.end(), 0) != written.end()) return false;
   }
   return true;
 }
 
-void MethodWriter::settleReceiverCopies(const LaidOutInstruction& entry) {
-  const int unchanged = unchangedSlots(entry);
-  const bool copied = receiverCopies_.count(entry.stackDepth - 1) != 0;
-  receiverCopies_.erase(receiverCopies_.lower_bound(unchanged), receiverCopies_.end());
-  if (!receiverStaysPut_) return;
-  const Instruction& in = entry.instruction;
-  const bool loadsReceiver = in.opcode == Opcode::GetLocal0 || (in.opcode == Opcode::GetLocal && in.operands[0] == 0);
-  if (loadsReceiver || (in.opcode == Opcode::Dup && copied)) receiverCopies_.insert(entry.stackDepth);
+bool MethodWriter::isProvenObject(int i) const {
+  const std::vector<std::int32_t>& checks = current_->nullChecks;
+  return trustsNullProofs_ && std::find(checks.begin(), checks.end(), i) == checks.end();
 }
 
 std::string MethodWriter::slotObject(int i) {
   const std::string atom = slotAs(i, before(i), TypedForm::Atom);
-  if (receiverCopies_.count(i) != 0) return "vexcore::atomObject(" + atom + ")";
+  if (isProvenObject(i)) return "vexcore::atomObject(" + atom + ")";
   return "lumio::aotc::typed::boundObject(st, " + atom + ")";
 }
 
@@ -553,8 +546,8 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     }
 
     case Opcode::PushScope:
-      // The receiver needs no null test.
-      if (receiverCopies_.count(t) == 0) return false;
+      // A proven object needs no null test.
+      if (!isProvenObject(t)) return false;
       line("lumio::aotc::pushObjectScope(st, " + num(entry.scopeDepth) + ", " + sv(t, TypedForm::Atom) + ", false);");
       return true;
     case Opcode::GetProperty:

@@ -82,6 +82,9 @@ struct VerifiedInstruction {
   bool hasScope = false;
   BoundScope scope;
   ElementKind element = ElementKind::None;
+  // Operand-stack slots (from the bottom) the verifier did not know to be non-null where the
+  // instruction needs an object: every other object it uses is proven non-null.
+  std::vector<std::int32_t> nullChecks;
 };
 
 struct VerifiedMethod {

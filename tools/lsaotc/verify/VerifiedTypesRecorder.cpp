@@ -211,6 +211,13 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
     CodeWriter::writeMethodCall(state, pc, opcode, method, dispatchIndex, argc, resultType);
 }
 
+void VerifiedTypesRecorder::writeNullCheck(const vexcore::VerifierState& state, int32_t valueIndex) {
+    if (method_ != nullptr && valueIndex >= state.stackBase()) {
+        method_->instructions[state.pc].nullChecks.push_back(valueIndex - state.stackBase());
+    }
+    CodeWriter::writeNullCheck(state, valueIndex);
+}
+
 vexcore::Traits* VerifiedTypesRecorder::startType(int32_t depth) const {
     const auto size = static_cast<int32_t>(startTypes_.size());
     return depth >= 0 && depth < size ? startTypes_[static_cast<std::size_t>(size - 1 - depth)] : nullptr;

@@ -32,6 +32,7 @@ public:
     void writeMethodCall(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode,
                          vexcore::MethodInfo* method, uint32_t dispatchIndex, uint32_t argc,
                          vexcore::Traits* resultType) override;
+    void writeNullCheck(const vexcore::VerifierState& state, int32_t valueIndex) override;
     void cleanup() override;
 
 private:

@@ -222,6 +222,20 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   }
 }
 
+// Where the verifier proved an object (a `new` result kept in a local) a slot access has no null
+// test; each use of a parameter that may be null has one.
+TEST(BlockVerificationTest, ProvenObjectsNeedNoNullTest) {
+  const BlockTranslation typed = translateBothWays(
+      "class P { public var x:Number = 1; }\n"
+      "function f(q:P):Number { var p:P = new P(); p.x = 2; return p.x + q.x + q.x; }\n"
+      "f(new P());\n").typed;
+  const std::string f = definitionHolding(typed.source, "writeNumberField(");
+  ASSERT_FALSE(f.empty()) << typed.source;
+  std::size_t tests = 0;
+  for (std::size_t at = f.find("boundObject("); at != std::string::npos; at = f.find("boundObject(", at + 1)) ++tests;
+  EXPECT_EQ(tests, 2u) << f;
+}
+
 // A getter or setter of the receiver's declared class is called through its dispatch slot like a
 // method: by name while the slot holds the block's own function, with the int in its native form,
 // never through the per-name lookup. A `*` value given to a String setter is no proven String: it

@@ -1,0 +1,69 @@
+// Slot accesses on objects that may be null, in every way the verifier tracks them: parameters,
+// locals set to null or joined from a null path, fields, call results, failed casts, untyped values
+// coerced to a class, a variable that becomes null inside a loop, scopes. Compiled code drops the
+// null test only where the verifier proved an object; the errors must match the interpreter's.
+
+class Node {
+  public var value:Number = 1;
+  public var count:int = 0;
+  public var next:Node;
+  public function Node(value:Number) { this.value = value; }
+  public function nothing():Node { return null; }
+}
+
+function attempt(label:String, f:Function):void {
+  try {
+    trace(label, f());
+  } catch (e:TypeError) {
+    trace(label, "->", e.errorID);
+  }
+}
+
+function ofParameter(n:Node):Number { return n.value; }
+function storeInto(n:Node):int { n.count = 5; return n.count; }
+function joined(flag:Boolean):Number {
+  var n:Node = null;
+  if (flag) n = new Node(2);
+  return n.value;
+}
+function fromField(n:Node):Number { return n.next.value; }
+function fromCall(n:Node):Number { return n.nothing().value; }
+function fromCast(o:Object):Number { return (o as Node).value; }
+function fromAny(a:*):Number { var n:Node = a; return n.value; }
+function inLoop():Number {
+  var n:Node = new Node(3);
+  n.next = new Node(4);
+  var total:Number = 0;
+  for (var i:int = 0; i < 3; i++) {
+    total += n.value;
+    n = n.next;
+  }
+  return total;
+}
+function afterAccess(n:Node):Number {
+  var first:Number = n.value;
+  n = n.next;
+  return first + n.value;
+}
+function withScope(n:Node):Number {
+  with (n) { return value; }
+  return 0;
+}
+
+attempt("parameter", function():* { return ofParameter(new Node(7)); });
+attempt("null parameter", function():* { return ofParameter(null); });
+attempt("store", function():* { return storeInto(new Node(1)); });
+attempt("null store", function():* { return storeInto(null); });
+attempt("joined", function():* { return joined(true); });
+attempt("joined null", function():* { return joined(false); });
+attempt("field", function():* { var n:Node = new Node(1); n.next = new Node(9); return fromField(n); });
+attempt("null field", function():* { return fromField(new Node(1)); });
+attempt("call result", function():* { return fromCall(new Node(1)); });
+attempt("cast", function():* { return fromCast(new Node(6)); });
+attempt("failed cast", function():* { return fromCast("text"); });
+attempt("untyped", function():* { return fromAny(new Node(8)); });
+attempt("untyped undefined", function():* { return fromAny(undefined); });
+attempt("loop", function():* { return inLoop(); });
+attempt("after access", function():* { return afterAccess(new Node(1)); });
+attempt("scope", function():* { return withScope(new Node(5)); });
+attempt("null scope", function():* { return withScope(null); });
