@@ -25,11 +25,7 @@ public:
     static constexpr uintptr_t kDefaultXmlNamespaceBit = 2;
     static constexpr uintptr_t kFlagMask = 3;
 
-    CallFrame() : previous_(nullptr), environment_(0), defaultXmlNamespace_(nullptr) {}
-    // A frame whose fields the entry sets (compiled code's, entered right after its stack check):
-    // nothing is stored before then.
-    struct EnteredLater {};
-    explicit CallFrame(EnteredLater) {}
+    CallFrame() = default;
     CallFrame(const CallFrame&) = delete;
     CallFrame& operator=(const CallFrame&) = delete;
 
@@ -76,10 +72,9 @@ private:
         core.setInnermostFrame(this);
     }
 
-    // Set by the default constructor, or by the entry of a frame made to be entered later.
-    CallFrame* previous_;
-    uintptr_t environment_;
-    Namespace* defaultXmlNamespace_;
+    CallFrame* previous_ = nullptr;
+    uintptr_t environment_ = 0;
+    Namespace* defaultXmlNamespace_ = nullptr;
 };
 
 static_assert(sizeof(CallFrame) == 24, "compiled code lays the frame out as three words");

@@ -428,7 +428,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // Entry: the frame, then the registers from the parameters.
   // The core, read once: the entry, the state and every exit take it.
   code_ += "    vexcore::VmCore& vm = *env->core();\n";
-  code_ += "    vexcore::CallFrame frame{vexcore::CallFrame::EnteredLater{}};\n";
+  code_ += "    vexcore::CallFrame frame;\n";
   const std::size_t frameEntryAt = code_.size();
   code_ += "    vexcore::Atom r[" + num(localCount) + "];\n";
   code_ += "    vexcore::Atom s[" + num(layout_.maxStack + 1) + "];\n";

@@ -18,7 +18,7 @@
 //
 //     Atom Foo_bar(Atom self, int32_t a, MethodEnv* env) {
 //         VmCore& vm = *env->core();             // read once
-//         CallFrame frame{CallFrame::EnteredLater{}};
+//         CallFrame frame;
 //         aotEnterMethod(&frame, env, vm);       // stack limit and interrupts, then the frame
 //         Atom r[...];                           // the registers: receiver, parameters, locals
 //         CallFrameRecord record;                // after the registers: it may point at them
