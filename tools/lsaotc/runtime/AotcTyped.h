@@ -117,7 +117,7 @@ inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom val
 // The environment at a dispatch slot of the receiver's class (TypeError #1009 / #1010 for null and
 // undefined receivers; primitives use their class's table).
 [[nodiscard]] inline vexcore::MethodEnv* dispatchTarget(MethodState& st, uint32_t slot, Atom receiver) {
-    if (vexcore::isObjectAtom(receiver)) return vexcore::atomObject(receiver)->vtable()->methodEnv(slot);
+    if (vexcore::isObjectAtom(receiver)) [[likely]] return vexcore::atomObject(receiver)->vtable()->methodEnv(slot);
     return vexcore::aotMethodEnvOf(st.frame, static_cast<int32_t>(slot), receiver);
 }
 

@@ -658,11 +658,14 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
     const std::string functionType = resultType + " (*)(" + types + ", vexcore::MethodEnv*)";
     const std::optional<std::string> named = namedCallee(call, functionType);
     const std::string expected = named ? "reinterpret_cast<uintptr_t>(&" + *named + ")" : "";
-    line(named ? "  if (const uintptr_t code = lumio::aotc::typed::compiledCode(callee, " + expected + ")) {"
-               : "  if (const uintptr_t code = lumio::aotc::typed::compiledCode(callee)) {");
+    // The compiled callee, and the one the declared class names, are the expected paths: the C++
+    // compiler then keeps the caller's values in registers across them.
+    line(named ? "  if (const uintptr_t code = lumio::aotc::typed::compiledCode(callee, " + expected + ")) [[likely]] {"
+               : "  if (const uintptr_t code = lumio::aotc::typed::compiledCode(callee)) [[likely]] {");
     for (const std::string& conversion : conversions) line(conversion);
     const std::string byAddress = "reinterpret_cast<" + functionType + ">(code)(" + arguments + ", callee)";
-    const std::string result = named ? "(code == " + expected + " ? " + *named + "(" + arguments + ", callee) : " + byAddress + ")"
+    const std::string result = named ? "(__builtin_expect(code == " + expected + ", 1) ? " + *named + "(" + arguments +
+                                           ", callee) : " + byAddress + ")"
                                      : byAddress;
     if (!keepsResult) {
       line("    (void)" + result + ";");
