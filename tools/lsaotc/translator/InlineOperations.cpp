@@ -13,10 +13,10 @@ namespace {
 // "std::numeric_limits::quiet_NaN".
 constexpr std::string_view kInlineCalls[] = {
     "if", "for", "while", "switch", "return", "sizeof", "static_cast", "reinterpret_cast", "std::bit_cast",
-    "std::numeric_limits::quiet_NaN", "std::numeric_limits::infinity", "__builtin_unreachable",
+    "std::numeric_limits::quiet_NaN", "__builtin_unreachable",
     // Every exit unlinks the frame: without one, the exits leave that call out.
     "vexcore::aotExitMethod",
-    // The receiver's object and scope, which the verifier takes to be an object.
+    // Objects and scopes the verifier proved non-null.
     "vexcore::atomObject", "lumio::aotc::pushObjectScope",
     // Native slot storage.
     "lumio::aotc::typed::readIntField", "lumio::aotc::typed::readUintField", "lumio::aotc::typed::readNumberField",
@@ -25,7 +25,7 @@ constexpr std::string_view kInlineCalls[] = {
     // Conversions between natives, and natives to Atoms that need no allocation.
     "lumio::aotc::typed::boxInt", "lumio::aotc::typed::boxUint", "lumio::aotc::typed::boxBoolean",
     "lumio::aotc::typed::isDoubleExact", "lumio::aotc::typed::numberToInt", "lumio::aotc::typed::numberToUint",
-    "lumio::aotc::typed::numberToBoolean", "std::fmod", "std::signbit", "std::isnan"};
+    "lumio::aotc::typed::numberToBoolean"};
 
 [[nodiscard]] bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 

@@ -551,7 +551,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
 
   // The body.
   const std::size_t bodyAt = code_.size();
-  trustsNullProofs_ = trustsNullProofs();
+  trustsNullProofs_ = types_ != nullptr && !hasDebugRecords(layout_);
   const FrameForms* previous = nullptr;  // the frame after the last instruction, when it falls through
   for (const LaidOutInstruction& entry : layout_.instructions) {
     if (!entry.reached) continue;

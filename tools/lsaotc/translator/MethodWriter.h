@@ -121,14 +121,12 @@ class MethodWriter {
   [[nodiscard]] std::string slotAs(int i, TypedForm from, TypedForm to);
   // After an instruction: forgets the exact integers of the slots it changed, keeps the one it made.
   void settleExact(const LaidOutInstruction& entry);
-  // The count of operand-stack slots from the bottom that hold after an instruction what they held before.
-  [[nodiscard]] int unchangedSlots(const LaidOutInstruction& entry) const;
 
   // ---- Null tests ----
   // The verifier records where an instruction needs an object it does not know to be non-null (the
   // receiver, `new` results, scopes and values already tested are known). Its proofs hold unless a
-  // debugger may set registers (a body with debug records).
-  [[nodiscard]] bool trustsNullProofs() const;
+  // debugger may set registers (a body with debug records: trustsNullProofs_ is false).
+
   // Whether stack slot i, used as an object by the current instruction, is proven non-null.
   [[nodiscard]] bool isProvenObject(int i) const;
   // The object of a bound slot access on stack slot i (TypeError #1009 / #1010 for null and
@@ -166,7 +164,7 @@ class MethodWriter {
   std::map<int, ExactInteger> exactLocals_;  // by register
   std::optional<std::pair<int, ExactInteger>> madeExact_;
   std::optional<std::pair<int, ExactInteger>> madeExactLocal_;
-  bool trustsNullProofs_ = false;
+  bool trustsNullProofs_ = false;  // typed, and no debug records
 };
 
 

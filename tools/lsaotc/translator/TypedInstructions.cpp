@@ -98,7 +98,6 @@ std::vector<int> writtenRegisters(const Instruction& in) {
   }
 }
 
-
 // The C++ type in which a direct call passes a `*` argument (its Atom, code 0) or a String,
 // Namespace or class-typed one (its untagged pointer, by AotValueKind code), as the callee takes it.
 std::string pointerArgumentType(std::uint8_t pointerKind) {
@@ -219,23 +218,6 @@ std::string MethodWriter::slotAs(int i, TypedForm from, TypedForm to) {
   return "(" + found->second.exact + " ? " + wrapped + " : " + plain + ")";
 }
 
-int MethodWriter::unchangedSlots(const LaidOutInstruction& entry) const {
-  const Opcode opcode = entry.instruction.opcode;
-  if (!fallsThrough(opcode)) return 0;
-  return opcode == Opcode::Swap ? entry.stackDepth - 2 : current_->after.stackDepth - (leavesNoResult(opcode) ? 0 : 1);
-}
-
-bool MethodWriter::trustsNullProofs() const {
-  if (types_ == nullptr) return false;
-  for (const LaidOutInstruction& entry : layout_.instructions) {
-    if (!entry.reached) continue;
-    // A debugger may set the registers of a body with debug records to null.
-    const Opcode opcode = entry.instruction.opcode;
-    if (opcode == Opcode::DebugLine || opcode == Opcode::DebugFile || opcode == Opcode::Debug) return false;
-  }
-  return true;
-}
-
 bool MethodWriter::isProvenObject(int i) const {
   const std::vector<std::int32_t>& checks = current_->nullChecks;
   return trustsNullProofs_ && std::find(checks.begin(), checks.end(), i) == checks.end();
@@ -248,9 +230,13 @@ std::string MethodWriter::slotObject(int i) {
 }
 
 void MethodWriter::settleExact(const LaidOutInstruction& entry) {
+  const Opcode opcode = entry.instruction.opcode;
   const FrameForms& A = current_->after;
   // The slots below `unchanged` hold what they held before the instruction.
-  const int unchanged = unchangedSlots(entry);
+  int unchanged = 0;
+  if (fallsThrough(opcode)) {
+    unchanged = opcode == Opcode::Swap ? entry.stackDepth - 2 : A.stackDepth - (leavesNoResult(opcode) ? 0 : 1);
+  }
   for (auto it = exact_.begin(); it != exact_.end();) {
     const bool kept = it->first < unchanged && it->first < A.stackDepth && after(it->first) == TypedForm::Number;
     it = kept ? std::next(it) : exact_.erase(it);
