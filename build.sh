@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 # Debian packages the build and the tests need; only the missing ones are installed.
 packages=(
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ ccache mold pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libgc-dev libxml2-dev
   libpcre2-dev libssl-dev openssl ca-certificates
   libicu-dev libsdl2-dev

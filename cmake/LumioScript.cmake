@@ -17,6 +17,9 @@
 define_property(TARGET PROPERTY LUMIO_BLOCK_FILE
   BRIEF_DOCS "The compiled bytecode block of a script block target"
   FULL_DOCS "Absolute path of the .abc file that a lumio_script_block target produces.")
+define_property(TARGET PROPERTY LUMIO_BLOCK_SOURCE_BYTES
+  BRIEF_DOCS "The size of a script block's sources"
+  FULL_DOCS "Bytes of script source a lumio_script_block target compiles, when CMake last ran.")
 
 function(lumio_script_block name)
   cmake_parse_arguments(ARG "DEBUG" "MANIFEST" "SOURCES;DEPS;PRIVATE_NAMESPACES" ${ARGN})
@@ -32,9 +35,12 @@ function(lumio_script_block name)
 
   set(block_file "${CMAKE_CURRENT_BINARY_DIR}/${name}.abc")
   set(sources)
+  set(source_bytes 0)
   foreach(source IN LISTS ARG_SOURCES)
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}" NORMALIZE)
     list(APPEND sources "${source}")
+    file(SIZE "${source}" bytes)
+    math(EXPR source_bytes "${source_bytes} + ${bytes}")
   endforeach()
 
   set(options)
@@ -71,7 +77,8 @@ function(lumio_script_block name)
     COMMENT "Compiling script block ${name}"
     VERBATIM)
   add_custom_target(${name}_block ALL DEPENDS "${block_file}")
-  set_target_properties(${name}_block PROPERTIES LUMIO_BLOCK_FILE "${block_file}")
+  set_target_properties(${name}_block PROPERTIES LUMIO_BLOCK_FILE "${block_file}"
+                        LUMIO_BLOCK_SOURCE_BYTES ${source_bytes})
   set(${name}_BLOCK_FILE "${block_file}" PARENT_SCOPE)
 endfunction()
 

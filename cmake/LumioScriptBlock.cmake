@@ -8,8 +8,8 @@
 #   NAME_AOT_SOURCE in the caller's scope and the property LUMIO_AOT_SOURCE of NAME_block.
 #
 # lumio_compiled_library(LIB BLOCKS name... [DEPS lib...])
-#   The static library LIB of the generated C++ of the named blocks: a unity build at -O2 (typed
-#   code leaves register allocation and inlining to the C++ compiler).
+#   The static library LIB of the generated C++ of the named blocks, compiled at -O2 in
+#   chunks of balanced size.
 #
 # lumio_linked_programs(FILE [PROGRAMS name=block[,block...]...])
 #   Writes FILE, the table of programs (tools/lsbuild/LinkedPrograms.h) an executable can run.
@@ -66,19 +66,56 @@ endfunction()
 
 function(lumio_compiled_library lib)
   cmake_parse_arguments(ARG "" "" "BLOCKS;DEPS" ${ARGN})
+  # Generated code is built at -O2: typed code leaves register allocation and inlining to the C++
+  # compiler, and the benchmark loses a third of its speed at -O1. Points-to analysis is left out:
+  # its cost grows faster than a function's size (a script's long entry method took over a minute
+  # with it) and the benchmark runs as fast without it.
+  set(optimize -O2 -fno-tree-pta)
+  # A library of several blocks is compiled in chunks, each including the C++ of some blocks: one
+  # chunk per this many bytes of script source (about a megabyte of C++, some fifteen seconds of
+  # compiling). Which block goes to which chunk is decided once the C++ exists, by its size, so
+  # the chunks take about the same time and the slowest step of the build stays short.
+  set(chunk_source_bytes 50000)
+  set(chunk_script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/BalanceChunks.cmake")
   set(sources)
+  set(source_bytes 0)
   foreach(block IN LISTS ARG_BLOCKS)
     get_target_property(source ${block}_block LUMIO_AOT_SOURCE)
     if(NOT source)
       message(FATAL_ERROR "lumio_compiled_library(${lib}): block ${block} is not translated (lumio_compiled_block)")
     endif()
     list(APPEND sources "${source}")
+    get_target_property(bytes ${block}_block LUMIO_BLOCK_SOURCE_BYTES)
+    math(EXPR source_bytes "${source_bytes} + ${bytes}")
   endforeach()
-  add_library(${lib} STATIC ${sources})
+  list(LENGTH sources source_count)
+  math(EXPR chunk_count "(${source_bytes} + ${chunk_source_bytes} - 1) / ${chunk_source_bytes}")
+  if(chunk_count GREATER source_count)
+    set(chunk_count ${source_count})
+  endif()
+  if(chunk_count LESS_EQUAL 1)
+    add_library(${lib} STATIC ${sources})
+  else()
+    set(list_file "${CMAKE_CURRENT_BINARY_DIR}/${lib}_chunks/sources.txt")
+    string(REPLACE ";" "\n" list_text "${sources}")
+    file(CONFIGURE OUTPUT "${list_file}" CONTENT "${list_text}\n")
+    set(prefix "${CMAKE_CURRENT_BINARY_DIR}/${lib}_chunks/chunk_")
+    set(chunks)
+    math(EXPR last "${chunk_count} - 1")
+    foreach(index RANGE ${last})
+      list(APPEND chunks "${prefix}${index}.cpp")
+    endforeach()
+    add_custom_command(
+      OUTPUT ${chunks}
+      COMMAND "${CMAKE_COMMAND}" "-DSOURCES=${list_file}" "-DPREFIX=${prefix}" "-DCOUNT=${chunk_count}"
+              -P "${chunk_script}"
+      DEPENDS ${sources} "${list_file}" "${chunk_script}"
+      COMMENT "Balancing the compiled blocks of ${lib} over ${chunk_count} chunks"
+      VERBATIM)
+    add_library(${lib} STATIC ${chunks})
+  endif()
   target_link_libraries(${lib} PUBLIC lsaotc_runtime ${ARG_DEPS})
-  # Generated code: one compiler run per batch of blocks.
-  set_target_properties(${lib} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-  target_compile_options(${lib} PRIVATE -O2)
+  target_compile_options(${lib} PRIVATE ${optimize})
 endfunction()
 
 function(lumio_linked_programs file)

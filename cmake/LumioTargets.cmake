@@ -33,16 +33,39 @@ function(lumio_library name)
   lumio_warnings(${name})
 endfunction()
 
-# lumio_test_suite(NAME DIR dir DEPS lib...)
-# One GoogleTest executable per test folder, from every *Test.cpp in it, registered with CTest.
+# Test sources are compiled at -Og: their own code is small and runs once, while the code under
+# test is built at the project's level in its libraries. Each suite reuses one precompiled header
+# (GoogleTest, the standard library and, for the VM's suites, the VM's stable headers) made by
+# lumio_test_pch, so a test source parses only itself.
+set(LUMIO_TEST_OPTIMIZE -Og)
+
+# lumio_test_pch(NAME HEADERS header... [DEPS lib...])
+# The object library NAME whose precompiled header test suites reuse (lumio_test_suite PCH NAME).
+function(lumio_test_pch name)
+  cmake_parse_arguments(ARG "" "" "HEADERS;DEPS" ${ARGN})
+  set(source "${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp")
+  file(CONFIGURE OUTPUT "${source}" CONTENT "// Generated: the translation unit that builds the precompiled header ${name}.\n")
+  add_library(${name} OBJECT "${source}")
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock)
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+  target_compile_options(${name} PRIVATE ${LUMIO_TEST_OPTIMIZE})
+  lumio_warnings(${name})
+endfunction()
+
+# lumio_test_suite(NAME DIR dir PCH pch DEPS lib...)
+# One GoogleTest executable per test folder, from every *Test.cpp in it, registered with CTest; its
+# sources reuse the precompiled header of lumio_test_pch(pch).
 function(lumio_test_suite name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;PCH" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*Test.cpp")
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_precompile_headers(${name} REUSE_FROM ${ARG_PCH})
+  # ccache caches a user of a precompiled header from its preprocessed form.
+  target_compile_options(${name} PRIVATE ${LUMIO_TEST_OPTIMIZE} -fpch-preprocess)
   lumio_warnings(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestPaths.h"
 #include "tools/lsc/block/BlockReader.h"
 
 namespace {
@@ -86,7 +87,7 @@ const BuiltinClass kBuiltinClasses[] = {
 class BuiltinBlockTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    auto read = lsc::block::BlockReader::readFile(BUILTIN_BLOCK_FILE);
+    auto read = lsc::block::BlockReader::readFile(lumio::testing::buildPath(BUILTIN_BLOCK_FILE).string());
     ASSERT_TRUE(read.ok()) << read.error().toString();
     block_ = new Block(std::move(read.value()));
   }

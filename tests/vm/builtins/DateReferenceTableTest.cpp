@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestPaths.h"
 #include "tests/vm/builtins/DateTestZone.h"
 #include "vm/builtins/DateFields.h"
 
@@ -18,7 +19,7 @@ namespace {
 // The rows of a table, each split into its space-separated fields.
 std::vector<std::vector<std::string>> readTable(const char* name) {
     std::vector<std::vector<std::string>> rows;
-    std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "fixtures" / name);
+    std::ifstream in(lumio::testing::sourcePath(__FILE__).parent_path() / "fixtures" / name);
     for (std::string line; std::getline(in, line);) {
         std::istringstream fields(line);
         std::vector<std::string> row;

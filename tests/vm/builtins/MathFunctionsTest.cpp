@@ -1,3 +1,4 @@
+#include "tests/support/TestPaths.h"
 #include "vm/builtins/MathFunctions.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ double call(const std::string& name, const std::vector<double>& args) {
 
 // Ordinary arguments against the table node wrote (fixtures/make_math_table.js).
 TEST(MathFunctionsTest, AgreesWithAnIndependentImplementation) {
-    std::ifstream table(std::filesystem::path(__FILE__).parent_path() / "fixtures" / "math_table.txt");
+    std::ifstream table(lumio::testing::sourcePath(__FILE__).parent_path() / "fixtures" / "math_table.txt");
     ASSERT_TRUE(table.good());
     int rows = 0;
     for (std::string line; std::getline(table, line);) {

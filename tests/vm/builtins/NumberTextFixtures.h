@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestPaths.h"
+
 // The reference tables written by fixtures/make_number_text_table.js.
 namespace numbertextfixtures {
 
 inline std::filesystem::path fixturePath(const char* name) {
-    return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+    return lumio::testing::sourcePath(__FILE__).parent_path() / "fixtures" / name;
 }
 
 inline double doubleFromHex(const std::string& hex) { return std::bit_cast<double>(std::stoull(hex, nullptr, 16)); }

@@ -1,3 +1,4 @@
+#include "tests/support/TestPaths.h"
 #include "vm/builtins/RandomState.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@ namespace {
 // The draws the table (fixtures/make_random_sequence.js) lists for each fixed register value:
 // the register after each draw and the value drawn.
 TEST(RandomStateTest, SequenceFromAFixedRegister) {
-    std::ifstream table(std::filesystem::path(__FILE__).parent_path() / "fixtures" / "random_sequence_table.txt");
+    std::ifstream table(lumio::testing::sourcePath(__FILE__).parent_path() / "fixtures" / "random_sequence_table.txt");
     ASSERT_TRUE(table.good());
     int rows = 0;
     for (std::string line; std::getline(table, line);) {

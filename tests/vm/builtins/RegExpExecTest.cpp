@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestPaths.h"
 #include "tests/vm/builtins/RegExpTestSupport.h"
 #include "vm/builtins/RegExpMatcher.h"
 
@@ -35,7 +36,7 @@ std::vector<std::string> splitTabs(const std::string& line) {
 // Every row of the table node produced: the same spans from an 8-bit subject (when its units fit)
 // and from a 16-bit one.
 TEST_F(RegExpTest, MatchesAgreeWithAnIndependentEngine) {
-    std::ifstream table(std::filesystem::path(__FILE__).parent_path() / "fixtures" / "regexp_exec_table.txt");
+    std::ifstream table(lumio::testing::sourcePath(__FILE__).parent_path() / "fixtures" / "regexp_exec_table.txt");
     ASSERT_TRUE(table.good());
     int rows = 0;
     for (std::string line; std::getline(table, line);) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TestPaths.h"
 #include "tests/vm/bytearray/ByteArrayTestSupport.h"
 #include "vm/bytearray/ByteArrayCompression.h"
 #include "vm/bytearray/ByteBufferAllocator.h"
@@ -34,7 +35,7 @@ Bytes fromHex(const std::string& hex) {
 }
 
 std::vector<TableRow> loadTable() {
-    const auto path = std::filesystem::path(__FILE__).parent_path() / "fixtures" / "compression_table.txt";
+    const auto path = lumio::testing::sourcePath(__FILE__).parent_path() / "fixtures" / "compression_table.txt";
     std::ifstream file(path);
     std::vector<TableRow> rows;
     for (std::string line; std::getline(file, line);) {

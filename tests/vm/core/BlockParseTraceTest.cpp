@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/support/GoldenFile.h"
+#include "tests/support/TestPaths.h"
 #include "tests/vm/core/BlockTestSupport.h"
 #include "vm/core/BlockParseTrace.h"
 #include "vm/core/VmCore.h"
@@ -64,7 +65,7 @@ TEST_F(BlockParseTraceTest, TraceOfASmallBlockMatchesTheGoldenText) {
     core().setVerboseFlags(VmCore::kVerboseParse);
     ASSERT_NE(load(bytes), nullptr) << lastMessage();
 
-    const auto golden = std::filesystem::path(__FILE__).parent_path() / "BlockParseTrace.golden.txt";
+    const auto golden = lumio::testing::sourcePath(__FILE__).parent_path() / "BlockParseTrace.golden.txt";
     lumio::testing::expectGoldenFile(golden, out.captured);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "api_glue.h"
+#include "tests/support/TestPaths.h"
 #include "tests/vm/runtime/ToplevelTestSupport.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
@@ -22,7 +23,7 @@ namespace {
 
 // The script tests' sources: tests/script/<area>/<name>.ls, found from this file's place.
 std::vector<std::filesystem::path> scriptSources() {
-    const std::filesystem::path root = std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "script";
+    const std::filesystem::path root = lumio::testing::sourcePath(__FILE__).parent_path().parent_path().parent_path() / "script";
     std::vector<std::filesystem::path> sources;
     for (const auto& area : std::filesystem::directory_iterator(root)) {
         if (!area.is_directory()) continue;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "tests/support/GoldenFile.h"
+#include "tests/support/TestPaths.h"
 #include "tests/tools/lsc/block/SampleBlock.h"
 #include "tools/lsc/block/Disassembler.h"
 #include "tools/lsc/block/InstructionDecoder.h"
@@ -18,7 +19,7 @@ namespace {
 TEST(DisassemblerTest, SampleBlockMatchesTheGoldenDump) {
   std::ostringstream dump;
   disassemble(testing::makeSampleBlock(), dump);
-  const auto golden = std::filesystem::path(__FILE__).parent_path() / "SampleBlock.golden.txt";
+  const auto golden = lumio::testing::sourcePath(__FILE__).parent_path() / "SampleBlock.golden.txt";
   lumio::testing::expectGoldenFile(golden, dump.str());
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/TestPaths.h"
 #include "tools/lsc/block/BlockReader.h"
 
 namespace lsc::compiler::testing {
@@ -40,7 +41,7 @@ class CommandTest : public ::testing::Test {
 
   Outcome run(const std::string& arguments) {
     Outcome outcome;
-    const std::string command = std::string(LSC_COMMAND) + " " + arguments + " 2>&1";
+    const std::string command = lumio::testing::buildPath(LSC_COMMAND).string() + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return outcome;
     std::array<char, 4096> buffer{};

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "tests/support/TestPaths.h"
 #include "tests/tools/lsc/compiler/CompileTestSupport.h"
 #include "tests/support/GoldenFile.h"
 #include "tests/tools/lsc/compiler/LargeProgram.h"
@@ -25,7 +26,7 @@ TEST(LargeProgramTest, ThousandsOfLinesCompileIntoABalancedBlock) {
 TEST(LargeProgramTest, OneModuleMatchesTheGoldenDump) {
   const Compiled compiled = compileSources({{"module.ls", largeProgram(1)}});
   ASSERT_TRUE(compiled.block.has_value()) << compiled.errors;
-  lumio::testing::expectGoldenFile(std::filesystem::path(__FILE__).parent_path() / "Module.golden.txt", compiled.dump());
+  lumio::testing::expectGoldenFile(lumio::testing::sourcePath(__FILE__).parent_path() / "Module.golden.txt", compiled.dump());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "tests/support/TestPaths.h"
 #include "tests/tools/lsc/compiler/CompileTestSupport.h"
 #include "tests/support/GoldenFile.h"
 
@@ -156,7 +157,7 @@ TEST(VectorAndXmlCode, SampleMatchesTheGoldenDump) {
                                              "}\n"}});
   ASSERT_TRUE(compiled.block.has_value()) << compiled.errors;
   EXPECT_EQ(roundTripFailure(*compiled.block), "");
-  lumio::testing::expectGoldenFile(std::filesystem::path(__FILE__).parent_path() / "VectorAndXml.golden.txt", compiled.dump());
+  lumio::testing::expectGoldenFile(lumio::testing::sourcePath(__FILE__).parent_path() / "VectorAndXml.golden.txt", compiled.dump());
 }
 
 TEST(VectorAndXmlErrors, AreReportedWithTheirPlace) {

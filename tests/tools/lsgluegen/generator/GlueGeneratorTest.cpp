@@ -1,3 +1,4 @@
+#include "tests/support/TestPaths.h"
 #include "tools/lsgluegen/generator/GlueGenerator.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kGoldenDir = fs::path(__FILE__).parent_path();
+const fs::path kGoldenDir = lumio::testing::sourcePath(__FILE__).parent_path();
 
 // A folder of C++ files for one test, removed afterwards.
 class SourceFolder {
@@ -58,7 +59,7 @@ std::string withoutBlockBytes(const std::string& source) {
 GeneratedGlue generateSample(const SourceFolder& folder, std::vector<fs::path> sources) {
   GlueRequest request;
   request.blockName = "glue_sample";
-  request.blockBytes = testing::readFileBytes(GLUE_SAMPLE_BLOCK_FILE);
+  request.blockBytes = testing::readFileBytes(lumio::testing::buildPath(GLUE_SAMPLE_BLOCK_FILE).string());
   request.sources = std::move(sources);
   request.includeRoot = folder.root();
   return generateGlue(request);
@@ -99,7 +100,7 @@ TEST(GlueGeneratorTest, TheHeaderDoesNotDependOnWhatIsWritten) {
 TEST(GlueGeneratorTest, EmbedsTheBlockBytes) {
   SourceFolder folder;
   const GeneratedGlue glue = generateSample(folder, {});
-  const std::vector<std::uint8_t> bytes = testing::readFileBytes(GLUE_SAMPLE_BLOCK_FILE);
+  const std::vector<std::uint8_t> bytes = testing::readFileBytes(lumio::testing::buildPath(GLUE_SAMPLE_BLOCK_FILE).string());
   std::string expected = "kBlockBytes[] = {\n    ";
   for (std::size_t i = 0; i < 5; ++i) expected += std::to_string(bytes[i]) + ", ";
   EXPECT_NE(glue.source.find(expected.substr(0, expected.size() - 1)), std::string::npos);

@@ -1,3 +1,4 @@
+#include "tests/support/TestPaths.h"
 #include "tools/lsgluegen/generator/NativeBlockModel.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ const NativeMethod* findHandler(const NativeBlockModel& model, const std::string
   return found == model.methods.end() ? nullptr : &*found;
 }
 
-NativeBlockModel sampleModel() { return NativeBlockModel::build(testing::readBlock(GLUE_SAMPLE_BLOCK_FILE), "glue_sample"); }
+NativeBlockModel sampleModel() { return NativeBlockModel::build(testing::readBlock(lumio::testing::buildPath(GLUE_SAMPLE_BLOCK_FILE).string()), "glue_sample"); }
 
 TEST(NativeBlockModelTest, HandlersAreNamedByOwnerPlaceAccessorAndNamespace) {
   const NativeBlockModel model = sampleModel();
@@ -153,7 +154,7 @@ TEST(NativeBlockModelTest, RefusesABlockNameThatIsNoIdentifier) {
 
 // The builtin block as the build compiles it glues, with the ids and handlers the VM relies on.
 TEST(NativeBlockModelTest, TheBuiltinBlockGlues) {
-  const NativeBlockModel model = NativeBlockModel::build(testing::readBlock(BUILTIN_BLOCK_FILE), "builtin");
+  const NativeBlockModel model = NativeBlockModel::build(testing::readBlock(lumio::testing::buildPath(BUILTIN_BLOCK_FILE).string()), "builtin");
   ASSERT_EQ(model.classIds.size(), 57u);
   EXPECT_EQ(model.classIds[0].constantName, "kObject");
   EXPECT_EQ(model.classIds[9].constantName, "kArray");
@@ -184,7 +185,7 @@ TEST(NativeBlockModelTest, BuiltinClassIdsMatchTheEnginesTable) {
 #include "vm/core/BuiltinClassIds.def"
 #undef LUMIO_BUILTIN_CLASS
   };
-  const NativeBlockModel model = NativeBlockModel::build(testing::readBlock(BUILTIN_BLOCK_FILE), "builtin");
+  const NativeBlockModel model = NativeBlockModel::build(testing::readBlock(lumio::testing::buildPath(BUILTIN_BLOCK_FILE).string()), "builtin");
   for (const FixedId& fixed : kFixed) {
     ASSERT_LT(static_cast<std::size_t>(fixed.id), model.classIds.size());
     const std::string expected = std::string(fixed.uri).empty() ? fixed.name : std::string(fixed.uri) + "::" + fixed.name;

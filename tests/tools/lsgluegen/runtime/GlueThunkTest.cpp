@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "glue_sample_glue.h"
+#include "tests/support/TestPaths.h"
 #include "tests/tools/lsgluegen/runtime/SampleObject.h"
 #include "tests/vm/core/CoreTestSupport.h"
 #include "tools/lsgluegen/runtime/GlueSupport.h"
@@ -246,7 +247,7 @@ TEST_F(GlueThunkTest, TheDescriptorHoldsTheBlock) {
     EXPECT_EQ(glue.classCount, 2u);
     EXPECT_GT(glue.methodCount, 11u);
     EXPECT_EQ(glue.versionedUris[0], nullptr);
-    std::ifstream file(GLUE_SAMPLE_BLOCK_FILE, std::ios::binary);
+    std::ifstream file(lumio::testing::buildPath(GLUE_SAMPLE_BLOCK_FILE), std::ios::binary);
     const std::vector<char> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     ASSERT_EQ(glue.record->blockLength, bytes.size());
     EXPECT_EQ(std::memcmp(glue.record->blockBytes, bytes.data(), bytes.size()), 0);
