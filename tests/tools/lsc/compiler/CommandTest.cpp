@@ -91,10 +91,10 @@ TEST_F(CommandTest, ErrorsAreReportedWithTheirPositionsAndExitStatusOne) {
 TEST_F(CommandTest, PrivateNamespaceOfAFileCanBeChosen) {
   const std::string source = write("Toplevel.ls", "final class MethodClosure {}\n");
   const std::string output = (directory_ / "out.abc").string();
-  const Outcome outcome = run("-o " + output + " --private-namespace 'Toplevel.ls=builtin.as$0' " + source);
+  const Outcome outcome = run("-o " + output + " --private-namespace 'Toplevel.ls=builtin.ls$0' " + source);
   ASSERT_EQ(outcome.status, 0) << outcome.output;
   const Outcome dump = run("--dump " + output);
-  EXPECT_THAT(dump.output, HasSubstr("builtin.as$0::MethodClosure"));
+  EXPECT_THAT(dump.output, HasSubstr("builtin.ls$0::MethodClosure"));
 }
 
 TEST_F(CommandTest, BadInputFailsCleanly) {
