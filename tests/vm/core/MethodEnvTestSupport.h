@@ -91,7 +91,8 @@ protected:
         const std::string base = ::testing::TempDir() + "methodenv_" + std::to_string(getpid()) + "_" +
                                  std::to_string(++compiled_);
         const std::string blockPath = base + ".abc";
-        std::string command = std::string(LSC_COMMAND) + " -o " + blockPath + " -L " + BUILTIN_BLOCK_FILE;
+        std::string command =
+            std::string(LSC_COMMAND) + " -o " + blockPath + " --no-default-blocks -L " + BUILTIN_BLOCK_FILE;
         std::vector<std::string> sourcePaths;
         for (std::size_t i = 0; i < sources.size(); ++i) {
             sourcePaths.push_back(base + "_" + std::to_string(i) + ".ls");
