@@ -41,7 +41,8 @@ steps=$(awk -F '\t' -v root="$(cd "$build" && pwd)/" '
   }
   function kind(p) {
     if (p ~ /\.(o|obj)$/) return "compile"
-    if (p ~ /\.(a|so)$/ || p ~ /\[1\]_tests\.cmake$/) return "archive"
+    if (p ~ /\[1\]_tests\.cmake$/) return "link"
+    if (p ~ /\.(a|so)$/) return "archive"
     if (p ~ /\.(abc|cpp|h|cmake)$/ || p ~ /verify_globs$/) return "generate"
     return "link"
   }

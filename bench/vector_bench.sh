@@ -13,8 +13,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 printf '%-10s %12s %12s %10s  %s\n' kernel "ours (ms)" "node (ms)" ratio checksums
 for program in "$@"; do
-  "$build/tools/lsc/lsc" -o "$work/$program.abc" -L "$build/script/builtin.abc" \
-    -L "$build/tools/lsrun/lsrun.abc" "$here/$program.ls"
+  "$build/tools/lsc/lsc" -o "$work/$program.abc" "$here/$program.ls"
   "$build/tools/lsrun/lsrun" "$work/$program.abc" > "$work/ours.txt"
   node "$here/$program.js" > "$work/node.txt"
   paste -d ' ' "$work/ours.txt" "$work/node.txt" | while read -r name ms sum name2 nms nsum; do

@@ -6,6 +6,7 @@
 # makes dir/chunk_0.cpp ... dir/chunk_<n-1>.cpp from the files named one per line in list.txt.
 
 file(STRINGS "${SOURCES}" sources)
+cmake_path(GET PREFIX PARENT_PATH chunk_dir)
 math(EXPR last "${COUNT} - 1")
 
 # Sizes padded to one width sort as numbers.
@@ -35,7 +36,9 @@ foreach(entry IN LISTS keyed)
     endif()
   endforeach()
   math(EXPR load_${lightest} "${load_${lightest}} + ${size}")
-  string(APPEND text_${lightest} "#include \"${source}\"\n")
+  # Included by a path relative to the chunk, so that chunks read the same in every build tree.
+  cmake_path(RELATIVE_PATH source BASE_DIRECTORY "${chunk_dir}" OUTPUT_VARIABLE included)
+  string(APPEND text_${lightest} "#include \"${included}\"\n")
 endforeach()
 
 foreach(index RANGE ${last})

@@ -8,9 +8,10 @@
 #                    [PRIVATE_NAMESPACES file=uri...]  the URI of a source file's private namespace
 #                    [DEBUG])                writes file and line records into the code
 #
-# Makes ${CMAKE_CURRENT_BINARY_DIR}/NAME.abc and the target NAME_block that builds it. The
-# target's property LUMIO_BLOCK_FILE holds the block's path, and NAME_BLOCK_FILE is set in
-# the caller's scope too. Every later step of a block (native glue, translated C++, object
+# The block is compiled against its DEPS alone (lsc --no-default-blocks), so the build graph names
+# every block it reads. Makes ${CMAKE_CURRENT_BINARY_DIR}/NAME.abc and the target NAME_block that
+# builds it. The target's property LUMIO_BLOCK_FILE holds the block's path, and NAME_BLOCK_FILE is
+# set in the caller's scope too. Every later step of a block (native glue, translated C++, object
 # code) hangs off the same target and reads the same properties; lumio_script_glue below adds
 # the native glue.
 
@@ -43,7 +44,7 @@ function(lumio_script_block name)
     math(EXPR source_bytes "${source_bytes} + ${bytes}")
   endforeach()
 
-  set(options)
+  set(options --no-default-blocks)
   set(inputs ${sources})
   if(ARG_DEBUG)
     list(APPEND options -g)
@@ -80,6 +81,33 @@ function(lumio_script_block name)
   set_target_properties(${name}_block PROPERTIES LUMIO_BLOCK_FILE "${block_file}"
                         LUMIO_BLOCK_SOURCE_BYTES ${source_bytes})
   set(${name}_BLOCK_FILE "${block_file}" PARENT_SCOPE)
+endfunction()
+
+# lumio_lsc_default_blocks(NAME...)
+#
+# The blocks of lumio_script_block(NAME...) that lsc compiles against when it is run without
+# --no-default-blocks, in this order: their paths relative to lsc's folder are built into lsc, so
+# `lsc -o x.abc x.ls` in the build tree finds them. lsc does not depend on them (lsc builds them);
+# a block not built yet is left out when lsc runs.
+function(lumio_lsc_default_blocks)
+  get_target_property(lsc_dir lsc RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT lsc_dir)
+    get_target_property(lsc_dir lsc BINARY_DIR)
+  endif()
+  set(relative_paths)
+  foreach(name IN LISTS ARGN)
+    if(NOT TARGET ${name}_block)
+      message(FATAL_ERROR "lumio_lsc_default_blocks: no script block named ${name}")
+    endif()
+    get_target_property(block_file ${name}_block LUMIO_BLOCK_FILE)
+    cmake_path(RELATIVE_PATH block_file BASE_DIRECTORY "${lsc_dir}" OUTPUT_VARIABLE relative)
+    if(relative MATCHES ":")
+      message(FATAL_ERROR "lumio_lsc_default_blocks: the path ${relative} of block ${name} holds a ':'")
+    endif()
+    list(APPEND relative_paths "${relative}")
+  endforeach()
+  list(JOIN relative_paths ":" joined)
+  target_compile_definitions(lsc PRIVATE "LSC_DEFAULT_BLOCKS=\"${joined}\"")
 endfunction()
 
 # lumio_script_glue(NAME

@@ -40,7 +40,7 @@ const BuiltinClass kBuiltinClasses[] = {
     {12, "__LS3__.vec", "Vector$int"},
     {13, "__LS3__.vec", "Vector$uint"},
     {14, "__LS3__.vec", "Vector$double"},
-    {15, "builtin.as$0", "MethodClosure"},
+    {15, "builtin.ls$0", "MethodClosure"},
     {16, "", "Math"},
     {17, "", "Error"},
     {18, "", "DefinitionError"},

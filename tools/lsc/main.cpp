@@ -1,7 +1,14 @@
 // The script compiler command.
 //
-//   lsc -o OUT.abc [-g] [-L DEP.abc]... [--manifest FILE] [--private-namespace FILE=URI]... FILE.ls...
+//   lsc -o OUT.abc [-g] [--no-default-blocks] [-L DEP.abc]... [--manifest FILE]
+//       [--private-namespace FILE=URI]... FILE.ls...
 //   lsc --dump FILE.abc
+//
+// The sources are compiled against the engine's default blocks (the builtin, lsrun and API blocks)
+// as built beside lsc in its build tree, then against every -L block. A default block that is not
+// built yet is left out without a word, so lsc works while the build makes them; a -L block that
+// cannot be read is an error. --no-default-blocks leaves the defaults out: the builds of the engine
+// blocks themselves name exactly what they depend on.
 //
 // --private-namespace names the private namespace that holds the definitions written outside
 // any package in source FILE (given as on the command line, or by its file name); without it
@@ -12,12 +19,15 @@
 // command exit with status 1.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -27,13 +37,49 @@
 #include "tools/lsc/compiler/ClassOrder.h"
 #include "tools/lsc/compiler/Compiler.h"
 
+// The default blocks, as paths relative to the folder of the lsc executable separated by ':'; CMake
+// sets them for the build tree lsc is built in.
+#ifndef LSC_DEFAULT_BLOCKS
+#define LSC_DEFAULT_BLOCKS ""
+#endif
+
 namespace {
 
 constexpr const char* kUsage =
-    "usage: lsc -o OUT.abc [-g] [-L DEP.abc]... [--manifest FILE] [--private-namespace FILE=URI]... FILE.ls...\n"
+    "usage: lsc -o OUT.abc [-g] [--no-default-blocks] [-L DEP.abc]... [--manifest FILE]\n"
+    "           [--private-namespace FILE=URI]... FILE.ls...\n"
     "       (-g writes each statement's file and line into the code;\n"
+    "        the builtin, lsrun and API blocks built beside lsc are used as if given with -L,\n"
+    "        unless --no-default-blocks is given; -L adds blocks to them;\n"
     "        --private-namespace sets the URI of the namespace of FILE's definitions outside packages)\n"
     "       lsc --dump FILE.abc\n";
+
+// The default blocks that exist now, found beside this executable.
+std::vector<std::filesystem::path> defaultBlocks() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  std::vector<std::filesystem::path> blocks;
+  std::string_view list = LSC_DEFAULT_BLOCKS;
+  while (!list.empty()) {
+    const std::size_t colon = list.find(':');
+    const std::string_view relative = list.substr(0, colon);
+    list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+    if (relative.empty()) continue;
+    std::filesystem::path block = (self.parent_path() / relative).lexically_normal();
+    if (std::filesystem::is_regular_file(block, error)) blocks.push_back(std::move(block));
+  }
+  return blocks;
+}
+
+// True when `path` is one of `blocks` (the same file under any name).
+bool isOneOf(const std::filesystem::path& path, const std::vector<std::filesystem::path>& blocks) {
+  for (const std::filesystem::path& block : blocks) {
+    std::error_code error;
+    if (std::filesystem::equivalent(path, block, error)) return true;
+  }
+  return false;
+}
 
 std::optional<std::string> readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -69,6 +115,7 @@ int main(int argc, char** argv) {
   std::optional<std::string> manifest;
   std::vector<std::pair<std::string, std::string>> privateNamespaces;
   bool debugInfo = false;
+  bool useDefaultBlocks = true;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     const bool takesValue = arg == "-o" || arg == "-L" || arg == "--manifest" || arg == "--private-namespace";
@@ -86,6 +133,8 @@ int main(int argc, char** argv) {
       privateNamespaces.emplace_back(value.substr(0, equals), value.substr(equals + 1));
     } else if (arg == "-g") {
       debugInfo = true;
+    } else if (arg == "--no-default-blocks") {
+      useDefaultBlocks = false;
     } else if (arg == "-h" || arg == "--help") {
       std::cout << kUsage;
       return 0;
@@ -111,7 +160,13 @@ int main(int argc, char** argv) {
     }
     compiler.addSource(path, std::move(*text));
   }
-  for (const std::string& path : dependencies) compiler.addDependencyFile(path);
+  // The defaults first, then the -L blocks; a -L block that is a default is declared once.
+  std::vector<std::filesystem::path> defaults;
+  if (useDefaultBlocks) defaults = defaultBlocks();
+  for (const std::filesystem::path& path : defaults) compiler.addDependencyFile(path);
+  for (const std::string& path : dependencies) {
+    if (!isOneOf(path, defaults)) compiler.addDependencyFile(path);
+  }
   if (manifest) {
     std::optional<std::string> text = readText(*manifest);
     if (!text) {

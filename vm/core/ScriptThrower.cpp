@@ -12,7 +12,7 @@ namespace vexcore {
 
 namespace {
 
-constexpr const char* kTelemetryMetric = ".as.exception";
+constexpr const char* kTelemetryMetric = ".ls.exception";
 
 }  // namespace
 

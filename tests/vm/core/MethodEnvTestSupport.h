@@ -92,8 +92,8 @@ protected:
         const std::string base = ::testing::TempDir() + "methodenv_" + std::to_string(getpid()) + "_" +
                                  std::to_string(++compiled_);
         const std::string blockPath = base + ".abc";
-        std::string command = lumio::testing::buildPath(LSC_COMMAND).string() + " -o " + blockPath + " -L " +
-                              lumio::testing::buildPath(BUILTIN_BLOCK_FILE).string();
+        std::string command = lumio::testing::buildPath(LSC_COMMAND).string() + " -o " + blockPath +
+                              " --no-default-blocks -L " + lumio::testing::buildPath(BUILTIN_BLOCK_FILE).string();
         std::vector<std::string> sourcePaths;
         for (std::size_t i = 0; i < sources.size(); ++i) {
             sourcePaths.push_back(base + "_" + std::to_string(i) + ".ls");

@@ -165,7 +165,7 @@ TEST_F(ScriptExceptionTest, TelemetryGetsTheExceptionUnlessSuppressed) {
     core().hooks.setTelemetry(&telemetry);
     ScriptException* thrown = catchThrow([&] { core().thrower.throwAtom(VmCore::intToAtom(42)); });
     ASSERT_EQ(telemetry.metrics.size(), 1u);
-    EXPECT_EQ(telemetry.metrics[0], ".as.exception");
+    EXPECT_EQ(telemetry.metrics[0], ".ls.exception");
     EXPECT_EQ(telemetry.texts[0], "42\n");
 
     thrown->setFlag(ScriptException::kNotReportedToTelemetry);

@@ -39,11 +39,11 @@ protected:
 
 TEST_F(StackTraceTest, FramesFormatWithFilesAndLines) {
     StackTrace* trace = StackTrace::create(core(), 3);
-    trace->setElement(0, move_, 12, text("src;game;Hero.as"));
+    trace->setElement(0, move_, 12, text("src;game;Hero.ls"));
     trace->setElement(1, jump_, 0, nullptr);
-    trace->setElement(2, move_, 7, text("Hero.as"));
+    trace->setElement(2, move_, 7, text("Hero.ls"));
     EXPECT_EQ(utf8(trace->format(core())),
-              "\tat Hero/move()[src/game/Hero.as:12]\n\tat Hero/jump()\n\tat Hero/move()[Hero.as:7]");
+              "\tat Hero/move()[src/game/Hero.ls:12]\n\tat Hero/jump()\n\tat Hero/move()[Hero.ls:7]");
 }
 
 TEST_F(StackTraceTest, ElementsWithoutMethodsMakeNoLine) {
@@ -57,20 +57,20 @@ TEST_F(StackTraceTest, ElementsWithoutMethodsMakeNoLine) {
 
 TEST_F(StackTraceTest, OnlyTheFirst64ElementsAreFormattedAndTheTextIsKept) {
     StackTrace* trace = StackTrace::create(core(), 70);
-    for (int32_t i = 0; i < 70; ++i) trace->setElement(i, move_, i, text("A.as"));
+    for (int32_t i = 0; i < 70; ++i) trace->setElement(i, move_, i, text("A.ls"));
     String* first = trace->format(core());
     const std::string shown = utf8(first);
-    EXPECT_NE(shown.find("[A.as:63]"), std::string::npos);
-    EXPECT_EQ(shown.find("[A.as:64]"), std::string::npos);
+    EXPECT_NE(shown.find("[A.ls:63]"), std::string::npos);
+    EXPECT_EQ(shown.find("[A.ls:64]"), std::string::npos);
     gc().collect();
     EXPECT_EQ(trace->format(core()), first);
 }
 
 TEST_F(StackTraceTest, FileNamesBecomePaths) {
-    EXPECT_EQ(fileShown("C:\\src;lib;A.as"), "C:\\src\\lib\\A.as");
-    EXPECT_EQ(fileShown("src;;A.as"), "src/A.as");
-    EXPECT_EQ(fileShown("src/;A.as"), "src/A.as");
-    EXPECT_EQ(fileShown("A.as"), "A.as");
+    EXPECT_EQ(fileShown("C:\\src;lib;A.ls"), "C:\\src\\lib\\A.ls");
+    EXPECT_EQ(fileShown("src;;A.ls"), "src/A.ls");
+    EXPECT_EQ(fileShown("src/;A.ls"), "src/A.ls");
+    EXPECT_EQ(fileShown("A.ls"), "A.ls");
 }
 
 TEST_F(StackTraceTest, StreamGrowsToTwiceTheNeedAndStaysTerminated) {

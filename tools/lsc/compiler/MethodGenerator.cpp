@@ -420,11 +420,10 @@ MethodGenerator::Reference MethodGenerator::resolveIdentifier(const Node* identi
     }
     return reference;
   }
-  // Unknown here. Compiled against the builtin declarations, outside `with`, that is an
-  // error; otherwise the name is looked up when the code runs.
-  if (!quietUnknownNames_ && shared_.symbols.hasBuiltinDeclarations() && !insideWith()) {
-    error(identifier, "'" + name + "' is not defined");
-  }
+  // Unknown here: nothing the compile sees declares the name, so it is an error, whichever blocks
+  // are given. Inside `with` the object may have the name when the code runs, and `typeof` asks
+  // whether a name is defined at all: there the name is looked up when the code runs.
+  if (!quietUnknownNames_ && !insideWith()) error(identifier, "'" + name + "' is not defined");
   reference.name = openName(name);
   reference.strict = !forWrite;
   return reference;

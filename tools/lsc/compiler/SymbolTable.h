@@ -43,8 +43,7 @@ class SymbolTable {
   [[nodiscard]] ClassSymbol* vectorClass();
   // The type Vector.<element>, one symbol per element type.
   [[nodiscard]] ClassSymbol* vectorType(const TypeRef& element);
-  // The builtin block's declarations are known (a source or a -L block declares Object):
-  // names that nothing declares are errors then.
+  // The builtin block's declarations are known (a source or a -L block declares Object).
   [[nodiscard]] bool hasBuiltinDeclarations() const;
   // The builtin declarations come from a -L block: the program is user code compiled against the
   // builtin block, not the builtin block itself.

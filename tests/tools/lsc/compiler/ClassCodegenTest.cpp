@@ -101,9 +101,8 @@ TEST(ClassCodegenTest, StaticInitialisersAndClassStatementsRunInOrderInTheClassI
   ASSERT_TRUE(compiled.block) << compiled.errors;
   EXPECT_THAT(compiled.body("file0::K$cinit"),
               ElementsAre("getlocal0", "pushscope", "getlocal0", "newarray 0", "initproperty file0::a",
-                          "findpropstrict {public,file0,K,K,K}::trace", "getlocal0", "getproperty file0::a",
-                          "callpropvoid {public,file0,K,K,K}::trace 1", "getlocal0", "getlocal0",
-                          "getproperty file0::a", "initproperty file0::c", "returnvoid"));
+                          "findpropstrict trace", "getlocal0", "getproperty file0::a", "callpropvoid trace 1",
+                          "getlocal0", "getlocal0", "getproperty file0::a", "initproperty file0::c", "returnvoid"));
 }
 
 TEST(ClassCodegenTest, ClassInitialiserReachesItsOwnClassThroughItsReceiver) {

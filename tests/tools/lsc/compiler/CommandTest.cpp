@@ -1,5 +1,5 @@
-// The lsc command: compiling to a block file, dumping a block, and the exit status and
-// error lines of every failure.
+// The lsc command: compiling to a block file, against the default blocks beside it or the blocks
+// given, dumping a block, and the exit status and error lines of every failure.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -39,9 +39,14 @@ class CommandTest : public ::testing::Test {
     return path.string();
   }
 
+  // lsc with these arguments.
   Outcome run(const std::string& arguments) {
+    return execute(lumio::testing::buildPath(LSC_COMMAND).string() + " " + arguments);
+  }
+
+  Outcome execute(const std::string& commandLine) {
     Outcome outcome;
-    const std::string command = lumio::testing::buildPath(LSC_COMMAND).string() + " " + arguments + " 2>&1";
+    const std::string command = commandLine + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return outcome;
     std::array<char, 4096> buffer{};
@@ -80,6 +85,56 @@ TEST_F(CommandTest, UsesTheDeclarationsOfDependencyBlocks) {
   EXPECT_THAT(missing.output, HasSubstr("use.ls:1:15: error: definition 'lib.Shape' was not found"));
 }
 
+TEST_F(CommandTest, ProgramsCompileAgainstTheDefaultBlocksAndRunOnLsrun) {
+  const std::string source = write("x.ls", "import lumio.utils.ByteArray;\ntrace(new ByteArray().length);\n");
+  const std::string block = (directory_ / "x.abc").string();
+  const Outcome compiled = run("-o " + block + " " + source);
+  ASSERT_EQ(compiled.status, 0) << compiled.output;
+  EXPECT_EQ(compiled.output, "");
+  const Outcome ran = execute(lumio::testing::buildPath(LSRUN_COMMAND).string() + " " + block);
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  EXPECT_EQ(ran.output, "0\n");
+}
+
+TEST_F(CommandTest, BlocksGivenWithLJoinTheDefaultsUnlessTheyAreLeftOut) {
+  const std::string source = write("x.ls", "import lumio.utils.ByteArray;\ntrace(new ByteArray().length);\n");
+  const std::string builtin = " -L " + lumio::testing::buildPath(BUILTIN_BLOCK_FILE).string();
+  const std::string lsrun = " -L " + lumio::testing::buildPath(LSRUN_BLOCK_FILE).string();
+  const struct {
+    std::string options;
+    const char* error;  // empty: compiles
+  } cases[] = {
+      {builtin + lsrun, ""},  // the defaults again: each is declared once
+      {"--no-default-blocks", "x.ls:1:1: error: definition 'lumio.utils.ByteArray' was not found"},
+      {"--no-default-blocks" + builtin, "x.ls:2:1: error: 'trace' is not defined"},
+      {"--no-default-blocks" + builtin + lsrun, ""},
+  };
+  for (const auto& row : cases) {
+    const Outcome outcome = run("-o " + (directory_ / "x.abc").string() + " " + row.options + " " + source);
+    EXPECT_EQ(outcome.status, std::string(row.error).empty() ? 0 : 1) << row.options << "\n" << outcome.output;
+    EXPECT_THAT(outcome.output, HasSubstr(row.error)) << row.options;
+  }
+}
+
+TEST_F(CommandTest, DefaultBlocksNotBuiltYetAreLeftOut) {
+  // A copy of lsc outside the build tree finds none of its default blocks, and still compiles.
+  const std::filesystem::path lsc = directory_ / "lsc";
+  std::filesystem::copy_file(lumio::testing::buildPath(LSC_COMMAND), lsc);
+  const std::string source = write("plain.ls", "var x:int = 1;\n");
+  const Outcome outcome = execute(lsc.string() + " -o " + (directory_ / "plain.abc").string() + " " + source);
+  EXPECT_EQ(outcome.status, 0) << outcome.output;
+  EXPECT_EQ(outcome.output, "");
+}
+
+TEST_F(CommandTest, HelpIsTheUsageEndingInANewLine) {
+  const Outcome outcome = run("--help");
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_THAT(outcome.output, ::testing::StartsWith("usage: lsc -o OUT.abc"));
+  EXPECT_THAT(outcome.output, HasSubstr("--no-default-blocks"));
+  ASSERT_FALSE(outcome.output.empty());
+  EXPECT_EQ(outcome.output.back(), '\n');
+}
+
 TEST_F(CommandTest, ErrorsAreReportedWithTheirPositionsAndExitStatusOne) {
   const std::string source = write("bad.ls", "class A extends Missing {}\nvar x:int = 1 +;\n");
   const Outcome outcome = run("-o " + (directory_ / "bad.abc").string() + " " + source);
@@ -92,10 +147,10 @@ TEST_F(CommandTest, ErrorsAreReportedWithTheirPositionsAndExitStatusOne) {
 TEST_F(CommandTest, PrivateNamespaceOfAFileCanBeChosen) {
   const std::string source = write("Toplevel.ls", "final class MethodClosure {}\n");
   const std::string output = (directory_ / "out.abc").string();
-  const Outcome outcome = run("-o " + output + " --private-namespace 'Toplevel.ls=builtin.as$0' " + source);
+  const Outcome outcome = run("-o " + output + " --private-namespace 'Toplevel.ls=builtin.ls$0' " + source);
   ASSERT_EQ(outcome.status, 0) << outcome.output;
   const Outcome dump = run("--dump " + output);
-  EXPECT_THAT(dump.output, HasSubstr("builtin.as$0::MethodClosure"));
+  EXPECT_THAT(dump.output, HasSubstr("builtin.ls$0::MethodClosure"));
 }
 
 TEST_F(CommandTest, BadInputFailsCleanly) {
@@ -112,6 +167,8 @@ TEST_F(CommandTest, BadInputFailsCleanly) {
       {"-o out.abc " + (directory_ / "absent.ls").string(), "cannot read the file"},
       {"--dump " + junk, "error:"},
       {"-o out.abc -L " + junk + " " + write("ok.ls", "trace(1);\n"), "cannot read the block"},
+      {"-o out.abc -L " + (directory_ / "absent.abc").string() + " " + write("ok.ls", "trace(1);\n"),
+       "cannot read the block"},
   };
   for (const auto& badCase : cases) {
     const Outcome outcome = run(badCase.arguments);

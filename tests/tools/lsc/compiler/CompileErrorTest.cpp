@@ -88,15 +88,20 @@ TEST(CompileErrorTest, ManifestMustNameDefinedClassesInDependencyOrder) {
             "test.manifest:1:1: error: the manifest names class 'Missing', which no source defines\n");
 }
 
-TEST(CompileErrorTest, UndeclaredNamesAreErrorsOnceTheBuiltinDeclarationsAreKnown) {
+TEST(CompileErrorTest, UndeclaredNamesAreErrorsWithOrWithoutTheBuiltinDeclarations) {
+  // `typeof` and `with` look their names up when the code runs; every other name must be declared.
   const char* program =
       "function f(o:Object):* { trace(typeof missing, nowhere); with (o) { return anything; } }\n";
-  // Without the builtin declarations nothing can be known about global names.
-  EXPECT_TRUE(compileSources({{"test.ls", program}}).block.has_value());
-  const Compiled compiled =
+  const Compiled declared =
       compileSources({{"builtin.ls", "package { public class Object {} public native function trace(...rest):void; }\n"},
                       {"test.ls", program}});
-  EXPECT_EQ(compiled.errors, "test.ls:1:48: error: 'nowhere' is not defined\n");
+  EXPECT_EQ(declared.errors, "test.ls:1:48: error: 'nowhere' is not defined\n");
+  // Against no block at all.
+  Compiler bare;
+  bare.addSource("test.ls", program);
+  EXPECT_FALSE(bare.compile().has_value());
+  EXPECT_EQ(bare.errors(),
+            "test.ls:1:26: error: 'trace' is not defined\ntest.ls:1:48: error: 'nowhere' is not defined\n");
 }
 
 TEST(CompileErrorTest, SyntaxErrorsOfEveryFileAreReported) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Compiles sources for the tests and gives the parts to look at: the errors, the whole
-// disassembly, or the instructions of one method body.
+// disassembly, or the instructions of one method body. Programs are compiled as lsc compiles them
+// for lsrun: against the runner's declaration of `trace` (but without the builtin block's).
 
 #include <gtest/gtest.h>
 
@@ -61,11 +62,25 @@ struct Source {
   std::string text;
 };
 
+// The block of a runner's declarations: `trace`, as lsrun's block declares it.
+inline const block::Block& runnerBlock() {
+  static const block::Block runner = [] {
+    Compiler compiler;
+    compiler.addSource("runner.ls", "package { public native function trace(...rest):void; }\n");
+    std::optional<block::Block> compiled = compiler.compile();
+    EXPECT_TRUE(compiled.has_value()) << compiler.errors();
+    return compiled ? std::move(*compiled) : block::Block{};
+  }();
+  return runner;
+}
+
+// The sources compiled against the given blocks, then the runner's.
 inline Compiled compileSources(const std::vector<Source>& sources, std::vector<block::Block> dependencies = {},
                                std::vector<std::string> manifest = {}) {
   Compiler compiler;
   for (const Source& source : sources) compiler.addSource(source.name, source.text);
   for (block::Block& dependency : dependencies) compiler.addDependency(std::move(dependency));
+  compiler.addDependency(runnerBlock());
   if (!manifest.empty()) compiler.setManifest(std::move(manifest), "test.manifest");
   Compiled result;
   result.block = compiler.compile();

@@ -93,15 +93,15 @@ TEST(PrivateNamespace, CanBeChosenPerFile) {
   Compiler compiler;
   compiler.addSource("engine/Toplevel.ls", "final class MethodClosure {}\nclass Other {}");
   compiler.addSource("other.ls", "class Kept {}");
-  compiler.setPrivateNamespace("Toplevel.ls", "builtin.as$0");
-  compiler.setManifest({"builtin.as$0.MethodClosure"}, "test.manifest");
+  compiler.setPrivateNamespace("Toplevel.ls", "builtin.ls$0");
+  compiler.setManifest({"builtin.ls$0.MethodClosure"}, "test.manifest");
   const std::optional<block::Block> block = compiler.compile();
   ASSERT_TRUE(block.has_value()) << compiler.errors();
   auto uriOf = [&](std::size_t classIndex) {
     const block::Multiname& name = block->pools.multinames[block->instances[classIndex].name];
     return block->pools.strings[block->pools.namespaces[name.ns].name];
   };
-  EXPECT_EQ(uriOf(0), "builtin.as$0");
+  EXPECT_EQ(uriOf(0), "builtin.ls$0");
   EXPECT_EQ(block->pools.namespaces[block->pools.multinames[block->instances[0].name].ns].kind,
             block::ConstantKind::PrivateNamespace);
   EXPECT_EQ(uriOf(2), "file1");
