@@ -11,10 +11,17 @@ function(lumio_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# lumio_library(NAME DIRS dir... [DEPS lib...])
-# One static library per area, from every .cpp under the given folders.
+# The standard headers our sources include most: the precompiled headers start with them.
+set(LUMIO_PCH_STD_HEADERS
+  <algorithm> <atomic> <cmath> <cstdint> <cstdlib> <cstring> <functional> <limits> <map> <memory>
+  <mutex> <optional> <string> <string_view> <unordered_map> <utility> <vector>)
+
+# lumio_library(NAME DIRS dir... [DEPS lib...] [PCH header...])
+# One static library per area, from every .cpp under the given folders. PCH: the library's sources
+# are compiled with these headers precompiled (the standard ones above and the area's own stable,
+# widely included headers), which pays where many sources include the same heavy headers.
 function(lumio_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;PCH" ${ARGN})
   set(sources)
   foreach(dir IN LISTS ARG_DIRS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp")
@@ -30,6 +37,11 @@ function(lumio_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(ARG_PCH)
+    target_precompile_headers(${name} PRIVATE ${ARG_PCH})
+    # ccache caches a user of a precompiled header from its preprocessed form.
+    target_compile_options(${name} PRIVATE -fpch-preprocess)
+  endif()
   lumio_warnings(${name})
 endfunction()
 
