@@ -12,6 +12,9 @@
 
 #include "api_glue.h"
 #include "tests/vm/runtime/ToplevelTestSupport.h"
+#include "tools/lsc/block/BlockReader.h"
+#include "tools/lsc/block/BlockWriter.h"
+#include "tools/lsc/compiler/Compiler.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
 #include "vm/runtime/CodeWriter.h"
