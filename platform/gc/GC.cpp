@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/GCHeap.h"
@@ -196,6 +197,10 @@ GC* GC::current() {
     return frame != nullptr ? frame->currentGC() : nullptr;
 }
 
+bool GC::isOwnedByCurrentThread() const {
+    return ownerThread_.load(std::memory_order_relaxed) == platform::currentThreadIdentity();
+}
+
 bool GC::enter(GCOwnerScope* scope, bool runMaintenance, bool tryOnly) {
     // 1. Take the lock unless this thread owns the collector already.
     if (!isOwnedByCurrentThread()) {
@@ -204,7 +209,7 @@ bool GC::enter(GCOwnerScope* scope, bool runMaintenance, bool tryOnly) {
         } else {
             lock_.lock();
         }
-        ownerThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+        ownerThread_.store(platform::currentThreadIdentity(), std::memory_order_relaxed);
     }
     EnterFrame* frame = EnterFrame::current();
     if (frame != nullptr) frame->setCurrentGC(this);
@@ -230,7 +235,7 @@ void GC::leave(bool runMaintenance, GC* previous) {
     if (--ownerNesting_ == 0) {
         // (The VM core's saved stack base is given back here.)
         ownerScope_ = nullptr;
-        ownerThread_.store(std::thread::id{}, std::memory_order_relaxed);
+        ownerThread_.store(0, std::memory_order_relaxed);
         lock_.unlock();
     }
 }
@@ -300,11 +305,11 @@ void GC::callWithStackRooted(void (*function)(void*), void* data) {
             if (frame != nullptr && scope != nullptr) frame->removeAbortUnwindObject(scope);
             gc.ownerNesting_ = 0;
             gc.ownerScope_ = nullptr;
-            gc.ownerThread_.store(std::thread::id{}, std::memory_order_relaxed);
+            gc.ownerThread_.store(0, std::memory_order_relaxed);
             gc.lock_.unlock();
             call.function(call.data);
             gc.lock_.lock();
-            gc.ownerThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+            gc.ownerThread_.store(platform::currentThreadIdentity(), std::memory_order_relaxed);
             gc.ownerNesting_ = nesting;
             gc.ownerScope_ = scope;
             if (frame != nullptr) {

@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <mutex>
-#include <thread>
 
 #include "platform/gc/GCAlloc.h"
 #include "platform/gc/GCConfig.h"
@@ -240,9 +238,7 @@ public:
     void leave(bool runMaintenance, GC* previous);
     // Drops every level of ownership after an out-of-memory abort passed the owner scope.
     void abandonOwnership(GC* previous);
-    [[nodiscard]] bool isOwnedByCurrentThread() const {
-        return ownerThread_.load(std::memory_order_relaxed) == std::this_thread::get_id();
-    }
+    [[nodiscard]] bool isOwnedByCurrentThread() const;
     [[nodiscard]] uint32_t ownerNesting() const { return ownerNesting_; }
     // The calling thread's current collector, kept in its EnterFrame (null without a frame).
     [[nodiscard]] static GC* current();
@@ -397,7 +393,8 @@ private:
     GCWeakRef emptyWeakRef_{nullptr};
 
     platform::SpinLock lock_;
-    std::atomic<std::thread::id> ownerThread_{};
+    // The owning thread's identity (platform::currentThreadIdentity), 0 while no thread owns it.
+    std::atomic<uintptr_t> ownerThread_{0};
     GCOwnerScope* ownerScope_ = nullptr;
     uint32_t ownerNesting_ = 0;
     bool destroying_ = false;
@@ -434,7 +431,7 @@ private:
 
 template <typename Visit>
 void GC::forEachRoot(Visit&& visit) {
-    std::lock_guard<platform::SpinLock> guard(rootLock_);
+    platform::SpinLock::Guard guard(rootLock_);
     for (GCRoot* root = roots_; root != nullptr; root = root->next_) visit(*root);
 }
 

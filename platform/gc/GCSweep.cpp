@@ -2,6 +2,9 @@
 // rest to be swept lazily by the allocators.
 
 #include "platform/gc/GC.h"
+
+#include <mutex>
+
 #include "platform/gc/GCHeap.h"
 #include "platform/os/Clocks.h"
 

@@ -1,5 +1,7 @@
 #include "platform/os/AudioChannelRegistry.h"
 
+#include <functional>
+
 #include "platform/os/CriticalSectionLock.h"
 #include "platform/os/QueueOutputChannel.h"
 

@@ -1,5 +1,6 @@
 #include "platform/os/AudioSession.h"
 
+#include <mutex>
 #include <vector>
 
 namespace platform {

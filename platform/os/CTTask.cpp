@@ -1,7 +1,9 @@
 #include "platform/os/CTTask.h"
 
 #include <algorithm>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace platform {
 

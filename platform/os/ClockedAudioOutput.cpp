@@ -1,6 +1,7 @@
 #include "platform/os/ClockedAudioOutput.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace platform {
 

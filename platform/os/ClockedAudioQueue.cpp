@@ -3,6 +3,8 @@
 #include "platform/os/ClockedAudioOutput.h"
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
 
 namespace platform {
 

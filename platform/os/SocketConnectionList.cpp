@@ -4,6 +4,7 @@
 #include "platform/os/ThreadedSocket.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace platform {
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <thread>
 
 namespace platform {
 
@@ -13,13 +12,10 @@ public:
     SpinLock(const SpinLock&) = delete;
     SpinLock& operator=(const SpinLock&) = delete;
 
+    // The uncontended case takes the lock inline; a held lock is waited for out of line.
     void lock() noexcept {
-        for (unsigned spins = 0;; ++spins) {
-            if (!locked_.exchange(true, std::memory_order_acquire)) return;
-            while (locked_.load(std::memory_order_relaxed)) {
-                if (spins++ > 64) std::this_thread::yield();
-            }
-        }
+        if (!locked_.exchange(true, std::memory_order_acquire)) return;
+        lockContended();
     }
 
     [[nodiscard]] bool tryLock() noexcept {
@@ -33,7 +29,22 @@ public:
     // std::lock_guard compatibility.
     bool try_lock() noexcept { return tryLock(); }
 
+    // Holds the lock for a scope (for headers that should not pull in <mutex> for std::lock_guard).
+    class Guard {
+    public:
+        explicit Guard(SpinLock& lock) noexcept : lock_(lock) { lock_.lock(); }
+        ~Guard() { lock_.unlock(); }
+        Guard(const Guard&) = delete;
+        Guard& operator=(const Guard&) = delete;
+
+    private:
+        SpinLock& lock_;
+    };
+
 private:
+    // Spins until the lock is free and takes it, yielding the processor after the first 64 spins.
+    void lockContended() noexcept;
+
     std::atomic<bool> locked_{false};
 };
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <thread>
 
 namespace platform {
 
@@ -58,6 +59,12 @@ bool conditionWaitTimed(PlatformCondition& condition, PlatformMutex& mutex, uint
 void conditionSignal(PlatformCondition& condition) { pthread_cond_signal(&condition); }
 
 void conditionBroadcast(PlatformCondition& condition) { pthread_cond_broadcast(&condition); }
+
+uintptr_t currentThreadIdentity() {
+    // A thread's handle is what std::thread::id compares; glibc's handles are addresses, never 0.
+    static_assert(sizeof(pthread_t) <= sizeof(uintptr_t));
+    return static_cast<uintptr_t>(pthread_self());
+}
 
 uintptr_t stackTop() {
     // Asking the system for the stack bounds is slow on the main thread, so each thread asks once.

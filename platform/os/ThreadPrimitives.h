@@ -42,6 +42,9 @@ void conditionWait(PlatformCondition& condition, PlatformMutex& mutex);
 void conditionSignal(PlatformCondition& condition);
 void conditionBroadcast(PlatformCondition& condition);
 
+// The calling thread's identity as a word: never 0, distinct among the threads alive at one time.
+[[nodiscard]] uintptr_t currentThreadIdentity();
+
 // The highest address of the calling thread's stack (its first pushed byte lies just below).
 [[nodiscard]] uintptr_t stackTop();
 

@@ -1,5 +1,7 @@
 #include "shell/host/SdlAudioOutput.h"
 
+#include <mutex>
+
 #include "shell/host/SdlAudioQueue.h"
 
 namespace host {

@@ -1,6 +1,7 @@
 #include "tools/lsrun/LsrunSession.h"
 
 #include <cstdio>
+#include <functional>
 
 #include "api_glue.h"
 #include "builtin_glue.h"

@@ -1,6 +1,7 @@
 #include "vm/core/CompiledBlockRecordPools.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace vexcore {
 

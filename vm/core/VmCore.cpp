@@ -17,6 +17,7 @@
 #include "vm/core/MethodFilter.h"
 #include "vm/core/NamespaceSet.h"
 #include "vm/core/ObjectModelHooks.h"
+#include "vm/core/VmCoreNativeClassEntries.h"
 #include "vm/runtime/ExecutionManager.h"
 
 namespace vexcore {

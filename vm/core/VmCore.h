@@ -3,11 +3,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <unordered_map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/gc/GCObserver.h"
@@ -171,8 +170,26 @@ public:
     // Start-up: the host configures the core, then calls initBuiltinPool and initBuiltinClasses; after
     // that it prepares and runs its own blocks with prepareBlock.
 
-    // Makes the code context of a domain environment's code under a compatibility record.
-    using CodeContextFactory = std::function<std::unique_ptr<CodeContext>(DomainEnv*, const CompatibilityFlags*)>;
+    // Makes the code context of a domain environment's code under a compatibility record. It refers to
+    // the callable it is made from (a lambda, usually) without owning it, so it stays valid only for the
+    // call it is passed to; that keeps <functional> out of this header.
+    class CodeContextFactory {
+    public:
+        template <typename Make>
+            requires(!std::is_same_v<std::remove_cvref_t<Make>, CodeContextFactory>)
+        CodeContextFactory(Make&& make)
+            : callable_(const_cast<void*>(static_cast<const void*>(std::addressof(make)))),
+              invoke_([](void* callable, DomainEnv* domainEnv,
+                         const CompatibilityFlags* flags) -> std::unique_ptr<CodeContext> {
+                  return (*static_cast<std::remove_reference_t<Make>*>(callable))(domainEnv, flags);
+              }) {}
+
+        std::unique_ptr<CodeContext> operator()(DomainEnv* domainEnv, const CompatibilityFlags* flags) const;
+
+    private:
+        void* callable_;
+        std::unique_ptr<CodeContext> (*invoke_)(void*, DomainEnv*, const CompatibilityFlags*);
+    };
 
     // Hook 7: the execution manager, which gives methods and environments their entries (made once,
     // by initBuiltinPool; the core owns it).
@@ -603,8 +620,9 @@ private:
     Domain* builtinDomain_ = nullptr;
     Toplevel* builtinToplevel_ = nullptr;
     // The native class entries of the blocks parsed with bindings, by class index (the entries are
-    // static data of the program).
-    std::unordered_map<const PoolObject*, std::vector<const NativeClassEntry*>> nativeClassEntries_;
+    // static data of the program); made by the first block parsed with glue.
+    struct NativeClassEntries;
+    std::unique_ptr<NativeClassEntries> nativeClassEntries_;
 
     // Interned URIs whose public namespaces are versioned: a collected array, scanned conservatively.
     String** versionedUris_ = nullptr;

@@ -1,3 +1,4 @@
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "vm/core/ScopeTypeList.h"
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/VmCore.h"
+#include "vm/core/VmCoreNativeClassEntries.h"
 #include "vm/runtime/DomainManager.h"
 #include "vm/runtime/ExecutionManager.h"
 #include "vm/runtime/ObjectModel.h"
@@ -107,8 +109,9 @@ BlockLoader& VmCore::blockLoader() {
 
 const NativeClassEntry* VmCore::nativeClassEntry(const Traits* classTraits) const {
     if (classTraits == nullptr) return nullptr;
-    const auto found = nativeClassEntries_.find(classTraits->pool());
-    if (found == nativeClassEntries_.end()) return nullptr;
+    if (!nativeClassEntries_) return nullptr;
+    const auto found = nativeClassEntries_->byPool.find(classTraits->pool());
+    if (found == nativeClassEntries_->byPool.end()) return nullptr;
     const std::vector<const NativeClassEntry*>& entries = found->second;
     PoolObject* pool = classTraits->pool();
     for (uint32_t i = 0; i < entries.size() && i < pool->classCount(); ++i) {
@@ -134,11 +137,12 @@ PoolObject* VmCore::parseBlock(const uint8_t* bytes, std::size_t length, Topleve
     PoolObject* pool = blockLoader().decode(bytes, length, toplevel, target, &bindings, apiVersion);
     // 3. The native class entries by class index, for the class objects made later (a pool made
     //    where a dead one was must not see that one's entries).
-    nativeClassEntries_.erase(pool);
+    if (nativeClassEntries_) nativeClassEntries_->byPool.erase(pool);
     if (glue != nullptr && glue->classes != nullptr) {
         std::vector<const NativeClassEntry*> entries(pool->classCount());
         for (uint32_t i = 0; i < entries.size(); ++i) entries[i] = bindings.nativeClass(i);
-        nativeClassEntries_[pool] = std::move(entries);
+        if (!nativeClassEntries_) nativeClassEntries_ = std::make_unique<NativeClassEntries>();
+        nativeClassEntries_->byPool[pool] = std::move(entries);
     }
     return pool;
 }
@@ -178,6 +182,11 @@ void VmCore::initBuiltinPool(const NativeBlockGlue& builtin) {
 }
 
 // ---- The builtin toplevel ----------------------------------------------------------------------------
+
+std::unique_ptr<CodeContext> VmCore::CodeContextFactory::operator()(DomainEnv* domainEnv,
+                                                                    const CompatibilityFlags* flags) const {
+    return invoke_(callable_, domainEnv, flags);
+}
 
 Toplevel* VmCore::initBuiltinClasses(const CodeContextFactory& factory) {
     if (builtinPool_ == nullptr) BlockErrorReporter::stop("initBuiltinClasses before initBuiltinPool");

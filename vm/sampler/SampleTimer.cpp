@@ -1,6 +1,7 @@
 #include "vm/sampler/SampleTimer.h"
 
 #include <chrono>
+#include <thread>
 
 namespace vexcore {
 

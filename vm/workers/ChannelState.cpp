@@ -1,6 +1,7 @@
 #include "vm/workers/ChannelState.h"
 
 #include <atomic>
+#include <functional>
 
 namespace vexcore {
 

@@ -1,5 +1,7 @@
 #include "vm/workers/WorkerContext.h"
 
+#include <functional>
+
 #include "vm/core/VmCore.h"
 #include "vm/workers/Aggregate.h"
 #include "vm/workers/WaitList.h"

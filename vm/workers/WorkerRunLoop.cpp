@@ -1,6 +1,7 @@
 #include "vm/workers/WorkerRunLoop.h"
 
 #include <chrono>
+#include <functional>
 
 namespace vexcore {
 

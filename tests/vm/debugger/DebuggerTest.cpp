@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,9 @@
 
 #include "tests/vm/core/CoreTestSupport.h"
 #include "tests/vm/runtime/ToplevelTestSupport.h"
+#include "tools/lsc/block/BlockReader.h"
+#include "tools/lsc/block/BlockWriter.h"
+#include "tools/lsc/compiler/Compiler.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
 #include "vm/debugger/Debugger.h"

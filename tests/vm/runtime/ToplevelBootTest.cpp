@@ -2,6 +2,8 @@
 // first user block.
 
 #include "tests/vm/runtime/ToplevelTestSupport.h"
+#include "tools/lsc/block/BlockReader.h"
+#include "tools/lsc/block/BlockWriter.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/NativeClassTable.h"
 #include "vm/core/ScriptObject.h"

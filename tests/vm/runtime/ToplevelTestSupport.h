@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "builtin_glue.h"
 #include "tests/platform/gc/CollectorFixture.h"
-#include "tools/lsc/block/BlockReader.h"
-#include "tools/lsc/block/BlockWriter.h"
-#include "tools/lsc/compiler/Compiler.h"
+#include "tools/lsc/compiler/SourceCompile.h"
 #include "vm/builtins/String.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/CodeContext.h"
+#include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/NativeBlockGlue.h"
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/ScriptException.h"
@@ -86,17 +86,13 @@ protected:
     // The block of a script source, compiled against the builtin block.
     [[nodiscard]] static std::vector<uint8_t> compile(const std::string& source) {
         const CompiledBlockRecord* record = glue::builtinGlue().record;
-        auto builtin = lsc::block::BlockReader::read({record->blockBytes, static_cast<std::size_t>(record->blockLength)});
-        EXPECT_TRUE(builtin.ok());
-        lsc::compiler::Compiler compiler;
-        compiler.addDependency(std::move(builtin.value()));
-        compiler.addSource("test.ls", source);
-        auto block = compiler.compile();
-        EXPECT_TRUE(block.has_value()) << compiler.errors();
-        if (!block) return {};
-        auto bytes = lsc::block::BlockWriter::write(*block, lsc::block::InstructionCheck::None);
-        EXPECT_TRUE(bytes.ok());
-        return bytes.ok() ? bytes.value() : std::vector<uint8_t>{};
+        auto block = lsc::compiler::compileSourceToBlockBytes(
+            {record->blockBytes, static_cast<std::size_t>(record->blockLength)}, "test.ls", source);
+        EXPECT_TRUE(block.dependencyRead);
+        EXPECT_TRUE(block.compiled) << block.errors;
+        if (!block.compiled) return {};
+        EXPECT_TRUE(block.written);
+        return std::move(block.bytes);
     }
 
     // Runs a script; answers the value it stored in the public global `result` (or the value it

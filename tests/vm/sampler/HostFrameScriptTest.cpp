@@ -2,6 +2,9 @@
 // pseudo frame's name at the bottom of every stack, as the script reads the samples.
 
 #include "tests/vm/sampler/SamplerScriptSupport.h"
+
+#include <functional>
+
 #include "vm/sampler/HostFrameNames.h"
 #include "vm/sampler/PseudoFrame.h"
 

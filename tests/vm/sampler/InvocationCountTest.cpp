@@ -4,6 +4,8 @@
 
 #include "tests/vm/sampler/SamplerScriptSupport.h"
 
+#include <functional>
+
 namespace vexcore::testing {
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/vm/runtime/ToplevelTestSupport.h"
+#include "tools/lsc/block/BlockReader.h"
 #include "vm/core/CallFrame.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTable.h"
