@@ -11,11 +11,11 @@ namespace {
 
 using GCObjectTest = testing::CollectorFixture;
 
-struct Node : GCObject {
-    explicit Node(int* destroyed) : destroyed(destroyed) {}
-    ~Node() override { ++*destroyed; }
+struct CountedNode : GCObject {
+    explicit CountedNode(int* destroyed) : destroyed(destroyed) {}
+    ~CountedNode() override { ++*destroyed; }
     int* destroyed;
-    Node* next = nullptr;
+    CountedNode* next = nullptr;
 };
 
 struct Counted : RCObject {
@@ -24,7 +24,7 @@ struct Counted : RCObject {
 
 TEST_F(GCObjectTest, NewPlacesTheObjectWithItsFlagsAndDeleteFreesIt) {
     int destroyed = 0;
-    Node* node = new (&gc()) Node(&destroyed);
+    CountedNode* node = new (&gc()) CountedNode(&destroyed);
     EXPECT_EQ(node->gc(), &gc());
     EXPECT_EQ(GC::objectBits(node), ObjectBits::kFinalizable | ObjectBits::kExactlyTraced);
     EXPECT_TRUE(GC::headerOf(node)->containsPointers);

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "tests/support/NumberConstants.h"
 #include "tests/vm/builtins/ArrayTestSupport.h"
 
 namespace vexcore::testing {
@@ -12,7 +13,7 @@ namespace {
 using ArrayMethodsTest = ArrayTest;
 
 constexpr int kTypeError = 1;
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using lumio::testing::kNaN;
 
 TEST_F(ArrayMethodsTest, PushAppendsAfterTheHolesUpToTheLength) {
     ArrayObject* a = array({i(1), i(2)});

@@ -11,7 +11,6 @@ namespace {
 
 using ArrayObjectTest = ArrayTest;
 
-constexpr int kTypeError = 1;
 constexpr int kReferenceError = 2;
 
 TEST_F(ArrayObjectTest, AStoreInsideALongerLengthOpensAWindowThere) {
@@ -259,7 +258,6 @@ TEST_F(ArrayObjectTest, SubclassInstancesFollowTheirTraitsAndTheContentVersion) 
     ArrayObject* none = arrays()->newArray();
     EXPECT_EQ(thrown([&] { (void)r->trySplice(*arrays(), 0, 0, 1, none, 0); }).id, 1069);
     EXPECT_EQ(thrown([&] { (void)r->trySplice(*arrays(), 0, 0, 0, none, 0); }).kind, -1);
-    (void)kTypeError;
 }
 
 TEST_F(ArrayObjectTest, ConvertingToSparseKeepsLargeIndicesUnderTheirTextKeys) {

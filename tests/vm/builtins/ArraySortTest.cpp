@@ -12,7 +12,7 @@
 namespace vexcore::testing {
 namespace {
 
-constexpr int kTypeError = 1;
+constexpr int kTypeErrorKind = 1;
 constexpr uint32_t kCaseInsensitive = ArrayClass::kCaseInsensitive;
 constexpr uint32_t kDescending = ArrayClass::kDescending;
 constexpr uint32_t kUniqueSort = ArrayClass::kUniqueSort;
@@ -132,7 +132,7 @@ TEST_F(ArraySortTest, ANumericSortRefusesWhatIsNoNumber) {
     (void)holey->delUintProperty(0);
     for (ArrayObject* target : {array({i(1), kUndefinedAtom}), holey, array({str("abc"), i(1)})}) {
         const Thrown refused = thrown([&] { (void)sort(target, {i(kNumeric)}); });
-        EXPECT_EQ(refused.kind, kTypeError);
+        EXPECT_EQ(refused.kind, kTypeErrorKind);
         EXPECT_EQ(refused.id, 1034);
     }
     const Thrown text = thrown([&] { (void)sort(array({str("abc")}), {i(kNumeric)}); });
@@ -152,7 +152,7 @@ TEST_F(ArraySortTest, TheFirstArgumentMustBeAFunctionOrANumber) {
     };
     for (const auto& c : cases) {
         const Thrown refused = thrown([&] { (void)sort(a, {c.argument}); });
-        EXPECT_EQ(refused.kind, kTypeError);
+        EXPECT_EQ(refused.kind, kTypeErrorKind);
         EXPECT_EQ(refused.message, c.message);
     }
     ScriptObject* compare = function([](int32_t, Atom*) { return integerAtom(0); });

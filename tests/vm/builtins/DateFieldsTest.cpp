@@ -1,3 +1,4 @@
+#include "tests/support/NumberConstants.h"
 #include "vm/builtins/DateFields.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@
 namespace vexcore {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using lumio::testing::kNaN;
 constexpr double kHour = DateTime::msPerHour;
 constexpr const char* kBerlin = "Europe/Berlin";
 

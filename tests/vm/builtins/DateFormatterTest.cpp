@@ -1,3 +1,4 @@
+#include "tests/support/NumberConstants.h"
 #include "vm/builtins/DateFormatter.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 namespace vexcore {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using lumio::testing::kNaN;
 
 std::string format(double time, DateFormat layout) { return std::string(DateFormatter::format(time, layout).view()); }
 

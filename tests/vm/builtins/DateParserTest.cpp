@@ -13,7 +13,7 @@
 namespace vexcore {
 namespace {
 
-constexpr const char* kBerlin = "Europe/Berlin";
+constexpr const char* kParserZone = "Europe/Berlin";
 
 double local(double year, double month, double date, double hours = 0, double minutes = 0, double seconds = 0) {
     return DateFields::componentDate({year, month, date, hours, minutes, seconds}, DateZone::local);
@@ -25,13 +25,13 @@ double utc(double year, double month, double date, double hours = 0, double minu
 
 std::u16string wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
-bool sameTime(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+bool sameParsedTime(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
 class DateParserTest : public testing::Test {
 protected:
     void SetUp() override {
-        if (!DateTestZone::available(kBerlin)) GTEST_SKIP() << "time-zone data missing: " << kBerlin;
-        zone_.emplace(kBerlin);
+        if (!DateTestZone::available(kParserZone)) GTEST_SKIP() << "time-zone data missing: " << kParserZone;
+        zone_.emplace(kParserZone);
     }
 
     std::optional<DateTestZone> zone_;
@@ -150,7 +150,7 @@ TEST_F(DateParserTest, RandomTextsGiveATimeOrNaN) {
         }
         const double t = DateParser::parse(std::string_view(text));
         ASSERT_TRUE(std::isnan(t) || std::isfinite(t)) << text;
-        ASSERT_TRUE(sameTime(DateParser::parse(wide(text)), t)) << text;
+        ASSERT_TRUE(sameParsedTime(DateParser::parse(wide(text)), t)) << text;
     }
 }
 

@@ -32,7 +32,7 @@ std::vector<std::vector<std::string>> readTable(const char* name) {
 double number(const std::string& field) { return field == "NaN" ? std::nan("") : std::stod(field); }
 
 // NaN equals NaN here.
-bool sameTime(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+bool sameReferenceTime(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
 int32_t indexOf(DateFieldIndex index) { return static_cast<int32_t>(index); }
 
@@ -60,7 +60,7 @@ TEST(DateReferenceTableTest, UtcComponentsToTimeValues) {
         const double timeValues[] = {v[3], v[4], v[5], v[6]};
         double t = DateFields::set(0, DateSlot::year, DateZone::utc, dateValues);
         t = DateFields::set(t, DateSlot::hours, DateZone::utc, timeValues);
-        EXPECT_TRUE(sameTime(t, v[7])) << t;
+        EXPECT_TRUE(sameReferenceTime(t, v[7])) << t;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "tests/support/NumberConstants.h"
 #include "vm/builtins/DateTime.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 namespace vexcore {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using lumio::testing::kNaN;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kHour = DateTime::msPerHour;
 

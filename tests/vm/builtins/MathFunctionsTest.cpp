@@ -1,3 +1,4 @@
+#include "tests/support/NumberConstants.h"
 #include "tests/support/TestPaths.h"
 #include "vm/builtins/MathFunctions.h"
 
@@ -17,7 +18,7 @@ namespace vexcore {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using lumio::testing::kNaN;
 
 // Same value, telling +0 from -0 and taking NaN as equal to NaN.
 bool same(double a, double b) {

@@ -1,3 +1,4 @@
+#include "tests/support/NumberConstants.h"
 #include "vm/builtins/NumberClass.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@
 namespace vexcore::testing {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using lumio::testing::kNaN;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 using NumberClassTest = CoreTest;

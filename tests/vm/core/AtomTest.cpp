@@ -1,3 +1,4 @@
+#include "tests/support/NumberConstants.h"
 #include "vm/core/Atom.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +16,8 @@ namespace {
 using testing::CoreTest;
 using testing::sameNumber;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+using lumio::testing::kNaN;
+using lumio::testing::kInfinity;
 
 TEST(AtomLayout, TagsAndImmediates) {
     EXPECT_EQ(VmCore::intToAtom(0), 6u);

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "tests/support/NumberConstants.h"
 #include "tests/vm/core/CoreTestSupport.h"
 #include "vm/core/Namespace.h"
 
@@ -14,7 +15,7 @@ using testing::FakeObject;
 using testing::FakeTraits;
 using testing::traitsOf;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using lumio::testing::kNaN;
 
 struct PairCase {
     Atom a;

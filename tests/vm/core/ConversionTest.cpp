@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "tests/support/NumberConstants.h"
 #include "tests/vm/core/CoreTestSupport.h"
 #include "vm/core/Namespace.h"
 
@@ -13,8 +14,8 @@ using testing::CoreTest;
 using testing::FakeObject;
 using testing::sameNumber;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+using lumio::testing::kNaN;
+using lumio::testing::kInfinity;
 
 TEST_F(CoreTest, ToStringOfEveryKind) {
     FakeObject object;

@@ -2,6 +2,7 @@
 #include <limits>
 #include <string_view>
 
+#include "tests/support/NumberConstants.h"
 #include "tests/vm/runtime/fixtures/GlobalFunctionsFixture.h"
 
 namespace vexcore::testing {
@@ -27,8 +28,8 @@ struct ParseFloatCase {
     double expected;
 };
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+using lumio::testing::kNaN;
+using lumio::testing::kInfinity;
 
 // The answers of an independent engine on ordinary inputs (see make_global_functions_table.js).
 #include "tests/vm/runtime/fixtures/global_functions_table.inc"

@@ -2,6 +2,7 @@
 #include <limits>
 #include <string_view>
 
+#include "tests/support/NumberConstants.h"
 #include "tests/vm/runtime/fixtures/GlobalFunctionsFixture.h"
 #include "vm/builtins/NumericUtil.h"
 
@@ -10,8 +11,8 @@ namespace {
 
 using namespace std::literals;
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
+using lumio::testing::kNaN;
+using lumio::testing::kInfinity;
 
 class GlobalFunctionsNumberTest : public GlobalFunctionsTest {
 protected:

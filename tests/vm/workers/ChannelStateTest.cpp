@@ -14,7 +14,7 @@ namespace vexcore {
 namespace {
 
 using testing::Latch;
-using Result = ChannelState::SendResult;
+using SendResult = ChannelState::SendResult;
 
 // A message that records its value; the channel never materialises it here.
 struct Message final : SharedItem {
@@ -27,7 +27,7 @@ std::function<std::unique_ptr<SharedItem>()> message(int value) {
     return [value] { return std::make_unique<Message>(value); };
 }
 
-int valueOf(const std::unique_ptr<SharedItem>& item) { return item ? static_cast<Message&>(*item).value : -1; }
+int messageValue(const std::unique_ptr<SharedItem>& item) { return item ? static_cast<Message&>(*item).value : -1; }
 
 // Channels and their items live in the fixed allocator's memory, which the page heap serves. Threads
 // that send or receive here belong to no worker, except where a test makes one.
@@ -46,9 +46,9 @@ protected:
 };
 
 TEST_F(ChannelStateTest, KeepsOrderAcrossTheQueueGrowth) {
-    for (int i = 0; i < 17; ++i) EXPECT_EQ(channel_->send(nullptr, -1, message(i)), Result::kDelivered);
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(channel_->send(nullptr, -1, message(i)), SendResult::kDelivered);
     EXPECT_EQ(channel_->queuedCount(), 17);
-    for (int i = 0; i < 17; ++i) EXPECT_EQ(valueOf(channel_->receive(nullptr, false)), i);
+    for (int i = 0; i < 17; ++i) EXPECT_EQ(messageValue(channel_->receive(nullptr, false)), i);
     EXPECT_FALSE(channel_->messageAvailable());
     EXPECT_EQ(channel_->receive(nullptr, false), nullptr);
 }
@@ -58,10 +58,10 @@ TEST_F(ChannelStateTest, ClosingWithQueuedMessagesClosesOnTheLastReceive) {
     (void)channel_->send(nullptr, -1, message(2));
     channel_->close();
     EXPECT_EQ(channel_->status(), ChannelStatus::kClosing);
-    EXPECT_EQ(channel_->send(nullptr, -1, message(3)), Result::kNotDelivered);
-    EXPECT_EQ(valueOf(channel_->receive(nullptr, true)), 1);
+    EXPECT_EQ(channel_->send(nullptr, -1, message(3)), SendResult::kNotDelivered);
+    EXPECT_EQ(messageValue(channel_->receive(nullptr, true)), 1);
     EXPECT_EQ(channel_->status(), ChannelStatus::kClosing);
-    EXPECT_EQ(valueOf(channel_->receive(nullptr, true)), 2);
+    EXPECT_EQ(messageValue(channel_->receive(nullptr, true)), 2);
     EXPECT_EQ(channel_->status(), ChannelStatus::kClosed);
     // Closed and empty: a blocking receive does not wait.
     EXPECT_EQ(channel_->receive(nullptr, true), nullptr);
@@ -84,27 +84,27 @@ TEST_F(ChannelStateTest, QueueLimitWaitsForRoom) {
     (void)channel_->send(nullptr, -1, message(2));
     Latch sent;
     std::thread sender([&] {
-        EXPECT_EQ(channel_->send(nullptr, 2, message(3)), Result::kDelivered);
+        EXPECT_EQ(channel_->send(nullptr, 2, message(3)), SendResult::kDelivered);
         sent.open();
     });
     awaitBlocked(*channel_, 1);
     EXPECT_FALSE(sent.isOpen());
-    EXPECT_EQ(valueOf(channel_->receive(nullptr, false)), 1);
+    EXPECT_EQ(messageValue(channel_->receive(nullptr, false)), 1);
     sent.wait();
     sender.join();
-    EXPECT_EQ(valueOf(channel_->receive(nullptr, false)), 2);
-    EXPECT_EQ(valueOf(channel_->receive(nullptr, false)), 3);
+    EXPECT_EQ(messageValue(channel_->receive(nullptr, false)), 2);
+    EXPECT_EQ(messageValue(channel_->receive(nullptr, false)), 3);
 }
 
 TEST_F(ChannelStateTest, QueueLimitZeroReturnsOnceEverythingIsReceived) {
     Latch sent;
     std::thread sender([&] {
-        EXPECT_EQ(channel_->send(nullptr, 0, message(1)), Result::kDelivered);
+        EXPECT_EQ(channel_->send(nullptr, 0, message(1)), SendResult::kDelivered);
         sent.open();
     });
     awaitBlocked(*channel_, 1);
     EXPECT_FALSE(sent.isOpen());
-    EXPECT_EQ(valueOf(channel_->receive(nullptr, false)), 1);
+    EXPECT_EQ(messageValue(channel_->receive(nullptr, false)), 1);
     sent.wait();
     sender.join();
 }
@@ -113,7 +113,7 @@ TEST_F(ChannelStateTest, CloseWakesBlockedSenderAndReceiver) {
     FixedHeapRef<ChannelState> other(new ChannelState(1, 2));
     std::thread receiver([&] { EXPECT_EQ(channel_->receive(nullptr, true), nullptr); });
     (void)other->send(nullptr, -1, message(1));
-    std::thread sender([&] { EXPECT_EQ(other->send(nullptr, 1, message(2)), Result::kNotDelivered); });
+    std::thread sender([&] { EXPECT_EQ(other->send(nullptr, 1, message(2)), SendResult::kNotDelivered); });
     awaitBlocked(*channel_, 1);
     awaitBlocked(*other, 1);
     channel_->close();
@@ -126,8 +126,8 @@ TEST_F(ChannelStateTest, CloseWakesBlockedSenderAndReceiver) {
 TEST_F(ChannelStateTest, ConversionErrorQueuesNothingAndLeavesTheChannelUsable) {
     EXPECT_THROW((void)channel_->send(nullptr, -1, []() -> std::unique_ptr<SharedItem> { throw 1; }), int);
     EXPECT_FALSE(channel_->messageAvailable());
-    EXPECT_EQ(channel_->send(nullptr, -1, message(5)), Result::kDelivered);
-    EXPECT_EQ(valueOf(channel_->receive(nullptr, false)), 5);
+    EXPECT_EQ(channel_->send(nullptr, -1, message(5)), SendResult::kDelivered);
+    EXPECT_EQ(messageValue(channel_->receive(nullptr, false)), 5);
 }
 
 TEST_F(ChannelStateTest, ManySendersOneReceiverLoseNothing) {
@@ -142,7 +142,7 @@ TEST_F(ChannelStateTest, ManySendersOneReceiverLoseNothing) {
     // Each sender's messages arrive in its own order.
     std::vector<int> last(kSenders, -1);
     for (int n = 0; n < kSenders * kEach; ++n) {
-        const int value = valueOf(channel_->receive(nullptr, true));
+        const int value = messageValue(channel_->receive(nullptr, true));
         EXPECT_GT(value % kEach, last[value / kEach]);
         last[value / kEach] = value % kEach;
     }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "tests/support/NumberConstants.h"
 #include "tests/vm/runtime/aot/AotTestSupport.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/runtime/aot/AotConversions.h"
@@ -9,7 +10,7 @@
 namespace vexcore::testing {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using lumio::testing::kNaN;
 
 class AotConversionsTest : public AotTest {
 protected:
