@@ -11,10 +11,12 @@
 
 namespace lumio::testing {
 
-inline std::filesystem::path buildDirectory() {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  return executable.parent_path().parent_path();
+inline const std::filesystem::path& buildDirectory() {
+  static const std::filesystem::path directory = [] {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path().parent_path();
+  }();
+  return directory;
 }
 
 // A path in the build tree: relative paths are relative to the build directory.

@@ -48,7 +48,8 @@ VmCore::VmCore(pelgc::GC* gc, int32_t series)
       callStack_(*this),
       series_(series),
       console_(this),
-      sweepObserver_(gc, this) {
+      sweepObserver_(gc, this),
+      nativeClassEntries_(std::make_unique<NativeClassEntries>()) {
     {
         std::lock_guard<std::mutex> guard(coreRegistryLock);
         coreRegistry().emplace_back(gc, this);

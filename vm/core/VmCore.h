@@ -620,7 +620,7 @@ private:
     Domain* builtinDomain_ = nullptr;
     Toplevel* builtinToplevel_ = nullptr;
     // The native class entries of the blocks parsed with bindings, by class index (the entries are
-    // static data of the program); made by the first block parsed with glue.
+    // static data of the program).
     struct NativeClassEntries;
     std::unique_ptr<NativeClassEntries> nativeClassEntries_;
 

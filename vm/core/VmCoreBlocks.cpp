@@ -1,4 +1,3 @@
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -109,7 +108,6 @@ BlockLoader& VmCore::blockLoader() {
 
 const NativeClassEntry* VmCore::nativeClassEntry(const Traits* classTraits) const {
     if (classTraits == nullptr) return nullptr;
-    if (!nativeClassEntries_) return nullptr;
     const auto found = nativeClassEntries_->byPool.find(classTraits->pool());
     if (found == nativeClassEntries_->byPool.end()) return nullptr;
     const std::vector<const NativeClassEntry*>& entries = found->second;
@@ -137,11 +135,10 @@ PoolObject* VmCore::parseBlock(const uint8_t* bytes, std::size_t length, Topleve
     PoolObject* pool = blockLoader().decode(bytes, length, toplevel, target, &bindings, apiVersion);
     // 3. The native class entries by class index, for the class objects made later (a pool made
     //    where a dead one was must not see that one's entries).
-    if (nativeClassEntries_) nativeClassEntries_->byPool.erase(pool);
+    nativeClassEntries_->byPool.erase(pool);
     if (glue != nullptr && glue->classes != nullptr) {
         std::vector<const NativeClassEntry*> entries(pool->classCount());
         for (uint32_t i = 0; i < entries.size(); ++i) entries[i] = bindings.nativeClass(i);
-        if (!nativeClassEntries_) nativeClassEntries_ = std::make_unique<NativeClassEntries>();
         nativeClassEntries_->byPool[pool] = std::move(entries);
     }
     return pool;
