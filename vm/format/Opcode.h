@@ -10,7 +10,7 @@ namespace vexcore {
 enum class Opcode : std::uint8_t {
 #define LUMIO_OPCODE(code, identifier, mnemonic, count, mayThrow, stack, scope, flow, status, o1, o2, o3, o4) \
   identifier = code,
-#include "vm/core/Opcodes.def"
+#include "vm/format/Opcodes.def"
 };
 
 // What an operand means; its byte encoding follows from the kind (see operandEncoding).
@@ -79,7 +79,7 @@ inline constexpr std::array<OpcodeInfo, 256> kOpcodeTable = {{
    ControlFlow::flow,                                                                                      \
    OpcodeStatus::status,                                                                                   \
    {OperandKind::o1, OperandKind::o2, OperandKind::o3, OperandKind::o4}},
-#include "vm/core/Opcodes.def"
+#include "vm/format/Opcodes.def"
 }};
 
 [[nodiscard]] constexpr const OpcodeInfo& opcodeInfo(Opcode opcode) {
