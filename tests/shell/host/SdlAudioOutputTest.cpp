@@ -1,10 +1,10 @@
 #include "shell/host/SdlAudioOutput.h"
 #include "shell/host/SdlAudioQueue.h"
 
-#include "platform/os/AudioQueueOutput.h"
 #include "platform/os/AudioSession.h"
+#include "platform/system/AudioQueueOutput.h"
 
-#include "tests/platform/os/AudioQueueTestSupport.h"
+#include "tests/platform/system/AudioQueueTestSupport.h"
 
 #include <algorithm>
 #include <chrono>
