@@ -13,10 +13,17 @@ namespace pelgc {
 // loses one, and the field's destructor (run when its object is reaped or finalized) drops its referent.
 //
 // Only for fields inside collected objects; trace it with trace(gc) from the object's trace operation.
-template <typename T>
+//
+// Whether the referent is counted follows from T, read where the field is used. A field whose type is
+// only declared where the field is used (a lower layer's field that refers to an upper layer's object)
+// says instead that its referent is never counted.
+enum class MemberCounting { kByType, kNever };
+
+template <typename T, MemberCounting kCounting = MemberCounting::kByType>
 class GCMember {
 public:
-    static constexpr bool kCounted = std::is_base_of_v<RCObject, T>;
+    static constexpr bool kCounted =
+        std::conjunction_v<std::bool_constant<kCounting == MemberCounting::kByType>, std::is_base_of<RCObject, T>>;
 
     GCMember() = default;
     // Initialising a field of a new object needs no barrier: the object is not black yet.

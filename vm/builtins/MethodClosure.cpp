@@ -10,9 +10,8 @@
 
 namespace vexcore {
 
-MethodClosure::MethodClosure(DispatchTable* vtable, MethodEnv* env, Atom receiver) : FunctionObject(vtable, env) {
-    VmCore::atomWriteBarrierInit(gc(), this, &receiver_, receiver);
-}
+MethodClosure::MethodClosure(DispatchTable* vtable, MethodEnv* env, Atom receiver)
+    : FunctionObject(vtable, env), receiver_(receiver) {}
 
 MethodClosure::MethodClosure(MethodClosure& strong) : FunctionObject(strong.vtable(), nullptr) {
     pelgc::GC* collector = gc();
@@ -25,7 +24,6 @@ MethodClosure::MethodClosure(MethodClosure& strong) : FunctionObject(strong.vtab
 MethodClosure::~MethodClosure() {
     weakEnv_ = nullptr;
     weakReceiver_ = nullptr;
-    VmCore::atomSlotRelease(&receiver_);
 }
 
 bool MethodClosure::equals(MethodClosure* a, MethodClosure* b) {
@@ -56,7 +54,7 @@ MethodEnv* MethodClosure::callEnvironment() { return isWeak() ? weakEnv_->get<Me
 
 bool MethodClosure::trace(pelgc::GC* gc, std::size_t cursor) {
     if (cursor == 0) {
-        gc->traceAtom(receiver_);
+        receiver_.trace(gc);
         gc->traceObject(weakEnv_);
         gc->traceObject(weakReceiver_);
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "vm/builtins/FunctionObject.h"
+#include "vm/core/AtomMember.h"
 
 namespace pelgc {
 class GCWeakRef;
@@ -19,7 +20,7 @@ class MethodClosure : public FunctionObject {
 public:
     // The strong form; receiver gains a counted reference.
     MethodClosure(DispatchTable* vtable, MethodEnv* env, Atom receiver);
-    // Releases the receiver and drops the weak references.
+    // Drops the weak references (the receiver field releases its own).
     ~MethodClosure() override;
 
     // Same environment and same receiver (each read through its own form).
@@ -55,7 +56,7 @@ private:
     // The weak form of strong.
     explicit MethodClosure(MethodClosure& strong);
 
-    Atom receiver_ = kNoAtom;
+    AtomMember receiver_;
     pelgc::GCWeakRef* weakEnv_ = nullptr;
     pelgc::GCWeakRef* weakReceiver_ = nullptr;
 };

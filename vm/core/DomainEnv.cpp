@@ -63,7 +63,7 @@ Toplevel* DomainEnv::toplevel() const {
     return nullptr;
 }
 
-void DomainEnv::setToplevel(Toplevel* toplevel) { gc()->writeBarrier(this, &toplevel_, toplevel); }
+void DomainEnv::setToplevel(Toplevel* toplevel) { toplevel_ = toplevel; }
 
 ScriptEnv* DomainEnv::scriptEnv(const MethodInfo* script) const {
     return static_cast<ScriptEnv*>(scriptEnvs_->get(script));
@@ -136,7 +136,7 @@ void DomainEnv::globalMemoryChanged(uint8_t* base, uint32_t size) {
 bool DomainEnv::trace(pelgc::GC* gc, std::size_t) {
     gc->traceObject(scriptEnvs_);
     gc->traceObject(domain_);
-    gc->traceObject(toplevel_);
+    toplevel_.trace(gc);
     for (int32_t i = 1; i < chainLength_; ++i) gc->traceObject(chain()[i]);
     return false;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
 #include "vm/bytearray/DomainMemorySubscriber.h"
 
@@ -88,7 +89,8 @@ private:
     VmCore& core_;
     DomainPointerMap* scriptEnvs_;
     Domain* domain_;
-    Toplevel* toplevel_ = nullptr;
+    // The toplevel belongs to a layer above; it is not reference-counted.
+    pelgc::GCMember<Toplevel, pelgc::MemberCounting::kNever> toplevel_;
     uint8_t* defaultMemory_;
     uint8_t* memoryBase_;
     uint32_t memorySize_ = kDefaultMemorySize;

@@ -6,17 +6,19 @@
 #include "vm/builtins/String.h"
 #include "vm/core/SampledTypeCodes.h"
 #include "vm/core/TextWriter.h"
+#include "vm/core/AtomMember.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {
 
 Namespace::Namespace(Atom prefix, String* uri, Kind kind, int32_t apiVersion)
-    : prefix_(kNoAtom), uriWord_(0), apiVersion_(apiVersion) {
-    // The prefix through the atom barrier, the URI through the counting barrier.
-    VmCore::atomWriteBarrierInit(gc(), this, &prefix_, prefix);
+    : prefix_(prefix),
+      uriWord_(reinterpret_cast<uintptr_t>(uri) | (static_cast<uintptr_t>(kind) & kKindMask)),
+      apiVersion_(apiVersion) {
+    // Both fields are set before the namespace is reachable, so they need no barrier; they gain their
+    // counted references here.
+    AtomMember::retain(prefix_);
     if (uri != nullptr) uri->incrementRef();
-    const uintptr_t word = reinterpret_cast<uintptr_t>(uri) | (static_cast<uintptr_t>(kind) & kKindMask);
-    gc()->writeBarrier(this, &uriWord_, reinterpret_cast<const void*>(word));
     // A profiler following objects learns that a namespace was made.
     if (pelgc::GCObjectObserver* observer = gc()->objectObserver()) [[unlikely]] {
         observer->onNewObject(this, kSampledNamespaceType);
@@ -39,8 +41,7 @@ void releaseUnlessSwept(pelgc::GC* gc, pelgc::RCObject* object) {
 Namespace::~Namespace() {
     pelgc::GC* collector = gc();
     releaseUnlessSwept(collector, uri());
-    if (isCountedAtom(prefix_)) releaseUnlessSwept(collector, reinterpret_cast<pelgc::RCObject*>(atomPointer(prefix_)));
-    prefix_ = kNoAtom;
+    if (isCountedAtom(prefix_)) releaseUnlessSwept(collector, static_cast<pelgc::RCObject*>(atomPointer(prefix_)));
 }
 
 bool Namespace::trace(pelgc::GC* gc, std::size_t /*cursor*/) {

@@ -68,10 +68,10 @@ public:
     [[nodiscard]] Atom valueAt(int32_t index) const;
 
 private:
-    // Both hold a counted reference.
-    Atom prefix_;
-    uintptr_t uriWord_;
-    int32_t apiVersion_;
+    // Set before the namespace is reachable; never changed. Both hold a counted reference.
+    const Atom prefix_;
+    const uintptr_t uriWord_;
+    const int32_t apiVersion_;
 };
 
 }  // namespace vexcore

@@ -2,23 +2,22 @@
 
 #include <algorithm>
 #include <cassert>
+#include <memory>
 #include <new>
 
 #include "platform/gc/GC.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/ScopeTypeList.h"
-#include "vm/core/VmCore.h"
 
 namespace vexcore {
 
 ScopeChain* ScopeChain::create(pelgc::GC* gc, DispatchTable* vtable, BlockEnv* blockEnv, ScopeTypeList* types,
                                const ScopeChain* outer, Namespace* defaultXmlNamespace) {
     const int32_t count = types->fullSize();
-    void* memory = gc->allocExtra(sizeof(ScopeChain), static_cast<std::size_t>(count) * sizeof(Atom),
+    void* memory = gc->allocExtra(sizeof(ScopeChain), static_cast<std::size_t>(count) * sizeof(AtomMember),
                                   GCObject::kDefaultFlags);
-    auto* chain = ::new (memory) ScopeChain(vtable, blockEnv, types, count);
-    gc->writeBarrierRC(chain, &chain->defaultXmlNamespace_, defaultXmlNamespace);
+    auto* chain = ::new (memory) ScopeChain(vtable, blockEnv, types, defaultXmlNamespace, count);
     if (outer != nullptr) chain->copyValues(gc, outer, outer->size());
     return chain;
 }
@@ -32,28 +31,32 @@ ScopeChain* ScopeChain::withDispatchTable(pelgc::GC* gc, DispatchTable* vtable, 
     return chain;
 }
 
-ScopeChain::~ScopeChain() {
-    VmCore::atomArrayRelease(values(), valueCount_);
-    pelgc::GC::clearRCSlot(&defaultXmlNamespace_);
+ScopeChain::ScopeChain(DispatchTable* vtable, BlockEnv* blockEnv, ScopeTypeList* types, Namespace* defaultXmlNamespace,
+                       int32_t valueCount)
+    : vtable_(vtable), blockEnv_(blockEnv), types_(types), defaultXmlNamespace_(defaultXmlNamespace),
+      valueCount_(valueCount) {
+    std::uninitialized_default_construct_n(values(), valueCount_);
 }
+
+ScopeChain::~ScopeChain() { std::destroy_n(values(), valueCount_); }
 
 void ScopeChain::copyValues(pelgc::GC* gc, const ScopeChain* source, int32_t count) {
     // Never more than either chain holds.
     count = std::min({count, valueCount_, source->valueCount_});
-    for (int32_t i = 0; i < count; ++i) VmCore::atomWriteBarrier(gc, this, &values()[i], source->values()[i]);
+    for (int32_t i = 0; i < count; ++i) values()[i].set(gc, source->values()[i]);
 }
 
 void ScopeChain::setScope(pelgc::GC* gc, int32_t index, Atom value) {
     assert(index >= 0 && index < valueCount_ && "scope index out of range");
-    VmCore::atomWriteBarrier(gc, this, &values()[index], value);
+    values()[index].set(gc, value);
 }
 
 bool ScopeChain::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     gc->traceObject(vtable_);
     gc->traceObject(blockEnv_);
     gc->traceObject(types_);
-    gc->traceObject(defaultXmlNamespace_);
-    for (int32_t i = 0; i < valueCount_; ++i) gc->traceAtom(values()[i]);
+    defaultXmlNamespace_.trace(gc);
+    for (int32_t i = 0; i < valueCount_; ++i) values()[i].trace(gc);
     return false;
 }
 

@@ -3,8 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
 #include "vm/core/Atom.h"
+#include "vm/core/AtomMember.h"
+#include "vm/core/Namespace.h"
 #include "vm/core/ScopeTypeList.h"
 
 namespace pelgc {
@@ -15,7 +18,6 @@ namespace vexcore {
 
 class BlockEnv;
 class DispatchTable;
-class Namespace;
 
 // One captured set of scope values for a function or class body: the values (one per entry of the
 // type list's full size, outermost first), with the owner's dispatch table, the block environment
@@ -40,22 +42,22 @@ public:
 
     // Stores scope value index (0 <= index < full size).
     void setScope(pelgc::GC* gc, int32_t index, Atom value);
-    [[nodiscard]] Atom scope(int32_t index) const { return values()[index]; }
+    [[nodiscard]] Atom scope(int32_t index) const { return values()[index].get(); }
     [[nodiscard]] int32_t size() const { return types_->size(); }
     [[nodiscard]] int32_t fullSize() const { return valueCount_; }
 
     [[nodiscard]] DispatchTable* vtable() const { return vtable_; }
     [[nodiscard]] BlockEnv* blockEnv() const { return blockEnv_; }
     [[nodiscard]] ScopeTypeList* types() const { return types_; }
-    [[nodiscard]] Namespace* defaultXmlNamespace() const { return defaultXmlNamespace_; }
+    [[nodiscard]] Namespace* defaultXmlNamespace() const { return defaultXmlNamespace_.get(); }
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
 private:
-    ScopeChain(DispatchTable* vtable, BlockEnv* blockEnv, ScopeTypeList* types, int32_t valueCount)
-        : vtable_(vtable), blockEnv_(blockEnv), types_(types), valueCount_(valueCount) {}
-    [[nodiscard]] Atom* values() { return reinterpret_cast<Atom*>(this + 1); }
-    [[nodiscard]] const Atom* values() const { return reinterpret_cast<const Atom*>(this + 1); }
+    ScopeChain(DispatchTable* vtable, BlockEnv* blockEnv, ScopeTypeList* types, Namespace* defaultXmlNamespace,
+               int32_t valueCount);
+    [[nodiscard]] AtomMember* values() { return reinterpret_cast<AtomMember*>(this + 1); }
+    [[nodiscard]] const AtomMember* values() const { return reinterpret_cast<const AtomMember*>(this + 1); }
     // Copies the first count values of source.
     void copyValues(pelgc::GC* gc, const ScopeChain* source, int32_t count);
 
@@ -63,9 +65,9 @@ private:
     DispatchTable* const vtable_;
     BlockEnv* const blockEnv_;
     ScopeTypeList* const types_;
-    // Counted.
-    Namespace* defaultXmlNamespace_ = nullptr;
+    pelgc::GCMember<Namespace> defaultXmlNamespace_;
     const int32_t valueCount_;
+    // The values follow the chain: valueCount_ AtomMember fields.
 };
 
 }  // namespace vexcore

@@ -9,10 +9,7 @@ namespace vexcore {
 
 ScriptException* ScriptException::create(VmCore& core, Atom value, StackTrace* stackTrace) {
     void* memory = core.gc()->alloc(sizeof(ScriptException), pelgc::GC::kZero | pelgc::GC::kContainsPointers);
-    auto* exception = new (memory) ScriptException();
-    VmCore::atomWriteBarrierInit(core.gc(), exception, &exception->value_, value);
-    exception->stackTrace_ = stackTrace;
-    return exception;
+    return new (memory) ScriptException(value, stackTrace);
 }
 
 }  // namespace vexcore

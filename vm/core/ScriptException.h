@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "vm/core/Atom.h"
+#include "vm/core/AtomMember.h"
 
 namespace vexcore {
 
@@ -30,9 +31,10 @@ public:
     [[nodiscard]] bool isUncatchable() const { return hasFlag(kUncatchable); }
 
 private:
-    ScriptException() = default;
+    ScriptException(Atom value, StackTrace* stackTrace) : value_(value), stackTrace_(stackTrace) {}
 
-    Atom value_ = kNoAtom;
+    // Holds a counted reference; the record is never finalized, so the reference stays.
+    AtomMember value_;
     int32_t flags_ = 0;
     StackTrace* stackTrace_ = nullptr;
 };

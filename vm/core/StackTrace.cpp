@@ -47,14 +47,14 @@ StackTrace* StackTrace::captureFromFrames(VmCore& core) {
 
 void StackTrace::setElement(int32_t index, MethodInfo* method, int32_t line, String* file) {
     Element& element = elements()[index];
-    gc()->writeBarrier(this, &element.methodWord, method);
+    element.method.set(method, 0);
     element.line = line;
     element.file = file;
 }
 
 void StackTrace::setOtherRecord(int32_t index, uintptr_t description) {
     Element& element = elements()[index];
-    element.methodWord = kOtherRecord;
+    element.method.set(nullptr, kOtherRecordTag);
     element.extra = description;
 }
 
@@ -67,11 +67,11 @@ String* StackTrace::format(VmCore& core) {
     for (int32_t i = 0; i < limit; ++i) {
         // 2. Elements without method information make no line and no separator.
         const Element& element = elements()[i];
-        if (element.methodWord == kNoMethod || element.methodWord == kOtherRecord) continue;
+        if (element.method.pointer() == nullptr) continue;
         if (wroteLine) text.writeChar('\n');
         wroteLine = true;
         text.write("\tat ");
-        reinterpret_cast<MethodInfo*>(element.methodWord)->writeTo(text);
+        element.method.pointer()->writeTo(text);
         if (element.file != nullptr) {
             text.writeChar('[');
             writeFileName(element.file, text);
@@ -111,7 +111,7 @@ bool StackTrace::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     cachedText_.trace(gc);
     for (int32_t i = 0; i < count_; ++i) {
         const Element& element = elements()[i];
-        if (element.methodWord > kOtherRecord) gc->traceObject(reinterpret_cast<const void*>(element.methodWord));
+        element.method.trace(gc);
         element.file.trace(gc);
     }
     return false;

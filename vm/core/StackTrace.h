@@ -5,6 +5,7 @@
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
+#include "platform/gc/GCTaggedMember.h"
 #include "vm/builtins/String.h"
 
 namespace vexcore {
@@ -17,15 +18,15 @@ class VmCore;
 // is made only when a script asks for it, and kept.
 class StackTrace final : public pelgc::GCObject {
 public:
-    // Method words that name no method.
-    static constexpr uintptr_t kNoMethod = 0;
-    static constexpr uintptr_t kOtherRecord = 1;
+    // The tag of an element's method field that marks a record of another kind (its pointer is null).
+    static constexpr uintptr_t kOtherRecordTag = 1;
     // Only this many elements are formatted.
     static constexpr int32_t kFormattedElementLimit = 64;
 
     struct Element {
-        // A MethodInfo pointer, or kNoMethod / kOtherRecord.
-        uintptr_t methodWord = kNoMethod;
+        // The frame's method; null with kOtherRecordTag for a record of another kind, null alone for
+        // an element not set.
+        pelgc::GCTaggedMember<MethodInfo, kOtherRecordTag> method;
         int64_t line = 0;
         // Set by the capture for records of another kind (their description); not formatted.
         uintptr_t extra = 0;

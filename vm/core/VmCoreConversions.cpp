@@ -3,11 +3,12 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "platform/gc/GC.h"
-#include "platform/gc/RCObject.h"
 #include "vm/builtins/NumericUtil.h"
 #include "vm/builtins/String.h"
+#include "vm/core/AtomMember.h"
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/VmCore.h"
 
@@ -223,39 +224,27 @@ const void* VmCore::atomToXMLNode(Atom atom) {
 }
 
 // ---- Stores --------------------------------------------------------------------------------------------
-
-namespace {
-
-// Objects, strings and namespaces are reference-counted collected objects with their count word at
-// the start of the object.
-pelgc::RCObject* countedObject(Atom atom) { return reinterpret_cast<pelgc::RCObject*>(atomPointer(atom)); }
-
-}  // namespace
+// The counting and barrier rules are AtomMember's; these are its forms for the containers' slots.
 
 void VmCore::atomWriteBarrier(pelgc::GC* gc, const void* container, Atom* slot, Atom value) {
-    // 1. The old value loses the slot's reference.
-    if (isCountedAtom(*slot)) countedObject(*slot)->decrementRef();
+    // The old value loses the slot's reference.
+    AtomMember::release(*slot);
     atomWriteBarrierInit(gc, container, slot, value);
 }
 
 void VmCore::atomWriteBarrierInit(pelgc::GC* gc, const void* container, Atom* slot, Atom value) {
-    // 2. The new value gains one. A value that carries a pointer (doubles included) is stored through
-    //    the marking barrier, which queues a marked container again while the collector marks.
-    if (isCountedAtom(value)) countedObject(value)->incrementRef();
-    const bool carriesPointer = isCountedAtom(value) || (isDoubleAtom(value) && value >= 8);
-    if (carriesPointer) {
-        // The barrier stores the word as it is.
+    // The new value gains one. A value that carries a pointer is stored through the marking barrier,
+    // which queues a marked container again while the collector marks; immediates and nulls are
+    // stored as they are.
+    AtomMember::retain(value);
+    if (AtomMember::carriesPointer(value)) {
         gc->writeBarrier(container, slot, reinterpret_cast<const void*>(value));
     } else {
-        // 3. Immediates and nulls are stored as they are.
         *slot = value;
     }
 }
 
-void VmCore::atomSlotRelease(Atom* slot) {
-    if (isCountedAtom(*slot)) countedObject(*slot)->decrementRef();
-    *slot = kNoAtom;
-}
+void VmCore::atomSlotRelease(Atom* slot) { AtomMember::release(std::exchange(*slot, kNoAtom)); }
 
 void VmCore::atomArrayRelease(Atom* slots, int32_t count) {
     for (int32_t i = 0; i < count; ++i) atomSlotRelease(&slots[i]);

@@ -1,21 +1,18 @@
 #include "vm/xml/XMLNodeAux.h"
 
-#include "vm/core/VmCore.h"
+#include "platform/gc/GC.h"
 
 namespace vexcore {
 
-XMLNodeAux::XMLNodeAux(String* name, Namespace* ns, Atom notification) : name_(name), ns_(ns) {
-    VmCore::atomWriteBarrierInit(gc(), this, &notification_, notification);
-}
+XMLNodeAux::XMLNodeAux(String* name, Namespace* ns, Atom notification)
+    : name_(name), ns_(ns), notification_(notification) {}
 
-XMLNodeAux::~XMLNodeAux() { VmCore::atomSlotRelease(&notification_); }
-
-void XMLNodeAux::setNotification(Atom function) { VmCore::atomWriteBarrier(gc(), this, &notification_, function); }
+void XMLNodeAux::setNotification(Atom function) { notification_.set(gc(), function); }
 
 bool XMLNodeAux::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     name_.trace(gc);
     ns_.trace(gc);
-    gc->traceAtom(notification_);
+    notification_.trace(gc);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/gc/GCObject.h"
 #include "vm/builtins/String.h"
 #include "vm/core/Atom.h"
+#include "vm/core/AtomMember.h"
 #include "vm/core/Namespace.h"
 
 namespace vexcore {
@@ -15,7 +16,6 @@ namespace vexcore {
 class XMLNodeAux final : public pelgc::GCObject {
 public:
     XMLNodeAux(String* name, Namespace* ns, Atom notification);
-    ~XMLNodeAux() override;
 
     [[nodiscard]] String* name() const { return name_; }
     [[nodiscard]] Namespace* ns() const { return ns_; }
@@ -32,7 +32,7 @@ private:
     pelgc::GCMember<String> name_;
     pelgc::GCMember<Namespace> ns_;
     // A script function value holding a counted reference, or the null object.
-    Atom notification_ = kNullObjectAtom;
+    AtomMember notification_;
 };
 
 }  // namespace vexcore

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <utility>
+
+#include "platform/gc/RCObject.h"
+#include "vm/core/Atom.h"
+
+namespace pelgc {
+class GC;
+}
+
+namespace vexcore {
+
+// An atom field of a collected object whose every store keeps the rules of stored atoms, so that no
+// store can forget one: objects, strings and namespaces are counted (the new value gains a reference,
+// the old one loses its), and a store of a value that carries a pointer (boxed doubles included) runs
+// the write barrier, so that while the collector marks, the object that holds the field turns grey
+// again. The field's destructor (run when its object is reaped or finalized) drops its value.
+//
+// Only for fields inside collected objects (a trailing array of them too); trace it with trace(gc)
+// from the object's trace operation. One word, laid out like a bare Atom.
+class AtomMember {
+public:
+    AtomMember() = default;
+    // Initialising a field of a new object needs no barrier: the object is not black yet.
+    explicit AtomMember(Atom value) : word_(value) { retain(value); }
+    AtomMember(const AtomMember&) = delete;
+    AtomMember& operator=(const AtomMember&) = delete;
+    ~AtomMember() { release(word_); }
+
+    // Stores value, through the barrier of gc (the collector of the object that holds the field).
+    void set(pelgc::GC* gc, Atom value);
+    // Drops the value and leaves the field empty (kNoAtom).
+    void clear() { release(std::exchange(word_, kNoAtom)); }
+
+    [[nodiscard]] Atom get() const { return word_; }
+    operator Atom() const { return word_; }  // NOLINT: reads like a plain atom
+
+    // Reports the value's pointer, if it carries one, to the marker.
+    void trace(pelgc::GC* gc) const;
+
+    // The rules every store of an atom into collected memory keeps, shared with the containers' stores.
+    // A counted value gains a reference.
+    static void retain(Atom value) {
+        if (isCountedAtom(value)) countedObject(value)->incrementRef();
+    }
+    // A counted value loses a reference.
+    static void release(Atom value) {
+        if (isCountedAtom(value)) countedObject(value)->decrementRef();
+    }
+    // Counted values and boxed doubles refer to collected objects: their stores need the barrier.
+    [[nodiscard]] static bool carriesPointer(Atom value) {
+        return isCountedAtom(value) || (isDoubleAtom(value) && value >= 8);
+    }
+
+private:
+    // Objects, strings and namespaces are reference-counted collected objects.
+    [[nodiscard]] static pelgc::RCObject* countedObject(Atom value) {
+        return static_cast<pelgc::RCObject*>(atomPointer(value));
+    }
+
+    Atom word_ = kNoAtom;
+};
+
+static_assert(sizeof(AtomMember) == sizeof(Atom), "an atom field is one word");
+
+}  // namespace vexcore
