@@ -17,7 +17,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/CoreThrowHooks.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ScriptThrower.h"

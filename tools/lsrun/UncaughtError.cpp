@@ -1,6 +1,6 @@
 #include "tools/lsrun/UncaughtError.h"
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/StackTrace.h"
 #include "vm/core/TryFrame.h"

@@ -5,7 +5,7 @@
 #include "vm/core/ClassClosureToplevel.h"
 #include "vm/core/CompatibilityFlags.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

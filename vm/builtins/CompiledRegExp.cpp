@@ -5,7 +5,7 @@
 
 #include "vm/builtins/RegExpNestingGuard.h"
 #include "vm/builtins/RegExpSubject.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/StringUtf8Buffer.h"
 

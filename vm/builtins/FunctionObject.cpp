@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/ClassClosureToplevel.h"
 #include "vm/core/ErrorClass.h"

@@ -2,9 +2,9 @@
 
 #include "vm/core/DispatchTable.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Binding.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
+#include "vm/core/Binding.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 
 namespace vexcore {
 

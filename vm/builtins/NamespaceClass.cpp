@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/Namespace.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "vm/builtins/NumericUtil.h"
-#include "vm/builtins/String.h"
+#include "vm/core/NumericUtil.h"
+#include "vm/core/String.h"
 #include "vm/core/CompatibilityFlags.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/VmCore.h"

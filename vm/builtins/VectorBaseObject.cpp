@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/builtins/TypedVectorClass.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/Multiname.h"

@@ -7,7 +7,7 @@
 #include "vm/builtins/ArrayObject.h"
 #include "vm/builtins/DateClass.h"
 #include "vm/builtins/DateObject.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/bytearray/Amf3Format.h"
 #include "vm/bytearray/ByteArrayClass.h"
 #include "vm/bytearray/ByteArrayObject.h"
@@ -21,7 +21,7 @@
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

@@ -1,6 +1,6 @@
 #include "vm/bytearray/ClassAliasRegistry.h"
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/ClassClosure.h"
 
 namespace vexcore {

@@ -3,7 +3,7 @@
 #include "platform/gc/GC.h"
 #include "vm/core/AtomTableHolder.h"
 #include "vm/core/WeakKeyTable.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

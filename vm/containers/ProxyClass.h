@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "vm/core/ClassClosure.h"
-#include "vm/runtime/Binding.h"
+#include "vm/core/Binding.h"
 
 namespace vexcore {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/containers/ProxyClass.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/MethodEnv.h"

@@ -1,7 +1,7 @@
 #include "vm/core/BlockLoader.h"
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/BlockBuffer.h"
 #include "vm/core/BlockParser.h"
 #include "vm/core/BuiltinTraitsTable.h"
@@ -9,7 +9,7 @@
 #include "vm/core/Namespace.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

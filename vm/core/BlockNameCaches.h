@@ -13,7 +13,7 @@
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/StoredMultinameArray.h"
-#include "vm/runtime/Binding.h"
+#include "vm/core/Binding.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/BitSet.h"
 #include "vm/core/BlockBindings.h"
 #include "vm/core/BlockBuffer.h"
@@ -17,7 +17,7 @@
 #include "vm/core/NamespaceSet.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

@@ -4,7 +4,7 @@
 #include "vm/core/BlockLoader.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

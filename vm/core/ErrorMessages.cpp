@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/ErrorTable.h"
 
 namespace vexcore {

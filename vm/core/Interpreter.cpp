@@ -7,7 +7,7 @@
 
 #include "platform/gc/GC.h"
 #include "vm/builtins/FunctionObject.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockNameCaches.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
@@ -30,9 +30,9 @@
 #include "vm/core/StoredMultinameArray.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/ExceptionHandlerTable.h"
+#include "vm/core/ExceptionHandlerTable.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

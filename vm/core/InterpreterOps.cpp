@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/DomainEnv.h"

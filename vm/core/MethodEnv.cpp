@@ -14,8 +14,8 @@
 #include "vm/core/WeakKeyTable.h"
 #include "vm/runtime/ExecutionManager.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 
 namespace vexcore {
 

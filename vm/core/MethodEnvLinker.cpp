@@ -4,7 +4,7 @@
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/ExecutionManager.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/BlockByteReader.h"
 #include "vm/core/BlockLoader.h"
 #include "vm/core/BlockNativeTables.h"
@@ -14,7 +14,7 @@
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/TextBuilder.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

@@ -2,8 +2,8 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
-#include "vm/builtins/String.h"
-#include "vm/builtins/NumericUtil.h"
+#include "vm/core/String.h"
+#include "vm/core/NumericUtil.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"

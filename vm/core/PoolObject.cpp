@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/BlockBuffer.h"
 #include "vm/core/BlockByteReader.h"
 #include "vm/core/BlockDomain.h"
@@ -19,7 +19,7 @@
 #include "vm/core/TextBuilder.h"
 #include "vm/core/VectorSpecialisationName.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

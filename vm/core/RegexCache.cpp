@@ -1,6 +1,6 @@
 #include "vm/core/RegexCache.h"
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/builtins/CompiledRegExp.h"
 
 namespace vexcore {

@@ -1,6 +1,6 @@
 #include "vm/core/ScriptThrower.h"
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ErrorMessages.h"
 #include "vm/core/ScriptException.h"

@@ -1,7 +1,7 @@
 #include "vm/core/StoredMultiname.h"
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/Namespace.h"
 
 namespace vexcore {

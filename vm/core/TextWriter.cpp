@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "vm/builtins/NumericUtil.h"
-#include "vm/builtins/String.h"
+#include "vm/core/NumericUtil.h"
+#include "vm/core/String.h"
 #include "vm/core/MethodFilter.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"

@@ -11,7 +11,7 @@
 
 #include "platform/gc/GCObserver.h"
 #include "platform/gc/GCRoot.h"
-#include "vm/builtins/StringContext.h"
+#include "vm/core/StringContext.h"
 #include "vm/core/Atom.h"
 #include "vm/core/BuiltinType.h"
 #include "vm/core/CallStack.h"
@@ -23,7 +23,7 @@
 #include "vm/core/RegexCache.h"
 #include "vm/core/ScriptThrower.h"
 #include "vm/core/TextWriter.h"
-#include "vm/runtime/ExceptionHandlerTable.h"
+#include "vm/core/ExceptionHandlerTable.h"
 
 namespace vexcore {
 

@@ -26,7 +26,7 @@
 #include "vm/runtime/ExecutionManager.h"
 #include "vm/runtime/ObjectModel.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

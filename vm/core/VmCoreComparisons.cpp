@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/VmCore.h"
 

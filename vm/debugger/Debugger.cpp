@@ -3,7 +3,7 @@
 #include <chrono>
 #include <span>
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/CallFrameRecord.h"
 #include "vm/core/CallStack.h"
 #include "vm/core/CompiledBlockRecord.h"

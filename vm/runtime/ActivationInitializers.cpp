@@ -4,7 +4,7 @@
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/runtime/Invokers.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

@@ -10,7 +10,7 @@
 #include "vm/core/NameTable.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/PoolObject.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

@@ -10,8 +10,8 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/aot/AotScratch.h"
+#include "vm/core/Traits.h"
+#include "vm/aot/AotScratch.h"
 
 namespace vexcore {
 

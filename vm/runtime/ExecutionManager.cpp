@@ -17,9 +17,9 @@
 #include "vm/runtime/CodeWriter.h"
 #include "vm/runtime/Invokers.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 #include "vm/runtime/Verifier.h"
-#include "vm/runtime/aot/AotBridge.h"
+#include "vm/aot/AotBridge.h"
 
 namespace vexcore {
 

@@ -7,7 +7,7 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/runtime/Coercions.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

@@ -5,7 +5,7 @@
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 #include "vm/runtime/Verifier.h"
 #include "vm/runtime/VerifierEnvironment.h"
 #include "vm/runtime/VerifierState.h"

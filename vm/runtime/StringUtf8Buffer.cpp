@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
-#include "vm/runtime/UnicodeUtils.h"
+#include "vm/core/String.h"
+#include "vm/core/UnicodeUtils.h"
 
 namespace vexcore {
 

@@ -8,7 +8,7 @@
 #include "vm/builtins/ArrayObject.h"
 #include "vm/builtins/MethodClosure.h"
 #include "vm/builtins/MethodClosureClass.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockLoader.h"
 #include "vm/core/ClassClosure.h"
@@ -28,8 +28,8 @@
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Coercions.h"
 #include "vm/runtime/DomainManager.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 
 namespace vexcore {
 

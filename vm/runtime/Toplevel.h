@@ -11,7 +11,7 @@
 #include "vm/core/ClassClosureToplevel.h"
 #include "vm/core/ErrorId.h"
 #include "vm/core/Multiname.h"
-#include "vm/runtime/Binding.h"
+#include "vm/core/Binding.h"
 #include "vm/runtime/ToplevelErrorClass.h"
 #include "vm/runtime/TypeDescriber.h"
 #include "vm/runtime/VerifierEnvironment.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/NameTable.h"
 #include "vm/core/Namespace.h"
@@ -10,9 +10,9 @@
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/StringUtf8Buffer.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
-#include "vm/runtime/TraitsMetadata.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
+#include "vm/core/TraitsMetadata.h"
 
 namespace vexcore {
 

@@ -7,7 +7,7 @@
 
 #include "vm/core/Atom.h"
 #include "vm/core/BuiltinType.h"
-#include "vm/runtime/Binding.h"
+#include "vm/core/Binding.h"
 #include "vm/runtime/TypeDescription.h"
 
 namespace vexcore {

@@ -14,9 +14,9 @@
 #include "vm/core/ScriptExceptionUnwind.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/CodeWriter.h"
-#include "vm/runtime/ExceptionHandlerTable.h"
+#include "vm/core/ExceptionHandlerTable.h"
 #include "vm/runtime/ScopeTypeRecorder.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 #include "vm/runtime/VerifierEnvironment.h"
 
 namespace vexcore {

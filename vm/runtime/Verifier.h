@@ -8,7 +8,7 @@
 
 #include "vm/core/ErrorId.h"
 #include "vm/core/InstructionDecoder.h"
-#include "vm/runtime/Binding.h"
+#include "vm/core/Binding.h"
 #include "vm/runtime/VerifierState.h"
 
 namespace vexcore {

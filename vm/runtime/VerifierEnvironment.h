@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "vm/core/ErrorId.h"
-#include "vm/runtime/Binding.h"
+#include "vm/core/Binding.h"
 
 namespace vexcore {
 

@@ -9,8 +9,8 @@
 #include "vm/core/ScopeTypeList.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/CodeWriter.h"
-#include "vm/runtime/ExceptionHandlerTable.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/ExceptionHandlerTable.h"
+#include "vm/core/Traits.h"
 #include "vm/runtime/Verifier.h"
 #include "vm/runtime/VerifierEnvironment.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/containers/RCList.h"
 
 namespace vexcore {

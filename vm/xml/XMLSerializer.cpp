@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/containers/RCList.h"
 #include "vm/core/VmCore.h"
 #include "vm/core/XmlNames.h"

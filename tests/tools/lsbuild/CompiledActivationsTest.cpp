@@ -6,7 +6,7 @@
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
 #include "vm/runtime/ActivationInitializers.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace lumio::lsbuild::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include "tools/lsbuild/CompiledHost.h"
 #include "tools/lsrun/LsrunCore.h"
 #include "tools/lsrun/LsrunWorkerGroup.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/ScriptEnv.h"
 

@@ -2,7 +2,7 @@
 
 #include "tests/vm/core/BlockTestSupport.h"
 #include "tools/lsc/block/BlockBuilder.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/BlockParser.h"
 
 namespace vexcore::testing {

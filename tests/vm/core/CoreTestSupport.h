@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/platform/gc/CollectorFixture.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/OutputStream.h"
 #include "vm/core/TextWriter.h"

@@ -18,7 +18,7 @@
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "tests/support/TestPaths.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/CodeContext.h"
 #include "vm/core/Multiname.h"
@@ -29,8 +29,8 @@
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 
 namespace vexcore::testing {
 

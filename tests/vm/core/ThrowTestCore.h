@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tests/platform/gc/CollectorFixture.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/CoreThrowHooks.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ScriptException.h"

@@ -2,7 +2,7 @@
 
 #include "tests/vm/core/BlockTestSupport.h"
 #include "vm/core/TryFrame.h"
-#include "vm/runtime/ExceptionHandlerTable.h"
+#include "vm/core/ExceptionHandlerTable.h"
 
 namespace vexcore::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/vm/builtins/StringTestFixture.h"
+#include "tests/vm/core/StringTestFixture.h"
 #include "vm/runtime/StringUtf16Buffer.h"
 #include "vm/runtime/StringUtf8Indexer.h"
 

@@ -11,7 +11,7 @@
 #include "builtin_glue.h"
 #include "tests/platform/gc/CollectorFixture.h"
 #include "tools/lsc/compiler/SourceCompile.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/CodeContext.h"
 #include "vm/core/CompiledBlockRecord.h"

@@ -5,7 +5,7 @@
 
 #include "tests/vm/runtime/VerifierTestSupport.h"
 #include "vm/runtime/CodeWriter.h"
-#include "vm/runtime/ExceptionHandlerTable.h"
+#include "vm/core/ExceptionHandlerTable.h"
 #include "vm/runtime/Verifier.h"
 
 namespace vexcore::testing {

@@ -15,7 +15,7 @@
 #include "tools/lsc/block/BlockReader.h"
 #include "tools/lsc/block/BlockWriter.h"
 #include "tools/lsc/compiler/Compiler.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/CodeContext.h"

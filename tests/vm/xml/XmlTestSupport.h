@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/vm/core/ThrowTestCore.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/ThrowHooks.h"
 #include "vm/runtime/StringUtf8Buffer.h"

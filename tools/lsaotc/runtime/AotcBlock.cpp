@@ -6,9 +6,9 @@
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/aot/AotBridge.h"
-#include "vm/runtime/aot/AotValue.h"
+#include "vm/core/Traits.h"
+#include "vm/aot/AotBridge.h"
+#include "vm/aot/AotValue.h"
 
 namespace lumio::aotc {
 

@@ -12,7 +12,7 @@
 #include "tools/lsaotc/runtime/AotcOps.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/builtins/TypedVectorObject.h"
-#include "vm/runtime/aot/AotMemory.h"
+#include "vm/aot/AotMemory.h"
 
 namespace lumio::aotc::typed {
 

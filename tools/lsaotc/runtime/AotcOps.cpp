@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "vm/builtins/FunctionObject.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockNameCaches.h"
 #include "vm/core/ClassClosure.h"
@@ -18,13 +18,13 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/core/StoredMultinameArray.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/aot/AotBridge.h"
-#include "vm/runtime/aot/AotConversions.h"
-#include "vm/runtime/aot/AotCreation.h"
-#include "vm/runtime/aot/AotFrames.h"
-#include "vm/runtime/aot/AotProperties.h"
-#include "vm/runtime/aot/AotValue.h"
+#include "vm/core/Traits.h"
+#include "vm/aot/AotBridge.h"
+#include "vm/aot/AotConversions.h"
+#include "vm/aot/AotCreation.h"
+#include "vm/aot/AotFrames.h"
+#include "vm/aot/AotProperties.h"
+#include "vm/aot/AotValue.h"
 
 namespace lumio::aotc {
 

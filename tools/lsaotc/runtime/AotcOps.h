@@ -19,7 +19,7 @@
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScopeChain.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/aot/AotFrames.h"
+#include "vm/aot/AotFrames.h"
 
 namespace vexcore {
 class BlockEnv;

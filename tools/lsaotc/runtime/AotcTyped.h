@@ -14,11 +14,11 @@
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScriptObject.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
-#include "vm/runtime/aot/AotBridge.h"
-#include "vm/runtime/aot/AotConversions.h"
-#include "vm/runtime/aot/AotProperties.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
+#include "vm/aot/AotBridge.h"
+#include "vm/aot/AotConversions.h"
+#include "vm/aot/AotProperties.h"
 
 namespace lumio::aotc::typed {
 

@@ -160,9 +160,9 @@ BlockTranslation translateBlock(const lsc::block::Block& block, const std::vecto
   out += "#include \"tools/lsaotc/runtime/AotcActivation.h\"\n";
   out += "#include \"tools/lsaotc/runtime/AotcElements.h\"\n";
   out += "#include \"tools/lsaotc/runtime/AotcTyped.h\"\n";
-  out += "#include \"vm/core/TryFrame.h\"\n#include \"vm/runtime/aot/AotConversions.h\"\n";
-  out += "#include \"vm/runtime/aot/AotFrames.h\"\n#include \"vm/runtime/aot/AotThunk.h\"\n";
-  out += "#include \"vm/runtime/aot/AotValue.h\"\n";
+  out += "#include \"vm/core/TryFrame.h\"\n#include \"vm/aot/AotConversions.h\"\n";
+  out += "#include \"vm/aot/AotFrames.h\"\n#include \"vm/aot/AotThunk.h\"\n";
+  out += "#include \"vm/aot/AotValue.h\"\n";
   if (!options.glueName.empty()) out += "#include \"" + options.name + "_glue.h\"\n";
   out += "\nnamespace " + ns + " {\nnamespace {\n\n";
   out += "#pragma GCC diagnostic ignored \"-Wunused-label\"\n\n";

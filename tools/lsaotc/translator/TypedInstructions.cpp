@@ -3,7 +3,7 @@
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
-#include "vm/runtime/aot/AotValue.h"
+#include "vm/aot/AotValue.h"
 
 #include <algorithm>
 #include <bit>
