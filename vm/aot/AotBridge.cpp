@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vm/aot/AotScratch.h"
+#include "vm/aot/AotValue.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/MethodEnv.h"
@@ -10,13 +12,11 @@
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Coercions.h"
 #include "vm/runtime/Invokers.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/core/Traits.h"
-#include "vm/aot/AotScratch.h"
-#include "vm/aot/AotValue.h"
 
 namespace vexcore {
 

@@ -3,9 +3,9 @@
 #include <bit>
 #include <cstdint>
 
+#include "vm/aot/AotThunk.h"
 #include "vm/core/Atom.h"
 #include "vm/core/Traits.h"
-#include "vm/aot/AotThunk.h"
 
 namespace vexcore {
 

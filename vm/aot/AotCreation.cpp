@@ -1,15 +1,15 @@
 #include "vm/aot/AotCreation.h"
 
+#include "vm/aot/AotFrames.h"
+#include "vm/aot/AotScratch.h"
 #include "vm/builtins/FunctionObject.h"
 #include "vm/core/BlockLoader.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScopeTypeList.h"
 #include "vm/core/ScriptObject.h"
-#include "vm/runtime/Toplevel.h"
 #include "vm/core/Traits.h"
-#include "vm/aot/AotFrames.h"
-#include "vm/aot/AotScratch.h"
+#include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
 

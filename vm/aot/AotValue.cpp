@@ -2,8 +2,8 @@
 
 #include <bit>
 
-#include "vm/core/VmCore.h"
 #include "vm/core/Traits.h"
+#include "vm/core/VmCore.h"
 
 namespace vexcore {
 

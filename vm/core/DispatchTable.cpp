@@ -8,9 +8,9 @@
 #include "vm/core/DispatchTableLinker.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScopeChain.h"
-#include "vm/core/VmCore.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
+#include "vm/core/VmCore.h"
 
 namespace vexcore {
 

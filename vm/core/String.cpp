@@ -6,8 +6,8 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCObjectObserver.h"
-#include "vm/core/StringLimits.h"
 #include "vm/core/SampledTypeCodes.h"
+#include "vm/core/StringLimits.h"
 
 namespace vexcore {
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/gc/GC.h"
-#include "vm/core/String.h"
 #include "vm/core/BlockByteReader.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/BlockLoader.h"
@@ -16,12 +15,13 @@
 #include "vm/core/Namespace.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
+#include "vm/core/String.h"
 #include "vm/core/TextBuilder.h"
-#include "vm/core/VmCore.h"
 #include "vm/core/TraitsBindings.h"
 #include "vm/core/TraitsBindingsBuilder.h"
 #include "vm/core/TraitsEntryReader.h"
 #include "vm/core/TraitsMetadata.h"
+#include "vm/core/VmCore.h"
 
 namespace vexcore {
 

@@ -7,8 +7,8 @@
 #include "platform/gc/GCObject.h"
 #include "platform/gc/GCWeakRef.h"
 #include "vm/core/Atom.h"
-#include "vm/core/BuiltinType.h"
 #include "vm/core/Binding.h"
+#include "vm/core/BuiltinType.h"
 
 namespace vexcore {
 

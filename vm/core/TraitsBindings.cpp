@@ -1,13 +1,13 @@
 #include "vm/core/TraitsBindings.h"
 
 #include "platform/gc/GC.h"
-#include "vm/core/String.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/ResolvedSignature.h"
-#include "vm/core/VmCore.h"
+#include "vm/core/String.h"
 #include "vm/core/Traits.h"
+#include "vm/core/VmCore.h"
 
 namespace vexcore {
 

@@ -6,8 +6,8 @@
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
-#include "vm/core/NameTable.h"
 #include "vm/core/Binding.h"
+#include "vm/core/NameTable.h"
 
 namespace vexcore {
 

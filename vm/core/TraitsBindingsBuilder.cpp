@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "platform/gc/GC.h"
-#include "vm/core/String.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/BlockLoader.h"
@@ -12,10 +11,11 @@
 #include "vm/core/NameTable.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/PoolObject.h"
-#include "vm/core/VmCore.h"
+#include "vm/core/String.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
 #include "vm/core/TraitsEntryReader.h"
+#include "vm/core/VmCore.h"
 
 namespace vexcore {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "vm/core/Binding.h"
 #include "vm/core/BlockByteReader.h"
 #include "vm/core/ErrorId.h"
-#include "vm/core/Binding.h"
 
 namespace vexcore {
 

@@ -7,8 +7,8 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/RCObject.h"
 #include "vm/core/NumericUtil.h"
-#include "vm/core/String.h"
 #include "vm/core/ObjectModelHooks.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {

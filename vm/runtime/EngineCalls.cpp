@@ -3,15 +3,15 @@
 
 #include "platform/os/Clocks.h"
 #include "platform/os/TimingJitter.h"
+#include "vm/aot/AotScratch.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/core/Traits.h"
-#include "vm/aot/AotScratch.h"
 
 namespace vexcore {
 

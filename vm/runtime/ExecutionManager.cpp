@@ -5,21 +5,21 @@
 #include <cstring>
 
 #include "platform/gc/GC.h"
+#include "vm/aot/AotBridge.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/InterpreterTrace.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
+#include "vm/core/Traits.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/ActivationInitializers.h"
 #include "vm/runtime/CodeWriter.h"
 #include "vm/runtime/Invokers.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/core/Traits.h"
 #include "vm/runtime/Verifier.h"
-#include "vm/aot/AotBridge.h"
 
 namespace vexcore {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "vm/core/ErrorId.h"
 #include "vm/core/Binding.h"
+#include "vm/core/ErrorId.h"
 
 namespace vexcore {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "vm/core/RCList.h"
 #include "vm/core/String.h"
-#include "vm/containers/RCList.h"
 
 namespace vexcore {
 

@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "tests/vm/core/StringTestFixture.h"
 #include "tests/vm/core/CoreTestSupport.h"
+#include "tests/vm/core/StringTestFixture.h"
 #include "vm/core/String.h"
 
 namespace vexcore::testing {

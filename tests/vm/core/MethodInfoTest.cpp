@@ -1,7 +1,7 @@
 #include "tests/vm/core/BlockTestSupport.h"
-#include "vm/core/String.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScopeTypeList.h"
+#include "vm/core/String.h"
 #include "vm/core/TraitsBindings.h"
 
 namespace vexcore::testing {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "tests/vm/core/ThrowTestCore.h"
-#include "vm/core/String.h"
 #include "vm/core/ScriptException.h"
+#include "vm/core/String.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/ThrowHooks.h"
-#include "vm/runtime/StringUtf8Buffer.h"
 #include "vm/xml/XMLContext.h"
 #include "vm/xml/XMLElementNode.h"
 #include "vm/xml/XMLLeafNode.h"

@@ -1,14 +1,14 @@
 #include "tools/lsaotc/runtime/AotcBlock.h"
 
+#include "vm/aot/AotBridge.h"
+#include "vm/aot/AotValue.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScriptObject.h"
-#include "vm/core/VmCore.h"
 #include "vm/core/Traits.h"
-#include "vm/aot/AotBridge.h"
-#include "vm/aot/AotValue.h"
+#include "vm/core/VmCore.h"
 
 namespace lumio::aotc {
 

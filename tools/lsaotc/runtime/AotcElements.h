@@ -10,9 +10,9 @@
 #include <type_traits>
 
 #include "tools/lsaotc/runtime/AotcOps.h"
+#include "vm/aot/AotMemory.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/builtins/TypedVectorObject.h"
-#include "vm/aot/AotMemory.h"
 
 namespace lumio::aotc::typed {
 

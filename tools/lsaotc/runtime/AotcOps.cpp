@@ -3,8 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "vm/aot/AotBridge.h"
+#include "vm/aot/AotConversions.h"
+#include "vm/aot/AotCreation.h"
+#include "vm/aot/AotFrames.h"
+#include "vm/aot/AotProperties.h"
+#include "vm/aot/AotValue.h"
 #include "vm/builtins/FunctionObject.h"
-#include "vm/core/String.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockNameCaches.h"
 #include "vm/core/ClassClosure.h"
@@ -17,14 +22,9 @@
 #include "vm/core/ScopeChain.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/StoredMultinameArray.h"
-#include "vm/runtime/Toplevel.h"
+#include "vm/core/String.h"
 #include "vm/core/Traits.h"
-#include "vm/aot/AotBridge.h"
-#include "vm/aot/AotConversions.h"
-#include "vm/aot/AotCreation.h"
-#include "vm/aot/AotFrames.h"
-#include "vm/aot/AotProperties.h"
-#include "vm/aot/AotValue.h"
+#include "vm/runtime/Toplevel.h"
 
 namespace lumio::aotc {
 

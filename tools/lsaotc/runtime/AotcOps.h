@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "vm/aot/AotFrames.h"
 #include "vm/core/Atom.h"
 #include "vm/core/CallFrame.h"
 #include "vm/core/MethodEnv.h"
@@ -19,7 +20,6 @@
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScopeChain.h"
 #include "vm/core/VmCore.h"
-#include "vm/aot/AotFrames.h"
 
 namespace vexcore {
 class BlockEnv;

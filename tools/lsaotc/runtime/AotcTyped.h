@@ -10,15 +10,15 @@
 #include <type_traits>
 
 #include "tools/lsaotc/runtime/AotcOps.h"
+#include "vm/aot/AotBridge.h"
+#include "vm/aot/AotConversions.h"
+#include "vm/aot/AotProperties.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
-#include "vm/aot/AotBridge.h"
-#include "vm/aot/AotConversions.h"
-#include "vm/aot/AotProperties.h"
 
 namespace lumio::aotc::typed {
 

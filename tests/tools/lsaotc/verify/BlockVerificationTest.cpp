@@ -6,13 +6,13 @@
 
 #include "builtin_glue.h"
 #include "tools/lsaotc/translator/BlockTranslator.h"
-#include "tools/lsc/block/BlockReader.h"
 #include "tools/lsaotc/verify/BlockVerification.h"
+#include "tools/lsc/block/BlockReader.h"
 #include "tools/lsc/block/BlockWriter.h"
 #include "tools/lsc/compiler/Compiler.h"
+#include "vm/aot/AotValue.h"
 #include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/NativeBlockGlue.h"
-#include "vm/aot/AotValue.h"
 
 namespace lsaotc {
 namespace {

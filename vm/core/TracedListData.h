@@ -6,8 +6,8 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCObject.h"
-#include "vm/containers/ListCookie.h"
-#include "vm/containers/ListLimits.h"
+#include "vm/core/ListCookie.h"
+#include "vm/core/ListLimits.h"
 
 namespace vexcore {
 

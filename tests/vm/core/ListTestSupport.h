@@ -12,8 +12,8 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/RCObject.h"
-#include "vm/containers/AtomWord.h"
-#include "vm/containers/ListHeapAccess.h"
+#include "vm/core/AtomWord.h"
+#include "vm/core/ListHeapAccess.h"
 
 namespace vexcore::testing {
 

@@ -7,9 +7,9 @@
 
 #include "platform/gc/FixedMalloc.h"
 #include "platform/gc/GC.h"
-#include "vm/containers/ListCookie.h"
-#include "vm/containers/ListHeapAccess.h"
-#include "vm/containers/ListLimits.h"
+#include "vm/core/ListCookie.h"
+#include "vm/core/ListHeapAccess.h"
+#include "vm/core/ListLimits.h"
 
 namespace vexcore {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "vm/containers/DataListHelper.h"
-#include "vm/containers/ListImpl.h"
+#include "vm/core/DataListHelper.h"
+#include "vm/core/ListImpl.h"
 
 namespace vexcore {
 

@@ -8,10 +8,10 @@
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/GCWeakRef.h"
 #include "tests/platform/gc/TestObjects.h"
-#include "tests/vm/containers/ListTestSupport.h"
-#include "vm/containers/ListCookie.h"
-#include "vm/containers/ListLimits.h"
-#include "vm/containers/WeakRefList.h"
+#include "tests/vm/core/ListTestSupport.h"
+#include "vm/core/ListCookie.h"
+#include "vm/core/ListLimits.h"
+#include "vm/core/WeakRefList.h"
 
 namespace vexcore {
 namespace {

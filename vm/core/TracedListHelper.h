@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/gc/GC.h"
-#include "vm/containers/TracedListData.h"
+#include "vm/core/TracedListData.h"
 
 namespace vexcore {
 

@@ -1,4 +1,4 @@
-#include "vm/builtins/ErrorObject.h"
+#include "vm/core/ErrorObject.h"
 
 #include "vm/core/ClassClosure.h"
 #include "vm/core/CompatibilityFlags.h"

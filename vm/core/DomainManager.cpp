@@ -1,4 +1,4 @@
-#include "vm/runtime/DomainManager.h"
+#include "vm/core/DomainManager.h"
 
 #include <unordered_set>
 

@@ -1,4 +1,4 @@
-#include "vm/containers/ListHeapAccess.h"
+#include "vm/core/ListHeapAccess.h"
 
 #include "platform/gc/GCHeap.h"
 #include "vm/core/VmCore.h"

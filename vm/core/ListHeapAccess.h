@@ -5,7 +5,7 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/RCObject.h"
-#include "vm/containers/AtomWord.h"
+#include "vm/core/AtomWord.h"
 
 namespace vexcore {
 

@@ -4,9 +4,9 @@
 #include <type_traits>
 
 #include "platform/gc/RCObject.h"
-#include "vm/containers/ListHeapAccess.h"
-#include "vm/containers/ListImpl.h"
-#include "vm/containers/TracedListHelper.h"
+#include "vm/core/ListHeapAccess.h"
+#include "vm/core/ListImpl.h"
+#include "vm/core/TracedListHelper.h"
 
 namespace vexcore {
 

@@ -1,4 +1,4 @@
-#include "vm/runtime/StringUtf8Buffer.h"
+#include "vm/core/StringUtf8Buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "platform/gc/GCHeap.h"
-#include "tests/vm/containers/ListTestSupport.h"
-#include "vm/containers/AtomValueList.h"
-#include "vm/containers/DataList.h"
-#include "vm/containers/GCList.h"
-#include "vm/containers/RCList.h"
-#include "vm/containers/UnmanagedPointerList.h"
+#include "tests/vm/core/ListTestSupport.h"
+#include "vm/core/AtomValueList.h"
+#include "vm/core/DataList.h"
+#include "vm/core/GCList.h"
+#include "vm/core/RCList.h"
+#include "vm/core/UnmanagedPointerList.h"
 
 namespace vexcore {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "vm/containers/AtomWord.h"
-#include "vm/containers/ListHeapAccess.h"
-#include "vm/containers/ListImpl.h"
-#include "vm/containers/TracedListHelper.h"
+#include "vm/core/AtomWord.h"
+#include "vm/core/ListHeapAccess.h"
+#include "vm/core/ListImpl.h"
+#include "vm/core/TracedListHelper.h"
 
 namespace vexcore {
 

@@ -4,10 +4,10 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCWeakRef.h"
-#include "vm/containers/ListHeapAccess.h"
-#include "vm/containers/ListImpl.h"
-#include "vm/containers/ListLimits.h"
-#include "vm/containers/TracedListHelper.h"
+#include "vm/core/ListHeapAccess.h"
+#include "vm/core/ListImpl.h"
+#include "vm/core/ListLimits.h"
+#include "vm/core/TracedListHelper.h"
 
 namespace vexcore {
 

@@ -1,4 +1,4 @@
-#include "vm/containers/ListCookie.h"
+#include "vm/core/ListCookie.h"
 
 #include <sys/random.h>
 #include <unistd.h>

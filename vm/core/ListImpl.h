@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/gc/GC.h"
-#include "vm/containers/ListCookie.h"
-#include "vm/containers/ListLimits.h"
+#include "vm/core/ListCookie.h"
+#include "vm/core/ListLimits.h"
 
 namespace vexcore {
 

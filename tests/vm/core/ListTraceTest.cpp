@@ -6,11 +6,11 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCPageHeader.h"
 #include "tests/platform/gc/TestObjects.h"
-#include "tests/vm/containers/ListTestSupport.h"
-#include "vm/containers/AtomValueList.h"
-#include "vm/containers/DataList.h"
-#include "vm/containers/GCList.h"
-#include "vm/containers/RCList.h"
+#include "tests/vm/core/ListTestSupport.h"
+#include "vm/core/AtomValueList.h"
+#include "vm/core/DataList.h"
+#include "vm/core/GCList.h"
+#include "vm/core/RCList.h"
 
 namespace vexcore {
 namespace {
