@@ -11,7 +11,7 @@
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
-#include "vm/runtime/aot/AotScratch.h"
+#include "vm/aot/AotScratch.h"
 
 namespace vexcore {
 

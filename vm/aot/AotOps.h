@@ -19,7 +19,7 @@
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScopeChain.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/aot/AotFrames.h"
+#include "vm/aot/AotFrames.h"
 
 namespace vexcore {
 class BlockEnv;
@@ -28,9 +28,8 @@ class Toplevel;
 class Traits;
 }  // namespace vexcore
 
-namespace lumio::aotc {
+namespace vexcore::aot {
 
-using vexcore::Atom;
 
 // What every operation of one running compiled method reads: its environment and frame, and its
 // scope stack (the depth of which the generated code knows at every instruction). Made on every
@@ -230,4 +229,4 @@ void setDefaultXmlNamespaceLate(MethodState& st, Atom uri);
 // Loop back edges: a pending interrupt is delivered.
 inline void backEdge(MethodState& st) { vexcore::aotPollInterrupt(st.env); }
 
-}  // namespace lumio::aotc
+}  // namespace vexcore::aot

@@ -1,4 +1,4 @@
-#include "vm/runtime/aot/AotCreation.h"
+#include "vm/aot/AotCreation.h"
 
 #include "vm/builtins/FunctionObject.h"
 #include "vm/core/BlockLoader.h"
@@ -8,8 +8,8 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
-#include "vm/runtime/aot/AotFrames.h"
-#include "vm/runtime/aot/AotScratch.h"
+#include "vm/aot/AotFrames.h"
+#include "vm/aot/AotScratch.h"
 
 namespace vexcore {
 

@@ -1,4 +1,4 @@
-#include "tools/lsaotc/runtime/AotcOps.h"
+#include "vm/aot/AotOps.h"
 
 #include <cmath>
 #include <cstring>
@@ -19,16 +19,15 @@
 #include "vm/core/StoredMultinameArray.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
-#include "vm/runtime/aot/AotBridge.h"
-#include "vm/runtime/aot/AotConversions.h"
-#include "vm/runtime/aot/AotCreation.h"
-#include "vm/runtime/aot/AotFrames.h"
-#include "vm/runtime/aot/AotProperties.h"
-#include "vm/runtime/aot/AotValue.h"
+#include "vm/aot/AotBridge.h"
+#include "vm/aot/AotConversions.h"
+#include "vm/aot/AotCreation.h"
+#include "vm/aot/AotFrames.h"
+#include "vm/aot/AotProperties.h"
+#include "vm/aot/AotValue.h"
 
-namespace lumio::aotc {
+namespace vexcore::aot {
 
-using namespace vexcore;
 
 namespace {
 
@@ -546,4 +545,4 @@ void setDefaultXmlNamespace(MethodState& st, uint32_t uriIndex) {
 
 void setDefaultXmlNamespaceLate(MethodState& st, Atom uri) { aotSetDefaultXmlNamespaceLate(st.frame, uri); }
 
-}  // namespace lumio::aotc
+}  // namespace vexcore::aot

@@ -1,4 +1,4 @@
-#include "vm/runtime/aot/AotBridge.h"
+#include "vm/aot/AotBridge.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,8 +15,8 @@
 #include "vm/runtime/Invokers.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
-#include "vm/runtime/aot/AotScratch.h"
-#include "vm/runtime/aot/AotValue.h"
+#include "vm/aot/AotScratch.h"
+#include "vm/aot/AotValue.h"
 
 namespace vexcore {
 

@@ -1,4 +1,4 @@
-#include "vm/runtime/aot/AotValue.h"
+#include "vm/aot/AotValue.h"
 
 #include <bit>
 

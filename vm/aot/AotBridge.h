@@ -5,7 +5,7 @@
 
 #include "vm/core/Atom.h"
 #include "vm/runtime/Traits.h"
-#include "vm/runtime/aot/AotThunk.h"
+#include "vm/aot/AotThunk.h"
 
 namespace vexcore {
 
