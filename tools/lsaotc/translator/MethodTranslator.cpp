@@ -140,7 +140,7 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::Lf64: {
       const char* kind = in.opcode == Opcode::Li8 ? "kI8" : in.opcode == Opcode::Li16 ? "kI16" : in.opcode == Opcode::Li32 ? "kI32"
                        : in.opcode == Opcode::Lf32 ? "kF32" : "kF64";
-      line(s(t) + " = vexcore::aot::load(st, vexcore::aot::MemoryOp::" + kind + ", " + s(t) + ");");
+      line(s(t) + " = vexcore::aot::load(st, vexcore::MemoryAccess::" + kind + ", " + s(t) + ");");
       break;
     }
     case Opcode::Si8:
@@ -150,7 +150,7 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::Sf64: {
       const char* kind = in.opcode == Opcode::Si8 ? "kI8" : in.opcode == Opcode::Si16 ? "kI16" : in.opcode == Opcode::Si32 ? "kI32"
                        : in.opcode == Opcode::Sf32 ? "kF32" : "kF64";
-      line(std::string("vexcore::aot::store(st, vexcore::aot::MemoryOp::") + kind + ", " + s(t - 1) + ", " + s(t) + ");");
+      line(std::string("vexcore::aot::store(st, vexcore::MemoryAccess::") + kind + ", " + s(t - 1) + ", " + s(t) + ");");
       break;
     }
 
@@ -374,7 +374,7 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::Sxi8:
     case Opcode::Sxi16: {
       const char* kind = in.opcode == Opcode::Sxi1 ? "kBit1" : in.opcode == Opcode::Sxi8 ? "kByte" : "kShort";
-      line(s(t) + " = vexcore::aot::signExtend(st, vexcore::aot::SignExtend::" + kind + ", " + s(t) + ");");
+      line(s(t) + " = vexcore::aot::signExtend(st, vexcore::SignExtendWidth::" + kind + ", " + s(t) + ");");
       break;
     }
     default:
