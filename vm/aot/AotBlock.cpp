@@ -7,8 +7,8 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Traits.h"
-#include "vm/aot/AotBridge.h"
-#include "vm/aot/AotValue.h"
+#include "vm/runtime/AotBridge.h"
+#include "vm/runtime/AotValue.h"
 
 namespace vexcore::aot {
 

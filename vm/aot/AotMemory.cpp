@@ -7,7 +7,7 @@
 #include "vm/core/InterpreterOps.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/aot/AotFrames.h"
-#include "vm/aot/AotValue.h"
+#include "vm/runtime/AotValue.h"
 
 namespace vexcore {
 

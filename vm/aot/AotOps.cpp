@@ -20,12 +20,12 @@
 #include "vm/core/StoredMultinameArray.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
-#include "vm/aot/AotBridge.h"
+#include "vm/runtime/AotBridge.h"
 #include "vm/aot/AotConversions.h"
 #include "vm/aot/AotCreation.h"
 #include "vm/aot/AotFrames.h"
 #include "vm/aot/AotProperties.h"
-#include "vm/aot/AotValue.h"
+#include "vm/runtime/AotValue.h"
 
 namespace vexcore::aot {
 

@@ -16,7 +16,7 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/runtime/Traits.h"
 #include "vm/runtime/TraitsBindings.h"
-#include "vm/aot/AotBridge.h"
+#include "vm/runtime/AotBridge.h"
 #include "vm/aot/AotConversions.h"
 #include "vm/aot/AotProperties.h"
 

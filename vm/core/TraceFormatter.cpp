@@ -5,9 +5,9 @@
 #include "vm/core/MethodInfo.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
-#include "vm/core/OperandDisplay.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/TextWriter.h"
+#include "vm/format/OperandDisplay.h"
 #include "vm/runtime/Traits.h"
 
 namespace vexcore {

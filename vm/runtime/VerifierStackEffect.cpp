@@ -6,7 +6,7 @@
 
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/Multiname.h"
-#include "vm/core/Opcode.h"
+#include "vm/format/Opcode.h"
 #include "vm/runtime/Verifier.h"
 #include "vm/runtime/VerifierState.h"
 

@@ -8,11 +8,11 @@
 #include "vm/core/MethodInfo.h"
 #include "vm/core/NativeBlockGlue.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/aot/AotBridge.h"
+#include "vm/runtime/AotBridge.h"
 #include "vm/aot/AotCreation.h"
 #include "vm/aot/AotProperties.h"
-#include "vm/aot/AotThunk.h"
-#include "vm/aot/AotValue.h"
+#include "vm/runtime/AotThunk.h"
+#include "vm/runtime/AotValue.h"
 
 namespace vexcore::testing {
 namespace {

@@ -161,8 +161,8 @@ BlockTranslation translateBlock(const lsc::block::Block& block, const std::vecto
   out += "#include \"vm/aot/AotElements.h\"\n";
   out += "#include \"vm/aot/AotTyped.h\"\n";
   out += "#include \"vm/core/TryFrame.h\"\n#include \"vm/aot/AotConversions.h\"\n";
-  out += "#include \"vm/aot/AotFrames.h\"\n#include \"vm/aot/AotThunk.h\"\n";
-  out += "#include \"vm/aot/AotValue.h\"\n";
+  out += "#include \"vm/aot/AotFrames.h\"\n#include \"vm/runtime/AotThunk.h\"\n";
+  out += "#include \"vm/runtime/AotValue.h\"\n";
   if (!options.glueName.empty()) out += "#include \"" + options.name + "_glue.h\"\n";
   out += "\nnamespace " + ns + " {\nnamespace {\n\n";
   out += "#pragma GCC diagnostic ignored \"-Wunused-label\"\n\n";

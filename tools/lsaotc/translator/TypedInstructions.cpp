@@ -3,7 +3,7 @@
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
-#include "vm/aot/AotValue.h"
+#include "vm/runtime/AotValue.h"
 
 #include <algorithm>
 #include <bit>

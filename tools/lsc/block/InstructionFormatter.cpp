@@ -1,7 +1,7 @@
 #include "tools/lsc/block/InstructionFormatter.h"
 
 #include "tools/lsc/block/NumberText.h"
-#include "vm/core/OperandDisplay.h"
+#include "vm/format/OperandDisplay.h"
 
 namespace lsc::block {
 

@@ -12,7 +12,7 @@
 #include "tools/lsc/compiler/Compiler.h"
 #include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/NativeBlockGlue.h"
-#include "vm/aot/AotValue.h"
+#include "vm/runtime/AotValue.h"
 
 namespace lsaotc {
 namespace {
