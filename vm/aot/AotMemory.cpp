@@ -3,11 +3,11 @@
 #include <cstring>
 #include <type_traits>
 
-#include "vm/aot/AotFrames.h"
-#include "vm/aot/AotValue.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/runtime/Toplevel.h"
+#include "vm/aot/AotFrames.h"
+#include "vm/runtime/AotValue.h"
 
 namespace vexcore {
 

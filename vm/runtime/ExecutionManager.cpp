@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "platform/gc/GC.h"
-#include "vm/aot/AotBridge.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/InterpreterTrace.h"
@@ -16,6 +15,7 @@
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/ActivationInitializers.h"
+#include "vm/runtime/AotBridge.h"
 #include "vm/runtime/CodeWriter.h"
 #include "vm/runtime/Invokers.h"
 #include "vm/runtime/Toplevel.h"

@@ -3,16 +3,16 @@
 #include <vector>
 
 #include "tests/vm/aot/AotTestSupport.h"
-#include "vm/aot/AotBridge.h"
-#include "vm/aot/AotCreation.h"
-#include "vm/aot/AotProperties.h"
-#include "vm/aot/AotThunk.h"
-#include "vm/aot/AotValue.h"
 #include "vm/builtins/FunctionObject.h"
 #include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/NativeBlockGlue.h"
 #include "vm/runtime/Toplevel.h"
+#include "vm/runtime/AotBridge.h"
+#include "vm/aot/AotCreation.h"
+#include "vm/aot/AotProperties.h"
+#include "vm/runtime/AotThunk.h"
+#include "vm/runtime/AotValue.h"
 
 namespace vexcore::testing {
 namespace {

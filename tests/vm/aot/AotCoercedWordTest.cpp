@@ -5,11 +5,11 @@
 #include <string>
 
 #include "tests/vm/aot/AotTestSupport.h"
-#include "vm/aot/AotBridge.h"
-#include "vm/aot/AotValue.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/runtime/Coercions.h"
 #include "vm/runtime/Toplevel.h"
+#include "vm/runtime/AotBridge.h"
+#include "vm/runtime/AotValue.h"
 
 namespace vexcore::testing {
 namespace {

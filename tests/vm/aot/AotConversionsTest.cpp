@@ -4,8 +4,8 @@
 
 #include "tests/support/NumberConstants.h"
 #include "tests/vm/aot/AotTestSupport.h"
-#include "vm/aot/AotConversions.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/aot/AotConversions.h"
 
 namespace vexcore::testing {
 namespace {

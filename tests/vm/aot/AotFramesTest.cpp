@@ -1,7 +1,6 @@
 #include <cstdint>
 
 #include "tests/vm/aot/AotTestSupport.h"
-#include "vm/aot/AotProperties.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/ClassClosure.h"
@@ -9,6 +8,7 @@
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptExceptionUnwind.h"
 #include "vm/core/TryFrame.h"
+#include "vm/aot/AotProperties.h"
 
 namespace vexcore::testing {
 namespace {

@@ -2,11 +2,11 @@
 #include <limits>
 
 #include "tests/vm/aot/AotTestSupport.h"
-#include "vm/aot/AotMemory.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/DomainEnv.h"
 #include "vm/runtime/GlobalFunctions.h"
+#include "vm/aot/AotMemory.h"
 
 namespace vexcore::testing {
 namespace {

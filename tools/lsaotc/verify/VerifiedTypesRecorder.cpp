@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "vm/aot/AotValue.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
+#include "vm/runtime/AotValue.h"
 #include "vm/runtime/Verifier.h"
 #include "vm/runtime/VerifierState.h"
 

@@ -1,7 +1,5 @@
-#include "tools/lsaotc/runtime/AotcBlock.h"
+#include "vm/aot/AotBlock.h"
 
-#include "vm/aot/AotBridge.h"
-#include "vm/aot/AotValue.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
@@ -9,10 +7,11 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
+#include "vm/runtime/AotBridge.h"
+#include "vm/runtime/AotValue.h"
 
-namespace lumio::aotc {
+namespace vexcore::aot {
 
-using namespace vexcore;
 
 namespace {
 
@@ -49,4 +48,4 @@ void bindCompiledMethods(vexcore::PoolObject* pool, const CompiledBlock& block) 
     }
 }
 
-}  // namespace lumio::aotc
+}  // namespace vexcore::aot

@@ -1,9 +1,9 @@
-#include "vm/aot/AotValue.h"
+#include "vm/runtime/AotValue.h"
 
 #include <bit>
 
-#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

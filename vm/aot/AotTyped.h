@@ -9,9 +9,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "tools/lsaotc/runtime/AotcOps.h"
-#include "vm/aot/AotBridge.h"
 #include "vm/aot/AotConversions.h"
+#include "vm/aot/AotOps.h"
 #include "vm/aot/AotProperties.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/InterpreterOps.h"
@@ -19,8 +18,9 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
+#include "vm/runtime/AotBridge.h"
 
-namespace lumio::aotc::typed {
+namespace vexcore::aot::typed {
 
 // ---- Native to Atom ---------------------------------------------------------------------------------------------
 
@@ -151,4 +151,4 @@ inline void backEdge(MethodState& st) {
     return compiledCode(callee);
 }
 
-}  // namespace lumio::aotc::typed
+}  // namespace vexcore::aot::typed

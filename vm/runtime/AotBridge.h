@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "vm/aot/AotThunk.h"
 #include "vm/core/Atom.h"
+#include "vm/runtime/AotThunk.h"
 #include "vm/core/Traits.h"
 
 namespace vexcore {
