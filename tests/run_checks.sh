@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The slow checks, kept out of the normal test run:
-#   tests/run_checks.sh stress   the script tests, interpreted and compiled, with the collector
-#                                collecting at every allocation (PELGC_STRESS=1) and checking after
-#                                every mark that nothing reachable was left unmarked
-#                                (PELGC_VERIFY=1), on the Release build in build/ (about 5 minutes
-#                                on 3 cores)
+#   tests/run_checks.sh stress   every test (the script tests interpreted and compiled) with the
+#                                collector collecting at every allocation (PELGC_STRESS=1) and
+#                                checking after every mark that nothing reachable was left unmarked
+#                                (PELGC_VERIFY=1), on the Release build in build/ (about 12 minutes
+#                                on 3 cores: 5 for the script tests, 7 for the rest)
 #   tests/run_checks.sh asan     every test on an AddressSanitizer build with leak checking, in
 #                                build-asan/ (a cold build takes about 40 minutes on 3 cores, the
 #                                tests about 10)
@@ -25,7 +25,7 @@ stress() {
     build build
     # The tests labelled slow_under_stress take from minutes to over an hour in this mode (see
     # tests/script/ScriptTests.cmake); `PELGC_STRESS=1 ctest -L slow_under_stress` runs them.
-    (cd build && PELGC_STRESS=1 PELGC_VERIFY=1 ctest -R '^script\.' -LE slow_under_stress -j "$jobs" --output-on-failure)
+    (cd build && PELGC_STRESS=1 PELGC_VERIFY=1 ctest -LE slow_under_stress -j "$jobs" --output-on-failure)
 }
 
 asan() {

@@ -18,10 +18,10 @@ set(LUMIO_SCRIPT_AOT_EXCLUDED)
 # as early as they can be there, which shows lifetime faults a normal run hides.
 set(LUMIO_SCRIPT_STRESS_AREAS workers)
 
-# Tests labelled slow_under_stress, as <area>.<name>: they nest hundreds of thousands of objects (or
-# native frames) deep until the stack overflows, and with a collection at every allocation each of
-# those marks the whole nest again, so they take from minutes to over an hour under PELGC_STRESS=1.
-# tests/run_checks.sh leaves them out of its stress pass.
+# Tests labelled slow_under_stress, as <area>.<name>: they nest objects (or native frames) deep until
+# the stack overflows, and with a collection at every allocation each level marks the whole nest
+# again, so each takes from five to well over ten minutes under PELGC_STRESS=1. tests/run_checks.sh
+# leaves them out of its stress pass.
 set(LUMIO_SCRIPT_SLOW_UNDER_STRESS json.objects json.parse regexp.nesting_guard)
 
 # lumio_script_tests(DIR dir): registers every dir/<area>/<name>.ls that has a <name>.out.
