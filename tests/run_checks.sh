@@ -35,8 +35,7 @@ asan() {
     # would miss objects referenced only from frames moved to the heap. An allocation too large to
     # make answers null, as the system allocator does, so that the out-of-memory paths run.
     local options="exitcode=86:detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=1:allocator_may_return_null=1"
-    (cd build-asan && ASAN_OPTIONS="$options" LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp" \
-        ctest -j "$jobs" --output-on-failure)
+    (cd build-asan && ASAN_OPTIONS="$options" ctest -j "$jobs" --output-on-failure)
 }
 
 case "${1:-all}" in
