@@ -6,8 +6,9 @@
 #                                (PELGC_VERIFY=1), on the Release build in build/ (about 12 minutes
 #                                on 3 cores: 5 for the script tests, 7 for the rest)
 #   tests/run_checks.sh asan     every test on an AddressSanitizer build with leak checking, in
-#                                build-asan/ (a cold build takes about 40 minutes on 3 cores, the
-#                                tests about 10)
+#                                build-asan/ (a cold build took over an hour on 3 cores of a busy
+#                                machine; the unit suites of platform/ and vm/ and the interpreted
+#                                script tests take about 4 minutes on 3 cores)
 #   tests/run_checks.sh          both
 # JOBS sets the build and test parallelism (default: every core).
 set -euo pipefail
