@@ -6,7 +6,7 @@
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
 #include "platform/gc/GCTaggedMember.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

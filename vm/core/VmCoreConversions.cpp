@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/NumericUtil.h"
-#include "vm/builtins/String.h"
 #include "vm/core/AtomMember.h"
+#include "vm/core/NumericUtil.h"
 #include "vm/core/ObjectModelHooks.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {

@@ -4,6 +4,7 @@
 
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/BlockLoader.h"
+#include "vm/core/ExceptionHandlerTable.h"
 #include "vm/core/InstructionReader.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/Multiname.h"
@@ -12,11 +13,10 @@
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScopeTypeList.h"
 #include "vm/core/ScriptExceptionUnwind.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/CodeWriter.h"
-#include "vm/runtime/ExceptionHandlerTable.h"
 #include "vm/runtime/ScopeTypeRecorder.h"
-#include "vm/runtime/Traits.h"
 #include "vm/runtime/VerifierEnvironment.h"
 
 namespace vexcore {
@@ -309,7 +309,9 @@ uint32_t Verifier::verifyBlock(uint32_t startPc) {
         }
         if (verbose_) printInstruction(pc);
         // 5.-6. The rule; block ends return the next position.
+        const int32_t depthBefore = state_->stackDepth;
         const bool fallsThrough = applyRule(instruction);
+        checkStackEffect(instruction, depthBefore);
         writer_->writeOpcodeVerified(*state_, pc, opcode);
         if (verbose_ && fallsThrough) printState("", 0, *state_);
         pc = instruction.nextOffset();
@@ -326,7 +328,9 @@ void Verifier::exceptionEdges(uint32_t pc) {
     VerifierState& state = *state_;
     for (const auto& handler : handlers_->handlers()) {
         if (static_cast<int32_t>(pc) < handler.from || static_cast<int32_t>(pc) >= handler.to) continue;
-        // The handler starts with an empty scope stack and the thrown value alone on the stack.
+        // The handler starts with an empty scope stack and the thrown value alone on the stack, which
+        // needs one stack slot (without one, the frame has no value at the stack's base either).
+        if (maxStack_ < 1) verifyFailed(ErrorId::StackOverflow);
         const int32_t stackDepth = state.stackDepth;
         const int32_t scopeDepth = state.scopeDepth;
         const int32_t withBase = state.withBase;
@@ -334,7 +338,6 @@ void Verifier::exceptionEdges(uint32_t pc) {
         state.stackDepth = 0;
         state.scopeDepth = 0;
         state.withBase = -1;
-        if (maxStack_ < 1) verifyFailed(ErrorId::StackOverflow);
         state.push(handler.exceptionType, Traits::isValueType(handler.exceptionType));
         checkTarget(pc, handler.target, true);
         state.stackDepth = stackDepth;

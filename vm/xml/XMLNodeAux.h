@@ -4,10 +4,10 @@
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
-#include "vm/builtins/String.h"
 #include "vm/core/Atom.h"
 #include "vm/core/AtomMember.h"
 #include "vm/core/Namespace.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

@@ -1,0 +1,190 @@
+#include <cstdint>
+
+#include "tests/vm/aot/AotTestSupport.h"
+#include "vm/core/BlockEnv.h"
+#include "vm/core/BlockEnvDefinitionCache.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/CompiledBlockRecord.h"
+#include "vm/core/PoolObject.h"
+#include "vm/core/ScriptExceptionUnwind.h"
+#include "vm/core/TryFrame.h"
+#include "vm/aot/AotProperties.h"
+
+namespace vexcore::testing {
+namespace {
+
+class AotFramesTest : public AotTest {
+protected:
+    void SetUp() override {
+        AotTest::SetUp();
+        // thrower() throws two calls below its caller: RangeError 7 for kind 0, else TypeError 8.
+        loadScript(
+            "package { public function thrower(kind:int):void { inner(kind); } }\n"
+            "package { public function inner(kind:int):void {\n"
+            "  if (kind == 0) throw new RangeError(\"r\", 7); else throw new TypeError(\"t\", 8); } }\n"
+            "package { public var defined:int = 3; }\n"
+            "package { public function probe(o:Object):* { return o.nowhere; } }\n");
+    }
+
+    [[nodiscard]] Traits* errorType(BuiltinClassId id) { return toplevel().builtinClass(id)->instanceTraits(); }
+
+    // Calls thrower(kind) from frame, as compiled code calls a function property of the global object.
+    void callThrower(CallFrame* frame, int32_t kind) {
+        const Multiname name = publicName("thrower");
+        Atom args[2] = {global(), integerAtom(kind)};
+        (void)aotCallProperty(frame, &name, 2, args);
+    }
+};
+
+TEST_F(AotFramesTest, NullOrUndefinedErrors) {
+    EXPECT_EQ(inFrame([&](CallFrame*) { aotThrowNullOrUndefinedError(env(), kUndefinedAtom); }), 1010);
+    for (Atom value : {Atom{0}, Atom{1}, Atom{2}, Atom{3}, integerAtom(7)}) {
+        EXPECT_EQ(inFrame([&](CallFrame*) { aotThrowNullOrUndefinedError(env(), value); }), 1009) << value;
+    }
+    EXPECT_EQ(inFrame([&](CallFrame*) { aotThrowNullPointerError(env()); }), 1009);
+    // Made, not thrown.
+    ASSERT_EQ(inFrame([&](CallFrame* frame) {
+                  EXPECT_EQ(errorIdOf(aotNewNullReferenceError(frame, kUndefinedAtom)), 1010);
+                  const Atom error = aotNewNullReferenceError(frame, kNullObjectAtom);
+                  EXPECT_EQ(errorIdOf(error), 1009);
+                  EXPECT_TRUE(core().istype(error, errorType(BuiltinClassId::TypeError)));
+              }),
+              0);
+}
+
+TEST_F(AotFramesTest, ThrowCarriesTheValue) {
+    EXPECT_EQ(inFrame([&](CallFrame* frame) { aotThrow(frame, integerAtom(42)); }), -1);
+    EXPECT_EQ(thrown_, integerAtom(42));
+    EXPECT_EQ(core().innermostFrame(), nullptr);
+}
+
+TEST_F(AotFramesTest, PoolStringsAndBlocks) {
+    PoolObject* pool = env()->method()->pool();
+    EXPECT_EQ(aotPoolString(pool, 0), core().constant(CoreString::kEmpty));
+    static const CompiledBlockRecord neverLoaded{};
+    EXPECT_EQ(aotPoolForBlock(pool, &neverLoaded), nullptr);
+}
+
+TEST_F(AotFramesTest, DefinitionCacheResolvesOnceAndFailsWithoutCaching) {
+    PoolObject* pool = env()->method()->pool();
+    BlockEnvDefinitionCache* cache = env()->blockEnv()->definitionCache();
+    ASSERT_NE(cache, nullptr);
+    // The pool multinames naming "defined" and "nowhere" (compile the name into the block).
+    uint32_t definedIndex = 0;
+    for (uint32_t i = 1; i < pool->multinameCount(); ++i) {
+        Multiname name;
+        pool->parseMultiname(name, i);
+        if (name.name() == text("defined") && !name.hasNamespaceSet()) definedIndex = i;
+    }
+    ASSERT_NE(definedIndex, 0u);
+    ScriptObject* owner = nullptr;
+    ASSERT_EQ(inFrame([&](CallFrame*) { owner = aotFindDefinition(env(), definedIndex); }), 0);
+    EXPECT_EQ(owner, script_->global());
+    EXPECT_EQ(cache->get(definedIndex - 1), owner);
+}
+
+TEST_F(AotFramesTest, UndefinedDefinitionLeavesTheSlotEmpty) {
+    PoolObject* pool = env()->method()->pool();
+    uint32_t index = 0;
+    for (uint32_t i = 1; i < pool->multinameCount(); ++i) {
+        Multiname name;
+        pool->parseMultiname(name, i);
+        if (name.name() == text("nowhere")) index = i;
+    }
+    ASSERT_NE(index, 0u);
+    EXPECT_EQ(inFrame([&](CallFrame*) { (void)aotFindDefinition(env(), index); }), 1065);
+    EXPECT_EQ(env()->blockEnv()->definitionCache()->get(index - 1), nullptr);
+}
+
+// One compiled method with handlers: the try frame, the offset, the search, as generated code does.
+class AotHandlerTest : public AotFramesTest {
+protected:
+    // Runs the body at offset under a try frame and answers the handler chosen (-2: none was needed).
+    int32_t catchAt(CallFrame* frame, int32_t offset, int32_t kind, const AotHandler* handlers, Traits* const* types,
+                    int32_t count, Atom* caught) {
+        TryFrame tryFrame;
+        tryFrame.beginTry(core());
+        try {
+            callThrower(frame, kind);
+            tryFrame.endTry();
+            return -2;
+        } catch (const ScriptExceptionUnwind&) {
+        }
+        const int32_t handler = aotFindCatchHandler(env(), &tryFrame, offset, count, handlers, types, caught);
+        // The callee frames are gone: the method's own frame is innermost again.
+        EXPECT_EQ(core().innermostFrame(), frame);
+        tryFrame.endTry();
+        return handler;
+    }
+};
+
+TEST_F(AotHandlerTest, FirstMatchingHandlerInTableOrderWins) {
+    const AotHandler handlers[] = {{0, 20, 30, 0, 0, 0}, {5, 20, 40, 0, 0, 0}, {5, 20, 50, 0, 0, 0}};
+    Traits* typeErrorFirst[] = {errorType(BuiltinClassId::TypeError), nullptr, errorType(BuiltinClassId::RangeError)};
+    Traits* rangeErrorFirst[] = {errorType(BuiltinClassId::RangeError), nullptr, nullptr};
+    Atom caught = kUndefinedAtom;
+    ASSERT_EQ(inFrame([&](CallFrame* frame) {
+                  // A RangeError at 10: the TypeError handler passes, the untyped one takes it.
+                  EXPECT_EQ(catchAt(frame, 10, 0, handlers, typeErrorFirst, 3, &caught), 1);
+                  EXPECT_TRUE(core().istype(caught, errorType(BuiltinClassId::RangeError)));
+                  EXPECT_EQ(catchAt(frame, 10, 0, handlers, rangeErrorFirst, 3, &caught), 0);
+                  // Offset 2 lies only in the first range.
+                  EXPECT_EQ(catchAt(frame, 2, 1, handlers, typeErrorFirst, 3, &caught), 0);
+              }),
+              0);
+}
+
+TEST_F(AotHandlerTest, NoMatchingHandlerRethrowsToTheCaller) {
+    const AotHandler handlers[] = {{0, 10, 30, 0, 0, 0}};
+    Traits* types[] = {errorType(BuiltinClassId::TypeError)};
+    Atom caught = kUndefinedAtom;
+    // Outside the range, then inside it with a type that does not match.
+    EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)catchAt(frame, 15, 1, handlers, types, 1, &caught); }), 8);
+    EXPECT_EQ(inFrame([&](CallFrame* frame) { (void)catchAt(frame, 5, 0, handlers, types, 1, &caught); }), 7);
+    EXPECT_EQ(core().innermostFrame(), nullptr);
+}
+
+TEST_F(AotHandlerTest, ThrowInsideCatchBodyIsMatchedAgainWithItsOffset) {
+    // Handler 0 protects [0, 10) and its body lies at [30, 40); handler 1 protects [30, 35).
+    const AotHandler handlers[] = {{0, 10, 30, 0, 0, 0}, {30, 35, 50, 0, 0, 0}};
+    Traits* types[] = {nullptr, nullptr};
+    const auto run = [&](CallFrame* frame, int32_t throwOffsetInCatch) {
+        TryFrame tryFrame;
+        tryFrame.beginTry(core());
+        int32_t offset = 5;
+        int32_t handler = -1;
+        Atom caught = kUndefinedAtom;
+        for (;;) {
+            try {
+                if (handler == -1) callThrower(frame, 0);
+                if (handler == 0) {
+                    offset = throwOffsetInCatch;
+                    callThrower(frame, 1);
+                }
+                tryFrame.endTry();
+                return handler;
+            } catch (const ScriptExceptionUnwind&) {
+            }
+            handler = aotFindCatchHandler(env(), &tryFrame, offset, 2, handlers, types, &caught);
+            if (handler == 1) {
+                tryFrame.endTry();
+                return handler;
+            }
+        }
+    };
+    int32_t chosen = -1;
+    EXPECT_EQ(inFrame([&](CallFrame* frame) { chosen = run(frame, 32); }), 0);
+    EXPECT_EQ(chosen, 1);
+    // Outside every range: the caller's try frame gets the TypeError.
+    EXPECT_EQ(inFrame([&](CallFrame* frame) { chosen = run(frame, 38); }), 8);
+    EXPECT_TRUE(core().istype(thrown_, errorType(BuiltinClassId::TypeError)));
+    EXPECT_EQ(core().innermostFrame(), nullptr);
+}
+
+TEST_F(AotFramesTest, CatchTypeRecords) {
+    const AotCatchTypeRecord plain{0, 0, 0};
+    EXPECT_EQ(aotResolveType(env(), &plain), toplevel().builtinTraits(BuiltinType::kObject));
+}
+
+}  // namespace
+}  // namespace vexcore::testing

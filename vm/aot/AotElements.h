@@ -1,0 +1,93 @@
+#pragma once
+
+// Elements of the Arrays and typed Vectors that the verifier typed, by an int, uint or Number index,
+// in typed compiled code. An element of a Vector.<int>, Vector.<uint> or Vector.<Number> below the
+// length is read and written in place, in its native form; any other index (out of range, appending
+// at the length, a Number index) goes through the typed element entry points, under the vector's own
+// rules. The object is the non-null object boundObject gave, of the kind the verifier proved.
+
+#include <cstdint>
+#include <type_traits>
+
+#include "vm/aot/AotOps.h"
+#include "vm/builtins/ArrayObject.h"
+#include "vm/builtins/TypedVectorObject.h"
+#include "vm/aot/AotMemory.h"
+
+namespace vexcore::aot::typed {
+
+// Whether an int or uint index names an entry below the length.
+template <typename Index>
+[[nodiscard]] inline bool isInRange(Index index, uint32_t length) {
+    if constexpr (std::is_signed_v<Index>) {
+        return index >= 0 && static_cast<uint32_t>(index) < length;
+    } else {
+        return index < length;
+    }
+}
+
+template <typename Vector, typename Index>
+[[nodiscard]] inline typename Vector::Entry vectorGet(MethodState& st, vexcore::ScriptObject* object, Index index) {
+    const auto& list = static_cast<const Vector*>(object)->list();
+    if (isInRange(index, list.length())) [[likely]] return list.get(static_cast<uint32_t>(index));
+    constexpr bool kSigned = std::is_signed_v<Index>;
+    if constexpr (std::is_same_v<Vector, vexcore::IntVectorObject>) {
+        return kSigned ? vexcore::aotIntVectorGetInt(st.frame, static_cast<int32_t>(index), object)
+                       : vexcore::aotIntVectorGetUint(st.frame, static_cast<uint32_t>(index), object);
+    } else if constexpr (std::is_same_v<Vector, vexcore::UIntVectorObject>) {
+        return kSigned ? vexcore::aotUintVectorGetInt(st.frame, static_cast<int32_t>(index), object)
+                       : vexcore::aotUintVectorGetUint(st.frame, static_cast<uint32_t>(index), object);
+    } else {
+        return kSigned ? vexcore::aotDoubleVectorGetInt(st.frame, static_cast<int32_t>(index), object)
+                       : vexcore::aotDoubleVectorGetUint(st.frame, static_cast<uint32_t>(index), object);
+    }
+}
+
+template <typename Vector, typename Index>
+inline void vectorSet(MethodState& st, vexcore::ScriptObject* object, Index index, typename Vector::Entry value) {
+    auto* vector = static_cast<Vector*>(object);
+    if (isInRange(index, vector->list().length())) [[likely]] {
+        vector->setNumericEntry(static_cast<uint32_t>(index), value);
+        return;
+    }
+    constexpr bool kSigned = std::is_signed_v<Index>;
+    if constexpr (std::is_same_v<Vector, vexcore::IntVectorObject>) {
+        kSigned ? vexcore::aotIntVectorSetInt(st.frame, static_cast<int32_t>(index), object, value)
+                : vexcore::aotIntVectorSetUint(st.frame, static_cast<uint32_t>(index), object, value);
+    } else if constexpr (std::is_same_v<Vector, vexcore::UIntVectorObject>) {
+        kSigned ? vexcore::aotUintVectorSetInt(st.frame, static_cast<int32_t>(index), object, value)
+                : vexcore::aotUintVectorSetUint(st.frame, static_cast<uint32_t>(index), object, value);
+    } else {
+        kSigned ? vexcore::aotDoubleVectorSetInt(st.frame, static_cast<int32_t>(index), object, value)
+                : vexcore::aotDoubleVectorSetUint(st.frame, static_cast<uint32_t>(index), object, value);
+    }
+}
+
+// An Array's element: a negative int index names a property by its text, as a Number index does.
+[[nodiscard]] inline Atom arrayGet(vexcore::ScriptObject* object, int32_t index) {
+    auto* array = static_cast<vexcore::ArrayObject*>(object);
+    return index >= 0 ? vexcore::aotArrayGetUint(static_cast<uint32_t>(index), array)
+                      : vexcore::aotArrayGetDouble(array, static_cast<double>(index));
+}
+[[nodiscard]] inline Atom arrayGet(vexcore::ScriptObject* object, uint32_t index) {
+    return vexcore::aotArrayGetUint(index, static_cast<vexcore::ArrayObject*>(object));
+}
+[[nodiscard]] inline Atom arrayGet(vexcore::ScriptObject* object, double index) {
+    return vexcore::aotArrayGetDouble(static_cast<vexcore::ArrayObject*>(object), index);
+}
+inline void arraySet(vexcore::ScriptObject* object, int32_t index, Atom value) {
+    auto* array = static_cast<vexcore::ArrayObject*>(object);
+    if (index >= 0) {
+        vexcore::aotArraySetUint(static_cast<uint32_t>(index), array, value);
+    } else {
+        vexcore::aotArraySetDouble(array, value, static_cast<double>(index));
+    }
+}
+inline void arraySet(vexcore::ScriptObject* object, uint32_t index, Atom value) {
+    vexcore::aotArraySetUint(index, static_cast<vexcore::ArrayObject*>(object), value);
+}
+inline void arraySet(vexcore::ScriptObject* object, double index, Atom value) {
+    vexcore::aotArraySetDouble(static_cast<vexcore::ArrayObject*>(object), value, index);
+}
+
+}  // namespace vexcore::aot::typed

@@ -1,0 +1,163 @@
+#include "vm/aot/AotMemory.h"
+
+#include <cstring>
+#include <type_traits>
+
+#include "vm/builtins/ArrayObject.h"
+#include "vm/core/InterpreterOps.h"
+#include "vm/runtime/Toplevel.h"
+#include "vm/aot/AotFrames.h"
+#include "vm/runtime/AotValue.h"
+
+namespace vexcore {
+
+namespace {
+
+// The checked address of size bytes at address (the interpreter's check: guard, then bounds).
+[[nodiscard]] uint8_t* memoryAt(CallFrame* frame, int32_t address, uint32_t size) {
+    return InterpreterOps::memoryAt(aotFrameEnv(frame), VmCore::intToAtom(address), size);
+}
+
+template <typename Value>
+[[nodiscard]] Value load(CallFrame* frame, int32_t address) {
+    Value value;
+    std::memcpy(&value, memoryAt(frame, address, sizeof(Value)), sizeof(Value));
+    return value;
+}
+
+// A vector element read or written through the vector's own property operations, converted
+// between its Atom and the element kind's native word.
+template <typename Index>
+[[nodiscard]] uint64_t getElement(CallFrame* frame, AotValueKind kind, ScriptObject* vector, Index index) {
+    MethodEnv* env = aotFrameEnv(frame);
+    const Atom object = vector->toAtom();
+    Atom value;
+    if constexpr (std::is_same_v<Index, int32_t>) {
+        value = env->getpropertyInt(object, index);
+    } else if constexpr (std::is_same_v<Index, uint32_t>) {
+        value = env->getpropertyUint(object, index);
+    } else {
+        value = env->getpropertyDouble(object, index);
+    }
+    return AotValue::unbox(*env->core(), kind, value);
+}
+
+template <typename Index>
+void setElement(CallFrame* frame, AotValueKind kind, ScriptObject* vector, Index index, uint64_t word) {
+    MethodEnv* env = aotFrameEnv(frame);
+    const Atom value = AotValue::box(*env->core(), kind, word);
+    if constexpr (std::is_same_v<Index, int32_t>) {
+        env->setpropertyInt(vector->toAtom(), index, value);
+    } else {
+        env->setpropertyUint(vector->toAtom(), index, value);
+    }
+}
+
+template <typename Value>
+void store(CallFrame* frame, int32_t address, Value value) {
+    std::memcpy(memoryAt(frame, address, sizeof(Value)), &value, sizeof(Value));
+}
+
+}  // namespace
+
+// ---- Global memory ------------------------------------------------------------------------------------------
+
+uint32_t aotDomainLoadUint8(CallFrame* frame, int32_t address) { return load<uint8_t>(frame, address); }
+
+uint32_t aotDomainLoadUint16(CallFrame* frame, int32_t address) { return load<uint16_t>(frame, address); }
+
+int32_t aotDomainLoadInt32(CallFrame* frame, int32_t address) { return load<int32_t>(frame, address); }
+
+double aotDomainLoadFloat32(CallFrame* frame, int32_t address) { return load<float>(frame, address); }
+
+double aotDomainLoadFloat64(CallFrame* frame, int32_t address) { return load<double>(frame, address); }
+
+void aotDomainStoreInt8(CallFrame* frame, int32_t value, int32_t address) {
+    store(frame, address, static_cast<uint8_t>(value));
+}
+
+void aotDomainStoreInt16(CallFrame* frame, int32_t value, int32_t address) {
+    store(frame, address, static_cast<uint16_t>(value));
+}
+
+void aotDomainStoreInt32(CallFrame* frame, int32_t value, int32_t address) { store(frame, address, value); }
+
+void aotDomainStoreFloat32(CallFrame* frame, int32_t address, double value) {
+    store(frame, address, static_cast<float>(value));
+}
+
+void aotDomainStoreFloat64(CallFrame* frame, int32_t address, double value) { store(frame, address, value); }
+
+void aotThrowDomainMemoryRangeError(MethodEnv* env) { env->toplevel()->throwRangeError(ErrorId::InvalidRange); }
+
+// ---- Typed element access ----------------------------------------------------------------------------------
+
+Atom aotObjectGetUint(uint32_t index, ScriptObject* object) { return object->getUintProperty(index); }
+
+void aotObjectSetUint(uint32_t index, ScriptObject* object, Atom value) { object->setUintProperty(index, value); }
+
+Atom aotArrayGetUint(uint32_t index, ArrayObject* array) { return array->getUintProperty(index); }
+
+Atom aotArrayGetDouble(ArrayObject* array, double index) { return array->getDoubleProperty(index); }
+
+void aotArraySetUint(uint32_t index, ArrayObject* array, Atom value) { array->setUintProperty(index, value); }
+
+void aotArraySetDouble(ArrayObject* array, Atom value, double index) { array->setDoubleProperty(index, value); }
+
+int32_t aotIntVectorGetInt(CallFrame* frame, int32_t index, ScriptObject* vector) {
+    return static_cast<int32_t>(getElement(frame, AotValueKind::kInt, vector, index));
+}
+
+int32_t aotIntVectorGetUint(CallFrame* frame, uint32_t index, ScriptObject* vector) {
+    return static_cast<int32_t>(getElement(frame, AotValueKind::kInt, vector, index));
+}
+
+int32_t aotIntVectorGetDouble(CallFrame* frame, ScriptObject* vector, double index) {
+    return static_cast<int32_t>(getElement(frame, AotValueKind::kInt, vector, index));
+}
+
+void aotIntVectorSetInt(CallFrame* frame, int32_t index, ScriptObject* vector, int32_t value) {
+    setElement(frame, AotValueKind::kInt, vector, index, static_cast<uint32_t>(value));
+}
+
+void aotIntVectorSetUint(CallFrame* frame, uint32_t index, ScriptObject* vector, int32_t value) {
+    setElement(frame, AotValueKind::kInt, vector, index, static_cast<uint32_t>(value));
+}
+
+uint32_t aotUintVectorGetInt(CallFrame* frame, int32_t index, ScriptObject* vector) {
+    return static_cast<uint32_t>(getElement(frame, AotValueKind::kUint, vector, index));
+}
+
+uint32_t aotUintVectorGetUint(CallFrame* frame, uint32_t index, ScriptObject* vector) {
+    return static_cast<uint32_t>(getElement(frame, AotValueKind::kUint, vector, index));
+}
+
+void aotUintVectorSetInt(CallFrame* frame, int32_t index, ScriptObject* vector, uint32_t value) {
+    setElement(frame, AotValueKind::kUint, vector, index, value);
+}
+
+void aotUintVectorSetUint(CallFrame* frame, uint32_t index, ScriptObject* vector, uint32_t value) {
+    setElement(frame, AotValueKind::kUint, vector, index, value);
+}
+
+double aotDoubleVectorGetInt(CallFrame* frame, int32_t index, ScriptObject* vector) {
+    return AotValue::toDouble(getElement(frame, AotValueKind::kNumber, vector, index));
+}
+
+double aotDoubleVectorGetUint(CallFrame* frame, uint32_t index, ScriptObject* vector) {
+    return AotValue::toDouble(getElement(frame, AotValueKind::kNumber, vector, index));
+}
+
+double aotDoubleVectorGetDouble(CallFrame* frame, ScriptObject* vector, double index) {
+    return AotValue::toDouble(getElement(frame, AotValueKind::kNumber, vector, index));
+}
+
+void aotDoubleVectorSetInt(CallFrame* frame, int32_t index, ScriptObject* vector, double value) {
+    setElement(frame, AotValueKind::kNumber, vector, index, AotValue::fromDouble(value));
+}
+
+void aotDoubleVectorSetUint(CallFrame* frame, uint32_t index, ScriptObject* vector, double value) {
+    setElement(frame, AotValueKind::kNumber, vector, index, AotValue::fromDouble(value));
+}
+
+}  // namespace vexcore

@@ -1,0 +1,154 @@
+#pragma once
+
+// The conversions of the typed form: a value the verifier proved int, uint, Number or Boolean lives
+// in a C++ native (int32_t, uint32_t, double, bool) and becomes an Atom only where it flows into an
+// Atom context. Every conversion keeps the ECMA rules the interpreter applies (ToInt32, ToUint32,
+// ToNumber, ToBoolean); the common cases are inline, the rest call the VM's entry points.
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+#include "vm/aot/AotConversions.h"
+#include "vm/aot/AotOps.h"
+#include "vm/aot/AotProperties.h"
+#include "vm/core/DispatchTable.h"
+#include "vm/core/InterpreterOps.h"
+#include "vm/core/MethodInfo.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
+#include "vm/runtime/AotBridge.h"
+
+namespace vexcore::aot::typed {
+
+// ---- Native to Atom ---------------------------------------------------------------------------------------------
+
+[[nodiscard]] inline Atom boxInt(int32_t value) { return vexcore::integerAtom(value); }
+[[nodiscard]] inline Atom boxUint(uint32_t value) { return vexcore::integerAtom(value); }
+[[nodiscard]] inline Atom boxBoolean(bool value) { return vexcore::atomFromBool(value); }
+// A whole int32-range value other than -0 as an integer Atom, else a boxed double.
+[[nodiscard]] inline Atom boxNumber(MethodState& st, double value) {
+    if (value >= -2147483648.0 && value <= 2147483647.0) {
+        const auto whole = static_cast<int32_t>(value);
+        if (static_cast<double>(whole) == value && (whole != 0 || !std::signbit(value))) return vexcore::integerAtom(whole);
+    }
+    return st.core->doubleToAtom(value);
+}
+
+// ---- Atom to native ---------------------------------------------------------------------------------------------
+
+[[nodiscard]] inline int32_t unboxInt(MethodState& st, Atom value) {
+    if (vexcore::isIntegerAtom(value)) return static_cast<int32_t>(static_cast<uint32_t>(vexcore::atomIntegerValue(value)));
+    return vexcore::aotToInt(st.frame, value);
+}
+[[nodiscard]] inline uint32_t unboxUint(MethodState& st, Atom value) {
+    if (vexcore::isIntegerAtom(value)) return static_cast<uint32_t>(vexcore::atomIntegerValue(value));
+    return vexcore::aotToUint(st.frame, value);
+}
+[[nodiscard]] inline double unboxNumber(MethodState& st, Atom value) {
+    if (vexcore::isIntegerAtom(value)) return static_cast<double>(vexcore::atomIntegerValue(value));
+    if (vexcore::isDoubleAtom(value)) return vexcore::atomDouble(value);
+    return vexcore::aotToNumber(st.frame, value);
+}
+[[nodiscard]] inline bool unboxBoolean(Atom value) { return vexcore::VmCore::atomToBoolean(value); }
+
+// ---- Between natives --------------------------------------------------------------------------------------------
+
+// ToInt32 of a Number: below 2^63 in magnitude, truncation then the low 32 bits (the modular
+// wrap); NaN, the infinities and larger values through the VM.
+[[nodiscard]] inline int32_t numberToInt(double value) {
+    if (value > -9223372036854775808.0 && value < 9223372036854775808.0) {
+        return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(value))));
+    }
+    return vexcore::VmCore::toInt32(value);
+}
+[[nodiscard]] inline uint32_t numberToUint(double value) { return static_cast<uint32_t>(numberToInt(value)); }
+// Whether an integer is a double without rounding (|value| <= 2^53).
+[[nodiscard]] inline bool isDoubleExact(int64_t value) {
+    constexpr int64_t kLimit = int64_t{1} << 53;
+    return value >= -kLimit && value <= kLimit;
+}
+// False for 0, -0 and NaN.
+[[nodiscard]] inline bool numberToBoolean(double value) { return value == value && value != 0; }
+
+// ---- Declared slots ---------------------------------------------------------------------------------------------
+// Properties the verifier bound to a slot of the receiver's class, read and written in the slot's own
+// storage (int and uint as 32 bits, Boolean as an int32 0 or 1, Number as a double: no write barrier).
+
+// The object of an early-bound access: TypeError #1009 for null, #1010 for undefined.
+[[nodiscard]] inline vexcore::ScriptObject* boundObject(MethodState& st, Atom object) {
+    vexcore::InterpreterOps::nullCheck(st.env, object);
+    return vexcore::atomObject(object);
+}
+
+// The storage of a slot at a byte offset from the object's start (the offset TraitsBindings gives
+// the slot's class, which its subclasses keep), on the object boundObject gives.
+template <typename T>
+[[nodiscard]] inline T readField(const vexcore::ScriptObject* object, uint32_t offset) {
+    T value;
+    std::memcpy(&value, reinterpret_cast<const char*>(object) + offset, sizeof value);
+    return value;
+}
+
+template <typename T>
+inline void writeField(vexcore::ScriptObject* object, uint32_t offset, T value) {
+    std::memcpy(reinterpret_cast<char*>(object) + offset, &value, sizeof value);
+}
+
+[[nodiscard]] inline int32_t readIntField(const vexcore::ScriptObject* object, uint32_t offset) { return readField<int32_t>(object, offset); }
+[[nodiscard]] inline uint32_t readUintField(const vexcore::ScriptObject* object, uint32_t offset) { return readField<uint32_t>(object, offset); }
+[[nodiscard]] inline double readNumberField(const vexcore::ScriptObject* object, uint32_t offset) { return readField<double>(object, offset); }
+[[nodiscard]] inline bool readBooleanField(const vexcore::ScriptObject* object, uint32_t offset) {
+    return readField<int32_t>(object, offset) != 0;
+}
+inline void writeIntField(vexcore::ScriptObject* object, uint32_t offset, int32_t value) { writeField<int32_t>(object, offset, value); }
+inline void writeUintField(vexcore::ScriptObject* object, uint32_t offset, uint32_t value) { writeField<uint32_t>(object, offset, value); }
+inline void writeNumberField(vexcore::ScriptObject* object, uint32_t offset, double value) { writeField<double>(object, offset, value); }
+inline void writeBooleanField(vexcore::ScriptObject* object, uint32_t offset, bool value) {
+    writeField<int32_t>(object, offset, value ? 1 : 0);
+}
+// Slots of other types, as Atoms (the write coerces to the slot's type and runs the write barrier).
+[[nodiscard]] inline Atom readAtomSlot(vexcore::ScriptObject* object, uint32_t slot) { return object->getSlotAtom(slot); }
+inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom value) { object->setSlotAtom(slot, value); }
+
+// ---- Calls by dispatch slot -------------------------------------------------------------------------------------
+
+// The environment at a dispatch slot of the receiver's class (TypeError #1009 / #1010 for null and
+// undefined receivers; primitives use their class's table).
+[[nodiscard]] inline vexcore::MethodEnv* dispatchTarget(MethodState& st, uint32_t slot, Atom receiver) {
+    if (vexcore::isObjectAtom(receiver)) [[likely]] return vexcore::atomObject(receiver)->vtable()->methodEnv(slot);
+    return vexcore::aotMethodEnvOf(st.frame, static_cast<int32_t>(slot), receiver);
+}
+
+// The native form of a String, Namespace or class-typed argument the verifier proved of the
+// parameter's type or null: its untagged pointer (null and undefined: null), as the callee takes it.
+template <typename T>
+[[nodiscard]] inline T untaggedArgument(Atom value) {
+    const uint64_t word = vexcore::isNullOrUndefinedAtom(value) ? 0 : value & ~vexcore::kAtomTagMask;
+    if constexpr (std::is_pointer_v<T>) {
+        return reinterpret_cast<T>(static_cast<uintptr_t>(word));
+    } else {
+        return word;
+    }
+}
+
+// Loop back edges: a pending interrupt is delivered (the core read once per method).
+inline void backEdge(MethodState& st) {
+    if (st.core->interruptPending()) [[unlikely]] st.core->checkInterruptForMethod(st.env);
+}
+// The code address of a callee that lsaotc compiled (its receiver an Atom, its parameters in their
+// native forms), else 0: the callee is then called through its invoke entry.
+[[nodiscard]] inline uintptr_t compiledCode(vexcore::MethodEnv* callee) {
+    vexcore::MethodInfo* method = callee->method();
+    return method->invokeEntry() == &vexcore::AotBridge::invokeWithAtomReceiver ? method->nativeEntry().handler : 0;
+}
+// The same, tested first against the function the caller expects (one of its own block's, which
+// only that block binds, always in the compiled form).
+[[nodiscard]] inline uintptr_t compiledCode(vexcore::MethodEnv* callee, uintptr_t expected) {
+    const uintptr_t handler = callee->method()->nativeEntry().handler;
+    if (handler == expected) [[likely]] return handler;
+    return compiledCode(callee);
+}
+
+}  // namespace vexcore::aot::typed

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "vm/core/Atom.h"
+#include "vm/runtime/AotThunk.h"
+#include "vm/core/Traits.h"
+
+namespace vexcore {
+
+class MethodEnv;
+class MethodInfo;
+
+// The bridge by which the VM enters an ahead-of-time compiled method: the invoke entry (Atoms) and
+// the implementation entry (64-bit words) of every method bound to compiled code. Both check the
+// argument count, convert the arguments to the native forms of the declared types, fill in defaults,
+// pass the rest or `arguments` vector and call the code through the method's argument thunk; the
+// contract with the generated code (native signatures, thunks, the block record's thunk table) is
+// in AotThunk.h.
+class AotBridge {
+public:
+    // Makes a compiled method callable: the invoke entry below and the integer-class
+    // implementation entry.
+    static void install(MethodInfo* method);
+
+    // The invoke entry: argv[0] the receiver, argv[1 .. argc] the arguments. An initialiser first
+    // gives the receiver's declared slots their initial values. Then the count check
+    // (ArgumentError #1063, before anything runs), the arguments coerced to their declared types,
+    // missing optional ones filled with their defaults, all converted to their native form; the
+    // result boxed by the declared return type.
+    static Atom invoke(MethodEnv* env, int32_t argc, Atom* argv);
+    // The same for code that takes its receiver as the Atom itself whatever its declared type (code
+    // in which a function closure may run on any value that call and apply pass).
+    static Atom invokeWithAtomReceiver(MethodEnv* env, int32_t argc, Atom* argv);
+
+    // The implementation entry: args[0 .. argc] 64-bit words, the receiver and the declared
+    // parameters in their native form, extra arguments as Atoms. Count check and defaults as
+    // above; answers the raw result word (a Number's bits for a method returning Number).
+    static uintptr_t invokeCompiled(MethodEnv* env, int32_t argc, uint32_t* args);
+    // The same for callers that want a Number: the method's result converted by ToNumber unless it
+    // is a Number already.
+    static double invokeCompiledNumber(MethodEnv* env, int32_t argc, uint32_t* args);
+
+    // The native word of value for declared type (null: any): value is first coerced to the type
+    // (TypeError #1034 when it cannot be) and keeps the coerced Atom. Values already of the type
+    // convert without a call.
+    [[nodiscard]] static uint64_t coercedWord(MethodEnv* env, Traits* type, Atom& value);
+
+private:
+    // The general case of coercedWord: coercion, then unboxing.
+    [[nodiscard]] static uint64_t coerceToWord(MethodEnv* env, Traits* type, Atom& value);
+};
+
+inline uint64_t AotBridge::coercedWord(MethodEnv* env, Traits* type, Atom& value) {
+    if (type == nullptr) return value;
+    switch (type->builtinType()) {
+        case BuiltinType::kInt:
+            if (isIntegerAtom(value) && atomIntegerValue(value) >= INT32_MIN && atomIntegerValue(value) <= INT32_MAX) {
+                return static_cast<uint32_t>(atomIntegerValue(value));
+            }
+            break;
+        case BuiltinType::kUint:
+            if (isIntegerAtom(value) && atomIntegerValue(value) >= 0 && atomIntegerValue(value) <= UINT32_MAX) {
+                return static_cast<uint32_t>(atomIntegerValue(value));
+            }
+            break;
+        case BuiltinType::kNumber:
+            if (isNumericAtom(value)) return std::bit_cast<uint64_t>(numericAtomValue(value));
+            break;
+        case BuiltinType::kBoolean:
+            if (isBooleanAtom(value)) return value == kTrueAtom ? 1 : 0;
+            break;
+        case BuiltinType::kString:
+            if (isStringAtom(value)) return value & ~kAtomTagMask;
+            break;
+        default: break;
+    }
+    return coerceToWord(env, type, value);
+}
+
+}  // namespace vexcore
