@@ -14,9 +14,10 @@ namespace pelgc {
 //
 // Only for fields inside collected objects; trace it with trace(gc) from the object's trace operation.
 //
-// Whether the referent is counted follows from T, read where the field is used. A field whose type is
-// only declared where the field is used (a lower layer's field that refers to an upper layer's object)
-// says instead that its referent is never counted.
+// Whether the referent is counted follows from T, read where the field is used. kNever says instead that
+// the field holds no count: for a field whose type is only declared where the field is used (a lower
+// layer's field that refers to an upper layer's object), or one whose holder keeps its referents alive
+// another way.
 enum class MemberCounting { kByType, kNever };
 
 template <typename T, MemberCounting kCounting = MemberCounting::kByType>

@@ -25,8 +25,8 @@ const BlockEnvBindingCache::Entry* BlockEnvBindingCache::remember(uint32_t index
         slotType = bindings->slotType(slot);
         slotDescriptor = makeSlotDescriptor(bindings->slotOffset(slot), bindings->slotStorage(slot));
     }
-    gc()->writeBarrier(this, &entry.traits, traits);
-    gc()->writeBarrier(this, &entry.slotType, slotType);
+    entry.traits = traits;
+    entry.slotType = slotType;
     entry.binding = binding;
     entry.slotDescriptor = slotDescriptor;
     return &entry;
@@ -36,8 +36,8 @@ bool BlockEnvBindingCache::trace(pelgc::GC* gc, std::size_t cursor) {
     const std::size_t first = cursor * kTraceStep;
     const std::size_t last = std::min<std::size_t>(first + kTraceStep, count_);
     for (std::size_t i = first; i < last; ++i) {
-        gc->traceObject(entries()[i].traits);
-        gc->traceObject(entries()[i].slotType);
+        entries()[i].traits.trace(gc);
+        entries()[i].slotType.trace(gc);
     }
     return last < count_;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
 #include "vm/core/Binding.h"
 
@@ -21,9 +22,9 @@ public:
     static constexpr std::size_t kTraceStep = 250;
 
     struct Entry {
-        Traits* traits;
+        pelgc::GCMember<Traits> traits;
         // The slot's type (null: `*`); null for other bindings.
-        Traits* slotType;
+        pelgc::GCMember<Traits> slotType;
         Binding binding;
         // 0 for other bindings.
         uint32_t slotDescriptor;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
 
 namespace vexcore {
@@ -38,10 +39,9 @@ public:
     ~BlockEnvDefinitionCache() override;
 
 private:
-    BlockEnvDefinitionCache(uint32_t count, const uint64_t* generation)
-        : count_(count), generation_(generation), filledUnder_(*generation) {}
-    [[nodiscard]] ScriptObject** slots() const {
-        return reinterpret_cast<ScriptObject**>(const_cast<BlockEnvDefinitionCache*>(this) + 1);
+    BlockEnvDefinitionCache(uint32_t count, const uint64_t* generation);
+    [[nodiscard]] pelgc::GCMember<ScriptObject>* slots() const {
+        return reinterpret_cast<pelgc::GCMember<ScriptObject>*>(const_cast<BlockEnvDefinitionCache*>(this) + 1);
     }
     // Whether definition is still the global object of its script.
     [[nodiscard]] static bool isCurrentGlobal(ScriptObject* definition);

@@ -1,5 +1,7 @@
 #include "vm/core/BlockNameCaches.h"
 
+#include "vm/core/Traits.h"
+
 namespace vexcore {
 
 BlockEnvBindingCache::Entry BlockNameCaches::lookUpBinding(Toplevel* toplevel, uint32_t index, DispatchTable* vtable,

@@ -1,5 +1,6 @@
 #include "vm/core/NamespaceSet.h"
 
+#include <memory>
 #include <new>
 
 #include "platform/gc/GC.h"
@@ -10,9 +11,13 @@ namespace vexcore {
 
 NamespaceSet* NamespaceSet::create(pelgc::GC* gc, int32_t count) {
     if (count < 0) count = 0;
-    void* block = gc->allocExtra(sizeof(NamespaceSet), static_cast<std::size_t>(count) * sizeof(Namespace*),
+    void* block = gc->allocExtra(sizeof(NamespaceSet), static_cast<std::size_t>(count) * sizeof(Member),
                                  pelgc::GC::kZero | pelgc::GC::kContainsPointers);
     return new (block) NamespaceSet(count);
+}
+
+NamespaceSet::NamespaceSet(int32_t count) : countWord_(static_cast<uint64_t>(count) << 1) {
+    std::uninitialized_default_construct_n(members(), count);
 }
 
 NamespaceSet* NamespaceSet::single(pelgc::GC* gc, Namespace* ns) {
@@ -22,7 +27,7 @@ NamespaceSet* NamespaceSet::single(pelgc::GC* gc, Namespace* ns) {
 }
 
 void NamespaceSet::setAt(int32_t i, Namespace* ns) {
-    pelgc::GC::headerOf(this)->gc->writeBarrier(this, &members()[i], ns);
+    members()[i] = ns;
     if (ns != nullptr && ns->isPublic()) countWord_ |= 1;
 }
 

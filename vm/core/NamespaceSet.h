@@ -2,9 +2,7 @@
 
 #include <cstdint>
 
-namespace pelgc {
-class GC;
-}
+#include "platform/gc/GCMember.h"
 
 namespace vexcore {
 
@@ -13,7 +11,7 @@ class TextWriter;
 
 // The candidate namespaces of a multiname: a collected array {count word, members}. The count word
 // is count << 1 with bit 0 set when a member is the public namespace. The block is scanned
-// conservatively, which keeps its members alive.
+// conservatively, which keeps its members alive: the members hold no counted reference.
 class NamespaceSet {
 public:
     // A set of count members, all null until set with setAt.
@@ -36,12 +34,15 @@ public:
     NamespaceSet& operator=(const NamespaceSet&) = delete;
 
 private:
-    explicit NamespaceSet(int32_t count) : countWord_(static_cast<uint64_t>(count) << 1) {}
+    using Member = pelgc::GCMember<Namespace, pelgc::MemberCounting::kNever>;
 
-    [[nodiscard]] Namespace* const* members() const { return reinterpret_cast<Namespace* const*>(this + 1); }
-    [[nodiscard]] Namespace** members() { return reinterpret_cast<Namespace**>(this + 1); }
+    explicit NamespaceSet(int32_t count);
+
+    [[nodiscard]] const Member* members() const { return reinterpret_cast<const Member*>(this + 1); }
+    [[nodiscard]] Member* members() { return reinterpret_cast<Member*>(this + 1); }
 
     uint64_t countWord_;
+    // Followed by count() members.
 };
 
 }  // namespace vexcore
