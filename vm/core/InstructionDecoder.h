@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "vm/core/Opcode.h"
+#include "vm/format/Opcode.h"
 
 namespace vexcore {
 

@@ -21,7 +21,7 @@
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/Multiname.h"
-#include "vm/core/Opcode.h"
+#include "vm/format/Opcode.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScopeChain.h"
@@ -321,7 +321,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
 #define LUMIO_OPCODE(code, identifier, mnemonic, count, mayThrow, stack, scope, flow, status, o1, o2, o3, o4) \
     LUMIO_DISPATCH_##status(identifier),
     static void* const kInstructions[256] = {
-#include "vm/core/Opcodes.def"
+#include "vm/format/Opcodes.def"
     };
 #undef LUMIO_DISPATCH_Emittable
 #undef LUMIO_DISPATCH_NeverEmitted
@@ -331,7 +331,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
 #define LUMIO_OPCODE(code, identifier, mnemonic, count, mayThrow, stack, scope, flow, status, o1, o2, o3, o4) \
     &&op_traced,
     static void* const kTracedInstructions[256] = {
-#include "vm/core/Opcodes.def"
+#include "vm/format/Opcodes.def"
     };
     void* const* const instructions = a.verbose ? kTracedInstructions : kInstructions;
 

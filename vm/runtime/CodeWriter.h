@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "vm/core/Opcode.h"
+#include "vm/format/Opcode.h"
 
 namespace vexcore {
 

@@ -2,6 +2,7 @@
 
 #include "platform/os/ListeningSocket.h"
 #include "platform/os/TcpSocket.h"
+#include "platform/os/ThreadPrimitives.h"
 
 #include <netinet/tcp.h>
 

@@ -1,25 +1,18 @@
 #pragma once
 
 #include "platform/os/ListeningSocket.h"
-#include "platform/os/ThreadPrimitives.h"
+
+#include "tests/support/Eventually.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 namespace platform::testing {
 
-// Polls the condition every 5 ms until it holds or the time-out passed; answers whether it held.
-inline bool eventually(const std::function<bool()>& condition, int32_t timeoutMillis = 5000) {
-    for (int32_t waited = 0; waited < timeoutMillis; waited += 5) {
-        if (condition()) return true;
-        sleepMillis(5);
-    }
-    return condition();
-}
+using lumio::testing::eventually;
 
 // A listening socket on a loopback address and a free port, closed at the end of the test.
 class LoopbackListener {

@@ -1,10 +1,11 @@
 #include "shell/host/SdlAudioOutput.h"
 #include "shell/host/SdlAudioQueue.h"
 
-#include "platform/os/AudioQueueOutput.h"
 #include "platform/os/AudioSession.h"
+#include "platform/system/AudioQueueOutput.h"
 
-#include "tests/platform/os/AudioQueueTestSupport.h"
+#include "tests/platform/system/AudioQueueTestSupport.h"
+#include "tests/support/Eventually.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +14,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <mutex>
 #include <thread>
@@ -23,19 +23,14 @@
 namespace host {
 namespace {
 
+using lumio::testing::eventually;
 using platform::AudioPacket;
 using platform::AudioQueueOutput;
 using platform::AudioSession;
 using platform::testing::FakeChannel;
 
-bool eventually(const std::function<bool()>& condition, int timeoutMillis = 10000) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMillis);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
-}
+// The audio device's thread runs on its own clock: waits on it are given ten seconds.
+constexpr int kAudioWaitMillis = 10000;
 
 bool allBytesAre(const std::vector<uint8_t>& bytes, uint8_t value) {
     return std::all_of(bytes.begin(), bytes.end(), [value](uint8_t b) { return b == value; });
@@ -147,7 +142,7 @@ TEST_F(SdlAudioOutputTest, EnqueuedPacketsAreConsumedAndReturnedToTheirPool) {
         packet->setSize(4410);
         output->enqueuePacket(packet);
     }
-    EXPECT_TRUE(eventually([&] { return channel.packetsOut == 0; }));
+    EXPECT_TRUE(eventually([&] { return channel.packetsOut == 0; }, kAudioWaitMillis));
     EXPECT_EQ(output->waitingPackets(), 0);
     // The buffer that took them played them in one piece; the buffers before it held silence.
     EXPECT_TRUE(eventually([&] {
@@ -155,7 +150,7 @@ TEST_F(SdlAudioOutputTest, EnqueuedPacketsAreConsumedAndReturnedToTheirPool) {
         return std::any_of(buffers.begin(), buffers.end(), [](const std::vector<uint8_t>& buffer) {
             return buffer.size() == 17640 && allBytesAre(buffer, 0x5A);
         });
-    }));
+    }, kAudioWaitMillis));
     for (const auto& buffer : played_.buffers()) {
         EXPECT_TRUE(allBytesAre(buffer, 0x5A) || (buffer.size() == 8820 && allBytesAre(buffer, 0)));
     }
@@ -171,7 +166,7 @@ TEST_F(SdlAudioOutputTest, AMutedOutputPlaysSilenceAndTakesNoPackets) {
         const auto buffers = played_.buffers();
         return std::any_of(buffers.begin(), buffers.end(),
                            [](const std::vector<uint8_t>& buffer) { return allBytesAre(buffer, 0x33); });
-    }));
+    }, kAudioWaitMillis));
 
     output->mute();
     const size_t beforeMute = played_.count();
@@ -179,7 +174,8 @@ TEST_F(SdlAudioOutputTest, AMutedOutputPlaysSilenceAndTakesNoPackets) {
     dropped->setSize(4410);
     output->enqueuePacket(dropped);
     // The buffers filled before the mute still play; every one refilled after it is a whole buffer of silence.
-    ASSERT_TRUE(eventually([&] { return played_.count() >= beforeMute + AudioQueueOutput::kBufferCount + 2; }));
+    ASSERT_TRUE(eventually([&] { return played_.count() >= beforeMute + AudioQueueOutput::kBufferCount + 2; },
+                           kAudioWaitMillis));
     const auto buffers = played_.buffers();
     for (size_t i = beforeMute + AudioQueueOutput::kBufferCount; i < buffers.size(); ++i) {
         EXPECT_EQ(buffers[i].size(), 4410u) << i;
@@ -193,7 +189,7 @@ TEST_F(SdlAudioOutputTest, AMutedOutputPlaysSilenceAndTakesNoPackets) {
         const auto all = played_.buffers();
         return std::any_of(all.begin() + static_cast<ptrdiff_t>(beforeUnmute), all.end(),
                            [](const std::vector<uint8_t>& buffer) { return allBytesAre(buffer, 0x33); });
-    }));
+    }, kAudioWaitMillis));
     output.reset();
     EXPECT_EQ(channel.packetsOut, 0);
 }
@@ -211,7 +207,7 @@ TEST_F(SdlAudioOutputTest, TheDeviceReceivesExactlyThePlayedBuffersThenSilence) 
     channel.fillValue = 0x21;
     auto output = platform::createQueueOutput(channel, host_, session_);
     ASSERT_TRUE(output->start());
-    ASSERT_TRUE(eventually([&] { return played_.count() >= 12; }));
+    ASSERT_TRUE(eventually([&] { return played_.count() >= 12; }, kAudioWaitMillis));
     output.reset();
 
     std::ifstream in(file, std::ios::binary);

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "vm/core/Opcode.h"
+#include "vm/format/Opcode.h"
 
 namespace lsaotc {
 

@@ -20,7 +20,7 @@
 #include "tools/lsc/block/CodeLabel.h"
 #include "tools/lsc/block/ConstantPools.h"
 #include "tools/lsc/block/MethodBody.h"
-#include "vm/core/Opcode.h"
+#include "vm/format/Opcode.h"
 
 namespace lsc::block {
 

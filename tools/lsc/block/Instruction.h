@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vm/core/Opcode.h"
+#include "vm/format/Opcode.h"
 
 namespace lsc::block {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "tools/lsc/compiler/Symbols.h"
-#include "vm/core/Opcode.h"
+#include "vm/format/Opcode.h"
 
 namespace lsc::compiler {
 

@@ -1,0 +1,245 @@
+#include "platform/system/AudioQueueOutput.h"
+
+#include "platform/gc/EnterFrame.h"
+#include "platform/system/AudioPacket.h"
+#include "platform/system/CriticalSectionLock.h"
+#include "platform/system/QueueOutputChannel.h"
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kFormatStereo = 0x1;
+constexpr uint32_t kFormat16Bit = 0x2;
+
+// The codecs whose buffers hold 40 ms instead of 100 ms.
+bool hasShortBuffers(uint32_t formatWord) {
+    const uint32_t codec = formatWord >> 4;
+    return codec == 7 || codec == 8 || codec == 11;
+}
+
+}  // namespace
+
+AudioStreamFormat AudioQueueOutput::streamFormatFor(uint32_t formatWord, uint32_t sampleRate) {
+    AudioStreamFormat format;
+    format.sampleRate = sampleRate;
+    format.channels = (formatWord & kFormatStereo) ? 2 : 1;
+    format.bitsPerChannel = (formatWord & kFormat16Bit) ? 16 : 8;
+    return format;
+}
+
+int32_t AudioQueueOutput::bufferSizeFor(uint32_t formatWord, uint32_t sampleRate) {
+    const AudioStreamFormat format = streamFormatFor(formatWord, sampleRate);
+    const double bytesPerSecond = double(format.sampleRate) * format.bitsPerChannel * 0.125 * format.channels;
+    return static_cast<int32_t>(hasShortBuffers(formatWord) ? bytesPerSecond / 100 * 4 : bytesPerSecond / 10);
+}
+
+std::unique_ptr<AudioQueueOutput> createQueueOutput(QueueOutputChannel& channel, HostAudioOutput& host,
+                                                   AudioSession& session) {
+    return std::unique_ptr<AudioQueueOutput>(new AudioQueueOutput(channel, host, session));
+}
+
+AudioQueueOutput::AudioQueueOutput(QueueOutputChannel& channel, HostAudioOutput& host, AudioSession& session)
+    : channel_(channel), host_(host), session_(session) {}
+
+AudioQueueOutput::~AudioQueueOutput() {
+    shutdown();
+    CriticalSectionLock guard(lock_);
+    releaseWaitingPackets();
+}
+
+bool AudioQueueOutput::start() {
+    if (!listenerRegistered_) {
+        listenerId_ = session_.addInterruptionListener([this](bool began) { interruption(began); });
+        listenerRegistered_ = true;
+    }
+    session_.prepare();
+    if (!muted_) openQueue();
+    return true;
+}
+
+void AudioQueueOutput::openQueue() {
+    if (running_) return;
+    // 1-2. The format of the channel and buffers of 100 ms (40 ms for the speech codecs).
+    const uint32_t formatWord = channel_.formatWord();
+    const AudioStreamFormat format = streamFormatFor(formatWord, channel_.sampleRate());
+    bufferSize_ = bufferSizeFor(formatWord, format.sampleRate);
+    if (bufferSize_ <= 0) return;
+    // 3. The host's queue, calling back into refill.
+    std::unique_ptr<HostAudioQueue> queue =
+        host_.createQueue(format, [this](AudioQueueBuffer& buffer) { refill(buffer); });
+    if (!queue) return;
+    {
+        CriticalSectionLock guard(lock_);
+        queue_ = std::move(queue);
+    }
+    // 4. Eight buffers, each filled and enqueued once.
+    for (int i = 0; i < kBufferCount; ++i) {
+        AudioQueueBuffer* buffer = queue_->allocateBuffer(static_cast<uint32_t>(bufferSize_));
+        if (!buffer) {
+            stopAndDisposeQueue();
+            return;
+        }
+        buffer->userIndex = static_cast<uint32_t>(i);
+        buffers_[i] = buffer;
+        refill(*buffer);
+    }
+    // 5. Start; a queue that does not start is disposed of.
+    if (!queue_->start()) {
+        stopAndDisposeQueue();
+        return;
+    }
+    running_ = true;
+}
+
+void AudioQueueOutput::stopAndDisposeQueue() {
+    std::unique_ptr<HostAudioQueue> disposed;
+    {
+        CriticalSectionLock guard(lock_);
+        if (queue_) queue_->stop();
+        buffers_.fill(nullptr);
+        disposed = std::move(queue_);
+    }
+    // Disposed of outside the lock: the queue waits for a refill in flight, which takes the lock.
+    disposed.reset();
+}
+
+void AudioQueueOutput::refill(AudioQueueBuffer& buffer) {
+    // A refill that the heap refuses does nothing.
+    (void)pelgc::runInsideHeap([this, &buffer] { refillInsideHeap(buffer); });
+}
+
+// Runs inside the heap: an out-of-memory abort may leave this frame at any allocation, so it keeps
+// nothing with a destructor; the output lock is an abort-unwind object and is undone by the abort.
+void AudioQueueOutput::refillInsideHeap(AudioQueueBuffer& buffer) {
+    // 1. The buffer starts empty.
+    buffer.byteSize = 0;
+    lock_.enter();
+    // 2. A stopped output enqueues nothing.
+    if (!playing_) {
+        lock_.leave();
+        return;
+    }
+    if (muted_) {
+        // 3. Muted: a whole buffer of silence.
+        std::memset(buffer.data, 0, buffer.capacity);
+        buffer.byteSize = buffer.capacity;
+    } else {
+        // 4. As many waiting packets as fit, each back to its pool; half a buffer of silence when none.
+        uint32_t used = 0;
+        while (playHead_ && static_cast<uint32_t>(playHead_->size()) <= buffer.capacity - used) {
+            AudioPacket* packet = playHead_;
+            std::memcpy(buffer.data + used, packet->data(), static_cast<size_t>(packet->size()));
+            used += static_cast<uint32_t>(packet->size());
+            playHead_ = packet->playNext;
+            if (!playHead_) playTail_ = nullptr;
+            packet->playNext = nullptr;
+            --packetCount_;
+            packet->release();
+        }
+        if (used == 0) {
+            used = buffer.capacity / 2;
+            std::memset(buffer.data, 0, used);
+        }
+        buffer.byteSize = used;
+    }
+    // 5. Few packets waiting: ask the channel for up to two more.
+    if (packetCount_ <= kRefillThreshold) {
+        for (int asked = 0; asked < 2 && packetCount_ < kMaxWaitingPackets; ++asked) {
+            AudioPacket* packet = channel_.takePacket(bufferSize_);
+            if (!packet) break;
+            const int32_t filled = channel_.fillPacket(*packet);
+            if (filled <= 0) {
+                packet->release();
+                break;
+            }
+            packet->setSize(filled);
+            appendPacket(packet);
+        }
+    }
+    // 6. Enqueue the buffer again; a queue that refuses it is stopped.
+    HostAudioQueue* queue = queue_.get();
+    lock_.leave();
+    if (queue && !queue->enqueueBuffer(buffer)) queue->stop();
+}
+
+void AudioQueueOutput::appendPacket(AudioPacket* packet) {
+    packet->playNext = nullptr;
+    if (playTail_) {
+        playTail_->playNext = packet;
+    } else {
+        playHead_ = packet;
+    }
+    playTail_ = packet;
+    ++packetCount_;
+}
+
+void AudioQueueOutput::releaseWaitingPackets() {
+    while (AudioPacket* packet = playHead_) {
+        playHead_ = packet->playNext;
+        packet->playNext = nullptr;
+        packet->release();
+    }
+    playTail_ = nullptr;
+    packetCount_ = 0;
+}
+
+void AudioQueueOutput::stop() {
+    std::unique_ptr<HostAudioQueue> disposed;
+    {
+        CriticalSectionLock guard(lock_);
+        if (!running_) return;
+        running_ = false;
+        queue_->stop();
+        buffers_.fill(nullptr);
+        playing_ = false;
+        disposed = std::move(queue_);
+        releaseWaitingPackets();
+    }
+    // Disposed of outside the lock: the queue waits for a refill in flight, which takes the lock.
+    disposed.reset();
+}
+
+void AudioQueueOutput::shutdown() {
+    if (listenerRegistered_) {
+        session_.removeInterruptionListener(listenerId_);
+        listenerRegistered_ = false;
+    }
+    stop();
+}
+
+void AudioQueueOutput::mute() {
+    CriticalSectionLock guard(lock_);
+    muted_ = true;
+}
+
+void AudioQueueOutput::unmute() {
+    CriticalSectionLock guard(lock_);
+    muted_ = false;
+}
+
+void AudioQueueOutput::enqueuePacket(AudioPacket* packet) {
+    if (!packet) return;
+    CriticalSectionLock guard(lock_);
+    if (muted_) {
+        packet->release();
+        return;
+    }
+    appendPacket(packet);
+}
+
+void AudioQueueOutput::interruption(bool began) {
+    // The end of an interruption restarts a queue that still counts as running.
+    if (began) return;
+    bool restarted = true;
+    {
+        CriticalSectionLock guard(lock_);
+        if (!queue_ || !queue_->isRunning()) return;
+        restarted = session_.activate() && queue_->start();
+    }
+    if (!restarted) stop();
+}
+
+}  // namespace platform

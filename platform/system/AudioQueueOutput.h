@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/os/AudioSession.h"
+#include "platform/os/HostAudioQueue.h"
+#include "platform/system/PlatformCriticalSection.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+class AudioPacket;
+class QueueOutputChannel;
+
+// A playback channel's output through a host audio queue: eight buffers of about 100 ms (40 ms for the
+// speech codecs) that the queue hands back when played; each is refilled from the packets the channel
+// has enqueued, and the channel is asked for more while few are waiting.
+class AudioQueueOutput {
+public:
+    static constexpr int kBufferCount = 8;
+    // The refill asks the channel for packets while at most this many wait, twice at most...
+    static constexpr int32_t kRefillThreshold = 4;
+    // ...and keeps no more than this many waiting.
+    static constexpr int32_t kMaxWaitingPackets = 5;
+
+    // Shuts down and gives every waiting packet back to its pool.
+    ~AudioQueueOutput();
+    AudioQueueOutput(const AudioQueueOutput&) = delete;
+    AudioQueueOutput& operator=(const AudioQueueOutput&) = delete;
+
+    // Registers for interruptions (once), prepares the session and, unless muted, opens and starts the
+    // queue. Always true: a queue that could not start leaves the output not running.
+    bool start();
+    // Stops the queue, frees its buffers and gives the waiting packets back. The output then plays
+    // nothing any more, even when started again.
+    void stop();
+    // Unregisters from interruptions, then stops.
+    void shutdown();
+    // A muted output plays silence and takes no packets.
+    void mute();
+    void unmute();
+    // Appends the packet to the play list; a muted output gives it straight back to its pool.
+    void enqueuePacket(AudioPacket* packet);
+
+    [[nodiscard]] bool isRunning() const { return running_; }
+    [[nodiscard]] bool isMuted() const { return muted_; }
+    [[nodiscard]] bool isPlaying() const { return playing_; }
+    [[nodiscard]] int32_t bufferSize() const { return bufferSize_; }
+    [[nodiscard]] int32_t waitingPackets() const { return packetCount_; }
+
+    // The queue's stream format for a channel's format word and rate.
+    [[nodiscard]] static AudioStreamFormat streamFormatFor(uint32_t formatWord, uint32_t sampleRate);
+    // The size of one buffer: 100 ms of sound, 40 ms for the codecs 7, 8 and 11.
+    [[nodiscard]] static int32_t bufferSizeFor(uint32_t formatWord, uint32_t sampleRate);
+
+private:
+    friend std::unique_ptr<AudioQueueOutput> createQueueOutput(QueueOutputChannel& channel, HostAudioOutput& host,
+                                                               AudioSession& session);
+    AudioQueueOutput(QueueOutputChannel& channel, HostAudioOutput& host, AudioSession& session);
+
+    void openQueue();
+    // Gives up a queue that could not be set up.
+    void stopAndDisposeQueue();
+    // The host queue's callback: fills a played buffer and enqueues it again.
+    void refill(AudioQueueBuffer& buffer);
+    void refillInsideHeap(AudioQueueBuffer& buffer);
+    void interruption(bool began);
+    void appendPacket(AudioPacket* packet);
+    void releaseWaitingPackets();
+
+    QueueOutputChannel& channel_;
+    HostAudioOutput& host_;
+    AudioSession& session_;
+    bool muted_ = false;
+    int32_t bufferSize_ = 0;
+    std::unique_ptr<HostAudioQueue> queue_;
+    std::array<AudioQueueBuffer*, kBufferCount> buffers_{};
+    AudioPacket* playHead_ = nullptr;
+    AudioPacket* playTail_ = nullptr;
+    bool running_ = false;
+    int32_t packetCount_ = 0;
+    bool listenerRegistered_ = false;
+    AudioSession::ListenerId listenerId_ = 0;
+    bool playing_ = true;
+    PlatformCriticalSection lock_;
+};
+
+// The queue output of a playback channel, playing through the host's audio service in the app's session.
+[[nodiscard]] std::unique_ptr<AudioQueueOutput> createQueueOutput(QueueOutputChannel& channel, HostAudioOutput& host,
+                                                                  AudioSession& session);
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#include "platform/system/PlatformCriticalSection.h"
+
+namespace platform {
+
+PlatformCriticalSection::PlatformCriticalSection() {
+    pthread_mutexattr_t attributes;
+    initError_ = pthread_mutexattr_init(&attributes);
+    if (initError_ != 0) return;
+    initError_ = pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+    if (initError_ == 0) initError_ = pthread_mutex_init(&mutex_, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+    initialised_ = initError_ == 0;
+}
+
+PlatformCriticalSection::~PlatformCriticalSection() {
+    // A locked mutex must not be destroyed: give up the counted levels first.
+    unwind();
+    destroyMutex();
+}
+
+int PlatformCriticalSection::destroyMutex() {
+    if (!initialised_) return 0;
+    initialised_ = false;
+    // A mutex that another thread holds is left alone.
+    int error = pthread_mutex_trylock(&mutex_);
+    if (error != 0) return error;
+    error = pthread_mutex_unlock(&mutex_);
+    if (error != 0) return error;
+    return pthread_mutex_destroy(&mutex_);
+}
+
+void PlatformCriticalSection::lock() {
+    if (initialised_) pthread_mutex_lock(&mutex_);
+}
+
+void PlatformCriticalSection::unlock() {
+    if (initialised_) pthread_mutex_unlock(&mutex_);
+}
+
+}  // namespace platform

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/system/PlatformCriticalSection.h"
+
+namespace platform {
+
+// The owned mutex of queues shared between threads (used together with a condition). Destroying it
+// leaves the levels its thread still holds and destroys the mutex.
+class TMutex : public PlatformCriticalSection {};
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+#include "platform/system/CTGlobals.h"
+
+#include "InstanceHeapTestSupport.h"
+#include "platform/os/BundlePath.h"
+
+#include "platform/gc/GCHeap.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace platform {
+namespace {
+
+using pelgc::GCHeap;
+
+class CTGlobalsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(testing::startInstanceHeap(), nullptr);
+        bundle_ = std::filesystem::temp_directory_path() / ("globals-bundle-" + std::to_string(getpid()));
+        std::filesystem::create_directories(bundle_);
+    }
+    void TearDown() override {
+        unsetenv(kBundleDirectoryVariable);
+        std::filesystem::remove_all(bundle_);
+        testing::destroyInstanceHeap();
+    }
+
+    std::filesystem::path bundle_;
+};
+
+TEST_F(CTGlobalsTest, ConstructionSetsThePlatformDefaults) {
+    CTGlobals globals;
+    EXPECT_FALSE(globals.localSecurityEnforcement().enforcementOn);
+    EXPECT_EQ(globals.vmCoreInitialSettings().bindingsCacheSize, 32);
+    EXPECT_EQ(globals.vmCoreInitialSettings().metadataCacheSize, 1);
+    EXPECT_EQ(globals.vmCoreInitialSettings().methodsCacheSize, 32);
+    EXPECT_EQ(globals.globalModeLockNesting().get(), 0);
+    EXPECT_EQ(globals.userModeLockNesting().get(), 0);
+    EXPECT_EQ(globals.lockA(), nullptr);
+    EXPECT_EQ(globals.virtualGlobals(), nullptr);
+}
+
+TEST_F(CTGlobalsTest, CurrentOnlyBetweenStartAndStop) {
+    CTGlobals globals;
+    EXPECT_EQ(CTGlobals::current(), nullptr);
+    globals.start();
+    EXPECT_EQ(CTGlobals::current(), &globals);
+    EXPECT_NE(globals.virtualGlobals(), nullptr);
+    ASSERT_NE(globals.lockA(), nullptr);
+    ASSERT_NE(globals.lockB(), nullptr);
+    EXPECT_TRUE(globals.lockA()->isInitialised());
+    globals.stop();
+    EXPECT_EQ(CTGlobals::current(), nullptr);
+    EXPECT_EQ(globals.virtualGlobals(), nullptr);
+    EXPECT_EQ(globals.lockA(), nullptr);
+    // A second start makes a new host object and new locks.
+    globals.start();
+    EXPECT_NE(globals.virtualGlobals(), nullptr);
+    EXPECT_NE(globals.lockB(), nullptr);
+    globals.stop();
+}
+
+TEST_F(CTGlobalsTest, DestroyingStartedGlobalsStopsThem) {
+    {
+        CTGlobals globals;
+        globals.start();
+    }
+    EXPECT_EQ(CTGlobals::current(), nullptr);
+}
+
+TEST_F(CTGlobalsTest, StartReadsTheBundlesConfiguration) {
+    std::ofstream(bundle_ / "zqs.cfg") << "GCOption=-memlimit=777\n";
+    setenv(kBundleDirectoryVariable, bundle_.c_str(), 1);
+    CTGlobals globals;
+    globals.start();
+    EXPECT_EQ(GCHeap::instance()->settings().hardLimitPages, 777u);
+    EXPECT_EQ(globals.applicationDirectory(), bundle_);
+    globals.stop();
+}
+
+TEST_F(CTGlobalsTest, WithoutABundleNothingIsReadAndNoDirectoryIsSet) {
+    std::ofstream(bundle_ / "zqs.cfg") << "GCOption=-memlimit=777\n";
+    setenv(kBundleDirectoryVariable, "", 1);
+    size_t before = GCHeap::instance()->settings().hardLimitPages;
+    CTGlobals globals;
+    globals.start();
+    EXPECT_EQ(GCHeap::instance()->settings().hardLimitPages, before);
+    EXPECT_TRUE(globals.applicationDirectory().empty());
+    globals.stop();
+}
+
+TEST_F(CTGlobalsTest, TheDefaultBundleIsTheExecutablesDirectory) {
+    std::optional<std::filesystem::path> bundle = mainBundlePath();
+    ASSERT_TRUE(bundle.has_value());
+    EXPECT_TRUE(std::filesystem::is_directory(*bundle));
+    EXPECT_TRUE(std::filesystem::exists(*bundle / std::filesystem::read_symlink("/proc/self/exe").filename()));
+}
+
+TEST_F(CTGlobalsTest, NestingCountsArePerThread) {
+    CTGlobals globals;
+    globals.userModeLockNesting().set(2);
+    int32_t seen = -1;
+    std::thread([&] { seen = globals.userModeLockNesting().get(); }).join();
+    EXPECT_EQ(seen, 0);
+    EXPECT_EQ(globals.userModeLockNesting().get(), 2);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,112 @@
+#include "platform/system/CriticalSectionLock.h"
+
+#include "InstanceHeapTestSupport.h"
+#include "platform/system/PlatformCriticalSection.h"
+#include "platform/system/TMutex.h"
+
+#include "platform/gc/EnterFrame.h"
+#include "platform/gc/GCHeap.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+
+namespace platform {
+namespace {
+
+using pelgc::EnterFrame;
+using pelgc::GCHeap;
+
+class CriticalSectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(testing::startInstanceHeap(), nullptr);
+    }
+    void TearDown() override {
+        testing::destroyInstanceHeap();
+    }
+};
+
+// Whether another thread can enter and leave the section within a second.
+bool freeForOtherThreads(CriticalSection& section) {
+    auto other = std::async(std::launch::async, [&] {
+        section.enter();
+        section.leave();
+    });
+    return other.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+}
+
+TEST_F(CriticalSectionTest, RecursiveEntriesRegisterOnceAndLeaveInOrder) {
+    PlatformCriticalSection section;
+    ASSERT_TRUE(section.isInitialised());
+    EXPECT_TRUE(pelgc::runInsideHeap([&] {
+        EnterFrame* frame = EnterFrame::current();
+        section.enter();
+        {
+            CriticalSectionLock nested(section);
+            EXPECT_EQ(section.enterCount(), 2u);
+            EXPECT_EQ(frame->abortUnwindHead(), &section);
+        }
+        EXPECT_EQ(section.enterCount(), 1u);
+        section.leave();
+        EXPECT_EQ(section.enterCount(), 0u);
+        EXPECT_EQ(frame->abortUnwindHead(), nullptr);
+    }));
+    EXPECT_TRUE(freeForOtherThreads(section));
+}
+
+TEST_F(CriticalSectionTest, AbortLeavesEveryLevelOfEverySection) {
+    PlatformCriticalSection first;
+    TMutex second;
+    bool finished = pelgc::runInsideHeap([&] {
+        for (int i = 0; i < 3; ++i) first.enter();
+        second.enter();
+        GCHeap::abortOutOfMemory();
+    });
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(first.enterCount(), 0u);
+    EXPECT_EQ(second.enterCount(), 0u);
+    EXPECT_EQ(first.owningFrame(), nullptr);
+    EXPECT_TRUE(freeForOtherThreads(first));
+    EXPECT_TRUE(freeForOtherThreads(second));
+}
+
+TEST_F(CriticalSectionTest, EntriesOutsideTheHeapAreNotCounted) {
+    PlatformCriticalSection section;
+    section.enter();
+    EXPECT_EQ(section.enterCount(), 0u);
+    EXPECT_EQ(section.owningFrame(), nullptr);
+    section.leave();
+    EXPECT_TRUE(freeForOtherThreads(section));
+}
+
+TEST_F(CriticalSectionTest, DestroyingAnEnteredSectionTakesItOffTheUnwindList) {
+    EXPECT_TRUE(pelgc::runInsideHeap([] {
+        EnterFrame* frame = EnterFrame::current();
+        auto* plain = new PlatformCriticalSection;
+        plain->enter();
+        plain->enter();
+        auto* owned = new TMutex;
+        owned->enter();
+        delete plain;
+        delete owned;
+        EXPECT_EQ(frame->abortUnwindHead(), nullptr);
+    }));
+}
+
+TEST_F(CriticalSectionTest, DestroyedMutexAcceptsEnterAndLeaveWithoutEffect) {
+    EXPECT_TRUE(pelgc::runInsideHeap([] {
+        TMutex mutex;
+        mutex.enter();
+        mutex.enter();
+        mutex.unwind();
+        EXPECT_EQ(mutex.destroyMutex(), 0);  // free again, so the mutex is really destroyed
+        EXPECT_FALSE(mutex.isInitialised());
+        mutex.enter();  // a destroyed mutex accepts enter and leave without effect
+        mutex.leave();
+    }));
+}
+
+}  // namespace
+}  // namespace platform
