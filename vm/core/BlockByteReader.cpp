@@ -1,6 +1,6 @@
 #include "vm/core/BlockByteReader.h"
 
-#include "vm/core/VarInt.h"
+#include "vm/format/VarInt.h"
 
 namespace vexcore {
 

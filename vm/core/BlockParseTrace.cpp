@@ -1,10 +1,10 @@
 #include "vm/core/BlockParseTrace.h"
 
 #include "vm/core/BlockBuffer.h"
-#include "vm/core/BlockFormat.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/TextWriter.h"
+#include "vm/format/BlockFormat.h"
 #include "vm/runtime/Traits.h"
 
 namespace vexcore {

@@ -7,7 +7,6 @@
 #include "vm/core/BitSet.h"
 #include "vm/core/BlockBindings.h"
 #include "vm/core/BlockBuffer.h"
-#include "vm/core/BlockFormat.h"
 #include "vm/core/BlockLoader.h"
 #include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/CompiledBlockRecordPools.h"
@@ -18,6 +17,7 @@
 #include "vm/core/NamespaceSet.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/VmCore.h"
+#include "vm/format/BlockFormat.h"
 #include "vm/runtime/Traits.h"
 
 namespace vexcore {

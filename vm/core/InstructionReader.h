@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "vm/core/VarInt.h"
+#include "vm/format/VarInt.h"
 
 namespace vexcore {
 

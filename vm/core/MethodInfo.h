@@ -26,7 +26,7 @@ class MethodInfo final : public pelgc::GCObject {
 public:
     // Flags: the low byte is the description's flags byte, the rest are the VM's own.
 #define LUMIO_METHOD_FLAG(bit, identifier) static constexpr uint32_t k##identifier = bit;
-#include "vm/core/BlockFormat.def"
+#include "vm/format/BlockFormat.def"
     static constexpr uint32_t kGetter = 0x100;
     static constexpr uint32_t kSetter = 0x200;
     static constexpr uint32_t kOverride = 0x400;

@@ -9,7 +9,6 @@
 #include "vm/core/BlockByteReader.h"
 #include "vm/core/BlockDomain.h"
 #include "vm/core/BlockErrorReporter.h"
-#include "vm/core/BlockFormat.h"
 #include "vm/core/BlockLoader.h"
 #include "vm/core/CompiledBlockRecordPools.h"
 #include "vm/core/Multiname.h"
@@ -20,6 +19,7 @@
 #include "vm/core/TextBuilder.h"
 #include "vm/core/VectorSpecialisationName.h"
 #include "vm/core/VmCore.h"
+#include "vm/format/BlockFormat.h"
 #include "vm/runtime/Traits.h"
 
 namespace vexcore {

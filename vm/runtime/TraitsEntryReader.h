@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "vm/core/BlockByteReader.h"
-#include "vm/core/BlockFormat.h"
+#include "vm/format/BlockFormat.h"
 
 namespace vexcore {
 

@@ -11,10 +11,10 @@
 
 #include "tests/vm/core/BlockTestSupport.h"
 #include "vm/builtins/String.h"
-#include "vm/core/BlockFormat.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/ResolvedSignature.h"
+#include "vm/format/BlockFormat.h"
 
 namespace vexcore::testing {
 namespace {
@@ -29,7 +29,7 @@ struct KindRow {
 constexpr KindRow kRows[] = {
 #define LUMIO_CONSTANT_KIND(code, identifier, name, role, attribute, runtimeNamespace, runtimeName) \
     {ConstantKind::identifier, #identifier, ConstantRole::role},
-#include "vm/core/BlockFormat.def"
+#include "vm/format/BlockFormat.def"
 };
 
 // The VM's namespace kind for each namespace entry kind.

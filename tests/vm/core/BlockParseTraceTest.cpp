@@ -9,9 +9,9 @@
 #include "tests/support/GoldenFile.h"
 #include "tests/support/TestPaths.h"
 #include "tests/vm/core/BlockTestSupport.h"
-#include "vm/core/BlockFormat.h"
 #include "vm/core/BlockParseTrace.h"
 #include "vm/core/VmCore.h"
+#include "vm/format/BlockFormat.h"
 
 namespace vexcore::testing {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "tests/vm/core/BlockTestSupport.h"
 #include "vm/core/BlockByteReader.h"
-#include "vm/core/VarInt.h"
+#include "vm/format/VarInt.h"
 
 namespace vexcore::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "tools/lsc/block/BlockFormatError.h"
 #include "tools/lsc/block/ByteWriter.h"
-#include "vm/core/VarInt.h"
+#include "vm/format/VarInt.h"
 
 namespace lsc::block {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "vm/core/VarInt.h"
+#include "vm/format/VarInt.h"
 
 namespace lsc::block {
 

@@ -3,7 +3,7 @@
 // The kind byte shared by namespace entries, multiname entries and constant values: the block
 // format's one table, as the compiler's block code names it.
 
-#include "vm/core/BlockFormat.h"
+#include "vm/format/BlockFormat.h"
 
 namespace lsc::block {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tools/lsc/block/Trait.h"
-#include "vm/core/BlockFormat.h"
+#include "vm/format/BlockFormat.h"
 
 namespace lsc::block {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tools/lsc/block/ConstantValue.h"
-#include "vm/core/BlockFormat.h"
+#include "vm/format/BlockFormat.h"
 
 namespace lsc::block {
 

@@ -17,7 +17,7 @@ namespace vexcore {
 
 enum class ConstantKind : std::uint8_t {
 #define LUMIO_CONSTANT_KIND(code, identifier, name, role, attribute, runtimeNamespace, runtimeName) identifier = code,
-#include "vm/core/BlockFormat.def"
+#include "vm/format/BlockFormat.def"
 };
 
 // What an entry of a kind is; Undefined for bytes that name no kind.
@@ -34,7 +34,7 @@ struct ConstantKindInfo {
 // One past the highest kind byte.
 inline constexpr std::size_t kConstantKindLimit = 1 + std::max({
 #define LUMIO_CONSTANT_KIND(code, identifier, name, role, attribute, runtimeNamespace, runtimeName) code,
-#include "vm/core/BlockFormat.def"
+#include "vm/format/BlockFormat.def"
 });
 
 // Indexed by the kind byte; rows of bytes that name no kind are Undefined with an empty name.
@@ -42,7 +42,7 @@ inline constexpr std::array<ConstantKindInfo, kConstantKindLimit> kConstantKinds
     std::array<ConstantKindInfo, kConstantKindLimit> table{};
 #define LUMIO_CONSTANT_KIND(code, identifier, name, role, attribute, runtimeNamespace, runtimeName) \
     table[code] = {name, ConstantRole::role, attribute != 0, runtimeNamespace != 0, runtimeName != 0};
-#include "vm/core/BlockFormat.def"
+#include "vm/format/BlockFormat.def"
     return table;
 }();
 
@@ -78,20 +78,20 @@ inline constexpr std::array<ConstantKindInfo, kConstantKindLimit> kConstantKinds
 
 enum class TraitKind : std::uint8_t {
 #define LUMIO_TRAIT_KIND(code, identifier, name) identifier = code,
-#include "vm/core/BlockFormat.def"
+#include "vm/format/BlockFormat.def"
 };
 
 // The high bits of a trait's kind byte, and the mask of its kind.
 namespace trait_attributes {
 #define LUMIO_TRAIT_ATTRIBUTE(bit, identifier) inline constexpr std::uint8_t k##identifier = bit;
-#include "vm/core/BlockFormat.def"
+#include "vm/format/BlockFormat.def"
 inline constexpr std::uint8_t kKindMask = 0x0F;
 }  // namespace trait_attributes
 
 [[nodiscard]] constexpr bool isTraitKind(std::uint8_t kind) {
     switch (kind) {
 #define LUMIO_TRAIT_KIND(code, identifier, name) case code:
-#include "vm/core/BlockFormat.def"
+#include "vm/format/BlockFormat.def"
         return true;
         default: return false;
     }
@@ -102,7 +102,7 @@ inline constexpr std::uint8_t kKindMask = 0x0F;
     switch (kind) {
 #define LUMIO_TRAIT_KIND(code, identifier, name) \
     case code: return name;
-#include "vm/core/BlockFormat.def"
+#include "vm/format/BlockFormat.def"
         default: return {};
     }
 }
@@ -115,13 +115,13 @@ inline constexpr std::uint8_t kKindMask = 0x0F;
 // The flags byte of a method description.
 namespace method_flags {
 #define LUMIO_METHOD_FLAG(bit, identifier) inline constexpr std::uint8_t k##identifier = bit;
-#include "vm/core/BlockFormat.def"
+#include "vm/format/BlockFormat.def"
 }  // namespace method_flags
 
 // The flags byte of an instance description.
 namespace instance_flags {
 #define LUMIO_INSTANCE_FLAG(bit, identifier) inline constexpr std::uint8_t k##identifier = bit;
-#include "vm/core/BlockFormat.def"
+#include "vm/format/BlockFormat.def"
 }  // namespace instance_flags
 
 // ---- Checks of the table ---------------------------------------------------------------------------------
@@ -136,7 +136,7 @@ constexpr bool constantKindsAreConsistent() {
 #define LUMIO_CONSTANT_KIND(code, identifier, name, role, attribute, runtimeNamespace, runtimeName) \
     ++rows;                                                                                           \
     if (ConstantRole::role != ConstantRole::Multiname && (attribute || runtimeNamespace || runtimeName)) return false;
-#include "vm/core/BlockFormat.def"
+#include "vm/format/BlockFormat.def"
     for (const ConstantKindInfo& info : kConstantKinds) defined += info.role == ConstantRole::Undefined ? 0 : 1;
     return rows == defined;
 }
@@ -156,15 +156,15 @@ static_assert(block_format_checks::constantKindsAreConsistent());
 static_assert(kConstantKindLimit == 30);
 static_assert(block_format_checks::flagsAreSingleBits({
 #define LUMIO_METHOD_FLAG(bit, identifier) bit,
-#include "vm/core/BlockFormat.def"
+#include "vm/format/BlockFormat.def"
 }));
 static_assert(block_format_checks::flagsAreSingleBits({
 #define LUMIO_INSTANCE_FLAG(bit, identifier) bit,
-#include "vm/core/BlockFormat.def"
+#include "vm/format/BlockFormat.def"
 }));
 static_assert(block_format_checks::flagsAreSingleBits({
 #define LUMIO_TRAIT_ATTRIBUTE(bit, identifier) bit,
-#include "vm/core/BlockFormat.def"
+#include "vm/format/BlockFormat.def"
 }));
 static_assert(((trait_attributes::kFinal | trait_attributes::kOverride | trait_attributes::kMetadata) &
                trait_attributes::kKindMask) == 0);
