@@ -94,7 +94,7 @@ GCHeap::GCHeap(const GCHeapSettings& settings) : partition_(this), settings_(set
 GCHeap* GCHeap::init(const GCHeapSettings& settings) {
     if (GCHeap* existing = instance()) return existing;
 
-    // 1-3: the empty heap with its settings, and empty thread slots for the calling thread.
+    // The empty heap with its settings, and empty thread slots for the calling thread.
     heapGeneration.fetch_add(1, std::memory_order_relaxed);
     GCHeap* heap = new (heapStorage) GCHeap(settings);
     builtHeap = heap;
@@ -102,7 +102,7 @@ GCHeap* GCHeap::init(const GCHeapSettings& settings) {
     setCurrentDeferredFreeQueue(nullptr);
     heap->fixedMalloc_.init(heap);
 
-    // 4: the first reservation; failing it is the out-of-memory abort (no frame yet: the process ends).
+    // The first reservation; failing it is the out-of-memory abort (no frame yet: the process ends).
     heap->lock();
     int failureCode = 0;
     if (!heap->partition_.expand(settings.startPages, failureCode)) {
@@ -112,7 +112,7 @@ GCHeap* GCHeap::init(const GCHeapSettings& settings) {
     heap->updatePeakLocked();
     heap->unlock();
 
-    // 5: publish.
+    // Publish the heap.
     publishedHeap.store(heap, std::memory_order_release);
     return heap;
 }
@@ -126,32 +126,32 @@ size_t GCHeap::destroy() {
 }
 
 void GCHeap::destroyLocked() {
-    // 1: the lists' storage.
+    // The lists' storage.
     collectors_.freeStorage();
     listeners_.freeStorage();
 
-    // 2: what FixedMalloc still holds.
+    // What FixedMalloc still holds.
     size_t leaked = fixedMalloc_.bytesInUse();
     if (verbose()) gcLog("Leaked %d bytes in FixedMalloc slice %d\n", static_cast<int>(leaked), 0);
     fixedMalloc_.destroy();
 
-    // 3: blocks nobody gave back (an abort abandons blocks, so it is not reported then).
+    // Blocks nobody gave back (an abort abandons blocks, so it is not reported then).
     if (verbose() && status_ != MemoryStatus::abort &&
         partition_.handedOutPages() > partition_.tablePages() + partition_.regionRecordPages()) {
         logBlocksNotFreed();
     }
 
-    // 4-5: unmap everything, unpublish, and wait for anyone still inside the heap lock.
+    // Unmap everything, unpublish, and wait for anyone still inside the heap lock.
     partition_.releaseAll();
     publishedHeap.store(nullptr, std::memory_order_release);
     builtHeap = nullptr;
     while (spinLock_.isLocked()) std::this_thread::yield();
 
-    // 6-7: the calling thread's frame becomes inert and every thread slot of this heap is dropped.
+    // The calling thread's frame becomes inert and every thread slot of this heap is dropped.
     if (EnterFrame* frame = currentEnterFrame()) frame->makeInert();
     heapGeneration.fetch_add(1, std::memory_order_relaxed);
 
-    // 8
+    // Keep the leak figure for lastLeakedBytes() and end the heap object's life in its static storage.
     leakedAtLastDestroy = leaked;
     this->~GCHeap();
 }
@@ -212,13 +212,13 @@ void* GCHeap::allocPages(size_t pages, uint32_t flags, size_t alignment) {
         abortObjectTooLarge();
     }
 
-    // 1
+    // Take the heap lock; a request without out-of-memory handling turns it off until it returns.
     bool zero = flags & kZero;
     lock();
     const bool savedOOMHandling = oomHandling_;
     if (flags & kNoOOMHandling) oomHandling_ = false;
 
-    // 2-3: place the pages; on failure ask the listeners for memory and try once more.
+    // Place the pages; on failure ask the listeners for memory and try once more.
     const bool expand = flags & kExpand;
     void* pagesStart = partition_.allocPages(pages, expand, zero, alignment);
     if (!pagesStart) {
@@ -232,15 +232,15 @@ void* GCHeap::allocPages(size_t pages, uint32_t flags, size_t alignment) {
         return nullptr;
     }
 
-    // 4
+    // The pages are placed: check the limits (unless out-of-memory handling is off) and unlock.
     if (oomHandling_) limitCheckLocked();
     oomHandling_ = savedOOMHandling;
     unlock();
 
-    // 5
+    // Zero the pages when the caller asked for zeroed memory.
     if (zero) std::memset(pagesStart, 0, pages * kPageSize);
 
-    // 6: a may-fail request never pushes the heap over a limit or deeper into the soft-limit state.
+    // A may-fail request never pushes the heap over a limit or deeper into the soft-limit state.
     if (canFail) {
         const size_t pressure = pressurePages();
         const size_t soft = settings_.softLimitPages;
@@ -287,10 +287,10 @@ bool GCHeap::findHandedOutRun(const void* address, void*& start, size_t& pages) 
 // ---- Limits, status and listeners ----------------------------------------------------------------
 
 void GCHeap::limitCheckLocked() {
-    // 1
+    // Nothing to check after the abort or while listeners are being told of a change.
     if (status_ == MemoryStatus::abort || notificationRunning_) return;
 
-    // 2
+    // How far the heap is over the soft limit, or over the hard limit plus a tenth of it as headroom.
     const size_t soft = settings_.softLimitPages;
     const size_t hard = settings_.hardLimitPages;
     size_t pressure = pressurePages();
@@ -302,26 +302,26 @@ void GCHeap::limitCheckLocked() {
     }
     if (excess == 0) return;
 
-    // 3-4
+    // Ask the listeners to free that much; still over the hard limit is the out-of-memory abort.
     freeMemoryPassLocked(excess);
     pressure = pressurePages();
     if (pressure > hard) abortOutOfMemory();
 
-    // 5
+    // Still over the soft limit: the heap enters the soft-limit state.
     if (soft != 0 && status_ == MemoryStatus::normal && pressure > soft && !notificationRunning_) {
         setStatusLocked(MemoryStatus::softLimitExceeded);
     }
 }
 
 void GCHeap::freeMemoryPassLocked(size_t pages) {
-    // 1
+    // One pass at a time, only in the normal state and with out-of-memory handling on.
     if (notificationRunning_ || status_ != MemoryStatus::normal || !oomHandling_) return;
 
-    // 2
+    // The pass runs from here; note the pressure it starts from.
     notificationRunning_ = true;
     const size_t startPressure = pressurePages();
 
-    // 3: each listener frees what it can, then free pages go back to the system.
+    // Each listener frees what it can, then free pages go back to the system.
     listeners_.beginIteration();
     size_t cursor = 0;
     while (OOMListener* listener = listeners_.next(cursor)) {
@@ -334,21 +334,21 @@ void GCHeap::freeMemoryPassLocked(size_t pages) {
     }
     listeners_.endIteration();
 
-    // 4
+    // The pass is over.
     notificationRunning_ = false;
 }
 
 void GCHeap::setStatusLocked(MemoryStatus newStatus) {
-    // 1
+    // No notification without out-of-memory handling, nor a repeat of the status being announced.
     if (!oomHandling_ || (notificationRunning_ && status_ == newStatus)) return;
 
-    // 2
+    // Enter the new status, remembering whether this runs inside another notification.
     const bool outerNotification = notificationRunning_;
     notificationRunning_ = true;
     const MemoryStatus oldStatus = status_;
     status_ = newStatus;
 
-    // 3
+    // Tell every listener, outside the heap lock.
     listeners_.beginIteration();
     size_t cursor = 0;
     while (OOMListener* listener = listeners_.next(cursor)) {
@@ -358,7 +358,7 @@ void GCHeap::setStatusLocked(MemoryStatus newStatus) {
     }
     listeners_.endIteration();
 
-    // 4
+    // Back to the outer notification's state; the heap may return to normal now.
     notificationRunning_ = outerNotification;
     returnToNormalCheckLocked();
 }
@@ -520,17 +520,17 @@ void GCHeap::abortOutOfMemory() {
         std::abort();
     }
 
-    // 1-4
+    // Enter the abort state, note the thread's entry frame, and report.
     heap->status_ = MemoryStatus::abort;
     EnterFrame* frame = currentEnterFrame();
     heap->oomHandling_ = true;
     heap->notificationRunning_ = false;
     gcLog("error: out of memory\n");
 
-    // 5
+    // Release the heap lock if this thread holds it.
     if (callerHoldsLock()) heap->unlock();
 
-    // 6-7
+    // A configured exit code ends the process with it; with no live entry frame to land on, it aborts.
     if (heap->settings_.abortExitCode != 0) {
         std::fflush(stdout);
         _exit(heap->settings_.abortExitCode);
@@ -540,7 +540,7 @@ void GCHeap::abortOutOfMemory() {
         std::abort();
     }
 
-    // 8-9: undo the registered locks and scopes, then land on the frame.
+    // Undo the registered locks and scopes, then land on the frame.
     frame->unwindAll();
     frame->setJumpResult(1);
     std::longjmp(frame->jumpBuffer(), 1);

@@ -45,7 +45,8 @@ public:
     [[nodiscard]] T* get() const { return value_; }
     operator T*() const { return value_; }  // NOLINT: reads like a plain pointer
     T* operator->() const { return value_; }
-    T& operator*() const { return *value_; }
+    // T may be void (a field of untyped collected storage), which has no dereference.
+    std::add_lvalue_reference_t<T> operator*() const { return *value_; }
 
     // Reports the field to the marker.
     void trace(GC* gc) const { gc->traceObject(value_); }

@@ -108,7 +108,7 @@ void PagePartition::split(PageBlock* block, size_t pages) {
 
 void PagePartition::coalesceAndFree(PageBlock* block, bool dirty) {
     if (block->committed) {
-        // 1: merge into a free committed run before it.
+        // Merge into a free committed run before it.
         PageBlock* before = runBefore(block);
         if (before && before->isRun() && before->inFreeList() && before->committed) {
             unlink(before);
@@ -117,7 +117,7 @@ void PagePartition::coalesceAndFree(PageBlock* block, bool dirty) {
             clearDescriptor(block);
             block = before;
         }
-        // 2: absorb a free committed run after it.
+        // Absorb a free committed run after it.
         PageBlock* after = runAfter(block);
         if (after && after->isRun() && after->inFreeList() && after->committed) {
             unlink(after);
@@ -126,7 +126,7 @@ void PagePartition::coalesceAndFree(PageBlock* block, bool dirty) {
             clearDescriptor(after);
         }
     }
-    // 3
+    // The run, merged or not, goes on its free list and tells the run after it its size.
     setFollowingSizePrevious(block);
     block->dirty |= dirty;
     addToFreeList(block);
@@ -244,13 +244,13 @@ PageBlock* PagePartition::allocBlock(size_t pages, bool& zero, size_t alignment)
 // ---- Placement with growth -------------------------------------------------------------------
 
 void* PagePartition::allocPages(size_t pages, bool expand, bool& zero, size_t alignment) {
-    // 1
+    // A free run that fits.
     PageBlock* block = allocBlock(pages, zero, alignment);
     if (!block) {
-        // 2
+        // No free run fits: without permission to grow, the request fails.
         if (!expand) return nullptr;
 
-        // 3: growth that would pass a limit first asks the listeners for memory.
+        // Growth that would pass a limit first asks the listeners for memory.
         const GCHeapSettings& settings = heap_->settings();
         size_t projected = pages + heap_->pressurePages();
         if (projected > settings.hardLimitPages || (settings.softLimitPages != 0 && projected > settings.softLimitPages)) {
@@ -259,7 +259,7 @@ void* PagePartition::allocPages(size_t pages, bool expand, bool& zero, size_t al
             if (projected > settings.hardLimitPages) return nullptr;
         }
 
-        // 4: very large runs get address space of their own.
+        // Very large runs get address space of their own.
         if (pages >= kSeparateMappingPages) {
             void* start = allocSeparately(pages, alignment);
             if (!start) return nullptr;
@@ -268,7 +268,7 @@ void* PagePartition::allocPages(size_t pages, bool expand, bool& zero, size_t al
             return start;
         }
 
-        // 5: grow (with room for the alignment gap) and search again.
+        // Grow (with room for the alignment gap) and search again.
         int failureCode = 0;
         (void)this->expand(pages + alignment - 1, failureCode);
         block = allocBlock(pages, zero, alignment);
@@ -279,10 +279,10 @@ void* PagePartition::allocPages(size_t pages, bool expand, bool& zero, size_t al
 }
 
 void* PagePartition::allocSeparately(size_t pages, size_t alignment) {
-    // 1
+    // A record for the new region must be available.
     if (!ensureRecordAvailable(true)) return nullptr;
 
-    // 2: reserve; when the placement is not aligned, reserve enough to align inside and give the
+    // Reserve; when the placement is not aligned, reserve enough to align inside and give the
     // slack on both sides back, so that the region holds exactly the run.
     const size_t bytes = pages * kPage;
     char* start = static_cast<char*>(platform::reservePagesNear(heapAddressHint(), bytes));
@@ -298,13 +298,13 @@ void* PagePartition::allocSeparately(size_t pages, size_t alignment) {
         if (reserveEnd > start + bytes) (void)platform::releasePages(start + bytes, static_cast<size_t>(reserveEnd - (start + bytes)));
     }
 
-    // 3
+    // Commit the whole run.
     if (!platform::commitPages(start, bytes)) {
         (void)platform::releasePages(start, bytes);
         return nullptr;
     }
 
-    // 4
+    // Record the region and count its pages.
     (void)newRecord(start, start + bytes, start + bytes, RegionRecord::kNoTableIndex);
     separatelyMappedPages_ += pages;
     heap_->updatePeakLocked();
@@ -425,20 +425,20 @@ size_t PagePartition::expansionPages(size_t askPages, bool needRecordPage, size_
 }
 
 bool PagePartition::expand(size_t askPages, int& failureCode) {
-    // 1-2
+    // The pages to add: the request rounded up, plus a new block table and a record page when needed.
     const bool needRecordPage = !recordSlotAvailable();
     size_t newTablePages = 0;
     const size_t pages = expansionPages(askPages, needRecordPage, newTablePages);
     const bool moveTable = newTablePages != 0;
     const size_t bytes = pages * kPage;
 
-    // 3
+    // Growth past the hard limit fails.
     if (heap_->pressurePages() + pages > heap_->settings().hardLimitPages) {
         failureCode = kHardLimit;
         return false;
     }
 
-    // 4: address space, preferring the newest region and then the space right above it.
+    // Address space, preferring the newest region and then the space right above it.
     char* newBase = nullptr;
     char* reservedBase = nullptr;
     size_t reservedBytes = 0;
@@ -501,7 +501,7 @@ bool PagePartition::expand(size_t askPages, int& failureCode) {
         }
     }
 
-    // 5: pages right after the table's last run continue it (the terminator is dropped).
+    // Pages right after the table's last run continue it (the terminator is dropped).
     bool contiguous = false;
     size_t previousSize = 0;
     if (blockCount_ > 0) {
@@ -513,7 +513,7 @@ bool PagePartition::expand(size_t askPages, int& failureCode) {
     }
     const size_t newIndex = contiguous ? blockCount_ - 1 : blockCount_;
 
-    // 6: move the table into the new memory when it has to grow, then append the new run.
+    // Move the table into the new memory when it has to grow, then append the new run.
     PageBlock* table = blocks_;
     const size_t oldTableRunIndex = tableRunIndex_;
     const bool hadTable = blocks_ != nullptr;
@@ -542,7 +542,7 @@ bool PagePartition::expand(size_t askPages, int& failureCode) {
     blockCount_ = newIndex + pages + 1;
     blockTablePages_ += pages;
 
-    // 7: the table's own pages and a record page come off the front of the new run.
+    // The table's own pages and a record page come off the front of the new run.
     PageBlock* rest = run;
     if (moveTable) {
         split(run, newTablePages);
@@ -557,7 +557,7 @@ bool PagePartition::expand(size_t askPages, int& failureCode) {
         rest = rest + 1;
     }
 
-    // 8
+    // The rest of the new run is free; so is the old table's run once the table has moved.
     coalesceAndFree(rest, false);
     if (moveTable && hadTable) {
         PageBlock* oldTableRun = &blocks_[oldTableRunIndex];
@@ -565,7 +565,7 @@ bool PagePartition::expand(size_t askPages, int& failureCode) {
         coalesceAndFree(oldTableRun, true);
     }
 
-    // 9
+    // Record the newly reserved region.
     if (reservedBase) {
         (void)newRecord(reservedBase, reservedBase + reservedBytes, reservedBase + committedBytes, newIndex + pagesInOldRegion);
         if (heap_->verbose()) {
@@ -574,7 +574,7 @@ bool PagePartition::expand(size_t askPages, int& failureCode) {
         }
     }
 
-    // 10
+    // Report the growth.
     if (heap_->verbose()) {
         gcLog("heap expanded by %d pages\n", static_cast<int>(pages));
         (void)dumpRegions(true);

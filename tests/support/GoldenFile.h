@@ -35,4 +35,24 @@ inline void expectGoldenFile(const std::filesystem::path& golden, const std::str
   EXPECT_FALSE(std::getline(actual, actualLine)) << "the dump is longer than " << golden;
 }
 
+// A generated source without the array of the block's bytes (kBlockBytes), which change with the
+// compiler: its lines become one placeholder line and the closing "};".
+inline std::string withoutBlockBytes(const std::string& source) {
+  std::istringstream lines(source);
+  std::ostringstream kept;
+  bool inBytes = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (inBytes && line.ends_with("};")) {
+      inBytes = false;
+      line = "};";
+    }
+    if (!inBytes) kept << line << "\n";
+    if (line.find("kBlockBytes[] = {") != std::string::npos) {
+      inBytes = true;
+      kept << "    (the block's bytes)\n";
+    }
+  }
+  return kept.str();
+}
+
 }  // namespace lumio::testing

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "vm/builtins/RegExpNestingGuard.h"
 #include "vm/builtins/RegExpSubject.h"
+#include "vm/builtins/StackCheckNestingGuard.h"
 #include "vm/builtins/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/StringUtf8Buffer.h"
@@ -31,13 +31,10 @@ CompiledRegExp* CompiledRegExp::compileUncached(VmCore& core, Toplevel* toplevel
                                                 const RegExpFlags& flags) {
     const StringUtf8Buffer text(source);
     auto pattern = std::make_unique<RegexPattern>();
-    RegExpNestingGuard guard(core, toplevel);
-    // A compilation the guard stopped is raised here, outside the library: the stack overflow
-    // throws; a served interrupt lets the compilation run again.
-    while (!pattern->compileText({text.data(), static_cast<std::size_t>(text.length())}, flags.options, &guard) &&
-           pattern->stoppedByNestingGuard()) {
-        guard.raiseStopped();
-    }
+    // A compilation the guard stopped is raised outside the library: the stack overflow throws; a
+    // served interrupt lets the compilation run again.
+    StackCheckNestingGuard guard(core, toplevel);
+    (void)pattern->compileText({text.data(), static_cast<std::size_t>(text.length())}, flags.options, &guard);
     return new (core.gc(), kDefaultFlags) CompiledRegExp(std::move(pattern), flags, text.length() == 0);
 }
 

@@ -38,9 +38,9 @@ public:
     [[nodiscard]] static double timeFromYear(double year);
     // The year y with timeFromYear(y) <= t < timeFromYear(y + 1).
     [[nodiscard]] static double yearFromTime(double t);
-    // 0 = January.
+    // The month, 0 = January.
     [[nodiscard]] static double monthFromTime(double t);
-    // 1 .. 31.
+    // The day of the month, 1 .. 31.
     [[nodiscard]] static double dateFromTime(double t);
     [[nodiscard]] static double hourFromTime(double t);
     [[nodiscard]] static double minFromTime(double t);

@@ -58,19 +58,19 @@ void String::releaseMaster() {
 
 String* String::createDynamic(pelgc::GC* gc, const void* source, int32_t length, int32_t width, bool known7Bit,
                               int32_t extra) {
-    // 1: the whole buffer must stay below 2^31 units and 2^31 bytes.
+    // The whole buffer must stay below 2^31 units and 2^31 bytes.
     if (length < 0 || extra < 0 || width < 0 || width > 1) pelgc::GCHeap::abortObjectTooLarge();
     const int64_t units = int64_t{length} + extra;
     requireBelowLimit(units << width);
 
-    // 2: ask for all the room; when memory is short, settle for a smaller extra that must succeed.
+    // Ask for all the room; when memory is short, settle for a smaller extra that must succeed.
     void* buffer = gc->alloc(static_cast<std::size_t>(units << width), pelgc::GC::kCanFail);
     if (buffer == nullptr) {
         const int64_t smallerExtra = std::min<int64_t>(extra, 16384 >> width);
         buffer = gc->alloc(static_cast<std::size_t>((length + smallerExtra) << width), 0);
     }
 
-    // 3: everything the block offers beyond the text counts as spare room.
+    // Everything the block offers beyond the text counts as spare room.
     uint32_t flags = kDynamicKind | static_cast<uint32_t>(width);
     if (width == 0 && known7Bit) flags |= k7BitBit;
     String* string = new (gc) String(reinterpret_cast<uintptr_t>(buffer), nullptr, length, flags);
@@ -79,14 +79,14 @@ String* String::createDynamic(pelgc::GC* gc, const void* source, int32_t length,
     // which only costs a copy later.
     string->setSpareUnits(static_cast<int32_t>(std::min<int64_t>(spare, kMaxSpareUnits)));
 
-    // 4
+    // Copy the source text in, when there is one.
     if (source != nullptr) copyUnits(source, buffer, length, width, width);
     return string;
 }
 
 String* String::createLatin1(StringContext* core, const char* bytes, int32_t length, int32_t widthRequest,
                              bool isStatic) {
-    // 1
+    // A null text is empty; a negative length means the text ends at its first zero byte.
     if (bytes == nullptr) {
         length = 0;
     } else if (length < 0) {
@@ -94,20 +94,20 @@ String* String::createLatin1(StringContext* core, const char* bytes, int32_t len
     }
     pelgc::GC* gc = core->gc();
 
-    // 2
+    // A 16-bit string was asked for: widen the bytes.
     if (widthRequest == 1) {
         String* wide = createDynamic(gc, nullptr, length, 1, false, 0);
         copyUnits(bytes, const_cast<void*>(wide->textAddress()), length, 0, 1);
         return wide;
     }
 
-    // 3
+    // Empty and one 7-bit unit text are the shared strings.
     if (core->hasSharedStrings()) {
         if (length == 0) return core->emptyString();
         if (length == 1 && static_cast<uint8_t>(bytes[0]) < 128) return core->oneUnitString(bytes[0]);
     }
 
-    // 4
+    // Static text (and the empty text) is used in place; anything else is copied.
     if (bytes == nullptr || isStatic) {
         return new (gc) String(reinterpret_cast<uintptr_t>(bytes != nullptr ? bytes : kNoText), nullptr, length,
                                kStaticKind);
@@ -118,7 +118,7 @@ String* String::createLatin1(StringContext* core, const char* bytes, int32_t len
 String* String::createUTF16(StringContext* core, const char16_t* units, int32_t length, int32_t widthRequest,
                             bool isStatic, bool strict) {
     static constexpr char16_t kNoUnits[] = u"";
-    // 1
+    // A null text is empty; a negative length means the text ends at its first zero unit.
     if (units == nullptr) {
         length = 0;
     } else if (length < 0) {
@@ -126,7 +126,7 @@ String* String::createUTF16(StringContext* core, const char16_t* units, int32_t 
     }
     pelgc::GC* gc = core->gc();
 
-    // 2: 16-bit units as they are.
+    // 16-bit units as they are.
     auto takeAsWide = [&]() -> String* {
         if (units == nullptr || isStatic) {
             return new (gc) String(reinterpret_cast<uintptr_t>(units != nullptr ? units : kNoUnits), nullptr, length,
@@ -136,7 +136,7 @@ String* String::createUTF16(StringContext* core, const char16_t* units, int32_t 
     };
     if (widthRequest == 1) return takeAsWide();
 
-    // 3: one scan: does any unit need 16 bits, are all below 128, is there an unpaired high surrogate.
+    // One scan: does any unit need 16 bits, are all below 128, is there an unpaired high surrogate.
     bool needsWide = false;
     bool all7Bit = true;
     for (int32_t i = 0; i < length; ++i) {
@@ -153,10 +153,10 @@ String* String::createUTF16(StringContext* core, const char16_t* units, int32_t 
         }
     }
 
-    // 4
+    // Text that needs 16 bits: as it is, unless 8 bits were required.
     if (needsWide) return widthRequest == 0 ? nullptr : takeAsWide();
 
-    // 5
+    // Empty and one 7-bit unit text are the shared strings; anything else narrows to 8 bits.
     if (core->hasSharedStrings()) {
         if (length == 0) return core->emptyString();
         if (length == 1 && units[0] < 128) return core->oneUnitString(units[0]);
@@ -257,7 +257,7 @@ void String::pruneDependent() {
 // ---- Joining and cutting ------------------------------------------------------------------------
 
 String* String::appendChars(const void* units, int32_t count, int32_t unitsWidth, const String* source) {
-    // 1
+    // Nothing to append; one 7-bit unit onto the empty string is a shared string.
     if (count < 1) return this;
     const int32_t w = width();
     const int32_t n = length_;
@@ -271,17 +271,17 @@ String* String::appendChars(const void* units, int32_t count, int32_t unitsWidth
         }
     }
 
-    // 2
+    // The joined length must stay within the limit.
     const int64_t total = int64_t{n} + count;
     requireBelowLimit(total);
 
-    // 3: grow in place only into the spare room right after this string's end, and only when this
+    // Grow in place only into the spare room right after this string's end, and only when this
     // string's end is the end of the part of the buffer in use (nobody has grown past it yet).
     String* owner = bufferOwner();
     const int32_t offset = unitOffset();
     const bool canGrowInPlace = unitsWidth <= w && !owner->isStatic() && offset + n == owner->unitsInUse();
 
-    // 4
+    // Enough spare room: the units go in place, and the result is a view on the grown buffer.
     if (canGrowInPlace && owner->spareUnits() >= count) {
         auto* bufferStart = reinterpret_cast<uint8_t*>(owner->buffer_);
         copyUnits(units, bufferStart + (static_cast<std::size_t>(offset + n) << w), count, unitsWidth, w);
@@ -290,7 +290,7 @@ String* String::appendChars(const void* units, int32_t count, int32_t unitsWidth
                                  kDependentKind | static_cast<uint32_t>(w));
     }
 
-    // 5: a new buffer with room to double.
+    // A new buffer with room to double.
     int64_t capacity = 32;
     if (total >= 32) {
         capacity = 2 * total;
@@ -318,14 +318,14 @@ String* String::concat(String* left, String* right) {
 }
 
 String* String::substring(int32_t start, int32_t end) {
-    // 1
+    // Clamp both ends to the string.
     start = std::clamp(start, 0, length_);
     end = std::clamp(end, 0, length_);
 
-    // 2
+    // The whole string is itself.
     if (start == 0 && end == length_) return this;
 
-    // 3
+    // Empty and one 7-bit unit results are the shared strings (or a new empty string).
     StringContext* core = nullptr;
     if (start >= end || (end == start + 1 && codeUnitAt(start) < 128)) {
         core = StringContext::of(gc());
@@ -335,7 +335,7 @@ String* String::substring(int32_t start, int32_t end) {
         if (start >= end) return makeEmpty(gc());
     }
 
-    // 4: a view on the buffer owner; a part of 7-bit text is 7-bit.
+    // A view on the buffer owner; a part of 7-bit text is 7-bit.
     String* owner = bufferOwner();
     const int32_t w = width();
     const auto offset = static_cast<uintptr_t>(unitOffset() + start) << w;

@@ -173,10 +173,10 @@ char16_t String::unitToLower(char16_t u) {
 }
 
 String* String::caseMapped(char16_t (*mapUnit)(char16_t), bool widensFF) {
-    // 1
+    // The empty string maps to itself.
     if (isEmpty()) return this;
 
-    // 2: 16-bit text stays 16-bit; 8-bit text widens only for the byte 0xFF when upper-casing.
+    // 16-bit text stays 16-bit; 8-bit text widens only for the byte 0xFF when upper-casing.
     const int32_t sourceWidth = width();
     int32_t resultWidth = sourceWidth;
     if (sourceWidth == 0 && widensFF && indexOfCharCode(0xFF, 0, length_) >= 0) resultWidth = 1;
@@ -194,7 +194,7 @@ String* String::caseMapped(char16_t (*mapUnit)(char16_t), bool widensFF) {
         }
     }
 
-    // 3: nothing changed: the new buffer goes back at once.
+    // Nothing changed: the new buffer goes back at once.
     if (!changed) {
         delete result;
         return this;

@@ -101,23 +101,23 @@ bool String::equalsUTF16(const char16_t* units, int32_t n) const {
 }
 
 int32_t String::compareAt(const String* other, int32_t offset, int32_t limit) const {
-    // 1
+    // The same string: 0; an offset at or past other's end: -1.
     if (this == other) return 0;
     offset = std::max(offset, 0);
     if (offset >= other->length_) return -1;
 
-    // 2: the compared part of other ends no later than other's end.
+    // The compared part of other ends no later than other's end.
     int32_t m = (limit >= 1 && limit <= other->length_) ? limit : other->length_;
     m = std::min(m, other->length_ - offset);
 
-    // 3: the first unit difference, positive when other's unit is larger.
+    // The first unit difference, positive when other's unit is larger.
     const int32_t common = std::min(m, length_);
     const int32_t difference = withUnits(this, [&](const auto* mine) {
         return withUnits(other, [&](const auto* theirs) { return firstDifference(mine, theirs + offset, common); });
     });
     if (difference != 0) return difference;
 
-    // 4
+    // A common prefix: 0 when the lengths match, else by which compared part is longer.
     if (m == length_) return 0;
     return m > length_ ? 1 : -1;
 }

@@ -32,14 +32,14 @@ int32_t utf8ToLatin1(const char* bytes, int32_t length, uint8_t* destination, bo
 
 String* String::createUTF8(StringContext* core, const char* bytes, int32_t length, int32_t widthRequest,
                            bool isStatic, bool strict, bool allowLongForms) {
-    // 1
+    // A null text is empty; a negative length means the text ends at its first zero byte.
     if (bytes == nullptr) {
         length = 0;
     } else if (length < 0) {
         length = checkedStrlen(bytes);
     }
 
-    // 2: one scan: is the text all 7-bit, does any character need 16-bit units (those above 254, and
+    // One scan: is the text all 7-bit, does any character need 16-bit units (those above 254, and
     // pairs), is any sequence invalid (strict decoding then fails; lenient decoding reads each such
     // byte as one 8-bit unit).
     bool all7Bit = true;
@@ -56,14 +56,14 @@ String* String::createUTF8(StringContext* core, const char* bytes, int32_t lengt
         i += consumed == 0 ? 1 : consumed;
     }
 
-    // 3: the width, and the shared strings for empty and one-character text.
+    // The width, and the shared strings for empty and one-character text.
     const bool wide = widthRequest == 1 || (widthRequest != 0 && needsWide);
     if (core->hasSharedStrings()) {
         if (length == 0) return core->emptyString();
         if (length == 1 && all7Bit) return core->oneUnitString(static_cast<uint8_t>(bytes[0]));
     }
 
-    // 4: 16-bit text through the transcoder.
+    // 16-bit text through the transcoder.
     if (wide) {
         const int32_t units = utf8ToUtf16(bytes, length, nullptr, 0, strict ? kUtf8Strict : 0);
         if (units < 0) return nullptr;
@@ -73,7 +73,7 @@ String* String::createUTF8(StringContext* core, const char* bytes, int32_t lengt
         return string;
     }
 
-    // 5: 8-bit text; 7-bit text may stay where the caller keeps it.
+    // 8-bit text; 7-bit text may stay where the caller keeps it.
     if (all7Bit && (isStatic || bytes == nullptr)) {
         String* string = createLatin1(core, bytes, length, 0, true);
         string->markKnown7Bit();

@@ -12,10 +12,10 @@ TypedVectorClass::TypedVectorClass(DispatchTable* classTable) : ClassClosure(cla
     createPlainPrototype();
 }
 
-void TypedVectorClass::setElementType(Traits* type) { gc()->writeBarrier(this, &elementType_, type); }
+void TypedVectorClass::setElementType(Traits* type) { elementType_ = type; }
 
 bool TypedVectorClass::trace(pelgc::GC* gc, std::size_t cursor) {
-    if (cursor == 0) gc->traceObject(elementType_);
+    if (cursor == 0) elementType_.trace(gc);
     return ClassClosure::trace(gc, cursor);
 }
 

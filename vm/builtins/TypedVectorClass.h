@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gc/GCMember.h"
 #include "vm/core/ClassClosure.h"
 
 namespace vexcore {
@@ -37,7 +38,7 @@ public:
     static ScriptObject* refuseGenericInstance(ClassClosure* classObject);
 
 private:
-    Traits* elementType_ = nullptr;
+    pelgc::GCMember<Traits> elementType_;
 };
 
 // The class object of the vectors of one instance kind.

@@ -14,7 +14,7 @@
 #include "vm/bytearray/ObjectEncodingClass.h"
 #include "vm/bytearray/ObjectInputObject.h"
 #include "vm/bytearray/ScriptMethodCall.h"
-#include "vm/bytearray/SerializerStreamObjects.h"
+#include "vm/bytearray/SerializerStreamClasses.h"
 #include "vm/bytearray/StreamBinding.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ScriptException.h"

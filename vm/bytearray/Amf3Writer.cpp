@@ -15,7 +15,7 @@
 #include "vm/bytearray/ObjectEncodingClass.h"
 #include "vm/bytearray/ObjectOutputObject.h"
 #include "vm/bytearray/ScriptMethodCall.h"
-#include "vm/bytearray/SerializerStreamObjects.h"
+#include "vm/bytearray/SerializerStreamClasses.h"
 #include "vm/bytearray/StreamBinding.h"
 #include "vm/containers/DictionaryObject.h"
 #include "vm/core/ClassClosure.h"

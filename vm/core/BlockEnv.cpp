@@ -6,8 +6,11 @@
 #include "platform/gc/GC.h"
 #include "vm/core/BlockEnvBindingCache.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
+#include "vm/core/DomainEnv.h"
+#include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
+#include "vm/core/StoredMultinameArray.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/ExecutionManager.h"
 
@@ -19,16 +22,17 @@ BlockEnv::BlockEnv(PoolObject* pool, DomainEnv* domainEnv, CodeContext* codeCont
 BlockEnv* BlockEnv::create(PoolObject* pool, DomainEnv* domainEnv, CodeContext* codeContext) {
     pelgc::GC* gc = pool->core()->gc();
     const uint32_t methods = pool->methodCount();
-    void* memory = gc->allocExtra(sizeof(BlockEnv), std::size_t{methods} * sizeof(MethodEnv*), GCObject::kDefaultFlags);
+    void* memory = gc->allocExtra(sizeof(BlockEnv), std::size_t{methods} * sizeof(pelgc::GCMember<MethodEnv>),
+                                  GCObject::kDefaultFlags);
     auto* env = ::new (memory) BlockEnv(pool, domainEnv, codeContext, methods);
     // The decoded names, the caches, and the counters only a debugger reads. The environment is not reachable
     // from any marked object yet, but a collection may run between the allocations.
     static constexpr uint64_t kNoDefinitionChanges = 0;
     ExecutionManager* manager = env->core_.execMgr();
     const uint64_t* generation = manager != nullptr ? manager->definitionGeneration() : &kNoDefinitionChanges;
-    gc->writeBarrier(env, &env->definitionCache_, BlockEnvDefinitionCache::create(gc, pool->multinameCount(), generation));
-    gc->writeBarrier(env, &env->bindingCache_, BlockEnvBindingCache::create(gc, pool->multinameCount()));
-    gc->writeBarrier(env, &env->names_, pool->storedMultinames());
+    env->definitionCache_ = BlockEnvDefinitionCache::create(gc, pool->multinameCount(), generation);
+    env->bindingCache_ = BlockEnvBindingCache::create(gc, pool->multinameCount());
+    env->names_ = pool->storedMultinames();
     if (env->core_.throwHooks().debugger() != nullptr) (void)env->countingInvocations();
     return env;
 }
@@ -36,7 +40,8 @@ BlockEnv* BlockEnv::create(PoolObject* pool, DomainEnv* domainEnv, CodeContext* 
 int64_t* BlockEnv::countingInvocations() {
     if (invocationCounters_ == nullptr && methodCount_ != 0) {
         pelgc::GC* gc = core_.gc();
-        gc->writeBarrier(this, &invocationCounters_, gc->alloc(std::size_t{methodCount_} * sizeof(int64_t), pelgc::GC::kZero));
+        const std::size_t bytes = std::size_t{methodCount_} * sizeof(int64_t);
+        invocationCounters_ = static_cast<int64_t*>(gc->alloc(bytes, pelgc::GC::kZero));
     }
     return invocationCounters_;
 }
@@ -45,7 +50,7 @@ bool BlockEnv::registerMethodEnv(MethodInfo* method, MethodEnv* env) {
     // Method ids count within their block.
     const int32_t index = method->methodId();
     if (index < 0 || static_cast<uint32_t>(index) >= methodCount_) return false;
-    MethodEnv*& slot = methodEnvs()[index];
+    pelgc::GCMember<MethodEnv>& slot = methodEnvs()[index];
     if (slot != nullptr) {
         if (core_.isVerbose(VmCore::kVerboseTraits)) {
             method->writeTo(core_.console().writeCString("WARNING: tried to re-register global MethodEnv for "))
@@ -53,23 +58,23 @@ bool BlockEnv::registerMethodEnv(MethodInfo* method, MethodEnv* env) {
         }
         return false;
     }
-    gc()->writeBarrier(this, &slot, env);
+    slot = env;
     return true;
 }
 
 bool BlockEnv::trace(pelgc::GC* gc, std::size_t cursor) {
     if (cursor == 0) {
-        gc->traceObject(pool_);
-        gc->traceObject(domainEnv_);
-        gc->traceObject(invocationCounters_);
-        gc->traceObject(definitionCache_);
-        gc->traceObject(bindingCache_);
-        gc->traceObject(names_);
+        pool_.trace(gc);
+        domainEnv_.trace(gc);
+        invocationCounters_.trace(gc);
+        definitionCache_.trace(gc);
+        bindingCache_.trace(gc);
+        names_.trace(gc);
     }
     // The method environments, 250 per step.
     const std::size_t first = cursor * kTraceStep;
     const std::size_t last = std::min<std::size_t>(first + kTraceStep, methodCount_);
-    for (std::size_t i = first; i < last; ++i) gc->traceObject(methodEnvs()[i]);
+    for (std::size_t i = first; i < last; ++i) methodEnvs()[i].trace(gc);
     return last < methodCount_;
 }
 

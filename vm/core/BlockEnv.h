@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
 
 namespace vexcore {
@@ -55,20 +56,20 @@ public:
 
 private:
     BlockEnv(PoolObject* pool, DomainEnv* domainEnv, CodeContext* codeContext, uint32_t methodCount);
-    [[nodiscard]] MethodEnv** methodEnvs() const {
-        return reinterpret_cast<MethodEnv**>(const_cast<BlockEnv*>(this) + 1);
+    [[nodiscard]] pelgc::GCMember<MethodEnv>* methodEnvs() const {
+        return reinterpret_cast<pelgc::GCMember<MethodEnv>*>(const_cast<BlockEnv*>(this) + 1);
     }
 
-    PoolObject* pool_;
-    DomainEnv* domainEnv_;
+    pelgc::GCMember<PoolObject> pool_;
+    pelgc::GCMember<DomainEnv> domainEnv_;
     CodeContext* codeContext_;
-    int64_t* invocationCounters_ = nullptr;
+    pelgc::GCMember<int64_t> invocationCounters_;
     VmCore& core_;
-    BlockEnvDefinitionCache* definitionCache_ = nullptr;
-    BlockEnvBindingCache* bindingCache_ = nullptr;
-    StoredMultinameArray* names_ = nullptr;
+    pelgc::GCMember<BlockEnvDefinitionCache> definitionCache_;
+    pelgc::GCMember<BlockEnvBindingCache> bindingCache_;
+    pelgc::GCMember<StoredMultinameArray> names_;
     const uint32_t methodCount_;
-    // Followed by methodCount_ method-environment slots.
+    // Followed by methodCount_ method-environment slots, zeroed by the allocation.
 };
 
 }  // namespace vexcore

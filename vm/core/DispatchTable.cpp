@@ -6,8 +6,10 @@
 #include "platform/gc/GC.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTableLinker.h"
+#include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScopeChain.h"
+#include "vm/core/ScriptObjectToplevel.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Traits.h"
 #include "vm/runtime/TraitsBindings.h"
@@ -36,19 +38,18 @@ DispatchTable::DispatchTable(ScriptObjectToplevel* toplevel, Traits* traits, Dis
 DispatchTable* DispatchTable::create(pelgc::GC* gc, ScriptObjectToplevel* toplevel, Traits* traits,
                                      DispatchTable* base, ScopeChain* scope) {
     const uint32_t slots = slotCountOf(traits);
-    void* memory = gc->allocExtra(sizeof(DispatchTable), std::size_t{slots} * sizeof(MethodEnv*), GCObject::kDefaultFlags);
+    void* memory = gc->allocExtra(sizeof(DispatchTable), std::size_t{slots} * sizeof(pelgc::GCMember<MethodEnv>),
+                                    GCObject::kDefaultFlags);
     return ::new (memory) DispatchTable(toplevel, traits, base, scope, slots);
 }
 
-void DispatchTable::setInit(MethodEnv* init) { gc()->writeBarrier(this, &init_, init); }
+void DispatchTable::setInit(MethodEnv* init) { init_ = init; }
 
-void DispatchTable::setInstanceTable(DispatchTable* table) { gc()->writeBarrier(this, &instanceTable_, table); }
+void DispatchTable::setInstanceTable(DispatchTable* table) { instanceTable_ = table; }
 
-void DispatchTable::setMethodEnv(uint32_t index, MethodEnv* env) { gc()->writeBarrier(this, &methods()[index], env); }
+void DispatchTable::setMethodEnv(uint32_t index, MethodEnv* env) { methods()[index] = env; }
 
-void DispatchTable::setInterfaceBucket(int32_t index, void* bucket) {
-    gc()->writeBarrier(this, &interfaceBuckets_[index], bucket);
-}
+void DispatchTable::setInterfaceBucket(int32_t index, void* bucket) { interfaceBuckets_[index] = bucket; }
 
 void DispatchTable::link(ScopeChain* scope, DispatchTableLinker& linker) {
     // 1. Once only.
@@ -93,7 +94,7 @@ void DispatchTable::linkSlot(uint32_t index, ScopeChain* scope, DispatchTableLin
 std::size_t DispatchTable::bytesUsed() const {
     std::size_t bytes = 0;
     for (const DispatchTable* table = this; table != nullptr; table = table->base_) {
-        bytes += sizeof(DispatchTable) + std::size_t{table->methodCount_} * sizeof(MethodEnv*);
+        bytes += sizeof(DispatchTable) + std::size_t{table->methodCount_} * sizeof(*table->methods());
         TraitsBindings* bindings = table->traits_->getTraitsBindings();
         TraitsBindings* baseBindings = table->base_ != nullptr ? table->base_->traits_->getTraitsBindings() : nullptr;
         for (uint32_t i = 0; i < bindings->methodCount(); ++i) {
@@ -108,17 +109,17 @@ std::size_t DispatchTable::bytesUsed() const {
 
 bool DispatchTable::trace(pelgc::GC* gc, std::size_t cursor) {
     if (cursor == 0) {
-        gc->traceObject(toplevel_);
-        gc->traceObject(init_);
-        gc->traceObject(base_);
-        gc->traceObject(instanceTable_);
-        gc->traceObject(traits_);
-        for (const void* bucket : interfaceBuckets_) gc->traceObject(bucket);
-        gc->traceObject(scope_);
+        toplevel_.trace(gc);
+        init_.trace(gc);
+        base_.trace(gc);
+        instanceTable_.trace(gc);
+        traits_.trace(gc);
+        for (const pelgc::GCMember<void>& bucket : interfaceBuckets_) bucket.trace(gc);
+        scope_.trace(gc);
     }
     const std::size_t first = cursor * kTraceStep;
     const std::size_t last = std::min<std::size_t>(first + kTraceStep, methodCount_);
-    for (std::size_t i = first; i < last; ++i) gc->traceObject(methods()[i]);
+    for (std::size_t i = first; i < last; ++i) methods()[i].trace(gc);
     return last < methodCount_;
 }
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
 
 namespace pelgc {
@@ -85,25 +86,25 @@ public:
 private:
     DispatchTable(ScriptObjectToplevel* toplevel, Traits* traits, DispatchTable* base, ScopeChain* scope,
                   uint32_t methodCount);
-    [[nodiscard]] MethodEnv** methods() const {
-        return reinterpret_cast<MethodEnv**>(const_cast<DispatchTable*>(this) + 1);
+    [[nodiscard]] pelgc::GCMember<MethodEnv>* methods() const {
+        return reinterpret_cast<pelgc::GCMember<MethodEnv>*>(const_cast<DispatchTable*>(this) + 1);
     }
     void linkSlot(uint32_t index, ScopeChain* scope, DispatchTableLinker& linker);
 
     // Set once at construction, before the table is reachable.
-    ScriptObjectToplevel* const toplevel_;
-    MethodEnv* init_ = nullptr;
-    DispatchTable* const base_;
-    DispatchTable* instanceTable_ = nullptr;
-    Traits* const traits_;
+    const pelgc::GCMember<ScriptObjectToplevel> toplevel_;
+    pelgc::GCMember<MethodEnv> init_;
+    const pelgc::GCMember<DispatchTable> base_;
+    pelgc::GCMember<DispatchTable> instanceTable_;
+    const pelgc::GCMember<Traits> traits_;
     CreateInstanceProc createInstance_;
     bool linked_ = false;
-    void* interfaceBuckets_[kInterfaceBucketCount] = {};
+    pelgc::GCMember<void> interfaceBuckets_[kInterfaceBucketCount];
     // Copied from the traits at construction; not a collected reference.
     uint64_t traitsWord_ = 0;
-    ScopeChain* const scope_;
+    const pelgc::GCMember<ScopeChain> scope_;
     const uint32_t methodCount_;
-    // Followed by methodCount_ environment slots.
+    // Followed by methodCount_ environment slots, zeroed by the allocation.
 };
 
 }  // namespace vexcore

@@ -36,7 +36,7 @@ MethodDebugInfo::~MethodDebugInfo() {
     pelgc::GC::clearRCSlot(&defaultName_);
 }
 
-void MethodDebugInfo::setSourceFile(pelgc::GCObject* file) { gc()->writeBarrier(this, &sourceFile_, file); }
+void MethodDebugInfo::setSourceFile(pelgc::GCObject* file) { sourceFile_ = file; }
 
 void MethodDebugInfo::addLine(int32_t line) {
     if (firstLine_ == 0 && lastLine_ == 0) {
@@ -58,7 +58,7 @@ void MethodDebugInfo::setLocalName(int32_t index, String* name) {
 }
 
 bool MethodDebugInfo::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
-    gc->traceObject(sourceFile_);
+    sourceFile_.trace(gc);
     gc->traceObject(defaultName_);
     for (int32_t i = 0; i < namedCount_; ++i) gc->traceObject(names()[i]);
     return false;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
 
 namespace vexcore {
@@ -51,7 +52,7 @@ private:
     [[nodiscard]] String** names() { return reinterpret_cast<String**>(this + 1); }
     [[nodiscard]] String* const* names() const { return reinterpret_cast<String* const*>(this + 1); }
 
-    pelgc::GCObject* sourceFile_ = nullptr;
+    pelgc::GCMember<pelgc::GCObject> sourceFile_;
     // The default name, counted like the register names.
     String* defaultName_;
     int32_t firstLine_ = 0;

@@ -21,12 +21,12 @@ namespace vexcore {
 
 // The pair form of the extra word: both the activation table and the closure cache.
 struct MethodEnv::ActivationAndCache final : public pelgc::GCObject {
-    DispatchTable* activationTable = nullptr;
-    AtomTableHolder* closureCache = nullptr;
+    pelgc::GCMember<DispatchTable> activationTable;
+    pelgc::GCMember<AtomTableHolder> closureCache;
 
     bool trace(pelgc::GC* gc, std::size_t /*cursor*/) override {
-        gc->traceObject(activationTable);
-        gc->traceObject(closureCache);
+        activationTable.trace(gc);
+        closureCache.trace(gc);
         return false;
     }
 };
@@ -78,7 +78,7 @@ uintptr_t MethodEnv::forwardingStub(MethodEnv* env, int32_t argc, uint32_t* args
 
 void MethodEnv::keepResolvedSignature() {
     if (!method_->hasFlag(MethodInfo::kSignatureResolved)) (void)method_->resolveSignature(toplevel());
-    gc()->writeBarrier(this, &signature_, method_->getSignature());
+    signature_ = method_->getSignature();
 }
 
 void MethodEnv::throwArgumentCountError(int32_t argc) {
@@ -151,20 +151,20 @@ ScriptObject* MethodEnv::lexicalScopes() {
 DispatchTable* MethodEnv::activationVTable() {
     if (!method_->needsActivation()) return nullptr;
     // An untagged word is the table; a pair holds it first.
-    if (extra_ != 0 && (extra_ & kTagMask) == 0) return reinterpret_cast<DispatchTable*>(extra_);
-    if ((extra_ & kTagMask) == kPairTag) {
-        auto* pair = reinterpret_cast<ActivationAndCache*>(extra_ & ~kTagMask);
+    if (extra_.word() != 0 && extra_.tag() == 0) return static_cast<DispatchTable*>(extra_.pointer());
+    if (extra_.tag() == kPairTag) {
+        auto* pair = static_cast<ActivationAndCache*>(extra_.pointer());
         if (pair->activationTable != nullptr) return pair->activationTable;
     }
     DispatchTable* table = buildActivationVTable();
     // Only a cache so far: both go into a pair.
-    if ((extra_ & kTagMask) == kCacheTag) {
+    if (extra_.tag() == kCacheTag) {
         auto* pair = new (gc()) ActivationAndCache();
-        gc()->writeBarrier(pair, &pair->activationTable, table);
-        gc()->writeBarrier(pair, &pair->closureCache, reinterpret_cast<AtomTableHolder*>(extra_ & ~kTagMask));
-        gc()->writeBarrier(this, &extra_, reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(pair) | kPairTag));
+        pair->activationTable = table;
+        pair->closureCache = static_cast<AtomTableHolder*>(extra_.pointer());
+        extra_.set(pair, kPairTag);
     } else {
-        gc()->writeBarrier(this, &extra_, table);
+        extra_.set(table, 0);
     }
     return table;
 }
@@ -188,21 +188,20 @@ DispatchTable* MethodEnv::buildActivationVTable() {
 }
 
 AtomTableHolder* MethodEnv::closureCache() {
-    if ((extra_ & kTagMask) == kCacheTag) return reinterpret_cast<AtomTableHolder*>(extra_ & ~kTagMask);
-    ActivationAndCache* pair =
-        (extra_ & kTagMask) == kPairTag ? reinterpret_cast<ActivationAndCache*>(extra_ & ~kTagMask) : nullptr;
+    if (extra_.tag() == kCacheTag) return static_cast<AtomTableHolder*>(extra_.pointer());
+    ActivationAndCache* pair = extra_.tag() == kPairTag ? static_cast<ActivationAndCache*>(extra_.pointer()) : nullptr;
     if (pair != nullptr && pair->closureCache != nullptr) return pair->closureCache;
     AtomTableHolder* cache = WeakKeyTable::create(gc(), 2);
     if (pair != nullptr) {
-        gc()->writeBarrier(pair, &pair->closureCache, cache);
-    } else if (extra_ != 0) {
+        pair->closureCache = cache;
+    } else if (extra_.word() != 0) {
         // An activation table is there: both go into a pair.
         pair = new (gc()) ActivationAndCache();
-        gc()->writeBarrier(pair, &pair->activationTable, reinterpret_cast<DispatchTable*>(extra_));
-        gc()->writeBarrier(pair, &pair->closureCache, cache);
-        gc()->writeBarrier(this, &extra_, reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(pair) | kPairTag));
+        pair->activationTable = static_cast<DispatchTable*>(extra_.pointer());
+        pair->closureCache = cache;
+        extra_.set(pair, kPairTag);
     } else {
-        gc()->writeBarrier(this, &extra_, reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(cache) | kCacheTag));
+        extra_.set(cache, kCacheTag);
     }
     return cache;
 }
@@ -234,10 +233,10 @@ Atom MethodEnv::newCatchScope(Traits* catchTraits) {
 }
 
 bool MethodEnv::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
-    gc->traceObject(method_);
-    gc->traceObject(scope_);
-    gc->traceObject(reinterpret_cast<void*>(extra_ & ~kTagMask));
-    gc->traceObject(signature_);
+    method_.trace(gc);
+    scope_.trace(gc);
+    extra_.trace(gc);
+    signature_.trace(gc);
     return false;
 }
 

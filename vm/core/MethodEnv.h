@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
+#include "platform/gc/GCTaggedMember.h"
 #include "vm/core/Atom.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/MethodInfo.h"
@@ -205,13 +207,14 @@ private:
     [[noreturn]] void throwCorruptBlock();
 
     Entry entry_ = &forwardingStub;
-    MethodInfo* const method_;
-    ScopeChain* const scope_;
+    const pelgc::GCMember<MethodInfo> method_;
+    const pelgc::GCMember<ScopeChain> scope_;
     // Reachable through scope_, so not traced here.
     Toplevel* const toplevel_;
     VmCore* const core_;
-    uintptr_t extra_ = 0;
-    ResolvedSignature* signature_ = nullptr;
+    // Untagged: the activation table; kCacheTag: the closure cache; kPairTag: an ActivationAndCache.
+    pelgc::GCTaggedMember<void, kTagMask> extra_;
+    pelgc::GCMember<ResolvedSignature> signature_;
 };
 
 }  // namespace vexcore

@@ -19,7 +19,7 @@
 namespace vexcore {
 
 MethodInfo::MethodInfo(int32_t methodId, PoolObject* pool, uint32_t descriptionPos, uint32_t flags)
-    : signatureRef_(pool->gc()->emptyWeakRef()),
+    : signatureRef_(pool->gc()),
       pool_(pool),
       descriptionPos_(descriptionPos),
       methodId_(methodId),
@@ -40,7 +40,7 @@ MethodInfo* MethodInfo::create(pelgc::GC* gc, int32_t methodId, PoolObject* pool
 MethodInfo* MethodInfo::createSynthetic(Traits* traits) {
     PoolObject* pool = traits->pool();
     auto* method = new (pool->gc()) MethodInfo(-1, pool, 0, kExpectsBody | kSignatureResolved);
-    method->declaring_ = reinterpret_cast<uintptr_t>(traits);
+    method->declaring_.set(traits, 0);
     pool->loader().newMethod(method, nullptr);
     return method;
 }
@@ -48,7 +48,7 @@ MethodInfo* MethodInfo::createSynthetic(Traits* traits) {
 MethodInfo* MethodInfo::createWithEntry(Traits* traits, uintptr_t codeAddress, uintptr_t entryThunk, int32_t methodId) {
     PoolObject* pool = traits->pool();
     auto* method = new (pool->gc()) MethodInfo(methodId, pool, 0, kSignatureResolved | kNative);
-    method->declaring_ = reinterpret_cast<uintptr_t>(traits);
+    method->declaring_.set(traits, 0);
     method->entryThunk_ = reinterpret_cast<EntryThunk>(entryThunk);
     method->extraFlags_ |= kCompiledEntry;
     method->native_ = {codeAddress, 0};
@@ -79,15 +79,15 @@ void MethodInfo::setOsrThreshold(int32_t threshold) { native_.adjustment = thres
 // ---- Declaring traits and activation ----------------------------------------------------------------
 
 Traits* MethodInfo::declaringTraits() const {
-    if (declaring_ <= 1) return nullptr;
-    if ((declaring_ & 1) != 0) return scopeTraits_;
-    return reinterpret_cast<Traits*>(declaring_);
+    if (declaring_.word() <= 1) return nullptr;
+    if (declaring_.tag() != 0) return scopeTraits_;
+    return static_cast<Traits*>(declaring_.pointer());
 }
 
 bool MethodInfo::makeMethodOf(Traits* traits) {
     extraFlags_ |= kBindingAttempted;
     if (!hasDeclaringTraits()) {
-        gc()->writeBarrier(this, &declaring_, traits);
+        declaring_.set(traits, 0);
         flags_ |= kHasDeclarer;
         return true;
     }
@@ -103,8 +103,8 @@ bool MethodInfo::makeMethodOf(Traits* traits) {
 void MethodInfo::makeFunction(BlockErrorReporter* toplevel, void* scope, Traits* scopeTraits) {
     if (hasExtraFlag(kBindingAttempted)) BlockErrorReporter::verifyError(toplevel, ErrorId::CorruptBlock);
     flags_ |= kFunctionClosure;
-    gc()->writeBarrier(this, &scopeTraits_, scopeTraits);
-    gc()->writeBarrier(this, &declaring_, reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(scope) | 1));
+    scopeTraits_ = scopeTraits;
+    declaring_.set(scope, 1);
     (void)resolveSignature(toplevel);
     adoptCompiledActivationInitializer();
 }
@@ -123,16 +123,16 @@ void MethodInfo::adoptCompiledActivationInitializer() {
 }
 
 Traits* MethodInfo::activationTraits() const {
-    if (activation_ <= 1) return nullptr;
-    if ((activation_ & 1) != 0) return activationScopeTraits_;
-    return reinterpret_cast<Traits*>(activation_);
+    if (activation_.word() <= 1) return nullptr;
+    if (activation_.tag() != 0) return activationScopeTraits_;
+    return static_cast<Traits*>(activation_.pointer());
 }
 
-void MethodInfo::setActivationTraits(Traits* traits) { gc()->writeBarrier(this, &activation_, traits); }
+void MethodInfo::setActivationTraits(Traits* traits) { activation_.set(traits, 0); }
 
 void MethodInfo::setActivationScope(void* scope, Traits* activationTraits) {
-    gc()->writeBarrier(this, &activationScopeTraits_, activationTraits);
-    gc()->writeBarrier(this, &activation_, reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(scope) | 1));
+    activationScopeTraits_ = activationTraits;
+    activation_.set(scope, 1);
 }
 
 bool MethodInfo::isInitMethodOf() const {
@@ -164,14 +164,14 @@ MethodInfo* MethodInfo::resolveSignature(BlockErrorReporter* toplevel) {
 }
 
 ResolvedSignature* MethodInfo::getSignature() {
-    if (auto* signature = signatureRef_->get<ResolvedSignature>()) return signature;
+    if (auto* signature = signatureRef_.get()) return signature;
     ResolvedSignature* signature = buildSignature(nullptr);
     rememberSignature(signature);
     return signature;
 }
 
 void MethodInfo::rememberSignature(ResolvedSignature* signature) {
-    gc()->writeBarrier(this, &signatureRef_, gc()->getWeakRef(signature));
+    signatureRef_.set(gc(), signature);
     pool_->loader().signatureCache().add(signature);
 }
 
@@ -369,12 +369,12 @@ void MethodInfo::unboxArgument(Atom value, uint64_t* storage, int32_t index, con
 }
 
 bool MethodInfo::trace(pelgc::GC* gc, std::size_t) {
-    gc->traceObject(signatureRef_);
-    gc->traceObject(reinterpret_cast<const void*>(declaring_ & ~uintptr_t{1}));
-    gc->traceObject(scopeTraits_);
-    gc->traceObject(reinterpret_cast<const void*>(activation_ & ~uintptr_t{1}));
-    gc->traceObject(activationScopeTraits_);
-    gc->traceObject(pool_);
+    signatureRef_.trace(gc);
+    declaring_.trace(gc);
+    scopeTraits_.trace(gc);
+    activation_.trace(gc);
+    activationScopeTraits_.trace(gc);
+    pool_.trace(gc);
     displayName_.trace(gc);
     if (!isNative()) gc->traceObject(reinterpret_cast<const void*>(native_.handler));
     return false;

@@ -5,7 +5,8 @@
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
-#include "platform/gc/GCWeakRef.h"
+#include "platform/gc/GCTaggedMember.h"
+#include "platform/gc/GCWeakMember.h"
 #include "vm/core/Atom.h"
 
 namespace vexcore {
@@ -115,12 +116,12 @@ public:
     void setExceptionTable(void* table);
     [[nodiscard]] int32_t osrThreshold() const { return static_cast<int32_t>(native_.adjustment); }
     void setOsrThreshold(int32_t threshold);
+
     // ---- Body or entry thunk ---------------------------------------------------------------------------
 
     // A bytecode method's body, recorded once by the parser: the block offset of its header (just
     // after the body's method index), of its code, and the code length. All 0 while it has none.
     [[nodiscard]] bool hasBody() const { return bodyPos_ != 0; }
-    [[nodiscard]] uint32_t bodyPos() const { return bodyPos_; }
     [[nodiscard]] uint32_t codePos() const { return codePos_; }
     [[nodiscard]] uint32_t codeLength() const { return codeLength_; }
     void setBody(uint32_t bodyPos, uint32_t codePos, uint32_t codeLength);
@@ -133,10 +134,10 @@ public:
 
     // The declaring traits, also through a function closure's scope; null when none.
     [[nodiscard]] Traits* declaringTraits() const;
-    [[nodiscard]] bool hasDeclaringTraits() const { return declaring_ > 1; }
+    [[nodiscard]] bool hasDeclaringTraits() const { return declaring_.word() > 1; }
     // The scope of a function closure (tagged declaring field), or null.
     [[nodiscard]] void* declaringScope() const {
-        return (declaring_ & 1) != 0 ? reinterpret_cast<void*>(declaring_ & ~uintptr_t{1}) : nullptr;
+        return declaring_.tag() != 0 ? declaring_.pointer() : nullptr;
     }
     // Binds the method to traits; false (with a warning under the "parse" verbose word) when it
     // already belongs to one.
@@ -153,7 +154,7 @@ public:
     // A scope record whose traits is the activation traits.
     void setActivationScope(void* scope, Traits* activationTraits);
     [[nodiscard]] void* activationScope() const {
-        return (activation_ & 1) != 0 ? reinterpret_cast<void*>(activation_ & ~uintptr_t{1}) : nullptr;
+        return activation_.tag() != 0 ? activation_.pointer() : nullptr;
     }
     // The initialiser of its declaring traits.
     [[nodiscard]] bool isInitMethodOf() const;
@@ -192,15 +193,15 @@ private:
 
     ImplementationEntry implementation_ = nullptr;
     InvokeEntry invoke_ = nullptr;
-    pelgc::GCWeakRef* signatureRef_;
-    // The declaring traits, or (bit 0 set) a function closure's scope; 0 or 1: none.
-    uintptr_t declaring_ = 0;
+    pelgc::GCWeakMember<ResolvedSignature> signatureRef_;
+    // The declaring traits, or (tag 1) a function closure's scope; 0 or 1: none.
+    pelgc::GCTaggedMember<void, 1> declaring_;
     // The traits of that scope, kept so that the declaring traits of a closure can be answered.
-    Traits* scopeTraits_ = nullptr;
-    // The activation traits, or (bit 0 set) an activation scope record; 0 or 1: none.
-    uintptr_t activation_ = 0;
-    Traits* activationScopeTraits_ = nullptr;
-    PoolObject* pool_;
+    pelgc::GCMember<Traits> scopeTraits_;
+    // The activation traits, or (tag 1) an activation scope record; 0 or 1: none.
+    pelgc::GCTaggedMember<void, 1> activation_;
+    pelgc::GCMember<Traits> activationScopeTraits_;
+    pelgc::GCMember<PoolObject> pool_;
     uint32_t descriptionPos_;
     int32_t methodId_;
     uint32_t bodyPos_ = 0;

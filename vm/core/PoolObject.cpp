@@ -158,7 +158,7 @@ void PoolObject::parseMultiname(uint32_t offset, Multiname& out) {
 StoredMultinameArray* PoolObject::storedMultinames() {
     if (storedMultinames_ != nullptr) return storedMultinames_;
     StoredMultinameArray* stored = StoredMultinameArray::create(gc(), multinameCount());
-    gc()->writeBarrier(this, &storedMultinames_, stored);
+    storedMultinames_ = stored;
     for (uint32_t i = 1; i < multinameCount(); ++i) {
         Multiname name;
         parseMultiname(name, i);
@@ -456,7 +456,7 @@ bool PoolObject::trace(pelgc::GC* gc, std::size_t cursor) {
         gc->traceObject(classCache_);
         gc->traceObject(ownScripts_);
         gc->traceObject(scriptCache_);
-        gc->traceObject(storedMultinames_);
+        storedMultinames_.trace(gc);
         for (const Atom value : doubles_) gc->traceAtom(value);
         for (const NamespaceSet* set : namespaceSets_) gc->traceObject(set);
         return !strings_.empty();

@@ -201,7 +201,7 @@ private:
     NameTable* classCache_;
     NameTable* ownScripts_;
     NameTable* scriptCache_;
-    StoredMultinameArray* storedMultinames_ = nullptr;
+    pelgc::GCMember<StoredMultinameArray> storedMultinames_;
     const CompiledBlockRecord* record_ = nullptr;
     int32_t apiVersion_;
     int32_t firstMethodId_ = -1;

@@ -85,6 +85,12 @@ std::unique_ptr<RegexPattern> RegexPattern::compile(std::string_view pattern, ui
 }
 
 bool RegexPattern::compileText(std::string_view pattern, uint32_t options, RegexNestingGuard* guard) {
+    while (!compileOnce(pattern, options, guard) && stoppedByGuard_ && guard->retryAfterStop()) {
+    }
+    return code_ != nullptr;
+}
+
+bool RegexPattern::compileOnce(std::string_view pattern, uint32_t options, RegexNestingGuard* guard) {
     auto* compileContext = static_cast<pcre2_compile_context*>(compileContext_);
     GuardCall call{guard};
     pcre2_set_compile_recursion_guard(compileContext, guard != nullptr ? nestingTrampoline : nullptr, &call);

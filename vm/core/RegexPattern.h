@@ -11,12 +11,16 @@
 
 namespace vexcore {
 
-// Asked by the library at each nesting level while a pattern compiles. It runs inside the library's
-// frames, so it must not throw: it answers false to stop the compilation, and the caller acts on
-// that once the library has returned.
+// Watches the nesting of a pattern while it compiles. allowDeeperNesting is asked by the library at
+// each nesting level; it runs inside the library's frames, so it must not throw: it answers false to
+// stop the compilation. Once the library has returned, compileText asks retryAfterStop, which may
+// throw, and compiles again while it answers true.
 class RegexNestingGuard {
 public:
     [[nodiscard]] virtual bool allowDeeperNesting() noexcept = 0;
+    // After a compilation this guard stopped, outside the library: throws, or answers whether to
+    // compile again. A guard that only stops gives up.
+    [[nodiscard]] virtual bool retryAfterStop() { return false; }
 
 protected:
     ~RegexNestingGuard() = default;
@@ -66,7 +70,8 @@ public:
                                                                std::string& errorMessage);
 
     // Compiles the UTF-8 pattern with options | kAlwaysOnOptions, replacing any earlier code, and
-    // answers whether there is code now. guard, when given, is asked at each nesting level.
+    // answers whether there is code now. guard, when given, is asked at each nesting level, and
+    // after each compilation it stopped whether to compile again.
     [[nodiscard]] bool compileText(std::string_view pattern, uint32_t options, RegexNestingGuard* guard = nullptr);
     [[nodiscard]] bool hasCode() const { return code_ != nullptr; }
     // The library's error code and pattern offset of the last failed compilation (0 after success),
@@ -92,6 +97,9 @@ public:
     [[nodiscard]] std::vector<GroupName> groupNames() const;
 
 private:
+    // One compilation; the guard may stop it, and is not asked whether to retry.
+    bool compileOnce(std::string_view pattern, uint32_t options, RegexNestingGuard* guard);
+
     void* general_;  // pcre2_general_context_8
     void* compileContext_;
     void* matchContext_;

@@ -50,7 +50,7 @@ ScriptObject::~ScriptObject() {
         // 2. The dynamic table goes with its references.
         if (tableOffset() != 0) {
             if (hasHeapTable()) {
-                AtomTableHolder*& holder = holderField();
+                pelgc::GCMember<AtomTableHolder>& holder = holderField();
                 if (holder != nullptr) holder->table().destroy();
                 holder = nullptr;
             } else {
@@ -59,21 +59,21 @@ ScriptObject::~ScriptObject() {
         }
     }
     // 3. The delegate loses this object's reference.
-    pelgc::GC::clearRCSlot(&delegate_);
+    delegate_ = nullptr;
 }
 
 void ScriptObject::setDelegate(ScriptObject* delegate) {
-    pelgc::GC::writeBarrierRCNoContainer(&delegate_, delegate);
+    delegate_ = delegate;
 }
 
 bool ScriptObject::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     gc->traceObject(vtable_);
-    gc->traceObject(delegate_);
+    delegate_.trace(gc);
     const Traits* type = traits();
     type->traceSlots(gc, this);
     if (tableOffset() != 0) {
         if (hasHeapTable()) {
-            gc->traceObject(holderField());
+            holderField().trace(gc);
         } else {
             static_cast<AtomTable*>(fieldAddress(tableOffset()))->trace(gc);
         }
@@ -111,11 +111,8 @@ void ScriptObject::initTable(int32_t capacity) {
 AtomTable* ScriptObject::getTable() {
     if (tableOffset() == 0) return nullptr;
     if (hasHeapTable()) {
-        AtomTableHolder*& holder = holderField();
-        if (holder == nullptr) {
-            AtomTableHolder* made = AtomTableHolder::create(gc(), kInitialTableCapacity);
-            gc()->writeBarrier(this, &holder, made);
-        }
+        pelgc::GCMember<AtomTableHolder>& holder = holderField();
+        if (holder == nullptr) holder = AtomTableHolder::create(gc(), kInitialTableCapacity);
         return &holder->table();
     }
     auto* table = static_cast<AtomTable*>(fieldAddress(tableOffset()));

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gc/GCMember.h"
 #include "platform/gc/RCObject.h"
 #include "vm/core/Atom.h"
 #include "vm/core/DispatchTable.h"
@@ -195,15 +196,15 @@ private:
     [[nodiscard]] void* fieldAddress(uint32_t offset) const {
         return reinterpret_cast<char*>(const_cast<ScriptObject*>(this)) + offset;
     }
-    [[nodiscard]] AtomTableHolder*& holderField() const {
-        return *static_cast<AtomTableHolder**>(fieldAddress(tableOffset()));
+    [[nodiscard]] pelgc::GCMember<AtomTableHolder>& holderField() const {
+        return *static_cast<pelgc::GCMember<AtomTableHolder>*>(fieldAddress(tableOffset()));
     }
     [[nodiscard]] uint32_t tableOffset() const;
     [[nodiscard]] bool hasHeapTable() const;
 
     DispatchTable* vtable_;
-    // A counted reference, stored through the counting barrier.
-    ScriptObject* delegate_ = nullptr;
+    // A counted reference.
+    pelgc::GCMember<ScriptObject> delegate_;
 };
 
 static_assert(sizeof(ScriptObject) == 32, "the object header: vtable, count word, dispatch table, delegate");

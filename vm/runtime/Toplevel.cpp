@@ -57,10 +57,10 @@ PoolObject* Toplevel::pool() const { return blockEnv_->pool(); }
 DomainEnv* Toplevel::domainEnv() const { return blockEnv_->domainEnv(); }
 
 bool Toplevel::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
-    gc->traceObject(blockEnv_);
-    gc->traceObject(builtinClasses_);
-    gc->traceObject(mainEntryPoint_);
-    for (ClassClosure* cached : cachedClasses_) gc->traceObject(static_cast<ScriptObject*>(cached));
+    blockEnv_.trace(gc);
+    builtinClasses_.trace(gc);
+    mainEntryPoint_.trace(gc);
+    for (const pelgc::GCMember<ClassClosure>& cached : cachedClasses_) cached.trace(gc);
     return false;
 }
 
@@ -68,7 +68,7 @@ bool Toplevel::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
 
 void Toplevel::initBuiltinClassTable(PoolObject* builtinPool) {
     if (builtinClasses_ != nullptr) return;
-    gc()->writeBarrier(this, &builtinClasses_, NativeClassTable::create(gc(), builtinPool, this, &resolveBuiltinClass));
+    builtinClasses_ = NativeClassTable::create(gc(), builtinPool, this, &resolveBuiltinClass);
 }
 
 ClassClosure* Toplevel::builtinClass(int32_t classId) {
@@ -102,11 +102,10 @@ ClassClosure* Toplevel::resolveBuiltinClass(void* owner, Traits* instanceTraits)
 }
 
 void Toplevel::setCachedClass(CachedClass which, ClassClosure* classObject) {
-    gc()->writeBarrierRC(this, &cachedClasses_[static_cast<int32_t>(which)],
-                         static_cast<pelgc::RCObject*>(static_cast<ScriptObject*>(classObject)));
+    cachedClasses_[static_cast<int32_t>(which)] = classObject;
 }
 
-void Toplevel::setMainEntryPoint(ScriptEnv* env) { gc()->writeBarrier(this, &mainEntryPoint_, env); }
+void Toplevel::setMainEntryPoint(ScriptEnv* env) { mainEntryPoint_ = env; }
 
 ScriptObject* Toplevel::global() const { return mainEntryPoint_ != nullptr ? mainEntryPoint_->global() : nullptr; }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/gc/GCMember.h"
 #include "vm/core/Atom.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/BuiltinClassIds.h"
@@ -240,12 +241,12 @@ private:
     [[nodiscard]] ClassClosure* primitiveClass(Atom value);
     [[noreturn]] void throwNullOrUndefined(Atom value);
 
-    BlockEnv* blockEnv_;
+    pelgc::GCMember<BlockEnv> blockEnv_;
     VmCore* core_;
-    NativeClassTable* builtinClasses_ = nullptr;
-    ScriptEnv* mainEntryPoint_ = nullptr;
+    pelgc::GCMember<NativeClassTable> builtinClasses_;
+    pelgc::GCMember<ScriptEnv> mainEntryPoint_;
     // Counted references.
-    ClassClosure* cachedClasses_[static_cast<int32_t>(CachedClass::kCount)] = {};
+    pelgc::GCMember<ClassClosure> cachedClasses_[static_cast<int32_t>(CachedClass::kCount)];
     // The throwing views of the builtin error classes, by id from Error on.
     std::array<std::unique_ptr<ToplevelErrorClass>, kLastErrorClass - kFirstErrorClass + 1> errorClasses_;
     VerifierEnvironment verifierEnvironment_;

@@ -40,8 +40,8 @@ Traits::Traits(PoolObject* pool, Traits* base, uint16_t instanceSize, uint16_t s
       secondaryMiss_(kMissTopBit),
       pool_(pool),
       traitsPos_(traitsPos),
-      bindingsRef_(pool->gc()->emptyWeakRef()),
-      metadataRef_(pool->gc()->emptyWeakRef()),
+      bindingsRef_(pool->gc()),
+      metadataRef_(pool->gc()),
       instanceSize_(instanceSize),
       slotsOffset_(slotsOffset),
       totalSize_(instanceSize),
@@ -137,7 +137,7 @@ void Traits::buildSecondaryList() {
             }
         }
     }
-    Traits** baseList = base_ != nullptr ? base_->secondaryList_ : pool_->loader().emptySecondaryList();
+    Traits** baseList = base_ != nullptr ? base_->secondaryList_.get() : pool_->loader().emptySecondaryList();
     if (!found.empty()) {
         flags_ |= kDeclaresInterfaces;
         if (base_ != nullptr && base_->displayOffset_ == kSecondaryMarker && baseList[0] != base_) {
@@ -149,7 +149,7 @@ void Traits::buildSecondaryList() {
         auto** list = static_cast<Traits**>(gc->alloc(total * sizeof(Traits*), pelgc::GC::kZero | pelgc::GC::kContainsPointers));
         std::copy_n(baseList, baseCount, list);
         std::copy(found.begin(), found.end(), list + baseCount);
-        gc->writeBarrier(this, &secondaryList_, list);
+        secondaryList_ = list;
         return;
     }
     if (base_ != nullptr && base_->displayOffset_ == kSecondaryMarker && baseList[0] != base_) {
@@ -159,10 +159,10 @@ void Traits::buildSecondaryList() {
         auto** list = static_cast<Traits**>(gc->alloc((baseCount + 2) * sizeof(Traits*), pelgc::GC::kZero | pelgc::GC::kContainsPointers));
         list[0] = base_;
         std::copy_n(baseList, baseCount, list + 1);
-        gc->writeBarrier(base_, &base_->secondaryList_, list);
+        base_->secondaryList_ = list;
         baseList = list;
     }
-    gc->writeBarrier(this, &secondaryList_, baseList);
+    secondaryList_ = baseList;
 }
 
 bool Traits::secondarySubtypeSlow(Traits* t) {
@@ -174,7 +174,7 @@ bool Traits::secondarySubtypeSlow(Traits* t) {
 bool Traits::isSecondarySubtypeOf(Traits* s, Traits* t) {
     for (Traits* const* entry = s->secondaryList_; *entry != nullptr; ++entry) {
         if (*entry == t) {
-            s->pool_->gc()->writeBarrier(s, &s->secondaryHit_, t);
+            s->secondaryHit_ = t;
             return true;
         }
     }
@@ -267,11 +267,11 @@ TraitsBindings* Traits::buildNameBindings(BlockErrorReporter* toplevel) {
 TraitsBindings* Traits::rebuildTraitsBindings() { return TraitsBindingsBuilder::build(this, nullptr, isResolved()); }
 
 void Traits::setBindingsRef(TraitsBindings* bindings) {
-    pool_->gc()->writeBarrier(this, &bindingsRef_, pool_->gc()->getWeakRef(bindings));
+    bindingsRef_.set(pool_->gc(), bindings);
 }
 
 void Traits::setMetadataRef(TraitsMetadata* metadata) {
-    pool_->gc()->writeBarrier(this, &metadataRef_, pool_->gc()->getWeakRef(metadata));
+    metadataRef_.set(pool_->gc(), metadata);
 }
 
 Traits* Traits::readTypeOfBinding(Binding binding) {
@@ -312,7 +312,7 @@ void Traits::resolveSignatures(BlockErrorReporter* toplevel) {
 void Traits::resolveOne(BlockErrorReporter* toplevel) {
     if (isResolved()) return;
     // 1. Bindings with types.
-    bindingsRef_ = pool_->gc()->emptyWeakRef();
+    bindingsRef_.set(pool_->gc(), nullptr);
     TraitsBindings* bindings = TraitsBindingsBuilder::build(this, toplevel, true);
 
     // 2. The synthetic initialiser of a type whose slots need initial values.
@@ -329,7 +329,7 @@ void Traits::resolveOne(BlockErrorReporter* toplevel) {
             // the block, so the method keeps body position 0, which the execution manager runs as
             // the slot initialiser alone (never through the verifier or the interpreter).
             MethodInfo* synthetic = MethodInfo::createSynthetic(this);
-            pool_->gc()->writeBarrier(this, &init_, synthetic);
+            init_ = synthetic;
         }
     }
 
@@ -391,15 +391,14 @@ void Traits::buildSlotRefMap(TraitsBindings* bindings) {
         if (offset < instanceSize_ || offset - instanceSize_ >= areaBytes) continue;
         words.push_back((offset - instanceSize_) / 4);
     }
-    if (words.empty()) {
-        slotRefMap_ = 1;
-        return;
-    }
+    slotRefBits_ = 0;
+    slotRefWords_ = nullptr;
+    if (words.empty()) return;
     const uint32_t highestBit = *std::max_element(words.begin(), words.end()) + 2;
     if (highestBit < 64) {
-        uint64_t map = 1 | 2;
+        uint64_t map = 2;
         for (const uint32_t word : words) map |= uint64_t{1} << (word + 2);
-        slotRefMap_ = map;
+        slotRefBits_ = map;
         return;
     }
     // A larger map: a collected array of 64-bit words, its first word the count of map words.
@@ -408,18 +407,18 @@ void Traits::buildSlotRefMap(TraitsBindings* bindings) {
     map[0] = mapWords;
     map[1] |= 2;
     for (const uint32_t word : words) map[1 + (word + 2) / 64] |= uint64_t{1} << ((word + 2) % 64);
-    slotRefMap_ = reinterpret_cast<uint64_t>(map);
+    slotRefWords_ = map;
 }
 
 bool Traits::hasReferenceSlots() const {
-    if ((slotRefMap_ & 1) != 0) return (slotRefMap_ & 2) != 0;
-    return (reinterpret_cast<const uint64_t*>(slotRefMap_)[1] & 2) != 0;
+    if (slotRefWords_ == nullptr) return (slotRefBits_ & 2) != 0;
+    return (slotRefWords_[1] & 2) != 0;
 }
 
 bool Traits::isReferenceSlotWord(uint32_t word) const {
     const uint32_t bit = word + 2;
-    if ((slotRefMap_ & 1) != 0) return bit < 64 && (slotRefMap_ & (uint64_t{1} << bit)) != 0;
-    const auto* map = reinterpret_cast<const uint64_t*>(slotRefMap_);
+    if (slotRefWords_ == nullptr) return bit < 64 && (slotRefBits_ & (uint64_t{1} << bit)) != 0;
+    const uint64_t* map = slotRefWords_;
     return bit / 64 < map[0] && (map[1 + bit / 64] & (uint64_t{1} << (bit % 64))) != 0;
 }
 
@@ -575,28 +574,28 @@ TextWriter& Traits::printDescription(TextWriter& writer) const {
 
 // ---- Collected fields -----------------------------------------------------------------------------------
 
-void Traits::setInstanceTraits(Traits* traits) { gc()->writeBarrier(this, &instanceTraits_, traits); }
+void Traits::setInstanceTraits(Traits* traits) { instanceTraits_ = traits; }
 
-void Traits::setInit(MethodInfo* method) { gc()->writeBarrier(this, &init_, method); }
+void Traits::setInit(MethodInfo* method) { init_ = method; }
 
-void Traits::setDeclaringScope(void* scope) { gc()->writeBarrier(this, &declaringScope_, scope); }
+void Traits::setDeclaringScope(void* scope) { declaringScope_ = scope; }
 
 bool Traits::trace(pelgc::GC* gc, std::size_t) {
-    gc->traceObject(base_);
-    gc->traceObject(typeParameter_);
-    gc->traceObject(secondaryHit_);
-    for (const Traits* entry : primaryDisplay_) gc->traceObject(entry);
-    gc->traceObject(secondaryList_);
-    gc->traceObject(pool_);
-    gc->traceObject(instanceTraits_);
+    base_.trace(gc);
+    typeParameter_.trace(gc);
+    secondaryHit_.trace(gc);
+    for (const pelgc::GCMember<Traits>& entry : primaryDisplay_) entry.trace(gc);
+    secondaryList_.trace(gc);
+    pool_.trace(gc);
+    instanceTraits_.trace(gc);
     ns_.trace(gc);
     name_.trace(gc);
     protectedNs_.trace(gc);
-    gc->traceObject(init_);
-    gc->traceObject(declaringScope_);
-    if ((slotRefMap_ & 1) == 0) gc->traceObject(reinterpret_cast<const void*>(slotRefMap_));
-    gc->traceObject(bindingsRef_);
-    gc->traceObject(metadataRef_);
+    init_.trace(gc);
+    slotRefWords_.trace(gc);
+    bindingsRef_.trace(gc);
+    metadataRef_.trace(gc);
+    declaringScope_.trace(gc);
     displayName_.trace(gc);
     return false;
 }

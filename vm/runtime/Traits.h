@@ -5,7 +5,7 @@
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
-#include "platform/gc/GCWeakRef.h"
+#include "platform/gc/GCWeakMember.h"
 #include "vm/core/Atom.h"
 #include "vm/core/BuiltinType.h"
 #include "vm/runtime/Binding.h"
@@ -149,7 +149,7 @@ public:
     [[nodiscard]] Traits* const* secondaryList() const { return secondaryList_; }
     // s is t or descends from t (class chain or interfaces). Both non-null.
     [[nodiscard]] static bool isSubtypeOf(Traits* s, Traits* t) {
-        Traits* const* field = s->displayField(t->displayOffset_);
+        const pelgc::GCMember<Traits>* field = s->displayField(t->displayOffset_);
         if (*field == t) return true;
         if (t->displayOffset_ != kSecondaryMarker) return false;
         return s->secondarySubtypeSlow(t);
@@ -174,11 +174,11 @@ public:
     void resolveSignatures(BlockErrorReporter* toplevel);
     // The current bindings: the weakly held table, else a regenerated one.
     [[nodiscard]] TraitsBindings* getTraitsBindings() {
-        if (auto* bindings = bindingsRef_->get<TraitsBindings>()) return bindings;
+        if (auto* bindings = bindingsRef_.get()) return bindings;
         return rebuildTraitsBindings();
     }
     [[nodiscard]] TraitsMetadata* getTraitsMetadata() {
-        if (auto* metadata = metadataRef_->get<TraitsMetadata>()) return metadata;
+        if (auto* metadata = metadataRef_.get()) return metadata;
         return rebuildTraitsMetadata();
     }
     TraitsBindings* rebuildTraitsBindings();
@@ -240,7 +240,7 @@ private:
     Traits(PoolObject* pool, Traits* base, uint16_t instanceSize, uint16_t slotsOffset, uint32_t traitsPos,
            TraitsKind kind);
 
-    [[nodiscard]] Traits* const* displayField(uint8_t offset) const {
+    [[nodiscard]] const pelgc::GCMember<Traits>* displayField(uint8_t offset) const {
         return offset == kSecondaryMarker ? &secondaryHit_ : &primaryDisplay_[offset];
     }
     [[nodiscard]] bool secondarySubtypeSlow(Traits* t);
@@ -253,32 +253,33 @@ private:
     void setMetadataRef(TraitsMetadata* metadata);
     // Byte offset in the block where the trait list (its count) starts; 0 for kinds without one.
     [[nodiscard]] uint32_t traitListPos() const;
-    void setSlotRefMap(uint64_t map) { slotRefMap_ = map; }
 
     VmCore* core_;
-    Traits* base_;
-    Traits* typeParameter_ = nullptr;
-    Traits* secondaryHit_ = nullptr;
+    pelgc::GCMember<Traits> base_;
+    pelgc::GCMember<Traits> typeParameter_;
+    pelgc::GCMember<Traits> secondaryHit_;
     // The last failed secondary test, stored with its top bit inverted.
     uint64_t secondaryMiss_;
-    Traits* primaryDisplay_[kDisplayDepth] = {};
+    pelgc::GCMember<Traits> primaryDisplay_[kDisplayDepth];
     // A collected, null-terminated array; possibly shared with subtypes (never changed in place).
-    Traits** secondaryList_ = nullptr;
-    PoolObject* pool_;
-    Traits* instanceTraits_ = nullptr;
+    pelgc::GCMember<Traits*> secondaryList_;
+    pelgc::GCMember<PoolObject> pool_;
+    pelgc::GCMember<Traits> instanceTraits_;
     pelgc::GCMember<Namespace> ns_;
     pelgc::GCMember<String> name_;
     pelgc::GCMember<Namespace> protectedNs_;
-    MethodInfo* init_ = nullptr;
+    pelgc::GCMember<MethodInfo> init_;
     CreateInstanceProc createInstance_ = nullptr;
     uint32_t traitsPos_;
     uint32_t metadataPos_ = 0;
-    // Bit 0 set: the word is the bitmap itself; otherwise it points to a collected bitmap array whose
-    // first word is its word count.
-    uint64_t slotRefMap_ = 1;
-    pelgc::GCWeakRef* bindingsRef_;
-    pelgc::GCWeakRef* metadataRef_;
-    void* declaringScope_ = nullptr;
+    // Which slot-area words hold counted references: the bitmap itself when it fits one word
+    // (slotRefWords_ null), else slotRefWords_, a collected bitmap array whose first word is its word
+    // count. Bit 1 of the first bitmap word: some slot is a reference.
+    uint64_t slotRefBits_ = 0;
+    pelgc::GCMember<uint64_t> slotRefWords_;
+    pelgc::GCWeakMember<TraitsBindings> bindingsRef_;
+    pelgc::GCWeakMember<TraitsMetadata> metadataRef_;
+    pelgc::GCMember<void> declaringScope_;
     pelgc::GCMember<String> displayName_;
     void* userData_ = nullptr;
     uint16_t instanceSize_;

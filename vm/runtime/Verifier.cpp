@@ -86,7 +86,7 @@ void Verifier::verify(CodeWriter& writer) {
 
 void Verifier::runPasses(CodeWriter& chain) {
     CodeWriter nullWriter;
-    // 3.-4. The type-check pass: header, handlers, entry state.
+    // The type-check pass: header, handlers, entry state.
     if (verbose_) {
         console().write("\ntypecheck ");
         method_->writeTo(console()).write("\n");
@@ -100,14 +100,14 @@ void Verifier::runPasses(CodeWriter& chain) {
         printScopeTypes("outer-scope", declaringScope_);
         printState("", 0, *state_);
     }
-    // 5. The entry block; a label at offset 0 makes the entry a block state of its own (a loop head).
+    // The entry block; a label at offset 0 makes the entry a block state of its own (a loop head).
     writer_->writePrologue(*state_, code_.data(), *this);
     if (!code_.empty() && code_[0] == static_cast<uint8_t>(Opcode::Label)) {
         checkTarget(UINT32_MAX, 0, false);
     } else {
         (void)verifyBlock(0);
     }
-    // 6. Until no block state changes.
+    // Every queued block, until no block state changes.
     while (!workList_.empty()) {
         VerifierState* block = workList_.front();
         workList_.erase(workList_.begin());
@@ -115,10 +115,10 @@ void Verifier::runPasses(CodeWriter& chain) {
         loadBlockState(*block);
         (void)verifyBlock(block->pc);
     }
-    // 7.
+    // The first pass's writer sees the end of the body.
     writer_->writeEpilogue(*state_);
 
-    // 8. The emit pass: every block once, in code order, from its final state.
+    // The emit pass: every block once, in code order, from its final state.
     if (verbose_) {
         console().write("\nverify ");
         method_->writeTo(console()).write("\n");
@@ -136,7 +136,7 @@ void Verifier::runPasses(CodeWriter& chain) {
         if (pc < end) verifyFailed(ErrorId::InvalidBranchTarget);
         end = verifyBlock(pc);
     }
-    // 9.
+    // The epilogue, at the end of the code.
     state_->pc = static_cast<uint32_t>(code_.size());
     writer_->writeEpilogue(*state_);
 }

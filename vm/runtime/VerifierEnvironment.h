@@ -30,8 +30,8 @@ public:
     [[noreturn]] void throwTypeError(ErrorId id, const String* a1 = nullptr);
 
     // The binding of a name on a type: none for `*`, an attribute, a name with run-time parts or
-    // without local name or namespace; a namespace set matching different bindings throws TypeError
-    // 1008.
+    // without local name or namespace; a namespace set matching different bindings throws
+    // TypeError 1008.
     [[nodiscard]] virtual Binding getBindingFromTraits(Traits* type, const Multiname& name);
 
     // The script initialiser that defines a name: null when none, kAmbiguousScript when the name's

@@ -27,8 +27,8 @@ WorkerContext* callerWorker(MethodEnv* env) { return env->core()->workerContext(
 bool workersSupported(MethodEnv* env) { return callerWorker(env) != nullptr; }
 
 // A wait that ended because the script ran out of time goes to the host's interrupt handler (which
-// normally throws); one that ended because the worker is being terminated ends the script with error
-// 1513.
+// normally throws); one that ended because the worker is being terminated ends the script with
+// error 1513.
 void handleInterruptedWait(MethodEnv* env) {
     VmCore& core = *env->core();
     Toplevel* toplevel = env->toplevel();

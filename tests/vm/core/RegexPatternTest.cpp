@@ -74,6 +74,44 @@ TEST(RegexPatternTest, NestingGuardCanStopACompilation) {
     EXPECT_EQ(pattern.compileErrorCode(), 0);
 }
 
+// A guard that stops the first compilations and may then ask for another try: compileText compiles
+// again exactly as often as the guard asks, and the last compilation's verdict stands.
+TEST(RegexPatternTest, NestingGuardDecidesWhetherAStoppedCompilationRunsAgain) {
+    struct RetryingGuard final : RegexNestingGuard {
+        explicit RetryingGuard(int retries) : retriesLeft(retries) {}
+        bool allowDeeperNesting() noexcept override { return !stopping; }
+        bool retryAfterStop() override {
+            ++retryQuestions;
+            if (retriesLeft == 0) return false;
+            // The last try runs unhindered.
+            if (--retriesLeft == 0) stopping = false;
+            return true;
+        }
+        int retriesLeft;
+        bool stopping = true;
+        int retryQuestions = 0;
+    };
+    struct Case {
+        int retries;
+        bool compiled;
+        int retryQuestions;
+    };
+    const Case cases[] = {
+        {0, false, 1},  // gives up at once
+        {1, true, 1},   // one more try, unhindered
+        {3, true, 3},   // stopped twice more, then unhindered
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.retries);
+        RetryingGuard guard(c.retries);
+        RegexPattern pattern;
+        EXPECT_EQ(pattern.compileText("((a))", RegexPattern::kDefaultOptions, &guard), c.compiled);
+        EXPECT_EQ(pattern.hasCode(), c.compiled);
+        EXPECT_EQ(pattern.stoppedByNestingGuard(), !c.compiled);
+        EXPECT_EQ(guard.retryQuestions, c.retryQuestions);
+    }
+}
+
 TEST(RegexPatternTest, GroupNamesInTableOrder) {
     RegexPattern pattern;
     ASSERT_TRUE(pattern.compileText("(?P<b>x)(y)(?P<a>z)", RegexPattern::kDefaultOptions));

@@ -2,7 +2,7 @@
 
 // The writer of one method's C++ function (MethodTranslator.h): the simple form of every
 // instruction and the frame (MethodTranslator.cpp), and the typed form's rules over native values
-// (TypedInstructions.cpp).
+// (MethodWriterTyped.cpp).
 
 #include <cstdint>
 #include <map>
@@ -133,8 +133,8 @@ class MethodWriter {
   // undefined, unless proven an object).
   [[nodiscard]] std::string slotObject(int i);
 
-  // An element of an Array or a typed Vector by a numeric index (TypedElements.cpp); false when the
-  // access is not one the typed form takes.
+  // An element of an Array or a typed Vector by a numeric index (MethodWriterElements.cpp); false
+  // when the access is not one the typed form takes.
   bool elementAccess(const LaidOutInstruction& entry);
   // Whether the instruction's name is a bare run-time name (an index or a key).
   [[nodiscard]] bool isElementName(const lsc::block::Instruction& in) const;

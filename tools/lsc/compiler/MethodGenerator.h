@@ -10,7 +10,7 @@
 // uses `with`); then they are slots of the activation object, found by name from closures.
 //
 // The implementation is split by concern: MethodGenerator.cpp (set-up, names, scopes),
-// StatementGenerator.cpp and ExpressionGenerator.cpp.
+// MethodGeneratorStatements.cpp and MethodGeneratorExpressions.cpp.
 
 #include <cstdint>
 #include <functional>
@@ -155,7 +155,7 @@ class MethodGenerator {
   // With debug information: names register reg for debuggers (registers above 255 stay unnamed).
   void emitDebugRegisterName(const std::string& name, std::uint32_t reg);
 
-  // ---- Statements (StatementGenerator.cpp)
+  // ---- Statements (MethodGeneratorStatements.cpp)
   struct FinallyFrame {
     block::CodeLabel entry;
     std::uint32_t indexRegister;
@@ -210,7 +210,7 @@ class MethodGenerator {
     lastDebugLine_ = 0;
   }
 
-  // ---- Expressions (ExpressionGenerator.cpp)
+  // ---- Expressions (MethodGeneratorExpressions.cpp)
   ValueType emitExpression(const Node* expression);
   // Evaluates for its effects only.
   void emitDiscarded(const Node* expression);
@@ -266,7 +266,7 @@ class MethodGenerator {
   [[nodiscard]] ValueType valueOf(const Reference& reference) const;
   [[nodiscard]] TypeRef typeOfMember(const Member* member) const;
 
-  // ---- Typed vectors (VectorGenerator.cpp)
+  // ---- Typed vectors (MethodGeneratorVectors.cpp)
   // The vector type an application Vector.<T> written in code denotes, when it is known here.
   [[nodiscard]] std::optional<TypeRef> appliedType(const Node* apply);
   // A type parameter written in an expression that names a variable or other non-class definition.
@@ -276,7 +276,7 @@ class MethodGenerator {
   void emitTypeArgument(const Node* typeName);
   ValueType emitVectorLiteral(const Node* literal);
 
-  // ---- XML (XmlGenerator.cpp)
+  // ---- XML (MethodGeneratorXml.cpp)
   ValueType emitXmlLiteral(const Node* literal);
   ValueType emitDescendants(const Node* descendants);
   ValueType emitFilter(const Node* filter);

@@ -11,9 +11,9 @@ namespace lsgluegen {
 
 namespace {
 
-class SourceWriter {
+class GlueSourceWriter {
  public:
-  SourceWriter(const GlueSourceInput& input, std::ostream& out) : in_(input), out_(out) {}
+  GlueSourceWriter(const GlueSourceInput& input, std::ostream& out) : in_(input), out_(out) {}
 
   void write() {
     writePrologue();
@@ -216,6 +216,6 @@ class SourceWriter {
 
 }  // namespace
 
-void writeGlueSource(const GlueSourceInput& input, std::ostream& out) { SourceWriter(input, out).write(); }
+void writeGlueSource(const GlueSourceInput& input, std::ostream& out) { GlueSourceWriter(input, out).write(); }
 
 }  // namespace lsgluegen

@@ -40,22 +40,6 @@ class SourceFolder {
   fs::path root_;
 };
 
-// The generated source without the block's bytes, which change with the compiler.
-std::string withoutBlockBytes(const std::string& source) {
-  std::istringstream lines(source);
-  std::ostringstream kept;
-  bool inBytes = false;
-  for (std::string line; std::getline(lines, line);) {
-    if (inBytes && line == "};") inBytes = false;
-    if (!inBytes) kept << line << "\n";
-    if (line.find("kBlockBytes[] = {") != std::string::npos) {
-      inBytes = true;
-      kept << "    (the block's bytes)\n";
-    }
-  }
-  return kept.str();
-}
-
 GeneratedGlue generateSample(const SourceFolder& folder, std::vector<fs::path> sources) {
   GlueRequest request;
   request.blockName = "glue_sample";
@@ -84,7 +68,7 @@ TEST(GlueGeneratorTest, SampleBlockGlue) {
   const fs::path classHeader = folder.add("handlers/SampleClass.h", "class SampleClass;  // declared only\n");
   const GeneratedGlue glue = generateSample(folder, {handlers, objectHeader, classHeader});
   lumio::testing::expectGoldenFile(kGoldenDir / "GlueSample_glue.h.golden", glue.header);
-  lumio::testing::expectGoldenFile(kGoldenDir / "GlueSample_glue.cpp.golden", withoutBlockBytes(glue.source));
+  lumio::testing::expectGoldenFile(kGoldenDir / "GlueSample_glue.cpp.golden", lumio::testing::withoutBlockBytes(glue.source));
   lumio::testing::expectGoldenFile(kGoldenDir / "GlueSample_classids.h.golden", glue.classIds);
 }
 

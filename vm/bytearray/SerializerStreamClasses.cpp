@@ -1,4 +1,4 @@
-#include "vm/bytearray/SerializerStreamObjects.h"
+#include "vm/bytearray/SerializerStreamClasses.h"
 
 namespace vexcore {
 

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCMember.h"
+#include "platform/gc/GCRoot.h"
+#include "platform/gc/GCTaggedMember.h"
+#include "platform/gc/GCWeakMember.h"
+#include "tests/platform/gc/CollectorFixture.h"
+#include "tests/platform/gc/TestObjects.h"
+
+namespace pelgc {
+namespace {
+
+using testing::Node;
+
+// An exactly traced object with one field of each member type that holds a plain pointer.
+struct Holder : GCObject {
+    explicit Holder(GC* gc) : weak(gc) {}
+    bool trace(GC* gc, std::size_t) override {
+        untyped.trace(gc);
+        tagged.trace(gc);
+        weak.trace(gc);
+        return false;
+    }
+
+    GCMember<void> untyped;
+    GCTaggedMember<Node, 3> tagged;
+    GCWeakMember<Node> weak;
+};
+
+class MemberTypesTest : public testing::CollectingFixture {
+protected:
+    void SetUp() override {
+        CollectingFixture::SetUp();
+        root_ = std::make_unique<GCRoot>(&gc(), slots_, sizeof slots_);
+    }
+    void TearDown() override {
+        root_.reset();
+        CollectingFixture::TearDown();
+    }
+
+    // A holder rooted in the given slot, black once marking has run to its end (the collection is left
+    // unfinished).
+    Holder* blackHolder(int slot = 0) {
+        auto* holder = new (&gc()) Holder(&gc());
+        slots_[slot] = holder;
+        gc().startIncrementalMark();
+        for (int slice = 0; slice < 1000 && !gc().marker().markStackEmpty(); ++slice) gc().incrementalMarkSlice();
+        EXPECT_EQ(GC::objectBits(holder) & ObjectBits::kFreeSlot, ObjectBits::kMarked);
+        return holder;
+    }
+    [[gnu::noinline]] Node* newNode(int value) { return new (&gc()) Node(&deaths, value); }
+
+    int deaths = 0;
+    void* slots_[4] = {};
+    std::unique_ptr<GCRoot> root_;
+};
+
+// Each strong member type: a new node stored into a black holder while the collector marks, and
+// nothing else refers to it. The store turns the holder grey again, so the node survives.
+struct StrongStoreCase {
+    const char* member;
+    std::function<void(Holder*, Node*)> store;
+    std::function<Node*(const Holder*)> read;
+};
+
+TEST_F(MemberTypesTest, AFieldWrittenDuringMarkingKeepsItsTargetAlive) {
+    const StrongStoreCase cases[] = {
+        {"untyped", [](Holder* h, Node* n) { h->untyped = n; },
+         [](const Holder* h) { return static_cast<Node*>(h->untyped.get()); }},
+        {"tagged", [](Holder* h, Node* n) { h->tagged.set(n, 2); },
+         [](const Holder* h) { return h->tagged.tag() == 2 ? h->tagged.pointer() : nullptr; }},
+    };
+    // Each case keeps its holder in a slot of its own, so that nothing of an earlier case dies.
+    int slot = 0;
+    for (const StrongStoreCase& c : cases) {
+        SCOPED_TRACE(c.member);
+        Holder* holder = blackHolder(slot++);
+        c.store(holder, newNode(7));
+        EXPECT_EQ(GC::objectBits(holder) & ObjectBits::kFreeSlot, ObjectBits::kQueued);
+        gc().finishIncrementalMark(false, true);
+        EXPECT_EQ(deaths, 0);
+        ASSERT_NE(c.read(holder), nullptr);
+        EXPECT_EQ(c.read(holder)->value, 7);
+    }
+}
+
+TEST_F(MemberTypesTest, TaggedFieldKeepsPointerAndTagApart) {
+    auto* holder = new (&gc()) Holder(&gc());
+    slots_[0] = holder;
+    Node* node = newNode(1);
+    slots_[1] = node;
+    // A null pointer may carry a tag too: the word is the tag alone.
+    const struct {
+        Node* pointer;
+        uintptr_t tag;
+    } cases[] = {{node, 0}, {node, 1}, {node, 3}, {nullptr, 1}, {nullptr, 0}};
+    for (const auto& c : cases) {
+        holder->tagged.set(c.pointer, c.tag);
+        EXPECT_EQ(holder->tagged.pointer(), c.pointer);
+        EXPECT_EQ(holder->tagged.tag(), c.tag);
+        EXPECT_EQ(holder->tagged.word(), reinterpret_cast<uintptr_t>(c.pointer) | c.tag);
+    }
+}
+
+TEST_F(MemberTypesTest, WeakFieldWrittenDuringMarkingKeepsItsReferenceButNotItsTarget) {
+    Holder* holder = blackHolder();
+    Node* target = newNode(5);
+    slots_[1] = target;
+    // The weak reference object is new and white: only the holder refers to it.
+    holder->weak.set(&gc(), target);
+    EXPECT_EQ(GC::objectBits(holder) & ObjectBits::kFreeSlot, ObjectBits::kQueued);
+    gc().finishIncrementalMark(false, true);
+    EXPECT_TRUE(testing::isLive(gc(), gc().getWeakRef(target)));
+    EXPECT_EQ(holder->weak.get(), target);
+    // Once nothing else holds the target, the field answers null.
+    slots_[1] = nullptr;
+    target = nullptr;
+    gc().collect(false);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_EQ(holder->weak.get(), nullptr);
+}
+
+TEST_F(MemberTypesTest, EmptiedWeakFieldAnswersNull) {
+    auto* holder = new (&gc()) Holder(&gc());
+    slots_[0] = holder;
+    EXPECT_EQ(holder->weak.get(), nullptr);
+    Node* target = newNode(3);
+    slots_[1] = target;
+    holder->weak.set(&gc(), target);
+    EXPECT_EQ(holder->weak.get(), target);
+    holder->weak.set(&gc(), nullptr);
+    EXPECT_EQ(holder->weak.get(), nullptr);
+    // The emptied field is traced like any other.
+    gc().collect(false);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(holder->weak.get(), nullptr);
+}
+
+}  // namespace
+}  // namespace pelgc

@@ -1,0 +1,18 @@
+#include "vm/builtins/StackCheckNestingGuard.h"
+
+#include "vm/core/VmCore.h"
+
+namespace vexcore {
+
+bool StackCheckNestingGuard::allowDeeperNesting() noexcept {
+    // The core's stack check without its throwing slow path.
+    const char probe = 0;
+    return !VmCore::isStackPast(&probe, core_.stackLimit()) && !core_.interruptPending();
+}
+
+bool StackCheckNestingGuard::retryAfterStop() {
+    core_.handleStackOverflowOrInterrupt(toplevel_);
+    return true;
+}
+
+}  // namespace vexcore
