@@ -2,7 +2,7 @@
 //
 //   lsaotc --block X.abc --name NAME --out X.cpp [--glue SYMBOL] [--dep D.abc]... [--untyped] [--verbose]
 //
-// NAME (a C identifier) names the generated descriptor `lumio::aotc::compiledBlock_NAME()`;
+// NAME (a C identifier) names the generated descriptor `vexcore::aot::compiledBlock_NAME()`;
 // --glue names the block's native glue descriptor function when the block has natives. The block
 // is loaded after the builtin block and the --dep blocks, in order, into a core that verifies every
 // method; what the verifier proves types the translation (--untyped: every method in the simple

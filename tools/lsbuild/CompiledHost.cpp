@@ -10,11 +10,11 @@
 #include "vm/core/BlockEnv.h"
 #include "vm/core/ScriptEnv.h"
 
-namespace lumio::aotc {
+namespace vexcore::aot {
 const CompiledBlock& compiledBlock_builtin();
 const CompiledBlock& compiledBlock_lsrun();
 const CompiledBlock& compiledBlock_api();
-}  // namespace lumio::aotc
+}  // namespace vexcore::aot
 
 namespace lumio::lsbuild {
 
@@ -28,20 +28,20 @@ constexpr int kUncaughtStatus = 1;
 
 }  // namespace
 
-CompiledBlockSource::CompiledBlockSource(const std::vector<const aotc::CompiledBlock*>& programBlocks)
-    : engineBlocks_{&aotc::compiledBlock_lsrun(), &aotc::compiledBlock_api()}, programBlocks_(programBlocks) {}
+CompiledBlockSource::CompiledBlockSource(const std::vector<const vexcore::aot::CompiledBlock*>& programBlocks)
+    : engineBlocks_{&vexcore::aot::compiledBlock_lsrun(), &vexcore::aot::compiledBlock_api()}, programBlocks_(programBlocks) {}
 
 void CompiledBlockSource::loadBuiltinPool(lsrun::LsrunCore& core) const {
     // The builtin block's script methods are compiled like the program's.
-    const aotc::CompiledBlock& builtin = aotc::compiledBlock_builtin();
+    const vexcore::aot::CompiledBlock& builtin = vexcore::aot::compiledBlock_builtin();
     core.initBuiltinPool(builtin.glue);
-    aotc::bindCompiledMethods(core.builtinPool(), builtin);
+    vexcore::aot::bindCompiledMethods(core.builtinPool(), builtin);
 }
 
 vexcore::ScriptEnv* CompiledBlockSource::prepareEngineBlock(lsrun::LsrunCore& core, vexcore::Toplevel* toplevel,
                                                             vexcore::CodeContext& context,
                                                             const vexcore::NativeBlockGlue& glue) const {
-    for (const aotc::CompiledBlock* block : engineBlocks_) {
+    for (const vexcore::aot::CompiledBlock* block : engineBlocks_) {
         if (std::strcmp(block->name, glue.name) == 0) return prepareCompiled(core, toplevel, context, *block);
     }
     return BlockSource::prepareEngineBlock(core, toplevel, context, glue);
@@ -50,7 +50,7 @@ vexcore::ScriptEnv* CompiledBlockSource::prepareEngineBlock(lsrun::LsrunCore& co
 vexcore::ScriptEnv* CompiledBlockSource::prepareProgramBlock(lsrun::LsrunCore& core, vexcore::Toplevel* toplevel,
                                                              vexcore::CodeContext& context,
                                                              const std::vector<uint8_t>& bytes) const {
-    for (const aotc::CompiledBlock* block : programBlocks_) {
+    for (const vexcore::aot::CompiledBlock* block : programBlocks_) {
         if (sameBytes(*block->record, bytes)) return prepareCompiled(core, toplevel, context, *block);
     }
     return BlockSource::prepareProgramBlock(core, toplevel, context, bytes);
@@ -58,22 +58,22 @@ vexcore::ScriptEnv* CompiledBlockSource::prepareProgramBlock(lsrun::LsrunCore& c
 
 vexcore::ScriptEnv* CompiledBlockSource::prepareCompiled(lsrun::LsrunCore& core, vexcore::Toplevel* toplevel,
                                                          vexcore::CodeContext& context,
-                                                         const aotc::CompiledBlock& block) {
+                                                         const vexcore::aot::CompiledBlock& block) {
     vexcore::ScriptEnv* entry = core.prepareBlock(nullptr, 0, toplevel, nullptr, &context, &block.glue);
-    aotc::bindCompiledMethods(entry->blockEnv()->pool(), block);
+    vexcore::aot::bindCompiledMethods(entry->blockEnv()->pool(), block);
     return entry;
 }
 
-std::vector<std::vector<uint8_t>> blockBytes(const std::vector<const aotc::CompiledBlock*>& blocks) {
+std::vector<std::vector<uint8_t>> blockBytes(const std::vector<const vexcore::aot::CompiledBlock*>& blocks) {
     std::vector<std::vector<uint8_t>> bytes;
-    for (const aotc::CompiledBlock* block : blocks) {
+    for (const vexcore::aot::CompiledBlock* block : blocks) {
         const vexcore::CompiledBlockRecord& record = *block->record;
         bytes.emplace_back(record.blockBytes, record.blockBytes + record.blockLength);
     }
     return bytes;
 }
 
-int runCompiledProgram(const std::vector<const aotc::CompiledBlock*>& blocks, bool sampler) {
+int runCompiledProgram(const std::vector<const vexcore::aot::CompiledBlock*>& blocks, bool sampler) {
     pelgc::GCHeap::initInstanceLock();
     (void)pelgc::GCHeap::init(pelgc::GCHeapSettings{});
     const CompiledBlockSource source(blocks);

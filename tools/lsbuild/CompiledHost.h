@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/lsaotc/runtime/AotcBlock.h"
+#include "vm/aot/AotBlock.h"
 #include "tools/lsrun/LsrunSession.h"
 
 namespace lumio::lsbuild {
@@ -18,7 +18,7 @@ namespace lumio::lsbuild {
 // block's record and gets its compiled code; any other block runs from its bytecode.
 class CompiledBlockSource : public lsrun::BlockSource {
 public:
-    explicit CompiledBlockSource(const std::vector<const aotc::CompiledBlock*>& programBlocks);
+    explicit CompiledBlockSource(const std::vector<const vexcore::aot::CompiledBlock*>& programBlocks);
 
     void loadBuiltinPool(lsrun::LsrunCore& core) const override;
     [[nodiscard]] vexcore::ScriptEnv* prepareEngineBlock(lsrun::LsrunCore& core, vexcore::Toplevel* toplevel,
@@ -31,17 +31,17 @@ public:
 private:
     [[nodiscard]] static vexcore::ScriptEnv* prepareCompiled(lsrun::LsrunCore& core, vexcore::Toplevel* toplevel,
                                                              vexcore::CodeContext& context,
-                                                             const aotc::CompiledBlock& block);
+                                                             const vexcore::aot::CompiledBlock& block);
 
-    std::vector<const aotc::CompiledBlock*> engineBlocks_;
-    std::vector<const aotc::CompiledBlock*> programBlocks_;
+    std::vector<const vexcore::aot::CompiledBlock*> engineBlocks_;
+    std::vector<const vexcore::aot::CompiledBlock*> programBlocks_;
 };
 
 // The bytes of each block, in order (as lsrun would read them from files).
-[[nodiscard]] std::vector<std::vector<uint8_t>> blockBytes(const std::vector<const aotc::CompiledBlock*>& blocks);
+[[nodiscard]] std::vector<std::vector<uint8_t>> blockBytes(const std::vector<const vexcore::aot::CompiledBlock*>& blocks);
 
 // Runs the blocks in order (each one's entry script), after the builtin, lsrun and API blocks, as
 // lsrun does. Answers the exit status: 0, or 1 after an uncaught error (printed to standard error).
-[[nodiscard]] int runCompiledProgram(const std::vector<const aotc::CompiledBlock*>& blocks, bool sampler = true);
+[[nodiscard]] int runCompiledProgram(const std::vector<const vexcore::aot::CompiledBlock*>& blocks, bool sampler = true);
 
 }  // namespace lumio::lsbuild

@@ -6,13 +6,13 @@
 #include <cstddef>
 #include <vector>
 
-#include "tools/lsaotc/runtime/AotcBlock.h"
+#include "vm/aot/AotBlock.h"
 
 namespace lumio::lsbuild {
 
 struct LinkedProgram {
     const char* name;
-    std::vector<const aotc::CompiledBlock& (*)()> blocks;
+    std::vector<const vexcore::aot::CompiledBlock& (*)()> blocks;
 };
 
 extern const LinkedProgram kLinkedPrograms[];

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "\n");
         return kUsageStatus;
     }
-    std::vector<const lumio::aotc::CompiledBlock*> blocks;
+    std::vector<const vexcore::aot::CompiledBlock*> blocks;
     for (const auto& block : program->blocks) blocks.push_back(&block());
     return lumio::lsbuild::runCompiledProgram(blocks, sampler);
 }

@@ -2,12 +2,12 @@
 
 #include <alloca.h>
 
-#include <cmath>
 #include <cstring>
 
 #include "platform/gc/GC.h"
 #include "vm/builtins/FunctionObject.h"
 #include "vm/builtins/String.h"
+#include "vm/core/AtomFastPaths.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockNameCaches.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
@@ -16,6 +16,7 @@
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/ExecutionObserver.h"
+#include "vm/core/GlobalMemoryOps.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/InterpreterTrace.h"
 #include "vm/core/MethodEnv.h"
@@ -51,14 +52,6 @@ inline int32_t readS24(const uint8_t*& p) {
     return (value << 8) >> 8;
 }
 
-// ToInt32 and ToUint32 with int atoms inline (their low 32 bits).
-inline int32_t int32Of(VmCore& core, Atom atom) {
-    return isIntegerAtom(atom) ? static_cast<int32_t>(atomIntegerValue(atom)) : core.atomToInt32(atom);
-}
-inline uint32_t uint32Of(VmCore& core, Atom atom) {
-    return isIntegerAtom(atom) ? static_cast<uint32_t>(atomIntegerValue(atom)) : core.toUInt32(atom);
-}
-
 // Whether a number already is of the numeric type type (int, uint or Number), so that coercing it
 // to type would answer it unchanged.
 inline bool isNumberOfType(Atom value, const Traits* type) {
@@ -72,10 +65,6 @@ inline bool isNumberOfType(Atom value, const Traits* type) {
         default: return false;
     }
 }
-
-// Two int atoms, or two double atoms.
-inline bool bothInts(Atom a, Atom b) { return (a & b & kAtomTagMask) == kIntegerTag && ((a | b) & 1) == 0; }
-inline bool bothDoubles(Atom a, Atom b) { return atomTag(a) == kDoubleTag && atomTag(b) == kDoubleTag; }
 
 // Unlinks the activation's call frame however the activation ends.
 class CallFrameGuard {
@@ -393,16 +382,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         const Atom x = swapped ? rhs : lhs;
         const Atom y = swapped ? lhs : rhs;
         // less: x < y; for <= and >= the relation is "not less" of the other order.
-        Atom less;
-        if (bothInts(x, y)) {
-            less = atomFromBool(static_cast<int64_t>(x) < static_cast<int64_t>(y));
-        } else if (bothDoubles(x, y)) {
-            const double dx = atomDouble(x);
-            const double dy = atomDouble(y);
-            less = std::isnan(dx) || std::isnan(dy) ? kUndefinedAtom : atomFromBool(dx < dy);
-        } else {
-            less = InterpreterOps::lessThan(core, x, y);
-        }
+        const Atom less = lessThanAtoms(core, x, y);
         switch (opcode) {
             case Opcode::IfLt:
             case Opcode::IfGt:
@@ -442,16 +422,8 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         const int32_t offset = readS24(p);
         const Atom rhs = *sp--;
         const Atom lhs = *sp--;
-        bool equal;
-        if (bothInts(lhs, rhs)) {
-            equal = lhs == rhs;
-        } else if (bothDoubles(lhs, rhs)) {
-            equal = atomDouble(lhs) == atomDouble(rhs);
-        } else if (opcode == Opcode::IfEq || opcode == Opcode::IfNe) {
-            equal = InterpreterOps::equals(core, lhs, rhs);
-        } else {
-            equal = InterpreterOps::strictEquals(core, lhs, rhs);
-        }
+        const bool equal = opcode == Opcode::IfEq || opcode == Opcode::IfNe ? equalAtoms(core, lhs, rhs)
+                                                                             : strictlyEqualAtoms(core, lhs, rhs);
         branchIf(equal == (opcode == Opcode::IfEq || opcode == Opcode::IfStrictEq), offset);
         NEXT_INSTRUCTION();
     }
@@ -460,13 +432,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         const int32_t defaultOffset = readS24(p);
         const uint32_t maxIndex = readU30(p);
         const Atom value = *sp--;
-        int64_t index;
-        if (isIntegerAtom(value)) {
-            index = atomIntegerValue(value);
-        } else {
-            const double d = core.atomToNumber(value);
-            index = std::isfinite(d) && std::fabs(d) < 9.0e15 ? static_cast<int64_t>(d) : -1;
-        }
+        const int64_t index = switchCaseIndex(core, value);
         int32_t offset = defaultOffset;
         if (index >= 0 && index <= int64_t{maxIndex}) {
             const uint8_t* entry = p + 3 * index;
@@ -507,19 +473,19 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     // ---- for-in ----
     INSTRUCTION(NextName):
     INSTRUCTION(NextValue): {
-        const int32_t index = static_cast<int32_t>(int32Of(core, *sp--));
+        const int32_t index = static_cast<int32_t>(int32OfAtom(core, *sp--));
         *sp = opcode == Opcode::NextName ? env->nextname(*sp, index) : env->nextvalue(*sp, index);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(HasNext): {
-        const int32_t index = static_cast<int32_t>(int32Of(core, *sp--));
+        const int32_t index = static_cast<int32_t>(int32OfAtom(core, *sp--));
         *sp = VmCore::intToAtom(env->hasnext(*sp, index));
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(HasNext2): {
         const uint32_t objectRegister = readU30(p);
         const uint32_t indexRegister = readU30(p);
-        auto index = static_cast<int32_t>(uint32Of(core, registers[indexRegister]));
+        auto index = static_cast<int32_t>(uint32OfAtom(core, registers[indexRegister]));
         const bool more = env->hasnext2(&registers[objectRegister], &index);
         registers[indexRegister] = VmCore::intToAtom(index);
         *++sp = atomFromBool(more);
@@ -579,52 +545,40 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
 
     // ---- Global memory ----
     INSTRUCTION(Li8):
-        *sp = VmCore::intToAtom(*InterpreterOps::memoryAt(env, *sp, 1));
+        *sp = loadGlobalMemory(env, core, MemoryAccess::kI8, *sp);
         NEXT_INSTRUCTION();
-    INSTRUCTION(Li16): {
-        const uint8_t* at = InterpreterOps::memoryAt(env, *sp, 2);
-        *sp = VmCore::intToAtom(at[0] | (at[1] << 8));
+    INSTRUCTION(Li16):
+        *sp = loadGlobalMemory(env, core, MemoryAccess::kI16, *sp);
         NEXT_INSTRUCTION();
-    }
-    INSTRUCTION(Li32): {
-        int32_t value;
-        std::memcpy(&value, InterpreterOps::memoryAt(env, *sp, 4), 4);
-        *sp = VmCore::intToAtom(value);
+    INSTRUCTION(Li32):
+        *sp = loadGlobalMemory(env, core, MemoryAccess::kI32, *sp);
         NEXT_INSTRUCTION();
-    }
-    INSTRUCTION(Lf32): {
-        float value;
-        std::memcpy(&value, InterpreterOps::memoryAt(env, *sp, 4), 4);
-        *sp = core.doubleToAtom(value);
+    INSTRUCTION(Lf32):
+        *sp = loadGlobalMemory(env, core, MemoryAccess::kF32, *sp);
         NEXT_INSTRUCTION();
-    }
-    INSTRUCTION(Lf64): {
-        double value;
-        std::memcpy(&value, InterpreterOps::memoryAt(env, *sp, 8), 8);
-        *sp = core.doubleToAtom(value);
+    INSTRUCTION(Lf64):
+        *sp = loadGlobalMemory(env, core, MemoryAccess::kF64, *sp);
         NEXT_INSTRUCTION();
-    }
     INSTRUCTION(Si8):
+        sp -= 2;
+        storeGlobalMemory(env, core, MemoryAccess::kI8, sp[1], sp[2]);
+        NEXT_INSTRUCTION();
     INSTRUCTION(Si16):
-    INSTRUCTION(Si32): {
-        const Atom address = *sp--;
-        const int32_t value = int32Of(core, *sp--);
-        const uint32_t size = opcode == Opcode::Si8 ? 1 : opcode == Opcode::Si16 ? 2 : 4;
-        std::memcpy(InterpreterOps::memoryAt(env, address, size), &value, size);
+        sp -= 2;
+        storeGlobalMemory(env, core, MemoryAccess::kI16, sp[1], sp[2]);
         NEXT_INSTRUCTION();
-    }
-    INSTRUCTION(Sf32): {
-        const Atom address = *sp--;
-        const float value = static_cast<float>(core.atomToNumber(*sp--));
-        std::memcpy(InterpreterOps::memoryAt(env, address, 4), &value, 4);
+    INSTRUCTION(Si32):
+        sp -= 2;
+        storeGlobalMemory(env, core, MemoryAccess::kI32, sp[1], sp[2]);
         NEXT_INSTRUCTION();
-    }
-    INSTRUCTION(Sf64): {
-        const Atom address = *sp--;
-        const double value = core.atomToNumber(*sp--);
-        std::memcpy(InterpreterOps::memoryAt(env, address, 8), &value, 8);
+    INSTRUCTION(Sf32):
+        sp -= 2;
+        storeGlobalMemory(env, core, MemoryAccess::kF32, sp[1], sp[2]);
         NEXT_INSTRUCTION();
-    }
+    INSTRUCTION(Sf64):
+        sp -= 2;
+        storeGlobalMemory(env, core, MemoryAccess::kF64, sp[1], sp[2]);
+        NEXT_INSTRUCTION();
 
     // ---- Functions, calls and construction ----
     INSTRUCTION(NewFunction): {
@@ -951,7 +905,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         NEXT_INSTRUCTION();
     INSTRUCTION(ConvertI):
     INSTRUCTION(CoerceI):
-        *sp = VmCore::intToAtom(int32Of(core, *sp));
+        *sp = VmCore::intToAtom(int32OfAtom(core, *sp));
         NEXT_INSTRUCTION();
     INSTRUCTION(ConvertU):
     INSTRUCTION(CoerceU):
@@ -959,7 +913,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         NEXT_INSTRUCTION();
     INSTRUCTION(ConvertD):
     INSTRUCTION(CoerceD):
-        if (!isNumericAtom(*sp)) *sp = InterpreterOps::toNumber(core, *sp);
+        *sp = convertToNumberAtom(core, *sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(ConvertB):
     INSTRUCTION(CoerceB):
@@ -1015,14 +969,10 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
 
     // ---- Arithmetic ----
     INSTRUCTION(Negate):
-        if (isIntegerAtom(*sp) && atomIntegerValue(*sp) != 0) {
-            *sp = integerAtom(-atomIntegerValue(*sp));
-        } else {
-            *sp = InterpreterOps::negate(core, *sp);
-        }
+        *sp = negateAtom(core, *sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(NegateI):
-        *sp = VmCore::intToAtom(static_cast<int32_t>(0u - uint32Of(core, *sp)));
+        *sp = negateInt32(core, *sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(Increment):
     INSTRUCTION(Decrement):
@@ -1036,68 +986,33 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
     }
     INSTRUCTION(IncrementI):
     INSTRUCTION(DecrementI):
-        *sp = VmCore::intToAtom(static_cast<int32_t>(uint32Of(core, *sp) + (opcode == Opcode::IncrementI ? 1u : ~0u)));
+        *sp = incrementInt32(core, *sp, opcode == Opcode::IncrementI ? 1 : -1);
         NEXT_INSTRUCTION();
     INSTRUCTION(IncLocalI):
     INSTRUCTION(DecLocalI): {
         Atom& reg = registers[readU30(p)];
-        reg = VmCore::intToAtom(static_cast<int32_t>(uint32Of(core, reg) + (opcode == Opcode::IncLocalI ? 1u : ~0u)));
+        reg = incrementInt32(core, reg, opcode == Opcode::IncLocalI ? 1 : -1);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(Not):
         *sp = atomFromBool(!VmCore::atomToBoolean(*sp));
         NEXT_INSTRUCTION();
     INSTRUCTION(BitNot):
-        *sp = VmCore::intToAtom(~int32Of(core, *sp));
+        *sp = bitNotAtom(core, *sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(Add): {
         const Atom rhs = *sp--;
-        const Atom lhs = *sp;
-        if (bothInts(lhs, rhs)) {
-            const int64_t sum = atomIntegerValue(lhs) + atomIntegerValue(rhs);
-            if (fitsIntegerAtom(sum)) {
-                *sp = integerAtom(sum);
-                NEXT_INSTRUCTION();
-            }
-        } else if (isNumericAtom(lhs) && isNumericAtom(rhs)) {
-            *sp = core.doubleToAtom(numericAtomValue(lhs) + numericAtomValue(rhs));
-            NEXT_INSTRUCTION();
-        }
-        *sp = InterpreterOps::add(env, lhs, rhs);
+        *sp = addAtoms(env, core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(Subtract): {
         const Atom rhs = *sp--;
-        if (bothInts(*sp, rhs)) {
-            const int64_t difference = atomIntegerValue(*sp) - atomIntegerValue(rhs);
-            if (fitsIntegerAtom(difference)) {
-                *sp = integerAtom(difference);
-                NEXT_INSTRUCTION();
-            }
-        } else if (isNumericAtom(*sp) && isNumericAtom(rhs)) {
-            *sp = core.doubleToAtom(numericAtomValue(*sp) - numericAtomValue(rhs));
-            NEXT_INSTRUCTION();
-        }
-        *sp = InterpreterOps::subtract(core, *sp, rhs);
+        *sp = subtractAtoms(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(Multiply): {
         const Atom rhs = *sp--;
-        const Atom lhs = *sp;
-        if (bothInts(lhs, rhs)) {
-            // An exact product in the integer atom range; a zero with a negative factor is -0.
-            int64_t product;
-            if (!__builtin_mul_overflow(atomIntegerValue(lhs), atomIntegerValue(rhs), &product) &&
-                fitsIntegerAtom(product) &&
-                (product != 0 || (atomIntegerValue(lhs) >= 0 && atomIntegerValue(rhs) >= 0))) {
-                *sp = integerAtom(product);
-                NEXT_INSTRUCTION();
-            }
-        } else if (isNumericAtom(lhs) && isNumericAtom(rhs)) {
-            *sp = core.doubleToAtom(numericAtomValue(lhs) * numericAtomValue(rhs));
-            NEXT_INSTRUCTION();
-        }
-        *sp = InterpreterOps::multiply(core, lhs, rhs);
+        *sp = multiplyAtoms(core, *sp, rhs);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(Divide): {
@@ -1111,52 +1026,45 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(LShift): {
-        const uint32_t count = uint32Of(core, *sp--) & 31;
-        *sp = VmCore::intToAtom(static_cast<int32_t>(uint32Of(core, *sp) << count));
+        const Atom count = *sp--;
+        *sp = shiftLeftAtoms(core, *sp, count);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(RShift): {
-        const uint32_t count = uint32Of(core, *sp--) & 31;
-        *sp = VmCore::intToAtom(int32Of(core, *sp) >> count);
+        const Atom count = *sp--;
+        *sp = shiftRightAtoms(core, *sp, count);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(URShift): {
-        const uint32_t count = uint32Of(core, *sp--) & 31;
-        *sp = VmCore::uintToAtom(uint32Of(core, *sp) >> count);
+        const Atom count = *sp--;
+        *sp = unsignedShiftRightAtoms(core, *sp, count);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(BitAnd):
     INSTRUCTION(BitOr):
     INSTRUCTION(BitXor): {
-        const int32_t rhs = int32Of(core, *sp--);
-        const int32_t lhs = int32Of(core, *sp);
-        const int32_t result = opcode == Opcode::BitAnd ? (lhs & rhs) : opcode == Opcode::BitOr ? (lhs | rhs)
-                                                                                               : (lhs ^ rhs);
-        *sp = VmCore::intToAtom(result);
+        const Atom rhs = *sp--;
+        const BitwiseOp op = opcode == Opcode::BitAnd ? BitwiseOp::kAnd
+                             : opcode == Opcode::BitOr ? BitwiseOp::kOr
+                                                       : BitwiseOp::kXor;
+        *sp = bitwiseAtoms(core, op, *sp, rhs);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(AddI):
     INSTRUCTION(SubtractI):
     INSTRUCTION(MultiplyI): {
-        const uint32_t rhs = uint32Of(core, *sp--);
-        const uint32_t lhs = uint32Of(core, *sp);
-        const uint32_t result = opcode == Opcode::AddI ? lhs + rhs : opcode == Opcode::SubtractI ? lhs - rhs
-                                                                                                  : lhs * rhs;
-        *sp = VmCore::intToAtom(static_cast<int32_t>(result));
+        const Atom rhs = *sp--;
+        const Int32ArithmeticOp op = opcode == Opcode::AddI ? Int32ArithmeticOp::kAdd
+                                     : opcode == Opcode::SubtractI ? Int32ArithmeticOp::kSubtract
+                                                                   : Int32ArithmeticOp::kMultiply;
+        *sp = int32ArithmeticAtoms(core, op, *sp, rhs);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(Equals):
     INSTRUCTION(StrictEquals): {
         const Atom rhs = *sp--;
         const Atom lhs = *sp;
-        bool equal;
-        if (bothInts(lhs, rhs)) {
-            equal = lhs == rhs;
-        } else if (opcode == Opcode::Equals) {
-            equal = InterpreterOps::equals(core, lhs, rhs);
-        } else {
-            equal = InterpreterOps::strictEquals(core, lhs, rhs);
-        }
+        const bool equal = opcode == Opcode::Equals ? equalAtoms(core, lhs, rhs) : strictlyEqualAtoms(core, lhs, rhs);
         *sp = atomFromBool(equal);
         NEXT_INSTRUCTION();
     }
@@ -1170,24 +1078,19 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         const bool swapped = opcode == Opcode::LessEquals || opcode == Opcode::GreaterThan;
         const Atom x = swapped ? rhs : lhs;
         const Atom y = swapped ? lhs : rhs;
-        Atom less;
-        if (bothInts(x, y)) {
-            less = atomFromBool(static_cast<int64_t>(x) < static_cast<int64_t>(y));
-        } else {
-            less = InterpreterOps::lessThan(core, x, y);
-        }
+        const Atom less = lessThanAtoms(core, x, y);
         const bool wantLess = opcode == Opcode::LessThan || opcode == Opcode::GreaterThan;
         *sp = atomFromBool(wantLess ? less == kTrueAtom : less == kFalseAtom);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(Sxi1):
-        *sp = VmCore::intToAtom(-static_cast<int32_t>(uint32Of(core, *sp) & 1));
+        *sp = signExtendAtom(core, SignExtendWidth::kBit1, *sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(Sxi8):
-        *sp = VmCore::intToAtom(static_cast<int8_t>(uint32Of(core, *sp) & 0xFF));
+        *sp = signExtendAtom(core, SignExtendWidth::kByte, *sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(Sxi16):
-        *sp = VmCore::intToAtom(static_cast<int16_t>(uint32Of(core, *sp) & 0xFFFF));
+        *sp = signExtendAtom(core, SignExtendWidth::kShort, *sp);
         NEXT_INSTRUCTION();
 
     // ---- Debugging ----

@@ -7,6 +7,7 @@
 #include "vm/core/Namespace.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/TextWriter.h"
+#include "vm/format/OperandDisplay.h"
 #include "vm/runtime/Traits.h"
 
 namespace vexcore {
@@ -41,40 +42,21 @@ void TraceFormatter::formatMultiname(TextWriter& writer, uint32_t index, PoolObj
 void TraceFormatter::formatDecoded(TextWriter& writer, std::span<const uint8_t> code,
                                    const DecodedInstruction& instruction, PoolObject* pool) {
     const OpcodeInfo& info = instruction.info();
-    switch (instruction.opcode) {
-        // 1. Name operands.
-        case Opcode::GetSuper:
-        case Opcode::SetSuper:
-        case Opcode::FindPropStrict:
-        case Opcode::FindProperty:
-        case Opcode::FindDef:
-        case Opcode::SetProperty:
-        case Opcode::GetProperty:
-        case Opcode::InitProperty:
-        case Opcode::DeleteProperty:
-        case Opcode::Coerce:
-        case Opcode::AsType:
-        case Opcode::IsType:
+    switch (operandDisplay(instruction.opcode)) {
+        case OperandDisplay::kName:
             writer.writeCString(info.mnemonic).writeChar(' ');
             formatMultiname(writer, instruction.operand1, pool);
             return;
-        // 2. A name and an argument count.
-        case Opcode::CallSuper:
-        case Opcode::CallProperty:
-        case Opcode::CallPropLex:
-        case Opcode::CallSuperVoid:
-        case Opcode::CallPropVoid:
+        case OperandDisplay::kNameAndCount:
             writer.writeCString(info.mnemonic).writeChar(' ');
             formatMultiname(writer, instruction.operand1, pool);
             writer.writeChar(' ').writeUint(instruction.operand2);
             return;
-        // 3. Methods.
-        case Opcode::NewFunction:
-        case Opcode::CallStatic:
+        case OperandDisplay::kMethod:
             formatMethod(writer, instruction, pool);
             return;
-        // 4. Classes: nothing at all for an index out of range.
-        case Opcode::NewClass:
+        case OperandDisplay::kClass:
+            // Nothing at all for an index out of range.
             if (pool != nullptr && instruction.operand1 < pool->classCount()) {
                 writer.writeCString(info.mnemonic).writeChar(' ');
                 if (Traits* traits = pool->getClass(instruction.operand1)) {
@@ -84,24 +66,16 @@ void TraceFormatter::formatDecoded(TextWriter& writer, std::span<const uint8_t> 
                 }
             }
             return;
-        // 6. Lookupswitch.
-        case Opcode::LookupSwitch:
+        case OperandDisplay::kSwitch:
             formatLookupSwitch(writer, code, instruction);
             return;
-        // 7. The signed byte.
-        case Opcode::PushByte:
+        case OperandDisplay::kSignedByte:
             writer.writeCString(info.mnemonic).writeChar(' ').writeInt(static_cast<int8_t>(instruction.firstByte));
             return;
-        // 8. Pooled constants.
-        case Opcode::PushInt:
-        case Opcode::PushUint:
-        case Opcode::PushDouble:
-        case Opcode::PushNamespace:
+        case OperandDisplay::kConstant:
             formatConstant(writer, instruction, pool);
             return;
-        // 9. Strings.
-        case Opcode::PushString:
-        case Opcode::DebugFile:
+        case OperandDisplay::kString:
             writer.writeCString(info.mnemonic);
             if (pool == nullptr || instruction.operand1 == 0 || instruction.operand1 >= pool->stringCount()) {
                 writer.writeCString(" invalid string index=").writeUint(instruction.operand1);
@@ -109,15 +83,12 @@ void TraceFormatter::formatDecoded(TextWriter& writer, std::span<const uint8_t> 
                 writer.writeCString(" \"").writeString(pool->getString(instruction.operand1)).writeChar('"');
             }
             return;
-        default:
+        case OperandDisplay::kBranchTarget:
+            writer.writeCString(info.mnemonic).writeChar(' ').writeInt64(instruction.branchTarget());
+            return;
+        case OperandDisplay::kNumbers:
             break;
     }
-    // 5. Branches: the target offset.
-    if (InstructionDecoder::hasDisplacement(instruction.opcode)) {
-        writer.writeCString(info.mnemonic).writeChar(' ').writeInt64(instruction.branchTarget());
-        return;
-    }
-    // 10. Everything else by its operand count.
     writer.writeCString(info.mnemonic);
     if (info.operandCount >= 1) writer.writeChar(' ').writeUint(instruction.operand1);
     if (info.operandCount == 2) writer.writeChar(' ').writeUint(instruction.operand2);

@@ -7,11 +7,11 @@
 #include "vm/core/DispatchTable.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/ObjectModelHooks.h"
+#include "vm/core/ScratchArray.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
-#include "vm/runtime/aot/AotScratch.h"
 
 namespace vexcore {
 
@@ -35,7 +35,7 @@ Atom Toplevel::callFunctionAtom(Atom function, Atom receiver, int32_t argc, cons
     applyTimingJitter(vm);
     if (!isObjectAtom(function)) throwTypeError(ErrorId::CallOfNonFunction, vm.newConstantStringLatin1("value"));
     // The call vector: the receiver, then the arguments (scanned for roots wherever it lives).
-    AotScratch<Atom, 16> argv(vm.gc(), static_cast<std::size_t>(argc) + 1);
+    ScratchArray<Atom, 16> argv(vm.gc(), static_cast<std::size_t>(argc) + 1);
     argv.data()[0] = receiver;
     for (int32_t i = 0; i < argc; ++i) argv.data()[i + 1] = args[i];
     return atomObject(function)->call(argc, argv.data());

@@ -19,7 +19,7 @@
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
 #include "vm/runtime/Verifier.h"
-#include "vm/runtime/aot/AotBridge.h"
+#include "vm/runtime/AotBridge.h"
 
 namespace vexcore {
 

@@ -301,7 +301,9 @@ uint32_t Verifier::verifyBlock(uint32_t startPc) {
         }
         if (verbose_) printInstruction(pc);
         // 5.-6. The rule; block ends return the next position.
+        const int32_t depthBefore = state_->stackDepth;
         const bool fallsThrough = applyRule(instruction);
+        checkStackEffect(instruction, depthBefore);
         writer_->writeOpcodeVerified(*state_, pc, opcode);
         if (verbose_ && fallsThrough) printState("", 0, *state_);
         pc = instruction.nextOffset();

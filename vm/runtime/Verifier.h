@@ -93,6 +93,12 @@ private:
     // ---- Instruction rules (VerifierOpcodes.cpp) ----
     // Applies an instruction's rule; false when it ends the block.
     bool applyRule(const DecodedInstruction& instruction);
+    // ---- The rules against the opcode table (VerifierStackEffect.cpp) ----
+    // The change of the operand stack depth the opcode table gives the instruction: its row's fixed
+    // effect, less the values its count operands and the run-time parts of its name consume.
+    [[nodiscard]] int64_t tableStackEffect(const DecodedInstruction& instruction);
+    // Stops the process when the rule just applied left a depth other than the table's.
+    void checkStackEffect(const DecodedInstruction& instruction, int32_t depthBefore);
     void checkStack(int64_t pops, int64_t pushes);
     void checkRegister(uint32_t reg);
     void checkPoolIndex(uint32_t index, uint32_t count);

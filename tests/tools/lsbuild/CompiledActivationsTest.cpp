@@ -31,7 +31,7 @@ struct ActivationInit {
 // the values itself (the program's output shows them). ints()'s locals (int, uint, Boolean) need none:
 // the table has no entry and the activation has no initialiser at all.
 TEST_F(CompiledActivationsTest, ActivationsTakeTheRecordsCompiledInitialiserWhereTheirLocalsNeedOne) {
-    const aotc::CompiledBlock& block = aotc::compiledBlock_lsbuild_activations();
+    const vexcore::aot::CompiledBlock& block = vexcore::aot::compiledBlock_lsbuild_activations();
     const auto* pairs = static_cast<const vexcore::CompiledActivationInitializer*>(block.record->methodExtras);
     ASSERT_NE(pairs, nullptr);
     vexcore::PoolObject* pool = nullptr;

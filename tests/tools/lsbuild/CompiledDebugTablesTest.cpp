@@ -63,17 +63,17 @@ private:
 class CompiledDebugTablesTest : public CompiledProgramTest {};
 
 TEST_F(CompiledDebugTablesTest, TheRecordOfABlockWithLineRecordsCarriesADebugTable) {
-    EXPECT_NE(aotc::compiledBlock_lsbuild_debugged().record->debugTable, nullptr);
-    EXPECT_EQ(aotc::compiledBlock_lsbuild_activations().record->debugTable, nullptr) << "built without line records";
+    EXPECT_NE(vexcore::aot::compiledBlock_lsbuild_debugged().record->debugTable, nullptr);
+    EXPECT_EQ(vexcore::aot::compiledBlock_lsbuild_activations().record->debugTable, nullptr) << "built without line records";
 }
 
 // The compiled program runs under the debugger: it stops in area()'s compiled body at its second line
 // (a frame's first line is no stop), where the method's record names the registers from the block's
 // debug table (the parse of a compiled method reads no body, so nothing else could have named them).
 TEST_F(CompiledDebugTablesTest, ADebuggerSeesTheRegisterNamesAndLinesOfCompiledMethods) {
-    const CompiledBlockSource source({&aotc::compiledBlock_lsbuild_debugged()});
+    const CompiledBlockSource source({&vexcore::aot::compiledBlock_lsbuild_debugged()});
     std::vector<Stop> stops;
-    const ProgramRun run = runProgram(source, {&aotc::compiledBlock_lsbuild_debugged()},
+    const ProgramRun run = runProgram(source, {&vexcore::aot::compiledBlock_lsbuild_debugged()},
                                       [&](lsrun::LsrunCore& core, const std::function<void()>& program) {
                                           NotingDebugger debugger(core);
                                           core.throwHooks().setDebugger(&debugger);
@@ -128,7 +128,7 @@ TEST_F(CompiledDebugTablesTest, ABreakpointOnACompiledLineStopsThere) {
     std::unique_ptr<BreakingDebugger> debugger;
     bool breakpointSet = false;
     bool refusedWithoutCode = false;
-    const NotingBlockSource source({&aotc::compiledBlock_lsbuild_debugged()}, [&](lsrun::LsrunCore&, vexcore::PoolObject* pool) {
+    const NotingBlockSource source({&vexcore::aot::compiledBlock_lsbuild_debugged()}, [&](lsrun::LsrunCore&, vexcore::PoolObject* pool) {
         debugger->registerPool(pool, nullptr);
         vexcore::BlockDebugInfo* block = debugger->blockOf(pool);
         if (block == nullptr || block->fileCount() != 1) return;
@@ -136,7 +136,7 @@ TEST_F(CompiledDebugTablesTest, ABreakpointOnACompiledLineStopsThere) {
         breakpointSet = debugger->setLineBreakpoint(*block->fileAt(0), 6);
     });
     std::vector<std::string> stops;
-    const ProgramRun run = runProgram(source, {&aotc::compiledBlock_lsbuild_debugged()},
+    const ProgramRun run = runProgram(source, {&vexcore::aot::compiledBlock_lsbuild_debugged()},
                                       [&](lsrun::LsrunCore& core, const std::function<void()>& program) {
                                           debugger = std::make_unique<BreakingDebugger>(core);
                                           program();
@@ -154,11 +154,11 @@ TEST_F(CompiledDebugTablesTest, ABreakpointOnACompiledLineStopsThere) {
 // Without a debugger the table costs nothing at load: no method gets a debug record.
 TEST_F(CompiledDebugTablesTest, WithoutADebuggerNoRecordIsMade) {
     int32_t records = -1;
-    const NotingBlockSource source({&aotc::compiledBlock_lsbuild_debugged()}, [&](lsrun::LsrunCore&, vexcore::PoolObject* pool) {
+    const NotingBlockSource source({&vexcore::aot::compiledBlock_lsbuild_debugged()}, [&](lsrun::LsrunCore&, vexcore::PoolObject* pool) {
         records = 0;
         for (uint32_t i = 0; i < pool->methodCount(); ++i) records += pool->methodDebugInfo(i) != nullptr ? 1 : 0;
     });
-    const ProgramRun run = runProgram(source, {&aotc::compiledBlock_lsbuild_debugged()});
+    const ProgramRun run = runProgram(source, {&vexcore::aot::compiledBlock_lsbuild_debugged()});
     ASSERT_EQ(run.outcome, lsrun::RunOutcome::kCompleted) << run.output;
     EXPECT_EQ(records, 0);
 }

@@ -20,11 +20,11 @@
 #include "vm/core/BlockEnv.h"
 #include "vm/core/ScriptEnv.h"
 
-namespace lumio::aotc {
+namespace vexcore::aot {
 const CompiledBlock& compiledBlock_lsbuild_debugged();
 const CompiledBlock& compiledBlock_lsbuild_activations();
 const CompiledBlock& compiledBlock_lsbuild_workers();
-}  // namespace lumio::aotc
+}  // namespace vexcore::aot
 
 namespace lumio::lsbuild::testing {
 
@@ -33,7 +33,7 @@ namespace lumio::lsbuild::testing {
 class NotingBlockSource final : public CompiledBlockSource {
 public:
     using Note = std::function<void(lsrun::LsrunCore& core, vexcore::PoolObject* pool)>;
-    NotingBlockSource(const std::vector<const aotc::CompiledBlock*>& programBlocks, Note note)
+    NotingBlockSource(const std::vector<const vexcore::aot::CompiledBlock*>& programBlocks, Note note)
         : CompiledBlockSource(programBlocks), note_(std::move(note)) {}
 
     [[nodiscard]] vexcore::ScriptEnv* prepareProgramBlock(lsrun::LsrunCore& core, vexcore::Toplevel* toplevel,
@@ -72,7 +72,7 @@ protected:
     // Runs the last of blocks as the program (the others before it) with its blocks from source.
     // around gets the core before anything is loaded and runs the program by calling run.
     using Around = std::function<void(lsrun::LsrunCore& core, const std::function<void()>& run)>;
-    static ProgramRun runProgram(const lsrun::BlockSource& source, const std::vector<const aotc::CompiledBlock*>& blocks,
+    static ProgramRun runProgram(const lsrun::BlockSource& source, const std::vector<const vexcore::aot::CompiledBlock*>& blocks,
                                  const Around& around = {}) {
         lsrun::LsrunOptions options;
         options.blocks = &source;

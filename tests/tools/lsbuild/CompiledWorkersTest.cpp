@@ -22,11 +22,11 @@ class CompiledWorkersTest : public CompiledProgramTest {
 protected:
     // Runs the workers program with its compiled block offered to source (or not) and notes each load.
     std::vector<Load> runWorkers(bool offerCompiledBlock) {
-        const aotc::CompiledBlock& block = aotc::compiledBlock_lsbuild_workers();
+        const vexcore::aot::CompiledBlock& block = vexcore::aot::compiledBlock_lsbuild_workers();
         std::mutex lock;
         std::vector<Load> loads;
         const vexcore::CompiledBlockRecord* record = block.record;
-        std::vector<const aotc::CompiledBlock*> offered;
+        std::vector<const vexcore::aot::CompiledBlock*> offered;
         if (offerCompiledBlock) offered.push_back(&block);
         const NotingBlockSource source(offered, [&](lsrun::LsrunCore& core, vexcore::PoolObject* pool) {
             Load load;

@@ -59,12 +59,12 @@ std::optional<InitializerBody> initializerBody(const lsc::block::Block& block, c
     const std::string slot = num(trait.slotId - 1);
     switch (*value) {
       case InitialValue::kZeroFill: break;
-      case InitialValue::kUndefined: body.stores += "    lumio::aotc::initSlotUndefined(activation, " + slot + ");\n"; break;
+      case InitialValue::kUndefined: body.stores += "    vexcore::aot::initSlotUndefined(activation, " + slot + ");\n"; break;
       case InitialValue::kNaN:
-        body.stores += "    lumio::aotc::initSlotNaN(activation, env, " + slot + ");\n";
+        body.stores += "    vexcore::aot::initSlotNaN(activation, env, " + slot + ");\n";
         body.usesEnv = true;
         break;
-      case InitialValue::kNull: body.stores += "    lumio::aotc::initSlotNull(activation, " + slot + ");\n"; break;
+      case InitialValue::kNull: body.stores += "    vexcore::aot::initSlotNull(activation, " + slot + ");\n"; break;
     }
   }
   return body;

@@ -2,7 +2,7 @@
 
 // A whole bytecode block to one C++ source: a function per method body (MethodTranslator), one
 // thunk per distinct native signature, and the block's CompiledBlockRecord with its embedded bytes,
-// SHA-1 digest and method table, reached through `lumio::aotc::compiledBlock_<name>()`. A body the
+// SHA-1 digest and method table, reached through `vexcore::aot::compiledBlock_<name>()`. A body the
 // translator cannot take keeps a 0 in the method table and runs on the interpreter.
 
 #include <cstdint>

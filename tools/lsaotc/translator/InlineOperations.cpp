@@ -17,15 +17,15 @@ constexpr std::string_view kInlineCalls[] = {
     // Every exit unlinks the frame: without one, the exits leave that call out.
     "vexcore::aotExitMethod",
     // Objects and scopes the verifier proved non-null.
-    "vexcore::atomObject", "lumio::aotc::pushObjectScope",
+    "vexcore::atomObject", "vexcore::aot::pushObjectScope",
     // Native slot storage.
-    "lumio::aotc::typed::readIntField", "lumio::aotc::typed::readUintField", "lumio::aotc::typed::readNumberField",
-    "lumio::aotc::typed::readBooleanField", "lumio::aotc::typed::writeIntField", "lumio::aotc::typed::writeUintField",
-    "lumio::aotc::typed::writeNumberField", "lumio::aotc::typed::writeBooleanField",
+    "vexcore::aot::typed::readIntField", "vexcore::aot::typed::readUintField", "vexcore::aot::typed::readNumberField",
+    "vexcore::aot::typed::readBooleanField", "vexcore::aot::typed::writeIntField", "vexcore::aot::typed::writeUintField",
+    "vexcore::aot::typed::writeNumberField", "vexcore::aot::typed::writeBooleanField",
     // Conversions between natives, and natives to Atoms that need no allocation.
-    "lumio::aotc::typed::boxInt", "lumio::aotc::typed::boxUint", "lumio::aotc::typed::boxBoolean",
-    "lumio::aotc::typed::isDoubleExact", "lumio::aotc::typed::numberToInt", "lumio::aotc::typed::numberToUint",
-    "lumio::aotc::typed::numberToBoolean"};
+    "vexcore::aot::typed::boxInt", "vexcore::aot::typed::boxUint", "vexcore::aot::typed::boxBoolean",
+    "vexcore::aot::typed::isDoubleExact", "vexcore::aot::typed::numberToInt", "vexcore::aot::typed::numberToUint",
+    "vexcore::aot::typed::numberToBoolean"};
 
 [[nodiscard]] bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 

@@ -33,19 +33,19 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::DebugLine:
     case Opcode::BkptLine: line("if (record.isLinked()) vexcore::aotReportLine(env, " + op(0) + ");"); break;
     case Opcode::DebugFile: line("if (record.isLinked()) vexcore::aotReportFile(env, " + op(0) + ");"); break;
-    case Opcode::Throw: line("lumio::aotc::throwValue(st, " + s(t) + ");"); break;
+    case Opcode::Throw: line("vexcore::aot::throwValue(st, " + s(t) + ");"); break;
     case Opcode::GetSuper: {
       const int b = d - 1 - parts;
-      line(s(b) + " = lumio::aotc::getSuper(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
+      line(s(b) + " = vexcore::aot::getSuper(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
       break;
     }
     case Opcode::SetSuper: {
       const int b = d - 2 - parts;
-      line("lumio::aotc::setSuper(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
+      line("vexcore::aot::setSuper(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
       break;
     }
-    case Opcode::Dxns: line("lumio::aotc::setDefaultXmlNamespace(st, " + op(0) + ");"); break;
-    case Opcode::DxnsLate: line("lumio::aotc::setDefaultXmlNamespaceLate(st, " + s(t) + ");"); break;
+    case Opcode::Dxns: line("vexcore::aot::setDefaultXmlNamespace(st, " + op(0) + ");"); break;
+    case Opcode::DxnsLate: line("vexcore::aot::setDefaultXmlNamespaceLate(st, " + s(t) + ");"); break;
     case Opcode::Kill: line("r[" + op(0) + "] = vexcore::kUndefinedAtom;"); break;
 
     case Opcode::IfNlt:
@@ -65,7 +65,7 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
       else if (o == Opcode::IfLe || o == Opcode::IfGe) test = "less == vexcore::kFalseAtom";
       else if (o == Opcode::IfNlt || o == Opcode::IfNgt) test = "less != vexcore::kTrueAtom";
       else test = "less != vexcore::kFalseAtom";
-      line("{ const vexcore::Atom less = lumio::aotc::lessThan(st, " + x + ", " + y + "); if (" + test + ") " +
+      line("{ const vexcore::Atom less = vexcore::aot::lessThan(st, " + x + ", " + y + "); if (" + test + ") " +
            jump(in.offset, branchTarget()) + " }");
       break;
     }
@@ -81,7 +81,7 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::IfStrictNe: {
       const bool strict = in.opcode == Opcode::IfStrictEq || in.opcode == Opcode::IfStrictNe;
       const bool negated = in.opcode == Opcode::IfNe || in.opcode == Opcode::IfStrictNe;
-      line(std::string("if (") + (negated ? "!" : "") + "lumio::aotc::" + (strict ? "strictEquals" : "equals") +
+      line(std::string("if (") + (negated ? "!" : "") + "vexcore::aot::" + (strict ? "strictEquals" : "equals") +
            "(st, " + s(t - 1) + ", " + s(t) + ")) " + jump(in.offset, branchTarget()));
       break;
     }
@@ -89,7 +89,7 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
       const std::vector<std::uint32_t> targets = branchTargets(in);
       const bool backward = std::any_of(targets.begin(), targets.end(), [&](std::uint32_t to) { return to <= in.offset; });
       if (backward) line(backEdge());
-      line("switch (lumio::aotc::switchIndex(st, " + s(t) + ")) {");
+      line("switch (vexcore::aot::switchIndex(st, " + s(t) + ")) {");
       // The poll is done above: the cases jump without one (but to offset 0).
       for (std::size_t i = 1; i < targets.size(); ++i) {
         line("  case " + num(static_cast<std::int64_t>(i - 1)) + ": " + jump(0, targets[i]));
@@ -101,19 +101,19 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
 
     case Opcode::PushWith:
     case Opcode::PushScope:
-      line("lumio::aotc::pushScope(st, " + num(c) + ", " + s(t) + ", " +
+      line("vexcore::aot::pushScope(st, " + num(c) + ", " + s(t) + ", " +
            (in.opcode == Opcode::PushWith ? "true" : "false") + ");");
       break;
-    case Opcode::PopScope: line("lumio::aotc::popScope(st, " + num(c - 1) + ");"); break;
+    case Opcode::PopScope: line("vexcore::aot::popScope(st, " + num(c - 1) + ");"); break;
     case Opcode::GetGlobalScope: line(s(d) + " = st.globalScope;"); break;
     case Opcode::GetScopeObject: line(s(d) + " = sc[" + op(0) + "];"); break;
-    case Opcode::GetOuterScope: line(s(d) + " = lumio::aotc::outerScope(st, " + op(0) + ");"); break;
+    case Opcode::GetOuterScope: line(s(d) + " = vexcore::aot::outerScope(st, " + op(0) + ");"); break;
 
-    case Opcode::NextName: line(s(t - 1) + " = lumio::aotc::nextName(st, " + s(t - 1) + ", " + s(t) + ");"); break;
-    case Opcode::NextValue: line(s(t - 1) + " = lumio::aotc::nextValue(st, " + s(t - 1) + ", " + s(t) + ");"); break;
-    case Opcode::HasNext: line(s(t - 1) + " = lumio::aotc::hasNext(st, " + s(t - 1) + ", " + s(t) + ");"); break;
+    case Opcode::NextName: line(s(t - 1) + " = vexcore::aot::nextName(st, " + s(t - 1) + ", " + s(t) + ");"); break;
+    case Opcode::NextValue: line(s(t - 1) + " = vexcore::aot::nextValue(st, " + s(t - 1) + ", " + s(t) + ");"); break;
+    case Opcode::HasNext: line(s(t - 1) + " = vexcore::aot::hasNext(st, " + s(t - 1) + ", " + s(t) + ");"); break;
     case Opcode::HasNext2:
-      line(s(d) + " = lumio::aotc::hasNext2(st, &r[" + op(0) + "], &r[" + op(1) + "]);");
+      line(s(d) + " = vexcore::aot::hasNext2(st, &r[" + op(0) + "], &r[" + op(1) + "]);");
       break;
 
     case Opcode::PushNull: line(s(d) + " = vexcore::kNullObjectAtom;"); break;
@@ -127,11 +127,11 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
       break;
     case Opcode::Dup: line(s(d) + " = " + s(t) + ";"); break;
     case Opcode::Swap: line("std::swap(" + s(t) + ", " + s(t - 1) + ");"); break;
-    case Opcode::PushString: line(s(d) + " = lumio::aotc::poolString(st, " + op(0) + ");"); break;
-    case Opcode::PushInt: line(s(d) + " = lumio::aotc::poolInt(st, " + op(0) + ");"); break;
-    case Opcode::PushUint: line(s(d) + " = lumio::aotc::poolUint(st, " + op(0) + ");"); break;
-    case Opcode::PushDouble: line(s(d) + " = lumio::aotc::poolDouble(st, " + op(0) + ");"); break;
-    case Opcode::PushNamespace: line(s(d) + " = lumio::aotc::poolNamespace(st, " + op(0) + ");"); break;
+    case Opcode::PushString: line(s(d) + " = vexcore::aot::poolString(st, " + op(0) + ");"); break;
+    case Opcode::PushInt: line(s(d) + " = vexcore::aot::poolInt(st, " + op(0) + ");"); break;
+    case Opcode::PushUint: line(s(d) + " = vexcore::aot::poolUint(st, " + op(0) + ");"); break;
+    case Opcode::PushDouble: line(s(d) + " = vexcore::aot::poolDouble(st, " + op(0) + ");"); break;
+    case Opcode::PushNamespace: line(s(d) + " = vexcore::aot::poolNamespace(st, " + op(0) + ");"); break;
 
     case Opcode::Li8:
     case Opcode::Li16:
@@ -140,7 +140,7 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::Lf64: {
       const char* kind = in.opcode == Opcode::Li8 ? "kI8" : in.opcode == Opcode::Li16 ? "kI16" : in.opcode == Opcode::Li32 ? "kI32"
                        : in.opcode == Opcode::Lf32 ? "kF32" : "kF64";
-      line(s(t) + " = lumio::aotc::load(st, lumio::aotc::MemoryOp::" + kind + ", " + s(t) + ");");
+      line(s(t) + " = vexcore::aot::load(st, vexcore::MemoryAccess::" + kind + ", " + s(t) + ");");
       break;
     }
     case Opcode::Si8:
@@ -150,31 +150,31 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::Sf64: {
       const char* kind = in.opcode == Opcode::Si8 ? "kI8" : in.opcode == Opcode::Si16 ? "kI16" : in.opcode == Opcode::Si32 ? "kI32"
                        : in.opcode == Opcode::Sf32 ? "kF32" : "kF64";
-      line(std::string("lumio::aotc::store(st, lumio::aotc::MemoryOp::") + kind + ", " + s(t - 1) + ", " + s(t) + ");");
+      line(std::string("vexcore::aot::store(st, vexcore::MemoryAccess::") + kind + ", " + s(t - 1) + ", " + s(t) + ");");
       break;
     }
 
-    case Opcode::NewFunction: line(s(d) + " = lumio::aotc::newFunction(st, " + op(0) + ", " + num(c) + ");"); break;
+    case Opcode::NewFunction: line(s(d) + " = vexcore::aot::newFunction(st, " + op(0) + ", " + num(c) + ");"); break;
     case Opcode::Call: {
       const int b = d - 2 - static_cast<int>(in.operands[0]);
-      line(s(b) + " = lumio::aotc::call(st, " + at(b) + ", " + op(0) + ");");
+      line(s(b) + " = vexcore::aot::call(st, " + at(b) + ", " + op(0) + ");");
       break;
     }
     case Opcode::Construct: {
       const int b = d - 1 - static_cast<int>(in.operands[0]);
-      line(s(b) + " = lumio::aotc::construct(st, " + at(b) + ", " + op(0) + ");");
+      line(s(b) + " = vexcore::aot::construct(st, " + at(b) + ", " + op(0) + ");");
       break;
     }
     case Opcode::CallStatic: {
       const int b = d - 1 - static_cast<int>(in.operands[1]);
-      line(s(b) + " = lumio::aotc::callStatic(st, " + op(0) + ", " + at(b) + ", " + op(1) + ");");
+      line(s(b) + " = vexcore::aot::callStatic(st, " + op(0) + ", " + at(b) + ", " + op(1) + ");");
       break;
     }
     case Opcode::CallSuper:
     case Opcode::CallSuperVoid: {
       const int b = d - 1 - static_cast<int>(in.operands[1]) - parts;
       const std::string callText =
-          "lumio::aotc::callSuper(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ", " + op(1) + ")";
+          "vexcore::aot::callSuper(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ", " + op(1) + ")";
       line(in.opcode == Opcode::CallSuper ? s(b) + " = " + callText + ";" : "(void)" + callText + ";");
       break;
     }
@@ -185,8 +185,8 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
       const int b = d - 1 - static_cast<int>(in.operands[1]) - parts;
       const char* kind = in.opcode == Opcode::CallPropLex ? "kPropLex" : in.opcode == Opcode::ConstructProp ? "kConstructProp"
                                                                                                             : "kProperty";
-      const std::string callText = "lumio::aotc::callProperty(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ", " +
-                                   op(1) + ", lumio::aotc::CallKind::" + kind + ")";
+      const std::string callText = "vexcore::aot::callProperty(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ", " +
+                                   op(1) + ", vexcore::aot::CallKind::" + kind + ")";
       line(in.opcode == Opcode::CallPropVoid ? "(void)" + callText + ";" : s(b) + " = " + callText + ";");
       break;
     }
@@ -200,29 +200,29 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::ReturnValue: line(returnWith(s(t))); break;
     case Opcode::ConstructSuper: {
       const int b = d - 1 - static_cast<int>(in.operands[0]);
-      line("lumio::aotc::constructSuper(st, " + at(b) + ", " + op(0) + ");");
+      line("vexcore::aot::constructSuper(st, " + at(b) + ", " + op(0) + ");");
       break;
     }
     case Opcode::ApplyType: {
       const int b = d - 1 - static_cast<int>(in.operands[0]);
-      line(s(b) + " = lumio::aotc::applyType(st, " + at(b) + ", " + op(0) + ");");
+      line(s(b) + " = vexcore::aot::applyType(st, " + at(b) + ", " + op(0) + ");");
       break;
     }
     case Opcode::NewObject: {
       const int b = d - 2 * static_cast<int>(in.operands[0]);
-      line(s(b) + " = lumio::aotc::newObject(st, " + at(b) + ", " + op(0) + ");");
+      line(s(b) + " = vexcore::aot::newObject(st, " + at(b) + ", " + op(0) + ");");
       break;
     }
     case Opcode::NewArray: {
       const int b = d - static_cast<int>(in.operands[0]);
-      line(s(b) + " = lumio::aotc::newArray(st, " + at(b) + ", " + op(0) + ");");
+      line(s(b) + " = vexcore::aot::newArray(st, " + at(b) + ", " + op(0) + ");");
       break;
     }
-    case Opcode::NewActivation: line(s(d) + " = lumio::aotc::newActivation(st);"); break;
-    case Opcode::NewClass: line(s(t) + " = lumio::aotc::newClass(st, " + op(0) + ", " + s(t) + ", " + num(c) + ");"); break;
+    case Opcode::NewActivation: line(s(d) + " = vexcore::aot::newActivation(st);"); break;
+    case Opcode::NewClass: line(s(t) + " = vexcore::aot::newClass(st, " + op(0) + ", " + s(t) + ", " + num(c) + ");"); break;
     case Opcode::GetDescendants: {
       const int b = d - 1 - parts;
-      line(s(b) + " = lumio::aotc::getDescendants(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
+      line(s(b) + " = vexcore::aot::getDescendants(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
       break;
     }
     case Opcode::NewCatch: {
@@ -231,34 +231,34 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
         failure = "newcatch of a handler the body does not have";
         return false;
       }
-      line(s(d) + " = lumio::aotc::newCatch(st, " + num(body_.handlers[index].name) + ", " + num(typePositions_[index]) + ");");
+      line(s(d) + " = vexcore::aot::newCatch(st, " + num(body_.handlers[index].name) + ", " + num(typePositions_[index]) + ");");
       break;
     }
 
     case Opcode::FindPropStrict:
     case Opcode::FindProperty: {
       const int b = d - parts;
-      line(s(b) + " = lumio::aotc::findProperty(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ", " + num(c) + ", " +
+      line(s(b) + " = vexcore::aot::findProperty(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ", " + num(c) + ", " +
            (in.opcode == Opcode::FindPropStrict ? "true" : "false") + ");");
       break;
     }
-    case Opcode::FindDef: line(s(d) + " = lumio::aotc::findDef(st, " + op(0) + ");"); break;
-    case Opcode::GetLex: line(s(d) + " = lumio::aotc::getLex(st, " + op(0) + ", " + num(c) + ");"); break;
+    case Opcode::FindDef: line(s(d) + " = vexcore::aot::findDef(st, " + op(0) + ");"); break;
+    case Opcode::GetLex: line(s(d) + " = vexcore::aot::getLex(st, " + op(0) + ", " + num(c) + ");"); break;
     case Opcode::GetProperty: {
       const int b = d - 1 - parts;
-      line(s(b) + " = lumio::aotc::getProperty(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
+      line(s(b) + " = vexcore::aot::getProperty(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
       break;
     }
     case Opcode::SetProperty:
     case Opcode::InitProperty: {
       const int b = d - 2 - parts;
-      line(std::string("lumio::aotc::") + (in.opcode == Opcode::SetProperty ? "setProperty" : "initProperty") + "(st, " +
+      line(std::string("vexcore::aot::") + (in.opcode == Opcode::SetProperty ? "setProperty" : "initProperty") + "(st, " +
            op(0) + ", " + at(b) + ", " + num(parts) + ");");
       break;
     }
     case Opcode::DeleteProperty: {
       const int b = d - 1 - parts;
-      line(s(b) + " = lumio::aotc::deleteProperty(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
+      line(s(b) + " = vexcore::aot::deleteProperty(st, " + op(0) + ", " + at(b) + ", " + num(parts) + ");");
       break;
     }
 
@@ -276,56 +276,56 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::SetLocal3:
       line("r[" + num(static_cast<int>(in.opcode) - static_cast<int>(Opcode::SetLocal0)) + "] = " + s(t) + ";");
       break;
-    case Opcode::GetSlot: line(s(t) + " = lumio::aotc::getSlot(st, " + s(t) + ", " + op(0) + ");"); break;
-    case Opcode::SetSlot: line("lumio::aotc::setSlot(st, " + s(t - 1) + ", " + op(0) + ", " + s(t) + ");"); break;
-    case Opcode::GetGlobalSlot: line(s(d) + " = lumio::aotc::getGlobalSlot(st, " + op(0) + ");"); break;
-    case Opcode::SetGlobalSlot: line("lumio::aotc::setGlobalSlot(st, " + op(0) + ", " + s(t) + ");"); break;
+    case Opcode::GetSlot: line(s(t) + " = vexcore::aot::getSlot(st, " + s(t) + ", " + op(0) + ");"); break;
+    case Opcode::SetSlot: line("vexcore::aot::setSlot(st, " + s(t - 1) + ", " + op(0) + ", " + s(t) + ");"); break;
+    case Opcode::GetGlobalSlot: line(s(d) + " = vexcore::aot::getGlobalSlot(st, " + op(0) + ");"); break;
+    case Opcode::SetGlobalSlot: line("vexcore::aot::setGlobalSlot(st, " + op(0) + ", " + s(t) + ");"); break;
 
-    case Opcode::ConvertS: line(s(t) + " = lumio::aotc::convertString(st, " + s(t) + ");"); break;
-    case Opcode::CoerceS: line(s(t) + " = lumio::aotc::coerceString(st, " + s(t) + ");"); break;
-    case Opcode::EscXElem: line(s(t) + " = lumio::aotc::escapeElement(st, " + s(t) + ");"); break;
-    case Opcode::EscXAttr: line(s(t) + " = lumio::aotc::escapeAttribute(st, " + s(t) + ");"); break;
+    case Opcode::ConvertS: line(s(t) + " = vexcore::aot::convertString(st, " + s(t) + ");"); break;
+    case Opcode::CoerceS: line(s(t) + " = vexcore::aot::coerceString(st, " + s(t) + ");"); break;
+    case Opcode::EscXElem: line(s(t) + " = vexcore::aot::escapeElement(st, " + s(t) + ");"); break;
+    case Opcode::EscXAttr: line(s(t) + " = vexcore::aot::escapeAttribute(st, " + s(t) + ");"); break;
     case Opcode::ConvertI:
-    case Opcode::CoerceI: line(s(t) + " = lumio::aotc::convertInt(st, " + s(t) + ");"); break;
+    case Opcode::CoerceI: line(s(t) + " = vexcore::aot::convertInt(st, " + s(t) + ");"); break;
     case Opcode::ConvertU:
-    case Opcode::CoerceU: line(s(t) + " = lumio::aotc::convertUint(st, " + s(t) + ");"); break;
+    case Opcode::CoerceU: line(s(t) + " = vexcore::aot::convertUint(st, " + s(t) + ");"); break;
     case Opcode::ConvertD:
-    case Opcode::CoerceD: line(s(t) + " = lumio::aotc::convertNumber(st, " + s(t) + ");"); break;
+    case Opcode::CoerceD: line(s(t) + " = vexcore::aot::convertNumber(st, " + s(t) + ");"); break;
     case Opcode::ConvertB:
     case Opcode::CoerceB: line(s(t) + " = vexcore::VmCore::booleanAtom(" + s(t) + ");"); break;
-    case Opcode::ConvertO: line(s(t) + " = lumio::aotc::convertObject(st, " + s(t) + ");"); break;
-    case Opcode::CheckFilter: line("lumio::aotc::checkFilter(st, " + s(t) + ");"); break;
-    case Opcode::Coerce: line(s(t) + " = lumio::aotc::coerce(st, " + op(0) + ", " + s(t) + ");"); break;
-    case Opcode::AsType: line(s(t) + " = lumio::aotc::asType(st, " + op(0) + ", " + s(t) + ");"); break;
-    case Opcode::AsTypeLate: line(s(t - 1) + " = lumio::aotc::asTypeLate(st, " + s(t - 1) + ", " + s(t) + ");"); break;
-    case Opcode::IsType: line(s(t) + " = lumio::aotc::isType(st, " + op(0) + ", " + s(t) + ");"); break;
-    case Opcode::IsTypeLate: line(s(t - 1) + " = lumio::aotc::isTypeLate(st, " + s(t - 1) + ", " + s(t) + ");"); break;
+    case Opcode::ConvertO: line(s(t) + " = vexcore::aot::convertObject(st, " + s(t) + ");"); break;
+    case Opcode::CheckFilter: line("vexcore::aot::checkFilter(st, " + s(t) + ");"); break;
+    case Opcode::Coerce: line(s(t) + " = vexcore::aot::coerce(st, " + op(0) + ", " + s(t) + ");"); break;
+    case Opcode::AsType: line(s(t) + " = vexcore::aot::asType(st, " + op(0) + ", " + s(t) + ");"); break;
+    case Opcode::AsTypeLate: line(s(t - 1) + " = vexcore::aot::asTypeLate(st, " + s(t - 1) + ", " + s(t) + ");"); break;
+    case Opcode::IsType: line(s(t) + " = vexcore::aot::isType(st, " + op(0) + ", " + s(t) + ");"); break;
+    case Opcode::IsTypeLate: line(s(t - 1) + " = vexcore::aot::isTypeLate(st, " + s(t - 1) + ", " + s(t) + ");"); break;
     case Opcode::CoerceO: line(s(t) + " = vexcore::aotUndefinedToNull(" + s(t) + ");"); break;
-    case Opcode::TypeOf: line(s(t) + " = lumio::aotc::typeOf(st, " + s(t) + ");"); break;
-    case Opcode::InstanceOf: line(s(t - 1) + " = lumio::aotc::instanceOf(st, " + s(t - 1) + ", " + s(t) + ");"); break;
-    case Opcode::In: line(s(t - 1) + " = lumio::aotc::in(st, " + s(t - 1) + ", " + s(t) + ");"); break;
+    case Opcode::TypeOf: line(s(t) + " = vexcore::aot::typeOf(st, " + s(t) + ");"); break;
+    case Opcode::InstanceOf: line(s(t - 1) + " = vexcore::aot::instanceOf(st, " + s(t - 1) + ", " + s(t) + ");"); break;
+    case Opcode::In: line(s(t - 1) + " = vexcore::aot::in(st, " + s(t - 1) + ", " + s(t) + ");"); break;
 
-    case Opcode::Negate: line(s(t) + " = lumio::aotc::negate(st, " + s(t) + ");"); break;
-    case Opcode::NegateI: line(s(t) + " = lumio::aotc::negateInt(st, " + s(t) + ");"); break;
+    case Opcode::Negate: line(s(t) + " = vexcore::aot::negate(st, " + s(t) + ");"); break;
+    case Opcode::NegateI: line(s(t) + " = vexcore::aot::negateInt(st, " + s(t) + ");"); break;
     case Opcode::Increment:
     case Opcode::Decrement:
-      line(s(t) + " = lumio::aotc::increment(st, " + s(t) + ", " + (in.opcode == Opcode::Increment ? "1" : "-1") + ");");
+      line(s(t) + " = vexcore::aot::increment(st, " + s(t) + ", " + (in.opcode == Opcode::Increment ? "1" : "-1") + ");");
       break;
     case Opcode::IncLocal:
     case Opcode::DecLocal:
-      line("r[" + op(0) + "] = lumio::aotc::increment(st, r[" + op(0) + "], " + (in.opcode == Opcode::IncLocal ? "1" : "-1") + ");");
+      line("r[" + op(0) + "] = vexcore::aot::increment(st, r[" + op(0) + "], " + (in.opcode == Opcode::IncLocal ? "1" : "-1") + ");");
       break;
     case Opcode::IncrementI:
     case Opcode::DecrementI:
-      line(s(t) + " = lumio::aotc::incrementInt(st, " + s(t) + ", " + (in.opcode == Opcode::IncrementI ? "1" : "-1") + ");");
+      line(s(t) + " = vexcore::aot::incrementInt(st, " + s(t) + ", " + (in.opcode == Opcode::IncrementI ? "1" : "-1") + ");");
       break;
     case Opcode::IncLocalI:
     case Opcode::DecLocalI:
-      line("r[" + op(0) + "] = lumio::aotc::incrementInt(st, r[" + op(0) + "], " +
+      line("r[" + op(0) + "] = vexcore::aot::incrementInt(st, r[" + op(0) + "], " +
            (in.opcode == Opcode::IncLocalI ? "1" : "-1") + ");");
       break;
     case Opcode::Not: line(s(t) + " = vexcore::atomFromBool(!vexcore::aotToBoolean(" + s(t) + "));"); break;
-    case Opcode::BitNot: line(s(t) + " = lumio::aotc::bitNot(st, " + s(t) + ");"); break;
+    case Opcode::BitNot: line(s(t) + " = vexcore::aot::bitNot(st, " + s(t) + ");"); break;
     case Opcode::Add:
     case Opcode::Subtract:
     case Opcode::Multiply:
@@ -333,7 +333,7 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::Modulo: {
       const char* name = in.opcode == Opcode::Add ? "add" : in.opcode == Opcode::Subtract ? "subtract"
                        : in.opcode == Opcode::Multiply ? "multiply" : in.opcode == Opcode::Divide ? "divide" : "modulo";
-      line(s(t - 1) + " = lumio::aotc::" + name + "(st, " + s(t - 1) + ", " + s(t) + ");");
+      line(s(t - 1) + " = vexcore::aot::" + name + "(st, " + s(t - 1) + ", " + s(t) + ");");
       break;
     }
     case Opcode::LShift:
@@ -349,12 +349,12 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
       const char* kind = o == Opcode::LShift ? "kLShift" : o == Opcode::RShift ? "kRShift" : o == Opcode::URShift ? "kURShift"
                        : o == Opcode::BitAnd ? "kAnd" : o == Opcode::BitOr ? "kOr" : o == Opcode::BitXor ? "kXor"
                        : o == Opcode::AddI ? "kAddI" : o == Opcode::SubtractI ? "kSubtractI" : "kMultiplyI";
-      line(s(t - 1) + " = lumio::aotc::intOp(st, lumio::aotc::IntOp::" + kind + ", " + s(t - 1) + ", " + s(t) + ");");
+      line(s(t - 1) + " = vexcore::aot::intOp(st, vexcore::aot::IntOp::" + kind + ", " + s(t - 1) + ", " + s(t) + ");");
       break;
     }
     case Opcode::Equals:
     case Opcode::StrictEquals:
-      line(s(t - 1) + " = vexcore::atomFromBool(lumio::aotc::" +
+      line(s(t - 1) + " = vexcore::atomFromBool(vexcore::aot::" +
            (in.opcode == Opcode::Equals ? "equals" : "strictEquals") + "(st, " + s(t - 1) + ", " + s(t) + "));");
       break;
     case Opcode::LessThan:
@@ -366,7 +366,7 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
       const bool wantLess = o == Opcode::LessThan || o == Opcode::GreaterThan;
       const std::string x = swapped ? s(t) : s(t - 1);
       const std::string y = swapped ? s(t - 1) : s(t);
-      line("{ const vexcore::Atom less = lumio::aotc::lessThan(st, " + x + ", " + y + "); " + s(t - 1) +
+      line("{ const vexcore::Atom less = vexcore::aot::lessThan(st, " + x + ", " + y + "); " + s(t - 1) +
            " = vexcore::atomFromBool(less == " + (wantLess ? "vexcore::kTrueAtom" : "vexcore::kFalseAtom") + "); }");
       break;
     }
@@ -374,7 +374,7 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::Sxi8:
     case Opcode::Sxi16: {
       const char* kind = in.opcode == Opcode::Sxi1 ? "kBit1" : in.opcode == Opcode::Sxi8 ? "kByte" : "kShort";
-      line(s(t) + " = lumio::aotc::signExtend(st, lumio::aotc::SignExtend::" + kind + ", " + s(t) + ");");
+      line(s(t) + " = vexcore::aot::signExtend(st, vexcore::SignExtendWidth::" + kind + ", " + s(t) + ");");
       break;
     }
     default:
@@ -433,7 +433,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   code_ += "    vexcore::Atom r[" + num(localCount) + "];\n";
   code_ += "    vexcore::Atom s[" + num(layout_.maxStack + 1) + "];\n";
   code_ += "    vexcore::Atom sc[" + num(std::max(layout_.maxScope, 1)) + "];\n";
-  code_ += "    lumio::aotc::MethodState st(env, vm, &frame, sc, " + num(std::max(layout_.maxScope, 1)) + ");\n";
+  code_ += "    vexcore::aot::MethodState st(env, vm, &frame, sc, " + num(std::max(layout_.maxScope, 1)) + ");\n";
   // A typed body reads a parameter that arrives and starts as a native from that native, never from its
   // register; the register is then filled only for the call-stack record of an observed call.
   const FrameForms* lazyEntryForms =
@@ -448,8 +448,8 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     std::string word;
     switch (form) {
       case ValueForm::Word:
-        // The receiver arrives as its Atom (AotcBlock.cpp); other words are boxed by their run-time type.
-        code_ += "    r[" + num(i) + "] = " + (i == 0 ? p : "lumio::aotc::boxParameter(st, " + num(i) + ", " + p + ")") + ";\n";
+        // The receiver arrives as its Atom (AotBlock.cpp); other words are boxed by their run-time type.
+        code_ += "    r[" + num(i) + "] = " + (i == 0 ? p : "vexcore::aot::boxParameter(st, " + num(i) + ", " + p + ")") + ";\n";
         continue;
       case ValueForm::Int: word = "static_cast<uint32_t>(" + p + ")"; break;
       case ValueForm::Uint:
@@ -472,7 +472,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     }
   }
   if (signature.takesRest) {
-    code_ += "    lumio::aotc::initRegisters(st, r, " + num(localCount) + ", rest, restCount);\n";
+    code_ += "    vexcore::aot::initRegisters(st, r, " + num(localCount) + ", rest, restCount);\n";
   } else if (paramCount + 1 < localCount) {
     // The other registers start undefined.
     code_ += "    for (int i = " + num(paramCount + 1) + "; i < " + num(localCount) + "; ++i) r[i] = vexcore::kUndefinedAtom;\n";
@@ -526,7 +526,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     code_ += "};\n";
     code_ += "    vexcore::Traits* types[" + num(static_cast<std::int64_t>(handlerCount)) + "];\n";
     for (std::size_t h = 0; h < handlerCount; ++h) {
-      code_ += "    types[" + num(static_cast<std::int64_t>(h)) + "] = lumio::aotc::handlerType(st, " +
+      code_ += "    types[" + num(static_cast<std::int64_t>(h)) + "] = vexcore::aot::handlerType(st, " +
                num(body_.handlers[h].type) + ");\n";
     }
     code_ += "    int32_t offset = -1;\n    int32_t handler = -1;\n    vexcore::Atom caught = vexcore::kUndefinedAtom;\n";

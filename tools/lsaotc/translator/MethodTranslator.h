@@ -2,7 +2,7 @@
 
 // One method body to one C++ function. In the simple form values are Atoms in arrays on the
 // function's native frame (registers, operand stack, scope stack), every instruction becomes inline
-// code or a call into the compiled-code operations (tools/lsaotc/runtime/AotcOps.h), branches
+// code or a call into the compiled-code operations (vm/aot/AotOps.h), branches
 // become gotos, and a body with handlers runs inside one try frame whose catch resumes at the
 // handler that aotFindCatchHandler picks.
 //
@@ -11,7 +11,7 @@
 // instructions over such values are inline C++ with the interpreter's semantics, properties and
 // calls the verifier bound to slots go to the slot or the dispatch slot, and an instruction with no
 // typed rule runs in its simple form with its native operands boxed first and its results unboxed
-// after (tools/lsaotc/runtime/AotcTyped.h). Where two paths meet, each value moves into the form
+// after (vm/aot/AotTyped.h). Where two paths meet, each value moves into the form
 // the verifier gives it at the join. A body with handlers or debug records keeps its registers as
 // Atoms (a handler or a debugger reads them in place).
 

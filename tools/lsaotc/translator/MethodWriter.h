@@ -63,10 +63,10 @@ class MethodWriter {
   }
   // The interrupt poll of a loop back edge.
   std::string backEdge() const {
-    return types_ != nullptr ? "lumio::aotc::typed::backEdge(st);" : "lumio::aotc::backEdge(st);";
+    return types_ != nullptr ? "vexcore::aot::typed::backEdge(st);" : "vexcore::aot::backEdge(st);";
   }
   std::string returnWith(const std::string& value) const {
-    std::string text = "{ const uint64_t result = lumio::aotc::returnWord(st, " + value + "); ";
+    std::string text = "{ const uint64_t result = vexcore::aot::returnWord(st, " + value + "); ";
     if (hasHandlers_) text += "tryFrame.endTry(); ";
     text += kFrameExit;
     text += isNative(typedFormOf(returnForm_)) ? "return " + NativeSignature::fromWord(returnForm_, "result") + "; }"

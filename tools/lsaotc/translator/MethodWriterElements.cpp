@@ -1,6 +1,6 @@
 // The typed form's element accesses: a getproperty or setproperty of a bare run-time name on an
 // object the verifier proved an Array or a typed Vector, with an int, uint or Number index
-// (tools/lsaotc/runtime/AotcElements.h).
+// (vm/aot/AotElements.h).
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
@@ -55,7 +55,7 @@ bool MethodWriter::elementAccess(const LaidOutInstruction& entry) {
     const std::string key = sv(t, index);
     if (kind == ElementKind::Array) {
       line(sv(t - 1, after(t - 1)) + " = " +
-           convertText("lumio::aotc::typed::arrayGet(" + object + ", " + key + ")", TypedForm::Atom, after(t - 1)) + ";");
+           convertText("vexcore::aot::typed::arrayGet(" + object + ", " + key + ")", TypedForm::Atom, after(t - 1)) + ";");
       return true;
     }
     std::string element;
@@ -63,7 +63,7 @@ bool MethodWriter::elementAccess(const LaidOutInstruction& entry) {
       if (kind == ElementKind::UintVector) return false;
       element = std::string(numberIndexGetterOf(kind)) + "(st.frame, " + object + ", " + key + ")";
     } else {
-      element = "lumio::aotc::typed::vectorGet<" + std::string(vectorClassOf(kind)) + ">(st, " + object + ", " + key + ")";
+      element = "vexcore::aot::typed::vectorGet<" + std::string(vectorClassOf(kind)) + ">(st, " + object + ", " + key + ")";
     }
     line(sv(t - 1, after(t - 1)) + " = " + convertText(element, entryFormOf(kind), after(t - 1)) + ";");
     return true;
@@ -75,12 +75,12 @@ bool MethodWriter::elementAccess(const LaidOutInstruction& entry) {
   if (!isNative(index) || !isIndex(index)) return false;
   if (kind == ElementKind::Array) {
     line("{ vexcore::ScriptObject* const object = " + slotObject(t - 2) + ";");
-    line("  lumio::aotc::typed::arraySet(object, " + sv(t - 1, index) + ", " + slotAs(t, value, TypedForm::Atom) + "); }");
+    line("  vexcore::aot::typed::arraySet(object, " + sv(t - 1, index) + ", " + slotAs(t, value, TypedForm::Atom) + "); }");
     return true;
   }
   if (index == TypedForm::Number || !isNative(value)) return false;
   line("{ vexcore::ScriptObject* const object = " + slotObject(t - 2) + ";");
-  line("  lumio::aotc::typed::vectorSet<" + std::string(vectorClassOf(kind)) + ">(st, object, " + sv(t - 1, index) + ", " +
+  line("  vexcore::aot::typed::vectorSet<" + std::string(vectorClassOf(kind)) + ">(st, object, " + sv(t - 1, index) + ", " +
        slotAs(t, value, entryFormOf(kind)) + "); }");
   return true;
 }

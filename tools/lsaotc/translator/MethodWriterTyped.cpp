@@ -3,7 +3,7 @@
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
-#include "vm/runtime/aot/AotValue.h"
+#include "vm/runtime/AotValue.h"
 
 #include <algorithm>
 #include <bit>
@@ -171,7 +171,7 @@ std::optional<MethodWriter::ExactInteger> MethodWriter::exactResult(const ExactI
   for (const std::string* flag : {&a.exact, &b.exact}) {
     if (!flag->empty()) exact += (exact.empty() ? "" : " && ") + *flag;
   }
-  if (bound > 0x1p53) exact += std::string(exact.empty() ? "" : " && ") + "lumio::aotc::typed::isDoubleExact(" + made.value + ")";
+  if (bound > 0x1p53) exact += std::string(exact.empty() ? "" : " && ") + "vexcore::aot::typed::isDoubleExact(" + made.value + ")";
   if (!exact.empty()) {
     made.exact = vars_.exactFlag(place, index);
     line(made.exact + " = " + exact + ";");
@@ -226,7 +226,7 @@ bool MethodWriter::isProvenObject(int i) const {
 std::string MethodWriter::slotObject(int i) {
   const std::string atom = slotAs(i, before(i), TypedForm::Atom);
   if (isProvenObject(i)) return "vexcore::atomObject(" + atom + ")";
-  return "lumio::aotc::typed::boundObject(st, " + atom + ")";
+  return "vexcore::aot::typed::boundObject(st, " + atom + ")";
 }
 
 void MethodWriter::settleExact(const LaidOutInstruction& entry) {
@@ -534,7 +534,7 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
     case Opcode::PushScope:
       // A proven object needs no null test.
       if (!isProvenObject(t)) return false;
-      line("lumio::aotc::pushObjectScope(st, " + num(entry.scopeDepth) + ", " + sv(t, TypedForm::Atom) + ", false);");
+      line("vexcore::aot::pushObjectScope(st, " + num(entry.scopeDepth) + ", " + sv(t, TypedForm::Atom) + ", false);");
       return true;
     case Opcode::GetProperty:
     case Opcode::GetSlot: {
@@ -544,10 +544,10 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       const BoundSlot& slot = current_->slot;
       const std::string object = slotObject(t);
       if (slot.hasOffset) {
-        store(t, "lumio::aotc::typed::read" + slotKind(slot.form) + "Field(" + object + ", " + num(slot.offset) + ")",
+        store(t, "vexcore::aot::typed::read" + slotKind(slot.form) + "Field(" + object + ", " + num(slot.offset) + ")",
               slot.form);
       } else {
-        store(t, "lumio::aotc::typed::readAtomSlot(" + object + ", " + num(slot.index) + ")", TypedForm::Atom);
+        store(t, "vexcore::aot::typed::readAtomSlot(" + object + ", " + num(slot.index) + ")", TypedForm::Atom);
       }
       return true;
     }
@@ -561,10 +561,10 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       // The object is checked before the value converts (as the interpreter does).
       line("{ vexcore::ScriptObject* const object = " + slotObject(t - 1) + ";");
       if (slot.hasOffset) {
-        line("  lumio::aotc::typed::write" + slotKind(slot.form) + "Field(object, " + num(slot.offset) + ", " +
+        line("  vexcore::aot::typed::write" + slotKind(slot.form) + "Field(object, " + num(slot.offset) + ", " +
              value(t, slot.form) + "); }");
       } else {
-        line("  lumio::aotc::typed::writeAtomSlot(object, " + num(slot.index) + ", " + value(t, TypedForm::Atom) + "); }");
+        line("  vexcore::aot::typed::writeAtomSlot(object, " + num(slot.index) + ", " + value(t, TypedForm::Atom) + "); }");
       }
       return true;
     }
@@ -575,10 +575,10 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       switch (scope.opcode) {
         case Opcode::GetScopeObject: line(sv(d, TypedForm::Atom) + " = sc[" + num(scope.operand) + "];"); break;
         case Opcode::GetOuterScope:
-          line(sv(d, TypedForm::Atom) + " = lumio::aotc::outerScope(st, " + num(scope.operand) + ");");
+          line(sv(d, TypedForm::Atom) + " = vexcore::aot::outerScope(st, " + num(scope.operand) + ");");
           break;
         case Opcode::GetGlobalScope: line(sv(d, TypedForm::Atom) + " = st.globalScope;"); break;
-        default: line(sv(d, TypedForm::Atom) + " = lumio::aotc::findDef(st, " + num(in.operands[0]) + ");"); break;
+        default: line(sv(d, TypedForm::Atom) + " = vexcore::aot::findDef(st, " + num(in.operands[0]) + ");"); break;
       }
       return true;
     }
@@ -620,7 +620,7 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   const bool keepsResult = in.opcode == Opcode::CallProperty || in.opcode == Opcode::GetProperty;
   const auto value = [&](int i, TypedForm form) { return slotAs(i, before(i), form); };
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
-  line("{ vexcore::MethodEnv* callee = lumio::aotc::typed::dispatchTarget(st, " + num(call.dispatchIndex) + ", " +
+  line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::dispatchTarget(st, " + num(call.dispatchIndex) + ", " +
        receiver + ");");
   if (call.direct) {
     // The arguments in the callee's forms, converted in order, then its function called itself: by
@@ -633,7 +633,7 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
       const TypedForm form = call.params[static_cast<std::size_t>(j)];
       const std::uint8_t pointerKind = call.pointerKinds[static_cast<std::size_t>(j)];
       const std::string type = isNative(form) ? cppTypeOf(form) : pointerArgumentType(pointerKind);
-      const std::string argument = pointerKind != 0 ? "lumio::aotc::typed::untaggedArgument<" + type + ">(" +
+      const std::string argument = pointerKind != 0 ? "vexcore::aot::typed::untaggedArgument<" + type + ">(" +
                                                           value(b + 1 + j, TypedForm::Atom) + ")"
                                                     : value(b + 1 + j, form);
       conversions.push_back("    " + type + " const a" + num(j) + " = " + argument + ";");
@@ -646,8 +646,8 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
     const std::string expected = named ? "reinterpret_cast<uintptr_t>(&" + *named + ")" : "";
     // The compiled callee, and the one the declared class names, are the expected paths: the C++
     // compiler then keeps the caller's values in registers across them.
-    line(named ? "  if (const uintptr_t code = lumio::aotc::typed::compiledCode(callee, " + expected + ")) [[likely]] {"
-               : "  if (const uintptr_t code = lumio::aotc::typed::compiledCode(callee)) [[likely]] {");
+    line(named ? "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee, " + expected + ")) [[likely]] {"
+               : "  if (const uintptr_t code = vexcore::aot::typed::compiledCode(callee)) [[likely]] {");
     for (const std::string& conversion : conversions) line(conversion);
     const std::string byAddress = "reinterpret_cast<" + functionType + ">(code)(" + arguments + ", callee)";
     const std::string result = named ? "(__builtin_expect(code == " + expected + ", 1) ? " + *named + "(" + arguments +

@@ -32,7 +32,7 @@ TypedForm typedFormOf(ValueForm form) {
 
 std::string convertText(const std::string& e, TypedForm from, TypedForm to) {
   if (from == to) return e;
-  const std::string typed = "lumio::aotc::typed::";
+  const std::string typed = "vexcore::aot::typed::";
   switch (to) {
     case TypedForm::Atom:
       switch (from) {

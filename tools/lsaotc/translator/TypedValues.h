@@ -2,7 +2,7 @@
 
 // The C++ text of typed values: the variable that holds a register or operand-stack value in a
 // form, and the expression that converts a value from one form to another by the rules the
-// interpreter applies (tools/lsaotc/runtime/AotcTyped.h).
+// interpreter applies (vm/aot/AotTyped.h).
 
 #include <cstdint>
 #include <map>

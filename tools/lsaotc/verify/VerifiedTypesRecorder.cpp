@@ -4,7 +4,7 @@
 
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ResolvedSignature.h"
-#include "vm/runtime/aot/AotValue.h"
+#include "vm/runtime/AotValue.h"
 #include "vm/runtime/Traits.h"
 #include "vm/runtime/TraitsBindings.h"
 #include "vm/runtime/Verifier.h"

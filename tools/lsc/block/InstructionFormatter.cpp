@@ -1,10 +1,12 @@
 #include "tools/lsc/block/InstructionFormatter.h"
 
 #include "tools/lsc/block/NumberText.h"
+#include "vm/format/OperandDisplay.h"
 
 namespace lsc::block {
 
 using vexcore::Opcode;
+using vexcore::OperandDisplay;
 
 namespace {
 
@@ -34,54 +36,33 @@ std::string InstructionFormatter::formatWhole(const Instruction& instruction) co
   const vexcore::OpcodeInfo& info = instruction.info();
   const std::string mnemonic = info.mnemonic;
   const auto& operands = instruction.operands;
-  switch (instruction.opcode) {
-    case Opcode::GetSuper:
-    case Opcode::SetSuper:
-    case Opcode::FindPropStrict:
-    case Opcode::FindProperty:
-    case Opcode::FindDef:
-    case Opcode::SetProperty:
-    case Opcode::GetProperty:
-    case Opcode::InitProperty:
-    case Opcode::DeleteProperty:
-    case Opcode::Coerce:
-    case Opcode::AsType:
-    case Opcode::IsType:
+  switch (vexcore::operandDisplay(instruction.opcode)) {
+    case OperandDisplay::kName:
       return mnemonic + " " + names_.multiname(static_cast<std::uint32_t>(operands[0]));
-    case Opcode::CallSuper:
-    case Opcode::CallProperty:
-    case Opcode::CallPropLex:
-    case Opcode::CallSuperVoid:
-    case Opcode::CallPropVoid:
+    case OperandDisplay::kNameAndCount:
       return mnemonic + " " + names_.multiname(static_cast<std::uint32_t>(operands[0])) + " " + number(operands[1]);
-    case Opcode::NewFunction:
-    case Opcode::CallStatic:
+    case OperandDisplay::kMethod:
       return method(instruction);
-    case Opcode::NewClass:
+    case OperandDisplay::kClass:
       // Nothing at all is written for a class index out of range.
       if (static_cast<std::uint64_t>(operands[0]) >= block_.classes.size()) return "";
       return mnemonic + " " + methods_.classTraitsName(static_cast<std::uint32_t>(operands[0]));
-    case Opcode::LookupSwitch:
+    case OperandDisplay::kSwitch:
       return lookupSwitch(instruction, false);
-    case Opcode::PushByte:
+    case OperandDisplay::kSignedByte:
       return mnemonic + " " + number(operands[0]);
-    case Opcode::PushInt:
-    case Opcode::PushUint:
-    case Opcode::PushDouble:
-    case Opcode::PushNamespace:
+    case OperandDisplay::kConstant:
       return constant(instruction);
-    case Opcode::PushString:
-    case Opcode::DebugFile: {
+    case OperandDisplay::kString: {
       const auto index = static_cast<std::uint64_t>(operands[0]);
       if (index == 0 || index >= block_.pools.strings.size()) return mnemonic + " invalid string index=" + number(operands[0]);
       return mnemonic + " \"" + block_.pools.strings[index] + "\"";
     }
-    default:
+    case OperandDisplay::kBranchTarget:
+      // Branch targets count from the end of the branch instruction.
+      return mnemonic + " " + number(instruction.offset + instruction.length + operands[0]);
+    case OperandDisplay::kNumbers:
       break;
-  }
-  if (info.flow == vexcore::ControlFlow::Branch || info.flow == vexcore::ControlFlow::Jump) {
-    // Branch targets count from the end of the branch instruction.
-    return mnemonic + " " + number(instruction.offset + instruction.length + operands[0]);
   }
   switch (info.operandCount) {
     case 1:

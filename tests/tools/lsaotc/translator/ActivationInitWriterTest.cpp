@@ -56,9 +56,9 @@ TEST(ActivationInitWriterTest, InitialisersStoreWhatTheZeroFillDoesNotGive) {
       blockWithActivations({{slot(1, kInt), slot(2, 0), slot(3, kNumber), slot(4, kObject), slot(5, kString)}}));
   EXPECT_EQ(text.reference, "kActivationInitializers");
   EXPECT_NE(text.definitions.find("vexcore::Atom activationInit0(vexcore::ScriptObject* activation, vexcore::MethodEnv* env) {\n"
-                                  "    lumio::aotc::initSlotUndefined(activation, 1);\n"
-                                  "    lumio::aotc::initSlotNaN(activation, env, 2);\n"
-                                  "    lumio::aotc::initSlotNull(activation, 3);\n"
+                                  "    vexcore::aot::initSlotUndefined(activation, 1);\n"
+                                  "    vexcore::aot::initSlotNaN(activation, env, 2);\n"
+                                  "    vexcore::aot::initSlotNull(activation, 3);\n"
                                   "    return vexcore::kUndefinedAtom;\n}\n"),
             std::string::npos)
       << text.definitions;

@@ -12,7 +12,7 @@
 #include "tools/lsc/compiler/Compiler.h"
 #include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/NativeBlockGlue.h"
-#include "vm/runtime/aot/AotValue.h"
+#include "vm/runtime/AotValue.h"
 
 namespace lsaotc {
 namespace {
@@ -282,9 +282,9 @@ TEST(BlockVerificationTest, ElementsAreAccessedByIndex) {
   const std::string scale = definitionHolding(typed.source, "vectorGet<vexcore::DoubleVectorObject>(st, ");
   ASSERT_FALSE(scale.empty()) << typed.source;
   EXPECT_NE(scale.find("vectorSet<vexcore::DoubleVectorObject>(st, object, "), std::string::npos) << scale;
-  EXPECT_NE(scale.find("lumio::aotc::typed::arraySet(object, "), std::string::npos) << scale;
-  EXPECT_EQ(scale.find("lumio::aotc::getProperty("), std::string::npos) << scale;
-  EXPECT_EQ(scale.find("lumio::aotc::setProperty("), std::string::npos) << scale;
+  EXPECT_NE(scale.find("vexcore::aot::typed::arraySet(object, "), std::string::npos) << scale;
+  EXPECT_EQ(scale.find("vexcore::aot::getProperty("), std::string::npos) << scale;
+  EXPECT_EQ(scale.find("vexcore::aot::setProperty("), std::string::npos) << scale;
 }
 
 // With the verifier's record, an int loop is native C++: compares, increments and sums inline, the
@@ -300,15 +300,15 @@ TEST(BlockVerificationTest, TypedTranslationKeepsIntLoopsNative) {
   const BlockTranslation& typed = translations.typed;
   EXPECT_EQ(typed.typedMethods, typed.compiledMethods);
   const std::string& code = typed.source;
-  for (const char* call : {"lumio::aotc::add(", "lumio::aotc::lessThan(", "lumio::aotc::intOp(", "lumio::aotc::increment"}) {
+  for (const char* call : {"vexcore::aot::add(", "vexcore::aot::lessThan(", "vexcore::aot::intOp(", "vexcore::aot::increment"}) {
     EXPECT_EQ(code.find(call), std::string::npos) << call;
   }
-  EXPECT_NE(code.find("lumio::aotc::typed::backEdge(st);"), std::string::npos);
+  EXPECT_NE(code.find("vexcore::aot::typed::backEdge(st);"), std::string::npos);
   EXPECT_NE(code.find("int32_t ri1 = 0;"), std::string::npos) << "n as a native int";
   // Without the record every value is an Atom again.
   const BlockTranslation& untyped = translations.untyped;
   EXPECT_EQ(untyped.typedMethods, 0);
-  EXPECT_NE(untyped.source.find("lumio::aotc::lessThan("), std::string::npos);
+  EXPECT_NE(untyped.source.find("vexcore::aot::lessThan("), std::string::npos);
 }
 
 // Sums, differences and products of ints that end in an int conversion are computed as integers
@@ -336,7 +336,7 @@ TEST(BlockVerificationTest, TypedTranslationKeepsIntArithmeticAndReturnsNative) 
   // mix: the product may exceed 2^53, so the integer path is taken only while it is exact.
   const std::string mix = functionOf("isDoubleExact");
   ASSERT_FALSE(mix.empty()) << code;
-  EXPECT_NE(mix.find("? static_cast<int32_t>(static_cast<uint32_t>(sl0)) : lumio::aotc::typed::numberToInt(sd0)"),
+  EXPECT_NE(mix.find("? static_cast<int32_t>(static_cast<uint32_t>(sl0)) : vexcore::aot::typed::numberToInt(sd0)"),
             std::string::npos)
       << mix;
   EXPECT_NE(code.find("thunk_WI_I("), std::string::npos);

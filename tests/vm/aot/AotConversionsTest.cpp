@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "tests/support/NumberConstants.h"
-#include "tests/vm/runtime/aot/AotTestSupport.h"
+#include "tests/vm/aot/AotTestSupport.h"
 #include "vm/core/ClassClosure.h"
-#include "vm/runtime/aot/AotConversions.h"
+#include "vm/aot/AotConversions.h"
 
 namespace vexcore::testing {
 namespace {

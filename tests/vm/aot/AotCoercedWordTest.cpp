@@ -4,12 +4,12 @@
 #include <limits>
 #include <string>
 
-#include "tests/vm/runtime/aot/AotTestSupport.h"
+#include "tests/vm/aot/AotTestSupport.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/runtime/Coercions.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/aot/AotBridge.h"
-#include "vm/runtime/aot/AotValue.h"
+#include "vm/runtime/AotBridge.h"
+#include "vm/runtime/AotValue.h"
 
 namespace vexcore::testing {
 namespace {

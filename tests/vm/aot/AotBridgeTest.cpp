@@ -2,17 +2,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/vm/runtime/aot/AotTestSupport.h"
+#include "tests/vm/aot/AotTestSupport.h"
 #include "vm/builtins/FunctionObject.h"
 #include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/NativeBlockGlue.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/aot/AotBridge.h"
-#include "vm/runtime/aot/AotCreation.h"
-#include "vm/runtime/aot/AotProperties.h"
-#include "vm/runtime/aot/AotThunk.h"
-#include "vm/runtime/aot/AotValue.h"
+#include "vm/runtime/AotBridge.h"
+#include "vm/aot/AotCreation.h"
+#include "vm/aot/AotProperties.h"
+#include "vm/runtime/AotThunk.h"
+#include "vm/runtime/AotValue.h"
 
 namespace vexcore::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "vm/runtime/aot/AotFrames.h"
+#include "vm/aot/AotFrames.h"
 
 #include <span>
 

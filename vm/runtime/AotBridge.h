@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "vm/core/Atom.h"
+#include "vm/runtime/AotThunk.h"
 #include "vm/runtime/Traits.h"
-#include "vm/runtime/aot/AotThunk.h"
 
 namespace vexcore {
 

@@ -1,13 +1,13 @@
 #include <cmath>
 #include <cstdint>
 
-#include "tests/vm/runtime/aot/AotTestSupport.h"
+#include "tests/vm/aot/AotTestSupport.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/NameTable.h"
 #include "vm/runtime/Traits.h"
 #include "vm/runtime/TraitsBindings.h"
-#include "vm/runtime/aot/AotProperties.h"
+#include "vm/aot/AotProperties.h"
 
 namespace vexcore::testing {
 namespace {

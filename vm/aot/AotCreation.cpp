@@ -1,15 +1,15 @@
-#include "vm/runtime/aot/AotCreation.h"
+#include "vm/aot/AotCreation.h"
 
+#include "vm/aot/AotFrames.h"
 #include "vm/builtins/FunctionObject.h"
 #include "vm/core/BlockLoader.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScopeTypeList.h"
+#include "vm/core/ScratchArray.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
-#include "vm/runtime/aot/AotFrames.h"
-#include "vm/runtime/aot/AotScratch.h"
 
 namespace vexcore {
 
@@ -34,7 +34,7 @@ public:
     [[nodiscard]] Traits** data() const { return types_.data(); }
 
 private:
-    AotScratch<Traits*, 500> types_;
+    ScratchArray<Traits*, 500> types_;
 };
 
 void recordIfAbsent(Traits* traits, ScopeTypeList* list) {

@@ -1,4 +1,4 @@
-#include "vm/runtime/aot/AotMemory.h"
+#include "vm/aot/AotMemory.h"
 
 #include <cstring>
 #include <type_traits>
@@ -6,8 +6,8 @@
 #include "vm/builtins/ArrayObject.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/aot/AotFrames.h"
-#include "vm/runtime/aot/AotValue.h"
+#include "vm/aot/AotFrames.h"
+#include "vm/runtime/AotValue.h"
 
 namespace vexcore {
 

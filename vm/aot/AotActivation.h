@@ -10,7 +10,7 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/core/VmCore.h"
 
-namespace lumio::aotc {
+namespace vexcore::aot {
 
 // A slot without a type (or typed `*`) starts undefined.
 inline void initSlotUndefined(vexcore::ScriptObject* activation, uint32_t slot) {
@@ -27,4 +27,4 @@ inline void initSlotNull(vexcore::ScriptObject* activation, uint32_t slot) {
     activation->setSlotAtom(slot, vexcore::kNullObjectAtom);
 }
 
-}  // namespace lumio::aotc
+}  // namespace vexcore::aot

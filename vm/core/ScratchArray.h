@@ -6,16 +6,17 @@
 
 namespace vexcore {
 
-// A temporary array for an entry point: on the native stack up to InlineCount elements, else on the
-// collector's scratch stack (released when the array goes). Both are scanned for roots, so
-// collected values kept in it stay alive. Elements start zeroed only in the inline case.
+// A temporary array for a call vector or a compiled-code entry point: on the native stack up to
+// InlineCount elements, else on the collector's scratch stack (released when the array goes). Both
+// are scanned for roots, so collected values kept in it stay alive. Elements start zeroed only in
+// the inline case.
 template <typename T, std::size_t InlineCount>
-class AotScratch {
+class ScratchArray {
 public:
-    AotScratch(pelgc::GC* gc, std::size_t count)
+    ScratchArray(pelgc::GC* gc, std::size_t count)
         : elements_(count <= InlineCount ? inline_ : static_cast<T*>(gc->stackAllocPush(count * sizeof(T), guard_))) {}
-    AotScratch(const AotScratch&) = delete;
-    AotScratch& operator=(const AotScratch&) = delete;
+    ScratchArray(const ScratchArray&) = delete;
+    ScratchArray& operator=(const ScratchArray&) = delete;
 
     [[nodiscard]] T* data() const { return elements_; }
     [[nodiscard]] bool onNativeStack() const { return elements_ == inline_; }

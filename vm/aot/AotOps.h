@@ -13,13 +13,15 @@
 #include <cstdint>
 
 #include "vm/core/Atom.h"
+#include "vm/core/AtomFastPaths.h"
 #include "vm/core/CallFrame.h"
+#include "vm/core/GlobalMemoryOps.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScopeChain.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/aot/AotFrames.h"
+#include "vm/aot/AotFrames.h"
 
 namespace vexcore {
 class BlockEnv;
@@ -28,9 +30,8 @@ class Toplevel;
 class Traits;
 }  // namespace vexcore
 
-namespace lumio::aotc {
+namespace vexcore::aot {
 
-using vexcore::Atom;
 
 // What every operation of one running compiled method reads: its environment and frame, and its
 // scope stack (the depth of which the generated code knows at every instruction). Made on every
@@ -207,8 +208,7 @@ void checkFilter(MethodState& st, Atom value);
 [[nodiscard]] Atom modulo(MethodState& st, Atom a, Atom b);
 enum class IntOp : uint8_t { kLShift, kRShift, kURShift, kAnd, kOr, kXor, kAddI, kSubtractI, kMultiplyI };
 [[nodiscard]] Atom intOp(MethodState& st, IntOp op, Atom a, Atom b);
-enum class SignExtend : uint8_t { kBit1, kByte, kShort };
-[[nodiscard]] Atom signExtend(MethodState& st, SignExtend kind, Atom a);
+[[nodiscard]] Atom signExtend(MethodState& st, SignExtendWidth width, Atom a);
 // a < b as true, false or undefined (NaN).
 [[nodiscard]] Atom lessThan(MethodState& st, Atom a, Atom b);
 [[nodiscard]] bool equals(MethodState& st, Atom a, Atom b);
@@ -218,9 +218,8 @@ enum class SignExtend : uint8_t { kBit1, kByte, kShort };
 
 // ---- Global memory ----------------------------------------------------------------------------------------------
 
-enum class MemoryOp : uint8_t { kI8, kI16, kI32, kF32, kF64 };
-[[nodiscard]] Atom load(MethodState& st, MemoryOp op, Atom address);
-void store(MethodState& st, MemoryOp op, Atom value, Atom address);
+[[nodiscard]] Atom load(MethodState& st, MemoryAccess access, Atom address);
+void store(MethodState& st, MemoryAccess access, Atom value, Atom address);
 
 // ---- Control ----------------------------------------------------------------------------------------------------
 
@@ -230,4 +229,4 @@ void setDefaultXmlNamespaceLate(MethodState& st, Atom uri);
 // Loop back edges: a pending interrupt is delivered.
 inline void backEdge(MethodState& st) { vexcore::aotPollInterrupt(st.env); }
 
-}  // namespace lumio::aotc
+}  // namespace vexcore::aot

@@ -1,15 +1,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/vm/runtime/aot/AotTestSupport.h"
+#include "tests/vm/aot/AotTestSupport.h"
 #include "vm/builtins/FunctionObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/runtime/Traits.h"
-#include "vm/runtime/aot/AotCreation.h"
-#include "vm/runtime/aot/AotProperties.h"
+#include "vm/aot/AotCreation.h"
+#include "vm/aot/AotProperties.h"
 
 namespace vexcore::testing {
 namespace {

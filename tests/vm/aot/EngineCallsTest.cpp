@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "tests/vm/runtime/aot/AotTestSupport.h"
+#include "tests/vm/aot/AotTestSupport.h"
 #include "vm/core/CodeContext.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/runtime/Toplevel.h"

@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/vm/runtime/aot/AotTestSupport.h"
+#include "tests/vm/aot/AotTestSupport.h"
 #include "vm/core/CallFrameRecord.h"
 #include "vm/core/CallStack.h"
 #include "vm/core/ExecutionObserver.h"

@@ -9,18 +9,18 @@
 #include <cstring>
 #include <type_traits>
 
-#include "tools/lsaotc/runtime/AotcOps.h"
+#include "vm/aot/AotOps.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/runtime/Traits.h"
 #include "vm/runtime/TraitsBindings.h"
-#include "vm/runtime/aot/AotBridge.h"
-#include "vm/runtime/aot/AotConversions.h"
-#include "vm/runtime/aot/AotProperties.h"
+#include "vm/runtime/AotBridge.h"
+#include "vm/aot/AotConversions.h"
+#include "vm/aot/AotProperties.h"
 
-namespace lumio::aotc::typed {
+namespace vexcore::aot::typed {
 
 // ---- Native to Atom ---------------------------------------------------------------------------------------------
 
@@ -151,4 +151,4 @@ inline void backEdge(MethodState& st) {
     return compiledCode(callee);
 }
 
-}  // namespace lumio::aotc::typed
+}  // namespace vexcore::aot::typed

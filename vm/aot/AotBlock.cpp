@@ -1,4 +1,4 @@
-#include "tools/lsaotc/runtime/AotcBlock.h"
+#include "vm/aot/AotBlock.h"
 
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
@@ -7,12 +7,11 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Traits.h"
-#include "vm/runtime/aot/AotBridge.h"
-#include "vm/runtime/aot/AotValue.h"
+#include "vm/runtime/AotBridge.h"
+#include "vm/runtime/AotValue.h"
 
-namespace lumio::aotc {
+namespace vexcore::aot {
 
-using namespace vexcore;
 
 namespace {
 
@@ -49,4 +48,4 @@ void bindCompiledMethods(vexcore::PoolObject* pool, const CompiledBlock& block) 
     }
 }
 
-}  // namespace lumio::aotc
+}  // namespace vexcore::aot

@@ -1,12 +1,12 @@
 #include <cstdint>
 #include <limits>
 
-#include "tests/vm/runtime/aot/AotTestSupport.h"
+#include "tests/vm/aot/AotTestSupport.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/DomainEnv.h"
 #include "vm/runtime/GlobalFunctions.h"
-#include "vm/runtime/aot/AotMemory.h"
+#include "vm/aot/AotMemory.h"
 
 namespace vexcore::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "vm/runtime/aot/AotProperties.h"
+#include "vm/aot/AotProperties.h"
 
 #include "vm/core/ClassClosure.h"
 #include "vm/core/BlockErrorReporter.h"
@@ -11,7 +11,7 @@
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
 #include "vm/runtime/TraitsBindings.h"
-#include "vm/runtime/aot/AotFrames.h"
+#include "vm/aot/AotFrames.h"
 
 namespace vexcore {
 

@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "tools/lsaotc/runtime/AotcOps.h"
+#include "vm/aot/AotOps.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/builtins/TypedVectorObject.h"
-#include "vm/runtime/aot/AotMemory.h"
+#include "vm/aot/AotMemory.h"
 
-namespace lumio::aotc::typed {
+namespace vexcore::aot::typed {
 
 // Whether an int or uint index names an entry below the length.
 template <typename Index>
@@ -90,4 +90,4 @@ inline void arraySet(vexcore::ScriptObject* object, double index, Atom value) {
     vexcore::aotArraySetDouble(static_cast<vexcore::ArrayObject*>(object), value, index);
 }
 
-}  // namespace lumio::aotc::typed
+}  // namespace vexcore::aot::typed

@@ -14,7 +14,7 @@ namespace vexcore {
 class PoolObject;
 }
 
-namespace lumio::aotc {
+namespace vexcore::aot {
 
 struct CompiledBlock {
     const char* name;
@@ -34,4 +34,4 @@ extern const vexcore::NativeClassEntry kNoNativeClasses[];
 // after the block is parsed and before any of its code runs.
 void bindCompiledMethods(vexcore::PoolObject* pool, const CompiledBlock& block);
 
-}  // namespace lumio::aotc
+}  // namespace vexcore::aot

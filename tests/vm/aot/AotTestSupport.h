@@ -18,7 +18,7 @@
 #include "vm/core/Multiname.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/runtime/Binding.h"
-#include "vm/runtime/aot/AotFrames.h"
+#include "vm/aot/AotFrames.h"
 
 namespace vexcore::testing {
 

@@ -1,4 +1,4 @@
-#include "vm/runtime/aot/AotValue.h"
+#include "vm/runtime/AotValue.h"
 
 #include <bit>
 

@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "tests/vm/runtime/aot/AotTestSupport.h"
+#include "tests/vm/aot/AotTestSupport.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/ClassClosure.h"
@@ -8,7 +8,7 @@
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptExceptionUnwind.h"
 #include "vm/core/TryFrame.h"
-#include "vm/runtime/aot/AotProperties.h"
+#include "vm/aot/AotProperties.h"
 
 namespace vexcore::testing {
 namespace {

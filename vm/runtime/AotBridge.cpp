@@ -1,4 +1,4 @@
-#include "vm/runtime/aot/AotBridge.h"
+#include "vm/runtime/AotBridge.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,21 +9,21 @@
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
+#include "vm/core/ScratchArray.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/VmCore.h"
+#include "vm/runtime/AotValue.h"
 #include "vm/runtime/Coercions.h"
 #include "vm/runtime/Invokers.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
-#include "vm/runtime/aot/AotScratch.h"
-#include "vm/runtime/aot/AotValue.h"
 
 namespace vexcore {
 
 namespace {
 
 // Words of an argument area: inline up to a small count, else on the collector's scratch stack.
-using WordBuffer = AotScratch<uint64_t, 16>;
+using WordBuffer = ScratchArray<uint64_t, 16>;
 
 // The thunk of a compiled method without one of its own: the activation slot initialisers, whose
 // form is fixed (the activation object, the environment; nothing returned).

@@ -1,14 +1,15 @@
-#include "tools/lsaotc/runtime/AotcOps.h"
+#include "vm/aot/AotOps.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "vm/builtins/FunctionObject.h"
 #include "vm/builtins/String.h"
+#include "vm/core/AtomFastPaths.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockNameCaches.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTable.h"
+#include "vm/core/GlobalMemoryOps.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/Multiname.h"
@@ -19,16 +20,15 @@
 #include "vm/core/StoredMultinameArray.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/runtime/Traits.h"
-#include "vm/runtime/aot/AotBridge.h"
-#include "vm/runtime/aot/AotConversions.h"
-#include "vm/runtime/aot/AotCreation.h"
-#include "vm/runtime/aot/AotFrames.h"
-#include "vm/runtime/aot/AotProperties.h"
-#include "vm/runtime/aot/AotValue.h"
+#include "vm/runtime/AotBridge.h"
+#include "vm/aot/AotConversions.h"
+#include "vm/aot/AotCreation.h"
+#include "vm/aot/AotFrames.h"
+#include "vm/aot/AotProperties.h"
+#include "vm/runtime/AotValue.h"
 
-namespace lumio::aotc {
+namespace vexcore::aot {
 
-using namespace vexcore;
 
 namespace {
 
@@ -52,14 +52,6 @@ void loadName(MethodState& st, uint32_t index, Multiname& name, Atom* base, int3
 }
 
 [[nodiscard]] int32_t withCount(const MethodState& st, int32_t depth) { return st.withBase >= 0 ? depth - st.withBase : 0; }
-
-inline int32_t int32Of(VmCore& core, Atom atom) {
-    return isIntegerAtom(atom) ? static_cast<int32_t>(atomIntegerValue(atom)) : core.atomToInt32(atom);
-}
-inline uint32_t uint32Of(VmCore& core, Atom atom) {
-    return isIntegerAtom(atom) ? static_cast<uint32_t>(atomIntegerValue(atom)) : core.toUInt32(atom);
-}
-inline bool bothInts(Atom a, Atom b) { return (a & b & kAtomTagMask) == kIntegerTag && ((a | b) & 1) == 0; }
 
 [[nodiscard]] Traits* typeNamed(MethodState& st, uint32_t typeName) { return st.pool->resolveTypeName(typeName, st.toplevel); }
 
@@ -323,13 +315,13 @@ void setGlobalSlot(MethodState& st, uint32_t slot, Atom value) { setSlot(st, st.
 
 // ---- for-in -----------------------------------------------------------------------------------------------------
 
-Atom nextName(MethodState& st, Atom object, Atom index) { return st.env->nextname(object, int32Of(*st.core, index)); }
-Atom nextValue(MethodState& st, Atom object, Atom index) { return st.env->nextvalue(object, int32Of(*st.core, index)); }
+Atom nextName(MethodState& st, Atom object, Atom index) { return st.env->nextname(object, int32OfAtom(*st.core, index)); }
+Atom nextValue(MethodState& st, Atom object, Atom index) { return st.env->nextvalue(object, int32OfAtom(*st.core, index)); }
 Atom hasNext(MethodState& st, Atom object, Atom index) {
-    return VmCore::intToAtom(st.env->hasnext(object, int32Of(*st.core, index)));
+    return VmCore::intToAtom(st.env->hasnext(object, int32OfAtom(*st.core, index)));
 }
 Atom hasNext2(MethodState& st, Atom* object, Atom* index) {
-    auto value = static_cast<int32_t>(uint32Of(*st.core, *index));
+    auto value = static_cast<int32_t>(uint32OfAtom(*st.core, *index));
     const bool more = st.env->hasnext2(object, &value);
     *index = VmCore::intToAtom(value);
     return atomFromBool(more);
@@ -343,11 +335,9 @@ Atom coerceString(MethodState& st, Atom value) {
 }
 Atom escapeElement(MethodState& st, Atom value) { return stringAtom(aotXmlEscapeElement(st.frame, value)); }
 Atom escapeAttribute(MethodState& st, Atom value) { return stringAtom(aotXmlEscapeAttribute(st.frame, value)); }
-Atom convertInt(MethodState& st, Atom value) { return VmCore::intToAtom(int32Of(*st.core, value)); }
+Atom convertInt(MethodState& st, Atom value) { return VmCore::intToAtom(int32OfAtom(*st.core, value)); }
 Atom convertUint(MethodState& st, Atom value) { return InterpreterOps::toUint(*st.core, value); }
-Atom convertNumber(MethodState& st, Atom value) {
-    return isNumericAtom(value) ? value : InterpreterOps::toNumber(*st.core, value);
-}
+Atom convertNumber(MethodState& st, Atom value) { return convertToNumberAtom(*st.core, value); }
 Atom convertObject(MethodState& st, Atom value) {
     InterpreterOps::nullCheck(st.env, value);
     return value;
@@ -374,166 +364,44 @@ Atom in(MethodState& st, Atom name, Atom object) { return st.toplevel->inOperato
 
 // ---- Arithmetic and comparison ----------------------------------------------------------------------------------
 
-Atom negate(MethodState& st, Atom a) {
-    if (isIntegerAtom(a) && atomIntegerValue(a) != 0) return integerAtom(-atomIntegerValue(a));
-    return InterpreterOps::negate(*st.core, a);
-}
-
-Atom negateInt(MethodState& st, Atom a) { return VmCore::intToAtom(static_cast<int32_t>(0u - uint32Of(*st.core, a))); }
-
+Atom negate(MethodState& st, Atom a) { return negateAtom(*st.core, a); }
+Atom negateInt(MethodState& st, Atom a) { return negateInt32(*st.core, a); }
 Atom increment(MethodState& st, Atom a, int32_t delta) { return InterpreterOps::increment(*st.core, a, delta); }
-
-Atom incrementInt(MethodState& st, Atom a, int32_t delta) {
-    return VmCore::intToAtom(static_cast<int32_t>(uint32Of(*st.core, a) + static_cast<uint32_t>(delta)));
-}
-
-Atom bitNot(MethodState& st, Atom a) { return VmCore::intToAtom(~int32Of(*st.core, a)); }
-
-Atom add(MethodState& st, Atom a, Atom b) {
-    if (bothInts(a, b)) {
-        const int64_t sum = atomIntegerValue(a) + atomIntegerValue(b);
-        if (fitsIntegerAtom(sum)) return integerAtom(sum);
-    } else if (isNumericAtom(a) && isNumericAtom(b)) {
-        return st.core->doubleToAtom(numericAtomValue(a) + numericAtomValue(b));
-    }
-    return InterpreterOps::add(st.env, a, b);
-}
-
-Atom subtract(MethodState& st, Atom a, Atom b) {
-    if (bothInts(a, b)) {
-        const int64_t difference = atomIntegerValue(a) - atomIntegerValue(b);
-        if (fitsIntegerAtom(difference)) return integerAtom(difference);
-    } else if (isNumericAtom(a) && isNumericAtom(b)) {
-        return st.core->doubleToAtom(numericAtomValue(a) - numericAtomValue(b));
-    }
-    return InterpreterOps::subtract(*st.core, a, b);
-}
-
-Atom multiply(MethodState& st, Atom a, Atom b) {
-    if (bothInts(a, b)) {
-        // An exact product in the integer atom range; a zero with a negative factor is -0.
-        int64_t product;
-        if (!__builtin_mul_overflow(atomIntegerValue(a), atomIntegerValue(b), &product) && fitsIntegerAtom(product) &&
-            (product != 0 || (atomIntegerValue(a) >= 0 && atomIntegerValue(b) >= 0))) {
-            return integerAtom(product);
-        }
-    } else if (isNumericAtom(a) && isNumericAtom(b)) {
-        return st.core->doubleToAtom(numericAtomValue(a) * numericAtomValue(b));
-    }
-    return InterpreterOps::multiply(*st.core, a, b);
-}
-
+Atom incrementInt(MethodState& st, Atom a, int32_t delta) { return incrementInt32(*st.core, a, delta); }
+Atom bitNot(MethodState& st, Atom a) { return bitNotAtom(*st.core, a); }
+Atom add(MethodState& st, Atom a, Atom b) { return addAtoms(st.env, *st.core, a, b); }
+Atom subtract(MethodState& st, Atom a, Atom b) { return subtractAtoms(*st.core, a, b); }
+Atom multiply(MethodState& st, Atom a, Atom b) { return multiplyAtoms(*st.core, a, b); }
 Atom divide(MethodState& st, Atom a, Atom b) { return InterpreterOps::divide(*st.core, a, b); }
-
 Atom modulo(MethodState& st, Atom a, Atom b) { return InterpreterOps::modulo(*st.core, a, b); }
 
 Atom intOp(MethodState& st, IntOp op, Atom a, Atom b) {
     VmCore& core = *st.core;
     switch (op) {
-        case IntOp::kLShift: {
-            const uint32_t count = uint32Of(core, b) & 31;
-            return VmCore::intToAtom(static_cast<int32_t>(uint32Of(core, a) << count));
-        }
-        case IntOp::kRShift: {
-            const uint32_t count = uint32Of(core, b) & 31;
-            return VmCore::intToAtom(int32Of(core, a) >> count);
-        }
-        case IntOp::kURShift: {
-            const uint32_t count = uint32Of(core, b) & 31;
-            return VmCore::uintToAtom(uint32Of(core, a) >> count);
-        }
-        case IntOp::kAnd:
-        case IntOp::kOr:
-        case IntOp::kXor: {
-            const int32_t rhs = int32Of(core, b);
-            const int32_t lhs = int32Of(core, a);
-            return VmCore::intToAtom(op == IntOp::kAnd ? (lhs & rhs) : op == IntOp::kOr ? (lhs | rhs) : (lhs ^ rhs));
-        }
-        case IntOp::kAddI:
-        case IntOp::kSubtractI:
-        case IntOp::kMultiplyI: {
-            const uint32_t rhs = uint32Of(core, b);
-            const uint32_t lhs = uint32Of(core, a);
-            const uint32_t result = op == IntOp::kAddI ? lhs + rhs : op == IntOp::kSubtractI ? lhs - rhs : lhs * rhs;
-            return VmCore::intToAtom(static_cast<int32_t>(result));
-        }
+        case IntOp::kLShift: return shiftLeftAtoms(core, a, b);
+        case IntOp::kRShift: return shiftRightAtoms(core, a, b);
+        case IntOp::kURShift: return unsignedShiftRightAtoms(core, a, b);
+        case IntOp::kAnd: return bitwiseAtoms(core, BitwiseOp::kAnd, a, b);
+        case IntOp::kOr: return bitwiseAtoms(core, BitwiseOp::kOr, a, b);
+        case IntOp::kXor: return bitwiseAtoms(core, BitwiseOp::kXor, a, b);
+        case IntOp::kAddI: return int32ArithmeticAtoms(core, Int32ArithmeticOp::kAdd, a, b);
+        case IntOp::kSubtractI: return int32ArithmeticAtoms(core, Int32ArithmeticOp::kSubtract, a, b);
+        case IntOp::kMultiplyI: return int32ArithmeticAtoms(core, Int32ArithmeticOp::kMultiply, a, b);
     }
     return kUndefinedAtom;
 }
 
-Atom signExtend(MethodState& st, SignExtend kind, Atom a) {
-    const uint32_t value = uint32Of(*st.core, a);
-    switch (kind) {
-        case SignExtend::kBit1: return VmCore::intToAtom(-static_cast<int32_t>(value & 1));
-        case SignExtend::kByte: return VmCore::intToAtom(static_cast<int8_t>(value & 0xFF));
-        case SignExtend::kShort: break;
-    }
-    return VmCore::intToAtom(static_cast<int16_t>(value & 0xFFFF));
-}
-
-Atom lessThan(MethodState& st, Atom a, Atom b) {
-    if (bothInts(a, b)) return atomFromBool(static_cast<int64_t>(a) < static_cast<int64_t>(b));
-    return InterpreterOps::lessThan(*st.core, a, b);
-}
-
-bool equals(MethodState& st, Atom a, Atom b) { return bothInts(a, b) ? a == b : InterpreterOps::equals(*st.core, a, b); }
-
-bool strictEquals(MethodState& st, Atom a, Atom b) {
-    return bothInts(a, b) ? a == b : InterpreterOps::strictEquals(*st.core, a, b);
-}
-
-int64_t switchIndex(MethodState& st, Atom value) {
-    if (isIntegerAtom(value)) return atomIntegerValue(value);
-    const double d = st.core->atomToNumber(value);
-    return std::isfinite(d) && std::fabs(d) < 9.0e15 ? static_cast<int64_t>(d) : -1;
-}
+Atom signExtend(MethodState& st, SignExtendWidth width, Atom a) { return signExtendAtom(*st.core, width, a); }
+Atom lessThan(MethodState& st, Atom a, Atom b) { return lessThanAtoms(*st.core, a, b); }
+bool equals(MethodState& st, Atom a, Atom b) { return equalAtoms(*st.core, a, b); }
+bool strictEquals(MethodState& st, Atom a, Atom b) { return strictlyEqualAtoms(*st.core, a, b); }
+int64_t switchIndex(MethodState& st, Atom value) { return switchCaseIndex(*st.core, value); }
 
 // ---- Global memory ----------------------------------------------------------------------------------------------
 
-Atom load(MethodState& st, MemoryOp op, Atom address) {
-    switch (op) {
-        case MemoryOp::kI8: return VmCore::intToAtom(*InterpreterOps::memoryAt(st.env, address, 1));
-        case MemoryOp::kI16: {
-            const uint8_t* at = InterpreterOps::memoryAt(st.env, address, 2);
-            return VmCore::intToAtom(at[0] | (at[1] << 8));
-        }
-        case MemoryOp::kI32: {
-            int32_t value;
-            std::memcpy(&value, InterpreterOps::memoryAt(st.env, address, 4), 4);
-            return VmCore::intToAtom(value);
-        }
-        case MemoryOp::kF32: {
-            float value;
-            std::memcpy(&value, InterpreterOps::memoryAt(st.env, address, 4), 4);
-            return st.core->doubleToAtom(value);
-        }
-        case MemoryOp::kF64: break;
-    }
-    double value;
-    std::memcpy(&value, InterpreterOps::memoryAt(st.env, address, 8), 8);
-    return st.core->doubleToAtom(value);
-}
-
-void store(MethodState& st, MemoryOp op, Atom value, Atom address) {
-    VmCore& core = *st.core;
-    switch (op) {
-        case MemoryOp::kI8:
-        case MemoryOp::kI16:
-        case MemoryOp::kI32: {
-            const int32_t word = int32Of(core, value);
-            const uint32_t size = op == MemoryOp::kI8 ? 1 : op == MemoryOp::kI16 ? 2 : 4;
-            std::memcpy(InterpreterOps::memoryAt(st.env, address, size), &word, size);
-            return;
-        }
-        case MemoryOp::kF32: {
-            const float single = static_cast<float>(core.atomToNumber(value));
-            std::memcpy(InterpreterOps::memoryAt(st.env, address, 4), &single, 4);
-            return;
-        }
-        case MemoryOp::kF64: break;
-    }
-    const double number = core.atomToNumber(value);
-    std::memcpy(InterpreterOps::memoryAt(st.env, address, 8), &number, 8);
+Atom load(MethodState& st, MemoryAccess access, Atom address) { return loadGlobalMemory(st.env, *st.core, access, address); }
+void store(MethodState& st, MemoryAccess access, Atom value, Atom address) {
+    storeGlobalMemory(st.env, *st.core, access, value, address);
 }
 
 // ---- Control ----------------------------------------------------------------------------------------------------
@@ -546,4 +414,4 @@ void setDefaultXmlNamespace(MethodState& st, uint32_t uriIndex) {
 
 void setDefaultXmlNamespaceLate(MethodState& st, Atom uri) { aotSetDefaultXmlNamespaceLate(st.frame, uri); }
 
-}  // namespace lumio::aotc
+}  // namespace vexcore::aot
