@@ -18,6 +18,12 @@ set(LUMIO_SCRIPT_AOT_EXCLUDED)
 # as early as they can be there, which shows lifetime faults a normal run hides.
 set(LUMIO_SCRIPT_STRESS_AREAS workers)
 
+# Tests labelled slow_under_stress, as <area>.<name>: they nest objects (or native frames) deep until
+# the stack overflows, and with a collection at every allocation each level marks the whole nest
+# again, so each takes from five to well over ten minutes under PELGC_STRESS=1. tests/run_checks.sh
+# leaves them out of its stress pass.
+set(LUMIO_SCRIPT_SLOW_UNDER_STRESS json.objects json.parse regexp.nesting_guard)
+
 # lumio_script_tests(DIR dir): registers every dir/<area>/<name>.ls that has a <name>.out.
 function(lumio_script_tests)
   cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
@@ -38,12 +44,17 @@ function(lumio_script_tests)
     endif()
     lumio_script_block(${block} SOURCES "${source}" DEPS builtin lsrun api)
     get_target_property(block_file ${block}_block LUMIO_BLOCK_FILE)
+    set(labels "")
+    if("${area}.${name}" IN_LIST LUMIO_SCRIPT_SLOW_UNDER_STRESS)
+      set(labels slow_under_stress)
+    endif()
     # The interpreter mode: lsrun runs the block.
     add_test(NAME script.interp.${area}.${name}
              COMMAND "${CMAKE_COMMAND}" "-DRUNNER=$<TARGET_FILE:lsrun>" "-DBLOCK=${block_file}"
                      "-DEXPECTED=${expected}" "-DSWITCHES=${switches}" -P "${LUMIO_SCRIPT_TEST_RUNNER}")
     # Local-time output is pinned to one zone.
-    set_tests_properties(script.interp.${area}.${name} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin")
+    set_tests_properties(script.interp.${area}.${name} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin"
+                         LABELS "${labels}")
     if("${area}" IN_LIST LUMIO_SCRIPT_STRESS_AREAS)
       add_test(NAME script.stress.${area}.${name}
                COMMAND "${CMAKE_COMMAND}" "-DRUNNER=$<TARGET_FILE:lsrun>" "-DBLOCK=${block_file}"
@@ -59,7 +70,8 @@ function(lumio_script_tests)
       add_test(NAME script.aot.${area}.${name}
                COMMAND "${CMAKE_COMMAND}" "-DRUNNER=$<TARGET_FILE:lsaot_script_runner>" "-DBLOCK=${block}"
                        "-DEXPECTED=${expected}" "-DSWITCHES=${switches}" -P "${LUMIO_SCRIPT_TEST_RUNNER}")
-      set_tests_properties(script.aot.${area}.${name} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin")
+      set_tests_properties(script.aot.${area}.${name} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin"
+                           LABELS "${labels}")
     endif()
   endforeach()
   if(compiled)

@@ -320,7 +320,9 @@ void Verifier::exceptionEdges(uint32_t pc) {
     VerifierState& state = *state_;
     for (const auto& handler : handlers_->handlers()) {
         if (static_cast<int32_t>(pc) < handler.from || static_cast<int32_t>(pc) >= handler.to) continue;
-        // The handler starts with an empty scope stack and the thrown value alone on the stack.
+        // The handler starts with an empty scope stack and the thrown value alone on the stack, which
+        // needs one stack slot (without one, the frame has no value at the stack's base either).
+        if (maxStack_ < 1) verifyFailed(ErrorId::StackOverflow);
         const int32_t stackDepth = state.stackDepth;
         const int32_t scopeDepth = state.scopeDepth;
         const int32_t withBase = state.withBase;
@@ -328,7 +330,6 @@ void Verifier::exceptionEdges(uint32_t pc) {
         state.stackDepth = 0;
         state.scopeDepth = 0;
         state.withBase = -1;
-        if (maxStack_ < 1) verifyFailed(ErrorId::StackOverflow);
         state.push(handler.exceptionType, Traits::isValueType(handler.exceptionType));
         checkTarget(pc, handler.target, true);
         state.stackDepth = stackDepth;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -31,8 +32,15 @@ public:
     [[nodiscard]] int32_t scopeRange() const { return stackBase_ - scopeBase_; }
     [[nodiscard]] int32_t maxStack() const { return frameSize() - stackBase_; }
 
-    [[nodiscard]] VerifierValue& value(int32_t index) { return values_[static_cast<std::size_t>(index)]; }
-    [[nodiscard]] const VerifierValue& value(int32_t index) const { return values_[static_cast<std::size_t>(index)]; }
+    // Every access stays inside the frame: the rules check the room before they touch it.
+    [[nodiscard]] VerifierValue& value(int32_t index) {
+        assert(index >= 0 && index < frameSize());
+        return values_[static_cast<std::size_t>(index)];
+    }
+    [[nodiscard]] const VerifierValue& value(int32_t index) const {
+        assert(index >= 0 && index < frameSize());
+        return values_[static_cast<std::size_t>(index)];
+    }
     [[nodiscard]] VerifierValue& local(int32_t index) { return value(index); }
     [[nodiscard]] VerifierValue& scopeValue(int32_t index) { return value(scopeBase_ + index); }
     [[nodiscard]] const VerifierValue& scopeValue(int32_t index) const { return value(scopeBase_ + index); }
@@ -41,8 +49,8 @@ public:
     [[nodiscard]] VerifierValue& peek(int32_t depth = 0) { return value(stackIndex(depth)); }
     [[nodiscard]] const VerifierValue& peek(int32_t depth = 0) const { return value(stackIndex(depth)); }
 
-    // Unchecked: the verifier checks the room first.
-    void push(const VerifierValue& v) { values_[static_cast<std::size_t>(stackBase_ + stackDepth++)] = v; }
+    // The verifier checks the room first.
+    void push(const VerifierValue& v) { value(stackBase_ + stackDepth++) = v; }
     void push(Traits* type, bool notNull) { push(VerifierValue{type, notNull, false}); }
     void pop(int32_t count = 1) { stackDepth -= count; }
 

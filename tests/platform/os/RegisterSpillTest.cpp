@@ -17,7 +17,9 @@ struct Scan {
     bool found = false;
 };
 
-void scanStack(void* stackPointer, void* argument) {
+// The scan reads whole frames, the sanitizer's guard zones between locals included, as the
+// collector's own stack scan does.
+__attribute__((no_sanitize("address"))) void scanStack(void* stackPointer, void* argument) {
     auto* scan = static_cast<Scan*>(argument);
     scan->stackPointer = reinterpret_cast<uintptr_t>(stackPointer);
     // A conservative scan: every aligned word from the given depth up to the top of the stack.

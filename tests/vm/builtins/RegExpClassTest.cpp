@@ -2,6 +2,7 @@
 // compiled expressions, the replacement-function protocol the String class relies on, subclass
 // instances and a compilation stopped by an interrupt.
 
+#include "platform/gc/GCObserver.h"
 #include "tests/vm/core/MethodEnvTestSupport.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/builtins/RegExpClass.h"
@@ -41,13 +42,27 @@ TEST_F(RegExpClassTest, CopiesShareTheCompiledExpressionButNotLastIndex) {
     EXPECT_EQ(regexp("called"), original);
 }
 
+// Counts the sweeps of a collector: every collection empties the cache of compiled expressions.
+class SweepCounter final : public pelgc::GCObserver {
+public:
+    using GCObserver::GCObserver;
+    void presweep() override { ++sweeps; }
+    int32_t sweeps = 0;
+};
+
 TEST_F(RegExpClassTest, TheSameStringObjectsShareOneCompilation) {
     String* source = latin1("(\\w+)@");
     String* flags = latin1("g");
+    const SweepCounter counter(gc_.get());
     RegExpObject* first = regExpClass().newRegExp(source, flags);
+    const int32_t sweepsBefore = counter.sweeps;
     RegExpObject* second = regExpClass().newRegExp(source, flags);
     EXPECT_NE(first, second);
-    EXPECT_EQ(first->compiled(), second->compiled());
+    // Unless a collection emptied the cache in between (under collector stress one may run at
+    // any allocation).
+    if (counter.sweeps == sweepsBefore) {
+        EXPECT_EQ(first->compiled(), second->compiled());
+    }
     // Equal texts in other string objects compile on their own.
     EXPECT_NE(regExpClass().newRegExp(latin1("(\\w+)@"), flags)->compiled(), first->compiled());
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/gc/GCRoot.h"
 #include "tests/vm/core/ThrowTestCore.h"
 #include "vm/builtins/String.h"
 #include "vm/core/ScriptException.h"
@@ -39,8 +40,12 @@ protected:
         typeError_ = std::make_unique<RecordingErrorClass>(core().thrower);
         context_ = std::make_unique<XMLContext>(core(), *typeError_, core().publicNamespace());
         context_->defaultNamespace = core().publicNamespace();
+        // The engine's contexts live on the stack, which the collector scans; this one lives on the
+        // C++ heap, so a root over it keeps alive the namespaces a test stores in it.
+        contextRoot_ = std::make_unique<pelgc::GCRoot>(&gc(), context_.get(), sizeof(XMLContext));
     }
     void TearDown() override {
+        contextRoot_.reset();
         context_.reset();
         typeError_.reset();
         ThrowTest::TearDown();
@@ -119,6 +124,7 @@ protected:
     MessageDebugger debugger_;
     std::unique_ptr<RecordingErrorClass> typeError_;
     std::unique_ptr<XMLContext> context_;
+    std::unique_ptr<pelgc::GCRoot> contextRoot_;
 };
 
 }  // namespace vexcore::testing
