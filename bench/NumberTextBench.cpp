@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vm/builtins/NumericUtil.h"
+#include "vm/core/NumericUtil.h"
 
 using vexcore::DoubleToTextMode;
 using vexcore::NumericUtil;

@@ -10,7 +10,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/GCOwnerScope.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 // The VM's string type against std::string: building a text by repeated concatenation, comparing

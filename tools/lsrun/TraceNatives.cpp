@@ -4,8 +4,8 @@
 
 #include "lsrun_glue.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/StringUtf8Buffer.h"
 
 namespace vexcore {
 

@@ -1,11 +1,11 @@
 #include "tools/lsrun/UncaughtError.h"
 
-#include "vm/builtins/String.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/StackTrace.h"
+#include "vm/core/String.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/StringUtf8Buffer.h"
 
 namespace lumio::lsrun {
 

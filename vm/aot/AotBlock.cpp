@@ -5,8 +5,8 @@
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
 #include "vm/runtime/AotBridge.h"
 #include "vm/runtime/AotValue.h"
 

@@ -1,10 +1,10 @@
 #include "vm/aot/AotConversions.h"
 
-#include "vm/builtins/String.h"
+#include "vm/aot/AotFrames.h"
 #include "vm/core/InterpreterOps.h"
+#include "vm/core/String.h"
 #include "vm/runtime/Coercions.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/aot/AotFrames.h"
 
 namespace vexcore {
 

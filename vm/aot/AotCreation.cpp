@@ -8,8 +8,8 @@
 #include "vm/core/ScopeTypeList.h"
 #include "vm/core/ScratchArray.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/Traits.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -10,9 +10,9 @@
 #include "vm/core/Multiname.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptException.h"
+#include "vm/core/Traits.h"
 #include "vm/core/TryFrame.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

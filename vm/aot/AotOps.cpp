@@ -2,8 +2,11 @@
 
 #include <cstring>
 
+#include "vm/aot/AotConversions.h"
+#include "vm/aot/AotCreation.h"
+#include "vm/aot/AotFrames.h"
+#include "vm/aot/AotProperties.h"
 #include "vm/builtins/FunctionObject.h"
-#include "vm/builtins/String.h"
 #include "vm/core/AtomFastPaths.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockNameCaches.h"
@@ -18,14 +21,11 @@
 #include "vm/core/ScopeChain.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/StoredMultinameArray.h"
-#include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/String.h"
+#include "vm/core/Traits.h"
 #include "vm/runtime/AotBridge.h"
-#include "vm/aot/AotConversions.h"
-#include "vm/aot/AotCreation.h"
-#include "vm/aot/AotFrames.h"
-#include "vm/aot/AotProperties.h"
 #include "vm/runtime/AotValue.h"
+#include "vm/runtime/Toplevel.h"
 
 namespace vexcore::aot {
 

@@ -1,17 +1,17 @@
 #include "vm/aot/AotProperties.h"
 
-#include "vm/core/ClassClosure.h"
+#include "vm/aot/AotFrames.h"
 #include "vm/core/BlockErrorReporter.h"
+#include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/MethodInfo.h"
-#include "vm/core/NameTable.h"
 #include "vm/core/Multiname.h"
+#include "vm/core/NameTable.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
-#include "vm/aot/AotFrames.h"
 
 namespace vexcore {
 

@@ -9,16 +9,16 @@
 #include <cstring>
 #include <type_traits>
 
+#include "vm/aot/AotConversions.h"
 #include "vm/aot/AotOps.h"
+#include "vm/aot/AotProperties.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScriptObject.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 #include "vm/runtime/AotBridge.h"
-#include "vm/aot/AotConversions.h"
-#include "vm/aot/AotProperties.h"
 
 namespace vexcore::aot::typed {
 

@@ -4,8 +4,8 @@
 #include "vm/builtins/ArrayObjectRestricted.h"
 #include "vm/core/ClassClosureToplevel.h"
 #include "vm/core/CompatibilityFlags.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

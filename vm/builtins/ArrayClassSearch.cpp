@@ -3,9 +3,9 @@
 
 #include "vm/builtins/ArrayClass.h"
 #include "vm/builtins/ArrayObject.h"
-#include "vm/builtins/String.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ScriptObjectToplevel.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {

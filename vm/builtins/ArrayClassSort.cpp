@@ -3,10 +3,10 @@
 #include "vm/builtins/ArrayClass.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/builtins/ArraySorter.h"
-#include "vm/builtins/String.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/ScriptObjectToplevel.h"
+#include "vm/core/String.h"
 #include "vm/core/TextBuilder.h"
 #include "vm/core/VmCore.h"
 

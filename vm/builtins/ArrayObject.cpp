@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
 #include "vm/core/AtomTable.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ScriptObjectToplevel.h"
+#include "vm/core/String.h"
 #include "vm/core/TextWriter.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

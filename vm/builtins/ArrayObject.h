@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vm/containers/AtomValueList.h"
+#include "vm/core/AtomValueList.h"
 #include "vm/core/ScriptObject.h"
 
 namespace vexcore {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/gc/GCObject.h"
-#include "vm/containers/AtomValueList.h"
+#include "vm/core/AtomValueList.h"
 
 namespace vexcore {
 

@@ -7,8 +7,8 @@
 #include "vm/builtins/ArrayClass.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/builtins/ArraySortScratch.h"
-#include "vm/builtins/String.h"
 #include "vm/core/CompatibilityFlags.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {

@@ -4,13 +4,13 @@
 #include "vm/builtins/ArrayClass.h"
 #include "vm/builtins/ArraySortScratch.h"
 #include "vm/builtins/ArraySorter.h"
-#include "vm/builtins/String.h"
+#include "vm/core/Binding.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/ScriptObjectToplevel.h"
+#include "vm/core/String.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Binding.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
 
 namespace vexcore {
 

@@ -5,9 +5,9 @@
 
 #include "vm/builtins/RegExpSubject.h"
 #include "vm/builtins/StackCheckNestingGuard.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/StringUtf8Buffer.h"
 
 namespace vexcore {
 
@@ -19,7 +19,7 @@ CompiledRegExp::CompiledRegExp(std::unique_ptr<RegexPattern> pattern, const RegE
 CompiledRegExp* CompiledRegExp::compile(VmCore& core, Toplevel* toplevel, String* source, String* flags) {
     // 1. The same pair of string objects compiled lately: share that compilation.
     const RegexCache::Result cached = core.regexCacheLookup(source, flags);
-    if (cached.hit && cached.entry->compiled != nullptr) return cached.entry->compiled;
+    if (cached.hit && cached.entry->compiled != nullptr) return static_cast<CompiledRegExp*>(cached.entry->compiled);
 
     // 2. Compile, and keep the result in the entry the cache handed back unless it switched itself off.
     CompiledRegExp* compiled = compileUncached(core, toplevel, source, RegExpFlags::read(source, flags));

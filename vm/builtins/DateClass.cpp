@@ -5,9 +5,9 @@
 #include "vm/builtins/DateObject.h"
 #include "vm/builtins/DateParser.h"
 #include "vm/builtins/DateTime.h"
-#include "vm/builtins/String.h"
 #include "vm/core/ClassClosureToplevel.h"
 #include "vm/core/DispatchTable.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {

@@ -5,7 +5,7 @@
 
 #include "vm/builtins/DateNames.h"
 #include "vm/builtins/DateTime.h"
-#include "vm/builtins/NumericUtil.h"
+#include "vm/core/NumericUtil.h"
 
 namespace vexcore {
 

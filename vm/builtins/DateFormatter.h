@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vm/builtins/NumberText.h"
+#include "vm/core/NumberText.h"
 
 namespace vexcore {
 

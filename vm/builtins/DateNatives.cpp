@@ -8,8 +8,8 @@
 #include "vm/builtins/DateFormatter.h"
 #include "vm/builtins/DateObject.h"
 #include "vm/builtins/DateTime.h"
-#include "vm/builtins/String.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {

@@ -7,7 +7,7 @@
 #include "platform/os/Clocks.h"
 #include "platform/os/TimeZone.h"
 #include "platform/os/TimingJitter.h"
-#include "vm/builtins/NumericUtil.h"
+#include "vm/core/NumericUtil.h"
 
 namespace vexcore {
 

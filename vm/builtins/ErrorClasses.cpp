@@ -1,9 +1,9 @@
 #include "vm/builtins/ErrorClasses.h"
 
-#include "vm/builtins/ErrorObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ClassClosureToplevel.h"
 #include "vm/core/DispatchTable.h"
+#include "vm/core/ErrorObject.h"
 
 namespace vexcore {
 

@@ -3,7 +3,7 @@
 #include "builtin_glue.h"
 #include <cstdint>
 
-#include "vm/builtins/ErrorObject.h"
+#include "vm/core/ErrorObject.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"
 

@@ -8,9 +8,9 @@
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScopeChain.h"
 #include "vm/core/ScopeTypeList.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

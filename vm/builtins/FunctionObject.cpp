@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/ClassClosureToplevel.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/ResolvedSignature.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 

@@ -1,10 +1,10 @@
 #include "vm/builtins/JSONClass.h"
 
+#include "vm/core/Binding.h"
 #include "vm/core/DispatchTable.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Binding.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
 
 namespace vexcore {
 

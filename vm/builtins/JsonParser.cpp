@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "vm/builtins/ArrayObject.h"
-#include "vm/builtins/NumericUtil.h"
-#include "vm/builtins/String.h"
 #include "vm/core/ErrorClass.h"
+#include "vm/core/NumericUtil.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "vm/core/Atom.h"
-#include "vm/runtime/StringUtf8Buffer.h"
+#include "vm/core/StringUtf8Buffer.h"
 
 namespace vexcore {
 

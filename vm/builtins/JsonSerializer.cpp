@@ -3,19 +3,19 @@
 #include <charconv>
 #include <cmath>
 
-#include "vm/builtins/NumericUtil.h"
-#include "vm/builtins/String.h"
 #include "vm/core/AtomTableHolder.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/Multiname.h"
+#include "vm/core/NumericUtil.h"
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/String.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/Traits.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 #include "vm/runtime/TypeDescriber.h"
 #include "vm/runtime/TypeDescription.h"
 

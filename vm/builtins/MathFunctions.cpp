@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "vm/builtins/NumericUtil.h"
+#include "vm/core/NumericUtil.h"
 
 namespace vexcore {
 

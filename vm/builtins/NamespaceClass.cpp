@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "vm/builtins/String.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/ObjectModelHooks.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 

@@ -3,9 +3,9 @@
 #include <bit>
 #include <cmath>
 
-#include "vm/builtins/NumericUtil.h"
 #include "vm/core/CompatibilityFlags.h"
 #include "vm/core/DispatchTable.h"
+#include "vm/core/NumericUtil.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 

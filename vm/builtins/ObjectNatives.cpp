@@ -1,14 +1,14 @@
 // The static natives of Object: the property queries the script half of Object builds on.
 
 #include "builtin_glue.h"
-#include "vm/builtins/String.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/String.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -1,6 +1,6 @@
 #include "vm/builtins/RegExpFlags.h"
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

@@ -1,6 +1,6 @@
 #include "vm/builtins/RegExpMatch.h"
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

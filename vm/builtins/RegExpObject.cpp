@@ -9,7 +9,7 @@
 #include "vm/builtins/RegExpMatcher.h"
 #include "vm/builtins/RegExpReplacer.h"
 #include "vm/builtins/RegExpSubject.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/TextWriter.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"

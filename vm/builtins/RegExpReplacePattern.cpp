@@ -1,7 +1,7 @@
 #include "vm/builtins/RegExpReplacePattern.h"
 
 #include "vm/builtins/RegExpMatch.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

@@ -5,7 +5,7 @@
 #include "vm/builtins/CompiledRegExp.h"
 #include "vm/builtins/RegExpReplacePattern.h"
 #include "vm/builtins/RegExpSubject.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

@@ -1,7 +1,7 @@
 #include "vm/builtins/RegExpSubject.h"
 
-#include "vm/builtins/String.h"
-#include "vm/runtime/UnicodeUtils.h"
+#include "vm/core/String.h"
+#include "vm/core/UnicodeUtils.h"
 
 namespace vexcore {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <utility>
 
-#include "vm/builtins/NumericUtil.h"
-#include "vm/builtins/String.h"
 #include "vm/core/CompatibilityFlags.h"
 #include "vm/core/DispatchTable.h"
+#include "vm/core/NumericUtil.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 

@@ -5,10 +5,10 @@
 #include "vm/builtins/RegExpMatcher.h"
 #include "vm/builtins/RegExpObject.h"
 #include "vm/builtins/RegExpSubject.h"
-#include "vm/builtins/String.h"
 #include "vm/builtins/StringClass.h"
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 

@@ -1,8 +1,8 @@
 // The natives of String: the receiver is the string value itself.
 #include "builtin_glue.h"
-#include "vm/builtins/String.h"
 #include "vm/builtins/StringClass.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 

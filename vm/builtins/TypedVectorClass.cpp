@@ -2,9 +2,9 @@
 
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/core/ErrorClass.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

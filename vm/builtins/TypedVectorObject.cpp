@@ -2,10 +2,10 @@
 
 #include "vm/builtins/TypedVectorClass.h"
 #include "vm/core/CoreStrings.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/GlobalFunctions.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

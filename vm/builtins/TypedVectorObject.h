@@ -6,8 +6,8 @@
 #include <type_traits>
 
 #include "vm/builtins/VectorBaseObject.h"
-#include "vm/containers/AtomValueList.h"
-#include "vm/containers/DataList.h"
+#include "vm/core/AtomValueList.h"
+#include "vm/core/DataList.h"
 
 namespace vexcore {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "vm/builtins/String.h"
 #include "vm/builtins/TypedVectorClass.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/Multiname.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/GlobalFunctions.h"
 #include "vm/runtime/Toplevel.h"

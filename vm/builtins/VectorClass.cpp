@@ -8,9 +8,9 @@
 #include "vm/core/ErrorClass.h"
 #include "vm/core/MethodEnvLinker.h"
 #include "vm/core/PoolObject.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -9,10 +9,10 @@
 #include "vm/core/BuiltinType.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/NativeClassTable.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/GlobalFunctions.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 
 // The natives of the vector classes: the generic Vector and the four element kinds. Every handler
 // forwards to the one body the kinds share (TypedVectorObject, the helpers below), so the four

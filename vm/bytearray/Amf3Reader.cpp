@@ -7,7 +7,6 @@
 #include "vm/builtins/ArrayObject.h"
 #include "vm/builtins/DateClass.h"
 #include "vm/builtins/DateObject.h"
-#include "vm/builtins/String.h"
 #include "vm/bytearray/Amf3Format.h"
 #include "vm/bytearray/ByteArrayClass.h"
 #include "vm/bytearray/ByteArrayObject.h"
@@ -18,10 +17,11 @@
 #include "vm/bytearray/StreamBinding.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ScriptException.h"
+#include "vm/core/String.h"
+#include "vm/core/Traits.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -5,8 +5,8 @@
 
 #include "vm/bytearray/DataInput.h"
 #include "vm/bytearray/ToplevelStreamHost.h"
-#include "vm/containers/AtomValueList.h"
 #include "vm/core/Atom.h"
+#include "vm/core/AtomValueList.h"
 
 namespace vexcore {
 

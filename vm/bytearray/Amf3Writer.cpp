@@ -7,7 +7,6 @@
 
 #include "vm/builtins/ArrayObject.h"
 #include "vm/builtins/DateObject.h"
-#include "vm/builtins/String.h"
 #include "vm/bytearray/Amf3Format.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/bytearray/ByteOrder.h"
@@ -20,10 +19,11 @@
 #include "vm/containers/DictionaryObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ObjectModelHooks.h"
+#include "vm/core/String.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 #include "vm/runtime/TypeDescriber.h"
 #include "vm/xml/XMLObject.h"
 

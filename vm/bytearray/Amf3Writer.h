@@ -6,8 +6,8 @@
 
 #include "vm/bytearray/DataOutput.h"
 #include "vm/bytearray/ToplevelStreamHost.h"
-#include "vm/containers/AtomValueList.h"
 #include "vm/core/Atom.h"
+#include "vm/core/AtomValueList.h"
 
 namespace vexcore {
 

@@ -8,10 +8,11 @@
 #include "vm/bytearray/ByteArrayTransfer.h"
 #include "vm/bytearray/DataInput.h"
 #include "vm/bytearray/DataOutput.h"
-#include "vm/bytearray/DomainMemorySubscriber.h"
 #include "vm/bytearray/StreamErrorKind.h"
-#include "vm/containers/UnmanagedPointerList.h"
+#include "vm/core/DomainMemory.h"
+#include "vm/core/DomainMemorySubscriber.h"
 #include "vm/core/ErrorId.h"
+#include "vm/core/UnmanagedPointerList.h"
 
 namespace pelgc {
 class GC;
@@ -36,7 +37,7 @@ class StreamHost;
 // Errors (MemoryError 1000 for lengths of 0xFFFFE000 or more and failed allocations, RangeError
 // 1506 for shrinking or clearing domain memory, EOFError 2030 for short reads) leave the bytes,
 // length and position as they were.
-class ByteArray : public DataInput, public DataOutput {
+class ByteArray : public DataInput, public DataOutput, public DomainMemory {
 public:
     // A new empty array.
     explicit ByteArray(StreamHost& toplevel);
@@ -113,9 +114,9 @@ public:
     // Refused (false) below 1024 bytes; otherwise the subscriber is told the base and length at
     // once and after every change. Copy-on-write bytes are made private first, since the
     // subscriber writes to them directly.
-    [[nodiscard]] bool addSubscriber(DomainMemorySubscriber& subscriber);
+    [[nodiscard]] bool addSubscriber(DomainMemorySubscriber& subscriber) override;
     // Whether it was subscribed.
-    bool removeSubscriber(DomainMemorySubscriber& subscriber);
+    bool removeSubscriber(DomainMemorySubscriber& subscriber) override;
 
     // Raises the numbered error of a kind through the toplevel.
     [[noreturn]] void throwError(StreamErrorKind kind, ErrorId id);

@@ -3,14 +3,14 @@
 #include <cstring>
 #include <vector>
 
-#include "vm/builtins/String.h"
 #include "vm/bytearray/ByteOrder.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/NamespaceSet.h"
+#include "vm/core/String.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -1,7 +1,7 @@
 #include "vm/bytearray/ClassAliasRegistry.h"
 
-#include "vm/builtins/String.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "vm/containers/AtomValueList.h"
+#include "vm/core/AtomValueList.h"
 
 namespace pelgc {
 class GC;

@@ -1,6 +1,6 @@
 #include "vm/bytearray/CompressionAlgorithm.h"
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

@@ -6,7 +6,7 @@
 #include "vm/bytearray/ByteArray.h"
 #include "vm/bytearray/ByteOrder.h"
 #include "vm/bytearray/StreamHost.h"
-#include "vm/runtime/StringUtf8Buffer.h"
+#include "vm/core/StringUtf8Buffer.h"
 
 namespace vexcore {
 

@@ -7,9 +7,9 @@
 #include "vm/bytearray/DataInput.h"
 #include "vm/bytearray/DataOutput.h"
 #include "vm/bytearray/StreamHost.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/StringUtf16Buffer.h"
-#include "vm/runtime/StringUtf8Buffer.h"
 
 namespace vexcore {
 

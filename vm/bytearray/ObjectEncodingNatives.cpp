@@ -1,8 +1,8 @@
 // The native methods of lumio.net::ObjectEncoding and the class-alias functions of lumio.net.
 #include "builtin_glue.h"
-#include "vm/builtins/String.h"
 #include "vm/bytearray/ObjectEncodingClass.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 

@@ -1,8 +1,8 @@
 #include "vm/bytearray/StreamSettings.h"
 
-#include "vm/builtins/String.h"
 #include "vm/bytearray/DataStreamBase.h"
 #include "vm/bytearray/StreamHost.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {

@@ -1,7 +1,7 @@
 #include "vm/containers/DictionaryClass.h"
 
 #include "vm/containers/DictionaryObject.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

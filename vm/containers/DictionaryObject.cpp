@@ -2,8 +2,8 @@
 
 #include "platform/gc/GC.h"
 #include "vm/core/AtomTableHolder.h"
+#include "vm/core/Traits.h"
 #include "vm/core/WeakKeyTable.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

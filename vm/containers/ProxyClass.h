@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "vm/core/Binding.h"
 #include "vm/core/ClassClosure.h"
-#include "vm/runtime/Binding.h"
 
 namespace vexcore {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
 #include "vm/containers/ProxyClass.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/Multiname.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/xml/QNameObject.h"

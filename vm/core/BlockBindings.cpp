@@ -7,8 +7,8 @@
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/PoolObject.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -4,8 +4,8 @@
 #include <new>
 
 #include "platform/gc/GC.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 
 namespace vexcore {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/gc/GCObject.h"
-#include "vm/runtime/Binding.h"
+#include "vm/core/Binding.h"
 
 namespace vexcore {
 

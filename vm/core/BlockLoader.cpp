@@ -1,15 +1,15 @@
 #include "vm/core/BlockLoader.h"
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
 #include "vm/core/BlockBuffer.h"
 #include "vm/core/BlockParser.h"
 #include "vm/core/BuiltinTraitsTable.h"
 #include "vm/core/CompiledBlockRecordPools.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/PoolObject.h"
+#include "vm/core/String.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

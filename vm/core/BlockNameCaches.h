@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "vm/core/Atom.h"
+#include "vm/core/Binding.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockEnvBindingCache.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
@@ -13,7 +14,6 @@
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/StoredMultinameArray.h"
-#include "vm/runtime/Binding.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {

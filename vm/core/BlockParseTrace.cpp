@@ -4,8 +4,8 @@
 #include "vm/core/Multiname.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/TextWriter.h"
+#include "vm/core/Traits.h"
 #include "vm/format/BlockFormat.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "vm/builtins/String.h"
 #include "vm/core/BitSet.h"
 #include "vm/core/BlockBindings.h"
 #include "vm/core/BlockBuffer.h"
@@ -16,9 +15,10 @@
 #include "vm/core/Namespace.h"
 #include "vm/core/NamespaceSet.h"
 #include "vm/core/PoolObject.h"
+#include "vm/core/String.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/format/BlockFormat.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

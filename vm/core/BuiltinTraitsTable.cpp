@@ -3,8 +3,8 @@
 #include "platform/gc/GC.h"
 #include "vm/core/BlockLoader.h"
 #include "vm/core/PoolObject.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -1,13 +1,13 @@
 #include "vm/core/ClassClosure.h"
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
 #include "vm/core/ClassClosureToplevel.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ScopeChain.h"
+#include "vm/core/String.h"
 #include "vm/core/TextWriter.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -1,6 +1,6 @@
 #include "vm/core/CoreThrowHooks.h"
 
-#include "vm/builtins/ErrorObject.h"
+#include "vm/core/ErrorObject.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/StackTrace.h"
 #include "vm/core/TextBuilder.h"

@@ -10,9 +10,9 @@
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScopeChain.h"
 #include "vm/core/ScriptObjectToplevel.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
 
 namespace vexcore {
 

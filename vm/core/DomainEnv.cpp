@@ -5,7 +5,6 @@
 #include "platform/gc/FixedMalloc.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/SystemAlloc.h"
-#include "vm/bytearray/ByteArray.h"
 #include "vm/core/Domain.h"
 #include "vm/core/DomainEnvCookies.h"
 #include "vm/core/DomainPointerMap.h"
@@ -101,7 +100,7 @@ bool DomainEnv::guardMatches(const uint8_t* base, uint32_t size) const {
            (block->combined ^ cookies.b) == (baseWord ^ size);
 }
 
-bool DomainEnv::setGlobalMemory(ByteArray* array) {
+bool DomainEnv::setGlobalMemory(DomainMemory* array) {
     if (array == nullptr) {
         // Back to the default memory.
         if (memoryObject_ != nullptr) memoryObject_->removeSubscriber(*this);
@@ -111,7 +110,7 @@ bool DomainEnv::setGlobalMemory(ByteArray* array) {
     }
     if (array == memoryObject_) return true;
     // The subscription reports the array's base and size at once; a refusal changes nothing.
-    ByteArray* previous = memoryObject_;
+    DomainMemory* previous = memoryObject_;
     if (!array->addSubscriber(*this)) return false;
     if (previous != nullptr) previous->removeSubscriber(*this);
     memoryObject_ = array;

@@ -4,11 +4,11 @@
 #include <cstdint>
 
 #include "platform/gc/GCObject.h"
-#include "vm/bytearray/DomainMemorySubscriber.h"
+#include "vm/core/DomainMemory.h"
+#include "vm/core/DomainMemorySubscriber.h"
 
 namespace vexcore {
 
-class ByteArray;
 class Domain;
 class DomainPointerMap;
 class MethodInfo;
@@ -61,11 +61,11 @@ public:
     [[nodiscard]] uint8_t* memoryBase() const { return memoryBase_; }
     [[nodiscard]] uint32_t memorySize() const { return memorySize_; }
     [[nodiscard]] uint8_t* defaultMemory() const { return defaultMemory_; }
-    [[nodiscard]] ByteArray* memoryObject() const { return memoryObject_; }
+    [[nodiscard]] DomainMemory* memoryObject() const { return memoryObject_; }
     // Installs array's bytes as the global memory (null returns to the default memory). False, with
     // nothing changed, when the array refuses the subscription. The caller keeps the array alive
     // while it is installed.
-    [[nodiscard]] bool setGlobalMemory(ByteArray* array);
+    [[nodiscard]] bool setGlobalMemory(DomainMemory* array);
     // The array's bytes moved or resized: checks the guard, then stores base and size (below 1024
     // bytes, the default memory) and re-encodes the guard.
     void globalMemoryChanged(uint8_t* base, uint32_t size);
@@ -94,7 +94,7 @@ private:
     uint32_t memorySize_ = kDefaultMemorySize;
     // The guard block's address XOR cookie A.
     uintptr_t guardWord_ = 0;
-    ByteArray* memoryObject_ = nullptr;
+    DomainMemory* memoryObject_ = nullptr;
     const int32_t chainLength_;
     // Followed by chainLength_ environment pointers.
 };

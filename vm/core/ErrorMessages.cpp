@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "vm/builtins/String.h"
 #include "vm/core/ErrorTable.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

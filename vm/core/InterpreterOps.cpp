@@ -3,18 +3,18 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "vm/builtins/String.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/DomainEnv.h"
+#include "vm/core/DomainManager.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Coercions.h"
-#include "vm/runtime/DomainManager.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {

@@ -4,9 +4,9 @@
 
 #include "vm/core/MethodFilter.h"
 #include "vm/core/MethodInfo.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TraceFormatter.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/StringUtf8Buffer.h"
 
 namespace vexcore {
 

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

@@ -10,12 +10,12 @@
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScopeTypeList.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 #include "vm/core/VmCore.h"
 #include "vm/core/WeakKeyTable.h"
 #include "vm/runtime/ExecutionManager.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
 
 namespace vexcore {
 

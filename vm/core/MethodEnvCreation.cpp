@@ -10,9 +10,9 @@
 #include "vm/core/MethodEnvLinker.h"
 #include "vm/core/ScopeTypeList.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -2,9 +2,9 @@
 
 #include "vm/core/DispatchTable.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/ExecutionManager.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

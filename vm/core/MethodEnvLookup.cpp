@@ -1,11 +1,11 @@
 // Name lookup along the scope chain and the lazy initialisation of the script that defines a name.
 #include "vm/core/MethodEnv.h"
 
+#include "vm/core/DomainManager.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/ScopeTypeList.h"
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/ScriptObject.h"
-#include "vm/runtime/DomainManager.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {

@@ -9,9 +9,9 @@
 #include "vm/core/Namespace.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

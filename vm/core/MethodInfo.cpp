@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
 #include "vm/core/BlockByteReader.h"
 #include "vm/core/BlockLoader.h"
 #include "vm/core/BlockNativeTables.h"
@@ -12,9 +11,10 @@
 #include "vm/core/Multiname.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
+#include "vm/core/String.h"
 #include "vm/core/TextBuilder.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -2,12 +2,12 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
-#include "vm/builtins/String.h"
-#include "vm/builtins/NumericUtil.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/NamespaceSet.h"
+#include "vm/core/NumericUtil.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

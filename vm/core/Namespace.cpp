@@ -3,8 +3,8 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCObjectObserver.h"
 #include "platform/gc/GCPageHeader.h"
-#include "vm/builtins/String.h"
 #include "vm/core/SampledTypeCodes.h"
+#include "vm/core/String.h"
 #include "vm/core/TextWriter.h"
 #include "vm/core/VmCore.h"
 

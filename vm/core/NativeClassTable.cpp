@@ -3,7 +3,7 @@
 #include "platform/gc/GC.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/PoolObject.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
 #include "vm/core/BlockBuffer.h"
 #include "vm/core/BlockByteReader.h"
 #include "vm/core/BlockDomain.h"
@@ -16,11 +15,12 @@
 #include "vm/core/Namespace.h"
 #include "vm/core/NamespaceSet.h"
 #include "vm/core/StoredMultinameArray.h"
+#include "vm/core/String.h"
 #include "vm/core/TextBuilder.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VectorSpecialisationName.h"
 #include "vm/core/VmCore.h"
 #include "vm/format/BlockFormat.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -1,7 +1,7 @@
 #include "vm/core/RegexCache.h"
 
-#include "vm/builtins/String.h"
-#include "vm/builtins/CompiledRegExp.h"
+#include "platform/gc/RCObject.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 
@@ -52,10 +52,10 @@ RegexCache::Result RegexCache::lookup(const String* pattern, const String* optio
     return {entry, hit};
 }
 
-void RegexCache::fill(Entry& entry, String* pattern, String* options, CompiledRegExp* compiled) {
+void RegexCache::fill(Entry& entry, String* pattern, String* options, pelgc::RCObject* compiled) {
     releaseHeld(entry);
-    for (pelgc::RCObject* held : {static_cast<pelgc::RCObject*>(pattern), static_cast<pelgc::RCObject*>(options),
-                                  static_cast<pelgc::RCObject*>(compiled)}) {
+    for (pelgc::RCObject* held :
+         {static_cast<pelgc::RCObject*>(pattern), static_cast<pelgc::RCObject*>(options), compiled}) {
         if (held != nullptr) held->incrementRef();
     }
     entry.pattern = pattern;
@@ -64,9 +64,8 @@ void RegexCache::fill(Entry& entry, String* pattern, String* options, CompiledRe
 }
 
 void RegexCache::releaseHeld(Entry& entry) {
-    for (pelgc::RCObject* held : {static_cast<pelgc::RCObject*>(entry.pattern),
-                                  static_cast<pelgc::RCObject*>(entry.options),
-                                  static_cast<pelgc::RCObject*>(entry.compiled)}) {
+    for (pelgc::RCObject* held :
+         {static_cast<pelgc::RCObject*>(entry.pattern), static_cast<pelgc::RCObject*>(entry.options), entry.compiled}) {
         if (held != nullptr) held->decrementRef();
     }
     entry.pattern = nullptr;

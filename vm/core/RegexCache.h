@@ -2,9 +2,12 @@
 
 #include <cstdint>
 
+namespace pelgc {
+class RCObject;
+}
+
 namespace vexcore {
 
-class CompiledRegExp;
 class String;
 
 // The core's cache of the four most recently compiled (pattern, options) pairs, compared by string
@@ -18,7 +21,8 @@ public:
     struct Entry {
         String* pattern = nullptr;
         String* options = nullptr;
-        CompiledRegExp* compiled = nullptr;
+        // The compiled expression (the regular expression engine's object, above the core).
+        pelgc::RCObject* compiled = nullptr;
         int64_t stamp = 0;
         int32_t useCount = 0;
     };
@@ -32,7 +36,7 @@ public:
     [[nodiscard]] bool contains(const String* pattern, const String* options) const;
     // Stores what a missed entry now holds, replacing what it held; the entry takes a counted
     // reference on each.
-    static void fill(Entry& entry, String* pattern, String* options, CompiledRegExp* compiled);
+    static void fill(Entry& entry, String* pattern, String* options, pelgc::RCObject* compiled);
     // Empties every entry and the counters (which also turns a disabled cache back on).
     void clear();
 

@@ -4,15 +4,15 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCObjectObserver.h"
-#include "vm/builtins/String.h"
 #include "vm/core/AtomTable.h"
 #include "vm/core/AtomTableHolder.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/ScriptObjectToplevel.h"
+#include "vm/core/String.h"
 #include "vm/core/TextBuilder.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -1,14 +1,14 @@
 // The property half of the object protocol: reads, writes, deletes and tests by Atom name, by
 // multiname and by index, enumeration, conversion to primitives, and the calls a plain object
 // refuses.
-#include "vm/builtins/String.h"
 #include "vm/core/AtomTable.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/ScriptObjectToplevel.h"
+#include "vm/core/String.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

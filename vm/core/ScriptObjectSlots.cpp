@@ -2,14 +2,14 @@
 #include <cstring>
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/ScriptObjectToplevel.h"
+#include "vm/core/String.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
 
 namespace vexcore {
 

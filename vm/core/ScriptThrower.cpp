@@ -1,10 +1,10 @@
 #include "vm/core/ScriptThrower.h"
 
-#include "vm/builtins/String.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ErrorMessages.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/ScriptExceptionUnwind.h"
+#include "vm/core/String.h"
 #include "vm/core/ThrowHooks.h"
 #include "vm/core/VmCore.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

@@ -1,8 +1,8 @@
 #include "vm/core/StoredMultiname.h"
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
 #include "vm/core/Namespace.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

@@ -1,6 +1,6 @@
 #include "vm/core/TextBuilder.h"
 
-#include "vm/builtins/StringLimits.h"
+#include "vm/core/StringLimits.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {

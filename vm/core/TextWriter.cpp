@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "vm/builtins/NumericUtil.h"
-#include "vm/builtins/String.h"
 #include "vm/core/MethodFilter.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/NamespaceSet.h"
+#include "vm/core/NumericUtil.h"
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/OutputStream.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {

@@ -7,8 +7,8 @@
 #include "vm/core/Namespace.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/TextWriter.h"
+#include "vm/core/Traits.h"
 #include "vm/format/OperandDisplay.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

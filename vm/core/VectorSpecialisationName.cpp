@@ -6,8 +6,8 @@
 #include "vm/core/Namespace.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/TextBuilder.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -11,7 +11,6 @@
 
 #include "platform/gc/GCObserver.h"
 #include "platform/gc/GCRoot.h"
-#include "vm/builtins/StringContext.h"
 #include "vm/core/Atom.h"
 #include "vm/core/BuiltinType.h"
 #include "vm/core/CallStack.h"
@@ -19,11 +18,12 @@
 #include "vm/core/CoreStrings.h"
 #include "vm/core/CoreThrowHooks.h"
 #include "vm/core/ErrorId.h"
+#include "vm/core/ExceptionHandlerTable.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/RegexCache.h"
 #include "vm/core/ScriptThrower.h"
+#include "vm/core/StringContext.h"
 #include "vm/core/TextWriter.h"
-#include "vm/runtime/ExceptionHandlerTable.h"
 
 namespace vexcore {
 

@@ -12,6 +12,7 @@
 #include "vm/core/DispatchTable.h"
 #include "vm/core/Domain.h"
 #include "vm/core/DomainEnv.h"
+#include "vm/core/DomainManager.h"
 #include "vm/core/MethodEnvFrameInfo.h"
 #include "vm/core/MethodEnvLinker.h"
 #include "vm/core/MethodInfo.h"
@@ -20,13 +21,12 @@
 #include "vm/core/ScopeChain.h"
 #include "vm/core/ScopeTypeList.h"
 #include "vm/core/ScriptEnv.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/core/VmCoreNativeClassEntries.h"
-#include "vm/runtime/DomainManager.h"
 #include "vm/runtime/ExecutionManager.h"
 #include "vm/runtime/ObjectModel.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "vm/builtins/String.h"
 #include "vm/core/ObjectModelHooks.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {

@@ -6,9 +6,9 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/RCObject.h"
-#include "vm/builtins/NumericUtil.h"
-#include "vm/builtins/String.h"
+#include "vm/core/NumericUtil.h"
 #include "vm/core/ObjectModelHooks.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {

@@ -13,8 +13,8 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCPageHeader.h"
 #include "platform/gc/SystemAlloc.h"
-#include "vm/builtins/NumericUtil.h"
-#include "vm/builtins/String.h"
+#include "vm/core/NumericUtil.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {

@@ -7,9 +7,9 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/SystemAlloc.h"
-#include "vm/builtins/String.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/NamespaceSet.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {

@@ -3,10 +3,10 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCPageHeader.h"
 #include "platform/gc/GCWeakRef.h"
-#include "vm/builtins/String.h"
 #include "vm/core/AtomTable.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

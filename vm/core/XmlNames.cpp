@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

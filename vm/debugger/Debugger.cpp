@@ -3,7 +3,6 @@
 #include <chrono>
 #include <span>
 
-#include "vm/builtins/String.h"
 #include "vm/core/CallFrameRecord.h"
 #include "vm/core/CallStack.h"
 #include "vm/core/CompiledBlockRecord.h"
@@ -14,6 +13,7 @@
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/String.h"
 #include "vm/core/TextWriter.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"

@@ -3,8 +3,8 @@
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/Traits.h"
 #include "vm/runtime/Invokers.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -16,7 +16,7 @@
 #include "vm/runtime/Coercions.h"
 #include "vm/runtime/Invokers.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

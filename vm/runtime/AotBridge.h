@@ -5,7 +5,7 @@
 
 #include "vm/core/Atom.h"
 #include "vm/runtime/AotThunk.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

@@ -3,7 +3,7 @@
 #include <bit>
 
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore {
 

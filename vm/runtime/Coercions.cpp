@@ -6,9 +6,9 @@
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 #include "vm/xml/XMLListClass.h"
 #include "vm/xml/XMLListObject.h"
 

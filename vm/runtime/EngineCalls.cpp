@@ -9,9 +9,9 @@
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/ScratchArray.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -11,15 +11,15 @@
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
+#include "vm/core/Traits.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/ActivationInitializers.h"
+#include "vm/runtime/AotBridge.h"
 #include "vm/runtime/CodeWriter.h"
 #include "vm/runtime/Invokers.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 #include "vm/runtime/Verifier.h"
-#include "vm/runtime/AotBridge.h"
 
 namespace vexcore {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "vm/builtins/NumericUtil.h"
-#include "vm/builtins/String.h"
 #include "vm/core/CompatibilityFlags.h"
+#include "vm/core/NumericUtil.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/GlobalFunctionsText.h"
 

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "vm/builtins/String.h"
 #include "vm/core/ErrorClass.h"
+#include "vm/core/String.h"
+#include "vm/core/UnicodeUtils.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/GlobalFunctionsText.h"
-#include "vm/runtime/UnicodeUtils.h"
 
 namespace vexcore {
 

@@ -5,9 +5,9 @@
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/Traits.h"
 #include "vm/runtime/Coercions.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

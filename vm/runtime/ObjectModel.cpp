@@ -1,7 +1,7 @@
 #include "vm/runtime/ObjectModel.h"
 
 #include "vm/core/ScriptObject.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 #include "vm/xml/QNameObject.h"
 #include "vm/xml/XMLClass.h"
 #include "vm/xml/XMLListObject.h"

@@ -1,7 +1,7 @@
 #include "vm/runtime/StringUtf16Buffer.h"
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "vm/runtime/StringUtf8Buffer.h"
+#include "vm/core/StringUtf8Buffer.h"
 
 namespace vexcore {
 

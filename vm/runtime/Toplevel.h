@@ -7,12 +7,12 @@
 
 #include "platform/gc/GCMember.h"
 #include "vm/core/Atom.h"
+#include "vm/core/Binding.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/ClassClosureToplevel.h"
 #include "vm/core/ErrorId.h"
 #include "vm/core/Multiname.h"
-#include "vm/runtime/Binding.h"
 #include "vm/runtime/ToplevelErrorClass.h"
 #include "vm/runtime/TypeDescriber.h"
 #include "vm/runtime/VerifierEnvironment.h"

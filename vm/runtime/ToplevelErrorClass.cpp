@@ -4,8 +4,8 @@
 
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {

@@ -2,18 +2,18 @@
 
 #include <cstring>
 
-#include "vm/builtins/String.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/NameTable.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
+#include "vm/core/String.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
+#include "vm/core/TraitsMetadata.h"
 #include "vm/core/VmCore.h"
 #include "vm/format/VarInt.h"
-#include "vm/runtime/StringUtf8Buffer.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
-#include "vm/runtime/TraitsMetadata.h"
 
 namespace vexcore {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "vm/core/Atom.h"
+#include "vm/core/Binding.h"
 #include "vm/core/BuiltinType.h"
-#include "vm/runtime/Binding.h"
 #include "vm/runtime/TypeDescription.h"
 
 namespace vexcore {

@@ -4,6 +4,7 @@
 
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/BlockLoader.h"
+#include "vm/core/ExceptionHandlerTable.h"
 #include "vm/core/InstructionReader.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/Multiname.h"
@@ -12,11 +13,10 @@
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScopeTypeList.h"
 #include "vm/core/ScriptExceptionUnwind.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/CodeWriter.h"
-#include "vm/runtime/ExceptionHandlerTable.h"
 #include "vm/runtime/ScopeTypeRecorder.h"
-#include "vm/runtime/Traits.h"
 #include "vm/runtime/VerifierEnvironment.h"
 
 namespace vexcore {

@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
+#include "vm/core/Binding.h"
 #include "vm/core/ErrorId.h"
 #include "vm/core/InstructionDecoder.h"
-#include "vm/runtime/Binding.h"
 #include "vm/runtime/VerifierState.h"
 
 namespace vexcore {

@@ -5,8 +5,8 @@
 #include "vm/core/MethodInfo.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/PoolObject.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 
 namespace vexcore {
 

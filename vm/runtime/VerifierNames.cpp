@@ -8,10 +8,10 @@
 #include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScopeTypeList.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/CodeWriter.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
 #include "vm/runtime/Verifier.h"
 #include "vm/runtime/VerifierEnvironment.h"
 

@@ -3,14 +3,14 @@
 
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/BlockLoader.h"
+#include "vm/core/ExceptionHandlerTable.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScopeTypeList.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/CodeWriter.h"
-#include "vm/runtime/ExceptionHandlerTable.h"
-#include "vm/runtime/Traits.h"
 #include "vm/runtime/Verifier.h"
 #include "vm/runtime/VerifierEnvironment.h"
 

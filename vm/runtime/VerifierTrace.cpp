@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "vm/builtins/String.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScopeTypeList.h"
+#include "vm/core/String.h"
 #include "vm/core/TextBuilder.h"
 #include "vm/core/TraceFormatter.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Traits.h"
 #include "vm/runtime/Verifier.h"
 
 namespace vexcore {

@@ -2,9 +2,9 @@
 
 #include "vm/core/ClassClosure.h"
 #include "vm/core/NameTable.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
 #include "vm/sampler/SamplerClassKeys.h"
 #include "vm/workers/WrapperTable.h"
 #include "vm/xml/QNameClass.h"

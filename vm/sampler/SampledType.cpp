@@ -6,9 +6,9 @@
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/SampledTypeCodes.h"
 #include "vm/core/ScopeChain.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
 
 namespace vexcore {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "platform/gc/GCMember.h"
-#include "vm/builtins/String.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/gc/GCMember.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/xml/XMLNode.h"
 
 namespace vexcore {

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "platform/gc/GCObject.h"
-#include "vm/containers/RCList.h"
 #include "vm/core/Namespace.h"
+#include "vm/core/RCList.h"
 
 namespace vexcore {
 

@@ -1,7 +1,7 @@
 #include "vm/xml/XMLNamespaces.h"
 
-#include "vm/builtins/String.h"
 #include "vm/core/Namespace.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/core/XmlNames.h"
 #include "vm/xml/XMLContext.h"

@@ -5,10 +5,10 @@
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
-#include "vm/builtins/String.h"
-#include "vm/containers/RCList.h"
 #include "vm/core/Atom.h"
 #include "vm/core/Namespace.h"
+#include "vm/core/RCList.h"
+#include "vm/core/String.h"
 #include "vm/xml/XMLNodeAux.h"
 #include "vm/xml/XMLNodeKind.h"
 

@@ -4,9 +4,9 @@
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
-#include "vm/builtins/String.h"
 #include "vm/core/Atom.h"
 #include "vm/core/Namespace.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/gc/GCObject.h"
-#include "vm/containers/GCList.h"
+#include "vm/core/GCList.h"
 
 namespace vexcore {
 

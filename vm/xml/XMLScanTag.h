@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "vm/builtins/String.h"
-#include "vm/containers/RCList.h"
+#include "vm/core/RCList.h"
+#include "vm/core/String.h"
 
 namespace vexcore {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "vm/builtins/String.h"
-#include "vm/containers/RCList.h"
+#include "vm/core/RCList.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/core/XmlNames.h"
 #include "vm/xml/XMLContext.h"

@@ -1,6 +1,6 @@
 #include "vm/xml/XMLTreeBuilder.h"
 
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 #include "vm/xml/XMLContext.h"
 #include "vm/xml/XMLElementNode.h"

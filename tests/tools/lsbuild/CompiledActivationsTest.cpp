@@ -5,8 +5,8 @@
 #include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
+#include "vm/core/Traits.h"
 #include "vm/runtime/ActivationInitializers.h"
-#include "vm/runtime/Traits.h"
 
 namespace lumio::lsbuild::testing {
 namespace {

@@ -16,9 +16,9 @@
 #include "tools/lsbuild/CompiledHost.h"
 #include "tools/lsrun/LsrunCore.h"
 #include "tools/lsrun/LsrunWorkerGroup.h"
-#include "vm/builtins/String.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/ScriptEnv.h"
+#include "vm/core/String.h"
 
 namespace vexcore::aot {
 const CompiledBlock& compiledBlock_lsbuild_debugged();

@@ -2,14 +2,14 @@
 #include <vector>
 
 #include "tests/vm/aot/AotTestSupport.h"
+#include "vm/aot/AotCreation.h"
+#include "vm/aot/AotProperties.h"
 #include "vm/builtins/FunctionObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptObject.h"
-#include "vm/runtime/Traits.h"
-#include "vm/aot/AotCreation.h"
-#include "vm/aot/AotProperties.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore::testing {
 namespace {

@@ -2,12 +2,12 @@
 #include <cstdint>
 
 #include "tests/vm/aot/AotTestSupport.h"
+#include "vm/aot/AotProperties.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/NameTable.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
-#include "vm/aot/AotProperties.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 
 namespace vexcore::testing {
 namespace {

@@ -10,15 +10,15 @@
 
 #include "tests/vm/runtime/ToplevelTestSupport.h"
 #include "tools/lsc/block/BlockReader.h"
+#include "vm/aot/AotFrames.h"
+#include "vm/core/Binding.h"
 #include "vm/core/CallFrame.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/MethodEnv.h"
-#include "vm/core/NativeBlockGlue.h"
 #include "vm/core/Multiname.h"
+#include "vm/core/NativeBlockGlue.h"
 #include "vm/core/ScriptObject.h"
-#include "vm/runtime/Binding.h"
-#include "vm/aot/AotFrames.h"
 
 namespace vexcore::testing {
 

@@ -15,7 +15,7 @@
 #include "vm/core/BlockNativeTables.h"
 #include "vm/core/CompatibilityFlags.h"
 #include "vm/core/ObjectModelHooks.h"
-#include "vm/runtime/StringUtf8Buffer.h"
+#include "vm/core/StringUtf8Buffer.h"
 
 namespace vexcore::testing {
 

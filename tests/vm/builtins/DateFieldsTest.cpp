@@ -150,7 +150,7 @@ TEST(DateFieldsTest, SettersKeepTheOtherComponents) {
         {DateSlot::date, DateZone::utc, {1e9}, kNaN},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(row.first) << " " << row.values[0]);
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(row.first) << " " << row.values[0]);
         expectTime(DateFields::set(t, row.first, row.zone, row.values), row.expected);
     }
     const auto fullYear = static_cast<int32_t>(DateFieldIndex::utcFullYear);

@@ -54,7 +54,7 @@ TEST(DateReferenceTableTest, UtcComponentsToTimeValues) {
         ASSERT_EQ(row.size(), 8u);
         double v[8];
         for (size_t i = 0; i < 8; ++i) v[i] = number(row[i]);
-        SCOPED_TRACE(testing::Message() << row[0] << " " << row[1] << " " << row[2] << " " << row[3] << " " << row[4]
+        SCOPED_TRACE(::testing::Message() << row[0] << " " << row[1] << " " << row[2] << " " << row[3] << " " << row[4]
                                         << " " << row[5] << " " << row[6]);
         const double dateValues[] = {v[0], v[1], v[2]};
         const double timeValues[] = {v[3], v[4], v[5], v[6]};

@@ -77,7 +77,7 @@ TEST(DateTimeTest, MonthAndDateAroundLeapDays) {
     const Row rows[] = {{2000, 1, 29}, {2000, 2, 1}, {1900, 1, 28}, {1900, 2, 1}, {2100, 1, 28}, {0, 1, 29},
                         {-4, 1, 29},   {-1, 11, 31}, {2024, 11, 31}, {1970, 0, 1}, {2023, 11, 31}};
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.year << "-" << row.month << "-" << row.date);
+        SCOPED_TRACE(::testing::Message() << row.year << "-" << row.month << "-" << row.date);
         double start = utcTime(row.year, row.month, row.date);
         for (double t : {start, start + DateTime::msPerDay - 1}) {
             EXPECT_EQ(DateTime::yearFromTime(t), row.year);

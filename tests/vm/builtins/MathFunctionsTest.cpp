@@ -32,7 +32,7 @@ bool withinOneUlp(double a, double b) {
     return std::nextafter(a, kInf) == b || std::nextafter(a, -kInf) == b;
 }
 
-#define EXPECT_SAME(actual, expected) EXPECT_PRED2(same, actual, expected)
+#define EXPECT_SAME_DOUBLE(actual, expected) EXPECT_PRED2(same, actual, expected)
 
 double call(const std::string& name, const std::vector<double>& args) {
     using Unary = double (*)(double);
@@ -75,7 +75,7 @@ TEST(MathFunctionsTest, AgreesWithAnIndependentImplementation) {
         const double actual = call(name, numbers);
         SCOPED_TRACE(line);
         if (tolerance == "exact") {
-            EXPECT_SAME(actual, expected);
+            EXPECT_SAME_DOUBLE(actual, expected);
         } else {
             EXPECT_PRED2(withinOneUlp, actual, expected);
         }
@@ -106,39 +106,39 @@ TEST(MathFunctionsTest, RoundingAtZerosHalvesAndLimits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        EXPECT_SAME(MathFunctions::round(c.x), c.round);
-        EXPECT_SAME(MathFunctions::ceil(c.x), c.ceil);
-        EXPECT_SAME(MathFunctions::floor(c.x), c.floor);
+        EXPECT_SAME_DOUBLE(MathFunctions::round(c.x), c.round);
+        EXPECT_SAME_DOUBLE(MathFunctions::ceil(c.x), c.ceil);
+        EXPECT_SAME_DOUBLE(MathFunctions::floor(c.x), c.floor);
     }
 }
 
 TEST(MathFunctionsTest, SignsInfinitiesAndNaN) {
-    EXPECT_SAME(MathFunctions::abs(-0.0), 0.0);
-    EXPECT_SAME(MathFunctions::abs(-kInf), kInf);
-    EXPECT_SAME(MathFunctions::abs(kNaN), kNaN);
-    EXPECT_SAME(MathFunctions::sqrt(-0.0), -0.0);
-    EXPECT_SAME(MathFunctions::sqrt(-1), kNaN);
-    EXPECT_SAME(MathFunctions::sqrt(kInf), kInf);
-    EXPECT_SAME(MathFunctions::sin(-0.0), -0.0);
-    EXPECT_SAME(MathFunctions::tan(-0.0), -0.0);
-    EXPECT_SAME(MathFunctions::sin(kInf), kNaN);
-    EXPECT_SAME(MathFunctions::cos(-kInf), kNaN);
-    EXPECT_SAME(MathFunctions::atan(-0.0), -0.0);
-    EXPECT_SAME(MathFunctions::atan(kInf), MathFunctions::kPi / 2);
-    EXPECT_SAME(MathFunctions::asin(-0.0), -0.0);
-    EXPECT_SAME(MathFunctions::asin(1.5), kNaN);
-    EXPECT_SAME(MathFunctions::acos(1), 0.0);
-    EXPECT_SAME(MathFunctions::exp(-kInf), 0.0);
-    EXPECT_SAME(MathFunctions::exp(kInf), kInf);
-    EXPECT_SAME(MathFunctions::log(0.0), -kInf);
-    EXPECT_SAME(MathFunctions::log(-0.0), -kInf);
-    EXPECT_SAME(MathFunctions::log(-1), kNaN);
-    EXPECT_SAME(MathFunctions::log(1), 0.0);
-    EXPECT_SAME(MathFunctions::atan2(0.0, -0.0), MathFunctions::kPi);
-    EXPECT_SAME(MathFunctions::atan2(-0.0, 0.0), -0.0);
-    EXPECT_SAME(MathFunctions::atan2(-0.0, -0.0), -MathFunctions::kPi);
-    EXPECT_SAME(MathFunctions::atan2(kInf, -kInf), 3 * MathFunctions::kPi / 4);
-    EXPECT_SAME(MathFunctions::atan2(kNaN, 1), kNaN);
+    EXPECT_SAME_DOUBLE(MathFunctions::abs(-0.0), 0.0);
+    EXPECT_SAME_DOUBLE(MathFunctions::abs(-kInf), kInf);
+    EXPECT_SAME_DOUBLE(MathFunctions::abs(kNaN), kNaN);
+    EXPECT_SAME_DOUBLE(MathFunctions::sqrt(-0.0), -0.0);
+    EXPECT_SAME_DOUBLE(MathFunctions::sqrt(-1), kNaN);
+    EXPECT_SAME_DOUBLE(MathFunctions::sqrt(kInf), kInf);
+    EXPECT_SAME_DOUBLE(MathFunctions::sin(-0.0), -0.0);
+    EXPECT_SAME_DOUBLE(MathFunctions::tan(-0.0), -0.0);
+    EXPECT_SAME_DOUBLE(MathFunctions::sin(kInf), kNaN);
+    EXPECT_SAME_DOUBLE(MathFunctions::cos(-kInf), kNaN);
+    EXPECT_SAME_DOUBLE(MathFunctions::atan(-0.0), -0.0);
+    EXPECT_SAME_DOUBLE(MathFunctions::atan(kInf), MathFunctions::kPi / 2);
+    EXPECT_SAME_DOUBLE(MathFunctions::asin(-0.0), -0.0);
+    EXPECT_SAME_DOUBLE(MathFunctions::asin(1.5), kNaN);
+    EXPECT_SAME_DOUBLE(MathFunctions::acos(1), 0.0);
+    EXPECT_SAME_DOUBLE(MathFunctions::exp(-kInf), 0.0);
+    EXPECT_SAME_DOUBLE(MathFunctions::exp(kInf), kInf);
+    EXPECT_SAME_DOUBLE(MathFunctions::log(0.0), -kInf);
+    EXPECT_SAME_DOUBLE(MathFunctions::log(-0.0), -kInf);
+    EXPECT_SAME_DOUBLE(MathFunctions::log(-1), kNaN);
+    EXPECT_SAME_DOUBLE(MathFunctions::log(1), 0.0);
+    EXPECT_SAME_DOUBLE(MathFunctions::atan2(0.0, -0.0), MathFunctions::kPi);
+    EXPECT_SAME_DOUBLE(MathFunctions::atan2(-0.0, 0.0), -0.0);
+    EXPECT_SAME_DOUBLE(MathFunctions::atan2(-0.0, -0.0), -MathFunctions::kPi);
+    EXPECT_SAME_DOUBLE(MathFunctions::atan2(kInf, -kInf), 3 * MathFunctions::kPi / 4);
+    EXPECT_SAME_DOUBLE(MathFunctions::atan2(kNaN, 1), kNaN);
 }
 
 // The script power function, which differs from the C library's at -infinity with an even negative
@@ -157,7 +157,7 @@ TEST(MathFunctionsTest, PowerEdgeCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + " ** " + std::to_string(c.y));
-        EXPECT_SAME(MathFunctions::pow(c.x, c.y), c.result);
+        EXPECT_SAME_DOUBLE(MathFunctions::pow(c.x, c.y), c.result);
     }
 }
 
@@ -174,20 +174,20 @@ double maxOf(std::initializer_list<double> values) {
 }
 
 TEST(MathFunctionsTest, MinAndMaxTellZerosApartAndStopAtNaN) {
-    EXPECT_SAME(minOf({0.0, -0.0}), -0.0);
-    EXPECT_SAME(minOf({-0.0, 0.0}), -0.0);
-    EXPECT_SAME(maxOf({0.0, -0.0}), 0.0);
-    EXPECT_SAME(maxOf({-0.0, 0.0}), 0.0);
-    EXPECT_SAME(minOf({}), kInf);
-    EXPECT_SAME(maxOf({}), -kInf);
-    EXPECT_SAME(minOf({-kInf}), -kInf);
-    EXPECT_SAME(minOf({3, 1, 2}), 1.0);
-    EXPECT_SAME(maxOf({3, 1, 7, 2}), 7.0);
-    EXPECT_SAME(minOf({1, kNaN, -5}), kNaN);
-    EXPECT_SAME(maxOf({kNaN}), kNaN);
+    EXPECT_SAME_DOUBLE(minOf({0.0, -0.0}), -0.0);
+    EXPECT_SAME_DOUBLE(minOf({-0.0, 0.0}), -0.0);
+    EXPECT_SAME_DOUBLE(maxOf({0.0, -0.0}), 0.0);
+    EXPECT_SAME_DOUBLE(maxOf({-0.0, 0.0}), 0.0);
+    EXPECT_SAME_DOUBLE(minOf({}), kInf);
+    EXPECT_SAME_DOUBLE(maxOf({}), -kInf);
+    EXPECT_SAME_DOUBLE(minOf({-kInf}), -kInf);
+    EXPECT_SAME_DOUBLE(minOf({3, 1, 2}), 1.0);
+    EXPECT_SAME_DOUBLE(maxOf({3, 1, 7, 2}), 7.0);
+    EXPECT_SAME_DOUBLE(minOf({1, kNaN, -5}), kNaN);
+    EXPECT_SAME_DOUBLE(maxOf({kNaN}), kNaN);
     // A NaN result is final: folding more values keeps it.
-    EXPECT_SAME(MathFunctions::min(kNaN, -kInf), kNaN);
-    EXPECT_SAME(MathFunctions::max(kNaN, kInf), kNaN);
+    EXPECT_SAME_DOUBLE(MathFunctions::min(kNaN, -kInf), kNaN);
+    EXPECT_SAME_DOUBLE(MathFunctions::max(kNaN, kInf), kNaN);
 }
 
 TEST(MathFunctionsTest, PairFormsLetTheCompatibilityBitDecideZeroTies) {
@@ -205,8 +205,8 @@ TEST(MathFunctionsTest, PairFormsLetTheCompatibilityBitDecideZeroTies) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y) + (c.keepsFirst ? " keeps first" : ""));
-        EXPECT_SAME(MathFunctions::minPair(c.x, c.y, c.keepsFirst), c.min);
-        EXPECT_SAME(MathFunctions::maxPair(c.x, c.y, c.keepsFirst), c.max);
+        EXPECT_SAME_DOUBLE(MathFunctions::minPair(c.x, c.y, c.keepsFirst), c.min);
+        EXPECT_SAME_DOUBLE(MathFunctions::maxPair(c.x, c.y, c.keepsFirst), c.max);
     }
 }
 

@@ -10,7 +10,7 @@
 #include "vm/builtins/CompiledRegExp.h"
 #include "vm/builtins/RegExpMatch.h"
 #include "vm/builtins/RegExpSubject.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 
 namespace vexcore::testing {
 

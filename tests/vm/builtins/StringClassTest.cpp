@@ -7,9 +7,9 @@
 #include <limits>
 #include <string>
 
-#include "tests/vm/builtins/StringTestFixture.h"
 #include "tests/vm/core/CoreTestSupport.h"
-#include "vm/builtins/String.h"
+#include "tests/vm/core/StringTestFixture.h"
+#include "vm/core/String.h"
 
 namespace vexcore::testing {
 namespace {

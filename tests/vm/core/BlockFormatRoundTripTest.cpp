@@ -10,10 +10,10 @@
 #include <string>
 
 #include "tests/vm/core/BlockTestSupport.h"
-#include "vm/builtins/String.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/ResolvedSignature.h"
+#include "vm/core/String.h"
 #include "vm/format/BlockFormat.h"
 
 namespace vexcore::testing {

@@ -5,9 +5,9 @@
 
 #include "platform/gc/GCRoot.h"
 #include "tests/vm/core/BlockTestSupport.h"
-#include "vm/builtins/String.h"
 #include "vm/core/CompiledBlockRecord.h"
 #include "vm/core/MethodDebugInfo.h"
+#include "vm/core/String.h"
 #include "vm/core/ThrowHooks.h"
 
 namespace vexcore::testing {

@@ -2,8 +2,8 @@
 
 #include "tests/vm/core/BlockTestSupport.h"
 #include "tools/lsc/block/BlockBuilder.h"
-#include "vm/builtins/String.h"
 #include "vm/core/BlockParser.h"
+#include "vm/core/String.h"
 
 namespace vexcore::testing {
 namespace {

@@ -19,7 +19,7 @@
 #include "vm/core/BlockLoader.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/PoolObject.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore::testing {
 

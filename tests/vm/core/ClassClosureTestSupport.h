@@ -14,7 +14,7 @@
 #include "vm/core/DispatchTable.h"
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/ScriptObject.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore::testing {
 

@@ -3,7 +3,7 @@
 
 #include "tests/vm/core/ClassClosureTestSupport.h"
 #include "vm/core/DispatchTableLinker.h"
-#include "vm/runtime/TraitsBindings.h"
+#include "vm/core/TraitsBindings.h"
 
 namespace vexcore::testing {
 namespace {

@@ -18,19 +18,19 @@
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "tests/support/TestPaths.h"
-#include "vm/builtins/String.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/CodeContext.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/NativeBlockGlue.h"
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/ScriptException.h"
+#include "vm/core/String.h"
 #include "vm/core/ThrowHooks.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
 
 namespace vexcore::testing {
 

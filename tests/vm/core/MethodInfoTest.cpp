@@ -1,8 +1,8 @@
 #include "tests/vm/core/BlockTestSupport.h"
-#include "vm/builtins/String.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScopeTypeList.h"
-#include "vm/runtime/TraitsBindings.h"
+#include "vm/core/String.h"
+#include "vm/core/TraitsBindings.h"
 
 namespace vexcore::testing {
 namespace {

@@ -1,6 +1,6 @@
 #include "tests/vm/core/BlockTestSupport.h"
-#include "vm/builtins/String.h"
-#include "vm/runtime/TraitsMetadata.h"
+#include "vm/core/String.h"
+#include "vm/core/TraitsMetadata.h"
 
 namespace vexcore::testing {
 namespace {

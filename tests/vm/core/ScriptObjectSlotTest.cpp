@@ -4,7 +4,7 @@
 
 #include "platform/gc/GCRoot.h"
 #include "tests/vm/core/ScriptObjectTestSupport.h"
-#include "vm/runtime/TraitsBindings.h"
+#include "vm/core/TraitsBindings.h"
 
 namespace vexcore::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "vm/core/DispatchTable.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/ScriptObjectToplevel.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 namespace vexcore::testing {
 

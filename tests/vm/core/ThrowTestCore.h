@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "tests/platform/gc/CollectorFixture.h"
-#include "vm/builtins/String.h"
 #include "vm/core/CoreThrowHooks.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/ScriptExceptionUnwind.h"
 #include "vm/core/ScriptThrower.h"
+#include "vm/core/String.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore::testing {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/vm/core/BlockTestSupport.h"
+#include "vm/core/ExceptionHandlerTable.h"
 #include "vm/core/TryFrame.h"
-#include "vm/runtime/ExceptionHandlerTable.h"
 
 namespace vexcore::testing {
 namespace {

@@ -5,10 +5,10 @@
 #include "vm/core/BlockEnv.h"
 #include "vm/core/Domain.h"
 #include "vm/core/DomainEnv.h"
+#include "vm/core/DomainManager.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/NameTable.h"
 #include "vm/core/NamespaceSet.h"
-#include "vm/runtime/DomainManager.h"
 
 namespace vexcore::testing {
 namespace {

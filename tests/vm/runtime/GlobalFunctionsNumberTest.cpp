@@ -4,7 +4,7 @@
 
 #include "tests/support/NumberConstants.h"
 #include "tests/vm/runtime/fixtures/GlobalFunctionsFixture.h"
-#include "vm/builtins/NumericUtil.h"
+#include "vm/core/NumericUtil.h"
 
 namespace vexcore::testing {
 namespace {

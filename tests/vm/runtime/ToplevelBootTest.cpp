@@ -7,7 +7,7 @@
 #include "vm/core/ClassClosure.h"
 #include "vm/core/NativeClassTable.h"
 #include "vm/core/ScriptObject.h"
-#include "vm/runtime/Traits.h"
+#include "vm/core/Traits.h"
 
 #include <map>
 #include <string>

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "tests/vm/core/BlockTestSupport.h"
-#include "vm/builtins/String.h"
+#include "vm/core/String.h"
 #include "vm/runtime/TypeDescriber.h"
 
 namespace vexcore::testing {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "tests/vm/runtime/VerifierTestSupport.h"
+#include "vm/core/ExceptionHandlerTable.h"
 #include "vm/runtime/CodeWriter.h"
-#include "vm/runtime/ExceptionHandlerTable.h"
 #include "vm/runtime/Verifier.h"
 
 namespace vexcore::testing {

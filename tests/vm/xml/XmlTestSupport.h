@@ -10,10 +10,10 @@
 
 #include "platform/gc/GCRoot.h"
 #include "tests/vm/core/ThrowTestCore.h"
-#include "vm/builtins/String.h"
 #include "vm/core/ScriptException.h"
+#include "vm/core/String.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/ThrowHooks.h"
-#include "vm/runtime/StringUtf8Buffer.h"
 #include "vm/xml/XMLContext.h"
 #include "vm/xml/XMLElementNode.h"
 #include "vm/xml/XMLLeafNode.h"

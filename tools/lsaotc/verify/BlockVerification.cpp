@@ -19,10 +19,10 @@
 #include "vm/core/NativeBlockGlue.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptException.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/ExecutionManager.h"
-#include "vm/runtime/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace lsaotc {

@@ -4,9 +4,9 @@
 
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ResolvedSignature.h"
+#include "vm/core/Traits.h"
+#include "vm/core/TraitsBindings.h"
 #include "vm/runtime/AotValue.h"
-#include "vm/runtime/Traits.h"
-#include "vm/runtime/TraitsBindings.h"
 #include "vm/runtime/Verifier.h"
 #include "vm/runtime/VerifierState.h"
 

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "tests/vm/core/NumberTextFixtures.h"
+#include "vm/core/NumericUtil.h"
+
+using vexcore::DoubleToTextMode;
+using vexcore::NumberConversionSwitches;
+using vexcore::NumericUtil;
+
+namespace {
+
+constexpr double smallestSubnormal = 4.9406564584124654e-324;
+constexpr double largest = std::numeric_limits<double>::max();
+constexpr NumberConversionSwitches smallValuesSwitch{.toFixedSmallValues = true};
+
+std::string text(DoubleToTextMode mode, int count, double value, NumberConversionSwitches switches = {}) {
+    return std::string(NumericUtil::doubleToText(mode, count, value, switches).view());
+}
+
+std::string shortest(double value) { return text(DoubleToTextMode::shortest, 15, value); }
+std::string fixed(double value, int count, NumberConversionSwitches switches = {}) {
+    return text(DoubleToTextMode::fixed, count, value, switches);
+}
+std::string precision(double value, int count) { return text(DoubleToTextMode::precision, count, value); }
+std::string exponential(double value, int count) { return text(DoubleToTextMode::exponential, count, value); }
+
+struct Case {
+    double value;
+    int count;
+    const char* expected;
+};
+
+TEST(NumberTextTest, ShortestLayouts) {
+    EXPECT_EQ(shortest(0.1), "0.1");
+    EXPECT_EQ(shortest(123.456), "123.456");
+    EXPECT_EQ(shortest(1e21), "1e+21");
+    EXPECT_EQ(shortest(1e20), "100000000000000000000");
+    EXPECT_EQ(shortest(1e-6), "0.000001");
+    EXPECT_EQ(shortest(1e-7), "1e-7");
+    EXPECT_EQ(shortest(1.5e-7), "1.5e-7");
+    EXPECT_EQ(shortest(-1.5e-7), "-1.5e-7");
+    EXPECT_EQ(shortest(-0.0), "0");
+    EXPECT_EQ(shortest(9007199254740992.0), "9007199254740992");
+    EXPECT_EQ(shortest(-2147483648.0), "-2147483648");
+    EXPECT_EQ(shortest(2147483647.0), "2147483647");
+    // Subnormals get the digits of a full 53-bit mantissa.
+    EXPECT_EQ(shortest(smallestSubnormal), "4.9406564584124654e-324");
+    // The exponential layout shows at most 15 digits, cut, not rounded.
+    EXPECT_EQ(shortest(largest), "1.79769313486231e+308");
+    EXPECT_EQ(shortest(-largest), "-1.79769313486231e+308");
+    EXPECT_EQ(shortest(1.0000000000000002e25), "1.00000000000000e+25");
+    // Two shortest candidates exactly as near: the last digit rounds up, not to even.
+    EXPECT_EQ(shortest(9444887728218.3125), "9444887728218.313");
+    EXPECT_EQ(shortest(641866813122999.25), "641866813122999.3");
+    EXPECT_EQ(shortest(1261894797867966.25), "1261894797867966.3");
+    // Near the subnormal boundary: the first normal keeps the shortest digits.
+    EXPECT_EQ(shortest(2.2250738585072014e-308), "2.2250738585072014e-308");
+}
+
+TEST(NumberTextTest, SpecialValuesInEveryMode) {
+    for (int mode = 0; mode <= 3; ++mode) {
+        auto m = static_cast<DoubleToTextMode>(mode);
+        EXPECT_EQ(text(m, 2, std::numeric_limits<double>::quiet_NaN()), "NaN");
+        EXPECT_EQ(text(m, 2, std::numeric_limits<double>::infinity()), "Infinity");
+        EXPECT_EQ(text(m, 2, -std::numeric_limits<double>::infinity()), "-Infinity");
+    }
+}
+
+TEST(NumberTextTest, FixedRoundsAtTheLastDigit) {
+    const Case cases[] = {
+        {2.5, 0, "3"},
+        {1.5, 0, "2"},
+        {9.995, 2, "9.99"},  // 9.99499999999999921...
+        {99.996, 2, "100.00"},
+        {-99.996, 2, "-100.00"},
+        {1e21, 2, "1000000000000000000000.00"},
+        {0.1, 20, "0.10000000000000000555"},
+        {123.456, 2, "123.46"},
+        {0.006, 2, "0.01"},
+        {0.996, 2, "1.00"},
+        {-0.001, 2, "-0.00"},
+        {0, 2, "0.00"},
+        {-0.0, 2, "0.00"},
+        {-largest, 20, nullptr},  // checked below: the longest text of all
+    };
+    for (const Case& c : cases) {
+        if (c.expected) {
+            EXPECT_EQ(fixed(c.value, c.count), c.expected) << c.value << " " << c.count;
+        }
+    }
+    std::string longest = fixed(-largest, 20);
+    EXPECT_EQ(longest.size(), 1 + 309 + 1 + 20u);
+    EXPECT_EQ(longest.substr(0, 18), "-17976931348623157");
+    EXPECT_EQ(longest.substr(longest.size() - 21), ".00000000000000000000");
+}
+
+// Values below 1 follow one of two rules, chosen by the small-values switch.
+TEST(NumberTextTest, FixedSmallValuesWithAndWithoutTheSwitch) {
+    struct SwitchCase {
+        double value;
+        int count;
+        const char* without;
+        const char* with;
+    };
+    const SwitchCase cases[] = {
+        {0.5, 0, "1.", "0"},
+        {0.05, 0, "1.", "0"},
+        {0.6, 0, "1.", "0"},
+        {1e-7, 2, "0.01", "0.00"},
+        {0.006, 2, "0.01", "0.00"},
+        {0.0123, 3, "0.012", "0.012"},
+        {0.05, 1, "0.1", "0.0"},  // with the switch, zeros that fill the count are not rounded
+        {0, 0, "0.", "0"},
+        {0, 3, "0.000", "0.000"},
+        {-0.5, 0, "-1.", "-0"},
+    };
+    for (const SwitchCase& c : cases) {
+        EXPECT_EQ(fixed(c.value, c.count), c.without) << c.value << " " << c.count;
+        EXPECT_EQ(fixed(c.value, c.count, smallValuesSwitch), c.with) << c.value << " " << c.count;
+    }
+    // Values of 1 and more are not affected.
+    EXPECT_EQ(fixed(2.5, 0, smallValuesSwitch), "3");
+    EXPECT_EQ(fixed(1.25, 1, smallValuesSwitch), "1.3");
+}
+
+TEST(NumberTextTest, Precision) {
+    const Case cases[] = {
+        {123.456, 1, "1e+2"},
+        {123.456, 4, "123.5"},
+        {99.99, 3, "100.0"},  // the carry into the leading position keeps its extra digit
+        {999.5, 3, "1000"},
+        {99999, 1, "1e+5"},
+        {99999, 3, "1.00e+5"},  // a carry out of the exponential mantissa raises the exponent
+        {-99999, 2, "-1.0e+5"},
+        {1e-7, 3, "0.0000001000"},
+        {1e21, 3, "1.00e+21"},
+        {0.000123, 2, "0.00012"},
+        {0.0999999, 2, "0.100"},
+        {0, 1, "0"},
+        {0, 3, "0.00"},
+        {-0.0, 3, "0.00"},
+        {1, 21, "1.00000000000000000000"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(precision(c.value, c.count), c.expected) << c.value << " " << c.count;
+    // The smallest subnormal with 21 digits is the longest small layout.
+    std::string longest = precision(-smallestSubnormal, 21);
+    EXPECT_EQ(longest.size(), 3 + 323 + 21u);
+    EXPECT_EQ(longest.substr(longest.size() - 21), "494065645841246544177");
+}
+
+TEST(NumberTextTest, ExponentialCutsInsteadOfRounding) {
+    const Case cases[] = {
+        {1.5, 2, "1.50"},  // no exponent for an exponent of 0
+        {9.995, 5, "9.99499"},
+        {99.99, 0, "9e+1"},
+        {1e-7, 2, "9.99e-8"},
+        {123456, 2, "1.23e+5"},
+        {-123456, 0, "-1e+5"},
+        {0, 0, "0"},
+        {0, 2, "0.00"},
+        {largest, 20, "1.79769313486231570814e+308"},
+        {smallestSubnormal, 3, "4.940e-324"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(exponential(c.value, c.count), c.expected) << c.value << " " << c.count;
+}
+
+// Our shortest text agrees with the reference engine's, apart from the two documented layouts
+// (cut exponential mantissas, subnormal digits), which the table's third column already applies.
+TEST(NumberTextTest, ShortestMatchesReferenceTable) {
+    auto rows = numbertextfixtures::readShortestTable();
+    ASSERT_GT(rows.size(), 5000u);
+    int mismatches = 0;
+    for (const auto& row : rows) {
+        std::string ours = shortest(row.value);
+        if (ours != row.expectedText && ++mismatches <= 20) {
+            ADD_FAILURE() << row.hex << ": ours " << ours << ", expected " << row.expectedText;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// The table holds only pairs where our layouts and the reference engine's must agree; the script
+// leaves out, by design differences: toFixed at 1e21 and above (the engine switches to its
+// exponential form), below 1 with count 0 (ours keeps the point) or where the first digit lies
+// past the count (ours rounds at the first digit); toPrecision below 1e-6 (ours stays positional)
+// and where rounding carries into a new leading digit (ours keeps the extra digit);
+// toExponential where the first dropped digit is 5 or more (ours cuts); and any pair whose text
+// would change with the value's last bit (our generator stops early that close to a boundary).
+// An exponent of 0 is already removed from the engine's toExponential texts.
+TEST(NumberTextTest, FixedPrecisionExponentialMatchReferenceTable) {
+    auto rows = numbertextfixtures::readFormatTable();
+    ASSERT_GT(rows.size(), 1000u);
+    int mismatches = 0;
+    for (const auto& row : rows) {
+        std::string ours = text(static_cast<DoubleToTextMode>(row.mode), row.count, row.value);
+        if (ours != row.text && ++mismatches <= 20) {
+            ADD_FAILURE() << row.hex << " mode " << row.mode << " count " << row.count << ": ours " << ours
+                          << ", expected " << row.text;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(NumberTextTest, CountsOutsideTheRangeAreClamped) {
+    EXPECT_EQ(fixed(-std::numeric_limits<double>::max(), 1000), fixed(-std::numeric_limits<double>::max(), 20));
+    EXPECT_EQ(precision(smallestSubnormal, 99), precision(smallestSubnormal, 21));
+    EXPECT_EQ(precision(1.5, 0), "2");
+    EXPECT_EQ(exponential(1.5, -3), "1");  // cut, not rounded
+}
+
+TEST(NumberTextTest, RadixText) {
+    auto radix = [](int r, double value) {
+        auto t = NumericUtil::doubleToRadixText(r, value);
+        return t ? std::string(t->view()) : std::string("<none>");
+    };
+    EXPECT_EQ(radix(16, 255.5), "ff");
+    EXPECT_EQ(radix(2, -0.5), "0");
+    EXPECT_EQ(radix(16, -255), "-ff");
+    EXPECT_EQ(radix(36, 35), "z");
+    EXPECT_EQ(radix(36, 36), "10");
+    EXPECT_EQ(radix(2, 5), "101");
+    EXPECT_EQ(radix(1, 5), "<none>");
+    EXPECT_EQ(radix(37, 5), "<none>");
+    // Exact digits even where double division would lose them.
+    EXPECT_EQ(radix(3, 9007199254740993.0 * 2), "10020111100200200022122200101210001");
+    EXPECT_EQ(radix(10, 1e23), "99999999999999991611392");
+    // The largest double has 1024 binary digits; its negative needs one more character.
+    std::string binary = radix(2, -largest);
+    EXPECT_EQ(binary.size(), 1025u);
+    EXPECT_EQ(binary.substr(0, 55), "-" + std::string(53, '1') + "0");
+}
+
+TEST(NumberTextTest, IntegerTexts) {
+    char buffer[12];
+    auto t = NumericUtil::intToText(-2147483648, buffer, 10, false);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(*t, "-2147483648");
+    EXPECT_EQ(buffer[11], '\0');
+    EXPECT_FALSE(NumericUtil::intToText(5, buffer, 1, false));
+    EXPECT_FALSE(NumericUtil::intToText(5, buffer, 37, false));
+    // No room for the digits or the sign: nothing, never a write before the buffer.
+    char tiny[3];
+    EXPECT_FALSE(NumericUtil::intToText(123, tiny, 10, false));
+    EXPECT_FALSE(NumericUtil::intToText(-12, tiny, 10, false));
+    EXPECT_EQ(*NumericUtil::intToText(12, tiny, 10, false), "12");
+
+    EXPECT_EQ(NumericUtil::int32ToText(0, false).view(), "0");
+    EXPECT_EQ(NumericUtil::int32ToText(-1, false).view(), "-1");
+    EXPECT_EQ(NumericUtil::int32ToText(-1, true).view(), "4294967295");
+    EXPECT_EQ(NumericUtil::int64ToText(-1, 16, true)->view(), "ffffffffffffffff");
+    EXPECT_EQ(NumericUtil::int64ToText(INT64_MIN, 10, false)->view(), "-9223372036854775808");
+    EXPECT_EQ(NumericUtil::int64ToText(INT64_MIN, 2, false)->view(), "-1" + std::string(63, '0'));
+    EXPECT_EQ(NumericUtil::int64ToText(35, 36, false)->view(), "z");
+    EXPECT_FALSE(NumericUtil::int64ToText(35, 0, false));
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+
+#include <set>
+
+#include "platform/gc/GC.h"
+#include "tests/vm/core/StringTestFixture.h"
+#include "vm/core/String.h"
+
+namespace vexcore {
+namespace {
+
+using testing::StringTest;
+using testing::unitsOf;
+
+// Capacity of a buffer owner that nothing has grown into yet.
+int32_t capacityOf(const String* owner) { return owner->length() + owner->spareUnits(); }
+
+TEST_F(StringTest, AppendGrowsIntoSpareRoomAsADependentString) {
+    String* a = roomy("a", 31);
+    const int32_t spare = a->spareUnits();
+    String* ab = a->append(latin1("b"));
+    EXPECT_TRUE(ab->isDependent());
+    EXPECT_EQ(ab->master(), a);
+    EXPECT_EQ(ab->text8(), a->text8());
+    EXPECT_EQ(unitsOf(ab), u"ab");
+    EXPECT_EQ(a->length(), 1);
+    EXPECT_EQ(a->spareUnits(), spare - 1);
+    // The master stays reachable through the view.
+    EXPECT_EQ(ab->ownedBlock(), a);
+
+    // A second append from 'a' must not overwrite the 'b': it makes a new buffer.
+    String* ac = a->append(latin1("c"));
+    EXPECT_TRUE(ac->isDynamic());
+    EXPECT_EQ(unitsOf(ac), u"ac");
+    EXPECT_EQ(unitsOf(ab), u"ab");
+
+    // The latest result keeps growing in place, still on the first master.
+    String* abd = ab->append(latin1("d"));
+    EXPECT_EQ(abd->master(), a);
+    EXPECT_EQ(unitsOf(abd), u"abd");
+}
+
+TEST_F(StringTest, InPlaceGrowthClearsTheSevenBitMarkAndSubstringsDoNotInheritIt) {
+    String* a = String::createDynamic(&gc(), "a", 1, 0, true, 8);
+    ASSERT_TRUE(a->isKnown7Bit());
+    String* grown = a->append(latin1("\xE9"));
+    EXPECT_TRUE(grown->isDependent());
+    EXPECT_FALSE(grown->isKnown7Bit());
+    // A part of the grown text reaches past the master's 7-bit text.
+    EXPECT_FALSE(grown->substring(1, 2)->isKnown7Bit());
+    EXPECT_TRUE(a->substring(0, 1)->isKnown7Bit());
+}
+
+TEST_F(StringTest, AppendingWiderUnitsMakesANewWideBuffer) {
+    String* narrow = roomy("abc", 20);
+    String* joined = narrow->append(wide(u"\u0416"));
+    EXPECT_TRUE(joined->is16Bit());
+    EXPECT_TRUE(joined->isDynamic());
+    EXPECT_EQ(unitsOf(joined), u"abc\u0416");
+
+    // 8-bit units widen into a 16-bit buffer in place.
+    String* wider = joined->append(latin1("\xE9z"));
+    EXPECT_TRUE(wider->isDependent());
+    EXPECT_EQ(unitsOf(wider), u"abc\u0416\u00E9z");
+}
+
+TEST_F(StringTest, GrowthReservesDoubleTheLengthAndAtLeast32Units) {
+    // Static texts cannot grow in place, so each append makes a new buffer.
+    String* three = String::createLatin1(core(), "ab", 2, 0, true)->append(latin1("c"));
+    EXPECT_EQ(three->length(), 3);
+    EXPECT_GE(capacityOf(three), 32);
+    EXPECT_LT(capacityOf(three), 64);
+
+    const std::string text(39, 'x');
+    String* forty = String::createLatin1(core(), text.data(), 39, 0, true)->append(latin1("y"));
+    EXPECT_EQ(forty->length(), 40);
+    EXPECT_GE(capacityOf(forty), 80);
+    EXPECT_LT(capacityOf(forty), 120);
+}
+
+TEST_F(StringTest, RepeatedAppendReusesBuffers) {
+    String* text = core()->emptyString();
+    std::set<const void*> buffers;
+    for (int i = 0; i < 2000; ++i) {
+        const char16_t unit = static_cast<char16_t>('a' + i % 26);
+        text = text->appendChars(&unit, 1, 1);
+        buffers.insert(text->isDependent() ? text->master() : text);
+    }
+    EXPECT_EQ(text->length(), 2000);
+    EXPECT_TRUE(text->is16Bit());
+    EXPECT_EQ(text->codeUnitAt(1999), 'a' + 1999 % 26);
+    // Doubling: a handful of buffers for 2000 appends.
+    EXPECT_LE(buffers.size(), 12u);
+}
+
+TEST_F(StringTest, ConcatAndAppendPassThroughEmptyOperands) {
+    String* right = latin1("right");
+    EXPECT_EQ(String::concat(nullptr, right), right);
+    EXPECT_EQ(String::concat(core()->emptyString(), right), right);
+    EXPECT_EQ(right->append(nullptr), right);
+    EXPECT_EQ(right->append(core()->emptyString()), right);
+    EXPECT_EQ(core()->emptyString()->appendChars("q", 1, 0), core()->oneUnitString('q'));
+    EXPECT_EQ(unitsOf(String::concat(latin1("left "), right)), u"left right");
+}
+
+TEST_F(StringTest, StaticStringsNeverGrowInPlace) {
+    static const char constant[] = "const";
+    String* fixed = String::createLatin1(core(), constant, 5, 0, true);
+    String* joined = fixed->append(latin1("!"));
+    EXPECT_TRUE(joined->isDynamic());
+    EXPECT_EQ(unitsOf(joined), u"const!");
+}
+
+// A static 8-bit string of the given length over zero pages that are reserved, never touched.
+class HugeStringTest : public StringTest {
+protected:
+    String* hugeStatic(int32_t length) {
+        size_ = static_cast<std::size_t>(length);
+        memory_ = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (memory_ == MAP_FAILED) return nullptr;
+        return String::createLatin1(core(), static_cast<const char*>(memory_), length, 0, true);
+    }
+    void TearDown() override {
+        if (memory_ != nullptr && memory_ != MAP_FAILED) munmap(memory_, size_);
+        StringTest::TearDown();
+    }
+    void* memory_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+constexpr char kTooLarge[] = "Implementation limit exceeded: attempting to allocate too-large object";
+
+TEST_F(HugeStringTest, LengthsReachingTwoToThe31AbortAsTooLarge) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            pelgc::testing::sendOutputToStandardError();
+            String* longest = hugeStatic(0x7FFFFFFF);
+            if (longest != nullptr) (void)longest->append(latin1("!"));
+        },
+        kTooLarge);
+    // Growth of a 2^30-unit text would reserve 2^31 units.
+    EXPECT_DEATH(
+        {
+            pelgc::testing::sendOutputToStandardError();
+            String* half = hugeStatic(1 << 30);
+            if (half != nullptr) (void)half->append(latin1("!"));
+        },
+        kTooLarge);
+    // 2^30 16-bit units are 2^31 bytes.
+    EXPECT_DEATH(
+        {
+            pelgc::testing::sendOutputToStandardError();
+            (void)String::createDynamic(&gc(), nullptr, 1 << 30, 1, false, 0);
+        },
+        kTooLarge);
+    EXPECT_DEATH(
+        {
+            pelgc::testing::sendOutputToStandardError();
+            (void)String::createDynamic(&gc(), nullptr, 0x7FFFFFF0, 0, false, 0x10);
+        },
+        kTooLarge);
+}
+
+}  // namespace
+}  // namespace vexcore

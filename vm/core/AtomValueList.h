@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vm/core/AtomWord.h"
+#include "vm/core/ListHeapAccess.h"
+#include "vm/core/ListImpl.h"
+#include "vm/core/TracedListHelper.h"
+
+namespace vexcore {
+
+// Entries of an AtomValueList: script values. A store releases the value it overwrites and counts
+// the new one (the heap's value barrier; a slot known to be empty skips the release); a drop releases
+// the value and leaves the null value; every entry that refers to a heap value is marked.
+template <typename HeapAccess>
+struct AtomListKind {
+    using Entry = AtomWord;
+    using Heap = HeapAccess;
+
+    static void store(pelgc::GC* gc, const void* storage, Entry* slot, Entry value) {
+        Heap::atomWriteBarrier(gc, storage, slot, value);
+    }
+    static void storeInit(pelgc::GC* gc, const void* storage, Entry* slot, Entry value) {
+        Heap::atomWriteBarrierInit(gc, storage, slot, value);
+    }
+    static void dropRange(pelgc::GC*, const void*, Entry* first, uint32_t count) { Heap::atomRangeRelease(first, count); }
+    static void mark(pelgc::GC* gc, Entry entry) {
+        if (void* pointer = atomHeapPointer(entry)) Heap::traceObject(gc, pointer);
+    }
+};
+
+// A growable list of script values: the dense part of arrays and the storage of vectors whose
+// element type is not a number type.
+template <typename HeapAccess = ListHeapAccess>
+class BasicAtomValueList : private ListImpl<TracedListHelper<AtomListKind<HeapAccess>>> {
+    using Base = ListImpl<TracedListHelper<AtomListKind<HeapAccess>>>;
+
+public:
+    explicit BasicAtomValueList(pelgc::GC* gc, uint32_t capacity = 0, const AtomWord* initial = nullptr)
+        : Base(gc, capacity, initial) {}
+
+    using Base::add;
+    using Base::capacity;
+    using Base::clear;
+    using Base::ensureCapacity;
+    using Base::gc;
+    using Base::gcTrace;
+    using Base::insert;
+    using Base::insertValues;
+    using Base::length;
+    using Base::release;
+    using Base::removeAt;
+    using Base::removeLast;
+    using Base::reserveExact;
+    using Base::resize;
+    using Base::reverse;
+    using Base::setLength;
+    using Base::splice;
+    using Base::storage;
+
+    // Entry index, which the caller has checked against length().
+    [[nodiscard]] AtomWord get(uint32_t index) const { return Base::entries()[index]; }
+    void set(uint32_t index, AtomWord value) { Base::storeAt(index, value); }
+
+    void addAll(const BasicAtomValueList& other) { Base::addAll(other); }
+    void spliceFromList(uint32_t insertPoint, uint32_t insertCount, uint32_t deleteCount,
+                        const BasicAtomValueList& source, uint32_t offset) {
+        Base::spliceFromList(insertPoint, insertCount, deleteCount, source, offset);
+    }
+};
+
+using AtomValueList = BasicAtomValueList<>;
+
+}  // namespace vexcore

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vm/core/BigInteger.h"
+
+namespace vexcore {
+
+// Produces the decimal digits of a finite double v >= 0 one at a time, exactly, from big integers:
+// v = 0.d1 d2 d3 ... * 10^pointPosition(). In free form (fixed = false) it stops at the shortest
+// digit string that still identifies v among its neighbours, rounding the last digit to nearest.
+// In fixed form (the fixed, precision and exponential layouts) the margins are 10^count times
+// narrower, so it runs on for about count more digits before it stops.
+//
+// The state lives in the object itself (about 2 KB of big integers), so a conversion keeps it on
+// the stack and allocates nothing.
+//
+// Free form for normal doubles first asks the standard library for the shortest round-trip digits,
+// which are the same digits except where two candidates lie exactly as near: there this generator
+// rounds up and the library to even, so those values (and subnormals, which this generator treats
+// as if they had a full 53-bit mantissa) take the big-integer path.
+class DigitGenerator {
+public:
+    DigitGenerator(double value, bool fixed, int32_t count);
+
+    // The decimal point position k.
+    [[nodiscard]] int32_t pointPosition() const { return k_; }
+    [[nodiscard]] bool finished() const { return finished_; }
+    // The next digit 0..9, or -1 once the generator has finished.
+    [[nodiscard]] int32_t nextDigit();
+
+private:
+    // Fills the library's digits; false when the value must take the big-integer path.
+    [[nodiscard]] bool takeLibraryDigits(double value);
+    void startExact(double value, bool fixed, int32_t count);
+    void multiplyRemainderAndMargins(int32_t powerOfTen);
+
+    int32_t k_;  // decimal point position
+    bool finished_ = false;
+    // The library's digits, when it produced them.
+    bool fromLibrary_ = false;
+    int32_t libraryCount_ = 0;
+    int32_t libraryNext_ = 0;
+    char libraryDigits_[24];
+    bool lowOk_;
+    bool highOk_;
+    BigInteger r_;       // remainder
+    BigInteger s_;       // scale
+    BigInteger mPlus_;   // upper margin
+    BigInteger mMinus_;  // lower margin
+};
+
+}  // namespace vexcore

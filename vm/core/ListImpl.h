@@ -1,0 +1,291 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/gc/GC.h"
+#include "vm/core/ListCookie.h"
+#include "vm/core/ListLimits.h"
+
+namespace vexcore {
+
+// The contract every list kind shares: a small header held by value inside its owner (the storage
+// pointer, for untraced kinds the charged collector, and the length) and a separately allocated
+// storage block that holds a guard copy of the length and the entries. Helper says what an entry is,
+// where storage comes from and what storing or dropping an entry does for the memory manager
+// (TracedListHelper, DataListHelper).
+//
+// Invariants:
+// - the storage's length guard equals length XOR the list cookie while the storage belongs to the
+//   list; every operation that reads the length compares them first and stops the process on a
+//   mismatch (lengthCheckTrap);
+// - a length of 2^27 or more is never stored: the operation that would store it ends in the
+//   too-large abort before touching memory;
+// - entries at or beyond the length are never read as entries.
+//
+// Lists are not synchronised; a list is used on the thread that owns its collector.
+template <typename Helper>
+class ListImpl {
+public:
+    using Entry = typename Helper::Entry;
+    using Storage = typename Helper::Storage;
+
+    // Storage for max(capacity, 4) entries; with initial entries, those capacity values are stored
+    // and become the list.
+    ListImpl(pelgc::GC* gc, uint32_t capacity, const Entry* initial = nullptr) : gcField_(gc) {
+        if (initial != nullptr) ListLimits::checkLength(capacity);
+        Storage* storage = Helper::allocate(gc, ListLimits::atLeastMinimum(capacity));
+        Helper::publish(&storage_, storage);
+        if (initial != nullptr) {
+            Entry* entries = Helper::entriesOf(storage);
+            for (uint32_t i = 0; i < capacity; ++i) Helper::storeInit(gc, storage, &entries[i], initial[i]);
+            length_ = capacity;
+        }
+        refreshGuard();
+    }
+
+    ~ListImpl() {
+        if (storage_ != nullptr) release();
+    }
+
+    ListImpl(const ListImpl&) = delete;
+    ListImpl& operator=(const ListImpl&) = delete;
+
+    // The length, after the guard check.
+    [[nodiscard]] uint32_t length() const {
+        if (storage_ == nullptr || (length_ ^ listCookie()) != storage_->lengthGuard) lengthCheckTrap();
+        return length_;
+    }
+    [[nodiscard]] bool isReleased() const { return storage_ == nullptr; }
+    [[nodiscard]] uint32_t capacity() const {
+        (void)length();
+        return Helper::capacityOf(storage_);
+    }
+
+    // For owners that fill the storage directly: stores n as the length and refreshes the guard.
+    void setLength(uint32_t n) {
+        ListLimits::checkLength(n);
+        if (storage_ == nullptr || n > Helper::capacityOf(storage_)) listRangeTrap();
+        length_ = n;
+        refreshGuard();
+    }
+
+    // Makes room for at least n entries; growth asks for n + n / 4.
+    void ensureCapacity(uint32_t n) {
+        (void)length();
+        if (n > Helper::capacityOf(storage_)) grow(n);
+    }
+
+    // Storage for exactly max(n, 4) entries (as the allocator sizes it), keeping the first ones.
+    void reserveExact(uint32_t n) {
+        const uint32_t length = this->length();
+        const uint32_t wanted = ListLimits::atLeastMinimum(n);
+        if (Helper::capacityOf(storage_) == wanted) return;
+        // Entries that do not fit are dropped properly rather than lost with their references.
+        if (wanted < length) {
+            dropRange(wanted, length - wanted);
+            length_ = wanted;
+            refreshGuard();
+        }
+        replaceStorage(Helper::allocate(gc(), wanted));
+    }
+
+    // Changes the length; entries between the old and the new length are dropped, so new entries
+    // read as the kind's empty value and cut ones release what they held.
+    void resize(uint32_t n) {
+        const uint32_t length = this->length();
+        if (n == length) return;
+        ListLimits::checkLength(n);
+        if (n > length) {
+            ensureCapacity(n);
+            dropRange(length, n - length);
+        } else {
+            dropRange(n, length - n);
+        }
+        length_ = n;
+        refreshGuard();
+    }
+
+    void add(Entry value) {
+        const uint32_t length = this->length();
+        ListLimits::checkLength(uint64_t{length} + 1);
+        if (length >= Helper::capacityOf(storage_)) grow(length + 1);
+        Helper::store(gc(), storage_, &entries()[length], value);
+        length_ = length + 1;
+        refreshGuard();
+    }
+
+    // Appends every entry of other (which may be this list).
+    void addAll(const ListImpl& other) {
+        const uint32_t count = other.length();
+        const uint32_t length = this->length();
+        ListLimits::checkLength(uint64_t{length} + count);
+        ensureCapacity(length + count);
+        // Read other only now: when it is this list, growth has moved its entries.
+        const Entry* source = Helper::entriesOf(other.storage_);
+        for (uint32_t i = 0; i < count; ++i) Helper::store(gc(), storage_, &entries()[length + i], source[i]);
+        length_ = length + count;
+        refreshGuard();
+    }
+
+    // count copies of value at index; an index at or beyond the length appends.
+    void insert(uint32_t index, Entry value, uint32_t count = 1) {
+        const uint32_t length = this->length();
+        replaceRange(index < length ? index : length, count, 0, [value](uint32_t) { return value; });
+    }
+
+    // values[0 .. count) at index, or count empty entries when values is null.
+    void insertValues(uint32_t index, const Entry* values, uint32_t count) {
+        const uint32_t length = this->length();
+        replaceRange(index < length ? index : length, count, 0, valuesOrEmpty(values));
+    }
+
+    // Replaces the deleteCount entries at insertPoint with insertCount values (empty entries when
+    // values is null). The range must lie within the list.
+    void splice(uint32_t insertPoint, uint32_t insertCount, uint32_t deleteCount, const Entry* values) {
+        checkRange(insertPoint, deleteCount, length());
+        replaceRange(insertPoint, insertCount, deleteCount, valuesOrEmpty(values));
+    }
+
+    // splice with the values taken from source's entries [offset, offset + insertCount).
+    void spliceFromList(uint32_t insertPoint, uint32_t insertCount, uint32_t deleteCount, const ListImpl& source,
+                        uint32_t offset) {
+        checkRange(insertPoint, deleteCount, length());
+        checkRange(offset, insertCount, source.length());
+        if (&source == this) {
+            // The values would move under our feet; take them first.
+            const Entry* from = Helper::entriesOf(storage_) + offset;
+            const std::vector<Entry> copy(from, from + insertCount);
+            replaceRange(insertPoint, insertCount, deleteCount, [&copy](uint32_t i) { return copy[i]; });
+            return;
+        }
+        const Entry* from = Helper::entriesOf(source.storage_) + offset;
+        replaceRange(insertPoint, insertCount, deleteCount, [from](uint32_t i) { return from[i]; });
+    }
+
+    void reverse() {
+        const uint32_t length = this->length();
+        if (length >= 2) Helper::reverse(gc(), storage_, length);
+    }
+
+    // Drops every entry; storage larger than the minimum is replaced by a minimum block.
+    void clear() {
+        const uint32_t length = this->length();
+        dropRange(0, length);
+        length_ = 0;
+        refreshGuard();
+        if (Helper::capacityOf(storage_) > ListLimits::kMinCapacity) {
+            replaceStorage(Helper::allocate(gc(), ListLimits::kMinCapacity));
+        }
+    }
+
+    // First and last index holding value (identity), or kNotFound.
+    [[nodiscard]] uint32_t indexOf(Entry value) const {
+        const uint32_t length = this->length();
+        const Entry* slots = Helper::entriesOf(storage_);
+        for (uint32_t i = 0; i < length; ++i) {
+            if (slots[i] == value) return i;
+        }
+        return ListLimits::kNotFound;
+    }
+    [[nodiscard]] uint32_t lastIndexOf(Entry value) const {
+        const Entry* slots = Helper::entriesOf(storage_);
+        for (uint32_t i = length(); i > 0; --i) {
+            if (slots[i - 1] == value) return i - 1;
+        }
+        return ListLimits::kNotFound;
+    }
+
+    // Removes and answers entry index. The entry is dropped first: a caller that keeps a counted
+    // value must take its own reference.
+    Entry removeAt(uint32_t index) {
+        const uint32_t length = this->length();
+        checkRange(index, 1, length);
+        const Entry value = entries()[index];
+        dropRange(index, 1);
+        if (index + 1 < length) Helper::move(gc(), storage_, index, index + 1, length - index - 1);
+        length_ = length - 1;
+        refreshGuard();
+        return value;
+    }
+    Entry removeLast() { return removeAt(length() - 1); }
+
+    // Drops every entry and gives the storage up; the list is then released.
+    void release() {
+        const uint32_t length = this->length();
+        dropRange(0, length);
+        Helper::retire(gc(), storage_);
+        storage_ = nullptr;
+        length_ = 0;
+    }
+
+    // For owners that are exactly traced: marks the storage block.
+    void gcTrace(pelgc::GC* gc) const { Helper::markStorage(gc, storage_); }
+
+    // In-place access for owners, who check their indices against length() themselves. Owners that
+    // write an entry use storeAt, which applies the kind's store rule.
+    [[nodiscard]] Entry* entries() { return Helper::entriesOf(storage_); }
+    [[nodiscard]] const Entry* entries() const { return Helper::entriesOf(storage_); }
+    void storeAt(uint32_t index, Entry value) { Helper::store(gc(), storage_, &entries()[index], value); }
+    [[nodiscard]] Storage* storage() const { return storage_; }
+    [[nodiscard]] pelgc::GC* gc() const { return Helper::gcOf(gcField_, storage_); }
+
+private:
+    void refreshGuard() { storage_->lengthGuard = length_ ^ listCookie(); }
+
+    void dropRange(uint32_t first, uint32_t count) {
+        if (count != 0) Helper::dropRange(gc(), storage_, &entries()[first], count);
+    }
+
+    static void checkRange(uint32_t first, uint32_t count, uint32_t length) {
+        if (uint64_t{first} + count > length) listRangeTrap();
+    }
+
+    static auto valuesOrEmpty(const Entry* values) {
+        return [values](uint32_t i) { return values != nullptr ? values[i] : Entry{}; };
+    }
+
+    // Growth to at least needed entries: a block for needed + needed / 4.
+    void grow(uint32_t needed) { replaceStorage(Helper::allocate(gc(), ListLimits::grownCapacity(needed))); }
+
+    // Moves the list onto fresh storage: the entries in use are copied byte for byte (references
+    // move, their counts stay), the old block is given up and the new one published.
+    void replaceStorage(Storage* fresh) {
+        pelgc::GC* collector = gc();
+        std::memcpy(static_cast<void*>(Helper::entriesOf(fresh)), Helper::entriesOf(storage_), size_t{length_} * sizeof(Entry));
+        Helper::retire(collector, storage_);
+        storage_ = nullptr;
+        Helper::publish(&storage_, fresh);
+        refreshGuard();
+    }
+
+    // The one algorithm behind insert and splice: the deleteCount entries at at are replaced by
+    // insertCount values from valueAt.
+    template <typename ValueAt>
+    void replaceRange(uint32_t at, uint32_t insertCount, uint32_t deleteCount, ValueAt valueAt) {
+        const uint32_t length = this->length();
+        const uint64_t newLength = uint64_t{length} + insertCount - deleteCount;
+        ListLimits::checkLength(newLength);
+        if (insertCount > deleteCount) ensureCapacity(static_cast<uint32_t>(newLength));
+        pelgc::GC* collector = gc();
+        // 1. Deleted entries beyond the ones the new values overwrite are dropped.
+        if (insertCount < deleteCount) dropRange(at + insertCount, deleteCount - insertCount);
+        // 2. The tail after the deleted range moves to just after the new values.
+        const uint32_t tail = length - at - deleteCount;
+        if (insertCount != deleteCount && tail != 0) {
+            Helper::move(collector, storage_, at + insertCount, at + deleteCount, tail);
+        }
+        // 3. The new values are stored; each store releases the deleted value it overwrites.
+        Entry* slots = entries();
+        for (uint32_t i = 0; i < insertCount; ++i) Helper::store(collector, storage_, &slots[at + i], valueAt(i));
+        length_ = static_cast<uint32_t>(newLength);
+        refreshGuard();
+    }
+
+    Storage* storage_ = nullptr;
+    [[no_unique_address]] typename Helper::GCField gcField_;
+    uint32_t length_ = 0;
+};
+
+}  // namespace vexcore

@@ -1,0 +1,198 @@
+#include "vm/core/NumberTextReader.h"
+
+#include <cassert>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include "vm/core/BigInteger.h"
+#include "vm/core/DecimalToDouble.h"
+
+namespace vexcore {
+
+namespace {
+
+constexpr double twoToThe53 = 9007199254740992.0;
+// Exponent digits beyond this only push the value further past the double range.
+constexpr int64_t exponentCeiling = 10'000'000'000;
+
+template <typename Unit>
+uint32_t unitAt(std::basic_string_view<Unit> text, int32_t index) {
+    return static_cast<uint32_t>(static_cast<std::make_unsigned_t<Unit>>(text[static_cast<size_t>(index)]));
+}
+
+int32_t length(auto text) {
+    assert(text.size() < (size_t{1} << 31));
+    return static_cast<int32_t>(text.size());
+}
+
+bool isSpace(uint32_t unit) {
+    return (unit >= 9 && unit <= 13) || unit == 32 || (unit >= 0x2000 && unit <= 0x200B) || unit == 0x2028 ||
+           unit == 0x2029 || unit == 0x205F || unit == 0x3000;
+}
+
+bool isDecimalDigit(uint32_t unit) { return unit >= '0' && unit <= '9'; }
+
+// 0..35 for '0'..'9', 'a'..'z' and 'A'..'Z'; -1 otherwise.
+int32_t digitValue(uint32_t unit) {
+    if (unit >= '0' && unit <= '9') return static_cast<int32_t>(unit - '0');
+    if (unit >= 'a' && unit <= 'z') return static_cast<int32_t>(unit - 'a' + 10);
+    if (unit >= 'A' && unit <= 'Z') return static_cast<int32_t>(unit - 'A' + 10);
+    return -1;
+}
+
+bool isPowerOfTwo(int32_t radix) { return (radix & (radix - 1)) == 0; }
+
+}  // namespace
+
+template <typename Unit>
+int32_t NumberTextReader<Unit>::skipSpaces(Text text, int32_t start) {
+    int32_t index = start < 0 ? 0 : start;
+    while (index < length(text) && isSpace(unitAt(text, index))) ++index;
+    return index;
+}
+
+template <typename Unit>
+std::optional<double> NumberTextReader<Unit>::readDecimal(Text text, bool strict, NumberConversionSwitches switches) {
+    // Leading spaces; nothing else is 0 in strict mode and no number otherwise.
+    int32_t i = skipSpaces(text, 0);
+    int32_t end = length(text);
+    if (i == end) return strict ? std::optional<double>(0.0) : std::nullopt;
+
+    // Sign.
+    bool negative = false;
+    if (unitAt(text, i) == '-' || unitAt(text, i) == '+') {
+        negative = unitAt(text, i) == '-';
+        ++i;
+    }
+    // A zero unit where a digit could stand ends the text.
+    auto stopAtZeroUnit = [&](int32_t index) {
+        if (index < end && unitAt(text, index) == 0) end = index;
+    };
+
+    // Mantissa: digits, then '.' and more digits. A '.' counts only next to a digit.
+    int32_t firstDigit = i;
+    int32_t count = 0;
+    while (i < end && isDecimalDigit(unitAt(text, i))) ++i, ++count;
+    stopAtZeroUnit(i);
+    if (i < end && unitAt(text, i) == '.' && (count > 0 || (i + 1 < end && isDecimalDigit(unitAt(text, i + 1))))) {
+        ++i;
+        while (i < end && isDecimalDigit(unitAt(text, i))) ++i, ++count;
+        stopAtZeroUnit(i);
+    }
+
+    // Exponent: 'e' or 'E', an optional sign, digits. "1e" and "1e+" read as 1; "1e-" is no number.
+    int64_t exponent = 0;
+    if (count > 0 && i < end && (unitAt(text, i) == 'e' || unitAt(text, i) == 'E')) {
+        ++i;
+        bool negativeExponent = false;
+        if (i < end && unitAt(text, i) == '-') {
+            if (i + 1 >= end) return std::nullopt;
+            negativeExponent = true;
+            ++i;
+        } else if (i < end && unitAt(text, i) == '+') {
+            ++i;
+        }
+        for (; i < end && isDecimalDigit(unitAt(text, i)); ++i) {
+            if (exponent < exponentCeiling) exponent = exponent * 10 + (unitAt(text, i) - '0');
+        }
+        stopAtZeroUnit(i);
+        if (negativeExponent) exponent = -exponent;
+    }
+    int32_t pos = skipSpaces(text, i);
+
+    // No digits: only "Infinity" remains, which may be followed by spaces and then anything.
+    if (count == 0) {
+        static constexpr std::string_view infinity = "Infinity";
+        int32_t size = static_cast<int32_t>(infinity.size());
+        if (end - pos < size) return std::nullopt;
+        for (int32_t j = 0; j < size; ++j) {
+            if (unitAt(text, pos + j) != static_cast<uint32_t>(infinity[static_cast<size_t>(j)])) return std::nullopt;
+        }
+        int32_t after = pos + size;
+        if (after < length(text) && !isSpace(unitAt(text, after))) return std::nullopt;
+        double value = std::numeric_limits<double>::infinity();
+        return negative ? -value : value;
+    }
+    if (strict && pos < end) return std::nullopt;
+
+    // Read the digits again up to the limit: a '.' restarts the count of fraction digits, any other
+    // non-digit stops. Without the bounded switch the limit is the end of the text, so a loose
+    // "1.5.3" reads as 15.3.
+    int32_t limit = switches.numberParseBounded ? pos : end;
+    DecimalToDouble digits;
+    int64_t fractionDigits = 0;
+    bool inFraction = false;
+    for (int32_t j = firstDigit; j < limit; ++j) {
+        uint32_t unit = unitAt(text, j);
+        if (unit == '.') {
+            fractionDigits = 0;
+            inFraction = true;
+        } else if (isDecimalDigit(unit)) {
+            digits.addDigit(static_cast<int32_t>(unit - '0'));
+            if (inFraction) ++fractionDigits;
+        } else {
+            break;
+        }
+    }
+    double value = digits.toDouble(exponent - fractionDigits);
+    return negative ? -value : value;
+}
+
+template <typename Unit>
+double NumberTextReader<Unit>::readInteger(Text text, int32_t radix, bool strict) {
+    constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+    // Spaces and a sign.
+    int32_t i = skipSpaces(text, 0);
+    int32_t end = length(text);
+    bool negative = false;
+    if (i < end && (unitAt(text, i) == '-' || unitAt(text, i) == '+')) {
+        negative = unitAt(text, i) == '-';
+        ++i;
+    }
+    // A "0x" prefix selects radix 16 where the radix allows it.
+    if ((radix == 0 || radix == 16) && i + 1 < end && unitAt(text, i) == '0' &&
+        (unitAt(text, i + 1) == 'x' || unitAt(text, i + 1) == 'X')) {
+        radix = 16;
+        i += 2;
+    }
+    if (radix == 0) radix = 10;
+    if (radix < 2 || radix > 36) return notANumber;
+
+    // Digits below the radix, accumulated in a double.
+    int32_t firstDigit = i;
+    double value = 0;
+    for (; i < end; ++i) {
+        int32_t digit = digitValue(unitAt(text, i));
+        if (digit < 0 || digit >= radix) break;
+        value = value * radix + digit;
+    }
+    int32_t digitsEnd = i;
+    if (strict && skipSpaces(text, digitsEnd) < end) return notANumber;
+    if (digitsEnd == firstDigit) return notANumber;
+
+    // Past 2^53 the double sum has rounded. In a power-of-two radix every digit is whole bits, so
+    // the exact value is known: recompute it and round once, to nearest with ties to even.
+    if (value >= twoToThe53 && isPowerOfTwo(radix)) {
+        BigInteger exact;
+        bool fits = true;
+        for (int32_t j = firstDigit; j < digitsEnd && fits; ++j) {
+            fits = exact.mulAdd(static_cast<uint32_t>(radix), static_cast<uint32_t>(digitValue(unitAt(text, j))));
+        }
+        // A value that outgrows the big integer is far beyond the largest double.
+        value = fits ? exact.toDouble() : std::numeric_limits<double>::infinity();
+    }
+    return negative ? -value : value;
+}
+
+template <typename Unit>
+double NumberTextReader<Unit>::toNumber(Text text) {
+    if (text.empty()) return 0;
+    if (std::optional<double> decimal = readDecimal(text, true, {})) return *decimal;
+    return readInteger(text, 0, true);
+}
+
+template class NumberTextReader<char>;
+template class NumberTextReader<char16_t>;
+
+}  // namespace vexcore

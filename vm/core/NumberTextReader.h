@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "vm/core/NumericUtil.h"
+
+namespace vexcore {
+
+// The text-to-number readers, over 8-bit (Latin-1, as char) or 16-bit (UTF-16) code units. Every
+// read checks the index against the text's length first.
+template <typename Unit>
+class NumberTextReader {
+public:
+    using Text = std::basic_string_view<Unit>;
+
+    [[nodiscard]] static int32_t skipSpaces(Text text, int32_t start);
+    [[nodiscard]] static std::optional<double> readDecimal(Text text, bool strict, NumberConversionSwitches switches);
+    [[nodiscard]] static double readInteger(Text text, int32_t radix, bool strict);
+    [[nodiscard]] static double toNumber(Text text);
+};
+
+extern template class NumberTextReader<char>;
+extern template class NumberTextReader<char16_t>;
+
+}  // namespace vexcore
