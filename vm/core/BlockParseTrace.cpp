@@ -1,39 +1,13 @@
 #include "vm/core/BlockParseTrace.h"
 
-#include <array>
-
 #include "vm/core/BlockBuffer.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/TextWriter.h"
 #include "vm/core/Traits.h"
+#include "vm/format/BlockFormat.h"
 
 namespace vexcore {
-
-namespace {
-
-constexpr uint8_t kTraitKindMask = 0x0F;
-constexpr uint8_t kTraitFinal = 0x10;
-constexpr uint8_t kTraitOverride = 0x20;
-
-}  // namespace
-
-std::string_view BlockParseTrace::constantKindName(uint8_t kind) {
-    static constexpr std::array<std::string_view, 30> kNames = {
-        "const-0",     "utf8",        "float",     "int",           "uint",          "private",
-        "double",      "qname",       "namespace", "multiname",     "false",         "true",
-        "null",        "@qname",      "@multiname", "rtqname",      "@rtqname",      "rtqnamelate",
-        "@rtqnamelate", "",           "",          "namespaceset",  "namespace",     "internal",
-        "protected",   "explicit",    "staticprotected", "multinamelate", "@multinamelate", "typename",
-    };
-    return kind < kNames.size() ? kNames[kind] : std::string_view{};
-}
-
-std::string_view BlockParseTrace::traitKindName(uint8_t kind) {
-    static constexpr std::array<std::string_view, 7> kNames = {"slot", "method", "getter", "setter",
-                                                               "class", "", "const"};
-    return kind < kNames.size() ? kNames[kind] : std::string_view{};
-}
 
 // ---- Constant pools ---------------------------------------------------------------------------------------
 
@@ -208,17 +182,17 @@ void BlockParseTrace::traitCount(uint32_t count) {
 
 void BlockParseTrace::methodTrait(uint8_t kindByte, uint32_t nameIndex, uint32_t dispId, uint32_t methodIndex) {
     if (!on()) return;
-    out_->write("            ").write(traitKindName(kindByte & kTraitKindMask)).write(" name=");
+    out_->write("            ").write(traitKindName(kindByte & trait_attributes::kKindMask)).write(" name=");
     writeType(nameIndex).write(" disp_id=").writeUint(dispId).write(" (ignored) method_index=").writeUint(methodIndex);
-    out_->write(" attr=").write((kindByte & kTraitFinal) != 0 ? "final" : "virtual");
-    if ((kindByte & kTraitOverride) != 0) out_->write("|override");
+    out_->write(" attr=").write((kindByte & trait_attributes::kFinal) != 0 ? "final" : "virtual");
+    if ((kindByte & trait_attributes::kOverride) != 0) out_->write("|override");
     out_->write("\n");
 }
 
 void BlockParseTrace::slotTrait(uint8_t kindByte, uint32_t nameIndex, uint32_t slotId, uint32_t valueIndex,
                                 uint32_t type) {
     if (!on()) return;
-    out_->write("            ").write(traitKindName(kindByte & kTraitKindMask)).write(" name=");
+    out_->write("            ").write(traitKindName(kindByte & trait_attributes::kKindMask)).write(" name=");
     writeType(nameIndex).write(" slot_id=").writeUint(slotId).write(" value_index=").writeUint(valueIndex);
     out_->write(" type=");
     writeType(type).write("\n");

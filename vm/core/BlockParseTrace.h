@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 namespace vexcore {
@@ -26,11 +25,6 @@ public:
     void setPool(PoolObject* pool) { pool_ = pool; }
     // Offsets in the lines count from the first entry of the current section.
     void beginSection(uint32_t firstEntryPosition) { sectionStart_ = firstEntryPosition; }
-
-    // The dump name of a namespace, multiname or value kind byte.
-    [[nodiscard]] static std::string_view constantKindName(uint8_t kind);
-    // The dump name of a trait kind (low four bits of the trait's kind byte).
-    [[nodiscard]] static std::string_view traitKindName(uint8_t kind);
 
     void intEntry(uint32_t position, uint32_t index, int32_t value);
     void uintEntry(uint32_t position, uint32_t index, uint32_t value);

@@ -18,48 +18,11 @@
 #include "vm/core/String.h"
 #include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
+#include "vm/format/BlockFormat.h"
 
 namespace vexcore {
 
 namespace {
-
-// Constant kinds the parser tells apart.
-enum : uint8_t {
-    kPrivateNs = 5,
-    kQName = 7,
-    kPackageNs = 8,
-    kMultiname = 9,
-    kQNameA = 13,
-    kMultinameA = 14,
-    kRtQName = 15,
-    kRtQNameA = 16,
-    kRtQNameL = 17,
-    kRtQNameLA = 18,
-    kPublicNs = 22,
-    kInternalNs = 23,
-    kProtectedNs = 24,
-    kExplicitNs = 25,
-    kStaticProtectedNs = 26,
-    kMultinameL = 27,
-    kMultinameLA = 28,
-    kTypeName = 29,
-};
-
-// Trait kinds and attributes of the kind byte.
-enum : uint8_t {
-    kTraitSlot = 0,
-    kTraitMethod = 1,
-    kTraitGetter = 2,
-    kTraitSetter = 3,
-    kTraitClass = 4,
-    kTraitConst = 6,
-    kTraitFinal = 0x10,
-    kTraitOverride = 0x20,
-    kTraitMetadata = 0x40,
-};
-
-// Instance flags.
-enum : uint8_t { kSealed = 0x01, kFinalClass = 0x02, kInterface = 0x04, kHasProtectedNs = 0x08 };
 
 constexpr uint16_t kDefaultInstanceSize = 32;
 constexpr uint16_t kClassObjectSize = 48;
@@ -277,20 +240,20 @@ void BlockParser::parseNamespaces() {
         const uint32_t position = reader_.position();
         const uint8_t kind = reader_.u8();
         Namespace::Kind nsKind;
-        switch (kind) {
-            case kPrivateNs: {
+        switch (static_cast<ConstantKind>(kind)) {
+            case ConstantKind::PrivateNamespace: {
                 String* uri = readStringIndex(true);
                 if (uri == nullptr) uri = core_.emptyString();
                 pool_->addNamespace(new (core_.gc()) Namespace(kNullStringAtom, core_.internString(uri), Namespace::kPrivate, 0));
                 trace_.namespaceEntry(position, i, kind, pool_->getNamespace(i));
                 continue;
             }
-            case kPackageNs:
-            case kPublicNs: nsKind = Namespace::kPublic; break;
-            case kInternalNs: nsKind = Namespace::kPackageInternal; break;
-            case kProtectedNs: nsKind = Namespace::kProtected; break;
-            case kExplicitNs: nsKind = Namespace::kExplicit; break;
-            case kStaticProtectedNs: nsKind = Namespace::kStaticProtected; break;
+            case ConstantKind::Namespace:
+            case ConstantKind::PackageNamespace: nsKind = Namespace::kPublic; break;
+            case ConstantKind::PackageInternalNamespace: nsKind = Namespace::kPackageInternal; break;
+            case ConstantKind::ProtectedNamespace: nsKind = Namespace::kProtected; break;
+            case ConstantKind::ExplicitNamespace: nsKind = Namespace::kExplicit; break;
+            case ConstantKind::StaticProtectedNamespace: nsKind = Namespace::kStaticProtected; break;
             default: fail(ErrorId::ConstantPoolEntryWrongType, number(i));
         }
         String* uri = readStringIndex(true);
@@ -354,26 +317,26 @@ void BlockParser::parseMultinames() {
     for (uint32_t i = 1; i < count; ++i) {
         offsets[i] = reader_.position();
         const uint8_t kind = reader_.u8();
-        switch (kind) {
-            case kQName:
-            case kQNameA: {
+        switch (static_cast<ConstantKind>(kind)) {
+            case ConstantKind::QName:
+            case ConstantKind::QNameAttribute: {
                 const uint32_t ns = reader_.u30();
                 if (ns >= pool_->namespaceCount()) fail(ErrorId::ConstantPoolIndexOutOfRange, number(ns), number(pool_->namespaceCount()));
                 checkString();
                 break;
             }
-            case kRtQName:
-            case kRtQNameA: checkString(); break;
-            case kRtQNameL:
-            case kRtQNameLA: break;
-            case kMultiname:
-            case kMultinameA:
+            case ConstantKind::RtQName:
+            case ConstantKind::RtQNameAttribute: checkString(); break;
+            case ConstantKind::RtQNameLate:
+            case ConstantKind::RtQNameLateAttribute: break;
+            case ConstantKind::Multiname:
+            case ConstantKind::MultinameAttribute:
                 checkString();
                 checkSet();
                 break;
-            case kMultinameL:
-            case kMultinameLA: checkSet(); break;
-            case kTypeName: {
+            case ConstantKind::MultinameLate:
+            case ConstantKind::MultinameLateAttribute: checkSet(); break;
+            case ConstantKind::TypeName: {
                 const uint32_t base = reader_.u30();
                 if (base == 0 || base >= count) fail(ErrorId::ConstantPoolIndexOutOfRange, number(base), number(count));
                 if (reader_.u30() != 1) reader_.corrupt();
@@ -389,7 +352,9 @@ void BlockParser::parseMultinames() {
 void BlockParser::checkTypeNames() {
     const uint32_t count = pool_->multinameCount();
     const uint8_t* bytes = buffer_->data();
-    const auto kindOf = [&](uint32_t index) { return index == 0 ? uint8_t{0} : bytes[pool_->multinameOffsets_[index]]; };
+    const auto kindOf = [&](uint32_t index) {
+        return static_cast<ConstantKind>(index == 0 ? uint8_t{0} : bytes[pool_->multinameOffsets_[index]]);
+    };
     // The base and parameter of a type name entry (already range-checked).
     const auto operands = [&](uint32_t index, uint32_t& base, uint32_t& param) {
         BlockByteReader entry(bytes, buffer_->length(), pool_->multinameOffsets_[index] + 1, toplevel_);
@@ -399,17 +364,17 @@ void BlockParser::checkTypeNames() {
     };
     BitSet visited;
     for (uint32_t i = 1; i < count; ++i) {
-        if (kindOf(i) != kTypeName) continue;
+        if (kindOf(i) != ConstantKind::TypeName) continue;
         uint32_t base = 0;
         uint32_t param = 0;
         operands(i, base, param);
         // A type application of a type application is not a type.
-        if (kindOf(base) == kTypeName) reader_.corrupt();
+        if (kindOf(base) == ConstantKind::TypeName) reader_.corrupt();
         // Follow the parameters while they are type applications; coming back to one is a cycle.
         visited.clearAll();
         uint32_t current = i;
         visited.set(current);
-        while (kindOf(param) == kTypeName) {
+        while (kindOf(param) == ConstantKind::TypeName) {
             if (visited.get(param)) reader_.corrupt();
             visited.set(param);
             current = param;
@@ -531,7 +496,7 @@ void BlockParser::parseInstances() {
 
         // 3. Flags, protected namespace, interfaces, constructor.
         const uint8_t flags = reader_.u8();
-        Namespace* protectedNs = (flags & kHasProtectedNs) != 0 ? readNamespaceIndex() : nullptr;
+        Namespace* protectedNs = (flags & instance_flags::kProtectedNamespace) != 0 ? readNamespaceIndex() : nullptr;
         const uint32_t interfaceCount = reader_.u30();
         if (interfaceCount > kInterfaceCountLimit) reader_.corrupt();
         interfaces.clear();
@@ -569,9 +534,9 @@ void BlockParser::parseInstances() {
         }
 
         // 5. Traits.
-        const TraitsKind kind = (flags & kInterface) != 0 ? TraitsKind::kInterface : TraitsKind::kInstance;
+        const TraitsKind kind = (flags & instance_flags::kInterface) != 0 ? TraitsKind::kInterface : TraitsKind::kInstance;
         Traits* traits = parseTraits(instanceSize, slotsOffset, base, ns, localName, nullptr, position, kind,
-                                     protectedNs, (flags & kFinalClass) != 0);
+                                     protectedNs, (flags & instance_flags::kFinal) != 0);
         if (native != nullptr) {
             traits->setFlag(0x80, (native->instanceFlag7 & 1) != 0);
             traits->setFlag(0x100, (native->instanceFlag8 & 1) != 0);
@@ -581,7 +546,7 @@ void BlockParser::parseInstances() {
             loader_.setBuiltinTraits(BuiltinType::kObject, traits);
         }
         // 7. Dynamic unless sealed.
-        traits->setDynamic((flags & kSealed) == 0);
+        traits->setDynamic((flags & instance_flags::kSealed) == 0);
         // 8. The constructor, and the registration.
         if (init->hasDeclaringTraits()) fail(ErrorId::AlreadyBound, methodName(init), traitsName(init->declaringTraits()));
         (void)init->makeMethodOf(traits);
@@ -663,7 +628,8 @@ void BlockParser::parseBodies() {
         uint32_t header[5];
         for (uint32_t& field : header) field = reader_.u30();
         const uint32_t codeLength = header[4];
-        if (uint64_t{reader_.position()} + codeLength >= reader_.length()) reader_.corrupt();
+        const uint32_t codePos = reader_.position();
+        if (uint64_t{codePos} + codeLength >= reader_.length()) reader_.corrupt();
         reader_.skip(codeLength);
 
         // 2. Exception handlers.
@@ -686,8 +652,8 @@ void BlockParser::parseBodies() {
         if (method->expectsBody()) {
             Traits* declarer = method->declaringTraits();
             if (declarer != nullptr && declarer->isInterface()) fail(ErrorId::IllegalInterfaceMethodBody, methodName(method));
-            if (method->bodyPos() != 0) fail(ErrorId::DuplicateMethodBody, methodName(method));
-            method->setBodyPos(bodyPos);
+            if (method->hasBody()) fail(ErrorId::DuplicateMethodBody, methodName(method));
+            method->setBody(bodyPos, codePos, codeLength);
             // The debugger's record: local count, code length and scope range.
             if (debuggerAttached(core_)) {
                 const auto scopeRange = static_cast<int32_t>(header[3]) - static_cast<int32_t>(header[2]);
@@ -737,12 +703,12 @@ Traits* BlockParser::parseTraits(uint16_t instanceSize, uint16_t slotsOffset, Tr
         const uint32_t nameIndex = readDeclaredName(traitName);
         if (traitName.namespaceCount() == 0 || traitName.getNamespace(0) == nullptr) fail(ErrorId::IllegalNamespaceValue);
         const uint8_t kindByte = reader_.u8();
-        const uint8_t traitKind = kindByte & 0x0F;
+        const auto traitKind = static_cast<TraitKind>(kindByte & trait_attributes::kKindMask);
         MethodInfo* method = nullptr;
         Traits* classTraits = nullptr;
         switch (traitKind) {
-            case kTraitSlot:
-            case kTraitConst: {
+            case TraitKind::Slot:
+            case TraitKind::Const: {
                 const uint32_t slotId = reader_.u30();
                 const uint32_t type = readTypeNameIndex();
                 const uint32_t valueIndex = reader_.u30();
@@ -750,16 +716,16 @@ Traits* BlockParser::parseTraits(uint16_t instanceSize, uint16_t slotsOffset, Tr
                 trace_.slotTrait(kindByte, nameIndex, slotId, valueIndex, type);
                 break;
             }
-            case kTraitMethod:
-            case kTraitGetter:
-            case kTraitSetter: {
+            case TraitKind::Method:
+            case TraitKind::Getter:
+            case TraitKind::Setter: {
                 const uint32_t dispId = reader_.u30();
                 uint32_t methodIndex = 0;
                 method = readMethod(methodIndex);
                 trace_.methodTrait(kindByte, nameIndex, dispId, methodIndex);
                 break;
             }
-            case kTraitClass: {
+            case TraitKind::Class: {
                 (void)reader_.u30();
                 const uint32_t classIndex = reader_.u30();
                 if (classIndex >= classCount_) fail(ErrorId::ClassInfoExceedsCount, number(classIndex), number(classCount_));
@@ -768,13 +734,13 @@ Traits* BlockParser::parseTraits(uint16_t instanceSize, uint16_t slotsOffset, Tr
                 trace_.classTrait(nameIndex, classTraits);
                 break;
             }
-            default: fail(ErrorId::UnsupportedTraitsKind, number(traitKind));
+            default: fail(ErrorId::UnsupportedTraitsKind, number(static_cast<uint8_t>(traitKind)));
         }
 
         bool needsDxns = false;
         uint32_t execPolicy = 0xFFFFFFFFu;
         uint32_t metadataPos = 0;
-        if ((kindByte & kTraitMetadata) != 0) {
+        if ((kindByte & trait_attributes::kMetadata) != 0) {
             metadataPos = reader_.position();
             const uint32_t entries = reader_.u30();
             for (uint32_t m = 0; m < entries; ++m) {
@@ -789,10 +755,10 @@ Traits* BlockParser::parseTraits(uint16_t instanceSize, uint16_t slotsOffset, Tr
 
         if (method != nullptr) {
             methods.push_back(method);
-            if (traitKind == kTraitGetter) method->setFlag(MethodInfo::kGetter);
-            if (traitKind == kTraitSetter) method->setFlag(MethodInfo::kSetter);
-            if ((kindByte & kTraitFinal) != 0 || isFinal) method->setFlag(MethodInfo::kFinal);
-            if ((kindByte & kTraitOverride) != 0) method->setFlag(MethodInfo::kOverride);
+            if (traitKind == TraitKind::Getter) method->setFlag(MethodInfo::kGetter);
+            if (traitKind == TraitKind::Setter) method->setFlag(MethodInfo::kSetter);
+            if ((kindByte & trait_attributes::kFinal) != 0 || isFinal) method->setFlag(MethodInfo::kFinal);
+            if ((kindByte & trait_attributes::kOverride) != 0) method->setFlag(MethodInfo::kOverride);
             if (needsDxns) method->setFlag(MethodInfo::kNeedsDxns);
             if (execPolicy != 0xFFFFFFFFu) applyExecPolicy(execPolicy, method);
             if (loader_.options.keepMethodNames && static_cast<uint32_t>(method->methodId()) < pool_->methodNames_.size()) {

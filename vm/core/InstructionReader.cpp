@@ -9,18 +9,11 @@ InstructionReader::Status InstructionReader::readByte(uint8_t& out) {
 }
 
 InstructionReader::Status InstructionReader::readU30(uint32_t& out, uint64_t limit) {
-    std::size_t cursor = position_;
-    uint32_t value = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-        if (cursor >= bytes_.size()) return Status::kPastEnd;
-        const uint8_t byte = bytes_[cursor++];
-        // The fifth byte is taken whole: its bits above the fourth fall off the 32-bit result.
-        value |= shift == 28 ? static_cast<uint32_t>(byte) << 28 : static_cast<uint32_t>(byte & 0x7F) << shift;
-        if (shift == 28 || (byte & 0x80) == 0) break;
-    }
-    position_ = cursor;
-    out = value;
-    return value < limit ? Status::kOk : Status::kOutOfRange;
+    const VarIntRead read = readVarInt(bytes_.data() + position_, bytes_.data() + bytes_.size());
+    if (read.status == VarIntStatus::kTruncated) return Status::kPastEnd;
+    position_ += read.length;
+    out = read.u32();
+    return out < limit ? Status::kOk : Status::kOutOfRange;
 }
 
 InstructionReader::Status InstructionReader::readS24(int32_t& out) {

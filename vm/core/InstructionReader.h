@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "vm/format/VarInt.h"
+
 namespace vexcore {
 
 // A cursor over bytecode that never reads past the end of its range: every read checks the bytes
@@ -16,8 +18,6 @@ public:
         kOutOfRange,  // a variable-length integer at or above its field's limit
     };
 
-    // Variable-length integers of index, count and offset fields stay below 2^30.
-    static constexpr uint32_t kU30Limit = uint32_t{1} << 30;
     // A field without a limit of its own (pushshort's immediate).
     static constexpr uint64_t kNoLimit = uint64_t{1} << 32;
 
@@ -29,9 +29,9 @@ public:
     [[nodiscard]] bool atEnd() const { return position_ >= bytes_.size(); }
 
     [[nodiscard]] Status readByte(uint8_t& out);
-    // A variable-length integer: seven bits per byte, the low group first, while bit 7 is set. A
-    // fifth byte ends the value whatever its bit 7; only its low four bits land in the result.
-    // A value at or above limit is kOutOfRange (the cursor still moves past it).
+    // A variable-length integer (VarInt.h). A fifth byte ends the value whatever its bit 7; only
+    // its low four bits land in the result. Index, count and offset fields stay below 2^30; a value
+    // at or above limit is kOutOfRange (the cursor still moves past it).
     [[nodiscard]] Status readU30(uint32_t& out, uint64_t limit = kU30Limit);
     // Three bytes, little-endian, the highest sign-extended.
     [[nodiscard]] Status readS24(int32_t& out);

@@ -33,6 +33,7 @@
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
 #include "vm/format/Opcode.h"
+#include "vm/format/VarInt.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
@@ -43,31 +44,7 @@ namespace {
 constexpr std::size_t kNativeFrameLimit = 4000;
 
 // Verified code: every operand lies inside the body.
-inline uint32_t readU30(const uint8_t*& p) {
-    uint32_t result = p[0];
-    if ((result & 0x80) == 0) {
-        p += 1;
-        return result;
-    }
-    result = (result & 0x7F) | (uint32_t{p[1]} << 7);
-    if ((result & 0x4000) == 0) {
-        p += 2;
-        return result;
-    }
-    result = (result & 0x3FFF) | (uint32_t{p[2]} << 14);
-    if ((result & 0x200000) == 0) {
-        p += 3;
-        return result;
-    }
-    result = (result & 0x1FFFFF) | (uint32_t{p[3]} << 21);
-    if ((result & 0x10000000) == 0) {
-        p += 4;
-        return result;
-    }
-    result = (result & 0xFFFFFFF) | (static_cast<uint32_t>(p[4] & 0x0F) << 28);
-    p += 5;
-    return result;
-}
+inline uint32_t readU30(const uint8_t*& p) { return readVarIntUnchecked(p); }
 
 inline int32_t readS24(const uint8_t*& p) {
     const int32_t value = static_cast<int32_t>(uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16));
@@ -192,9 +169,8 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
     pelgc::ScratchGuard scratch;
     void* memory = frameBytes <= kNativeFrameLimit ? alloca(frameBytes) : core.gc()->stackAllocPush(frameBytes, scratch);
     auto* words = static_cast<Atom*>(memory);
-    const uint8_t* body = pool->blockBytes() + method->bodyPos();
-    for (int i = 0; i < 4; ++i) (void)readU30(body);
-    const uint32_t codeLength = readU30(body);
+    const uint8_t* body = pool->blockBytes() + method->codePos();
+    const uint32_t codeLength = method->codeLength();
     ScopeChain* outer = env->scope();
     Activation a(env, method, pool, core, toplevel, signature, body, codeLength, outer != nullptr ? outer->size() : 0,
                  words);

@@ -31,7 +31,7 @@ MethodInfo* MethodInfo::create(pelgc::GC* gc, int32_t methodId, PoolObject* pool
     auto* method = new (gc) MethodInfo(methodId, pool, descriptionPos, flags);
     if (nativeInfo != nullptr) {
         method->native_ = {nativeInfo->handler, nativeInfo->adjustment};
-        method->bodyPos_ = nativeInfo->argumentThunk;
+        method->entryThunk_ = reinterpret_cast<EntryThunk>(nativeInfo->argumentThunk);
     }
     pool->loader().newMethod(method, nativeInfo);
     return method;
@@ -45,14 +45,14 @@ MethodInfo* MethodInfo::createSynthetic(Traits* traits) {
     return method;
 }
 
-MethodInfo* MethodInfo::createWithEntry(Traits* traits, uintptr_t codeAddress, uint32_t bodyPos, int32_t methodId) {
+MethodInfo* MethodInfo::createWithEntry(Traits* traits, uintptr_t codeAddress, uintptr_t entryThunk, int32_t methodId) {
     PoolObject* pool = traits->pool();
     auto* method = new (pool->gc()) MethodInfo(methodId, pool, 0, kSignatureResolved | kNative);
     method->declaring_.set(traits, 0);
-    method->bodyPos_ = bodyPos;
+    method->entryThunk_ = reinterpret_cast<EntryThunk>(entryThunk);
     method->extraFlags_ |= kCompiledEntry;
     method->native_ = {codeAddress, 0};
-    NativeMethodEntry info{codeAddress, 0, bodyPos, methodId, 0};
+    NativeMethodEntry info{codeAddress, 0, entryThunk, methodId, 0};
     pool->loader().newMethod(method, &info);
     return method;
 }
@@ -61,7 +61,13 @@ void MethodInfo::bindCompiledCode(uintptr_t codeAddress, uintptr_t invoker) {
     flags_ = (flags_ | kNative) & ~kExpectsBody;
     extraFlags_ |= kCompiledEntry;
     native_ = {codeAddress, 0};
-    bodyPos_ = invoker;
+    entryThunk_ = reinterpret_cast<EntryThunk>(invoker);
+}
+
+void MethodInfo::setBody(uint32_t bodyPos, uint32_t codePos, uint32_t codeLength) {
+    bodyPos_ = bodyPos;
+    codePos_ = codePos;
+    codeLength_ = codeLength;
 }
 
 void MethodInfo::setExceptionTable(void* table) {
@@ -229,14 +235,13 @@ ResolvedSignature* MethodInfo::buildSignature(BlockErrorReporter* toplevel) {
     }
 
     // 6. The frame of a bytecode body.
-    if (!isNative() && bodyPos_ != 0) {
-        BlockByteReader body(pool_->blockBytes(), pool_->blockLength(), static_cast<uint32_t>(bodyPos_), toplevel);
+    if (!isNative() && hasBody()) {
+        BlockByteReader body(pool_->blockBytes(), pool_->blockLength(), bodyPos_, toplevel);
         signature->maxStack_ = static_cast<int32_t>(body.u30());
         signature->localCount_ = static_cast<int32_t>(body.u30());
         const int32_t initScope = static_cast<int32_t>(body.u30());
         signature->scopeRange_ = static_cast<int32_t>(body.u30()) - initScope;
-        (void)body.u30();
-        signature->codePos_ = body.position();
+        signature->codePos_ = codePos_;
     }
     signature->paramCount_ = paramCount;
     signature->argumentAreaSize_ = 8 * paramCount + 8;

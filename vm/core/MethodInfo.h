@@ -25,15 +25,9 @@ struct NativeMethodEntry;
 // compiled function, or its bytecode body). Its resolved signature is built on demand and held weakly.
 class MethodInfo final : public pelgc::GCObject {
 public:
-    // Flags (the low byte is the description's flags byte).
-    static constexpr uint32_t kNeedArguments = 0x01;
-    static constexpr uint32_t kNeedActivation = 0x02;
-    static constexpr uint32_t kNeedRest = 0x04;
-    static constexpr uint32_t kHasOptional = 0x08;
-    static constexpr uint32_t kIgnoreRest = 0x10;
-    static constexpr uint32_t kNative = 0x20;
-    static constexpr uint32_t kSetDxns = 0x40;
-    static constexpr uint32_t kHasParamNames = 0x80;
+    // Flags: the low byte is the description's flags byte, the rest are the VM's own.
+#define LUMIO_METHOD_FLAG(bit, identifier) static constexpr uint32_t k##identifier = bit;
+#include "vm/format/BlockFormat.def"
     static constexpr uint32_t kGetter = 0x100;
     static constexpr uint32_t kSetter = 0x200;
     static constexpr uint32_t kOverride = 0x400;
@@ -81,7 +75,7 @@ public:
     [[nodiscard]] static MethodInfo* createSynthetic(Traits* traits);
     // A method of a traits with a ready compiled entry (activation initialisers, functions made by
     // compiled code): native, compiled, signature resolved, never expecting a body.
-    [[nodiscard]] static MethodInfo* createWithEntry(Traits* traits, uintptr_t codeAddress, uint32_t bodyPos,
+    [[nodiscard]] static MethodInfo* createWithEntry(Traits* traits, uintptr_t codeAddress, uintptr_t entryThunk,
                                                      int32_t methodId);
 
     // ---- Identity and flags ----------------------------------------------------------------------------
@@ -122,10 +116,19 @@ public:
     void setExceptionTable(void* table);
     [[nodiscard]] int32_t osrThreshold() const { return static_cast<int32_t>(native_.adjustment); }
     void setOsrThreshold(int32_t threshold);
-    // Body position: for a bytecode method the block offset just after the body's method index; for a
-    // native or compiled method the thunk or invoker the execution manager stores.
-    [[nodiscard]] uintptr_t bodyPos() const { return bodyPos_; }
-    void setBodyPos(uintptr_t position) { bodyPos_ = position; }
+
+    // ---- Body or entry thunk ---------------------------------------------------------------------------
+
+    // A bytecode method's body, recorded once by the parser: the block offset of its header (just
+    // after the body's method index), of its code, and the code length. All 0 while it has none.
+    [[nodiscard]] bool hasBody() const { return bodyPos_ != 0; }
+    [[nodiscard]] uint32_t codePos() const { return codePos_; }
+    [[nodiscard]] uint32_t codeLength() const { return codeLength_; }
+    void setBody(uint32_t bodyPos, uint32_t codePos, uint32_t codeLength);
+    // A native method's generated argument thunk, or a compiled method's invoker: code the execution
+    // manager enters, cast to its own signature by whoever calls it. Null when none.
+    using EntryThunk = void (*)();
+    [[nodiscard]] EntryThunk entryThunk() const { return entryThunk_; }
 
     // ---- Declaring traits and activation --------------------------------------------------------------
 
@@ -201,7 +204,10 @@ private:
     pelgc::GCMember<PoolObject> pool_;
     uint32_t descriptionPos_;
     int32_t methodId_;
-    uintptr_t bodyPos_ = 0;
+    uint32_t bodyPos_ = 0;
+    uint32_t codePos_ = 0;
+    uint32_t codeLength_ = 0;
+    EntryThunk entryThunk_ = nullptr;
     NativeEntry native_;
     pelgc::GCMember<String> displayName_;
     uint32_t flags_;

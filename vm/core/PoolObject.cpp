@@ -20,38 +20,13 @@
 #include "vm/core/Traits.h"
 #include "vm/core/VectorSpecialisationName.h"
 #include "vm/core/VmCore.h"
+#include "vm/format/BlockFormat.h"
 
 namespace vexcore {
 
 namespace {
 
 constexpr std::size_t kTraceStep = 250;
-
-// Multiname kinds and value kinds.
-enum : uint8_t {
-    kUtf8 = 1,
-    kInt = 3,
-    kUint = 4,
-    kPrivateNs = 5,
-    kDouble = 6,
-    kQName = 7,
-    kNamespaceKind = 8,
-    kMultinameKind = 9,
-    kFalse = 10,
-    kTrue = 11,
-    kNull = 12,
-    kQNameA = 13,
-    kMultinameA = 14,
-    kRtQName = 15,
-    kRtQNameA = 16,
-    kRtQNameL = 17,
-    kRtQNameLA = 18,
-    kPackageNs = 22,
-    kStaticProtectedNs = 26,
-    kMultinameL = 27,
-    kMultinameLA = 28,
-    kTypeName = 29,
-};
 
 // The text of a name for error messages.
 String* nameText(VmCore* core, const Multiname& name) {
@@ -125,52 +100,49 @@ String* PoolObject::getString(uint32_t index) {
 
 void PoolObject::parseMultiname(uint32_t offset, Multiname& out) {
     BlockByteReader reader(buffer_->data(), buffer_->length(), offset, nullptr);
-    const uint8_t kind = reader.u8();
+    const auto kind = static_cast<ConstantKind>(reader.u8());
     const auto name = [&]() -> String* {
         const uint32_t index = reader.u30();
         return index == 0 ? nullptr : getString(index);
     };
     const auto set = [&]() { return namespaceSets_[reader.u30()]; };
-    const int32_t attribute = (kind == kQNameA || kind == kMultinameA || kind == kRtQNameA || kind == kRtQNameLA ||
-                               kind == kMultinameLA)
-                                  ? Multiname::kAttribute
-                                  : 0;
+    const int32_t attribute = isAttributeName(kind) ? Multiname::kAttribute : 0;
     switch (kind) {
-        case kQName:
-        case kQNameA: {
+        case ConstantKind::QName:
+        case ConstantKind::QNameAttribute: {
             Namespace* ns = getNamespace(reader.u30());
             out.setNamespace(ns);
             out.setName(name());
             out.setFlags(Multiname::kQualified | attribute);
             break;
         }
-        case kRtQName:
-        case kRtQNameA:
+        case ConstantKind::RtQName:
+        case ConstantKind::RtQNameAttribute:
             out.setNamespace(nullptr);
             out.setName(name());
             out.setFlags(Multiname::kQualified | Multiname::kRuntimeNamespace | attribute);
             break;
-        case kRtQNameL:
-        case kRtQNameLA:
+        case ConstantKind::RtQNameLate:
+        case ConstantKind::RtQNameLateAttribute:
             out.setNamespace(nullptr);
             out.setName(nullptr);
             out.setFlags(Multiname::kQualified | Multiname::kRuntimeNamespace | Multiname::kRuntimeName | attribute);
             break;
-        case kMultinameKind:
-        case kMultinameA: {
+        case ConstantKind::Multiname:
+        case ConstantKind::MultinameAttribute: {
             String* local = name();
             out.setNamespaceSet(set());
             out.setName(local);
             out.setFlags(Multiname::kNamespaceSet | attribute);
             break;
         }
-        case kMultinameL:
-        case kMultinameLA:
+        case ConstantKind::MultinameLate:
+        case ConstantKind::MultinameLateAttribute:
             out.setNamespaceSet(set());
             out.setName(nullptr);
             out.setFlags(Multiname::kNamespaceSet | Multiname::kRuntimeName | attribute);
             break;
-        case kTypeName: {
+        case ConstantKind::TypeName: {
             const uint32_t base = reader.u30();
             (void)reader.u30();
             const uint32_t param = reader.u30();
@@ -377,37 +349,33 @@ Atom PoolObject::getDefaultValue(BlockErrorReporter* toplevel, uint32_t index, u
         }
     }
     bool legalKind = true;
-    switch (kind) {
-        case kUtf8:
+    switch (static_cast<ConstantKind>(kind)) {
+        case ConstantKind::Utf8:
             checkRange(stringCount());
             value = stringAtom(getString(index));
             break;
-        case kInt:
+        case ConstantKind::Int:
             checkRange(intCount());
             value = core_->int64ToAtom(getInt(index));
             break;
-        case kUint:
+        case ConstantKind::Uint:
             checkRange(uintCount());
             value = core_->int64ToAtom(getUint(index));
             break;
-        case kPrivateNs:
-        case kNamespaceKind:
-        case kPackageNs:
-        case 23:
-        case 24:
-        case 25:
-        case kStaticProtectedNs:
-            checkRange(namespaceCount());
-            value = namespaceAtom(getNamespace(index));
-            break;
-        case kDouble:
+        case ConstantKind::Double:
             checkRange(doubleCount());
             value = getDouble(index);
             break;
-        case kFalse: value = kFalseAtom; break;
-        case kTrue: value = kTrueAtom; break;
-        case kNull: value = kNullObjectAtom; break;
-        default: legalKind = false;
+        case ConstantKind::False: value = kFalseAtom; break;
+        case ConstantKind::True: value = kTrueAtom; break;
+        case ConstantKind::Null: value = kNullObjectAtom; break;
+        default:
+            if (isNamespaceKind(kind)) {
+                checkRange(namespaceCount());
+                value = namespaceAtom(getNamespace(index));
+            } else {
+                legalKind = false;
+            }
     }
     const BuiltinType builtin = type == nullptr ? BuiltinType::kNone : type->builtinType();
     if (!legalKind || !isValueOfType(builtin, value)) {

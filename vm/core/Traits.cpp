@@ -435,7 +435,7 @@ void Traits::visitSlotDefaults(SlotDefaultVisitor& visitor, BlockErrorReporter* 
         if (!isSlotBinding(binding)) continue;
         const uint32_t index = bindingIndex(binding);
         Traits* type = bindings->slotType(index);
-        const Atom value = entry.kind == TraitsEntry::kClass ? kNullObjectAtom
+        const Atom value = entry.kind == TraitKind::Class ? kNullObjectAtom
                                                              : pool_->getDefaultValue(toplevel, entry.valueIndex, entry.valueKind, type);
         // Skip values a zero-filled object already holds.
         bool zero;
@@ -477,7 +477,7 @@ TraitsMetadata* Traits::rebuildTraitsMetadata() {
             if (entry.isSlotKind()) {
                 if (isSlotBinding(binding) && index < metadata->slots_.size()) metadata->slots_[index] = entry.metadataPos;
             } else if (binding != kNoBinding) {
-                if (entry.kind == TraitsEntry::kSetter) ++index;
+                if (entry.kind == TraitKind::Setter) ++index;
                 if (index < metadata->methods_.size()) metadata->methods_[index] = entry.metadataPos;
             }
         }

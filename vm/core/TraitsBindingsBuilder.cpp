@@ -23,10 +23,10 @@ namespace {
 
 [[nodiscard]] uint32_t alignTo8(uint32_t value) { return (value + 7) & ~7u; }
 
-[[nodiscard]] BindingKind kindOfEntry(uint8_t kind) {
-    return kind == TraitsEntry::kMethod ? BindingKind::kMethod
-           : kind == TraitsEntry::kGetter ? BindingKind::kGetter
-                                          : BindingKind::kSetter;
+[[nodiscard]] BindingKind kindOfEntry(TraitKind kind) {
+    return kind == TraitKind::Method   ? BindingKind::kMethod
+           : kind == TraitKind::Getter ? BindingKind::kGetter
+                                       : BindingKind::kSetter;
 }
 
 // Whether a new binding of kind over a base binding b is legal with or without the override attribute.
@@ -174,7 +174,7 @@ uint32_t TraitsBindingsBuilder::slotIndexOf(const TraitsEntry& entry, uint32_t& 
 }
 
 Traits* TraitsBindingsBuilder::slotType(const TraitsEntry& entry) const {
-    if (entry.kind == TraitsEntry::kClass) return pool_->getClass(entry.classIndex);
+    if (entry.kind == TraitKind::Class) return pool_->getClass(entry.classIndex);
     return pool_->resolveTypeName(entry.typeIndex, toplevel_);
 }
 
@@ -210,7 +210,7 @@ void TraitsBindingsBuilder::walkNames() {
             if (index < baseSlotCount_) fail(ErrorId::IllegalOverride, name, traits_->base()->formatClassName());
             if (names_->get(name, ns) != kNoBinding) fail(ErrorId::CorruptBlock);
             if (traits_->isInterface()) fail(ErrorId::MethodsOnly, traitsName());
-            const BindingKind kind = entry.kind == TraitsEntry::kSlot ? BindingKind::kVar : BindingKind::kConst;
+            const BindingKind kind = entry.kind == TraitKind::Slot ? BindingKind::kVar : BindingKind::kConst;
             names_->add(name, ns, makeBinding(kind, index));
             if (withTypes_) {
                 const SlotStorage storage = Traits::storageOf(slotType(entry));
@@ -222,7 +222,7 @@ void TraitsBindingsBuilder::walkNames() {
             continue;
         }
         const Binding here = names_->get(name, ns);
-        if (entry.kind == TraitsEntry::kMethod) {
+        if (entry.kind == TraitKind::Method) {
             if (here != kNoBinding) fail(ErrorId::CorruptBlock);
             const Binding base = checkOverride(entry, name, ns);
             if (base == kNoBinding) {
@@ -238,12 +238,12 @@ void TraitsBindingsBuilder::walkNames() {
         Binding existing = here;
         if (existing == kNoBinding) existing = checkOverride(entry, name, ns);
         if (existing == kNoBinding) {
-            const BindingKind kind = entry.kind == TraitsEntry::kGetter ? BindingKind::kGetter : BindingKind::kSetter;
+            const BindingKind kind = entry.kind == TraitKind::Getter ? BindingKind::kGetter : BindingKind::kSetter;
             names_->add(name, ns, makeBinding(kind, methodCount_));
             methodCount_ += 2;
         } else if (isAccessorBinding(existing)) {
-            const bool combine = (entry.kind == TraitsEntry::kGetter && !hasGetter(existing)) ||
-                                 (entry.kind == TraitsEntry::kSetter && !hasSetter(existing));
+            const bool combine = (entry.kind == TraitKind::Getter && !hasGetter(existing)) ||
+                                 (entry.kind == TraitKind::Setter && !hasSetter(existing));
             names_->add(name, ns, combine ? makeBinding(BindingKind::kGetterSetter, bindingIndex(existing)) : existing);
         } else {
             fail(ErrorId::CorruptBlock);
@@ -298,12 +298,12 @@ uint32_t TraitsBindingsBuilder::layoutSlots(TraitsBindings* bindings) {
         }
         const Binding own = names_->get(name, ns);
         const Binding inherited = base_ != nullptr ? base_->find(name, ns) : kNoBinding;
-        const bool overridesBase = (entry.kind == TraitsEntry::kMethod && bindingKind(inherited) == BindingKind::kMethod) ||
-                                   (entry.kind == TraitsEntry::kGetter && hasGetter(inherited)) ||
-                                   (entry.kind == TraitsEntry::kSetter && hasSetter(inherited));
-        const uint32_t methodIndex = bindingIndex(own) + (entry.kind == TraitsEntry::kSetter ? 1 : 0);
+        const bool overridesBase = (entry.kind == TraitKind::Method && bindingKind(inherited) == BindingKind::kMethod) ||
+                                   (entry.kind == TraitKind::Getter && hasGetter(inherited)) ||
+                                   (entry.kind == TraitKind::Setter && hasSetter(inherited));
+        const uint32_t methodIndex = bindingIndex(own) + (entry.kind == TraitKind::Setter ? 1 : 0);
         if (overridesBase) {
-            MethodInfo* overridden = base_->method(bindingIndex(inherited) + (entry.kind == TraitsEntry::kSetter ? 1 : 0));
+            MethodInfo* overridden = base_->method(bindingIndex(inherited) + (entry.kind == TraitKind::Setter ? 1 : 0));
             if (overridden != nullptr && overridden->isFinal()) {
                 if (core_.isVerbose(VmCore::kVerboseTraits)) {
                     core_.console().write("illegal override of final ");

@@ -3,20 +3,14 @@
 #include <cstdint>
 
 #include "vm/core/BlockByteReader.h"
+#include "vm/format/BlockFormat.h"
 
 namespace vexcore {
 
 // One entry of a trait list as the binding, layout and metadata walks read it again from the block.
 struct TraitsEntry {
-    static constexpr uint8_t kSlot = 0;
-    static constexpr uint8_t kMethod = 1;
-    static constexpr uint8_t kGetter = 2;
-    static constexpr uint8_t kSetter = 3;
-    static constexpr uint8_t kClass = 4;
-    static constexpr uint8_t kConst = 6;
-
     uint32_t nameIndex = 0;
-    uint8_t kind = 0;
+    TraitKind kind = TraitKind::Slot;
     bool isFinal = false;
     bool isOverride = false;
     uint32_t slotId = 0;
@@ -28,8 +22,12 @@ struct TraitsEntry {
     // Block offset of the metadata count; 0 without metadata.
     uint32_t metadataPos = 0;
 
-    [[nodiscard]] bool isSlotKind() const { return kind == kSlot || kind == kConst || kind == kClass; }
-    [[nodiscard]] bool isMethodKind() const { return kind == kMethod || kind == kGetter || kind == kSetter; }
+    [[nodiscard]] bool isSlotKind() const {
+        return kind == TraitKind::Slot || kind == TraitKind::Const || kind == TraitKind::Class;
+    }
+    [[nodiscard]] bool isMethodKind() const {
+        return kind == TraitKind::Method || kind == TraitKind::Getter || kind == TraitKind::Setter;
+    }
 };
 
 // Reads the entries of a trait list the parser already checked.
@@ -48,22 +46,22 @@ public:
         entry = TraitsEntry{};
         entry.nameIndex = reader_.u30();
         const uint8_t kindByte = reader_.u8();
-        entry.kind = kindByte & 0x0F;
-        entry.isFinal = (kindByte & 0x10) != 0;
-        entry.isOverride = (kindByte & 0x20) != 0;
-        if (entry.kind == TraitsEntry::kSlot || entry.kind == TraitsEntry::kConst) {
+        entry.kind = static_cast<TraitKind>(kindByte & trait_attributes::kKindMask);
+        entry.isFinal = (kindByte & trait_attributes::kFinal) != 0;
+        entry.isOverride = (kindByte & trait_attributes::kOverride) != 0;
+        if (entry.kind == TraitKind::Slot || entry.kind == TraitKind::Const) {
             entry.slotId = reader_.u30();
             entry.typeIndex = reader_.u30();
             entry.valueIndex = reader_.u30();
             if (entry.valueIndex != 0) entry.valueKind = reader_.u8();
-        } else if (entry.kind == TraitsEntry::kClass) {
+        } else if (entry.kind == TraitKind::Class) {
             entry.slotId = reader_.u30();
             entry.classIndex = reader_.u30();
         } else {
             (void)reader_.u30();
             entry.methodIndex = reader_.u30();
         }
-        if ((kindByte & 0x40) != 0) {
+        if ((kindByte & trait_attributes::kMetadata) != 0) {
             entry.metadataPos = reader_.position();
             const uint32_t items = reader_.u30();
             for (uint32_t i = 0; i < items; ++i) (void)reader_.u30();

@@ -28,18 +28,6 @@ uint64_t wallClockMillis() {
     return static_cast<uint64_t>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
-// A u30 of a method body's header; false when it runs past the end.
-bool readHeaderU30(const uint8_t*& p, const uint8_t* end, uint32_t& value) {
-    value = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-        if (p >= end) return false;
-        const uint8_t byte = *p++;
-        value |= static_cast<uint32_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0) return true;
-    }
-    return true;
-}
-
 // The record's line before the first debugline of its frame.
 constexpr int32_t kNoLine = 0;
 
@@ -79,7 +67,7 @@ void Debugger::registerPool(PoolObject* pool, String* blockName) {
             if (compiled != nullptr && compiled->debugTable != nullptr && i < compiled->methodCount) {
                 addCompiledLines(*block, pool, method, compiled->debugTable[i]);
             }
-        } else if (!method->isNative() && method->bodyPos() != 0) {
+        } else if (!method->isNative() && method->hasBody()) {
             scanMethod(*block, pool, method);
         }
     }
@@ -95,16 +83,9 @@ void Debugger::addCompiledLines(BlockDebugInfo& block, PoolObject* pool, MethodI
 }
 
 void Debugger::scanMethod(BlockDebugInfo& block, PoolObject* pool, MethodInfo* method) {
-    const uint8_t* blockEnd = pool->blockBytes() + pool->blockLength();
-    const uint8_t* p = pool->blockBytes() + method->bodyPos();
-    // Max stack, local count, initial and maximum scope depth, then the code length.
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-        if (!readHeaderU30(p, blockEnd, value)) return;
-    }
-    uint32_t codeLength = 0;
-    if (!readHeaderU30(p, blockEnd, codeLength) || codeLength > static_cast<uint64_t>(blockEnd - p)) return;
-    const InstructionDecoder decoder(std::span<const uint8_t>(p, codeLength));
+    // The parser checked that the code lies inside the block.
+    const uint32_t codeLength = method->codeLength();
+    const InstructionDecoder decoder(std::span<const uint8_t>(pool->blockBytes() + method->codePos(), codeLength));
     MethodDebugInfo* info = pool->methodDebugInfo(static_cast<uint32_t>(method->methodId()));
     SourceFileInfo* source = nullptr;
     for (uint32_t offset = 0; offset < codeLength;) {

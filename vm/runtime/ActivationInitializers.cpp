@@ -10,7 +10,7 @@ namespace vexcore {
 
 bool isCompiledActivationInitializer(MethodInfo* method) {
     // Made from the pair table: compiled code, no body of the block, the init of activation traits.
-    if (!method->isCompiled() || method->bodyPos() != 0) return false;
+    if (!method->isCompiled() || method->entryThunk() != nullptr) return false;
     Traits* declarer = method->declaringTraits();
     return declarer != nullptr && declarer->kind() == TraitsKind::kActivation && declarer->init() == method;
 }

@@ -32,11 +32,11 @@ uint64_t receiverOnlyThunk(uintptr_t code, MethodEnv* env, const uint64_t* args,
     return function(aotArg<ScriptObject*>(args, 0), env);
 }
 
-// The method's thunk, kept where a bytecode method keeps its body position (MethodInfo::bindCompiledCode).
+// The method's thunk, its entry thunk (MethodInfo::bindCompiledCode).
 // Only the activation initialisers, which are no methods of their pool, go without one; a method of
 // the block that was bound to code but not to its thunk cannot be called safely.
 [[nodiscard]] AotThunk thunkOf(const MethodInfo* method) {
-    if (const uintptr_t thunk = method->bodyPos(); thunk != 0) return reinterpret_cast<AotThunk>(thunk);
+    if (const MethodInfo::EntryThunk thunk = method->entryThunk(); thunk != nullptr) return reinterpret_cast<AotThunk>(thunk);
     const PoolObject* pool = method->pool();
     const int32_t index = method->methodId();
     if (index >= 0 && static_cast<uint32_t>(index) < pool->methodCount() &&

@@ -3,29 +3,14 @@
 #include <cstdint>
 
 #include "vm/core/Atom.h"
+#include "vm/format/AotValueKind.h"
 
 namespace vexcore {
 
 class Traits;
 class VmCore;
 
-// The native form in which compiled code keeps a value of a declared type, and the conversions
-// between that form and Atoms. In an argument area or a thunk result each value takes one 64-bit
-// word: int, uint and Boolean in the low 32 bits (Boolean 0 or 1), Number as the double's bits,
-// String, Namespace and class-typed values as untagged pointers (null: 0), `*` and Object as Atoms.
-// The codes 0 to 7 are those of MethodInfo's typed argument storage.
-enum class AotValueKind : uint8_t {
-    kAtom = 0,       // no type, `*` or Object
-    kString = 1,     // String*
-    kNamespace = 2,  // Namespace*
-    kObject = 3,     // an object of a class type, untagged
-    kInt = 4,        // int32_t
-    kUint = 5,       // uint32_t
-    kBoolean = 6,    // bool
-    kNumber = 7,     // double
-    kVoid = 8,       // results only: nothing (boxes to undefined)
-};
-
+// The conversions between compiled code's native value forms and Atoms.
 class AotValue {
 public:
     // The native form of a declared type (null: the any type).

@@ -98,12 +98,12 @@ void ExecutionManager::prepareMethod(MethodInfo* method, Toplevel* toplevel, Blo
             // An activation's compiled initialiser stores the initial values itself.
             if (isCompiledActivationInitializer(method)) method->setInvokeEntry(&invokeCompiledActivationInitializer);
         } else {
-            method->setInvokeEntry(method->bodyPos() != 0 ? &Invokers::invokeNative : &Invokers::invokeNotImplemented);
+            method->setInvokeEntry(method->entryThunk() != nullptr ? &Invokers::invokeNative : &Invokers::invokeNotImplemented);
         }
         return;
     }
     // An initialiser made without a description has no body: it only sets the receiver's slots.
-    if (method->bodyPos() == 0) {
+    if (!method->hasBody()) {
         method->setInvokeEntry(&Invokers::invokeSlotInitialiser);
         return;
     }
@@ -186,7 +186,7 @@ void ExecutionManager::prepareAllMethods(Toplevel* toplevel, BlockEnv* blockEnv)
 bool ExecutionManager::hasKnownScope(MethodInfo* method) {
     // Initialisers and methods without bytecode need none.
     if (method->declaringScope() != nullptr || method->isInitMethodOf() || method->isNative() ||
-        method->bodyPos() == 0) {
+        !method->hasBody()) {
         return true;
     }
     Traits* declarer = method->declaringTraits();

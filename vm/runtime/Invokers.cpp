@@ -81,8 +81,8 @@ Atom Invokers::invokeInterpretedInitTyped(MethodEnv* env, int32_t argc, Atom* ar
 
 Atom Invokers::invokeNative(MethodEnv* env, int32_t argc, Atom* argv) {
     coerceDeclared(env, checkedSignature(env, argc), argc, argv);
-    // The generated thunk lies where a bytecode method keeps its body position.
-    const auto thunk = reinterpret_cast<Entry>(env->method()->bodyPos());
+    // The method's generated argument thunk.
+    const auto thunk = reinterpret_cast<Entry>(env->method()->entryThunk());
     return thunk(env, argc, argv);
 }
 

@@ -29,6 +29,7 @@
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
 #include "vm/core/VmCore.h"
+#include "vm/format/VarInt.h"
 #include "vm/runtime/Coercions.h"
 
 namespace vexcore {
@@ -579,18 +580,12 @@ void Toplevel::throwVerifyError(ErrorId id, const String* a1, const String* a2, 
     verifyErrorClass().throwError(id, a1, a2, a3);
 }
 
-uint32_t Toplevel::readU30(const uint8_t** position) {
-    // Up to five bytes of seven bits each, low bits first; the value must fit in 30 bits.
-    const uint8_t* p = *position;
-    uint64_t value = 0;
-    for (int32_t shift = 0; shift < 35; shift += 7) {
-        const uint8_t byte = *p++;
-        value |= static_cast<uint64_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0) break;
-    }
-    *position = p;
-    if (value >= (uint64_t{1} << 30)) throwVerifyError(ErrorId::CorruptBlock);
-    return static_cast<uint32_t>(value);
+uint32_t Toplevel::readU30(const uint8_t** position, const uint8_t* end) {
+    // A fifth byte ends the value whatever its continuation bit; all its bits count towards the limit.
+    const VarIntRead read = readVarInt(*position, end);
+    if (read.status == VarIntStatus::kTruncated || read.value >= kU30Limit) throwVerifyError(ErrorId::CorruptBlock);
+    *position += read.length;
+    return read.u32();
 }
 
 // ---- Printable forms -------------------------------------------------------------------------------------

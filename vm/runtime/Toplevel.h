@@ -201,8 +201,9 @@ public:
     // The block error reporter's reference errors (message arguments as given).
     [[noreturn]] void throwReferenceError(ErrorId id, const String* a1, const String* a2, const String* a3) override;
 
-    // A variable-length unsigned integer of the bytecode format; VerifyError #1107 past 30 bits.
-    [[nodiscard]] uint32_t readU30(const uint8_t** position);
+    // A variable-length unsigned integer of the bytecode format, read from [*position, end);
+    // VerifyError #1107 when it runs past end or past 30 bits.
+    [[nodiscard]] uint32_t readU30(const uint8_t** position, const uint8_t* end);
 
     // ---- Printable forms ----------------------------------------------------------------------------------
 

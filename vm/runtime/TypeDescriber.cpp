@@ -13,6 +13,7 @@
 #include "vm/core/TraitsBindings.h"
 #include "vm/core/TraitsMetadata.h"
 #include "vm/core/VmCore.h"
+#include "vm/format/VarInt.h"
 
 namespace vexcore {
 
@@ -33,16 +34,13 @@ constexpr std::size_t kMetadataItemsCapacity = 128;
 
 // Reads a variable-length unsigned value of up to 32 bits; false past the end of the block.
 [[nodiscard]] bool readU30(const PoolObject* pool, uint64_t& position, uint32_t& out) {
-    const uint8_t* bytes = pool->blockBytes();
     const uint64_t length = pool->blockLength();
-    uint32_t value = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-        if (position >= length) return false;
-        const uint8_t byte = bytes[position++];
-        value |= static_cast<uint32_t>(byte & 0x7F) << shift;
-        if ((byte & 0x80) == 0) break;
-    }
-    out = value;
+    if (position >= length) return false;
+    const uint8_t* bytes = pool->blockBytes();
+    const VarIntRead read = readVarInt(bytes + position, bytes + length);
+    if (read.status == VarIntStatus::kTruncated) return false;
+    position += read.length;
+    out = read.u32();
     return true;
 }
 

@@ -66,7 +66,7 @@ void Verifier::verifyMethod(MethodInfo* method, VerifierEnvironment& environment
 
 void Verifier::verify(CodeWriter& writer) {
     // 2. A body, and a declarer to take the scope from.
-    if (method_->bodyPos() == 0 || !method_->expectsBody() || method_->isNative()) {
+    if (!method_->hasBody() || !method_->expectsBody() || method_->isNative()) {
         environment_.errors().throwVerifyError(ErrorId::NotImplemented, methodName(method_), nullptr, nullptr);
     }
     if (method_->declaringTraits() == nullptr && method_->declaringScope() == nullptr) {
@@ -142,17 +142,9 @@ void Verifier::runPasses(CodeWriter& chain) {
 }
 
 void Verifier::readBodyHeader() {
-    // Skip max stack, local count, initial and max scope depth; then the code length.
-    InstructionReader reader(block_, static_cast<std::size_t>(method_->bodyPos()));
-    uint32_t field = 0;
-    for (int i = 0; i < 5; ++i) {
-        if (reader.readU30(field) != InstructionReader::Status::kOk) {
-            environment_.errors().throwVerifyError(ErrorId::CorruptBlock, nullptr, nullptr, nullptr);
-        }
-    }
-    if (field > reader.remaining()) environment_.errors().throwVerifyError(ErrorId::CorruptBlock, nullptr, nullptr, nullptr);
-    codeStartPos_ = static_cast<uint32_t>(reader.position());
-    code_ = block_.subspan(codeStartPos_, field);
+    // The code the parser found after the header, which it checked to lie inside the block.
+    codeStartPos_ = method_->codePos();
+    code_ = block_.subspan(codeStartPos_, method_->codeLength());
     // The frame sizes the signature holds.
     const int64_t frame = int64_t{maxStack_} + localCount_ + scopeRange_;
     if (maxStack_ < 0 || localCount_ < 0 || scopeRange_ < 0 || maxStack_ >= kFrameFieldLimit ||

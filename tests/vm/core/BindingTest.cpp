@@ -11,6 +11,9 @@ namespace {
 // Stand-ins for compiled functions and native handlers: only their addresses matter.
 uintptr_t codeAt(int n) { return 0x1000 + 0x10 * static_cast<uintptr_t>(n); }
 
+// The address a method enters through: its native argument thunk or compiled invoker.
+uintptr_t thunkAddress(const MethodInfo* method) { return reinterpret_cast<uintptr_t>(method->entryThunk()); }
+
 class BindingTest : public BlockTest {
 protected:
     // A record over bytes with one code address per method (0 = none).
@@ -60,20 +63,20 @@ TEST_F(BindingTest, MethodsFindCompiledCodeNativeHandlersOrKeepTheirBodies) {
     EXPECT_TRUE(compiledMethod->isCompiled());
     EXPECT_FALSE(compiledMethod->expectsBody());
     EXPECT_EQ(compiledMethod->nativeEntry().handler, codeAt(1));
-    EXPECT_EQ(compiledMethod->bodyPos(), 0xD0u) << "a Number result takes the floating-point invoker";
+    EXPECT_EQ(thunkAddress(compiledMethod), 0xD0u) << "a Number result takes the floating-point invoker";
 
     MethodInfo* nativeMethod = pool->getMethod(native);
     EXPECT_TRUE(nativeMethod->hasFlag(MethodInfo::kMadeWithNativeInfo));
     EXPECT_FALSE(nativeMethod->isCompiled());
     EXPECT_EQ(nativeMethod->nativeEntry().handler, codeAt(9));
-    EXPECT_EQ(nativeMethod->bodyPos(), codeAt(10));
+    EXPECT_EQ(thunkAddress(nativeMethod), codeAt(10));
 
     for (const uint32_t index : {bytecode, beyond}) {
         MethodInfo* method = pool->getMethod(index);
         EXPECT_FALSE(method->isNative());
         EXPECT_TRUE(method->expectsBody());
     }
-    EXPECT_NE(pool->getMethod(bytecode)->bodyPos(), 0u);
+    EXPECT_TRUE(pool->getMethod(bytecode)->hasBody());
 }
 
 TEST_F(BindingTest, NumberInAnotherNamespaceTakesTheGeneralInvoker) {
@@ -90,7 +93,7 @@ TEST_F(BindingTest, NumberInAnotherNamespaceTakesTheGeneralInvoker) {
     BlockBindings::generalInvoker = 0x60;
     BlockBindings bindings(*loader_, nullptr, &record, 0, 0);
     PoolObject* pool = loader_->decode(bytes.data(), bytes.size(), reporter_.get(), domain_.get(), &bindings, 78);
-    EXPECT_EQ(pool->getMethod(f)->bodyPos(), 0x60u);
+    EXPECT_EQ(thunkAddress(pool->getMethod(f)), 0x60u);
 }
 
 TEST_F(BindingTest, FillingFromAnEmptyTableLeavesNoNativeEntries) {

@@ -11,6 +11,7 @@
 #include "tests/vm/core/BlockTestSupport.h"
 #include "vm/core/BlockParseTrace.h"
 #include "vm/core/VmCore.h"
+#include "vm/format/BlockFormat.h"
 
 namespace vexcore::testing {
 namespace {
@@ -79,14 +80,14 @@ TEST_F(BlockParseTraceTest, NothingIsWrittenWithoutTheParseWord) {
 }
 
 TEST_F(BlockParseTraceTest, KindNamesFollowTheSharedNumbering) {
-    EXPECT_EQ(BlockParseTrace::constantKindName(0), "const-0");
-    EXPECT_EQ(BlockParseTrace::constantKindName(2), "float");
-    EXPECT_EQ(BlockParseTrace::constantKindName(19), "");
-    EXPECT_EQ(BlockParseTrace::constantKindName(22), "namespace");
-    EXPECT_EQ(BlockParseTrace::constantKindName(29), "typename");
-    EXPECT_EQ(BlockParseTrace::constantKindName(30), "");
-    EXPECT_EQ(BlockParseTrace::traitKindName(5), "");
-    EXPECT_EQ(BlockParseTrace::traitKindName(6), "const");
+    EXPECT_EQ(constantKindName(0), "const-0");
+    EXPECT_EQ(constantKindName(2), "float");
+    EXPECT_EQ(constantKindName(19), "");
+    EXPECT_EQ(constantKindName(22), "namespace");
+    EXPECT_EQ(constantKindName(29), "typename");
+    EXPECT_EQ(constantKindName(30), "");
+    EXPECT_EQ(traitKindName(5), "");
+    EXPECT_EQ(traitKindName(6), "const");
 }
 
 }  // namespace

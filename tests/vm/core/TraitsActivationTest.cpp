@@ -109,7 +109,7 @@ TEST_F(TraitsActivationTest, ActivationsWithInitialValuesGetTheSyntheticInitiali
     MethodInfo* synthetic = withUntyped->init();
     ASSERT_NE(synthetic, nullptr);
     EXPECT_EQ(synthetic->methodId(), -1);
-    EXPECT_EQ(synthetic->bodyPos(), 0u) << "nothing of the block to verify or interpret";
+    EXPECT_FALSE(synthetic->hasBody()) << "nothing of the block to verify or interpret";
     EXPECT_EQ(synthetic->declaringTraits(), withUntyped);
     EXPECT_TRUE(synthetic->isInitMethodOf());
     EXPECT_EQ(withIntOnly->init(), nullptr) << "an int local starts at 0 in a zero-filled activation";

@@ -75,7 +75,7 @@ TEST_F(ExecutionManagerEagerTest, VerifyAllPreparesEveryMethodWhoseScopeItsCreat
     // Every method with a body is verified before anything runs.
     for (uint32_t i = 0; i < pool->methodCount(); ++i) {
         MethodInfo* method = pool->getMethod(i);
-        if (method->bodyPos() == 0) continue;
+        if (!method->hasBody()) continue;
         EXPECT_TRUE(method->hasFlag(MethodInfo::kEagerlyVerified)) << "method " << i;
         EXPECT_TRUE(method->hasFlag(MethodInfo::kInterpreted)) << "method " << i;
     }

@@ -1,7 +1,9 @@
 // The toplevel's operations seen from script: property access through bindings, the in and
 // instanceof operators, coercions and the + operator, and the errors they raise.
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/vm/runtime/ToplevelTestSupport.h"
 #include "vm/core/ClassClosure.h"
@@ -85,15 +87,38 @@ TEST_F(ToplevelTest, ToPrototypeOfIntegerIsNumberPrototype) {
 TEST_F(ToplevelTest, ReadU30RefusesValuesBeyondThirtyBits) {
     const uint8_t fits[] = {0xFF, 0xFF, 0xFF, 0xFF, 0x03};
     const uint8_t* position = fits;
-    EXPECT_EQ(toplevel().readU30(&position), 0x3FFFFFFFu);
+    EXPECT_EQ(toplevel().readU30(&position, std::end(fits)), 0x3FFFFFFFu);
     EXPECT_EQ(position, fits + 5);
     const uint8_t tooLarge[] = {0x80, 0x80, 0x80, 0x80, 0x04};
     position = tooLarge;
     bool threw = false;
     (void)catchScriptException(
-        core(), [&] { (void)toplevel().readU30(&position); },
+        core(), [&] { (void)toplevel().readU30(&position, std::end(tooLarge)); },
         [&](ScriptException* exception) { threw = errorIdOf(exception->value()) == 1107; });
     EXPECT_TRUE(threw);
+}
+
+TEST_F(ToplevelTest, ReadU30RefusesIntegersCutOffByTheEnd) {
+    // Each input ends (at `end`) before the byte that would close its integer.
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::size_t end;
+    };
+    const Case cases[] = {
+        {"nothing left", {0x05}, 0},
+        {"one continued byte", {0x80, 0x01}, 1},
+        {"four continued bytes", {0xFF, 0xFF, 0xFF, 0xFF, 0x03}, 4},
+    };
+    for (const Case& c : cases) {
+        const uint8_t* position = c.bytes.data();
+        bool threw = false;
+        (void)catchScriptException(
+            core(), [&] { (void)toplevel().readU30(&position, c.bytes.data() + c.end); },
+            [&](ScriptException* exception) { threw = errorIdOf(exception->value()) == 1107; });
+        EXPECT_TRUE(threw) << c.name;
+        EXPECT_EQ(position, c.bytes.data()) << c.name << ": the position stays at the integer";
+    }
 }
 
 TEST_F(ToplevelTest, XmlNamesOfStrings) {

@@ -53,7 +53,7 @@ protected:
         for (uint32_t i = 0; i < pool->scriptCount(); ++i) pending.push_back(pool->getScript(i)->init());
         for (uint32_t i = 0; i < pool->methodCount(); ++i) {
             MethodInfo* method = pool->getMethod(i);
-            if (method->bodyPos() != 0 && !method->isNative()) pending.push_back(method);
+            if (method->hasBody() && !method->isNative()) pending.push_back(method);
         }
         std::string failures;
         std::vector<MethodInfo*> verified;

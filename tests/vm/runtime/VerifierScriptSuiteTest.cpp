@@ -105,7 +105,7 @@ protected:
         std::vector<MethodInfo*> pending;
         for (uint32_t i = 0; i < pool->methodCount(); ++i) {
             MethodInfo* method = pool->getMethod(i);
-            if (!method->isNative() && method->bodyPos() != 0) pending.push_back(method);
+            if (!method->isNative() && method->hasBody()) pending.push_back(method);
         }
         bool progress = true;
         while (progress && !pending.empty()) {

@@ -3,7 +3,7 @@
 
 #include "tools/lsaotc/translator/MethodWriter.h"
 
-#include "vm/runtime/AotValue.h"
+#include "vm/format/AotValueKind.h"
 
 #include <algorithm>
 #include <bit>

@@ -212,7 +212,7 @@ Trait BlockSectionReader::readTrait(std::uint32_t classesDefined) {
   if (kind == 5) {
     reader_.fail(BlockErrorReason::UnknownTraitKind, kindStart, "function traits are not supported");
   }
-  if (kind > static_cast<std::uint8_t>(TraitKind::Const)) {
+  if (!vexcore::isTraitKind(kind)) {
     reader_.fail(BlockErrorReason::UnknownTraitKind, kindStart, "trait kind " + std::to_string(kind));
   }
   trait.kind = static_cast<TraitKind>(kind);

@@ -4,6 +4,7 @@
 
 #include "tools/lsc/block/BlockFormatError.h"
 #include "tools/lsc/block/ByteWriter.h"
+#include "vm/format/VarInt.h"
 
 namespace lsc::block {
 
@@ -32,17 +33,18 @@ std::uint16_t ByteReader::u16() {
 
 std::uint32_t ByteReader::u32() {
   const std::size_t start = position_;
-  std::uint32_t value = 0;
-  // Up to five bytes, seven bits each, low group first; the fifth must be the last.
-  for (int shift = 0; shift < 35; shift += 7) {
-    if (position_ >= bytes_.size()) {
+  // The fifth byte must be the last.
+  const vexcore::VarIntRead read = vexcore::readVarInt(bytes_.data() + start, bytes_.data() + bytes_.size());
+  switch (read.status) {
+    case vexcore::VarIntStatus::kTruncated:
       fail(BlockErrorReason::UnexpectedEnd, start, "variable-length integer cut off by the end of the block");
-    }
-    const std::uint8_t byte = bytes_[position_++];
-    value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
-    if ((byte & 0x80) == 0) return value;
+    case vexcore::VarIntStatus::kUnterminated:
+      fail(BlockErrorReason::U30TooLong, start, "the fifth byte has its continuation bit set");
+    case vexcore::VarIntStatus::kOk:
+      break;
   }
-  fail(BlockErrorReason::U30TooLong, start, "the fifth byte has its continuation bit set");
+  position_ += read.length;
+  return read.u32();
 }
 
 std::uint32_t ByteReader::u30() {

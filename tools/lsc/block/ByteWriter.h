@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "vm/format/VarInt.h"
+
 namespace lsc::block {
 
-inline constexpr std::uint32_t kU30Limit = 1u << 30;  // u30 values lie below this
+using vexcore::kU30Limit;  // u30 values lie below this
 inline constexpr std::int32_t kS24Min = -(1 << 23);
 inline constexpr std::int32_t kS24Max = (1 << 23) - 1;
 

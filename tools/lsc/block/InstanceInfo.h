@@ -6,15 +6,11 @@
 #include <vector>
 
 #include "tools/lsc/block/Trait.h"
+#include "vm/format/BlockFormat.h"
 
 namespace lsc::block {
 
-namespace instance_flags {
-inline constexpr std::uint8_t kSealed = 0x01;
-inline constexpr std::uint8_t kFinal = 0x02;
-inline constexpr std::uint8_t kInterface = 0x04;
-inline constexpr std::uint8_t kProtectedNamespace = 0x08;
-}  // namespace instance_flags
+namespace instance_flags = vexcore::instance_flags;
 
 struct InstanceInfo {
   std::uint32_t name = 0;       // multiname index

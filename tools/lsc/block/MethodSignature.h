@@ -7,19 +7,11 @@
 #include <vector>
 
 #include "tools/lsc/block/ConstantValue.h"
+#include "vm/format/BlockFormat.h"
 
 namespace lsc::block {
 
-namespace method_flags {
-inline constexpr std::uint8_t kNeedArguments = 0x01;
-inline constexpr std::uint8_t kNeedActivation = 0x02;
-inline constexpr std::uint8_t kNeedRest = 0x04;
-inline constexpr std::uint8_t kHasOptional = 0x08;
-inline constexpr std::uint8_t kIgnoreRest = 0x10;
-inline constexpr std::uint8_t kNative = 0x20;
-inline constexpr std::uint8_t kSetDxns = 0x40;
-inline constexpr std::uint8_t kHasParamNames = 0x80;
-}  // namespace method_flags
+namespace method_flags = vexcore::method_flags;
 
 struct MethodSignature {
   std::vector<std::uint32_t> parameterTypes;  // multiname indices, 0 = any

@@ -4,30 +4,16 @@
 // part of the format we write or accept, so they have no kind here.
 
 #include <cstdint>
-#include <string_view>
 #include <vector>
 
 #include "tools/lsc/block/ConstantValue.h"
+#include "vm/format/BlockFormat.h"
 
 namespace lsc::block {
 
-enum class TraitKind : std::uint8_t {
-  Slot = 0,
-  Method = 1,
-  Getter = 2,
-  Setter = 3,
-  Class = 4,
-  Const = 6,
-};
-
-namespace trait_attributes {
-inline constexpr std::uint8_t kFinal = 0x10;
-inline constexpr std::uint8_t kOverride = 0x20;
-inline constexpr std::uint8_t kMetadata = 0x40;
-inline constexpr std::uint8_t kKindMask = 0x0F;
-}  // namespace trait_attributes
-
-[[nodiscard]] std::string_view traitKindName(TraitKind kind);
+using vexcore::TraitKind;
+using vexcore::traitKindName;
+namespace trait_attributes = vexcore::trait_attributes;
 
 struct Trait {
   std::uint32_t name = 0;  // multiname index of a qualified name
