@@ -8,6 +8,7 @@
 #include "tools/lsaotc/translator/StackLayout.h"
 #include "tools/lsc/block/BlockWriter.h"
 #include "tools/lsc/compiler/Compiler.h"
+#include "vm/format/VarInt.h"
 
 namespace lsaotc {
 namespace {
@@ -31,13 +32,9 @@ std::vector<std::uint8_t> bytesOf(const Block& block, lsc::block::InstructionChe
 }
 
 std::uint32_t u30At(const std::vector<std::uint8_t>& bytes, std::uint32_t position) {
-  std::uint32_t value = 0;
-  for (int shift = 0; shift < 35; shift += 7) {
-    const std::uint8_t byte = bytes.at(position++);
-    value |= static_cast<std::uint32_t>(byte & 0x7F) << shift;
-    if ((byte & 0x80) == 0) break;
-  }
-  return value;
+  const vexcore::VarIntRead read = vexcore::readVarInt(bytes.data() + position, bytes.data() + bytes.size());
+  EXPECT_EQ(read.status, vexcore::VarIntStatus::kOk) << "at " << position;
+  return read.u32();
 }
 
 const MethodBody* bodyWithHandlers(const Block& block) {
