@@ -27,6 +27,7 @@
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
+#include "vm/engine/EngineCore.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace {
@@ -65,12 +66,12 @@ for (var i:int = 0; i < 20000; i++) {
 result = records;
 )";
 
-class BenchCore final : public VmCore {
+class BenchCore final : public EngineCore {
 public:
-    explicit BenchCore(pelgc::GC* gc) : VmCore(gc, 0) {}
+    explicit BenchCore(pelgc::GC* gc) : EngineCore(gc, 0) {}
     int32_t defaultApiVersion() override { return ApiVersions::kHighestVersion; }
-    void interrupt(Toplevel* toplevel, int32_t) override { toplevel->throwError(ErrorId::ScriptTimeout); }
-    void stackOverflow(Toplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }
+    void interrupt(InterpreterToplevel* toplevel, int32_t) override { toplevel->throwError(ErrorId::ScriptTimeout); }
+    void stackOverflow(InterpreterToplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }
 };
 
 class BenchContext final : public CodeContext {

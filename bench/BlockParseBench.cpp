@@ -31,8 +31,8 @@ class BenchCore final : public VmCore {
 public:
     explicit BenchCore(pelgc::GC* gc) : VmCore(gc, 0), hooks(*this), thrower(*this, hooks) {}
     int32_t defaultApiVersion() override { return 78; }
-    void interrupt(Toplevel*, int32_t) override {}
-    void stackOverflow(Toplevel*) override {}
+    void interrupt(InterpreterToplevel*, int32_t) override {}
+    void stackOverflow(InterpreterToplevel*) override {}
     CoreThrowHooks hooks;
     ScriptThrower thrower;
 };

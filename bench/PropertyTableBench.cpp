@@ -22,8 +22,8 @@ class BenchCore final : public vexcore::VmCore {
 public:
     explicit BenchCore(pelgc::GC* gc) : VmCore(gc, 0) {}
     int32_t defaultApiVersion() override { return 0; }
-    void interrupt(vexcore::Toplevel*, int32_t) override { std::abort(); }
-    void stackOverflow(vexcore::Toplevel*) override { std::abort(); }
+    void interrupt(vexcore::InterpreterToplevel*, int32_t) override { std::abort(); }
+    void stackOverflow(vexcore::InterpreterToplevel*) override { std::abort(); }
 };
 
 // One collector and core for the whole run, and n interned property names.

@@ -24,8 +24,8 @@ class BenchCore final : public vexcore::VmCore {
 public:
     explicit BenchCore(pelgc::GC* gc) : VmCore(gc, 0) {}
     int32_t defaultApiVersion() override { return 0; }
-    void interrupt(vexcore::Toplevel*, int32_t) override {}
-    void stackOverflow(vexcore::Toplevel*) override {}
+    void interrupt(vexcore::InterpreterToplevel*, int32_t) override {}
+    void stackOverflow(vexcore::InterpreterToplevel*) override {}
 };
 
 // One heap, collector and core for the whole run; the benchmarks own the collector in turn.

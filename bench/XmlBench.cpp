@@ -56,8 +56,8 @@ class BenchCore final : public VmCore {
 public:
     explicit BenchCore(pelgc::GC* gc) : VmCore(gc, 0), hooks(*this), thrower(*this, hooks) {}
     int32_t defaultApiVersion() override { return 0; }
-    void interrupt(Toplevel*, int32_t) override { std::abort(); }
-    void stackOverflow(Toplevel*) override { std::abort(); }
+    void interrupt(InterpreterToplevel*, int32_t) override { std::abort(); }
+    void stackOverflow(InterpreterToplevel*) override { std::abort(); }
     CoreThrowHooks hooks;
     ScriptThrower thrower;
 };

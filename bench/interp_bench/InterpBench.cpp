@@ -26,6 +26,7 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
+#include "vm/engine/EngineCore.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace {
@@ -49,14 +50,14 @@ std::vector<uint8_t> readFile(const char* path) {
 
 // ---- Our VM: the builtin toplevel and the programs' block, made once ----------------------------
 
-class BenchCore final : public vexcore::VmCore {
+class BenchCore final : public vexcore::EngineCore {
 public:
-    explicit BenchCore(pelgc::GC* gc) : VmCore(gc, 0) {}
+    explicit BenchCore(pelgc::GC* gc) : EngineCore(gc, 0) {}
     int32_t defaultApiVersion() override { return 78; }
-    void interrupt(vexcore::Toplevel* toplevel, int32_t) override {
+    void interrupt(vexcore::InterpreterToplevel* toplevel, int32_t) override {
         toplevel->throwError(vexcore::ErrorId::ScriptTimeout);
     }
-    void stackOverflow(vexcore::Toplevel* toplevel) override { toplevel->throwError(vexcore::ErrorId::StackOverflow); }
+    void stackOverflow(vexcore::InterpreterToplevel* toplevel) override { toplevel->throwError(vexcore::ErrorId::StackOverflow); }
 };
 
 class BenchContext final : public vexcore::CodeContext {

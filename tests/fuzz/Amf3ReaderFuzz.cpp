@@ -18,18 +18,19 @@
 #include "vm/core/NativeBlockGlue.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
+#include "vm/engine/EngineCore.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace {
 
 using namespace vexcore;
 
-class FuzzCore final : public VmCore {
+class FuzzCore final : public EngineCore {
 public:
-    explicit FuzzCore(pelgc::GC* gc) : VmCore(gc, 0) {}
+    explicit FuzzCore(pelgc::GC* gc) : EngineCore(gc, 0) {}
     int32_t defaultApiVersion() override { return ApiVersions::kHighestVersion; }
-    void interrupt(Toplevel* toplevel, int32_t) override { toplevel->throwError(ErrorId::ScriptTimeout); }
-    void stackOverflow(Toplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }
+    void interrupt(InterpreterToplevel* toplevel, int32_t) override { toplevel->throwError(ErrorId::ScriptTimeout); }
+    void stackOverflow(InterpreterToplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }
 };
 
 class FuzzContext final : public CodeContext {

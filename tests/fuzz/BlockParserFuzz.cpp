@@ -26,8 +26,8 @@ class FuzzCore final : public VmCore {
 public:
     explicit FuzzCore(pelgc::GC* gc) : VmCore(gc, 0), hooks(*this), thrower(*this, hooks) {}
     int32_t defaultApiVersion() override { return 78; }
-    void interrupt(Toplevel*, int32_t) override { thrower.throwAtom(kUndefinedAtom); }
-    void stackOverflow(Toplevel*) override { thrower.throwAtom(kUndefinedAtom); }
+    void interrupt(InterpreterToplevel*, int32_t) override { thrower.throwAtom(kUndefinedAtom); }
+    void stackOverflow(InterpreterToplevel*) override { thrower.throwAtom(kUndefinedAtom); }
     CoreThrowHooks hooks;
     ScriptThrower thrower;
 };

@@ -22,17 +22,17 @@ constexpr uintptr_t kPropagatingReserve = 32 * 1024;
 
 }  // namespace
 
-LsrunCore::LsrunCore(pelgc::GC* gc) : VmCore(gc, 0) {}
+LsrunCore::LsrunCore(pelgc::GC* gc) : EngineCore(gc, 0) {}
 
 int32_t LsrunCore::defaultApiVersion() { return vexcore::ApiVersions::kHighestVersion; }
 
-void LsrunCore::interrupt(vexcore::Toplevel* toplevel, int32_t reason) {
+void LsrunCore::interrupt(vexcore::InterpreterToplevel* toplevel, int32_t reason) {
     // A worker asked to stop ends its script with error 1513; anything else is the script timeout.
     if (reason == kWorkerTermination) toplevel->throwError(vexcore::ErrorId::WorkerTerminated);
     toplevel->throwError(vexcore::ErrorId::ScriptTimeout);
 }
 
-void LsrunCore::stackOverflow(vexcore::Toplevel* toplevel) {
+void LsrunCore::stackOverflow(vexcore::InterpreterToplevel* toplevel) {
     using namespace vexcore;
     if (makingOverflowError_) BlockErrorReporter::stop("stack overflow while making the stack overflow error");
     ++overflowCount_;

@@ -4,21 +4,22 @@
 
 #include "vm/core/CodeContext.h"
 #include "vm/core/VmCore.h"
+#include "vm/engine/EngineCore.h"
 
 namespace lumio::lsrun {
 
 // The core lsrun runs blocks on: every block at the newest API version, deep recursion and
 // interrupts delivered as script errors.
-class LsrunCore final : public vexcore::VmCore {
+class LsrunCore final : public vexcore::EngineCore {
 public:
     explicit LsrunCore(pelgc::GC* gc);
 
     int32_t defaultApiVersion() override;
-    void interrupt(vexcore::Toplevel* toplevel, int32_t reason) override;
+    void interrupt(vexcore::InterpreterToplevel* toplevel, int32_t reason) override;
     // Throws the stack-overflow error: the limit is lowered into the margin while the error is made
     // (its constructor is script code), and less while it propagates; an overflow while making it
     // stops the process. A catch back above the normal limit restores the limit.
-    void stackOverflow(vexcore::Toplevel* toplevel) override;
+    void stackOverflow(vexcore::InterpreterToplevel* toplevel) override;
     void checkStackRecovery(int32_t reason) override;
     // Messages with their texts, as with a debugger attached: lsrun is a development tool.
     [[nodiscard]] vexcore::String* getErrorMessage(int32_t id) override;

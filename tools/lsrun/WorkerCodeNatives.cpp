@@ -5,6 +5,7 @@
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
 #include "vm/workers/WorkerContext.h"
 
 namespace vexcore {

@@ -1,9 +1,9 @@
 #include "vm/aot/AotCreation.h"
 
 #include "vm/aot/AotFrames.h"
-#include "vm/builtins/FunctionObject.h"
 #include "vm/core/BlockLoader.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/FunctionObject.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScopeTypeList.h"
 #include "vm/core/ScratchArray.h"

@@ -100,13 +100,13 @@ struct AotCatchTypeRecord {
 // then links frame as the core's innermost, for env. Compiled code reads env's core once and passes
 // it to the entry and to every exit: the core is three dependent loads away from the environment.
 inline void aotEnterMethod(CallFrame* frame, MethodEnv* env, VmCore& core) {
-    core.stackCheck(env->toplevel());
+    core.stackCheck(env->interpreterToplevel());
     frame->enterMethod(core, env);
 }
 inline void aotEnterMethod(CallFrame* frame, MethodEnv* env) { aotEnterMethod(frame, env, *env->core()); }
 // The entry of a method that links no frame of its own (a body that calls nothing and cannot throw):
 // the stack limit and pending interrupts only.
-inline void aotCheckStack(MethodEnv* env, VmCore& core) { core.stackCheck(env->toplevel()); }
+inline void aotCheckStack(MethodEnv* env, VmCore& core) { core.stackCheck(env->interpreterToplevel()); }
 
 // Normal return: unlinks frame (the innermost).
 inline void aotExitMethod(CallFrame* frame, VmCore& core) { frame->exit(core); }

@@ -6,12 +6,12 @@
 #include "vm/aot/AotCreation.h"
 #include "vm/aot/AotFrames.h"
 #include "vm/aot/AotProperties.h"
-#include "vm/builtins/FunctionObject.h"
 #include "vm/core/AtomFastPaths.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockNameCaches.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTable.h"
+#include "vm/core/FunctionObject.h"
 #include "vm/core/GlobalMemoryOps.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/MethodInfo.h"
@@ -53,7 +53,7 @@ void loadName(MethodState& st, uint32_t index, Multiname& name, Atom* base, int3
 
 [[nodiscard]] int32_t withCount(const MethodState& st, int32_t depth) { return st.withBase >= 0 ? depth - st.withBase : 0; }
 
-[[nodiscard]] Traits* typeNamed(MethodState& st, uint32_t typeName) { return st.pool->resolveTypeName(typeName, st.toplevel); }
+[[nodiscard]] Traits* typeNamed(MethodState& st, uint32_t typeName) { return st.pool->resolveTypeName(typeName, st.toplevel->reporter()); }
 
 }  // namespace
 

@@ -26,7 +26,7 @@
 namespace vexcore {
 class BlockEnv;
 class PoolObject;
-class Toplevel;
+class InterpreterToplevel;
 class Traits;
 }  // namespace vexcore
 
@@ -39,7 +39,7 @@ namespace vexcore::aot {
 // from the environment where it is needed.
 struct MethodState {
     MethodState(vexcore::MethodEnv* env, vexcore::VmCore& core, vexcore::CallFrame* frame, Atom* scopes, int32_t scopeRange)
-        : env(env), frame(frame), core(&core), toplevel(env->toplevel()), pool(env->method()->pool()),
+        : env(env), frame(frame), core(&core), toplevel(env->interpreterToplevel()), pool(env->method()->pool()),
           blockEnv(env->blockEnv()), scopes(scopes), scopeRange(scopeRange) {
         resetScopes();
     }
@@ -47,7 +47,7 @@ struct MethodState {
     vexcore::MethodEnv* env;
     vexcore::CallFrame* frame;
     vexcore::VmCore* core;
-    vexcore::Toplevel* toplevel;
+    vexcore::InterpreterToplevel* toplevel;
     vexcore::PoolObject* pool;
     // The block environment whose name caches the method's property accesses use.
     vexcore::BlockEnv* blockEnv;

@@ -8,6 +8,7 @@
 #include "vm/core/String.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
 

@@ -1,10 +1,10 @@
 #include "vm/builtins/FunctionClass.h"
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/FunctionObject.h"
 #include "vm/builtins/ObjectClass.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/FunctionEnv.h"
+#include "vm/core/FunctionObject.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScopeChain.h"
 #include "vm/core/ScopeTypeList.h"

@@ -1,9 +1,9 @@
 // The native methods of Function and the class objects of Function and MethodClosure.
 #include "builtin_glue.h"
 #include "vm/builtins/FunctionClass.h"
-#include "vm/builtins/FunctionObject.h"
 #include "vm/builtins/MethodClosureClass.h"
 #include "vm/core/DispatchTable.h"
+#include "vm/core/FunctionObject.h"
 
 namespace vexcore {
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vm/builtins/FunctionObject.h"
 #include "vm/core/AtomMember.h"
+#include "vm/core/FunctionObject.h"
 
 namespace pelgc {
 class GCWeakRef;

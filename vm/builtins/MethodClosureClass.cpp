@@ -3,9 +3,9 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCWeakRef.h"
 #include "vm/builtins/FunctionClass.h"
-#include "vm/builtins/FunctionObject.h"
 #include "vm/builtins/MethodClosure.h"
 #include "vm/core/AtomTableHolder.h"
+#include "vm/core/FunctionObject.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/runtime/Toplevel.h"
 

@@ -4,7 +4,7 @@
 
 namespace vexcore {
 
-class Toplevel;
+class InterpreterToplevel;
 class VmCore;
 
 // The core's stack check while a pattern compiles. Inside the library it only tells whether the
@@ -13,14 +13,14 @@ class VmCore;
 // or serves the interrupt and has the pattern compiled again.
 class StackCheckNestingGuard final : public RegexNestingGuard {
 public:
-    StackCheckNestingGuard(VmCore& core, Toplevel* toplevel) : core_(core), toplevel_(toplevel) {}
+    StackCheckNestingGuard(VmCore& core, InterpreterToplevel* toplevel) : core_(core), toplevel_(toplevel) {}
 
     [[nodiscard]] bool allowDeeperNesting() noexcept override;
     [[nodiscard]] bool retryAfterStop() override;
 
 private:
     VmCore& core_;
-    Toplevel* toplevel_;
+    InterpreterToplevel* toplevel_;
 };
 
 }  // namespace vexcore

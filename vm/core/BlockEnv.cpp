@@ -12,7 +12,7 @@
 #include "vm/core/PoolObject.h"
 #include "vm/core/StoredMultinameArray.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/ExecutionManager.h"
+#include "vm/core/ExecutionHooks.h"
 
 namespace vexcore {
 
@@ -28,8 +28,8 @@ BlockEnv* BlockEnv::create(PoolObject* pool, DomainEnv* domainEnv, CodeContext* 
     // The decoded names, the caches, and the counters only a debugger reads. The environment is not reachable
     // from any marked object yet, but a collection may run between the allocations.
     static constexpr uint64_t kNoDefinitionChanges = 0;
-    ExecutionManager* manager = env->core_.execMgr();
-    const uint64_t* generation = manager != nullptr ? manager->definitionGeneration() : &kNoDefinitionChanges;
+    ExecutionHooks* hooks = env->core_.executionHooks();
+    const uint64_t* generation = hooks != nullptr ? hooks->definitionGeneration() : &kNoDefinitionChanges;
     env->definitionCache_ = BlockEnvDefinitionCache::create(gc, pool->multinameCount(), generation);
     env->bindingCache_ = BlockEnvBindingCache::create(gc, pool->multinameCount());
     env->names_ = pool->storedMultinames();

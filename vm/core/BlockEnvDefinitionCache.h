@@ -22,7 +22,7 @@ class BlockEnvDefinitionCache final : public pelgc::GCObject {
 public:
     static constexpr std::size_t kTraceStep = 250;
 
-    // generation: the counter the slots are checked against (ExecutionManager::definitionGeneration);
+    // generation: the counter the slots are checked against (ExecutionHooks::definitionGeneration);
     // it outlives the cache.
     [[nodiscard]] static BlockEnvDefinitionCache* create(pelgc::GC* gc, uint32_t count, const uint64_t* generation);
 

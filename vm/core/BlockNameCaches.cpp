@@ -4,7 +4,7 @@
 
 namespace vexcore {
 
-BlockEnvBindingCache::Entry BlockNameCaches::lookUpBinding(Toplevel* toplevel, uint32_t index, DispatchTable* vtable,
+BlockEnvBindingCache::Entry BlockNameCaches::lookUpBinding(InterpreterToplevel* toplevel, uint32_t index, DispatchTable* vtable,
                                                            Multiname& scratch) const {
     Traits* traits = vtable->traits();
     const Binding binding = toplevel->getBinding(traits, nameOf(index, scratch));
@@ -12,7 +12,7 @@ BlockEnvBindingCache::Entry BlockNameCaches::lookUpBinding(Toplevel* toplevel, u
     return *bindings_->remember(index - 1, traits, binding);
 }
 
-Atom BlockNameCaches::constructProperty(Toplevel* toplevel, uint32_t index, int32_t argc, Atom* args,
+Atom BlockNameCaches::constructProperty(InterpreterToplevel* toplevel, uint32_t index, int32_t argc, Atom* args,
                                         Multiname& scratch) const {
     DispatchTable* vtable = vtableOf(toplevel, args[0]);
     if (bindingKind(bindingOf(toplevel, index, vtable, scratch).binding) == BindingKind::kMethod) {

@@ -9,12 +9,12 @@
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/InterpreterOps.h"
+#include "vm/core/InterpreterToplevel.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/StoredMultinameArray.h"
-#include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
 
@@ -52,7 +52,7 @@ public:
 
     // The dispatch table of a value (primitives: their class's instance table; TypeError #1009 or
     // #1010 for null and undefined).
-    [[nodiscard]] static DispatchTable* vtableOf(Toplevel* toplevel, Atom value) {
+    [[nodiscard]] static DispatchTable* vtableOf(InterpreterToplevel* toplevel, Atom value) {
         return isObjectAtom(value) ? atomObject(value)->vtable() : toplevel->toVTable(value);
     }
 
@@ -60,7 +60,7 @@ public:
 
     // The binding of name index in vtable's traits (with a slot's place and type), remembered for the
     // next lookup of the name in the same traits.
-    [[nodiscard]] BlockEnvBindingCache::Entry bindingOf(Toplevel* toplevel, uint32_t index, DispatchTable* vtable,
+    [[nodiscard]] BlockEnvBindingCache::Entry bindingOf(InterpreterToplevel* toplevel, uint32_t index, DispatchTable* vtable,
                                                         Multiname& scratch) const {
         if (const BlockEnvBindingCache::Entry* entry = bindings_->find(index - 1, vtable->traits())) return *entry;
         return lookUpBinding(toplevel, index, vtable, scratch);
@@ -68,7 +68,7 @@ public:
 
     // The value of name index on object; a slot is read at once, and an object's dynamic property
     // without a second lookup of the name's binding.
-    [[nodiscard]] Atom getProperty(Toplevel* toplevel, uint32_t index, Atom object, Multiname& scratch) const {
+    [[nodiscard]] Atom getProperty(InterpreterToplevel* toplevel, uint32_t index, Atom object, Multiname& scratch) const {
         DispatchTable* vtable = vtableOf(toplevel, object);
         const BlockEnvBindingCache::Entry found = bindingOf(toplevel, index, vtable, scratch);
         if (isObjectAtom(object)) {
@@ -86,7 +86,7 @@ public:
 
     // Name index on object set to value; a variable slot is written at once, and an object's dynamic
     // property without a second lookup of the name's binding.
-    [[gnu::always_inline]] void setProperty(Toplevel* toplevel, uint32_t index, Atom object, Atom value,
+    [[gnu::always_inline]] void setProperty(InterpreterToplevel* toplevel, uint32_t index, Atom object, Atom value,
                                             Multiname& scratch) const {
         DispatchTable* vtable = vtableOf(toplevel, object);
         const BlockEnvBindingCache::Entry found = bindingOf(toplevel, index, vtable, scratch);
@@ -109,7 +109,7 @@ public:
     }
 
     // The call of name index on args[0] with args[1 .. argc]; a method is invoked at once.
-    [[nodiscard]] Atom callProperty(Toplevel* toplevel, uint32_t index, int32_t argc, Atom* args,
+    [[nodiscard]] Atom callProperty(InterpreterToplevel* toplevel, uint32_t index, int32_t argc, Atom* args,
                                     Multiname& scratch) const {
         const Atom receiver = args[0];
         DispatchTable* vtable = vtableOf(toplevel, receiver);
@@ -122,7 +122,7 @@ public:
 
     // new on the value of name index on args[0] (usually a class in a slot) with args[1 .. argc]; a
     // method refuses (TypeError #1064), a value that is no object too (TypeError #1007).
-    [[nodiscard]] Atom constructProperty(Toplevel* toplevel, uint32_t index, int32_t argc, Atom* args,
+    [[nodiscard]] Atom constructProperty(InterpreterToplevel* toplevel, uint32_t index, int32_t argc, Atom* args,
                                          Multiname& scratch) const;
 
     // The scope search for name index over scopes[0 .. depth) (withBase: the lowest `with` scope, or
@@ -141,7 +141,7 @@ public:
 
 private:
     // The misses of bindingOf and findProperty: the full lookup, then remembered.
-    BlockEnvBindingCache::Entry lookUpBinding(Toplevel* toplevel, uint32_t index, DispatchTable* vtable,
+    BlockEnvBindingCache::Entry lookUpBinding(InterpreterToplevel* toplevel, uint32_t index, DispatchTable* vtable,
                                               Multiname& scratch) const;
     // global: the search may end among the domain's definitions, whose answer is remembered.
     Atom searchScopes(MethodEnv* env, uint32_t index, bool strict, bool global, Atom* scopes, int32_t depth,

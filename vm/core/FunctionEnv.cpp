@@ -1,6 +1,6 @@
 #include "vm/core/FunctionEnv.h"
+#include "vm/core/FunctionObject.h"
 
-#include "vm/builtins/FunctionObject.h"
 
 namespace vexcore {
 

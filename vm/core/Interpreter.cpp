@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/FunctionObject.h"
 #include "vm/core/AtomFastPaths.h"
 #include "vm/core/BlockEnv.h"
+#include "vm/core/BlockErrorReporter.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/BlockNameCaches.h"
 #include "vm/core/CallFrame.h"
@@ -16,8 +16,10 @@
 #include "vm/core/DispatchTable.h"
 #include "vm/core/ExceptionHandlerTable.h"
 #include "vm/core/ExecutionObserver.h"
+#include "vm/core/FunctionObject.h"
 #include "vm/core/GlobalMemoryOps.h"
 #include "vm/core/InterpreterOps.h"
+#include "vm/core/InterpreterToplevel.h"
 #include "vm/core/InterpreterTrace.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
@@ -34,7 +36,6 @@
 #include "vm/core/VmCore.h"
 #include "vm/format/Opcode.h"
 #include "vm/format/VarInt.h"
-#include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
 
@@ -85,7 +86,7 @@ private:
 
 // One activation: the frame words and the interpreter state around them.
 struct Activation {
-    Activation(MethodEnv* env, MethodInfo* method, PoolObject* pool, VmCore& core, Toplevel* toplevel,
+    Activation(MethodEnv* env, MethodInfo* method, PoolObject* pool, VmCore& core, InterpreterToplevel* toplevel,
                ResolvedSignature* signature, const uint8_t* codeStart, uint32_t codeLength, int32_t outerCount,
                Atom* words)
         : env(env), method(method), pool(pool), core(core), toplevel(toplevel), signature(signature),
@@ -99,7 +100,7 @@ struct Activation {
     MethodInfo* method;
     PoolObject* pool;
     VmCore& core;
-    Toplevel* toplevel;
+    InterpreterToplevel* toplevel;
     ResolvedSignature* signature;
     const uint8_t* codeStart;
     uint32_t codeLength;
@@ -152,7 +153,7 @@ Atom interpret(MethodEnv* env, ResolvedSignature* signature, int32_t argc, Atom*
     MethodInfo* method = env->method();
     PoolObject* pool = method->pool();
     VmCore& core = *pool->core();
-    Toplevel* toplevel = env->toplevel();
+    InterpreterToplevel* toplevel = env->interpreterToplevel();
     const bool verbose = (core.verboseFlags() & VmCore::kVerboseInterp) != 0 &&
                          InterpreterTrace::isVerbose(core, VmCore::kVerboseInterp, method);
     if (verbose) {
@@ -245,7 +246,7 @@ namespace {
 Atom run(Activation& a, uint32_t start, Atom* sp) {
     VmCore& core = a.core;
     MethodEnv* env = a.env;
-    Toplevel* toplevel = a.toplevel;
+    InterpreterToplevel* toplevel = a.toplevel;
     PoolObject* pool = a.pool;
     Atom* const registers = a.registers;
     const uint8_t* const code = a.codeStart;
@@ -926,12 +927,12 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         env->checkfilter(*sp);
         NEXT_INSTRUCTION();
     INSTRUCTION(Coerce): {
-        Traits* type = pool->resolveTypeName(readU30(p), toplevel);
+        Traits* type = pool->resolveTypeName(readU30(p), toplevel->reporter());
         *sp = InterpreterOps::coerce(env, *sp, type);
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(AsType): {
-        Traits* type = pool->resolveTypeName(readU30(p), toplevel);
+        Traits* type = pool->resolveTypeName(readU30(p), toplevel->reporter());
         if (!core.istype(*sp, type)) *sp = kNullObjectAtom;
         NEXT_INSTRUCTION();
     }
@@ -941,7 +942,7 @@ Atom run(Activation& a, uint32_t start, Atom* sp) {
         NEXT_INSTRUCTION();
     }
     INSTRUCTION(IsType): {
-        Traits* type = pool->resolveTypeName(readU30(p), toplevel);
+        Traits* type = pool->resolveTypeName(readU30(p), toplevel->reporter());
         *sp = atomFromBool(core.istype(*sp, type));
         NEXT_INSTRUCTION();
     }

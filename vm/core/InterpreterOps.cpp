@@ -7,6 +7,7 @@
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/DomainEnv.h"
 #include "vm/core/DomainManager.h"
+#include "vm/core/InterpreterToplevel.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/ObjectModelHooks.h"
@@ -14,8 +15,6 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/core/String.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Coercions.h"
-#include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
 
@@ -26,7 +25,7 @@ Atom numberToAtom(VmCore& core, double value) { return core.doubleToAtom(value);
 
 }  // namespace
 
-Atom InterpreterOps::add(MethodEnv* env, Atom a, Atom b) { return addAtoms(env->toplevel(), a, b); }
+Atom InterpreterOps::add(MethodEnv* env, Atom a, Atom b) { return env->interpreterToplevel()->add(a, b); }
 
 Atom InterpreterOps::subtract(VmCore& core, Atom a, Atom b) {
     return numberToAtom(core, core.atomToNumber(a) - core.atomToNumber(b));
@@ -110,7 +109,7 @@ Atom InterpreterOps::coerce(MethodEnv* env, Atom value, Traits* type) {
         const BuiltinType code = core.requireObjectModel().traitsBuiltinType(type);
         if (code != BuiltinType::kInt && code != BuiltinType::kUint) return value;
     }
-    return coerceToType(env->toplevel(), value, type);
+    return env->interpreterToplevel()->coerceToType(value, type);
 }
 
 Atom* InterpreterOps::completeName(MethodEnv* env, Multiname& name, Atom* sp) {
@@ -123,7 +122,7 @@ Atom* InterpreterOps::completeName(MethodEnv* env, Multiname& name, Atom* sp) {
         if (core.atomToQName(value) != nullptr) {
             const bool attribute = name.isAttribute();
             const bool namespaceBelow = name.isRuntimeNamespace();
-            env->toplevel()->makeXMLName(value, &name);
+            env->interpreterToplevel()->makeXMLName(value, &name);
             name.setAttribute(attribute);
             return namespaceBelow ? sp - 1 : sp;
         }
@@ -149,20 +148,20 @@ void InterpreterOps::rememberGlobalDefinition(MethodEnv* env, BlockEnvDefinition
 void InterpreterOps::throwNullReceiver(MethodEnv* env, Atom value) { env->throwNullReceiverError(value); }
 
 void InterpreterOps::throwNotAFunction(MethodEnv* env) {
-    env->toplevel()->throwTypeError(ErrorId::CallOfNonFunction, env->core()->newConstantStringLatin1("value"));
+    env->interpreterToplevel()->throwTypeError(ErrorId::CallOfNonFunction, env->core()->newConstantStringLatin1("value"));
 }
 
 void InterpreterOps::throwNotAConstructor(MethodEnv* env) {
-    env->toplevel()->throwTypeError(ErrorId::ConstructOfNonFunction);
+    env->interpreterToplevel()->throwTypeError(ErrorId::ConstructOfNonFunction);
 }
 
 void InterpreterOps::throwNotParameterized(MethodEnv* env) {
-    env->toplevel()->throwTypeError(ErrorId::TypeApplyOnNonParameterized);
+    env->interpreterToplevel()->throwTypeError(ErrorId::TypeApplyOnNonParameterized);
 }
 
 void InterpreterOps::throwDeleteUnsupported(MethodEnv* env, Atom value) {
     VmCore& core = *env->core();
-    env->toplevel()->throwTypeError(ErrorId::DeleteTypeUnsupported, core.atomToString(value));
+    env->interpreterToplevel()->throwTypeError(ErrorId::DeleteTypeUnsupported, core.atomToString(value));
 }
 
 uint8_t* InterpreterOps::memoryAt(MethodEnv* env, Atom address, uint32_t size) {
@@ -173,7 +172,7 @@ uint8_t* InterpreterOps::memoryAt(MethodEnv* env, Atom address, uint32_t size) {
     const uint32_t memorySize = domainEnv->memorySize();
     // A base or size that disagrees with the guard block means the fields were overwritten.
     if (!domainEnv->guardMatches(base, memorySize)) std::abort();
-    if (uint64_t{at} + size > memorySize) env->toplevel()->throwRangeError(ErrorId::InvalidRange);
+    if (uint64_t{at} + size > memorySize) env->interpreterToplevel()->throwRangeError(ErrorId::InvalidRange);
     return base + at;
 }
 

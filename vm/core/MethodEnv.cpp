@@ -1,11 +1,12 @@
 #include "vm/core/MethodEnv.h"
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/FunctionObject.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/FunctionEnv.h"
+#include "vm/core/FunctionObject.h"
+#include "vm/core/InterpreterToplevel.h"
 #include "vm/core/MethodEnvLinker.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScopeTypeList.h"
@@ -14,8 +15,7 @@
 #include "vm/core/TraitsBindings.h"
 #include "vm/core/VmCore.h"
 #include "vm/core/WeakKeyTable.h"
-#include "vm/runtime/ExecutionManager.h"
-#include "vm/runtime/Toplevel.h"
+#include "vm/core/ExecutionHooks.h"
 
 namespace vexcore {
 
@@ -36,10 +36,10 @@ MethodEnv* MethodEnv::create(MethodInfo* method, ScopeChain* scope) {
 }
 
 MethodEnv::MethodEnv(MethodInfo* method, ScopeChain* scope)
-    : method_(method), scope_(scope), toplevel_(static_cast<Toplevel*>(scope->vtable()->toplevel())),
+    : method_(method), scope_(scope), toplevel_(static_cast<InterpreterToplevel*>(scope->vtable()->toplevel())),
       core_(&scope->blockEnv()->core()) {
     // 1. The execution manager makes sure the method can be entered.
-    if (ExecutionManager* manager = core()->execMgr()) manager->setupEnv(this);
+    if (ExecutionHooks* hooks = core()->executionHooks()) hooks->setupEnv(this);
     // 2. The method must belong to the traits whose table this scope binds.
     checkDeclaringTraits();
 }
@@ -61,7 +61,7 @@ void MethodEnv::checkDeclaringTraits() {
     throwCorruptBlock();
 }
 
-void MethodEnv::throwCorruptBlock() { toplevel()->verifyErrorClass().throwError(ErrorId::CorruptBlock); }
+void MethodEnv::throwCorruptBlock() { interpreterToplevel()->verifyErrorClass().throwError(ErrorId::CorruptBlock); }
 
 
 void MethodEnv::registerWithBlock() {
@@ -77,13 +77,15 @@ uintptr_t MethodEnv::forwardingStub(MethodEnv* env, int32_t argc, uint32_t* args
 // ---- Calls and arguments ---------------------------------------------------------------------------------
 
 void MethodEnv::keepResolvedSignature() {
-    if (!method_->hasFlag(MethodInfo::kSignatureResolved)) (void)method_->resolveSignature(toplevel());
+    if (!method_->hasFlag(MethodInfo::kSignatureResolved)) {
+        (void)method_->resolveSignature(interpreterToplevel()->reporter());
+    }
     signature_ = method_->getSignature();
 }
 
 void MethodEnv::throwArgumentCountError(int32_t argc) {
-    Toplevel* top = toplevel();
-    (void)method_->resolveSignature(top);
+    InterpreterToplevel* top = interpreterToplevel();
+    (void)method_->resolveSignature(top->reporter());
     ResolvedSignature* signature = method_->getSignature();
     VmCore* vm = core();
     // The required count is named, also when too many were passed.
@@ -93,12 +95,12 @@ void MethodEnv::throwArgumentCountError(int32_t argc) {
 
 ScriptObject* MethodEnv::makeRestArray(Atom* argv, int32_t argc) {
     const int32_t params = method_->getSignature()->paramCount();
-    if (argc <= params) return toplevel()->newArray(nullptr, 0);
-    return toplevel()->newArray(argv + params + 1, argc - params);
+    if (argc <= params) return interpreterToplevel()->newArray(nullptr, 0);
+    return interpreterToplevel()->newArray(argv + params + 1, argc - params);
 }
 
 ScriptObject* MethodEnv::makeArgumentsObject(Atom* argv, int32_t argc) {
-    Toplevel* top = toplevel();
+    InterpreterToplevel* top = interpreterToplevel();
     // 1. The arguments after the receiver.
     ScriptObject* arguments = top->newArray(argv + 1, argc);
     // 2. The callee: the method bound to its receiver, or the function closure that owns this
@@ -117,7 +119,7 @@ ScriptObject* MethodEnv::makeArgumentsObject(Atom* argv, int32_t argc) {
 }
 
 void MethodEnv::throwNullReceiverError(Atom value) {
-    toplevel()->throwTypeError(isUndefinedAtom(value) ? ErrorId::ConvertUndefinedToObject
+    interpreterToplevel()->throwTypeError(isUndefinedAtom(value) ? ErrorId::ConvertUndefinedToObject
                                                       : ErrorId::ConvertNullToObject);
 }
 
@@ -141,7 +143,7 @@ ScriptObject* MethodEnv::lexicalScopes() {
     const int32_t count = scope_->size();
     if (count == 0) return nullptr;
     // Innermost first.
-    ScriptObject* scopes = toplevel()->newArray(nullptr, 0);
+    ScriptObject* scopes = interpreterToplevel()->newArray(nullptr, 0);
     for (int32_t i = 0; i < count; ++i) scopes->setUintProperty(static_cast<uint32_t>(i), scope_->scope(count - 1 - i));
     return scopes;
 }
@@ -173,8 +175,8 @@ DispatchTable* MethodEnv::buildActivationVTable() {
     Traits* activation = method_->activationTraits();
     if (activation == nullptr) throwCorruptBlock();
     // The activation may declare slots only: a method of its own would need a dispatch slot.
-    Toplevel* top = toplevel();
-    activation->resolveSignatures(top);
+    InterpreterToplevel* top = interpreterToplevel();
+    activation->resolveSignatures(top->reporter());
     if (activation->getTraitsBindings()->methodCount() != 0) throwCorruptBlock();
     // The table, over the method's scope with the activation's declared scope types.
     pelgc::GC* collector = gc();
@@ -182,7 +184,7 @@ DispatchTable* MethodEnv::buildActivationVTable() {
     auto* types = static_cast<ScopeTypeList*>(method_->activationScope());
     if (types == nullptr) types = static_cast<ScopeTypeList*>(activation->declaringScope());
     ScopeChain* chain = scope_->withDispatchTable(collector, table, blockEnv(), types);
-    MethodEnvLinker linker(top);
+    MethodEnvLinker linker(top->reporter());
     table->link(chain, linker);
     return table;
 }
@@ -222,12 +224,12 @@ ScriptObject* MethodEnv::newActivationInitialized() {
 }
 
 Atom MethodEnv::newCatchScope(Traits* catchTraits) {
-    Toplevel* top = toplevel();
+    InterpreterToplevel* top = interpreterToplevel();
     if (catchTraits == nullptr || catchTraits->isBuiltin(BuiltinType::kObject)) return top->newObject()->toAtom();
     pelgc::GC* collector = gc();
     DispatchTable* table = DispatchTable::create(collector, top, catchTraits, nullptr, scope_);
     ScopeChain* chain = scope_->withDispatchTable(collector, table, blockEnv(), nullptr);
-    MethodEnvLinker linker(top);
+    MethodEnvLinker linker(top->reporter());
     table->link(chain, linker);
     return (new (collector, catchTraits) ScriptObject(table, nullptr))->toAtom();
 }

@@ -8,6 +8,7 @@
 #include "platform/gc/GCTaggedMember.h"
 #include "vm/core/Atom.h"
 #include "vm/core/BlockEnv.h"
+#include "vm/core/InterpreterToplevel.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScopeChain.h"
 
@@ -58,8 +59,15 @@ public:
     [[nodiscard]] MethodInfo* method() const { return method_; }
     [[nodiscard]] ScopeChain* scope() const { return scope_; }
     [[nodiscard]] DispatchTable* vtable() const { return scope_->vtable(); }
-    // The toplevel of the scope's dispatch table (kept here: every call and error needs it).
-    [[nodiscard]] Toplevel* toplevel() const { return toplevel_; }
+    // The toplevel of the scope's dispatch table (kept here: every call and error needs it), as the
+    // core uses it.
+    [[nodiscard]] InterpreterToplevel* interpreterToplevel() const { return toplevel_; }
+    // The same toplevel as the runtime's Toplevel, for code above the core (where Toplevel is a complete
+    // type: the cast is checked where the call is compiled).
+    template <typename RuntimeToplevel = Toplevel>
+    [[nodiscard]] RuntimeToplevel* toplevel() const {
+        return static_cast<RuntimeToplevel*>(toplevel_);
+    }
     [[nodiscard]] BlockEnv* blockEnv() const { return scope_->blockEnv(); }
     // Kept in the environment: every call of compiled code starts by reading it.
     [[nodiscard]] VmCore* core() const { return core_; }
@@ -210,7 +218,7 @@ private:
     const pelgc::GCMember<MethodInfo> method_;
     const pelgc::GCMember<ScopeChain> scope_;
     // Reachable through scope_, so not traced here.
-    Toplevel* const toplevel_;
+    InterpreterToplevel* const toplevel_;
     VmCore* const core_;
     // Untagged: the activation table; kCacheTag: the closure cache; kPairTag: an ActivationAndCache.
     pelgc::GCTaggedMember<void, kTagMask> extra_;

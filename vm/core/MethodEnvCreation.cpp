@@ -2,17 +2,17 @@
 #include "vm/core/MethodEnv.h"
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/FunctionObject.h"
 #include "vm/core/BlockNativeTables.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/FunctionEnv.h"
+#include "vm/core/FunctionObject.h"
+#include "vm/core/InterpreterToplevel.h"
 #include "vm/core/MethodEnvLinker.h"
 #include "vm/core/ScopeTypeList.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
 
@@ -40,19 +40,19 @@ namespace {
 
 ScriptObject* MethodEnv::newobject(Atom* top, int32_t pairCount) {
     VmCore* vm = core();
-    ScriptObject* object = toplevel()->newObject();
+    ScriptObject* object = interpreterToplevel()->newObject();
     // The pairs from the top of the stack down: the value on top, its name below it.
     for (int32_t i = 0; i < pairCount; ++i) {
         const Atom value = top[-2 * i];
         const Atom name = top[-2 * i - 1];
-        if (!isStringAtom(name)) toplevel()->throwTypeError(ErrorId::ConvertNullToObject);
+        if (!isStringAtom(name)) interpreterToplevel()->throwTypeError(ErrorId::ConvertNullToObject);
         object->setAtomProperty(stringAtom(vm->internStringAtom(name)), value);
     }
     return object;
 }
 
 FunctionObject* MethodEnv::newfunction(MethodInfo* method, Atom* scopeValues) {
-    Toplevel* top = toplevel();
+    InterpreterToplevel* top = interpreterToplevel();
     pelgc::GC* collector = gc();
     ClassClosure* functionClass = top->functionClass();
     DispatchTable* functionTable = functionClass->instanceTable();
@@ -75,7 +75,7 @@ FunctionObject* MethodEnv::newfunction(MethodInfo* method, Atom* scopeValues) {
 }
 
 ClassClosure* MethodEnv::newclass(Traits* classTraits, ClassClosure* base, ScopeChain* outer, Atom* scopeValues) {
-    Toplevel* top = toplevel();
+    InterpreterToplevel* top = interpreterToplevel();
     pelgc::GC* collector = gc();
     Traits* instanceTraits = classTraits->instanceTraits();
     // 1. Object and Class exist before any script runs.
@@ -107,7 +107,7 @@ ClassClosure* MethodEnv::newclass(Traits* classTraits, ClassClosure* base, Scope
     ScopeChain* classScope = enclosing->withDispatchTable(collector, classTable, blockEnv(), classTypes);
     ScopeChain* instanceScope = ScopeChain::create(collector, instanceTable, blockEnv(), instanceTypes, classScope, dxns);
     // 6. Method environments for both tables, and the activations of their methods.
-    MethodEnvLinker linker(top);
+    MethodEnvLinker linker(top->reporter());
     instanceTable->link(instanceScope, linker);
     classTable->setInstanceTable(instanceTable);
     classTable->link(classScope, linker);

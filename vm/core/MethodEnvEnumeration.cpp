@@ -3,9 +3,9 @@
 #include "vm/core/MethodEnv.h"
 
 #include "vm/core/ClassClosure.h"
+#include "vm/core/InterpreterToplevel.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/ScriptObject.h"
-#include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
 
@@ -13,7 +13,7 @@ int32_t MethodEnv::hasnext(Atom object, int32_t index) {
     if (index < 0 || isNullOrUndefinedAtom(object)) return 0;
     if (isNamespaceAtom(object)) return Namespace::nextNameIndex(index);
     if (isObjectAtom(object)) return atomObject(object)->nextNameIndex(index);
-    ScriptObject* prototype = toplevel()->toPrototype(object);
+    ScriptObject* prototype = interpreterToplevel()->toPrototype(object);
     return prototype != nullptr ? prototype->nextNameIndex(index) : 0;
 }
 
@@ -22,7 +22,7 @@ Atom MethodEnv::nextname(Atom object, int32_t index) {
     if (isNullOrUndefinedAtom(object)) throwNullReceiverError(object);
     if (isNamespaceAtom(object)) return Namespace::nameAt(core(), index);
     if (isObjectAtom(object)) return atomObject(object)->nextName(index);
-    ScriptObject* prototype = toplevel()->toPrototype(object);
+    ScriptObject* prototype = interpreterToplevel()->toPrototype(object);
     return prototype != nullptr ? prototype->nextName(index) : kUndefinedAtom;
 }
 
@@ -31,7 +31,7 @@ Atom MethodEnv::nextvalue(Atom object, int32_t index) {
     if (isNullOrUndefinedAtom(object)) throwNullReceiverError(object);
     if (isNamespaceAtom(object)) return atomNamespace(object)->valueAt(index);
     if (isObjectAtom(object)) return atomObject(object)->nextValue(index);
-    ScriptObject* prototype = toplevel()->toPrototype(object);
+    ScriptObject* prototype = interpreterToplevel()->toPrototype(object);
     return prototype != nullptr ? prototype->nextValue(index) : kUndefinedAtom;
 }
 
@@ -48,14 +48,14 @@ bool MethodEnv::hasnext2(Atom* object, int32_t* index) {
     ScriptObject* following = nullptr;
     if (isNamespaceAtom(current)) {
         next = Namespace::nextNameIndex(next);
-        ClassClosure* namespaceClass = toplevel()->namespaceClass();
+        ClassClosure* namespaceClass = interpreterToplevel()->namespaceClass();
         following = namespaceClass != nullptr ? namespaceClass->prototypePtr() : nullptr;
     } else if (isObjectAtom(current)) {
         ScriptObject* target = atomObject(current);
         next = target->nextNameIndex(next);
         following = target->delegate();
     } else {
-        ScriptObject* prototype = toplevel()->toPrototype(current);
+        ScriptObject* prototype = interpreterToplevel()->toPrototype(current);
         next = prototype != nullptr ? prototype->nextNameIndex(next) : 0;
         following = prototype != nullptr ? prototype->delegate() : nullptr;
     }

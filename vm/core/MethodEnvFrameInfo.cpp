@@ -24,7 +24,7 @@ Namespace* MethodEnvFrameInfo::scopeDefaultXmlNamespace(const MethodEnv* env) {
     return env->scope()->defaultXmlNamespace();
 }
 
-Toplevel* MethodEnvFrameInfo::toplevel(const MethodEnv* env) { return env->toplevel(); }
+InterpreterToplevel* MethodEnvFrameInfo::toplevel(const MethodEnv* env) { return env->interpreterToplevel(); }
 
 String* MethodEnvFrameInfo::methodName(const MethodInfo* method) {
     // Naming builds (and caches) the display name on the method.

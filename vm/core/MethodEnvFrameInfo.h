@@ -15,7 +15,7 @@ public:
     CodeContext* codeContext(const MethodEnv* env) override;
     int32_t apiVersion(const MethodEnv* env) override;
     Namespace* scopeDefaultXmlNamespace(const MethodEnv* env) override;
-    Toplevel* toplevel(const MethodEnv* env) override;
+    InterpreterToplevel* toplevel(const MethodEnv* env) override;
     String* methodName(const MethodInfo* method) override;
 };
 

@@ -4,7 +4,7 @@
 #include "vm/core/MethodEnv.h"
 #include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/ExecutionManager.h"
+#include "vm/core/ExecutionHooks.h"
 
 namespace vexcore {
 
@@ -13,7 +13,7 @@ MethodEnv* MethodEnvLinker::createMethodEnv(DispatchTable* /*table*/, MethodInfo
 }
 
 void MethodEnvLinker::installInterfaceResolvers(DispatchTable* table) {
-    if (ExecutionManager* manager = table->traits()->core()->execMgr()) manager->notifyVTableLinked(table);
+    if (ExecutionHooks* hooks = table->traits()->core()->executionHooks()) hooks->notifyVTableLinked(table);
 }
 
 }  // namespace vexcore

@@ -2,23 +2,23 @@
 #include "vm/core/MethodEnv.h"
 
 #include "vm/core/DomainManager.h"
+#include "vm/core/InterpreterToplevel.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/ScopeTypeList.h"
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/ScriptObject.h"
-#include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
 
 namespace {
 
 // Whether type declares name (a null type declares nothing).
-[[nodiscard]] bool binds(Toplevel* toplevel, Traits* type, const Multiname* name) {
+[[nodiscard]] bool binds(InterpreterToplevel* toplevel, Traits* type, const Multiname* name) {
     return type != nullptr && toplevel->getBinding(type, name) != kNoBinding;
 }
 
 // Whether object or one of its delegates has name, declared or dynamic.
-[[nodiscard]] bool chainHas(Toplevel* toplevel, ScriptObject* object, const Multiname* name) {
+[[nodiscard]] bool chainHas(InterpreterToplevel* toplevel, ScriptObject* object, const Multiname* name) {
     for (; object != nullptr; object = object->delegate()) {
         if (binds(toplevel, object->traits(), name) || object->hasMultinameProperty(name)) return true;
     }
@@ -36,7 +36,7 @@ namespace {
 
 Atom MethodEnv::findproperty(ScopeChain* outer, Atom* scopeBase, int32_t scopeDepth, const Multiname* name,
                              bool strict, Atom* withBase) {
-    Toplevel* top = toplevel();
+    InterpreterToplevel* top = interpreterToplevel();
     if (outer == nullptr) outer = scope_;
     Atom* entry = scopeBase + scopeDepth - 1;
     // 1. The frame's scopes down to the lowest `with` scope, each searched dynamically.
@@ -89,7 +89,7 @@ Atom MethodEnv::findproperty(ScopeChain* outer, Atom* scopeBase, int32_t scopeDe
 
 Atom MethodEnv::searchWithScope(Atom scopeValue, const Multiname* name) {
     if (isNullOrUndefinedAtom(scopeValue)) return kNullObjectAtom;
-    Toplevel* top = toplevel();
+    InterpreterToplevel* top = interpreterToplevel();
     if (isObjectAtom(scopeValue)) return chainHas(top, atomObject(scopeValue), name) ? scopeValue : kNullObjectAtom;
     // A primitive: its own traits, then its prototype chain.
     if (binds(top, top->toTraits(scopeValue), name)) return scopeValue;
@@ -100,7 +100,7 @@ Atom MethodEnv::findGlobalProperty(Atom global, const Multiname* name) {
     // 1. Names that nothing can define.
     if (isUndefinable(name)) return kNullObjectAtom;
     // 2. The script that defines it, initialised on first use.
-    Toplevel* top = toplevel();
+    InterpreterToplevel* top = interpreterToplevel();
     ScriptEnv* script = DomainManager::lookupScriptDefinition(blockEnv(), *name);
     if (script == DomainManager::kAmbiguousScriptEnv) top->throwReferenceError(ErrorId::AmbiguousBinding, name);
     if (script != nullptr) return script->initGlobal()->toAtom();
@@ -113,7 +113,7 @@ Atom MethodEnv::findGlobalProperty(Atom global, const Multiname* name) {
 }
 
 ScriptObject* MethodEnv::finddef(const Multiname* name) {
-    Toplevel* top = toplevel();
+    InterpreterToplevel* top = interpreterToplevel();
     ScriptEnv* script = DomainManager::lookupScriptDefinition(blockEnv(), *name);
     if (script == DomainManager::kAmbiguousScriptEnv) top->throwReferenceError(ErrorId::AmbiguousBinding, name);
     if (script == nullptr) top->throwReferenceError(ErrorId::UndefinedVariable, name);

@@ -5,13 +5,13 @@
 #include "vm/core/MethodEnv.h"
 
 #include "vm/core/DispatchTable.h"
+#include "vm/core/InterpreterToplevel.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/PoolObject.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
 
@@ -38,7 +38,7 @@ namespace {
 // ---- Initialisation and deletion ------------------------------------------------------------------------
 
 void MethodEnv::initproperty(Atom object, const Multiname* name, Atom value, DispatchTable* vtable) {
-    Toplevel* top = toplevel();
+    InterpreterToplevel* top = interpreterToplevel();
     Traits* declarer = nullptr;
     const Binding binding = top->findBindingStrict(vtable->traits(), name, &declarer);
     if (bindingKind(binding) != BindingKind::kConst) {
@@ -54,7 +54,7 @@ void MethodEnv::initproperty(Atom object, const Multiname* name, Atom value, Dis
 }
 
 Atom MethodEnv::deleteproperty(Atom object, const Multiname* name) {
-    Toplevel* top = toplevel();
+    InterpreterToplevel* top = interpreterToplevel();
     // 1. Only objects have deletable properties.
     if (!isObjectAtom(object)) {
         top->throwReferenceError(ErrorId::CannotDeleteProperty, name,
@@ -75,7 +75,7 @@ Atom MethodEnv::deleteproperty(Atom object, const Multiname* name) {
 
 Atom MethodEnv::getdescendants(Atom object, const Multiname* name) {
     if (isObjectAtom(object)) return atomObject(object)->getDescendants(name);
-    Toplevel* top = toplevel();
+    InterpreterToplevel* top = interpreterToplevel();
     top->throwTypeError(ErrorId::DescendantsUnsupported, top->typeName(top->toTraits(object)));
 }
 
@@ -83,12 +83,12 @@ void MethodEnv::checkfilter(Atom value) {
     if (core()->isBuiltinTypeMask(value, builtinTypeBit(BuiltinType::kXML) | builtinTypeBit(BuiltinType::kXMLList))) {
         return;
     }
-    Toplevel* top = toplevel();
+    InterpreterToplevel* top = interpreterToplevel();
     top->throwTypeError(ErrorId::FilterUnsupported, top->typeName(top->toTraits(value)));
 }
 
 Namespace* MethodEnv::internRuntimeNamespace(Atom value) {
-    if (!isNamespaceAtom(value)) toplevel()->throwTypeError(ErrorId::IllegalNamespaceValue);
+    if (!isNamespaceAtom(value)) interpreterToplevel()->throwTypeError(ErrorId::IllegalNamespaceValue);
     return core()->internNamespace(atomNamespace(value));
 }
 
@@ -100,7 +100,7 @@ namespace {
 // primitive as receiver.
 [[nodiscard]] Atom getPrimitiveProperty(MethodEnv* env, Atom primitive, String* name) {
     if (isNullOrUndefinedAtom(primitive)) env->throwNullReceiverError(primitive);
-    Toplevel* top = env->toplevel();
+    InterpreterToplevel* top = env->interpreterToplevel();
     const Multiname multiname(env->core()->publicNamespace(), name);
     return top->getproperty(primitive, &multiname, top->toVTable(primitive));
 }
@@ -109,7 +109,7 @@ namespace {
 // answer TypeError first).
 [[noreturn]] void throwCannotCreate(MethodEnv* env, Atom value, String* name) {
     if (isNullOrUndefinedAtom(value)) env->throwNullReceiverError(value);
-    Toplevel* top = env->toplevel();
+    InterpreterToplevel* top = env->interpreterToplevel();
     const Multiname multiname(env->core()->publicNamespaceForVersion(env->method()->pool()->apiVersion()), name);
     top->throwReferenceError(ErrorId::CannotCreateProperty, &multiname, top->toTraits(value));
 }

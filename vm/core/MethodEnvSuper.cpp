@@ -2,8 +2,8 @@
 #include "vm/core/MethodEnv.h"
 
 #include "vm/core/DispatchTable.h"
+#include "vm/core/InterpreterToplevel.h"
 #include "vm/core/ScriptObject.h"
-#include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
 
@@ -12,7 +12,7 @@ namespace {
 // The table whose bindings super access uses: the base of the declaring class's table.
 [[nodiscard]] DispatchTable* superTable(MethodEnv* env) {
     DispatchTable* base = env->vtable()->base();
-    if (base == nullptr) env->toplevel()->throwVerifyError(ErrorId::CorruptBlock);
+    if (base == nullptr) env->interpreterToplevel()->throwVerifyError(ErrorId::CorruptBlock);
     return base;
 }
 
@@ -25,7 +25,7 @@ namespace {
 }  // namespace
 
 Atom MethodEnv::getsuper(Atom receiver, const Multiname* name) {
-    Toplevel* top = toplevel();
+    InterpreterToplevel* top = interpreterToplevel();
     DispatchTable* base = superTable(this);
     const Binding binding = top->getBinding(base->traits(), name);
     const uint32_t index = bindingIndex(binding);
@@ -48,7 +48,7 @@ Atom MethodEnv::getsuper(Atom receiver, const Multiname* name) {
 }
 
 void MethodEnv::setsuper(Atom receiver, const Multiname* name, Atom value) {
-    Toplevel* top = toplevel();
+    InterpreterToplevel* top = interpreterToplevel();
     DispatchTable* base = superTable(this);
     const Binding binding = top->getBinding(base->traits(), name);
     switch (bindingKind(binding)) {
@@ -72,7 +72,7 @@ void MethodEnv::setsuper(Atom receiver, const Multiname* name, Atom value) {
 }
 
 Atom MethodEnv::callsuper(const Multiname* name, int32_t argc, Atom* argv) {
-    Toplevel* top = toplevel();
+    InterpreterToplevel* top = interpreterToplevel();
     DispatchTable* base = superTable(this);
     const Binding binding = top->getBinding(base->traits(), name);
     const uint32_t index = bindingIndex(binding);

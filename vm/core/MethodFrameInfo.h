@@ -9,7 +9,7 @@ class MethodEnv;
 class MethodInfo;
 class Namespace;
 class String;
-class Toplevel;
+class InterpreterToplevel;
 
 // What the frame queries read of a method frame's environment: its method and pool, the code
 // context and toplevel it runs in, and its scope chain's default XML namespace. The method
@@ -26,7 +26,7 @@ public:
     virtual int32_t apiVersion(const MethodEnv* env) = 0;
     // The default XML namespace of the environment's scope chain; may be null.
     virtual Namespace* scopeDefaultXmlNamespace(const MethodEnv* env) = 0;
-    virtual Toplevel* toplevel(const MethodEnv* env) = 0;
+    virtual InterpreterToplevel* toplevel(const MethodEnv* env) = 0;
     // The method's display name.
     virtual String* methodName(const MethodInfo* method) = 0;
 };

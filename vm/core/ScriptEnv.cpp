@@ -3,10 +3,10 @@
 #include "platform/gc/GC.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/DispatchTable.h"
+#include "vm/core/InterpreterToplevel.h"
 #include "vm/core/MethodEnvLinker.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
 
@@ -23,8 +23,8 @@ ScopeChain* ScriptEnv::newScopeChain(ScopeTypeList* types, DispatchTable* vtable
 
 ScriptObject* ScriptEnv::globalObject() {
     // 1. The script's table gets its method environments.
-    Toplevel* top = toplevel();
-    MethodEnvLinker linker(top);
+    InterpreterToplevel* top = interpreterToplevel();
+    MethodEnvLinker linker(top->reporter());
     vtable()->link(scope(), linker);
     // 2. The object, delegating to Object.prototype (none yet while the builtin classes boot).
     ScriptObject* global = new (gc(), vtable()->traits()) ScriptObject(vtable(), top->objectPrototype());

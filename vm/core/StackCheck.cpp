@@ -7,7 +7,7 @@
 
 namespace vexcore {
 
-void StackCheck::handleStackOverflowOrInterrupt(VmCore& core, Toplevel* toplevel) {
+void StackCheck::handleStackOverflowOrInterrupt(VmCore& core, InterpreterToplevel* toplevel) {
     // Checks get the real limit back before the reason is read, so a request either shows here or
     // raises the limit again for the next check.
     const bool raised = core.restoreStackLimit();
@@ -18,7 +18,7 @@ void StackCheck::handleStackOverflowOrInterrupt(VmCore& core, Toplevel* toplevel
     if (VmCore::isStackPast(&probe, core.realStackLimit())) overflow(core, toplevel);
 }
 
-void StackCheck::handleInterrupt(VmCore& core, Toplevel* toplevel, bool now) {
+void StackCheck::handleInterrupt(VmCore& core, InterpreterToplevel* toplevel, bool now) {
     (void)core.restoreStackLimit();
     (void)takeAndDeliver(core, toplevel, now);
 }
@@ -27,7 +27,7 @@ void StackCheck::checkInterruptForMethod(VmCore& core, MethodFrameInfo& frames, 
     handleInterrupt(core, frames.toplevel(env), !frames.isBuiltin(env));
 }
 
-int32_t StackCheck::takeAndDeliver(VmCore& core, Toplevel* toplevel, bool now) {
+int32_t StackCheck::takeAndDeliver(VmCore& core, InterpreterToplevel* toplevel, bool now) {
     // Pending and deferred reasons change in one step, so a request arriving meanwhile is either taken
     // here or stays pending. Builtin code keeps a taken reason deferred (a poll keeps the one behind
     // it); content code delivers it and clears the deferred one.
@@ -43,13 +43,13 @@ int32_t StackCheck::takeAndDeliver(VmCore& core, Toplevel* toplevel, bool now) {
     return taken.pending;
 }
 
-void StackCheck::overflow(VmCore& core, Toplevel* toplevel) {
+void StackCheck::overflow(VmCore& core, InterpreterToplevel* toplevel) {
     core.stackOverflow(toplevel);
     std::fputs("vexcore: the stack-overflow hook returned\n", stderr);
     std::abort();
 }
 
-void StackCheck::deliver(VmCore& core, Toplevel* toplevel, int32_t reason) {
+void StackCheck::deliver(VmCore& core, InterpreterToplevel* toplevel, int32_t reason) {
     core.interrupt(toplevel, reason);
     // The hook throws; one that returns leaves no safe way on.
     std::fputs("vexcore: the interrupt hook returned\n", stderr);

@@ -18,7 +18,7 @@
 #include "vm/core/ObjectModelHooks.h"
 #include "vm/core/String.h"
 #include "vm/core/VmCoreNativeClassEntries.h"
-#include "vm/runtime/ExecutionManager.h"
+#include "vm/core/ExecutionHooks.h"
 
 namespace vexcore {
 

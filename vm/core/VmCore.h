@@ -28,13 +28,14 @@
 namespace vexcore {
 
 class BlockEnv;
+class BlockErrorReporter;
 class BlockLoader;
 class CallFrame;
 class CodeContext;
 class Domain;
 class DomainEnv;
 class ErrorClass;
-class ExecutionManager;
+class ExecutionHooks;
 class ExecutionObserver;
 class MethodEnv;
 class MethodFilter;
@@ -48,6 +49,7 @@ class ScriptException;
 class Sampler;
 class Debugger;
 class ScriptObject;
+class InterpreterToplevel;
 class Toplevel;
 class WorkerContext;
 class Traits;
@@ -141,9 +143,9 @@ public:
     // The API version index of code that runs outside any script frame.
     [[nodiscard]] virtual int32_t defaultApiVersion() = 0;
     // Delivers an interrupt as a script error; must not return.
-    virtual void interrupt(Toplevel* toplevel, int32_t reason) = 0;
+    virtual void interrupt(InterpreterToplevel* toplevel, int32_t reason) = 0;
     // Throws the stack-overflow error; must not return.
-    virtual void stackOverflow(Toplevel* toplevel) = 0;
+    virtual void stackOverflow(InterpreterToplevel* toplevel) = 0;
     // The stored locale index; -1 (not chosen) reads as 0.
     [[nodiscard]] virtual int32_t localeIndex();
     // The message of a numbered error (its placeholders still in it): the core's own table, whose
@@ -167,70 +169,34 @@ public:
     [[nodiscard]] ObjectModelHooks& requireObjectModel() const;
 
     // ---- Blocks and the builtin toplevel --------------------------------------------------------------
-    // Start-up: the host configures the core, then calls initBuiltinPool and initBuiltinClasses; after
-    // that it prepares and runs its own blocks with prepareBlock.
+    // The engine's core (EngineCore) starts the core up: it installs the object model and the
+    // execution hooks, parses the builtin block, makes the builtin toplevel and prepares blocks.
 
-    // Makes the code context of a domain environment's code under a compatibility record. It refers to
-    // the callable it is made from (a lambda, usually) without owning it, so it stays valid only for the
-    // call it is passed to; that keeps <functional> out of this header.
-    class CodeContextFactory {
-    public:
-        template <typename Make>
-            requires(!std::is_same_v<std::remove_cvref_t<Make>, CodeContextFactory>)
-        CodeContextFactory(Make&& make)
-            : callable_(const_cast<void*>(static_cast<const void*>(std::addressof(make)))),
-              invoke_([](void* callable, DomainEnv* domainEnv,
-                         const CompatibilityFlags* flags) -> std::unique_ptr<CodeContext> {
-                  return (*static_cast<std::remove_reference_t<Make>*>(callable))(domainEnv, flags);
-              }) {}
-
-        std::unique_ptr<CodeContext> operator()(DomainEnv* domainEnv, const CompatibilityFlags* flags) const;
-
-    private:
-        void* callable_;
-        std::unique_ptr<CodeContext> (*invoke_)(void*, DomainEnv*, const CompatibilityFlags*);
-    };
-
-    // Hook 7: the execution manager, which gives methods and environments their entries (made once,
-    // by initBuiltinPool; the core owns it).
-    [[nodiscard]] virtual ExecutionManager* createExecMgr();
     // Hook 14: "builtin" for the builtin pool, else null.
     [[nodiscard]] virtual const char* identifyDomain(const PoolObject* pool) const;
-    // Hook 15: the toplevel of a block environment (the base runtime's toplevel).
-    [[nodiscard]] virtual Toplevel* createToplevel(BlockEnv* blockEnv);
 
-    // Makes the execution manager and the builtin domain, parses the glued builtin block into the
-    // builtin pool and marks its methods builtin. A builtin block that does not parse stops the
-    // process: it is part of the program.
-    void initBuiltinPool(const NativeBlockGlue& builtin);
-    // Bootstraps Object and Class, makes the builtin toplevel with its global object and script
-    // environments, and runs the builtin entry script. The factory makes the builtin code context,
-    // which the core keeps.
-    Toplevel* initBuiltinClasses(const CodeContextFactory& factory);
+    // What the core tells the execution manager (installed by the engine's core before the builtin
+    // block is parsed; the core owns it). Null before.
+    void setExecutionHooks(std::unique_ptr<ExecutionHooks> hooks);
+    [[nodiscard]] ExecutionHooks* executionHooks() const { return executionHooks_.get(); }
+
+    // Makes the builtin domain, parses the glued builtin block into the builtin pool and marks its
+    // methods builtin. A builtin block that does not parse stops the process: it is part of the
+    // program. (The engine's core installs the object model and the execution hooks first.)
+    void parseBuiltinPool(const NativeBlockGlue& builtin);
 
     // Parses a block into a domain (the builtin domain when null) for code that toplevel runs, bound
     // to its glue (null: no natives); failures throw VerifyError through the toplevel.
-    [[nodiscard]] PoolObject* parseBlock(const uint8_t* bytes, std::size_t length, Toplevel* toplevel, Domain* domain,
-                                         const NativeBlockGlue* glue, int32_t apiVersion);
-    // Parses a block (bytes null: the glue's own bytes) into domainEnv's domain (the toplevel's domain
-    // environment when null), requires an entry point (VerifyError #1047 without a script) and makes
-    // its script environments in a new block environment over codeContext. Answers the entry script's
-    // environment; nothing has run yet (ScriptEnv::initGlobal runs the script).
-    [[nodiscard]] ScriptEnv* prepareBlock(const uint8_t* bytes, std::size_t length, Toplevel* toplevel,
-                                          DomainEnv* domainEnv, CodeContext* codeContext,
-                                          const NativeBlockGlue* glue = nullptr);
-    // One script environment per script of the block (the entry point, its last script, first),
-    // registered with the domain environment; then tells the execution manager the block is prepared.
-    // Answers the entry point's environment.
-    ScriptEnv* createScriptEnvs(Toplevel* toplevel, BlockEnv* blockEnv);
+    [[nodiscard]] PoolObject* parseBlock(const uint8_t* bytes, std::size_t length, BlockErrorReporter* toplevel,
+                                         Domain* domain, const NativeBlockGlue* glue, int32_t apiVersion);
 
     [[nodiscard]] BlockLoader& blockLoader();
-    // Null before initBuiltinPool.
-    [[nodiscard]] ExecutionManager* execMgr() const { return execMgr_.get(); }
     [[nodiscard]] PoolObject* builtinPool() const { return builtinPool_; }
     [[nodiscard]] Domain* builtinDomain() const { return builtinDomain_; }
+    // The builtin toplevel and its code context (null until the engine's core made them).
     [[nodiscard]] Toplevel* builtinToplevel() const { return builtinToplevel_; }
     [[nodiscard]] CodeContext* builtinCodeContext() const { return builtinCodeContext_.get(); }
+    void setBuiltinToplevel(Toplevel* toplevel, std::unique_ptr<CodeContext> codeContext);
     [[nodiscard]] const CompatibilityFlags* defaultCompatibilityFlags() const {
         return callStack_.defaultCompatibilityFlags();
     }
@@ -519,13 +485,13 @@ public:
     }
     // Below the effective limit (the stack is exhausted, or an interrupt is pending): the pending
     // interrupt is delivered, else the stack-overflow hook throws.
-    void stackCheck(Toplevel* toplevel) {
+    void stackCheck(InterpreterToplevel* toplevel) {
         const char probe = 0;
         if (isStackPast(&probe, stackLimit())) [[unlikely]] handleStackOverflowOrInterrupt(toplevel);
     }
-    void handleStackOverflowOrInterrupt(Toplevel* toplevel);
+    void handleStackOverflowOrInterrupt(InterpreterToplevel* toplevel);
     // Takes the pending reason; delivers it now, or defers it when now is false.
-    void handleInterrupt(Toplevel* toplevel, bool now);
+    void handleInterrupt(InterpreterToplevel* toplevel, bool now);
     // The interpreter's poll: builtin methods defer, content methods deliver.
     void checkInterruptForMethod(const MethodEnv* env);
 
@@ -614,7 +580,7 @@ private:
 
     // Block loading and the builtin toplevel.
     std::unique_ptr<BlockLoader> blockLoader_;
-    std::unique_ptr<ExecutionManager> execMgr_;
+    std::unique_ptr<ExecutionHooks> executionHooks_;
     std::unique_ptr<CodeContext> builtinCodeContext_;
     PoolObject* builtinPool_ = nullptr;
     Domain* builtinDomain_ = nullptr;

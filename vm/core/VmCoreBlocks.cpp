@@ -2,31 +2,19 @@
 #include <vector>
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/ObjectClass.h"
 #include "vm/core/BlockBindings.h"
-#include "vm/core/BlockEnv.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/BlockLoader.h"
-#include "vm/core/ClassClass.h"
 #include "vm/core/CodeContext.h"
-#include "vm/core/DispatchTable.h"
 #include "vm/core/Domain.h"
-#include "vm/core/DomainEnv.h"
-#include "vm/core/DomainManager.h"
+#include "vm/core/ExecutionHooks.h"
 #include "vm/core/MethodEnvFrameInfo.h"
-#include "vm/core/MethodEnvLinker.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/NativeBlockGlue.h"
 #include "vm/core/PoolObject.h"
-#include "vm/core/ScopeChain.h"
-#include "vm/core/ScopeTypeList.h"
-#include "vm/core/ScriptEnv.h"
 #include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/core/VmCoreNativeClassEntries.h"
-#include "vm/runtime/ExecutionManager.h"
-#include "vm/runtime/ObjectModel.h"
-#include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
 
@@ -37,69 +25,26 @@ constexpr int32_t kBuiltinApiVersion = 78;
 // The level of the default compatibility record.
 constexpr int32_t kDefaultCompatibilityLevel = 35;
 
-// The core's block loader: tells the execution manager about every method the parser makes.
+// The core's block loader: tells the execution hooks about every method the parser makes.
 class CoreBlockLoader final : public BlockLoader {
 public:
     explicit CoreBlockLoader(VmCore& core) : BlockLoader(core) {}
 
     void newMethod(MethodInfo* method, const NativeMethodEntry* nativeInfo) override {
-        if (ExecutionManager* manager = core().execMgr()) manager->init(method, nativeInfo);
+        if (ExecutionHooks* hooks = core().executionHooks()) hooks->init(method, nativeInfo);
     }
     void signatureResolved(MethodInfo* method) override {
-        if (ExecutionManager* manager = core().execMgr()) manager->notifySignatureResolved(method);
+        if (ExecutionHooks* hooks = core().executionHooks()) hooks->notifySignatureResolved(method);
     }
 };
-
-// The type list of a script: no outer scopes; the script's global object is its own scope.
-ScopeTypeList* scriptScopeTypes(pelgc::GC* gc, Traits* scriptTraits) {
-    return ScopeTypeList::create(gc, scriptTraits, nullptr, nullptr, 0, nullptr, scriptTraits);
-}
-
-// A script's dispatch table, scope chain and environment, linked.
-ScriptEnv* makeScriptEnv(Toplevel* toplevel, BlockEnv* blockEnv, Traits* scriptTraits) {
-    pelgc::GC* gc = toplevel->gc();
-    DispatchTable* base = toplevel->objectClass()->instanceTable();
-    DispatchTable* table = DispatchTable::create(gc, toplevel, scriptTraits, base, nullptr);
-    ScopeChain* chain = ScriptEnv::newScopeChain(scriptScopeTypes(gc, scriptTraits), table, blockEnv);
-    ScriptEnv* env = ScriptEnv::create(scriptTraits->init(), chain);
-    table->setInit(env);
-    MethodEnvLinker linker(toplevel);
-    table->link(chain, linker);
-    // The activations of the script's methods see the script's scopes.
-    scriptTraits->resolveActivations();
-    return env;
-}
-
-// Makes the environments of a block's scripts (the entry point, its last script, first; entryEnv
-// when it exists already) and enters them into the block's domain. A root covers the list while it
-// fills: the list lives outside the collected heap, and nothing else reaches its environments yet.
-ScriptEnv* makeScriptEnvs(Toplevel* toplevel, BlockEnv* blockEnv, ScriptEnv* entryEnv) {
-    PoolObject* pool = blockEnv->pool();
-    const uint32_t count = pool->scriptCount();
-    std::vector<std::pair<MethodInfo*, ScriptEnv*>> scripts(count, {nullptr, nullptr});
-    const pelgc::GCRoot keepAlive(toplevel->gc(), scripts.data(), scripts.size() * sizeof(scripts[0]));
-    Traits* entryTraits = pool->getScript(count - 1);
-    if (entryEnv == nullptr) entryEnv = makeScriptEnv(toplevel, blockEnv, entryTraits);
-    scripts[0] = {entryTraits->init(), entryEnv};
-    for (uint32_t i = 0; i + 1 < count; ++i) {
-        Traits* scriptTraits = pool->getScript(i);
-        scripts[i + 1] = {scriptTraits->init(), makeScriptEnv(toplevel, blockEnv, scriptTraits)};
-    }
-    DomainManager::addScripts(blockEnv, scripts);
-    return entryEnv;
-}
 
 }  // namespace
 
 // ---- Hooks ----------------------------------------------------------------------------------------------
 
-ExecutionManager* VmCore::createExecMgr() { return new ExecutionManager(*this); }
-
 const char* VmCore::identifyDomain(const PoolObject* pool) const {
     return pool != nullptr && pool == builtinPool_ ? "builtin" : nullptr;
 }
-
-Toplevel* VmCore::createToplevel(BlockEnv* blockEnv) { return Toplevel::create(blockEnv); }
 
 BlockLoader& VmCore::blockLoader() {
     if (!blockLoader_) blockLoader_ = std::make_unique<CoreBlockLoader>(*this);
@@ -120,8 +65,8 @@ const NativeClassEntry* VmCore::nativeClassEntry(const Traits* classTraits) cons
 
 // ---- Parsing --------------------------------------------------------------------------------------------
 
-PoolObject* VmCore::parseBlock(const uint8_t* bytes, std::size_t length, Toplevel* toplevel, Domain* domain,
-                               const NativeBlockGlue* glue, int32_t apiVersion) {
+PoolObject* VmCore::parseBlock(const uint8_t* bytes, std::size_t length, BlockErrorReporter* toplevel,
+                               Domain* domain, const NativeBlockGlue* glue, int32_t apiVersion) {
     // 1. The bindings of the block to its glue (none for a block without natives).
     BlockBindings bindings(blockLoader(), glue != nullptr ? glue->versionedUris : nullptr,
                            glue != nullptr ? glue->record : nullptr, glue != nullptr ? glue->methodCount : 0,
@@ -144,15 +89,12 @@ PoolObject* VmCore::parseBlock(const uint8_t* bytes, std::size_t length, Topleve
     return pool;
 }
 
-void VmCore::initBuiltinPool(const NativeBlockGlue& builtin) {
+void VmCore::parseBuiltinPool(const NativeBlockGlue& builtin) {
     if (builtinPool_ != nullptr) BlockErrorReporter::stop("the builtin block is loaded once per core");
     if (builtin.record == nullptr || builtin.record->blockBytes == nullptr) {
         BlockErrorReporter::stop("the builtin block's glue carries no block");
     }
-    // 1. The object model (unless the host installed its own), the execution manager, the frame
-    //    queries of the method environments, the default compatibility record.
-    if (objectModel_ == nullptr) setObjectModel(&ObjectModel::instance());
-    execMgr_.reset(createExecMgr());
+    // 1. The frame queries of the method environments, the default compatibility record.
     callStack_.setMethodFrameInfo(&MethodEnvFrameInfo::instance());
     if (callStack_.defaultCompatibilityFlags() == nullptr) {
         callStack_.setDefaultCompatibilityFlags(createCompatibilityFlags(kDefaultCompatibilityLevel));
@@ -178,141 +120,13 @@ void VmCore::initBuiltinPool(const NativeBlockGlue& builtin) {
     }
 }
 
-// ---- The builtin toplevel ----------------------------------------------------------------------------
+// ---- The engine's parts -------------------------------------------------------------------------------
 
-std::unique_ptr<CodeContext> VmCore::CodeContextFactory::operator()(DomainEnv* domainEnv,
-                                                                    const CompatibilityFlags* flags) const {
-    return invoke_(callable_, domainEnv, flags);
-}
+void VmCore::setExecutionHooks(std::unique_ptr<ExecutionHooks> hooks) { executionHooks_ = std::move(hooks); }
 
-Toplevel* VmCore::initBuiltinClasses(const CodeContextFactory& factory) {
-    if (builtinPool_ == nullptr) BlockErrorReporter::stop("initBuiltinClasses before initBuiltinPool");
-    if (builtinToplevel_ != nullptr) return builtinToplevel_;
-    if (builtinPool_->classCount() < 2 || builtinPool_->scriptCount() == 0) {
-        BlockErrorReporter::stop("the builtin block lacks Object, Class or its entry script");
-    }
-    pelgc::GC* collector = gc();
-
-    // 1. The builtin domain environment, its code context, block environment and toplevel.
-    DomainEnv* domainEnv = DomainEnv::create(*this, builtinDomain_, nullptr);
-    builtinCodeContext_ = factory(domainEnv, defaultCompatibilityFlags());
-    BlockEnv* blockEnv = BlockEnv::create(builtinPool_, domainEnv, builtinCodeContext_.get());
-    Toplevel* toplevel = createToplevel(blockEnv);
+void VmCore::setBuiltinToplevel(Toplevel* toplevel, std::unique_ptr<CodeContext> codeContext) {
     builtinToplevel_ = toplevel;
-    domainEnv->setToplevel(toplevel);
-    toplevel->initBuiltinClassTable(builtinPool_);
-
-    // 2. The four tables of Object and Class: Object's instances (no base), Class's instances
-    //    (base Object's), and the two class tables over Class's instance table.
-    Traits* objectClassTraits = builtinPool_->getClass(builtinClassIndex(BuiltinClassId::Object));
-    Traits* classClassTraits = builtinPool_->getClass(builtinClassIndex(BuiltinClassId::Class));
-    Traits* objectTraits = objectClassTraits->instanceTraits();
-    Traits* classTraits = classClassTraits->instanceTraits();
-    Traits* entryTraits = builtinPool_->getScript(builtinPool_->scriptCount() - 1);
-    DispatchTable* objectInstances = DispatchTable::create(collector, toplevel, objectTraits, nullptr, nullptr);
-    DispatchTable* classInstances = DispatchTable::create(collector, toplevel, classTraits, objectInstances, nullptr);
-    DispatchTable* objectStatics =
-        DispatchTable::create(collector, toplevel, objectClassTraits, classInstances, nullptr);
-    objectStatics->setInstanceTable(objectInstances);
-    DispatchTable* classStatics = DispatchTable::create(collector, toplevel, classClassTraits, classInstances, nullptr);
-    classStatics->setInstanceTable(classInstances);
-
-    // 3. Their scope chains: the global object, then Object's class object, then Class's; the types
-    //    are the ones the verifier records for the entry script's newclass instructions.
-    const ScopeTypeList::Entry globalScope[] = {{entryTraits, false}, {objectClassTraits, false}};
-    Namespace* xmlNamespace = publicNamespaceForVersion(currentApiVersion());
-    auto chainOf = [&](DispatchTable* table, Traits* owner, int32_t count, Traits* append) {
-        ScopeTypeList* types = ScopeTypeList::create(collector, owner, nullptr, globalScope, count, append, owner);
-        return ScopeChain::create(collector, table, blockEnv, types, nullptr, xmlNamespace);
-    };
-    ScopeChain* objectStaticsChain = chainOf(objectStatics, objectClassTraits, 1, nullptr);
-    ScopeChain* objectInstancesChain = chainOf(objectInstances, objectTraits, 1, objectClassTraits);
-    ScopeChain* classStaticsChain = chainOf(classStatics, classClassTraits, 2, nullptr);
-    ScopeChain* classInstancesChain = chainOf(classInstances, classTraits, 2, classClassTraits);
-    MethodEnvLinker linker(toplevel);
-    objectInstances->link(objectInstancesChain, linker);
-    classInstances->link(classInstancesChain, linker);
-    objectStatics->link(objectStaticsChain, linker);
-    classStatics->link(classStaticsChain, linker);
-    for (Traits* linked : {objectTraits, classTraits, objectClassTraits, classClassTraits}) {
-        linked->resolveActivations();
-    }
-
-    // 4. The class objects of Object and Class, their prototypes' "constructor", and the delegates:
-    //    both class objects and Class.prototype lead to Object.prototype through Class.prototype.
-    ClassClosure* objectClass = Object_createClass(objectStatics);
-    ClassClosure* classClass = Class_createClass(classStatics);
-    objectClass->initPrototypeConstructor();
-    classClass->initPrototypeConstructor();
-    objectClass->setDelegate(classClass->prototypePtr());
-    classClass->setDelegate(classClass->prototypePtr());
-
-    // 5. The entry script's environment and global object; the scope values.
-    ScriptEnv* entryEnv = makeScriptEnv(toplevel, blockEnv, entryTraits);
-    ScriptObject* global = entryEnv->globalObject();
-    const Atom globalAtom = global->toAtom();
-    objectStaticsChain->setScope(collector, 0, globalAtom);
-    objectInstancesChain->setScope(collector, 0, globalAtom);
-    objectInstancesChain->setScope(collector, 1, objectClass->toAtom());
-    classStaticsChain->setScope(collector, 0, globalAtom);
-    classStaticsChain->setScope(collector, 1, objectClass->toAtom());
-    classInstancesChain->setScope(collector, 0, globalAtom);
-    classInstancesChain->setScope(collector, 1, objectClass->toAtom());
-    classInstancesChain->setScope(collector, 2, classClass->toAtom());
-
-    // 6. The other scripts' environments, all registered with the domain environment.
-    (void)makeScriptEnvs(toplevel, blockEnv, entryEnv);
-    toplevel->setMainEntryPoint(entryEnv);
-
-    // 7. Unless only verifying or deferring: the class initialisers of Object and Class, the entry
-    //    script, then the Error class, so that it exists before the first error.
-    const bool runsScripts = settings.verifyOnly == 0;
-    const bool defers = settings.deferInitializers != 0;
-    auto runBuiltinInitialisers = [&] {
-        Atom receiver = objectClass->toAtom();
-        objectStatics->init()->invoke(0, &receiver);
-        receiver = classClass->toAtom();
-        classStatics->init()->invoke(0, &receiver);
-        receiver = globalAtom;
-        entryEnv->invoke(0, &receiver);
-        (void)toplevel->builtinClass(BuiltinClassId::Error);
-    };
-    if (runsScripts && !defers) runBuiltinInitialisers();
-
-    // 8. The block is prepared; a deferring host has the initialisers run now.
-    if (execMgr_) execMgr_->notifyBlockPrepared(toplevel, blockEnv);
-    if (runsScripts && defers) runBuiltinInitialisers();
-    return toplevel;
-}
-
-// ---- Other blocks -------------------------------------------------------------------------------------
-
-ScriptEnv* VmCore::prepareBlock(const uint8_t* bytes, std::size_t length, Toplevel* toplevel, DomainEnv* domainEnv,
-                                CodeContext* codeContext, const NativeBlockGlue* glue) {
-    if (domainEnv == nullptr) domainEnv = toplevel->domainEnv();
-    if (bytes == nullptr && glue != nullptr && glue->record != nullptr) {
-        bytes = glue->record->blockBytes;
-        length = static_cast<std::size_t>(glue->record->blockLength);
-    }
-    if (bytes == nullptr) toplevel->throwVerifyError(ErrorId::CorruptBlock);
-    // 1. The pool, in the domain environment's domain.
-    const int32_t apiVersion = codeContext != nullptr ? codeContext->apiVersion() : defaultApiVersion();
-    PoolObject* pool = parseBlock(bytes, length, toplevel, domainEnv->domain(), glue, apiVersion);
-    // 2. A block runs through its entry point, its last script.
-    if (pool->scriptCount() == 0) toplevel->throwVerifyError(ErrorId::MissingEntryPoint);
-    // 3. Its environments.
-    BlockEnv* blockEnv = BlockEnv::create(pool, domainEnv, codeContext);
-    return createScriptEnvs(toplevel, blockEnv);
-}
-
-ScriptEnv* VmCore::createScriptEnvs(Toplevel* toplevel, BlockEnv* blockEnv) {
-    PoolObject* pool = blockEnv->pool();
-    if (pool->scriptCount() == 0) toplevel->throwVerifyError(ErrorId::MissingEntryPoint);
-    // 1. The entry point first, then the other scripts in order, entered into the domain.
-    ScriptEnv* entryEnv = makeScriptEnvs(toplevel, blockEnv, nullptr);
-    // 2. The execution manager is told.
-    if (execMgr_) execMgr_->notifyBlockPrepared(toplevel, blockEnv);
-    return entryEnv;
+    builtinCodeContext_ = std::move(codeContext);
 }
 
 }  // namespace vexcore

@@ -94,11 +94,11 @@ String* VmCore::escapeElement(Atom value) {
 
 // ---- Stack checks and interrupts ------------------------------------------------------------------
 
-void VmCore::handleStackOverflowOrInterrupt(Toplevel* toplevel) {
+void VmCore::handleStackOverflowOrInterrupt(InterpreterToplevel* toplevel) {
     StackCheck::handleStackOverflowOrInterrupt(*this, toplevel);
 }
 
-void VmCore::handleInterrupt(Toplevel* toplevel, bool now) { StackCheck::handleInterrupt(*this, toplevel, now); }
+void VmCore::handleInterrupt(InterpreterToplevel* toplevel, bool now) { StackCheck::handleInterrupt(*this, toplevel, now); }
 
 void VmCore::checkInterruptForMethod(const MethodEnv* env) {
     StackCheck::checkInterruptForMethod(*this, callStack_.methodFrames(), env);

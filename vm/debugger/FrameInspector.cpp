@@ -12,6 +12,7 @@
 #include "vm/core/VmCore.h"
 #include "vm/debugger/Debugger.h"
 #include "vm/runtime/Coercions.h"
+#include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
 

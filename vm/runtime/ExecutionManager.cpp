@@ -122,15 +122,22 @@ void ExecutionManager::prepareMethod(MethodInfo* method, Toplevel* toplevel, Blo
     installInterpreter(method);
 }
 
+ExecutionManager& ExecutionManager::of(const VmCore& core) {
+    // Every core's execution hooks are the execution manager its engine made.
+    ExecutionHooks* hooks = core.executionHooks();
+    if (hooks == nullptr) BlockErrorReporter::stop("a method entered before its core has an execution manager");
+    return static_cast<ExecutionManager&>(*hooks);
+}
+
 Atom ExecutionManager::invokeOnFirstCall(MethodEnv* env, int32_t argc, Atom* argv) {
     MethodInfo* method = env->method();
-    env->core()->execMgr()->prepareMethod(method, env->toplevel(), env->blockEnv());
+    ExecutionManager::of(*env->core()).prepareMethod(method, env->toplevel(), env->blockEnv());
     return method->invokeEntry()(env, argc, argv);
 }
 
 uintptr_t ExecutionManager::enterOnFirstCall(MethodEnv* env, int32_t argc, uint32_t* args) {
     MethodInfo* method = env->method();
-    env->core()->execMgr()->prepareMethod(method, env->toplevel(), env->blockEnv());
+    ExecutionManager::of(*env->core()).prepareMethod(method, env->toplevel(), env->blockEnv());
     // Interpreted methods are reached through their invoke entry only.
     MethodInfo::ImplementationEntry entry = method->implementationEntry();
     if (entry == nullptr) BlockErrorReporter::stop("direct entry of an interpreted method");

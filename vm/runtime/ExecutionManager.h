@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "vm/core/Atom.h"
+#include "vm/core/ExecutionHooks.h"
 
 namespace vexcore {
 
@@ -24,7 +25,7 @@ struct NativeMethodEntry;
 // resolved (notifySignatureResolved), a MethodEnv was made (setupEnv) and a block's script
 // environments exist (notifyBlockPrepared). setupEnv also installs the stubs of a method that has
 // no entries yet, so a method made outside the block parser is still callable.
-class ExecutionManager {
+class ExecutionManager : public ExecutionHooks {
 public:
     struct Settings {
         // On-stack replacement thresholds are recorded for bytecode methods only (the interpreter
@@ -43,7 +44,7 @@ public:
 
     // The settings start from the core's (its verify-only setting turns on both modes).
     explicit ExecutionManager(VmCore& core);
-    virtual ~ExecutionManager();
+    ~ExecutionManager() override;
     ExecutionManager(const ExecutionManager&) = delete;
     ExecutionManager& operator=(const ExecutionManager&) = delete;
 
@@ -55,23 +56,26 @@ public:
     // A method was made (native: its native table entry, or null): records the native entry, the OSR
     // threshold ("execpolicy" verbose word), and installs the first-call stubs when the signature is
     // already resolved and the eager mode is off.
-    virtual void init(MethodInfo* method, const NativeMethodEntry* native);
+    void init(MethodInfo* method, const NativeMethodEntry* native) override;
     // The method's signature was resolved: installs the first-call stubs unless the eager mode is on.
-    virtual void notifySignatureResolved(MethodInfo* method);
+    void notifySignatureResolved(MethodInfo* method) override;
     // A new method environment: makes sure its method can be called.
-    virtual void setupEnv(MethodEnv* env);
+    void setupEnv(MethodEnv* env) override;
     // A dispatch table was linked. The interpreter calls interface methods by name, so no interface
     // resolvers are installed.
-    virtual void notifyVTableLinked(DispatchTable* vtable);
+    void notifyVTableLinked(DispatchTable* vtable) override;
     // The block's script environments exist: in eager mode every method of the block is verified now.
-    virtual void notifyBlockPrepared(Toplevel* toplevel, BlockEnv* blockEnv);
+    void notifyBlockPrepared(Toplevel* toplevel, BlockEnv* blockEnv) override;
 
     // ---- Global definitions ------------------------------------------------------------------------------
 
     // Changes whenever the set of global definitions a domain lookup can find may have changed: a
     // method was made (a block is being parsed) or a block's scripts were entered into their domain.
     // Caches of resolved global names compare it to the value they were filled under.
-    [[nodiscard]] const uint64_t* definitionGeneration() const { return &definitionGeneration_; }
+    [[nodiscard]] const uint64_t* definitionGeneration() const override { return &definitionGeneration_; }
+
+    // The execution manager of a core of the engine (which installs one before the builtin block).
+    [[nodiscard]] static ExecutionManager& of(const VmCore& core);
 
     // ---- Calls -------------------------------------------------------------------------------------------
 

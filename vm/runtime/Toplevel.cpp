@@ -151,6 +151,8 @@ ScriptObject* Toplevel::newArray(Atom* values, int32_t count) {
 
 Atom Toplevel::coerceToType(Atom value, Traits* type) { return vexcore::coerceToType(this, value, type); }
 
+Atom Toplevel::add(Atom left, Atom right) { return addAtoms(this, left, right); }
+
 Atom Toplevel::invoke(MethodEnv* env, int32_t argc, Atom* argv) { return env->invoke(argc, argv); }
 
 Atom Toplevel::newMethodClosure(MethodEnv* env, Atom receiver) {
@@ -524,26 +526,8 @@ void Toplevel::coerceXMLMultiname(const Multiname* in, Multiname* out) {
 
 // ---- Throwers -----------------------------------------------------------------------------------------------
 
-void Toplevel::throwError(ErrorId id, const String* a1) { errorClass().throwError(id, a1); }
-
-void Toplevel::throwTypeError(ErrorId id, const String* a1, const String* a2) {
-    typeErrorClass().throwError(id, a1, a2);
-}
-
-void Toplevel::throwTypeError(ErrorId id, const char* name) {
-    typeErrorClass().throwError(id, core_->internStringLatin1(name));
-}
-
 void Toplevel::throwTypeErrorNullParameter(const char* parameterName) {
     typeErrorClass().throwError(ErrorId::ParameterNull, core_->internStringLatin1(parameterName));
-}
-
-void Toplevel::throwRangeError(ErrorId id, const String* a1, const String* a2, const String* a3) {
-    rangeErrorClass().throwError(id, a1, a2, a3);
-}
-
-void Toplevel::throwReferenceError(ErrorId id, const Multiname* name, const Traits* traits) {
-    referenceErrorClass().throwError(id, multinameText(name), traits != nullptr ? typeName(traits) : nullptr);
 }
 
 void Toplevel::throwReferenceError(ErrorId id, String* name, const Traits* traits) {

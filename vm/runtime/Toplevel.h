@@ -10,8 +10,8 @@
 #include "vm/core/Binding.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/BuiltinClassIds.h"
-#include "vm/core/ClassClosureToplevel.h"
 #include "vm/core/ErrorId.h"
+#include "vm/core/InterpreterToplevel.h"
 #include "vm/core/Multiname.h"
 #include "vm/runtime/ToplevelErrorClass.h"
 #include "vm/runtime/TypeDescriber.h"
@@ -43,7 +43,7 @@ class VmCore;
 //
 // A toplevel lives on the collected heap as long as its collector (it is never destroyed before);
 // the host's core keeps it reachable.
-class Toplevel : public ClassClosureToplevel, public BlockErrorReporter, public TypeDescriber::Host {
+class Toplevel : public InterpreterToplevel, public BlockErrorReporter, public TypeDescriber::Host {
 public:
     // The cached class objects, each set by the constructor of its class object.
     enum class CachedClass : int32_t {
@@ -66,7 +66,7 @@ public:
     ~Toplevel() override;
 
     [[nodiscard]] BlockEnv* blockEnv() const { return blockEnv_; }
-    [[nodiscard]] VmCore* core() const { return core_; }
+    [[nodiscard]] VmCore* core() const override { return core_; }
     [[nodiscard]] PoolObject* pool() const;
     [[nodiscard]] DomainEnv* domainEnv() const;
 
@@ -88,15 +88,15 @@ public:
     // Called by the constructors of the cached class objects.
     void setCachedClass(CachedClass which, ClassClosure* classObject);
 
-    [[nodiscard]] ClassClosure* objectClass() const { return cachedClass(CachedClass::kObject); }
-    [[nodiscard]] ClassClosure* classClass() const { return cachedClass(CachedClass::kClass); }
-    [[nodiscard]] ClassClosure* functionClass() const { return cachedClass(CachedClass::kFunction); }
+    [[nodiscard]] ClassClosure* objectClass() const override { return cachedClass(CachedClass::kObject); }
+    [[nodiscard]] ClassClosure* classClass() const override { return cachedClass(CachedClass::kClass); }
+    [[nodiscard]] ClassClosure* functionClass() const override { return cachedClass(CachedClass::kFunction); }
     [[nodiscard]] ClassClosure* methodClosureClass() const { return cachedClass(CachedClass::kMethodClosure); }
     [[nodiscard]] ClassClosure* stringClass() const { return cachedClass(CachedClass::kString); }
     [[nodiscard]] ClassClosure* numberClass() const { return cachedClass(CachedClass::kNumber); }
     [[nodiscard]] ClassClosure* booleanClass() const { return cachedClass(CachedClass::kBoolean); }
-    [[nodiscard]] ClassClosure* namespaceClass() const { return cachedClass(CachedClass::kNamespace); }
-    [[nodiscard]] ClassClosure* arrayClass() const { return cachedClass(CachedClass::kArray); }
+    [[nodiscard]] ClassClosure* namespaceClass() const override { return cachedClass(CachedClass::kNamespace); }
+    [[nodiscard]] ClassClosure* arrayClass() const override { return cachedClass(CachedClass::kArray); }
 
     // The environment of the builtin block's entry script (its global object is the global scope of
     // the builtin classes).
@@ -112,7 +112,7 @@ public:
     [[nodiscard]] ErrorClass& referenceErrorClass() override;
     [[nodiscard]] ErrorClass& argumentErrorClass() override;
     [[nodiscard]] ErrorClass& verifyErrorClass() override;
-    [[nodiscard]] ErrorClass& rangeErrorClass() { return errorClassById(BuiltinClassId::RangeError); }
+    [[nodiscard]] ErrorClass& rangeErrorClass() override { return errorClassById(BuiltinClassId::RangeError); }
     // The throwing view of a builtin error class (Error to EOFError).
     [[nodiscard]] ErrorClass& errorClassById(BuiltinClassId id);
 
@@ -126,9 +126,9 @@ public:
     Atom invoke(MethodEnv* env, int32_t argc, Atom* argv) override;
 
     // The method closure of env bound to receiver (cached per environment and receiver).
-    [[nodiscard]] Atom newMethodClosure(MethodEnv* env, Atom receiver);
+    [[nodiscard]] Atom newMethodClosure(MethodEnv* env, Atom receiver) override;
     // A new Array of count values (the values are copied).
-    [[nodiscard]] ScriptObject* newArray(Atom* values, int32_t count);
+    [[nodiscard]] ScriptObject* newArray(Atom* values, int32_t count) override;
 
     // ---- Property access by binding ------------------------------------------------------------------
 
@@ -136,18 +136,18 @@ public:
     [[nodiscard]] Multiname publicName(String* name) const;
     // The binding of name in traits (none for null traits, attribute or runtime names, names without
     // a local name or namespace); an ambiguous namespace-set match throws TypeError #1008.
-    [[nodiscard]] Binding getBinding(Traits* traits, const Multiname* name);
+    [[nodiscard]] Binding getBinding(Traits* traits, const Multiname* name) override;
     // getBinding that also reports the traits that declared it (null when none).
-    [[nodiscard]] Binding findBindingStrict(Traits* traits, const Multiname* name, Traits** declarer);
+    [[nodiscard]] Binding findBindingStrict(Traits* traits, const Multiname* name, Traits** declarer) override;
 
-    Atom getproperty(Atom object, const Multiname* name, DispatchTable* vtable);
-    void setproperty(Atom object, const Multiname* name, Atom value, DispatchTable* vtable);
+    Atom getproperty(Atom object, const Multiname* name, DispatchTable* vtable) override;
+    void setproperty(Atom object, const Multiname* name, Atom value, DispatchTable* vtable) override;
     // The binding of name in vtable's traits, then callpropertyWithBinding.
-    Atom callproperty(Atom receiver, const Multiname* name, int32_t argc, Atom* argv, DispatchTable* vtable);
+    Atom callproperty(Atom receiver, const Multiname* name, int32_t argc, Atom* argv, DispatchTable* vtable) override;
     Atom callpropertyWithBinding(Atom receiver, const Multiname* name, int32_t argc, Atom* argv,
-                                 DispatchTable* vtable, Binding binding);
+                                 DispatchTable* vtable, Binding binding) override;
     // Constructs the value of property name of argv[0]; the new object replaces argv[0] and is returned.
-    Atom constructprop(const Multiname* name, int32_t argc, Atom* argv, DispatchTable* vtable);
+    Atom constructprop(const Multiname* name, int32_t argc, Atom* argv, DispatchTable* vtable) override;
     // The engine's call of a function value on its own behalf (listeners, callbacks, timers): the
     // core's timing jitter first, then function's call with receiver and args[0 .. argc); TypeError
     // #1006 when function is no object.
@@ -158,14 +158,16 @@ public:
 
     // An object's dispatch table; the instance table of a primitive's class (TypeError #1009/#1010
     // for null and undefined).
-    [[nodiscard]] DispatchTable* toVTable(Atom value);
+    [[nodiscard]] DispatchTable* toVTable(Atom value) override;
     [[nodiscard]] Traits* toTraits(Atom value) override;
-    [[nodiscard]] ScriptObject* toPrototype(Atom value);
-    [[nodiscard]] Traits* toClassInstanceTraits(Atom value);
+    [[nodiscard]] ScriptObject* toPrototype(Atom value) override;
+    [[nodiscard]] Traits* toClassInstanceTraits(Atom value) override;
     // instanceof: the true or false atom.
-    [[nodiscard]] Atom instanceOf(Atom value, Atom type);
+    [[nodiscard]] Atom instanceOf(Atom value, Atom type) override;
     // in: the true or false atom.
-    [[nodiscard]] Atom inOperator(Atom name, Atom object);
+    [[nodiscard]] Atom inOperator(Atom name, Atom object) override;
+    // The generic + (Coercions' addAtoms).
+    [[nodiscard]] Atom add(Atom left, Atom right) override;
     // The class coercion call shared by class objects: exactly one argument (#1112), then coerce.
     Atom coerceCall(ClassClosure* classObject, int32_t argc, Atom* argv);
 
@@ -174,19 +176,15 @@ public:
     // The default XML namespace of the running code; TypeError #1082 without one.
     [[nodiscard]] Namespace* defaultXMLNamespace();
     // The XML multiname of a value (null/undefined: TypeError #1010).
-    void makeXMLName(Atom value, Multiname* out);
+    void makeXMLName(Atom value, Multiname* out) override;
     void coerceXMLMultiname(const Multiname* in, Multiname* out);
 
     // ---- Throwers (never return) ------------------------------------------------------------------------
+    // (throwError, throwTypeError, throwRangeError and the multiname's throwReferenceError are
+    // InterpreterToplevel's.)
 
-    [[noreturn]] void throwError(ErrorId id, const String* a1 = nullptr);
-    [[noreturn]] void throwTypeError(ErrorId id, const String* a1 = nullptr, const String* a2 = nullptr);
-    // With a C-string name made a public multiname's text.
-    [[noreturn]] void throwTypeError(ErrorId id, const char* name);
     [[noreturn]] void throwTypeErrorNullParameter(const char* parameterName);
-    [[noreturn]] void throwRangeError(ErrorId id, const String* a1 = nullptr, const String* a2 = nullptr,
-                                      const String* a3 = nullptr);
-    [[noreturn]] void throwReferenceError(ErrorId id, const Multiname* name, const Traits* traits = nullptr);
+    using InterpreterToplevel::throwReferenceError;
     [[noreturn]] void throwReferenceError(ErrorId id, String* name, const Traits* traits = nullptr);
     [[noreturn]] void throwArgumentError(ErrorId id, const String* a1 = nullptr, const String* a2 = nullptr);
     [[noreturn]] void throwArgumentError(ErrorId id, const char* name);
@@ -210,8 +208,8 @@ public:
     // The text of a value in error messages.
     [[nodiscard]] String* describeValue(Atom value);
     // The qualified name of a type in error messages ("*" for null).
-    [[nodiscard]] String* typeName(const Traits* traits);
-    [[nodiscard]] String* multinameText(const Multiname* name);
+    [[nodiscard]] String* typeName(const Traits* traits) override;
+    [[nodiscard]] String* multinameText(const Multiname* name) override;
 
     // What the verifier needs of this toplevel (its errors and name lookups).
     [[nodiscard]] VerifierEnvironment& verifierEnvironment() { return verifierEnvironment_; }

@@ -11,6 +11,7 @@
 #include "vm/core/MethodEnv.h"
 #include "vm/core/SampledTypeCodes.h"
 #include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
 #include "vm/sampler/SampleTimer.h"
 
 namespace vexcore {

@@ -11,7 +11,7 @@ namespace vexcore {
 class ErrorClass;
 class Namespace;
 class String;
-class Toplevel;
+class InterpreterToplevel;
 class VmCore;
 class XMLNotifier;
 
@@ -35,7 +35,7 @@ struct XMLContext {
     XMLSettings settings;
     CompatibilityFlags compatibility = CompatibilityFlags::forLevel(CompatibilityFlags::kDefaultLevel);
     XMLNotifier* notifier = nullptr;
-    Toplevel* toplevel = nullptr;
+    InterpreterToplevel* toplevel = nullptr;
 
     [[nodiscard]] bool noNulTruncation() const { return (compatibility.flags & kNoNulTruncation) != 0; }
     [[nodiscard]] bool strictEndTagNamespace() const { return (compatibility.flags & kStrictEndTagNamespace) != 0; }

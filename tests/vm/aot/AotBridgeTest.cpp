@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "tests/vm/aot/AotTestSupport.h"
-#include "vm/builtins/FunctionObject.h"
 #include "vm/core/CompiledBlockRecord.h"
+#include "vm/core/FunctionObject.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/NativeBlockGlue.h"
 #include "vm/runtime/Toplevel.h"

@@ -3,7 +3,7 @@
 
 #include "tests/vm/core/MethodEnvTestSupport.h"
 #include "vm/builtins/FunctionClass.h"
-#include "vm/builtins/FunctionObject.h"
+#include "vm/core/FunctionObject.h"
 
 namespace vexcore::testing {
 namespace {

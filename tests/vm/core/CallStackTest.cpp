@@ -38,7 +38,7 @@ public:
     CodeContext* codeContext(const MethodEnv* env) override { return FakeEnv::of(env).context; }
     int32_t apiVersion(const MethodEnv* env) override { return FakeEnv::of(env).apiVersion; }
     Namespace* scopeDefaultXmlNamespace(const MethodEnv* env) override { return FakeEnv::of(env).scopeDxns; }
-    Toplevel* toplevel(const MethodEnv*) override { return nullptr; }
+    InterpreterToplevel* toplevel(const MethodEnv*) override { return nullptr; }
     String* methodName(const MethodInfo*) override { return nullptr; }
 };
 

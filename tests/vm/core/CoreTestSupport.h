@@ -23,8 +23,8 @@ public:
     explicit TestCore(pelgc::GC* gc, int32_t series = 0) : VmCore(gc, series) {}
 
     int32_t defaultApiVersion() override { return 0; }
-    void interrupt(Toplevel*, int32_t) override { std::abort(); }
-    void stackOverflow(Toplevel*) override { std::abort(); }
+    void interrupt(InterpreterToplevel*, int32_t) override { std::abort(); }
+    void stackOverflow(InterpreterToplevel*) override { std::abort(); }
 };
 
 // An output stream that keeps what it is given.

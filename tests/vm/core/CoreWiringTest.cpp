@@ -20,8 +20,8 @@ public:
     explicit HostCore(pelgc::GC* gc) : VmCore(gc, 0) {}
 
     int32_t defaultApiVersion() override { return 0; }
-    void interrupt(Toplevel*, int32_t) override { std::abort(); }
-    void stackOverflow(Toplevel*) override { std::abort(); }
+    void interrupt(InterpreterToplevel*, int32_t) override { std::abort(); }
+    void stackOverflow(InterpreterToplevel*) override { std::abort(); }
     String* getErrorMessage(int32_t id) override {
         return newStringLatin1(("host #" + std::to_string(id) + " about %1").c_str());
     }

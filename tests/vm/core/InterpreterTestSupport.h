@@ -19,17 +19,18 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
+#include "vm/engine/EngineCore.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore::testing {
 
 // A core with the builtin toplevel booted on the interpreter.
-class BootedCore final : public VmCore {
+class BootedCore final : public EngineCore {
 public:
-    explicit BootedCore(pelgc::GC* gc) : VmCore(gc, 0) {}
+    explicit BootedCore(pelgc::GC* gc) : EngineCore(gc, 0) {}
     int32_t defaultApiVersion() override { return 78; }
-    void interrupt(Toplevel* toplevel, int32_t) override { toplevel->throwError(ErrorId::ScriptTimeout); }
-    void stackOverflow(Toplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }
+    void interrupt(InterpreterToplevel* toplevel, int32_t) override { toplevel->throwError(ErrorId::ScriptTimeout); }
+    void stackOverflow(InterpreterToplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }
 };
 
 class BootedContext final : public CodeContext {

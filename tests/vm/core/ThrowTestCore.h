@@ -25,12 +25,12 @@ public:
     explicit ThrowTestCore(pelgc::GC* gc) : VmCore(gc, 0) {}
 
     int32_t defaultApiVersion() override { return defaultVersion; }
-    void interrupt(Toplevel*, int32_t reason) override {
+    void interrupt(InterpreterToplevel*, int32_t reason) override {
         interruptsDelivered.push_back(reason);
         if (interruptReturns) return;
         throwAtom(intToAtom(-reason));
     }
-    void stackOverflow(Toplevel*) override {
+    void stackOverflow(InterpreterToplevel*) override {
         ++overflows;
         throwAtom(intToAtom(-1023));
     }

@@ -188,8 +188,8 @@ class RecoveryCore final : public VmCore {
 public:
     explicit RecoveryCore(pelgc::GC* gc) : VmCore(gc, 0) {}
     int32_t defaultApiVersion() override { return 0; }
-    void interrupt(Toplevel*, int32_t) override { std::abort(); }
-    void stackOverflow(Toplevel*) override { std::abort(); }
+    void interrupt(InterpreterToplevel*, int32_t) override { std::abort(); }
+    void stackOverflow(InterpreterToplevel*) override { std::abort(); }
     void setStackBaseFromThread() override { ++stackBaseFixes; }
     void checkStackRecovery(int32_t reason) override { recoveries.push_back(reason); }
     int stackBaseFixes = 0;

@@ -20,20 +20,21 @@
 #include "vm/core/String.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
+#include "vm/engine/EngineCore.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore::testing {
 
 // A core for running script code: the newest API version, errors delivered as script errors.
-class RunCore final : public VmCore {
+class RunCore final : public EngineCore {
 public:
-    explicit RunCore(pelgc::GC* gc) : VmCore(gc, 0) {}
+    explicit RunCore(pelgc::GC* gc) : EngineCore(gc, 0) {}
 
     int32_t defaultApiVersion() override { return ApiVersions::kHighestVersion; }
-    void interrupt(Toplevel* toplevel, int32_t) override { toplevel->throwError(ErrorId::ScriptTimeout); }
+    void interrupt(InterpreterToplevel* toplevel, int32_t) override { toplevel->throwError(ErrorId::ScriptTimeout); }
     // The error is made without the limit (its constructor is script code, which checks the stack
     // too), then thrown under the limit again.
-    void stackOverflow(Toplevel* toplevel) override {
+    void stackOverflow(InterpreterToplevel* toplevel) override {
         const uintptr_t limit = realStackLimit();
         setStackLimit(0);
         const Atom error = toplevel->errorClass().constructError(formatErrorMessage(errorNumber(ErrorId::StackOverflow)),
@@ -74,7 +75,7 @@ protected:
         CollectorFixture::TearDown();
     }
 
-    [[nodiscard]] VmCore& core() { return *core_; }
+    [[nodiscard]] EngineCore& core() { return *core_; }
     [[nodiscard]] Toplevel& toplevel() { return *toplevel_; }
     [[nodiscard]] String* text(const char* utf8) { return core_->internStringUTF8(utf8); }
     [[nodiscard]] static std::string utf8(const String* text) {

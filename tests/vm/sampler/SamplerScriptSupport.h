@@ -23,6 +23,7 @@
 #include "vm/core/String.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
+#include "vm/engine/EngineCore.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/sampler/Sampler.h"
 
@@ -38,13 +39,13 @@ private:
     bool allowed_;
 };
 
-class GatedCore final : public VmCore {
+class GatedCore final : public EngineCore {
 public:
-    GatedCore(pelgc::GC* gc, bool allowed) : VmCore(gc, 0), allowed_(allowed) {}
+    GatedCore(pelgc::GC* gc, bool allowed) : EngineCore(gc, 0), allowed_(allowed) {}
 
     int32_t defaultApiVersion() override { return ApiVersions::kHighestVersion; }
-    void interrupt(Toplevel* toplevel, int32_t) override { toplevel->throwError(ErrorId::ScriptTimeout); }
-    void stackOverflow(Toplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }
+    void interrupt(InterpreterToplevel* toplevel, int32_t) override { toplevel->throwError(ErrorId::ScriptTimeout); }
+    void stackOverflow(InterpreterToplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }
     Toplevel* createToplevel(BlockEnv* blockEnv) override {
         return new (blockEnv->core().gc()) GatedToplevel(blockEnv, allowed_);
     }

@@ -22,6 +22,7 @@
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
+#include "vm/engine/EngineCore.h"
 #include "vm/runtime/ExecutionManager.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -41,15 +42,15 @@ public:
 // A core that verifies every method of each block as the block is prepared, into the recorder,
 // and runs no script code of loaded blocks (the builtin block's initialisers run, so that errors
 // can be made).
-class TranslatorCore final : public VmCore {
+class TranslatorCore final : public EngineCore {
 public:
-    TranslatorCore(pelgc::GC* gc, CodeWriter* writer) : VmCore(gc, 0), writer_(writer) {}
+    TranslatorCore(pelgc::GC* gc, CodeWriter* writer) : EngineCore(gc, 0), writer_(writer) {}
 
     int32_t defaultApiVersion() override { return ApiVersions::kHighestVersion; }
-    void interrupt(Toplevel* toplevel, int32_t /*reason*/) override { toplevel->throwError(ErrorId::ScriptTimeout); }
-    void stackOverflow(Toplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }
+    void interrupt(InterpreterToplevel* toplevel, int32_t /*reason*/) override { toplevel->throwError(ErrorId::ScriptTimeout); }
+    void stackOverflow(InterpreterToplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }
     ExecutionManager* createExecMgr() override {
-        ExecutionManager* manager = VmCore::createExecMgr();
+        ExecutionManager* manager = EngineCore::createExecMgr();
         manager->settings.verifyAll = true;
         manager->settings.verifyOnly = true;
         manager->settings.verifierWriter = writer_;

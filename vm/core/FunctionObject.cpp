@@ -1,4 +1,4 @@
-#include "vm/builtins/FunctionObject.h"
+#include "vm/core/FunctionObject.h"
 
 #include <vector>
 
@@ -6,11 +6,11 @@
 #include "vm/core/BlockEnv.h"
 #include "vm/core/ClassClosureToplevel.h"
 #include "vm/core/ErrorClass.h"
+#include "vm/core/InterpreterToplevel.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/String.h"
 #include "vm/core/VmCore.h"
-#include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
 
@@ -29,7 +29,7 @@ FunctionObject::~FunctionObject() { callEnv_ = nullptr; }
 ScriptObject* FunctionObject::createFunctionInstance(ClassClosure* function) {
     // A function used as a constructor gets a plain prototype the first time.
     if (function->prototypePtr() == nullptr) function->createPlainPrototype();
-    ScriptObject* instance = static_cast<Toplevel&>(function->toplevel()).newObject();
+    ScriptObject* instance = static_cast<ClassClosureToplevel&>(function->toplevel()).newObject();
     instance->setDelegate(function->prototypePtr());
     return instance;
 }
@@ -42,10 +42,10 @@ Atom FunctionObject::coercedReceiver(Atom thisArg) {
     // A closure runs on whatever it is given; a method of a class only on instances of it.
     MethodInfo* method = env->method();
     if (method->isFunctionClosure()) return thisArg;
-    (void)method->resolveSignature(env->toplevel());
+    (void)method->resolveSignature(env->interpreterToplevel()->reporter());
     Traits* receiverType = method->getSignature()->paramType(0);
     if (receiverType == nullptr || core()->istype(thisArg, receiverType)) return thisArg;
-    return env->toplevel()->coerceToType(thisArg, receiverType);
+    return env->interpreterToplevel()->coerceToType(thisArg, receiverType);
 }
 
 Atom FunctionObject::callWithReceiver(Atom thisArg, int32_t argc, const Atom* args) {
@@ -60,7 +60,7 @@ Atom FunctionObject::callWithReceiver(Atom thisArg, int32_t argc, const Atom* ar
 Atom FunctionObject::applyWithReceiver(Atom thisArg, Atom argArray) {
     if (isNullOrUndefinedAtom(argArray)) return callWithReceiver(thisArg, 0, nullptr);
     // Only arrays: array-like objects are refused.
-    Toplevel& top = static_cast<Toplevel&>(toplevel());
+    auto& top = static_cast<InterpreterToplevel&>(toplevel());
     ClassClosure* arrays = top.arrayClass();
     const bool isArray = arrays != nullptr ? arrays->isInstance(argArray) : core()->isBuiltinType(argArray, BuiltinType::kArray);
     if (!isArray) top.throwTypeError(ErrorId::ApplyArgumentsNotArray);
@@ -76,7 +76,7 @@ int32_t FunctionObject::length() {
     MethodEnv* env = callEnvironment();
     if (env == nullptr) return 0;
     MethodInfo* method = env->method();
-    (void)method->resolveSignature(env->toplevel());
+    (void)method->resolveSignature(env->interpreterToplevel()->reporter());
     return method->getSignature()->paramCount();
 }
 
