@@ -10,6 +10,23 @@ namespace lumio {
 
 inline constexpr int32_t kFixedOne = 0x10000;
 
+// 32-bit integer arithmetic that wraps as the hardware does, without the undefined behaviour of a
+// signed overflow: coordinate sums of extreme twips values wrap instead of trapping.
+[[nodiscard]] constexpr int32_t wrappingAdd(int32_t x, int32_t y) {
+    return static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(y));
+}
+[[nodiscard]] constexpr int32_t wrappingSub(int32_t x, int32_t y) {
+    return static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(y));
+}
+[[nodiscard]] constexpr int32_t wrappingNeg(int32_t x) { return wrappingSub(0, x); }
+[[nodiscard]] constexpr int32_t wrappingMul(int32_t x, int32_t y) {
+    return static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(y));
+}
+// The absolute value as an unsigned number, so that the int32 minimum has one.
+[[nodiscard]] constexpr uint32_t unsignedAbs(int32_t x) {
+    return x < 0 ? 0u - static_cast<uint32_t>(x) : static_cast<uint32_t>(x);
+}
+
 // (x·y + 0x8000) >> 16 in 64 bits with an arithmetic shift, keeping the low 32 bits: every product
 // of a fixed formula is rounded by itself before the terms are added.
 [[nodiscard]] constexpr int32_t fixedMulRound(int32_t x, int32_t y) {

@@ -87,7 +87,7 @@ struct MATRIX {
     // Compares the linear parts in the content's form, converting both in place.
     [[nodiscard]] static bool equals2x2(MATRIX& m1, MATRIX& m2, const ContentVersionQuery* player);
     // Scale lengths and rotation (16.16 degrees); skewed (when asked) tells a skew or mirror image.
-    static void decompose(MATRIX& m, int32_t scale[2], int32_t* angle16, bool* skewed, int32_t version);
+    static void decompose(const MATRIX& m, int32_t scale[2], int32_t& angle16, bool* skewed, int32_t version);
 };
 
 }  // namespace lumio
