@@ -21,19 +21,20 @@ public:
 }
 
 // The compatibility switches of the running code that the geometry natives test, and the
-// package-level fix query of the engine API.
+// package-level fix query of the engine API. The switch word is the VM's 24-bit record of the
+// running code: its 16-bit flags, then its second byte of switches from bit 16.
 class ContentCompatibility {
 public:
     // Bits of the compatibility switch word.
     static constexpr uint32_t kCurrentDeterminant = 0x02;      // full cofactor 4x4 determinant
     static constexpr uint32_t kNormalizeRotationAxis = 0x20;   // Matrix3D rotations normalise the axis
-    // The switch word's bit that answers the fix query for kAngleBetweenClampFix: the first bit of
-    // the host's extension byte of the VM's compatibility record.
-    static constexpr uint32_t kAngleBetweenClampBit = 0x01000000;
+    // The switch that answers the fix query for kAngleBetweenClampFix: bit 21 (the second byte's
+    // 0x20), on for the newest compatibility levels only.
+    static constexpr uint32_t kAngleBetweenClampBit = 0x00200000;
     // The fix number whose query says whether Vector3D.angleBetween clamps its cosine.
     static constexpr uint32_t kAngleBetweenClampFix = 3109405;
     // The switch word of current content: every switch on.
-    static constexpr uint32_t kCurrentFlags = 0xFFFFFFFF;
+    static constexpr uint32_t kCurrentFlags = 0x00FFFFFF;
 
     virtual ~ContentCompatibility() = default;
     [[nodiscard]] virtual uint32_t compatibilityFlags() const { return kCurrentFlags; }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 
+#include "display/geom/ContentQueries.h"
 #include "display/geom/MATRIX.h"
 #include "display/geom/SPOINT.h"
 
@@ -40,6 +41,11 @@ inline constexpr int kAxisZ = 2;
 
 // The two determinant formulas; content compatibility switch 0x02 selects the current one.
 enum class DeterminantFormula { Earlier, Current };
+
+[[nodiscard]] inline DeterminantFormula determinantFormulaFor(const ContentCompatibility& content) {
+    return content.has(ContentCompatibility::kCurrentDeterminant) ? DeterminantFormula::Current
+                                                                  : DeterminantFormula::Earlier;
+}
 
 // What matrix3DDecompose splits a matrix into: m = L·R moved by the translation, where R holds the
 // rotation rows and L = [sx, 0, 0; shearXY, sy, 0; shearXZ, shearYZ, sz] the scale and shears.

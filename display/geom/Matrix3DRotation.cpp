@@ -15,6 +15,7 @@ Float4 cross(const Float4& a, const Float4& b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0.0f};
 }
 Float4 scaled(const Float4& v, float k) { return {v.x * k, v.y * k, v.z * k, v.w * k}; }
+Float4 divided(const Float4& v, float k) { return {v.x / k, v.y / k, v.z / k, v.w / k}; }
 Float4 minus(const Float4& a, const Float4& b) { return {a.x - b.x, a.y - b.y, a.z - b.z, a.w - b.w}; }
 Float4 plus(const Float4& a, const Float4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
 Float4 row(ConstMatrix3DRef m, int r) { return {m[4 * r], m[4 * r + 1], m[4 * r + 2], m[4 * r + 3]}; }
@@ -31,7 +32,7 @@ float normaliseRow(Float4& r) {
     const float squared = dot3(r, r);
     float length = squared > 0.0f ? std::sqrt(squared) : 0.0f;
     const Float4 undivided = r;
-    r = scaled(r, 1.0f / length);
+    r = divided(r, length);
     if (length - 1.0f < 0.001f && 1.0f - length < 0.001f) {
         length = 1.0f;
         r = undivided;
@@ -66,7 +67,7 @@ Float4 matrix3DToQuaternion(ConstMatrix3DRef m, bool normalise) {
     }
     if (normalise) {
         const float squared = dot4(q, q);
-        if (squared != 0.0f && squared != 1.0f) q = scaled(q, 1.0f / std::sqrt(squared));
+        if (squared != 0.0f && squared != 1.0f) q = divided(q, std::sqrt(squared));
     }
     return q;
 }
@@ -90,9 +91,11 @@ Float4 quaternionSlerp(const Float4& q1, const Float4& q2, float t) {
 void matrix3DInterpolate(Matrix3DRef m, ConstMatrix3DRef target, float t) {
     const Float4 from = matrix3DToQuaternion(m, true);
     const Float4 to = matrix3DToQuaternion(target, true);
+    // Both translations are saved first: target may be m itself.
     const float fromTranslation[3] = {m[12], m[13], m[14]};
+    const float toTranslation[3] = {target[12], target[13], target[14]};
     matrix3DFromQuaternion(m, quaternionSlerp(from, to, t), true);
-    for (int k = 0; k < 3; ++k) m[12 + k] = (1.0f - t) * fromTranslation[k] + t * target[12 + k];
+    for (int k = 0; k < 3; ++k) m[12 + k] = (1.0f - t) * fromTranslation[k] + t * toTranslation[k];
     m[15] = 1.0f;
 }
 

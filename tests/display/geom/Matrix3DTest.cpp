@@ -227,6 +227,10 @@ TEST(Matrix3DRotationTest, InterpolateBlendsRotationAndTranslation) {
     expected[12] = 5;
     expected[14] = -2;
     expectMatrixNear(from, expected, 1e-6f);
+    // Toward itself: the rotation and translation stay.
+    Matrix3DValues self = to;
+    matrix3DInterpolate(self, self, 0.5f);
+    expectMatrixNear(self, to, 1e-6f);
 }
 
 TEST(Matrix3DDecomposeTest, ScalesMirrorsAndSnapping) {

@@ -88,6 +88,15 @@ TEST(MatrixInvertTest, TranslationMovesBackThroughTheInverse) {
     EXPECT_TRUE(out.real.a == 0.5f && out.real.d == 2.0f);
     EXPECT_EQ(out.tx, -5);
     EXPECT_EQ(out.ty, -20);
+    // In place, in both forms.
+    MATRIX fixedInPlace = fixedMatrix(0x10000, 0x10000, 0, 0x10000, 10, 20);
+    ASSERT_TRUE(MATRIX::invert(fixedInPlace, fixedInPlace, nullptr));
+    expectFixed(fixedInPlace, 0x10000, -0x10000, 0, 0x10000, -10, -10);
+    MATRIX floatInPlace = floatMatrix(0.0f, 2.0f, -2.0f, 0.0f, 10, 20);
+    ASSERT_TRUE(MATRIX::invert(floatInPlace, floatInPlace, nullptr));
+    EXPECT_TRUE(floatInPlace.real.b == -0.5f && floatInPlace.real.c == 0.5f);
+    EXPECT_EQ(floatInPlace.tx, -10);
+    EXPECT_EQ(floatInPlace.ty, 5);
 }
 
 TEST(MatrixInvertTest, SingularMatricesFailToTheContentIdentity) {

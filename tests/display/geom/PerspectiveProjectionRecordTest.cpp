@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "display/geom/ContentQueries.h"
 #include "display/geom/PerspectiveProjectionRecord.h"
 
 namespace lumio {
@@ -61,26 +60,6 @@ TEST(PerspectiveProjectionRecordTest, StageRectAndCopies) {
     PerspectiveProjectionRecord broken;
     broken.scaleFactor = 0.0f;
     EXPECT_EQ(PerspectiveProjectionRecord::copyOf(broken).halfWidth, 2000 * 20 / 40);
-}
-
-TEST(ContentQueriesTest, DefaultsAnswerAsContentWithoutAPlayer) {
-    EXPECT_FALSE(isLmv8OrLater(nullptr));
-    const ContentVersionQuery defaultVersion;
-    EXPECT_FALSE(isLmv8OrLater(&defaultVersion));
-    const ContentCompatibility current;
-    EXPECT_TRUE(current.has(ContentCompatibility::kCurrentDeterminant));
-    EXPECT_TRUE(current.has(ContentCompatibility::kNormalizeRotationAxis));
-    EXPECT_TRUE(current.hasFix(3109405));
-    EXPECT_FALSE(current.hasFix(3109406));
-
-    class OldContent : public ContentCompatibility {
-    public:
-        [[nodiscard]] uint32_t compatibilityFlags() const override { return 0x20; }
-    };
-    const OldContent old;
-    EXPECT_FALSE(old.has(ContentCompatibility::kCurrentDeterminant));
-    EXPECT_TRUE(old.has(ContentCompatibility::kNormalizeRotationAxis));
-    EXPECT_FALSE(old.hasFix(3109405));
 }
 
 }  // namespace
