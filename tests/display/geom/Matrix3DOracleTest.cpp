@@ -1,8 +1,9 @@
-// The 4x4 math against independent computations: a numpy float32 table of products and transforms
-// in the same summation order (bit for bit), and Eigen and glm for inversion, determinants and
+// The 4x4 math against independent computations: a numpy float32 table of products, transforms and
+// inverses in the same order of operations (bit for bit), and Eigen and glm for inversion, determinants and
 // decomposition (within a few ulps). The Eigen and glm comparisons skip when those are missing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -32,6 +33,11 @@ struct TransformCase {
     Bits16 m;
     Bits4 v, point, vector;
 };
+struct InverseCase {
+    Bits16 m;
+    bool invertible;
+    Bits16 inverse;
+};
 
 #include "tests/display/geom/oracle/matrix3d_table.inc"
 
@@ -39,6 +45,18 @@ Matrix3DValues matrixOfBits(const Bits16& bits) {
     Matrix3DValues m;
     for (int i = 0; i < 16; ++i) m[i] = std::bit_cast<float>(bits[i]);
     return m;
+}
+
+// Bit patterns, so that a zero's sign counts too.
+std::array<uint32_t, 16> bitsOf(ConstMatrix3DRef m) {
+    std::array<uint32_t, 16> bits;
+    for (int i = 0; i < 16; ++i) bits[i] = std::bit_cast<uint32_t>(m[i]);
+    return bits;
+}
+
+std::array<uint32_t, 4> bitsOf(const Float4& v) {
+    return {std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z),
+            std::bit_cast<uint32_t>(v.w)};
 }
 
 Float4 vectorOfBits(const Bits4& bits) {
@@ -50,7 +68,7 @@ TEST(Matrix3DOracleTest, ProductsMatchTheFloat32TableBitForBit) {
     for (const ProductCase& c : kProductCases) {
         Matrix3DValues product;
         matrix3DMultiply(product, matrixOfBits(c.a), matrixOfBits(c.b));
-        EXPECT_EQ(product, matrixOfBits(c.product));
+        EXPECT_EQ(bitsOf(product), bitsOf(matrixOfBits(c.product)));
     }
 }
 
@@ -58,11 +76,21 @@ TEST(Matrix3DOracleTest, TransformsMatchTheFloat32TableBitForBit) {
     for (const TransformCase& c : kTransformCases) {
         const Matrix3DValues m = matrixOfBits(c.m);
         const Float4 v = vectorOfBits(c.v);
-        EXPECT_EQ(matrix3DTransformVector(m, v.x, v.y, v.z), vectorOfBits(c.point));
+        EXPECT_EQ(bitsOf(matrix3DTransformVector(m, v.x, v.y, v.z)), bitsOf(vectorOfBits(c.point)));
         Float4 out[1];
         const Float4 in[1] = {v};
         matrix3DTransformVectors4(m, out, in);
-        EXPECT_EQ(out[0], vectorOfBits(c.vector));
+        EXPECT_EQ(bitsOf(out[0]), bitsOf(vectorOfBits(c.vector)));
+    }
+}
+
+TEST(Matrix3DOracleTest, InversionFollowsThePivotRuleBitForBit) {
+    // The table's inverses come from the elimination written out scalar step by scalar step; the
+    // tie matrices have equal magnitudes in their columns, where the pivot order decides.
+    for (const InverseCase& c : kInverseCases) {
+        Matrix3DValues m = matrixOfBits(c.m);
+        EXPECT_EQ(matrix3DInvert(m), c.invertible);
+        EXPECT_EQ(bitsOf(m), bitsOf(matrixOfBits(c.inverse)));
     }
 }
 

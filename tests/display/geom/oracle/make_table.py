@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Writes matrix3d_table.inc: 4x4 float32 products and vector transforms computed with numpy float32
-scalars in the summation order the geometry code promises, as exact bit patterns.
+"""Writes matrix3d_table.inc: 4x4 float32 products, vector transforms and inverses computed with
+numpy float32 scalars in the order of operations the geometry code promises (the inversion is the
+Gauss-Jordan elimination with its pivot rule, written out step by step), as exact bit patterns.
 
 Run once from this folder (python3 with numpy); the output is committed and read by
 Matrix3DOracleTest.cpp, so the tests need no numpy.
@@ -43,6 +44,46 @@ def transform_vector4(m, v):
     return [f32(((x * m[k] + y * m[4 + k]) + z * m[8 + k]) + w * m[12 + k]) for k in range(4)]
 
 
+def invert(m):
+    """Gauss-Jordan with partial pivoting on a 4x8 work array; None when a pivot is exactly 0."""
+    zero, one = f32(0), f32(1)
+    # Work row i: column i of m, then row i of the identity.
+    w = [[m[i], m[4 + i], m[8 + i], m[12 + i]] + [one if k == i else zero for k in range(4)] for i in range(4)]
+    for j in range(4):
+        # The largest entry brought up from the bottom; equal values never swap.
+        for i in range(3, j, -1):
+            if abs(w[i][j]) > abs(w[i - 1][j]):
+                w[i], w[i - 1] = w[i - 1], w[i]
+        pivot = w[j][j]
+        if pivot == zero:
+            return None
+        for i in range(j + 1, 4):
+            factor = f32(w[i][j] / pivot)
+            for k in range(j + 1, 4):
+                w[i][k] = f32(w[i][k] - f32(factor * w[j][k]))
+            for k in range(4, 8):
+                if w[j][k] != zero:
+                    w[i][k] = f32(w[i][k] - f32(factor * w[j][k]))
+    for j in range(3, -1, -1):
+        scale = f32(one / w[j][j])
+        for k in range(4, 8):
+            w[j][k] = f32(w[j][k] * scale)
+        for i in range(j):
+            factor = w[i][j]
+            for k in range(4, 8):
+                w[i][k] = f32(w[i][k] - f32(w[j][k] * factor))
+    out = [zero] * 16
+    for i in range(4):
+        for k in range(4):
+            out[4 * k + i] = w[i][4 + k]
+    return out
+
+
+def tie_matrix():
+    # Entries of equal magnitude in every column, so the pivot rule's order decides.
+    return [f32(v) for v in rng.choice([-2.0, -1.0, 0.0, 1.0, 2.0, 0.5], size=16)]
+
+
 def row(values):
     return "{" + ", ".join(bits(v) for v in values) + "}"
 
@@ -62,6 +103,18 @@ for _ in range(24):
     v = [f32(x) for x in rng.uniform(-500.0, 500.0, size=4)]
     lines.append("    {%s,\n     %s, %s, %s}," % (row(m), row(v), row(transform_vector(m, *v[:3])),
                                                  row(transform_vector4(m, v))))
+lines.append("};")
+lines.append("")
+lines.append("// {m, invertible, inverse (m itself when not invertible)}")
+lines.append("constexpr InverseCase kInverseCases[] = {")
+singular = [[f32(v) for v in values] for values in (
+    [1, 2, 3, 4, 2, 4, 6, 8, 0, 1, 0, 1, 5, 5, 5, 5],      # row 1 is twice row 0
+    [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 7, 8, 9, 0],      # nothing in the projective column
+    [0, 0, 0, 0, 1, 2, 3, 4, 4, 3, 2, 1, 1, 1, 1, 1])]     # a zero row
+inverse_inputs = [random_matrix() for _ in range(12)] + [tie_matrix() for _ in range(24)] + singular
+for m in inverse_inputs:
+    inverse = invert(m)
+    lines.append("    {%s,\n     %s, %s}," % (row(m), "true" if inverse else "false", row(inverse or m)))
 lines.append("};")
 with open("matrix3d_table.inc", "w") as out:
     out.write("\n".join(lines) + "\n")
