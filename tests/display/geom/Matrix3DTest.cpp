@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "display/geom/Matrix3DMath.h"
@@ -290,6 +291,50 @@ TEST(Matrix3DPointAtTest, TurnsTowardTheTargetKeepingPositionAndScale) {
     // Looking along x instead.
     ASSERT_TRUE(matrix3DPointAt(m, {11, 2, 3, 1}, {0, -1, 0, 0}));
     expectFloat4Near({m[8], m[9], m[10], m[11]}, {4, 0, 0, 0}, 1e-5f);
+}
+
+TEST(Matrix3DPointAtTest, KeptAxesRebuildPartOfTheRotation) {
+    // Looking along x from the origin with up (0, -1, 0): the full turn has the rows (0, 0, 1),
+    // (0, -1, 0), (1, 0, 0), whose Euler angles are x = pi, y = -pi/2 (cos y below 1e-5), z = 0.
+    struct Case {
+        int keepAxes;
+        Matrix3DValues linear;
+    };
+    const Case cases[] = {
+        {0, {0, 0, 1, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1}},
+        {4, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},    // z alone: no turn
+        {5, {0, 0, 1, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 0, 1}},   // y alone
+        {6, {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1}},  // x alone
+    };
+    for (const Case& c : cases) {
+        Matrix3DValues m = identity3D();
+        ASSERT_TRUE(matrix3DPointAt(m, {10, 0, 0, 1}, {0, -1, 0, 0}, c.keepAxes));
+        expectMatrixNear(m, c.linear, 1e-6f);
+    }
+}
+
+TEST(Matrix3DBuildTest, FromTwoDimensionalMatricesAndDoubles) {
+    MATRIX fixed;
+    fixed.fixed = {0x20000, 0x8000, -0x10000, 0x10000};
+    fixed.tx = 40;
+    fixed.ty = -20;
+    Matrix3DValues m;
+    matrix3DFromMATRIX(m, fixed, 3.0f);
+    EXPECT_EQ(m, (Matrix3DValues{2, 0.5f, 0, 0, -1, 1, 0, 0, 0, 0, 3, 0, 40, -20, 0, 1}));
+    MATRIX real;
+    real.setScaleFloat(0.25f, 4.0f);
+    matrix3DFromMATRIX(m, real);
+    EXPECT_EQ(m, (Matrix3DValues{0.25f, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+    // A form that is neither leaves the output alone.
+    MATRIX unknown;
+    unknown.form = 7;
+    Matrix3DValues untouched = kSample;
+    matrix3DFromMATRIX(untouched, unknown);
+    EXPECT_EQ(untouched, kSample);
+    const double doubles[16] = {0.1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 1e300};
+    matrix3DFromDoubles(m, doubles);
+    EXPECT_EQ(m[0], 0.1f);
+    EXPECT_EQ(m[15], std::numeric_limits<float>::infinity());
 }
 
 }  // namespace
