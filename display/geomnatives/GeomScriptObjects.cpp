@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "display/geomnatives/Matrix3DObject.h"
-#include "player/core/ApiClassTable.h"
+#include "player/core/EngineHost.h"
 #include "vm/builtins/TypedVectorClass.h"
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/builtins/VectorClass.h"
@@ -40,7 +40,7 @@ void writeNumber(ScriptObject* object, uint32_t field, double value) {
 }
 
 vexcore::ClassClosure* apiClass(vexcore::MethodEnv* env, ApiClass name) {
-    return ApiClassTable::of(*env->core()).get(name);
+    return EngineHost::of(*env->core()).apiClasses().get(name);
 }
 
 }  // namespace
