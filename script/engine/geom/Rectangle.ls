@@ -109,10 +109,10 @@ package lumio.geom {
 
     public function intersects(toIntersect:Rectangle):Boolean {
       if (isEmpty() || toIntersect.isEmpty()) return false;
-      var l:Number = Math.max(x, toIntersect.x);
-      var t:Number = Math.max(y, toIntersect.y);
-      var r:Number = Math.min(x + width, toIntersect.x + toIntersect.width);
-      var b:Number = Math.min(y + height, toIntersect.y + toIntersect.height);
+      var l:Number = larger(x, toIntersect.x);
+      var t:Number = larger(y, toIntersect.y);
+      var r:Number = smaller(x + width, toIntersect.x + toIntersect.width);
+      var b:Number = smaller(y + height, toIntersect.y + toIntersect.height);
       return r - l > 0 && b - t > 0;
     }
 
@@ -123,10 +123,10 @@ package lumio.geom {
         output.setEmpty();
         return output;
       }
-      var l:Number = Math.max(x, toIntersect.x);
-      var t:Number = Math.max(y, toIntersect.y);
-      var r:Number = Math.min(x + width, toIntersect.x + toIntersect.width);
-      var b:Number = Math.min(y + height, toIntersect.y + toIntersect.height);
+      var l:Number = larger(x, toIntersect.x);
+      var t:Number = larger(y, toIntersect.y);
+      var r:Number = smaller(x + width, toIntersect.x + toIntersect.width);
+      var b:Number = smaller(y + height, toIntersect.y + toIntersect.height);
       output.x = l;
       output.y = t;
       output.width = r - output.x;
@@ -154,10 +154,10 @@ package lumio.geom {
         output.copyFrom(this);
         return output;
       }
-      var l:Number = Math.min(x, toUnion.x);
-      var t:Number = Math.min(y, toUnion.y);
-      var r:Number = Math.max(x + width, toUnion.x + toUnion.width);
-      var b:Number = Math.max(y + height, toUnion.y + toUnion.height);
+      var l:Number = smaller(x, toUnion.x);
+      var t:Number = smaller(y, toUnion.y);
+      var r:Number = larger(x + width, toUnion.x + toUnion.width);
+      var b:Number = larger(y + height, toUnion.y + toUnion.height);
       output.x = l;
       output.y = t;
       output.width = r - output.x;
@@ -191,6 +191,22 @@ package lumio.geom {
       y = ya;
       width = widtha;
       height = heighta;
+    }
+
+    // Math.max and Math.min of two numbers without the variadic call: NaN when either is NaN, and
+    // between two zeros +0 is the larger.
+    private static function larger(a:Number, b:Number):Number {
+      if (a > b) return a;
+      if (b > a) return b;
+      if (a != a || b != b) return NaN;
+      return a == 0 && 1 / a < 0 ? b : a;
+    }
+
+    private static function smaller(a:Number, b:Number):Number {
+      if (a < b) return a;
+      if (b < a) return b;
+      if (a != a || b != b) return NaN;
+      return a == 0 && 1 / a > 0 ? b : a;
     }
   }
 }
