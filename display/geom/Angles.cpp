@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "display/geom/FixedMath.h"
+#include "display/geom/SaturatingConversion.h"
 
 namespace lumio {
 
@@ -24,7 +25,7 @@ const Table& sineTable() {
     static const Table table = [] {
         Table t{};
         for (int i = 0; i <= kSteps; ++i) {
-            t[i] = static_cast<int32_t>(std::lround(std::sin(i * (std::numbers::pi / 2) / kSteps) * (1 << kTableBits)));
+            t[i] = saturatingRound(std::sin(i * (std::numbers::pi / 2) / kSteps) * (1 << kTableBits));
         }
         return t;
     }();
@@ -37,7 +38,7 @@ const Table& arcTangentTable() {
         Table t{};
         for (int i = 0; i <= kSteps; ++i) {
             const double degrees = std::atan(static_cast<double>(i) / kSteps) * 180.0 / std::numbers::pi;
-            t[i] = static_cast<int32_t>(std::lround(degrees * (1 << (kTableBits - 6))));
+            t[i] = saturatingRound(degrees * (1 << (kTableBits - 6)));
         }
         return t;
     }();

@@ -1,11 +1,21 @@
 // Building, copying, multiplying, inverting and measuring 4x4 matrices.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "display/geom/Matrix3DMath.h"
 
 namespace lumio {
+
+namespace {
+
+// Four floats in one vector register. Element operations on them are the scalar float operations
+// lane by lane (no fused multiply-add), so the vector forms round exactly as the scalar steps do.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+
+}  // namespace
 
 void matrix3DSetDiagonal(Matrix3DRef m, float v) {
     std::fill(m.begin(), m.end(), 0.0f);
@@ -29,16 +39,18 @@ void matrix3DFromMATRIX(Matrix3DRef out, const MATRIX& m, float zScale) {
 }
 
 void matrix3DMultiply(Matrix3DRef out, ConstMatrix3DRef a, ConstMatrix3DRef b) {
-    // Each output row is a row of a spread over the rows of b; the columns of a row are independent,
-    // so the inner loop runs four wide. The result goes through a local so out may be a or b.
-    Matrix3DValues product;
+    // Each output row is a row of a spread over the rows of b, four columns at once; lane by lane
+    // the sum runs left to right as in the scalar formula. All of b is read before out is written,
+    // so out may be a or b.
+    Lanes rowsOfB[4];
+    std::memcpy(rowsOfB, b.data(), sizeof rowsOfB);
+    Lanes product[4];
+#pragma GCC unroll 4
     for (int r = 0; r < 4; ++r) {
-        const float a0 = a[4 * r], a1 = a[4 * r + 1], a2 = a[4 * r + 2], a3 = a[4 * r + 3];
-        for (int k = 0; k < 4; ++k) {
-            product[4 * r + k] = a0 * b[k] + a1 * b[4 + k] + a2 * b[8 + k] + a3 * b[12 + k];
-        }
+        product[r] = a[4 * r] * rowsOfB[0] + a[4 * r + 1] * rowsOfB[1] + a[4 * r + 2] * rowsOfB[2] +
+                     a[4 * r + 3] * rowsOfB[3];
     }
-    matrix3DCopy(out, product);
+    std::memcpy(out.data(), product, sizeof product);
 }
 
 void matrix3DSetOrAppend(Matrix3DRef m, bool set, ConstMatrix3DRef v) {
@@ -55,47 +67,87 @@ void matrix3DTranspose(Matrix3DRef m) {
     }
 }
 
+namespace {
+
+// One work row of the inversion: four floats of the matrix and four of the identity, each half in
+// one vector register.
+struct WorkRow {
+    Lanes left;
+    Lanes right;
+};
+
+// Swaps the two rows when the lower one's entry in column J is larger in magnitude; equal values
+// never swap. The comparison runs on whole registers and its lane J is spread to every lane, so the
+// swap is a select without a branch or a trip through the integer registers.
+template <int J>
+void bringUpLarger(WorkRow& upper, WorkRow& lower) {
+    const LaneMask signBits = LaneMask{} + INT32_MAX;
+    const Lanes lowerSize = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(lower.left) & signBits);
+    const Lanes upperSize = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(upper.left) & signBits);
+    const LaneMask swap = __builtin_shuffle(lowerSize > upperSize, LaneMask{J, J, J, J});
+    const WorkRow u = upper, l = lower;
+    upper = {swap ? l.left : u.left, swap ? l.right : u.right};
+    lower = {swap ? u.left : l.left, swap ? u.right : l.right};
+}
+
+// Reduces a row below the pivot row by (its entry / pivot) times the pivot row. Left entries of
+// columns up to J change too; they are never read again. Right terms whose pivot-row entry is 0.0
+// are skipped.
+template <int J>
+void reduceBelow(WorkRow& row, const WorkRow& pivotRow, float pivot) {
+    const float factor = row.left[J] / pivot;
+    row.left -= factor * pivotRow.left;
+    const LaneMask nonZero = pivotRow.right != Lanes{};
+    row.right = nonZero ? row.right - factor * pivotRow.right : row.right;
+}
+
+// One column of the forward elimination: the pivot brought up from the bottom, then the rows below
+// it reduced. False when the pivot is exactly zero.
+template <int J>
+bool eliminateColumn(WorkRow (&rows)[4]) {
+    if constexpr (J < 3) bringUpLarger<J>(rows[2], rows[3]);
+    if constexpr (J < 2) bringUpLarger<J>(rows[1], rows[2]);
+    if constexpr (J < 1) bringUpLarger<J>(rows[0], rows[1]);
+    const float pivot = rows[J].left[J];
+    if (pivot == 0.0f) return false;
+    if constexpr (J < 1) reduceBelow<J>(rows[1], rows[J], pivot);
+    if constexpr (J < 2) reduceBelow<J>(rows[2], rows[J], pivot);
+    if constexpr (J < 3) reduceBelow<J>(rows[3], rows[J], pivot);
+    return true;
+}
+
+// One step of the back substitution: the pivot row divided by its pivot, then its column removed
+// from the rows above.
+template <int J>
+void substituteBack(WorkRow (&rows)[4]) {
+    rows[J].right *= 1.0f / rows[J].left[J];
+    if constexpr (J > 0) rows[0].right -= rows[J].right * rows[0].left[J];
+    if constexpr (J > 1) rows[1].right -= rows[J].right * rows[1].left[J];
+    if constexpr (J > 2) rows[2].right -= rows[J].right * rows[2].left[J];
+}
+
+}  // namespace
+
 bool matrix3DInvert(Matrix3DRef m) {
-    // Work row i: column i of m, then row i of the identity. Solving for the rows inverts the
-    // transpose; writing the right half back by columns makes m the inverse of itself.
-    float work[4][8];
-    float* rows[4];
+    // Gauss-Jordan elimination with partial pivoting. Work row i is column i of m followed by row i
+    // of the identity: solving for the rows inverts the transpose, and writing the right halves
+    // back as columns makes m the inverse of itself.
+    WorkRow rows[4];
     for (int i = 0; i < 4; ++i) {
-        for (int k = 0; k < 4; ++k) {
-            work[i][k] = m[4 * k + i];
-            work[i][4 + k] = i == k ? 1.0f : 0.0f;
-        }
-        rows[i] = work[i];
+        rows[i].left = Lanes{m[i], m[4 + i], m[8 + i], m[12 + i]};
+        rows[i].right = Lanes{};
+        rows[i].right[i] = 1.0f;
     }
-    // Forward elimination, column by column.
-    for (int j = 0; j < 4; ++j) {
-        // Bring the largest entry of the column up from the bottom; equal values never swap.
-        for (int i = 3; i > j; --i) {
-            if (std::fabs(rows[i][j]) > std::fabs(rows[i - 1][j])) std::swap(rows[i], rows[i - 1]);
-        }
-        const float pivot = rows[j][j];
-        if (pivot == 0.0f) return false;
-        // Reduce every row below by the pivot row; zero terms of the right half are skipped.
-        for (int i = j + 1; i < 4; ++i) {
-            const float factor = rows[i][j] / pivot;
-            for (int k = j + 1; k < 4; ++k) rows[i][k] -= factor * rows[j][k];
-            for (int k = 4; k < 8; ++k) {
-                const float term = rows[j][k];
-                if (term != 0.0f) rows[i][k] -= factor * term;
-            }
-        }
+    if (!eliminateColumn<0>(rows) || !eliminateColumn<1>(rows) || !eliminateColumn<2>(rows) ||
+        !eliminateColumn<3>(rows)) {
+        return false;
     }
-    // Back substitution from the last pivot row upward.
-    for (int j = 3; j >= 0; --j) {
-        const float scale = 1.0f / rows[j][j];
-        for (int k = 4; k < 8; ++k) rows[j][k] *= scale;
-        for (int i = 0; i < j; ++i) {
-            const float factor = rows[i][j];
-            for (int k = 4; k < 8; ++k) rows[i][k] -= rows[j][k] * factor;
-        }
-    }
+    substituteBack<3>(rows);
+    substituteBack<2>(rows);
+    substituteBack<1>(rows);
+    substituteBack<0>(rows);
     for (int i = 0; i < 4; ++i) {
-        for (int k = 0; k < 4; ++k) m[4 * k + i] = rows[i][4 + k];
+        for (int k = 0; k < 4; ++k) m[4 * k + i] = rows[i].right[k];
     }
     return true;
 }

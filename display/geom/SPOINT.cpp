@@ -18,7 +18,7 @@ const std::array<int32_t, 66>& lengthTable() {
         std::array<int32_t, 66> t{};
         for (int i = 0; i <= 64; ++i) {
             const double ratio = i / 64.0;
-            t[i] = static_cast<int32_t>(std::lround(1048576.0 * std::sqrt(1.0 + ratio * ratio)));
+            t[i] = saturatingRound(1048576.0 * std::sqrt(1.0 + ratio * ratio));
         }
         t[65] = t[64];
         return t;
