@@ -1,34 +1,14 @@
-#include <algorithm>
 #include <array>
 
 #include <gtest/gtest.h>
 
 #include "display/geomnatives/LinkedMatrix3D.h"
+#include "tests/display/geomnatives/FakeMatrix3DOwner.h"
 
 namespace lumio {
 namespace {
 
-// A display object's side of the link: its 3D matrix (in twips), whether it still has one, and the
-// change notifications it received.
-class FakeOwner final : public Matrix3DOwner {
-public:
-    Matrix3DValues* ownerMatrix3D() override { return has3D ? &matrix : nullptr; }
-    void ownerMatrix3DChanged() override { ++changes; }
-
-    Matrix3DValues matrix{};
-    bool has3D = true;
-    int changes = 0;
-};
-
-constexpr std::array<double, 16> kTranslated = {1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 3, 0, 10, 20, 30, 1};
-// Two equal rows: determinant 0.
-constexpr std::array<double, 16> kSingular = {1, 2, 3, 4, 1, 2, 3, 4, 0, 0, 1, 0, 0, 0, 0, 1};
-
-Matrix3DValues valuesOf(const LinkedMatrix3D& matrix) {
-    Matrix3DValues values;
-    std::copy(matrix.values().begin(), matrix.values().end(), values.begin());
-    return values;
-}
+Matrix3DValues valuesOf(const LinkedMatrix3D& matrix) { return testing::copyOfValues(matrix.values()); }
 
 Matrix3DValues asFloats(const std::array<double, 16>& values) {
     Matrix3DValues floats;
@@ -41,18 +21,18 @@ TEST(LinkedMatrix3DTest, UnlinkedChangesGoNowhere) {
     Matrix3DValues identity;
     matrix3DSetDiagonal(identity, 1.0f);
     EXPECT_EQ(valuesOf(matrix), identity);
-    ASSERT_TRUE(matrix.assignRawData(kSingular));
+    ASSERT_TRUE(matrix.assignRawData(testing::kSingularRawData));
     matrix.changed();
     EXPECT_EQ(matrix.owner(), nullptr);
     EXPECT_EQ(matrix.values()[4], 1.0f);
 }
 
 TEST(LinkedMatrix3DTest, PushScalesTheTranslationToTwips) {
-    FakeOwner owner;
+    testing::FakeMatrix3DOwner owner;
     LinkedMatrix3D matrix;
     matrix.link(&owner);
-    ASSERT_TRUE(matrix.assignRawData(kTranslated));
-    Matrix3DValues expected = asFloats(kTranslated);
+    ASSERT_TRUE(matrix.assignRawData(testing::kTranslatedRawData));
+    Matrix3DValues expected = asFloats(testing::kTranslatedRawData);
     expected[12] = 200.0f;
     expected[13] = 400.0f;
     expected[14] = 600.0f;
@@ -63,8 +43,8 @@ TEST(LinkedMatrix3DTest, PushScalesTheTranslationToTwips) {
 }
 
 TEST(LinkedMatrix3DTest, PullScalesTheTranslationToPixelsAndUnlinkPullsFirst) {
-    FakeOwner owner;
-    owner.matrix = asFloats(kTranslated);
+    testing::FakeMatrix3DOwner owner;
+    owner.matrix = asFloats(testing::kTranslatedRawData);
     owner.matrix[12] = 100.0f;  // 5 pixels
     LinkedMatrix3D matrix;
     matrix.link(&owner);
@@ -83,7 +63,7 @@ TEST(LinkedMatrix3DTest, PullScalesTheTranslationToPixelsAndUnlinkPullsFirst) {
 }
 
 TEST(LinkedMatrix3DTest, PushToAnOwnerWithout3DDataDropsTheLink) {
-    FakeOwner owner;
+    testing::FakeMatrix3DOwner owner;
     owner.has3D = false;
     LinkedMatrix3D matrix;
     matrix.link(&owner);
@@ -92,7 +72,7 @@ TEST(LinkedMatrix3DTest, PushToAnOwnerWithout3DDataDropsTheLink) {
     EXPECT_EQ(owner.changes, 0);
     // A pull from such an owner keeps the values.
     matrix.link(&owner);
-    ASSERT_TRUE(matrix.assignRawData(kTranslated));
+    ASSERT_TRUE(matrix.assignRawData(testing::kTranslatedRawData));
     owner.has3D = false;
     matrix.link(&owner);
     matrix.pull();
@@ -100,13 +80,13 @@ TEST(LinkedMatrix3DTest, PushToAnOwnerWithout3DDataDropsTheLink) {
 }
 
 TEST(LinkedMatrix3DTest, LinkedSingularRawDataIsRefusedAndRestored) {
-    FakeOwner owner;
+    testing::FakeMatrix3DOwner owner;
     LinkedMatrix3D matrix;
     matrix.link(&owner);
-    ASSERT_TRUE(matrix.assignRawData(kTranslated));
+    ASSERT_TRUE(matrix.assignRawData(testing::kTranslatedRawData));
     const Matrix3DValues before = valuesOf(matrix);
     const Matrix3DValues pushed = owner.matrix;
-    EXPECT_FALSE(matrix.assignRawData(kSingular));
+    EXPECT_FALSE(matrix.assignRawData(testing::kSingularRawData));
     EXPECT_EQ(valuesOf(matrix), before);
     EXPECT_EQ(owner.matrix, pushed);
     EXPECT_EQ(owner.changes, 1);
@@ -114,12 +94,12 @@ TEST(LinkedMatrix3DTest, LinkedSingularRawDataIsRefusedAndRestored) {
 }
 
 TEST(LinkedMatrix3DTest, RelinkingReplacesTheOwner) {
-    FakeOwner first;
-    FakeOwner second;
+    testing::FakeMatrix3DOwner first;
+    testing::FakeMatrix3DOwner second;
     LinkedMatrix3D matrix;
     matrix.link(&first);
     matrix.link(&second);
-    ASSERT_TRUE(matrix.assignRawData(kTranslated));
+    ASSERT_TRUE(matrix.assignRawData(testing::kTranslatedRawData));
     EXPECT_EQ(first.changes, 0);
     EXPECT_EQ(second.changes, 1);
     EXPECT_EQ(second.matrix[13], 400.0f);
