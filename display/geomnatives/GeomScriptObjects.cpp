@@ -126,7 +126,8 @@ vexcore::Matrix3DObject* GeomScriptObjects::matrixOutput(Atom output) const {
 }
 
 vexcore::DoubleVectorObject* GeomScriptObjects::newNumbers(uint32_t length) const {
-    auto* numbers = static_cast<vexcore::TypedVectorClass*>(toplevel_->builtinClass(vexcore::BuiltinClassId::VectorDouble));
+    auto* numbers =
+        static_cast<vexcore::TypedVectorClass*>(toplevel_->builtinClass(vexcore::BuiltinClassId::VectorDouble));
     return static_cast<vexcore::DoubleVectorObject*>(numbers->newVector(length, false));
 }
 

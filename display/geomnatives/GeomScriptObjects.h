@@ -27,8 +27,7 @@ public:
     // The object of a non-null argument; ArgumentError 2007 naming the parameter for null.
     [[nodiscard]] vexcore::ScriptObject* required(vexcore::Atom argument, const char* parameterName) const;
     [[nodiscard]] vexcore::Matrix3DObject* requiredMatrix(vexcore::Atom argument, const char* parameterName) const;
-    [[nodiscard]] vexcore::DoubleVectorObject* requiredNumbers(vexcore::Atom argument,
-                                                               const char* parameterName) const;
+    [[nodiscard]] vexcore::DoubleVectorObject* requiredNumbers(vexcore::Atom argument, const char* parameterName) const;
     // ArgumentError 2004.
     [[noreturn]] void throwInvalidParameter() const;
 

@@ -29,7 +29,6 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 // pi/180 rounded to float, as prependRotation about a pivot uses it.
 constexpr double kFloatRadiansPerDegree = 0.01745329238474369;
 
-
 enum class OrientationStyle { EulerAngles, AxisAngle, Quaternion };
 
 // The style names, as Orientation3D holds them.
@@ -43,14 +42,18 @@ constexpr OrientationStyleName kOrientationStyles[] = {
     {OrientationStyle::Quaternion, "quaternion"},
 };
 
+// ArgumentError 2007 for a null style.
+void requireStyle(MethodEnv* env, String* style) {
+    if (style == nullptr) env->toplevel()->throwArgumentError(ErrorId::ParameterNull, "orientationStyle");
+}
+
 // ArgumentError 2007 for null, 2187 naming any other text than the three styles.
 OrientationStyle orientationStyle(MethodEnv* env, String* style) {
-    Toplevel* toplevel = env->toplevel();
-    if (style == nullptr) toplevel->throwArgumentError(ErrorId::ParameterNull, "orientationStyle");
+    requireStyle(env, style);
     for (const OrientationStyleName& entry : kOrientationStyles) {
         if (style->equalsLatin1(entry.name)) return entry.style;
     }
-    toplevel->throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidOrientationStyle), style);
+    env->toplevel()->throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidOrientationStyle), style);
 }
 
 // The rotation of recompose from its rotation component in a style.
@@ -134,7 +137,8 @@ std::array<uint32_t, 4> columnIndices(uint32_t column) {
 
 void copyToVector(Matrix3DObject* self, const std::array<uint32_t, 4>& indices, ScriptObject* vector) {
     const auto values = self->matrix().values();
-    GeomScriptObjects::setVector3D(vector, {values[indices[0]], values[indices[1]], values[indices[2]], values[indices[3]]});
+    GeomScriptObjects::setVector3D(vector,
+                                   {values[indices[0]], values[indices[1]], values[indices[2]], values[indices[3]]});
 }
 
 void copyFromVector(Matrix3DObject* self, const std::array<uint32_t, 4>& indices, ScriptObject* vector) {
@@ -171,7 +175,8 @@ Matrix3DObject* interpolateInto(MethodEnv* env, Atom from, Atom to, double perce
     Matrix3DObject* toMatrix = objects.requiredMatrix(to, "toMat");
     Matrix3DObject* result = objects.matrixOutput(output);
     lumio::matrix3DCopy(result->matrix().values(), fromMatrix->matrix().values());
-    lumio::matrix3DInterpolate(result->matrix().values(), toMatrix->matrix().values(), GeomScriptObjects::interpolationPercent(percent));
+    lumio::matrix3DInterpolate(result->matrix().values(), toMatrix->matrix().values(),
+                               GeomScriptObjects::interpolationPercent(percent));
     result->matrix().changed();
     return result;
 }
@@ -248,10 +253,11 @@ Atom Matrix3D_decomposeToOutput(MethodEnv* env, Matrix3DObject* self, String* or
     const GeomScriptObjects objects(env);
     Toplevel* toplevel = env->toplevel();
     // The checks: the style is present, an output holds exactly three Vector3D objects, the style is known.
-    if (orientationStyleName == nullptr) toplevel->throwArgumentError(ErrorId::ParameterNull, "orientationStyle");
+    requireStyle(env, orientationStyleName);
     ScriptObject* outputVector = isObjectAtom(output) ? atomObject(output) : nullptr;
     if (outputVector != nullptr) {
-        if (outputVector->getLength() != 3) toplevel->throwArgumentError(ErrorId::InvalidArgument, "output (length != 3)");
+        if (outputVector->getLength() != 3)
+            toplevel->throwArgumentError(ErrorId::InvalidArgument, "output (length != 3)");
         static constexpr const char* kElementNames[] = {"output[0]", "output[1]", "output[2]"};
         for (uint32_t i = 0; i < 3; ++i) {
             if (!objects.isVector3D(outputVector->getUintProperty(i))) {
@@ -268,15 +274,11 @@ Atom Matrix3D_decomposeToOutput(MethodEnv* env, Matrix3DObject* self, String* or
     Float4 rotation;
     if (lumio::matrix3DDecompose(values, parts)) {
         switch (style) {
-            case OrientationStyle::EulerAngles:
-                rotation = lumio::eulerFromRotation(parts.rotation);
-                break;
+            case OrientationStyle::EulerAngles: rotation = lumio::eulerFromRotation(parts.rotation); break;
             case OrientationStyle::AxisAngle:
                 rotation = lumio::axisAngleFromQuaternion(lumio::matrix3DToQuaternion(parts.rotation, false));
                 break;
-            case OrientationStyle::Quaternion:
-                rotation = lumio::matrix3DToQuaternion(parts.rotation, false);
-                break;
+            case OrientationStyle::Quaternion: rotation = lumio::matrix3DToQuaternion(parts.rotation, false); break;
         }
     } else {
         parts.translation = {values[12], values[13], values[14], 0.0f};
@@ -286,7 +288,8 @@ Atom Matrix3D_decomposeToOutput(MethodEnv* env, Matrix3DObject* self, String* or
                                   rotation,
                                   {parts.scale.x, parts.scale.y, parts.scale.z, 0.0f}};
     if (outputVector != nullptr) {
-        for (uint32_t i = 0; i < 3; ++i) GeomScriptObjects::setVector3D(atomObject(outputVector->getUintProperty(i)), components[i]);
+        for (uint32_t i = 0; i < 3; ++i)
+            GeomScriptObjects::setVector3D(atomObject(outputVector->getUintProperty(i)), components[i]);
         return output;
     }
     ScriptObject* result = objects.newVector3DVector(3);
@@ -368,14 +371,16 @@ void Matrix3D_prependRotation(MethodEnv* env, Matrix3DObject* self, double degre
 void Matrix3D_appendScale(MethodEnv* env, Matrix3DObject* self, double xScale, double yScale, double zScale) {
     checkScale(env, xScale, yScale, zScale);
     Matrix3DValues scale;
-    lumio::matrix3DScale(scale, true, static_cast<float>(xScale), static_cast<float>(yScale), static_cast<float>(zScale));
+    lumio::matrix3DScale(scale, true, static_cast<float>(xScale), static_cast<float>(yScale),
+                         static_cast<float>(zScale));
     appendToSelf(self, scale);
 }
 
 void Matrix3D_prependScale(MethodEnv* env, Matrix3DObject* self, double xScale, double yScale, double zScale) {
     checkScale(env, xScale, yScale, zScale);
     Matrix3DValues scale;
-    lumio::matrix3DScale(scale, true, static_cast<float>(xScale), static_cast<float>(yScale), static_cast<float>(zScale));
+    lumio::matrix3DScale(scale, true, static_cast<float>(xScale), static_cast<float>(yScale),
+                         static_cast<float>(zScale));
     prependToSelf(self, scale);
 }
 
@@ -417,8 +422,8 @@ void Matrix3D_transformVectors(MethodEnv* env, Matrix3DObject* self, Atom vin, A
 double Matrix3D_get_determinant(MethodEnv* env, Matrix3DObject* self) {
     const bool current =
         lumio::RunningContentCompatibility(*env->core()).has(lumio::ContentCompatibility::kCurrentDeterminant);
-    return lumio::matrix3DDeterminant(self->matrix().values(),
-                                      current ? lumio::DeterminantFormula::Current : lumio::DeterminantFormula::Earlier);
+    return lumio::matrix3DDeterminant(
+        self->matrix().values(), current ? lumio::DeterminantFormula::Current : lumio::DeterminantFormula::Earlier);
 }
 
 void Matrix3D_transpose(MethodEnv* /*env*/, Matrix3DObject* self) {
@@ -429,7 +434,8 @@ void Matrix3D_transpose(MethodEnv* /*env*/, Matrix3DObject* self) {
 void Matrix3D_pointAt(MethodEnv* env, Matrix3DObject* self, Atom pos, Atom at, Atom up) {
     const Float4 target = GeomScriptObjects::targetPoint(GeomScriptObjects(env).required(pos, "position"));
     // A failed turn leaves the matrix as it was, and nothing is pushed.
-    if (lumio::matrix3DTurnToward(self->matrix().values(), target, GeomScriptObjects::directionOr(at, lumio::kDefaultLocalForward),
+    if (lumio::matrix3DTurnToward(self->matrix().values(), target,
+                                  GeomScriptObjects::directionOr(at, lumio::kDefaultLocalForward),
                                   GeomScriptObjects::directionOr(up, lumio::kDefaultLocalUp))) {
         self->matrix().changed();
     }
@@ -437,7 +443,8 @@ void Matrix3D_pointAt(MethodEnv* env, Matrix3DObject* self, Atom pos, Atom at, A
 
 void Matrix3D_interpolateTo(MethodEnv* env, Matrix3DObject* self, Atom toMat, double percent) {
     Matrix3DObject* target = GeomScriptObjects(env).requiredMatrix(toMat, "toMat");
-    lumio::matrix3DInterpolate(self->matrix().values(), target->matrix().values(), GeomScriptObjects::interpolationPercent(percent));
+    lumio::matrix3DInterpolate(self->matrix().values(), target->matrix().values(),
+                               GeomScriptObjects::interpolationPercent(percent));
     self->matrix().changed();
 }
 

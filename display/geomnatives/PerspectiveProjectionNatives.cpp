@@ -52,8 +52,9 @@ Atom PerspectiveProjection_get_projectionCenter(MethodEnv* env, PerspectiveProje
 
 void PerspectiveProjection_set_projectionCenter(MethodEnv* env, PerspectiveProjectionObject* self, Atom p) {
     ScriptObject* point = lumio::GeomScriptObjects(env).required(p, "point");
-    self->perspective().setProjectionCenter(static_cast<float>(lumio::GeomScriptObjects::pointField(point, lumio::kFieldX)),
-                                            static_cast<float>(lumio::GeomScriptObjects::pointField(point, lumio::kFieldY)));
+    self->perspective().setProjectionCenter(
+        static_cast<float>(lumio::GeomScriptObjects::pointField(point, lumio::kFieldX)),
+        static_cast<float>(lumio::GeomScriptObjects::pointField(point, lumio::kFieldY)));
 }
 
 Atom PerspectiveProjection_toMatrix3DToOutput(MethodEnv* env, PerspectiveProjectionObject* self, Atom output) {

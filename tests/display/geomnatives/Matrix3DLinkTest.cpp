@@ -44,13 +44,13 @@ protected:
     testing::FakeMatrix3DOwner owner_;
 };
 
-
 TEST_F(Matrix3DLinkTest, ScriptChangesArePushedInTwips) {
-    const std::string error = runInEngine([&](testing::EngineCore& core, vexcore::Toplevel& toplevel, vexcore::ScriptEnv&) {
-        vexcore::Matrix3DObject* matrix = newMatrix(core);
-        matrix->matrix().link(&owner_);
-        setRawData(core, toplevel, matrix, testing::kTranslatedRawData);
-    });
+    const std::string error =
+        runInEngine([&](testing::EngineCore& core, vexcore::Toplevel& toplevel, vexcore::ScriptEnv&) {
+            vexcore::Matrix3DObject* matrix = newMatrix(core);
+            matrix->matrix().link(&owner_);
+            setRawData(core, toplevel, matrix, testing::kTranslatedRawData);
+        });
     EXPECT_EQ(error, "");
     EXPECT_EQ(owner_.changes, 1);
     EXPECT_EQ(owner_.matrix[5], 2.0f);
@@ -59,22 +59,23 @@ TEST_F(Matrix3DLinkTest, ScriptChangesArePushedInTwips) {
 }
 
 TEST_F(Matrix3DLinkTest, SingularRawDataOfALinkedMatrixIsRefusedAndRestored) {
-    const std::string error = runInEngine([&](testing::EngineCore& core, vexcore::Toplevel& toplevel, vexcore::ScriptEnv&) {
-        vexcore::Matrix3DObject* matrix = newMatrix(core);
-        matrix->matrix().link(&owner_);
-        setRawData(core, toplevel, matrix, testing::kTranslatedRawData);
-        const Matrix3DValues before = valuesOf(matrix);
-        const Matrix3DValues pushed = owner_.matrix;
-        std::string refusal;
-        (void)vexcore::catchScriptException(
-            core, [&] { setRawData(core, toplevel, matrix, testing::kSingularRawData); },
-            [&](vexcore::ScriptException* exception) { refusal = text(core.atomToString(exception->value())); });
-        EXPECT_EQ(refusal, "ArgumentError: Error #2188: Invalid raw matrix. Matrix must be invertible.");
-        EXPECT_EQ(valuesOf(matrix), before);
-        EXPECT_EQ(owner_.matrix, pushed);
-        EXPECT_EQ(owner_.changes, 1);
-        EXPECT_EQ(matrix->matrix().owner(), &owner_);
-    });
+    const std::string error =
+        runInEngine([&](testing::EngineCore& core, vexcore::Toplevel& toplevel, vexcore::ScriptEnv&) {
+            vexcore::Matrix3DObject* matrix = newMatrix(core);
+            matrix->matrix().link(&owner_);
+            setRawData(core, toplevel, matrix, testing::kTranslatedRawData);
+            const Matrix3DValues before = valuesOf(matrix);
+            const Matrix3DValues pushed = owner_.matrix;
+            std::string refusal;
+            (void)vexcore::catchScriptException(
+                core, [&] { setRawData(core, toplevel, matrix, testing::kSingularRawData); },
+                [&](vexcore::ScriptException* exception) { refusal = text(core.atomToString(exception->value())); });
+            EXPECT_EQ(refusal, "ArgumentError: Error #2188: Invalid raw matrix. Matrix must be invertible.");
+            EXPECT_EQ(valuesOf(matrix), before);
+            EXPECT_EQ(owner_.matrix, pushed);
+            EXPECT_EQ(owner_.changes, 1);
+            EXPECT_EQ(matrix->matrix().owner(), &owner_);
+        });
     EXPECT_EQ(error, "");
 }
 
