@@ -27,7 +27,7 @@
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
-#include "vm/engine/EngineCore.h"
+#include "vm/engine/VmEngineCore.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace {
@@ -66,9 +66,9 @@ for (var i:int = 0; i < 20000; i++) {
 result = records;
 )";
 
-class BenchCore final : public EngineCore {
+class BenchCore final : public VmEngineCore {
 public:
-    explicit BenchCore(pelgc::GC* gc) : EngineCore(gc, 0) {}
+    explicit BenchCore(pelgc::GC* gc) : VmEngineCore(gc, 0) {}
     int32_t defaultApiVersion() override { return ApiVersions::kHighestVersion; }
     void interrupt(InterpreterToplevel* toplevel, int32_t) override { toplevel->throwError(ErrorId::ScriptTimeout); }
     void stackOverflow(InterpreterToplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }

@@ -26,7 +26,7 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
-#include "vm/engine/EngineCore.h"
+#include "vm/engine/VmEngineCore.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace {
@@ -50,9 +50,9 @@ std::vector<uint8_t> readFile(const char* path) {
 
 // ---- Our VM: the builtin toplevel and the programs' block, made once ----------------------------
 
-class BenchCore final : public vexcore::EngineCore {
+class BenchCore final : public vexcore::VmEngineCore {
 public:
-    explicit BenchCore(pelgc::GC* gc) : EngineCore(gc, 0) {}
+    explicit BenchCore(pelgc::GC* gc) : VmEngineCore(gc, 0) {}
     int32_t defaultApiVersion() override { return 78; }
     void interrupt(vexcore::InterpreterToplevel* toplevel, int32_t) override {
         toplevel->throwError(vexcore::ErrorId::ScriptTimeout);

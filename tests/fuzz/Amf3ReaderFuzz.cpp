@@ -18,16 +18,16 @@
 #include "vm/core/NativeBlockGlue.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
-#include "vm/engine/EngineCore.h"
+#include "vm/engine/VmEngineCore.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace {
 
 using namespace vexcore;
 
-class FuzzCore final : public EngineCore {
+class FuzzCore final : public VmEngineCore {
 public:
-    explicit FuzzCore(pelgc::GC* gc) : EngineCore(gc, 0) {}
+    explicit FuzzCore(pelgc::GC* gc) : VmEngineCore(gc, 0) {}
     int32_t defaultApiVersion() override { return ApiVersions::kHighestVersion; }
     void interrupt(InterpreterToplevel* toplevel, int32_t) override { toplevel->throwError(ErrorId::ScriptTimeout); }
     void stackOverflow(InterpreterToplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }

@@ -22,7 +22,7 @@ constexpr uintptr_t kPropagatingReserve = 32 * 1024;
 
 }  // namespace
 
-LsrunCore::LsrunCore(pelgc::GC* gc) : EngineCore(gc, 0) {}
+LsrunCore::LsrunCore(pelgc::GC* gc) : VmEngineCore(gc, 0) {}
 
 int32_t LsrunCore::defaultApiVersion() { return vexcore::ApiVersions::kHighestVersion; }
 

@@ -5,13 +5,13 @@
 #include "player/core/EngineHost.h"
 #include "vm/core/CodeContext.h"
 #include "vm/core/VmCore.h"
-#include "vm/engine/EngineCore.h"
+#include "vm/engine/VmEngineCore.h"
 
 namespace lumio::lsrun {
 
 // The core lsrun runs blocks on: every block at the newest API version, deep recursion and
 // interrupts delivered as script errors.
-class LsrunCore final : public vexcore::EngineCore {
+class LsrunCore final : public vexcore::VmEngineCore {
 public:
     explicit LsrunCore(pelgc::GC* gc);
 

@@ -173,7 +173,7 @@ public:
     [[nodiscard]] ObjectModelHooks& requireObjectModel() const;
 
     // ---- Blocks and the builtin toplevel --------------------------------------------------------------
-    // The engine's core (EngineCore) starts the core up: it installs the object model and the
+    // The engine's core (VmEngineCore) starts the core up: it installs the object model and the
     // execution hooks, parses the builtin block, makes the builtin toplevel and prepares blocks.
 
     // Hook 14: "builtin" for the builtin pool, else null.

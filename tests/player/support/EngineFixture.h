@@ -21,18 +21,19 @@
 #include "vm/core/String.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
+#include "vm/engine/VmEngineCore.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace lumio::testing {
 
 // A core with an engine host, as lsrun and the player make them, answering the player's ids too.
-class EngineCore final : public vexcore::VmCore {
+class EngineCore final : public vexcore::VmEngineCore {
 public:
-    explicit EngineCore(pelgc::GC* gc) : VmCore(gc, 0) {}
+    explicit EngineCore(pelgc::GC* gc) : VmEngineCore(gc, 0) {}
 
     int32_t defaultApiVersion() override { return vexcore::ApiVersions::kHighestVersion; }
-    void interrupt(vexcore::Toplevel* toplevel, int32_t) override { toplevel->throwError(vexcore::ErrorId::ScriptTimeout); }
-    void stackOverflow(vexcore::Toplevel* toplevel) override { toplevel->throwError(vexcore::ErrorId::StackOverflow); }
+    void interrupt(vexcore::InterpreterToplevel* toplevel, int32_t) override { toplevel->throwError(vexcore::ErrorId::ScriptTimeout); }
+    void stackOverflow(vexcore::InterpreterToplevel* toplevel) override { toplevel->throwError(vexcore::ErrorId::StackOverflow); }
     vexcore::String* getErrorMessage(int32_t id) override {
         return vexcore::ErrorMessages::lookup(this, errorTableFor(id), id, true, localeIndex());
     }

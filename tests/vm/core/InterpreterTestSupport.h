@@ -19,15 +19,15 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
-#include "vm/engine/EngineCore.h"
+#include "vm/engine/VmEngineCore.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore::testing {
 
 // A core with the builtin toplevel booted on the interpreter.
-class BootedCore final : public EngineCore {
+class BootedCore final : public VmEngineCore {
 public:
-    explicit BootedCore(pelgc::GC* gc) : EngineCore(gc, 0) {}
+    explicit BootedCore(pelgc::GC* gc) : VmEngineCore(gc, 0) {}
     int32_t defaultApiVersion() override { return 78; }
     void interrupt(InterpreterToplevel* toplevel, int32_t) override { toplevel->throwError(ErrorId::ScriptTimeout); }
     void stackOverflow(InterpreterToplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }

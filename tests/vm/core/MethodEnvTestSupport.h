@@ -30,15 +30,15 @@
 #include "vm/core/TraitsBindings.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
-#include "vm/engine/EngineCore.h"
+#include "vm/engine/VmEngineCore.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore::testing {
 
 // A core that runs every block at the newest API version.
-class ScriptTestCore final : public EngineCore {
+class ScriptTestCore final : public VmEngineCore {
 public:
-    explicit ScriptTestCore(pelgc::GC* gc) : EngineCore(gc, 0) {}
+    explicit ScriptTestCore(pelgc::GC* gc) : VmEngineCore(gc, 0) {}
     int32_t defaultApiVersion() override { return ApiVersions::kHighestVersion; }
     void interrupt(InterpreterToplevel* toplevel, int32_t /*reason*/) override { toplevel->throwError(ErrorId::ScriptTimeout); }
     void stackOverflow(InterpreterToplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }

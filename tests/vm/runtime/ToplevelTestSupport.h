@@ -20,15 +20,15 @@
 #include "vm/core/String.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
-#include "vm/engine/EngineCore.h"
+#include "vm/engine/VmEngineCore.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore::testing {
 
 // A core for running script code: the newest API version, errors delivered as script errors.
-class RunCore final : public EngineCore {
+class RunCore final : public VmEngineCore {
 public:
-    explicit RunCore(pelgc::GC* gc) : EngineCore(gc, 0) {}
+    explicit RunCore(pelgc::GC* gc) : VmEngineCore(gc, 0) {}
 
     int32_t defaultApiVersion() override { return ApiVersions::kHighestVersion; }
     void interrupt(InterpreterToplevel* toplevel, int32_t) override { toplevel->throwError(ErrorId::ScriptTimeout); }
@@ -75,7 +75,7 @@ protected:
         CollectorFixture::TearDown();
     }
 
-    [[nodiscard]] EngineCore& core() { return *core_; }
+    [[nodiscard]] VmEngineCore& core() { return *core_; }
     [[nodiscard]] Toplevel& toplevel() { return *toplevel_; }
     [[nodiscard]] String* text(const char* utf8) { return core_->internStringUTF8(utf8); }
     [[nodiscard]] static std::string utf8(const String* text) {

@@ -23,7 +23,7 @@
 #include "vm/core/String.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
-#include "vm/engine/EngineCore.h"
+#include "vm/engine/VmEngineCore.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/sampler/Sampler.h"
 
@@ -39,9 +39,9 @@ private:
     bool allowed_;
 };
 
-class GatedCore final : public EngineCore {
+class GatedCore final : public VmEngineCore {
 public:
-    GatedCore(pelgc::GC* gc, bool allowed) : EngineCore(gc, 0), allowed_(allowed) {}
+    GatedCore(pelgc::GC* gc, bool allowed) : VmEngineCore(gc, 0), allowed_(allowed) {}
 
     int32_t defaultApiVersion() override { return ApiVersions::kHighestVersion; }
     void interrupt(InterpreterToplevel* toplevel, int32_t) override { toplevel->throwError(ErrorId::ScriptTimeout); }

@@ -22,7 +22,7 @@
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
-#include "vm/engine/EngineCore.h"
+#include "vm/engine/VmEngineCore.h"
 #include "vm/runtime/ExecutionManager.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -42,15 +42,15 @@ public:
 // A core that verifies every method of each block as the block is prepared, into the recorder,
 // and runs no script code of loaded blocks (the builtin block's initialisers run, so that errors
 // can be made).
-class TranslatorCore final : public EngineCore {
+class TranslatorCore final : public VmEngineCore {
 public:
-    TranslatorCore(pelgc::GC* gc, CodeWriter* writer) : EngineCore(gc, 0), writer_(writer) {}
+    TranslatorCore(pelgc::GC* gc, CodeWriter* writer) : VmEngineCore(gc, 0), writer_(writer) {}
 
     int32_t defaultApiVersion() override { return ApiVersions::kHighestVersion; }
     void interrupt(InterpreterToplevel* toplevel, int32_t /*reason*/) override { toplevel->throwError(ErrorId::ScriptTimeout); }
     void stackOverflow(InterpreterToplevel* toplevel) override { toplevel->throwError(ErrorId::StackOverflow); }
     ExecutionManager* createExecMgr() override {
-        ExecutionManager* manager = EngineCore::createExecMgr();
+        ExecutionManager* manager = VmEngineCore::createExecMgr();
         manager->settings.verifyAll = true;
         manager->settings.verifyOnly = true;
         manager->settings.verifierWriter = writer_;

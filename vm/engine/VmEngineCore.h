@@ -15,7 +15,7 @@ class ExecutionManager;
 // hands them to the core, which reaches them through its seams. It installs the object model (unless
 // the host installed its own) and the execution manager, bootstraps Object and Class into the builtin
 // toplevel, and prepares the blocks the host loads. Hosts derive their cores from it.
-class EngineCore : public VmCore {
+class VmEngineCore : public VmCore {
 public:
     using VmCore::VmCore;
 

@@ -1,4 +1,4 @@
-#include "vm/engine/EngineCore.h"
+#include "vm/engine/VmEngineCore.h"
 
 #include <utility>
 #include <vector>
@@ -71,17 +71,17 @@ ScriptEnv* makeScriptEnvs(Toplevel* toplevel, BlockEnv* blockEnv, ScriptEnv* ent
 
 // ---- Hooks ----------------------------------------------------------------------------------------------
 
-ExecutionManager* EngineCore::createExecMgr() { return new ExecutionManager(*this); }
+ExecutionManager* VmEngineCore::createExecMgr() { return new ExecutionManager(*this); }
 
-Toplevel* EngineCore::createToplevel(BlockEnv* blockEnv) { return Toplevel::create(blockEnv); }
+Toplevel* VmEngineCore::createToplevel(BlockEnv* blockEnv) { return Toplevel::create(blockEnv); }
 
-ExecutionManager* EngineCore::execMgr() const {
+ExecutionManager* VmEngineCore::execMgr() const {
     return executionHooks() != nullptr ? &ExecutionManager::of(*this) : nullptr;
 }
 
 // ---- The builtin block ----------------------------------------------------------------------------------
 
-void EngineCore::initBuiltinPool(const NativeBlockGlue& builtin) {
+void VmEngineCore::initBuiltinPool(const NativeBlockGlue& builtin) {
     // The object model (unless the host installed its own) and the execution manager, which hears of
     // every method the parser makes.
     if (objectModel() == nullptr) setObjectModel(&ObjectModel::instance());
@@ -91,12 +91,12 @@ void EngineCore::initBuiltinPool(const NativeBlockGlue& builtin) {
 
 // ---- The builtin toplevel ----------------------------------------------------------------------------
 
-std::unique_ptr<CodeContext> EngineCore::CodeContextFactory::operator()(DomainEnv* domainEnv,
+std::unique_ptr<CodeContext> VmEngineCore::CodeContextFactory::operator()(DomainEnv* domainEnv,
                                                                     const CompatibilityFlags* flags) const {
     return invoke_(callable_, domainEnv, flags);
 }
 
-Toplevel* EngineCore::initBuiltinClasses(const CodeContextFactory& factory) {
+Toplevel* VmEngineCore::initBuiltinClasses(const CodeContextFactory& factory) {
     PoolObject* builtinPool = this->builtinPool();
     if (builtinPool == nullptr) BlockErrorReporter::stop("initBuiltinClasses before initBuiltinPool");
     if (builtinToplevel() != nullptr) return builtinToplevel();
@@ -199,7 +199,7 @@ Toplevel* EngineCore::initBuiltinClasses(const CodeContextFactory& factory) {
 
 // ---- Other blocks -------------------------------------------------------------------------------------
 
-ScriptEnv* EngineCore::prepareBlock(const uint8_t* bytes, std::size_t length, Toplevel* toplevel, DomainEnv* domainEnv,
+ScriptEnv* VmEngineCore::prepareBlock(const uint8_t* bytes, std::size_t length, Toplevel* toplevel, DomainEnv* domainEnv,
                                 CodeContext* codeContext, const NativeBlockGlue* glue) {
     if (domainEnv == nullptr) domainEnv = toplevel->domainEnv();
     if (bytes == nullptr && glue != nullptr && glue->record != nullptr) {
@@ -217,7 +217,7 @@ ScriptEnv* EngineCore::prepareBlock(const uint8_t* bytes, std::size_t length, To
     return createScriptEnvs(toplevel, blockEnv);
 }
 
-ScriptEnv* EngineCore::createScriptEnvs(Toplevel* toplevel, BlockEnv* blockEnv) {
+ScriptEnv* VmEngineCore::createScriptEnvs(Toplevel* toplevel, BlockEnv* blockEnv) {
     PoolObject* pool = blockEnv->pool();
     if (pool->scriptCount() == 0) toplevel->throwVerifyError(ErrorId::MissingEntryPoint);
     // 1. The entry point first, then the other scripts in order, entered into the domain.
