@@ -215,11 +215,12 @@ void EventDispatcherObject::dispatchHttpResponseStatus(int32_t status, String* r
                                                       responseUrl != nullptr ? response.c_str() : nullptr);
             // The script method is internal to the events package.
             Namespace* events = core.internNamespace(
-                core.newNamespaceFromString(latin1(core, "lumio.events"), Namespace::Kind::kPackageInternal));
+                core.newPublicNamespace(latin1(core, "lumio.events"), Namespace::kPackageInternal, 0));
             const Multiname name(events, latin1(core, "dispatchHttpStatusEvent"));
             Atom argv[5] = {toAtom(), core.uintToAtom(static_cast<uint32_t>(status)), booleanArgument(redirected),
                             stringArgument(responseUrl), stringArgument(headers)};
-            (void)callProperty(&name, 4, argv);
+            const Atom method = scriptToplevel().getproperty(toAtom(), &name, vtable());
+            (void)atomObject(method)->call(4, argv);
         },
         [](ScriptException*) {});
 }
