@@ -49,7 +49,7 @@ ListenerList* ListenerTable::listIn(PriorityBucket& bucket, const String* type, 
     return list;
 }
 
-ListenerList* ListenerTable::findList(const String* type, bool capture, int32_t priority, bool create,
+ListenerList* ListenerTable::findList(String* type, bool capture, int32_t priority, bool create,
                                       uint32_t stamp) {
     pelgc::GCMember<PriorityGroup>& slot = capture ? capture_ : bubble_;
     if (slot == nullptr) {
@@ -60,7 +60,7 @@ ListenerList* ListenerTable::findList(const String* type, bool capture, int32_t 
     if (bucket == nullptr) return nullptr;
     ListenerList* list = listIn(*bucket, type, stamp);
     if (list == nullptr && create) {
-        list = new (gc()) ListenerList(gc(), const_cast<String*>(type));
+        list = new (gc()) ListenerList(gc(), type);
         bucket->add(list);
     }
     return list;

@@ -80,7 +80,7 @@ public:
     [[nodiscard]] PriorityGroup* group(bool capture) const { return capture ? capture_.get() : bubble_.get(); }
     // The list of type at priority in a group, after its sweep; with create, the group, bucket and
     // list are made as needed. Null when absent and not created.
-    [[nodiscard]] ListenerList* findList(const vexcore::String* type, bool capture, int32_t priority, bool create,
+    [[nodiscard]] ListenerList* findList(vexcore::String* type, bool capture, int32_t priority, bool create,
                                          uint32_t stamp);
     // The list of type in a bucket, after its sweep, or null.
     [[nodiscard]] static ListenerList* listIn(PriorityBucket& bucket, const vexcore::String* type, uint32_t stamp);

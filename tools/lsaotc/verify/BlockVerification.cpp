@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "builtin_glue.h"
 #include "platform/gc/EnterFrame.h"
@@ -73,6 +75,29 @@ private:
     return blocks;
 }
 
+// The local names of a block's classes whose metadata gives them a native object of their own
+// ([native(..., instance="...")]): loaded here without the block's glue, their size is unknown.
+void addNativeInstanceClasses(const lsc::block::Block& block, std::set<std::string>& names) {
+    const auto text = [&](std::uint32_t index) {
+        return index < block.pools.strings.size() ? block.pools.strings[index] : std::string();
+    };
+    for (const lsc::block::ScriptInfo& script : block.scripts) {
+        for (const lsc::block::Trait& trait : script.traits) {
+            if (trait.kind != lsc::block::TraitKind::Class || trait.classIndex >= block.instances.size()) continue;
+            for (const std::uint32_t index : trait.metadata) {
+                if (index >= block.metadata.size() || text(block.metadata[index].name) != "native") continue;
+                for (const lsc::block::MetadataItem& item : block.metadata[index].items) {
+                    if (item.key == 0 || text(item.key) != "instance" || text(item.value).empty()) continue;
+                    const std::uint32_t nameIndex = block.instances[trait.classIndex].name;
+                    if (nameIndex < block.pools.multinames.size()) {
+                        names.insert(text(block.pools.multinames[nameIndex].name));
+                    }
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& bytes,
@@ -86,12 +111,14 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
     (void)heapReady;
     // The core's parser ends the process on a corrupt block in verify-only mode: every block is
     // read by the block reader first.
+    std::set<std::string> unsizedNativeClasses;
     for (const std::vector<std::uint8_t>* candidate : blocksToRead(bytes, dependencies)) {
         const lsc::block::BlockResult<lsc::block::Block> read = lsc::block::BlockReader::read(*candidate);
         if (!read.ok()) {
             failure = read.error().toString();
             return std::nullopt;
         }
+        if (!isBuiltinBlock(*candidate)) addNativeInstanceClasses(read.value(), unsizedNativeClasses);
     }
     VerifiedBlock block;
     bool loaded = false;
@@ -100,6 +127,7 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
         {
             pelgc::GCOwnerScope owner(gc);
             VerifiedTypesRecorder recorder(block);
+            recorder.setUnsizedNativeClasses(unsizedNativeClasses);
             auto core = std::make_unique<TranslatorCore>(gc, &recorder);
             core->initDefaultCompatibilityFlags();
             TranslatorCodeContext context(core->defaultCompatibilityFlags());
