@@ -7,8 +7,10 @@
 #include <functional>
 #include <vector>
 
-#include "lsrun_glue.h"
 #include "api_glue.h"
+#include "lsrun_glue.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCHeapSettings.h"
 #include "player/core/EngineHost.h"
 #include "player/events/EventDispatcherObject.h"
 #include "tools/lsbuild/CompiledHost.h"
@@ -30,6 +32,12 @@ using vexcore::EventDispatcherObject;
 // Runs body with a dispatcher that has count compiled listeners, in a core over the compiled engine
 // blocks and the listener block.
 void withDispatcher(int count, const std::function<void(LsrunCore&, EventDispatcherObject&)>& body) {
+    static const bool heapReady = [] {
+        pelgc::GCHeap::initInstanceLock();
+        (void)pelgc::GCHeap::init(pelgc::GCHeapSettings{});
+        return true;
+    }();
+    (void)heapReady;
     lumio::lsrun::LsrunOptions options;
     options.sampler = false;
     const lumio::lsbuild::CompiledBlockSource source({&vexcore::aot::compiledBlock_events_bench_listeners()});
