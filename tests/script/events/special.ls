@@ -3,12 +3,13 @@
 // error objects, the lazily copied stack trace, required parameters and the errors of bad input.
 import lumio.events.*;
 import lumio.utils.ByteArray;
+import vexcore.getQualifiedClassName;
 
 function attempt(label:String, action:Function):void {
   try {
     trace(label + ":", action());
   } catch (e:Error) {
-    trace(label + ":", e);
+    trace(label + ":", getQualifiedClassName(e), e.errorID, e.message);
   }
 }
 
@@ -157,3 +158,6 @@ var shortBytes:ByteArray = new ByteArray();
 shortBytes.length = 8;
 shortBytes.position = 4;
 attempt("set past the end", function():* { touch.setSamples(shortBytes); return "set"; });
+// The count is the new one even so; the float the bytes did not fill reads as 0.
+var afterFailure:ByteArray = new ByteArray();
+trace("after the end", touch.getSamples(afterFailure), afterFailure.length);
