@@ -5,24 +5,27 @@
 #include "player/events/LumioKey.h"
 #include "tests/player/events/EventScriptHost.h"
 
-namespace vexcore::testing {
+namespace lumio::testing {
 namespace {
+
+using vexcore::ScriptObject;
+using vexcore::Toplevel;
 
 class TextEventObjectTest : public EventScriptHost {};
 
 // A key press with every field set, received by some content's security context.
-lumio::LumioKey typedKey() {
-    lumio::LumioKey key;
+LumioKey typedKey() {
+    LumioKey key;
     key.charCode = 'a';
     key.keyCode = 65;
     for (int i = 0; i < 8; ++i) key.flags[i] = static_cast<uint8_t>(i % 2 == 0 ? 1 : 0);
     key.keyValue = -7;
     static int contentMarker = 0;
-    key.securityContext = reinterpret_cast<lumio::SecurityContext*>(&contentMarker);
+    key.securityContext = reinterpret_cast<SecurityContext*>(&contentMarker);
     return key;
 }
 
-void expectSameFields(const lumio::LumioKey* copy, const lumio::LumioKey& key) {
+void expectSameFields(const LumioKey* copy, const LumioKey& key) {
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->charCode, key.charCode);
     EXPECT_EQ(copy->keyCode, key.keyCode);
@@ -41,9 +44,9 @@ constexpr const char* kEvents =
 
 TEST_F(TextEventObjectTest, TheRecordIsACopyWithoutTheSecurityContext) {
     runWith(kEvents, [&](Toplevel& toplevel, ScriptObject& script) {
-        auto* typed = global<TextEventObject>(toplevel, script, "typed");
+        auto* typed = global<vexcore::TextEventObject>(toplevel, script, "typed");
         EXPECT_EQ(typed->keyRecord(), nullptr);
-        const lumio::LumioKey key = typedKey();
+        const LumioKey key = typedKey();
         typed->setKeyRecord(key);
         EXPECT_NE(typed->keyRecord(), &key);
         expectSameFields(typed->keyRecord(), key);
@@ -55,14 +58,14 @@ TEST_F(TextEventObjectTest, TheRecordIsACopyWithoutTheSecurityContext) {
 
 TEST_F(TextEventObjectTest, ACloneOwnsACopyOfTheRecord) {
     runWith(kEvents, [&](Toplevel& toplevel, ScriptObject& script) {
-        auto* typed = global<TextEventObject>(toplevel, script, "typed");
-        const lumio::LumioKey key = typedKey();
+        auto* typed = global<vexcore::TextEventObject>(toplevel, script, "typed");
+        const LumioKey key = typedKey();
         typed->setKeyRecord(key);
-        auto* copy = callMethod<TextEventObject>(toplevel, *typed, "clone");
+        auto* copy = callMethod<vexcore::TextEventObject>(toplevel, *typed, "clone");
         expectSameFields(copy->keyRecord(), key);
         EXPECT_NE(copy->keyRecord(), typed->keyRecord());
         // Replacing the source's record leaves the clone's alone.
-        lumio::LumioKey other = key;
+        LumioKey other = key;
         other.charCode = 'z';
         typed->setKeyRecord(other);
         EXPECT_EQ(copy->keyRecord()->charCode, 'a');
@@ -71,13 +74,13 @@ TEST_F(TextEventObjectTest, ACloneOwnsACopyOfTheRecord) {
 
 TEST_F(TextEventObjectTest, ASourceWithoutARecordChangesNothing) {
     runWith(kEvents, [&](Toplevel& toplevel, ScriptObject& script) {
-        auto* typed = global<TextEventObject>(toplevel, script, "typed");
-        auto* scriptMade = global<TextEventObject>(toplevel, script, "scriptMade");
-        const lumio::LumioKey key = typedKey();
+        auto* typed = global<vexcore::TextEventObject>(toplevel, script, "typed");
+        auto* scriptMade = global<vexcore::TextEventObject>(toplevel, script, "scriptMade");
+        const LumioKey key = typedKey();
         typed->setKeyRecord(key);
         typed->copyNativeData(*scriptMade);
         expectSameFields(typed->keyRecord(), key);
-        EXPECT_EQ(callMethod<TextEventObject>(toplevel, *scriptMade, "clone")->keyRecord(), nullptr);
+        EXPECT_EQ(callMethod<vexcore::TextEventObject>(toplevel, *scriptMade, "clone")->keyRecord(), nullptr);
     });
 }
 
@@ -85,9 +88,9 @@ TEST_F(TextEventObjectTest, ASourceWithoutARecordChangesNothing) {
 TEST_F(TextEventObjectTest, SubclassClonesDoNotCarryTheRecord) {
     runWith(kEvents, [&](Toplevel& toplevel, ScriptObject& script) {
         for (const char* name : {"data", "error"}) {
-            auto* event = global<TextEventObject>(toplevel, script, name);
+            auto* event = global<vexcore::TextEventObject>(toplevel, script, name);
             event->setKeyRecord(typedKey());
-            auto* copy = callMethod<TextEventObject>(toplevel, *event, "clone");
+            auto* copy = callMethod<vexcore::TextEventObject>(toplevel, *event, "clone");
             EXPECT_EQ(copy->keyRecord(), nullptr) << name;
             EXPECT_NE(event->keyRecord(), nullptr) << name;
         }
@@ -95,4 +98,4 @@ TEST_F(TextEventObjectTest, SubclassClonesDoNotCarryTheRecord) {
 }
 
 }  // namespace
-}  // namespace vexcore::testing
+}  // namespace lumio::testing

@@ -6,8 +6,11 @@
 #include "tests/player/events/EventScriptHost.h"
 #include "vm/bytearray/ByteArrayObject.h"
 
-namespace vexcore::testing {
+namespace lumio::testing {
 namespace {
+
+using vexcore::ScriptObject;
+using vexcore::Toplevel;
 
 class TouchEventObjectTest : public EventScriptHost {};
 
@@ -21,7 +24,7 @@ constexpr const char* kTouch =
 // The mask has eight bits; the index is taken modulo 32, so indices 8 to 31 are never down.
 TEST_F(TouchEventObjectTest, ToolButtonsByIndex) {
     runWith(kTouch, [&](Toplevel& toplevel, ScriptObject& script) {
-        auto* touch = global<TouchEventObject>(toplevel, script, "touch");
+        auto* touch = global<vexcore::TouchEventObject>(toplevel, script, "touch");
         touch->setToolButtons(0b1000'0010);
         const struct {
             int32_t index;
@@ -34,8 +37,8 @@ TEST_F(TouchEventObjectTest, ToolButtonsByIndex) {
 // Samples handed over by the runtime are written as they are while no stage can convert them.
 TEST_F(TouchEventObjectTest, AdoptedSamplesAreWrittenInTriples) {
     runWith(kTouch, [&](Toplevel& toplevel, ScriptObject& script) {
-        auto* touch = global<TouchEventObject>(toplevel, script, "touch");
-        auto* buffer = global<ByteArrayObject>(toplevel, script, "buffer");
+        auto* touch = global<vexcore::TouchEventObject>(toplevel, script, "touch");
+        auto* buffer = global<vexcore::ByteArrayObject>(toplevel, script, "buffer");
         constexpr uint32_t kCount = 7;
         auto* samples = static_cast<float*>(pelgc::FixedMalloc::instance()->alloc(kCount * sizeof(float)));
         for (uint32_t i = 0; i < kCount; ++i) samples[i] = static_cast<float>(i) + 0.5F;
@@ -50,4 +53,4 @@ TEST_F(TouchEventObjectTest, AdoptedSamplesAreWrittenInTriples) {
 }
 
 }  // namespace
-}  // namespace vexcore::testing
+}  // namespace lumio::testing
