@@ -2,6 +2,8 @@
 // the phases are native (EventDispatcherObject); dispatchEvent, the text form and the HTTP status
 // event that the native side asks for are written here.
 package lumio.events {
+  import lumio.net.URLRequestHeader;
+
   [native(cls="EventDispatcherClass", instance="EventDispatcherObject", methods="auto")]
   public class EventDispatcher implements IEventDispatcher {
     // A target other than null becomes the target of every event this object dispatches.
@@ -23,6 +25,27 @@ package lumio.events {
 
     public function toString():String {
       return String(Object.prototype.toString.call(this));
+    }
+
+    // Dispatches the status of an HTTP response with its headers, one "name: value" line each; asked for
+    // by the native side, which passes whether the response came from another URL. Nothing it meets
+    // escapes: a failure ends it silently.
+    internal function dispatchHttpStatusEvent(status:uint, redirected:Boolean, responseURL:String,
+                                              headers:String):void {
+      try {
+        var event:HTTPStatusEvent =
+            new HTTPStatusEvent(HTTPStatusEvent.HTTP_RESPONSE_STATUS, false, false, status, redirected);
+        event.responseURL = responseURL;
+        var addHeader:Function = function(line:String):void {
+          var colon:int = line.indexOf(":");
+          if (colon < 0) return;
+          event.responseHeaders.push(
+              new URLRequestHeader(line.substring(0, colon), trimHeaderValue(line.substring(colon + 1))));
+        };
+        for each (var line:String in headers.split("\r\n")) addHeader(line);
+        dispatchEvent(event);
+      } catch (error:*) {
+      }
     }
 
     // The value with the spaces and tabs at both ends removed.
