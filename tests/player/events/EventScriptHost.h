@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "tests/player/support/EngineFixture.h"
-#include "tools/lsc/block/BlockReader.h"
-#include "tools/lsc/block/BlockWriter.h"
-#include "tools/lsc/compiler/Compiler.h"
+#include "tests/player/support/EngineScriptCompiler.h"
 
 namespace lumio::testing {
 
@@ -22,7 +20,7 @@ protected:
     using ScriptBody = std::function<void(vexcore::Toplevel& toplevel, vexcore::ScriptObject& global)>;
 
     void runWith(const char* source, const ScriptBody& body) {
-        const std::vector<uint8_t> script = compileScript(source);
+        const std::vector<uint8_t> script = compileAgainstEngine(source);
         const std::string error = runInEngine([&](EngineCore& core, vexcore::Toplevel& toplevel, vexcore::ScriptEnv&) {
             vexcore::ScriptObject* global =
                 core.prepareBlock(script.data(), script.size(), &toplevel, nullptr, context_.get())->initGlobal();
@@ -49,27 +47,6 @@ private:
         auto* object = dynamic_cast<Object*>(vexcore::isObjectAtom(value) ? vexcore::atomObject(value) : nullptr);
         EXPECT_NE(object, nullptr) << name;
         return object;
-    }
-
-    static std::vector<uint8_t> blockOf(const vexcore::NativeBlockGlue& glue) {
-        return {glue.record->blockBytes, glue.record->blockBytes + glue.record->blockLength};
-    }
-
-    static std::vector<uint8_t> compileScript(const char* source) {
-        const std::vector<uint8_t> builtinBytes = blockOf(vexcore::glue::builtinGlue());
-        const std::vector<uint8_t> apiBytes = blockOf(vexcore::glue::apiGlue());
-        auto builtin = lsc::block::BlockReader::read({builtinBytes.data(), builtinBytes.size()});
-        auto api = lsc::block::BlockReader::read({apiBytes.data(), apiBytes.size()});
-        EXPECT_TRUE(builtin.ok() && api.ok());
-        lsc::compiler::Compiler compiler;
-        compiler.addDependency(std::move(builtin.value()));
-        compiler.addDependency(std::move(api.value()));
-        compiler.addSource("script.ls", source);
-        auto block = compiler.compile();
-        EXPECT_TRUE(block.has_value()) << compiler.errors();
-        if (!block) return {};
-        auto bytes = lsc::block::BlockWriter::write(*block);
-        return bytes.ok() ? bytes.value() : std::vector<uint8_t>{};
     }
 };
 
