@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "player/events/LumioKey.h"
+#include "player/core/LumioKey.h"
 #include "tests/player/events/EventScriptHost.h"
 
 namespace lumio::testing {
