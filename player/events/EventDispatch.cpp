@@ -29,9 +29,6 @@ namespace {
 
 using Phase = EventObject::Phase;
 
-// The dispatcher behind a chain entry or the application object (null for any other object).
-EventDispatcherObject* asDispatcher(ScriptObject* object) { return dynamic_cast<EventDispatcherObject*>(object); }
-
 // Counts one running chain dispatch of a dispatcher for as long as it runs, however it ends.
 class DispatchDepthScope {
 public:
@@ -74,12 +71,12 @@ bool EventDispatcherObject::collectDispatchChain(String* type, bool checkSecurit
     ScriptObject* target = dispatchTarget();
     if (display == nullptr || !display->isDisplayObject(target)) return hasListener(type, checkSecurity);
     buildAncestorChain(*display, chain);
-    if (EventDispatcherObject* application = asDispatcher(host_->nativeApplication())) {
+    if (EventDispatcherObject* application = EventDispatcherObject::fromObject(host_->nativeApplication())) {
         if (application->hasListener(type, checkSecurity)) return true;
     }
     // The dispatcher's own listeners are found through entry 0.
     for (std::size_t i = 0; i < chain.size(); ++i) {
-        EventDispatcherObject* entry = asDispatcher(chain.at(i));
+        EventDispatcherObject* entry = EventDispatcherObject::fromObject(chain.at(i));
         if (entry != nullptr && entry->hasListener(type, checkSecurity)) return true;
     }
     return false;
@@ -133,7 +130,7 @@ void EventDispatcherObject::dispatchToChain(EventObject& event, DispatchChain& c
     DispatchDepthScope depth(dispatchDepth_, depthErrorRaised_);
     event.setPhase(Phase::kCapturing);
     const auto visit = [&event](ScriptObject* object, bool checkSecurity) {
-        EventDispatcherObject* dispatcher = asDispatcher(object);
+        EventDispatcherObject* dispatcher = EventDispatcherObject::fromObject(object);
         if (dispatcher == nullptr) return false;
         event.setCurrentTarget(object);
         dispatcher->invokeListeners(event, checkSecurity);
@@ -180,7 +177,7 @@ bool EventDispatcherObject::isKeyboardEvent(EventObject& event) const {
 SecurityContext* EventDispatcherObject::securityContextOfTarget(ScriptObject* target) const {
     DisplayAccess* display = host_ != nullptr ? host_->display() : nullptr;
     if (display != nullptr && display->isDisplayObject(target)) return display->securityContextOf(target);
-    EventDispatcherObject* dispatcher = asDispatcher(target);
+    EventDispatcherObject* dispatcher = EventDispatcherObject::fromObject(target);
     return dispatcher != nullptr ? dispatcher->getCreatorSecurityContext() : nullptr;
 }
 
@@ -220,7 +217,7 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
 // Calls one listener with the event, the dispatcher's global object as receiver (a method closure
 // keeps its own); what it throws goes to the reporter and the dispatch goes on.
 void EventDispatcherObject::invokeRecord(EventObject& event, ScriptObject* function) {
-    host_->refreshTimer();
+    if (host_ != nullptr) host_->refreshTimer();
     Atom argv[2] = {scriptToplevel().global()->toAtom(), event.toAtom()};
     (void)catchScriptException(*core(), [&] { function->callTimed(1, argv); },
                                [&](ScriptException* exception) { reportUncaught(exception); });

@@ -13,6 +13,8 @@ class String;
 }  // namespace vexcore
 
 namespace lumio {
+enum class EventType : uint8_t;
+struct LumioKey;
 class DispatchChain;
 template <typename R>
 class Deferred;
@@ -37,7 +39,7 @@ class Toplevel;
 // The native object behind lumio.events::EventDispatcher and every class derived from it: the
 // listener table, the aggregate target, the creator's code context, the recursion state of its
 // dispatches, and the operations through which listeners are registered and events dispatched.
-// Native code raises script events only through the typed creation calls (TypedEvents.h).
+// Native code raises script events only through the typed creation calls below.
 class EventDispatcherObject : public ScriptObject {
 public:
     EventDispatcherObject(DispatchTable* vtable, ScriptObject* delegate);
@@ -45,6 +47,10 @@ public:
 
     // The creation procedure of EventDispatcher and of every class without a native object of its own.
     static ScriptObject* createInstance(ClassClosure* classObject);
+    // The dispatcher behind a script object (a chain entry, the application object), or null.
+    [[nodiscard]] static EventDispatcherObject* fromObject(ScriptObject* object) {
+        return dynamic_cast<EventDispatcherObject*>(object);
+    }
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
     // The object's size plus its listener table's.
@@ -136,6 +142,35 @@ public:
     bool dispatchProgressEvent(String* type, bool bubbles, bool cancelable, uint64_t bytesLoaded, uint64_t bytesTotal);
     bool dispatchHttpStatus(String* type, bool bubbles, bool cancelable, int32_t status, const char* requestUrl,
                             const char* responseUrl);
+    // Delivered at the target only, like dispatchEventAtTarget.
+    void dispatchThrottleEvent(String* type, String* state, double targetFrameRate, ScriptObject* target = nullptr);
+    // Runs even while the player cannot take other script events, unless it or its VM is going away.
+    bool dispatchStageOrientationEvent(String* type, bool bubbles, bool cancelable, String* beforeOrientation,
+                                       String* afterOrientation);
+    bool dispatchActivityEvent(String* type, bool bubbles, bool cancelable, bool activating);
+    bool dispatchFullScreenEvent(String* type, bool bubbles, bool cancelable, bool fullScreen, bool interactive);
+    bool dispatchVsyncAvailabilityEvent(String* type, bool bubbles, bool cancelable, bool available);
+    bool dispatchDataEvent(String* type, bool bubbles, bool cancelable, String* data);
+    bool dispatchLocationChangeEvent(String* type, bool bubbles, bool cancelable, String* location);
+    bool dispatchSyncEvent(String* type, bool bubbles, bool cancelable, ScriptObject* changeList);
+    bool dispatchNetDataEvent(String* type, bool bubbles, bool cancelable, double timestamp, ScriptObject* info);
+    bool dispatchNetMonitorEvent(String* type, bool bubbles, bool cancelable, ScriptObject* netStream);
+    bool dispatchServerSocketConnectEvent(String* type, bool bubbles, bool cancelable, ScriptObject* socket);
+    bool dispatchDatagramSocketDataEvent(String* type, bool bubbles, bool cancelable, String* sourceAddress,
+                                         int32_t sourcePort, String* destinationAddress, int32_t destinationPort,
+                                         ScriptObject* data);
+    bool dispatchSampleDataEvent(String* type, bool bubbles, bool cancelable, double position, ScriptObject* data);
+    bool dispatchShaderEvent(String* type, bool bubbles, bool cancelable, ScriptObject* bitmapData,
+                             ScriptObject* byteArray, ScriptObject* vector);
+    // latitude, longitude, altitude, horizontal and vertical accuracy, speed, heading, timestamp.
+    bool dispatchGeolocationEvent(String* type, bool bubbles, bool cancelable, const double (&values)[8]);
+    bool dispatchAccelerometerEvent(String* type, bool bubbles, bool cancelable, double x, double y, double z,
+                                    double timestamp);
+    bool dispatchDeviceRotationEvent(String* type, bool bubbles, bool cancelable, ScriptObject* quaternion,
+                                     double roll, double pitch, double yaw, double timestamp);
+    // A TextEvent, with a copy of the key press that typed the text when one is given.
+    bool dispatchTextEvent(String* type, bool bubbles, bool cancelable, String* text,
+                           const lumio::LumioKey* key = nullptr);
 
     // The error and status members: unlike the others, when nobody listens they build the unhandled
     // line, create the event anyway, offer it as an uncaught error and print the line unless an
@@ -164,8 +199,8 @@ private:
 
     void buildAncestorChain(lumio::DisplayAccess& display, lumio::DispatchChain& chain);
     [[nodiscard]] lumio::ListenerTable& ensureTable();
-    void countRegistration(String* type, int32_t step);
-    void updateBroadcastRegistration(String* type, int32_t step, lumio::SecurityContext* caller);
+    void countRegistration(lumio::EventType listed, int32_t step);
+    void updateBroadcastRegistration(lumio::EventType listed, int32_t step, lumio::SecurityContext* caller);
     void invokeRecord(EventObject& event, ScriptObject* function);
     // The common sequence of the typed creation calls.
     bool createAndDispatch(String* type, lumio::EventFactory make);

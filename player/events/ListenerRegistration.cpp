@@ -107,8 +107,8 @@ void EventDispatcherObject::addEventListener(String* type, ScriptObject* listene
         ListenerRecord::create(gc(), listener, weak, callerContext, host_ != nullptr ? host_->movieOf(caller) : nullptr);
     list.add(record);
     if (listed == EventType::UncaughtError && host_ != nullptr) host_->addUncaughtErrorListener();
-    countRegistration(type, +1);
-    updateBroadcastRegistration(type, +1, callerContext);
+    countRegistration(listed, +1);
+    updateBroadcastRegistration(listed, +1, callerContext);
     if (host_ != nullptr && host_->samplerRunning()) {
         if (recordList_ == nullptr) recordList_ = new (gc()) ListenerList(gc(), nullptr);
         recordList_->add(record);
@@ -121,12 +121,11 @@ void EventDispatcherObject::removeEventListener(String* type, ScriptObject* list
     const FoundRecord found =
         findListener(listeners_->group(useCapture), type, listener, collectionStamp(host_), nullptr);
     if (found.list == nullptr) return;
-    if (lumio::classifyEventType(type) == EventType::UncaughtError && host_ != nullptr) {
-        host_->removeUncaughtErrorListener();
-    }
+    const EventType listed = lumio::classifyEventType(type);
+    if (listed == EventType::UncaughtError && host_ != nullptr) host_->removeUncaughtErrorListener();
     found.list->removeAt(found.index);
-    countRegistration(type, -1);
-    updateBroadcastRegistration(type, -1, nullptr);
+    countRegistration(listed, -1);
+    updateBroadcastRegistration(listed, -1, nullptr);
     listenerRemoved(type);
     if (recordList_ != nullptr) {
         const int32_t index = recordList_->indexOf(listener);
@@ -135,8 +134,8 @@ void EventDispatcherObject::removeEventListener(String* type, ScriptObject* list
 }
 
 // The touch and gesture counts of the table and of the display list.
-void EventDispatcherObject::countRegistration(String* type, int32_t step) {
-    const EventTypeKind kind = lumio::kindOf(lumio::classifyEventType(type));
+void EventDispatcherObject::countRegistration(EventType listed, int32_t step) {
+    const EventTypeKind kind = lumio::kindOf(listed);
     if (kind != EventTypeKind::Touch && kind != EventTypeKind::Gesture) return;
     const bool gesture = kind == EventTypeKind::Gesture;
     lumio::DisplayList* list = displayList();
@@ -148,9 +147,8 @@ void EventDispatcherObject::countRegistration(String* type, int32_t step) {
 
 // The broadcast lists follow their counters: joined at 0 to 1, left at 1 to 0. A removal passes no
 // caller context.
-void EventDispatcherObject::updateBroadcastRegistration(String* type, int32_t step, SecurityContext* caller) {
+void EventDispatcherObject::updateBroadcastRegistration(EventType listed, int32_t step, SecurityContext* caller) {
     if (host_ == nullptr) return;
-    const EventType listed = lumio::classifyEventType(type);
     const EventTypeKind kind = lumio::kindOf(listed);
     DisplayAccess* display = host_->display();
     ScriptObject* target = dispatchTarget();
@@ -259,7 +257,7 @@ void EventDispatcherObject::adoptPendingRenderListeners() {
     ScriptObject* target = dispatchTarget();
     for (int32_t i = 0; i < display->childCount(target); ++i) {
         ScriptObject* child = display->childAt(target, i);
-        if (auto* dispatcher = dynamic_cast<EventDispatcherObject*>(child)) dispatcher->adoptPendingRenderListeners();
+        if (auto* dispatcher = EventDispatcherObject::fromObject(child)) dispatcher->adoptPendingRenderListeners();
     }
     lumio::DisplayList* list = displayList();
     if (listeners_ == nullptr || list == nullptr) return;

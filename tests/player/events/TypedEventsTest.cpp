@@ -77,6 +77,36 @@ public function preventer(event:Event):void { event.preventDefault(); }
              });
 }
 
+TEST_F(TypedEventsTest, ValuesReachTheConstructorsInTheirOrder) {
+    runModel(R"(
+public function describe(event:Event):void { log.push(String(event)); }
+)",
+             [&](EngineCore&, RecordingHost&, ScriptObject&) {
+                 EventDispatcherObject* dispatcher = newDispatcher();
+                 ScriptObject* describe = vexcore::atomObject(
+                     toplevel_->getPublicProperty(global_->toAtom(), type("describe")));
+                 for (const char* name : {"textInput", "update", "throttle", "orientationChange", "data"}) {
+                     dispatcher->addEventListener(type(name), describe, false, 0, false);
+                 }
+                 EXPECT_FALSE(dispatcher->dispatchTextEvent(type("textInput"), true, false, type("typed")));
+                 // The caller gives x, y, z and the timestamp; the constructor takes the timestamp first.
+                 EXPECT_FALSE(dispatcher->dispatchAccelerometerEvent(type("update"), false, false, 1, 2, 3, 99));
+                 dispatcher->dispatchThrottleEvent(type("throttle"), type("pause"), 4);
+                 EXPECT_FALSE(dispatcher->dispatchStageOrientationEvent(type("orientationChange"), false, false,
+                                                                        type("default"), type("rotatedLeft")));
+                 EXPECT_FALSE(dispatcher->dispatchDataEvent(type("data"), false, false, type("payload")));
+                 EXPECT_EQ(logText(),
+                           "[TextEvent type=\"textInput\" bubbles=true cancelable=false eventPhase=2 text=\"typed\"] "
+                           "[AccelerometerEvent type=\"update\" bubbles=false cancelable=false timestamp=99 "
+                           "accelerationX=1 accelerationY=2 accelerationZ=3] "
+                           "[ThrottleEvent type=\"throttle\" bubbles=false cancelable=false eventPhase=2 "
+                           "state=\"pause\" targetFrameRate=4] "
+                           "[StageOrientationEvent type=\"orientationChange\" bubbles=false cancelable=false "
+                           "beforeOrientation=\"default\" afterOrientation=\"rotatedLeft\"] "
+                           "[DataEvent type=\"data\" bubbles=false cancelable=false eventPhase=2 data=\"payload\"]");
+             });
+}
+
 TEST_F(TypedEventsTest, EventsAtTheTargetReachOnlyThatObject) {
     FakeDisplay display;
     runModel("", [&](EngineCore&, RecordingHost& host, ScriptObject&) {
