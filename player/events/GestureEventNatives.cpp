@@ -2,7 +2,7 @@
 // PressAndTapGestureEvent.
 #include "api_glue.h"
 #include "player/events/EventClassCreation.h"
-#include "player/events/PointerEventObjects.h"
+#include "player/events/GestureEventObject.h"
 #include "player/events/StageCoordinates.h"
 
 namespace vexcore {
@@ -24,28 +24,29 @@ double GestureEvent_getStageY(MethodEnv* /*env*/, GestureEventObject* self) {
     return stageCoordinate(*self, self->localX, self->localY, StageAxis::kY);
 }
 
+// The same native object as GestureEvent's, whose tap point this class alone uses.
 ClassClosure* PressAndTapGestureEvent_createClass(DispatchTable* classTable) {
-    return createEventClass<PressAndTapGestureEventObject>(classTable);
+    return createEventClass<GestureEventObject>(classTable);
 }
 
-double PressAndTapGestureEvent_get_tapLocalX(MethodEnv* /*env*/, PressAndTapGestureEventObject* self) {
+double PressAndTapGestureEvent_get_tapLocalX(MethodEnv* /*env*/, GestureEventObject* self) {
     return self->tapLocalX;
 }
-void PressAndTapGestureEvent_set_tapLocalX(MethodEnv* /*env*/, PressAndTapGestureEventObject* self, double value) {
+void PressAndTapGestureEvent_set_tapLocalX(MethodEnv* /*env*/, GestureEventObject* self, double value) {
     self->tapLocalX = value;
 }
-double PressAndTapGestureEvent_get_tapLocalY(MethodEnv* /*env*/, PressAndTapGestureEventObject* self) {
+double PressAndTapGestureEvent_get_tapLocalY(MethodEnv* /*env*/, GestureEventObject* self) {
     return self->tapLocalY;
 }
-void PressAndTapGestureEvent_set_tapLocalY(MethodEnv* /*env*/, PressAndTapGestureEventObject* self, double value) {
+void PressAndTapGestureEvent_set_tapLocalY(MethodEnv* /*env*/, GestureEventObject* self, double value) {
     self->tapLocalY = value;
 }
 
-double PressAndTapGestureEvent_getTapStageX(MethodEnv* /*env*/, PressAndTapGestureEventObject* self) {
+double PressAndTapGestureEvent_getTapStageX(MethodEnv* /*env*/, GestureEventObject* self) {
     return stageCoordinate(*self, self->tapLocalX, self->tapLocalY, StageAxis::kX);
 }
 
-double PressAndTapGestureEvent_getTapStageY(MethodEnv* /*env*/, PressAndTapGestureEventObject* self) {
+double PressAndTapGestureEvent_getTapStageY(MethodEnv* /*env*/, GestureEventObject* self) {
     return stageCoordinate(*self, self->tapLocalX, self->tapLocalY, StageAxis::kY);
 }
 

@@ -1,7 +1,7 @@
 // The native members of lumio.events::MouseEvent (shared by ScreenMouseEvent and NativeDragEvent).
 #include "api_glue.h"
 #include "player/events/EventClassCreation.h"
-#include "player/events/PointerEventObjects.h"
+#include "player/events/MouseEventObject.h"
 #include "player/events/StageCoordinates.h"
 
 namespace vexcore {

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "platform/gc/FixedMalloc.h"
-#include "player/events/LumioKey.h"
+#include "player/core/LumioKey.h"
 
 namespace vexcore {
 

@@ -71,7 +71,7 @@ package lumio.events {
     }
   }
 
-  [native(cls="PressAndTapGestureEventClass", instance="PressAndTapGestureEventObject", methods="auto")]
+  [native(cls="PressAndTapGestureEventClass", instance="GestureEventObject", methods="auto")]
   public class PressAndTapGestureEvent extends GestureEvent {
     public static const GESTURE_PRESS_AND_TAP:String = "gesturePressAndTap";
 

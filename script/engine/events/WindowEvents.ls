@@ -1,6 +1,7 @@
-// Changes of the stage's orientation and of a native window's bounds and display state. The
-// bounds are typed Object until the geometry classes are part of the block.
+// Changes of the stage's orientation and of a native window's bounds and display state.
 package lumio.events {
+  import lumio.geom.Rectangle;
+
   public class StageOrientationEvent extends Event {
     public static const ORIENTATION_CHANGING:String = "orientationChanging";
     public static const ORIENTATION_CHANGE:String = "orientationChange";
@@ -35,18 +36,18 @@ package lumio.events {
     public static const RESIZE:String = "resize";
 
     // Shared with clones, not copied.
-    private var m_beforeBounds:Object;
-    private var m_afterBounds:Object;
+    private var m_beforeBounds:Rectangle;
+    private var m_afterBounds:Rectangle;
 
     public function NativeWindowBoundsEvent(type:String, bubbles:Boolean = false, cancelable:Boolean = false,
-                                            beforeBounds:Object = null, afterBounds:Object = null) {
+                                            beforeBounds:Rectangle = null, afterBounds:Rectangle = null) {
       super(type, bubbles, cancelable);
       m_beforeBounds = beforeBounds;
       m_afterBounds = afterBounds;
     }
 
-    public function get beforeBounds():Object { return m_beforeBounds; }
-    public function get afterBounds():Object { return m_afterBounds; }
+    public function get beforeBounds():Rectangle { return m_beforeBounds; }
+    public function get afterBounds():Rectangle { return m_afterBounds; }
 
     override public function clone():Event {
       return new NativeWindowBoundsEvent(type, bubbles, cancelable, beforeBounds, afterBounds);

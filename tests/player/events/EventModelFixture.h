@@ -8,18 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "api_glue.h"
 #include "platform/gc/GCObserver.h"
 #include "player/events/DisplayAccess.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/EventHost.h"
 #include "player/events/SecurityContext.h"
 #include "tests/player/support/EngineFixture.h"
-#include "tools/lsc/block/BlockReader.h"
-#include "tools/lsc/block/BlockWriter.h"
-#include "tools/lsc/compiler/Compiler.h"
-#include "vm/core/CompiledBlockRecord.h"
-#include "vm/core/NativeBlockGlue.h"
+#include "tests/player/support/EngineScriptCompiler.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/StringUtf8Buffer.h"
 
@@ -189,7 +184,7 @@ public function logText():String { var text:String = log.join(" "); log = []; re
 )";
 
     void runModel(const std::string& source, const ModelBody& body) {
-        const std::vector<uint8_t> block = compile(std::string(kHelpers) + source + "\n}\n");
+        const std::vector<uint8_t> block = compileAgainstEngine(std::string(kHelpers) + source + "\n}\n");
         const std::string error = runInEngine([&](EngineCore& core, vexcore::Toplevel& toplevel, vexcore::ScriptEnv&) {
             RecordingHost host(core);
             host.callerContext = &sandboxA;
@@ -221,26 +216,6 @@ public function logText():String { var text:String = log.join(" "); log = []; re
         return vexcore::atomObject(call("recorder", {string(name), string(stop)}));
     }
     std::string logText() { return text(core_->atomToString(call("logText", {}))); }
-
-    static std::vector<uint8_t> compile(const std::string& source) {
-        const auto blockOf = [](const vexcore::NativeBlockGlue& glue) {
-            return std::vector<uint8_t>(glue.record->blockBytes, glue.record->blockBytes + glue.record->blockLength);
-        };
-        const std::vector<uint8_t> builtinBytes = blockOf(vexcore::glue::builtinGlue());
-        const std::vector<uint8_t> apiBytes = blockOf(vexcore::glue::apiGlue());
-        auto builtin = lsc::block::BlockReader::read({builtinBytes.data(), builtinBytes.size()});
-        auto api = lsc::block::BlockReader::read({apiBytes.data(), apiBytes.size()});
-        EXPECT_TRUE(builtin.ok() && api.ok());
-        lsc::compiler::Compiler compiler;
-        compiler.addDependency(std::move(builtin.value()));
-        compiler.addDependency(std::move(api.value()));
-        compiler.addSource("test.ls", source);
-        auto compiled = compiler.compile();
-        EXPECT_TRUE(compiled.has_value()) << compiler.errors();
-        if (!compiled) return {};
-        auto bytes = lsc::block::BlockWriter::write(*compiled);
-        return bytes.ok() ? bytes.value() : std::vector<uint8_t>{};
-    }
 
     SecurityContext sandboxA{1, SecurityContext::SandboxType::kRemote};
     SecurityContext sandboxB{2, SecurityContext::SandboxType::kRemote};

@@ -6,6 +6,7 @@
 // for the classes whose clone is a plain Event).
 import lumio.events.*;
 import vexcore.getQualifiedClassName;
+import lumio.geom.Rectangle;
 import lumio.utils.ByteArray;
 
 function same(a:*, b:*):Boolean {
@@ -36,6 +37,8 @@ var thrown:Error = new RangeError("out of range", 2006);
 var sqlError:Object = {message: "no such table", errorID: 3115};
 var related:Object = {name: "related"};
 var owner:Object = {name: "owner"};
+var before:Rectangle = new Rectangle(1, 2, 3, 4);
+var after:Rectangle = new Rectangle(5, 6, 7, 8);
 
 const MOUSE:Array = ["localX", "localY", "stageX", "stageY", "relatedObject", "ctrlKey", "altKey", "shiftKey",
                      "buttonDown", "delta", "isRelatedObjectInaccessible", "movementX", "movementY", "commandKey",
@@ -196,7 +199,7 @@ var table:Array = [
    },
    names: ["beforeOrientation", "afterOrientation"]},
   {byType: function():Event { return new NativeWindowBoundsEvent("resize"); },
-   byValues: function():Event { return new NativeWindowBoundsEvent("moving", true, true, related, owner); },
+   byValues: function():Event { return new NativeWindowBoundsEvent("moving", true, true, before, after); },
    names: ["beforeBounds", "afterBounds"]},
   {byType: function():Event { return new NativeWindowDisplayStateEvent("displayStateChange"); },
    byValues: function():Event {

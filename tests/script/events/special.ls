@@ -3,12 +3,13 @@
 // error objects, the lazily copied stack trace, required parameters and the errors of bad input.
 import lumio.events.*;
 import lumio.utils.ByteArray;
+import vexcore.getQualifiedClassName;
 
 function attempt(label:String, action:Function):void {
   try {
     trace(label + ":", action());
   } catch (e:Error) {
-    trace(label + ":", e);
+    trace(label + ":", getQualifiedClassName(e), e.errorID, e.message);
   }
 }
 
@@ -157,3 +158,30 @@ var shortBytes:ByteArray = new ByteArray();
 shortBytes.length = 8;
 shortBytes.position = 4;
 attempt("set past the end", function():* { touch.setSamples(shortBytes); return "set"; });
+// The count is the new one even so; the float the bytes did not fill reads as 0.
+var afterFailure:ByteArray = new ByteArray();
+trace("after the end", touch.getSamples(afterFailure), afterFailure.length);
+
+// An event dispatched again once it has a target goes out as its clone: a class whose clone is
+// Event's own reaches the listeners as a plain Event, the others as themselves with their data.
+var dispatcher:EventDispatcher = new EventDispatcher();
+var received:Array = [];
+function record(event:Event):void {
+  received.push(getQualifiedClassName(event) + (event is ProgressEvent ? " " + ProgressEvent(event).bytesLoaded : ""));
+}
+dispatcher.addEventListener("deviceAdded", record);
+dispatcher.addEventListener("progress", record);
+var game:GameInputEvent = new GameInputEvent("deviceAdded");
+dispatcher.dispatchEvent(game);
+dispatcher.dispatchEvent(game);
+var moved:ProgressEvent = new ProgressEvent("progress", false, false, 5, 9);
+dispatcher.dispatchEvent(moved);
+dispatcher.dispatchEvent(moved);
+trace("redispatched", received.join(", "));
+// A target that is not a display object gives stage coordinates of 0.
+dispatcher.addEventListener("click", function(event:MouseEvent):void {
+  trace("listener sees", event.stageX, event.stageY);
+});
+var clicked:MouseEvent = new MouseEvent("click", false, false, 3, 4);
+dispatcher.dispatchEvent(clicked);
+trace("dispatched mouse", clicked.target === dispatcher, clicked.stageX, clicked.stageY);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <set>
-#include <string>
 
+#include "api_glue.h"
 #include "builtin_glue.h"
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/GC.h"
@@ -62,10 +61,20 @@ private:
     CodeWriter* writer_;
 };
 
-[[nodiscard]] bool isBuiltinBlock(const std::vector<std::uint8_t>& bytes) {
-    const CompiledBlockRecord* record = glue::builtinGlue().record;
+[[nodiscard]] bool holdsBlock(const NativeBlockGlue& glue, const std::vector<std::uint8_t>& bytes) {
+    const CompiledBlockRecord* record = glue.record;
     return record != nullptr && record->blockLength == bytes.size() &&
            std::equal(bytes.begin(), bytes.end(), record->blockBytes);
+}
+
+[[nodiscard]] bool isBuiltinBlock(const std::vector<std::uint8_t>& bytes) { return holdsBlock(glue::builtinGlue(), bytes); }
+
+// The glue of an engine block with native classes, null for any other block. Its native class table
+// gives the sizes of the native objects, and with them the offsets of the script slots that follow:
+// a block parsed without it lays out its native classes and their subclasses as plain objects, and
+// the translator would read and write typed slots at the wrong places.
+[[nodiscard]] const NativeBlockGlue* engineGlueOf(const std::vector<std::uint8_t>& bytes) {
+    return holdsBlock(glue::apiGlue(), bytes) ? &glue::apiGlue() : nullptr;
 }
 
 [[nodiscard]] std::vector<const std::vector<std::uint8_t>*> blocksToRead(
@@ -73,29 +82,6 @@ private:
     std::vector<const std::vector<std::uint8_t>*> blocks{&bytes};
     for (const std::vector<std::uint8_t>& dependency : dependencies) blocks.push_back(&dependency);
     return blocks;
-}
-
-// The local names of a block's classes whose metadata gives them a native object of their own
-// ([native(..., instance="...")]): loaded here without the block's glue, their size is unknown.
-void addNativeInstanceClasses(const lsc::block::Block& block, std::set<std::string>& names) {
-    const auto text = [&](std::uint32_t index) {
-        return index < block.pools.strings.size() ? block.pools.strings[index] : std::string();
-    };
-    for (const lsc::block::ScriptInfo& script : block.scripts) {
-        for (const lsc::block::Trait& trait : script.traits) {
-            if (trait.kind != lsc::block::TraitKind::Class || trait.classIndex >= block.instances.size()) continue;
-            for (const std::uint32_t index : trait.metadata) {
-                if (index >= block.metadata.size() || text(block.metadata[index].name) != "native") continue;
-                for (const lsc::block::MetadataItem& item : block.metadata[index].items) {
-                    if (item.key == 0 || text(item.key) != "instance" || text(item.value).empty()) continue;
-                    const std::uint32_t nameIndex = block.instances[trait.classIndex].name;
-                    if (nameIndex < block.pools.multinames.size()) {
-                        names.insert(text(block.pools.multinames[nameIndex].name));
-                    }
-                }
-            }
-        }
-    }
 }
 
 }  // namespace
@@ -111,14 +97,12 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
     (void)heapReady;
     // The core's parser ends the process on a corrupt block in verify-only mode: every block is
     // read by the block reader first.
-    std::set<std::string> unsizedNativeClasses;
     for (const std::vector<std::uint8_t>* candidate : blocksToRead(bytes, dependencies)) {
         const lsc::block::BlockResult<lsc::block::Block> read = lsc::block::BlockReader::read(*candidate);
         if (!read.ok()) {
             failure = read.error().toString();
             return std::nullopt;
         }
-        if (!isBuiltinBlock(*candidate)) addNativeInstanceClasses(read.value(), unsizedNativeClasses);
     }
     VerifiedBlock block;
     bool loaded = false;
@@ -127,7 +111,6 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
         {
             pelgc::GCOwnerScope owner(gc);
             VerifiedTypesRecorder recorder(block);
-            recorder.setUnsizedNativeClasses(unsizedNativeClasses);
             auto core = std::make_unique<TranslatorCore>(gc, &recorder);
             core->initDefaultCompatibilityFlags();
             TranslatorCodeContext context(core->defaultCompatibilityFlags());
@@ -141,14 +124,16 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
                         return std::make_unique<TranslatorCodeContext>(flags);
                     });
                     if (builtin) return;
-                    // A block is parsed in verify-only mode (its natives need no glue here), then
-                    // verified as its environments are made with that mode off, so that a
-                    // VerifyError is thrown (verify-only mode ends the process on the first one).
+                    // A block is parsed in verify-only mode (its natives need no glue here, except for
+                    // the layout of an engine block's native classes), then verified as its
+                    // environments are made with that mode off, so that a VerifyError is thrown
+                    // (verify-only mode ends the process on the first one).
                     DomainEnv* domainEnv = toplevel->domainEnv();
                     const auto prepare = [&](const std::vector<std::uint8_t>& block, bool recorded) {
                         core->settings.verifyOnly = 1;
                         PoolObject* pool = core->parseBlock(block.data(), block.size(), toplevel,
-                                                            domainEnv->domain(), nullptr, context.apiVersion());
+                                                            domainEnv->domain(), engineGlueOf(block),
+                                                            context.apiVersion());
                         if (recorded) recorder.setPool(pool);
                         core->settings.verifyOnly = 0;
                         if (pool->scriptCount() == 0) toplevel->throwVerifyError(ErrorId::MissingEntryPoint);

@@ -4,7 +4,6 @@
 
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ResolvedSignature.h"
-#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
 #include "vm/runtime/AotValue.h"
@@ -164,7 +163,7 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
         instruction.slot = BoundSlot{operand, formOf(type), false, 0};
         // The object: under the value a setslot stores.
         vexcore::Traits* objectType = state.peek(opcode == vexcore::Opcode::SetSlot ? 1 : 0).type;
-        if (objectType != nullptr && instruction.slot.form != TypedForm::Atom && !hasUnsizedNativeBase(objectType)) {
+        if (objectType != nullptr && instruction.slot.form != TypedForm::Atom) {
             const vexcore::TraitsBindings* bindings = objectType->getTraitsBindings();
             if (bindings != nullptr && operand < bindings->slotCount() &&
                 storageForm(bindings->slotStorage(operand)) == instruction.slot.form) {
@@ -174,16 +173,6 @@ void VerifiedTypesRecorder::writeOp1(const vexcore::VerifierState& state, uint32
         }
     }
     CodeWriter::writeOp1(state, pc, opcode, operand, type);
-}
-
-bool VerifiedTypesRecorder::hasUnsizedNativeBase(const vexcore::Traits* objectType) const {
-    if (unsizedNativeClasses_.empty()) return false;
-    for (const vexcore::Traits* type = objectType; type != nullptr; type = type->base()) {
-        if (type->name() == nullptr) continue;
-        const vexcore::StringUtf8Buffer name(type->name());
-        if (unsizedNativeClasses_.contains(name.c_str())) return true;
-    }
-    return false;
 }
 
 void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode,

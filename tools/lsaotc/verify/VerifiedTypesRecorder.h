@@ -5,8 +5,6 @@
 // value before and after each instruction.
 
 #include <cstdint>
-#include <set>
-#include <string>
 #include <vector>
 
 #include "tools/lsaotc/translator/VerifiedTypes.h"
@@ -24,10 +22,6 @@ public:
 
     // Methods of other pools (the dependencies') are not recorded.
     void setPool(const vexcore::PoolObject* pool) { pool_ = pool; }
-    // The local names of the classes whose native objects have a size the translator cannot know (those
-    // of glued blocks other than the builtin one, which load here without their glue): slots of these
-    // classes and of their subclasses get no byte offset, so the generated code reaches them by index.
-    void setUnsizedNativeClasses(std::set<std::string> names) { unsizedNativeClasses_ = std::move(names); }
 
     void writePrologue(const vexcore::VerifierState& state, const uint8_t* codeStart, vexcore::Verifier& verifier) override;
     void writeInstructionStart(const vexcore::VerifierState& state, uint32_t pc) override;
@@ -55,10 +49,6 @@ private:
     const uint8_t* code_ = nullptr;
     uint32_t methodIndex_ = 0;
     std::vector<vexcore::Traits*> startTypes_;  // from the bottom
-    std::set<std::string> unsizedNativeClasses_;
-
-    // Whether the layout of objectType's slots depends on a native object of unknown size.
-    [[nodiscard]] bool hasUnsizedNativeBase(const vexcore::Traits* objectType) const;
 };
 
 }  // namespace lsaotc
