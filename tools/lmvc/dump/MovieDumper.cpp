@@ -1,0 +1,269 @@
+#include "tools/lmvc/dump/MovieDumper.h"
+
+#include <array>
+#include <string>
+
+#include "tools/lmvc/dump/MovieReader.h"
+#include "tools/lmvc/dump/RecordText.h"
+#include "tools/lmvc/dump/ShapeDump.h"
+#include "tools/lmvc/format/ComposeError.h"
+#include "tools/lmvc/format/Compression.h"
+#include "tools/lmvc/format/TagCodes.h"
+
+namespace lmvc {
+namespace {
+
+using Decoder = void (*)(MovieReader& in, std::ostream& out, int depth);
+
+void dumpTags(MovieReader& in, std::ostream& out, int depth);
+
+void fileAttributes(MovieReader& in, std::ostream& out, int) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08x", in.u32());
+  out << " attributes=" << text;
+}
+
+void background(MovieReader& in, std::ostream& out, int) {
+  const std::uint32_t red = in.u8();
+  const std::uint32_t green = in.u8();
+  const std::uint32_t blue = in.u8();
+  out << " color=" << colorText(0xFF000000u | red << 16 | green << 8 | blue);
+}
+
+void codeBlock(MovieReader& in, std::ostream& out, int) {
+  out << " flags=" << in.u32();
+  out << " name=\"" << in.string() << "\"";
+  const std::span<const std::uint8_t> block = in.rest();
+  const bool stub = block.size() == 24 && block[0] == 0 && block[1] == 0 && block[2] == 0 && block[3] == 0;
+  if (stub) {
+    out << " stub=" << hexText(block.subspan(4));
+  } else {
+    out << " block=" << block.size() << " bytes";
+  }
+}
+
+void symbolClass(MovieReader& in, std::ostream& out, int) {
+  const std::uint16_t count = in.u16();
+  out << " count=" << count;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    const std::uint16_t id = in.u16();
+    out << " " << id << "=" << in.string();
+  }
+}
+
+void frameLabel(MovieReader& in, std::ostream& out, int) {
+  out << " name=\"" << in.string() << "\"";
+  if (!in.atEnd()) out << " anchor=" << int{in.u8()};
+}
+
+void placeObject(MovieReader& in, std::ostream& out, int) {
+  out << " id=" << in.u16() << " depth=" << in.u16() << " " << matrixText(in.matrix());
+  if (!in.atEnd()) out << " " << colorTransformText(in.colorTransform(false));
+}
+
+void placeObjectVersion(MovieReader& in, std::ostream& out, int version) {
+  const std::uint32_t flags = version == 2 ? in.u8() : in.u16();
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04x", flags);
+  out << " flags=" << text << " depth=" << in.u16();
+  if (flags & 0x0800) out << " class=\"" << in.string() << "\"";
+  if (flags & 0x0002) out << " id=" << in.u16();
+  if (flags & 0x0004) out << " " << matrixText(in.matrix());
+  if (flags & 0x0008) out << " " << colorTransformText(in.colorTransform(true));
+  if (flags & 0x0010) out << " ratio=" << in.u16();
+  if (flags & 0x0020) out << " name=\"" << in.string() << "\"";
+  if (flags & 0x0040) out << " clipDepth=" << in.u16();
+  if (version >= 3) {
+    if (flags & 0x0100) out << " filters=" << hexText(in.rest());
+    if (flags & 0x0200) out << " blend=" << int{in.u8()};
+    if (flags & 0x0400) out << " cache=" << int{in.u8()};
+    if (flags & 0x2000) out << " visible=" << int{in.u8()};
+    if (flags & 0x4000) {
+      const std::uint32_t red = in.u8(), green = in.u8(), blue = in.u8(), alpha = in.u8();
+      out << " background=" << colorText(alpha << 24 | red << 16 | green << 8 | blue);
+    }
+  }
+  if (flags & 0x0080) out << " actions=" << hexText(in.rest());
+  if (version == 4 && !in.atEnd()) out << " metadata=" << hexText(in.rest());
+}
+
+void placeObject2(MovieReader& in, std::ostream& out, int) { placeObjectVersion(in, out, 2); }
+void placeObject3(MovieReader& in, std::ostream& out, int) { placeObjectVersion(in, out, 3); }
+void placeObject4(MovieReader& in, std::ostream& out, int) { placeObjectVersion(in, out, 4); }
+
+void removeObject(MovieReader& in, std::ostream& out, int) {
+  out << " id=" << in.u16() << " depth=" << in.u16();
+}
+
+void removeObject2(MovieReader& in, std::ostream& out, int) { out << " depth=" << in.u16(); }
+
+void placeBitmap(MovieReader& in, std::ostream& out, int) {
+  out << " id=" << in.u16() << " depth=" << in.u16() << " bounds=" << rectText(in.rect());
+}
+
+void sprite(MovieReader& in, std::ostream& out, int depth) {
+  out << " id=" << in.u16() << " frames=" << in.u16();
+  out << "\n";
+  dumpTags(in, out, depth + 1);
+}
+
+void binaryData(MovieReader& in, std::ostream& out, int) {
+  out << " id=" << in.u16() << " reserved=" << in.u32() << " data=" << hexText(in.rest());
+}
+
+void exportAssets(MovieReader& in, std::ostream& out, int) {
+  const std::uint16_t count = in.u16();
+  out << " count=" << count;
+  for (std::uint16_t i = 0; i < count; ++i) {
+    const std::uint16_t id = in.u16();
+    out << " " << id << "=" << in.string();
+  }
+}
+
+void sceneAndLabels(MovieReader& in, std::ostream& out, int) {
+  const std::uint32_t scenes = in.encodedU32();
+  out << " scenes=" << scenes;
+  for (std::uint32_t i = 0; i < scenes; ++i) {
+    const std::uint32_t frame = in.encodedU32();
+    out << " " << frame << ":\"" << in.string() << "\"";
+  }
+  const std::uint32_t labels = in.encodedU32();
+  out << " labels=" << labels;
+  for (std::uint32_t i = 0; i < labels; ++i) {
+    const std::uint32_t frame = in.encodedU32();
+    out << " " << frame << ":\"" << in.string() << "\"";
+  }
+}
+
+void shape(MovieReader& in, std::ostream& out, int version) {
+  out << " id=" << in.u16() << " bounds=" << rectText(in.rect());
+  if (version == 4) {
+    out << " edges=" << rectText(in.rect());
+    out << " flags=" << int{in.u8()};
+  }
+  dumpShapeWithStyles(in, ShapeForm{version}, out);
+}
+
+void shape1(MovieReader& in, std::ostream& out, int) { shape(in, out, 1); }
+void shape2(MovieReader& in, std::ostream& out, int) { shape(in, out, 2); }
+void shape3(MovieReader& in, std::ostream& out, int) { shape(in, out, 3); }
+void shape4(MovieReader& in, std::ostream& out, int) { shape(in, out, 4); }
+
+// The kind of image data at the start of a run: "png", "jpeg", or "data".
+const char* imageKind(std::span<const std::uint8_t> data) {
+  if (data.size() >= 8 && data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G') return "png";
+  if (data.size() >= 2 && data[0] == 0xFF && (data[1] == 0xD8 || data[1] == 0xD9)) return "jpeg";
+  return "data";
+}
+
+void lossless(MovieReader& in, std::ostream& out, int) {
+  out << " id=" << in.u16();
+  const int format = in.u8();
+  out << " format=" << format << " width=" << in.u16() << " height=" << in.u16();
+  if (format <= 3) out << " colors=" << int{in.u8()} + 1;
+  out << " zlib=" << in.rest().size() << " bytes";
+}
+
+void jpeg2(MovieReader& in, std::ostream& out, int) {
+  out << " id=" << in.u16();
+  const std::span<const std::uint8_t> data = in.rest();
+  out << " image=" << imageKind(data) << " " << data.size() << " bytes";
+}
+
+void jpegWithAlpha(MovieReader& in, std::ostream& out, bool deblock) {
+  out << " id=" << in.u16();
+  const std::uint32_t alphaOffset = in.u32();
+  if (deblock) out << " deblock=" << in.u16();
+  const std::span<const std::uint8_t> data = in.bytes(alphaOffset);
+  out << " image=" << imageKind(data) << " " << data.size() << " bytes alpha=" << in.rest().size() << " bytes";
+}
+
+void jpeg3(MovieReader& in, std::ostream& out, int) { jpegWithAlpha(in, out, false); }
+void jpeg4(MovieReader& in, std::ostream& out, int) { jpegWithAlpha(in, out, true); }
+
+void hexBody(MovieReader& in, std::ostream& out, int) {
+  if (!in.atEnd()) out << " " << hexText(in.rest());
+}
+
+struct TagDecoder {
+  TagCode code;
+  Decoder decode;
+};
+
+constexpr std::array kDecoders = {
+    TagDecoder{TagCode::FileAttributes, fileAttributes},
+    TagDecoder{TagCode::SetBackgroundColor, background},
+    TagDecoder{TagCode::DoABC, codeBlock},
+    TagDecoder{TagCode::SymbolClass, symbolClass},
+    TagDecoder{TagCode::FrameLabel, frameLabel},
+    TagDecoder{TagCode::PlaceObject, placeObject},
+    TagDecoder{TagCode::PlaceObject2, placeObject2},
+    TagDecoder{TagCode::PlaceObject3, placeObject3},
+    TagDecoder{TagCode::PlaceObject4, placeObject4},
+    TagDecoder{TagCode::RemoveObject, removeObject},
+    TagDecoder{TagCode::RemoveObject2, removeObject2},
+    TagDecoder{TagCode::PlaceBitmap, placeBitmap},
+    TagDecoder{TagCode::DefineSprite, sprite},
+    TagDecoder{TagCode::DefineBinaryData, binaryData},
+    TagDecoder{TagCode::ExportAssets, exportAssets},
+    TagDecoder{TagCode::DefineSceneAndFrameLabelData, sceneAndLabels},
+    TagDecoder{TagCode::DefineShape, shape1},
+    TagDecoder{TagCode::DefineShape2, shape2},
+    TagDecoder{TagCode::DefineShape3, shape3},
+    TagDecoder{TagCode::DefineShape4, shape4},
+    TagDecoder{TagCode::DefineBitsLossless, lossless},
+    TagDecoder{TagCode::DefineBitsLossless2, lossless},
+    TagDecoder{TagCode::DefineBitsJPEG2, jpeg2},
+    TagDecoder{TagCode::DefineBitsJPEG3, jpeg3},
+    TagDecoder{TagCode::DefineBitsJPEG4, jpeg4},
+};
+
+Decoder decoderOf(std::uint16_t code) {
+  for (const TagDecoder& decoder : kDecoders) {
+    if (static_cast<std::uint16_t>(decoder.code) == code) return decoder.decode;
+  }
+  return hexBody;
+}
+
+void dumpTags(MovieReader& in, std::ostream& out, int depth) {
+  const std::string indent(2 * static_cast<std::size_t>(depth), ' ');
+  while (!in.atEnd()) {
+    const std::size_t start = in.position();
+    const std::uint16_t word = in.u16();
+    const std::uint16_t code = word >> 6;
+    std::uint32_t length = word & 0x3F;
+    if (length == 0x3F) length = in.u32();
+    out << indent << "@" << start << " " << code << " " << tagName(code) << " " << length;
+    if (length > in.remaining()) {
+      out << "\n";
+      throw ComposeError("offset " + std::to_string(start) + ": the tag's " + std::to_string(length) +
+                         " bytes run past the end at " + std::to_string(in.end()));
+    }
+    MovieReader body = in.take(length);
+    const Decoder decode = decoderOf(code);
+    decode(body, out, depth);
+    if (decode != sprite) {
+      if (!body.atEnd()) out << " rest=" << hexText(body.rest());
+      out << "\n";
+    }
+  }
+}
+
+}  // namespace
+
+void dumpMovie(std::span<const std::uint8_t> file, std::ostream& out) {
+  const std::vector<std::uint8_t> movie = decompressMovie(file);
+  MovieReader in(movie, 0, movie.size());
+  const std::span<const std::uint8_t> signature = in.bytes(3);
+  out << static_cast<char>(file[0]) << signature[1] << signature[2];
+  out << " version " << int{in.u8()};
+  const std::uint32_t declared = in.u32();
+  out << " length " << declared;
+  if (declared != movie.size()) out << " (file " << movie.size() << ")";
+  const Rect frame = in.rect();
+  const std::uint16_t rate = in.u16();
+  out << " frame " << rectText(frame) << " rate " << rate / 256.0 << " frames " << in.u16() << "\n";
+  dumpTags(in, out, 0);
+}
+
+}  // namespace lmvc
