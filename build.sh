@@ -13,6 +13,10 @@ packages=(
   libicu-dev libsdl2-dev
   zlib1g-dev liblzma-dev tzdata
   duktape-dev libmujs-dev
+  # The movie composer (tools/lmvc): manifests, images, fonts.
+  nlohmann-json3-dev libpng-dev libjpeg-dev libfreetype-dev
+  # Test-only: the movie composer's fixtures and oracles (images, tones, fonts, decoders).
+  imagemagick sox lame mpg123 libjpeg-turbo-progs fonts-dejavu-core
 )
 
 install_missing() {

@@ -66,6 +66,30 @@ TEST(ManifestEntries, RoundTripThroughTheDump) {
       {R"({"binary": {"id": 9, "text": "hi"}})", "@21 87 DefineBinaryData 8 id=9 reserved=0 data=6869"},
       {R"({"raw": {"code": 300, "hex": "de ad"}})", "@21 300 Unknown 2 dead"},
       {R"({"raw": {"code": "ShowFrame", "long": true}})", "@21 1 ShowFrame 0"},
+      {R"({"shape": {"id": 1, "form": 1, "fills": [{"color": "FF0000"}], "lines": [{"width": 1, "color": "000000"}],
+                     "paths": [{"d": "M0 0 H10 V10 L0 10 Z", "fill1": 1, "line": 1}]}})",
+       "@21 2 DefineShape 34 id=1 bounds=[-10,210,-10,210]\n"
+       "    fill 1: solid #FF0000FF\n"
+       "    line 1: width=20 #000000FF\n"
+       "    records: M0,0 fill1=1 line=1 L200,0 L0,200 L-200,0 L0,-200 end"},
+      {R"({"shape": {"id": 2, "form": 2, "fills": [{"gradient": "linear", "stops": [[0, "000000"], [255, "FFFFFF"]]}],
+                     "paths": [{"d": "m1 1 q4 -4 8 0 z", "fill0": 1}]}})",
+       "@21 22 DefineShape2 36 id=2 bounds=[20,180,-60,20]\n"
+       "    fill 1: linear matrix(65536,65536,0,0,0,0) spread=0 interpolation=0 stops=0:#000000FF,255:#FFFFFFFF\n"
+       "    records: M20,20 fill0=1 Q80,-80,80,80 L-160,0 end"},
+      {R"({"shape": {"id": 3, "form": 3, "fills": [{"gradient": "focal", "stops": [[0, "FF000080"]], "spread": "reflect",
+                     "interpolation": "linear", "focal": -0.5}, {"bitmap": 5, "repeat": false, "smooth": false, "matrix": {"scaleX": 20, "scaleY": 20}}],
+                     "paths": [{"d": "M0 0 L1 1", "fill0": 2, "fill1": 1}]}})",
+       "@21 32 DefineShape3 39 id=3 bounds=[0,20,0,20]\n"
+       "    fill 1: focal matrix(65536,65536,0,0,0,0) spread=1 interpolation=1 stops=0:#FF000080 focal=-128\n"
+       "    fill 2: bitmap type=0x43 id=5 matrix(1310720,1310720,0,0,0,0)\n"
+       "    records: M0,0 fill0=2 fill1=1 L20,20 end"},
+      // Edges beyond the 17-bit fields are split; a miter line with a fill in the fourth form.
+      {R"({"shape": {"id": 4, "form": 4, "nonZero": true, "lines": [{"width": 4, "join": "miter", "miter": 2.5,
+                     "endCap": "square", "fill": {"color": "00FF00"}}], "paths": [{"d": "M0 0 L4000 3000 M0 0 H-7000", "line": 1}]}})",
+       "@21 83 DefineShape4 63 id=4 bounds=[-140040,80040,-40,60040] edges=[-140000,80000,0,60000] flags=5\n"
+       "    line 1: width=80 flags=0x228 miter=640 fill solid #00FF00FF\n"
+       "    records: M0,0 line=1 L40000,30000 L40000,30000 M0,0 L-46666,0 L-46667,0 L-46667,0 end"},
       {R"({"sprite": {"id": 6, "frames": [[{"place": {"id": 2, "depth": 1}}], []]}})",
        "@21 39 DefineSprite 17 id=6 frames=2\n"
        "  @27 26 PlaceObject2 5 flags=0x0002 depth=1 id=2\n"

@@ -172,9 +172,11 @@ void jpeg2(MovieReader& in, std::ostream& out, int) {
 
 void jpegWithAlpha(MovieReader& in, std::ostream& out, bool deblock) {
   out << " id=" << in.u16();
+  // The alpha offset counts from after itself: the deblocking field of the fourth form too.
   const std::uint32_t alphaOffset = in.u32();
+  if (deblock && alphaOffset < 2) throw ComposeError("offset " + std::to_string(in.position()) + ": an alpha offset below 2");
   if (deblock) out << " deblock=" << in.u16();
-  const std::span<const std::uint8_t> data = in.bytes(alphaOffset);
+  const std::span<const std::uint8_t> data = in.bytes(alphaOffset - (deblock ? 2 : 0));
   out << " image=" << imageKind(data) << " " << data.size() << " bytes alpha=" << in.rest().size() << " bytes";
 }
 

@@ -110,6 +110,8 @@ std::vector<std::uint8_t> lzmaDecompress(std::span<const std::uint8_t> propertie
 
 }  // namespace
 
+std::vector<std::uint8_t> zlibCompress(std::span<const std::uint8_t> data) { return deflateAll(data); }
+
 Compression compressionOf(std::string_view name) {
   if (name == "none") return Compression::None;
   if (name == "zlib") return Compression::Zlib;

@@ -20,6 +20,9 @@ enum class Compression { None, Zlib, Lzma };
 // same declared length. LZMA needs version 13 or later.
 [[nodiscard]] std::vector<std::uint8_t> compressMovie(std::span<const std::uint8_t> movie, Compression method);
 
+// One zlib stream of `data` (bitmap pixels, alpha planes), run to its end.
+[[nodiscard]] std::vector<std::uint8_t> zlibCompress(std::span<const std::uint8_t> data);
+
 // Any of the three forms back to the uncompressed movie ("FWS", the declared length's bytes).
 [[nodiscard]] std::vector<std::uint8_t> decompressMovie(std::span<const std::uint8_t> file);
 

@@ -24,6 +24,7 @@ constexpr std::array kEntryKinds = {
     EntryKind{"label", writeLabel},       EntryKind{"scenes", writeScenes},
     EntryKind{"sprite", writeSprite},     EntryKind{"binary", writeBinary},
     EntryKind{"background", writeBackground}, EntryKind{"raw", writeRaw},
+    EntryKind{"shape", writeShape},       EntryKind{"bitmap", writeBitmap},
 };
 
 }  // namespace

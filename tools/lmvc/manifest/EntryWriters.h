@@ -23,5 +23,7 @@ void writeSprite(const JsonValue& value, EntryContext& context, std::vector<Tag>
 void writeBinary(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeBackground(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeRaw(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeShape(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeBitmap(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 
 }  // namespace lmvc
