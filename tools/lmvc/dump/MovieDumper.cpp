@@ -13,24 +13,30 @@
 namespace lmvc {
 namespace {
 
-using Decoder = void (*)(MovieReader& in, std::ostream& out, int depth);
+// What decoding a timeline's tags carries from one tag to the next.
+struct Timeline {
+  int depth = 0;                // nesting: sprites indent their tags
+  int streamFormat = -1;        // the stream sound's format, from its head
+};
+
+using Decoder = void (*)(MovieReader& in, std::ostream& out, Timeline& timeline);
 
 void dumpTags(MovieReader& in, std::ostream& out, int depth);
 
-void fileAttributes(MovieReader& in, std::ostream& out, int) {
+void fileAttributes(MovieReader& in, std::ostream& out, Timeline&) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08x", in.u32());
   out << " attributes=" << text;
 }
 
-void background(MovieReader& in, std::ostream& out, int) {
+void background(MovieReader& in, std::ostream& out, Timeline&) {
   const std::uint32_t red = in.u8();
   const std::uint32_t green = in.u8();
   const std::uint32_t blue = in.u8();
   out << " color=" << colorText(0xFF000000u | red << 16 | green << 8 | blue);
 }
 
-void codeBlock(MovieReader& in, std::ostream& out, int) {
+void codeBlock(MovieReader& in, std::ostream& out, Timeline&) {
   out << " flags=" << in.u32();
   out << " name=\"" << in.string() << "\"";
   const std::span<const std::uint8_t> block = in.rest();
@@ -42,7 +48,7 @@ void codeBlock(MovieReader& in, std::ostream& out, int) {
   }
 }
 
-void symbolClass(MovieReader& in, std::ostream& out, int) {
+void symbolClass(MovieReader& in, std::ostream& out, Timeline&) {
   const std::uint16_t count = in.u16();
   out << " count=" << count;
   for (std::uint16_t i = 0; i < count; ++i) {
@@ -51,12 +57,12 @@ void symbolClass(MovieReader& in, std::ostream& out, int) {
   }
 }
 
-void frameLabel(MovieReader& in, std::ostream& out, int) {
+void frameLabel(MovieReader& in, std::ostream& out, Timeline&) {
   out << " name=\"" << in.string() << "\"";
   if (!in.atEnd()) out << " anchor=" << int{in.u8()};
 }
 
-void placeObject(MovieReader& in, std::ostream& out, int) {
+void placeObject(MovieReader& in, std::ostream& out, Timeline&) {
   out << " id=" << in.u16() << " depth=" << in.u16() << " " << matrixText(in.matrix());
   if (!in.atEnd()) out << " " << colorTransformText(in.colorTransform(false));
 }
@@ -87,31 +93,31 @@ void placeObjectVersion(MovieReader& in, std::ostream& out, int version) {
   if (version == 4 && !in.atEnd()) out << " metadata=" << hexText(in.rest());
 }
 
-void placeObject2(MovieReader& in, std::ostream& out, int) { placeObjectVersion(in, out, 2); }
-void placeObject3(MovieReader& in, std::ostream& out, int) { placeObjectVersion(in, out, 3); }
-void placeObject4(MovieReader& in, std::ostream& out, int) { placeObjectVersion(in, out, 4); }
+void placeObject2(MovieReader& in, std::ostream& out, Timeline&) { placeObjectVersion(in, out, 2); }
+void placeObject3(MovieReader& in, std::ostream& out, Timeline&) { placeObjectVersion(in, out, 3); }
+void placeObject4(MovieReader& in, std::ostream& out, Timeline&) { placeObjectVersion(in, out, 4); }
 
-void removeObject(MovieReader& in, std::ostream& out, int) {
+void removeObject(MovieReader& in, std::ostream& out, Timeline&) {
   out << " id=" << in.u16() << " depth=" << in.u16();
 }
 
-void removeObject2(MovieReader& in, std::ostream& out, int) { out << " depth=" << in.u16(); }
+void removeObject2(MovieReader& in, std::ostream& out, Timeline&) { out << " depth=" << in.u16(); }
 
-void placeBitmap(MovieReader& in, std::ostream& out, int) {
+void placeBitmap(MovieReader& in, std::ostream& out, Timeline&) {
   out << " id=" << in.u16() << " depth=" << in.u16() << " bounds=" << rectText(in.rect());
 }
 
-void sprite(MovieReader& in, std::ostream& out, int depth) {
+void sprite(MovieReader& in, std::ostream& out, Timeline& timeline) {
   out << " id=" << in.u16() << " frames=" << in.u16();
   out << "\n";
-  dumpTags(in, out, depth + 1);
+  dumpTags(in, out, timeline.depth + 1);
 }
 
-void binaryData(MovieReader& in, std::ostream& out, int) {
+void binaryData(MovieReader& in, std::ostream& out, Timeline&) {
   out << " id=" << in.u16() << " reserved=" << in.u32() << " data=" << hexText(in.rest());
 }
 
-void exportAssets(MovieReader& in, std::ostream& out, int) {
+void exportAssets(MovieReader& in, std::ostream& out, Timeline&) {
   const std::uint16_t count = in.u16();
   out << " count=" << count;
   for (std::uint16_t i = 0; i < count; ++i) {
@@ -120,7 +126,7 @@ void exportAssets(MovieReader& in, std::ostream& out, int) {
   }
 }
 
-void sceneAndLabels(MovieReader& in, std::ostream& out, int) {
+void sceneAndLabels(MovieReader& in, std::ostream& out, Timeline&) {
   const std::uint32_t scenes = in.encodedU32();
   out << " scenes=" << scenes;
   for (std::uint32_t i = 0; i < scenes; ++i) {
@@ -144,10 +150,70 @@ void shape(MovieReader& in, std::ostream& out, int version) {
   dumpShapeWithStyles(in, ShapeForm{version}, out);
 }
 
-void shape1(MovieReader& in, std::ostream& out, int) { shape(in, out, 1); }
-void shape2(MovieReader& in, std::ostream& out, int) { shape(in, out, 2); }
-void shape3(MovieReader& in, std::ostream& out, int) { shape(in, out, 3); }
-void shape4(MovieReader& in, std::ostream& out, int) { shape(in, out, 4); }
+void shape1(MovieReader& in, std::ostream& out, Timeline&) { shape(in, out, 1); }
+void shape2(MovieReader& in, std::ostream& out, Timeline&) { shape(in, out, 2); }
+void shape3(MovieReader& in, std::ostream& out, Timeline&) { shape(in, out, 3); }
+void shape4(MovieReader& in, std::ostream& out, Timeline&) { shape(in, out, 4); }
+
+// The fields of a sound format byte.
+void soundFormat(std::uint8_t format, std::ostream& out) {
+  static const char* const kRates[] = {"5512", "11025", "22050", "44100"};
+  out << " format=" << (format >> 4) << " rate=" << kRates[(format >> 2) & 3] << " bits=" << ((format & 2) ? 16 : 8)
+      << " channels=" << ((format & 1) ? 2 : 1);
+}
+
+void defineSound(MovieReader& in, std::ostream& out, Timeline&) {
+  out << " id=" << in.u16();
+  const std::uint8_t format = in.u8();
+  soundFormat(format, out);
+  out << " samples=" << in.u32();
+  if ((format >> 4) == 2) out << " seek=" << in.s16();
+  out << " data=" << in.rest().size() << " bytes";
+}
+
+void soundInfo(MovieReader& in, std::ostream& out) {
+  const std::uint8_t flags = in.u8();
+  out << " info=0x" << std::hex << int{flags} << std::dec;
+  if (flags & 0x01) out << " in=" << in.u32();
+  if (flags & 0x02) out << " out=" << in.u32();
+  if (flags & 0x04) out << " loops=" << in.u16();
+  if (flags & 0x08) {
+    const int points = in.u8();
+    out << " envelope=";
+    for (int i = 0; i < points; ++i) {
+      const std::uint32_t position = in.u32();
+      const std::uint16_t left = in.u16();
+      out << (i ? "," : "") << position << ":" << left << ":" << in.u16();
+    }
+  }
+}
+
+void startSound(MovieReader& in, std::ostream& out, Timeline&) {
+  out << " id=" << in.u16();
+  soundInfo(in, out);
+}
+
+void startSound2(MovieReader& in, std::ostream& out, Timeline&) {
+  out << " class=\"" << in.string() << "\"";
+  soundInfo(in, out);
+}
+
+void streamHead(MovieReader& in, std::ostream& out, Timeline& timeline) {
+  const std::uint8_t playback = in.u8();
+  out << " playback:";
+  soundFormat(playback, out);
+  const std::uint8_t format = in.u8();
+  out << " stream:";
+  soundFormat(format, out);
+  timeline.streamFormat = format >> 4;
+  out << " samplesPerFrame=" << in.u16();
+  if (timeline.streamFormat == 2) out << " latency=" << in.s16();
+}
+
+void streamBlock(MovieReader& in, std::ostream& out, Timeline& timeline) {
+  if (timeline.streamFormat == 2) out << " samples=" << in.u16() << " seek=" << in.s16();
+  out << " data=" << in.rest().size() << " bytes";
+}
 
 // The kind of image data at the start of a run: "png", "jpeg", or "data".
 const char* imageKind(std::span<const std::uint8_t> data) {
@@ -156,7 +222,7 @@ const char* imageKind(std::span<const std::uint8_t> data) {
   return "data";
 }
 
-void lossless(MovieReader& in, std::ostream& out, int) {
+void lossless(MovieReader& in, std::ostream& out, Timeline&) {
   out << " id=" << in.u16();
   const int format = in.u8();
   out << " format=" << format << " width=" << in.u16() << " height=" << in.u16();
@@ -164,7 +230,7 @@ void lossless(MovieReader& in, std::ostream& out, int) {
   out << " zlib=" << in.rest().size() << " bytes";
 }
 
-void jpeg2(MovieReader& in, std::ostream& out, int) {
+void jpeg2(MovieReader& in, std::ostream& out, Timeline&) {
   out << " id=" << in.u16();
   const std::span<const std::uint8_t> data = in.rest();
   out << " image=" << imageKind(data) << " " << data.size() << " bytes";
@@ -180,10 +246,10 @@ void jpegWithAlpha(MovieReader& in, std::ostream& out, bool deblock) {
   out << " image=" << imageKind(data) << " " << data.size() << " bytes alpha=" << in.rest().size() << " bytes";
 }
 
-void jpeg3(MovieReader& in, std::ostream& out, int) { jpegWithAlpha(in, out, false); }
-void jpeg4(MovieReader& in, std::ostream& out, int) { jpegWithAlpha(in, out, true); }
+void jpeg3(MovieReader& in, std::ostream& out, Timeline&) { jpegWithAlpha(in, out, false); }
+void jpeg4(MovieReader& in, std::ostream& out, Timeline&) { jpegWithAlpha(in, out, true); }
 
-void hexBody(MovieReader& in, std::ostream& out, int) {
+void hexBody(MovieReader& in, std::ostream& out, Timeline&) {
   if (!in.atEnd()) out << " " << hexText(in.rest());
 }
 
@@ -218,6 +284,12 @@ constexpr std::array kDecoders = {
     TagDecoder{TagCode::DefineBitsJPEG2, jpeg2},
     TagDecoder{TagCode::DefineBitsJPEG3, jpeg3},
     TagDecoder{TagCode::DefineBitsJPEG4, jpeg4},
+    TagDecoder{TagCode::DefineSound, defineSound},
+    TagDecoder{TagCode::StartSound, startSound},
+    TagDecoder{TagCode::StartSound2, startSound2},
+    TagDecoder{TagCode::SoundStreamHead, streamHead},
+    TagDecoder{TagCode::SoundStreamHead2, streamHead},
+    TagDecoder{TagCode::SoundStreamBlock, streamBlock},
 };
 
 Decoder decoderOf(std::uint16_t code) {
@@ -228,6 +300,7 @@ Decoder decoderOf(std::uint16_t code) {
 }
 
 void dumpTags(MovieReader& in, std::ostream& out, int depth) {
+  Timeline timeline{depth};
   const std::string indent(2 * static_cast<std::size_t>(depth), ' ');
   while (!in.atEnd()) {
     const std::size_t start = in.position();
@@ -243,7 +316,7 @@ void dumpTags(MovieReader& in, std::ostream& out, int depth) {
     }
     MovieReader body = in.take(length);
     const Decoder decode = decoderOf(code);
-    decode(body, out, depth);
+    decode(body, out, timeline);
     if (decode != sprite) {
       if (!body.atEnd()) out << " rest=" << hexText(body.rest());
       out << "\n";

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -25,6 +26,7 @@ constexpr std::array kEntryKinds = {
     EntryKind{"sprite", writeSprite},     EntryKind{"binary", writeBinary},
     EntryKind{"background", writeBackground}, EntryKind{"raw", writeRaw},
     EntryKind{"shape", writeShape},       EntryKind{"bitmap", writeBitmap},
+    EntryKind{"sound", writeSound},       EntryKind{"startSound", writeStartSound},
 };
 
 }  // namespace
@@ -65,9 +67,24 @@ void writeEntry(const JsonValue& entry, EntryContext& context, std::vector<Tag>&
   entry.fail("unknown entry kind \"" + key + "\"");
 }
 
-void writeFrames(const JsonValue& frames, EntryContext& context, std::vector<Tag>& out) {
-  for (const JsonValue& frame : frames.items()) {
-    for (const JsonValue& entry : frame.items()) writeEntry(entry, context, out);
+void writeTimeline(const JsonValue& owner, EntryContext& context, std::vector<Tag>& out) {
+  const std::vector<JsonValue> frames = owner.has("frames") ? owner["frames"].items() : std::vector<JsonValue>{};
+  std::vector<Tag> stream;
+  std::size_t streamFrames = 0;
+  if (const auto sound = owner.optional("stream")) {
+    try {
+      stream = streamSoundTags(*sound, context, context.framesPerSecond, streamFrames);
+    } catch (const ComposeError& error) {
+      if (!error.located()) sound->fail(error.what());
+      throw;
+    }
+    out.push_back(std::move(stream.front()));
+  }
+  for (std::size_t i = 0; i < std::max(frames.size(), streamFrames); ++i) {
+    if (i < streamFrames) out.push_back(std::move(stream[i + 1]));
+    if (i < frames.size()) {
+      for (const JsonValue& entry : frames[i].items()) writeEntry(entry, context, out);
+    }
     out.push_back({static_cast<std::uint16_t>(TagCode::ShowFrame), {}, false});
   }
 }

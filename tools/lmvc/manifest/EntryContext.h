@@ -17,6 +17,7 @@ struct EntryContext {
   std::filesystem::path folder;  // the manifest's folder: file paths are relative to it
   std::vector<std::filesystem::path> defaultBlocks;
   bool stubs = false;
+  double framesPerSecond = 24;  // paces stream sounds
   std::set<std::uint16_t> definedIds;
 
   [[nodiscard]] std::filesystem::path pathOf(const JsonValue& value) const;
@@ -29,7 +30,9 @@ struct EntryContext {
 // Writes the tags of one entry of a frame (an object with one key naming its kind).
 void writeEntry(const JsonValue& entry, EntryContext& context, std::vector<Tag>& out);
 
-// Frames of entries, each followed by a show-frame.
-void writeFrames(const JsonValue& frames, EntryContext& context, std::vector<Tag>& out);
+// The timeline of `owner` (the manifest or a sprite): its "frames" of entries, each followed by a
+// show-frame, and its "stream" sound, whose blocks open the frames (frames are added while the
+// sound lasts longer).
+void writeTimeline(const JsonValue& owner, EntryContext& context, std::vector<Tag>& out);
 
 }  // namespace lmvc

@@ -25,5 +25,11 @@ void writeBackground(const JsonValue& value, EntryContext& context, std::vector<
 void writeRaw(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeShape(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeBitmap(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeSound(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeStartSound(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+
+// The stream sound of a timeline: the head, then one block for each frame the sound lasts.
+[[nodiscard]] std::vector<Tag> streamSoundTags(const JsonValue& value, EntryContext& context, double framesPerSecond,
+                                               std::size_t& frameCount);
 
 }  // namespace lmvc

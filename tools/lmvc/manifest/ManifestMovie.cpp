@@ -89,7 +89,7 @@ ManifestMovie composeManifestMovie(const ManifestContext& context) {
   }
   const JsonValue manifest(json, file, "");
   manifest.allowKeys({"version", "size", "fps", "background", "compress", "attributes", "frameCount",
-                      "declaredLength", "truncate", "end", "frames"});
+                      "declaredLength", "truncate", "end", "frames", "stream"});
   ManifestMovie result;
   result.movie.header = headerOf(manifest);
   if (const auto compress = manifest.optional("compress")) {
@@ -106,9 +106,10 @@ ManifestMovie composeManifestMovie(const ManifestContext& context) {
     body.u32(*attributes);
     tags.push_back({static_cast<std::uint16_t>(TagCode::FileAttributes), body.take(), false});
   }
-  EntryContext entries{context.manifest.parent_path(), context.defaultBlocks, context.stubs, {}};
+  EntryContext entries{context.manifest.parent_path(), context.defaultBlocks, context.stubs,
+                       result.movie.header.frameRate / 256.0, {}};
   if (const auto background = manifest.optional("background")) writeBackground(*background, entries, tags);
-  if (const auto frames = manifest.optional("frames")) writeFrames(*frames, entries, tags);
+  writeTimeline(manifest, entries, tags);
   if (manifest.booleanOr("end", true)) tags.push_back({static_cast<std::uint16_t>(TagCode::End), {}, false});
   return result;
 }

@@ -1,6 +1,7 @@
 // Manifest entries of timelines: placements, removals, labels, scenes, sprites, the background
 // colour, and raw tags for damaged movies.
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -114,14 +115,17 @@ void writeScenes(const JsonValue& value, EntryContext&, std::vector<Tag>& out) {
 }
 
 void writeSprite(const JsonValue& value, EntryContext& context, std::vector<Tag>& out) {
-  value.allowKeys({"id", "frames", "frameCount"});
+  value.allowKeys({"id", "frames", "frameCount", "stream"});
   MovieWriter body;
   body.u16(context.defineId(value));
   std::vector<Tag> tags;
-  const JsonValue frames = value["frames"];
-  writeFrames(frames, context, tags);
+  writeTimeline(value, context, tags);
   tags.push_back({static_cast<std::uint16_t>(TagCode::End), {}, false});
-  body.u16(static_cast<std::uint32_t>(value.integerOr("frameCount", static_cast<std::int64_t>(frames.items().size()), 0, 0xFFFF)));
+  const auto frames = static_cast<std::int64_t>(std::count_if(tags.begin(), tags.end(), [](const Tag& tag) {
+    return tag.code == static_cast<std::uint16_t>(TagCode::ShowFrame);
+  }));
+  if (!value.has("frameCount") && frames > 0xFFFF) value.fail("a sprite of more than 65535 frames");
+  body.u16(static_cast<std::uint32_t>(value.integerOr("frameCount", frames, 0, 0xFFFF)));
   std::vector<std::uint8_t> bytes = body.take();
   for (const Tag& tag : tags) writeTag(bytes, tag);
   out.push_back({static_cast<std::uint16_t>(TagCode::DefineSprite), std::move(bytes), false});
