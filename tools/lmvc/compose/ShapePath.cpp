@@ -56,16 +56,19 @@ class PathScanner {
 
 Point twipsOf(PointF p) { return {pixelsToTwips(p.x), pixelsToTwips(p.y)}; }
 
+Point rounded(PointF twips) { return {std::llround(twips.x), std::llround(twips.y)}; }
+
 // Cuts a cubic curve into quadratic ones: halves until the distance between the cubic and the
 // quadratic through the mean of its control points stays within a twip (`sqrt(3)/36` times the
 // third difference bounds it).
+// Points in twips.
 void appendCubic(PointF p0, PointF p1, PointF p2, PointF p3, int depth, std::vector<PathEdge>& out) {
   const double dx = p3.x - 3 * p2.x + 3 * p1.x - p0.x;
   const double dy = p3.y - 3 * p2.y + 3 * p1.y - p0.y;
-  const double error = std::sqrt(dx * dx + dy * dy) * std::sqrt(3.0) / 36 * kTwipsPerPixel;
+  const double error = std::sqrt(dx * dx + dy * dy) * std::sqrt(3.0) / 36;
   if (error <= 1 || depth >= 12) {
     const PointF control{(3 * (p1.x + p2.x) - p0.x - p3.x) / 4, (3 * (p1.y + p2.y) - p0.y - p3.y) / 4};
-    out.push_back({true, twipsOf(control), twipsOf(p3)});
+    out.push_back({true, rounded(control), rounded(p3)});
     return;
   }
   const PointF a = mid(p0, p1), b = mid(p1, p2), c = mid(p2, p3);
@@ -76,6 +79,10 @@ void appendCubic(PointF p0, PointF p1, PointF p2, PointF p3, int depth, std::vec
 }
 
 }  // namespace
+
+void appendCubicAsQuadratics(const double (&p)[4][2], std::vector<PathEdge>& out) {
+  appendCubic({p[0][0], p[0][1]}, {p[1][0], p[1][1]}, {p[2][0], p[2][1]}, {p[3][0], p[3][1]}, 0, out);
+}
 
 std::vector<Contour> parsePath(std::string_view text) {
   PathScanner scan(text);
@@ -132,7 +139,11 @@ std::vector<Contour> parsePath(std::string_view text) {
         const PointF c1 = point();
         const PointF c2 = point();
         current = point();
-        appendCubic(from, c1, c2, current, 0, edges());
+        // Checked conversions first: the cut works on twips.
+        for (const PointF p : {c1, c2, current}) static_cast<void>(twipsOf(p));
+        const double t = kTwipsPerPixel;
+        const double points[4][2] = {{from.x * t, from.y * t}, {c1.x * t, c1.y * t}, {c2.x * t, c2.y * t}, {current.x * t, current.y * t}};
+        appendCubicAsQuadratics(points, edges());
         break;
       }
       case 'Z':

@@ -28,6 +28,10 @@ struct Contour {
   std::vector<PathEdge> edges;
 };
 
+// Cuts the cubic curve of points `p` (twips, not yet rounded: start, two controls, end) into
+// quadratic edges within a twip of it, appended to `out`.
+void appendCubicAsQuadratics(const double (&p)[4][2], std::vector<PathEdge>& out);
+
 // A ComposeError names the position in the text of a bad command or number.
 [[nodiscard]] std::vector<Contour> parsePath(std::string_view text);
 

@@ -215,6 +215,49 @@ void streamBlock(MovieReader& in, std::ostream& out, Timeline& timeline) {
   out << " data=" << in.rest().size() << " bytes";
 }
 
+void font(MovieReader& in, std::ostream& out, Timeline&) {
+  out << " id=" << in.u16();
+  const std::uint8_t flags = in.u8();
+  out << " flags=0x" << std::hex << int{flags} << std::dec << " language=" << int{in.u8()};
+  const auto name = in.bytes(in.u8());
+  out << " name=\"" << std::string(name.begin(), name.end()) << "\"";
+  const std::uint16_t glyphs = in.u16();
+  out << " glyphs=" << glyphs;
+  const bool wideOffsets = flags & 0x08;
+  const std::size_t table = in.position();
+  std::vector<std::uint32_t> offsets;
+  for (std::uint32_t i = 0; i <= glyphs; ++i) offsets.push_back(wideOffsets ? in.u32() : in.u16());
+  for (std::uint16_t i = 0; i < glyphs; ++i) {
+    MovieReader shape = in.take(offsets[i + 1] < offsets[i] ? 0 : offsets[i + 1] - offsets[i]);
+    if (shape.position() != table + offsets[i]) throw ComposeError("offset " + std::to_string(shape.position()) + ": a glyph offset out of order");
+    const int fillBits = static_cast<int>(shape.bits(4));
+    const int lineBits = static_cast<int>(shape.bits(4));
+    out << "\n    glyph " << i << ":";
+    dumpShapeRecords(shape, ShapeForm{0}, fillBits, lineBits, out);
+  }
+  out << "\n    codes:";
+  for (std::uint16_t i = 0; i < glyphs; ++i) out << " " << ((flags & 0x04) ? in.u16() : in.u8());
+  if (flags & 0x80) {
+    out << "\n    ascent=" << in.u16() << " descent=" << in.u16() << " leading=" << in.s16() << "\n    advances:";
+    for (std::uint16_t i = 0; i < glyphs; ++i) out << " " << in.s16();
+    out << "\n    bounds:";
+    for (std::uint16_t i = 0; i < glyphs; ++i) out << " " << rectText(in.rect());
+    const std::uint16_t pairs = in.u16();
+    out << "\n    kerning=" << pairs;
+    for (std::uint16_t i = 0; i < pairs; ++i) {
+      const std::uint32_t left = (flags & 0x04) ? in.u16() : in.u8();
+      const std::uint32_t right = (flags & 0x04) ? in.u16() : in.u8();
+      out << " " << left << "," << right << ":" << in.s16();
+    }
+  }
+}
+
+void embeddedFont(MovieReader& in, std::ostream& out, Timeline&) {
+  out << " id=" << in.u16();
+  out << " flags=0x" << std::hex << int{in.u8()} << std::dec;
+  out << " name=\"" << in.string() << "\" data=" << in.rest().size() << " bytes";
+}
+
 // The kind of image data at the start of a run: "png", "jpeg", or "data".
 const char* imageKind(std::span<const std::uint8_t> data) {
   if (data.size() >= 8 && data[0] == 0x89 && data[1] == 'P' && data[2] == 'N' && data[3] == 'G') return "png";
@@ -290,6 +333,9 @@ constexpr std::array kDecoders = {
     TagDecoder{TagCode::SoundStreamHead, streamHead},
     TagDecoder{TagCode::SoundStreamHead2, streamHead},
     TagDecoder{TagCode::SoundStreamBlock, streamBlock},
+    TagDecoder{TagCode::DefineFont2, font},
+    TagDecoder{TagCode::DefineFont3, font},
+    TagDecoder{TagCode::DefineFont4, embeddedFont},
 };
 
 Decoder decoderOf(std::uint16_t code) {
