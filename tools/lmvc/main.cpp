@@ -4,11 +4,14 @@
 //        [--compress none|zlib|lzma] [--stubs] [-L DEP.abc]... MAIN.ls [MORE.ls]...
 //   lmvc -o OUT.lmv [--compress none|zlib|lzma] [--stubs] --manifest MOVIE.json
 //   lmvc --dump MOVIE.lmv
+//   lmvc --extract ID DIR MOVIE.lmv
 //
 // Source mode compiles the sources (against the engine's blocks built beside lmvc, and each -L
 // block) into one block and writes a one-frame movie whose document class is the first public
 // class of MAIN.ls. --stubs writes the 24-byte stub of the compiled block in place of the block.
 // Manifest mode writes the movie a JSON manifest describes (README, "Movie composer").
+// --extract writes the bytes of character ID into DIR (the image, sound, data or font file it was
+// made from when there is one) and prints the path.
 // Errors print one message, "lmvc: WHERE: MESSAGE", and exit with status 1; no output is written.
 
 #include <cstdio>
@@ -21,6 +24,7 @@
 
 #include "tools/lmvc/compose/HeaderValues.h"
 #include "tools/lmvc/compose/SourceMovie.h"
+#include "tools/lmvc/dump/CharacterExtract.h"
 #include "tools/lmvc/dump/MovieDumper.h"
 #include "tools/lmvc/format/ComposeError.h"
 #include "tools/lmvc/format/Compression.h"
@@ -38,7 +42,8 @@ constexpr const char* kUsage =
     "usage: lmvc -o OUT.lmv [--size WxH] [--fps N] [--background RRGGBB] [--version N]\n"
     "            [--compress none|zlib|lzma] [--stubs] [-L DEP.abc]... MAIN.ls [MORE.ls]...\n"
     "       lmvc -o OUT.lmv [--compress none|zlib|lzma] [--stubs] --manifest MOVIE.json\n"
-    "       lmvc --dump MOVIE.lmv\n";
+    "       lmvc --dump MOVIE.lmv\n"
+    "       lmvc --extract ID DIR MOVIE.lmv\n";
 
 std::vector<std::uint8_t> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -92,6 +97,18 @@ double fpsValue(const std::string& text) {
 int run(const std::vector<std::string>& args) {
   if (args.size() == 2 && args[0] == "--dump") {
     lmvc::dumpMovie(readFile(args[1]), std::cout);
+    return 0;
+  }
+  if (args.size() == 4 && args[0] == "--extract") {
+    std::size_t used = 0;
+    long id = -1;
+    try {
+      id = std::stol(args[1], &used);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+    if (used != args[1].size() || id < 0 || id > 0xFFFF) throw lmvc::ComposeError("bad character id \"" + args[1] + "\"");
+    std::cout << lmvc::extractCharacter(readFile(args[3]), static_cast<std::uint16_t>(id), args[2]).string() << "\n";
     return 0;
   }
   std::string output;

@@ -1,13 +1,18 @@
 #include "tools/lmvc/format/TagCodes.h"
 
 #include <array>
-#include <utility>
 
 namespace lmvc {
 namespace {
 
+struct TagInfo {
+  std::uint16_t code;
+  std::string_view name;
+  bool defines;
+};
+
 constexpr std::array kTags = {
-#define LUMIO_TAG(code, name) std::pair<std::uint16_t, std::string_view>{code, #name},
+#define LUMIO_TAG(code, name, defines) TagInfo{code, #name, defines != 0},
 #include "tools/lmvc/format/TagCodes.def"
 #undef LUMIO_TAG
 };
@@ -15,17 +20,24 @@ constexpr std::array kTags = {
 }  // namespace
 
 std::string_view tagName(std::uint16_t code) {
-  for (const auto& [tagCode, name] : kTags) {
-    if (tagCode == code) return name;
+  for (const TagInfo& tag : kTags) {
+    if (tag.code == code) return tag.name;
   }
   return "Unknown";
 }
 
 std::optional<std::uint16_t> tagCodeOf(std::string_view name) {
-  for (const auto& [tagCode, tagName] : kTags) {
-    if (tagName == name) return tagCode;
+  for (const TagInfo& tag : kTags) {
+    if (tag.name == name) return tag.code;
   }
   return std::nullopt;
+}
+
+bool definesCharacter(std::uint16_t code) {
+  for (const TagInfo& tag : kTags) {
+    if (tag.code == code) return tag.defines;
+  }
+  return false;
 }
 
 }  // namespace lmvc
