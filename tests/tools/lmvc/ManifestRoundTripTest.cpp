@@ -84,6 +84,13 @@ TEST(ManifestEntries, RoundTripThroughTheDump) {
        "    fill 1: focal matrix(65536,65536,0,0,0,0) spread=1 interpolation=1 stops=0:#FF000080 focal=-128\n"
        "    fill 2: bitmap type=0x43 id=5 matrix(1310720,1310720,0,0,0,0)\n"
        "    records: M0,0 fill0=2 fill1=1 L20,20 end"},
+      // A later path writes only the styles that change; its absent ones return to 0.
+      {R"({"shape": {"id": 5, "form": 2, "fills": [{"color": "FF0000"}], "lines": [{"width": 1, "color": "000000"}],
+                     "paths": [{"d": "M0 0 H1", "fill0": 1, "line": 1}, {"d": "M0 0 V1", "line": 1}]}})",
+       "@21 22 DefineShape2 31 id=5 bounds=[-10,30,-10,30]\n"
+       "    fill 1: solid #FF0000FF\n"
+       "    line 1: width=20 #000000FF\n"
+       "    records: M0,0 fill0=1 line=1 L20,0 M0,0 fill0=0 L0,20 end"},
       // Edges beyond the 17-bit fields are split; a miter line with a fill in the fourth form.
       {R"({"shape": {"id": 4, "form": 4, "nonZero": true, "lines": [{"width": 4, "join": "miter", "miter": 2.5,
                      "endCap": "square", "fill": {"color": "00FF00"}}], "paths": [{"d": "M0 0 L4000 3000 M0 0 H-7000", "line": 1}]}})",

@@ -222,10 +222,19 @@ void writeShape(const JsonValue& value, EntryContext& context, std::vector<Tag>&
   const int lineBits = unsignedBitCount(lines.size());
   body.bits(static_cast<std::uint32_t>(fillBits), 4);
   body.bits(static_cast<std::uint32_t>(lineBits), 4);
+  // The styles in force: a path's absent styles are 0, and only changes are written.
+  std::uint32_t current[3] = {0, 0, 0};  // fill0, fill1, line
   for (const ShapePath& path : paths) {
     bool stylesWritten = false;
+    const std::uint32_t wanted[3] = {path.styles.fill0.value_or(0), path.styles.fill1.value_or(0), path.styles.line.value_or(0)};
+    StyleChange pathStyles;
+    std::optional<std::uint32_t>* fields[3] = {&pathStyles.fill0, &pathStyles.fill1, &pathStyles.line};
+    for (int i = 0; i < 3; ++i) {
+      if (wanted[i] != current[i]) *fields[i] = wanted[i];
+      current[i] = wanted[i];
+    }
     for (const Contour& contour : path.contours) {
-      StyleChange change = stylesWritten ? StyleChange{} : path.styles;
+      StyleChange change = stylesWritten ? StyleChange{} : pathStyles;
       change.moveTo = contour.start;
       writeStyleChange(body, change, fillBits, lineBits);
       stylesWritten = true;
