@@ -95,6 +95,11 @@ TEST(MovieWriter, RefusesValuesBeyondTheirFields) {
   wide.hasAdd = true;
   wide.add[0] = 0x4000;
   EXPECT_THROW(out.colorTransform(wide, true), ComposeError);
+  ColorTransform alphaOnly;
+  alphaOnly.hasMultiply = true;
+  alphaOnly.multiply[3] = 128;
+  EXPECT_THROW(out.colorTransform(alphaOnly, false), ComposeError);  // the first place form has no alpha
+  EXPECT_NO_THROW(out.colorTransform(alphaOnly, true));
 }
 
 TEST(MovieWriter, SignedBitsReadBack) {
@@ -127,18 +132,13 @@ TEST(MovieWriter, RecordsRoundTrip) {
   ColorTransform t;
   t.hasMultiply = true;
   t.hasAdd = true;
-  t.multiply[3] = 128;
+  t.multiply[2] = 128;
   t.add[0] = -255;
   for (const bool alpha : {false, true}) {
     MovieWriter out;
     out.colorTransform(t, alpha);
     MovieReader in(out.bytes(), 0, out.size());
-    ColorTransform expected = t;
-    if (!alpha) {
-      expected.multiply[3] = 256;
-      expected.add[3] = 0;
-    }
-    EXPECT_EQ(in.colorTransform(alpha), expected);
+    EXPECT_EQ(in.colorTransform(alpha), t);
   }
 }
 

@@ -142,6 +142,9 @@ void MovieWriter::matrix(const Matrix& m) {
 }
 
 void MovieWriter::colorTransform(const ColorTransform& t, bool withAlpha) {
+  if (!withAlpha && ((t.hasMultiply && t.multiply[3] != 256) || (t.hasAdd && t.add[3] != 0))) {
+    throw ComposeError("this colour transform has no alpha terms");
+  }
   const int channels = withAlpha ? 4 : 3;
   int size = 0;
   for (int i = 0; i < channels; ++i) {
