@@ -20,10 +20,6 @@ class JsonValue {
       : value_(&value), file_(std::move(file)), path_(std::move(path)) {}
 
   [[nodiscard]] const nlohmann::json& raw() const { return *value_; }
-  [[nodiscard]] const std::string& path() const { return path_; }
-  [[nodiscard]] const std::string& file() const { return file_; }
-  [[nodiscard]] bool isObject() const { return value_->is_object(); }
-  [[nodiscard]] bool isArray() const { return value_->is_array(); }
   [[nodiscard]] bool isString() const { return value_->is_string(); }
   [[nodiscard]] bool isNumber() const { return value_->is_number(); }
 
