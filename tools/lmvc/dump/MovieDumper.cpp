@@ -107,7 +107,16 @@ void placeBitmap(MovieReader& in, std::ostream& out, Timeline&) {
   out << " id=" << in.u16() << " depth=" << in.u16() << " bounds=" << rectText(in.rect());
 }
 
+// Sprites inside sprites are no movie's (lmvc writes none); a few levels are dumped, deeper
+// nesting is refused before it can exhaust the stack.
+constexpr int kMaxSpriteNesting = 8;
+
 void sprite(MovieReader& in, std::ostream& out, Timeline& timeline) {
+  if (timeline.depth >= kMaxSpriteNesting) {
+    out << "\n";
+    throw ComposeError("offset " + std::to_string(in.position()) + ": sprites nested deeper than " +
+                       std::to_string(kMaxSpriteNesting));
+  }
   out << " id=" << in.u16() << " frames=" << in.u16();
   out << "\n";
   dumpTags(in, out, timeline.depth + 1);
