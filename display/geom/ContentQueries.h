@@ -28,9 +28,9 @@ public:
     // Bits of the compatibility switch word.
     static constexpr uint32_t kCurrentDeterminant = 0x02;      // full cofactor 4x4 determinant
     static constexpr uint32_t kNormalizeRotationAxis = 0x20;   // Matrix3D rotations normalise the axis
-    // The switch that answers the fix query for kAngleBetweenClampFix: bit 21 (the second byte's
-    // 0x20), on for the newest compatibility levels only.
-    static constexpr uint32_t kAngleBetweenClampBit = 0x00200000;
+    // The switch that answers the fix query for kAngleBetweenClampFix: bit 1 of the first byte, the
+    // same switch that selects the full determinant.
+    static constexpr uint32_t kAngleBetweenClampBit = 0x02;
     // The fix number whose query says whether Vector3D.angleBetween clamps its cosine.
     static constexpr uint32_t kAngleBetweenClampFix = 3109405;
     // The switch word of current content: every switch on.
