@@ -13,6 +13,8 @@ packages=(
   libicu-dev libsdl2-dev
   zlib1g-dev liblzma-dev tzdata
   duktape-dev libmujs-dev
+  # Test-only oracles (header-only, never linked into the player): 4x4 inversion and decomposition.
+  libeigen3-dev libglm-dev
 )
 
 install_missing() {

@@ -2,13 +2,13 @@
 
 #include <pthread.h>
 
+#include "player/core/PlayerErrorTable.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/BlockErrorReporter.h"
 #include "vm/core/ErrorMessages.h"
 #include "vm/core/ErrorTable.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/workers/PlayerErrorIds.h"
 
 namespace lumio::lsrun {
 
@@ -56,11 +56,7 @@ void LsrunCore::checkStackRecovery(int32_t /*reason*/) {
 }
 
 vexcore::String* LsrunCore::getErrorMessage(int32_t id) {
-    // Without a player, the player's ids that workers and channels raise come from their own table.
-    const vexcore::ErrorTable& table = vexcore::ErrorTable::core().find(id) != nullptr
-                                           ? vexcore::ErrorTable::core()
-                                           : vexcore::workerErrorTable();
-    return vexcore::ErrorMessages::lookup(this, table, id, true, localeIndex());
+    return vexcore::ErrorMessages::lookup(this, lumio::errorTableFor(id), id, true, localeIndex());
 }
 
 void LsrunCore::setStackBaseFromThread() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "player/core/EngineHost.h"
 #include "vm/core/CodeContext.h"
 #include "vm/core/VmCore.h"
 
@@ -25,7 +26,11 @@ public:
     // The calling thread's stack, less a margin for the native code below a failed check.
     void setStackBaseFromThread() override;
 
+    // What the engine's natives find through this core (the API classes, once the API block loaded).
+    [[nodiscard]] lumio::EngineHost& engineHost() { return engineHost_; }
+
 private:
+    lumio::EngineHost engineHost_{*this};
     uintptr_t normalLimit_ = 0;
     int32_t overflowCount_ = 0;
     bool makingOverflowError_ = false;

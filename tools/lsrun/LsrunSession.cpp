@@ -81,7 +81,9 @@ RunOutcome runBlocks(LsrunCore& core, const std::vector<std::vector<uint8_t>>& b
                 return std::make_unique<LsrunCodeContext>(flags);
             });
             from.prepareEngineBlock(core, toplevel, context, glue::lsrunGlue())->initGlobal();
-            from.prepareEngineBlock(core, toplevel, context, glue::apiGlue())->initGlobal();
+            ScriptEnv* api = from.prepareEngineBlock(core, toplevel, context, glue::apiGlue());
+            api->initGlobal();
+            core.engineHost().apiClasses().resolve(*toplevel, api->blockEnv());
             started();
             for (const std::vector<uint8_t>& block : blocks) {
                 from.prepareProgramBlock(core, toplevel, context, block)->initGlobal();

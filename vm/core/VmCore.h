@@ -37,6 +37,7 @@ class DomainEnv;
 class ErrorClass;
 class ExecutionManager;
 class ExecutionObserver;
+class HostExtension;
 class MethodEnv;
 class MethodFilter;
 class MethodInfo;
@@ -118,6 +119,9 @@ public:
     // null: then interpreted calls link no records. The observer outlives its attachment.
     [[nodiscard]] ExecutionObserver* executionObserver() const { return executionObserver_; }
     void setExecutionObserver(ExecutionObserver* observer) { executionObserver_ = observer; }
+    // The host layer's extension, or null (the host owns it; it outlives the core's running code).
+    [[nodiscard]] HostExtension* hostExtension() const { return hostExtension_; }
+    void setHostExtension(HostExtension* extension) { hostExtension_ = extension; }
 
     [[nodiscard]] pelgc::GC* gc() const { return StringContext::gc(); }
     [[nodiscard]] int32_t apiSeries() const { return series_; }
@@ -636,6 +640,7 @@ private:
     WorkerContext* workerContext_ = nullptr;
     Sampler* sampler_ = nullptr;
     Debugger* debugger_ = nullptr;
+    HostExtension* hostExtension_ = nullptr;
     ExecutionObserver* executionObserver_ = nullptr;
     RegexCache regexCache_;
     // (The builtin traits table joins here.)

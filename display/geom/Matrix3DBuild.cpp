@@ -1,0 +1,281 @@
+// Building, copying, multiplying, inverting and measuring 4x4 matrices.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "display/geom/Matrix3DMath.h"
+
+namespace lumio {
+
+namespace {
+
+// Four floats in one vector register. Element operations on them are the scalar float operations
+// lane by lane (no fused multiply-add), so the vector forms round exactly as the scalar steps do.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+
+}  // namespace
+
+void matrix3DSetDiagonal(Matrix3DRef m, float v) {
+    std::fill(m.begin(), m.end(), 0.0f);
+    m[0] = m[5] = m[10] = m[15] = v;
+}
+
+void matrix3DCopy(Matrix3DRef out, ConstMatrix3DRef in) { std::copy(in.begin(), in.end(), out.begin()); }
+
+void matrix3DFromDoubles(Matrix3DRef out, std::span<const double, 16> in) {
+    for (std::size_t i = 0; i < 16; ++i) out[i] = static_cast<float>(in[i]);
+}
+
+void matrix3DFromMATRIX(Matrix3DRef out, const MATRIX& m, float zScale) {
+    if (m.form != MATRIX::kFixedForm && m.form != MATRIX::kFloatForm) return;
+    const MATRIX::FloatLinear linear = m.linearAsFloat();
+    const Matrix3DValues values{linear.a, linear.b, 0.0f, 0.0f,  //
+                                linear.c, linear.d, 0.0f, 0.0f,  //
+                                0.0f,     0.0f,     zScale, 0.0f,
+                                static_cast<float>(m.tx), static_cast<float>(m.ty), 0.0f, 1.0f};
+    matrix3DCopy(out, values);
+}
+
+void matrix3DMultiply(Matrix3DRef out, ConstMatrix3DRef a, ConstMatrix3DRef b) {
+    // Each output row is a row of a spread over the rows of b, four columns at once; lane by lane
+    // the sum runs left to right as in the scalar formula. All of b is read before out is written,
+    // so out may be a or b.
+    Lanes rowsOfB[4];
+    std::memcpy(rowsOfB, b.data(), sizeof rowsOfB);
+    Lanes product[4];
+#pragma GCC unroll 4
+    for (int r = 0; r < 4; ++r) {
+        product[r] = a[4 * r] * rowsOfB[0] + a[4 * r + 1] * rowsOfB[1] + a[4 * r + 2] * rowsOfB[2] +
+                     a[4 * r + 3] * rowsOfB[3];
+    }
+    std::memcpy(out.data(), product, sizeof product);
+}
+
+void matrix3DSetOrAppend(Matrix3DRef m, bool set, ConstMatrix3DRef v) {
+    if (set) {
+        matrix3DCopy(m, v);
+    } else {
+        matrix3DMultiply(m, m, v);
+    }
+}
+
+void matrix3DTranspose(Matrix3DRef m) {
+    for (int r = 0; r < 4; ++r) {
+        for (int k = r + 1; k < 4; ++k) std::swap(m[4 * r + k], m[4 * k + r]);
+    }
+}
+
+namespace {
+
+// One work row of the inversion: four floats of the matrix and four of the identity, each half in
+// one vector register.
+struct WorkRow {
+    Lanes left;
+    Lanes right;
+};
+
+// Swaps the two rows when the lower one's entry in column J is larger in magnitude; equal values
+// never swap. The comparison runs on whole registers and its lane J is spread to every lane, so the
+// swap is a select without a branch or a trip through the integer registers.
+template <int J>
+void bringUpLarger(WorkRow& upper, WorkRow& lower) {
+    const LaneMask signBits = LaneMask{} + INT32_MAX;
+    const Lanes lowerSize = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(lower.left) & signBits);
+    const Lanes upperSize = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(upper.left) & signBits);
+    const LaneMask swap = __builtin_shuffle(lowerSize > upperSize, LaneMask{J, J, J, J});
+    const WorkRow u = upper, l = lower;
+    upper = {swap ? l.left : u.left, swap ? l.right : u.right};
+    lower = {swap ? u.left : l.left, swap ? u.right : l.right};
+}
+
+// Reduces a row below the pivot row by (its entry / pivot) times the pivot row. Left entries of
+// columns up to J change too; they are never read again. Right terms whose pivot-row entry is 0.0
+// are skipped.
+template <int J>
+void reduceBelow(WorkRow& row, const WorkRow& pivotRow, float pivot) {
+    const float factor = row.left[J] / pivot;
+    row.left -= factor * pivotRow.left;
+    const LaneMask nonZero = pivotRow.right != Lanes{};
+    row.right = nonZero ? row.right - factor * pivotRow.right : row.right;
+}
+
+// One column of the forward elimination: the pivot brought up from the bottom, then the rows below
+// it reduced. False when the pivot is exactly zero.
+template <int J>
+bool eliminateColumn(WorkRow (&rows)[4]) {
+    if constexpr (J < 3) bringUpLarger<J>(rows[2], rows[3]);
+    if constexpr (J < 2) bringUpLarger<J>(rows[1], rows[2]);
+    if constexpr (J < 1) bringUpLarger<J>(rows[0], rows[1]);
+    const float pivot = rows[J].left[J];
+    if (pivot == 0.0f) return false;
+    if constexpr (J < 1) reduceBelow<J>(rows[1], rows[J], pivot);
+    if constexpr (J < 2) reduceBelow<J>(rows[2], rows[J], pivot);
+    if constexpr (J < 3) reduceBelow<J>(rows[3], rows[J], pivot);
+    return true;
+}
+
+// One step of the back substitution: the pivot row divided by its pivot, then its column removed
+// from the rows above.
+template <int J>
+void substituteBack(WorkRow (&rows)[4]) {
+    rows[J].right *= 1.0f / rows[J].left[J];
+    if constexpr (J > 0) rows[0].right -= rows[J].right * rows[0].left[J];
+    if constexpr (J > 1) rows[1].right -= rows[J].right * rows[1].left[J];
+    if constexpr (J > 2) rows[2].right -= rows[J].right * rows[2].left[J];
+}
+
+}  // namespace
+
+bool matrix3DInvert(Matrix3DRef m) {
+    // Gauss-Jordan elimination with partial pivoting. Work row i is column i of m followed by row i
+    // of the identity: solving for the rows inverts the transpose, and writing the right halves
+    // back as columns makes m the inverse of itself.
+    WorkRow rows[4];
+    for (int i = 0; i < 4; ++i) {
+        rows[i].left = Lanes{m[i], m[4 + i], m[8 + i], m[12 + i]};
+        rows[i].right = Lanes{};
+        rows[i].right[i] = 1.0f;
+    }
+    if (!eliminateColumn<0>(rows) || !eliminateColumn<1>(rows) || !eliminateColumn<2>(rows) ||
+        !eliminateColumn<3>(rows)) {
+        return false;
+    }
+    substituteBack<3>(rows);
+    substituteBack<2>(rows);
+    substituteBack<1>(rows);
+    substituteBack<0>(rows);
+    for (int i = 0; i < 4; ++i) {
+        for (int k = 0; k < 4; ++k) m[4 * k + i] = rows[i].right[k];
+    }
+    return true;
+}
+
+namespace {
+
+// The 3x3 determinant of the rows r0, r1, r2 and columns c0, c1, c2 of m, expanded along its third
+// column.
+float minor3(ConstMatrix3DRef m, const int rows[3], const int cols[3]) {
+    auto at = [&](int r, int c) { return m[4 * rows[r] + cols[c]]; };
+    const float d0 = at(1, 0) * at(2, 1) - at(2, 0) * at(1, 1);
+    const float d1 = at(0, 0) * at(2, 1) - at(2, 0) * at(0, 1);
+    const float d2 = at(0, 0) * at(1, 1) - at(1, 0) * at(0, 1);
+    return at(0, 2) * d0 - at(1, 2) * d1 + at(2, 2) * d2;
+}
+
+// The rows or columns other than the given one, in order.
+void others(int skip, int out[3]) {
+    for (int i = 0, n = 0; i < 4; ++i) {
+        if (i != skip) out[n++] = i;
+    }
+}
+
+}  // namespace
+
+float matrix3DDeterminant(ConstMatrix3DRef m, DeterminantFormula formula) {
+    static constexpr int kUpper[3] = {0, 1, 2};
+    if (formula == DeterminantFormula::Earlier) {
+        // Along the fourth column: every non-zero entry times its signed minor.
+        float det = 0.0f;
+        for (int i = 0; i < 4; ++i) {
+            const float entry = m[4 * i + 3];
+            if (entry == 0.0f) continue;
+            int rows[3];
+            others(i, rows);
+            const float term = entry * minor3(m, rows, kUpper);
+            det += (i % 2 == 0) ? -term : term;
+        }
+        return det;
+    }
+    // An affine matrix has only m[15] in the projective column.
+    if (m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f) return minor3(m, kUpper, kUpper) * m[15];
+    // Full cofactor expansion along the first row.
+    static constexpr int kLower[3] = {1, 2, 3};
+    float det = 0.0f;
+    for (int k = 0; k < 4; ++k) {
+        int cols[3];
+        others(k, cols);
+        const float term = m[k] * minor3(m, kLower, cols);
+        det += (k % 2 == 0) ? term : -term;
+    }
+    return det;
+}
+
+void matrix3DRotationAboutAxis(Matrix3DRef m, int axis, bool set, double radians) {
+    const float c = static_cast<float>(std::cos(radians));
+    const float s = static_cast<float>(std::sin(radians));
+    Matrix3DValues r;
+    switch (axis) {
+    case kAxisX: r = {1, 0, 0, 0, 0, c, s, 0, 0, -s, c, 0, 0, 0, 0, 1}; break;
+    case kAxisY: r = {c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, 0, 0, 0, 1}; break;
+    case kAxisZ: r = {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; break;
+    default: return;
+    }
+    matrix3DSetOrAppend(m, set, r);
+}
+
+void matrix3DPrependRotation(Matrix3DRef m, int axis, double radians) {
+    Matrix3DValues r;
+    matrix3DSetDiagonal(r, 1.0f);
+    matrix3DRotationAboutAxis(r, axis, true, radians);
+    matrix3DMultiply(m, r, m);
+}
+
+void matrix3DRotationAxisAngle(Matrix3DRef m, const Float4& axis, bool set, double radians) {
+    const double c = std::cos(radians), s = std::sin(radians), t = 1.0 - c;
+    const double x = axis.x, y = axis.y, z = axis.z;
+    auto f = [](double v) { return static_cast<float>(v); };
+    const Matrix3DValues r{f(c * (1 - x * x) + x * x), f(t * x * y + s * z), f(t * x * z - s * y), 0,
+                           f(t * x * y - s * z), f(c * (1 - y * y) + y * y), f(t * y * z + s * x), 0,
+                           f(t * x * z + s * y), f(t * y * z - s * x), f(c * (1 - z * z) + z * z), 0,
+                           0, 0, 0, 1};
+    matrix3DSetOrAppend(m, set, r);
+}
+
+void matrix3DFromQuaternion(Matrix3DRef m, const Float4& q, bool set) {
+    const float x = q.x, y = q.y, z = q.z, w = q.w;
+    const Matrix3DValues r{1 - 2 * (y * y + z * z), 2 * x * y + 2 * z * w, 2 * x * z - 2 * y * w, 0,
+                           2 * x * y - 2 * z * w, 1 - 2 * (x * x + z * z), 2 * y * z + 2 * x * w, 0,
+                           2 * x * z + 2 * y * w, 2 * y * z - 2 * x * w, 1 - 2 * (x * x + y * y), 0,
+                           0, 0, 0, 1};
+    matrix3DSetOrAppend(m, set, r);
+}
+
+void matrix3DScale(Matrix3DRef m, bool set, float sx, float sy, float sz) {
+    const Matrix3DValues r{sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, sz, 0, 0, 0, 0, 1};
+    matrix3DSetOrAppend(m, set, r);
+}
+
+void matrix3DTranslation(Matrix3DRef m, bool set, float tx, float ty, float tz) {
+    const Matrix3DValues r{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, tx, ty, tz, 1};
+    matrix3DSetOrAppend(m, set, r);
+}
+
+float matrix3DProjection(Matrix3DRef m, bool set, float w, float h, double fov) {
+    const float f = static_cast<float>(std::cos(fov / 2) / std::sin(fov / 2));
+    const Matrix3DValues r{f, 0, 0, 0, 0, (w / h) * f, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0};
+    matrix3DSetOrAppend(m, set, r);
+    return f * w;
+}
+
+bool matrix3DScaleIsSafe(ConstMatrix3DRef m, float sx, float sy, float sz) {
+    constexpr float kSmallest = 1e-5f;
+    if (std::fabs(sx) < kSmallest || std::fabs(sy) < kSmallest || std::fabs(sz) < kSmallest) return false;
+    if (std::fabs(sx) > 1 && std::fabs(sy) > 1 && std::fabs(sz) > 1) return true;
+    Matrix3DDecomposition parts;
+    if (!matrix3DDecompose(m, parts)) return false;
+    return std::fabs(parts.scale.x) >= kSmallest && std::fabs(parts.scale.y) >= kSmallest &&
+           std::fabs(parts.scale.z) >= kSmallest;
+}
+
+bool matrix3DScaleRows(Matrix3DRef m, bool check, float sx, float sy, float sz) {
+    if (check && !matrix3DScaleIsSafe(m, sx, sy, sz)) return false;
+    const float factors[3] = {sx, sy, sz};
+    for (int r = 0; r < 3; ++r) {
+        for (int k = 0; k < 4; ++k) m[4 * r + k] *= factors[r];
+    }
+    return true;
+}
+
+}  // namespace lumio

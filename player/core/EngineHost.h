@@ -1,0 +1,29 @@
+#pragma once
+
+#include "player/core/ApiClassTable.h"
+#include "vm/core/HostExtension.h"
+
+namespace vexcore {
+class VmCore;
+}
+
+namespace lumio {
+
+// What the engine's natives find through the core that runs them: the host core (lsrun's or the
+// player's) holds one, attaches it to itself when it is made, and resolves the API classes once the
+// API block has loaded. It must live inside the host core's allocation, whose conservative root
+// covers the class objects it holds.
+class EngineHost final : public vexcore::HostExtension {
+public:
+    explicit EngineHost(vexcore::VmCore& core);
+
+    // The engine host attached to core; the core must have one.
+    [[nodiscard]] static EngineHost& of(vexcore::VmCore& core);
+
+    [[nodiscard]] ApiClassTable& apiClasses() { return apiClasses_; }
+
+private:
+    ApiClassTable apiClasses_;
+};
+
+}  // namespace lumio

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace vexcore {
+
+// What a host layer above the VM attaches to a core for its own natives to find (the player's engine
+// services). The VM never looks inside; the layer that attaches it is the only one that casts it back.
+class HostExtension {
+public:
+    virtual ~HostExtension() = default;
+
+protected:
+    HostExtension() = default;
+    HostExtension(const HostExtension&) = default;
+    HostExtension& operator=(const HostExtension&) = default;
+};
+
+}  // namespace vexcore
