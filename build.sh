@@ -15,6 +15,10 @@ packages=(
   duktape-dev libmujs-dev
   # Test-only oracles (header-only, never linked into the player): 4x4 inversion and decomposition.
   libeigen3-dev libglm-dev
+  # The movie composer (tools/lmvc): manifests, images, fonts.
+  nlohmann-json3-dev libpng-dev libjpeg-dev libfreetype-dev
+  # Test-only: the movie composer's fixtures and oracles (images, tones, fonts, decoders).
+  imagemagick sox lame mpg123 libjpeg-turbo-progs fonts-dejavu-core
 )
 
 install_missing() {

@@ -83,16 +83,10 @@ function(lumio_script_block name)
   set(${name}_BLOCK_FILE "${block_file}" PARENT_SCOPE)
 endfunction()
 
-# lumio_lsc_default_blocks(NAME...)
-#
-# The blocks of lumio_script_block(NAME...) that lsc compiles against when it is run without
-# --no-default-blocks, in this order: their paths relative to lsc's folder are built into lsc, so
-# `lsc -o x.abc x.ls` in the build tree finds them. lsc does not depend on them (lsc builds them);
-# a block not built yet is left out when lsc runs.
-function(lumio_lsc_default_blocks)
-  get_target_property(lsc_dir lsc RUNTIME_OUTPUT_DIRECTORY)
-  if(NOT lsc_dir)
-    get_target_property(lsc_dir lsc BINARY_DIR)
+function(_lumio_default_blocks_for command)
+  get_target_property(command_dir ${command} RUNTIME_OUTPUT_DIRECTORY)
+  if(NOT command_dir)
+    get_target_property(command_dir ${command} BINARY_DIR)
   endif()
   set(relative_paths)
   foreach(name IN LISTS ARGN)
@@ -100,14 +94,29 @@ function(lumio_lsc_default_blocks)
       message(FATAL_ERROR "lumio_lsc_default_blocks: no script block named ${name}")
     endif()
     get_target_property(block_file ${name}_block LUMIO_BLOCK_FILE)
-    cmake_path(RELATIVE_PATH block_file BASE_DIRECTORY "${lsc_dir}" OUTPUT_VARIABLE relative)
+    cmake_path(RELATIVE_PATH block_file BASE_DIRECTORY "${command_dir}" OUTPUT_VARIABLE relative)
     if(relative MATCHES ":")
       message(FATAL_ERROR "lumio_lsc_default_blocks: the path ${relative} of block ${name} holds a ':'")
     endif()
     list(APPEND relative_paths "${relative}")
   endforeach()
   list(JOIN relative_paths ":" joined)
-  target_compile_definitions(lsc PRIVATE "LSC_DEFAULT_BLOCKS=\"${joined}\"")
+  target_compile_definitions(${command} PRIVATE "LSC_DEFAULT_BLOCKS=\"${joined}\"")
+endfunction()
+
+# lumio_lsc_default_blocks(NAME...)
+#
+# The blocks of lumio_script_block(NAME...) that lsc compiles against when it is run without
+# --no-default-blocks, in this order: their paths relative to lsc's folder are built into lsc, so
+# `lsc -o x.abc x.ls` in the build tree finds them. lsc does not depend on them (lsc builds them);
+# a block not built yet is left out when lsc runs.
+function(lumio_lsc_default_blocks)
+  # lmvc compiles movie scripts against the same blocks, found the same way beside it.
+  foreach(command IN ITEMS lsc lmvc)
+    if(TARGET ${command})
+      _lumio_default_blocks_for(${command} ${ARGN})
+    endif()
+  endforeach()
 endfunction()
 
 # lumio_script_glue(NAME

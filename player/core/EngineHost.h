@@ -9,6 +9,8 @@ class VmCore;
 
 namespace lumio {
 
+class EventHost;
+
 // What the engine's natives find through the core that runs them: the host core (lsrun's or the
 // player's) holds one, attaches it to itself when it is made, and resolves the API classes once the
 // API block has loaded. It must live inside the host core's allocation, whose conservative root
@@ -21,9 +23,13 @@ public:
     [[nodiscard]] static EngineHost& of(vexcore::VmCore& core);
 
     [[nodiscard]] ApiClassTable& apiClasses() { return apiClasses_; }
+    // The player services the event model reaches the core's host through (null until one is made).
+    [[nodiscard]] EventHost* eventHost() const { return eventHost_; }
+    void setEventHost(EventHost* host) { eventHost_ = host; }
 
 private:
     ApiClassTable apiClasses_;
+    EventHost* eventHost_ = nullptr;
 };
 
 }  // namespace lumio

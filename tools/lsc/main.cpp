@@ -36,6 +36,7 @@
 #include "tools/lsc/block/Disassembler.h"
 #include "tools/lsc/compiler/ClassOrder.h"
 #include "tools/lsc/compiler/Compiler.h"
+#include "tools/lsc/compiler/DefaultBlocks.h"
 
 // The default blocks, as paths relative to the folder of the lsc executable separated by ':'; CMake
 // sets them for the build tree lsc is built in.
@@ -53,24 +54,6 @@ constexpr const char* kUsage =
     "        unless --no-default-blocks is given; -L adds blocks to them;\n"
     "        --private-namespace sets the URI of the namespace of FILE's definitions outside packages)\n"
     "       lsc --dump FILE.abc\n";
-
-// The default blocks that exist now, found beside this executable.
-std::vector<std::filesystem::path> defaultBlocks() {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return {};
-  std::vector<std::filesystem::path> blocks;
-  std::string_view list = LSC_DEFAULT_BLOCKS;
-  while (!list.empty()) {
-    const std::size_t colon = list.find(':');
-    const std::string_view relative = list.substr(0, colon);
-    list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
-    if (relative.empty()) continue;
-    std::filesystem::path block = (self.parent_path() / relative).lexically_normal();
-    if (std::filesystem::is_regular_file(block, error)) blocks.push_back(std::move(block));
-  }
-  return blocks;
-}
 
 // True when `path` is one of `blocks` (the same file under any name).
 bool isOneOf(const std::filesystem::path& path, const std::vector<std::filesystem::path>& blocks) {
@@ -162,7 +145,7 @@ int main(int argc, char** argv) {
   }
   // The defaults first, then the -L blocks; a -L block that is a default is declared once.
   std::vector<std::filesystem::path> defaults;
-  if (useDefaultBlocks) defaults = defaultBlocks();
+  if (useDefaultBlocks) defaults = lsc::compiler::defaultBlocks(LSC_DEFAULT_BLOCKS);
   for (const std::filesystem::path& path : defaults) compiler.addDependencyFile(path);
   for (const std::string& path : dependencies) {
     if (!isOneOf(path, defaults)) compiler.addDependencyFile(path);

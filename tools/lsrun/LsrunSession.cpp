@@ -11,6 +11,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "tools/lsrun/LsrunCore.h"
+#include "tools/lsrun/LsrunEventHost.h"
 #include "tools/lsrun/StdoutStream.h"
 #include "tools/lsrun/UncaughtError.h"
 #include "vm/core/NativeBlockGlue.h"
@@ -71,6 +72,7 @@ RunOutcome runBlocks(LsrunCore& core, const std::vector<std::vector<uint8_t>>& b
     static const BlockSource fromBytecode;
     const BlockSource& from = source != nullptr ? *source : fromBytecode;
     LsrunCodeContext context(core.defaultCompatibilityFlags());
+    LsrunEventHost events(core);
     Toplevel* toplevel = nullptr;
     RunOutcome outcome = RunOutcome::kCompleted;
     (void)catchScriptException(
@@ -101,6 +103,8 @@ RunOutcome runBlocks(LsrunCore& core, const std::vector<std::vector<uint8_t>>& b
             outcome = RunOutcome::kUncaughtError;
         });
     std::fflush(stdout);
+    // A listener's exception was printed while the program went on: the run still failed.
+    if (outcome == RunOutcome::kCompleted && events.reportedUncaught()) outcome = RunOutcome::kUncaughtError;
     return outcome;
 }
 

@@ -145,7 +145,6 @@ PoolObject* BlockParser::parse() {
     parseMultinames();
     checkTypeNames();
     trace_.multinameEntries();
-    pool_->barrier();
 
     // 3.-8. Definitions.
     parseMethods();
@@ -160,7 +159,6 @@ PoolObject* BlockParser::parse() {
     }
     parseScripts();
     parseBodies();
-    pool_->barrier();
     return pool_;
 }
 
@@ -190,14 +188,13 @@ void BlockParser::parseUints() {
 
 void BlockParser::parseDoubles() {
     const uint32_t count = reader_.count();
-    pool_->doubles_.assign(count == 0 ? 1 : count, core_.nanAtom());
+    pool_->doubles_.assign(core_.gc(), count == 0 ? 1 : count, core_.nanAtom());
     trace_.beginSection(reader_.position());
     for (uint32_t i = 1; i < count; ++i) {
         const uint32_t position = reader_.position();
         const double value = reader_.d64();
         // The pool may already be marked: each new box is published through the barrier at once.
-        pool_->doubles_[i] = core_.allocDouble(value);
-        pool_->barrier();
+        pool_->doubles_.set(core_.gc(), i, core_.allocDouble(value));
         trace_.doubleEntry(position, i, value);
     }
 }
@@ -205,8 +202,8 @@ void BlockParser::parseDoubles() {
 void BlockParser::parseStrings() {
     const uint32_t count = reader_.count();
     auto& table = pool_->strings_;
-    table.assign(count == 0 ? 1 : count, 0);
-    table[0] = reinterpret_cast<uintptr_t>(core_.emptyString());
+    table.assign(core_.gc(), count == 0 ? 1 : count, 0);
+    table.set(core_.gc(), 0, reinterpret_cast<uintptr_t>(core_.emptyString()));
     pool_->stringAreaStart_ = reader_.position();
     trace_.beginSection(reader_.position());
     for (uint32_t i = 1; i < count; ++i) {
@@ -220,11 +217,11 @@ void BlockParser::parseStrings() {
         }
         if (!ok) {
             // Leave nothing that points into a block that failed.
-            table.assign(1, reinterpret_cast<uintptr_t>(core_.emptyString()));
+            table.assign(core_.gc(), 1, reinterpret_cast<uintptr_t>(core_.emptyString()));
             pool_->stringAreaStart_ = pool_->stringAreaEnd_ = 0;
             reader_.corrupt();
         }
-        table[i] = (uintptr_t{prefix} << 1) | 1;
+        table.set(core_.gc(), i, (uintptr_t{prefix} << 1) | 1);
         reader_.skip(length);
         if (trace_.on()) trace_.stringEntry(prefix, i, pool_->getString(i));
     }
@@ -282,14 +279,13 @@ void BlockParser::parseNamespaces() {
 void BlockParser::parseNamespaceSets() {
     const uint32_t count = reader_.count();
     auto& sets = pool_->namespaceSets_;
-    sets.assign(count == 0 ? 1 : count, nullptr);
+    sets.assign(core_.gc(), count == 0 ? 1 : count, nullptr);
     trace_.beginSection(reader_.position());
     for (uint32_t i = 1; i < count; ++i) {
         const uint32_t position = reader_.position();
         const uint32_t members = reader_.count();
         NamespaceSet* set = NamespaceSet::create(core_.gc(), static_cast<int32_t>(members));
-        sets[i] = set;
-        pool_->barrier();
+        sets.set(core_.gc(), i, set);
         for (uint32_t m = 0; m < members; ++m) {
             Namespace* ns = readNamespaceIndex();
             if (ns == nullptr) fail(ErrorId::IllegalNamespaceValue);
@@ -297,7 +293,6 @@ void BlockParser::parseNamespaceSets() {
         }
         trace_.namespaceSetEntry(position, i, set);
     }
-    pool_->barrier();
 }
 
 void BlockParser::parseMultinames() {
@@ -390,7 +385,7 @@ void BlockParser::parseMethods() {
     if ((count == 0 ? 1 : count) > reader_.bytesLeft()) reader_.corrupt();
     pool_->methods_.reserve(count);
     if (loader_.options.keepMethodNames) pool_->methodNames_.assign(count, 0);
-    if (debuggerAttached(core_)) pool_->debugInfos_.assign(count, nullptr);
+    if (debuggerAttached(core_)) pool_->debugInfos_.assign(core_.gc(), count, nullptr);
     trace_.methodCount(count);
     trace_.beginSection(reader_.position());
     std::vector<uint32_t> paramTypes;
@@ -437,8 +432,7 @@ void BlockParser::parseMethods() {
         if (hasCompiledCode) method->bindCompiledCode(codeAddress, compiled.invoker);
         if (bindings_->hasRecordMark(i)) method->setExtraFlag(MethodInfo::kRecordMark);
         if (loader_.options.keepMethodNames) pool_->methodNames_[i] = static_cast<int32_t>(nameIndex);
-        pool_->methods_.push_back(method);
-        pool_->barrier();
+        pool_->methods_.push_back(core_.gc(), method);
     }
 }
 
@@ -551,8 +545,7 @@ void BlockParser::parseInstances() {
         if (init->hasDeclaringTraits()) fail(ErrorId::AlreadyBound, methodName(init), traitsName(init->declaringTraits()));
         (void)init->makeMethodOf(traits);
         traits->setInit(init);
-        pool_->parsedInstances_.push_back(traits);
-        pool_->barrier();
+        pool_->parsedInstances_.push_back(core_.gc(), traits);
         pool_->addPoolClassDefinition(localName, ns, traits);
     }
 }
@@ -586,8 +579,7 @@ void BlockParser::parseClasses() {
         cinit->setFlag(MethodInfo::kStaticInit);
         traits->setDynamic(true);
         traits->setInstanceTraits(instance);
-        pool_->classes_.push_back(traits);
-        pool_->barrier();
+        pool_->classes_.push_back(core_.gc(), traits);
     }
     pool_->parsedInstances_.clear();
 }
@@ -610,8 +602,7 @@ void BlockParser::parseScripts() {
         (void)init->makeMethodOf(traits);
         traits->setInit(init);
         init->setFlag(MethodInfo::kStaticInit);
-        pool_->scripts_.push_back(traits);
-        pool_->barrier();
+        pool_->scripts_.push_back(core_.gc(), traits);
     }
 }
 

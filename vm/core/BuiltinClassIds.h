@@ -3,21 +3,23 @@
 #include <cstdint>
 #include <string_view>
 
+// The builtin block's class list, generated from its manifest: LUMIO_BUILTIN_CLASSES(X) calls
+// X(identifier, id, uri, name) for each builtin class in id order; builtin_classes::kClassCount
+// counts them.
+#include "builtin_classids.h"
+
 namespace vexcore {
 
-// A builtin class, named by its index in the builtin block's class list (BuiltinClassIds.def).
+// A builtin class, named by its index in the builtin block's class list. That index is also the
+// index of its entry in the builtin native class table and the id by which the runtime asks the
+// toplevel for its class object.
 enum class BuiltinClassId : int32_t {
-#define LUMIO_BUILTIN_CLASS(id, identifier, uri, name) identifier = id,
-#include "vm/core/BuiltinClassIds.def"
+#define LUMIO_BUILTIN_CLASS_ENUMERATOR(identifier, id, uri, name) identifier = id,
+    LUMIO_BUILTIN_CLASSES(LUMIO_BUILTIN_CLASS_ENUMERATOR)
+#undef LUMIO_BUILTIN_CLASS_ENUMERATOR
 };
 
-inline constexpr int32_t kBuiltinClassCount = 0
-#define LUMIO_BUILTIN_CLASS(id, identifier, uri, name) +1
-#include "vm/core/BuiltinClassIds.def"
-    ;
-static_assert(kBuiltinClassCount == 57, "the builtin block defines 57 classes");
-static_assert(static_cast<int32_t>(BuiltinClassId::DynamicPropertyOutput) == kBuiltinClassCount - 1,
-              "builtin class ids are dense and in block order");
+inline constexpr int32_t kBuiltinClassCount = builtin_classes::kClassCount;
 
 // Where a builtin class is defined: its namespace URI ("" public) and local name.
 struct BuiltinClassName {
@@ -26,8 +28,9 @@ struct BuiltinClassName {
 };
 
 inline constexpr BuiltinClassName kBuiltinClassNames[kBuiltinClassCount] = {
-#define LUMIO_BUILTIN_CLASS(id, identifier, uri, name) {uri, name},
-#include "vm/core/BuiltinClassIds.def"
+#define LUMIO_BUILTIN_CLASS_NAME(identifier, id, uri, name) {uri, name},
+    LUMIO_BUILTIN_CLASSES(LUMIO_BUILTIN_CLASS_NAME)
+#undef LUMIO_BUILTIN_CLASS_NAME
 };
 
 [[nodiscard]] constexpr int32_t builtinClassIndex(BuiltinClassId id) { return static_cast<int32_t>(id); }

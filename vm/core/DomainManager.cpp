@@ -151,7 +151,7 @@ void DomainManager::addScripts(BlockEnv* blockEnv, std::span<const std::pair<Met
     for (int32_t i = own->nextIndex(0); i != 0; i = own->nextIndex(i)) {
         const NameTable::Entry& entry = own->entryAt(i);
         if (domain->findScript(entry.name, entry.ns, false) == nullptr) {
-            domain->addScript(entry.name, entry.ns, reinterpret_cast<MethodInfo*>(entry.value));
+            domain->addScript(entry.name, entry.ns, reinterpret_cast<MethodInfo*>(entry.value.get()));
         }
     }
     // 2. The environments.
@@ -167,7 +167,7 @@ void DomainManager::publishScripts(BlockEnv* blockEnv,
     const NameTable* const tables[] = {pool->namedScripts(), env->domain()->namedScripts()};
     for (const NameTable* table : tables) {
         for (int32_t i = table->nextIndex(0); i != 0; i = table->nextIndex(i)) {
-            registered.insert(reinterpret_cast<const MethodInfo*>(table->entryAt(i).value));
+            registered.insert(reinterpret_cast<const MethodInfo*>(table->entryAt(i).value.get()));
         }
     }
     // 2. Each new environment of such a script enters the domain environment's map.

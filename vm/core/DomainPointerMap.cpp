@@ -1,6 +1,7 @@
 #include "vm/core/DomainPointerMap.h"
 
 #include <bit>
+#include <memory>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/RCObject.h"
@@ -29,14 +30,16 @@ DomainPointerMap* DomainPointerMap::create(pelgc::GC* gc, int32_t capacity, bool
 DomainPointerMap::~DomainPointerMap() {
     if (!countsKeys_ || entries_ == nullptr) return;
     for (int32_t i = 0; i < capacity_; ++i) {
-        if (entries_[i].key != nullptr) releaseKey(entries_[i].key);
+        if (entries_[i].key != nullptr) releaseKey(entries_[i].key.get());
     }
 }
 
 DomainPointerMap::Entry* DomainPointerMap::allocateEntries(int32_t capacity) {
     // Scanned conservatively: every key and value word keeps its object alive.
-    return static_cast<Entry*>(gc()->alloc(static_cast<std::size_t>(capacity) * sizeof(Entry),
-                                           pelgc::GC::kZero | pelgc::GC::kContainsPointers));
+    auto* entries = static_cast<Entry*>(gc()->alloc(static_cast<std::size_t>(capacity) * sizeof(Entry),
+                                                    pelgc::GC::kZero | pelgc::GC::kContainsPointers));
+    std::uninitialized_default_construct_n(entries, capacity);
+    return entries;
 }
 
 DomainPointerMap::Entry& DomainPointerMap::find(const void* key) const {
@@ -54,7 +57,6 @@ void* DomainPointerMap::get(const void* key) const {
 
 void DomainPointerMap::put(void* key, void* value) {
     if (key == nullptr) return;
-    pelgc::GC* collector = gc();
     Entry* entry = &find(key);
     if (entry->key == nullptr) {
         // A new key: grow first when the table would pass four fifths full.
@@ -63,10 +65,10 @@ void DomainPointerMap::put(void* key, void* value) {
             entry = &find(key);
         }
         if (countsKeys_) countKey(key);
-        collector->writeBarrier(entries_, &entry->key, key);
+        entry->key = key;
         ++count_;
     }
-    collector->writeBarrier(entries_, &entry->value, value);
+    entry->value = value;
 }
 
 void DomainPointerMap::grow() {
@@ -74,17 +76,17 @@ void DomainPointerMap::grow() {
     const int32_t oldCapacity = capacity_;
     capacity_ = oldCapacity * 2;
     // The old entries stay reachable from this frame while they are copied.
-    gc()->writeBarrier(this, &entries_, allocateEntries(capacity_));
+    entries_ = allocateEntries(capacity_);
     for (int32_t i = 0; i < oldCapacity; ++i) {
         if (old[i].key == nullptr) continue;
         Entry& entry = find(old[i].key);
-        gc()->writeBarrier(entries_, &entry.key, old[i].key);
-        gc()->writeBarrier(entries_, &entry.value, old[i].value);
+        entry.key = old[i].key;
+        entry.value = old[i].value;
     }
 }
 
 bool DomainPointerMap::trace(pelgc::GC* gc, std::size_t) {
-    gc->traceObject(entries_);
+    entries_.trace(gc);
     return false;
 }
 

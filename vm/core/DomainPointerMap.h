@@ -3,11 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
-
-namespace pelgc {
-class GC;
-}
 
 namespace vexcore {
 
@@ -32,9 +29,10 @@ public:
     ~DomainPointerMap() override;
 
 private:
+    // An entry of the collected array; its fields are members, so every store runs the barrier.
     struct Entry {
-        void* key;
-        void* value;
+        pelgc::GCMember<void> key;
+        pelgc::GCMember<void> value;
     };
     DomainPointerMap(bool countsKeys) : countsKeys_(countsKeys) {}
     [[nodiscard]] Entry* allocateEntries(int32_t capacity);
@@ -42,7 +40,7 @@ private:
     [[nodiscard]] Entry& find(const void* key) const;
     void grow();
 
-    Entry* entries_ = nullptr;
+    pelgc::GCMember<Entry> entries_;
     int32_t count_ = 0;
     int32_t capacity_ = 0;
     const bool countsKeys_;

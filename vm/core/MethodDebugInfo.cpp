@@ -1,6 +1,7 @@
 #include "vm/core/MethodDebugInfo.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 #include "platform/gc/GC.h"
@@ -11,7 +12,7 @@ namespace vexcore {
 MethodDebugInfo* MethodDebugInfo::create(pelgc::GC* gc, String* defaultName, int32_t localCount, int32_t codeLength,
                                          int32_t scopeRange) {
     const auto names = static_cast<std::size_t>(std::clamp(localCount, 0, kMaxNamedRegisters));
-    void* memory = gc->allocExtra(sizeof(MethodDebugInfo), names * sizeof(String*), GCObject::kDefaultFlags);
+    void* memory = gc->allocExtra(sizeof(MethodDebugInfo), names * sizeof(Name), GCObject::kDefaultFlags);
     return ::new (memory) MethodDebugInfo(defaultName, std::max(localCount, 0), codeLength, scopeRange);
 }
 
@@ -21,19 +22,15 @@ MethodDebugInfo::MethodDebugInfo(String* defaultName, int32_t localCount, int32_
       localCount_(localCount),
       scopeRange_(scopeRange),
       namedCount_(std::min(localCount, kMaxNamedRegisters)) {
-    // Fresh and unreachable: plain stores, with the counts taken by hand.
-    if (defaultName_ != nullptr) defaultName_->incrementRef();
-    for (int32_t i = 0; i < namedCount_; ++i) {
-        names()[i] = defaultName_;
-        if (defaultName_ != nullptr) defaultName_->incrementRef();
-    }
+    // Every register starts with the default name; each field takes its count.
+    std::uninitialized_fill_n(names(), namedCount_, defaultName_);
 }
 
 MethodDebugInfo::~MethodDebugInfo() {
     // When the whole heap goes, the names go with it: there is no count to give back.
     if (gc()->isDestroying()) return;
-    for (int32_t i = 0; i < namedCount_; ++i) pelgc::GC::clearRCSlot(&names()[i]);
-    pelgc::GC::clearRCSlot(&defaultName_);
+    std::destroy_n(names(), namedCount_);
+    std::destroy_at(&defaultName_);
 }
 
 void MethodDebugInfo::setSourceFile(pelgc::GCObject* file) { sourceFile_ = file; }
@@ -49,18 +46,18 @@ void MethodDebugInfo::addLine(int32_t line) {
 }
 
 String* MethodDebugInfo::localName(int32_t index) const {
-    return index >= 0 && index < namedCount_ ? names()[index] : defaultName_;
+    return index >= 0 && index < namedCount_ ? names()[index].get() : defaultName_.get();
 }
 
 void MethodDebugInfo::setLocalName(int32_t index, String* name) {
     if (index < 0 || index >= namedCount_ || names()[index] != defaultName_) return;
-    gc()->writeBarrierRC(this, &names()[index], name);
+    names()[index] = name;
 }
 
 bool MethodDebugInfo::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     sourceFile_.trace(gc);
-    gc->traceObject(defaultName_);
-    for (int32_t i = 0; i < namedCount_; ++i) gc->traceObject(names()[i]);
+    defaultName_.trace(gc);
+    for (int32_t i = 0; i < namedCount_; ++i) names()[i].trace(gc);
     return false;
 }
 

@@ -49,12 +49,17 @@ public:
 private:
     MethodDebugInfo(String* defaultName, int32_t localCount, int32_t codeLength, int32_t scopeRange);
 
-    [[nodiscard]] String** names() { return reinterpret_cast<String**>(this + 1); }
-    [[nodiscard]] String* const* names() const { return reinterpret_cast<String* const*>(this + 1); }
+    // The register names follow the object: namedCount() counted member fields.
+    using Name = pelgc::GCMember<String>;
+    [[nodiscard]] Name* names() { return reinterpret_cast<Name*>(this + 1); }
+    [[nodiscard]] const Name* names() const { return reinterpret_cast<const Name*>(this + 1); }
 
     pelgc::GCMember<pelgc::GCObject> sourceFile_;
-    // The default name, counted like the register names.
-    String* defaultName_;
+    // The default name, counted like the register names. In a union so that its destructor runs only
+    // when the object's destructor says (not when the whole heap goes).
+    union {
+        Name defaultName_;
+    };
     int32_t firstLine_ = 0;
     int32_t lastLine_ = 0;
     int32_t codeLength_;

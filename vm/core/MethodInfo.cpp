@@ -70,9 +70,7 @@ void MethodInfo::setBody(uint32_t bodyPos, uint32_t codePos, uint32_t codeLength
     codeLength_ = codeLength;
 }
 
-void MethodInfo::setExceptionTable(void* table) {
-    gc()->writeBarrier(this, &native_.handler, table);
-}
+void MethodInfo::setExceptionTable(void* table) { exceptionTable_ = table; }
 
 void MethodInfo::setOsrThreshold(int32_t threshold) { native_.adjustment = threshold; }
 
@@ -187,7 +185,7 @@ ResolvedSignature* MethodInfo::buildSignature(BlockErrorReporter* toplevel) {
         signature->returnType_ = loader.voidTraits();
         signature->maxStack_ = 2;
         signature->localCount_ = 1;
-        signature->paramTypes_.assign(1, receiver);
+        signature->paramTypes_.assign(gc(), 1, receiver);
         signature->native_ = isNative();
         return signature;
     }
@@ -196,12 +194,12 @@ ResolvedSignature* MethodInfo::buildSignature(BlockErrorReporter* toplevel) {
     BlockByteReader reader(pool_->blockBytes(), pool_->blockLength(), descriptionPos_, toplevel);
     const int32_t paramCount = static_cast<int32_t>(reader.u30());
     signature->returnType_ = pool_->resolveTypeName(reader.u30(), toplevel, true);
-    signature->paramTypes_.assign(static_cast<std::size_t>(paramCount) + 1, nullptr);
-    signature->paramTypes_[0] = receiver;
+    signature->paramTypes_.assign(gc(), static_cast<std::size_t>(paramCount) + 1, nullptr);
+    signature->paramTypes_.set(gc(), 0, receiver);
     int32_t untyped = 0;
     for (int32_t p = 1; p <= paramCount; ++p) {
         Traits* type = pool_->resolveTypeName(reader.u30(), toplevel, false);
-        signature->paramTypes_[static_cast<std::size_t>(p)] = type;
+        signature->paramTypes_.set(gc(), static_cast<std::size_t>(p), type);
         if (type == nullptr) ++untyped;
     }
     (void)reader.u30();  // name
@@ -221,7 +219,7 @@ ResolvedSignature* MethodInfo::buildSignature(BlockErrorReporter* toplevel) {
     // 5. Defaults of the optional parameters.
     if (hasExtraFlag(kLooseArity)) {
         signature->optionalCount_ = paramCount;
-        signature->defaults_.assign(static_cast<std::size_t>(paramCount), kUndefinedAtom);
+        signature->defaults_.assign(gc(), static_cast<std::size_t>(paramCount), kUndefinedAtom);
     } else if (hasFlag(kHasOptional)) {
         const int32_t optionCount = static_cast<int32_t>(reader.u30());
         if (optionCount > paramCount) BlockErrorReporter::verifyError(toplevel, ErrorId::CorruptBlock);
@@ -230,7 +228,7 @@ ResolvedSignature* MethodInfo::buildSignature(BlockErrorReporter* toplevel) {
             const uint32_t valueIndex = reader.u30();
             const uint8_t kind = reader.u8();
             Traits* type = signature->paramTypes_[static_cast<std::size_t>(paramCount - optionCount + k + 1)];
-            signature->defaults_.push_back(pool_->getDefaultValue(toplevel, valueIndex, kind, type));
+            signature->defaults_.push_back(gc(), pool_->getDefaultValue(toplevel, valueIndex, kind, type));
         }
     }
 
@@ -247,7 +245,6 @@ ResolvedSignature* MethodInfo::buildSignature(BlockErrorReporter* toplevel) {
     signature->argumentAreaSize_ = 8 * paramCount + 8;
     signature->native_ = isNative();
     signature->acceptsExtra_ = hasFlag(kNeedArguments) || hasFlag(kNeedRest) || hasFlag(kIgnoreRest);
-    gc()->writeBarrierTrapAddress(signature);
     return signature;
 }
 
@@ -376,7 +373,7 @@ bool MethodInfo::trace(pelgc::GC* gc, std::size_t) {
     activationScopeTraits_.trace(gc);
     pool_.trace(gc);
     displayName_.trace(gc);
-    if (!isNative()) gc->traceObject(reinterpret_cast<const void*>(native_.handler));
+    exceptionTable_.trace(gc);
     return false;
 }
 

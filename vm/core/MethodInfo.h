@@ -110,9 +110,7 @@ public:
     // Marks the method native and compiled with its code address (the parser's binding step).
     void bindCompiledCode(uintptr_t codeAddress, uintptr_t invoker);
     // For a bytecode method: the exception handler table the verifier built (null until then).
-    [[nodiscard]] void* exceptionTable() const {
-        return isNative() ? nullptr : reinterpret_cast<void*>(native_.handler);
-    }
+    [[nodiscard]] void* exceptionTable() const { return isNative() ? nullptr : exceptionTable_.get(); }
     void setExceptionTable(void* table);
     [[nodiscard]] int32_t osrThreshold() const { return static_cast<int32_t>(native_.adjustment); }
     void setOsrThreshold(int32_t threshold);
@@ -209,6 +207,7 @@ private:
     uint32_t codeLength_ = 0;
     EntryThunk entryThunk_ = nullptr;
     NativeEntry native_;
+    pelgc::GCMember<void> exceptionTable_;
     pelgc::GCMember<String> displayName_;
     uint32_t flags_;
     uint8_t extraFlags_ = 0;

@@ -1,5 +1,7 @@
 #include "vm/core/NameTable.h"
 
+#include <memory>
+
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "vm/core/ApiVersions.h"
@@ -42,13 +44,15 @@ NameTable* NameTable::create(pelgc::GC* gc, int32_t capacity) {
     if (capacity > (1 << 26)) pelgc::GCHeap::abortObjectTooLarge();
     auto* table = new (gc, pelgc::GC::kZero | pelgc::GC::kContainsPointers) NameTable();
     table->capacity_ = static_cast<int32_t>(NumericUtil::roundUpPowerOfTwo(capacity));
-    gc->writeBarrier(table, &table->entries_, table->allocateEntries(table->capacity_));
+    table->entries_ = table->allocateEntries(table->capacity_);
     return table;
 }
 
 NameTable::Entry* NameTable::allocateEntries(int32_t capacity) {
-    return static_cast<Entry*>(gc()->alloc(static_cast<std::size_t>(capacity) * sizeof(Entry),
-                                           pelgc::GC::kZero | pelgc::GC::kContainsPointers));
+    auto* entries = static_cast<Entry*>(gc()->alloc(static_cast<std::size_t>(capacity) * sizeof(Entry),
+                                                    pelgc::GC::kZero | pelgc::GC::kContainsPointers));
+    std::uninitialized_value_construct_n(entries, capacity);
+    return entries;
 }
 
 uint32_t NameTable::firstSlot(const String* name) const {
@@ -68,10 +72,8 @@ void NameTable::add(String* name, Namespace* ns, uintptr_t value) {
         // 1. An empty slot: a new entry.
         if (entry->name == nullptr) {
             ++count_;
-            name->incrementRef();
-            ns->incrementRef();
-            gc()->writeBarrier(entries_, &entry->name, name);
-            gc()->writeBarrier(entries_, &entry->ns, ns);
+            entry->name = name;
+            entry->ns = ns;
             entry->apiWord = kFreshApiWord | (passedOtherUri ? 1u : 0u);
             break;
         }
@@ -86,7 +88,7 @@ void NameTable::add(String* name, Namespace* ns, uintptr_t value) {
     }
     // 3. The value (it may be a tagged binding word, which the barrier stores as it is), and the
     //    smallest version of the definitions the entry holds.
-    gc()->writeBarrier(entries_, &entry->value, reinterpret_cast<const void*>(value));
+    entry->value.set(gc(), value);
     const uint32_t version = static_cast<uint32_t>(ns->apiVersion());
     if (static_cast<int32_t>(version) < entry->apiVersion()) entry->apiWord = (version << 1) | (entry->apiWord & 1);
 }
@@ -162,8 +164,7 @@ void NameTable::grow() {
     Entry* grown = allocateEntries(newCapacity);
     Entry* old = entries_;
     const int32_t oldCapacity = capacity_;
-    gc()->writeBarrierTrapAddress(grown);
-    gc()->writeBarrier(this, &entries_, grown);
+    entries_ = grown;
     capacity_ = newCapacity;
     const uint32_t mask = static_cast<uint32_t>(newCapacity - 1);
     for (int32_t i = 0; i < oldCapacity; ++i) {
@@ -171,7 +172,14 @@ void NameTable::grow() {
         uint32_t slot = firstSlot(old[i].name);
         for (uint32_t step = kFirstStep; grown[slot].name != nullptr; slot = (slot + step++) & mask) {
         }
-        grown[slot] = old[i];  // the names keep their counted references
+        // The entry moves: the new slot takes the counts, the old array gives them back.
+        Entry& moved = grown[slot];
+        moved.name = old[i].name;
+        moved.ns = old[i].ns;
+        moved.value.set(gc(), old[i].value);
+        moved.apiWord = old[i].apiWord;
+        old[i].name = nullptr;
+        old[i].ns = nullptr;
     }
     gc()->free(old);
 }

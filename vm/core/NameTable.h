@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
+#include "platform/gc/GCWordMember.h"
 
 namespace vexcore {
 
@@ -23,11 +25,13 @@ class NameTable final : public pelgc::GCObject {
 public:
     // One slot: 32 bytes. The API word holds in bit 0 that the name also exists with another URI,
     // in bits 1 and up the smallest API version among the definitions stored in this entry.
-    // Name and namespace hold counted references.
+    // Name and namespace hold counted references. The collected fields are members, so every store
+    // runs the barrier of the entry array.
     struct Entry {
-        String* name;  // null: empty slot
-        Namespace* ns;
-        uintptr_t value;
+        pelgc::GCMember<String> name;  // null: empty slot
+        pelgc::GCMember<Namespace> ns;
+        // A binding word, or a pointer to a collected object.
+        pelgc::GCWordMember value;
         uint32_t apiWord;
         uint32_t unused;
 
@@ -73,14 +77,14 @@ public:
 private:
     NameTable() = default;
 
-    [[nodiscard]] Entry* entries() const { return entries_; }
+    [[nodiscard]] Entry* entries() const { return entries_.get(); }
     [[nodiscard]] uint32_t firstSlot(const String* name) const;
-    // A zeroed array of capacity entries on the collected heap (scanned conservatively, which also
+    // An array of capacity empty entries on the collected heap (scanned conservatively, which also
     // keeps tagged binding words safe).
     [[nodiscard]] Entry* allocateEntries(int32_t capacity);
     void grow();
 
-    Entry* entries_ = nullptr;
+    pelgc::GCMember<Entry> entries_;
     int32_t count_ = 0;
     int32_t capacity_ = 0;
 };

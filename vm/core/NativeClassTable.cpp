@@ -12,7 +12,9 @@ NativeClassTable* NativeClassTable::create(pelgc::GC* gc, PoolObject* pool, void
 }
 
 NativeClassTable::NativeClassTable(PoolObject* pool, void* owner, Resolver resolver)
-    : pool_(pool), owner_(owner), resolver_(resolver), classes_(pool->classCount(), nullptr) {}
+    : pool_(pool), owner_(owner), resolver_(resolver) {
+    classes_.assign(gc(), pool->classCount(), nullptr);
+}
 
 ClassClosure* NativeClassTable::lookupClass(int32_t classId) {
     // 1. Already known.
@@ -25,22 +27,20 @@ ClassClosure* NativeClassTable::lookupClass(int32_t classId) {
     Traits* classTraits = pool_->getClass(static_cast<uint32_t>(classId));
     ClassClosure* found = resolver_(owner_, classTraits->instanceTraits());
     if (found == nullptr) BlockErrorReporter::stop("builtin class not found");
-    classes_[static_cast<uint32_t>(classId)] = found;
-    gc()->writeBarrierTrapAddress(this);
+    classes_.set(gc(), static_cast<uint32_t>(classId), found);
     return found;
 }
 
 void NativeClassTable::setClass(int32_t classId, ClassClosure* classObject) {
     if (classId < 0 || static_cast<uint32_t>(classId) >= classes_.size()) BlockErrorReporter::stop("builtin class id out of range");
     if (classes_[static_cast<uint32_t>(classId)] == nullptr) {
-        classes_[static_cast<uint32_t>(classId)] = classObject;
-        gc()->writeBarrierTrapAddress(this);
+        classes_.set(gc(), static_cast<uint32_t>(classId), classObject);
     }
 }
 
 bool NativeClassTable::trace(pelgc::GC* gc, std::size_t) {
     gc->traceObject(pool_);
-    for (const ClassClosure* classObject : classes_) gc->traceObject(classObject);
+    classes_.trace(gc);
     return false;
 }
 

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "platform/gc/GCObject.h"
+#include "platform/gc/GCVectorMember.h"
 
 namespace vexcore {
 
@@ -36,7 +36,7 @@ private:
     PoolObject* pool_;
     void* owner_;
     Resolver resolver_;
-    std::vector<ClassClosure*> classes_;
+    pelgc::GCVectorMember<ClassClosure*> classes_;
 };
 
 }  // namespace vexcore

@@ -62,20 +62,17 @@ PoolObject::~PoolObject() {
 
 void PoolObject::addNamespace(Namespace* ns) {
     if (ns != nullptr) ns->incrementRef();
-    namespaces_.push_back(ns);
-    barrier();
+    namespaces_.push_back(gc(), ns);
 }
 
 void PoolObject::setDomain(BlockDomain* domain) {
     domain_ = domain;
-    barrier();
+    domainObject_ = domain != nullptr ? domain->collectedObject() : nullptr;
 }
 
 const uint8_t* PoolObject::blockBytes() const { return buffer_->data(); }
 
 uint64_t PoolObject::blockLength() const { return buffer_->length(); }
-
-void PoolObject::barrier() { gc()->writeBarrierTrapAddress(this); }
 
 // ---- Strings --------------------------------------------------------------------------------------------
 
@@ -91,8 +88,7 @@ String* PoolObject::getString(uint32_t index) {
     // that reaping never frees a string the pool still names.
     string->incrementRef();
     string->stick();
-    strings_[index] = reinterpret_cast<StringEntry>(string);
-    barrier();
+    strings_.set(gc(), index, reinterpret_cast<StringEntry>(string));
     return string;
 }
 
@@ -169,9 +165,8 @@ StoredMultinameArray* PoolObject::storedMultinames() {
 
 void PoolObject::setMethodDebugInfo(uint32_t methodIndex, MethodDebugInfo* info) {
     if (methodIndex >= methodCount()) return;
-    if (debugInfos_.size() < methodCount()) debugInfos_.resize(methodCount(), nullptr);
-    debugInfos_[methodIndex] = info;
-    barrier();
+    if (debugInfos_.size() < methodCount()) debugInfos_.resize(gc(), methodCount(), nullptr);
+    debugInfos_.set(gc(), methodIndex, info);
 }
 
 bool PoolObject::isDeclaredNameLegal(const Multiname& name) const {
@@ -445,20 +440,20 @@ String* PoolObject::methodNameFromTable(int32_t methodIndex) {
 bool PoolObject::trace(pelgc::GC* gc, std::size_t cursor) {
     if (cursor == 0) {
         gc->traceObject(buffer_);
-        if (domain_ != nullptr) gc->traceObject(domain_->collectedObject());
-        for (const Namespace* ns : namespaces_) gc->traceObject(ns);
-        for (const MethodInfo* method : methods_) gc->traceObject(method);
-        for (const MethodDebugInfo* info : debugInfos_) gc->traceObject(info);
-        for (const Traits* traits : classes_) gc->traceObject(traits);
-        for (const Traits* traits : scripts_) gc->traceObject(traits);
-        for (const Traits* traits : parsedInstances_) gc->traceObject(traits);
+        domainObject_.trace(gc);
+        namespaces_.trace(gc);
+        methods_.trace(gc);
+        debugInfos_.trace(gc);
+        classes_.trace(gc);
+        scripts_.trace(gc);
+        parsedInstances_.trace(gc);
         gc->traceObject(ownClasses_);
         gc->traceObject(classCache_);
         gc->traceObject(ownScripts_);
         gc->traceObject(scriptCache_);
         storedMultinames_.trace(gc);
         for (const Atom value : doubles_) gc->traceAtom(value);
-        for (const NamespaceSet* set : namespaceSets_) gc->traceObject(set);
+        namespaceSets_.trace(gc);
         return !strings_.empty();
     }
     // The string table, 250 entries per step; entries still in the block hold no pointer.

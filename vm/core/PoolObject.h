@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gc/GCMember.h"
+#include "platform/gc/GCVectorMember.h"
 #include "platform/gc/GCObject.h"
 #include "vm/core/Atom.h"
 #include "vm/core/BuiltinType.h"
@@ -169,34 +170,35 @@ private:
     // Entries of the string table: an interned String pointer, or (odd) the block offset of the
     // string's length prefix shifted left by one plus 1.
     using StringEntry = uintptr_t;
-    void barrier();
     void addNamespace(Namespace* ns);
 
     VmCore* core_;
     BlockLoader* loader_;
     BlockBuffer* buffer_;
     BlockDomain* domain_ = nullptr;
+    // The domain's collected object: storing it runs the barrier, and the tracer reports it.
+    pelgc::GCMember<const void> domainObject_;
     std::vector<int32_t> ints_;
     std::vector<uint32_t> uints_;
-    std::vector<Atom> doubles_;
-    std::vector<StringEntry> strings_;
+    pelgc::GCVectorMember<Atom> doubles_;
+    pelgc::GCVectorMember<StringEntry> strings_;
     uint32_t stringAreaStart_ = 0;
     uint32_t stringAreaEnd_ = 0;
     // Each entry holds a counted reference (released by the destructor).
-    std::vector<Namespace*> namespaces_;
+    pelgc::GCVectorMember<Namespace*> namespaces_;
     // Namespace-set blocks are scanned conservatively; the pool traces them.
-    std::vector<NamespaceSet*> namespaceSets_;
+    pelgc::GCVectorMember<NamespaceSet*> namespaceSets_;
     std::vector<uint32_t> multinameOffsets_;
     std::vector<uint32_t> metadataOffsets_;
-    // The pool's lists are traced by the pool itself; every store is followed by barrier().
-    std::vector<MethodInfo*> methods_;
-    std::vector<Traits*> classes_;
-    std::vector<Traits*> scripts_;
+    // The pool's lists are traced by the pool itself; their stores run the pool's barrier.
+    pelgc::GCVectorMember<MethodInfo*> methods_;
+    pelgc::GCVectorMember<Traits*> classes_;
+    pelgc::GCVectorMember<Traits*> scripts_;
     // Instance traits by class index while the parser runs (kept alive here until the classes exist).
-    std::vector<Traits*> parsedInstances_;
+    pelgc::GCVectorMember<Traits*> parsedInstances_;
     std::vector<int32_t> methodNames_;
     // One entry per method once a debugger is attached; empty otherwise.
-    std::vector<MethodDebugInfo*> debugInfos_;
+    pelgc::GCVectorMember<MethodDebugInfo*> debugInfos_;
     NameTable* ownClasses_;
     NameTable* classCache_;
     NameTable* ownScripts_;

@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
+#include "platform/gc/GCVectorMember.h"
 #include "vm/core/Atom.h"
 
 namespace vexcore {
@@ -42,7 +43,8 @@ private:
     friend class MethodSignatureBuilder;
     ResolvedSignature() = default;
 
-    Traits* returnType_ = nullptr;
+    // Fields that hold collected pointers are members: the signature may be marked before it is filled.
+    pelgc::GCMember<Traits> returnType_;
     uint32_t codePos_ = 0;
     int32_t paramCount_ = 0;
     int32_t optionalCount_ = 0;
@@ -52,8 +54,9 @@ private:
     int32_t scopeRange_ = 0;
     bool native_ = false;
     bool acceptsExtra_ = false;
-    std::vector<Traits*> paramTypes_;
-    std::vector<Atom> defaults_;
+    pelgc::GCVectorMember<Traits*> paramTypes_;
+    // Not counted: the block's constants stay alive with the pool.
+    pelgc::GCVectorMember<Atom> defaults_;
 };
 
 }  // namespace vexcore

@@ -18,7 +18,7 @@ StoredMultinameArray::StoredMultinameArray(uint32_t count) : count_(count) {
     for (uint32_t i = 0; i < count; ++i) ::new (&entries()[i]) StoredMultiname();
 }
 
-void StoredMultinameArray::set(uint32_t index, const Multiname& name) { entries()[index].assign(gc(), this, name); }
+void StoredMultinameArray::set(uint32_t index, const Multiname& name) { entries()[index].assign(name); }
 
 bool StoredMultinameArray::trace(pelgc::GC* gc, std::size_t cursor) {
     const std::size_t first = cursor * kEntriesPerTraceStep;

@@ -36,8 +36,8 @@ String::~String() {
     // A dependent string's reference on its master ends with it; a dynamic string returns its buffer
     // at once instead of leaving it to the sweep; a static string owns nothing.
     if (isDependent()) releaseMaster();
-    if (isDynamic() && buffer_ != 0) gc()->free(reinterpret_cast<void*>(buffer_));
-    buffer_ = 0;
+    if (isDynamic() && buffer_ != 0) gc()->free(reinterpret_cast<void*>(buffer_.get()));
+    buffer_.clear();
     masterOrValue_.master = nullptr;
     length_ = 0;
     flags_ = 0;
@@ -178,8 +178,8 @@ String* String::makeEmpty(pelgc::GC* gc) {
 // ---- Storage ------------------------------------------------------------------------------------
 
 const void* String::textAddress() const {
-    if (isDependent()) return reinterpret_cast<const uint8_t*>(masterOrValue_.master->buffer_) + buffer_;
-    return reinterpret_cast<const void*>(buffer_);
+    if (isDependent()) return reinterpret_cast<const uint8_t*>(masterOrValue_.master->buffer_.get()) + buffer_;
+    return reinterpret_cast<const void*>(buffer_.get());
 }
 
 int32_t String::unitOffset() const {
@@ -187,19 +187,19 @@ int32_t String::unitOffset() const {
 }
 
 int32_t String::unitsInUse() const {
-    return static_cast<int32_t>((usableBlockSize(reinterpret_cast<const void*>(buffer_)) >> width()) -
+    return static_cast<int32_t>((usableBlockSize(reinterpret_cast<const void*>(buffer_.get())) >> width()) -
                                 static_cast<uint32_t>(spareUnits()));
 }
 
 const void* String::ownedBlock() const {
     if (isDependent()) return masterOrValue_.master;
-    if (isDynamic()) return reinterpret_cast<const void*>(buffer_);
+    if (isDynamic()) return reinterpret_cast<const void*>(buffer_.get());
     return nullptr;
 }
 
 std::size_t String::bytesUsed() const {
     if (!isDynamic()) return sizeof(String);
-    return sizeof(String) + usableBlockSize(reinterpret_cast<const void*>(buffer_));
+    return sizeof(String) + usableBlockSize(reinterpret_cast<const void*>(buffer_.get()));
 }
 
 void* String::copyUnits(const void* source, void* destination, int32_t count, int32_t sourceWidth,
@@ -232,7 +232,7 @@ void String::makeDynamic() {
     // The buffer goes through the barrier, as this string may already be marked. A dependent
     // string's master field gives up its reference; other kinds keep their cached readings.
     const bool wasDependent = isDependent();
-    gc()->writeBarrier(this, &buffer_, buffer);
+    buffer_.set(gc(), reinterpret_cast<uintptr_t>(buffer));
     flags_ = (flags_ & ~kKindMask & ((1u << kSpareShift) - 1)) | kDynamicKind;
     if (wasDependent) releaseMaster();
 }
@@ -243,7 +243,7 @@ void String::detachFromRange(const void* start, std::size_t length) {
         return;
     }
     if (!isStatic()) return;
-    const auto text = buffer_;
+    const uintptr_t text = buffer_;
     const auto first = reinterpret_cast<uintptr_t>(start);
     if (text >= first && text - first < length) makeDynamic();
 }
@@ -283,7 +283,7 @@ String* String::appendChars(const void* units, int32_t count, int32_t unitsWidth
 
     // Enough spare room: the units go in place, and the result is a view on the grown buffer.
     if (canGrowInPlace && owner->spareUnits() >= count) {
-        auto* bufferStart = reinterpret_cast<uint8_t*>(owner->buffer_);
+        auto* bufferStart = reinterpret_cast<uint8_t*>(owner->buffer_.get());
         copyUnits(units, bufferStart + (static_cast<std::size_t>(offset + n) << w), count, unitsWidth, w);
         owner->setSpareUnits(owner->spareUnits() - count);
         return new (gc()) String(static_cast<uintptr_t>(offset) << w, owner, static_cast<int32_t>(total),

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/gc/GCWordMember.h"
 #include "platform/gc/RCObject.h"
 #include "vm/core/StringContext.h"
 
@@ -228,7 +229,7 @@ private:
     friend class StringContext;
 
     // Dynamic and static: the text's address. Dependent: the byte offset inside the master's buffer.
-    uintptr_t buffer_;
+    pelgc::GCWordMember buffer_;
     // Dependent: the master. Others: null, or the cached numeric reading (flags 7 and 8).
     mutable union {
         String* master;

@@ -15,8 +15,8 @@ TraitsBindings::TraitsBindings(Traits* owner, TraitsBindings* base, NameTable* n
                                uint32_t methodCount, bool withTypes)
     : owner_(owner), base_(base), names_(names), slotCount_(slotCount), methodCount_(methodCount), hasTypes_(withTypes) {
     if (withTypes) {
-        slots_.assign(slotCount, Slot{nullptr, 0});
-        methods_.assign(methodCount, nullptr);
+        slots_.assign(gc(), slotCount, Slot{nullptr, 0});
+        methods_.assign(gc(), methodCount, nullptr);
     }
 }
 
@@ -162,7 +162,7 @@ bool TraitsBindings::trace(pelgc::GC* gc, std::size_t) {
     gc->traceObject(names_);
     if (hasTypes_) {
         for (const Slot& slot : slots_) gc->traceObject(slot.type);
-        for (const MethodInfo* method : methods_) gc->traceObject(method);
+        methods_.trace(gc);
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gc/GCMember.h"
+#include "platform/gc/GCVectorMember.h"
 #include "platform/gc/GCObject.h"
 #include "vm/core/Binding.h"
 #include "vm/core/NameTable.h"
@@ -87,8 +88,8 @@ private:
     uint32_t methodCount_;
     uint32_t slotAreaSize_ = 0;
     bool hasTypes_;
-    std::vector<Slot> slots_;
-    std::vector<MethodInfo*> methods_;
+    pelgc::GCVectorMember<Slot> slots_;
+    pelgc::GCVectorMember<MethodInfo*> methods_;
 };
 
 }  // namespace vexcore

@@ -82,7 +82,7 @@ TraitsBindings* TraitsBindingsBuilder::run() {
         names_->add(traits_->name(), traits_->ns(), makeBinding(BindingKind::kVar, 0));
         bindings = new (core_.gc()) TraitsBindings(traits_, nullptr, names_, 1, 0, true);
         const SlotStorage storage = Traits::storageOf(type);
-        bindings->slots_[0] = {type, makeSlotDescriptor(traits_->instanceSize(), storage)};
+        bindings->slots_.set(core_.gc(), 0, {type, makeSlotDescriptor(traits_->instanceSize(), storage)});
         bindings->slotAreaSize_ = 8;
     } else {
         // 4. The base's table, protected aliases, the walk, the layout, interface aliases.
@@ -104,8 +104,8 @@ TraitsBindings* TraitsBindingsBuilder::run() {
         bindings = new (core_.gc()) TraitsBindings(traits_, base_, names_, slotCount_, methodCount_, withTypes_);
         if (withTypes_) {
             if (base_ != nullptr && base_->hasTypes()) {
-                std::copy(base_->slots_.begin(), base_->slots_.end(), bindings->slots_.begin());
-                std::copy(base_->methods_.begin(), base_->methods_.end(), bindings->methods_.begin());
+                bindings->slots_.setRange(core_.gc(), 0, base_->slots_.begin(), base_->slots_.end());
+                bindings->methods_.setRange(core_.gc(), 0, base_->methods_.begin(), base_->methods_.end());
             }
             const uint32_t own = layoutSlots(bindings);
             bindings->slotAreaSize_ = own + (base_ != nullptr ? base_->slotAreaSize() : 0);
@@ -137,7 +137,6 @@ TraitsBindings* TraitsBindingsBuilder::run() {
     // 10. Held weakly by the traits, strongly by the core's recent cache.
     traits_->setBindingsRef(bindings);
     pool_->loader().bindingsCache().add(bindings);
-    core_.gc()->writeBarrierTrapAddress(bindings);
     return bindings;
 }
 
@@ -293,7 +292,7 @@ uint32_t TraitsBindingsBuilder::layoutSlots(TraitsBindings* bindings) {
                 offset = nextReference;
                 nextReference += 8;
             }
-            bindings->slots_[index] = {type, makeSlotDescriptor(offset, storage)};
+            bindings->slots_.set(core_.gc(), index, {type, makeSlotDescriptor(offset, storage)});
             continue;
         }
         const Binding own = names_->get(name, ns);
@@ -313,7 +312,7 @@ uint32_t TraitsBindingsBuilder::layoutSlots(TraitsBindings* bindings) {
                 fail(ErrorId::IllegalOverride, overridden->getMethodName(), traitsName());
             }
         }
-        if (methodIndex < bindings->methods_.size()) bindings->methods_[methodIndex] = pool_->getMethod(entry.methodIndex);
+        if (methodIndex < bindings->methods_.size()) bindings->methods_.set(core_.gc(), methodIndex, pool_->getMethod(entry.methodIndex));
     }
 
     // 4. Slots no entry placed (gaps in declared ids) hold `*`.
@@ -323,7 +322,7 @@ uint32_t TraitsBindingsBuilder::layoutSlots(TraitsBindings* bindings) {
             core_.console().write("WARNING: slot ").writeUint(baseSlotCount_ + i + 1).write(" on ");
             traits_->print(core_.console()).write(" not defined by compiler.  Using *\n");
         }
-        bindings->slots_[baseSlotCount_ + i] = {nullptr, makeSlotDescriptor(nextReference, SlotStorage::kAtom)};
+        bindings->slots_.set(core_.gc(), baseSlotCount_ + i, {nullptr, makeSlotDescriptor(nextReference, SlotStorage::kAtom)});
         nextReference += 8;
     }
     // 5. Every region exactly filled.

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/gc/GCMember.h"
 #include "platform/gc/GCObserver.h"
 #include "platform/gc/GCRoot.h"
 #include "vm/core/Atom.h"
@@ -594,8 +595,10 @@ private:
     struct NativeClassEntries;
     std::unique_ptr<NativeClassEntries> nativeClassEntries_;
 
-    // Interned URIs whose public namespaces are versioned: a collected array, scanned conservatively.
-    String** versionedUris_ = nullptr;
+    // Interned URIs whose public namespaces are versioned: a collected array of member fields, scanned
+    // conservatively (which keeps the strings alive: the fields hold no count).
+    using VersionedUri = pelgc::GCMember<String, pelgc::MemberCounting::kNever>;
+    VersionedUri* versionedUris_ = nullptr;
     int32_t versionedUriCount_ = 0;
     int32_t versionedUriCapacity_ = 0;
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
@@ -109,15 +110,15 @@ void VmCore::addVersionedURIs(const char* const* uris) {
         if (versionedUriCount_ == versionedUriCapacity_) {
             // A collected array of pointers, scanned conservatively: it keeps its strings alive.
             const int32_t capacity = std::max(8, versionedUriCapacity_ * 2);
-            auto** grown = static_cast<String**>(gc()->alloc(static_cast<std::size_t>(capacity) * sizeof(String*),
-                                                             pelgc::GC::kZero | pelgc::GC::kContainsPointers));
-            gc()->writeBarrierTrapAddress(grown);
-            if (versionedUriCount_ != 0) std::memcpy(grown, versionedUris_, versionedUriCount_ * sizeof(String*));
+            auto* grown = static_cast<VersionedUri*>(gc()->alloc(
+                static_cast<std::size_t>(capacity) * sizeof(VersionedUri), pelgc::GC::kZero | pelgc::GC::kContainsPointers));
+            std::uninitialized_default_construct_n(grown, capacity);
+            for (int32_t i = 0; i < versionedUriCount_; ++i) grown[i] = versionedUris_[i];
             if (versionedUris_ != nullptr) gc()->free(versionedUris_);
             versionedUris_ = grown;
             versionedUriCapacity_ = capacity;
         }
-        gc()->writeBarrier(versionedUris_, &versionedUris_[versionedUriCount_++], uri);
+        versionedUris_[versionedUriCount_++] = uri;
     }
 }
 

@@ -7,7 +7,9 @@
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/GCTaggedMember.h"
+#include "platform/gc/GCVectorMember.h"
 #include "platform/gc/GCWeakMember.h"
+#include "platform/gc/GCWordMember.h"
 #include "tests/platform/gc/CollectorFixture.h"
 #include "tests/platform/gc/TestObjects.h"
 
@@ -16,19 +18,24 @@ namespace {
 
 using testing::Node;
 
-// An exactly traced object with one field of each member type that holds a plain pointer.
+// An exactly traced object with one field of each member type that holds a plain pointer. Its word
+// field holds a pointer when the word is even; its list starts with one empty element.
 struct Holder : GCObject {
-    explicit Holder(GC* gc) : weak(gc) {}
+    explicit Holder(GC* gc) : weak(gc) { list.assign(gc, 1, nullptr); }
     bool trace(GC* gc, std::size_t) override {
         untyped.trace(gc);
         tagged.trace(gc);
         weak.trace(gc);
+        if ((word.get() & 1) == 0) gc->traceObject(reinterpret_cast<const void*>(word.get()));
+        list.trace(gc);
         return false;
     }
 
     GCMember<void> untyped;
     GCTaggedMember<Node, 3> tagged;
     GCWeakMember<Node> weak;
+    GCWordMember word;
+    GCVectorMember<Node*> list;
 };
 
 class MemberTypesTest : public testing::CollectingFixture {
@@ -55,7 +62,7 @@ protected:
     [[gnu::noinline]] Node* newNode(int value) { return new (&gc()) Node(&deaths, value); }
 
     int deaths = 0;
-    void* slots_[4] = {};
+    void* slots_[8] = {};
     std::unique_ptr<GCRoot> root_;
 };
 
@@ -73,6 +80,18 @@ TEST_F(MemberTypesTest, AFieldWrittenDuringMarkingKeepsItsTargetAlive) {
          [](const Holder* h) { return static_cast<Node*>(h->untyped.get()); }},
         {"tagged", [](Holder* h, Node* n) { h->tagged.set(n, 2); },
          [](const Holder* h) { return h->tagged.tag() == 2 ? h->tagged.pointer() : nullptr; }},
+        {"word", [](Holder* h, Node* n) { h->word.set(h->gc(), reinterpret_cast<uintptr_t>(n)); },
+         [](const Holder* h) { return reinterpret_cast<Node*>(h->word.get()); }},
+        {"list element", [](Holder* h, Node* n) { h->list.set(h->gc(), 0, n); },
+         [](const Holder* h) { return h->list[0]; }},
+        {"list range", [](Holder* h, Node* n) { h->list.setRange(h->gc(), 0, &n, &n + 1); },
+         [](const Holder* h) { return h->list[0]; }},
+        {"list append", [](Holder* h, Node* n) { h->list.push_back(h->gc(), n); },
+         [](const Holder* h) { return h->list.size() == 2 ? h->list[1] : nullptr; }},
+        {"list fill", [](Holder* h, Node* n) { h->list.assign(h->gc(), 3, n); },
+         [](const Holder* h) { return h->list.size() == 3 ? h->list[2] : nullptr; }},
+        {"list growth", [](Holder* h, Node* n) { h->list.resize(h->gc(), 4, n); },
+         [](const Holder* h) { return h->list.size() == 4 ? h->list[3] : nullptr; }},
     };
     // Each case keeps its holder in a slot of its own, so that nothing of an earlier case dies.
     int slot = 0;
@@ -104,6 +123,21 @@ TEST_F(MemberTypesTest, TaggedFieldKeepsPointerAndTagApart) {
         EXPECT_EQ(holder->tagged.tag(), c.tag);
         EXPECT_EQ(holder->tagged.word(), reinterpret_cast<uintptr_t>(c.pointer) | c.tag);
     }
+}
+
+// A word field may hold words that are no pointers: stored during marking, they still turn the holder
+// grey (the field cannot tell), and they read back as stored.
+TEST_F(MemberTypesTest, WordFieldStoresAnyWordThroughTheBarrier) {
+    Holder* holder = blackHolder();
+    for (const uintptr_t word : {uintptr_t{1}, uintptr_t{0x12345679}, ~uintptr_t{0}, uintptr_t{0}}) {
+        holder->word.set(&gc(), word);
+        EXPECT_EQ(GC::objectBits(holder) & ObjectBits::kFreeSlot, ObjectBits::kQueued) << word;
+        EXPECT_EQ(holder->word.get(), word);
+    }
+    gc().finishIncrementalMark(false, true);
+    holder->word.set(&gc(), 5);
+    holder->word.clear();
+    EXPECT_EQ(holder->word.get(), 0u);
 }
 
 TEST_F(MemberTypesTest, WeakFieldWrittenDuringMarkingKeepsItsReferenceButNotItsTarget) {

@@ -1,12 +1,11 @@
 #include "tools/lsaotc/translator/BlockTranslator.h"
 
-#include <openssl/sha.h>
-
 #include <algorithm>
 #include <map>
 #include <optional>
 
 #include "tools/lsaotc/translator/ActivationInitWriter.h"
+#include "tools/lsaotc/translator/BlockDigest.h"
 #include "tools/lsaotc/translator/DebugTableWriter.h"
 #include "tools/lsaotc/translator/MethodTranslator.h"
 
@@ -149,8 +148,7 @@ BlockTranslation translateBlock(const lsc::block::Block& block, const std::vecto
   const std::vector<std::string>& functionOf = functions.functionOf;
   const std::vector<std::string>& thunkOf = functions.thunkOf;
 
-  std::uint8_t digest[SHA_DIGEST_LENGTH];
-  SHA1(bytes.data(), bytes.size(), digest);
+  const BlockDigest digest = blockDigest(bytes);
 
   const std::string ns = "aot_" + options.name;
   std::string& out = result.source;
@@ -184,7 +182,7 @@ BlockTranslation translateBlock(const lsc::block::Block& block, const std::vecto
   const ActivationInitText activationInits = writeActivationInitializers(block);
   out += activationInits.definitions;
   out += "const vexcore::CompiledBlockRecord kRecord = {\n    {";
-  for (int i = 0; i < SHA_DIGEST_LENGTH; ++i) out += num(digest[i]) + (i + 1 < SHA_DIGEST_LENGTH ? ", " : "");
+  for (std::size_t i = 0; i < digest.size(); ++i) out += num(digest[i]) + (i + 1 < digest.size() ? ", " : "");
   out += "},\n    0, kBlockBytes, sizeof(kBlockBytes), " + debugTable.reference + ", kMethodTable, " +
          num(static_cast<std::int64_t>(methodCount)) + ", nullptr, {0, 0}, " + activationInits.reference + ", nullptr, 0};\n\n";
   out += "}  // namespace\n}  // namespace " + ns + "\n\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "api_glue.h"
 #include "builtin_glue.h"
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/GC.h"
@@ -61,10 +62,20 @@ private:
     CodeWriter* writer_;
 };
 
-[[nodiscard]] bool isBuiltinBlock(const std::vector<std::uint8_t>& bytes) {
-    const CompiledBlockRecord* record = glue::builtinGlue().record;
+[[nodiscard]] bool holdsBlock(const NativeBlockGlue& glue, const std::vector<std::uint8_t>& bytes) {
+    const CompiledBlockRecord* record = glue.record;
     return record != nullptr && record->blockLength == bytes.size() &&
            std::equal(bytes.begin(), bytes.end(), record->blockBytes);
+}
+
+[[nodiscard]] bool isBuiltinBlock(const std::vector<std::uint8_t>& bytes) { return holdsBlock(glue::builtinGlue(), bytes); }
+
+// The glue of an engine block with native classes, null for any other block. Its native class table
+// gives the sizes of the native objects, and with them the offsets of the script slots that follow:
+// a block parsed without it lays out its native classes and their subclasses as plain objects, and
+// the translator would read and write typed slots at the wrong places.
+[[nodiscard]] const NativeBlockGlue* engineGlueOf(const std::vector<std::uint8_t>& bytes) {
+    return holdsBlock(glue::apiGlue(), bytes) ? &glue::apiGlue() : nullptr;
 }
 
 [[nodiscard]] std::vector<const std::vector<std::uint8_t>*> blocksToRead(
@@ -114,14 +125,16 @@ std::optional<VerifiedBlock> verifyBlockTypes(const std::vector<std::uint8_t>& b
                         return std::make_unique<TranslatorCodeContext>(flags);
                     });
                     if (builtin) return;
-                    // A block is parsed in verify-only mode (its natives need no glue here), then
-                    // verified as its environments are made with that mode off, so that a
-                    // VerifyError is thrown (verify-only mode ends the process on the first one).
+                    // A block is parsed in verify-only mode (its natives need no glue here, except for
+                    // the layout of an engine block's native classes), then verified as its
+                    // environments are made with that mode off, so that a VerifyError is thrown
+                    // (verify-only mode ends the process on the first one).
                     DomainEnv* domainEnv = toplevel->domainEnv();
                     const auto prepare = [&](const std::vector<std::uint8_t>& block, bool recorded) {
                         core->settings.verifyOnly = 1;
                         PoolObject* pool = core->parseBlock(block.data(), block.size(), toplevel,
-                                                            domainEnv->domain(), nullptr, context.apiVersion());
+                                                            domainEnv->domain(), engineGlueOf(block),
+                                                            context.apiVersion());
                         if (recorded) recorder.setPool(pool);
                         core->settings.verifyOnly = 0;
                         if (pool->scriptCount() == 0) toplevel->throwVerifyError(ErrorId::MissingEntryPoint);

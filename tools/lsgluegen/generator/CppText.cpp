@@ -20,6 +20,21 @@ std::string identifierOf(std::string_view name) {
   return identifier;
 }
 
+std::string pascalIdentifierOf(std::string_view name) {
+  std::string identifier;
+  bool wordStart = true;
+  for (char c : name) {
+    if (!isIdentifierChar(c)) {
+      wordStart = true;
+      continue;
+    }
+    if (identifier.empty() && c >= '0' && c <= '9') identifier += '_';
+    identifier += wordStart && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    wordStart = false;
+  }
+  return identifier.empty() ? "_" : identifier;
+}
+
 std::string stringLiteral(std::string_view bytes) {
   std::string literal = "\"";
   for (char c : bytes) {

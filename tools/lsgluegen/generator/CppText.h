@@ -11,6 +11,12 @@ namespace lsgluegen {
 // leading '_'. The empty name gives "_".
 [[nodiscard]] std::string identifierOf(std::string_view name);
 
+// A type-style identifier: each run of characters a C++ identifier accepts becomes a word with its
+// first letter in upper case, and the words are joined (Vector$object gives VectorObject,
+// lumio.utils gives LumioUtils, int gives Int). A leading digit gets a leading '_'; a name without
+// any identifier character gives "_".
+[[nodiscard]] std::string pascalIdentifierOf(std::string_view name);
+
 // A C++ string literal holding exactly these bytes (non-printable and non-ASCII bytes as octal
 // escapes, so the next character can never extend an escape).
 [[nodiscard]] std::string stringLiteral(std::string_view bytes);

@@ -211,23 +211,22 @@ class ModelBuilder {
     return name;
   }
 
-  // kObject, kVector_object; a local name used by two classes is qualified with its package.
+  // Object, VectorObject: the local name as one identifier; a local name used by two classes is
+  // qualified with its namespace's URI (LumioUtilsProxy).
   void collectClassIds() {
     std::map<std::string, int> uses;
     for (const DeclaredName& name : classNames_) ++uses[name.localName];
     for (std::uint32_t c = 0; c < classNames_.size(); ++c) {
       const DeclaredName& name = classNames_[c];
       const bool shared = uses[name.localName] > 1 && !name.uri.empty();
-      std::string constant = identifierOf(shared ? name.uri + "_" + name.localName : name.localName);
-      if (constant[0] >= 'a' && constant[0] <= 'z') constant[0] = static_cast<char>(constant[0] - 'a' + 'A');
-      constant = "k" + constant;
-      model_.classIds.push_back({c, constant, displayClassName(c)});
+      const std::string identifier = pascalIdentifierOf(shared ? name.uri + "." + name.localName : name.localName);
+      model_.classIds.push_back({c, identifier, name.uri, name.localName, displayClassName(c)});
     }
     std::map<std::string, std::uint32_t> seen;
-    for (const ClassIdConstant& id : model_.classIds) {
-      if (const auto [at, added] = seen.emplace(id.constantName, id.classId); !added) {
+    for (const ClassIdName& id : model_.classIds) {
+      if (const auto [at, added] = seen.emplace(id.identifier, id.classId); !added) {
         throw GlueError("classes " + model_.classIds[at->second].displayName + " and " + id.displayName +
-                        " get the same class id constant " + id.constantName);
+                        " get the same class id name " + id.identifier);
       }
     }
   }

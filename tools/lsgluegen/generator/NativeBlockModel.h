@@ -65,10 +65,13 @@ struct NativeClass {
   [[nodiscard]] bool abstractBase() const { return construct == "abstract" || construct == "restricted-abstract"; }
 };
 
-struct ClassIdConstant {
+// A class of the block as the class id header names it.
+struct ClassIdName {
   std::uint32_t classId = 0;
-  std::string constantName;  // kObject, kVector_object, ...
-  std::string displayName;   // lumio.utils::ByteArray
+  std::string identifier;   // Object, VectorObject, ...: the local name in one identifier rule
+  std::string uri;          // its namespace's URI, "" for the public namespace
+  std::string localName;    // Vector$object
+  std::string displayName;  // lumio.utils::ByteArray
 };
 
 struct NativeBlockModel {
@@ -77,7 +80,7 @@ struct NativeBlockModel {
   std::uint32_t classCount = 0;
   std::vector<NativeMethod> methods;  // by method id
   std::vector<NativeClass> classes;   // by class id
-  std::vector<ClassIdConstant> classIds;
+  std::vector<ClassIdName> classIds;
   std::vector<std::string> versionedUris;
 
   // Throws GlueError for declarations that cannot be glued (two handlers of one name, bad metadata).

@@ -17,6 +17,19 @@ TEST(CppTextTest, IdentifiersReplaceWhatCppRejects) {
   EXPECT_EQ(identifierOf("d\xC3\xA9j\xC3\xA0"), "d__j__");
 }
 
+TEST(CppTextTest, PascalIdentifiersJoinTheWordsOfAName) {
+  const struct {
+    const char* name;
+    const char* identifier;
+  } kCases[] = {
+      {"Object", "Object"},       {"int", "Int"},           {"Vector$object", "VectorObject"},
+      {"URIError", "URIError"},   {"IDataInput2", "IDataInput2"}, {"lumio.utils.Proxy", "LumioUtilsProxy"},
+      {"builtin.ls$0", "BuiltinLs0"}, {"snake_case", "Snake_case"}, {"3d", "_3d"},
+      {"$", "_"},                 {"", "_"},                {"d\xC3\xA9j\xC3\xA0", "DJ"},
+  };
+  for (const auto& entry : kCases) EXPECT_EQ(pascalIdentifierOf(entry.name), entry.identifier) << entry.name;
+}
+
 TEST(CppTextTest, StringLiteralsEscapeEveryByteThatCouldMisread) {
   EXPECT_EQ(stringLiteral("plain text"), "\"plain text\"");
   EXPECT_EQ(stringLiteral("a\"b\\c"), "\"a\\\"b\\\\c\"");

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "tests/tools/lsgluegen/generator/GlueTestBlocks.h"
+#include "tools/lsc/compiler/ClassOrder.h"
 #include "tools/lsgluegen/generator/GlueError.h"
 #include "tools/lsgluegen/generator/GlueHeaderWriter.h"
 
@@ -85,7 +89,7 @@ TEST(NativeBlockModelTest, NativeClassesCarryTheirMetadata) {
   EXPECT_TRUE(model.classes[1].notInstantiable());
   EXPECT_EQ(model.classCount, 2u);
   EXPECT_EQ(model.classIds.size(), 2u);
-  EXPECT_EQ(model.classIds[1].constantName, "kSealed");
+  EXPECT_EQ(model.classIds[1].identifier, "Sealed");
 }
 
 TEST(NativeBlockModelTest, WrittenNamesMarkHandlersAndCreationProcedures) {
@@ -98,18 +102,6 @@ TEST(NativeBlockModelTest, WrittenNamesMarkHandlersAndCreationProcedures) {
   EXPECT_FALSE(findHandler(model, "Global_sampleHalf")->written);
   EXPECT_FALSE(model.classes[0].createWritten);
   EXPECT_TRUE(model.classes[1].createWritten);
-}
-
-TEST(NativeBlockModelTest, ClassIdConstantsQualifyLocalNamesUsedTwice) {
-  const auto block = testing::compileBlock(
-      "package alpha { public class Item {} }\n"
-      "package beta { public class Item {} }\n"
-      "package { public class lower {} }\n");
-  ASSERT_TRUE(block.has_value());
-  const NativeBlockModel model = NativeBlockModel::build(*block, "sample");
-  std::vector<std::string> names;
-  for (const ClassIdConstant& id : model.classIds) names.push_back(id.constantName);
-  EXPECT_EQ(names, (std::vector<std::string>{"kAlpha_Item", "kBeta_Item", "kLower"}));
 }
 
 struct RefusedCase {
@@ -156,8 +148,9 @@ TEST(NativeBlockModelTest, RefusesABlockNameThatIsNoIdentifier) {
 TEST(NativeBlockModelTest, TheBuiltinBlockGlues) {
   const NativeBlockModel model = NativeBlockModel::build(testing::readBlock(lumio::testing::buildPath(BUILTIN_BLOCK_FILE).string()), "builtin");
   ASSERT_EQ(model.classIds.size(), 57u);
-  EXPECT_EQ(model.classIds[0].constantName, "kObject");
-  EXPECT_EQ(model.classIds[9].constantName, "kArray");
+  EXPECT_EQ(model.classIds[0].identifier, "Object");
+  EXPECT_EQ(model.classIds[9].identifier, "Array");
+  EXPECT_EQ(model.classIds[11].identifier, "VectorObject");
   EXPECT_EQ(model.classIds[56].displayName, "lumio.net::DynamicPropertyOutput");
   EXPECT_EQ(model.versionedUris, std::vector<std::string>{""});
   const NativeMethod* isNaN = findHandler(model, "Global_isNaN");
@@ -173,24 +166,22 @@ TEST(NativeBlockModelTest, TheBuiltinBlockGlues) {
   for (const NativeMethod& method : model.methods) EXPECT_FALSE(method.handlerName.empty()) << method.displayName;
 }
 
-// The class ids the generator writes for the builtin block are the engine's fixed builtin class ids.
-TEST(NativeBlockModelTest, BuiltinClassIdsMatchTheEnginesTable) {
-  struct FixedId {
-    int id;
-    const char* uri;
-    const char* name;
-  };
-  constexpr FixedId kFixed[] = {
-#define LUMIO_BUILTIN_CLASS(id, identifier, uri, name) {id, uri, name},
-#include "vm/core/BuiltinClassIds.def"
-#undef LUMIO_BUILTIN_CLASS
-  };
+// The builtin class ids come from the builtin block's manifest alone: its class lines, in order,
+// are the block's class list, so a class added there gets the next id in the generated header.
+TEST(NativeBlockModelTest, TheBuiltinClassIdsFollowTheManifest) {
+  const std::filesystem::path manifestPath =
+      lumio::testing::sourcePath(__FILE__).parent_path() / "../../../../script/engine/builtin/builtin.manifest";
+  std::ifstream manifest(manifestPath);
+  ASSERT_TRUE(manifest.good()) << manifestPath;
+  const std::vector<std::string> manifestClasses =
+      lsc::compiler::parseManifest({std::istreambuf_iterator<char>(manifest), std::istreambuf_iterator<char>()});
   const NativeBlockModel model = NativeBlockModel::build(testing::readBlock(lumio::testing::buildPath(BUILTIN_BLOCK_FILE).string()), "builtin");
-  for (const FixedId& fixed : kFixed) {
-    ASSERT_LT(static_cast<std::size_t>(fixed.id), model.classIds.size());
-    const std::string expected = std::string(fixed.uri).empty() ? fixed.name : std::string(fixed.uri) + "::" + fixed.name;
-    EXPECT_EQ(model.classIds[fixed.id].displayName, expected) << fixed.id;
+  std::vector<std::string> blockClasses;
+  for (const ClassIdName& id : model.classIds) {
+    EXPECT_EQ(id.classId, blockClasses.size());
+    blockClasses.push_back(id.uri.empty() ? id.localName : id.uri + "." + id.localName);
   }
+  EXPECT_EQ(blockClasses, manifestClasses);
 }
 
 }  // namespace

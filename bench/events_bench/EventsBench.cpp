@@ -1,0 +1,110 @@
+// One event to 1, 8 and 64 compiled listeners (a typed creation call: the event is made, run through
+// the target phase and dropped), beside a C++ loop over as many std::function callbacks; and a
+// creation call that nobody listens to, which must make nothing. Node.js's EventTarget runs the same
+// counts in dispatch_bench.js.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <vector>
+
+#include "api_glue.h"
+#include "lsrun_glue.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCHeapSettings.h"
+#include "player/core/EngineHost.h"
+#include "player/events/EventDispatcherObject.h"
+#include "tools/lsbuild/CompiledHost.h"
+#include "tools/lsrun/LsrunCore.h"
+#include "tools/lsrun/LsrunEventHost.h"
+#include "vm/core/ScriptEnv.h"
+#include "vm/core/TryFrame.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore::aot {
+const CompiledBlock& compiledBlock_events_bench_listeners();
+}
+
+namespace {
+
+using lumio::lsrun::LsrunCore;
+using vexcore::EventDispatcherObject;
+
+// Runs body with a dispatcher that has count compiled listeners, in a core over the compiled engine
+// blocks and the listener block.
+void withDispatcher(int count, const std::function<void(LsrunCore&, EventDispatcherObject&)>& body) {
+    static const bool heapReady = [] {
+        pelgc::GCHeap::initInstanceLock();
+        (void)pelgc::GCHeap::init(pelgc::GCHeapSettings{});
+        return true;
+    }();
+    (void)heapReady;
+    lumio::lsrun::LsrunOptions options;
+    options.sampler = false;
+    const lumio::lsbuild::CompiledBlockSource source({&vexcore::aot::compiledBlock_events_bench_listeners()});
+    const std::vector<uint8_t> bytes = lumio::lsbuild::blockBytes({&vexcore::aot::compiledBlock_events_bench_listeners()})[0];
+    (void)lumio::lsrun::withLsrunCore(options, [&](LsrunCore& core) {
+        lumio::lsrun::LsrunCodeContext context(core.defaultCompatibilityFlags());
+        lumio::lsrun::LsrunEventHost events(core);
+        (void)vexcore::catchScriptException(
+            core,
+            [&] {
+                source.loadBuiltinPool(core);
+                vexcore::Toplevel* toplevel =
+                    core.initBuiltinClasses([](vexcore::DomainEnv*, const vexcore::CompatibilityFlags* flags) {
+                        return std::make_unique<lumio::lsrun::LsrunCodeContext>(flags);
+                    });
+                source.prepareEngineBlock(core, toplevel, context, vexcore::glue::lsrunGlue())->initGlobal();
+                vexcore::ScriptEnv* api = source.prepareEngineBlock(core, toplevel, context, vexcore::glue::apiGlue());
+                api->initGlobal();
+                core.engineHost().apiClasses().resolve(*toplevel, api->blockEnv());
+                vexcore::ScriptObject* global = source.prepareProgramBlock(core, toplevel, context, bytes)->initGlobal();
+                const vexcore::Atom make =
+                    toplevel->getPublicProperty(global->toAtom(), core.internConstantStringLatin1("dispatcherWith"));
+                vexcore::Atom argv[2] = {global->toAtom(), core.intToAtom(count)};
+                auto* dispatcher =
+                    static_cast<EventDispatcherObject*>(vexcore::atomObject(vexcore::atomObject(make)->call(1, argv)));
+                body(core, *dispatcher);
+            },
+            [&](vexcore::ScriptException*) { std::abort(); });
+    });
+}
+
+void CompiledListeners(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    withDispatcher(count, [&](LsrunCore& core, EventDispatcherObject& dispatcher) {
+        vexcore::String* tick = core.internConstantStringLatin1("tick");
+        for (auto _ : state) benchmark::DoNotOptimize(dispatcher.dispatchSimpleEvent(tick, false, false));
+    });
+    state.counters["ns_per_listener"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(CompiledListeners)->Arg(1)->Arg(8)->Arg(64);
+
+void CppCallbacks(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    int calls = 0;
+    std::vector<std::function<void(int&)>> callbacks;
+    for (int i = 0; i < count; ++i) callbacks.emplace_back([](int& total) { ++total; });
+    for (auto _ : state) {
+        for (const auto& callback : callbacks) callback(calls);
+        benchmark::DoNotOptimize(calls);
+    }
+    state.counters["ns_per_listener"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(CppCallbacks)->Arg(1)->Arg(8)->Arg(64);
+
+// Nobody listens for "progress": only the chain test runs (the listener block's dispatcher listens
+// for "tick" only).
+void ProgressNobodyListens(benchmark::State& state) {
+    withDispatcher(1, [&](LsrunCore& core, EventDispatcherObject& dispatcher) {
+        vexcore::String* progress = core.internConstantStringLatin1("progress");
+        uint64_t loaded = 0;
+        for (auto _ : state) benchmark::DoNotOptimize(dispatcher.dispatchProgressEvent(progress, false, false, ++loaded, 100));
+    });
+}
+BENCHMARK(ProgressNobodyListens);
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include "player/events/EventConstruction.h"
+
+#include <cassert>
+
+#include "player/core/EngineHost.h"
+#include "player/events/EventObject.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/VmCore.h"
+
+namespace lumio {
+
+using vexcore::Atom;
+
+vexcore::EventObject* constructEvent(vexcore::VmCore& core, ApiClass eventClass, std::initializer_list<Atom> arguments) {
+    vexcore::ClassClosure* classObject = EngineHost::of(core).apiClasses().get(eventClass);
+    // argv[0] receives the new instance.
+    Atom argv[16] = {vexcore::kNullObjectAtom};
+    assert(arguments.size() < std::size(argv) && "no event constructor takes that many arguments");
+    int32_t argc = 0;
+    for (const Atom argument : arguments) argv[++argc] = argument;
+    return static_cast<vexcore::EventObject*>(vexcore::atomObject(classObject->construct(argc, argv)));
+}
+
+bool isInstanceOf(vexcore::VmCore& core, ApiClass apiClass, Atom value) {
+    vexcore::ClassClosure* classObject = EngineHost::of(core).apiClasses().get(apiClass);
+    return classObject != nullptr && classObject->isInstance(value);
+}
+
+Atom stringArgument(const vexcore::String* value) {
+    return value != nullptr ? vexcore::stringAtom(value) : vexcore::kNullStringAtom;
+}
+
+}  // namespace lumio

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "player/core/ApiClassTable.h"
+#include "vm/core/Atom.h"
+
+namespace vexcore {
+class EventObject;
+class String;
+class VmCore;
+}  // namespace vexcore
+
+namespace lumio {
+
+// A new event of an API event class, built by its script constructor from positional arguments (type,
+// bubbles, cancelable, then the class's own values in its constructor's order). Script exceptions of
+// the constructor propagate.
+[[nodiscard]] vexcore::EventObject* constructEvent(vexcore::VmCore& core, ApiClass eventClass,
+                                                   std::initializer_list<vexcore::Atom> arguments);
+
+// Whether value is an instance of an API class.
+[[nodiscard]] bool isInstanceOf(vexcore::VmCore& core, ApiClass apiClass, vexcore::Atom value);
+
+// A reference to a callable that answers an R: what a creation call runs only once it knows that
+// someone listens (no copy, no allocation; the callable outlives the call it is passed to).
+template <typename R>
+class Deferred {
+public:
+    template <typename Make>
+    Deferred(Make& make)  // NOLINT: converts any callable on purpose
+        : callable_(&make), call_([](void* callable) -> R { return (*static_cast<Make*>(callable))(); }) {}
+    R operator()() const { return call_(callable_); }
+
+private:
+    void* callable_;
+    R (*call_)(void* callable);
+};
+
+// Makes the event of a creation call; builds the unhandled line of an error or status event (null:
+// nothing to report).
+using EventFactory = Deferred<vexcore::EventObject*>;
+using LineFactory = Deferred<vexcore::String*>;
+
+// The atoms of constructor arguments.
+[[nodiscard]] inline vexcore::Atom booleanArgument(bool value) { return value ? vexcore::kTrueAtom : vexcore::kFalseAtom; }
+[[nodiscard]] vexcore::Atom stringArgument(const vexcore::String* value);
+
+}  // namespace lumio

@@ -1,0 +1,236 @@
+// One event's way through the phases: the chain of a display object, the capture, target and bubble
+// walk with the keyboard and stage routes, the stop flags, the recursion limit, and the calling of
+// one object's listeners.
+#include "player/core/ApiClassTable.h"
+#include "player/core/EngineHost.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/events/DispatchChain.h"
+#include "player/events/DisplayAccess.h"
+#include "player/events/EventDispatcherObject.h"
+#include "player/events/EventHost.h"
+#include "player/events/EventObject.h"
+#include "player/events/SecurityContext.h"
+#include "player/events/UnhandledEvents.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/TryFrame.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+using lumio::DispatchChain;
+using lumio::DisplayAccess;
+using lumio::ListenerList;
+using lumio::ListenerRecord;
+using lumio::PriorityGroup;
+using lumio::SecurityContext;
+
+namespace {
+
+using Phase = EventObject::Phase;
+
+// Counts one running chain dispatch of a dispatcher for as long as it runs, however it ends.
+class DispatchDepthScope {
+public:
+    DispatchDepthScope(uint16_t& depth, bool& errorRaised) : depth_(depth), errorRaised_(errorRaised) { ++depth_; }
+    ~DispatchDepthScope() {
+        --depth_;
+        errorRaised_ = false;
+    }
+    DispatchDepthScope(const DispatchDepthScope&) = delete;
+    DispatchDepthScope& operator=(const DispatchDepthScope&) = delete;
+
+private:
+    uint16_t& depth_;
+    bool& errorRaised_;
+};
+
+}  // namespace
+
+bool EventDispatcherObject::canDispatchEvents() const {
+    return host_ != nullptr && host_->acceptsScriptEvents() && !gc()->isSweeping();
+}
+
+bool EventDispatcherObject::dispatchEventFunction(EventObject& event) {
+    // An event that has a target has been dispatched already.
+    if (event.target() != nullptr || !canDispatchEvents()) return true;
+    if (String* type = event.getType()) {
+        DispatchChain chain(gc());
+        if (collectDispatchChain(core()->internString(type), true, chain)) {
+            dispatchToChain(event, chain);
+            return !event.isDefaultPrevented();
+        }
+    }
+    // Nobody listens: error and status events are reported as unhandled.
+    (void)catchScriptException(*core(), [&] { lumio::reportUnhandledEvent(*this, event); }, [](ScriptException*) {});
+    return true;
+}
+
+bool EventDispatcherObject::collectDispatchChain(String* type, bool checkSecurity, DispatchChain& chain) {
+    DisplayAccess* display = host_ != nullptr ? host_->display() : nullptr;
+    ScriptObject* target = dispatchTarget();
+    if (display == nullptr || !display->isDisplayObject(target)) return hasListener(type, checkSecurity);
+    buildAncestorChain(*display, chain);
+    if (EventDispatcherObject* application = EventDispatcherObject::fromObject(host_->nativeApplication())) {
+        if (application->hasListener(type, checkSecurity)) return true;
+    }
+    // The dispatcher's own listeners are found through entry 0.
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        EventDispatcherObject* entry = EventDispatcherObject::fromObject(chain.at(i));
+        if (entry != nullptr && entry->hasListener(type, checkSecurity)) return true;
+    }
+    return false;
+}
+
+bool EventDispatcherObject::hasListenerInChain(String* type, bool checkSecurity) {
+    DispatchChain chain(gc());
+    return collectDispatchChain(type, checkSecurity, chain);
+}
+
+void EventDispatcherObject::buildAncestorChain(DisplayAccess& display, DispatchChain& chain) {
+    ScriptObject* target = dispatchTarget();
+    SecurityContext* own = display.securityContextOf(target);
+    // 1. The root: the stage of an object on a stage, else the topmost ancestor that shares access.
+    ScriptObject* root = display.stageOf(target);
+    if (root == nullptr) {
+        root = target;
+        for (ScriptObject* parent = display.parentOf(root);
+             parent != nullptr &&
+             lumio::mutuallyAccessible(display.securityContextOf(parent), own, SecurityContext::Matching::kRelaxed);
+             parent = display.parentOf(root)) {
+            root = parent;
+        }
+    }
+    // 2. From the target up to the root, while the access holds both ways; a chain boundary ends it.
+    for (ScriptObject* node = target; node != nullptr; node = display.parentOf(node)) {
+        if (!lumio::mutuallyAccessible(display.securityContextOf(node), own, SecurityContext::Matching::kStrict)) break;
+        chain.add(node);
+        if (node == root || display.isChainBoundary(node)) break;
+    }
+}
+
+void EventDispatcherObject::dispatchToChain(EventObject& event, DispatchChain& chain) {
+    ScriptObject* target = dispatchTarget();
+    event.setTarget(target);
+    DisplayAccess* display = host_ != nullptr ? host_->display() : nullptr;
+    // 1. Outside the display list only the target phase runs (no depth accounting).
+    if (display == nullptr || !display->isDisplayObject(target)) {
+        event.setPhase(Phase::kAtTarget);
+        event.setCurrentTarget(target);
+        invokeListeners(event, false);
+        return;
+    }
+    if (chain.empty()) return;
+    // 2. The recursion limit: one error per overflow episode, silence while it lasts.
+    if (dispatchDepth_ >= host_->maxDispatchDepth()) {
+        if (depthErrorRaised_) return;
+        depthErrorRaised_ = true;
+        scriptToplevel().throwError(lumio::playerError(lumio::PlayerError::EventDispatchRecursion));
+    }
+    DispatchDepthScope depth(dispatchDepth_, depthErrorRaised_);
+    event.setPhase(Phase::kCapturing);
+    const auto visit = [&event](ScriptObject* object, bool checkSecurity) {
+        EventDispatcherObject* dispatcher = EventDispatcherObject::fromObject(object);
+        if (dispatcher == nullptr) return false;
+        event.setCurrentTarget(object);
+        dispatcher->invokeListeners(event, checkSecurity);
+        return event.propagationStopped();
+    };
+    // 3. Keyboard events visit the application first and last, unless the chain ends at a boundary.
+    ScriptObject* application = host_->nativeApplication();
+    ScriptObject* last = chain.at(chain.size() - 1);
+    const bool applicationRoute = application != nullptr && isKeyboardEvent(event) &&
+                                  (last == nullptr || !display->isChainBoundary(last));
+    if (applicationRoute && visit(application, false)) return;
+    // 4. An event on the stage itself reaches the stage's capture listeners.
+    ScriptObject* only = chain.size() == 1 ? chain.at(0) : nullptr;
+    if (display->stageOf(target) != nullptr && only != nullptr && display->isStage(only) && visit(only, true)) return;
+    // 5. Capture, from the root down to the target's parent.
+    for (std::size_t i = chain.size(); i-- > 1;) {
+        ScriptObject* entry = chain.at(i);
+        if (entry != nullptr && visit(entry, display->isStage(entry))) return;
+    }
+    // 6. The target.
+    event.setPhase(Phase::kAtTarget);
+    event.setCurrentTarget(target);
+    invokeListeners(event, display->isStage(target));
+    if (event.propagationStopped()) return;
+    // 7. Bubble, from the target's parent up to the root.
+    if (event.bubbles()) {
+        event.setPhase(Phase::kBubbling);
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            ScriptObject* entry = chain.at(i);
+            if (entry != nullptr && visit(entry, display->isStage(entry))) return;
+        }
+    }
+    // 8. The application once more, in the phase the walk ended in.
+    if (applicationRoute) visit(application, false);
+}
+
+bool EventDispatcherObject::isKeyboardEvent(EventObject& event) const {
+    ClassClosure* keyboardEvent =
+        lumio::EngineHost::of(*core()).apiClasses().get(lumio::ApiClass::KeyboardEvent);
+    return keyboardEvent != nullptr && keyboardEvent->isInstance(event.toAtom());
+}
+
+// The security context of an event target: a display object's, else its creator's.
+SecurityContext* EventDispatcherObject::securityContextOfTarget(ScriptObject* target) const {
+    DisplayAccess* display = host_ != nullptr ? host_->display() : nullptr;
+    if (display != nullptr && display->isDisplayObject(target)) return display->securityContextOf(target);
+    EventDispatcherObject* dispatcher = EventDispatcherObject::fromObject(target);
+    return dispatcher != nullptr ? dispatcher->getCreatorSecurityContext() : nullptr;
+}
+
+void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecurity) {
+    String* type = event.getType();
+    if (type == nullptr || listeners_ == nullptr) return;
+    const bool capture = event.phase() == Phase::kCapturing;
+    PriorityGroup* group = listeners_->group(capture);
+    if (group == nullptr || group->bucketCount() == 0) return;
+    // Only listeners of code that may access the target hear events targeted elsewhere.
+    SecurityContext* targetContext = nullptr;
+    const bool filtered = checkSecurity && event.target() != event.currentTarget();
+    if (filtered) targetContext = securityContextOfTarget(event.target());
+    // Highest priority first; each bucket is read from the live group at its turn.
+    for (uint32_t b = group->bucketCount(); b-- > 0;) {
+        if (listeners_ == nullptr) return;
+        group = listeners_->group(capture);
+        if (b >= group->bucketCount()) continue;
+        ListenerList* list = findListenerList(type, capture, group->bucketAt(b)->priority(), false, true);
+        if (list == nullptr) continue;
+        const uint32_t count = list->length();
+        for (uint32_t i = 0; i < count; ++i) {
+            ListenerRecord* record = list->at(i);
+            if (filtered) {
+                SecurityContext* owner = record->securityContext();
+                if (owner == nullptr || targetContext == nullptr ||
+                    !owner->canAccess(*targetContext, SecurityContext::Matching::kStrict)) {
+                    continue;
+                }
+            }
+            if (ScriptObject* function = record->liveFunction()) invokeRecord(event, function);
+            if (event.immediatePropagationStopped() || listeners_ == nullptr) return;
+        }
+    }
+}
+
+// Calls one listener with the event, the dispatcher's global object as receiver (a method closure
+// keeps its own); what it throws goes to the reporter and the dispatch goes on.
+void EventDispatcherObject::invokeRecord(EventObject& event, ScriptObject* function) {
+    if (host_ != nullptr) host_->refreshTimer();
+    Atom argv[2] = {scriptToplevel().global()->toAtom(), event.toAtom()};
+    (void)catchScriptException(*core(), [&] { function->callTimed(1, argv); },
+                               [&](ScriptException* exception) { reportUncaught(exception); });
+}
+
+bool EventDispatcherObject::dispatchPrepared(EventObject* event, DispatchChain& chain) {
+    if (event == nullptr) return false;
+    dispatchToChain(*event, chain);
+    return event->isDefaultPrevented();
+}
+
+void EventDispatcherObject::reportUncaught(ScriptException* exception) {
+    if (host_ != nullptr) host_->uncaughtException(exception, this);
+}
+
+}  // namespace vexcore

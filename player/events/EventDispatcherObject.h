@@ -1,0 +1,227 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gc/GCMember.h"
+#include "player/events/ListenerTable.h"
+#include "vm/core/ScriptObject.h"
+
+namespace vexcore {
+class EventObject;
+class String;
+}  // namespace vexcore
+
+namespace lumio {
+enum class EventType : uint8_t;
+struct LumioKey;
+class DispatchChain;
+template <typename R>
+class Deferred;
+using EventFactory = Deferred<vexcore::EventObject*>;
+using LineFactory = Deferred<vexcore::String*>;
+class DisplayAccess;
+class DisplayList;
+class EventHost;
+class ScriptPlayer;
+class SecurityContext;
+}  // namespace lumio
+
+namespace vexcore {
+
+class ClassClosure;
+class CodeContext;
+class EventObject;
+class ScriptException;
+class StackTrace;
+class Toplevel;
+
+// The native object behind lumio.events::EventDispatcher and every class derived from it: the
+// listener table, the aggregate target, the creator's code context, the recursion state of its
+// dispatches, and the operations through which listeners are registered and events dispatched.
+// Native code raises script events only through the typed creation calls below.
+class EventDispatcherObject : public ScriptObject {
+public:
+    EventDispatcherObject(DispatchTable* vtable, ScriptObject* delegate);
+    ~EventDispatcherObject() override;
+
+    // The creation procedure of EventDispatcher and of every class without a native object of its own.
+    static ScriptObject* createInstance(ClassClosure* classObject);
+    // The dispatcher behind a script object (a chain entry, the application object), or null.
+    [[nodiscard]] static EventDispatcherObject* fromObject(ScriptObject* object) {
+        return dynamic_cast<EventDispatcherObject*>(object);
+    }
+
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+    // The object's size plus its listener table's.
+    [[nodiscard]] std::size_t bytesUsed() const override;
+
+    // ---- Virtual operations of dispatchers -------------------------------------------------------------
+
+    // Whether a live listener for type is registered in either group. With checkSecurity, the bubble
+    // listeners of a LoaderInfo count only when the calling code may access their registrant.
+    [[nodiscard]] virtual bool hasListener(String* type, bool checkSecurity);
+    // Calls this object's listeners for the event's current phase.
+    virtual void invokeListeners(EventObject& event, bool checkSecurity);
+    // Runs one event through the phases over chain.
+    virtual void dispatchToChain(EventObject& event, lumio::DispatchChain& chain);
+    // Hooks after every successful addEventListener and removeEventListener.
+    virtual void listenerAdded(String* /*type*/) {}
+    virtual void listenerRemoved(String* /*type*/) {}
+    // The display list this object is on: null for dispatchers that are no display objects.
+    [[nodiscard]] virtual lumio::DisplayList* displayList();
+
+    // ---- State ---------------------------------------------------------------------------------------------
+
+    [[nodiscard]] lumio::EventHost* host() const { return host_; }
+    [[nodiscard]] Toplevel& scriptToplevel() const;
+    // The target given to the constructor, or null.
+    [[nodiscard]] ScriptObject* aggregateTarget() const { return aggregateTarget_.get(); }
+    void setAggregateTarget(ScriptObject* target) { aggregateTarget_ = target; }
+    // What events dispatched through this object name as their target: the aggregate target or this.
+    [[nodiscard]] ScriptObject* dispatchTarget() {
+        return aggregateTarget_ != nullptr ? aggregateTarget_.get() : this;
+    }
+    [[nodiscard]] lumio::ListenerTable* listenerTable() const { return listeners_.get(); }
+    [[nodiscard]] CodeContext* getCreatorCodeContext() const { return creatorCodeContext_; }
+    [[nodiscard]] lumio::SecurityContext* getCreatorSecurityContext() const;
+    // Stores the script stack when the VM runs with a debugger.
+    void captureCreationStack();
+    [[nodiscard]] StackTrace* creationStack() const { return creationStack_.get(); }
+    [[nodiscard]] int32_t touchListenerCount() const;
+    [[nodiscard]] int32_t gestureListenerCount() const;
+    // Whether the dispatch target is a display object on a stage.
+    [[nodiscard]] bool isOnStage();
+
+    // ---- Registration (ListenerRegistration.cpp) ------------------------------------------------------
+
+    // The natives' operations; type is interned and listener is a Function.
+    void addEventListener(String* type, ScriptObject* listener, bool useCapture, int32_t priority, bool weak);
+    void removeEventListener(String* type, ScriptObject* listener, bool useCapture);
+    // Undoes every broadcast registration and drops the table.
+    void removeAllListeners();
+    // Removes every record registered by code of movie.
+    void removeListenersOfMovie(lumio::ScriptPlayer* movie);
+    // For a display object that has just joined a display list: the pending render registrations of
+    // its subtree go to the list.
+    void adoptPendingRenderListeners();
+    // The list of type at priority (findListenerList); with snapshot, a copy when it holds two or more
+    // records.
+    [[nodiscard]] lumio::ListenerList* findListenerList(String* type, bool capture, int32_t priority, bool create,
+                                                        bool snapshot);
+
+    // ---- Dispatch (EventDispatch.cpp) -----------------------------------------------------------------
+
+    // Whether script events may run now.
+    [[nodiscard]] bool canDispatchEvents() const;
+    // The script dispatchEvent's native: false when a listener prevented the default.
+    bool dispatchEventFunction(EventObject& event);
+    // Whether an object the event would reach listens for type; fills chain for a display object.
+    [[nodiscard]] bool collectDispatchChain(String* type, bool checkSecurity, lumio::DispatchChain& chain);
+    [[nodiscard]] bool hasListenerInChain(String* type, bool checkSecurity);
+    // Runs a created event through chain; answers its defaultPrevented.
+    bool dispatchPrepared(EventObject* event, lumio::DispatchChain& chain);
+    // Hands a script exception that escaped a listener or an event construction to the reporter.
+    void reportUncaught(ScriptException* exception);
+
+    // ---- Typed creation and dispatch (TypedEvents.cpp, ErrorEvents.cpp) -------------------------------
+    // Native code raises script events only through these. Each first tests whether an object the event
+    // would reach listens for the type, and creates nothing when none does; it answers the created
+    // event's defaultPrevented (false when nothing was dispatched). Exceptions of an event's constructor
+    // go to the reporter, never to the caller.
+
+    bool dispatchSimpleEvent(String* type, bool bubbles, bool cancelable);
+    // dispatchSimpleEvent on this object, then on every display object of the subtree of the dispatch
+    // target, parent first, in child order.
+    void dispatchSimpleEventToSubtree(String* type, bool bubbles, bool cancelable);
+    // Delivered to this object's own listeners only, with target and currentTarget set to the given
+    // object (or the dispatch target).
+    void dispatchEventAtTarget(String* type, ScriptObject* target = nullptr);
+    bool dispatchTimerEvent(String* type, bool bubbles, bool cancelable);
+    // A ProgressEvent, or an OutputProgressEvent for "outputProgress".
+    bool dispatchProgressEvent(String* type, bool bubbles, bool cancelable, uint64_t bytesLoaded, uint64_t bytesTotal);
+    bool dispatchHttpStatus(String* type, bool bubbles, bool cancelable, int32_t status, const char* requestUrl,
+                            const char* responseUrl);
+    // Delivered at the target only, like dispatchEventAtTarget.
+    void dispatchThrottleEvent(String* type, String* state, double targetFrameRate, ScriptObject* target = nullptr);
+    // Runs even while the player cannot take other script events, unless it or its VM is going away.
+    bool dispatchStageOrientationEvent(String* type, bool bubbles, bool cancelable, String* beforeOrientation,
+                                       String* afterOrientation);
+    bool dispatchActivityEvent(String* type, bool bubbles, bool cancelable, bool activating);
+    bool dispatchFullScreenEvent(String* type, bool bubbles, bool cancelable, bool fullScreen, bool interactive);
+    bool dispatchVsyncAvailabilityEvent(String* type, bool bubbles, bool cancelable, bool available);
+    bool dispatchDataEvent(String* type, bool bubbles, bool cancelable, String* data);
+    bool dispatchLocationChangeEvent(String* type, bool bubbles, bool cancelable, String* location);
+    bool dispatchSyncEvent(String* type, bool bubbles, bool cancelable, ScriptObject* changeList);
+    bool dispatchNetDataEvent(String* type, bool bubbles, bool cancelable, double timestamp, ScriptObject* info);
+    bool dispatchNetMonitorEvent(String* type, bool bubbles, bool cancelable, ScriptObject* netStream);
+    bool dispatchServerSocketConnectEvent(String* type, bool bubbles, bool cancelable, ScriptObject* socket);
+    bool dispatchDatagramSocketDataEvent(String* type, bool bubbles, bool cancelable, String* sourceAddress,
+                                         int32_t sourcePort, String* destinationAddress, int32_t destinationPort,
+                                         ScriptObject* data);
+    bool dispatchSampleDataEvent(String* type, bool bubbles, bool cancelable, double position, ScriptObject* data);
+    bool dispatchShaderEvent(String* type, bool bubbles, bool cancelable, ScriptObject* bitmapData,
+                             ScriptObject* byteArray, ScriptObject* vector);
+    // latitude, longitude, altitude, horizontal and vertical accuracy, speed, heading, timestamp.
+    bool dispatchGeolocationEvent(String* type, bool bubbles, bool cancelable, const double (&values)[8]);
+    bool dispatchAccelerometerEvent(String* type, bool bubbles, bool cancelable, double x, double y, double z,
+                                    double timestamp);
+    bool dispatchDeviceRotationEvent(String* type, bool bubbles, bool cancelable, ScriptObject* quaternion,
+                                     double roll, double pitch, double yaw, double timestamp);
+    // A TextEvent, with a copy of the key press that typed the text when one is given.
+    bool dispatchTextEvent(String* type, bool bubbles, bool cancelable, String* text,
+                           const lumio::LumioKey* key = nullptr);
+
+    // The error and status members: unlike the others, when nobody listens they build the unhandled
+    // line, create the event anyway, offer it as an uncaught error and print the line unless an
+    // uncaughtError listener prevented it. They answer false then.
+    bool dispatchErrorEvent(String* type, bool bubbles, bool cancelable, String* text, int32_t errorId);
+    // The text is the player's message of errorId.
+    bool dispatchErrorEventById(String* type, bool bubbles, bool cancelable, int32_t errorId);
+    // The text is the message of errorId, followed, with a debugger attached, by the URL (or the path).
+    bool dispatchIOErrorEvent(String* type, bool bubbles, bool cancelable, int32_t errorId, const char* url);
+    bool dispatchFileIOErrorEvent(String* type, bool bubbles, bool cancelable, int32_t errorId, const char* path);
+    // A "securityError" event; the text is the message of errorId with up to three arguments.
+    bool dispatchSecurityErrorEvent(int32_t errorId, String* a1 = nullptr, String* a2 = nullptr, String* a3 = nullptr);
+    // Nothing without an error holder; a held error that is no object asks the player to quit instead.
+    bool dispatchAsyncErrorEvent(String* type, bool bubbles, bool cancelable, int32_t errorId, String* argument,
+                                 const Atom* error);
+    // Unheard, only the level "error" is reported.
+    bool dispatchStatusEvent(String* type, bool bubbles, bool cancelable, String* code, String* level);
+    // Unheard, only an info object whose level is "error" is reported.
+    bool dispatchNetStatusEvent(String* type, bool bubbles, bool cancelable, ScriptObject* info);
+    // Runs the script's dispatchHttpStatusEvent with the response's status, URL and headers; anything it
+    // throws is dropped.
+    void dispatchHttpResponseStatus(int32_t status, String* requestUrl, String* responseUrl, String* headers);
+
+private:
+    friend class EventDispatcherAccess;
+
+    void buildAncestorChain(lumio::DisplayAccess& display, lumio::DispatchChain& chain);
+    [[nodiscard]] lumio::ListenerTable& ensureTable();
+    void countRegistration(lumio::EventType listed, int32_t step);
+    void updateBroadcastRegistration(lumio::EventType listed, int32_t step, lumio::SecurityContext* caller);
+    void invokeRecord(EventObject& event, ScriptObject* function);
+    // The common sequence of the typed creation calls.
+    bool createAndDispatch(String* type, lumio::EventFactory make);
+    // The common shape of the error and status members: the event for listeners, or the unhandled line
+    // (when line answers one), the event, the offer and the print for nobody.
+    bool dispatchOrReport(String* type, lumio::EventFactory make, lumio::LineFactory line, bool lightCheck = false);
+    bool dispatchIOError(String* type, bool bubbles, bool cancelable, int32_t errorId, const char* location,
+                         const char* locationLabel, bool lightCheck);
+    // The target-only delivery of dispatchEventAtTarget and dispatchThrottleEvent.
+    void createAndDeliverAtTarget(String* type, ScriptObject* target, lumio::EventFactory make);
+    [[nodiscard]] bool isKeyboardEvent(EventObject& event) const;
+    [[nodiscard]] lumio::SecurityContext* securityContextOfTarget(ScriptObject* target) const;
+
+    pelgc::GCMember<ScriptObject> aggregateTarget_;
+    pelgc::GCMember<lumio::ListenerTable> listeners_;
+    CodeContext* creatorCodeContext_ = nullptr;
+    lumio::EventHost* host_ = nullptr;
+    uint16_t dispatchDepth_ = 0;
+    bool depthErrorRaised_ = false;
+    pelgc::GCMember<lumio::ListenerList> recordList_;
+    pelgc::GCMember<StackTrace> creationStack_;
+};
+
+}  // namespace vexcore

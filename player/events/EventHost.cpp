@@ -1,0 +1,40 @@
+#include "player/events/EventHost.h"
+
+#include "player/core/EngineHost.h"
+#include "player/events/EventDispatcherObject.h"
+#include "player/events/SecurityContext.h"
+#include "player/events/UnhandledEvents.h"
+#include "vm/core/ScriptException.h"
+#include "vm/core/TryFrame.h"
+#include "vm/core/VmCore.h"
+
+namespace lumio {
+
+EventHost::EventHost(vexcore::VmCore& core) : core_(core) { EngineHost::of(core).setEventHost(this); }
+
+EventHost::~EventHost() {
+    EngineHost& engine = EngineHost::of(core_);
+    if (engine.eventHost() == this) engine.setEventHost(nullptr);
+}
+
+EventHost* EventHost::of(vexcore::VmCore& core) {
+    return core.hostExtension() != nullptr ? EngineHost::of(core).eventHost() : nullptr;
+}
+
+void EventHost::uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* dispatcher) {
+    if (reporting_) return;
+    reporting_ = true;
+    // The failing code: the dispatcher's creator, else the running code.
+    SecurityContext* failing = dispatcher != nullptr ? dispatcher->getCreatorSecurityContext() : nullptr;
+    if (failing == nullptr) failing = securityContextOf(core_.codeContext());
+    ScriptPlayer* movie = failing != nullptr ? failing->getScriptPlayer() : nullptr;
+    if (movie == nullptr) movie = movieOf(core_.codeContext());
+    bool print = true;
+    (void)vexcore::catchScriptException(
+        core_, [&] { print = offerUncaughtException(core_, failing, exception->value(), movie); },
+        [](vexcore::ScriptException*) {});
+    if (print) printUncaughtException(exception);
+    reporting_ = false;
+}
+
+}  // namespace lumio

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vexcore {
+class CodeContext;
+class EventDispatcherObject;
+class ScriptException;
+class ScriptObject;
+class String;
+class VmCore;
+}  // namespace vexcore
+
+namespace lumio {
+
+class DisplayAccess;
+class DisplayList;
+class ScriptPlayer;
+class SecurityContext;
+
+// The weak broadcast lists of the player and of a display list that a dispatcher joins while it has
+// listeners for their type.
+enum class BroadcastList : uint8_t { kEnterFrame, kFrameConstructed, kExitFrame, kFrameLabel, kActivate, kDeactivate,
+                                     kThrottle };
+
+// What the event model needs of the player that runs it: its state, settings and lists, the security
+// context and movie of running code, the uncaught-exception reporter and the console. The player
+// implements it for its VM; lsrun has a stand-in. A core reaches its host through of().
+class EventHost {
+public:
+    // Becomes the host of core's events (through the core's engine host) until it is destroyed.
+    explicit EventHost(vexcore::VmCore& core);
+    virtual ~EventHost();
+    EventHost(const EventHost&) = delete;
+    EventHost& operator=(const EventHost&) = delete;
+
+    // The host of core, or null.
+    [[nodiscard]] static EventHost* of(vexcore::VmCore& core);
+    [[nodiscard]] vexcore::VmCore& core() const { return core_; }
+
+    // ---- The player's state and settings ------------------------------------------------------------
+
+    // False while the player or its VM is being destroyed, while the player clears its display list,
+    // and once a quit is requested.
+    [[nodiscard]] virtual bool acceptsScriptEvents() const = 0;
+    // How many dispatches of one dispatcher may be running at once.
+    [[nodiscard]] virtual uint16_t maxDispatchDepth() const = 0;
+    // The number of collections completed so far: weak listeners are swept once per collection.
+    [[nodiscard]] virtual uint32_t collectionCount() const = 0;
+    // Refreshes the player's cached timer reading before a listener runs.
+    virtual void refreshTimer() = 0;
+    // Clears the player's update-after-event request (after a timer or input dispatch).
+    virtual void clearUpdateAfterEvent() = 0;
+    // Asks the player to quit at the next frame.
+    virtual void requestQuit() = 0;
+    [[nodiscard]] virtual bool samplerRunning() const = 0;
+    [[nodiscard]] virtual bool debuggerAttached() const = 0;
+
+    // ---- Code and its origin ------------------------------------------------------------------------
+
+    // The security context and the movie of code of the context (null for none).
+    [[nodiscard]] virtual SecurityContext* securityContextOf(const vexcore::CodeContext* context) const = 0;
+    [[nodiscard]] virtual ScriptPlayer* movieOf(const vexcore::CodeContext* context) const = 0;
+    // The NativeApplication object, or null.
+    [[nodiscard]] virtual vexcore::ScriptObject* nativeApplication() const = 0;
+    // The display list, or null when the host has none.
+    [[nodiscard]] virtual DisplayAccess* display() = 0;
+
+    // ---- Registrations --------------------------------------------------------------------------------
+
+    // Adds the dispatcher weakly to a broadcast list (displayList is null for the player's own lists);
+    // removeBroadcastListener undoes it.
+    virtual void addBroadcastListener(BroadcastList list, DisplayList* displayList,
+                                      vexcore::EventDispatcherObject& dispatcher) = 0;
+    virtual void removeBroadcastListener(BroadcastList list, DisplayList* displayList,
+                                         vexcore::EventDispatcherObject& dispatcher) = 0;
+    // Render registrations of a dispatcher on a display list, one per security context.
+    virtual void addRenderListener(DisplayList& displayList, vexcore::EventDispatcherObject& dispatcher,
+                                   SecurityContext* context) = 0;
+    virtual void removeRenderListener(DisplayList& displayList, vexcore::EventDispatcherObject& dispatcher) = 0;
+    // Adds the dispatcher weakly to the VM's allComplete list.
+    virtual void addAllCompleteListener(vexcore::EventDispatcherObject& dispatcher) = 0;
+
+    // The count of "uncaughtError" registrations on every dispatcher of the VM.
+    void addUncaughtErrorListener() { ++uncaughtErrorListeners_; }
+    void removeUncaughtErrorListener() {
+        if (uncaughtErrorListeners_ > 0) --uncaughtErrorListeners_;
+    }
+    [[nodiscard]] bool hasUncaughtErrorListeners() const { return uncaughtErrorListeners_ > 0; }
+
+    // ---- Reports --------------------------------------------------------------------------------------
+
+    // The reporter of a script exception that escaped a listener or an event construction, with the
+    // dispatcher it was raised for (or null): offered to the uncaughtError listeners of the failing
+    // code's movie and printed unless one prevents it. An exception raised while reporting is dropped.
+    void uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* dispatcher);
+    // Writes a line to the player's console.
+    virtual void consoleWriteLine(vexcore::String* line) = 0;
+
+protected:
+    // Prints an uncaught exception the way the host shows uncaught errors.
+    virtual void printUncaughtException(vexcore::ScriptException* exception) = 0;
+
+private:
+    vexcore::VmCore& core_;
+    int32_t uncaughtErrorListeners_ = 0;
+    bool reporting_ = false;
+};
+
+}  // namespace lumio

@@ -1,0 +1,34 @@
+#include "player/events/EventObject.h"
+
+#include "vm/core/ClassClosure.h"
+#include "vm/core/String.h"
+
+namespace vexcore {
+
+EventObject::EventObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
+
+EventObject::~EventObject() = default;
+
+ScriptObject* EventObject::createInstance(ClassClosure* classObject) {
+    DispatchTable* instances = classObject->instanceTable();
+    return new (classObject->gc(), instances->traits()) EventObject(instances, classObject->prototypePtr());
+}
+
+bool EventObject::trace(pelgc::GC* gc, std::size_t cursor) {
+    if (cursor == 0) {
+        type_.trace(gc);
+        target_.trace(gc);
+        currentTarget_.trace(gc);
+    }
+    return ScriptObject::trace(gc, cursor);
+}
+
+void EventObject::initialise(String* type, bool bubbles, bool cancelable) {
+    type_.set(gc(), stringAtom(type));
+    bubbles_ = bubbles;
+    cancelable_ = cancelable;
+}
+
+String* EventObject::getType() const { return isStringAtom(type_.get()) ? atomString(type_.get()) : nullptr; }
+
+}  // namespace vexcore

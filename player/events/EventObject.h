@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gc/GCMember.h"
+#include "vm/core/AtomMember.h"
+#include "vm/core/ScriptObject.h"
+
+namespace vexcore {
+
+class ClassClosure;
+class String;
+
+// The native object behind lumio.events::Event and every event class: the type and the state that
+// dispatch reads and writes. Event classes with native data of their own extend it.
+//
+// Once target is set the event counts as dispatched: the native dispatch never runs it again. None of
+// the three flags is cleared by the event model once set.
+class EventObject : public ScriptObject {
+public:
+    enum class Phase : uint32_t { kCapturing = 1, kAtTarget = 2, kBubbling = 3 };
+
+    EventObject(DispatchTable* vtable, ScriptObject* delegate);
+    ~EventObject() override;
+
+    // The creation procedure of Event and of every event class without a native half of its own.
+    static ScriptObject* createInstance(ClassClosure* classObject);
+
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    // The constructor's values: type must be interned already.
+    void initialise(String* type, bool bubbles, bool cancelable);
+
+    // The type as a String (null when none was stored).
+    [[nodiscard]] String* getType() const;
+    [[nodiscard]] bool bubbles() const { return bubbles_; }
+    [[nodiscard]] bool cancelable() const { return cancelable_; }
+    [[nodiscard]] Phase phase() const { return phase_; }
+    void setPhase(Phase phase) { phase_ = phase; }
+
+    [[nodiscard]] ScriptObject* target() const { return target_.get(); }
+    [[nodiscard]] ScriptObject* currentTarget() const { return currentTarget_.get(); }
+    void setTarget(ScriptObject* object) { target_ = object; }
+    void setCurrentTarget(ScriptObject* object) { currentTarget_ = object; }
+
+    // stopPropagation ends the walk after the current object; stopImmediatePropagation after the
+    // current listener.
+    void stopPropagation() { stopPropagation_ = true; }
+    void stopImmediatePropagation() { stopImmediate_ = true; }
+    [[nodiscard]] bool propagationStopped() const { return stopPropagation_ || stopImmediate_; }
+    [[nodiscard]] bool immediatePropagationStopped() const { return stopImmediate_; }
+    // Only a cancelable event can have its default prevented.
+    void preventDefault() {
+        if (cancelable_) defaultPrevented_ = true;
+    }
+    [[nodiscard]] bool isDefaultPrevented() const { return defaultPrevented_; }
+
+private:
+    AtomMember type_;
+    pelgc::GCMember<ScriptObject> target_;
+    pelgc::GCMember<ScriptObject> currentTarget_;
+    Phase phase_ = Phase::kAtTarget;
+    bool bubbles_ = false;
+    bool cancelable_ = false;
+    bool stopPropagation_ = false;
+    bool stopImmediate_ = false;
+    bool defaultPrevented_ = false;
+};
+
+}  // namespace vexcore

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/gc/GCMember.h"
+#include "platform/gc/GCObject.h"
+#include "player/events/ListenerRecord.h"
+#include "vm/core/GCList.h"
+
+namespace vexcore {
+class String;
+}
+
+namespace lumio {
+
+// The records of one event type at one priority of one phase group, in registration order. From 50
+// records on, a hash set over their listener identities keeps the duplicate test off the linear scan.
+// Weakly held listeners that were collected leave the list at its first sweep after the collection.
+class ListenerList final : public pelgc::GCObject {
+public:
+    // The record count from which an add builds the hash set.
+    static constexpr uint32_t kHashSetThreshold = 50;
+
+    ListenerList(pelgc::GC* gc, vexcore::String* type);
+
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    [[nodiscard]] vexcore::String* type() const { return type_.get(); }
+    [[nodiscard]] uint32_t length() const { return records_.length(); }
+    [[nodiscard]] ListenerRecord* at(uint32_t index) const { return records_.get(index); }
+    [[nodiscard]] bool hasHashSet() const { return hashSet_ != nullptr; }
+
+    // Whether a live record registers listener (building the hash set first when the list has grown
+    // to the threshold).
+    [[nodiscard]] bool contains(vexcore::ScriptObject* listener);
+    void add(ListenerRecord* record);
+    // The index of the first record of listener, or -1.
+    [[nodiscard]] int32_t indexOf(vexcore::ScriptObject* listener) const;
+    void removeAt(uint32_t index);
+    // Removes the records whose listener was collected, once per collection: stamp is the host's
+    // collection count. Answers whether anything was removed.
+    bool sweep(uint32_t stamp);
+    // A new list with the same records in the same order (what a dispatch walks).
+    [[nodiscard]] ListenerList* snapshot() const;
+
+private:
+    void buildHashSet();
+
+    pelgc::GCMember<vexcore::String> type_;
+    vexcore::GCList<ListenerRecord> records_;
+    // identity hash -> record; an index over records_, which keeps the records alive.
+    std::unique_ptr<std::unordered_multimap<uint64_t, ListenerRecord*>> hashSet_;
+    uint32_t sweepStamp_ = 0;
+};
+
+}  // namespace lumio

@@ -1,0 +1,57 @@
+#include "player/events/ListenerRecord.h"
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCWeakRef.h"
+#include "vm/builtins/MethodClosure.h"
+
+namespace lumio {
+
+using vexcore::MethodClosure;
+using vexcore::ScriptObject;
+
+ListenerRecord::ListenerRecord(ScriptObject* function, pelgc::GCWeakRef* weakFunction,
+                               SecurityContext* securityContext, ScriptPlayer* movie)
+    : function_(function), weakFunction_(weakFunction), securityContext_(securityContext), movie_(movie) {}
+
+ListenerRecord* ListenerRecord::create(pelgc::GC* gc, ScriptObject* listener, bool weak,
+                                       SecurityContext* securityContext, ScriptPlayer* movie) {
+    if (MethodClosure* closure = listener->asMethodClosure()) {
+        return new (gc) ListenerRecord(weak ? closure->weaken() : closure, nullptr, securityContext, movie);
+    }
+    if (weak) return new (gc) ListenerRecord(nullptr, gc->getWeakRef(listener), securityContext, movie);
+    return new (gc) ListenerRecord(listener, nullptr, securityContext, movie);
+}
+
+bool ListenerRecord::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
+    function_.trace(gc);
+    gc->traceObject(weakFunction_);
+    return false;
+}
+
+ScriptObject* ListenerRecord::liveFunction() const {
+    if (weakFunction_ != nullptr) return weakFunction_->get<ScriptObject>();
+    MethodClosure* closure = function_->asMethodClosure();
+    if (closure != nullptr && !closure->isReceiverAlive()) return nullptr;
+    return function_.get();
+}
+
+bool ListenerRecord::matches(ScriptObject* listener) const {
+    ScriptObject* live = liveFunction();
+    if (live == nullptr) return false;
+    MethodClosure* liveClosure = live->asMethodClosure();
+    MethodClosure* listenerClosure = listener->asMethodClosure();
+    if (liveClosure != nullptr && listenerClosure != nullptr) return MethodClosure::equals(liveClosure, listenerClosure);
+    return live == listener;
+}
+
+uint64_t ListenerRecord::identityHash() const {
+    ScriptObject* live = liveFunction();
+    return live != nullptr ? identityHashOf(live) : 0;
+}
+
+uint64_t ListenerRecord::identityHashOf(ScriptObject* listener) {
+    if (MethodClosure* closure = listener->asMethodClosure()) return MethodClosure::hashCode(closure);
+    return reinterpret_cast<uintptr_t>(listener);
+}
+
+}  // namespace lumio

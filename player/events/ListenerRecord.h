@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gc/GCMember.h"
+#include "platform/gc/GCObject.h"
+
+namespace pelgc {
+class GCWeakRef;
+}
+
+namespace vexcore {
+class ScriptObject;
+}
+
+namespace lumio {
+
+class ScriptPlayer;
+class SecurityContext;
+
+// One registration of a listener: the function, held strongly (a plain function or a method closure),
+// through its weak-receiver form (a method closure registered weakly) or through a weak reference (a
+// plain function registered weakly), with the security context and the movie of the code that
+// registered it.
+//
+// Listener identity: two method closures are one listener when they bind the same method to the same
+// receiver; any other listener is its function object. A weakly held function whose target was
+// collected matches nothing.
+class ListenerRecord final : public pelgc::GCObject {
+public:
+    [[nodiscard]] static ListenerRecord* create(pelgc::GC* gc, vexcore::ScriptObject* listener, bool weak,
+                                                SecurityContext* securityContext, ScriptPlayer* movie);
+
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    // The function to call: null once a weakly held function or receiver is gone.
+    [[nodiscard]] vexcore::ScriptObject* liveFunction() const;
+    // Whether this record registers listener (see identity above).
+    [[nodiscard]] bool matches(vexcore::ScriptObject* listener) const;
+    // The hash of the record's listener identity, and of a listener about to be registered.
+    [[nodiscard]] uint64_t identityHash() const;
+    [[nodiscard]] static uint64_t identityHashOf(vexcore::ScriptObject* listener);
+
+    [[nodiscard]] SecurityContext* securityContext() const { return securityContext_; }
+    [[nodiscard]] ScriptPlayer* movie() const { return movie_; }
+
+private:
+    ListenerRecord(vexcore::ScriptObject* function, pelgc::GCWeakRef* weakFunction, SecurityContext* securityContext,
+                   ScriptPlayer* movie);
+
+    pelgc::GCMember<vexcore::ScriptObject> function_;
+    pelgc::GCWeakRef* weakFunction_;
+    SecurityContext* securityContext_;
+    ScriptPlayer* movie_;
+};
+
+}  // namespace lumio

@@ -1,0 +1,198 @@
+#include "player/events/UnhandledEvents.h"
+
+#include <vector>
+
+#include "player/core/PlayerErrorTable.h"
+#include "player/events/DisplayAccess.h"
+#include "player/events/EventConstruction.h"
+#include "player/events/EventDispatcherObject.h"
+#include "player/events/EventHost.h"
+#include "player/events/EventObject.h"
+#include "player/events/SecurityContext.h"
+#include "vm/core/StackTrace.h"
+#include "vm/core/String.h"
+#include "vm/core/TryFrame.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace lumio {
+
+using vexcore::Atom;
+using vexcore::EventDispatcherObject;
+using vexcore::EventObject;
+using vexcore::ScriptObject;
+using vexcore::String;
+using vexcore::VmCore;
+using Phase = EventObject::Phase;
+
+namespace {
+
+// A public property of an object as a String, or null when it is not one.
+String* stringProperty(VmCore& core, vexcore::Toplevel& toplevel, Atom object, const char* name) {
+    const Atom value = toplevel.getPublicProperty(object, core.internConstantStringLatin1(name));
+    return vexcore::isStringAtom(value) ? vexcore::atomString(value) : nullptr;
+}
+
+String* concat(VmCore& core, String* a, const char* b) { return core.concatStrings(a, core.internConstantStringLatin1(b)); }
+
+// Calls the "uncaughtError" listeners of an uncaughtErrorEvents dispatcher for the event's phase;
+// their exceptions are dropped.
+void invokeUncaughtErrorListeners(EventDispatcherObject& dispatcher, EventObject& event) {
+    ListenerTable* table = dispatcher.listenerTable();
+    if (table == nullptr) return;
+    const bool capture = event.phase() == Phase::kCapturing;
+    PriorityGroup* group = table->group(capture);
+    if (group == nullptr) return;
+    VmCore& core = *dispatcher.core();
+    String* type = core.internConstantStringLatin1("uncaughtError");
+    for (uint32_t b = group->bucketCount(); b-- > 0;) {
+        if (dispatcher.listenerTable() == nullptr) return;
+        group = dispatcher.listenerTable()->group(capture);
+        if (b >= group->bucketCount()) continue;
+        ListenerList* list = dispatcher.findListenerList(type, capture, group->bucketAt(b)->priority(), false, true);
+        if (list == nullptr) continue;
+        const uint32_t count = list->length();
+        for (uint32_t i = 0; i < count; ++i) {
+            if (ScriptObject* function = list->at(i)->liveFunction()) {
+                Atom argv[2] = {dispatcher.scriptToplevel().global()->toAtom(), event.toAtom()};
+                (void)vexcore::catchScriptException(core, [&] { function->callTimed(1, argv); },
+                                                    [](vexcore::ScriptException*) {});
+            }
+            if (event.immediatePropagationStopped()) return;
+        }
+    }
+}
+
+}  // namespace
+
+String* statusDetail(VmCore& core, String* level, String* code) {
+    if (level == nullptr || !level->equalsLatin1("error")) return nullptr;
+    String* detail = core.internConstantStringLatin1(" level=error, code=");
+    return code != nullptr ? core.concatStrings(detail, code) : detail;
+}
+
+String* netStatusDetail(vexcore::Toplevel& toplevel, Atom info) {
+    if (!vexcore::isObjectAtom(info)) return nullptr;
+    VmCore& core = *toplevel.core();
+    return statusDetail(core, stringProperty(core, toplevel, info, "level"), stringProperty(core, toplevel, info, "code"));
+}
+
+String* unhandledLine(EventDispatcherObject& dispatcher, String* label, String* detail) {
+    VmCore& core = *dispatcher.core();
+    String* line = core.formatErrorMessage(static_cast<int32_t>(PlayerError::UnhandledEvent), label);
+    if (detail != nullptr) line = core.concatStrings(line, detail);
+    if (vexcore::StackTrace* stack = dispatcher.creationStack()) {
+        line = core.concatStrings(concat(core, line, "\n"), stack->format(core));
+    }
+    return line;
+}
+
+void reportUnhandledEvent(EventDispatcherObject& dispatcher, EventObject& event) {
+    VmCore& core = *dispatcher.core();
+    vexcore::Toplevel& toplevel = dispatcher.scriptToplevel();
+    const Atom atom = event.toAtom();
+    String* line = nullptr;
+    if (isInstanceOf(core, ApiClass::ErrorEvent, atom)) {
+        String* text = stringProperty(core, toplevel, atom, "text");
+        if (text == nullptr) return;
+        line = unhandledLine(dispatcher, event.getType(), core.concatStrings(core.internConstantStringLatin1(" text="), text));
+    } else if (isInstanceOf(core, ApiClass::StatusEvent, atom)) {
+        String* detail = statusDetail(core, stringProperty(core, toplevel, atom, "level"),
+                                      stringProperty(core, toplevel, atom, "code"));
+        if (detail == nullptr) return;
+        line = unhandledLine(dispatcher, core.internConstantStringLatin1("StatusEvent"), detail);
+    } else if (isInstanceOf(core, ApiClass::NetStatusEvent, atom)) {
+        String* detail =
+            netStatusDetail(toplevel, toplevel.getPublicProperty(atom, core.internConstantStringLatin1("info")));
+        if (detail == nullptr) return;
+        line = unhandledLine(dispatcher, core.internConstantStringLatin1("NetStatusEvent"), detail);
+    } else {
+        return;
+    }
+    if (offerUncaughtError(&dispatcher, &event) && dispatcher.host() != nullptr) {
+        dispatcher.host()->consoleWriteLine(line);
+    }
+}
+
+bool offerUncaughtError(EventDispatcherObject* dispatcher, EventObject* errorEvent) {
+    if (dispatcher == nullptr || errorEvent == nullptr) return true;
+    EventHost* host = dispatcher->host();
+    if (host == nullptr || !host->hasUncaughtErrorListeners()) return true;
+    VmCore& core = *dispatcher->core();
+    // The failing code: the dispatcher's creator, and its movie (or the running code's).
+    SecurityContext* failing = dispatcher->getCreatorSecurityContext();
+    ScriptPlayer* movie = failing != nullptr ? failing->getScriptPlayer() : nullptr;
+    if (movie == nullptr) movie = host->movieOf(core.codeContext());
+    EventObject* event = constructEvent(core, ApiClass::UncaughtErrorEvent,
+                                        {vexcore::stringAtom(core.internConstantStringLatin1("uncaughtError")),
+                                         vexcore::kTrueAtom, vexcore::kTrueAtom, errorEvent->toAtom()});
+    dispatchUncaughtErrorEvent(core, failing, *event, movie);
+    return !event->isDefaultPrevented();
+}
+
+bool offerUncaughtException(VmCore& core, SecurityContext* failing, Atom thrown, ScriptPlayer* movie) {
+    EventHost* host = EventHost::of(core);
+    if (host == nullptr || failing == nullptr || !host->hasUncaughtErrorListeners()) return true;
+    if (thrown == vexcore::kNoAtom) thrown = vexcore::kNullObjectAtom;
+    EventObject* event = constructEvent(core, ApiClass::UncaughtErrorEvent,
+                                        {vexcore::stringAtom(core.internConstantStringLatin1("uncaughtError")),
+                                         vexcore::kTrueAtom, vexcore::kTrueAtom, thrown});
+    dispatchUncaughtErrorEvent(core, failing, *event, movie);
+    return !event->isDefaultPrevented();
+}
+
+void dispatchUncaughtErrorEvent(VmCore& core, SecurityContext* failing, EventObject& event, ScriptPlayer* movie) {
+    EventHost* host = EventHost::of(core);
+    DisplayAccess* display = host != nullptr ? host->display() : nullptr;
+    if (failing == nullptr || display == nullptr) return;
+    // 1. The levels, from the failing movie outwards; objects the failing code may not reach are left out.
+    LoaderLevel level;
+    if (!display->levelOfMovie(movie, level)) return;
+    ScriptObject* target = level.loaderInfo;
+    std::vector<LoaderLevel> levels;
+    const auto reaches = [failing](SecurityContext* context) {
+        return context != nullptr && context->canAccess(*failing, SecurityContext::Matching::kStrict);
+    };
+    while (level.loaderInfo != nullptr) {
+        ScriptObject* loader = level.loader;
+        if (!reaches(level.loaderContext)) level.loader = nullptr;
+        // The first level's LoaderInfo is the target, not a level object.
+        if (levels.empty() || !reaches(level.rootContext)) level.loaderInfo = nullptr;
+        levels.push_back(level);
+        if (loader == nullptr || !display->enclosingLevel(loader, level)) break;
+    }
+    // Each level's LoaderInfo, then its Loader; false when the walk ends.
+    const auto visitLevel = [&](const LoaderLevel& entry) {
+        for (ScriptObject* object : {entry.loaderInfo, entry.loader}) {
+            if (object == nullptr) continue;
+            event.setCurrentTarget(object);
+            if (EventDispatcherObject* events = display->uncaughtErrorEventsOf(object)) {
+                invokeUncaughtErrorListeners(*events, event);
+            }
+            if (event.immediatePropagationStopped()) return false;
+        }
+        return !event.propagationStopped();
+    };
+    // 2. Capture, from the outermost level in.
+    event.setTarget(target);
+    event.setPhase(Phase::kCapturing);
+    for (std::size_t i = levels.size(); i-- > 0;) {
+        if (!visitLevel(levels[i])) return;
+    }
+    // 3. The failing movie's LoaderInfo.
+    event.setPhase(Phase::kAtTarget);
+    event.setCurrentTarget(target);
+    if (target != nullptr) {
+        if (EventDispatcherObject* events = display->uncaughtErrorEventsOf(target)) {
+            invokeUncaughtErrorListeners(*events, event);
+        }
+    }
+    if (event.propagationStopped()) return;
+    // 4. Bubble out again.
+    event.setPhase(Phase::kBubbling);
+    for (const LoaderLevel& entry : levels) {
+        if (!visitLevel(entry)) return;
+    }
+}
+
+}  // namespace lumio

@@ -1,0 +1,5 @@
+package seed {
+  public class Main {
+    public function Main() { trace("seed movie"); }
+  }
+}

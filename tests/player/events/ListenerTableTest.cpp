@@ -1,0 +1,148 @@
+// The listener table: the hash set of long lists, weak listeners, and the registrations that some
+// types make with the player and the display list.
+#include "player/events/ListenerList.h"
+#include "player/events/ListenerTable.h"
+#include "tests/player/events/EventModelFixture.h"
+
+namespace lumio::testing {
+namespace {
+
+using vexcore::EventDispatcherObject;
+using vexcore::ScriptObject;
+
+class ListenerTableTest : public EventModelFixture {};
+
+TEST_F(ListenerTableTest, LongListsGetAHashSetThatStaysInStep) {
+    runModel("", [&](EngineCore&, RecordingHost&, ScriptObject&) {
+        EventDispatcherObject* dispatcher = newDispatcher();
+        std::vector<ScriptObject*> listeners;
+        for (int i = 0; i < 51; ++i) listeners.push_back(recorder(std::to_string(i).c_str()));
+        const auto list = [&] { return dispatcher->findListenerList(type("ping"), false, 0, false, false); };
+        for (int i = 0; i < 50; ++i) dispatcher->addEventListener(type("ping"), listeners[i], false, 0, false);
+        // Built by the add that finds 50 records.
+        EXPECT_FALSE(list()->hasHashSet());
+        dispatcher->addEventListener(type("ping"), listeners[7], false, 0, false);
+        EXPECT_TRUE(list()->hasHashSet());
+        EXPECT_EQ(list()->length(), 50u);
+        dispatcher->addEventListener(type("ping"), listeners[50], false, 0, false);
+        EXPECT_EQ(list()->length(), 51u);
+        // Removals keep the set in step: a removed listener may come back, a kept one stays a duplicate.
+        dispatcher->removeEventListener(type("ping"), listeners[7], false);
+        dispatcher->addEventListener(type("ping"), listeners[8], false, 0, false);
+        EXPECT_EQ(list()->length(), 50u);
+        dispatcher->addEventListener(type("ping"), listeners[7], false, 0, false);
+        EXPECT_EQ(list()->length(), 51u);
+        EXPECT_EQ(list()->at(50)->liveFunction(), listeners[7]);
+    });
+}
+
+TEST_F(ListenerTableTest, WeakListenersLeaveAfterACollection) {
+    runModel("", [&](EngineCore& core, RecordingHost& host, ScriptObject&) {
+        EventDispatcherObject* dispatcher = newDispatcher();
+        ScriptObject* weak = recorder("weak");
+        dispatcher->addEventListener(type("ping"), weak, false, 0, true);
+        dispatcher->addEventListener(type("ping"), recorder("strong"), false, 0, false);
+        const auto ping = [&] { dispatcher->dispatchSimpleEvent(type("ping"), false, false); };
+        ping();
+        EXPECT_EQ(logText(), "weak@2 strong@2");
+        // The weak listener's target is gone (the stale interpreter slots that may still point at it
+        // here would keep a real collection from taking it, so its weak reference is cleared the way the
+        // collector clears that of a dead object). The list drops the record at its first lookup after
+        // the next collection.
+        core.gc()->clearWeakRef(weak);
+        const uint32_t before = host.collectionCount();
+        core.gc()->collect(false, false);
+        EXPECT_GT(host.collectionCount(), before);
+        EXPECT_EQ(dispatcher->findListenerList(type("ping"), false, 0, false, false)->length(), 1u);
+        ping();
+        EXPECT_EQ(logText(), "strong@2");
+    });
+}
+
+TEST_F(ListenerTableTest, BroadcastRegistrationsFollowTheirCounters) {
+    FakeDisplay display;
+    runModel("", [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+        host.displayAccess = &display;
+        EventDispatcherObject* sprite = newDispatcher();
+        display.add(sprite, FakeDisplay::Kind::kDisplayObject, nullptr, &sandboxA);
+        ScriptObject* first = recorder("first");
+        ScriptObject* second = recorder("second");
+        // Two enterFrame listeners register the display object once; it leaves with the last.
+        sprite->addEventListener(type("enterFrame"), first, false, 0, false);
+        sprite->addEventListener(type("enterFrame"), second, false, 0, false);
+        EXPECT_EQ(host.calls, std::vector<std::string>{"add 0"});
+        sprite->removeEventListener(type("enterFrame"), first, false);
+        EXPECT_EQ(host.calls.size(), 1u);
+        sprite->removeEventListener(type("enterFrame"), second, false);
+        sprite->removeEventListener(type("enterFrame"), second, false);
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"add 0", "remove 0"}));
+        host.calls.clear();
+
+        // activate: any dispatcher but a window joins the player's list.
+        EventDispatcherObject* window = newDispatcher();
+        display.add(window, FakeDisplay::Kind::kNativeWindow, nullptr, &sandboxA);
+        window->addEventListener(type("activate"), first, false, 0, false);
+        EXPECT_TRUE(host.calls.empty());
+        EventDispatcherObject* plain = newDispatcher();
+        plain->addEventListener(type("activate"), first, false, 0, false);
+        plain->addEventListener(type("throttle"), first, false, 0, false);
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"add 4", "add 6"}));
+        plain->removeAllListeners();
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"add 4", "add 6", "remove 4", "remove 6"}));
+        EXPECT_FALSE(plain->hasListener(type("activate"), false));
+
+        // allComplete: only for local-trusted callers.
+        plain->addEventListener(type("allComplete"), first, false, 0, false);
+        SecurityContext trusted{1, SecurityContext::SandboxType::kLocalTrusted};
+        host.callerContext = &trusted;
+        plain->addEventListener(type("allComplete"), second, false, 0, false);
+        EXPECT_EQ(host.calls.back(), "allComplete");
+        EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "allComplete"), 1);
+    });
+}
+
+TEST_F(ListenerTableTest, FrameLabelListenersNeedAFrameLabel) {
+    FakeDisplay display;
+    runModel(R"(
+public var plain:EventDispatcher = new EventDispatcher();
+public function register():String {
+  try {
+    plain.addEventListener(Event.FRAME_LABEL, recorder("label"));
+  } catch (error:TypeError) {
+    return error.message;
+  }
+  return "registered";
+}
+)",
+             [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+                 host.displayAccess = &display;
+                 EXPECT_EQ(text(core_->atomToString(call("register", {}))),
+                           "Error #3722: Event.FRAME_LABEL event can only be registered with FrameLabel object.");
+                 auto* plain = static_cast<EventDispatcherObject*>(
+                     vexcore::atomObject(toplevel_->getPublicProperty(global_->toAtom(), type("plain"))));
+                 EXPECT_FALSE(plain->hasListener(type("frameLabel"), true));
+                 EventDispatcherObject* label = newDispatcher();
+                 display.add(label, FakeDisplay::Kind::kFrameLabel, nullptr, &sandboxA);
+                 label->addEventListener(type("frameLabel"), recorder("label"), false, 0, false);
+                 EXPECT_TRUE(label->hasListener(type("frameLabel"), true));
+                 EXPECT_EQ(host.calls, std::vector<std::string>{"add 3"});
+             });
+}
+
+TEST_F(ListenerTableTest, LoaderInfoListenersShowOnlyToCodeThatMayAccessThem) {
+    FakeDisplay display;
+    runModel("", [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+        host.displayAccess = &display;
+        EventDispatcherObject* info = newDispatcher();
+        display.add(info, FakeDisplay::Kind::kLoaderInfo, nullptr, &sandboxA);
+        host.callerContext = &sandboxB;
+        info->addEventListener(type("init"), recorder("init"), false, 0, false);
+        EXPECT_TRUE(info->hasListener(type("init"), true));
+        host.callerContext = &sandboxA;
+        EXPECT_FALSE(info->hasListener(type("init"), true));
+        EXPECT_TRUE(info->hasListener(type("init"), false));
+    });
+}
+
+}  // namespace
+}  // namespace lumio::testing

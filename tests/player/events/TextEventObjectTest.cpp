@@ -1,0 +1,101 @@
+#include "player/events/TextEventObject.h"
+
+#include <gtest/gtest.h>
+
+#include "player/core/LumioKey.h"
+#include "tests/player/events/EventScriptHost.h"
+
+namespace lumio::testing {
+namespace {
+
+using vexcore::ScriptObject;
+using vexcore::Toplevel;
+
+class TextEventObjectTest : public EventScriptHost {};
+
+// A key press with every field set, received by some content's security context.
+LumioKey typedKey() {
+    LumioKey key;
+    key.charCode = 'a';
+    key.keyCode = 65;
+    for (int i = 0; i < 8; ++i) key.flags[i] = static_cast<uint8_t>(i % 2 == 0 ? 1 : 0);
+    key.keyValue = -7;
+    static int contentMarker = 0;
+    key.securityContext = reinterpret_cast<SecurityContext*>(&contentMarker);
+    return key;
+}
+
+void expectSameFields(const LumioKey* copy, const LumioKey& key) {
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->charCode, key.charCode);
+    EXPECT_EQ(copy->keyCode, key.keyCode);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(copy->flags[i], key.flags[i]) << "flag " << i;
+    EXPECT_EQ(copy->keyValue, key.keyValue);
+    EXPECT_EQ(copy->securityContext, nullptr);
+}
+
+constexpr const char* kEvents =
+    "package { public var typed:*, scriptMade:*, data:*, error:*; }\n"
+    "import lumio.events.*;\n"
+    "typed = new TextEvent('textInput', false, false, 'a');\n"
+    "scriptMade = new TextEvent('link');\n"
+    "data = new DataEvent('data', false, false, 'x');\n"
+    "error = new IOErrorEvent('ioError', false, false, 'failed', 2032);\n";
+
+TEST_F(TextEventObjectTest, TheRecordIsACopyWithoutTheSecurityContext) {
+    runWith(kEvents, [&](Toplevel& toplevel, ScriptObject& script) {
+        auto* typed = global<vexcore::TextEventObject>(toplevel, script, "typed");
+        EXPECT_EQ(typed->keyRecord(), nullptr);
+        const LumioKey key = typedKey();
+        typed->setKeyRecord(key);
+        EXPECT_NE(typed->keyRecord(), &key);
+        expectSameFields(typed->keyRecord(), key);
+        // Setting it from the record it holds replaces it with an equal copy.
+        typed->setKeyRecord(*typed->keyRecord());
+        expectSameFields(typed->keyRecord(), key);
+    });
+}
+
+TEST_F(TextEventObjectTest, ACloneOwnsACopyOfTheRecord) {
+    runWith(kEvents, [&](Toplevel& toplevel, ScriptObject& script) {
+        auto* typed = global<vexcore::TextEventObject>(toplevel, script, "typed");
+        const LumioKey key = typedKey();
+        typed->setKeyRecord(key);
+        auto* copy = callMethod<vexcore::TextEventObject>(toplevel, *typed, "clone");
+        expectSameFields(copy->keyRecord(), key);
+        EXPECT_NE(copy->keyRecord(), typed->keyRecord());
+        // Replacing the source's record leaves the clone's alone.
+        LumioKey other = key;
+        other.charCode = 'z';
+        typed->setKeyRecord(other);
+        EXPECT_EQ(copy->keyRecord()->charCode, 'a');
+    });
+}
+
+TEST_F(TextEventObjectTest, ASourceWithoutARecordChangesNothing) {
+    runWith(kEvents, [&](Toplevel& toplevel, ScriptObject& script) {
+        auto* typed = global<vexcore::TextEventObject>(toplevel, script, "typed");
+        auto* scriptMade = global<vexcore::TextEventObject>(toplevel, script, "scriptMade");
+        const LumioKey key = typedKey();
+        typed->setKeyRecord(key);
+        typed->copyNativeData(*scriptMade);
+        expectSameFields(typed->keyRecord(), key);
+        EXPECT_EQ(callMethod<vexcore::TextEventObject>(toplevel, *scriptMade, "clone")->keyRecord(), nullptr);
+    });
+}
+
+// The subclasses share the text event object; only TextEvent's own clone carries the record.
+TEST_F(TextEventObjectTest, SubclassClonesDoNotCarryTheRecord) {
+    runWith(kEvents, [&](Toplevel& toplevel, ScriptObject& script) {
+        for (const char* name : {"data", "error"}) {
+            auto* event = global<vexcore::TextEventObject>(toplevel, script, name);
+            event->setKeyRecord(typedKey());
+            auto* copy = callMethod<vexcore::TextEventObject>(toplevel, *event, "clone");
+            EXPECT_EQ(copy->keyRecord(), nullptr) << name;
+            EXPECT_NE(event->keyRecord(), nullptr) << name;
+        }
+    });
+}
+
+}  // namespace
+}  // namespace lumio::testing

@@ -1,0 +1,219 @@
+// The typed creation calls: nothing is made when nobody listens, the class follows the type, the
+// answer is the default's state, and failures are reported instead of reaching the caller.
+#include "platform/gc/GCObjectObserver.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/events/UrlComparison.h"
+#include "tests/player/events/EventModelFixture.h"
+
+namespace lumio::testing {
+namespace {
+
+using vexcore::EventDispatcherObject;
+using vexcore::ScriptObject;
+
+// Counts the objects the collector hands out while it is installed.
+class AllocationCounter final : public pelgc::GCObjectObserver {
+public:
+    explicit AllocationCounter(pelgc::GC& gc) : gc_(gc) { gc_.setObjectObserver(this); }
+    ~AllocationCounter() { gc_.setObjectObserver(nullptr); }
+    void onObjectAllocated(const void*, std::size_t) override { ++allocations; }
+    void onObjectReleased(const void*, std::size_t) override {}
+    int allocations = 0;
+
+private:
+    pelgc::GC& gc_;
+};
+
+class TypedEventsTest : public EventModelFixture {};
+
+TEST_F(TypedEventsTest, NothingIsCreatedWhenNobodyListens) {
+    runModel("", [&](EngineCore& core, RecordingHost&, ScriptObject&) {
+        EventDispatcherObject* dispatcher = newDispatcher();
+        dispatcher->addEventListener(type("open"), recorder("open"), false, 0, false);
+        vexcore::String* progress = type("progress");
+        vexcore::String* complete = type("complete");
+        AllocationCounter counter(*core.gc());
+        EXPECT_FALSE(dispatcher->dispatchProgressEvent(progress, false, false, 10, 100));
+        EXPECT_FALSE(dispatcher->dispatchSimpleEvent(complete, false, true));
+        EXPECT_FALSE(dispatcher->dispatchTimerEvent(type("timer"), false, false));
+        EXPECT_EQ(counter.allocations, 0);
+    });
+}
+
+TEST_F(TypedEventsTest, CreatedEventsCarryTheirClassAndValues) {
+    runModel(R"(
+public function describe(event:Event):void { log.push(String(event)); }
+public function preventer(event:Event):void { event.preventDefault(); }
+)",
+             [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+                 EventDispatcherObject* dispatcher = newDispatcher();
+                 ScriptObject* describe = vexcore::atomObject(
+                     toplevel_->getPublicProperty(global_->toAtom(), type("describe")));
+                 for (const char* name : {"progress", "outputProgress", "complete", "timer", "httpStatus"}) {
+                     dispatcher->addEventListener(type(name), describe, false, 0, false);
+                 }
+                 EXPECT_FALSE(dispatcher->dispatchProgressEvent(type("progress"), false, false, 10, 5000000000ull));
+                 EXPECT_FALSE(dispatcher->dispatchProgressEvent(type("outputProgress"), false, false, 1, 2));
+                 EXPECT_FALSE(dispatcher->dispatchSimpleEvent(type("complete"), true, true));
+                 EXPECT_FALSE(dispatcher->dispatchTimerEvent(type("timer"), false, false));
+                 EXPECT_FALSE(dispatcher->dispatchHttpStatus(type("httpStatus"), false, false, 404, "http://a/x?q=1",
+                                                             "http://a/y"));
+                 EXPECT_EQ(logText(),
+                           "[ProgressEvent type=\"progress\" bubbles=false cancelable=false eventPhase=2 bytesLoaded=10 "
+                           "bytesTotal=5000000000] "
+                           "[OutputProgressEvent type=\"outputProgress\" bubbles=false cancelable=false eventPhase=2 "
+                           "bytesPending=1 bytesTotal=2] "
+                           "[Event type=\"complete\" bubbles=true cancelable=true eventPhase=2] "
+                           "[TimerEvent type=\"timer\" bubbles=false cancelable=false eventPhase=2] "
+                           "[HTTPStatusEvent type=\"httpStatus\" bubbles=false cancelable=false eventPhase=2 status=404 "
+                           "redirected=true responseURL=null]");
+                 EXPECT_EQ(host.calls, std::vector<std::string>{"clearUpdateAfterEvent"});
+                 // The answer is the default's state.
+                 dispatcher->addEventListener(type("cancel"), vexcore::atomObject(toplevel_->getPublicProperty(
+                                                                  global_->toAtom(), type("preventer"))),
+                                              false, 0, false);
+                 EXPECT_TRUE(dispatcher->dispatchSimpleEvent(type("cancel"), false, true));
+                 EXPECT_FALSE(dispatcher->dispatchSimpleEvent(type("cancel"), false, false));
+             });
+}
+
+TEST_F(TypedEventsTest, ValuesReachTheConstructorsInTheirOrder) {
+    runModel(R"(
+public function describe(event:Event):void { log.push(String(event)); }
+)",
+             [&](EngineCore&, RecordingHost&, ScriptObject&) {
+                 EventDispatcherObject* dispatcher = newDispatcher();
+                 ScriptObject* describe = vexcore::atomObject(
+                     toplevel_->getPublicProperty(global_->toAtom(), type("describe")));
+                 for (const char* name : {"textInput", "update", "throttle", "orientationChange", "data"}) {
+                     dispatcher->addEventListener(type(name), describe, false, 0, false);
+                 }
+                 EXPECT_FALSE(dispatcher->dispatchTextEvent(type("textInput"), true, false, type("typed")));
+                 // The caller gives x, y, z and the timestamp; the constructor takes the timestamp first.
+                 EXPECT_FALSE(dispatcher->dispatchAccelerometerEvent(type("update"), false, false, 1, 2, 3, 99));
+                 dispatcher->dispatchThrottleEvent(type("throttle"), type("pause"), 4);
+                 EXPECT_FALSE(dispatcher->dispatchStageOrientationEvent(type("orientationChange"), false, false,
+                                                                        type("default"), type("rotatedLeft")));
+                 EXPECT_FALSE(dispatcher->dispatchDataEvent(type("data"), false, false, type("payload")));
+                 EXPECT_EQ(logText(),
+                           "[TextEvent type=\"textInput\" bubbles=true cancelable=false eventPhase=2 text=\"typed\"] "
+                           "[AccelerometerEvent type=\"update\" bubbles=false cancelable=false timestamp=99 "
+                           "accelerationX=1 accelerationY=2 accelerationZ=3] "
+                           "[ThrottleEvent type=\"throttle\" bubbles=false cancelable=false eventPhase=2 "
+                           "state=\"pause\" targetFrameRate=4] "
+                           "[StageOrientationEvent type=\"orientationChange\" bubbles=false cancelable=false "
+                           "beforeOrientation=\"default\" afterOrientation=\"rotatedLeft\"] "
+                           "[DataEvent type=\"data\" bubbles=false cancelable=false eventPhase=2 data=\"payload\"]");
+             });
+}
+
+TEST_F(TypedEventsTest, EventsAtTheTargetReachOnlyThatObject) {
+    FakeDisplay display;
+    runModel("", [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+        host.displayAccess = &display;
+        EventDispatcherObject* parent = newDispatcher();
+        EventDispatcherObject* child = newDispatcher();
+        EventDispatcherObject* grandchild = newDispatcher();
+        display.add(parent, FakeDisplay::Kind::kDisplayObject, nullptr, &sandboxA);
+        display.add(child, FakeDisplay::Kind::kDisplayObject, parent, &sandboxA);
+        display.add(grandchild, FakeDisplay::Kind::kDisplayObject, child, &sandboxA);
+        for (EventDispatcherObject* object : {parent, child, grandchild}) {
+            const char* name = object == parent ? "parent" : object == child ? "child" : "grandchild";
+            object->addEventListener(type("added"), recorder(name), false, 0, false);
+            object->addEventListener(type("added"), recorder((std::string(name) + ".capture").c_str()), true, 0, false);
+        }
+        child->dispatchEventAtTarget(type("added"));
+        EXPECT_EQ(logText(), "child@2");
+        // The subtree broadcast: each object in turn, parent first, each through its own chain.
+        parent->dispatchSimpleEventToSubtree(type("added"), false, false);
+        EXPECT_EQ(logText(), "parent@2 parent.capture@1 child@2 parent.capture@1 child.capture@1 grandchild@2");
+    });
+}
+
+TEST_F(TypedEventsTest, AThrowingConstructorIsReportedOnce) {
+    runModel("", [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+        EventDispatcherObject* dispatcher = newDispatcher();
+        dispatcher->addEventListener(type("asyncError"), recorder("async"), false, 0, false);
+        // An error holder that is no Error: the constructor's coercion throws.
+        const vexcore::Atom notAnError = newDispatcher()->toAtom();
+        EXPECT_FALSE(dispatcher->dispatchAsyncErrorEvent(type("asyncError"), false, false, 2095, type("onResult"),
+                                                         &notAnError));
+        ASSERT_EQ(host.uncaught.size(), 1u);
+        EXPECT_NE(host.uncaught[0].find("TypeError: Error #1034"), std::string::npos) << host.uncaught[0];
+        EXPECT_EQ(logText(), "");
+        // Without an error holder nothing happens; with one that is no object the player quits.
+        EXPECT_FALSE(dispatcher->dispatchAsyncErrorEvent(type("asyncError"), false, false, 2095, type("x"), nullptr));
+        const vexcore::Atom number = core_->intToAtom(3);
+        EXPECT_FALSE(dispatcher->dispatchAsyncErrorEvent(type("asyncError"), false, false, 2095, type("x"), &number));
+        EXPECT_EQ(host.calls, std::vector<std::string>{"requestQuit"});
+        EXPECT_EQ(host.uncaught.size(), 1u);
+    });
+}
+
+TEST_F(TypedEventsTest, UnheardErrorsArePrintedUnlessAnUncaughtErrorListenerPreventsThem) {
+    runModel("", [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+        EventDispatcherObject* dispatcher = newDispatcher();
+        host.debugger = true;
+        EXPECT_FALSE(dispatcher->dispatchIOErrorEvent(type("ioError"), false, false, 2032, "http://host/file"));
+        EXPECT_FALSE(dispatcher->dispatchStatusEvent(type("status"), false, false, type("Camera.Muted"), type("status")));
+        EXPECT_FALSE(dispatcher->dispatchStatusEvent(type("status"), false, false, type("Camera.Muted"), type("error")));
+        EXPECT_FALSE(dispatcher->dispatchErrorEvent(type("error"), false, false, nullptr, 0));
+        EXPECT_FALSE(dispatcher->dispatchSecurityErrorEvent(2095, type("Loader"), type("onData")));
+        EXPECT_EQ(host.console,
+                  (std::vector<std::string>{"Error #2044: Unhandled IOErrorEvent:. text=Error #2032: Stream Error.",
+                                            "Error #2044: Unhandled StatusEvent:. level=error, code=Camera.Muted",
+                                            "Error #2044: Unhandled ErrorEvent:.",
+                                            "Error #2044: Unhandled SecurityErrorEvent:. text=Error #2095: Loader was "
+                                            "unable to invoke callback onData."}));
+        // A listener hears the URL with a debugger attached; an error event without a text reaches nobody.
+        dispatcher->addEventListener(type("ioError"), recorder("io"), false, 0, false);
+        dispatcher->addEventListener(type("error"), recorder("error"), false, 0, false);
+        EXPECT_FALSE(dispatcher->dispatchIOErrorEvent(type("ioError"), false, false, 2032, "http://host/file"));
+        EXPECT_FALSE(dispatcher->dispatchErrorEvent(type("error"), false, false, nullptr, 0));
+        EXPECT_EQ(logText(), "io@2");
+    });
+}
+
+TEST_F(TypedEventsTest, UrlsDifferOnlyBeforeTheirQueries) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool differ;
+    } cases[] = {
+        {"http://a/x?one", "http://a/x?two", false},
+        {"http://a/x", "http://a/x", false},
+        {"http://a/x", "http://a/y", true},
+        {"http://a/x?q", "http://a/xy", true},
+        {nullptr, "http://a/x", false},
+        {"http://a/x", nullptr, false},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(urlsDiffer(entry.a, entry.b), entry.differ)
+            << (entry.a ? entry.a : "(none)") << " / " << (entry.b ? entry.b : "(none)");
+    }
+}
+
+TEST_F(TypedEventsTest, ResponseHeadersArePassedToTheScriptHalf) {
+    runModel(R"(
+public function headers(event:HTTPStatusEvent):void {
+  var text:Array = [event.type, event.status, event.redirected, event.responseURL];
+  for each (var header:Object in event.responseHeaders) text.push("[" + header.name + "|" + header.value + "]");
+  log.push(text.join(" "));
+}
+)",
+             [&](EngineCore&, RecordingHost&, ScriptObject&) {
+                 EventDispatcherObject* dispatcher = newDispatcher();
+                 dispatcher->addEventListener(
+                     type("httpResponseStatus"),
+                     vexcore::atomObject(toplevel_->getPublicProperty(global_->toAtom(), type("headers"))), false, 0,
+                     false);
+                 dispatcher->dispatchHttpResponseStatus(
+                     200, type("http://a/x?1"), type("http://a/y"),
+                     type("Content-Type:  text/plain\t\r\n X-Spaced : value \r\nno colon here\r\nEmpty:\r\n"));
+                 EXPECT_EQ(logText(), "httpResponseStatus 200 true http://a/y [Content-Type|text/plain] "
+                                      "[ X-Spaced |value] [Empty|]");
+             });
+}
+
+}  // namespace
+}  // namespace lumio::testing

@@ -1,0 +1,110 @@
+// The route of uncaught errors over the loader levels of the failing movie: capture from the outermost
+// level in, the failing movie's LoaderInfo as target, bubble out again, with the stops and the cut of
+// objects the failing code may not access.
+#include "tests/player/events/EventModelFixture.h"
+
+namespace lumio::testing {
+namespace {
+
+using vexcore::EventDispatcherObject;
+using vexcore::ScriptObject;
+
+class UncaughtRouteTest : public EventModelFixture {
+protected:
+    // A LoaderInfo or Loader of the fake display list with an uncaughtErrorEvents dispatcher whose
+    // capture and bubble listeners log under name (the capture one calls stop).
+    EventDispatcherObject* levelObject(FakeDisplay& display, FakeDisplay::Kind kind, const char* name,
+                                       SecurityContext* context, const char* stop = "") {
+        EventDispatcherObject* object = newDispatcher();
+        EventDispatcherObject* events = newDispatcher();
+        display.add(object, kind, nullptr, context).uncaughtErrorEvents = events;
+        events->addEventListener(type("uncaughtError"), recorder(name, stop), true, 0, false);
+        events->addEventListener(type("uncaughtError"), recorder(name), false, 0, false);
+        return object;
+    }
+
+    // Two levels: the failing movie (its LoaderInfo, the Loader that loaded it) inside an outer movie
+    // (its LoaderInfo and its Loader).
+    void buildLevels(FakeDisplay& display, SecurityContext* innerLoaderContext, const char* outerLoaderStop) {
+        EventDispatcherObject* innerInfo = levelObject(display, FakeDisplay::Kind::kLoaderInfo, "info0", &sandboxA);
+        EventDispatcherObject* innerLoader =
+            levelObject(display, FakeDisplay::Kind::kLoader, "loader0", innerLoaderContext);
+        EventDispatcherObject* outerInfo = levelObject(display, FakeDisplay::Kind::kLoaderInfo, "info1", &sandboxA);
+        EventDispatcherObject* outerLoader =
+            levelObject(display, FakeDisplay::Kind::kLoader, "loader1", &sandboxA, outerLoaderStop);
+        display.setMovieLevel({innerInfo, &sandboxA, innerLoader, innerLoaderContext});
+        FakeDisplay::Node& inner = display.node(innerLoader);
+        inner.enclosing = {outerInfo, &sandboxA, outerLoader, &sandboxA};
+        inner.hasEnclosing = true;
+    }
+};
+
+TEST_F(UncaughtRouteTest, TheRouteRunsOverTheLoaderLevels) {
+    FakeDisplay display;
+    runModel("", [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+        host.displayAccess = &display;
+        buildLevels(display, &sandboxA, "");
+        EventDispatcherObject* failing = newDispatcher();
+        EXPECT_FALSE(failing->dispatchIOErrorEvent(type("ioError"), false, false, 2032, nullptr));
+        EXPECT_EQ(logText(), "info1@1 loader1@1 loader0@1 info0@2 loader0@3 info1@3 loader1@3");
+        // Nobody prevented the default: the line is printed after the route.
+        EXPECT_EQ(host.console, std::vector<std::string>{"Error #2044: Unhandled IOErrorEvent:. text=Error #2032: Stream Error."});
+    });
+}
+
+TEST_F(UncaughtRouteTest, AStopAtTheOutermostLoaderEndsTheRouteThere) {
+    FakeDisplay display;
+    runModel("", [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+        host.displayAccess = &display;
+        buildLevels(display, &sandboxA, "stopPropagation");
+        EventDispatcherObject* failing = newDispatcher();
+        EXPECT_FALSE(failing->dispatchIOErrorEvent(type("ioError"), false, false, 2032, nullptr));
+        EXPECT_EQ(logText(), "info1@1 loader1@1");
+    });
+}
+
+TEST_F(UncaughtRouteTest, ALoaderOfAnotherSandboxIsLeftOut) {
+    FakeDisplay display;
+    runModel("", [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+        host.displayAccess = &display;
+        buildLevels(display, &sandboxB, "");
+        EventDispatcherObject* failing = newDispatcher();
+        EXPECT_FALSE(failing->dispatchIOErrorEvent(type("ioError"), false, false, 2032, nullptr));
+        EXPECT_EQ(logText(), "info1@1 loader1@1 info0@2 info1@3 loader1@3");
+    });
+}
+
+TEST_F(UncaughtRouteTest, PreventingTheDefaultSuppressesTheLineAndListenerErrorsAreOffered) {
+    FakeDisplay display;
+    runModel(R"(
+public function prevent(event:Event):void { event.preventDefault(); log.push("prevented"); }
+public function thrower(event:Event):void { throw new Error("listener failed"); }
+)",
+             [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+                 host.displayAccess = &display;
+                 EventDispatcherObject* info = newDispatcher();
+                 EventDispatcherObject* events = newDispatcher();
+                 display.add(info, FakeDisplay::Kind::kLoaderInfo, nullptr, &sandboxA).uncaughtErrorEvents = events;
+                 display.setMovieLevel({info, &sandboxA, nullptr, nullptr});
+                 const auto function = [&](const char* name) {
+                     return vexcore::atomObject(toplevel_->getPublicProperty(global_->toAtom(), type(name)));
+                 };
+                 events->addEventListener(type("uncaughtError"), function("prevent"), false, 0, false);
+                 EventDispatcherObject* failing = newDispatcher();
+                 EXPECT_FALSE(failing->dispatchStatusEvent(type("status"), false, false, type("Code"), type("error")));
+                 EXPECT_TRUE(host.console.empty());
+                 // A listener's exception is offered the same way: prevented, it is not printed either.
+                 failing->addEventListener(type("ping"), function("thrower"), false, 0, false);
+                 EXPECT_FALSE(failing->dispatchSimpleEvent(type("ping"), false, false));
+                 EXPECT_EQ(logText(), "prevented prevented");
+                 EXPECT_TRUE(host.uncaught.empty());
+                 // Without uncaughtError listeners it is printed.
+                 events->removeEventListener(type("uncaughtError"), function("prevent"), false);
+                 EXPECT_FALSE(failing->dispatchSimpleEvent(type("ping"), false, false));
+                 ASSERT_EQ(host.uncaught.size(), 1u);
+                 EXPECT_EQ(host.uncaught[0], "Error: listener failed");
+             });
+}
+
+}  // namespace
+}  // namespace lumio::testing

@@ -1,0 +1,40 @@
+#include "tools/lmvc/compose/CodeTags.h"
+
+#include "tools/lmvc/format/ComposeError.h"
+#include "tools/lmvc/format/MovieWriter.h"
+#include "tools/lmvc/format/TagCodes.h"
+#include "tools/lsaotc/translator/BlockDigest.h"
+
+namespace lmvc {
+
+std::vector<std::uint8_t> blockStub(std::span<const std::uint8_t> block) {
+  MovieWriter out;
+  out.u32(0);
+  out.bytes(lsaotc::blockDigest(block));
+  return out.take();
+}
+
+Tag codeTag(const CodeBlockTag& code) {
+  MovieWriter out;
+  out.u32(code.lazy ? kLazyInitializeFlag : 0);
+  out.string(code.name);
+  if (code.stub) {
+    out.bytes(blockStub(code.block));
+  } else {
+    out.bytes(code.block);
+  }
+  return {static_cast<std::uint16_t>(TagCode::DoABC), out.take(), true};
+}
+
+Tag symbolClassTag(const std::vector<std::pair<std::uint16_t, std::string>>& entries) {
+  if (entries.size() > 0xFFFF) throw ComposeError("more than 65535 symbol classes in one tag");
+  MovieWriter out;
+  out.u16(static_cast<std::uint32_t>(entries.size()));
+  for (const auto& [id, name] : entries) {
+    out.u16(id);
+    out.string(name);
+  }
+  return {static_cast<std::uint16_t>(TagCode::SymbolClass), out.take(), false};
+}
+
+}  // namespace lmvc

@@ -1,0 +1,177 @@
+// The movie composer.
+//
+//   lmvc -o OUT.lmv [--size WxH] [--fps N] [--background RRGGBB] [--version N]
+//        [--compress none|zlib|lzma] [--stubs] [-L DEP.abc]... MAIN.ls [MORE.ls]...
+//   lmvc -o OUT.lmv [--compress none|zlib|lzma] [--stubs] --manifest MOVIE.json
+//   lmvc --dump MOVIE.lmv
+//   lmvc --extract ID DIR MOVIE.lmv
+//
+// Source mode compiles the sources (against the engine's blocks built beside lmvc, and each -L
+// block) into one block and writes a one-frame movie whose document class is the first public
+// class of MAIN.ls. --stubs writes the 24-byte stub of the compiled block in place of the block.
+// Manifest mode writes the movie a JSON manifest describes (README, "Movie composer").
+// --extract writes the bytes of character ID into DIR (the image, sound, data or font file it was
+// made from when there is one) and prints the path.
+// Errors print one message, "lmvc: WHERE: MESSAGE", and exit with status 1; no output is written.
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tools/lmvc/compose/HeaderValues.h"
+#include "tools/lmvc/compose/SourceMovie.h"
+#include "tools/lmvc/dump/CharacterExtract.h"
+#include "tools/lmvc/dump/MovieDumper.h"
+#include "tools/lmvc/format/ComposeError.h"
+#include "tools/lmvc/format/Compression.h"
+#include "tools/lmvc/manifest/ManifestMovie.h"
+#include "tools/lsc/compiler/DefaultBlocks.h"
+
+// The engine's blocks, as paths relative to lmvc's folder separated by ':'; CMake sets them.
+#ifndef LSC_DEFAULT_BLOCKS
+#define LSC_DEFAULT_BLOCKS ""
+#endif
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: lmvc -o OUT.lmv [--size WxH] [--fps N] [--background RRGGBB] [--version N]\n"
+    "            [--compress none|zlib|lzma] [--stubs] [-L DEP.abc]... MAIN.ls [MORE.ls]...\n"
+    "       lmvc -o OUT.lmv [--compress none|zlib|lzma] [--stubs] --manifest MOVIE.json\n"
+    "       lmvc --dump MOVIE.lmv\n"
+    "       lmvc --extract ID DIR MOVIE.lmv\n";
+
+std::vector<std::uint8_t> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw lmvc::ComposeError(path, "cannot read the file");
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Writes through a temporary file renamed into place, so a failed write leaves no output file.
+void writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  const std::string temporary = path + ".partial";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+      std::remove(temporary.c_str());
+      throw lmvc::ComposeError(path, "cannot write the movie");
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    std::remove(temporary.c_str());
+    throw lmvc::ComposeError(path, "cannot write the movie: " + error.message());
+  }
+}
+
+std::uint8_t versionValue(const std::string& text) {
+  std::size_t used = 0;
+  int version = 0;
+  try {
+    version = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || version < 1 || version > 255) throw lmvc::ComposeError("bad --version \"" + text + "\" (1..255)");
+  return static_cast<std::uint8_t>(version);
+}
+
+double fpsValue(const std::string& text) {
+  std::size_t used = 0;
+  double fps = 0;
+  try {
+    fps = std::stod(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size()) throw lmvc::ComposeError("bad --fps \"" + text + "\"");
+  return fps;
+}
+
+int run(const std::vector<std::string>& args) {
+  if (args.size() == 2 && args[0] == "--dump") {
+    lmvc::dumpMovie(readFile(args[1]), std::cout);
+    return 0;
+  }
+  if (args.size() == 4 && args[0] == "--extract") {
+    std::size_t used = 0;
+    long id = -1;
+    try {
+      id = std::stol(args[1], &used);
+    } catch (const std::exception&) {
+      used = 0;
+    }
+    if (used != args[1].size() || id < 0 || id > 0xFFFF) throw lmvc::ComposeError("bad character id \"" + args[1] + "\"");
+    std::cout << lmvc::extractCharacter(readFile(args[3]), static_cast<std::uint16_t>(id), args[2]).string() << "\n";
+    return 0;
+  }
+  std::string output;
+  std::string manifest;
+  lmvc::Compression compression = lmvc::Compression::None;
+  lmvc::SourceMovieOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const bool takesValue = arg == "-o" || arg == "-L" || arg == "--manifest" || arg == "--size" || arg == "--fps" ||
+                            arg == "--background" || arg == "--version" || arg == "--compress";
+    if (takesValue && i + 1 >= args.size()) throw lmvc::ComposeError(arg + " needs a value");
+    if (arg == "-o") {
+      output = args[++i];
+    } else if (arg == "-L") {
+      options.scripts.dependencies.emplace_back(args[++i]);
+    } else if (arg == "--manifest") {
+      manifest = args[++i];
+    } else if (arg == "--size") {
+      options.header.frame = lmvc::parseFrameSize(args[++i]);
+    } else if (arg == "--fps") {
+      options.header.frameRate = lmvc::frameRateField(fpsValue(args[++i]));
+    } else if (arg == "--background") {
+      options.background = lmvc::parseColor(args[++i]);
+    } else if (arg == "--version") {
+      options.header.version = versionValue(args[++i]);
+    } else if (arg == "--compress") {
+      compression = lmvc::compressionOf(args[++i]);
+    } else if (arg == "--stubs") {
+      options.stubs = true;
+    } else if (arg == "-h" || arg == "--help") {
+      std::cout << kUsage;
+      return 0;
+    } else if (!arg.empty() && arg[0] == '-') {
+      throw lmvc::ComposeError("unknown option " + arg);
+    } else {
+      options.scripts.sources.emplace_back(arg);
+    }
+  }
+  if (output.empty()) throw lmvc::ComposeError("no output file (-o)");
+  options.scripts.defaultBlocks = lsc::compiler::defaultBlocks(LSC_DEFAULT_BLOCKS);
+  lmvc::Movie movie;
+  if (!manifest.empty()) {
+    if (!options.scripts.sources.empty()) throw lmvc::ComposeError("sources are given in the manifest, not with --manifest");
+    lmvc::ManifestContext context{manifest, options.scripts.defaultBlocks, options.stubs};
+    lmvc::ManifestMovie composed = lmvc::composeManifestMovie(context);
+    movie = std::move(composed.movie);
+    if (composed.compression) compression = *composed.compression;
+  } else {
+    if (options.scripts.sources.empty()) throw lmvc::ComposeError("no source files");
+    movie = lmvc::composeSourceMovie(options);
+  }
+  writeFile(output, lmvc::compressMovie(lmvc::serialize(movie), compression));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return run(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const lmvc::ComposeError& error) {
+    std::cerr << "lmvc: " << error.what() << "\n";
+    if (argc == 1) std::cerr << kUsage;
+    return 1;
+  }
+}

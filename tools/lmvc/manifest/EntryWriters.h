@@ -1,0 +1,36 @@
+#pragma once
+
+// The writers of the manifest's entry kinds; Entries.cpp maps each kind's key to its writer.
+
+#include <vector>
+
+#include "tools/lmvc/format/Movie.h"
+#include "tools/lmvc/manifest/EntryContext.h"
+
+namespace lmvc {
+
+using EntryWriter = void (*)(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+
+void writeCode(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeSymbols(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeExports(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writePlace(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writePlaceBitmap(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeRemove(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeLabel(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeScenes(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeSprite(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeBinary(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeBackground(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeRaw(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeShape(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeBitmap(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeSound(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeStartSound(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeFont(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+
+// The stream sound of a timeline: the head, then one block for each frame the sound lasts.
+[[nodiscard]] std::vector<Tag> streamSoundTags(const JsonValue& value, EntryContext& context, double framesPerSecond,
+                                               std::size_t& frameCount);
+
+}  // namespace lmvc
