@@ -7,6 +7,7 @@
 
 namespace vexcore {
 
+class ClassClosure;
 class ScriptObject;
 class String;
 class TextWriter;
@@ -39,6 +40,9 @@ public:
     // E4X values.
     // The equality of an XMLList with any value: the true or false atom.
     virtual Atom xmlListEquals(ScriptObject* list, Atom other) = 0;
+    // The sum of two XML or XMLList values: a new XMLList of both, made by listClass (the XMLList
+    // class object).
+    virtual ScriptObject* xmlListConcatenate(ClassClosure* listClass, Atom a, Atom b) = 0;
     // The node an XML object wraps.
     virtual const void* xmlNode(ScriptObject* xml) = 0;
     // The kind code of the node an XML object wraps (one bit per kind).

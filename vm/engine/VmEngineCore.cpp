@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gc/GC.h"
+#include "vm/builtins/BuiltinObjects.h"
 #include "vm/builtins/ObjectClass.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockErrorReporter.h"
@@ -20,8 +21,8 @@
 #include "vm/core/ScopeTypeList.h"
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/Traits.h"
+#include "vm/engine/ObjectModel.h"
 #include "vm/runtime/ExecutionManager.h"
-#include "vm/runtime/ObjectModel.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
@@ -105,11 +106,13 @@ Toplevel* VmEngineCore::initBuiltinClasses(const CodeContextFactory& factory) {
     }
     pelgc::GC* collector = gc();
 
-    // 1. The builtin domain environment, its code context, block environment and toplevel.
+    // 1. The builtin domain environment, its code context, block environment and toplevel (which makes
+    //    arrays and method closures through the builtin classes).
     DomainEnv* domainEnv = DomainEnv::create(*this, builtinDomain(), nullptr);
     std::unique_ptr<CodeContext> codeContext = factory(domainEnv, defaultCompatibilityFlags());
     BlockEnv* blockEnv = BlockEnv::create(builtinPool, domainEnv, codeContext.get());
     Toplevel* toplevel = createToplevel(blockEnv);
+    toplevel->setObjectFactory(&BuiltinObjects::instance());
     setBuiltinToplevel(toplevel, std::move(codeContext));
     domainEnv->setToplevel(toplevel);
     toplevel->initBuiltinClassTable(builtinPool);

@@ -9,8 +9,6 @@
 #include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/xml/XMLListClass.h"
-#include "vm/xml/XMLListObject.h"
 
 namespace vexcore {
 
@@ -88,8 +86,8 @@ Atom addAtoms(Toplevel* toplevel, Atom a, Atom b) {
     if (concatenates(core, a, b)) return stringAtom(core->concatStrings(core->atomToString(a), core->atomToString(b)));
     // 3. Two XML values make a new list of both.
     if (isXmlValue(core, a) && isXmlValue(core, b)) {
-        auto* lists = static_cast<XMLListClass*>(toplevel->builtinClass(BuiltinClassId::XMLList));
-        return lists->concatenate(a, b)->toAtom();
+        ClassClosure* lists = toplevel->builtinClass(BuiltinClassId::XMLList);
+        return core->requireObjectModel().xmlListConcatenate(lists, a, b)->toAtom();
     }
     // 4. Primitives: concatenation when one is a String, else the numeric sum.
     const Atom left = core->primitive(a);

@@ -4,10 +4,6 @@
 #include <cstdlib>
 
 #include "platform/gc/GC.h"
-#include "vm/builtins/ArrayClass.h"
-#include "vm/builtins/ArrayObject.h"
-#include "vm/builtins/MethodClosure.h"
-#include "vm/builtins/MethodClosureClass.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/BlockLoader.h"
 #include "vm/core/ClassClosure.h"
@@ -30,6 +26,7 @@
 #include "vm/core/TraitsBindings.h"
 #include "vm/core/VmCore.h"
 #include "vm/format/VarInt.h"
+#include "vm/runtime/BuiltinObjectFactory.h"
 #include "vm/runtime/Coercions.h"
 
 namespace vexcore {
@@ -141,8 +138,11 @@ ScriptObject* Toplevel::newArray(Atom* values, int32_t count) {
     if (count < 0) count = 0;
     // The Array class once it exists; while the builtin block makes its first classes, a plain
     // object with the indexed values and a length.
-    auto* arrays = dynamic_cast<ArrayClass*>(arrayClass());
-    if (arrays != nullptr) return arrays->newArrayFromValues(static_cast<uint32_t>(count), values);
+    ClassClosure* arrays = arrayClass();
+    if (arrays != nullptr) {
+        if (objectFactory_ == nullptr) pelgc::GC::consistencyAbort("an Array class without a builtin object factory");
+        return objectFactory_->newArray(arrays, values, static_cast<uint32_t>(count));
+    }
     ScriptObject* array = newObject();
     for (int32_t i = 0; i < count; ++i) array->setUintProperty(static_cast<uint32_t>(i), values[i]);
     array->setAtomProperty(stringAtom(core_->constant(CoreString::kLength)), VmCore::intToAtom(count));
@@ -156,11 +156,10 @@ Atom Toplevel::add(Atom left, Atom right) { return addAtoms(this, left, right); 
 Atom Toplevel::invoke(MethodEnv* env, int32_t argc, Atom* argv) { return env->invoke(argc, argv); }
 
 Atom Toplevel::newMethodClosure(MethodEnv* env, Atom receiver) {
-    ClassClosure* cached = methodClosureClass();
-    if (cached == nullptr) cached = builtinClass(BuiltinClassId::MethodClosure);
-    auto* closures = dynamic_cast<MethodClosureClass*>(cached);
-    if (closures == nullptr) pelgc::GC::consistencyAbort("the MethodClosure class is not a method-closure class");
-    return closures->create(env, receiver)->toAtom();
+    ClassClosure* closures = methodClosureClass();
+    if (closures == nullptr) closures = builtinClass(BuiltinClassId::MethodClosure);
+    if (objectFactory_ == nullptr) pelgc::GC::consistencyAbort("method closures without a builtin object factory");
+    return objectFactory_->newMethodClosure(closures, env, receiver)->toAtom();
 }
 
 // ---- Names ---------------------------------------------------------------------------------------------------

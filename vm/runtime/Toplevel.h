@@ -21,6 +21,7 @@ namespace vexcore {
 
 class AtomTableHolder;
 class BlockEnv;
+class BuiltinObjectFactory;
 class ClassClosure;
 class DispatchTable;
 class DomainEnv;
@@ -125,6 +126,9 @@ public:
     void setClassClass(ClassClosure* classObject) override { setCachedClass(CachedClass::kClass, classObject); }
     Atom invoke(MethodEnv* env, int32_t argc, Atom* argv) override;
 
+    // The factory of the arrays and method closures below, installed by the layer that makes the
+    // toplevel before any builtin class exists.
+    void setObjectFactory(BuiltinObjectFactory* factory) { objectFactory_ = factory; }
     // The method closure of env bound to receiver (cached per environment and receiver).
     [[nodiscard]] Atom newMethodClosure(MethodEnv* env, Atom receiver) override;
     // A new Array of count values (the values are copied).
@@ -248,6 +252,8 @@ private:
     // The throwing views of the builtin error classes, by id from Error on.
     std::array<std::unique_ptr<ToplevelErrorClass>, kLastErrorClass - kFirstErrorClass + 1> errorClasses_;
     VerifierEnvironment verifierEnvironment_;
+    // Outside the collected heap; null until installed.
+    BuiltinObjectFactory* objectFactory_ = nullptr;
 };
 
 }  // namespace vexcore

@@ -33,6 +33,7 @@ public:
     }
     void writeObject(TextWriter&, ScriptObject*) override {}
     Atom xmlListEquals(ScriptObject*, Atom) override { return kFalseAtom; }
+    ScriptObject* xmlListConcatenate(ClassClosure*, Atom, Atom) override { return nullptr; }
     const void* xmlNode(ScriptObject*) override { return nullptr; }
     int32_t xmlNodeKind(ScriptObject*) override { return 0; }
     bool xmlHasSimpleContent(ScriptObject*) override { return false; }

@@ -86,6 +86,8 @@ public:
         ++xmlListComparisons;
         return atomFromBool(other == fake(list).defaultValue);
     }
+    // The core never adds values; the runtime does.
+    ScriptObject* xmlListConcatenate(ClassClosure*, Atom, Atom) override { return nullptr; }
     // Objects with the same node number wrap the same node.
     const void* xmlNode(ScriptObject* xml) override {
         return reinterpret_cast<const void*>(static_cast<uintptr_t>(fake(xml).node + 1) * 8);

@@ -1,9 +1,10 @@
-#include "vm/runtime/ObjectModel.h"
+#include "vm/engine/ObjectModel.h"
 
 #include "vm/core/ScriptObject.h"
 #include "vm/core/Traits.h"
 #include "vm/xml/QNameObject.h"
 #include "vm/xml/XMLClass.h"
+#include "vm/xml/XMLListClass.h"
 #include "vm/xml/XMLListObject.h"
 #include "vm/xml/XMLObject.h"
 
@@ -50,6 +51,10 @@ void ObjectModel::writeObject(TextWriter& writer, ScriptObject* object) { object
 
 Atom ObjectModel::xmlListEquals(ScriptObject* list, Atom other) {
     return atomFromBool(static_cast<XMLListObject*>(list)->listEquals(other));
+}
+
+ScriptObject* ObjectModel::xmlListConcatenate(ClassClosure* listClass, Atom a, Atom b) {
+    return static_cast<XMLListClass*>(listClass)->concatenate(a, b);
 }
 
 const void* ObjectModel::xmlNode(ScriptObject* xml) { return static_cast<XMLObject*>(xml)->node(); }

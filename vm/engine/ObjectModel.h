@@ -5,9 +5,8 @@
 namespace vexcore {
 
 // The object model over real script objects: the core's conversions and type tests ask the objects
-// and their traits. Stateless; one instance serves every core. The E4X queries answer for objects
-// that are no XML values (no node, no simple content, never equal); the XML classes' own model
-// extends this one.
+// and their traits, and the E4X queries ask the XML classes. Stateless; one instance serves every
+// core.
 class ObjectModel : public ObjectModelHooks {
 public:
     [[nodiscard]] static ObjectModel& instance();
@@ -26,6 +25,7 @@ public:
     void writeObject(TextWriter& writer, ScriptObject* object) override;
 
     Atom xmlListEquals(ScriptObject* list, Atom other) override;
+    ScriptObject* xmlListConcatenate(ClassClosure* listClass, Atom a, Atom b) override;
     const void* xmlNode(ScriptObject* xml) override;
     int32_t xmlNodeKind(ScriptObject* xml) override;
     bool xmlHasSimpleContent(ScriptObject* xml) override;

@@ -1,0 +1,59 @@
+// The builtin objects the booted toplevel makes through the factory and the object model the engine
+// installs: arrays of values, bound methods, and the list two XML values add up to.
+
+#include <ostream>
+
+#include "tests/vm/runtime/ToplevelTestSupport.h"
+#include "vm/core/ScriptObject.h"
+
+namespace vexcore::testing {
+namespace {
+
+TEST_F(ToplevelTest, NewArrayMakesAnArrayOfTheValues) {
+    Atom values[] = {VmCore::intToAtom(10), VmCore::intToAtom(20), VmCore::intToAtom(30)};
+    ScriptObject* array = toplevel().newArray(values, 3);
+    ASSERT_NE(array, nullptr);
+    EXPECT_TRUE(core().isBuiltinType(array->toAtom(), BuiltinType::kArray));
+    EXPECT_EQ(toplevel().getPublicProperty(array->toAtom(), text("length")), VmCore::intToAtom(3));
+    EXPECT_EQ(array->getUintProperty(1), VmCore::intToAtom(20));
+    // A negative count makes an empty array.
+    EXPECT_EQ(toplevel().getPublicProperty(toplevel().newArray(values, -1)->toAtom(), text("length")),
+              VmCore::intToAtom(0));
+}
+
+// A script that stores true when the object the toplevel made behaves as its class. Each runs in a
+// fresh core: the global `result` is defined once per domain.
+struct BuiltinObjectCase {
+    const char* what;
+    const char* source;
+};
+
+std::ostream& operator<<(std::ostream& out, const BuiltinObjectCase& c) { return out << c.what; }
+
+class ToplevelBuiltinObjectsTest : public ToplevelTest, public ::testing::WithParamInterface<BuiltinObjectCase> {};
+
+TEST_P(ToplevelBuiltinObjectsTest, ScriptsSeeTheObjectOfItsClass) {
+    bool threw = false;
+    const Atom result = run(GetParam().source, &threw);
+    EXPECT_FALSE(threw) << utf8(core().atomToString(result));
+    EXPECT_EQ(result, kTrueAtom) << utf8(core().atomToString(result));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToplevelBuiltinObjectsTest,
+    ::testing::Values(
+        BuiltinObjectCase{"RestArgumentsAreAnArray",
+                          "function f(...rest):* { return rest; }\n"
+                          "var r:* = f(1, 2); result = r is Array && r.length == 2 && r[1] == 2;"},
+        BuiltinObjectCase{"AReadMethodIsOneBoundClosure",
+                          "class Owner { public var n:int = 7; public function get7():int { return n; } }\n"
+                          "var o:Owner = new Owner(); var m:* = o.get7;\n"
+                          "result = m is Function && m === o.get7 && m() == 7;"},
+        BuiltinObjectCase{"TwoXmlValuesAddUpToAListOfBoth",
+                          "var l:* = <a/> + <b/>; result = l is XMLList && l.length() == 2 && l[1].name() == 'b';"},
+        BuiltinObjectCase{"AnXmlValueAndAListAddUpToOneList",
+                          "var l:* = <a/> + (<b/> + <c/>); result = l is XMLList && l.length() == 3;"}),
+    [](const ::testing::TestParamInfo<BuiltinObjectCase>& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace vexcore::testing
