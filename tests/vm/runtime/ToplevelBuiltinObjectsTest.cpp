@@ -1,10 +1,11 @@
 // The builtin objects the booted toplevel makes through the factory and the object model the engine
 // installs: arrays of values, bound methods, and the list two XML values add up to.
 
-#include <ostream>
-
 #include "tests/vm/runtime/ToplevelTestSupport.h"
 #include "vm/core/ScriptObject.h"
+
+#include <ostream>
+#include <string>
 
 namespace vexcore::testing {
 namespace {
