@@ -146,7 +146,8 @@ TEST(MovieReader, RefusesReadsPastTheEnd) {
   const Bytes bytes = {0x80, 0x80};  // an EncodedU32 whose continuation runs off the end
   MovieReader in(bytes, 0, bytes.size());
   EXPECT_THROW(static_cast<void>(in.encodedU32()), ComposeError);
-  MovieReader text(Bytes{'a', 'b'}, 0, 2);
+  const Bytes unterminated = {'a', 'b'};  // a string without its terminating zero
+  MovieReader text(unterminated, 0, unterminated.size());
   EXPECT_THROW(static_cast<void>(text.string()), ComposeError);
 }
 
