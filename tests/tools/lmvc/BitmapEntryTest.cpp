@@ -9,6 +9,7 @@
 
 #include <sstream>
 
+#include "tests/tools/lmvc/ComposeFailure.h"
 #include "tests/tools/lmvc/LmvcCommand.h"
 #include "tools/lmvc/dump/MovieReader.h"
 #include "tools/lmvc/format/ComposeError.h"
@@ -166,16 +167,10 @@ TEST_F(BitmapEntry, BadImagesNameTheFile) {
       R"({"frames": [[{"bitmap": {"id": 1, "file": "photo.jpg", "form": "jpeg3", "alpha": "one.png"}}]]})",
   };
   for (const char* manifest : manifests) {
-    writeText(folder_ / "movie.json", manifest);
-    try {
-      static_cast<void>(composeManifestMovie({folder_ / "movie.json", {}, false}));
-      ADD_FAILURE() << manifest;
-    } catch (const ComposeError& error) {
-      const std::string text = error.what();
-      EXPECT_TRUE(text.find("fake.png") != std::string::npos || text.find("text.txt") != std::string::npos ||
-                  text.find("frames[0][0].bitmap.alpha: the alpha image is 1x1") != std::string::npos)
-          << text;
-    }
+    const std::string text = composeFailure(folder_, manifest);
+    EXPECT_TRUE(text.find("fake.png") != std::string::npos || text.find("text.txt") != std::string::npos ||
+                text.find("frames[0][0].bitmap.alpha: the alpha image is 1x1") != std::string::npos)
+        << text;
   }
 }
 

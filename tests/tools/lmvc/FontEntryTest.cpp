@@ -10,6 +10,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "tests/tools/lmvc/ComposeFailure.h"
 #include "tests/tools/lmvc/LmvcCommand.h"
 #include "tools/lmvc/dump/MovieDumper.h"
 #include "tools/lmvc/format/ComposeError.h"
@@ -186,13 +187,8 @@ TEST_F(FontEntry, BadFontsAreRefused) {
       {std::string(R"({"font": {"id": 1, "form": 4, "chars": "a", "file": ")") + kFont + "\"}}", "frames[0][0].font.chars: the embedded form"},
   };
   for (const Case& c : cases) {
-    writeText(folder_ / "movie.json", R"({"frames": [[)" + c.entry + "]]}");
-    try {
-      static_cast<void>(composeManifestMovie({folder_ / "movie.json", {}, false}));
-      ADD_FAILURE() << c.entry;
-    } catch (const ComposeError& error) {
-      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-    }
+    const std::string message = composeFailure(folder_, R"({"frames": [[)" + c.entry + "]]}");
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
   }
 }
 

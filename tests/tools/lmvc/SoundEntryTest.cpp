@@ -6,6 +6,7 @@
 
 #include <sstream>
 
+#include "tests/tools/lmvc/ComposeFailure.h"
 #include "tests/tools/lmvc/LmvcCommand.h"
 #include "tools/lmvc/dump/MovieDumper.h"
 #include "tools/lmvc/format/ComposeError.h"
@@ -132,13 +133,8 @@ TEST_F(SoundEntry, BadSoundsAreRefusedWithTheirName) {
       {R"({"startSound": {"id": 1, "info": {"loops": 70000}}})", "frames[0][0].startSound.info.loops: expected an integer"},
   };
   for (const Case& c : cases) {
-    writeText(folder_ / "movie.json", std::string(R"({"frames": [[)") + c.entry + "]]}");
-    try {
-      static_cast<void>(composeManifestMovie({folder_ / "movie.json", {}, false}));
-      ADD_FAILURE() << c.entry;
-    } catch (const ComposeError& error) {
-      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
-    }
+    const std::string message = composeFailure(folder_, std::string(R"({"frames": [[)") + c.entry + "]]}");
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
   }
 }
 
