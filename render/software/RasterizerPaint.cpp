@@ -340,7 +340,8 @@ bool Rasterizer::paintBanded(int32_t top, int32_t bottom) {
     for (int32_t i = 0; i < bands; ++i) {
         Rasterizer& worker = *workers_[static_cast<size_t>(i)];
         copySettingsTo(worker);
-        worker.allocators_ = host_->allocators(i + 1, factor_);
+        // Workers take the allocator sets after the calling thread's, which paints the last band.
+        worker.allocators_ = host_->allocators(i == acquired ? 0 : i + 1, factor_);
     }
     for (int32_t i = 0; i < acquired; ++i) {
         Rasterizer* worker = workers_[static_cast<size_t>(i)].get();

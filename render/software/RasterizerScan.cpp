@@ -28,6 +28,8 @@ int64_t fixedDiv64(int64_t n, int64_t d) {
 }
 
 void fixedStep(RActiveEdge& e) {
+    e.xPrev = e.xAcc;
+    e.yPrev = e.yAcc;
     e.xAcc += e.dx >> 8;
     e.yAcc += e.dy >> 8;
     e.dx += e.ddx;
@@ -36,6 +38,8 @@ void fixedStep(RActiveEdge& e) {
 }
 
 void floatStep(RActiveEdge& e) {
+    e.fxPrev = e.fxAcc;
+    e.fyPrev = e.fyAcc;
     e.fxAcc += e.fdx;
     e.fyAcc += e.fdy;
     e.fdx += e.fddx;
@@ -43,34 +47,24 @@ void floatStep(RActiveEdge& e) {
     --e.stepsLeft;
 }
 
-// Steps a curve until its position reaches the middle of the row and returns the crossing there.
+// Steps a curve until its position reaches the middle of the row and returns the crossing there:
+// on the chord between the last two stepped points, which enclose the row's middle.
 int32_t stepCurveTo(RActiveEdge& e, int32_t row) {
-    switch (e.stepping) {
-        case EdgeStepping::FixedCurve:
-        case EdgeStepping::FixedCurveExact: {
-            const int64_t target = (static_cast<int64_t>(row) << 16) + 0x8000;
-            const int64_t xa = e.xAcc, ya = e.yAcc;
-            while (e.stepsLeft >= 0 && e.yAcc < target) fixedStep(e);
-            if (e.stepping == EdgeStepping::FixedCurveExact && e.yAcc != ya) {
-                // The chord between the last two stepped points, at the row.
-                const int64_t product = ((target - e.yAcc) * (e.xAcc - xa) + 0x8000) >> 16;
-                return roundFixed(e.xAcc + fixedDiv64(product << 16, e.yAcc - ya));
-            }
-            return roundFixed(e.xAcc);
+    if (e.stepping == EdgeStepping::FixedCurve) {
+        const int64_t target = (static_cast<int64_t>(row) << 16) + 0x8000;
+        while (e.stepsLeft >= 0 && e.yAcc < target) fixedStep(e);
+        if (e.yAcc != e.yPrev) {
+            const int64_t product = ((target - e.yAcc) * (e.xAcc - e.xPrev) + 0x8000) >> 16;
+            return roundFixed(e.xAcc + fixedDiv64(product << 16, e.yAcc - e.yPrev));
         }
-        case EdgeStepping::FloatCurve:
-        case EdgeStepping::FloatCurveExact: {
-            const float target = static_cast<float>(row) + 0.5f;
-            const float xa = e.fxAcc, ya = e.fyAcc;
-            while (e.stepsLeft >= 0 && e.fyAcc < target) floatStep(e);
-            if (e.stepping == EdgeStepping::FloatCurveExact && e.fyAcc != ya) {
-                return saturatingRound(e.fxAcc + (e.fxAcc - xa) * (target - e.fyAcc) / (e.fyAcc - ya));
-            }
-            return saturatingRound(e.fxAcc);
-        }
-        default:
-            return e.x;
+        return roundFixed(e.xAcc);
     }
+    const float target = static_cast<float>(row) + 0.5f;
+    while (e.stepsLeft >= 0 && e.fyAcc < target) floatStep(e);
+    if (e.fyAcc != e.fyPrev) {
+        return saturatingRound(e.fxAcc + (e.fxAcc - e.fxPrev) * (target - e.fyAcc) / (e.fyAcc - e.fyPrev));
+    }
+    return saturatingRound(e.fxAcc);
 }
 
 }  // namespace
@@ -155,9 +149,9 @@ bool Rasterizer::setUpEdge(RActiveEdge& a, const REdge& edge, int32_t row) {
         a.fddy = e * e * 2.0f * static_cast<float>(y0 - 2 * y1 + y2);
         a.fdx = e * 2.0f * static_cast<float>(x1 - x0) + a.fddx * 0.5f;
         a.fdy = e * 2.0f * static_cast<float>(y1 - y0) + a.fddy * 0.5f;
-        a.fxAcc = static_cast<float>(x0);
-        a.fyAcc = static_cast<float>(y0);
-        a.stepping = EdgeStepping::FloatCurveExact;
+        a.fxAcc = a.fxPrev = static_cast<float>(x0);
+        a.fyAcc = a.fyPrev = static_cast<float>(y0);
+        a.stepping = EdgeStepping::FloatCurve;
     } else {
         const int64_t e = tables.stepReciprocal[static_cast<size_t>(steps)];
         const int64_t e2 = (e * e + 0x800000) >> 24;
@@ -165,9 +159,9 @@ bool Rasterizer::setUpEdge(RActiveEdge& a, const REdge& edge, int32_t row) {
         a.ddy = (y0 - 2 * y1 + y2) * e2 * 2;
         a.dx = (x1 - x0) * e * 2 + a.ddx / 2;
         a.dy = (y1 - y0) * e * 2 + a.ddy / 2;
-        a.xAcc = x0 * 65536;
-        a.yAcc = y0 * 65536;
-        a.stepping = EdgeStepping::FixedCurveExact;
+        a.xAcc = a.xPrev = x0 * 65536;
+        a.yAcc = a.yPrev = y0 * 65536;
+        a.stepping = EdgeStepping::FixedCurve;
     }
     a.x = stepCurveTo(a, row);
     return true;

@@ -10,11 +10,11 @@ class RColor;
 enum class EdgeStepping : uint8_t {
     Constant = 0,         // vertical: x never changes
     FixedLine = 1,        // 16.16 slope per row
-    FixedCurve = 2,       // 16.16 forward differences, the last stepped point
-    FixedCurveExact = 3,  // the same, the chord between stepped points at the row
+    // Curves step by 16.16 (or float) forward differences; the crossing is taken on the chord between
+    // the two stepped points around the middle of the row.
+    FixedCurve = 3,
     FloatLine = 4,
-    FloatCurve = 5,
-    FloatCurveExact = 6,
+    FloatCurve = 6,
 };
 
 // Which fast path an active edge allows: 0 a pixel-aligned vertical clip edge, 1 a pixel-aligned
@@ -29,9 +29,11 @@ struct RActiveEdge {
     int32_t x;
     int32_t yEnd;
     int64_t xAcc, yAcc;  // 16.16
+    int64_t xPrev, yPrev;  // the stepped point before xAcc, yAcc
     int64_t dx, dy;      // 8.24 (lines: dx is the 16.16 slope)
     int64_t ddx, ddy;    // 8.24
     float fxAcc, fyAcc, fdx, fdy, fddx, fddy;
+    float fxPrev, fyPrev;
     int32_t stepsLeft;
     RColor* fill1;
     RColor* fill2;
