@@ -40,8 +40,13 @@ Segment segmentAt(const GradientStops& stops, int32_t i) {
     return {stops.colors[last], stops.colors[last], 0, 0};
 }
 
+// Where the middle of pixel (x, y) lies in gradient space.
+SPOINT pixelCentre(const GradientFill& g, int32_t x, int32_t y) {
+    return g.inverse.transformPoint({wrappingAdd(wrappingMul(x, 256), 128), wrappingAdd(wrappingMul(y, 256), 128)});
+}
+
 int32_t gradientPosition(const GradientFill& g, int32_t x, int32_t y, double& u, double& v) {
-    const SPOINT p = g.inverse.transformPoint({wrappingMul(x, 256), wrappingMul(y, 256)});
+    const SPOINT p = pixelCentre(g, x, y);
     u = p.x;
     v = p.y;
     switch (g.gradientType) {
@@ -81,7 +86,7 @@ RPixel floatRampColor(const GradientFill& g, int32_t x, int32_t y) {
     double u, v;
     double t;
     if (g.gradientType == kGradientLinear) {
-        const SPOINT p = g.inverse.transformPoint({wrappingMul(x, 256), wrappingMul(y, 256)});
+        const SPOINT p = pixelCentre(g, x, y);
         t = p.x / 8388608.0 + 0.5;
     } else {
         (void)gradientPosition(g, x, y, u, v);
