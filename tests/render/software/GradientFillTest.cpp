@@ -85,6 +85,28 @@ TEST(GradientFillTest, RampsFollowTheirStops) {
     for (const auto& entry : ramp) EXPECT_EQ(entry, (std::array<uint8_t, 4>{0, 64, 128, 128}));
 }
 
+struct LinearRampCase {
+    uint8_t count;
+    std::array<uint8_t, 16> ratios;
+    std::array<uint32_t, 16> colors;
+    std::array<std::array<uint8_t, 4>, 257> entries;
+};
+#include "oracle/linear_ramp_table.inc"
+
+TEST(GradientFillTest, LinearLightRampsMatchTheFormulaTable) {
+    // No cairo counterpart: the table comes from numpy evaluating the transfer functions.
+    for (const LinearRampCase& c : kLinearRampCases) {
+        GradientFill g;
+        g.stops.count = c.count;
+        g.stops.ratios = c.ratios;
+        g.stops.colors = c.colors;
+        g.spreadInterp = kInterpolationLinearRgb;
+        GradientRamp ramp;
+        buildRamp(g, ramp);
+        for (size_t i = 0; i < ramp.size(); ++i) EXPECT_EQ(ramp[i], c.entries[i]) << "entry " << i;
+    }
+}
+
 TEST(GradientFillTest, SpreadAndTypeFollowTheArguments) {
     RColor fill;
     fill.setGradient(ColorTransform{}, false, kSpreadReflect, 0, MATRIX{}, threeStops());
