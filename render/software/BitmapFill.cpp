@@ -21,10 +21,6 @@ int32_t wrapIndex(int64_t i, int32_t size) {
     return static_cast<int32_t>(r < 0 ? r + span : r);
 }
 
-int32_t rowLength(int32_t p, int32_t q) {
-    return saturatingRound(std::sqrt(static_cast<double>(p) * p + static_cast<double>(q) * q));
-}
-
 struct Sampler {
     const BitmapFill& fill;
     const BitmapStore& bitmap;
@@ -199,22 +195,18 @@ bool prepareBitmapFill(RColor& record, Rasterizer& rasterizer) {
     if (modern) {
         fill.sampleFlags |= kSamplePixelCentres;
         if (rasterizer.bitmapFlags() & kBitmapFlagAreaAverage) fill.sampleFlags |= kSampleAreaAverage;
-        fill.offsetX = std::min(m.a, m.c) < 0 ? std::min(m.a, m.c) : 0;
-        fill.offsetY = std::min(m.b, m.d) < 0 ? std::min(m.b, m.d) : 0;
     }
     const int32_t absA = m.a < 0 ? -m.a : m.a;
     const bool unscaled = absA >= 0xfff1 && absA <= 0x10010 && m.b == 0 && m.c == 0 && (!modern || (m.tx == 0 && m.ty == 0));
     const bool smooth = (rasterizer.bitmapFlags() & kBitmapFlagSmoothingAllowed) &&
                         !(fill.fillType & kBitmapFillNotSmoothed) && !unscaled;
-    if (smooth) {
-        fill.sampleFlags |= kSampleSmooth;
-        if (modern) {
-            fill.offsetX -= saturatingRound((65536.0 - rowLength(m.a, m.c)) / 2.0);
-            fill.offsetY -= saturatingRound((65536.0 - rowLength(m.b, m.d)) / 2.0);
-        }
-    } else if (modern) {
-        fill.offsetX += saturatingRound(rowLength(m.a, m.c) / 2.0);
-        fill.offsetY += saturatingRound(rowLength(m.b, m.d) / 2.0);
+    if (smooth) fill.sampleFlags |= kSampleSmooth;
+    if (modern) {
+        // Sample where the middle of each device pixel lands (half a row step in each direction);
+        // bilinear samples are centred on source pixels, so they sit half a source pixel lower.
+        const int32_t texelCentre = smooth ? 0x8000 : 0;
+        fill.offsetX = static_cast<int32_t>((static_cast<int64_t>(m.a) + m.c) / 2) - texelCentre;
+        fill.offsetY = static_cast<int32_t>((static_cast<int64_t>(m.b) + m.d) / 2) - texelCentre;
     }
     record.paintRun = bitmapPaint;
     record.compositeRun = record.mode != kModeOpaque || record.blendGroup ? bitmapCompositeTransparent : bitmapCompositeOpaque;
