@@ -96,8 +96,11 @@ RPixel sampleAt(const RColor& record, int32_t x, int32_t y) {
     if (!(fill.sampleFlags & kSampleSmooth)) {
         p = sampler.nearest(u, v);
     } else {
-        const int64_t sx = std::max(std::abs(static_cast<int64_t>(m.a)), std::abs(static_cast<int64_t>(m.c)));
-        const int64_t sy = std::max(std::abs(static_cast<int64_t>(m.b)), std::abs(static_cast<int64_t>(m.d)));
+        // A footprint wider than the bitmap covers all of it: the larger ones add nothing but work.
+        const int64_t sx = std::min(std::max(std::abs(static_cast<int64_t>(m.a)), std::abs(static_cast<int64_t>(m.c))),
+                                    static_cast<int64_t>(fill.sampled->width) << 16);
+        const int64_t sy = std::min(std::max(std::abs(static_cast<int64_t>(m.b)), std::abs(static_cast<int64_t>(m.d))),
+                                    static_cast<int64_t>(fill.sampled->height) << 16);
         const bool average = (fill.sampleFlags & kSampleAreaAverage) && (sx > 0x10000 || sy > 0x10000);
         p = average ? sampler.areaAverage(u, v, sx, sy, record.mode != kModeOpaque) : sampler.bilinear(u, v);
     }
