@@ -129,8 +129,15 @@ private:
     void clearFillList();
     [[nodiscard]] int32_t collectVisible(RColor** out, int32_t limit) const;
     void paintSpan(int32_t x0, int32_t x1);
+    // The visible fills of a span as coverage runs record them, with what the resolve must know.
+    struct VisibleStack {
+        RColor* fills[RRun::kMaxFillsPerRow];
+        int32_t count;
+        bool mixed, transparent, complex;
+    };
+    void collectStack(VisibleStack& stack) const;
     void recordSpan(int32_t x0, int32_t x1);
-    void appendStack(RRun& run);
+    void appendStack(RRun& run, const VisibleStack& stack);
     [[nodiscard]] RRun* newRun(int32_t x0, int32_t x1);
     [[nodiscard]] RRun* splitRun(RRun& run, int32_t at);
     void startPixelRow();
