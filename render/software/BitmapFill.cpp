@@ -27,6 +27,9 @@ struct Sampler {
     bool clipped;
 
     RPixel at(int64_t i, int64_t j) const {
+        if (i >= 0 && j >= 0 && i < bitmap.width && j < bitmap.height) {
+            return bitmap.pixel(static_cast<int32_t>(i), static_cast<int32_t>(j));
+        }
         if (clipped) {
             return bitmap.clampedPixel(static_cast<int32_t>(std::clamp<int64_t>(i, INT32_MIN, INT32_MAX)),
                                        static_cast<int32_t>(std::clamp<int64_t>(j, INT32_MIN, INT32_MAX)));
@@ -39,8 +42,14 @@ struct Sampler {
     RPixel bilinear(int64_t u, int64_t v) const {
         const int64_t i = u >> 16, j = v >> 16;
         const uint32_t fx = static_cast<uint32_t>((u >> 8) & 0xff), fy = static_cast<uint32_t>((v >> 8) & 0xff);
-        // The right and lower neighbours wrap to the first column and row of a repeating fill.
-        const RPixel p00 = at(i, j), p10 = at(i + 1, j), p01 = at(i, j + 1), p11 = at(i + 1, j + 1);
+        // The right and lower neighbours wrap to the first column and row of a repeating fill; inside
+        // the bitmap the four are read directly.
+        const bool inside = i >= 0 && j >= 0 && i + 1 < bitmap.width && j + 1 < bitmap.height;
+        const auto x0 = static_cast<int32_t>(i), y0 = static_cast<int32_t>(j);
+        const RPixel p00 = inside ? bitmap.pixel(x0, y0) : at(i, j);
+        const RPixel p10 = inside ? bitmap.pixel(x0 + 1, y0) : at(i + 1, j);
+        const RPixel p01 = inside ? bitmap.pixel(x0, y0 + 1) : at(i, j + 1);
+        const RPixel p11 = inside ? bitmap.pixel(x0 + 1, y0 + 1) : at(i + 1, j + 1);
         const uint32_t w00 = ((256 - fx) * (256 - fy)) >> 8, w10 = (fx * (256 - fy)) >> 8, w01 = ((256 - fx) * fy) >> 8;
         const uint32_t w11 = 256 - w00 - w10 - w01;
         const auto channel = [&](uint16_t RPixel::*c) {

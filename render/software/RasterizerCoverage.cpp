@@ -174,9 +174,19 @@ RPixel Rasterizer::stackPixelColor(int32_t x, RColor* const* visible, int32_t co
 void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
     const bool linear = linear_ && factor_ >= 8;
     uint32_t sums[4] = {0, 0, 0, 0};
+    // Neighbouring rows mostly hold the same stack: its colour is computed once.
+    RColor** previousFills = nullptr;
+    int32_t previousCount = -1;
+    RPixel c;
     for (int32_t r = run.rows - 1; r >= 0; --r) {
-        RPixel c = stackPixelColor(x, run.fillsOfRow(r), run.counts[r], run.transparent != 0, run.complex != 0);
-        if (linear) c = toLinear(c);
+        RColor** fills = run.fillsOfRow(r);
+        const int32_t count = run.counts[r];
+        if (count != previousCount || !std::equal(fills, fills + count, previousFills)) {
+            c = stackPixelColor(x, fills, count, run.transparent != 0, run.complex != 0);
+            if (linear) c = toLinear(c);
+            previousFills = fills;
+            previousCount = count;
+        }
         if (!run.rowsDiffer) {
             addScaled(sums, c, static_cast<uint32_t>(run.rows));
             break;
