@@ -69,7 +69,6 @@ public:
     void setDither(bool dither) { target_.dither = dither; }
     void setBitmapFlags(uint32_t flags) { bitmapFlags_ = flags; }
     void setAlphaLevels(bool on) { alphaLevels_ = on; }
-    void setReadsTarget(bool on) { readsTarget_ = on; }
 
     [[nodiscard]] int32_t factor() const { return factor_; }
     [[nodiscard]] bool linear() const { return linear_; }
@@ -112,8 +111,6 @@ public:
                                          bool complex);
 
 private:
-    friend class RasterBandJob;
-
     void bindRow(int32_t subpixelRow);
     void addEdges(REdge* edges, bool clearThreadCopies);
     // Activates the edges of one row's bucket, set up for `row` (a later row for the edges that
