@@ -44,7 +44,7 @@ void GPURenderParams::setColor(uint32_t argb) {
 }
 
 void GPUMorphSolidParams::setRatio(float ratio) {
-    const auto t = static_cast<int32_t>(std::clamp<long>(std::lrint(ratio * 65536.0f), INT32_MIN, INT32_MAX));
+    const int32_t t = saturatingRound(ratio * 65536.0f);
     setColor(morphColor(startColor, endColor, t));
 }
 
