@@ -21,11 +21,14 @@ namespace {
 
 using testing::TestAllocator;
 
-// The installed font folders and the committed collection; files that are absent are skipped.
+// The installed font folders, the committed micro-fonts and collection; files that are absent are skipped.
 std::vector<std::filesystem::path> oracleFonts() {
     std::vector<std::filesystem::path> files;
-    for (const char* folder : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype/liberation2",
-                               "/usr/share/fonts/opentype/freefont", "/usr/share/fonts/truetype/noto"}) {
+    const std::string micro = testing::fixturePath("micro").string();
+    for (const std::string& folder : {std::string("/usr/share/fonts/truetype/dejavu"),
+                                      std::string("/usr/share/fonts/truetype/liberation2"),
+                                      std::string("/usr/share/fonts/opentype/freefont"),
+                                      std::string("/usr/share/fonts/truetype/noto"), micro}) {
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
             std::string extension = entry.path().extension().string();

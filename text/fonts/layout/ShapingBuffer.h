@@ -25,6 +25,7 @@ public:
     [[nodiscard]] uint32_t glyphAt(uint32_t position) const { return entries_[position].glyph; }
     void setGlyphAt(uint32_t position, uint32_t glyph) { entries_[position].glyph = glyph; }
     [[nodiscard]] uint32_t flagsOf(uint32_t position) const { return entries_[position].flags; }
+    void setFlags(uint32_t position, uint32_t flags) { entries_[position].flags = flags; }
     [[nodiscard]] bool isNotMark(uint32_t position) const { return (entries_[position].flags & kNotMarkFlag) != 0; }
     [[nodiscard]] uint8_t bidiLevelOf(uint32_t position) const { return entries_[position].bidiLevel; }
 
