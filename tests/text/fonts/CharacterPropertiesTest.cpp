@@ -11,16 +11,13 @@
 #include <set>
 #include <string>
 
+#include "tests/text/fonts/UnicodeTestSupport.h"
 #include "text/fonts/unicode/CharacterProperties.h"
 
 namespace lumio::fonts {
 namespace {
 
-bool assignedBy7(UChar32 c) {
-    UVersionInfo age;
-    u_charAge(c, age);
-    return u_charType(c) != U_UNASSIGNED && (age[0] < 7 || (age[0] == 7 && age[1] == 0));
-}
+using testing::assignedBy7;
 
 std::string shortName(UProperty property, int32_t value, UPropertyNameChoice choice = U_SHORT_PROPERTY_NAME) {
     const char* name = u_getPropertyValueName(property, value, choice);

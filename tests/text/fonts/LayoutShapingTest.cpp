@@ -35,7 +35,7 @@ std::vector<std::string> split(const std::string& text, char separator) {
     return parts;
 }
 
-std::vector<ShapingCase> readCases() {
+std::vector<ShapingCase> readShapingCases() {
     std::vector<ShapingCase> cases;
     std::ifstream in(testing::fixturePath("micro/expected_shaping.txt"));
     for (std::string line; std::getline(in, line);) {
@@ -82,7 +82,7 @@ std::vector<ShapedGlyph> shape(FontFace& face, const ShapingCase& c, FontStatus&
     return shaped;
 }
 
-std::string describe(const std::vector<ShapedGlyph>& glyphs) {
+std::string describeShaping(const std::vector<ShapedGlyph>& glyphs) {
     std::string text;
     for (const ShapedGlyph& g : glyphs) {
         text += std::to_string(g.glyph) + ":" + std::to_string(g.xOffset) + ":" + std::to_string(g.yOffset) + ":" +
@@ -92,7 +92,7 @@ std::string describe(const std::vector<ShapedGlyph>& glyphs) {
 }
 
 TEST(LayoutShaping, MicroFontsShapeAsHarfBuzz) {
-    std::vector<ShapingCase> cases = readCases();
+    std::vector<ShapingCase> cases = readShapingCases();
     ASSERT_GT(cases.size(), 30u);
     for (const ShapingCase& c : cases) {
         TestAllocator allocator;
@@ -101,7 +101,7 @@ TEST(LayoutShaping, MicroFontsShapeAsHarfBuzz) {
             ASSERT_NE(opened->face, nullptr) << c.font;
             FontStatus status = 0;
             std::vector<ShapedGlyph> shaped = shape(*opened->face, c, status);
-            EXPECT_EQ(describe(shaped), describe(c.expected)) << c.font << " \"" << c.text << "\"";
+            EXPECT_EQ(describeShaping(shaped), describeShaping(c.expected)) << c.font << " \"" << c.text << "\"";
             EXPECT_EQ(status, 0) << c.font << " \"" << c.text << "\"";
         }
         EXPECT_EQ(allocator.live(), 0) << c.font;

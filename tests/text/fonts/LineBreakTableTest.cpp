@@ -18,10 +18,13 @@
 
 #include "tests/text/fonts/FontTestSupport.h"
 #include "text/fonts/ClassStateMachine.h"
+#include "tests/text/fonts/UnicodeTestSupport.h"
 #include "text/fonts/unicode/CharacterProperties.h"
 
 namespace lumio::fonts {
 namespace {
+
+using testing::assignedBy7;
 
 constexpr const char* kTestFile = "/usr/share/unicode/auxiliary/LineBreakTest.txt";
 // Rules of the test file written after 7.0: zero width joiner (8.1), SY x HL (21.2), prefix and
@@ -36,13 +39,7 @@ struct BreakCase {
     std::set<int> breaks;  // positions (1..n) a line may break before; n is the end
 };
 
-bool assignedBy7(UChar32 c) {
-    UVersionInfo age;
-    u_charAge(c, age);
-    return u_charType(c) != U_UNASSIGNED && (age[0] < 7 || (age[0] == 7 && age[1] == 0));
-}
-
-std::vector<BreakCase> readCases() {
+std::vector<BreakCase> readBreakCases() {
     std::vector<BreakCase> cases;
     std::ifstream in(kTestFile);
     int number = 0;
@@ -111,7 +108,7 @@ std::set<std::string> readKnown(const std::filesystem::path& path) {
 
 TEST(LineBreakTable, AgreesWithTheTestFileAndIcuButForKnownDifferences) {
     if (!std::filesystem::exists(kTestFile)) GTEST_SKIP() << "unicode-data is not installed";
-    std::vector<BreakCase> cases = readCases();
+    std::vector<BreakCase> cases = readBreakCases();
     ASSERT_GT(cases.size(), 5000u);
     UErrorCode error = U_ZERO_ERROR;
     std::unique_ptr<icu::BreakIterator> iterator(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), error));

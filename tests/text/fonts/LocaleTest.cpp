@@ -9,7 +9,7 @@
 namespace lumio::fonts {
 namespace {
 
-std::string describe(const LocaleRow* row) {
+std::string describeRow(const LocaleRow* row) {
     if (!row) return "null";
     std::string text(row->language, strnlen(row->language, 4));
     if (row->region[0]) text += "/" + std::string(row->region, strnlen(row->region, 3));
@@ -27,10 +27,10 @@ TEST(Locale, NamesSelectTheirRows) {
         {"EN", "default"},       {"", "default"},     {"es-419", "es"},    {"tr", "tr"},       {"chr", "chr"},
         {"ch", "default"},       {"zh-HK", "zh/HK"},  {"sma-NO", "sma"},   {"fil_PH", "fil"},  {"xx", "default"},
     };
-    for (const Case& c : cases) EXPECT_EQ(describe(parse(c.name)), c.row) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(describeRow(parse(c.name)), c.row) << c.name;
     // A name is read up to its length or a NUL.
-    EXPECT_EQ(describe(parseLocale("zh-TWxx", 5)), "zh/TW");
-    EXPECT_EQ(describe(parseLocale("de\0-CH", 6)), "de");
+    EXPECT_EQ(describeRow(parseLocale("zh-TWxx", 5)), "zh/TW");
+    EXPECT_EQ(describeRow(parseLocale("de\0-CH", 6)), "de");
 }
 
 TEST(Locale, RowsCarryTagsFlagsAndParents) {
@@ -50,7 +50,7 @@ TEST(Locale, RowsCarryTagsFlagsAndParents) {
         EXPECT_EQ(localeTag(row), fontTag({c.tag[0], c.tag[1], c.tag[2], c.tag[3], '\0'})) << c.name;
         EXPECT_EQ(isTurkicLocale(row), c.turkic) << c.name;
         EXPECT_EQ(isRightToLeftLocale(row), c.rightToLeft) << c.name;
-        EXPECT_EQ(describe(parentLocale(row)), c.parent) << c.name;
+        EXPECT_EQ(describeRow(parentLocale(row)), c.parent) << c.name;
     }
     EXPECT_EQ(localeTag(nullptr), fontTag("dflt"));
     EXPECT_FALSE(isTurkicLocale(nullptr));
