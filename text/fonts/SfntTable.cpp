@@ -90,12 +90,12 @@ bool SfntTable::ensureLoaded(FontStatus* status, FontStatus loadCode) {
     return true;
 }
 
-uint8_t SfntTable::readU8(FontStatus* status, uint64_t offset) {
+uint8_t SfntTable::readU8Slow(FontStatus* status, uint64_t offset) {
     const uint8_t* p = bytesAt(status, offset, 1, kU8Load, kU8Bounds);
     return p ? p[0] : 0;
 }
 
-uint16_t SfntTable::readU16(FontStatus* status, uint64_t offset) {
+uint16_t SfntTable::readU16Slow(FontStatus* status, uint64_t offset) {
     const uint8_t* p = bytesAt(status, offset, 2, kU16Load, kU16Bounds);
     return p ? static_cast<uint16_t>((p[0] << 8) | p[1]) : 0;
 }
@@ -105,7 +105,7 @@ uint32_t SfntTable::readU24(FontStatus* status, uint64_t offset) {
     return p ? (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2] : 0;
 }
 
-uint32_t SfntTable::readU32(FontStatus* status, uint64_t offset) {
+uint32_t SfntTable::readU32Slow(FontStatus* status, uint64_t offset) {
     const uint8_t* p = bytesAt(status, offset, 4, kU32Load, kU32Bounds);
     return p ? (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3] : 0;
 }

@@ -63,16 +63,31 @@ public:
 
     void release();
 
-    [[nodiscard]] uint8_t readU8(FontStatus* status, uint64_t offset);
+    // Reads of loaded bytes inside the table are inline; the rest (loading, failures) is not.
+    [[nodiscard]] uint8_t readU8(FontStatus* status, uint64_t offset) {
+        if (data_ && offset < length_) return data_[offset];
+        return readU8Slow(status, offset);
+    }
     [[nodiscard]] int8_t readS8(FontStatus* status, uint64_t offset) {
         return static_cast<int8_t>(readU8(status, offset));
     }
-    [[nodiscard]] uint16_t readU16(FontStatus* status, uint64_t offset);
+    [[nodiscard]] uint16_t readU16(FontStatus* status, uint64_t offset) {
+        if (data_ && offset < length_ && length_ - offset >= 2) {
+            return static_cast<uint16_t>((data_[offset] << 8) | data_[offset + 1]);
+        }
+        return readU16Slow(status, offset);
+    }
     [[nodiscard]] int16_t readS16(FontStatus* status, uint64_t offset) {
         return static_cast<int16_t>(readU16(status, offset));
     }
     [[nodiscard]] uint32_t readU24(FontStatus* status, uint64_t offset);
-    [[nodiscard]] uint32_t readU32(FontStatus* status, uint64_t offset);
+    [[nodiscard]] uint32_t readU32(FontStatus* status, uint64_t offset) {
+        if (data_ && offset < length_ && length_ - offset >= 4) {
+            const uint8_t* p = data_ + offset;
+            return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+        }
+        return readU32Slow(status, offset);
+    }
     [[nodiscard]] int32_t readS32(FontStatus* status, uint64_t offset) {
         return static_cast<int32_t>(readU32(status, offset));
     }
@@ -93,6 +108,9 @@ private:
     static constexpr uint64_t kUnset = ~uint64_t{0};
 
     bool ensureLoaded(FontStatus* status, FontStatus loadCode);
+    [[nodiscard]] uint8_t readU8Slow(FontStatus* status, uint64_t offset);
+    [[nodiscard]] uint16_t readU16Slow(FontStatus* status, uint64_t offset);
+    [[nodiscard]] uint32_t readU32Slow(FontStatus* status, uint64_t offset);
     // The bytes at offset when `size` of them lie inside the table; null (with a status) otherwise.
     const uint8_t* bytesAt(FontStatus* status, uint64_t offset, uint64_t size, FontStatus loadCode,
                            FontStatus boundsCode) {

@@ -33,15 +33,50 @@ uint32_t subtableOffset(SfntTable& table, FontStatus* status, uint32_t lookup, u
     return offset == 0 ? 0 : lookup + offset;
 }
 
-// Tries the lookup's subtables in order at context.position until one applies.
-SubtableResult applyAtPosition(LookupContext& context, uint32_t lookup, const LookupHeader& header) {
-    for (uint32_t k = 0; k < header.subtableCount; ++k) {
-        context.subtable = subtableOffset(*context.table, context.status, lookup, k);
-        SubtableResult result = applySubtable(context, header.type);
-        if (result.applied) return result;
+// The subtables of one lookup, prepared once: up to kInline in place, more through the allocator
+// (or, when that fails, prepared again at each position).
+class PreparedLookup {
+public:
+    PreparedLookup(const LookupContext& context, uint32_t lookup, const LookupHeader& header)
+        : context_(context), lookup_(lookup), header_(header) {
+        if (header.subtableCount > kInline) {
+            heap_ = static_cast<PreparedSubtable*>(context.allocator->allocate(sizeof(PreparedSubtable) * header.subtableCount));
+        }
+        PreparedSubtable* prepared = subtables();
+        if (!prepared) return;
+        for (uint32_t k = 0; k < header.subtableCount; ++k) prepared[k] = prepare(k);
     }
-    return {};
-}
+    ~PreparedLookup() {
+        if (heap_) context_.allocator->release(heap_);
+    }
+    PreparedLookup(const PreparedLookup&) = delete;
+    PreparedLookup& operator=(const PreparedLookup&) = delete;
+
+    // Tries the subtables in order at context.position until one applies.
+    SubtableResult applyAt(LookupContext& context) {
+        const PreparedSubtable* prepared = subtables();
+        for (uint32_t k = 0; k < header_.subtableCount; ++k) {
+            SubtableResult result = applySubtable(context, prepared ? prepared[k] : prepare(k));
+            if (result.applied) return result;
+        }
+        return {};
+    }
+
+private:
+    static constexpr uint32_t kInline = 16;
+
+    PreparedSubtable* subtables() { return header_.subtableCount <= kInline ? inline_ : heap_; }
+    PreparedSubtable prepare(uint32_t k) const {
+        FontStatus own = 0;
+        return prepareSubtable(context_, header_.type, subtableOffset(*context_.table, &own, lookup_, k));
+    }
+
+    const LookupContext& context_;
+    uint32_t lookup_;
+    LookupHeader header_;
+    PreparedSubtable inline_[kInline];
+    PreparedSubtable* heap_ = nullptr;
+};
 
 bool growthFailed(const LookupContext& context, int32_t change) {
     return change > 0 && (failed(context.status) || context.run->status() != 0);
@@ -84,7 +119,8 @@ SubtableResult applyNestedLookups(LookupContext& context, uint32_t recordCount, 
             header.subtableCount == 0) {
             continue;
         }
-        SubtableResult result = applyAtPosition(nested, lookup, header);
+        PreparedLookup prepared(nested, lookup, header);
+        SubtableResult result = prepared.applyAt(nested);
         if (!result.applied || result.change == 0) continue;
         nested.end = static_cast<uint32_t>(int64_t{nested.end} + result.change);
         nested.contextEnd = static_cast<uint32_t>(int64_t{nested.contextEnd} + result.change);
@@ -138,6 +174,7 @@ uint32_t applyLookups(FontAllocator* allocator, FontStatus* status, ShapingBuffe
             if (markCandidates < 0) markCandidates = hasMarkCandidate(*run, context.first, context.end) ? 1 : 0;
             if (markCandidates == 0) continue;
         }
+        PreparedLookup prepared(context, lookup, header);
         uint32_t position = context.first;
         while (position < context.end && position < run->glyphCount()) {
             if (header.subtableCount == 0 || isSkipped(context, position)) {
@@ -145,7 +182,7 @@ uint32_t applyLookups(FontAllocator* allocator, FontStatus* status, ShapingBuffe
                 continue;
             }
             context.position = position;
-            SubtableResult result = applyAtPosition(context, lookup, header);
+            SubtableResult result = prepared.applyAt(context);
             if (!result.applied) {
                 ++position;
                 continue;

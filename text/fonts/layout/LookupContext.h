@@ -96,8 +96,23 @@ private:
     uint32_t capacity_ = kInline;
 };
 
-// One subtable at context.position (context.subtable set), by lookup type.
-[[nodiscard]] SubtableResult applySubtable(LookupContext& context, uint16_t lookupType);
+// A subtable resolved once per lookup application: extensions followed, the handler chosen and the
+// coverage located, so that each position costs only the coverage search and the handler.
+enum class SubtableHandler : uint8_t {
+    Unsupported, Single, Sequence, Alternate, Ligature, Context, Chained, SinglePos, Pair, Cursive, Mark
+};
+struct PreparedSubtable {
+    uint32_t offset;
+    uint32_t coverage;  // from the layout table; 0 for coverage rules, which test their own
+    uint16_t firstCovered, lastCovered;  // the coverage's glyph range, read once
+    uint16_t type;
+    uint16_t format;
+    SubtableHandler handler;
+};
+
+[[nodiscard]] PreparedSubtable prepareSubtable(const LookupContext& context, uint16_t lookupType, uint32_t offset);
+// One prepared subtable at context.position.
+[[nodiscard]] SubtableResult applySubtable(LookupContext& context, const PreparedSubtable& subtable);
 // The lookup records of a matched rule over its matched input positions.
 [[nodiscard]] SubtableResult applyNestedLookups(LookupContext& context, uint32_t recordCount, uint64_t recordsOffset,
                                                 const PositionList& positions);

@@ -45,6 +45,12 @@ bool ShapingBuffer::reserve(uint32_t count) {
     return true;
 }
 
+void ShapingBuffer::clear() {
+    count_ = 0;
+    positioningCount_ = 0;
+    status_ = 0;
+}
+
 void ShapingBuffer::appendGlyph(uint32_t glyph, uint32_t flags, uint8_t bidiLevel) {
     if (!reserve(count_ + 1)) return;
     entries_[count_++] = Entry{glyph, flags, bidiLevel, true, false, 0, 1, -1};

@@ -17,6 +17,8 @@ public:
     [[nodiscard]] static ShapingBuffer* create(FontAllocator& allocator);
     void destroy();
 
+    // Empties the run, keeping its memory; the status is cleared.
+    void clear();
     // Adds a glyph at the end (component count 1, no positioning).
     void appendGlyph(uint32_t glyph, uint32_t flags, uint8_t bidiLevel);
 
