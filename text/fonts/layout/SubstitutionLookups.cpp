@@ -65,6 +65,11 @@ SubtableResult applySequenceSubstitution(LookupContext& context) {
         setFontStatus(context.status, kEmptySequence);
         return {};
     }
+    // The glyph array is never sized beyond what the table's bytes hold.
+    if (sequence + 2 + 2 * uint64_t{count} > table.length()) {
+        (void)table.readU16(context.status, sequence + 2 * uint64_t{count});
+        return {};
+    }
     auto* glyphs = static_cast<uint32_t*>(context.allocator->allocate(sizeof(uint32_t) * count));
     if (!glyphs) {
         setFontStatus(context.status, kSequenceAllocation);
