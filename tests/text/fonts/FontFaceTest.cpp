@@ -73,6 +73,27 @@ TEST(FontFace, DefaultsStandInForMissingTables) {
     EXPECT_EQ(sourceIdentifier(&face), 0x1234u);
 }
 
+TEST(FontFace, BaselinesComeFromTheBaseTable) {
+    // The collection's faces list ideo and romn (no idtp) on both axes: horizontally -120 and 0,
+    // vertically 0 and 120; their typo ascender and descender are 880 and -120 in 1000 units.
+    TestAllocator allocator;
+    auto opened = testing::openFace(allocator, testing::readFile(testing::fixturePath("NotoSansCJK-subset.ttc")), 1);
+    ASSERT_NE(opened->face, nullptr) << opened->status;
+    const int32_t expected[2][kBaselineCount] = {
+        // ideographic top, centre, bottom, roman, ascent, descent
+        {880, 380, -120, 0, 880, -120},
+        {1000, 500, 0, 120, 1000, 0},
+    };
+    for (int axis = 0; axis < 2; ++axis) {
+        for (int index = 0; index < kBaselineCount; ++index) {
+            EXPECT_EQ(opened->face->baselines[axis][index], expected[axis][index]) << axis << "," << index;
+        }
+    }
+    EmBox box = emBox(*opened->face);
+    EXPECT_EQ(box.horizontalTop, 880);
+    EXPECT_EQ(box.verticalBottom, 0);
+}
+
 TEST(FontFace, LineMetricsComeFromTypoValuesOnlyWhenOrdered) {
     struct Case {
         int32_t typoAscender, typoDescender;
