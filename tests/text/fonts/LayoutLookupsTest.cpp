@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "tests/text/fonts/FontBytes.h"
 #include "tests/text/fonts/FontTestSupport.h"
 #include "text/fonts/FontTag.h"
+#include "text/fonts/FaceLayout.h"
 #include "text/fonts/layout/LayoutApply.h"
 
 namespace lumio::fonts {
@@ -185,6 +188,39 @@ TEST(ShapingBuffer, MergesKeepUnlistedPositionsInOrder) {
     EXPECT_NE(run->status(), 0);
     run->destroy();
     EXPECT_EQ(allocator.live(), 0);
+}
+
+}  // namespace
+}  // namespace lumio::fonts
+
+namespace lumio::fonts {
+namespace {
+
+TEST(LayoutLookups, LigatureCaretsFromGdef) {
+    TestAllocator allocator;
+    auto opened = testing::openFace(allocator, testing::readFile(testing::fixturePath("micro/gsub_ligature_carets.ttf")));
+    ASSERT_NE(opened->face, nullptr);
+    FontStatus status = 0;
+    constexpr uint32_t kFI = 28, kFFI = 29, kPlain = 5;
+    int32_t carets[4] = {};
+    struct Case {
+        uint32_t glyph;
+        uint32_t capacity;
+        int32_t count;
+        std::vector<int32_t> carets;
+    } cases[] = {
+        {kFI, 4, 1, {300}}, {kFFI, 4, 2, {250, 500}}, {kFFI, 1, 2, {}}, {kPlain, 4, 0, {}},
+    };
+    for (const Case& c : cases) {
+        std::fill(std::begin(carets), std::end(carets), 0);
+        EXPECT_EQ(ligatureCarets(&status, *opened->face, c.glyph, carets, c.capacity), c.count) << c.glyph;
+        for (size_t i = 0; i < c.carets.size(); ++i) EXPECT_EQ(carets[i], c.carets[i]) << c.glyph;
+        // A count above the capacity is answered without filling.
+        if (c.carets.empty()) {
+            EXPECT_EQ(carets[0], 0) << c.glyph;
+        }
+    }
+    EXPECT_EQ(status, 0);
 }
 
 }  // namespace
