@@ -57,12 +57,16 @@ bool StrokeBuilder::usesOffsets() const {
     return wide_ || ((lineFlags_ & line_flags::kPixelHinting) != 0 && target_.factor != 1);
 }
 
-void StrokeBuilder::beginStroke(int32_t width, RColor* fill, bool solidFill) {
+void StrokeBuilder::setFill(RColor* fill, bool solid) {
     fill_ = fill;
+    solidFill_ = solid;
+}
+
+void StrokeBuilder::beginStroke(int32_t width) {
     started_ = false;
     recursion_ = 0;
     lastMove_ = {kNoPoint, 0};
-    centreLines_ = target_.capture || (target_.outlineEdges && lineFlags_ == 0 && solidFill);
+    centreLines_ = target_.capture || (target_.outlineEdges && lineFlags_ == 0 && solidFill_);
     if (centreLines_) {
         width_ = width;
         return;

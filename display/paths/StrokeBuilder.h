@@ -43,9 +43,12 @@ class StrokeBuilder {
 public:
     StrokeBuilder(EdgeSink& sink, const StrokeTarget& target, uint16_t lineFlags, uint16_t miterLimit);
 
-    // Starts a stroke of the given width in device units (at least the factor wide) in fill.
-    // solidFill tells whether fill is a plain colour (outline-edge targets keep those as lines).
-    void beginStroke(int32_t width, RColor* fill, bool solidFill = true);
+    // The line's fill for the strokes that follow; solid tells whether it is a plain colour
+    // (outline-edge targets keep plain strokes as centre lines).
+    void setFill(RColor* fill, bool solid = true);
+    [[nodiscard]] RColor* fill() const { return fill_; }
+    // Starts a stroke of the given width in device units (at least the factor wide).
+    void beginStroke(int32_t width);
     void addCurve(const QuadCurve& curve);
     // Adds the closing join when the stroke ends where it began, its caps otherwise, or a dot.
     void endStroke();
@@ -86,6 +89,7 @@ private:
     bool wide_ = false;
     bool centreLines_ = false;
     RColor* fill_ = nullptr;
+    bool solidFill_ = true;
     bool started_ = false;
     int recursion_ = 0;
     Side first_;

@@ -27,7 +27,7 @@ OutlineRecorder strokePolyline(std::initializer_list<SPOINT> points, int32_t wid
                                uint16_t miterLimit = 0, int32_t factor = 1) {
     OutlineRecorder recorder;
     StrokeBuilder builder(recorder, {.factor = factor}, flags, miterLimit);
-    builder.beginStroke(width, nullptr);
+    builder.beginStroke(width);
     const SPOINT* previous = nullptr;
     for (const SPOINT& p : points) {
         if (previous != nullptr) builder.addCurve(curveFromLine(*previous, p));
@@ -110,7 +110,7 @@ TEST(StrokeBuilder, StrokesAreAtLeastOneSampleWide) {
     for (const Case& c : cases) {
         OutlineRecorder recorder;
         StrokeBuilder builder(recorder, {.factor = c.factor}, c.flags, 0);
-        builder.beginStroke(c.width, nullptr);
+        builder.beginStroke(c.width);
         EXPECT_EQ(builder.width(), c.expected) << c.width << " at factor " << c.factor;
     }
 }
@@ -135,7 +135,7 @@ TEST(StrokeBuilder, ATurnOfADegreeOrLessIsAStraightConnection) {
 TEST(StrokeBuilder, CurvesAreOffsetAlongTheirNormals) {
     OutlineRecorder outline;
     StrokeBuilder builder(outline, {}, kCapsNone, 0);
-    builder.beginStroke(40, nullptr);
+    builder.beginStroke(40);
     builder.addCurve(makeCurve({0, 0}, {200, 400}, {400, 0}));
     builder.endStroke();
     EXPECT_TRUE(outline.isClosed());
@@ -149,7 +149,8 @@ TEST(StrokeBuilder, CaptureKeepsCentreLinesWithTheStrokeStyle) {
     OutlineRecorder outline;
     StrokeBuilder builder(outline, {.factor = 4, .capture = true}, lf::kJointMiter, kMiterLimit3);
     auto* fill = reinterpret_cast<RColor*>(0x1000);
-    builder.beginStroke(60, fill);
+    builder.setFill(fill);
+    builder.beginStroke(60);
     const QuadCurve curve = makeCurve({0, 0}, {10, 50}, {90, 0});
     builder.addCurve(curve);
     builder.endStroke();
