@@ -47,9 +47,9 @@ void addWithMargin(PathBoundsResult& result, const SRECT& box, int32_t margin) {
 }  // namespace
 
 int32_t strokeMargin(int32_t lineWidth, int32_t miterLimit) {
-    const int32_t half = (lineWidth + 1) / 2;
-    const auto miterReach = static_cast<int32_t>(static_cast<int64_t>(lineWidth) * (miterLimit + 256) / 512);
-    return miterLimit >= 1 && miterReach > half ? miterReach : half;
+    const int64_t half = (static_cast<int64_t>(lineWidth) + 1) / 2;
+    const int64_t miterReach = static_cast<int64_t>(lineWidth) * (static_cast<int64_t>(miterLimit) + 256) / 512;
+    return static_cast<int32_t>(miterLimit >= 1 && miterReach > half ? miterReach : half);
 }
 
 PathBoundsResult pathBounds(const PathData& store, const PathRange& range, int32_t contentVersion,
