@@ -22,12 +22,27 @@ bool takeFill(CapturedEdge& edge, RColor* fill) {
 }  // namespace
 
 void EdgePathReader::collectEdges(std::span<const CapturedEdge> edges, std::span<const OrderedFill> fills) {
-    for (const CapturedEdge& edge : edges) {
-        nodes_.push_back({head_, edge});
-        head_ = &nodes_.back();
-    }
+    nodes_.insert(nodes_.end(), edges.begin(), edges.end());
     for (const OrderedFill& fill : fills) {
         if (fill.fill != nullptr) pushFill(fill);
+    }
+}
+
+uint64_t EdgePathReader::pointKey(const SPOINT& p) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(p.x)) << 32) | static_cast<uint32_t>(p.y);
+}
+
+void EdgePathReader::buildIndex() {
+    byPoint_.clear();
+    byFill_.clear();
+    const auto count = static_cast<uint32_t>(nodes_.size());
+    for (uint32_t position = 0; position < count; ++position) {
+        const uint32_t index = count - 1 - position;
+        const Node& edge = nodes_[index];
+        byPoint_[pointKey(edge.start)].push_back(index);
+        if (edge.end != edge.start) byPoint_[pointKey(edge.end)].push_back(index);
+        if (edge.fill0 != nullptr) byFill_[edge.fill0].nodes.push_back(index);
+        if (edge.fill1 != nullptr && edge.fill1 != edge.fill0) byFill_[edge.fill1].nodes.push_back(index);
     }
 }
 
@@ -65,29 +80,39 @@ OrderedFill EdgePathReader::popFill() {
 }
 
 EdgePathReader::Node* EdgePathReader::findEdge(RColor* fill, const SPOINT* point, bool backward) {
-    Node* previous = nullptr;
-    for (Node* node = head_; node != nullptr;) {
-        CapturedEdge& edge = node->edge;
-        bool qualifies = point == nullptr;
-        if (!qualifies) {
-            const SPOINT& near = backward ? edge.end : edge.start;
-            const SPOINT& far = backward ? edge.start : edge.end;
-            qualifies = near == *point;
-            // A fill's edge may be walked either way; a stroke's keeps its drawn direction.
-            if (!qualifies && !strokeMode_ && far == *point) {
-                reverse(edge);
-                qualifies = true;
-            }
+    if (point == nullptr) return findAnyEdge(fill);
+    const auto bucket = byPoint_.find(pointKey(*point));
+    if (bucket == byPoint_.end()) return nullptr;
+    for (uint32_t index : bucket->second) {
+        Node& edge = nodes_[index];
+        const SPOINT& near = backward ? edge.end : edge.start;
+        const SPOINT& far = backward ? edge.start : edge.end;
+        bool qualifies = near == *point;
+        // A fill's edge may be walked either way; a stroke's keeps its drawn direction. Edges met
+        // at their far end are turned around even when their fills do not match.
+        if (!qualifies && !strokeMode_ && far == *point) {
+            reverse(edge);
+            qualifies = true;
         }
-        if (qualifies && takeFill(edge, fill)) return node;
-        Node* next = node->next;
-        // Edges consumed by every fill they bound leave the list on a forward search.
-        if (!qualifies && !backward && edge.fill0 == nullptr && edge.fill1 == nullptr) {
-            (previous == nullptr ? head_ : previous->next) = next;
-        } else {
-            previous = node;
+        if (qualifies && takeFill(edge, fill)) return &edge;
+    }
+    return nullptr;
+}
+
+EdgePathReader::Node* EdgePathReader::findAnyEdge(RColor* fill) {
+    if (fill == nullptr) {
+        for (auto index = nodes_.size(); index-- > 0;) {
+            if (takeFill(nodes_[index], nullptr)) return &nodes_[index];
         }
-        node = next;
+        return nullptr;
+    }
+    const auto found = byFill_.find(fill);
+    if (found == byFill_.end()) return nullptr;
+    // An edge stops bounding a fill only for good, so the edges passed over stay passed.
+    FillEdges& edges = found->second;
+    for (; edges.consumed < edges.nodes.size(); ++edges.consumed) {
+        Node& edge = nodes_[edges.nodes[edges.consumed]];
+        if (takeFill(edge, fill)) return &edge;
     }
     return nullptr;
 }
@@ -96,26 +121,26 @@ EdgePathReader::Node* EdgePathReader::chainStart(Node* node, RColor* fill) {
     // Each edge found is taken out of the search while the walk goes on, so a closed stroke ends
     // where it began; all get their fill back afterwards.
     std::vector<Node*> collected{node};
-    node->edge.fill0 = nullptr;
+    node->fill0 = nullptr;
     Node* first = node;
     for (;;) {
-        const SPOINT start = first->edge.start;
+        const SPOINT start = first->start;
         Node* before = findEdge(fill, &start, true);
         if (before == nullptr) break;
-        before->edge.fill0 = nullptr;
+        before->fill0 = nullptr;
         collected.push_back(before);
         first = before;
     }
-    for (Node* taken : collected) taken->edge.fill0 = fill;
+    for (Node* taken : collected) taken->fill0 = fill;
     return first;
 }
 
 void EdgePathReader::emitChains(Node* node, RColor* fill, RebuiltPaths& out) {
     while (node != nullptr) {
         out.commands.push_back(static_cast<int32_t>(PathCommand::MoveTo));
-        out.points.push_back(node->edge.start);
+        out.points.push_back(node->start);
         while (node != nullptr) {
-            const CapturedEdge& edge = node->edge;
+            const CapturedEdge& edge = *node;
             if (edge.isLine) {
                 out.commands.push_back(static_cast<int32_t>(PathCommand::LineTo));
             } else {
@@ -125,7 +150,7 @@ void EdgePathReader::emitChains(Node* node, RColor* fill, RebuiltPaths& out) {
             out.points.push_back(edge.end);
             // Consumed for this fill; the other side's fill still finds it. The search may turn
             // this very edge around, so it looks for a copy of the end.
-            node->edge.fill0 = nullptr;
+            node->fill0 = nullptr;
             const SPOINT end = edge.end;
             node = findEdge(fill, &end, false);
         }
@@ -134,20 +159,22 @@ void EdgePathReader::emitChains(Node* node, RColor* fill, RebuiltPaths& out) {
 }
 
 void EdgePathReader::readPaths(RebuiltPaths& out) {
+    buildIndex();
     while (!fillHeap_.empty()) {
         RColor* fill = popFill().fill;
         Node* node = findEdge(fill, nullptr, false);
         if (node == nullptr) continue;
         out.fills.push_back(fill);
         out.matrices.push_back(matrix_);
-        strokeMode_ = node->edge.mode == kStrokeEdgeMode;
+        strokeMode_ = node->mode == kStrokeEdgeMode;
         out.points.push_back({RebuiltPaths::kMarker, RebuiltPaths::kMarker});
-        out.points.push_back({strokeMode_ ? RebuiltPaths::kStrokeHeader : RebuiltPaths::kFillHeader, node->edge.lineWidth});
-        if (node->edge.lineWidth != 0) node = chainStart(node, fill);
+        out.points.push_back({strokeMode_ ? RebuiltPaths::kStrokeHeader : RebuiltPaths::kFillHeader, node->lineWidth});
+        if (node->lineWidth != 0) node = chainStart(node, fill);
         emitChains(node, fill, out);
     }
-    head_ = nullptr;
     nodes_.clear();
+    byPoint_.clear();
+    byFill_.clear();
 }
 
 }  // namespace lumio

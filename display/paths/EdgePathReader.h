@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <unordered_map>
 #include <span>
 #include <vector>
 
@@ -49,6 +49,11 @@ struct RebuiltPaths {
 // may be turned around to continue a chain; a stroke's never are) and each chain becomes a move
 // and its lines and curves. An edge between two fills is emitted for each of them. A stroke's
 // chain is followed backward first, so that an open stroke comes back from its true start.
+//
+// Searches go through the edges in their search order: the reverse of the order they were
+// collected in. They are indexed by end point and by fill, each index list in search order, so a
+// search visits only the edges that can answer it and still finds the same edge (and turns the
+// same edges around) as a scan of the whole list would.
 class EdgePathReader {
 public:
     // matrix: the transform the edges were built with, recorded with every path.
@@ -59,21 +64,28 @@ public:
     void readPaths(RebuiltPaths& out);
 
 private:
-    struct Node {
-        Node* next;
-        CapturedEdge edge;
+    using Node = CapturedEdge;
+    // The edges of one fill in search order, and how many of them no longer bound it.
+    struct FillEdges {
+        std::vector<uint32_t> nodes;
+        size_t consumed = 0;
     };
 
+    [[nodiscard]] static uint64_t pointKey(const SPOINT& p);
+    void buildIndex();
     [[nodiscard]] Node* findEdge(RColor* fill, const SPOINT* point, bool backward);
+    [[nodiscard]] Node* findAnyEdge(RColor* fill);
     [[nodiscard]] OrderedFill popFill();
     void pushFill(const OrderedFill& fill);
     [[nodiscard]] Node* chainStart(Node* node, RColor* fill);
     void emitChains(Node* node, RColor* fill, RebuiltPaths& out);
 
     MATRIX matrix_;
-    // Every node, for freeing; the search list runs through `next` from head_.
-    std::deque<Node> nodes_;
-    Node* head_ = nullptr;
+    // The edges as collected; search order runs from the last to the first.
+    std::vector<Node> nodes_;
+    // Search positions of the edges at each end point, and of each fill's edges.
+    std::unordered_map<uint64_t, std::vector<uint32_t>> byPoint_;
+    std::unordered_map<RColor*, FillEdges> byFill_;
     // A binary min-heap on order.
     std::vector<OrderedFill> fillHeap_;
     bool strokeMode_ = false;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <list>
+#include <random>
 #include <vector>
 
 #include "display/paths/EdgePathReader.h"
@@ -124,6 +127,106 @@ TEST(EdgePathReader, FillsInPaintOrderCurvesWithControlsAndTheMatrix) {
     EXPECT_EQ(out.matrices[1].tx, 77);
     EXPECT_EQ(out.commands, (std::vector<int32_t>{1, 2, 2, 1, 2, 3}));
     EXPECT_EQ(pathPoints(out, 1), (std::vector<SPOINT>{{100, 0}, {0, 0}, {50, 80}, {100, 0}}));
+}
+
+TEST(EdgePathReader, OfTwoFillsWithOneOrderTheLaterGivenComesFirst) {
+    const std::vector<CapturedEdge> edges = {line({0, 0}, {9, 0}, kA), line({9, 0}, {0, 0}, kA),
+                                             line({0, 5}, {9, 5}, kB), line({9, 5}, {0, 5}, kB)};
+    EXPECT_EQ(rebuild(edges, {{kA, 4}, {kB, 4}}).fills, (std::vector<RColor*>{kB, kA}));
+}
+
+// The reconstruction as a plain scan of one list of edges, searched from its head (the last edge
+// collected) every time: the order the indexed reader must reproduce exactly.
+RebuiltPaths rebuildByScanning(std::vector<CapturedEdge> edges, std::vector<OrderedFill> fills) {
+    std::list<CapturedEdge> list(edges.rbegin(), edges.rend());
+    bool strokeMode = false;
+    auto takeFill = [](CapturedEdge& e, RColor* fill) {
+        if (e.fill0 == fill) return true;
+        if (e.fill1 != fill) return false;
+        std::swap(e.fill0, e.fill1);
+        return true;
+    };
+    auto find = [&](RColor* fill, const SPOINT* point, bool backward) -> CapturedEdge* {
+        for (CapturedEdge& e : list) {
+            bool qualifies = point == nullptr;
+            if (!qualifies) {
+                qualifies = (backward ? e.end : e.start) == *point;
+                if (!qualifies && !strokeMode && (backward ? e.start : e.end) == *point) {
+                    std::swap(e.start, e.end);
+                    qualifies = true;
+                }
+            }
+            if (qualifies && takeFill(e, fill)) return &e;
+        }
+        return nullptr;
+    };
+    std::stable_sort(fills.begin(), fills.end(), [](auto& a, auto& b) { return a.order < b.order; });
+    RebuiltPaths out;
+    for (const OrderedFill& entry : fills) {
+        RColor* fill = entry.fill;
+        CapturedEdge* node = find(fill, nullptr, false);
+        if (node == nullptr) continue;
+        out.fills.push_back(fill);
+        out.matrices.push_back(MATRIX{});
+        strokeMode = node->mode == kStrokeEdgeMode;
+        out.points.push_back({RebuiltPaths::kMarker, RebuiltPaths::kMarker});
+        out.points.push_back({strokeMode ? 2 : 1, node->lineWidth});
+        if (node->lineWidth != 0) {
+            std::vector<CapturedEdge*> taken{node};
+            node->fill0 = nullptr;
+            for (;;) {
+                const SPOINT start = node->start;
+                CapturedEdge* before = find(fill, &start, true);
+                if (before == nullptr) break;
+                before->fill0 = nullptr;
+                taken.push_back(before);
+                node = before;
+            }
+            for (CapturedEdge* e : taken) e->fill0 = fill;
+        }
+        while (node != nullptr) {
+            out.commands.push_back(1);
+            out.points.push_back(node->start);
+            while (node != nullptr) {
+                out.commands.push_back(node->isLine ? 2 : 3);
+                if (!node->isLine) out.points.push_back(node->control);
+                out.points.push_back(node->end);
+                node->fill0 = nullptr;
+                const SPOINT end = node->end;
+                node = find(fill, &end, false);
+            }
+            node = find(fill, nullptr, false);
+        }
+    }
+    return out;
+}
+
+TEST(EdgePathReader, IndexedSearchesGiveTheOrderOfAFullScan) {
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> coordinate(0, 4), pick(0, 5);
+    RColor* const fills[] = {kA, kB, kC, nullptr};
+    for (int round = 0; round < 300; ++round) {
+        std::vector<CapturedEdge> edges;
+        const int count = 1 + round % 40;
+        for (int i = 0; i < count; ++i) {
+            const SPOINT from{100 * coordinate(random), 100 * coordinate(random)};
+            const SPOINT to{100 * coordinate(random), 100 * coordinate(random)};
+            // Fill C only strokes; A and B fill both sides of shared edges.
+            if (pick(random) == 0) {
+                edges.push_back(strokeLine(from, to, kC, 20));
+            } else {
+                CapturedEdge edge = line(from, to, fills[pick(random) % 2], fills[1 + pick(random) % 3]);
+                edge.isLine = pick(random) != 0;
+                edges.push_back(edge);
+            }
+        }
+        const std::vector<OrderedFill> order = {{kC, 10 * (round % 2)}, {kA, 1 + round % 3}, {kB, 4 + round % 3}};
+        const RebuiltPaths indexed = rebuild(edges, order);
+        const RebuiltPaths scanned = rebuildByScanning(edges, order);
+        ASSERT_EQ(indexed.fills, scanned.fills) << "round " << round;
+        ASSERT_EQ(indexed.commands, scanned.commands) << "round " << round;
+        ASSERT_EQ(indexed.points, scanned.points) << "round " << round;
+    }
 }
 
 }  // namespace
