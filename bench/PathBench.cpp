@@ -73,7 +73,7 @@ void strokeOutlines(benchmark::State& state, uint16_t lineFlags) {
 }
 
 void BM_StrokeOutlinesRound(benchmark::State& state) { strokeOutlines(state, line_flags::kJointRound); }
-void BM_StrokeOutlinesMiter(benchmark::State& state) { strokeOutlines(state, line_flags::kJointMiter | 0x80 | 0x200); }
+void BM_StrokeOutlinesMiter(benchmark::State& state) { strokeOutlines(state, line_flags::kJointMiter | line_flags::kCapsSquare); }
 BENCHMARK(BM_StrokeOutlinesRound)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StrokeOutlinesMiter)->Unit(benchmark::kMicrosecond);
 

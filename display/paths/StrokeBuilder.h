@@ -17,7 +17,14 @@ inline constexpr uint16_t kJointBevel = 0x10;
 inline constexpr uint16_t kJointMiter = 0x20;
 inline constexpr uint16_t kJointNone = 0x30;
 inline constexpr uint16_t kStartCapMask = 0xc0;
+inline constexpr uint16_t kStartCapNone = 0x40;
+inline constexpr uint16_t kStartCapSquare = 0x80;
 inline constexpr uint16_t kEndCapMask = 0x300;
+inline constexpr uint16_t kEndCapNone = 0x100;
+inline constexpr uint16_t kEndCapSquare = 0x200;
+// Both ends alike (round caps are 0).
+inline constexpr uint16_t kCapsNone = kStartCapNone | kEndCapNone;
+inline constexpr uint16_t kCapsSquare = kStartCapSquare | kEndCapSquare;
 // Never close: a stroke whose end meets its start still gets caps.
 inline constexpr uint16_t kNeverClose = 0x400;
 }  // namespace line_flags

@@ -25,7 +25,7 @@ std::vector<QuadCurve> curvesOf(const OutlineRecorder& recorder) {
 struct Drawing {
     OutlineRecorder fillEdges, strokeEdges;
     FillEdgeBuilder fill{&fillEdges, {kFill}};
-    StrokeBuilder stroke{strokeEdges, {}, 0x40 | 0x100, 0};
+    StrokeBuilder stroke{strokeEdges, {}, line_flags::kCapsNone, 0};
     SPOINT pen{};
 
     Drawing() { stroke.setFill(kLine); }

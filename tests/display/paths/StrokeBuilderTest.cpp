@@ -12,8 +12,6 @@ namespace {
 using testing::OutlineRecorder;
 namespace lf = line_flags;
 
-constexpr uint16_t kCapsNone = 0x40 | 0x100;
-constexpr uint16_t kCapsSquare = 0x80 | 0x200;
 constexpr uint16_t kMiterLimit3 = 768;
 constexpr uint16_t kMiterLimit1 = 256;
 
@@ -54,13 +52,13 @@ TEST(StrokeBuilder, CapsJointsAndDotsCoverTheirBand) {
         bool loops = true;
     };
     const Case cases[] = {
-        {"caps none end flush", kOpenLine, 40, kCapsNone, 0,
+        {"caps none end flush", kOpenLine, 40, lf::kCapsNone, 0,
          {{200, 15, true}, {200, -15, true}, {200, 25, false}, {-5, 0, false}, {405, 0, false}}},
-        {"square caps reach half a width beyond both ends", kOpenLine, 40, kCapsSquare, 0,
+        {"square caps reach half a width beyond both ends", kOpenLine, 40, lf::kCapsSquare, 0,
          {{-15, 0, true}, {-15, 15, true}, {-25, 0, false}, {415, -15, true}, {425, 0, false}}},
         {"round caps are half discs", kOpenLine, 40, 0, 0,
          {{-15, 0, true}, {-15, 15, false}, {415, 5, true}, {419, 0, true}, {410, 19, false}}},
-        {"mixed caps: round start, square end", kOpenLine, 40, 0x200, 0,
+        {"mixed caps: round start, square end", kOpenLine, 40, lf::kEndCapSquare, 0,
          {{-15, 0, true}, {-15, 15, false}, {415, 15, true}}},
         {"closed miter limit 3 has sharp corners", kClosedSquare, 40, lf::kJointMiter, kMiterLimit3,
          {{-16, -16, true}, {416, 416, true}, {200, 15, true}, {200, 200, false}, {200, 25, false}}},
@@ -71,11 +69,11 @@ TEST(StrokeBuilder, CapsJointsAndDotsCoverTheirBand) {
         {"closed round joints", kClosedSquare, 40, lf::kJointRound, 0,
          {{-13, -13, true}, {-16, -16, false}, {200, 200, false}}},
         {"no joint leaves the corner open", kClosedSquare, 40, lf::kJointNone, 0, {{-10, -10, false}, {10, 10, true}}, false},
-        {"never close: a closed path gets square caps", kClosedSquare, 40, lf::kNeverClose | kCapsSquare, 0,
+        {"never close: a closed path gets square caps", kClosedSquare, 40, lf::kNeverClose | lf::kCapsSquare, 0,
          {{-15, -15, true}, {200, 200, false}}},
         {"a round dot", kDot, 40, 0, 0, {{100, 85, true}, {119, 100, true}, {115, 115, false}, {81, 100, true}}},
-        {"a square dot", kDot, 40, kCapsSquare, 0, {{115, 115, true}, {85, 85, true}, {125, 100, false}}, false},
-        {"a dot without caps is nothing", kDot, 40, kCapsNone, 0, {{100, 100, false}}},
+        {"a square dot", kDot, 40, lf::kCapsSquare, 0, {{115, 115, true}, {85, 85, true}, {125, 100, false}}, false},
+        {"a dot without caps is nothing", kDot, 40, lf::kCapsNone, 0, {{100, 100, false}}},
         {"width 2 is two shifted copies", kOpenLine, 2, 0, 0, {{200, 0, true}, {200, -1, true}, {200, 2, false}}},
         {"width 1 covers one row below the line", kOpenLine, 1, 0, 0, {{200, 0, true}, {200, -1, false}}},
         {"width 3 covers three rows", {{400, 0}, {0, 0}}, 3, 0, 0,
@@ -116,7 +114,7 @@ TEST(StrokeBuilder, StrokesAreAtLeastOneSampleWide) {
 }
 
 TEST(StrokeBuilder, AHalfTurnWithARoundJointIsFourArcPiecesOnEachSide) {
-    const OutlineRecorder outline = strokePolyline({{0, 0}, {400, 0}, {200, 0}}, 40, kCapsNone);
+    const OutlineRecorder outline = strokePolyline({{0, 0}, {400, 0}, {200, 0}}, 40, lf::kCapsNone);
     const auto curves = std::count_if(outline.edges.begin(), outline.edges.end(),
                                       [](const OutlineRecorder::Edge& e) { return e.curve.isLine == 0; });
     // Both sides turn through the same half circle; the sides themselves are lines.
@@ -127,14 +125,14 @@ TEST(StrokeBuilder, AHalfTurnWithARoundJointIsFourArcPiecesOnEachSide) {
 
 TEST(StrokeBuilder, ATurnOfADegreeOrLessIsAStraightConnection) {
     // From heading right to heading slightly down: about 0.6 degrees.
-    const OutlineRecorder outline = strokePolyline({{0, 0}, {4000, 0}, {8000, 40}}, 400, kCapsNone);
+    const OutlineRecorder outline = strokePolyline({{0, 0}, {4000, 0}, {8000, 40}}, 400, lf::kCapsNone);
     for (const auto& edge : outline.edges) EXPECT_EQ(edge.curve.isLine, 1);
     EXPECT_TRUE(outline.isClosed());
 }
 
 TEST(StrokeBuilder, CurvesAreOffsetAlongTheirNormals) {
     OutlineRecorder outline;
-    StrokeBuilder builder(outline, {}, kCapsNone, 0);
+    StrokeBuilder builder(outline, {}, lf::kCapsNone, 0);
     builder.beginStroke(40);
     builder.addCurve(makeCurve({0, 0}, {200, 400}, {400, 0}));
     builder.endStroke();
@@ -163,7 +161,7 @@ TEST(StrokeBuilder, CaptureKeepsCentreLinesWithTheStrokeStyle) {
 
 TEST(StrokeBuilder, ExtremeCoordinatesStayBounded) {
     const int32_t big = INT32_MAX - 5;
-    for (uint16_t flags : {uint16_t{0}, uint16_t{lf::kJointMiter}, kCapsSquare, uint16_t{lf::kPixelHinting}}) {
+    for (uint16_t flags : {uint16_t{0}, uint16_t{lf::kJointMiter}, lf::kCapsSquare, uint16_t{lf::kPixelHinting}}) {
         const OutlineRecorder outline =
             strokePolyline({{-big, -big}, {big, big}, {big, -big}, {-big, -big}}, 5100, flags, 65535, 16);
         EXPECT_LT(outline.edges.size(), 1000u);
