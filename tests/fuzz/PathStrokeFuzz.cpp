@@ -26,6 +26,7 @@ struct Bytes {
     T next() {
         T value{};
         const size_t n = left < sizeof(T) ? left : sizeof(T);
+        if (n == 0) return value;
         std::memcpy(&value, data, n);
         data += n;
         left -= n;
