@@ -34,7 +34,7 @@ TEST(REdgeListTest, CurvesSplitWhereTheyTurnAndWhenTall) {
         {makeCurve({0, 0}, {50, 40}, {100, 0}), 2},        // turns at y = 20
         {makeCurve({0, 0}, {50, 50}, {100, 100}), 1},      // monotone
         {makeCurve({0, 0}, {10, 128}, {0, 256}), 1},       // exactly the row limit
-        {makeCurve({0, 0}, {10, 300}, {0, 1000}), 6},      // halved until every piece fits: 400 + 4 · 150 rows
+        {makeCurve({0, 0}, {10, 300}, {0, 1000}), 6},      // halved until every piece fits
     };
     for (const Case& c : cases) {
         REdgeList list;

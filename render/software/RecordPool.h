@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace lumio {
+
+// Hands out fixed-size records from blocks and takes them all back at once: reset keeps the first
+// block and frees the others. Growth may be capped (a limit on the number of blocks), in which case
+// allocate answers null and the caller carries on without the record.
+class RecordPool {
+public:
+    RecordPool(size_t recordBytes, size_t recordsPerBlock);
+
+    // Uninitialised, suitably aligned storage for one record, or null when the pool may not grow.
+    [[nodiscard]] void* allocate();
+    void reset();
+    // At most this many blocks (0: no limit).
+    void setBlockLimit(size_t blocks) { blockLimit_ = blocks; }
+    [[nodiscard]] size_t recordBytes() const { return recordBytes_; }
+    [[nodiscard]] size_t blockCount() const { return blocks_.size(); }
+
+private:
+    size_t recordBytes_;
+    size_t recordsPerBlock_;
+    size_t blockLimit_ = 0;
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    size_t usedInLast_ = 0;
+};
+
+}  // namespace lumio
