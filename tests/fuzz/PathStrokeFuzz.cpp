@@ -1,8 +1,9 @@
 // Fuzz entry for the vector path code: the input is read as drawing settings, a matrix, a path
 // range (command codes of any value, raw float coordinates including NaN, infinities and huge
 // values) and a triangle range, which go through the range walker, the bounds, the fill and
-// stroke edge builders, the GPU replay, the triangle edges and the edge-to-path reader. Nothing
-// may crash or read outside the store's arrays.
+// stroke edge builders (painted by the rasteriser into a small surface), the GPU replay, the
+// triangle edges and the edge-to-path reader. Nothing may crash or touch memory outside the
+// store's arrays or the surface.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +14,10 @@
 #include "display/paths/PathEdges.h"
 #include "display/paths/ShapeReplay.h"
 #include "display/paths/TriangleEdges.h"
+#include "render/gpu/BitmapSurface.h"
+#include "render/software/RColor.h"
+#include "render/software/REdgeList.h"
+#include "render/software/Rasterizer.h"
 
 namespace {
 
@@ -34,10 +39,16 @@ struct Bytes {
     }
 };
 
+constexpr int32_t kSurfaceSize = 32;
+
+// Keeps the edges as captured records and, when given a list, as rasteriser edges.
 struct CountingSink : EdgeSink {
     std::vector<CapturedEdge> captured;
+    REdgeList* raster = nullptr;
+    RColor* rasterFill = nullptr;
     void addEdge(const QuadCurve& c, const EdgeStyle& s) override {
         if (captured.size() < 4096) captured.push_back({c.anchor1, c.control, c.anchor2, c.isLine != 0, s.fill0, s.fill1, s.mode, s.lineWidth});
+        if (raster != nullptr) raster->addCurve(c, rasterFill, nullptr, EdgeRule::NonZero);
     }
 };
 
@@ -84,8 +95,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SPOINT pen{in.next<int32_t>(), in.next<int32_t>()};
     (void)pathBounds(store, range, version, width, miterLimit, pen);
 
+    auto surface = MemoryBitmapSurface::create(kSurfaceSize, kSurfaceSize, 2);
+    Rasterizer rasterizer;
+    rasterizer.setTarget(surface.get(), nullptr, factor);
+    rasterizer.reset();
+    RColor solid;
+    solid.setSolid(nullptr, 200, 0, 100, 255);
+    solid.order = 1;
+    solid.prepare(&rasterizer);
+    REdgeList rasterEdges(SRECT{0, kSurfaceSize * factor, 0, kSurfaceSize * factor});
+
     for (bool capture : {false, true}) {
         CountingSink fillSink, strokeSink;
+        if (!capture) {
+            fillSink.raster = strokeSink.raster = &rasterEdges;
+            fillSink.rasterFill = strokeSink.rasterFill = &solid;
+        }
         FillEdgeBuilder fill{&fillSink, {reinterpret_cast<RColor*>(16)}};
         StrokeBuilder stroke(strokeSink, {factor, capture, false}, flags, miterLimit);
         stroke.setFill(reinterpret_cast<RColor*>(32));
@@ -95,7 +120,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SPOINT pen2;
         buildPathEdges({store, version, factor, matrix, capture ? &grid : nullptr}, range,
                        {&fill, &stroke, width, &pen}, {&fill, &stroke, width, &pen2});
-        if (capture) {
+        if (!capture) {
+            rasterizer.addShapeEdges(rasterEdges.head(), &solid);
+            rasterizer.paintAll();
+        } else {
             EdgePathReader reader(matrix);
             std::vector<CapturedEdge> edges = fillSink.captured;
             edges.insert(edges.end(), strokeSink.captured.begin(), strokeSink.captured.end());
