@@ -5,15 +5,19 @@
 
 #include "display/paths/EdgePathReader.h"
 #include "display/paths/StrokeBuilder.h"
+#include "render/gpu/BitmapSurface.h"
+#include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
+#include "render/software/Rasterizer.h"
 
 #if defined(LUMIO_HAVE_CAIRO)
 #include <cairo.h>
 #endif
 
 // Vector path costs: stroking 50 polylines on a 1024×768 stage at supersampling factor 4 (our
-// outline builder into the rasteriser's edge list, beside cairo stroking the same polylines into
-// an image, which includes its rasterisation), and rebuilding paths from 10,000 captured edges.
+// outline builder into the rasteriser's edge list, then also painted single-threaded by the
+// rasteriser, beside cairo stroking the same polylines into an image), and rebuilding paths from
+// 10,000 captured edges.
 
 namespace {
 
@@ -51,31 +55,57 @@ struct EdgeListSink : EdgeSink {
     }
 };
 
+void addOutlines(REdgeList& edges, RColor* fill, uint16_t lineFlags) {
+    EdgeListSink sink(edges);
+    StrokeBuilder builder(sink, {.factor = kFactor}, lineFlags, 768);
+    builder.setFill(fill);
+    for (const auto& line : polylines()) {
+        builder.beginStroke(static_cast<int32_t>(kLineWidthPixels * kFactor));
+        SPOINT previous{};
+        for (size_t i = 0; i < line.size(); ++i) {
+            const SPOINT p{static_cast<int32_t>(line[i].first * kFactor), static_cast<int32_t>(line[i].second * kFactor)};
+            if (i > 0) builder.addCurve(curveFromLine(previous, p));
+            previous = p;
+        }
+        builder.endStroke();
+    }
+}
+
 void strokeOutlines(benchmark::State& state, uint16_t lineFlags) {
-    auto* fill = reinterpret_cast<RColor*>(16);
     for (auto _ : state) {
         REdgeList edges;
-        EdgeListSink sink(edges);
-        StrokeBuilder builder(sink, {.factor = kFactor}, lineFlags, 768);
-        builder.setFill(fill);
-        for (const auto& line : polylines()) {
-            builder.beginStroke(static_cast<int32_t>(kLineWidthPixels * kFactor));
-            SPOINT previous{};
-            for (size_t i = 0; i < line.size(); ++i) {
-                const SPOINT p{static_cast<int32_t>(line[i].first * kFactor), static_cast<int32_t>(line[i].second * kFactor)};
-                if (i > 0) builder.addCurve(curveFromLine(previous, p));
-                previous = p;
-            }
-            builder.endStroke();
-        }
+        addOutlines(edges, reinterpret_cast<RColor*>(16), lineFlags);
         benchmark::DoNotOptimize(edges.size());
     }
 }
 
-void BM_StrokeOutlinesRound(benchmark::State& state) { strokeOutlines(state, line_flags::kJointRound); }
-void BM_StrokeOutlinesMiter(benchmark::State& state) { strokeOutlines(state, line_flags::kJointMiter | line_flags::kCapsSquare); }
+void strokePaint(benchmark::State& state, uint16_t lineFlags) {
+    auto surface = MemoryBitmapSurface::create(1024, 768, 2);
+    Rasterizer rasterizer;
+    rasterizer.setTarget(surface.get(), nullptr, kFactor);
+    for (auto _ : state) {
+        rasterizer.reset();
+        RColor fill;
+        fill.setSolid(nullptr, 50, 100, 200, 255);
+        fill.order = 1;
+        fill.prepare(&rasterizer);
+        REdgeList edges;
+        addOutlines(edges, &fill, lineFlags);
+        rasterizer.addShapeEdges(edges.head(), &fill);
+        rasterizer.paintAll();
+    }
+}
+
+constexpr uint16_t kRound = line_flags::kJointRound;
+constexpr uint16_t kMiterSquare = line_flags::kJointMiter | line_flags::kCapsSquare;
+void BM_StrokeOutlinesRound(benchmark::State& state) { strokeOutlines(state, kRound); }
+void BM_StrokeOutlinesMiter(benchmark::State& state) { strokeOutlines(state, kMiterSquare); }
+void BM_StrokePaintRound(benchmark::State& state) { strokePaint(state, kRound); }
+void BM_StrokePaintMiter(benchmark::State& state) { strokePaint(state, kMiterSquare); }
 BENCHMARK(BM_StrokeOutlinesRound)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StrokeOutlinesMiter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StrokePaintRound)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StrokePaintMiter)->Unit(benchmark::kMicrosecond);
 
 #if defined(LUMIO_HAVE_CAIRO)
 void cairoStroke(benchmark::State& state, cairo_line_join_t join, cairo_line_cap_t cap) {
