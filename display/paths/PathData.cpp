@@ -1,5 +1,7 @@
 #include "display/paths/PathData.h"
 
+#include <limits>
+
 #include "display/paths/PathCommand.h"
 
 namespace lumio {
@@ -7,8 +9,17 @@ namespace lumio {
 namespace {
 constexpr double kTwipsPerPixel = 20.0;
 
+// A script number as a float, numbers beyond the float range going to the infinities (a plain
+// conversion of those is undefined) and NaN staying NaN.
+float toFloat(double value) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    if (value > kLargest) return std::numeric_limits<float>::infinity();
+    if (value < -kLargest) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
 void copyTwips(std::span<const double> pixels, float* out) {
-    for (double value : pixels) *out++ = static_cast<float>(value * kTwipsPerPixel);
+    for (double value : pixels) *out++ = toFloat(value * kTwipsPerPixel);
 }
 }  // namespace
 
@@ -60,7 +71,7 @@ TriangleRange PathData::appendTriangles(std::span<const double> vertices, std::s
     range.firstIndex = addedIndices.oldCount;
     range.endIndex = addedIndices.newCount;
     const auto addedUvt = appendUvt(uvt.size());
-    for (size_t i = 0; i < uvt.size(); ++i) addedUvt.first[i] = static_cast<float>(uvt[i]);
+    for (size_t i = 0; i < uvt.size(); ++i) addedUvt.first[i] = toFloat(uvt[i]);
     range.firstUvt = addedUvt.oldCount;
     range.endUvt = addedUvt.newCount;
     range.culling = culling;

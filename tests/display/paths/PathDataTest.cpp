@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "display/paths/PathCommand.h"
@@ -65,6 +67,23 @@ TEST(PathData, DrawPathAppendsAClosingMoveToTheOrigin) {
     EXPECT_EQ(range.endCommand, 8u);
     EXPECT_EQ(range.firstData, 8u);
     EXPECT_EQ(range.endData, 16u);
+}
+
+TEST(PathData, NumbersBeyondTheFloatRangeBecomeInfinities) {
+    PathData store(nullptr);
+    const int32_t commands[] = {1, 2};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double coordinates[] = {1e300, -1e300, nan, 1.8e37};
+    PathRange range;
+    ASSERT_TRUE(store.appendPath(commands, coordinates, PathWinding::EvenOdd, range));
+    const std::vector<float> data = dataOf(store);
+    EXPECT_EQ(data[0], std::numeric_limits<float>::infinity());
+    EXPECT_EQ(data[1], -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(data[2]));
+    EXPECT_EQ(data[3], std::numeric_limits<float>::infinity()) << "20 times the number leaves the float range";
+    const double uvt[] = {-1e300, 0.5};
+    const TriangleRange triangles = store.appendTriangles({}, {}, uvt, TriangleCulling::None);
+    EXPECT_EQ(store.uvtData().entries()[triangles.firstUvt], -std::numeric_limits<float>::infinity());
 }
 
 TEST(PathData, DrawPathWithoutCommandsOrAPointRecordsNothing) {
