@@ -33,6 +33,7 @@ enum class TriangleCulling : int32_t {
 
 // The drawTriangles command record, 32 bytes: a record header (kind, length in words) and spans of
 // the vertex coordinates in data, the indices in commands and the texture values in uvtData.
+// TriangleSpans reads a range back.
 struct TriangleRange {
     static constexpr uint8_t kRecordKind = 11;
     static constexpr uint8_t kRecordWords = 8;
@@ -47,14 +48,6 @@ struct TriangleRange {
     uint32_t firstUvt = 0;
     uint32_t endUvt = 0;
     TriangleCulling culling = TriangleCulling::None;
-
-    [[nodiscard]] uint32_t vertexCount() const { return endVertex > firstVertex ? (endVertex - firstVertex) / 2 : 0; }
-    [[nodiscard]] uint32_t indexCount() const { return endIndex > firstIndex ? endIndex - firstIndex : 0; }
-    [[nodiscard]] uint32_t uvtCount() const { return endUvt > firstUvt ? endUvt - firstUvt : 0; }
-    // Triangles drawn: the indices three at a time, or the vertices three at a time without indices.
-    [[nodiscard]] uint32_t triangleCount() const {
-        return indexCount() != 0 ? indexCount() / 3 : vertexCount() / 3;
-    }
 };
 static_assert(sizeof(TriangleRange) == 32);
 

@@ -5,7 +5,7 @@
 #include "display/geom/SaturatingConversion.h"
 #include "display/paths/CubicCurve.h"
 #include "display/paths/PathWalker.h"
-#include "display/paths/TriangleWalker.h"
+#include "display/paths/TriangleSpans.h"
 
 namespace lumio {
 

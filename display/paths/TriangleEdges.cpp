@@ -1,7 +1,7 @@
 #include "display/paths/TriangleEdges.h"
 
 #include "display/geom/QuadCurve.h"
-#include "display/paths/TriangleWalker.h"
+#include "display/paths/TriangleSpans.h"
 
 namespace lumio {
 

@@ -6,6 +6,7 @@
 
 #include "display/paths/PathCommand.h"
 #include "display/paths/PathData.h"
+#include "display/paths/TriangleSpans.h"
 #include "tests/platform/gc/CollectorFixture.h"
 
 namespace lumio {
@@ -122,9 +123,10 @@ TEST(PathData, TrianglesKeepIndicesAndTextureValuesUnscaled) {
     const TriangleRange range = store.appendTriangles(vertices, indices, uvt, TriangleCulling::Positive);
     EXPECT_EQ(range.kind, 11);
     EXPECT_EQ(range.words, 8);
-    EXPECT_EQ(range.vertexCount(), 4u);
-    EXPECT_EQ(range.triangleCount(), 2u);
-    EXPECT_EQ(range.uvtCount(), 8u);
+    const TriangleSpans spans(store, range);
+    EXPECT_EQ(spans.vertexCount(), 4u);
+    EXPECT_EQ(spans.triangleCount(), 2u);
+    EXPECT_EQ(spans.uvt().size(), 8u);
     EXPECT_EQ(range.culling, TriangleCulling::Positive);
     EXPECT_EQ(dataOf(store)[2], 20.0f);
     EXPECT_EQ(commandsOf(store), (std::vector<int32_t>{0, 1, 2, 1, 3, 2}));
@@ -132,7 +134,7 @@ TEST(PathData, TrianglesKeepIndicesAndTextureValuesUnscaled) {
 
     // Without indices the vertices go three at a time.
     const TriangleRange plain = store.appendTriangles(vertices, {}, {}, TriangleCulling::None);
-    EXPECT_EQ(plain.triangleCount(), 1u);
+    EXPECT_EQ(TriangleSpans(store, plain).triangleCount(), 1u);
     EXPECT_EQ(plain.firstVertex, 8u);
 }
 

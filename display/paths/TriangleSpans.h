@@ -29,6 +29,7 @@ public:
           uvt_(cut(store.uvtData(), range.firstUvt, range.endUvt)) {}
 
     [[nodiscard]] uint32_t vertexCount() const { return static_cast<uint32_t>(vertices_.size() / 2); }
+    // The indices three at a time, or without indices the vertices three at a time.
     [[nodiscard]] uint32_t triangleCount() const {
         return static_cast<uint32_t>(indices_.empty() ? vertexCount() / 3 : indices_.size() / 3);
     }
