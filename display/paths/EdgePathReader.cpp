@@ -87,14 +87,14 @@ EdgePathReader::Node* EdgePathReader::findEdge(RColor* fill, const SPOINT* point
         Node& edge = nodes_[index];
         const SPOINT& near = backward ? edge.end : edge.start;
         const SPOINT& far = backward ? edge.start : edge.end;
-        bool qualifies = near == *point;
-        // A fill's edge may be walked either way; a stroke's keeps its drawn direction. Edges met
-        // at their far end are turned around even when their fills do not match.
-        if (!qualifies && !strokeMode_ && far == *point) {
-            reverse(edge);
-            qualifies = true;
+        // A fill's edge may be walked either way; a stroke's keeps its drawn direction. Only the
+        // edge found is turned around, so a fill's search never turns another fill's or a
+        // stroke's edges.
+        const bool turned = near != *point && !strokeMode_ && far == *point;
+        if ((near == *point || turned) && takeFill(edge, fill)) {
+            if (turned) reverse(edge);
+            return &edge;
         }
-        if (qualifies && takeFill(edge, fill)) return &edge;
     }
     return nullptr;
 }

@@ -52,8 +52,8 @@ struct RebuiltPaths {
 //
 // Searches go through the edges in their search order: the reverse of the order they were
 // collected in. They are indexed by end point and by fill, each index list in search order, so a
-// search visits only the edges that can answer it and still finds the same edge (and turns the
-// same edges around) as a scan of the whole list would.
+// search visits only the edges that can answer it and still finds the edge a scan of the whole
+// list would.
 class EdgePathReader {
 public:
     // matrix: the transform the edges were built with, recorded with every path.

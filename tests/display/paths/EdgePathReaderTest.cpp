@@ -148,15 +148,15 @@ RebuiltPaths rebuildByScanning(std::vector<CapturedEdge> edges, std::vector<Orde
     };
     auto find = [&](RColor* fill, const SPOINT* point, bool backward) -> CapturedEdge* {
         for (CapturedEdge& e : list) {
-            bool qualifies = point == nullptr;
+            bool qualifies = point == nullptr, turned = false;
             if (!qualifies) {
                 qualifies = (backward ? e.end : e.start) == *point;
-                if (!qualifies && !strokeMode && (backward ? e.start : e.end) == *point) {
-                    std::swap(e.start, e.end);
-                    qualifies = true;
-                }
+                turned = !qualifies && !strokeMode && (backward ? e.start : e.end) == *point;
             }
-            if (qualifies && takeFill(e, fill)) return &e;
+            if ((qualifies || turned) && takeFill(e, fill)) {
+                if (turned) std::swap(e.start, e.end);
+                return &e;
+            }
         }
         return nullptr;
     };
