@@ -21,16 +21,15 @@ int32_t wrapIndex(int64_t i, int32_t size) {
     return static_cast<int32_t>(r < 0 ? r + span : r);
 }
 
-int32_t rowLength(int32_t p, int32_t q) {
-    return saturatingRound(std::sqrt(static_cast<double>(p) * p + static_cast<double>(q) * q));
-}
-
 struct Sampler {
     const BitmapFill& fill;
     const BitmapStore& bitmap;
     bool clipped;
 
     RPixel at(int64_t i, int64_t j) const {
+        if (i >= 0 && j >= 0 && i < bitmap.width && j < bitmap.height) {
+            return bitmap.pixel(static_cast<int32_t>(i), static_cast<int32_t>(j));
+        }
         if (clipped) {
             return bitmap.clampedPixel(static_cast<int32_t>(std::clamp<int64_t>(i, INT32_MIN, INT32_MAX)),
                                        static_cast<int32_t>(std::clamp<int64_t>(j, INT32_MIN, INT32_MAX)));
@@ -43,8 +42,14 @@ struct Sampler {
     RPixel bilinear(int64_t u, int64_t v) const {
         const int64_t i = u >> 16, j = v >> 16;
         const uint32_t fx = static_cast<uint32_t>((u >> 8) & 0xff), fy = static_cast<uint32_t>((v >> 8) & 0xff);
-        // The right and lower neighbours wrap to the first column and row of a repeating fill.
-        const RPixel p00 = at(i, j), p10 = at(i + 1, j), p01 = at(i, j + 1), p11 = at(i + 1, j + 1);
+        // The right and lower neighbours wrap to the first column and row of a repeating fill; inside
+        // the bitmap the four are read directly.
+        const bool inside = i >= 0 && j >= 0 && i + 1 < bitmap.width && j + 1 < bitmap.height;
+        const auto x0 = static_cast<int32_t>(i), y0 = static_cast<int32_t>(j);
+        const RPixel p00 = inside ? bitmap.pixel(x0, y0) : at(i, j);
+        const RPixel p10 = inside ? bitmap.pixel(x0 + 1, y0) : at(i + 1, j);
+        const RPixel p01 = inside ? bitmap.pixel(x0, y0 + 1) : at(i, j + 1);
+        const RPixel p11 = inside ? bitmap.pixel(x0 + 1, y0 + 1) : at(i + 1, j + 1);
         const uint32_t w00 = ((256 - fx) * (256 - fy)) >> 8, w10 = (fx * (256 - fy)) >> 8, w01 = ((256 - fx) * fy) >> 8;
         const uint32_t w11 = 256 - w00 - w10 - w01;
         const auto channel = [&](uint16_t RPixel::*c) {
@@ -100,8 +105,11 @@ RPixel sampleAt(const RColor& record, int32_t x, int32_t y) {
     if (!(fill.sampleFlags & kSampleSmooth)) {
         p = sampler.nearest(u, v);
     } else {
-        const int64_t sx = std::max(std::abs(static_cast<int64_t>(m.a)), std::abs(static_cast<int64_t>(m.c)));
-        const int64_t sy = std::max(std::abs(static_cast<int64_t>(m.b)), std::abs(static_cast<int64_t>(m.d)));
+        // A footprint wider than the bitmap covers all of it: the larger ones add nothing but work.
+        const int64_t sx = std::min(std::max(std::abs(static_cast<int64_t>(m.a)), std::abs(static_cast<int64_t>(m.c))),
+                                    static_cast<int64_t>(fill.sampled->width) << 16);
+        const int64_t sy = std::min(std::max(std::abs(static_cast<int64_t>(m.b)), std::abs(static_cast<int64_t>(m.d))),
+                                    static_cast<int64_t>(fill.sampled->height) << 16);
         const bool average = (fill.sampleFlags & kSampleAreaAverage) && (sx > 0x10000 || sy > 0x10000);
         p = average ? sampler.areaAverage(u, v, sx, sy, record.mode != kModeOpaque) : sampler.bilinear(u, v);
     }
@@ -199,22 +207,18 @@ bool prepareBitmapFill(RColor& record, Rasterizer& rasterizer) {
     if (modern) {
         fill.sampleFlags |= kSamplePixelCentres;
         if (rasterizer.bitmapFlags() & kBitmapFlagAreaAverage) fill.sampleFlags |= kSampleAreaAverage;
-        fill.offsetX = std::min(m.a, m.c) < 0 ? std::min(m.a, m.c) : 0;
-        fill.offsetY = std::min(m.b, m.d) < 0 ? std::min(m.b, m.d) : 0;
     }
     const int32_t absA = m.a < 0 ? -m.a : m.a;
     const bool unscaled = absA >= 0xfff1 && absA <= 0x10010 && m.b == 0 && m.c == 0 && (!modern || (m.tx == 0 && m.ty == 0));
     const bool smooth = (rasterizer.bitmapFlags() & kBitmapFlagSmoothingAllowed) &&
                         !(fill.fillType & kBitmapFillNotSmoothed) && !unscaled;
-    if (smooth) {
-        fill.sampleFlags |= kSampleSmooth;
-        if (modern) {
-            fill.offsetX -= saturatingRound((65536.0 - rowLength(m.a, m.c)) / 2.0);
-            fill.offsetY -= saturatingRound((65536.0 - rowLength(m.b, m.d)) / 2.0);
-        }
-    } else if (modern) {
-        fill.offsetX += saturatingRound(rowLength(m.a, m.c) / 2.0);
-        fill.offsetY += saturatingRound(rowLength(m.b, m.d) / 2.0);
+    if (smooth) fill.sampleFlags |= kSampleSmooth;
+    if (modern) {
+        // Sample where the middle of each device pixel lands (half a row step in each direction);
+        // bilinear samples are centred on source pixels, so they sit half a source pixel lower.
+        const int32_t texelCentre = smooth ? 0x8000 : 0;
+        fill.offsetX = static_cast<int32_t>((static_cast<int64_t>(m.a) + m.c) / 2) - texelCentre;
+        fill.offsetY = static_cast<int32_t>((static_cast<int64_t>(m.b) + m.d) / 2) - texelCentre;
     }
     record.paintRun = bitmapPaint;
     record.compositeRun = record.mode != kModeOpaque || record.blendGroup ? bitmapCompositeTransparent : bitmapCompositeOpaque;

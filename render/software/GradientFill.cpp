@@ -112,13 +112,13 @@ RPixel floatRampColor(const GradientFill& g, int32_t x, int32_t y) {
     }
     if (!(t == t)) t = 0.0;
     const double position = t >= 1.0 ? 255.99997 : t * 256.0;
-    const auto i = static_cast<size_t>(std::floor(position));
+    const auto i = static_cast<size_t>(std::clamp(saturatingTruncate(position), 0, 255));
     const double w = position - static_cast<double>(i);
     const double d = kBayer8x8[static_cast<size_t>(y & 7)][static_cast<size_t>(x & 7)] / 64.0;
     const auto& lo = g.floatRamp[i];
     const auto& hi = g.floatRamp[i + 1];
     const auto channel = [&](size_t c) {
-        return static_cast<uint16_t>(std::clamp(std::floor(d + lo[c] + (hi[c] - lo[c]) * w), 0.0, 255.0));
+        return static_cast<uint16_t>(std::clamp(saturatingTruncate(std::floor(d + lo[c] + (hi[c] - lo[c]) * w)), 0, 255));
     };
     return {channel(2), channel(1), channel(0), channel(3)};
 }
@@ -195,8 +195,8 @@ MATRIX gradientDeviceInverse(const MATRIX& m) {
 
 void buildRamp(const GradientFill& g, GradientRamp& ramp) {
     const bool linearRgb = (g.spreadInterp & 3) == kInterpolationLinearRgb;
-    const auto toLinear = [](uint32_t c) { return static_cast<int32_t>(srgbToLinear(c / 255.0) * 255.0); };
-    const auto toSrgb = [](int32_t c) { return static_cast<int32_t>(linearToSrgb(c / 255.0) * 255.0); };
+    const auto toLinear = [](uint32_t c) { return saturatingTruncate(srgbToLinear(c / 255.0) * 255.0); };
+    const auto toSrgb = [](int32_t c) { return saturatingTruncate(linearToSrgb(c / 255.0) * 255.0); };
     for (int32_t i = 0; i <= 256; ++i) {
         const Segment s = segmentAt(g.stops, i);
         std::array<int32_t, 4> entry{};

@@ -9,9 +9,9 @@ RasterAllocatorSet::RasterAllocatorSet(int32_t f)
     : factor(f), runs(RRun::bytesFor(f), 256), activeEdges(sizeof(RActiveEdge), 256), temp(4096, 16) {}
 
 void RasterAllocatorSet::resetAll() {
-    runs.reset();
-    activeEdges.reset();
-    temp.reset();
+    runs.trim();
+    activeEdges.trim();
+    temp.trim();
 }
 
 RasterAllocatorSet* RasterAllocators::forThread(int32_t index, int32_t factor) {

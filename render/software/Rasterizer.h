@@ -69,7 +69,6 @@ public:
     void setDither(bool dither) { target_.dither = dither; }
     void setBitmapFlags(uint32_t flags) { bitmapFlags_ = flags; }
     void setAlphaLevels(bool on) { alphaLevels_ = on; }
-    void setReadsTarget(bool on) { readsTarget_ = on; }
 
     [[nodiscard]] int32_t factor() const { return factor_; }
     [[nodiscard]] bool linear() const { return linear_; }
@@ -112,8 +111,6 @@ public:
                                          bool complex);
 
 private:
-    friend class RasterBandJob;
-
     void bindRow(int32_t subpixelRow);
     void addEdges(REdge* edges, bool clearThreadCopies);
     // Activates the edges of one row's bucket, set up for `row` (a later row for the edges that
@@ -129,8 +126,15 @@ private:
     void clearFillList();
     [[nodiscard]] int32_t collectVisible(RColor** out, int32_t limit) const;
     void paintSpan(int32_t x0, int32_t x1);
+    // The visible fills of a span as coverage runs record them, with what the resolve must know.
+    struct VisibleStack {
+        RColor* fills[RRun::kMaxFillsPerRow];
+        int32_t count;
+        bool mixed, transparent, complex;
+    };
+    void collectStack(VisibleStack& stack) const;
     void recordSpan(int32_t x0, int32_t x1);
-    void appendStack(RRun& run);
+    void appendStack(RRun& run, const VisibleStack& stack);
     [[nodiscard]] RRun* newRun(int32_t x0, int32_t x1);
     [[nodiscard]] RRun* splitRun(RRun& run, int32_t at);
     void startPixelRow();

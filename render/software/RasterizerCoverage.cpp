@@ -74,6 +74,9 @@ void Rasterizer::recordSpan(int32_t x0, int32_t x1) {
     x0 = std::max(x0, clip_.xmin);
     x1 = std::min(x1, clip_.xmax);
     if (x0 >= x1 || !runCursor_) return;
+    VisibleStack stack;
+    collectStack(stack);
+    if (stack.count == 0) return;
     RRun* run = runCursor_;
     while (run && run->x1 <= x0) run = run->next;
     if (!run) return;
@@ -88,22 +91,19 @@ void Rasterizer::recordSpan(int32_t x0, int32_t x1) {
     while (run && run->x0 < x1) {
         if (run->x1 > x1) {
             RRun* right = splitRun(*run, x1);
-            appendStack(*run);
+            appendStack(*run, stack);
             runCursor_ = right;
             return;
         }
-        appendStack(*run);
+        appendStack(*run, stack);
         runCursor_ = run;
         run = run->next;
     }
 }
 
-void Rasterizer::appendStack(RRun& run) {
-    const int32_t r = run.rows;
-    if (r >= factor_) return;
-    RColor** fills = run.fillsOfRow(r);
-    RColor** firstRow = run.fillsOfRow(0);
-    int32_t count = 0;
+void Rasterizer::collectStack(VisibleStack& stack) const {
+    stack.count = 0;
+    stack.mixed = stack.transparent = stack.complex = false;
     for (RColor* fill = topFill_; fill; fill = fill->activeNext) {
         if (fill->kind == FillKind::Clip) continue;
         bool clippedOut = false;
@@ -111,18 +111,26 @@ void Rasterizer::appendStack(RRun& run) {
             clippedOut = c->inside == 0;
         }
         if (clippedOut) continue;
-        const int32_t slot = count < fillLimit_ ? count++ : fillLimit_ - 1;
-        fills[slot] = fill;
-        if (r > 0 && (slot >= run.counts[0] || firstRow[slot] != fill)) run.rowsDiffer = 1;
-        if (fill->kind != FillKind::Solid) run.mixed = 1;
+        stack.fills[stack.count < fillLimit_ ? stack.count++ : fillLimit_ - 1] = fill;
+        if (fill->kind != FillKind::Solid) stack.mixed = true;
         if (fill->mode == kModeOpaque) break;
-        run.transparent = 1;
-        if (fill->kind == FillKind::GlyphRunOverTarget || fill->blendGroup) run.complex = run.mixed = 1;
+        stack.transparent = true;
+        if (fill->kind == FillKind::GlyphRunOverTarget || fill->blendGroup) stack.complex = stack.mixed = true;
     }
-    if (count == 0) return;
-    run.counts[r] = static_cast<uint8_t>(count);
+}
+
+void Rasterizer::appendStack(RRun& run, const VisibleStack& stack) {
+    const int32_t r = run.rows;
+    if (r >= factor_) return;
+    std::copy(stack.fills, stack.fills + stack.count, run.fillsOfRow(r));
+    if (r > 0 && (stack.count != run.counts[0] || !std::equal(stack.fills, stack.fills + stack.count, run.fillsOfRow(0)))) {
+        run.rowsDiffer = 1;
+    }
+    run.mixed |= stack.mixed ? 1 : 0;
+    run.transparent |= stack.transparent ? 1 : 0;
+    run.complex |= stack.complex ? 1 : 0;
+    run.counts[r] = static_cast<uint8_t>(stack.count);
     run.rows = r + 1;
-    if (count != run.counts[0]) run.rowsDiffer = 1;
 }
 
 RPixel Rasterizer::stackPixelColor(int32_t x, RColor* const* visible, int32_t count, bool transparent, bool complex) {
@@ -166,9 +174,19 @@ RPixel Rasterizer::stackPixelColor(int32_t x, RColor* const* visible, int32_t co
 void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
     const bool linear = linear_ && factor_ >= 8;
     uint32_t sums[4] = {0, 0, 0, 0};
+    // Neighbouring rows mostly hold the same stack: its colour is computed once.
+    RColor** previousFills = nullptr;
+    int32_t previousCount = -1;
+    RPixel c;
     for (int32_t r = run.rows - 1; r >= 0; --r) {
-        RPixel c = stackPixelColor(x, run.fillsOfRow(r), run.counts[r], run.transparent != 0, run.complex != 0);
-        if (linear) c = toLinear(c);
+        RColor** fills = run.fillsOfRow(r);
+        const int32_t count = run.counts[r];
+        if (count != previousCount || !std::equal(fills, fills + count, previousFills)) {
+            c = stackPixelColor(x, fills, count, run.transparent != 0, run.complex != 0);
+            if (linear) c = toLinear(c);
+            previousFills = fills;
+            previousCount = count;
+        }
         if (!run.rowsDiffer) {
             addScaled(sums, c, static_cast<uint32_t>(run.rows));
             break;

@@ -18,13 +18,23 @@ constexpr uint8_t kRuleEvenOdd = static_cast<uint8_t>(EdgeRule::EvenOdd);
 
 int32_t roundFixed(int64_t value16) { return static_cast<int32_t>(std::clamp<int64_t>((value16 + 0x8000) >> 16, INT32_MIN, INT32_MAX)); }
 
-// n/d in 16.16 (n and d 16.16), rounded as the geometry's fixed division: one extra bit, the dropped
-// bit moving the result away from zero.
-int64_t fixedDiv64(int64_t n, int64_t d) {
-    const int64_t q = n * 2 / d;
-    const int64_t half = q >> 1;
-    const int64_t odd = q & 1;
-    return half >= 0 ? half + odd : half - odd;
+// Positions of edges far outside the target can exceed 64 bits in intermediate products; these are
+// formed in 128 bits and brought back to the int64 range.
+using Wide = __int128;
+int64_t clampWide(Wide v) {
+    constexpr int64_t kLimit = int64_t{1} << 62;
+    return static_cast<int64_t>(v > kLimit ? kLimit : v < -kLimit ? -kLimit : v);
+}
+
+// x on the chord from the previous stepped point to the current one at y = target (16.16), with the
+// geometry's fixed rounding: the product rounded by itself, the quotient formed with one extra bit
+// whose dropped value moves it away from zero.
+int64_t chordCrossing(int64_t xPrev, int64_t yPrev, int64_t x, int64_t y, int64_t target) {
+    const Wide product = (static_cast<Wide>(target - y) * (x - xPrev) + 0x8000) >> 16;
+    const Wide q = product * 2 * 65536 / (y - yPrev);
+    const Wide half = q >> 1;
+    const Wide odd = q & 1;
+    return clampWide(x + (half >= 0 ? half + odd : half - odd));
 }
 
 void fixedStep(RActiveEdge& e) {
@@ -53,10 +63,7 @@ int32_t stepCurveTo(RActiveEdge& e, int32_t row) {
     if (e.stepping == EdgeStepping::FixedCurve) {
         const int64_t target = (static_cast<int64_t>(row) << 16) + 0x8000;
         while (e.stepsLeft >= 0 && e.yAcc < target) fixedStep(e);
-        if (e.yAcc != e.yPrev) {
-            const int64_t product = ((target - e.yAcc) * (e.xAcc - e.xPrev) + 0x8000) >> 16;
-            return roundFixed(e.xAcc + fixedDiv64(product << 16, e.yAcc - e.yPrev));
-        }
+        if (e.yAcc != e.yPrev) return roundFixed(chordCrossing(e.xPrev, e.yPrev, e.xAcc, e.yAcc, target));
         return roundFixed(e.xAcc);
     }
     const float target = static_cast<float>(row) + 0.5f;
@@ -130,7 +137,7 @@ bool Rasterizer::setUpEdge(RActiveEdge& a, const REdge& edge, int32_t row) {
         } else {
             const int64_t slope = ((x2 - x0) * 65536) / (y2 - y0);
             a.dx = slope;
-            a.xAcc = (row - y0) * slope + x0 * 65536 + slope / 2;
+            a.xAcc = clampWide(static_cast<Wide>(row - y0) * slope + x0 * 65536 + slope / 2);
             a.x = roundFixed(a.xAcc);
             a.stepping = slope == 0 ? EdgeStepping::Constant : EdgeStepping::FixedLine;
         }
@@ -172,7 +179,7 @@ void Rasterizer::advanceEdge(RActiveEdge& e, int32_t nextRow) {
         case EdgeStepping::Constant:
             return;
         case EdgeStepping::FixedLine: {
-            e.xAcc += e.dx;
+            e.xAcc = clampWide(static_cast<Wide>(e.xAcc) + e.dx);
             const int32_t x = roundFixed(e.xAcc);
             if (x != e.x) resort_ = true;
             e.x = x;

@@ -12,19 +12,28 @@ RecordPool::RecordPool(size_t recordBytes, size_t recordsPerBlock)
     : recordBytes_((recordBytes + kAlignment - 1) / kAlignment * kAlignment), recordsPerBlock_(recordsPerBlock) {}
 
 void* RecordPool::allocate() {
-    if (blocks_.empty() || usedInLast_ == recordsPerBlock_) {
-        if (blockLimit_ != 0 && blocks_.size() >= blockLimit_) return nullptr;
-        std::unique_ptr<std::byte[]> block(new (std::nothrow) std::byte[recordBytes_ * recordsPerBlock_]);
-        if (!block) return nullptr;
-        blocks_.push_back(std::move(block));
-        usedInLast_ = 0;
+    if (blocks_.empty() || usedInCurrent_ == recordsPerBlock_) {
+        const size_t next = blocks_.empty() ? 0 : currentBlock_ + 1;
+        if (next == blocks_.size()) {
+            if (blockLimit_ != 0 && blocks_.size() >= blockLimit_) return nullptr;
+            std::unique_ptr<std::byte[]> block(new (std::nothrow) std::byte[recordBytes_ * recordsPerBlock_]);
+            if (!block) return nullptr;
+            blocks_.push_back(std::move(block));
+        }
+        currentBlock_ = next;
+        usedInCurrent_ = 0;
     }
-    return blocks_.back().get() + recordBytes_ * usedInLast_++;
+    return blocks_[currentBlock_].get() + recordBytes_ * usedInCurrent_++;
 }
 
 void RecordPool::reset() {
+    currentBlock_ = 0;
+    usedInCurrent_ = 0;
+}
+
+void RecordPool::trim() {
     if (blocks_.size() > 1) blocks_.resize(1);
-    usedInLast_ = 0;
+    reset();
 }
 
 }  // namespace lumio

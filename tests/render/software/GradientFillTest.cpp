@@ -13,18 +13,7 @@
 namespace lumio::test {
 namespace {
 
-constexpr int32_t kSize = 96;
-
-// A fixed matrix from a float scale, rotation and translation (pixels).
-MATRIX placement(double scale, double degrees, double tx, double ty) {
-    const double r = degrees * M_PI / 180;
-    MATRIX m;
-    m.fixed = {static_cast<int32_t>(std::lround(scale * std::cos(r) * 65536)), static_cast<int32_t>(std::lround(scale * std::sin(r) * 65536)),
-               static_cast<int32_t>(std::lround(-scale * std::sin(r) * 65536)), static_cast<int32_t>(std::lround(scale * std::cos(r) * 65536))};
-    m.tx = static_cast<int32_t>(std::lround(tx));
-    m.ty = static_cast<int32_t>(std::lround(ty));
-    return m;
-}
+constexpr int32_t kGradientSize = 96;
 
 struct GradientCase {
     std::string name;
@@ -45,7 +34,7 @@ GradientStops threeStops() {
 
 // Paints the gradient over the whole surface at factor 1.
 std::vector<uint32_t> paintGradient(const GradientCase& g, int32_t factor) {
-    auto surface = MemoryBitmapSurface::create(kSize, kSize, 2);
+    auto surface = MemoryBitmapSurface::create(kGradientSize, kGradientSize, 2);
     Rasterizer rasterizer;
     rasterizer.setTarget(surface.get(), nullptr, factor);
     rasterizer.reset();
@@ -55,7 +44,7 @@ std::vector<uint32_t> paintGradient(const GradientCase& g, int32_t factor) {
     fill.order = 1;
     fill.prepare(&rasterizer);
     REdgeList edges;
-    const int32_t s = kSize * factor;
+    const int32_t s = kGradientSize * factor;
     edges.addLine({0, 0}, {0, s}, &fill);
     edges.addLine({s, 0}, {s, s}, &fill);
     rasterizer.addShapeEdges(edges.head(), &fill);
@@ -85,6 +74,28 @@ TEST(GradientFillTest, RampsFollowTheirStops) {
     for (const auto& entry : ramp) EXPECT_EQ(entry, (std::array<uint8_t, 4>{0, 64, 128, 128}));
 }
 
+struct LinearRampCase {
+    uint8_t count;
+    std::array<uint8_t, 16> ratios;
+    std::array<uint32_t, 16> colors;
+    std::array<std::array<uint8_t, 4>, 257> entries;
+};
+#include "oracle/linear_ramp_table.inc"
+
+TEST(GradientFillTest, LinearLightRampsMatchTheFormulaTable) {
+    // No cairo counterpart: the table comes from numpy evaluating the transfer functions.
+    for (const LinearRampCase& c : kLinearRampCases) {
+        GradientFill g;
+        g.stops.count = c.count;
+        g.stops.ratios = c.ratios;
+        g.stops.colors = c.colors;
+        g.spreadInterp = kInterpolationLinearRgb;
+        GradientRamp ramp;
+        buildRamp(g, ramp);
+        for (size_t i = 0; i < ramp.size(); ++i) EXPECT_EQ(ramp[i], c.entries[i]) << "entry " << i;
+    }
+}
+
 TEST(GradientFillTest, SpreadAndTypeFollowTheArguments) {
     RColor fill;
     fill.setGradient(ColorTransform{}, false, kSpreadReflect, 0, MATRIX{}, threeStops());
@@ -104,7 +115,7 @@ TEST(GradientFillTest, SpreadAndTypeFollowTheArguments) {
 #if LUMIO_HAVE_CAIRO
 
 std::vector<uint32_t> cairoGradient(const GradientCase& g) {
-    CairoCanvas canvas(kSize, kSize, std::nullopt);
+    CairoCanvas canvas(kGradientSize, kGradientSize, std::nullopt);
     cairo_t* cr = canvas.context();
     cairo_pattern_t* pattern = g.linear ? cairo_pattern_create_linear(-16384, 0, 16384, 0)
                                         : cairo_pattern_create_radial(std::clamp(g.focal, -250, 250) / 256.0 * 16384, 0, 0, 0, 0, 16384);
@@ -131,29 +142,29 @@ TEST(GradientFillTest, MatchesCairoForEveryTypeAndSpread) {
     // Both sample pixel centres; at a repeat's seam rounding may pick the other end of the ramp, so
     // pixels whose reference neighbours jump are left out. Factors above 4 use the float ramp.
     const std::vector<GradientCase> cases = {
-        {"linear pad", true, kSpreadPad, 0, placement(0.006, 20, 40, 50), threeStops()},
-        {"linear repeat", true, kSpreadRepeat, 0, placement(0.004, -35, 48, 40), threeStops()},
-        {"linear reflect", true, kSpreadReflect, 0, placement(0.004, 60, 30, 48), threeStops()},
-        {"radial pad", false, kSpreadPad, 0, placement(0.005, 0, 40, 44), threeStops()},
-        {"radial repeat", false, kSpreadRepeat, 0, placement(0.004, 10, 50, 50), threeStops()},
-        {"radial reflect", false, kSpreadReflect, 0, placement(0.004, 10, 46, 40), threeStops()},
-        {"focal pad", false, kSpreadPad, 128, placement(0.007, 30, 48, 48), threeStops()},
-        {"focal repeat", false, kSpreadRepeat, -90, placement(0.005, 0, 48, 48), threeStops()},
-        {"focal reflect", false, kSpreadReflect, 200, placement(0.006, -20, 40, 52), threeStops()},
+        {"linear pad", true, kSpreadPad, 0, fixedPlacement(0.006, 0.006, 20, 40, 50), threeStops()},
+        {"linear repeat", true, kSpreadRepeat, 0, fixedPlacement(0.004, 0.004, -35, 48, 40), threeStops()},
+        {"linear reflect", true, kSpreadReflect, 0, fixedPlacement(0.004, 0.004, 60, 30, 48), threeStops()},
+        {"radial pad", false, kSpreadPad, 0, fixedPlacement(0.005, 0.005, 0, 40, 44), threeStops()},
+        {"radial repeat", false, kSpreadRepeat, 0, fixedPlacement(0.004, 0.004, 10, 50, 50), threeStops()},
+        {"radial reflect", false, kSpreadReflect, 0, fixedPlacement(0.004, 0.004, 10, 46, 40), threeStops()},
+        {"focal pad", false, kSpreadPad, 128, fixedPlacement(0.007, 0.007, 30, 48, 48), threeStops()},
+        {"focal repeat", false, kSpreadRepeat, -90, fixedPlacement(0.005, 0.005, 0, 48, 48), threeStops()},
+        {"focal reflect", false, kSpreadReflect, 200, fixedPlacement(0.006, 0.006, -20, 40, 52), threeStops()},
     };
     for (const GradientCase& g : cases) {
         const auto reference = cairoGradient(g);
         for (const int32_t factor : {1, 4, 8}) {
             const auto ours = paintGradient(g, factor);
             int32_t worst = 0;
-            for (int32_t y = 1; y < kSize - 1; ++y) {
-                for (int32_t x = 1; x < kSize - 1; ++x) {
-                    const uint32_t ref = reference[static_cast<size_t>(y) * kSize + x];
-                    const bool seam = channelDiff(ref, reference[static_cast<size_t>(y) * kSize + x + 1]) > 24 ||
-                                      channelDiff(ref, reference[static_cast<size_t>(y + 1) * kSize + x]) > 24 ||
-                                      channelDiff(ref, reference[static_cast<size_t>(y) * kSize + x - 1]) > 24 ||
-                                      channelDiff(ref, reference[static_cast<size_t>(y - 1) * kSize + x]) > 24;
-                    if (!seam) worst = std::max(worst, channelDiff(ours[static_cast<size_t>(y) * kSize + x], ref));
+            for (int32_t y = 1; y < kGradientSize - 1; ++y) {
+                for (int32_t x = 1; x < kGradientSize - 1; ++x) {
+                    const uint32_t ref = reference[static_cast<size_t>(y) * kGradientSize + x];
+                    const bool seam = channelDiff(ref, reference[static_cast<size_t>(y) * kGradientSize + x + 1]) > 24 ||
+                                      channelDiff(ref, reference[static_cast<size_t>(y + 1) * kGradientSize + x]) > 24 ||
+                                      channelDiff(ref, reference[static_cast<size_t>(y) * kGradientSize + x - 1]) > 24 ||
+                                      channelDiff(ref, reference[static_cast<size_t>(y - 1) * kGradientSize + x]) > 24;
+                    if (!seam) worst = std::max(worst, channelDiff(ours[static_cast<size_t>(y) * kGradientSize + x], ref));
                 }
             }
             EXPECT_LE(worst, 3) << g.name << ", factor " << factor;

@@ -12,7 +12,7 @@
 namespace lumio::test {
 namespace {
 
-constexpr int32_t kSize = 40;
+constexpr int32_t kGroupSceneSize = 40;
 
 struct RectFill {
     SRECT rect;       // pixels
@@ -21,8 +21,8 @@ struct RectFill {
 
 // A pixman image of the size of the scene.
 struct PixmanCanvas {
-    std::vector<uint32_t> pixels = std::vector<uint32_t>(kSize * kSize, 0);
-    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, pixels.data(), kSize * 4);
+    std::vector<uint32_t> pixels = std::vector<uint32_t>(kGroupSceneSize * kGroupSceneSize, 0);
+    pixman_image_t* image = pixman_image_create_bits(PIXMAN_a8r8g8b8, kGroupSceneSize, kGroupSceneSize, pixels.data(), kGroupSceneSize * 4);
     ~PixmanCanvas() { pixman_image_unref(image); }
 
     void fillRect(const RectFill& f, pixman_op_t op = PIXMAN_OP_OVER) {
@@ -34,14 +34,14 @@ struct PixmanCanvas {
         pixman_image_unref(solid);
     }
     void blendOnto(PixmanCanvas& below, pixman_op_t op) const {
-        pixman_image_composite32(op, image, nullptr, below.image, 0, 0, 0, 0, 0, 0, kSize, kSize);
+        pixman_image_composite32(op, image, nullptr, below.image, 0, 0, 0, 0, 0, 0, kGroupSceneSize, kGroupSceneSize);
     }
 };
 
 // Our rasteriser with a white background and fills added in order, each with its blend stack.
 class GroupScene {
 public:
-    GroupScene() : surface_(MemoryBitmapSurface::create(kSize, kSize, 2)) {
+    GroupScene() : surface_(MemoryBitmapSurface::create(kGroupSceneSize, kGroupSceneSize, 2)) {
         rasterizer_.setTarget(surface_.get(), nullptr, 4);
         rasterizer_.reset();
         const uint8_t white[3] = {255, 255, 255};
@@ -108,7 +108,7 @@ TEST(RasterizerBlendGroupsTest, GroupFillsCompositeApartThenBlend) {
         scene.add(kBlue, &stack);
 
         PixmanCanvas below, group;
-        below.fillRect({{0, kSize, 0, kSize}, 0xffffffff});
+        below.fillRect({{0, kGroupSceneSize, 0, kGroupSceneSize}, 0xffffffff});
         below.fillRect(kGreen);
         group.fillRect(kRed);
         group.fillRect(kBlue);
@@ -130,7 +130,7 @@ TEST(RasterizerBlendGroupsTest, NestedGroupsBlendInsideOut) {
     scene.add(kBlue, &inner);
 
     PixmanCanvas below, outer, innerGroup;
-    below.fillRect({{0, kSize, 0, kSize}, 0xffffffff});
+    below.fillRect({{0, kGroupSceneSize, 0, kGroupSceneSize}, 0xffffffff});
     outer.fillRect(kGreen);
     innerGroup.fillRect(kRed);
     innerGroup.fillRect(kBlue);

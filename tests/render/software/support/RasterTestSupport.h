@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ScenePaths.h"
+#include "display/geom/MATRIX.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/RColor.h"
 #include "render/software/RasterHost.h"
@@ -13,6 +14,17 @@
 #include "render/software/Rasterizer.h"
 
 namespace lumio::test {
+
+// A fixed matrix from scales, a rotation (degrees) and a translation.
+inline MATRIX fixedPlacement(double sx, double sy, double degrees, double tx, double ty) {
+    const double r = degrees * M_PI / 180;
+    const auto fixed = [](double v) { return static_cast<int32_t>(std::lround(v * 65536)); };
+    MATRIX m;
+    m.fixed = {fixed(sx * std::cos(r)), fixed(sx * std::sin(r)), fixed(-sy * std::sin(r)), fixed(sy * std::cos(r))};
+    m.tx = static_cast<int32_t>(std::lround(tx));
+    m.ty = static_cast<int32_t>(std::lround(ty));
+    return m;
+}
 
 // The pixels of a surface as ARGB words (16-bit pixels expanded, alpha 255).
 inline std::vector<uint32_t> surfaceArgb(BitmapSurface& surface) {
