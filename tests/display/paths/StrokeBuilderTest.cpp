@@ -113,6 +113,40 @@ TEST(StrokeBuilder, StrokesAreAtLeastOneSampleWide) {
     }
 }
 
+TEST(StrokeBuilder, HintedAndAxisAlignedBandsLandOnTheSampleGrid) {
+    // A horizontal line at y = 5 (device units); where its band's edges land.
+    struct Case {
+        const char* name;
+        int32_t factor, width, length;
+        uint16_t flags;
+        int32_t top, bottom;
+    };
+    const Case cases[] = {
+        {"hinted, width/4 even: centre on the whole grid", 4, 8, 100, lf::kPixelHinting, 0, 8},
+        {"hinted, width/4 odd: centre on the half grid", 4, 4, 100, lf::kPixelHinting, 4, 8},
+        {"hinted at factor 2, width/2 odd: odd centre", 2, 6, 100, lf::kPixelHinting, 2, 8},
+        {"hinted at factor 2, width/2 even: even centre", 2, 4, 100, lf::kPixelHinting, 4, 8},
+        {"unhinted at factor 4, width 4: half grid", 4, 4, 100, 0, 4, 8},
+        {"unhinted at factor 4, width 8: whole grid", 4, 8, 100, 0, 0, 8},
+        {"unhinted at factor 4, other widths stay", 4, 6, 100, 0, 2, 8},
+        {"unhinted at factor 4, a short line stays", 4, 4, 12, 0, 3, 7},
+        {"unhinted at factor 2, width 4: whole grid", 2, 4, 100, 0, 4, 8},
+        {"factor 1 never moves", 1, 8, 100, lf::kPixelHinting, 1, 9},
+    };
+    for (const Case& c : cases) {
+        OutlineRecorder outline;
+        StrokeBuilder builder(outline, {.factor = c.factor}, c.flags | lf::kCapsNone, 0);
+        builder.beginStroke(c.width);
+        builder.addCurve(curveFromLine({0, 5}, {c.length, 5}));
+        builder.endStroke();
+        const double x = c.length / 2.0;
+        EXPECT_NE(outline.windingAt(x, c.top + 0.5), 0) << c.name;
+        EXPECT_EQ(outline.windingAt(x, c.top - 0.5), 0) << c.name;
+        EXPECT_NE(outline.windingAt(x, c.bottom - 0.5), 0) << c.name;
+        EXPECT_EQ(outline.windingAt(x, c.bottom + 0.5), 0) << c.name;
+    }
+}
+
 TEST(StrokeBuilder, AHalfTurnWithARoundJointIsFourArcPiecesOnEachSide) {
     const OutlineRecorder outline = strokePolyline({{0, 0}, {400, 0}, {200, 0}}, 40, lf::kCapsNone);
     const auto curves = std::count_if(outline.edges.begin(), outline.edges.end(),
