@@ -36,6 +36,14 @@ enum class FontComponent : uint8_t {
     Layout = 0x14,
     VerticalOrigin = 0x1A,
     GrowArrays = 0x2B,
+    Charstrings = 0x2C,
+    CffFonts = 0x2D,
+    OutlinePaths = 0x2E,
+    CoverageRaster = 0x2F,
+    GlyphScalers = 0x31,
+    CharstringStreams = 0x32,
+    OperandStacks = 0x33,
+    TrueTypeScaler = 0x34,
     NamingTable = 0x4D,
 };
 

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+
+#include "text/fonts/FixedPoint.h"
+#include "text/fonts/FontAllocator.h"
+#include "text/fonts/GrowArray.h"
+#include "text/fonts/scaler/PathSink.h"
+
+namespace lumio::fonts {
+
+constexpr FontStatus kRasterQuadraticDepth = fontCode(649, FontComponent::CoverageRaster, FailureKind::LimitExceeded);
+constexpr FontStatus kRasterCubicDepth = fontCode(661, FontComponent::CoverageRaster, FailureKind::LimitExceeded);
+constexpr FontStatus kRasterWalkOverflow = fontCode(380, FontComponent::CoverageRaster, FailureKind::ValueOutOfRange);
+constexpr FontStatus kRasterCoordinateRange = fontCode(386, FontComponent::CoverageRaster, FailureKind::ValueOutOfRange);
+constexpr FontStatus kRasterBitmapTooSmall = fontCode(722, FontComponent::CoverageRaster, FailureKind::LimitExceeded);
+
+// The pixel rectangle an outline covers: [left, right) x [top, bottom).
+struct PixelBounds {
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// A bitmap the rasteriser writes: one byte per pixel (per sample for LCD rows).
+struct CoverageBitmap {
+    uint8_t* pixels = nullptr;
+    uint32_t capacity = 0;  // bytes
+    int32_t width = 0, height = 0;
+    int32_t rowBytes = 0;
+};
+
+// Turns an outline into 8-bit anti-aliased coverage: each pixel receives the exact area the
+// outline covers in it under the non-zero winding rule, as (a - (a >> 8) + 128) >> 8 of the 16.16
+// area a. Rows run from the smallest y down, y growing downwards.
+class CoverageRasterizer final : public PathSink {
+public:
+    CoverageRasterizer(FontAllocator& allocator, FontStatus* statusCell);
+    ~CoverageRasterizer() override;
+    CoverageRasterizer(const CoverageRasterizer&) = delete;
+    CoverageRasterizer& operator=(const CoverageRasterizer&) = delete;
+
+    void beginRaster();
+    // Closes the last contour and fixes the pixel bounds.
+    void endRaster();
+    // width x height in bytes; 0 when the status is set.
+    [[nodiscard]] uint32_t rasterSize() const;
+    [[nodiscard]] const PixelBounds& pixelBounds() const { return pixels_; }
+    void setPixelBounds(const PixelBounds& bounds) { pixels_ = bounds; }
+    // Writes width x height coverage bytes of the pixel bounds.
+    void renderCoverage(CoverageBitmap& bitmap);
+
+    void move(const PathSegment& segment) override;
+    void line(const PathSegment& segment) override;
+    void quadratic(const PathSegment& segment) override;
+    void cubic(const PathSegment& segment) override;
+
+private:
+    void closeContour();
+    void lineTo(int32_t x, int32_t y);
+    void accumulateEdge(float* rows, int32_t stride, const int32_t* edge) const;
+
+    // Non-horizontal edges (x0, y0, x1, y1 in 16.16) in the order they were drawn.
+    GrowArray edges_{};
+    // Signed area per pixel, one spare column per row; kept between glyphs.
+    GrowArray accumulation_{};
+    int32_t currentX_ = 0, currentY_ = 0;
+    int32_t startX_ = 0, startY_ = 0;
+    bool contourOpen_ = false;
+    FixedBounds bounds_{};
+    PixelBounds pixels_{};
+};
+
+// LCD filters over rows of three samples per pixel, in place; values outside a row count as 0.
+// Wide: (p[j-2] + 11 p[j-1] + 12 p[j] + 11 p[j+1] + p[j+2] + 18) / 36.
+void lcdFilterWide(CoverageBitmap& bitmap);
+// Narrow: (2 p[j-1] + 2 p[j] + 2 p[j+1] + 3) / 6.
+void lcdFilterNarrow(CoverageBitmap& bitmap);
+// Widens non-empty bounds for the LCD filter (1 sample each side for the narrow one, else 2) and
+// rounds left down and right up to multiples of 3.
+void padForLcd(PixelBounds& bounds, bool narrowFilter);
+// Rows of bits (coverage >= threshold), most significant first, stored contiguously; the row size
+// becomes (width + 7) / 8.
+void packMonochrome(int32_t threshold, CoverageBitmap& bitmap);
+
+}  // namespace lumio::fonts
