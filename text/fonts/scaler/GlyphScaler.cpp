@@ -1,0 +1,400 @@
+#include "text/fonts/scaler/GlyphScaler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "text/fonts/FixedPoint.h"
+#include "text/fonts/cff/CharstringInterpreter.h"
+#include "text/fonts/cff/OutlineBuilder.h"
+
+namespace lumio::fonts {
+
+using namespace scaler_codes;
+
+namespace {
+
+constexpr int32_t kOne = 0x10000;
+constexpr int32_t kMatrixLimit = 2000 << 16;
+constexpr int32_t kOriginLimit = 24000 << 16;
+
+bool outside(int32_t v, int32_t limit) { return v > limit || v < -limit; }
+
+// 16.16 value times a 2.30 factor, as a 2.30 factor.
+int64_t combine(int32_t value, int32_t fraction) { return (int64_t{value} * fraction) >> 16; }
+
+}  // namespace
+
+GlyphScaler::GlyphScaler(FontAllocator& allocator, FontAllocator& bitmapAllocator, FontFace& face)
+    : allocator_(allocator),
+      bitmapAllocator_(bitmapAllocator),
+      face_(face),
+      recorder_(allocator, &status_),
+      rasterizer_(allocator, &status_) {
+    initHintState(hints_, allocator, &status_);
+}
+
+GlyphScaler::~GlyphScaler() {
+    releaseCffFont(cff_);
+    releaseHintState(hints_);
+    destroyTrueTypeGlyphRunner(allocator_, trueType_);
+}
+
+GlyphScaler* GlyphScaler::create(FontAllocator& allocator, FontStatus* status, FontFace& face,
+                                 FontAllocator& bitmapAllocator, uint32_t renderMode, uint32_t flags) {
+    void* block = allocator.allocate(sizeof(GlyphScaler));
+    if (!block) {
+        setFontStatus(status, kAllocation);
+        return nullptr;
+    }
+    GlyphScaler* scaler = new (block) GlyphScaler(allocator, bitmapAllocator, face);
+    scaler->setRenderMode(&scaler->status_, renderMode);
+    scaler->setFlags(&scaler->status_, flags);
+    scaler->boldX_ = emboldenStrength(face) << 16;
+    scaler->boldY_ = emboldenExtent(face) << 16;
+    if (!failed(&scaler->status_)) {
+        if (isCffFace(face)) {
+            scaler->cff_ = openCffFont(allocator, &scaler->status_, *face.tables.cff);
+        } else {
+            scaler->readMaximumProfile();
+            if (!failed(&scaler->status_)) {
+                scaler->trueType_ = createTrueTypeGlyphRunner(allocator, face);
+                if (!scaler->trueType_) setFontStatus(&scaler->status_, kAllocation);
+            }
+        }
+    }
+    if (failed(&scaler->status_)) {
+        setFontStatus(status, scaler->status_);
+        destroy(scaler);
+        return nullptr;
+    }
+    return scaler;
+}
+
+void GlyphScaler::destroy(GlyphScaler* scaler) {
+    if (!scaler) return;
+    FontAllocator& allocator = scaler->allocator_;
+    scaler->~GlyphScaler();
+    allocator.release(scaler);
+}
+
+void GlyphScaler::readMaximumProfile() {
+    SfntTable* maxp = face_.tables.maxp;
+    if (!maxp) {
+        setFontStatus(&status_, kMaxpMissing);
+        return;
+    }
+    if (maxp->length() != 32 || maxp->readU32(&status_, 0) != 0x00010000) {
+        setFontStatus(&status_, kMaxpInvalid);
+        return;
+    }
+    for (int i = 0; i < 14; ++i) maximumProfile_[i] = maxp->readU16(&status_, 4 + 2 * static_cast<uint64_t>(i));
+}
+
+void GlyphScaler::setRenderMode(FontStatus* status, uint32_t mode) {
+    if (mode > 2) {
+        setFontStatus(status, kRenderMode);
+        return;
+    }
+    if (!cff_ && static_cast<uint32_t>(renderMode_) != mode) sizeSet_ = false;
+    renderMode_ = static_cast<RenderMode>(mode);
+}
+
+void GlyphScaler::setFlags(FontStatus* status, uint32_t flags) {
+    if (flags >= 16) {
+        setFontStatus(status, kFlags);
+        return;
+    }
+    if (!cff_ && flags_ != flags) sizeSet_ = false;
+    flags_ = flags;
+}
+
+void GlyphScaler::setOutlineMode(FontStatus* status, uint32_t mode) {
+    if (mode > 3) {
+        setFontStatus(status, kOutlineMode);
+        return;
+    }
+    outlineMode_ = static_cast<OutlineMode>(mode);
+}
+
+uint32_t GlyphScaler::glyphCount() const {
+    if (cff_) return lumio::fonts::glyphCount(*cff_);
+    if (trueType_) return maximumProfile_[0];
+    return 0;
+}
+
+bool GlyphScaler::checkTransform(const GlyphTransform& t) {
+    if (outside(t.a, kMatrixLimit) || outside(t.b, kMatrixLimit) || outside(t.c, kMatrixLimit) ||
+        outside(t.d, kMatrixLimit) || outside(t.originX, kOriginLimit) || outside(t.originY, kOriginLimit)) {
+        setFontStatus(&status_, kTransformRange);
+        return false;
+    }
+    return true;
+}
+
+// Splits [a b; c d] into a scale part (sx, shear, sy) with positive sx and sy and the rotation
+// rows, so that hinting works along the scaled y axis.
+void GlyphScaler::decompose(const GlyphTransform& t, int32_t oversampling) {
+    ++decompositions_;
+    int32_t cosine, sine;
+    if (t.b != 0 && t.a != 0) {
+        const int32_t r = wideSqrt(int64_t{t.a} * t.a + int64_t{t.b} * t.b);
+        sx_ = r;
+        shear_ = static_cast<int32_t>((int64_t{t.b} * t.d + int64_t{t.a} * t.c) / r);
+        sy_ = static_cast<int32_t>((int64_t{t.a} * t.d - int64_t{t.b} * t.c) / r);
+        cosine = fixedDivide(t.a, r);
+        sine = fixedDivide(t.b, r);
+    } else if (t.b != 0) {
+        sx_ = t.b, shear_ = t.d, sy_ = -t.c;
+        cosine = 0, sine = kOne;
+    } else {
+        sx_ = t.a, shear_ = t.c, sy_ = t.d;
+        cosine = kOne, sine = 0;
+    }
+    CffTransform& ct = cffTransform_;
+    ct.xRowX = cosine, ct.xRowY = sine;
+    ct.yRowX = -sine, ct.yRowY = cosine;
+    if (sy_ < 0) {
+        sy_ = -sy_;
+        ct.yRowX = -ct.yRowX, ct.yRowY = -ct.yRowY;
+    }
+    if (sx_ < 0) {
+        sx_ = -sx_;
+        shear_ = -shear_;
+        ct.xRowX = -ct.xRowX, ct.xRowY = -ct.xRowY;
+    }
+    if (oversampling > 1) {
+        ct.xRowX *= oversampling;
+        ct.yRowX *= oversampling;
+    }
+}
+
+void GlyphScaler::setupCffSize(uint32_t glyph, const GlyphTransform& t, int32_t oversampling) {
+    // The glyph's font dictionary may change the font matrix and the Private values.
+    bool changed = selectFontDict(*cff_, glyph);
+    const int32_t* fm = cff_->fontMatrix;
+    const int32_t matrix[4] = {t.a, t.b, t.c, t.d};
+    const int32_t fontMatrix[4] = {fm[0], fm[1], fm[2], fm[3]};
+    const bool darkening = (flags_ & kScalerStemDarkening) != 0;
+    if (!sizeSet_ || std::memcmp(matrix, cachedMatrix_, sizeof(matrix)) != 0 ||
+        std::memcmp(fontMatrix, cachedFontMatrix_, sizeof(fontMatrix)) != 0 || oversampling != cachedOversampling_) {
+        std::memcpy(cachedMatrix_, matrix, sizeof(matrix));
+        std::memcpy(cachedFontMatrix_, fontMatrix, sizeof(fontMatrix));
+        cachedOversampling_ = oversampling;
+        decompose(t, oversampling);
+        changed = true;
+    }
+    if (darkening != cachedDarkening_) {
+        cachedDarkening_ = darkening;
+        changed = true;
+    }
+    CffTransform& ct = cffTransform_;
+    ct.hintingEnabled = (flags_ & kScalerHinting) != 0;
+    if (!changed && sizeSet_) return;
+    sizeSet_ = true;
+    ++sizeSetups_;
+    // The font matrix multiplied into the scale part.
+    ct.sx = combine(sx_, fm[0]);
+    ct.shear = combine(sx_, fm[2]) + combine(shear_, fm[3]);
+    ct.sy = combine(sy_, fm[3]);
+    // Darkening amounts in character space, from the stem widths and the size.
+    const int32_t emRatioX = static_cast<int32_t>((int64_t{fm[0]} * 1000) >> 14);
+    const int32_t emRatioY = static_cast<int32_t>((int64_t{fm[3]} * 1000) >> 14);
+    const int32_t ppem = std::max(sy_, 4 * kOne);
+    stemWidthX_ = cff_->priv.stdVW > 0 ? cff_->priv.stdVW : fixedDivide(75 * kOne, emRatioX);
+    if (boldX_ == 0) {
+        ct.darkenX = darkeningAmount(emRatioX, ppem, stemWidthX_, 0, darkening);
+    } else {
+        const int32_t upem = face_.head.unitsPerEm ? face_.head.unitsPerEm : 1000;
+        const int32_t onePixel = fixedDivide(upem * kOne, ppem);
+        ct.darkenX = emRatioX <= 654 ? 0 : std::max(boldX_, onePixel) / 2;
+    }
+    stemWidthY_ = fixedDivide((hasThinHorizontalStems(*cff_) ? 75 : 110) * kOne, emRatioY);
+    ct.darkenY = darkeningAmount(emRatioY, ppem, stemWidthY_, boldY_, darkening);
+    ct.darkeningActive = ct.darkenX != 0 || ct.darkenY != 0;
+    setupBlues(blues_, *cff_, ct, face_.ascender, face_.descender, static_cast<int32_t>(face_.head.unitsPerEm));
+    // The coverage from which a monochrome pixel is set, from the device stem widths.
+    const int64_t deviceStemX = combine(fixedMultiply(stemWidthX_ + ct.darkenX, ppem), fm[0]) >> 14;
+    const int64_t deviceStemY = combine(fixedMultiply(stemWidthY_ + ct.darkenY, ppem), fm[3]) >> 14;
+    const int64_t stem = std::min(deviceStemX / 2, deviceStemY);
+    monoThreshold_ = static_cast<int32_t>(std::min<int64_t>((255 * stem + 0x8000) >> 16, 128));
+}
+
+bool GlyphScaler::runCffOnce(uint32_t glyph, PathSink& sink, FontStatus openCode, int32_t& width) {
+    CharstringStream stream;
+    if (openCharstring(*cff_, glyph, stream) != 0) {
+        setFontStatus(&status_, openCode);
+        return false;
+    }
+    resetHintState(hints_, cffTransform_, blues_);
+    hints_.blues = &blues_;
+    sink.signedArea = 0;
+    OutlineBuilder builder(sink, cffTransform_, hints_);
+    width = interpretCharstring(*cff_, stream, builder, hints_);
+    return !failed(&status_);
+}
+
+void GlyphScaler::runGlyph(uint32_t glyph, PathSink& sink, FontStatus openCode, int32_t& advanceX,
+                           int32_t& advanceY, bool recording, GlyphPath* path) {
+    advanceX = advanceY = 0;
+    if (cff_) {
+        int32_t width = 0;
+        cffTransform_.reverseOffsets = false;
+        if (!runCffOnce(glyph, sink, openCode, width)) return;
+        if (cffTransform_.darkeningActive && sink.signedArea < 0) {
+            // Clockwise contours: darkening must push the other way to thicken.
+            cffTransform_.reverseOffsets = true;
+            if (recording) {
+                recorder_.beginPath(*path, outlineMode_ == OutlineMode::Native ? OutlineMode::CubicsOnly : outlineMode_);
+            } else {
+                rasterizer_.beginRaster();
+            }
+            if (!runCffOnce(glyph, sink, openCode, width)) return;
+            cffTransform_.reverseOffsets = false;
+        }
+        const int32_t deviceWidth = applyFactor(width, cffTransform_.sx);
+        advanceX = fixedMultiply(deviceWidth, cffTransform_.xRowX);
+        advanceY = fixedMultiply(deviceWidth, cffTransform_.xRowY);
+        return;
+    }
+    const int32_t result = trueType_->runGlyph(glyph, (flags_ & kScalerHinting) != 0, 0, 0, sink, advanceX, advanceY);
+    switch (result) {
+    case 0:
+        return;
+    case -8:
+        setFontStatus(&status_, kRunFailedMinus8);
+        return;
+    case -4:
+        setFontStatus(&status_, kRunFailedMinus4);
+        return;
+    case -1:
+        setFontStatus(&status_, kRunFailedMinus1);
+        return;
+    default:
+        setFontStatus(&status_, kRunFailedOther);
+        return;
+    }
+}
+
+void GlyphScaler::glyphOutline(FontStatus* status, uint32_t glyph, const GlyphTransform& transform, GlyphPath& out) {
+    status_ = 0;
+    int32_t advanceX = 0, advanceY = 0;
+    if (checkTransform(transform)) {
+        if (cff_) {
+            if (glyph >= glyphCount()) glyph = 0;
+            setupCffSize(glyph, transform, 1);
+        } else if (glyph >= glyphCount()) {
+            setFontStatus(&status_, kTrueTypeGlyphRange);
+        } else if (const int32_t matrix[4] = {transform.a, transform.b, transform.c, transform.d};
+                   !trueType_->setupSize(matrix, 1)) {
+            setFontStatus(&status_, kTrueTypeSizeSetup);
+        }
+    }
+    if (!failed(&status_)) {
+        OutlineMode mode = outlineMode_;
+        if (mode == OutlineMode::Native) mode = cff_ ? OutlineMode::CubicsOnly : OutlineMode::QuadraticsOnly;
+        recorder_.beginPath(out, mode);
+        cffTransform_.originX = transform.originX;
+        cffTransform_.originY = transform.originY;
+        runGlyph(glyph, recorder_, kCffOutlineOpen, advanceX, advanceY, true, &out);
+        cffTransform_.originX = cffTransform_.originY = 0;
+        recorder_.endPath();
+    }
+    if (failed(&status_)) {
+        setFontStatus(status, status_);
+        out.bounds = FixedBounds{0, 0, 0, 0};
+        out.moveCount = out.lineCount = out.quadCount = out.cubicCount = 0;
+        out.intCount = 0;
+        out.advanceX = transform.originX;
+        out.advanceY = transform.originY;
+        return;
+    }
+    if (out.bounds.xMin > out.bounds.xMax) out.bounds = FixedBounds{0, 0, 0, 0};
+    out.advanceX = advanceX + transform.originX;
+    out.advanceY = advanceY + transform.originY;
+}
+
+void GlyphScaler::glyphBitmap(FontStatus* status, uint32_t glyph, const GlyphTransform& transform,
+                              GlyphBitmapResult& out) {
+    status_ = 0;
+    const bool lcd = renderMode_ == RenderMode::Lcd;
+    const int32_t oversampling = lcd ? 3 : 1;
+    // The glyph is placed by the origin's fraction; the integer part is added at the end.
+    GlyphTransform placed = transform;
+    const int32_t wholeX = transform.originX >> 16, wholeY = transform.originY >> 16;
+    placed.originX = (transform.originX & 0xFFFF) * oversampling;
+    placed.originY = transform.originY & 0xFFFF;
+    int32_t advanceX = 0, advanceY = 0;
+    if (checkTransform(transform)) {
+        if (cff_) {
+            if (glyph >= glyphCount()) glyph = 0;
+            setupCffSize(glyph, transform, oversampling);
+        } else if (glyph >= glyphCount()) {
+            setFontStatus(&status_, kTrueTypeGlyphRange);
+        } else if (const int32_t matrix[4] = {transform.a, transform.b, transform.c, transform.d};
+                   !trueType_->setupSize(matrix, oversampling)) {
+            setFontStatus(&status_, kTrueTypeSizeSetup);
+        }
+    }
+    if (!failed(&status_)) {
+        cffTransform_.originX = placed.originX;
+        cffTransform_.originY = placed.originY;
+        rasterizer_.beginRaster();
+        runGlyph(glyph, rasterizer_, kCffBitmapOpen, advanceX, advanceY, false, nullptr);
+        cffTransform_.originX = cffTransform_.originY = 0;
+        rasterizer_.endRaster();
+    }
+    if (!failed(&status_)) {
+        PixelBounds bounds = rasterizer_.pixelBounds();
+        if (lcd) padForLcd(bounds, (flags_ & kScalerNarrowLcdFilter) != 0);
+        rasterizer_.setPixelBounds(bounds);
+        const uint32_t size = rasterizer_.rasterSize();
+        if (size > out.capacity || !out.pixels) {
+            void* grown = bitmapAllocator_.reallocate(out.pixels, std::max<uint32_t>(size, 1));
+            if (!grown) {
+                setFontStatus(&status_, cff_ ? kCffBitmapGrowth : kTrueTypeBitmapGrowth);
+            } else {
+                out.pixels = static_cast<uint8_t*>(grown);
+                out.capacity = std::max<uint32_t>(size, 1);
+            }
+        }
+        if (!failed(&status_)) {
+            CoverageBitmap bitmap{out.pixels, out.capacity, 0, 0, 0};
+            rasterizer_.renderCoverage(bitmap);
+            out.width = bounds.right - bounds.left;
+            out.height = bounds.bottom - bounds.top;
+            out.left = bounds.left;
+            out.top = bounds.top;
+            out.rowBytes = out.width;
+            out.rowCount = out.height;
+            if (lcd) {
+                if ((flags_ & kScalerNoLcdFilter) == 0) {
+                    if (flags_ & kScalerNarrowLcdFilter) lcdFilterNarrow(bitmap);
+                    else lcdFilterWide(bitmap);
+                }
+                out.width /= 3;
+                out.left /= 3;
+                advanceX = (advanceX + 2) / 3;
+            }
+            if (renderMode_ == RenderMode::Monochrome) {
+                packMonochrome(monoThreshold_, bitmap);
+                out.rowBytes = bitmap.rowBytes;
+            }
+        }
+    }
+    if (failed(&status_)) {
+        setFontStatus(status, status_);
+        out.width = out.height = out.left = out.top = out.rowBytes = out.rowCount = 0;
+        out.advanceX = transform.originX;
+        out.advanceY = transform.originY;
+        return;
+    }
+    out.left += wholeX;
+    out.top += wholeY;
+    out.advanceX = advanceX + transform.originX;
+    out.advanceY = advanceY + transform.originY;
+}
+
+}  // namespace lumio::fonts
