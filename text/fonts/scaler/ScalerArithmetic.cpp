@@ -53,6 +53,13 @@ UnitVector normalizeVector(int32_t dx, int32_t dy) {
         return {(fractionDivide(dx, r) + 0x8000) >> 16, (fractionDivide(dy, r) + 0x8000) >> 16};
     }
     constexpr int32_t kLimit = 0x1FFFFFFF;
+    // Components beyond the range are halved into it first: their 2.30 squares would overflow
+    // the sum.
+    while (dx < -kLimit || dx > kLimit || dy < -kLimit || dy > kLimit) {
+        dx /= 2;
+        dy /= 2;
+    }
+    // Doubling stops after the step that takes one component out of the range.
     while (dx >= -kLimit && dx <= kLimit && dy >= -kLimit && dy <= kLimit) {
         dx *= 2;
         dy *= 2;
