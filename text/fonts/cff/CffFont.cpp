@@ -176,10 +176,8 @@ int openElement(CffFont& font, const CffIndex& index, int64_t number, Charstring
     stream.table = font.cursor.table;
     stream.status = font.status;
     if (failed(font.status)) return 1;
-    if (number < 0 || number >= index.count) {
-        setFontStatus(font.status, kIndexElement);
-        return 1;
-    }
+    // A number outside the INDEX fails the open; the caller records what failed.
+    if (number < 0 || number >= index.count) return 1;
     const CffElement element = indexElement(font, index, static_cast<uint32_t>(number));
     if (failed(font.status)) return 1;
     stream.span.offset = element.position;
