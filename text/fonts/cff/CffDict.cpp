@@ -39,22 +39,25 @@ int32_t readNibble(CffCursor& cursor, uint64_t end, bool& high, uint8_t& byte, b
     return byte & 0xF;
 }
 
-// The 32.32 magnitude in the kind the DICT keeps it in, rounded to nearest.
-CffRealValue realOfMagnitude(uint64_t magnitude, bool negative) {
+// The magnitude (64.64 fixed point) in the kind the DICT keeps it in, rounded to nearest once.
+CffRealValue realOfMagnitude(unsigned __int128 magnitude, bool negative) {
+    using Wide = unsigned __int128;
     CffRealValue result;
-    int64_t value;
-    constexpr uint64_t kIntegerFrom = (uint64_t{32767} << 32) + 0xFFFEB075ull;  // 32767.99998
-    if (magnitude >= kIntegerFrom) {
+    Wide value;
+    const Wide one = Wide{1} << 64;
+    const Wide integerFrom = Wide{32767} * one + (one - one / 50000);  // 32767.99998
+    if (magnitude >= integerFrom) {
         result.kind = 2;
-        value = static_cast<int64_t>(std::min<uint64_t>((magnitude + 0x80000000ull) >> 32, 0x7FFFFFFF));
-    } else if (magnitude < (uint64_t{2} << 32) && (magnitude & 0xFFFF) != 0) {
+        value = std::min<Wide>((magnitude + (one >> 1)) >> 64, 0x7FFFFFFF);
+    } else if (magnitude < 2 * one && (magnitude & ((Wide{1} << 48) - 1)) != 0) {
         result.kind = 1;
-        value = static_cast<int64_t>((magnitude + 2) >> 2);
+        value = (magnitude + (Wide{1} << 33)) >> 34;
     } else {
         result.kind = 0;
-        value = static_cast<int64_t>((magnitude + 0x8000) >> 16);
+        value = (magnitude + (Wide{1} << 47)) >> 48;
     }
-    result.value = static_cast<int32_t>(negative ? -value : value);
+    const auto v = static_cast<int64_t>(value);
+    result.value = static_cast<int32_t>(negative ? -v : v);
     return result;
 }
 
@@ -117,8 +120,8 @@ CffRealValue readRealNumber(CffCursor& cursor, uint64_t end) {
         --exponent;
     }
     if (exponent < -18) return realOfMagnitude(0, negative);
-    // The mantissa as 32.32, divided down by the remaining power of ten.
-    unsigned __int128 value = static_cast<unsigned __int128>(mantissa) << 32;
+    // The mantissa as 64.64 fixed point, divided down by the remaining power of ten.
+    unsigned __int128 value = static_cast<unsigned __int128>(mantissa) << 64;
     while (exponent < -5) {
         value /= 100000;
         exponent += 5;
@@ -126,7 +129,7 @@ CffRealValue readRealNumber(CffCursor& cursor, uint64_t end) {
     uint64_t power = 1;
     for (int32_t i = 0; i < -exponent; ++i) power *= 10;
     value = (value + power / 2) / power;
-    return realOfMagnitude(static_cast<uint64_t>(std::min<unsigned __int128>(value, ~uint64_t{0})), negative);
+    return realOfMagnitude(value, negative);
 }
 
 void parseDict(CffFont& font, uint64_t position, uint64_t size) {
