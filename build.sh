@@ -19,6 +19,8 @@ packages=(
   nlohmann-json3-dev libpng-dev libjpeg-dev libfreetype-dev
   # Test-only: the movie composer's fixtures and oracles (images, tones, fonts, decoders).
   imagemagick sox lame mpg123 libjpeg-turbo-progs fonts-dejavu-core
+  # The headless host: Info.plist reading, and EGL with OpenGL ES on Mesa (surfaceless, pbuffers).
+  libplist-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 
 install_missing() {
