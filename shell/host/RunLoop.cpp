@@ -2,6 +2,18 @@
 
 namespace host {
 
+namespace {
+
+RunLoop* mainLoop = nullptr;
+
+}  // namespace
+
+RunLoop* RunLoop::main() { return mainLoop; }
+
+MainRunLoopScope::MainRunLoopScope(RunLoop& loop) : previous_(mainLoop) { mainLoop = &loop; }
+
+MainRunLoopScope::~MainRunLoopScope() { mainLoop = previous_; }
+
 RunLoop::TimerId RunLoop::scheduleTimer(uint64_t delayNanos, uint64_t intervalNanos, Task task) {
     const TimerId id = nextId_++;
     timers_.push(Timer{clock_.elapsedNanos() + delayNanos, nextSequence_++, id, intervalNanos, std::move(task)});

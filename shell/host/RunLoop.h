@@ -22,6 +22,9 @@ public:
 
     explicit RunLoop(VirtualClock& clock) : clock_(clock) {}
 
+    // The main thread's loop while one is installed (MainRunLoopScope), else null.
+    [[nodiscard]] static RunLoop* main();
+
     // A timer firing delayNanos from now, then every intervalNanos when that is not 0. Main thread only.
     TimerId scheduleTimer(uint64_t delayNanos, uint64_t intervalNanos, Task task);
     // Stops a timer; a timer that already fired once and does not repeat is already gone.
@@ -64,6 +67,18 @@ private:
     std::mutex postedMutex_;
     std::vector<Task> posted_;
     bool stopped_ = false;
+};
+
+// Makes a loop the main run loop for the scope's lifetime.
+class MainRunLoopScope {
+public:
+    explicit MainRunLoopScope(RunLoop& loop);
+    ~MainRunLoopScope();
+    MainRunLoopScope(const MainRunLoopScope&) = delete;
+    MainRunLoopScope& operator=(const MainRunLoopScope&) = delete;
+
+private:
+    RunLoop* previous_;
 };
 
 }  // namespace host
