@@ -16,17 +16,12 @@ namespace {
 // Bytes beyond this are not an Info.plist (and would not fit libplist's 32-bit length).
 constexpr size_t kLargestPropertyList = 16 * 1024 * 1024;
 
-struct PlistFree {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using PlistHandle = std::unique_ptr<void, PlistFree>;
-
+// The string with its stated length: libplist's copying accessor stops the process on a string whose
+// length disagrees with its first NUL, which a damaged binary list can hold.
 std::string stringOf(plist_t node) {
-    char* text = nullptr;
-    plist_get_string_val(node, &text);
-    std::string result = text != nullptr ? text : "";
-    std::free(text);
-    return result;
+    uint64_t length = 0;
+    const char* text = plist_get_string_ptr(node, &length);
+    return text != nullptr ? std::string(text, static_cast<size_t>(length)) : std::string();
 }
 
 InfoDictionary::Value valueOf(plist_t node) {
@@ -98,21 +93,11 @@ InfoDictionary::ParseResult InfoDictionary::parse(std::string_view bytes) {
     if (bytes.size() > kLargestPropertyList) return {std::nullopt, "the property list is too large"};
     plist_t root = nullptr;
     plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root);
-    PlistHandle owner(root);
+    std::shared_ptr<void> owner(root, [](void* node) { plist_free(node); });
     if (root == nullptr) return {std::nullopt, "not a property list"};
     if (plist_get_node_type(root) != PLIST_DICT) return {std::nullopt, "the property list is not a dictionary"};
     InfoDictionary dictionary;
-    plist_dict_iter iterator = nullptr;
-    plist_dict_new_iter(root, &iterator);
-    for (;;) {
-        char* key = nullptr;
-        plist_t node = nullptr;
-        plist_dict_next_item(root, iterator, &key, &node);
-        if (key == nullptr) break;
-        dictionary.set(key, valueOf(node));
-        std::free(key);
-    }
-    std::free(iterator);
+    dictionary.root_ = std::move(owner);
     return {std::move(dictionary), {}};
 }
 
@@ -125,42 +110,45 @@ InfoDictionary::ParseResult InfoDictionary::read(const std::filesystem::path& pa
     return result;
 }
 
-const InfoDictionary::Value* InfoDictionary::find(std::string_view key) const {
-    auto found = values_.find(key);
-    return found == values_.end() ? nullptr : &found->second;
+std::optional<InfoDictionary::Value> InfoDictionary::find(std::string_view key) const {
+    if (auto found = overrides_.find(key); found != overrides_.end()) return found->second;
+    if (!root_) return std::nullopt;
+    plist_t node = plist_dict_get_item(root_.get(), std::string(key).c_str());
+    if (node == nullptr) return std::nullopt;
+    return valueOf(node);
 }
 
 std::optional<std::string> InfoDictionary::string(std::string_view key) const {
-    const Value* value = find(key);
-    if (value == nullptr) return std::nullopt;
-    if (const auto* text = std::get_if<std::string>(value)) return *text;
+    const std::optional<Value> value = find(key);
+    if (!value) return std::nullopt;
+    if (const auto* text = std::get_if<std::string>(&*value)) return *text;
     return std::nullopt;
 }
 
 std::optional<bool> InfoDictionary::flag(std::string_view key) const {
-    const Value* value = find(key);
-    if (value == nullptr) return std::nullopt;
-    if (const auto* flag = std::get_if<bool>(value)) return *flag;
-    if (const auto* number = std::get_if<int64_t>(value)) return *number != 0;
-    if (const auto* number = std::get_if<double>(value)) return *number != 0;
-    if (const auto* text = std::get_if<std::string>(value)) return stringReadsTrue(*text);
+    const std::optional<Value> value = find(key);
+    if (!value) return std::nullopt;
+    if (const auto* flag = std::get_if<bool>(&*value)) return *flag;
+    if (const auto* number = std::get_if<int64_t>(&*value)) return *number != 0;
+    if (const auto* number = std::get_if<double>(&*value)) return *number != 0;
+    if (const auto* text = std::get_if<std::string>(&*value)) return stringReadsTrue(*text);
     return false;
 }
 
 std::optional<int32_t> InfoDictionary::integer(std::string_view key) const {
-    const Value* value = find(key);
-    if (value == nullptr) return std::nullopt;
-    if (const auto* flag = std::get_if<bool>(value)) return *flag ? 1 : 0;
-    if (const auto* number = std::get_if<int64_t>(value)) return saturate(static_cast<double>(*number));
-    if (const auto* number = std::get_if<double>(value)) return saturate(*number);
-    if (const auto* text = std::get_if<std::string>(value)) return leadingInteger(*text);
+    const std::optional<Value> value = find(key);
+    if (!value) return std::nullopt;
+    if (const auto* flag = std::get_if<bool>(&*value)) return *flag ? 1 : 0;
+    if (const auto* number = std::get_if<int64_t>(&*value)) return saturate(static_cast<double>(*number));
+    if (const auto* number = std::get_if<double>(&*value)) return saturate(*number);
+    if (const auto* text = std::get_if<std::string>(&*value)) return leadingInteger(*text);
     return 0;
 }
 
 std::optional<std::vector<std::string>> InfoDictionary::stringArray(std::string_view key) const {
-    const Value* value = find(key);
-    if (value == nullptr) return std::nullopt;
-    if (const auto* strings = std::get_if<std::vector<std::string>>(value)) return *strings;
+    const std::optional<Value> value = find(key);
+    if (!value) return std::nullopt;
+    if (const auto* strings = std::get_if<std::vector<std::string>>(&*value)) return *strings;
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,8 @@
 
 namespace host {
 
-// The top-level dictionary of an application's Info.plist (XML or binary), read once. Values keep the
+// The top-level dictionary of an application's Info.plist (XML or binary), read once and looked up by
+// key (the shell only asks for keys it knows, so no key text of a damaged list is ever copied). Values keep the
 // kinds the shell reads (strings, booleans, numbers, arrays of strings); any other kind is only present.
 // The conversions follow the platform's object conventions: a flag reads a boolean, a number (non-zero)
 // or a string ("Y", "y", "T", "t" or a digit 1-9 after blanks, signs and zeros); an integer reads a
@@ -29,19 +31,21 @@ public:
     [[nodiscard]] static ParseResult parse(std::string_view bytes);
     [[nodiscard]] static ParseResult read(const std::filesystem::path& path);
 
-    [[nodiscard]] bool has(std::string_view key) const { return find(key) != nullptr; }
+    [[nodiscard]] bool has(std::string_view key) const { return find(key).has_value(); }
     [[nodiscard]] std::optional<std::string> string(std::string_view key) const;
     [[nodiscard]] std::optional<bool> flag(std::string_view key) const;
     [[nodiscard]] std::optional<int32_t> integer(std::string_view key) const;
     // The strings of an array value (its other elements are skipped); absent unless the value is an array.
     [[nodiscard]] std::optional<std::vector<std::string>> stringArray(std::string_view key) const;
 
-    void set(std::string key, Value value) { values_.insert_or_assign(std::move(key), std::move(value)); }
+    // A value that takes the place of the list's own.
+    void set(std::string key, Value value) { overrides_.insert_or_assign(std::move(key), std::move(value)); }
 
 private:
-    [[nodiscard]] const Value* find(std::string_view key) const;
+    [[nodiscard]] std::optional<Value> find(std::string_view key) const;
 
-    std::map<std::string, Value, std::less<>> values_;
+    std::shared_ptr<void> root_;  // the parsed list, never changed after parsing
+    std::map<std::string, Value, std::less<>> overrides_;
 };
 
 struct InfoDictionary::ParseResult {

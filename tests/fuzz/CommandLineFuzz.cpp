@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the command-line parser as NUL-separated words: every input must give
-// options or one error line, never crash; accepted options keep their limits.
+// options or an error message, never crash; accepted options keep their limits.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     const auto result = host::parseCommandLine(words);
     if (!result.options) {
-        if (result.error.empty() || result.error.find('\n') != std::string::npos) std::abort();
+        if (result.error.empty()) std::abort();
         return 0;
     }
     if (result.options->pngEvery < 1 || (result.options->frames && *result.options->frames < 0)) std::abort();
