@@ -1,5 +1,6 @@
 #include "shell/Launcher.h"
 
+#include "shell/host/Alerts.h"
 #include "shell/host/AppBundleFiles.h"
 #include "shell/host/CommandLine.h"
 #include "shell/host/DeviceProfile.h"
@@ -118,7 +119,7 @@ int launch(std::span<const std::string_view> arguments) {
     StandInApplication application;
     host.host->run(application);
     if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
-    return 0;
+    return host::requestedExitStatus().value_or(0);
 }
 
 }  // namespace lumio
