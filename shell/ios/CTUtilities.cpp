@@ -4,9 +4,12 @@
 #include "shell/host/RunLoop.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/DeviceList.h"
+#include "shell/ios/StringsTable.h"
 
 #include <array>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string_view>
 
@@ -122,6 +125,16 @@ std::vector<std::string> linesInString(const std::string* text) {
         start = end + 1;
     }
     return lines;
+}
+
+std::vector<std::string> linesInBundleFile(const std::filesystem::path& bundlePath, std::string_view name) {
+    std::ifstream file(bundlePath / name, std::ios::binary);
+    if (!file) return {};
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const bool utf16 = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+    std::optional<std::string> text = utf16 ? utf8FromUtf16File(bytes) : std::optional<std::string>(bytes);
+    if (!text) return {};
+    return linesInString(&*text);
 }
 
 int32_t compareTouchTimes(double first, double second) {

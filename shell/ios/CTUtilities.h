@@ -3,6 +3,8 @@
 #include "shell/host/DeviceProfile.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,13 @@ public:
 [[nodiscard]] std::string hexString(const std::vector<const void*>& elements);
 // The lines of a text split at "\n", empty lines dropped.
 [[nodiscard]] std::vector<std::string> linesInString(const std::string* text);
+
+// The lines of a file of the main bundle (UTF-8, or UTF-16 with its byte-order mark); none when the file
+// cannot be read.
+[[nodiscard]] std::vector<std::string> linesInBundleFile(const std::filesystem::path& bundlePath, std::string_view name);
+
+// Secure sockets are always available.
+[[nodiscard]] inline bool secureSocketsSupported() { return true; }
 
 // The order of two touches by time stamp: 1 when the first is later, -1 when earlier, 0 when equal.
 [[nodiscard]] int32_t compareTouchTimes(double first, double second);

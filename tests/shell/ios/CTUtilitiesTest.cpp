@@ -3,9 +3,11 @@
 #include "shell/host/NotificationCenter.h"
 #include "shell/host/RunLoop.h"
 #include "shell/ios/CTAppDescriptor.h"
+#include "tests/shell/ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,15 @@ TEST(CTUtilitiesTest, LinesAndTouchOrder) {
     EXPECT_EQ(compareTouchTimes(2.0, 1.0), 1);
     EXPECT_EQ(compareTouchTimes(1.0, 2.0), -1);
     EXPECT_EQ(compareTouchTimes(1.5, 1.5), 0);
+}
+
+TEST(CTUtilitiesTest, LinesOfBundleFiles) {
+    shelltest::ScratchDirectory scratch;
+    std::ofstream(scratch.path() / "plain.txt", std::ios::binary) << "a\n\nb\n";
+    std::ofstream(scratch.path() / "wide.txt", std::ios::binary) << std::string("\xFF\xFE" "c\0\n\0d\0", 8);
+    EXPECT_EQ(linesInBundleFile(scratch.path(), "plain.txt"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(linesInBundleFile(scratch.path(), "wide.txt"), (std::vector<std::string>{"c", "d"}));
+    EXPECT_TRUE(linesInBundleFile(scratch.path(), "missing.txt").empty());
 }
 
 TEST(CTUtilitiesTest, HighResolutionRule) {
