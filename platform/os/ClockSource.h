@@ -15,8 +15,9 @@ public:
     [[nodiscard]] virtual uint64_t wallClockNanos() const = 0;
 };
 
-// Installs the source every clock of Clocks.h reads from then on; null goes back to the system's clocks.
-// The source must outlive its installation.
+// Installs the source every clock of Clocks.h reads from then on, with the interval clock's origin at its
+// present time; null goes back to the system's clocks (the origin unset again). The source must outlive its
+// installation.
 void installClockSource(const ClockSource* source);
 
 // The system's monotonic clock in microseconds, whatever source is installed: the one clock that measures

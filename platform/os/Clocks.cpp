@@ -30,7 +30,12 @@ uint64_t readNanos(clockid_t clock) {
 
 }  // namespace
 
-void installClockSource(const ClockSource* source) { installedSource.store(source, std::memory_order_release); }
+// The interval clock starts again at the installed source's present time (its origin is unset when the
+// system's clocks come back), so that scripts never see the difference of two different clocks.
+void installClockSource(const ClockSource* source) {
+    installedSource.store(source, std::memory_order_release);
+    timerBaseMicros.store(source != nullptr ? source->monotonicNanos() / 1000 : 0, std::memory_order_relaxed);
+}
 
 uint64_t realMonotonicMicros() { return readSystemNanos(CLOCK_MONOTONIC) / 1000; }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,20 +21,24 @@ class RunLoopTest : public ::testing::TestWithParam<uint32_t> {};
 TEST_P(RunLoopTest, FramesTickAtFrameOverFps) {
     const uint32_t fps = GetParam();
     VirtualClock clock(fps);
+    platform::initTimerBase();  // an origin on the system's clock, replaced by the installed one
     InstalledClock installed(clock);
-    platform::initTimerBase();  // may already be set by an earlier test; the differences below do not care
+    platform::initTimerBase();  // kept: the origin is the installed clock's start
     RunLoop loop(clock);
     std::vector<uint64_t> monotonic;
     std::vector<double> wall;
+    std::vector<int32_t> timer;
     loop.run(fps * 2 + 1, [&](uint64_t) {
         monotonic.push_back(platform::machAbsoluteTime());
         wall.push_back(platform::wallClockMillis());
+        timer.push_back(platform::getTimerMillis());
     });
     ASSERT_EQ(monotonic.size(), fps * 2 + 1);
     EXPECT_EQ(monotonic[0], VirtualClock::kStartMonotonicNanos);
     EXPECT_DOUBLE_EQ(wall[0], VirtualClock::kStartWallClockNanos / 1e6);
     for (uint64_t k = 0; k < monotonic.size(); ++k) {
         EXPECT_EQ(monotonic[k] - monotonic[0], k * kSecond / fps) << "frame " << k;
+        EXPECT_EQ(timer[k], static_cast<int32_t>(std::lround(k * 1000.0 / fps))) << "frame " << k;
     }
     EXPECT_EQ(monotonic[fps] - monotonic[0], kSecond);
     EXPECT_EQ(monotonic[2 * fps] - monotonic[0], 2 * kSecond);
