@@ -4,8 +4,8 @@
 
 namespace ios::runtime {
 
-// An object the runtime deletes when it is destroyed: constructing one puts it on the process's
-// exit-time clean-up list.
+// An object the runtime deletes when it is destroyed: constructing one (always with new) puts it on the
+// process's exit-time clean-up list, which then owns it.
 class Deleteable {
 public:
     Deleteable();
