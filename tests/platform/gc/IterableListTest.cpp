@@ -2,29 +2,28 @@
 
 #include <vector>
 
-#include "platform/gc/PlayerInstanceList.h"
+#include "platform/gc/IterableList.h"
 
 namespace pelgc {
 namespace {
 
-std::vector<int*> walk(PlayerInstanceList<int>& list, int* removeOnVisit = nullptr, int* addOnVisit = nullptr) {
+std::vector<int*> walk(IterableList<int>& list, int* removeOnVisit = nullptr, int* addOnVisit = nullptr) {
     std::vector<int*> visited;
-    list.beginIteration();
-    size_t cursor = 0;
-    while (int* entry = list.next(cursor)) {
+    auto it = list.beginIteration();
+    while (int* entry = list.next(it)) {
         visited.push_back(entry);
         if (entry == removeOnVisit) list.remove(entry);
         if (addOnVisit && visited.size() == 1) {
             EXPECT_TRUE(list.add(addOnVisit));
         }
     }
-    list.endIteration();
+    list.endIteration(it);
     return visited;
 }
 
-TEST(PlayerInstanceListTest, AddRemoveKeepsOrder) {
+TEST(IterableListTest, AddRemoveKeepsOrder) {
     int a = 0, b = 0, c = 0, d = 0, e = 0;
-    PlayerInstanceList<int> list;
+    IterableList<int> list;
     for (int* entry : {&a, &b, &c, &d, &e}) EXPECT_TRUE(list.add(entry));  // grows past four entries
     list.remove(&b);
     EXPECT_EQ(list.size(), 4u);
@@ -32,17 +31,17 @@ TEST(PlayerInstanceListTest, AddRemoveKeepsOrder) {
     EXPECT_EQ(walk(list), (std::vector<int*>{&a, &c, &d, &e}));
 }
 
-TEST(PlayerInstanceListTest, RemovalDuringAWalkLeavesAHole) {
+TEST(IterableListTest, RemovalDuringAWalkLeavesAHole) {
     int a = 0, b = 0, c = 0;
-    PlayerInstanceList<int> list;
+    IterableList<int> list;
     for (int* entry : {&a, &b, &c}) EXPECT_TRUE(list.add(entry));
     EXPECT_EQ(walk(list, &a), (std::vector<int*>{&a, &b, &c}));
     EXPECT_EQ(walk(list), (std::vector<int*>{&b, &c}));
 }
 
-TEST(PlayerInstanceListTest, EntriesAddedDuringAWalkAreVisited) {
+TEST(IterableListTest, EntriesAddedDuringAWalkAreVisited) {
     int a = 0, b = 0, late = 0;
-    PlayerInstanceList<int> list;
+    IterableList<int> list;
     EXPECT_TRUE(list.add(&a));
     EXPECT_TRUE(list.add(&b));
     EXPECT_EQ(walk(list, nullptr, &late), (std::vector<int*>{&a, &b, &late}));
