@@ -125,7 +125,13 @@ void LumioString::appendN(const char* text, int32_t n) {
     if (text == nullptr || n <= 0) return;
     const auto k = static_cast<int32_t>(strnlen(text, static_cast<size_t>(n)));
     if (k == 0) return;
+    // The text may lie inside this string's own block, which growing replaces.
+    const auto address = reinterpret_cast<uintptr_t>(text);
+    const auto block = reinterpret_cast<uintptr_t>(data_);
+    const bool ownBytes = data_ != nullptr && address >= block && address < block + static_cast<uint32_t>(capacity_);
+    const uintptr_t offset = ownBytes ? address - block : 0;
     reserveForAppend(k, false);
+    if (ownBytes) text = data_ + offset;
     std::memmove(data_ + length_, text, static_cast<size_t>(k));
     length_ += k;
     data_[length_] = '\0';
