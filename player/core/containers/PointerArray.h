@@ -43,10 +43,14 @@ private:
 template <typename T>
 class PointerArray {
 public:
-    PointerArray() {
-        storage_.resize(8);
+    static constexpr uint32_t kDefaultCapacity = 8;
+
+    explicit PointerArray(uint32_t initialCapacity = kDefaultCapacity) {
+        storage_.resize(initialCapacity);
         storage_.resize(0);
     }
+    PointerArray(const PointerArray&) = delete;
+    PointerArray& operator=(const PointerArray&) = delete;
 
     [[nodiscard]] uint32_t count() const { return storage_.count(); }
     [[nodiscard]] uint32_t capacity() const { return storage_.capacity(); }

@@ -99,7 +99,7 @@ TEST_F(BackgroundThreadManagerTest, KindsWithoutWorkFinishAtOnce) {
 
 TEST_F(BackgroundThreadManagerTest, ManyRoundsFromSeveralCallers) {
     BackgroundThreadManager pool(lock_, 16);
-    std::atomic<int> total{0};
+    std::atomic<int> total{0}, expected{0};
     pool.setJobHandler(BackgroundJobKind::kTextureBlockCompress, addBand);
     std::vector<std::thread> callers;
     for (int c = 0; c < 3; ++c) {
@@ -111,13 +111,12 @@ TEST_F(BackgroundThreadManagerTest, ManyRoundsFromSeveralCallers) {
                 for (int32_t i = 0; i < n; ++i) out[i]->start(BackgroundJobKind::kTextureBlockCompress, &bands[i]);
                 total.fetch_add(1);  // the caller's own share
                 for (int32_t i = 0; i < n; ++i) out[i]->waitUntilDone();
-                // Counted after the wait: what a caller reserved it had to itself.
-                static_cast<void>(n);
+                expected.fetch_add(1 + n);
             }
         });
     }
     for (std::thread& caller : callers) caller.join();
-    EXPECT_GE(total.load(), 150);
+    EXPECT_EQ(total.load(), expected.load());  // every reserved worker ran its band once
     EXPECT_EQ(pool.acquireWorkers(16, nullptr, true), 16);
 }
 
