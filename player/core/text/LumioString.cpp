@@ -178,10 +178,12 @@ void LumioString::truncate(uint32_t n) {
 }
 
 void LumioString::toLowerCase() {
+    if (data_ == nullptr) return;
     for (char* p = data_; *p != '\0'; ++p) *p = foldLower(*p);
 }
 
 void LumioString::toUpperCase() {
+    if (data_ == nullptr) return;
     for (char* p = data_; *p != '\0'; ++p) *p = foldUpper(*p);
 }
 

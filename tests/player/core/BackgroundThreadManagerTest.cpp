@@ -41,6 +41,16 @@ void addBand(void* data) {
     band->total->fetch_add(band->part);
 }
 
+// Without a heap the workers' bodies cannot run: a worker that would never do its band is not lent.
+TEST(BackgroundThreadManagerWithoutHeapTest, WorkersWhoseThreadCannotRunAreLeftOut) {
+    ASSERT_EQ(pelgc::GCHeap::instance(), nullptr);
+    platform::SpinLock lock;
+    BackgroundThreadManager pool(lock, 4);
+    EXPECT_EQ(pool.workerCount(), 0);
+    std::array<BackgroundWorker*, 4> out{};
+    EXPECT_EQ(pool.acquireWorkers(4, out.data(), true), 0);
+}
+
 TEST_F(BackgroundThreadManagerTest, OneProcessorMeansNoWorkers) {
     BackgroundThreadManager pool(lock_, 1);
     EXPECT_TRUE(pool.isDisabled());
