@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -41,14 +42,20 @@ void addBand(void* data) {
     band->total->fetch_add(band->part);
 }
 
-// Without a heap the workers' bodies cannot run: a worker that would never do its band is not lent.
-TEST(BackgroundThreadManagerWithoutHeapTest, WorkersWhoseThreadCannotRunAreLeftOut) {
-    ASSERT_EQ(pelgc::GCHeap::instance(), nullptr);
+// Whether a pool made without a heap has no workers to lend, as an exit status.
+[[noreturn]] void exitWithWhetherWorkersAreLeftOutWithoutHeap() {
+    if (pelgc::GCHeap::instance() != nullptr) (void)pelgc::GCHeap::destroy();
     platform::SpinLock lock;
     BackgroundThreadManager pool(lock, 4);
-    EXPECT_EQ(pool.workerCount(), 0);
     std::array<BackgroundWorker*, 4> out{};
-    EXPECT_EQ(pool.acquireWorkers(4, out.data(), true), 0);
+    const bool leftOut = pool.workerCount() == 0 && pool.acquireWorkers(4, out.data(), true) == 0;
+    std::exit(leftOut ? 0 : 1);
+}
+
+// Without a heap the workers' bodies cannot run: a worker that would never do its band is not lent.
+// Checked in a child process, which can drop the heap another suite of this program keeps.
+TEST(BackgroundThreadManagerWithoutHeapTest, WorkersWhoseThreadCannotRunAreLeftOut) {
+    EXPECT_EXIT(exitWithWhetherWorkersAreLeftOutWithoutHeap(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(BackgroundThreadManagerTest, OneProcessorMeansNoWorkers) {
