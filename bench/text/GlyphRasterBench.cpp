@@ -1,0 +1,101 @@
+// Outline plus coverage bitmap per glyph: our CFF scaler against FreeType's FT_Load_Glyph and
+// FT_Render_Glyph on the same glyphs of FreeSans OTF, hinted with stem darkening, at 12, 16 and
+// 24 pixels. The goal is at most 1.5 times FreeType's time.
+#include <benchmark/benchmark.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+#include FT_DRIVER_H
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "text/fonts/FontFace.h"
+#include "text/fonts/MemoryFontSource.h"
+#include "text/fonts/scaler/GlyphScaler.h"
+
+namespace {
+
+using namespace lumio::fonts;
+
+constexpr const char* kFontPath = "/usr/share/fonts/opentype/freefont/FreeSans.otf";
+
+class MallocAllocator final : public FontAllocator {
+public:
+    void* allocate(size_t size) override { return std::malloc(size ? size : 1); }
+    void* reallocate(void* block, size_t size) override { return std::realloc(block, size ? size : 1); }
+    void release(void* block) override { std::free(block); }
+};
+
+std::vector<uint8_t> fontBytes() {
+    std::ifstream in(kFontPath, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void ours(benchmark::State& state) {
+    const int32_t ppem = static_cast<int32_t>(state.range(0));
+    MallocAllocator allocator;
+    std::vector<uint8_t> bytes = fontBytes();
+    FontStatus status = 0;
+    uint32_t faces = 0;
+    MemoryFontSource* source = MemoryFontSource::create(allocator, &status, bytes.data(), bytes.size(), 1, &faces);
+    FontFace* face = createFace(allocator, &status, source, 0, nullptr);
+    GlyphScaler* scaler = GlyphScaler::create(allocator, &status, *face, allocator, 1,
+                                              kScalerHinting | kScalerStemDarkening);
+    if (!scaler) {
+        state.SkipWithError("the font did not open");
+        return;
+    }
+    GlyphTransform transform;
+    transform.a = ppem << 16;
+    transform.d = -(ppem << 16);
+    GlyphPath path;
+    GlyphBitmapResult bitmap;
+    const uint32_t glyphs = scaler->glyphCount();
+    for (auto _ : state) {
+        for (uint32_t glyph = 0; glyph < glyphs; ++glyph) {
+            scaler->glyphOutline(&status, glyph, transform, path);
+            scaler->glyphBitmap(&status, glyph, transform, bitmap);
+            benchmark::DoNotOptimize(bitmap.pixels);
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * glyphs);
+    allocator.release(path.data);
+    allocator.release(bitmap.pixels);
+    GlyphScaler::destroy(scaler);
+    destroyFace(face);
+    source->release();
+}
+
+void freeType(benchmark::State& state) {
+    const int ppem = static_cast<int>(state.range(0));
+    FT_Library library = nullptr;
+    FT_Init_FreeType(&library);
+    FT_Bool noDarkening = 0;
+    FT_Property_Set(library, "cff", "no-stem-darkening", &noDarkening);
+    std::vector<uint8_t> bytes = fontBytes();
+    FT_Face face = nullptr;
+    if (FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) != 0) {
+        state.SkipWithError("the font did not open");
+        return;
+    }
+    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(ppem));
+    const auto glyphs = static_cast<FT_UInt>(face->num_glyphs);
+    for (auto _ : state) {
+        for (FT_UInt glyph = 0; glyph < glyphs; ++glyph) {
+            FT_Load_Glyph(face, glyph, FT_LOAD_DEFAULT);
+            FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+            benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * glyphs);
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
+BENCHMARK(ours)->Name("glyph_raster/ours/FreeSans")->Arg(12)->Arg(16)->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(freeType)->Name("glyph_raster/freetype/FreeSans")->Arg(12)->Arg(16)->Arg(24)->Unit(benchmark::kMillisecond);
+
+}  // namespace
