@@ -1,5 +1,6 @@
 #include "text/fonts/cff/CffHintMap.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "text/fonts/FixedPoint.h"
@@ -16,6 +17,15 @@ int32_t mapY(HintMap& map, int32_t cs) {
     map.lastIndex = i;
     if (cs < edges[0].cs) return edges[0].ds + applyFactor(cs - edges[0].cs, map.scale);
     return edges[i].ds + applyFactor(cs - edges[i].cs, edges[i].scale);
+}
+
+void copyHintMap(HintMap& to, const HintMap& from) {
+    to.valid = from.valid;
+    to.hintingEnabled = from.hintingEnabled;
+    to.scale = from.scale;
+    to.edgeCount = from.edgeCount;
+    to.lastIndex = from.lastIndex;
+    std::copy(from.edges, from.edges + from.edgeCount, to.edges);
 }
 
 void initHintState(HintState& state, FontAllocator& allocator, FontStatus* status) {

@@ -62,6 +62,8 @@ struct HintMap {
 };
 
 [[nodiscard]] int32_t mapY(HintMap& map, int32_t cs);
+// Copies the used part of a map.
+void copyHintMap(HintMap& to, const HintMap& from);
 
 struct BlueZone {
     int32_t csBottom, csTop, csFlatEdge, dsFlatEdge;

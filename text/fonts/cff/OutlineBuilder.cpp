@@ -63,7 +63,7 @@ void OutlineBuilder::moveTo(int32_t x, int32_t y) {
     current_ = contourStart_ = {x, y};
     newContour_ = true;
     refreshHints();
-    hints_.contourStart = hints_.current;
+    copyHintMap(hints_.contourStart, hints_.current);
 }
 
 OutlineBuilder::Point OutlineBuilder::mapPoint(const Point& p, const HintMap& map) const {
