@@ -37,10 +37,12 @@ CorePlayer::~CorePlayer() {
     if (!closing_) CorePlayer::close();
     // Closing may have been refused by an aborting heap: the list must not keep a dead player.
     PlayerInstanceList::remove(*this);
-    if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) {
-        heap->removeOOMListener(this);
-        heap->playerInstanceReleased();
-    }
+    if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->removeOOMListener(this);
+}
+
+void CorePlayer::operator delete(void* memory) {
+    GCRoot::operator delete(memory);
+    if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->playerInstanceReleased();
 }
 
 void CorePlayer::setVm(std::unique_ptr<PlayerVm> vm) { vm_ = std::move(vm); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,6 +57,9 @@ public:
     // Runs the destruction the player's fields need (message queue, list membership); the platform
     // subclass calls close before, unless closing is set.
     ~CorePlayer() override;
+    // Frees the player's storage, then releases its hold on the heap: after an out-of-memory abort the
+    // heap goes with its last player, so the release must come after the player's own memory.
+    static void operator delete(void* memory);
 
     // ---- Identity ------------------------------------------------------------------------------------
     [[nodiscard]] ProcessGlobals& globals() const { return globals_; }
@@ -202,8 +206,8 @@ public:
     // Asks the action manager whether this is its thread and ignores the answer; always 0.
     int32_t checkModalDialog();
     // Set while a modal operation suspends the player.
-    void setSuspended(bool suspended) { suspended_ = suspended; }
-    [[nodiscard]] bool isSuspended() const { return suspended_; }
+    void setSuspended(bool suspended) { suspended_.store(suspended, std::memory_order_release); }
+    [[nodiscard]] bool isSuspended() const { return suspended_.load(std::memory_order_acquire); }
 
     // The timer counters that choose the process timer mode (changed under timerStateLock).
     void setTimerCounters(int32_t counterA, int32_t counterB);
@@ -295,7 +299,8 @@ private:
     int32_t timerStartCount_ = 0;
 
     int32_t creationTime_ = 0;
-    bool suspended_ = false;
+    // Written by the action manager's thread while the player's thread waits for it.
+    std::atomic<bool> suspended_{false};
     int32_t modalPauseDepth_ = 0;
 
     platform::PlatformCriticalSection messageQueueLock_;

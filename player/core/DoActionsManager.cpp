@@ -76,7 +76,7 @@ void DoActionsManager::threadLoop() {
         const ActionMessage message = waitForMessage();
         switch (message.code) {
             case Code::runStep:
-                runPlayerStep();
+                runPlayerStep(message.a);
                 stepDone_.signal();
                 break;
             case Code::resume:
@@ -90,12 +90,17 @@ void DoActionsManager::threadLoop() {
     }
 }
 
-void DoActionsManager::runPlayerStep() {
+void DoActionsManager::runPlayerStep(int32_t a) {
     busy_.store(true, std::memory_order_release);
     PlayerEntry entry(&player_);
-    // The pending legacy action lists and debugger requests have no owner yet: the step resumes.
-    entry.run([&] { resumePlayer(); });
+    entry.run([&] { stepBody(a); });
     busy_.store(false, std::memory_order_release);
+}
+
+void DoActionsManager::stepBody(int32_t a) {
+    (void)a;
+    // No legacy action lists or debugger requests are pending in this engine: the step resumes.
+    resumePlayer();
 }
 
 void DoActionsManager::resumePlayer() { player_.setSuspended(false); }
@@ -140,7 +145,7 @@ void DoActionsManager::resumeAll() {
 
 void DoActionsManager::runStep(int32_t a) {
     if (!actsThreaded()) {
-        runPlayerStep();
+        runPlayerStep(a);
         return;
     }
     post(Code::runStep, a, 0);

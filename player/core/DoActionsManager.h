@@ -75,6 +75,8 @@ protected:
     [[nodiscard]] virtual uintptr_t currentThreadId() const = 0;
     // Called after each wait (nothing in the base).
     virtual void afterWait() {}
+    // The work of a step, inside the player's entry: the player's pending work, then it is resumed.
+    virtual void stepBody(int32_t a);
 
     // The thread body: takes messages until quit. The subclass's thread runs it once, after setting
     // the thread's identity.
@@ -88,7 +90,7 @@ protected:
 private:
     [[nodiscard]] bool takeMessage(ActionMessage& out);
     ActionMessage waitForMessage();
-    void runPlayerStep();
+    void runPlayerStep(int32_t a);
     void resumePlayer();
     [[nodiscard]] bool actsThreaded() const { return threaded_ && threadRunning(); }
 

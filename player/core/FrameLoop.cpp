@@ -87,9 +87,11 @@ bool CorePlayer::networkAndTimingPhase(bool checkTime) {
     if (checkQuit()) return false;
     frameStartTime_ = getTime();
     framesToAdvance_ = paused_ ? 0 : 1;
-    // Not due yet: the frame waits for the grid.
-    if (checkTime && clockDifference(frameStartTime_, clockReadingOf(nextFrameTime_)) < 0) return false;
-    return true;
+    if (!checkTime) return true;
+    // Not due yet: the frame waits for the grid. A grid more than two intervals ahead means the clock
+    // went back; the frame runs and re-anchors the grid instead of waiting for the clock to catch up.
+    const int32_t lead = clockDifference(clockReadingOf(nextFrameTime_), frameStartTime_);
+    return lead <= 0 || lead > 2 * gridInterval(content_->frameInterval());
 }
 
 void CorePlayer::runFramePhases() {
