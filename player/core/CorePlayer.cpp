@@ -26,7 +26,7 @@ CorePlayer::CorePlayer(ProcessGlobals& globals, pelgc::GC& gc, CorePlayer* maste
         creationTime_ = getTime();
         // The list cannot refuse a live player: a failed growth is an allocation failure.
         if (!PlayerInstanceList::add(*this)) pelgc::GCHeap::abortOutOfMemory();
-        limitFramerate = globals_.frameLoopSettings().limitFramerate;
+        limitFramerate = globals_.settings().limitFramerate;
         globals_.updateTimerMode();
     });
 }

@@ -194,8 +194,6 @@ public:
     void setScriptTimeout(int32_t ms);
     // The same without the cap (debugger sessions).
     void setScriptTimeoutUncapped(int32_t ms);
-    // The configuration's "ScriptStuckTimeout" (seconds; 0 when unset).
-    void setConfiguredScriptTimeoutSeconds(int32_t seconds) { configuredScriptTimeoutSeconds_ = seconds; }
     [[nodiscard]] bool isBitmapSizeAllowed(int32_t width, int32_t height) const;
     [[nodiscard]] int32_t maxBitmapWidth() const;
     [[nodiscard]] int32_t maxBitmapHeight() const { return maxBitmapWidth(); }
@@ -310,7 +308,6 @@ private:
     int32_t doPlayDepth_ = 0;
 
     int32_t scriptTimeoutMs_ = 0;
-    int32_t configuredScriptTimeoutSeconds_ = 0;
 
     bool exitRequested_ = false;
     bool quitSent_ = false;

@@ -119,7 +119,7 @@ void CorePlayer::computeNextFrameTime() {
 }
 
 void CorePlayer::adaptRenderInterval() {
-    const FrameLoopSettings& settings = globals_.frameLoopSettings();
+    const ProcessSettings& settings = globals_.settings();
     if (!settings.adaptRateEnable) {
         renderInterval_ = 0;
         return;

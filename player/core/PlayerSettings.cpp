@@ -2,6 +2,7 @@
 
 #include "player/core/CorePlayer.h"
 #include "player/core/DoActionsManager.h"
+#include "player/core/ProcessGlobals.h"
 
 namespace lumio {
 
@@ -41,8 +42,8 @@ void CorePlayer::setScriptTimeout(int32_t ms) {
 void CorePlayer::setScriptTimeoutUncapped(int32_t ms) {
     if (ms <= 0) ms = std::min(defaultScriptTimeout(), kMaxScriptTimeoutMs);
     // The configuration's "ScriptStuckTimeout" wins over content and host.
-    if (configuredScriptTimeoutSeconds_ >= 1) ms = static_cast<int32_t>(std::min<int64_t>(
-                                                      int64_t{configuredScriptTimeoutSeconds_} * 1000, INT32_MAX));
+    const int32_t configuredSeconds = globals_.settings().scriptStuckTimeoutSeconds;
+    if (configuredSeconds >= 1) ms = static_cast<int32_t>(std::min<int64_t>(int64_t{configuredSeconds} * 1000, INT32_MAX));
     scriptTimeoutMs_ = ms;
 }
 

@@ -6,6 +6,9 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
+#include "player/core/ASyncManager.h"
+#include "player/core/DoActionsManager.h"
+#include "player/core/NetworkASync.h"
 #include "player/core/PlayerEntry.h"
 #include "player/core/PlayerInstanceList.h"
 #include "tests/support/player/TestPlayer.h"
@@ -130,6 +133,72 @@ TEST_F(PlayerEntryTest, TimerCountersOfRunningPlayersChooseTheTimerMode) {
         second.setTimerCounters(c.secondA, c.secondB);
         EXPECT_EQ(globals_.timerMode(), c.mode) << c.firstA << c.firstB << c.secondA << c.secondB;
     }
+}
+
+// Each shutdown step of a test double notes itself and whether the player was still listed then.
+class ShutdownLog {
+public:
+    explicit ShutdownLog(const CorePlayer*& player) : player_(player) {}
+    void note(const std::string& event) {
+        events.push_back(event + (PlayerInstanceList::contains(*player_) ? " (listed)" : ""));
+    }
+    std::vector<std::string> events;
+
+private:
+    const CorePlayer*& player_;
+};
+
+class LoggingActionsManager final : public DoActionsManager {
+public:
+    LoggingActionsManager(CorePlayer& player, ShutdownLog& log) : DoActionsManager(player), log_(log) {}
+    ~LoggingActionsManager() override { log_.note("action manager destroyed"); }
+
+private:
+    bool startThread() override { return false; }
+    bool stopThread(uint32_t) override { return true; }
+    [[nodiscard]] uintptr_t currentThreadId() const override { return 0; }
+    ShutdownLog& log_;
+};
+
+class LoggingReceiver final : public NetworkASync {
+public:
+    LoggingReceiver(ASyncManager& manager, CorePlayer& player, ShutdownLog& log)
+        : NetworkASync(manager, &player), log_(log) {
+        setDone(false);
+    }
+    void cancel() override { log_.note("receiver cancelled"); }
+    void close() override { log_.note("receiver closed"); }
+    void waitUntilDone(int32_t, int32_t) override {
+        log_.note("receiver finished");
+        setDone(true);
+    }
+
+private:
+    ShutdownLog& log_;
+};
+
+TEST_F(PlayerEntryTest, ShutdownReleasesThePlayersServicesInOrderOnce) {
+    const CorePlayer* listed = nullptr;
+    ShutdownLog log(listed);
+    TestPlayer& player = makePlayer();
+    listed = &player;
+    player.setVm(std::make_unique<TestVm>(&log.events));
+    player.setModalDialog(std::make_unique<LoggingActionsManager>(player, log));
+    (void)new LoggingReceiver(globals_.asyncManager(), player, log);
+    player.setTimerCounters(1, 0);
+    EXPECT_EQ(globals_.timerMode(), 1);
+
+    player.close();
+    player.close();
+    // The player leaves the list first; the VM goes last, after the receivers it may serve.
+    EXPECT_EQ(log.events, (std::vector<std::string>{"action manager destroyed", "vm prepares for shutdown",
+                                                    "receiver cancelled", "receiver closed", "receiver finished",
+                                                    "vm destroyed"}));
+    EXPECT_EQ(player.vm(), nullptr);
+    EXPECT_EQ(player.modalDialog(), nullptr);
+    EXPECT_EQ(globals_.timerMode(), 0);
+    // The finished receiver went with the registry's clean-up.
+    EXPECT_EQ(globals_.asyncManager().registeredCount(), 0);
 }
 
 }  // namespace

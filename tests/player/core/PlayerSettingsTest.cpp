@@ -55,7 +55,7 @@ TEST_F(PlayerSettingsTest, ScriptTimeoutIsCappedAndTheConfigurationWins) {
     };
     for (const Case& c : cases) {
         TestPlayer& player = makePlayer();
-        player.setConfiguredScriptTimeoutSeconds(c.configuredSeconds);
+        globals_.settings().scriptStuckTimeoutSeconds = c.configuredSeconds;
         if (c.capped) {
             player.setScriptTimeout(c.requestedMs);
         } else {
@@ -112,7 +112,7 @@ TEST_F(PlayerSettingsTest, DebugTraceWritesOnlyTracedCategoriesToTheirFiles) {
     std::filesystem::create_directories(directory);
     globals_.setLogDirectory(directory);
     // Every bit set: category 8 is still never written.
-    globals_.setFileLogging(0x1FF);
+    globals_.settings().fileLogging = 0x1FF;
     for (TraceCategory category : {TraceCategory::playerStats, TraceCategory::playerLifeEvents, TraceCategory::instantBack}) {
         globals_.debugTrace(category, "line %d\r\n", static_cast<int>(category));
     }
