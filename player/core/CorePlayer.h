@@ -305,6 +305,9 @@ private:
 
     platform::PlatformCriticalSection messageQueueLock_;
     MessageQueue messages_;
+    // Whether messages_ holds messages: written under the queue lock, read without it so that an idle
+    // tick's drain takes no lock.
+    std::atomic<bool> messagesQueued_{false};
     int32_t doPlayDepth_ = 0;
 
     int32_t scriptTimeoutMs_ = 0;
@@ -315,6 +318,8 @@ private:
     bool closed_ = false;
     bool tearingDown_ = false;
     bool shutDown_ = false;
+    // Whether the player is in the process player list (changed with it).
+    bool listed_ = false;
 
     int32_t timerCounterA_ = 0;
     int32_t timerCounterB_ = 0;

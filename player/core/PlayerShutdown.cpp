@@ -51,6 +51,7 @@ void CorePlayer::shutdown() {
     shutDown_ = true;
     // Leave the process's player list first: nothing may find a closing player.
     PlayerInstanceList::remove(*this);
+    listed_ = false;
     {
         pelgc::GCOwnerScope collector(&gc_);
         // The action manager quits its thread; the VM releases what script held.
