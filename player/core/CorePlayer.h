@@ -35,8 +35,9 @@ class ProcessGlobals;
 // the heap's memory status. Every call from the platform into it goes through PlayerEntry. Other threads
 // reach it only by posting messages (NetworkASync), which doPlay drains within a third of a frame.
 //
-// Allocate players with new (the root covers their FixedMalloc allocation) and destroy them through
-// the platform subclass; the subclass's destructor calls close unless the player is closing already.
+// Allocate players with new (the root covers their FixedMalloc allocation). The platform subclass's
+// destructor calls its close unless the player is closing already; the base destructor closes a player
+// that is still open with the base close.
 class CorePlayer : public pelgc::GCRoot, public pelgc::OOMListener {
 public:
     // The command that tells the platform the player quits.
@@ -55,8 +56,8 @@ public:
     // globals: the process globals; gc: the player's heap; master: the master player, or null for a
     // player that is its own master. Joins the process player list.
     CorePlayer(ProcessGlobals& globals, pelgc::GC& gc, CorePlayer* master);
-    // Runs the destruction the player's fields need (message queue, list membership); the platform
-    // subclass calls close before, unless closing is set.
+    // Closes the player when it is still open, leaves the player list and the heap's listeners; the
+    // message queue deletes what is still queued.
     ~CorePlayer() override;
     // Frees the player's storage, then releases its hold on the heap: after an out-of-memory abort the
     // heap goes with its last player, so the release must come after the player's own memory.

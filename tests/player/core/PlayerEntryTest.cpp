@@ -20,7 +20,10 @@ namespace {
 // player instance of its own so that the aborted heap outlives the test's player and collector.
 class PlayerEntryAbortTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { startHeap(); }
+    void TearDown() override { stopHeap(); }
+
+    void startHeap() {
         unsetenv("PELGC_HEAP_LIMIT");
         unsetenv("PELGC_HEAP_SOFT_LIMIT");
         pelgc::GCHeap::initInstanceLock();
@@ -34,7 +37,7 @@ protected:
         config.stress = false;
         gc_ = std::make_unique<pelgc::GC>(*heap_, config);
     }
-    void TearDown() override {
+    void stopHeap() {
         gc_.reset();
         if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->playerInstanceReleased();
         (void)pelgc::GCHeap::destroy();
@@ -51,39 +54,47 @@ protected:
 };
 
 TEST_F(PlayerEntryAbortTest, AnAbortLandsInTheEntryAndTheNextEntryClosesThePlayer) {
-    auto* player = new TestPlayer(globals_, *gc_, clock_);
-    auto owned = std::make_unique<TestContent>(30);
-    TestContent& content = *owned;
-    player->setContent(std::move(owned));
-    player->setRootMovieStarted(true);
-    player->startPlayback();
-    bool frameEnded = false;
-    content.onAdvance = [&] {
-        exhaustTheHeap();
-        frameEnded = true;
+    // The next call from outside the heap, a tick or a close, shuts the player down instead.
+    const std::pair<const char*, void (*)(CorePlayer&)> nextEntries[] = {
+        {"tick", [](CorePlayer& p) { p.doPlay(false); }},
+        {"close", [](CorePlayer& p) { p.close(); }},
     };
+    for (const auto& [name, nextEntry] : nextEntries) {
+        if (name != nextEntries[0].first) startHeap();
+        auto* player = new TestPlayer(globals_, *gc_, clock_);
+        auto owned = std::make_unique<TestContent>(30);
+        TestContent& content = *owned;
+        player->setContent(std::move(owned));
+        player->setRootMovieStarted(true);
+        player->startPlayback();
+        bool frameEnded = false;
+        content.onAdvance = [&] {
+            exhaustTheHeap();
+            frameEnded = true;
+        };
 
-    ::testing::internal::CaptureStdout();
-    player->doPlay(true);
-    (void)::testing::internal::GetCapturedStdout();
-    // The tick ended at the abort, and left the player as it found it.
-    EXPECT_EQ(content.advances, 1);
-    EXPECT_FALSE(frameEnded);
-    EXPECT_EQ(player->doPlayDepth(), 0);
-    EXPECT_EQ(pelgc::EnterFrame::current(), nullptr);
-    EXPECT_EQ(heap_->status(), pelgc::MemoryStatus::abort);
-    ASSERT_TRUE(player->isShutdownPending());
+        ::testing::internal::CaptureStdout();
+        player->doPlay(true);
+        (void)::testing::internal::GetCapturedStdout();
+        // The tick ended at the abort, and left the player as it found it.
+        EXPECT_EQ(content.advances, 1) << name;
+        EXPECT_FALSE(frameEnded) << name;
+        EXPECT_EQ(player->doPlayDepth(), 0) << name;
+        EXPECT_EQ(pelgc::EnterFrame::current(), nullptr) << name;
+        EXPECT_EQ(heap_->status(), pelgc::MemoryStatus::abort) << name;
+        ASSERT_TRUE(player->isShutdownPending()) << name;
 
-    // The next entry from outside the heap closes the player instead of ticking.
-    content.onAdvance = nullptr;
-    player->doPlay(false);
-    EXPECT_EQ(content.advances, 1);
-    EXPECT_TRUE(player->isClosed());
-    EXPECT_TRUE(player->isClosing());
-    EXPECT_FALSE(PlayerInstanceList::contains(*player));
-    // A closed player is entered normally.
-    EXPECT_FALSE(player->isShutdownPending());
-    delete player;
+        content.onAdvance = nullptr;
+        nextEntry(*player);
+        EXPECT_EQ(content.advances, 1) << name;
+        EXPECT_TRUE(player->isClosed()) << name;
+        EXPECT_TRUE(player->isClosing()) << name;
+        EXPECT_FALSE(PlayerInstanceList::contains(*player)) << name;
+        // A closed player is entered normally.
+        EXPECT_FALSE(player->isShutdownPending()) << name;
+        delete player;
+        stopHeap();
+    }
 }
 
 using PlayerEntryTest = PlayerFixture;
