@@ -218,6 +218,17 @@ public:
     // ---- Heap listener ---------------------------------------------------------------------------------
     void memoryStatusChanged(pelgc::MemoryStatus oldStatus, pelgc::MemoryStatus newStatus) override;
 
+    // The API level of content of an LMV version: 9 and below 1, 10 → 9, 11 to 43 → 2 × version − 11,
+    // above 43 → 77.
+    [[nodiscard]] static int32_t apiLevelOfContentVersion(int32_t lmvVersion);
+    // Lowers apiVersion (never raises it) to the smaller of the root movie's level and
+    // namespaceApiVersion, the level of the application descriptor's namespace.
+    void applyContentApiLevel(int32_t lmvVersion);
+    // The timer and event jitter (microseconds) taken once from the process globals (no context).
+    void initJitter();
+    [[nodiscard]] uint32_t timerJitter() const { return timerJitter_; }
+    [[nodiscard]] uint32_t eventJitter() const { return eventJitter_; }
+
     // Input state read by the frame loop's button pass and the input entries.
     LumioKey keyState{0, -1, {false, false, false, false, false, false, false, true}, 0, nullptr};
     int32_t pointerState = -1;
@@ -325,6 +336,9 @@ private:
     int32_t timerCounterA_ = 0;
     int32_t timerCounterB_ = 0;
     bool applicationActive_ = true;
+    bool jitterRead_ = false;
+    uint32_t timerJitter_ = 0;
+    uint32_t eventJitter_ = 0;
     bool backgroundTaskWanted_ = false;
 };
 

@@ -57,6 +57,24 @@ int32_t CorePlayer::maxBitmapWidth() const {
     return bitmapLimitFor(contentVersion()).maxSide;
 }
 
+int32_t CorePlayer::apiLevelOfContentVersion(int32_t lmvVersion) {
+    if (lmvVersion <= 9) return 1;
+    if (lmvVersion == 10) return 9;
+    if (lmvVersion <= 43) return 2 * lmvVersion - 11;
+    return 77;
+}
+
+void CorePlayer::applyContentApiLevel(int32_t lmvVersion) {
+    apiVersion = std::min(apiVersion, std::min(apiLevelOfContentVersion(lmvVersion), namespaceApiVersion));
+}
+
+void CorePlayer::initJitter() {
+    if (jitterRead_) return;
+    jitterRead_ = true;
+    timerJitter_ = globals_.timerJitterFor(nullptr);
+    eventJitter_ = globals_.eventJitterFor(nullptr);
+}
+
 void CorePlayer::beginModalPause() {
     if (modalPauseDepth_++ == 0) stopFrameTimer();
 }

@@ -79,6 +79,33 @@ TEST_F(PlayerSettingsTest, ModalPausesNestAroundTheFrameTimer) {
     EXPECT_FALSE(player.isVendorDomainContent());
 }
 
+TEST_F(PlayerSettingsTest, TheContentsApiLevelOnlyLowersTheApiVersion) {
+    struct Case {
+        int32_t lmvVersion, namespaceLevel, expected;
+    };
+    const Case cases[] = {
+        {9, 78, 1},  {10, 78, 9},  {11, 78, 11}, {33, 78, 55}, {43, 78, 75},
+        {44, 78, 77}, {50, 78, 77}, {33, 40, 40}, {5, 78, 1},
+    };
+    for (const Case& c : cases) {
+        TestPlayer& player = makePlayer();
+        EXPECT_EQ(player.apiVersion, 78);
+        player.namespaceApiVersion = c.namespaceLevel;
+        player.applyContentApiLevel(c.lmvVersion);
+        EXPECT_EQ(player.apiVersion, c.expected) << c.lmvVersion << " " << c.namespaceLevel;
+    }
+}
+
+TEST_F(PlayerSettingsTest, JitterIsReadOncePerPlayer) {
+    globals_.settings().timerJitterMicroseconds = 250;
+    TestPlayer& player = makePlayer();
+    player.initJitter();
+    globals_.settings().timerJitterMicroseconds = 900;
+    player.initJitter();
+    EXPECT_EQ(player.timerJitter(), 250u);
+    EXPECT_EQ(player.eventJitter(), 0u);
+}
+
 TEST_F(PlayerSettingsTest, DisplayNameIsTheLastPathComponent) {
     TestPlayer& player = makePlayer();
     EXPECT_EQ(player.displayName(), "Unknown");
