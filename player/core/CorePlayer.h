@@ -142,6 +142,8 @@ public:
     void setInIntervalCallbacks(bool inside) { inIntervalCallbacks_ = inside; }
 
     [[nodiscard]] int32_t doPlayDepth() const { return doPlayDepth_; }
+    // The player's clock when it was made.
+    [[nodiscard]] int32_t creationTime() const { return creationTime_; }
     [[nodiscard]] double frameBaseTime() const { return frameBaseTime_; }
     [[nodiscard]] double nextFrameTime() const { return nextFrameTime_; }
     [[nodiscard]] int32_t frameStartTime() const { return frameStartTime_; }
@@ -259,7 +261,7 @@ private:
     std::unique_ptr<FrameContent> content_;
     std::unique_ptr<DoActionsManager> modalDialog_;
 
-    platform::PlatformCriticalSection playerLock_;
+    // Guards the timer counters that feed the process timer mode.
     platform::PlatformCriticalSection timerStateLock_;
 
     // Automatic quality switch.

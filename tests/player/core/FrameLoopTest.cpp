@@ -168,6 +168,32 @@ TEST_F(FrameLoopTest, EachFrameRunsTagsThenEnterFrameThenQueuedActions) {
     EXPECT_EQ(script.queuedActionRuns, static_cast<int32_t>(order.size()));
 }
 
+TEST_F(FrameLoopTest, SlowRenderingSkipsRendersOnlyWhenAdaptationIsOn) {
+    // A 10 fps movie whose every render takes 400 ms: frames are four times late.
+    for (const bool adapt : {false, true}) {
+        globals_.settings().adaptRateEnable = adapt;
+        TestContent* content = nullptr;
+        TestPlayer& player = startedPlayer(10, &content);
+        content->onRender = [&] { clock_.advance(400); };
+        constexpr int32_t kTicks = 200;
+        for (int32_t i = 0; i < kTicks; ++i) {
+            player.doPlay(true);
+            clock_.advance(1);
+        }
+        if (adapt) {
+            // Renders are spaced by the chosen interval; the ones left out count as skips.
+            EXPECT_GT(player.renderInterval(), 0);
+            EXPECT_LT(player.renderSkipLevel(), 8);
+            EXPECT_LT(content->renders, kTicks);
+            EXPECT_GT(player.skipsTotal(), 0);
+        } else {
+            EXPECT_EQ(player.renderInterval(), 0);
+            EXPECT_EQ(player.renderSkipLevel(), 8);
+            EXPECT_EQ(content->renders, kTicks);
+        }
+    }
+}
+
 TEST_F(FrameLoopTest, CachePurgeRunsOnceOnTheNextFrame) {
     TestContent* content = nullptr;
     TestPlayer& player = startedPlayer(30, &content);
@@ -183,7 +209,13 @@ TEST_F(FrameLoopTest, QuitIsSentOnceAndOnlyOutsideScript) {
     const int32_t frames = content->advances;
 
     player.requestShutdown();
-    EXPECT_TRUE(player.checkQuit() == true && player.record.commands.size() == 1);
+    // Interval callbacks finish first: the exit check answers false meanwhile.
+    player.setInIntervalCallbacks(true);
+    EXPECT_FALSE(player.checkQuit());
+    EXPECT_TRUE(player.record.commands.empty());
+    player.setInIntervalCallbacks(false);
+    EXPECT_TRUE(player.checkQuit());
+    EXPECT_EQ(player.record.commands.size(), 1u);
     tickFor(player, 200);
     EXPECT_EQ(player.record.commands, (std::vector<std::string>{"QSCommand:quit"}));
     EXPECT_EQ(content->advances, frames);

@@ -86,7 +86,6 @@ public:
     [[nodiscard]] int32_t contentVersion() const override { return version; }
     [[nodiscard]] bool isScriptVersion3() const override { return true; }
     [[nodiscard]] std::string rootUrl() const override { return url; }
-    [[nodiscard]] int32_t currentFrame() const override { return advances; }
     [[nodiscard]] int32_t stageWidth() const override { return 550; }
     [[nodiscard]] int32_t stageHeight() const override { return 400; }
     void advanceTimelines() override {
