@@ -1,0 +1,47 @@
+#include "player/vm/StackOverflowRecovery.h"
+
+#include "vm/core/TryFrame.h"
+#include "vm/core/VmCore.h"
+
+namespace lumio {
+
+void StackOverflowRecovery::setStackBase(uintptr_t base) {
+    stackBase_ = base;
+    normalLimit_ = base + kGuardMargin;
+    core_.setStackLimit(normalLimit_);
+}
+
+StackOverflowRecovery::Outcome StackOverflowRecovery::beginOverflow() {
+    // An overflow inside the handler: the reserve is spent, no error can be made. The handler that
+    // overflowed is abandoned with the script.
+    if (handlerDepth_ > 0) {
+        handlerDepth_ = 0;
+        return Outcome::kUnrecoverable;
+    }
+    ++overflowCount_;
+    core_.setStackLimit(normalLimit_ - kHandlerReserve);
+    ++handlerDepth_;
+    return overflowCount_ > kCatchableOverflows ? Outcome::kUncatchable : Outcome::kCatchable;
+}
+
+void StackOverflowRecovery::endOverflow() {
+    --handlerDepth_;
+    core_.setStackLimit(normalLimit_ - kPropagationReserve);
+}
+
+bool StackOverflowRecovery::caught(int32_t catchKind, uintptr_t stackPosition) {
+    if (overflowCount_ <= 0) return true;
+    // Unwound out of the reserve: the normal limit is back.
+    if (stackPosition >= normalLimit_) {
+        overflowCount_ = 0;
+        core_.setStackLimit(normalLimit_);
+        return true;
+    }
+    // Handlers that clean up and pass the exception on, and script handlers, are still unwinding.
+    if (catchKind == vexcore::TryFrame::kCleanupAndRethrow || catchKind == vexcore::TryFrame::kScriptHandlers) {
+        return true;
+    }
+    return overflowCount_ <= kCatchableOverflows && stackPosition + kHandlerReserve >= normalLimit_;
+}
+
+}  // namespace lumio
