@@ -117,6 +117,11 @@ vexcore::Toplevel* PlayerVmCore::createToplevel(vexcore::BlockEnv* blockEnv) { r
 
 vexcore::ScriptException* PlayerVmCore::runScriptEntry(const std::function<void()>& region) {
     const ScriptTimeoutDisarm clock(&timeout_, owner_.scriptTimeLimitMillis());
+    struct DepthScope {
+        int32_t& depth;
+        explicit DepthScope(int32_t& counter) : depth(++counter) {}
+        ~DepthScope() { --depth; }
+    } const depth(entryDepth_);
     vexcore::ScriptException* ended = nullptr;
     (void)vexcore::catchScriptException(
         *this, region, [&](vexcore::ScriptException* exception) { ended = exception; }, vexcore::TryFrame::kEngineEntry);

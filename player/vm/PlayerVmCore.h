@@ -8,6 +8,7 @@
 
 #include "player/core/ApiClassTable.h"
 #include "player/core/EngineHost.h"
+#include "player/core/PlayerVm.h"
 #include "player/events/SecurityContext.h"
 #include "player/vm/ConsoleWriter.h"
 #include "player/vm/ConstantStrings.h"
@@ -41,8 +42,9 @@ struct EngineBlocks {
 
 // The virtual machine instance of one player: the VM core with the player's constant strings, the
 // engine's two blocks, error messages with the player's texts, the script-timeout watchdog and
-// stack-overflow recovery, and the toplevels and code contexts of the player's code.
-class PlayerVmCore final : public vexcore::VmEngineCore {
+// stack-overflow recovery, and the toplevels and code contexts of the player's code. The player holds
+// it as its VM instance (PlayerVm).
+class PlayerVmCore final : public vexcore::VmEngineCore, public PlayerVm {
 public:
     struct Options {
         // Players, timelines and the application runtime have a debugger object; messages then carry
@@ -111,6 +113,18 @@ public:
     [[noreturn]] void throwFormattedError(vexcore::ClassClosure& errorClass, int32_t id,
                                           std::span<const vexcore::String* const> arguments = {});
 
+    // ---- The player's VM instance ----------------------------------------------------------------------
+
+    [[nodiscard]] vexcore::VmCore& vmCore() override { return *this; }
+    [[nodiscard]] bool isScriptCallInProgress() const override { return entryDepth_ > 0; }
+    // Enter-frame listeners and queued frame actions come with the player's events and frame
+    // construction; until then a frame has none to run.
+    void dispatchEnterFrame() override {}
+    void executeQueuedActions() override {}
+    // The running script of a worker being stopped ends at its next check (error 1503).
+    void markWorkerTerminating() override { requestInterrupt(kWorkerTermination); }
+    void prepareForShutdown() override { timeout_.stopWatchdog(); }
+
     // ---- Hooks of the VM core --------------------------------------------------------------------------
 
     int32_t defaultApiVersion() override;
@@ -144,6 +158,8 @@ private:
     const bool debuggingEnabled_;
     const bool worker_;
     bool scriptTerminated_ = false;
+    // Entries from the engine into script that have not returned.
+    int32_t entryDepth_ = 0;
     int32_t localeIndex_ = -1;
     ConsoleWriter console_;
     EngineHost engineHost_{*this};
