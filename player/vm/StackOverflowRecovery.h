@@ -18,8 +18,8 @@ namespace lumio {
 class StackOverflowRecovery {
 public:
     static constexpr uintptr_t kGuardMargin = 256 * 1024;
-    static constexpr uintptr_t kHandlerReserve = 64 * 1024;
-    static constexpr uintptr_t kPropagationReserve = 40 * 1024;
+    static constexpr uintptr_t kHandlerReserve = 128 * 1024;
+    static constexpr uintptr_t kPropagationReserve = 80 * 1024;
     // The overflows a script may catch in a row without unwinding; the next one is uncatchable.
     static constexpr int32_t kCatchableOverflows = 3;
 
