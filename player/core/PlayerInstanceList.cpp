@@ -1,6 +1,5 @@
 #include "player/core/PlayerInstanceList.h"
 
-#include "platform/gc/PlayerInstanceList.h"
 #include "platform/system/CriticalSectionLock.h"
 #include "platform/system/PlatformCriticalSection.h"
 #include "player/core/CorePlayer.h"
@@ -12,7 +11,7 @@ namespace {
 // Made at load time and kept to the process's exit, so that players made and ended on any thread, at
 // any time, find them.
 platform::PlatformCriticalSection listLock;
-pelgc::PlayerInstanceList<CorePlayer> players;
+pelgc::IterableList<CorePlayer> players;
 
 bool anyActiveWith(int32_t (CorePlayer::*counter)() const) {
     return PlayerInstanceList::findIf([&](CorePlayer& player) {
@@ -46,15 +45,15 @@ bool PlayerInstanceList::anyActiveWithCounterA() { return anyActiveWith(&CorePla
 
 bool PlayerInstanceList::anyActiveWithCounterB() { return anyActiveWith(&CorePlayer::timerCounterB); }
 
-void PlayerInstanceList::beginWalk() {
+PlayerInstanceList::Walk PlayerInstanceList::beginWalk() {
     listLock.enter();
-    players.beginIteration();
+    return players.beginIteration();
 }
 
-CorePlayer* PlayerInstanceList::nextInWalk(size_t& cursor) { return players.next(cursor); }
+CorePlayer* PlayerInstanceList::nextInWalk(Walk& walk) { return players.next(walk); }
 
-void PlayerInstanceList::endWalk() {
-    players.endIteration();
+void PlayerInstanceList::endWalk(Walk& walk) {
+    players.endIteration(walk);
     listLock.leave();
 }
 

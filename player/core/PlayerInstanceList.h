@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "platform/gc/IterableList.h"
+
 namespace lumio {
 
 class CorePlayer;
@@ -27,23 +29,23 @@ public:
     static CorePlayer* findIf(Visit&& visit);
 
 private:
-    static void beginWalk();
-    static CorePlayer* nextInWalk(size_t& cursor);
-    static void endWalk();
+    using Walk = pelgc::IterableList<CorePlayer>::Iterator;
+    [[nodiscard]] static Walk beginWalk();
+    [[nodiscard]] static CorePlayer* nextInWalk(Walk& walk);
+    static void endWalk(Walk& walk);
 };
 
 template <typename Visit>
 CorePlayer* PlayerInstanceList::findIf(Visit&& visit) {
-    beginWalk();
+    Walk walk = beginWalk();
     CorePlayer* found = nullptr;
-    size_t cursor = 0;
-    while (CorePlayer* player = nextInWalk(cursor)) {
+    while (CorePlayer* player = nextInWalk(walk)) {
         if (visit(*player)) {
             found = player;
             break;
         }
     }
-    endWalk();
+    endWalk(walk);
     return found;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 #include "platform/gc/EnterFrame.h"
 #include "platform/system/CriticalSectionLock.h"
@@ -14,6 +15,14 @@ namespace {
 constexpr size_t kTraceLineBytes = 2048;
 
 }  // namespace
+
+BackgroundThreadManager& ProcessGlobals::workerPool() {
+    std::call_once(workerPoolMade_, [&] {
+        workerPool_ = std::make_unique<BackgroundThreadManager>(
+            poolLock_, static_cast<int>(std::thread::hardware_concurrency()));
+    });
+    return *workerPool_;
+}
 
 void ProcessGlobals::updateTimerMode() {
     auto choose = [&] {

@@ -3,10 +3,13 @@
 #include <cstdarg>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 
 #include "platform/system/CTGlobals.h"
+#include "platform/os/SpinLock.h"
 #include "player/core/ASyncManager.h"
+#include "player/core/workers/BackgroundThreadManager.h"
 
 namespace lumio {
 
@@ -47,6 +50,9 @@ public:
     [[nodiscard]] ASyncManager& asyncManager() { return asyncManager_; }
     [[nodiscard]] FrameLoopSettings& frameLoopSettings() { return frameLoopSettings_; }
     [[nodiscard]] const FrameLoopSettings& frameLoopSettings() const { return frameLoopSettings_; }
+    // The background worker pool, made on first use with one worker per processor; reservations are
+    // serialised by the pool lock.
+    [[nodiscard]] BackgroundThreadManager& workerPool();
 
     // The process timer mode: 1 when some running player has a positive first timer counter, else 2 when
     // one has a positive second counter, else 0. It is handed to the platform's hook, which does nothing
@@ -67,6 +73,9 @@ public:
 
 private:
     ASyncManager asyncManager_;
+    platform::SpinLock poolLock_;
+    std::once_flag workerPoolMade_;
+    std::unique_ptr<BackgroundThreadManager> workerPool_;
     FrameLoopSettings frameLoopSettings_;
     int32_t timerMode_ = 0;
     uint32_t traceMask_ = 0;

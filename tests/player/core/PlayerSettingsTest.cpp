@@ -128,5 +128,32 @@ TEST_F(PlayerSettingsTest, DebugTraceWritesOnlyTracedCategoriesToTheirFiles) {
     std::filesystem::remove_all(directory);
 }
 
+TEST_F(PlayerSettingsTest, PlayersShareOneWorkerPoolWhoseReservationsDoNotOverlap) {
+    TestPlayer& first = makePlayer();
+    TestPlayer& second = makePlayer();
+    BackgroundThreadManager& pool = first.globals().workerPool();
+    EXPECT_EQ(&second.globals().workerPool(), &pool);
+    if (pool.isDisabled()) GTEST_SKIP() << "one processor: the pool has no workers";
+    const int32_t idle = pool.acquireWorkers(BackgroundThreadManager::kMaxWorkers, nullptr, true);
+    ASSERT_EQ(idle, pool.workerCount());
+    BackgroundWorker* reserved[BackgroundThreadManager::kMaxWorkers] = {};
+    const int32_t taken = pool.acquireWorkers(BackgroundThreadManager::kMaxWorkers, reserved, false);
+    // The last worker is kept back unless all are asked for; a second reservation gets what is left.
+    EXPECT_EQ(taken, idle - 1);
+    BackgroundWorker* rest[BackgroundThreadManager::kMaxWorkers] = {};
+    EXPECT_EQ(pool.acquireWorkers(BackgroundThreadManager::kMaxWorkers, rest, true), 1);
+    for (int32_t i = 0; i < taken; ++i) {
+        for (BackgroundWorker* other : rest) EXPECT_NE(reserved[i], other);
+    }
+    // Whoever reserves a worker starts it and waits for it, which gives it back.
+    for (BackgroundWorker** group : {reserved, rest}) {
+        for (int32_t i = 0; i < BackgroundThreadManager::kMaxWorkers && group[i] != nullptr; ++i) {
+            group[i]->start(BackgroundJobKind::kNone, nullptr);
+            group[i]->waitUntilDone();
+        }
+    }
+    EXPECT_EQ(pool.acquireWorkers(BackgroundThreadManager::kMaxWorkers, nullptr, true), idle);
+}
+
 }  // namespace
 }  // namespace lumio::testing
