@@ -116,6 +116,9 @@ vexcore::Toplevel* PlayerVmCore::createToplevel(vexcore::BlockEnv* blockEnv) { r
 // ---- Running script ---------------------------------------------------------------------------------
 
 vexcore::ScriptException* PlayerVmCore::runScriptEntry(const std::function<void()>& region) {
+    // A script that recovered from an overflow and returned normally leaves the limit lowered; the
+    // engine's next outermost entry starts afresh.
+    if (entryDepth_ == 0) overflow_.reset();
     const ScriptTimeoutDisarm clock(&timeout_, owner_.scriptTimeLimitMillis());
     struct DepthScope {
         int32_t& depth;

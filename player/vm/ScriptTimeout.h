@@ -83,8 +83,9 @@ private:
     bool armed_ = false;
     bool paused_ = false;
     bool raised_ = false;
-    platform::TSafeThread thread_{kThreadKind};
+    // The event outlives the thread record, whose destruction waits for a body that may still wait on it.
     platform::PlatformEvent wake_{&thread_};
+    platform::TSafeThread thread_{kThreadKind};
 };
 
 // The scope of one entry from the engine into script: arms the core's timeout clock for the entry

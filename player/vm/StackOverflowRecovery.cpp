@@ -31,8 +31,11 @@ void StackOverflowRecovery::endOverflow() {
 
 bool StackOverflowRecovery::caught(int32_t catchKind, uintptr_t stackPosition) {
     if (overflowCount_ <= 0) return true;
-    // Unwound out of the reserve: the normal limit is back.
-    if (stackPosition >= normalLimit_) {
+    // Unwound out of the reserve: the normal limit is back. The caller of the frame that overflowed
+    // catches just above the normal limit; only a catch a whole propagation reserve above it has
+    // unwound, so that a script recursing again from its handler meets its fourth overflow (which ends
+    // it) instead of retrying at the limit for ever.
+    if (stackPosition >= normalLimit_ + kPropagationReserve) {
         overflowCount_ = 0;
         core_.setStackLimit(normalLimit_);
         return true;
@@ -42,6 +45,12 @@ bool StackOverflowRecovery::caught(int32_t catchKind, uintptr_t stackPosition) {
         return true;
     }
     return overflowCount_ <= kCatchableOverflows && stackPosition + kHandlerReserve >= normalLimit_;
+}
+
+void StackOverflowRecovery::reset() {
+    overflowCount_ = 0;
+    handlerDepth_ = 0;
+    core_.setStackLimit(normalLimit_);
 }
 
 }  // namespace lumio

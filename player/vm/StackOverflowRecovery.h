@@ -46,6 +46,8 @@ public:
     // limit are reset. Answers false when a script keeps catching overflows without unwinding (more
     // than kCatchableOverflows, or deeper than the handler's reserve), so that it must be ended.
     [[nodiscard]] bool caught(int32_t catchKind, uintptr_t stackPosition);
+    // A new entry into script from the engine's outermost level: nothing of an earlier overflow is left.
+    void reset();
 
 private:
     vexcore::VmCore& core_;

@@ -1,5 +1,6 @@
-// Every overflow is caught deep in the recursion, which then recurses again without unwinding: three
-// overflows are caught, the fourth cannot be and ends the script.
+// Every overflow is caught deep in the recursion, which then recurses again without unwinding: up to
+// three overflows are caught, the fourth cannot be and ends the script. (The trace call of a handler
+// may overflow in its turn, which counts too: not every count need be printed.)
 package {
   import lumio.errors.StackOverflowError;
 
@@ -10,7 +11,7 @@ package {
       dive();
     } catch (e:StackOverflowError) {
       caught++;
-      trace("caught", caught, e.errorID);
+      trace("caught", caught);
       dive();
     }
   }
