@@ -66,17 +66,9 @@ uintptr_t currentThreadIdentity() {
     return static_cast<uintptr_t>(pthread_self());
 }
 
-namespace {
-
-// The calling thread's stack bounds [low, high), asked of the system once per thread (slow on the
-// main thread).
-struct StackBounds {
-    uintptr_t low = 0;
-    uintptr_t high = 0;
-};
-
-const StackBounds& currentStackBounds() {
-    thread_local const StackBounds bounds = [] {
+uintptr_t stackTop() {
+    // Asking the system for the stack bounds is slow on the main thread, so each thread asks once.
+    thread_local uintptr_t top = [] {
         pthread_attr_t attributes;
         void* base = nullptr;
         size_t size = 0;
@@ -84,16 +76,10 @@ const StackBounds& currentStackBounds() {
             pthread_attr_getstack(&attributes, &base, &size);
             pthread_attr_destroy(&attributes);
         }
-        return StackBounds{reinterpret_cast<uintptr_t>(base), reinterpret_cast<uintptr_t>(base) + size};
+        return reinterpret_cast<uintptr_t>(base) + size;
     }();
-    return bounds;
+    return top;
 }
-
-}  // namespace
-
-uintptr_t stackTop() { return currentStackBounds().high; }
-
-uintptr_t stackBottom() { return currentStackBounds().low; }
 
 void sleepMillis(uint32_t millis) {
     timespec span = millisAsSpan(millis);

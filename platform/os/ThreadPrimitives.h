@@ -47,8 +47,6 @@ void conditionBroadcast(PlatformCondition& condition);
 
 // The highest address of the calling thread's stack (its first pushed byte lies just below).
 [[nodiscard]] uintptr_t stackTop();
-// The lowest address of the calling thread's stack: the stack may grow down to it, and no further.
-[[nodiscard]] uintptr_t stackBottom();
 
 void sleepMillis(uint32_t millis);
 void yieldThread();

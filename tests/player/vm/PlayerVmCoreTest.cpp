@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/os/ThreadPrimitives.h"
 #include "player/core/ApiClassTable.h"
 #include "player/vm/ConstantStrings.h"
 #include "tests/player/vm/PlayerVmFixture.h"
@@ -133,6 +135,33 @@ TEST_F(PlayerVmCoreTest, ASpinningScriptTimesOutCatchablyThenIsEnded) {
               "ScriptTimeoutError 1502 Error #1502: A script has executed for longer than the default timeout period of 15 "
               "seconds.");
     EXPECT_EQ(owner.lines.size(), 3u);
+}
+
+TEST_F(PlayerVmCoreTest, AWorkersTerminationEndsItsSpinningScriptForGood) {
+    owner.mainPlayer = false;
+    PlayerVmCore::Options options;
+    options.worker = true;
+    EXPECT_EQ(withCore(
+                  [&](PlayerVmCore& core) {
+                      EXPECT_FALSE(core.watchdogRunning());
+                      // The worker machinery asks from another thread while the script spins.
+                      std::thread stopper([&core] {
+                          platform::sleepMillis(50);
+                          core.markWorkerTerminating();
+                      });
+                      vexcore::ScriptException* ended = run(core, "timeout");
+                      stopper.join();
+                      ASSERT_NE(ended, nullptr);
+                      EXPECT_TRUE(ended->isUncatchable());
+                      EXPECT_EQ(describe(core, ended),
+                                "ScriptTimeoutError: Error #1503: A script failed to exit after 30 seconds and was "
+                                "terminated.");
+                      EXPECT_TRUE(core.scriptTerminated());
+                  },
+                  options),
+              "");
+    // The handler for the catchable time-out never ran.
+    EXPECT_TRUE(owner.lines.empty());
 }
 
 }  // namespace
