@@ -40,6 +40,8 @@ CorePlayer::~CorePlayer() {
     if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->removeOOMListener(this);
 }
 
+void* CorePlayer::operator new(std::size_t bytes) { return GCRoot::operator new(bytes); }
+
 void CorePlayer::operator delete(void* memory) {
     GCRoot::operator delete(memory);
     if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->playerInstanceReleased();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -59,6 +60,7 @@ public:
     ~CorePlayer() override;
     // Frees the player's storage, then releases its hold on the heap: after an out-of-memory abort the
     // heap goes with its last player, so the release must come after the player's own memory.
+    static void* operator new(std::size_t bytes);
     static void operator delete(void* memory);
 
     // ---- Identity ------------------------------------------------------------------------------------
