@@ -5,6 +5,7 @@
 #include "platform/os/TimingJitter.h"
 #include "player/vm/PlayerToplevel.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TextWriter.h"
 #include "vm/core/VmCore.h"
 
@@ -15,7 +16,9 @@ void Global_trace(MethodEnv* env, ScriptObject* /*global*/, Atom* rest, int32_t 
     TextWriter& console = core.console();
     for (int32_t i = 0; i < restCount; ++i) {
         if (i > 0) console.writeCString(" ");
-        console.writeString(core.atomToString(rest[i]));
+        // UTF-8 of the whole string, so that surrogate pairs become one character.
+        const StringUtf8Buffer text(core.atomToString(rest[i]));
+        console.writeBytes(text.data(), static_cast<std::size_t>(text.length()));
     }
     console.writeCString("\n");
 }

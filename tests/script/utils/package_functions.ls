@@ -8,6 +8,8 @@ var first:int = getTimer();
 var second:int = getTimer();
 trace(first >= 0, second >= first);
 trace("several", 1, 2.5, -0, null, undefined, [1, 2], {});
+// Characters outside the basic plane are written whole.
+trace("é中😀", "x");
 trace();
 trace("");
 var deep:Error = new StackOverflowError("deep", 1023);
