@@ -42,6 +42,10 @@ def deflate_raw(data):
 
 
 SEEDS = {
+    "block_parser_fuzz": {
+        # A compiled-block stub: the zero version word, then a 20-byte digest no linked block has.
+        "stub-unknown-digest.bin": bytes(4) + bytes(range(1, 21)),
+    },
     "byte_stream_fuzz": {
         "objects-plain.bin": stream(0, 0) + AMF3_VALUES,
         "objects-zlib.bin": stream(1, 0) + zlib.compress(AMF3_VALUES),
