@@ -175,9 +175,11 @@ TEST_F(ReferenceCountingTest, AReapDuringConstructionKeepsTheObjectBeingBuilt) {
     EXPECT_TRUE(built->inZct());
     EXPECT_FALSE(built->isPinned());
     EXPECT_EQ(RCObject::countWord(built), built->composite());
-    // Unreferenced once built, it goes with the next reap, and its child with it.
+    // Unreferenced once built, it goes with the next reap. Its child, which the scans saw on the
+    // stack, may stay pinned through that reap and goes with the one after.
     gc().reap(false);
     EXPECT_EQ(builtDeaths, 1);
+    gc().reap(false);
     EXPECT_EQ(deaths, 1);
 }
 
