@@ -7,9 +7,10 @@
 #   lumio_script_glue(NAME); the compiled block then loads with its native tables. Sets
 #   NAME_AOT_SOURCE in the caller's scope and the property LUMIO_AOT_SOURCE of NAME_block.
 #
-# lumio_compiled_library(LIB BLOCKS name... [DEPS lib...])
+# lumio_compiled_library(LIB BLOCKS name... [DEPS lib...] [TEST])
 #   The static library LIB of the generated C++ of the named blocks, compiled at -O2 in
-#   chunks of balanced size.
+#   chunks of balanced size. TEST: the blocks are test programs, compiled at the level of the
+#   test sources instead (they check what the code does, not how fast it runs).
 #
 # lumio_linked_programs(FILE [PROGRAMS name=block[,block...]...])
 #   Writes FILE, the table of programs (tools/lsbuild/LinkedPrograms.h) an executable can run.
@@ -65,12 +66,15 @@ function(lumio_compiled_block name)
 endfunction()
 
 function(lumio_compiled_library lib)
-  cmake_parse_arguments(ARG "" "" "BLOCKS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "TEST" "" "BLOCKS;DEPS" ${ARGN})
   # Generated code is built at -O2: typed code leaves register allocation and inlining to the C++
   # compiler, and the benchmark loses a third of its speed at -O1. Points-to analysis is left out:
   # its cost grows faster than a function's size (a script's long entry method took over a minute
   # with it) and the benchmark runs as fast without it.
   set(optimize -O2 -fno-tree-pta)
+  if(ARG_TEST)
+    set(optimize ${LUMIO_TEST_OPTIMIZE})
+  endif()
   # A library of several blocks is compiled in chunks, each including the C++ of some blocks: one
   # chunk per this many bytes of script source (about a megabyte of C++, some fifteen seconds of
   # compiling). Which block goes to which chunk is decided once the C++ exists, by its size, so
