@@ -6,10 +6,12 @@
 #                                (PELGC_VERIFY=1), on the Release build in build/ (about 12 minutes
 #                                on 3 cores: 5 for the script tests, 7 for the rest)
 #   tests/run_checks.sh asan     every test on an AddressSanitizer and UBSan build with leak checking,
-#                                in build-asan/ (times below)
+#                                in build-asan/ (a cold build of the address-only tree took over an
+#                                hour on 3 cores of a busy machine; the unit suites of platform/ and
+#                                vm/ and the interpreted script tests take about 4 minutes on 3 cores)
 #   tests/run_checks.sh tsan     the worker tests (the workers' unit suite, the worker script tests
 #                                interpreted and under stress, the compiled-worker tests) on a
-#                                ThreadSanitizer build in build-tsan/ (times below)
+#                                ThreadSanitizer build in build-tsan/
 #   tests/run_checks.sh          all three
 # JOBS sets the build and test parallelism (default: every core).
 set -euo pipefail
