@@ -46,6 +46,11 @@ TEST(Compression, RefusesStreamsThatDoNotReachTheirEnd) {
     std::vector<std::uint8_t> shortDeclared = compressMovie(movie, method);
     shortDeclared[4] = static_cast<std::uint8_t>(shortDeclared[4] - 1);
     EXPECT_THROW(static_cast<void>(decompressMovie(shortDeclared)), ComposeError);
+    // A declared length of almost 4 GB over a few hundred bytes: refused once the data ends, without
+    // making room for what the header claims first.
+    std::vector<std::uint8_t> longDeclared = compressMovie(movie, method);
+    longDeclared[7] = 0xFF;
+    EXPECT_THROW(static_cast<void>(decompressMovie(longDeclared)), ComposeError);
   }
   EXPECT_THROW(static_cast<void>(decompressMovie(std::vector<std::uint8_t>{'X', 'W', 'S', 10, 8, 0, 0, 0})), ComposeError);
 }

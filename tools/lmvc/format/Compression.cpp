@@ -45,22 +45,30 @@ std::vector<std::uint8_t> deflateAll(std::span<const std::uint8_t> input) {
   return out;
 }
 
+// Inflates all of `input`, which must hold exactly `expected` bytes. The output grows with what the
+// data really holds, so a damaged header's length costs nothing until the bytes are there.
 std::vector<std::uint8_t> inflateAll(std::span<const std::uint8_t> input, std::size_t expected) {
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) throw ComposeError("zlib: cannot start inflate");
-  std::vector<std::uint8_t> out(expected);
+  std::vector<std::uint8_t> out;
+  std::uint8_t chunk[1 << 16];
   stream.next_in = const_cast<Bytef*>(input.data());
   stream.avail_in = static_cast<uInt>(input.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int status = inflate(&stream, Z_FINISH);
-  const std::size_t produced = stream.total_out;
-  inflateEnd(&stream);
-  if (status != Z_STREAM_END) {
-    throw ComposeError(stream.avail_out == 0 ? "zlib data runs past the declared length"
-                                             : "zlib data ends before its stream end");
+  int status = Z_OK;
+  while (status == Z_OK) {
+    stream.next_out = chunk;
+    stream.avail_out = sizeof chunk;
+    status = inflate(&stream, Z_NO_FLUSH);
+    const std::size_t produced = sizeof chunk - stream.avail_out;
+    if (produced > expected - out.size()) {
+      inflateEnd(&stream);
+      throw ComposeError("zlib data runs past the declared length");
+    }
+    out.insert(out.end(), chunk, chunk + produced);
   }
-  if (produced != expected) throw ComposeError("zlib data is shorter than the declared length");
+  inflateEnd(&stream);
+  if (status != Z_STREAM_END) throw ComposeError("zlib data ends before its stream end");
+  if (out.size() != expected) throw ComposeError("zlib data is shorter than the declared length");
   return out;
 }
 
