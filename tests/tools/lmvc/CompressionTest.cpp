@@ -55,5 +55,19 @@ TEST(Compression, RefusesStreamsThatDoNotReachTheirEnd) {
   EXPECT_THROW(static_cast<void>(decompressMovie(std::vector<std::uint8_t>{'X', 'W', 'S', 10, 8, 0, 0, 0})), ComposeError);
 }
 
+TEST(Compression, RefusesAnLzmaDictionaryFarLargerThanItWrites) {
+  std::vector<std::uint8_t> packed = compressMovie(sampleMovie(13), Compression::Lzma);
+  // Header (8 bytes), compressed length (4), then the coder properties: one byte, and the dictionary
+  // size in 4 little-endian bytes, here 0xF0000000.
+  packed[13] = packed[14] = packed[15] = 0;
+  packed[16] = 0xF0;
+  try {
+    static_cast<void>(decompressMovie(packed));
+    FAIL() << "a 3.75 GB dictionary was served";
+  } catch (const ComposeError& error) {
+    EXPECT_STREQ(error.what(), "lzma data needs a dictionary over 256 MB");
+  }
+}
+
 }  // namespace
 }  // namespace lmvc
