@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+
+#include "text/fonts/SfntTable.h"
+
+namespace lumio::fonts {
+
+struct CmapRecord {
+    uint32_t offset;
+    uint16_t format;
+    uint16_t platform;
+    uint16_t encoding;
+};
+
+// The encoding records of a cmap table, in table order.
+struct CmapDirectory {
+    FontAllocator* allocator;
+    SfntTable* cmap;
+    uint32_t recordCount;
+    CmapRecord* records;
+};
+
+// One character-map subtable, read through a memory reader over its span of the cmap table. The
+// three integers depend on the format (segment or group counts and the search windows of format 4
+// and 12; first code and count of format 6 and 10).
+struct CmapSubtable {
+    uint16_t (*lookup)(const CmapSubtable& subtable, FontStatus* status, uint32_t code);
+    FontAllocator* allocator;
+    SfntTable* cmap;
+    TableSpan span;
+    uint32_t length;
+    uint32_t offset;
+    SfntTable* reader;
+    uint32_t values[3];
+};
+
+[[nodiscard]] CmapDirectory* createCmapDirectory(FontAllocator& allocator, FontStatus* status, SfntTable* cmap);
+void destroyCmapDirectory(CmapDirectory* directory);
+// Index of the last record with that platform and encoding, -1 when none.
+[[nodiscard]] int32_t findSubtable(const CmapDirectory& directory, FontStatus* status, uint16_t platform,
+                                   uint16_t encoding);
+// Formats 0, 2, 4, 6, 8, 10 and 12.
+[[nodiscard]] CmapSubtable* createSubtable(CmapDirectory& directory, FontStatus* status, int32_t index);
+// Format 14 only; null for any other format.
+[[nodiscard]] CmapSubtable* createVariationSubtable(CmapDirectory& directory, FontStatus* status, int32_t index);
+void destroySubtable(CmapSubtable* subtable);
+
+// The glyph of code, 0 when unmapped or on error. The lookup reads with a cell of its own, so an
+// earlier failure in the caller's cell does not stop it; its own failure is passed on.
+[[nodiscard]] inline uint16_t lookupGlyph(const CmapSubtable& subtable, FontStatus* status, uint32_t code) {
+    FontStatus own = 0;
+    uint16_t glyph = subtable.lookup(subtable, &own, code);
+    if (own == 0) return glyph;
+    setFontStatus(status, own);
+    return 0;
+}
+
+enum class VariationAnswer { None, DefaultGlyph, Glyph };
+struct VariationResult {
+    VariationAnswer answer = VariationAnswer::None;
+    uint16_t glyph = 0;
+};
+// What the variation subtable says of base + selector: nothing, the default glyph of base, or a glyph.
+[[nodiscard]] VariationResult lookupVariation(const CmapSubtable& variations, FontStatus* status, uint32_t base,
+                                              uint32_t selector);
+
+}  // namespace lumio::fonts

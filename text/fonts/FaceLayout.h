@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "text/fonts/FontFace.h"
+#include "text/fonts/layout/LayoutApply.h"
+
+namespace lumio::fonts {
+
+// OpenType layout of a face: GSUB or GPOS lookups of a script, language and feature list.
+
+[[nodiscard]] bool layoutHasScript(FontStatus* status, const FontFace& face, bool isGsub, uint32_t script,
+                                   uint32_t language);
+[[nodiscard]] bool layoutHasLookups(FontFace& face, FontStatus* status, uint32_t tableTag, uint32_t script,
+                                    uint32_t language, const uint32_t* features, uint32_t count);
+// Applies the lookups to run positions [range.first, range.end); returns the new end.
+[[nodiscard]] uint32_t applyLayout(FontFace& face, FontStatus* status, uint32_t tableTag, uint32_t script,
+                                   uint32_t language, const uint32_t* features, uint32_t count, ShapingBuffer& run,
+                                   ApplyRange range, const LayoutFilterObject* filter);
+[[nodiscard]] int32_t ligatureCarets(FontStatus* status, const FontFace& face, uint32_t glyph, int32_t* outCarets,
+                                     uint32_t capacity);
+
+}  // namespace lumio::fonts

@@ -1,0 +1,146 @@
+#include "text/fonts/layout/LayoutCodes.h"
+#include "text/fonts/layout/LookupContext.h"
+
+namespace lumio::fonts {
+
+using namespace layout_codes;
+
+namespace {
+
+constexpr uint16_t kGsubExtension = 7;
+constexpr uint16_t kGposExtension = 9;
+
+// The supported lookup types of each table with their highest supported subtable format.
+struct LookupKind {
+    bool gsub;
+    uint16_t type;
+    uint16_t maxFormat;
+    SubtableHandler handler;
+};
+constexpr LookupKind kLookupKinds[] = {
+    {true, 1, 2, SubtableHandler::Single},     {true, 2, 1, SubtableHandler::Sequence},
+    {true, 3, 1, SubtableHandler::Alternate},  {true, 4, 1, SubtableHandler::Ligature},
+    {true, 5, 3, SubtableHandler::Context},    {true, 6, 3, SubtableHandler::Chained},
+    {false, 1, 2, SubtableHandler::SinglePos}, {false, 2, 2, SubtableHandler::Pair},
+    {false, 3, 1, SubtableHandler::Cursive},   {false, 4, 1, SubtableHandler::Mark},
+    {false, 5, 1, SubtableHandler::Mark},      {false, 6, 1, SubtableHandler::Mark},
+    {false, 7, 3, SubtableHandler::Context},   {false, 8, 3, SubtableHandler::Chained},
+};
+
+SubtableHandler handlerFor(bool gsub, uint16_t type, uint16_t format) {
+    for (const LookupKind& kind : kLookupKinds) {
+        if (kind.gsub == gsub && kind.type == type) {
+            return format >= 1 && format <= kind.maxFormat ? kind.handler : SubtableHandler::Unsupported;
+        }
+    }
+    return SubtableHandler::Unsupported;
+}
+
+// The first and last glyph a coverage table lists (its arrays are sorted); a table that cannot be
+// read keeps the whole glyph range, leaving the decision to the search.
+void coveredRange(SfntTable& table, PreparedSubtable& prepared) {
+    FontStatus own = 0;
+    const uint64_t coverage = prepared.coverage;
+    uint16_t format = table.readU16(&own, coverage);
+    uint16_t count = table.readU16(&own, coverage + 2);
+    if (own != 0 || count == 0) return;
+    uint16_t first = 0;
+    uint16_t last = 0;
+    if (format == 1) {
+        first = table.readU16(&own, coverage + 4);
+        last = table.readU16(&own, coverage + 4 + 2 * uint64_t{count - 1u});
+    } else if (format == 2) {
+        first = table.readU16(&own, coverage + 4);
+        last = table.readU16(&own, coverage + 4 + 6 * uint64_t{count - 1u} + 2);
+    } else {
+        return;
+    }
+    if (own == 0 && first <= last) {
+        prepared.firstCovered = first;
+        prepared.lastCovered = last;
+    }
+}
+
+bool isCoverageRule(const PreparedSubtable& subtable) {
+    return (subtable.handler == SubtableHandler::Context || subtable.handler == SubtableHandler::Chained) &&
+           subtable.format == 3;
+}
+
+SubtableResult dispatchSubtable(LookupContext& context, const PreparedSubtable& subtable) {
+    if (subtable.handler == SubtableHandler::Unsupported) {
+        setFontStatus(context.status, kUnsupportedLookup);
+        return {};
+    }
+    // Mark attachment starts only at a mark candidate.
+    if (subtable.handler == SubtableHandler::Mark && context.run->isNotMark(context.position)) return {};
+    context.subtable = subtable.offset;
+    uint32_t glyph = context.run->glyphAt(context.position);
+    if (glyph < subtable.firstCovered || glyph > subtable.lastCovered) return {};
+    if (isCoverageRule(subtable)) return applyContextRules(context, subtable.format, subtable.handler == SubtableHandler::Chained);
+    context.coverageIndex = coverageIndex(*context.table, context.status, glyph, subtable.coverage);
+    if (context.coverageIndex == kNotCovered || failed(context.status)) return {};
+    switch (subtable.handler) {
+        case SubtableHandler::Single:
+            return applySingleSubstitution(context, subtable.format);
+        case SubtableHandler::Sequence:
+            return applySequenceSubstitution(context);
+        case SubtableHandler::Alternate:
+            return applyAlternateSubstitution(context);
+        case SubtableHandler::Ligature:
+            return applyLigatureSubstitution(context);
+        case SubtableHandler::Context:
+            return applyContextRules(context, subtable.format, false);
+        case SubtableHandler::Chained:
+            return applyContextRules(context, subtable.format, true);
+        case SubtableHandler::SinglePos:
+            return applySingleAdjustment(context, subtable.format);
+        case SubtableHandler::Pair:
+            return applyPairAdjustment(context, subtable.format);
+        case SubtableHandler::Cursive:
+            return applyCursiveAttachment(context);
+        case SubtableHandler::Mark:
+            return applyMarkAttachment(context, subtable.type);
+        case SubtableHandler::Unsupported:
+            break;
+    }
+    return {};
+}
+
+}  // namespace
+
+PreparedSubtable prepareSubtable(const LookupContext& context, uint16_t lookupType, uint32_t offset) {
+    SfntTable& table = *context.table;
+    // Reads with a cell of their own: a damaged subtable is simply unsupported.
+    FontStatus own = 0;
+    PreparedSubtable prepared{offset, 0, 0, 0xFFFF, lookupType, table.readU16(&own, offset), SubtableHandler::Unsupported};
+    // An extension names the real type and moves to its subtable; it never leads to another.
+    if (lookupType == (context.isGsub ? kGsubExtension : kGposExtension)) {
+        if (prepared.format != 1) return prepared;
+        prepared.type = table.readU16(&own, uint64_t{offset} + 2);
+        prepared.offset = offset + table.readU32(&own, uint64_t{offset} + 4);
+        prepared.format = table.readU16(&own, prepared.offset);
+        if (prepared.type == kGsubExtension || prepared.type == kGposExtension) return prepared;
+    }
+    if (own != 0) return prepared;
+    prepared.handler = handlerFor(context.isGsub, prepared.type, prepared.format);
+    if (prepared.handler != SubtableHandler::Unsupported && !isCoverageRule(prepared)) {
+        prepared.coverage = prepared.offset + table.readU16(&own, uint64_t{prepared.offset} + 2);
+        coveredRange(table, prepared);
+        if (own != 0) prepared.handler = SubtableHandler::Unsupported;
+    }
+    return prepared;
+}
+
+SubtableResult applySubtable(LookupContext& context, const PreparedSubtable& subtable) {
+    // The subtable reads with a cell of its own: its decisions see only its own failures, and the
+    // first of them is passed on to the caller's cell.
+    FontStatus* outer = context.status;
+    FontStatus own = 0;
+    context.status = &own;
+    SubtableResult result = dispatchSubtable(context, subtable);
+    context.status = outer;
+    if (own != 0) setFontStatus(outer, own);
+    return result;
+}
+
+}  // namespace lumio::fonts

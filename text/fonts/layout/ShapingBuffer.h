@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+
+#include "text/fonts/FontAllocator.h"
+
+namespace lumio::fonts {
+
+// The line composer's glyph run, as the layout lookups edit it: per position a glyph id, a flag word,
+// a bidi level, ligature component data, optional positioning (offsets and advances) and two
+// attachment flags. Growth failures set the buffer's status and leave it unchanged.
+class ShapingBuffer {
+public:
+    // Set in a glyph's flag word: the glyph is never positioned by mark attachment.
+    static constexpr uint32_t kNotMarkFlag = 1u << 29;
+
+    [[nodiscard]] static ShapingBuffer* create(FontAllocator& allocator);
+    void destroy();
+
+    // Empties the run, keeping its memory; the status is cleared.
+    void clear();
+    // Adds a glyph at the end (component count 1, no positioning).
+    void appendGlyph(uint32_t glyph, uint32_t flags, uint8_t bidiLevel);
+
+    [[nodiscard]] int32_t status() const { return status_; }
+    [[nodiscard]] uint32_t glyphCount() const { return count_; }
+    [[nodiscard]] uint32_t glyphAt(uint32_t position) const { return entries_[position].glyph; }
+    void setGlyphAt(uint32_t position, uint32_t glyph) { entries_[position].glyph = glyph; }
+    [[nodiscard]] uint32_t flagsOf(uint32_t position) const { return entries_[position].flags; }
+    void setFlags(uint32_t position, uint32_t flags) { entries_[position].flags = flags; }
+    [[nodiscard]] bool isNotMark(uint32_t position) const { return (entries_[position].flags & kNotMarkFlag) != 0; }
+    [[nodiscard]] uint8_t bidiLevelOf(uint32_t position) const { return entries_[position].bidiLevel; }
+
+    // Replaces the glyph at position by count glyphs; the new positions copy its data.
+    void replaceWithSequence(uint32_t position, const uint32_t* glyphs, uint32_t count);
+    // The glyph at first becomes `glyph`; positions first+1 .. end-1 fold into it.
+    void mergeRange(uint32_t first, uint32_t end, uint32_t glyph);
+    // The first listed position becomes `glyph`, the other listed positions go; unlisted positions
+    // between them stay in order after the merged glyph. Positions ascend.
+    void mergeComponents(const uint32_t* positions, uint32_t count, uint32_t glyph);
+
+    [[nodiscard]] uint16_t componentIndexOf(uint32_t position) const { return entries_[position].componentIndex; }
+    void setComponentIndex(uint32_t position, uint16_t value) { entries_[position].componentIndex = value; }
+    [[nodiscard]] uint16_t componentCountOf(uint32_t position) const { return entries_[position].componentCount; }
+    void setComponentCount(uint32_t position, uint16_t value) { entries_[position].componentCount = value; }
+
+    [[nodiscard]] int32_t xOffsetOf(uint32_t position) const { return positioningOf(position).xOffset; }
+    [[nodiscard]] int32_t yOffsetOf(uint32_t position) const { return positioningOf(position).yOffset; }
+    [[nodiscard]] int32_t xAdvanceOf(uint32_t position) const { return positioningOf(position).xAdvance; }
+    [[nodiscard]] int32_t yAdvanceOf(uint32_t position) const { return positioningOf(position).yAdvance; }
+    void setPosition(uint32_t position, int32_t xOffset, int32_t yOffset, int32_t xAdvance, int32_t yAdvance);
+    void addAdjustment(uint32_t position, int32_t xPlacement, int32_t yPlacement, int32_t xAdvance,
+                       int32_t yAdvance);
+
+    [[nodiscard]] bool isUnattached(uint32_t position) const { return entries_[position].unattached; }
+    void setUnattached(uint32_t position, bool value) { entries_[position].unattached = value; }
+    [[nodiscard]] bool isInAttachment(uint32_t position) const { return entries_[position].inAttachment; }
+    void setInAttachment(uint32_t position, bool value) { entries_[position].inAttachment = value; }
+
+private:
+    struct Positioning {
+        int32_t xOffset, yOffset, xAdvance, yAdvance;
+    };
+    struct Entry {
+        uint32_t glyph;
+        uint32_t flags;
+        uint8_t bidiLevel;
+        bool unattached;
+        bool inAttachment;
+        uint16_t componentIndex;
+        uint16_t componentCount;
+        int32_t positioning;  // index into positionings_, -1 without a record
+    };
+
+    explicit ShapingBuffer(FontAllocator& allocator) : allocator_(allocator) {}
+    ~ShapingBuffer();
+
+    [[nodiscard]] bool reserve(uint32_t count);
+    [[nodiscard]] const Positioning& positioningOf(uint32_t position) const;
+    // The position's own record, made on first use; null on allocation failure.
+    [[nodiscard]] Positioning* ownPositioning(uint32_t position);
+    void removeRange(uint32_t first, uint32_t end);
+
+    FontAllocator& allocator_;
+    int32_t status_ = 0;
+    Entry* entries_ = nullptr;
+    uint32_t count_ = 0;
+    uint32_t capacity_ = 0;
+    Positioning* positionings_ = nullptr;
+    uint32_t positioningCount_ = 0;
+    uint32_t positioningCapacity_ = 0;
+};
+
+}  // namespace lumio::fonts
