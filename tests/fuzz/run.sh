@@ -44,7 +44,11 @@ fuzz_one() {
     cp -n "$source_dir/tests/fuzz/corpus/$target"/* "$run/corpus/" 2>/dev/null || true
     local seed
     for seed in $(grep "^$target " "$list" | cut -d' ' -f2-); do
-        cp -f "$seed" "$run/corpus/"
+        if [[ -d $seed ]]; then
+            cp -f "$seed"/* "$run/corpus/"
+        else
+            cp -f "$seed" "$run/corpus/"
+        fi
     done
     (cd "$run" && "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$run/" corpus >log.txt 2>&1) || true
