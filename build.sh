@@ -24,6 +24,10 @@ packages=(
   # Test-only: the font engine's oracles (FreeType on these fonts, ICU's line breaking against the
   # Unicode line-break test file) and its benchmark's reference shaper.
   fonts-liberation2 fonts-freefont-otf fonts-noto-core unicode-data libharfbuzz-dev
+  # The headless host: Info.plist reading, and EGL with OpenGL ES on Mesa (surfaceless, pbuffers).
+  libplist-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  # Test-only: the headless host's oracles (Python's plistlib writes Info.plist files, wave reads WAV files).
+  python3
 )
 
 install_missing() {

@@ -1,15 +1,31 @@
 #include "platform/system/PlatformCriticalSection.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 namespace platform {
+
+void stopOnMutexCreationFailure(const char* step, int error) {
+    std::fprintf(stderr, "fatal: cannot create a recursive mutex: %s failed: %s (%d)\n", step, std::strerror(error),
+                 error);
+    std::abort();
+}
 
 PlatformCriticalSection::PlatformCriticalSection() {
     pthread_mutexattr_t attributes;
-    initError_ = pthread_mutexattr_init(&attributes);
-    if (initError_ != 0) return;
-    initError_ = pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
-    if (initError_ == 0) initError_ = pthread_mutex_init(&mutex_, &attributes);
+    if (int error = pthread_mutexattr_init(&attributes); error != 0) {
+        stopOnMutexCreationFailure("pthread_mutexattr_init", error);
+    }
+    int error = pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+    const char* step = "pthread_mutexattr_settype";
+    if (error == 0) {
+        error = pthread_mutex_init(&mutex_, &attributes);
+        step = "pthread_mutex_init";
+    }
     pthread_mutexattr_destroy(&attributes);
-    initialised_ = initError_ == 0;
+    if (error != 0) stopOnMutexCreationFailure(step, error);
+    initialised_ = true;
 }
 
 PlatformCriticalSection::~PlatformCriticalSection() {

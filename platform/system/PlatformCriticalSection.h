@@ -5,8 +5,8 @@
 
 namespace platform {
 
-// The engine's lock: a recursive platform mutex with abort unwinding. When the mutex cannot be created
-// the section still works as an object, but lock and unlock do nothing. Every owner of a recursive
+// The engine's lock: a recursive platform mutex with abort unwinding. A mutex that cannot be created stops
+// the process: a lock that does nothing would let two threads into what it guards. Every owner of a recursive
 // platform mutex shares this one destruction: a section is given up when it is destroyed.
 class PlatformCriticalSection : public CriticalSection {
 public:
@@ -14,8 +14,7 @@ public:
     // Leaves the levels the destroying thread still holds inside the heap, then destroys the mutex.
     ~PlatformCriticalSection() override;
 
-    // The error code of the first failing creation step, 0 when the mutex exists.
-    [[nodiscard]] int initError() const { return initError_; }
+    // False once the mutex is destroyed.
     [[nodiscard]] bool isInitialised() const { return initialised_; }
 
     // Destroys the mutex when no other thread holds it; in every case the section is no longer initialised.
@@ -28,8 +27,10 @@ protected:
 
 private:
     PlatformMutex mutex_;
-    int initError_ = 0;
     bool initialised_ = false;
 };
+
+// Stops the process with a message naming the failing creation step and its error code.
+[[noreturn]] void stopOnMutexCreationFailure(const char* step, int error);
 
 }  // namespace platform

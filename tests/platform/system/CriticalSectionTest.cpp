@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <future>
 
@@ -106,6 +107,13 @@ TEST_F(CriticalSectionTest, DestroyedMutexAcceptsEnterAndLeaveWithoutEffect) {
         mutex.enter();  // a destroyed mutex accepts enter and leave without effect
         mutex.leave();
     }));
+}
+
+// A section without a mutex would let every thread in at once, so a failed creation stops the process
+// and says which step failed.
+TEST(CriticalSectionDeathTest, FailedMutexCreationStopsTheProcess) {
+    EXPECT_DEATH(stopOnMutexCreationFailure("pthread_mutex_init", EAGAIN),
+                 "cannot create a recursive mutex: pthread_mutex_init failed: .*\\(11\\)");
 }
 
 }  // namespace
