@@ -2,13 +2,13 @@
 
 namespace lumio {
 
-DataBlock* DataBlock::create(const uint8_t* data, int32_t length, FreeFunction freeData) {
-    return new DataBlock(data, length < 0 ? kUnbounded : length, freeData);
+DataBlock* DataBlock::create(const uint8_t* data, int32_t length, FreeOwner freeOwner, void* owner) {
+    return new DataBlock(data, length < 0 ? kUnbounded : length, freeOwner, owner);
 }
 
 void DataBlock::release() {
     if (--count_ > 0) return;
-    if (freeData_ != nullptr) freeData_(data_, length_);
+    if (freeOwner_ != nullptr) freeOwner_(owner_);
     delete this;
 }
 

@@ -12,11 +12,12 @@ public:
     // The length of a block made without a size.
     static constexpr int32_t kUnbounded = INT32_MAX;
 
-    // Frees the data at the last release when owned.
-    using FreeFunction = void (*)(const uint8_t* data, int32_t length);
+    // Frees the owner of the data at the last release, when the block owns its data.
+    using FreeOwner = void (*)(void* owner);
 
     // A fresh block with one reference; length kUnbounded when negative.
-    [[nodiscard]] static DataBlock* create(const uint8_t* data, int32_t length, FreeFunction freeData = nullptr);
+    [[nodiscard]] static DataBlock* create(const uint8_t* data, int32_t length, FreeOwner freeOwner = nullptr,
+                                           void* owner = nullptr);
 
     void retain() { ++count_; }
     // Drops one reference; the last one frees the data (when owned) and the block.
@@ -24,17 +25,18 @@ public:
 
     [[nodiscard]] const uint8_t* data() const { return data_; }
     [[nodiscard]] int32_t length() const { return length_; }
-    [[nodiscard]] bool owned() const { return freeData_ != nullptr; }
+    [[nodiscard]] bool owned() const { return freeOwner_ != nullptr; }
     [[nodiscard]] int32_t references() const { return count_; }
 
 private:
-    DataBlock(const uint8_t* data, int32_t length, FreeFunction freeData)
-        : data_(data), length_(length), freeData_(freeData) {}
+    DataBlock(const uint8_t* data, int32_t length, FreeOwner freeOwner, void* owner)
+        : data_(data), length_(length), freeOwner_(freeOwner), owner_(owner) {}
     ~DataBlock() = default;
 
     const uint8_t* data_;
     int32_t length_;
-    FreeFunction freeData_;
+    FreeOwner freeOwner_;
+    void* owner_;
     int32_t count_ = 1;
 };
 
