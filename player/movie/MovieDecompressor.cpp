@@ -104,13 +104,21 @@ public:
         inLength = std::min(inLength, compressedLength_ - compressedConsumed_);
         while (inLength > 0) {
             const int64_t take = std::min(inLength, kMaxStepBytes);
+            // With the last compressed byte in hand the decoder is told to finish, so it ends the stream
+            // without waiting for input that will not come.
+            const bool last = compressedConsumed_ + take == compressedLength_;
             stream_.next_in = input;
             stream_.avail_in = static_cast<size_t>(take);
-            stream_.next_out = output;
-            stream_.avail_out = static_cast<size_t>(room);
-            const lzma_ret status = lzma_code(&stream_, LZMA_RUN);
+            // With the output full, the decoder still has to read the end mark: it decodes into scratch
+            // room, and anything written there is data beyond the declared length.
+            uint8_t scratch[32];
+            const bool full = room == 0;
+            stream_.next_out = full ? scratch : output;
+            stream_.avail_out = full ? sizeof scratch : static_cast<size_t>(room);
+            const lzma_ret status = lzma_code(&stream_, last ? LZMA_FINISH : LZMA_RUN);
+            if (full && stream_.avail_out != sizeof scratch) return result;
             const int64_t used = take - static_cast<int64_t>(stream_.avail_in);
-            const int64_t written = room - static_cast<int64_t>(stream_.avail_out);
+            const int64_t written = full ? 0 : room - static_cast<int64_t>(stream_.avail_out);
             input += used;
             inLength -= used;
             output += written;
@@ -124,9 +132,15 @@ public:
                 result.ok = producedTotal_ == outputSize_;
                 return result;
             }
-            if (status != LZMA_OK) return result;
-            // No progress with input left: the output has no room for what the stream still holds.
-            if (used == 0 && written == 0) return result;
+            // A stream written without an end mark stops at its last byte with every declared byte out.
+            if (status != LZMA_OK) {
+                finished_ = last && inLength == 0 && producedTotal_ == outputSize_;
+                result.ok = finished_;
+                return result;
+            }
+            // No progress: the output has no room for what the stream still holds, or the stream was
+            // told to finish and did not end.
+            if ((used == 0 && written == 0) || (last && inLength == 0)) return result;
         }
         result.ok = true;
         return result;
@@ -136,13 +150,8 @@ private:
     bool start() {
         compressedLength_ = int64_t{header_[0]} | int64_t{header_[1]} << 8 | int64_t{header_[2]} << 16 |
                             int64_t{header_[3]} << 24;
-        lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
+        lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
         if (lzma_properties_decode(&filters[0], nullptr, header_ + 4, 5) != LZMA_OK) return false;
-        // The uncompressed size is known from the file header; an end mark after it is allowed too.
-        auto* options = static_cast<lzma_options_lzma*>(filters[0].options);
-        options->ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
-        options->ext_size_low = static_cast<uint32_t>(outputSize_);
-        options->ext_size_high = static_cast<uint32_t>(static_cast<uint64_t>(outputSize_) >> 32);
         const lzma_ret status = lzma_raw_decoder(&stream_, filters);
         free(filters[0].options);
         started_ = status == LZMA_OK;
