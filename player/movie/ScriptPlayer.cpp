@@ -196,6 +196,11 @@ void ScriptPlayer::takeData(const uint8_t* data, int32_t length) {
         }
         return;
     }
+    // Output that filled a buffer cut at the size limit, with the stream not at its end, passes the limit.
+    if (capacity < declaredLength_ && dataLength_ >= capacity && !decompressor_->finished()) {
+        failLoad(LoadStatus::TooLarge, "the movie passed the movie size limit");
+        return;
+    }
     // The buffer now holds a plain movie.
     buffer_->data()[0] = 'F';
 }
@@ -264,10 +269,12 @@ void ScriptPlayer::parseMovieHeader() {
 
 void ScriptPlayer::streamDone(bool success) {
     if (status_ != LoadStatus::Ok) return;
-    if (declaredLength_ < 0 && contentKind_ == ContentKind::Movie) {
+    if (contentKind_ == ContentKind::Unknown) {
+        failLoad(LoadStatus::BadHeader, "not a movie file (bad signature)");
+    } else if (declaredLength_ < 0 && contentKind_ == ContentKind::Movie) {
         failLoad(LoadStatus::BadHeader, "the stream ended inside the file header");
-    } else if (compressed_ && !allBytesPresent()) {
-        failLoad(LoadStatus::DecompressionFailed, "the compressed stream ended before the declared length");
+    } else if (compressed_ && (!allBytesPresent() || !decompressor_->finished())) {
+        failLoad(LoadStatus::DecompressionFailed, "the compressed stream does not end at the declared length");
     } else if (!success && !allBytesPresent()) {
         failLoad(LoadStatus::Damaged, "the stream failed");
     }

@@ -60,8 +60,8 @@ public:
 
     // One chunk of the file as it arrives.
     void pushData(const uint8_t* data, int32_t length);
-    // The stream ended. A compressed movie whose bytes are not all in, or a failed stream before the
-    // header was complete, is a failed load.
+    // The stream ended. Data of no known kind, a file header cut short, a compressed movie whose bytes
+    // are not all in, or a failed stream before the movie was complete, is a failed load.
     void streamDone(bool success);
     // A damaged movie: the root movie ends the player; a loaded movie stops, its loader gets an ioError
     // and unloads it, and other movies play on.
