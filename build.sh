@@ -24,6 +24,8 @@ packages=(
   fonts-liberation2 fonts-freefont-otf fonts-noto-core unicode-data libharfbuzz-dev
   # Test-only: recompresses the movie loader's fixtures with zlib and lzma independently of the composer.
   python3
+  # Benchmark-only: the reference decompressors the movie loader's benchmark runs (zlib-flate, xz).
+  qpdf xz-utils
 )
 
 install_missing() {

@@ -57,9 +57,15 @@ CharacterKind kindOf(TagCode code) {
 
 }  // namespace
 
-CharacterDictionary::~CharacterDictionary() {
-    for (CharacterRecord* head : buckets_) destroyChain(head);
+CharacterDictionary::~CharacterDictionary() { clear(); }
+
+void CharacterDictionary::clear() {
+    for (CharacterRecord*& head : buckets_) {
+        destroyChain(head);
+        head = nullptr;
+    }
     destroyChain(freed_);
+    freed_ = nullptr;
 }
 
 CharacterRecord* CharacterDictionary::findOwn(uint16_t id) const {

@@ -39,6 +39,9 @@ public:
     // the tag is not one of them.
     bool changeFromTag(uint16_t code, LmvReader& reader);
 
+    // Frees every record, the freed list's too.
+    void clear();
+
     // Every record in the buckets, for checks and teardown: calls visit(record) in bucket order.
     template <typename Visit>
     void forEach(Visit visit) const {

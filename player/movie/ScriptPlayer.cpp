@@ -51,7 +51,46 @@ ScriptPlayer::ScriptPlayer(MovieHost& host, std::string url, MovieLoader* loader
     : host_(host), url_(std::move(url)), loader_(loader), dictionary_(this) {}
 
 ScriptPlayer::~ScriptPlayer() {
-    if (block_ != nullptr) block_->release();
+    reset();
+    if (handle_ != nullptr) {
+        handle_->movie_ = nullptr;
+        handle_->release();
+    }
+    // The dictionary goes with the members; the bytes its records point into go after it.
+    dictionary_.clear();
+    for (DataBlock* block : keptBlocks_) block->release();
+}
+
+ScriptPlayerHandle* ScriptPlayer::getHandle() {
+    if (handle_ == nullptr) handle_ = new ScriptPlayerHandle(this);
+    return handle_;
+}
+
+void ScriptPlayer::reset() {
+    if (!scriptVersion3_) dictionary_.clear();
+    if (block_ != nullptr) {
+        if (scriptVersion3_) keptBlocks_.push_back(block_);
+        else block_->release();
+        block_ = nullptr;
+        buffer_ = nullptr;
+    }
+    scanReader_.attachShared(nullptr, 0, 0);
+    decompressor_.reset();
+    status_ = LoadStatus::Ok;
+    contentKind_ = ContentKind::Unknown;
+    expectedLength_ = 0;
+    totalPushed_ = 0;
+    std::vector<uint8_t>().swap(preSniff_);
+    headerBytesCollected_ = 0;
+    declaredLength_ = -1;
+    compressed_ = false;
+    dataLength_ = 0;
+    headerProcessed_ = false;
+    movieHeaderParsed_ = false;
+    scriptVersion3_ = false;
+    fileAttributes_ = 0;
+    lastCompleteFrame_ = -1;
+    scanPosition_ = 0;
 }
 
 bool ScriptPlayer::checkHeader(const uint8_t* data, int32_t length) {

@@ -9,6 +9,7 @@
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/LmvReader.h"
 #include "player/movie/MovieHost.h"
+#include "player/movie/ScriptPlayerHandle.h"
 
 namespace lumio {
 
@@ -67,6 +68,13 @@ public:
     // and unloads it, and other movies play on.
     void requestShutdown(int32_t tagOffset, std::string_view reason);
 
+    // Returns the movie to its state before any data, for a loader that unloads it or a level that is
+    // replaced: a legacy movie's characters go; a version-3 script movie keeps its records (and the bytes
+    // they point into) until it is destroyed, as nodes may still show them.
+    void reset();
+    // The movie's handle, made on first use; the movie keeps one reference and clears it at teardown.
+    [[nodiscard]] ScriptPlayerHandle* getHandle();
+
     // "FWS", "CWS" or "ZWS" at the start, ignoring case.
     [[nodiscard]] static bool checkHeader(const uint8_t* data, int32_t length);
 
@@ -115,6 +123,9 @@ private:
     void failLoad(LoadStatus status, std::string_view reason);
 
     MovieHost& host_;
+    ScriptPlayerHandle* handle_ = nullptr;
+    // The bytes of earlier loads that records kept by reset still point into.
+    std::vector<DataBlock*> keptBlocks_;
     std::string url_;
     MovieLoader* loader_;
     CharacterDictionary dictionary_;
