@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "render/software/RPixel.h"
+
+namespace lumio {
+
+// Blend mode numbers of display objects.
+enum class BlendMode : uint8_t {
+    None = 0,
+    Normal = 1,
+    Layer = 2,
+    Multiply = 3,
+    Screen = 4,
+    Lighten = 5,
+    Darken = 6,
+    Difference = 7,
+    Add = 8,
+    Subtract = 9,
+    Invert = 10,
+    Alpha = 11,
+    Erase = 12,
+    Overlay = 13,
+    HardLight = 14,
+    Shader = 15,
+};
+
+// The shader job of a mode 15 level: computes the blended result of source over destination.
+class BlendShaderJob {
+public:
+    virtual ~BlendShaderJob() = default;
+    virtual void run(const RPixel* src, bool solidSource, RPixel* dst, int32_t n) const = 0;
+};
+
+// x / 255 rounded up where the plain division rounds to nearest.
+[[nodiscard]] constexpr uint32_t div255up(uint32_t x) { return (x + ((x + 255) >> 8) + 256) >> 8; }
+
+// Applies the mode to n pixels (one source pixel for all with solidSource). Mode 15 runs the job;
+// without one, like modes 0 to 2 and any unknown mode, it is plain source-over.
+void blendRun(const RPixel* src, RPixel* dst, int32_t n, uint8_t mode, bool solidSource, const BlendShaderJob* job);
+// The same for one pixel.
+void blendPixel(const RPixel& src, RPixel& dst, uint8_t mode, const BlendShaderJob* job);
+
+}  // namespace lumio

@@ -1,0 +1,134 @@
+#include <algorithm>
+#include <cstring>
+
+#include "render/software/RColor.h"
+#include "render/software/RasterTables.h"
+#include "render/software/RasterTarget.h"
+
+namespace lumio {
+
+namespace {
+
+template <typename Pixel>
+Pixel* pixelAt(const RasterTarget& target, int32_t x) {
+    return reinterpret_cast<Pixel*>(target.rowPixels) + target.firstPixel + x;
+}
+
+// How many of the n pixels from p lie before the end of the target's memory.
+template <typename Pixel>
+int32_t pixelsBeforeEnd(const RasterTarget& target, const Pixel* p, int32_t n) {
+    const auto* end = reinterpret_cast<const Pixel*>(target.bitsEnd);
+    if (p >= end) return 0;
+    return static_cast<int32_t>(std::min<ptrdiff_t>(n, end - p));
+}
+
+void write565(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel* run, bool) {
+    uint16_t* p = pixelAt<uint16_t>(target, x0);
+    const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
+    const int32_t ditherRow = (target.pixelRow & 3) * 4;
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t d = target.dither ? kDither4x4[ditherRow + ((x0 + i) & 3)] : 0;
+        p[i] = target.dither ? pack565Dithered(run[i], d)
+                             : static_cast<uint16_t>(((run[i].red >> 3) << 10) | ((run[i].green >> 3) << 5) |
+                                                     (run[i].blue >> 3));
+    }
+}
+
+void write32(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel* run, bool opaque) {
+    uint32_t* p = pixelAt<uint32_t>(target, x0);
+    const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
+    const uint32_t alphaOr = opaque ? 0xff000000u : 0;
+    for (int32_t i = 0; i < n; ++i) p[i] = argbFromRPixel(run[i]) | alphaOr;
+}
+
+RPixel expand565(uint16_t p) {
+    const auto& e = rasterTables().expand5;
+    return {e[p & 31], e[(p >> 5) & 31], e[(p >> 10) & 31], 255};
+}
+
+void read565(const RasterTarget& target, int32_t x0, int32_t x1, RPixel* run) {
+    const uint16_t* p = pixelAt<uint16_t>(target, x0);
+    const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
+    for (int32_t i = 0; i < n; ++i) run[i] = expand565(p[i]);
+    std::fill(run + std::max(n, 0), run + (x1 - x0), RPixel{});
+}
+
+void read32(const RasterTarget& target, int32_t x0, int32_t x1, RPixel* run) {
+    const uint32_t* p = pixelAt<uint32_t>(target, x0);
+    const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
+    const bool forceAlpha = target.readsOpaque && target.format == 1;
+    for (int32_t i = 0; i < n; ++i) {
+        run[i] = rpixelFromArgb(p[i]);
+        if (forceAlpha) run[i].alpha = 255;
+    }
+    std::fill(run + std::max(n, 0), run + (x1 - x0), RPixel{});
+}
+
+void fill565(const RasterTarget& target, const RColor& fill, int32_t x0, int32_t x1, bool) {
+    uint16_t* p = pixelAt<uint16_t>(target, x0);
+    const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
+    const uint16_t* pattern = fill.solidPattern().dither565[target.pixelRow & 3].data();
+    int32_t column = (target.firstPixel + x0) & 3;
+    for (int32_t i = 0; i < n; ++i) {
+        p[i] = pattern[column];
+        column = (column + 1) & 3;
+    }
+}
+
+void fill32(const RasterTarget& target, const RColor& fill, int32_t x0, int32_t x1, bool opaque) {
+    uint32_t* p = pixelAt<uint32_t>(target, x0);
+    const int32_t n = pixelsBeforeEnd(target, p, x1 - x0);
+    const uint32_t value = fill.solidPattern().argb | (opaque ? 0xff000000u : 0);
+    std::fill(p, p + std::max(n, 0), value);
+}
+
+void store565(const RasterTarget& target, int32_t x, const RPixel& pixel) {
+    uint16_t* p = pixelAt<uint16_t>(target, x);
+    if (pixelsBeforeEnd(target, p, 1) == 1) {
+        *p = static_cast<uint16_t>(((pixel.red >> 3) << 10) | ((pixel.green >> 3) << 5) | (pixel.blue >> 3));
+    }
+}
+
+void store32(const RasterTarget& target, int32_t x, const RPixel& pixel) {
+    uint32_t* p = pixelAt<uint32_t>(target, x);
+    if (pixelsBeforeEnd(target, p, 1) == 1) *p = argbFromRPixel(pixel);
+}
+
+constexpr PixelFormatProcs k565Procs{write565, read565, fill565, store565};
+constexpr PixelFormatProcs k32Procs{write32, read32, fill32, store32};
+
+}  // namespace
+
+const PixelFormatProcs& pixelFormatProcs(uint32_t format) { return format == 0 ? k565Procs : k32Procs; }
+
+uint16_t pack565Dithered(const RPixel& pixel, uint32_t dither) {
+    const RasterTables& t = rasterTables();
+    return static_cast<uint16_t>(t.red5[((pixel.red & 0xff) + dither) >> 3] | t.green5[((pixel.green & 0xff) + dither) >> 3] |
+                                 t.blue5[((pixel.blue & 0xff) + dither) >> 3]);
+}
+
+void fillOpaqueWhite(const RasterTarget&, int32_t x0, int32_t x1, RPixel* run) {
+    std::fill(run, run + (x1 - x0), RPixel{255, 255, 255, 255});
+}
+
+void fillTransparent(const RasterTarget&, int32_t x0, int32_t x1, RPixel* run) {
+    std::fill(run, run + (x1 - x0), RPixel{});
+}
+
+void compositeOverRun(const RPixel* src, RPixel* dst, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) dst[i] = over(src[i], dst[i]);
+}
+
+void compositeOverSolid(const RPixel& src, RPixel* dst, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) dst[i] = over(src, dst[i]);
+}
+
+void argbToRPixel(RPixel* out, const uint32_t* in, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) out[i] = rpixelFromArgb(in[i]);
+}
+
+void rpixelToArgb(uint32_t* out, const RPixel* in, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) out[i] = argbFromRPixel(in[i]);
+}
+
+}  // namespace lumio

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "display/geom/ColorTransform.h"
+#include "display/geom/SRECT.h"
+#include "render/software/RPixel.h"
+
+namespace lumio {
+
+class Rasterizer;
+class RBlendGroup;
+struct GradientStops;
+struct MATRIX;
+struct BitmapStore;
+class BlendShaderJob;
+
+// What a fill record paints.
+enum class FillKind : uint8_t {
+    Solid = 0,
+    Bitmap = 1,
+    Gradient = 2,
+    GlyphRunOverTarget = 3,  // reads the target below it
+    GlyphRun = 4,
+    Clip = 5,  // paints nothing; gates the records whose clip list holds it
+    ProjectedBitmap = 6,
+    Shader = 7,
+    Eraser = 8,  // clears to transparent black
+};
+
+// How a record combines with what lies below.
+inline constexpr uint8_t kModeOpaque = 0;       // covers everything below
+inline constexpr uint8_t kModeSourceOver = 1;   // source-over with alpha
+// 2..15: a blend mode number (BlendModes.h).
+
+// The per-kind data of a record, shared read-only with the record's worker copies.
+class FillKindData {
+public:
+    virtual ~FillKindData() = default;
+};
+
+// A solid record's prepared pattern: the packed colour for 32-bit targets and, for 16-bit targets,
+// the 4 x 4 table of dithered pixels.
+struct SolidPattern final : FillKindData {
+    uint32_t argb = 0;
+    std::array<std::array<uint16_t, 4>, 4> dither565{};
+};
+
+// The rasteriser's fill record: one paintable source and the three painters the scan converter
+// calls for it. Producers construct it, set its kind and colour (or gradient, bitmap), its depth in
+// `order` (and `mode`, `clipNext` where needed), prepare it for a rasteriser and attach it to
+// edges. The scan state (`inside`, the active-list links, the cached pixel colour) belongs to one
+// thread: band workers paint with their own copies (forThread).
+class RColor {
+public:
+    using PaintRun = void (*)(RColor& fill, int32_t x0, int32_t x1, bool opaque);
+    using CompositeRun = void (*)(RColor& fill, int32_t x0, int32_t x1, RPixel* dst);
+    using PixelColor = void (*)(RColor& fill, int32_t x);
+
+    static constexpr uint32_t kNoPixel = 0x80008000;
+    static constexpr uint8_t kPreparedBit = 0x80;
+
+    // With noThreadCopies the record is a worker's copy and keeps no copies of its own.
+    explicit RColor(bool noThreadCopies = false);
+    virtual ~RColor();
+    RColor(const RColor&) = delete;
+    RColor& operator=(const RColor&) = delete;
+
+    // The record to use on the rasteriser's thread: this one on the main rasteriser, else a copy
+    // made on first use for that worker.
+    virtual RColor* forThread(Rasterizer& rasterizer);
+
+    // The marker that ends a clip list (null means unclipped).
+    [[nodiscard]] static RColor* clipListEnd();
+
+    void setFillKind(FillKind newKind);
+    // A solid colour from unpremultiplied channels; opaque colours get mode 0.
+    void setSolid(const ColorTransform* transform, uint8_t red, uint8_t green, uint8_t blue, uint8_t alphaValue);
+    // A gradient (linear flag false for radial ones); the transform applies to the stops. The
+    // producer then sets the gradient's device inverse (GradientFill::inverse).
+    void setGradient(const ColorTransform& transform, bool linear, uint8_t spreadInterp, int32_t focal,
+                     const MATRIX& matrix, const GradientStops& stops);
+    // A bitmap through a matrix, repeating or clipped, smoothed when allowed; without pixels the
+    // record paints transparent.
+    void setBitmap(const ColorTransform* transform, std::shared_ptr<const BitmapStore> bitmap, const MATRIX& matrix,
+                   bool clipped, bool smooth);
+    // Binds the record to a rasteriser and builds its cached data; a prepared record stays bound
+    // until releaseCache.
+    void prepare(Rasterizer* target);
+    void releaseCache();
+    [[nodiscard]] bool isPrepared() const { return (state & kPreparedBit) != 0; }
+    // Two rectangles for the producers, created empty on first use.
+    [[nodiscard]] std::array<SRECT, 2>& bounds();
+    void clearThreadCopies();
+    // Installs the painters every kind uses inside a blend group.
+    void installPlainPainters();
+    // A record with mode 0 and no clip list or blend group hides everything below it.
+    [[nodiscard]] bool hidesBelow() const { return mode == kModeOpaque && !clipNext && !blendGroup; }
+
+    [[nodiscard]] const SolidPattern& solidPattern() const { return static_cast<const SolidPattern&>(*kindData); }
+    template <typename Data>
+    [[nodiscard]] Data& data() const {
+        return static_cast<Data&>(*kindData);
+    }
+
+    uint32_t pixelKey = kNoPixel;
+    uint32_t order = 0;
+    RPixel color;
+    Rasterizer* rasterizer = nullptr;
+    RColor* activeNext = nullptr;  // the record below in the active fill list
+    RColor* activePrev = nullptr;
+    RColor* insertHint = nullptr;
+    RColor* chainNext = nullptr;
+    RColor* clipNext = nullptr;
+    uint8_t mode = kModeOpaque;
+    uint8_t inside = 0;
+    FillKind kind = FillKind::Solid;
+    uint8_t state = 0;
+    const BlendShaderJob* blendShader = nullptr;
+    PaintRun paintRun;
+    CompositeRun compositeRun;
+    PixelColor pixelColor;
+    std::unique_ptr<std::array<SRECT, 2>> boundsRecord;
+    std::unique_ptr<RBlendGroup> blendGroup;
+    FillKind savedKind = FillKind::Solid;
+    std::shared_ptr<FillKindData> kindData;
+
+private:
+    void installInertPainters();
+    void prepareSolid();
+    // A record that cannot paint its kind paints transparent instead.
+    void becomeTransparentSolid();
+
+    std::vector<std::unique_ptr<RColor>> threadCopies_;
+    bool isThreadCopy_ = false;
+};
+
+}  // namespace lumio

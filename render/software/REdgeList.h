@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+
+#include "display/geom/QuadCurve.h"
+#include "display/geom/SRECT.h"
+#include "render/software/REdge.h"
+
+namespace lumio {
+
+// Turns drawn curves into rasteriser edges and owns them: each curve is oriented downward (its
+// drawn direction kept for the non-zero rule), split where it turns in y, and split again until
+// every piece spans at most REdge::kMaxCurveRows rows. Horizontal pieces are dropped: they cross no
+// row. Edges are linked through `next` in the order they were added.
+class REdgeList {
+public:
+    // Pieces wholly above or below `limit` are dropped and pieces wholly to its left become their
+    // chords, since there only their crossings count; so huge coordinates cost a bounded number
+    // of edges. The default limit lets everything through.
+    explicit REdgeList(const SRECT& limit = unlimited());
+
+    void addCurve(const QuadCurve& curve, RColor* fill1, RColor* fill2 = nullptr,
+                  EdgeRule rule = EdgeRule::EvenOdd);
+    void addLine(const SPOINT& from, const SPOINT& to, RColor* fill1, RColor* fill2 = nullptr,
+                 EdgeRule rule = EdgeRule::EvenOdd);
+
+    [[nodiscard]] REdge* head() const { return head_; }
+    [[nodiscard]] size_t size() const { return edges_.size(); }
+    void clear();
+
+    [[nodiscard]] static SRECT unlimited();
+
+private:
+    struct Sides {
+        RColor* fill1;
+        RColor* fill2;
+        EdgeRule rule;
+    };
+    void addMonotone(const QuadCurve& curve, const Sides& sides, int depth);
+    void append(const QuadCurve& downward, int8_t direction, const Sides& sides);
+
+    SRECT limit_;
+    std::deque<REdge> edges_;
+    REdge* head_ = nullptr;
+    REdge* tail_ = nullptr;
+};
+
+}  // namespace lumio

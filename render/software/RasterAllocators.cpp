@@ -1,0 +1,25 @@
+#include "render/software/RasterAllocators.h"
+
+#include "render/software/Coverage.h"
+#include "render/software/ScanTypes.h"
+
+namespace lumio {
+
+RasterAllocatorSet::RasterAllocatorSet(int32_t f)
+    : factor(f), runs(RRun::bytesFor(f), 256), activeEdges(sizeof(RActiveEdge), 256), temp(4096, 16) {}
+
+void RasterAllocatorSet::resetAll() {
+    runs.trim();
+    activeEdges.trim();
+    temp.trim();
+}
+
+RasterAllocatorSet* RasterAllocators::forThread(int32_t index, int32_t factor) {
+    if (index < 0 || index >= kSets) return nullptr;
+    std::lock_guard<std::mutex> guard(mutex_);
+    auto& set = sets_[index];
+    if (!set || set->factor != factor) set = std::make_unique<RasterAllocatorSet>(factor);
+    return set.get();
+}
+
+}  // namespace lumio

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "render/software/RPixel.h"
+
+namespace lumio {
+
+class RColor;
+
+// The current pixel row of a rasteriser's target, as the run procedures see it.
+struct RasterTarget {
+    uint8_t* rowPixels = nullptr;  // first byte of the current pixel row
+    uint8_t* bitsEnd = nullptr;    // end of the target's pixel memory; writes stop there
+    int32_t firstPixel = 0;        // index of the row's first pixel
+    int32_t pixelRow = 0;
+    uint32_t format = 2;
+    bool dither = true;
+    bool readsOpaque = false;  // 32-bit opaque targets read with alpha 255
+};
+
+// The procedures of one target format; formats 1 and 2 share theirs.
+struct PixelFormatProcs {
+    // Writes n = x1 - x0 pixels; with `opaque` 32-bit alpha is written as 255.
+    void (*writeRun)(const RasterTarget& target, int32_t x0, int32_t x1, const RPixel* run, bool opaque);
+    void (*readRun)(const RasterTarget& target, int32_t x0, int32_t x1, RPixel* run);
+    // Fills with a solid record's prepared pattern.
+    void (*fillRun)(const RasterTarget& target, const RColor& fill, int32_t x0, int32_t x1, bool opaque);
+    // Stores one pixel without dither.
+    void (*storePixel)(const RasterTarget& target, int32_t x, const RPixel& pixel);
+};
+
+[[nodiscard]] const PixelFormatProcs& pixelFormatProcs(uint32_t format);
+
+// The 16-bit pixel of a colour with a dither value added to each channel.
+[[nodiscard]] uint16_t pack565Dithered(const RPixel& pixel, uint32_t dither);
+
+// The base layer a paint starts from when nothing lies below: opaque white or transparent.
+void fillOpaqueWhite(const RasterTarget& target, int32_t x0, int32_t x1, RPixel* run);
+void fillTransparent(const RasterTarget& target, int32_t x0, int32_t x1, RPixel* run);
+using BaseLayerProc = void (*)(const RasterTarget&, int32_t, int32_t, RPixel*);
+
+}  // namespace lumio

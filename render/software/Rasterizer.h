@@ -1,0 +1,209 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "display/geom/SRECT.h"
+#include "render/software/Coverage.h"
+#include "render/software/RColor.h"
+#include "render/software/REdge.h"
+#include "render/software/RasterTarget.h"
+#include "render/software/ScanTypes.h"
+
+namespace lumio {
+
+class BitmapSurface;
+class RasterHost;
+struct RasterAllocatorSet;
+struct BlendStack;
+
+// Supersampling factors of the stage qualities.
+struct RasterQuality {
+    int32_t factor;
+    bool linear;
+};
+// The factor and linear switch of a quality name ("LOW", "HIGH", "16X16LINEAR", ...); false for a
+// name that is not a quality.
+[[nodiscard]] bool rasterQualityFromName(const char* name, RasterQuality& out);
+
+// The CPU rasteriser bound to one target surface. A frame is: reset, background, shapes (edges with
+// their prepared fills), paint. Edges are bucketed by first row; painting walks the rows of the
+// pending area, keeps the crossing edges sorted by x, tracks the stack of fills under each span and
+// paints spans directly (factor 1) or records subpixel coverage runs and resolves them per pixel row.
+// Large paints are split into horizontal bands painted by worker rasterisers on other threads.
+class Rasterizer {
+public:
+    // Without a host the process-wide standalone host serves it.
+    explicit Rasterizer(RasterHost* host = nullptr);
+    ~Rasterizer();
+    Rasterizer(const Rasterizer&) = delete;
+    Rasterizer& operator=(const Rasterizer&) = delete;
+
+    // Binds the target (or none) with an optional clip in target pixels and a factor (0 keeps it).
+    void setTarget(BitmapSurface* target, const SRECT* clip, int32_t factor);
+    // Keeps at most three clip rectangles, in pixels, scaled to subpixels.
+    void setClipRects(const SRECT* rects, int32_t count);
+    [[nodiscard]] bool insideClipRects(const SRECT& r) const;
+    void reset();
+    // The background colour (bytes blue, green, red), or transparent black with `erase`; unless
+    // erasing, the erase rectangles (pixels) are cleared to transparent black.
+    void setBackground(const uint8_t bgr[3], bool erase, const SRECT* eraseRects = nullptr, int32_t count = 0);
+    void releaseBackground();
+    // Adds one shape: its edges, the chain of its fills, the clip records governing them and the
+    // blend stack it is nested in. False when the shape is refused (all fills transparent, or the
+    // target paints through a GPU companion).
+    bool addShapeEdges(REdge* edges, RColor* fills, RColor* clipList = nullptr, BlendStack* blendStack = nullptr);
+    // Writes the next layer number into the stack's next id slot.
+    void pushLayerId(BlendStack& stack);
+    // Paints what is pending (unless suppressed), resets, and reads the target from then on.
+    void paintAll();
+    void paint();
+    // Paints subpixel rows start..end-1, after setting up the edges of rows top..start-1.
+    void paintBand(int32_t top, int32_t start, int32_t end);
+    bool markDrawRequested();
+    void clearDrawRequested() { drawRequested_ = false; }
+
+    void setLinear(bool linear) { linear_ = linear; }
+    void setDither(bool dither) { target_.dither = dither; }
+    void setBitmapFlags(uint32_t flags) { bitmapFlags_ = flags; }
+    void setAlphaLevels(bool on) { alphaLevels_ = on; }
+
+    [[nodiscard]] int32_t factor() const { return factor_; }
+    [[nodiscard]] bool linear() const { return linear_; }
+    [[nodiscard]] uint32_t bitmapFlags() const { return bitmapFlags_; }
+    [[nodiscard]] int32_t contentVersion() const { return contentVersion_; }
+    [[nodiscard]] int32_t workerIndex() const { return workerIndex_; }
+    [[nodiscard]] bool hasTarget() const { return surface_ != nullptr; }
+    [[nodiscard]] bool readsTarget() const { return readsTarget_; }
+    [[nodiscard]] bool alphaLevels() const { return alphaLevels_; }
+    [[nodiscard]] const RasterTarget& target() const { return target_; }
+    [[nodiscard]] const PixelFormatProcs& procs() const { return *procs_; }
+    [[nodiscard]] BaseLayerProc baseLayer() const { return baseLayer_; }
+    [[nodiscard]] RasterHost& host() const { return *host_; }
+    [[nodiscard]] const SRECT& clip() const { return clip_; }
+    [[nodiscard]] int32_t rowCount() const { return rowCount_; }
+    [[nodiscard]] int32_t passCount() const { return passCount_; }
+    [[nodiscard]] bool pending() const { return pending_; }
+    [[nodiscard]] const std::array<int32_t, 3>& categoryCounts() const { return categoryCounts_; }
+    // How many bands the last paint used (1 without workers).
+    [[nodiscard]] int32_t lastBandCount() const { return lastBandCount_; }
+    // True when the edge sits in the bucket of its first row.
+    [[nodiscard]] bool hasEdge(const REdge* edge) const;
+
+    // Scan conversion of one row (public for the scan tests).
+    void activateRow(int32_t row);
+    void sortActive();
+    void scanRow(int32_t row);
+
+    // Paints or records a span ending at x with the current fill stack.
+    void flushSpan(int32_t x);
+    // Stack compositing of a span whose top fill does not hide what lies below.
+    void compositeStack(int32_t x0, int32_t x1, RColor* const* visible, int32_t count);
+    // Composites the fills that share a blend group instance, from visible[lowest] upward, onto dst
+    // (level -1 from the stack); returns the index of the next fill left to composite (-1: none).
+    int32_t compositeGroupRun(RColor* const* visible, int32_t lowest, int32_t x0, int32_t x1, RPixel* dst,
+                              int32_t level);
+    int32_t compositeGroupPixel(int32_t x, RColor* const* visible, int32_t lowest, RPixel& dst, int32_t level);
+    // The composited colour of one pixel under a stack of visible fills (top first).
+    [[nodiscard]] RPixel stackPixelColor(int32_t x, RColor* const* visible, int32_t count, bool transparent,
+                                         bool complex);
+
+private:
+    void bindRow(int32_t subpixelRow);
+    void addEdges(REdge* edges, bool clearThreadCopies);
+    // Activates the edges of one row's bucket, set up for `row` (a later row for the edges that
+    // started above a band).
+    void activateBucket(int32_t bucketRow, int32_t row);
+    bool setUpEdge(RActiveEdge& active, const REdge& edge, int32_t row);
+    void advanceEdge(RActiveEdge& active, int32_t nextRow);
+    void insertActive(RActiveEdge* edge, RActiveEdge*& hint);
+    void removeActive(RActiveEdge* edge);
+    void crossFill(RColor* fill, int8_t delta, bool toggle, int32_t x);
+    void insertFill(RColor* fill, int32_t x);
+    void removeFill(RColor* fill, int32_t x);
+    void clearFillList();
+    [[nodiscard]] int32_t collectVisible(RColor** out, int32_t limit) const;
+    void paintSpan(int32_t x0, int32_t x1);
+    // The visible fills of a span as coverage runs record them, with what the resolve must know.
+    struct VisibleStack {
+        RColor* fills[RRun::kMaxFillsPerRow];
+        int32_t count;
+        bool mixed, transparent, complex;
+    };
+    void collectStack(VisibleStack& stack) const;
+    void recordSpan(int32_t x0, int32_t x1);
+    void appendStack(RRun& run, const VisibleStack& stack);
+    [[nodiscard]] RRun* newRun(int32_t x0, int32_t x1);
+    [[nodiscard]] RRun* splitRun(RRun& run, int32_t at);
+    void startPixelRow();
+    void resolveRow();
+    void runColor(RRun& run, int32_t x, RPixel& sum);
+    void accumulate(int32_t x, const RPixel& color, uint32_t weight);
+    void resolvePixel();
+    void writePixel(int32_t x, const RPixel& pixel);
+    void writeBlendedRun(int32_t x0, int32_t x1, RPixel* run);
+    void paintRows(int32_t start, int32_t end);
+    void paintSingleThreaded(int32_t top, int32_t bottom);
+    bool paintBanded(int32_t top, int32_t bottom);
+    void copySettingsTo(Rasterizer& worker) const;
+    [[nodiscard]] RColor* threadFill(RColor* fill);
+
+    RasterHost* host_;
+    BitmapSurface* surface_ = nullptr;
+    RasterTarget target_;
+    const PixelFormatProcs* procs_;
+    BaseLayerProc baseLayer_;
+    uint8_t* bits_ = nullptr;
+    int32_t rowBytes_ = 0;
+    int32_t height_ = 0;
+
+    RColor* topFill_ = nullptr;
+    RActiveEdge* activeEdges_ = nullptr;
+    bool resort_ = false;
+    std::shared_ptr<std::vector<REdge*>> buckets_;
+    int32_t rowCount_ = 0;
+    int32_t row_ = 0;
+    int32_t pendingTop_, pendingBottom_, pendingLeft_, pendingRight_;
+    RRun* runs_ = nullptr;
+    RRun* runCursor_ = nullptr;
+    int32_t lastX_ = 0;
+
+    bool floatEdges_ = true;
+    int32_t factor_ = 2;
+    int32_t shift_ = 1;
+    uint32_t bitmapFlags_ = 0;
+    bool linear_ = false;
+    uint32_t layer_ = 0;
+    bool readsTarget_ = false;
+    bool pending_ = false;
+    bool suppress_ = true;
+    bool alphaLevels_ = false;
+    bool drawRequested_ = false;
+    RasterAllocatorSet* allocators_ = nullptr;
+
+    SRECT pixelClip_;
+    SRECT clip_;
+    int32_t clipCount_ = 0;
+    std::array<SRECT, 3> clipRects_{};
+    int32_t contentVersion_;
+    int32_t fillLimit_ = 24;
+    int32_t passCount_ = 0;
+    std::array<int32_t, 3> categoryCounts_{};
+    int32_t workerIndex_ = -1;
+    int32_t lastBandCount_ = 1;
+    std::vector<std::unique_ptr<Rasterizer>> workers_;
+
+    // The pixel being accumulated by the resolve, with its channel sums.
+    int32_t accumulatorX_ = kNoAccumulatorPixel;
+    uint32_t sums_[4] = {0, 0, 0, 0};
+    static constexpr int32_t kNoAccumulatorPixel = -32000;
+
+    std::unique_ptr<RColor> background_;
+    std::array<REdge, 2> backgroundEdges_{};
+    std::unique_ptr<RColor> eraser_;
+    std::vector<REdge> eraseEdges_;
+};
+
+}  // namespace lumio

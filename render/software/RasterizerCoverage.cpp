@@ -1,0 +1,309 @@
+// Supersampling: spans of subpixel rows recorded as coverage runs, and their resolve into pixels.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "display/geom/SaturatingConversion.h"
+#include "render/software/LinearLight.h"
+#include "render/software/RasterAllocators.h"
+#include "render/software/Rasterizer.h"
+
+namespace lumio {
+
+namespace {
+
+void addScaled(uint32_t sums[4], const RPixel& c, uint32_t weight) {
+    sums[0] += c.blue * weight;
+    sums[1] += c.green * weight;
+    sums[2] += c.red * weight;
+    sums[3] += c.alpha * weight;
+}
+
+// A premultiplied colour with its colour channels in linear light.
+RPixel toLinear(const RPixel& c) {
+    if (c.alpha == 0) return c;
+    const double a = c.alpha;
+    const auto channel = [a](uint16_t v) {
+        return static_cast<uint16_t>(saturatingRound(a * srgbToLinear(std::min(1.0, v / a))));
+    };
+    return {channel(c.blue), channel(c.green), channel(c.red), c.alpha};
+}
+
+// Back from linear light: sums of `samples` samples, returned as one averaged pixel.
+RPixel fromLinearSums(const uint32_t sums[4], uint32_t samples) {
+    const uint32_t a = sums[3] / samples;
+    if (a == 0) return {};
+    const auto channel = [&](uint32_t sum) {
+        const double v = static_cast<double>(sum) / (static_cast<double>(samples) * a);
+        return static_cast<uint16_t>(saturatingRound(a * linearToSrgb(std::min(1.0, v))) & 0xff);
+    };
+    return {channel(sums[0]), channel(sums[1]), channel(sums[2]), static_cast<uint16_t>(a & 0xff)};
+}
+
+}  // namespace
+
+RRun* Rasterizer::newRun(int32_t x0, int32_t x1) {
+    void* storage = allocators_ ? allocators_->runs.allocate() : nullptr;
+    if (!storage) return nullptr;
+    auto* run = static_cast<RRun*>(storage);
+    std::memset(run, 0, sizeof(RRun));
+    run->x0 = x0;
+    run->x1 = x1;
+    return run;
+}
+
+RRun* Rasterizer::splitRun(RRun& run, int32_t at) {
+    RRun* right = newRun(at, run.x1);
+    if (!right) return nullptr;
+    std::memcpy(right, &run, sizeof(RRun));
+    for (int32_t r = 0; r < run.rows; ++r) {
+        std::memcpy(right->fillsOfRow(r), run.fillsOfRow(r), sizeof(RColor*) * run.counts[r]);
+    }
+    right->x0 = at;
+    run.x1 = at;
+    run.next = right;
+    return right;
+}
+
+void Rasterizer::startPixelRow() {
+    runs_ = newRun(clip_.xmin, clip_.xmax);
+    runCursor_ = runs_;
+}
+
+void Rasterizer::recordSpan(int32_t x0, int32_t x1) {
+    x0 = std::max(x0, clip_.xmin);
+    x1 = std::min(x1, clip_.xmax);
+    if (x0 >= x1 || !runCursor_) return;
+    VisibleStack stack;
+    collectStack(stack);
+    if (stack.count == 0) return;
+    RRun* run = runCursor_;
+    while (run && run->x1 <= x0) run = run->next;
+    if (!run) return;
+    if (run->x0 < x0) {
+        run = splitRun(*run, x0);
+        if (!run) {
+            // Out of runs: the rest of this subpixel row stays uncovered.
+            runCursor_ = nullptr;
+            return;
+        }
+    }
+    while (run && run->x0 < x1) {
+        if (run->x1 > x1) {
+            RRun* right = splitRun(*run, x1);
+            appendStack(*run, stack);
+            runCursor_ = right;
+            return;
+        }
+        appendStack(*run, stack);
+        runCursor_ = run;
+        run = run->next;
+    }
+}
+
+void Rasterizer::collectStack(VisibleStack& stack) const {
+    stack.count = 0;
+    stack.mixed = stack.transparent = stack.complex = false;
+    for (RColor* fill = topFill_; fill; fill = fill->activeNext) {
+        if (fill->kind == FillKind::Clip) continue;
+        bool clippedOut = false;
+        for (RColor* c = fill->clipNext; c && c != RColor::clipListEnd() && !clippedOut; c = c->clipNext) {
+            clippedOut = c->inside == 0;
+        }
+        if (clippedOut) continue;
+        stack.fills[stack.count < fillLimit_ ? stack.count++ : fillLimit_ - 1] = fill;
+        if (fill->kind != FillKind::Solid) stack.mixed = true;
+        if (fill->mode == kModeOpaque) break;
+        stack.transparent = true;
+        if (fill->kind == FillKind::GlyphRunOverTarget || fill->blendGroup) stack.complex = stack.mixed = true;
+    }
+}
+
+void Rasterizer::appendStack(RRun& run, const VisibleStack& stack) {
+    const int32_t r = run.rows;
+    if (r >= factor_) return;
+    std::copy(stack.fills, stack.fills + stack.count, run.fillsOfRow(r));
+    if (r > 0 && (stack.count != run.counts[0] || !std::equal(stack.fills, stack.fills + stack.count, run.fillsOfRow(0)))) {
+        run.rowsDiffer = 1;
+    }
+    run.mixed |= stack.mixed ? 1 : 0;
+    run.transparent |= stack.transparent ? 1 : 0;
+    run.complex |= stack.complex ? 1 : 0;
+    run.counts[r] = static_cast<uint8_t>(stack.count);
+    run.rows = r + 1;
+}
+
+RPixel Rasterizer::stackPixelColor(int32_t x, RColor* const* visible, int32_t count, bool transparent, bool complex) {
+    const uint32_t key = (static_cast<uint32_t>(target_.pixelRow) << 16) | (static_cast<uint32_t>(x) & 0xffff);
+    const auto colorOf = [&](RColor* fill) -> const RPixel& {
+        if (fill->pixelKey != key) {
+            if (fill->kind != FillKind::Solid) fill->pixelColor(*fill, x);
+            fill->pixelKey = key;
+        }
+        return fill->color;
+    };
+    if (!transparent) {
+        RPixel c = colorOf(visible[0]);
+        if (visible[0]->kind != FillKind::Eraser) c.alpha = 255;
+        return c;
+    }
+    int32_t i = count - 1;
+    RPixel value;
+    RColor* bottom = visible[i];
+    if (complex) {
+        if (bottom->kind == FillKind::Eraser) {
+            --i;
+        } else {
+            baseLayer_(target_, x, x + 1, &value);
+        }
+    } else {
+        value = colorOf(bottom);
+        --i;
+    }
+    for (; i >= 0; --i) {
+        RColor* fill = visible[i];
+        if (fill->blendGroup) {
+            i = compositeGroupPixel(x, visible, i, value, -1) + 1;
+            continue;
+        }
+        value = over(colorOf(fill), value);
+    }
+    return value;
+}
+
+void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
+    const bool linear = linear_ && factor_ >= 8;
+    uint32_t sums[4] = {0, 0, 0, 0};
+    // Neighbouring rows mostly hold the same stack: its colour is computed once.
+    RColor** previousFills = nullptr;
+    int32_t previousCount = -1;
+    RPixel c;
+    for (int32_t r = run.rows - 1; r >= 0; --r) {
+        RColor** fills = run.fillsOfRow(r);
+        const int32_t count = run.counts[r];
+        if (count != previousCount || !std::equal(fills, fills + count, previousFills)) {
+            c = stackPixelColor(x, fills, count, run.transparent != 0, run.complex != 0);
+            if (linear) c = toLinear(c);
+            previousFills = fills;
+            previousCount = count;
+        }
+        if (!run.rowsDiffer) {
+            addScaled(sums, c, static_cast<uint32_t>(run.rows));
+            break;
+        }
+        addScaled(sums, c, 1);
+    }
+    sum = {static_cast<uint16_t>(sums[0]), static_cast<uint16_t>(sums[1]), static_cast<uint16_t>(sums[2]),
+           static_cast<uint16_t>(sums[3])};
+}
+
+void Rasterizer::accumulate(int32_t x, const RPixel& rowSum, uint32_t weight) {
+    if (x != accumulatorX_) {
+        resolvePixel();
+        accumulatorX_ = x;
+    }
+    addScaled(sums_, rowSum, weight);
+}
+
+void Rasterizer::resolvePixel() {
+    const int32_t x = accumulatorX_;
+    if (x == kNoAccumulatorPixel) return;
+    const int32_t twoShift = 2 * shift_;
+    if (sums_[3] != 0) {
+        RPixel p;
+        if (linear_ && factor_ >= 8) {
+            p = fromLinearSums(sums_, 1u << twoShift);
+        } else {
+            p = {static_cast<uint16_t>((sums_[0] >> twoShift) & 0xff), static_cast<uint16_t>((sums_[1] >> twoShift) & 0xff),
+                 static_cast<uint16_t>((sums_[2] >> twoShift) & 0xff), static_cast<uint16_t>((sums_[3] >> twoShift) & 0xff)};
+        }
+        writePixel(x, p);
+    } else if (!readsTarget_ && x >= pixelClip_.xmin && x < pixelClip_.xmax) {
+        procs_->storePixel(target_, x, RPixel{});
+    }
+    std::fill(std::begin(sums_), std::end(sums_), 0u);
+    accumulatorX_ = kNoAccumulatorPixel;
+}
+
+void Rasterizer::writePixel(int32_t x, const RPixel& pixel) {
+    if (pixel.alpha < 255 && readsTarget_) {
+        RPixel below;
+        procs_->readRun(target_, x, x + 1, &below);
+        const RPixel result = over(pixel, below);
+        procs_->writeRun(target_, x, x + 1, &result, false);
+        return;
+    }
+    procs_->storePixel(target_, x, pixel);
+}
+
+void Rasterizer::writeBlendedRun(int32_t x0, int32_t x1, RPixel* run) {
+    if (readsTarget_) {
+        RPixel below[kChunkPixels];
+        procs_->readRun(target_, x0, x1, below);
+        compositeOverRun(run, below, x1 - x0);
+        procs_->writeRun(target_, x0, x1, below, false);
+        return;
+    }
+    procs_->writeRun(target_, x0, x1, run, false);
+}
+
+void Rasterizer::resolveRow() {
+    const int32_t s = shift_;
+    const int32_t f = factor_;
+    const bool linear = linear_ && f >= 8;
+    for (RRun* run = runs_; run; run = run->next) {
+        if (run->rows == 0) continue;
+        int32_t p0 = run->x0 >> s;
+        const int32_t g = run->x0 & (f - 1);
+        const int32_t p1 = run->x1 >> s;
+        const int32_t h = run->x1 & (f - 1);
+        RPixel sum;
+        if (p0 == p1) {
+            runColor(*run, p1, sum);
+            accumulate(p1, sum, static_cast<uint32_t>(h - g));
+            continue;
+        }
+        if (g > 0) {
+            runColor(*run, p0, sum);
+            accumulate(p0, sum, static_cast<uint32_t>(f - g));
+            ++p0;
+        }
+        const bool uniform = !run->rowsDiffer && run->rows == f;
+        for (int32_t x = p0; x < p1; x += kChunkPixels) {
+            const int32_t end = std::min(p1, x + kChunkPixels);
+            if (uniform) {
+                // Every sample of these pixels holds the same stack: paint it directly.
+                RColor** fills = run->fillsOfRow(0);
+                if (run->transparent) {
+                    compositeStack(x, end, fills, run->counts[0]);
+                } else {
+                    fills[0]->paintRun(*fills[0], x, end, true);
+                }
+                continue;
+            }
+            RPixel chunk[kChunkPixels];
+            for (int32_t px = x; px < end; ++px) {
+                if (px == x || run->mixed) runColor(*run, px, sum);
+                uint32_t sums[4] = {static_cast<uint32_t>(sum.blue) * f, static_cast<uint32_t>(sum.green) * f,
+                                    static_cast<uint32_t>(sum.red) * f, static_cast<uint32_t>(sum.alpha) * f};
+                chunk[px - x] = linear ? fromLinearSums(sums, static_cast<uint32_t>(f * f))
+                                       : RPixel{static_cast<uint16_t>((sum.blue >> s) & 0xff),
+                                                static_cast<uint16_t>((sum.green >> s) & 0xff),
+                                                static_cast<uint16_t>((sum.red >> s) & 0xff),
+                                                static_cast<uint16_t>((sum.alpha >> s) & 0xff)};
+            }
+            if (run->rows < f || run->transparent) {
+                writeBlendedRun(x, end, chunk);
+            } else {
+                procs_->writeRun(target_, x, end, chunk, readsTarget_);
+            }
+        }
+        if (h > 0) {
+            runColor(*run, p1, sum);
+            accumulate(p1, sum, static_cast<uint32_t>(h));
+        }
+    }
+    resolvePixel();
+}
+
+}  // namespace lumio

@@ -1,0 +1,392 @@
+// The rasteriser driver: binding a target, collecting shapes, and painting the pending area in
+// scanline order, split into bands over worker threads when it is large.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "render/gpu/BitmapSurface.h"
+#include "render/software/RBlendGroup.h"
+#include "render/software/RasterHost.h"
+#include "render/software/RasterTables.h"
+#include "render/software/Rasterizer.h"
+
+namespace lumio {
+
+namespace {
+
+constexpr int32_t kBandingMinimumPixels = 5000;
+constexpr int32_t kBandingRowsPerProcessor = 8;
+
+struct QualityName {
+    const char* name;
+    RasterQuality quality;
+};
+constexpr QualityName kQualities[] = {
+    {"LOW", {1, false}},      {"MEDIUM", {2, false}},    {"HIGH", {4, false}},         {"AUTOLOW", {1, false}},
+    {"AUTOMEDIUM", {2, false}}, {"AUTOHIGH", {4, false}}, {"BEST", {4, false}},         {"8X8", {8, false}},
+    {"16X16", {16, false}},   {"8X8LINEAR", {8, true}},  {"16X16LINEAR", {16, true}},
+};
+
+int32_t log2Factor(int32_t factor) {
+    int32_t shift = 0;
+    while ((1 << shift) < factor) ++shift;
+    return shift;
+}
+
+void scaleRect(SRECT& r, int32_t factor) {
+    if (r.isEmpty()) return;
+    r.xmin *= factor;
+    r.xmax *= factor;
+    r.ymin *= factor;
+    r.ymax *= factor;
+}
+
+int32_t floorToMultiple(int32_t v, int32_t f) { return static_cast<int32_t>((static_cast<int64_t>(v) >> log2Factor(f)) << log2Factor(f)); }
+int32_t ceilToMultiple(int32_t v, int32_t f) {
+    return static_cast<int32_t>(std::min<int64_t>(((static_cast<int64_t>(v) + f - 1) >> log2Factor(f)) << log2Factor(f), INT32_MAX));
+}
+
+}  // namespace
+
+bool rasterQualityFromName(const char* name, RasterQuality& out) {
+    for (const QualityName& q : kQualities) {
+        if (std::strcmp(q.name, name) == 0) {
+            out = q.quality;
+            return true;
+        }
+    }
+    return false;
+}
+
+RasterHost& RasterHost::standalone() {
+    static RasterHost host;
+    return host;
+}
+
+Rasterizer::Rasterizer(RasterHost* host)
+    : host_(host ? host : &RasterHost::standalone()),
+      procs_(&pixelFormatProcs(2)),
+      baseLayer_(fillOpaqueWhite),
+      pendingTop_(std::numeric_limits<int32_t>::max()),
+      pendingBottom_(std::numeric_limits<int32_t>::min()),
+      pendingLeft_(std::numeric_limits<int32_t>::max()),
+      pendingRight_(std::numeric_limits<int32_t>::min()),
+      contentVersion_(host_->contentVersion()),
+      background_(std::make_unique<RColor>()) {
+    (void)rasterTables();
+    backgroundEdges_[0].next = &backgroundEdges_[1];
+    for (REdge& e : backgroundEdges_) {
+        e.fill1 = background_.get();
+        e.rule = EdgeRule::EvenOdd;
+    }
+}
+
+Rasterizer::~Rasterizer() = default;
+
+void Rasterizer::setTarget(BitmapSurface* target, const SRECT* clipRect, int32_t factor) {
+    contentVersion_ = host_->contentVersion();
+    fillLimit_ = contentVersion_ < 8 ? 12 : RRun::kMaxFillsPerRow;
+    if (factor == 1 || factor == 2 || factor == 4 || factor == 8 || factor == 16) factor_ = factor;
+    shift_ = log2Factor(factor_);
+    surface_ = target;
+    if (target) {
+        height_ = target->height();
+        procs_ = &pixelFormatProcs(target->format());
+        target_.format = target->format();
+        pixelClip_ = SRECT{0, std::max(target->width(), 0), 0, std::max(height_, 0)};
+        if (pixelClip_.xmin >= pixelClip_.xmax || pixelClip_.ymin >= pixelClip_.ymax) pixelClip_.setEmpty();
+    } else {
+        pixelClip_.setEmpty();
+    }
+    bits_ = nullptr;
+    if (clipRect && !pixelClip_.isEmpty()) {
+        if (clipRect->isEmpty()) {
+            pixelClip_.setEmpty();
+        } else {
+            pixelClip_.xmin = std::max(pixelClip_.xmin, clipRect->xmin);
+            pixelClip_.xmax = std::min(pixelClip_.xmax, clipRect->xmax);
+            pixelClip_.ymin = std::max(pixelClip_.ymin, clipRect->ymin);
+            pixelClip_.ymax = std::min(pixelClip_.ymax, clipRect->ymax);
+            if (pixelClip_.xmin >= pixelClip_.xmax || pixelClip_.ymin >= pixelClip_.ymax) pixelClip_.setEmpty();
+        }
+    }
+    clip_ = pixelClip_;
+    scaleRect(clip_, factor_);
+    clipCount_ = 1;
+    clipRects_[0] = clip_;
+    rowCount_ = clip_.isEmpty() ? 0 : clip_.ymax - clip_.ymin + 1;
+}
+
+void Rasterizer::setClipRects(const SRECT* rects, int32_t count) {
+    clipCount_ = std::clamp(count, 0, 3);
+    for (int32_t i = 0; i < clipCount_; ++i) {
+        clipRects_[i] = rects[i];
+        scaleRect(clipRects_[i], factor_);
+    }
+}
+
+bool Rasterizer::insideClipRects(const SRECT& r) const {
+    if (r.isEmpty()) return false;
+    for (int32_t i = 0; i < clipCount_; ++i) {
+        const SRECT& c = clipRects_[i];
+        if (!c.isEmpty() && r.xmin >= c.xmin && r.xmax <= c.xmax && r.ymin >= c.ymin && r.ymax <= c.ymax) return true;
+    }
+    return false;
+}
+
+void Rasterizer::reset() {
+    if (!buckets_ || buckets_.use_count() > 1) buckets_ = std::make_shared<std::vector<REdge*>>();
+    buckets_->assign(static_cast<size_t>(std::max(rowCount_, 0)), nullptr);
+    topFill_ = nullptr;
+    activeEdges_ = nullptr;
+    pendingTop_ = pendingLeft_ = std::numeric_limits<int32_t>::max();
+    pendingBottom_ = pendingRight_ = std::numeric_limits<int32_t>::min();
+    pending_ = false;
+    layer_ = 0;
+    categoryCounts_ = {};
+    suppress_ = true;
+}
+
+void Rasterizer::setBackground(const uint8_t bgr[3], bool erase, const SRECT* eraseRects, int32_t count) {
+    readsTarget_ = false;
+    background_->releaseCache();
+    if (erase) {
+        background_->setFillKind(FillKind::Eraser);
+        background_->mode = kModeOpaque;
+    } else {
+        background_->setSolid(nullptr, bgr[2], bgr[1], bgr[0], 255);
+    }
+    background_->order = 0;
+    background_->prepare(this);
+    backgroundEdges_[0].curve = curveFromLine({clip_.xmin, clip_.ymin}, {clip_.xmin, clip_.ymax});
+    backgroundEdges_[1].curve = curveFromLine({clip_.xmax, clip_.ymin}, {clip_.xmax, clip_.ymax});
+    addShapeEdges(backgroundEdges_.data(), background_.get());
+    if (erase || count <= 0) return;
+    if (!eraser_) eraser_ = std::make_unique<RColor>();
+    eraser_->releaseCache();
+    eraser_->setFillKind(FillKind::Eraser);
+    eraser_->mode = kModeOpaque;
+    eraser_->order = 0;
+    eraser_->prepare(this);
+    eraseEdges_.assign(static_cast<size_t>(count) * 2, REdge{});
+    REdge* previous = nullptr;
+    REdge* first = nullptr;
+    for (int32_t i = 0; i < count; ++i) {
+        SRECT r = eraseRects[i];
+        if (r.isEmpty() || r.xmin >= r.xmax || r.ymin >= r.ymax) continue;
+        scaleRect(r, factor_);
+        REdge* left = &eraseEdges_[static_cast<size_t>(i) * 2];
+        REdge* right = left + 1;
+        left->curve = curveFromLine({r.xmin, r.ymin}, {r.xmin, r.ymax});
+        right->curve = curveFromLine({r.xmax, r.ymin}, {r.xmax, r.ymax});
+        for (REdge* e : {left, right}) {
+            e->fill1 = eraser_.get();
+            e->rule = EdgeRule::NonZero;
+        }
+        left->direction = 1;
+        right->direction = -1;
+        left->next = right;
+        if (previous) previous->next = left;
+        if (!first) first = left;
+        previous = right;
+    }
+    if (first) addShapeEdges(first, eraser_.get());
+}
+
+void Rasterizer::releaseBackground() {
+    background_->releaseCache();
+    if (eraser_) eraser_->releaseCache();
+}
+
+bool Rasterizer::addShapeEdges(REdge* edges, RColor* fills, RColor* clipList, BlendStack* blendStack) {
+    if (surface_ && surface_->gpuTextureView()) return false;
+    if (fills) {
+        bool allInvisible = true;
+        for (RColor* r = fills; r && allInvisible; r = r->chainNext) {
+            allInvisible = r->kind == FillKind::Solid && r->color.alpha == 0;
+        }
+        if (allInvisible) return false;
+    }
+    addEdges(edges, fills == nullptr);
+    if (blendStack && blendStack->count < kMaxBlendLevels) blendStack->ids[blendStack->count] = static_cast<uint16_t>(layer_ >> 16);
+    for (RColor* r = fills; r; r = r->chainNext) {
+        r->order |= layer_;
+        r->clipNext = clipList;
+        r->insertHint = nullptr;
+        r->blendGroup.reset();
+        if (blendStack) {
+            target_.readsOpaque = true;
+            BlendStack stack = *blendStack;
+            const bool topIsNormal = stack.count > 0 && stack.modes[stack.count - 1] == static_cast<uint8_t>(BlendMode::Normal) &&
+                                     !stack.transforms[stack.count - 1];
+            if (stack.count <= kMaxBlendLevels - 1 && !topIsNormal) {
+                stack.modes[stack.count] = static_cast<uint8_t>(BlendMode::Normal);
+                stack.transforms[stack.count] = nullptr;
+                stack.shaders[stack.count] = nullptr;
+                ++stack.count;
+            }
+            r->blendGroup = std::make_unique<RBlendGroup>();
+            r->blendGroup->copyFrom(stack);
+            r->mode = kModeSourceOver;
+            r->installPlainPainters();
+        }
+        r->clearThreadCopies();
+    }
+    for (RColor* c = clipList; c && c != RColor::clipListEnd(); c = c->clipNext) c->clearThreadCopies();
+    layer_ += 0x10000;
+    return true;
+}
+
+void Rasterizer::pushLayerId(BlendStack& stack) {
+    if (stack.count < kMaxBlendLevels) stack.ids[stack.count] = static_cast<uint16_t>(layer_ >> 16);
+    layer_ += 0x10000;
+}
+
+bool Rasterizer::markDrawRequested() {
+    const bool wasClear = !drawRequested_;
+    drawRequested_ = true;
+    return wasClear;
+}
+
+void Rasterizer::paintAll() {
+    ++passCount_;
+    if (!pending_) return;
+    if (!suppress_) paint();
+    reset();
+    readsTarget_ = true;
+}
+
+void Rasterizer::bindRow(int32_t subpixelRow) {
+    target_.pixelRow = subpixelRow >> shift_;
+    target_.rowPixels = bits_ + static_cast<ptrdiff_t>(rowBytes_) * target_.pixelRow;
+}
+
+void Rasterizer::paint() {
+    if (!surface_ || !surface_->lock()) return;
+    bits_ = surface_->lockedBits();
+    rowBytes_ = surface_->rowBytes();
+    target_.bitsEnd = surface_->pixelEnd() ? surface_->pixelEnd() : bits_ + static_cast<ptrdiff_t>(rowBytes_) * height_;
+    target_.firstPixel = 0;
+    allocators_ = host_->allocators(0, factor_);
+    baseLayer_ = readsTarget_ ? procs_->readRun : fillOpaqueWhite;
+    floatEdges_ = contentVersion_ > 12;
+    const int32_t top = std::max(clip_.ymin, floorToMultiple(pendingTop_, factor_));
+    const int32_t bottom = std::min(clip_.ymax, ceilToMultiple(pendingBottom_, factor_));
+    const int32_t left = std::max(clip_.xmin, floorToMultiple(pendingLeft_, factor_));
+    const int32_t right = std::min(clip_.xmax, ceilToMultiple(pendingRight_, factor_));
+    lastBandCount_ = 1;
+    if (bits_ && allocators_ && top < bottom) {
+        const int64_t pixels = static_cast<int64_t>((bottom - top) / factor_) * std::max(0, (right - left) / factor_);
+        const bool large = pixels > kBandingMinimumPixels &&
+                           bottom - top >= kBandingRowsPerProcessor * rasterTables().workerThreadCount;
+        if (!large || !paintBanded(top, bottom)) paintBand(top, top, bottom);
+        allocators_->resetAll();
+    }
+    surface_->unlock();
+    bits_ = nullptr;
+}
+
+void Rasterizer::copySettingsTo(Rasterizer& worker) const {
+    worker.surface_ = surface_;
+    worker.target_ = target_;
+    worker.procs_ = procs_;
+    worker.baseLayer_ = baseLayer_;
+    worker.bits_ = bits_;
+    worker.rowBytes_ = rowBytes_;
+    worker.height_ = height_;
+    worker.buckets_ = buckets_;
+    worker.rowCount_ = rowCount_;
+    worker.floatEdges_ = floatEdges_;
+    worker.factor_ = factor_;
+    worker.shift_ = shift_;
+    worker.bitmapFlags_ = bitmapFlags_;
+    worker.linear_ = linear_;
+    worker.layer_ = layer_;
+    worker.readsTarget_ = readsTarget_;
+    worker.pending_ = pending_;
+    worker.suppress_ = suppress_;
+    worker.alphaLevels_ = alphaLevels_;
+    worker.drawRequested_ = drawRequested_;
+    worker.pixelClip_ = pixelClip_;
+    worker.clip_ = clip_;
+    worker.clipCount_ = clipCount_;
+    worker.clipRects_ = clipRects_;
+    worker.contentVersion_ = contentVersion_;
+    worker.fillLimit_ = fillLimit_;
+    worker.categoryCounts_ = {};
+    worker.activeEdges_ = nullptr;
+    worker.topFill_ = nullptr;
+}
+
+bool Rasterizer::paintBanded(int32_t top, int32_t bottom) {
+    RasterWorkerPool* pool = host_->workerPool();
+    if (!pool) return false;
+    RasterWorker* threads[kMaxRasterWorkers];
+    const int32_t acquired = pool->acquireWorkers(kMaxRasterWorkers, threads);
+    if (acquired <= 0) return false;
+    const int32_t band = factor_ * ((bottom - top) / ((acquired + 1) * factor_));
+    if (band == 0) {
+        pool->releaseWorkers(threads, acquired);
+        return false;
+    }
+    // Every band, the calling thread's too, is painted by a band rasteriser with its own copies of
+    // the fills, so the shared records stay untouched while the bands run.
+    const int32_t bands = acquired + 1;
+    while (static_cast<int32_t>(workers_.size()) < bands) {
+        auto worker = std::make_unique<Rasterizer>(host_);
+        worker->workerIndex_ = static_cast<int32_t>(workers_.size());
+        workers_.push_back(std::move(worker));
+    }
+    for (int32_t i = 0; i < bands; ++i) {
+        Rasterizer& worker = *workers_[static_cast<size_t>(i)];
+        copySettingsTo(worker);
+        // Workers take the allocator sets after the calling thread's, which paints the last band.
+        worker.allocators_ = host_->allocators(i == acquired ? 0 : i + 1, factor_);
+    }
+    for (int32_t i = 0; i < acquired; ++i) {
+        Rasterizer* worker = workers_[static_cast<size_t>(i)].get();
+        const int32_t start = top + i * band;
+        threads[i]->start([worker, top, start, band] { worker->paintBand(top, start, start + band); });
+    }
+    Rasterizer& last = *workers_[static_cast<size_t>(acquired)];
+    if (last.allocators_) last.paintBand(top, top + acquired * band, bottom);
+    for (int32_t i = 0; i < acquired; ++i) threads[i]->waitUntilDone();
+    pool->releaseWorkers(threads, acquired);
+    for (int32_t i = 0; i < bands; ++i) {
+        if (RasterAllocatorSet* set = workers_[static_cast<size_t>(i)]->allocators_) set->resetAll();
+    }
+    lastBandCount_ = bands;
+    return true;
+}
+
+void Rasterizer::paintBand(int32_t top, int32_t start, int32_t end) {
+    if (!allocators_) return;
+    resort_ = true;
+    // Edges that started above the band cross into it: set them up for its first row.
+    for (int32_t row = top; row < start; ++row) activateBucket(row, start);
+    int32_t row = start;
+    activateRow(row);
+    while (row < end) {
+        bindRow(row);
+        if (factor_ == 1) {
+            sortActive();
+            scanRow(row);
+            if (++row < end) activateRow(row);
+            continue;
+        }
+        startPixelRow();
+        for (int32_t sub = 0; sub < factor_ && row < end; ++sub) {
+            runCursor_ = runs_;
+            sortActive();
+            scanRow(row);
+            if (++row < end) activateRow(row);
+        }
+        resolveRow();
+        runs_ = runCursor_ = nullptr;
+        allocators_->runs.reset();
+    }
+    activeEdges_ = nullptr;
+    categoryCounts_ = {};
+}
+
+}  // namespace lumio

@@ -1,0 +1,424 @@
+// Scan conversion: bucketing edges by first row, stepping active edges from row to row, keeping them
+// in x order, and the stack of fills that each crossing changes.
+#include <algorithm>
+#include <cmath>
+
+#include "display/geom/SaturatingConversion.h"
+#include "render/software/RasterHost.h"
+#include "render/software/RasterTables.h"
+#include "render/software/Rasterizer.h"
+
+namespace lumio {
+
+namespace {
+
+// The rule byte values of edges.
+constexpr uint8_t kRuleToggleBoth = static_cast<uint8_t>(EdgeRule::ToggleBoth);
+constexpr uint8_t kRuleEvenOdd = static_cast<uint8_t>(EdgeRule::EvenOdd);
+
+int32_t roundFixed(int64_t value16) { return static_cast<int32_t>(std::clamp<int64_t>((value16 + 0x8000) >> 16, INT32_MIN, INT32_MAX)); }
+
+// Positions of edges far outside the target can exceed 64 bits in intermediate products; these are
+// formed in 128 bits and brought back to the int64 range.
+using Wide = __int128;
+int64_t clampWide(Wide v) {
+    constexpr int64_t kLimit = int64_t{1} << 62;
+    return static_cast<int64_t>(v > kLimit ? kLimit : v < -kLimit ? -kLimit : v);
+}
+
+// x on the chord from the previous stepped point to the current one at y = target (16.16), with the
+// geometry's fixed rounding: the product rounded by itself, the quotient formed with one extra bit
+// whose dropped value moves it away from zero.
+int64_t chordCrossing(int64_t xPrev, int64_t yPrev, int64_t x, int64_t y, int64_t target) {
+    const Wide product = (static_cast<Wide>(target - y) * (x - xPrev) + 0x8000) >> 16;
+    const Wide q = product * 2 * 65536 / (y - yPrev);
+    const Wide half = q >> 1;
+    const Wide odd = q & 1;
+    return clampWide(x + (half >= 0 ? half + odd : half - odd));
+}
+
+void fixedStep(RActiveEdge& e) {
+    e.xPrev = e.xAcc;
+    e.yPrev = e.yAcc;
+    e.xAcc += e.dx >> 8;
+    e.yAcc += e.dy >> 8;
+    e.dx += e.ddx;
+    e.dy += e.ddy;
+    --e.stepsLeft;
+}
+
+void floatStep(RActiveEdge& e) {
+    e.fxPrev = e.fxAcc;
+    e.fyPrev = e.fyAcc;
+    e.fxAcc += e.fdx;
+    e.fyAcc += e.fdy;
+    e.fdx += e.fddx;
+    e.fdy += e.fddy;
+    --e.stepsLeft;
+}
+
+// Steps a curve until its position reaches the middle of the row and returns the crossing there:
+// on the chord between the last two stepped points, which enclose the row's middle.
+int32_t stepCurveTo(RActiveEdge& e, int32_t row) {
+    if (e.stepping == EdgeStepping::FixedCurve) {
+        const int64_t target = (static_cast<int64_t>(row) << 16) + 0x8000;
+        while (e.stepsLeft >= 0 && e.yAcc < target) fixedStep(e);
+        if (e.yAcc != e.yPrev) return roundFixed(chordCrossing(e.xPrev, e.yPrev, e.xAcc, e.yAcc, target));
+        return roundFixed(e.xAcc);
+    }
+    const float target = static_cast<float>(row) + 0.5f;
+    while (e.stepsLeft >= 0 && e.fyAcc < target) floatStep(e);
+    if (e.fyAcc != e.fyPrev) {
+        return saturatingRound(e.fxAcc + (e.fxAcc - e.fxPrev) * (target - e.fyAcc) / (e.fyAcc - e.fyPrev));
+    }
+    return saturatingRound(e.fxAcc);
+}
+
+}  // namespace
+
+RColor* Rasterizer::threadFill(RColor* fill) { return fill ? fill->forThread(*this) : nullptr; }
+
+bool Rasterizer::hasEdge(const REdge* edge) const {
+    if (!buckets_ || rowCount_ == 0) return false;
+    const int64_t index = std::clamp<int64_t>(static_cast<int64_t>(edge->curve.anchor1.y) - clip_.ymin, 0, rowCount_ - 1);
+    for (const REdge* e = (*buckets_)[static_cast<size_t>(index)]; e; e = e->rowNext) {
+        if (e == edge) return true;
+    }
+    return false;
+}
+
+void Rasterizer::addEdges(REdge* edges, bool clearThreadCopies) {
+    for (REdge* e = edges; e; e = e->next) {
+        if (!e->fill1) {
+            host_->requestShutdown();
+            return;
+        }
+        if (clearThreadCopies) {
+            for (RColor* fill : {e->fill1, e->fill2}) {
+                for (RColor* r = fill; r && r != RColor::clipListEnd(); r = r->clipNext) r->clearThreadCopies();
+            }
+        }
+        const QuadCurve& c = e->curve;
+        if (c.anchor1.y > clip_.ymax || c.anchor2.y <= clip_.ymin) continue;
+        if (!buckets_ || static_cast<int32_t>(buckets_->size()) < rowCount_ || rowCount_ == 0) continue;
+        pendingTop_ = std::min(pendingTop_, c.anchor1.y);
+        pendingBottom_ = std::max(pendingBottom_, c.anchor2.y);
+        pendingLeft_ = std::min({pendingLeft_, c.anchor1.x, c.anchor2.x, c.control.x});
+        pendingRight_ = std::max({pendingRight_, c.anchor1.x, c.anchor2.x, c.control.x});
+        const int64_t index = std::clamp<int64_t>(static_cast<int64_t>(c.anchor1.y) - clip_.ymin, 0, rowCount_ - 1);
+        REdge*& head = (*buckets_)[static_cast<size_t>(index)];
+        e->rowNext = head;
+        head = e;
+    }
+    pending_ = true;
+    suppress_ = false;
+}
+
+bool Rasterizer::setUpEdge(RActiveEdge& a, const REdge& edge, int32_t row) {
+    const QuadCurve& c = edge.curve;
+    const int64_t x0 = c.anchor1.x, y0 = c.anchor1.y, x1 = c.control.x, y1 = c.control.y, x2 = c.anchor2.x,
+                  y2 = c.anchor2.y;
+    a.yEnd = c.anchor2.y;
+    a.fill1 = threadFill(edge.fill1);
+    a.fill2 = threadFill(edge.fill2);
+    a.direction = edge.direction;
+    a.rule = static_cast<uint8_t>(edge.rule);
+    const int64_t steps = 2 * (y2 - y0);
+    // Curves taller than the step tables are stepped as their chords.
+    const bool asLine = c.isLine || steps > 512;
+    if (asLine) {
+        if (floatEdges_) {
+            const float slope = static_cast<float>(x2 - x0) / static_cast<float>(y2 - y0);
+            a.fxAcc = static_cast<float>(x0);
+            a.fyAcc = static_cast<float>(y0);
+            a.fdx = slope;
+            a.x = saturatingRound(slope * (static_cast<float>(row - y0) + 0.5f) + static_cast<float>(x0));
+            a.stepping = slope == 0 ? EdgeStepping::Constant : EdgeStepping::FloatLine;
+        } else {
+            const int64_t slope = ((x2 - x0) * 65536) / (y2 - y0);
+            a.dx = slope;
+            a.xAcc = clampWide(static_cast<Wide>(row - y0) * slope + x0 * 65536 + slope / 2);
+            a.x = roundFixed(a.xAcc);
+            a.stepping = slope == 0 ? EdgeStepping::Constant : EdgeStepping::FixedLine;
+        }
+        return true;
+    }
+    // Crossings interpolate between the stepped points at every factor: near a level tangent one
+    // step moves x by several subpixels.
+    a.stepsLeft = static_cast<int32_t>(steps);
+    a.x = c.anchor1.x;
+    const RasterTables& tables = rasterTables();
+    if (floatEdges_) {
+        const float e = tables.floatStepReciprocal[static_cast<size_t>(steps)];
+        // The first differences include the second-order term, so that the stepped points lie on
+        // the curve rather than drifting off it by up to a step's bend.
+        a.fddx = e * e * 2.0f * static_cast<float>(x0 - 2 * x1 + x2);
+        a.fddy = e * e * 2.0f * static_cast<float>(y0 - 2 * y1 + y2);
+        a.fdx = e * 2.0f * static_cast<float>(x1 - x0) + a.fddx * 0.5f;
+        a.fdy = e * 2.0f * static_cast<float>(y1 - y0) + a.fddy * 0.5f;
+        a.fxAcc = a.fxPrev = static_cast<float>(x0);
+        a.fyAcc = a.fyPrev = static_cast<float>(y0);
+        a.stepping = EdgeStepping::FloatCurve;
+    } else {
+        const int64_t e = tables.stepReciprocal[static_cast<size_t>(steps)];
+        const int64_t e2 = (e * e + 0x800000) >> 24;
+        a.ddx = (x0 - 2 * x1 + x2) * e2 * 2;
+        a.ddy = (y0 - 2 * y1 + y2) * e2 * 2;
+        a.dx = (x1 - x0) * e * 2 + a.ddx / 2;
+        a.dy = (y1 - y0) * e * 2 + a.ddy / 2;
+        a.xAcc = a.xPrev = x0 * 65536;
+        a.yAcc = a.yPrev = y0 * 65536;
+        a.stepping = EdgeStepping::FixedCurve;
+    }
+    a.x = stepCurveTo(a, row);
+    return true;
+}
+
+void Rasterizer::advanceEdge(RActiveEdge& e, int32_t nextRow) {
+    switch (e.stepping) {
+        case EdgeStepping::Constant:
+            return;
+        case EdgeStepping::FixedLine: {
+            e.xAcc = clampWide(static_cast<Wide>(e.xAcc) + e.dx);
+            const int32_t x = roundFixed(e.xAcc);
+            if (x != e.x) resort_ = true;
+            e.x = x;
+            return;
+        }
+        case EdgeStepping::FloatLine: {
+            const int32_t x = saturatingRound(e.fxAcc + e.fdx * (static_cast<float>(nextRow) + 0.5f - e.fyAcc));
+            if (x != e.x) resort_ = true;
+            e.x = x;
+            return;
+        }
+        default:
+            e.x = stepCurveTo(e, nextRow);
+            resort_ = true;
+            return;
+    }
+}
+
+void Rasterizer::insertActive(RActiveEdge* edge, RActiveEdge*& hint) {
+    RActiveEdge* prev = hint;
+    RActiveEdge* next = hint ? hint->next : activeEdges_;
+    // Move backward while the neighbour lies right, forward while the next lies left.
+    while (prev && prev->x > edge->x) {
+        next = prev;
+        prev = prev->prev;
+    }
+    while (next && next->x <= edge->x) {
+        prev = next;
+        next = next->next;
+    }
+    edge->prev = prev;
+    edge->next = next;
+    if (prev) {
+        prev->next = edge;
+    } else {
+        activeEdges_ = edge;
+    }
+    if (next) next->prev = edge;
+    hint = edge;
+}
+
+void Rasterizer::removeActive(RActiveEdge* edge) {
+    if (edge->prev) {
+        edge->prev->next = edge->next;
+    } else {
+        activeEdges_ = edge->next;
+    }
+    if (edge->next) edge->next->prev = edge->prev;
+    --categoryCounts_[static_cast<size_t>(edge->category)];
+}
+
+void Rasterizer::activateRow(int32_t row) { activateBucket(row, row); }
+
+void Rasterizer::activateBucket(int32_t bucketRow, int32_t row) {
+    if (!buckets_ || rowCount_ == 0) return;
+    const int64_t index = static_cast<int64_t>(bucketRow) - clip_.ymin;
+    if (index < 0 || index >= rowCount_) return;
+    RActiveEdge* hint = nullptr;
+    for (const REdge* edge = (*buckets_)[static_cast<size_t>(index)]; edge; edge = edge->rowNext) {
+        if (row >= edge->curve.anchor2.y || !edge->fill1->isPrepared()) continue;
+        void* storage = allocators_ ? allocators_->activeEdges.allocate() : nullptr;
+        if (!storage) return;
+        auto* active = new (storage) RActiveEdge{};
+        setUpEdge(*active, *edge, row);
+        const QuadCurve& c = edge->curve;
+        const int32_t mask = factor_ - 1;
+        const bool general = !c.isLine || c.anchor1.x != c.anchor2.x || (c.anchor1.x & mask) != 0 ||
+                             (c.anchor1.y >= clip_.ymin && (c.anchor1.y & mask) != 0) ||
+                             (c.anchor2.y < clip_.ymax && (c.anchor2.y & mask) != 0);
+        active->category = general ? EdgeCategory::General
+                           : edge->fill1->kind == FillKind::Clip ? EdgeCategory::AlignedClip
+                                                                 : EdgeCategory::AlignedFill;
+        ++categoryCounts_[static_cast<size_t>(active->category)];
+        insertActive(active, hint);
+    }
+}
+
+void Rasterizer::sortActive() {
+    if (!resort_) return;
+    resort_ = false;
+    RActiveEdge* e = activeEdges_ ? activeEdges_->next : nullptr;
+    while (e) {
+        RActiveEdge* following = e->next;
+        if (e->prev && e->prev->x > e->x) {
+            // Unlink and move back to just after the last edge whose x is not larger.
+            RActiveEdge* after = e->prev;
+            after->next = e->next;
+            if (e->next) e->next->prev = after;
+            while (after && after->x > e->x) after = after->prev;
+            e->prev = after;
+            e->next = after ? after->next : activeEdges_;
+            if (after) {
+                after->next = e;
+            } else {
+                activeEdges_ = e;
+            }
+            if (e->next) e->next->prev = e;
+        }
+        e = following;
+    }
+}
+
+void Rasterizer::scanRow(int32_t row) {
+    lastX_ = clip_.xmin;
+    for (RActiveEdge* e = activeEdges_; e; e = e->next) {
+        if (e->rule == kRuleEvenOdd) {
+            crossFill(e->fill1, 0, true, e->x);
+        } else if (e->rule == kRuleToggleBoth) {
+            crossFill(e->fill1, 0, true, e->x);
+            crossFill(e->fill2, 0, true, e->x);
+        } else {
+            crossFill(e->fill1, e->direction, false, e->x);
+        }
+    }
+    clearFillList();
+    const int32_t nextRow = row + 1;
+    for (RActiveEdge* e = activeEdges_; e;) {
+        RActiveEdge* following = e->next;
+        if (nextRow < e->yEnd) {
+            advanceEdge(*e, nextRow);
+        } else {
+            removeActive(e);
+        }
+        e = following;
+    }
+}
+
+void Rasterizer::crossFill(RColor* fill, int8_t delta, bool toggle, int32_t x) {
+    if (!fill) return;
+    if (toggle) {
+        if (fill->inside) {
+            removeFill(fill, x);
+            fill->inside = 0;
+        } else {
+            insertFill(fill, x);
+            fill->inside = 1;
+        }
+        return;
+    }
+    if (fill->inside == 0) {
+        insertFill(fill, x);
+        fill->inside = static_cast<uint8_t>(delta);
+        return;
+    }
+    fill->inside = static_cast<uint8_t>(fill->inside + delta);
+    if (fill->inside == 0) removeFill(fill, x);
+}
+
+void Rasterizer::insertFill(RColor* fill, int32_t x) {
+    // Find the place by order, largest on top, starting from the hint when it is still linked.
+    RColor* above = nullptr;
+    RColor* below = topFill_;
+    if (RColor* hint = fill->insertHint; hint && hint->inside) {
+        above = hint;
+        below = hint->activeNext;
+    }
+    while (above && above->order < fill->order) {
+        below = above;
+        above = above->activePrev;
+    }
+    while (below && below->order >= fill->order) {
+        above = below;
+        below = below->activeNext;
+    }
+    bool hidden = false;
+    for (RColor* r = above; r && !hidden; r = r->activePrev) hidden = r->hidesBelow();
+    if (!hidden) flushSpan(x);
+    fill->activePrev = above;
+    fill->activeNext = below;
+    if (above) {
+        above->activeNext = fill;
+    } else {
+        topFill_ = fill;
+    }
+    if (below) below->activePrev = fill;
+    fill->insertHint = above;
+}
+
+void Rasterizer::removeFill(RColor* fill, int32_t x) {
+    bool hidden = false;
+    for (RColor* r = fill->activePrev; r && !hidden; r = r->activePrev) hidden = r->hidesBelow();
+    if (!hidden) flushSpan(x);
+    if (fill->activePrev) {
+        fill->activePrev->activeNext = fill->activeNext;
+    } else {
+        topFill_ = fill->activeNext;
+    }
+    if (fill->activeNext) fill->activeNext->activePrev = fill->activePrev;
+    fill->activePrev = fill->activeNext = nullptr;
+}
+
+void Rasterizer::clearFillList() {
+    for (RColor* r = topFill_; r;) {
+        RColor* below = r->activeNext;
+        r->inside = 0;
+        r->activeNext = r->activePrev = nullptr;
+        r = below;
+    }
+    topFill_ = nullptr;
+}
+
+int32_t Rasterizer::collectVisible(RColor** out, int32_t limit) const {
+    int32_t count = 0;
+    for (RColor* r = topFill_; r; r = r->activeNext) {
+        if (r->kind == FillKind::Clip) continue;
+        bool clippedOut = false;
+        for (RColor* c = r->clipNext; c && c != RColor::clipListEnd() && !clippedOut; c = c->clipNext) {
+            clippedOut = c->inside == 0;
+        }
+        if (clippedOut) continue;
+        out[count < limit ? count++ : limit - 1] = r;
+        if (r->mode == kModeOpaque) break;
+    }
+    return count;
+}
+
+void Rasterizer::flushSpan(int32_t x) {
+    const int32_t x0 = lastX_;
+    lastX_ = x;
+    if (x <= x0) return;
+    if (factor_ == 1) {
+        paintSpan(x0, x);
+    } else {
+        recordSpan(x0, x);
+    }
+}
+
+void Rasterizer::paintSpan(int32_t x0, int32_t x1) {
+    x0 = std::max(x0, clip_.xmin);
+    x1 = std::min(x1, clip_.xmax);
+    if (x0 >= x1) return;
+    RColor* visible[255];
+    const int32_t count = collectVisible(visible, 255);
+    if (count == 0) return;
+    if (visible[0]->mode == kModeOpaque) {
+        visible[0]->paintRun(*visible[0], x0, x1, true);
+        return;
+    }
+    compositeStack(x0, x1, visible, count);
+}
+
+}  // namespace lumio

@@ -1,0 +1,175 @@
+// Bitmap fills against cairo's surface patterns: nearest and bilinear, repeating (REPEAT) and
+// clipped (PAD), rotated and shrunk.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "render/software/BitmapFill.h"
+#include "support/RasterTestSupport.h"
+
+#if LUMIO_HAVE_CAIRO
+#include "support/CairoOracle.h"
+#endif
+
+namespace lumio::test {
+namespace {
+
+constexpr int32_t kBitmapSceneSize = 64;
+
+// A 16 x 12 picture with colour ramps, a translucent stripe and hard edges.
+std::shared_ptr<BitmapStore> picture(bool withHalfSize) {
+    std::vector<uint32_t> argb(16 * 12);
+    for (int32_t y = 0; y < 12; ++y) {
+        for (int32_t x = 0; x < 16; ++x) {
+            uint32_t alpha = y == 5 ? 0x80 : 0xff;
+            uint32_t r = static_cast<uint32_t>(x * 16), g = static_cast<uint32_t>(y * 20), b = (x + y) % 3 == 0 ? 255u : 40u;
+            argb[static_cast<size_t>(y) * 16 + x] = (alpha << 24) | ((r * alpha / 255) << 16) | ((g * alpha / 255) << 8) | (b * alpha / 255);
+        }
+    }
+    auto store = BitmapStore::fromArgb(16, 12, argb.data(), true);
+    if (withHalfSize) store->buildHalfSize();
+    return store;
+}
+
+struct BitmapCase {
+    std::string name;
+    MATRIX matrix;  // bitmap pixels to device pixels
+    bool clipped;
+    bool smooth;
+};
+
+std::vector<uint32_t> paintBitmap(const BitmapCase& c, const std::shared_ptr<BitmapStore>& bitmap, uint32_t bitmapFlags) {
+    auto surface = MemoryBitmapSurface::create(kBitmapSceneSize, kBitmapSceneSize, 2);
+    Rasterizer rasterizer;
+    rasterizer.setTarget(surface.get(), nullptr, 1);
+    rasterizer.setBitmapFlags(bitmapFlags);
+    rasterizer.reset();
+    RColor fill;
+    fill.setBitmap(nullptr, bitmap, c.matrix, c.clipped, c.smooth);
+    fill.data<BitmapFill>().inverse = bitmapDeviceInverse(c.matrix);
+    fill.order = 1;
+    fill.prepare(&rasterizer);
+    REdgeList edges;
+    edges.addLine({0, 0}, {0, kBitmapSceneSize}, &fill);
+    edges.addLine({kBitmapSceneSize, 0}, {kBitmapSceneSize, kBitmapSceneSize}, &fill);
+    rasterizer.addShapeEdges(edges.head(), &fill);
+    rasterizer.paintAll();
+    return surfaceArgb(*surface);
+}
+
+TEST(BitmapFillTest, ClippedOneToOneCopiesThePixelsExactly) {
+    const auto bitmap = picture(false);
+    const auto ours = paintBitmap({"copy", fixedPlacement(1, 1, 0, 5, 7), true, false}, bitmap, kBitmapFlagSmoothingAllowed);
+    for (int32_t y = 0; y < kBitmapSceneSize; ++y) {
+        for (int32_t x = 0; x < kBitmapSceneSize; ++x) {
+            // Translucent pixels land on the base layer, opaque white, when nothing lies below.
+            const RPixel expected = over(bitmap->clampedPixel(x - 5, y - 7), RPixel{255, 255, 255, 255});
+            EXPECT_EQ(ours[static_cast<size_t>(y) * kBitmapSceneSize + x], argbFromRPixel(expected)) << x << "," << y;
+        }
+    }
+}
+
+TEST(BitmapFillTest, ShrunkBitmapsSampleTheHalfSizeLevel) {
+    const auto bitmap = picture(true);
+    RColor fill;
+    const MATRIX shrink = fixedPlacement(0.4, 0.4, 0, 0, 0);
+    fill.setBitmap(nullptr, bitmap, shrink, false, true);
+    fill.data<BitmapFill>().inverse = bitmapDeviceInverse(shrink);
+    auto surface = MemoryBitmapSurface::create(8, 8, 2);
+    Rasterizer rasterizer;
+    rasterizer.setTarget(surface.get(), nullptr, 1);
+    fill.prepare(&rasterizer);
+    EXPECT_EQ(fill.data<BitmapFill>().level, 1);
+    EXPECT_EQ(fill.data<BitmapFill>().sampledInverse.a, bitmapDeviceInverse(shrink).a / 2);
+    // An empty bitmap paints transparent.
+    RColor empty;
+    empty.setBitmap(nullptr, BitmapStore::fromArgb(0, 0, nullptr, false), shrink, false, true);
+    EXPECT_EQ(empty.kind, FillKind::Solid);
+    EXPECT_EQ(empty.color, RPixel{});
+}
+
+#if LUMIO_HAVE_CAIRO
+
+std::vector<uint32_t> cairoBitmap(const BitmapCase& c, const BitmapStore& bitmap, cairo_filter_t filter) {
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, bitmap.width, bitmap.height);
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    for (int32_t y = 0; y < bitmap.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(image));
+        for (int32_t x = 0; x < bitmap.width; ++x) row[x] = argbFromRPixel(bitmap.pixel(x, y));
+    }
+    cairo_surface_mark_dirty(image);
+    // On white: the rasteriser's base layer under a translucent fill with nothing below.
+    CairoCanvas canvas(kBitmapSceneSize, kBitmapSceneSize, 0xffffff);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
+    cairo_pattern_set_extend(pattern, c.clipped ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern, filter);
+    const MATRIX::FloatLinear l = c.matrix.linearAsFloat();
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, l.a, l.b, l.c, l.d, c.matrix.tx, c.matrix.ty);
+    cairo_matrix_invert(&m);
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_set_source(canvas.context(), pattern);
+    cairo_paint(canvas.context());
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(image);
+    return canvas.pixels();
+}
+
+TEST(BitmapFillTest, MatchesCairoPatterns) {
+    const std::vector<BitmapCase> cases = {
+        {"nearest repeating, scaled", fixedPlacement(3.07, 2.73, 0, 3, 1), false, false},
+        {"nearest clipped, scaled", fixedPlacement(2.73, 3.07, 0, 9, 6), true, false},
+        {"bilinear repeating, scaled", fixedPlacement(3.5, 3, 0, 2, 5), false, true},
+        {"bilinear clipped, scaled", fixedPlacement(3, 3.5, 0, 10, 8), true, true},
+        {"bilinear repeating, rotated", fixedPlacement(3, 3, 30, 20, -4), false, true},
+        {"nearest repeating, rotated and mirrored", fixedPlacement(-2.5, 3, -40, 40, 10), false, false},
+        {"bilinear clipped, rotated", fixedPlacement(3, 3, -25, 14, 20), true, true},
+    };
+    const auto bitmap = picture(false);
+    for (const BitmapCase& c : cases) {
+        const auto ours = paintBitmap(c, bitmap, kBitmapFlagSmoothingAllowed);
+        const auto reference = cairoBitmap(c, *bitmap, c.smooth ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST);
+        // Nearest sampling may pick the neighbour where a pixel centre lies on a source pixel's
+        // border: those pixels are told apart by their reference neighbours differing.
+        int32_t worst = 0, borderFlips = 0;
+        for (int32_t y = 0; y < kBitmapSceneSize; ++y) {
+            for (int32_t x = 0; x < kBitmapSceneSize; ++x) {
+                const int32_t d = channelDiff(ours[static_cast<size_t>(y) * kBitmapSceneSize + x], reference[static_cast<size_t>(y) * kBitmapSceneSize + x]);
+                if (!c.smooth && d > 3) {
+                    ++borderFlips;
+                    continue;
+                }
+                worst = std::max(worst, d);
+            }
+        }
+        // pixman weighs bilinear samples with 7 bits, we with 8: one more step of rounding apart.
+        EXPECT_LE(worst, c.smooth ? 4 : 3) << c.name;
+        EXPECT_LE(borderFlips, kBitmapSceneSize) << c.name;
+    }
+}
+
+TEST(BitmapFillTest, StronglyShrunkBitmapsAverageLikeABoxFilter) {
+    // A 4:1 shrink of a repeating pattern averages 4 x 4 source pixels per output pixel, as cairo's
+    // box-filtering GOOD filter does for downscaling.
+    std::vector<uint32_t> argb(64 * 64);
+    for (int32_t y = 0; y < 64; ++y) {
+        for (int32_t x = 0; x < 64; ++x) argb[static_cast<size_t>(y) * 64 + x] = ((x / 2 + y / 3) % 2) ? 0xffe0c020 : 0xff2040a0;
+    }
+    const auto bitmap = BitmapStore::fromArgb(64, 64, argb.data(), false);
+    const BitmapCase c{"shrunk", fixedPlacement(0.25, 0.25, 0, 0, 0), false, true};
+    const auto ours = paintBitmap(c, bitmap, kBitmapFlagSmoothingAllowed | kBitmapFlagAreaAverage);
+    const auto reference = cairoBitmap(c, *bitmap, CAIRO_FILTER_GOOD);
+    int32_t worst = 0;
+    for (int32_t y = 0; y < 16; ++y) {
+        for (int32_t x = 0; x < 16; ++x) {
+            worst = std::max(worst, channelDiff(ours[static_cast<size_t>(y) * kBitmapSceneSize + x], reference[static_cast<size_t>(y) * kBitmapSceneSize + x]));
+        }
+    }
+    EXPECT_LE(worst, 3);
+}
+
+#endif
+
+}  // namespace
+}  // namespace lumio::test

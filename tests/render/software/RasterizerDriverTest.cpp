@@ -1,0 +1,203 @@
+// The rasteriser's driver and scan conversion on small targets at factor 1 and 4.
+#include <gtest/gtest.h>
+
+#include "render/software/RBlendGroup.h"
+#include "support/RasterTestSupport.h"
+
+namespace lumio::test {
+namespace {
+
+struct Canvas {
+    std::unique_ptr<MemoryBitmapSurface> surface;
+    Rasterizer rasterizer;
+    std::vector<std::unique_ptr<RColor>> fills;
+    std::vector<std::unique_ptr<REdgeList>> edges;
+
+    Canvas(int32_t width, int32_t height, int32_t factor, RasterHost* host = nullptr)
+        : surface(MemoryBitmapSurface::create(width, height, 2)), rasterizer(host) {
+        rasterizer.setTarget(surface.get(), nullptr, factor);
+        rasterizer.reset();
+    }
+
+    RColor* solid(uint32_t argb, uint32_t order = 1) {
+        auto fill = std::make_unique<RColor>();
+        fill->setSolid(nullptr, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb),
+                       static_cast<uint8_t>(argb >> 24));
+        fill->order = order;
+        fill->prepare(&rasterizer);
+        fills.push_back(std::move(fill));
+        return fills.back().get();
+    }
+
+    // A rectangle in subpixels bounded by two vertical edges of the rule.
+    bool rect(const SRECT& r, RColor* fill, EdgeRule rule = EdgeRule::EvenOdd, RColor* clips = nullptr) {
+        auto list = std::make_unique<REdgeList>();
+        list->addLine({r.xmin, r.ymin}, {r.xmin, r.ymax}, fill, nullptr, rule);
+        list->addLine({r.xmax, r.ymax}, {r.xmax, r.ymin}, fill, nullptr, rule);
+        const bool added = rasterizer.addShapeEdges(list->head(), fill, clips);
+        edges.push_back(std::move(list));
+        return added;
+    }
+
+    uint32_t at(int32_t x, int32_t y) { return surfaceArgb(*surface)[static_cast<size_t>(y) * surface->width() + x]; }
+};
+
+TEST(RasterizerDriverTest, CoverageAtFactorFour) {
+    // Subpixel columns 2..9 over all four rows: half of pixel 0, all of pixel 1, half of pixel 2.
+    Canvas c(4, 1, 4);
+    c.rect({2, 10, 0, 4}, c.solid(0xff0000ff));
+    c.rasterizer.paintAll();
+    // 8 of 16 samples of 255: 2040 >> 4 = 127 in every channel.
+    EXPECT_EQ(c.at(0, 0), 0x7f00007fu);
+    EXPECT_EQ(c.at(1, 0), 0xff0000ffu);
+    EXPECT_EQ(c.at(2, 0), 0x7f00007fu);
+    EXPECT_EQ(c.at(3, 0), 0u);  // uncovered pixels of a first pass stay clear
+}
+
+TEST(RasterizerDriverTest, WindingRulesAndToggles) {
+    struct Case {
+        const char* name;
+        EdgeRule rule;
+        std::vector<std::pair<int32_t, int8_t>> edges;  // x and direction of vertical edges over row 0
+        std::vector<bool> painted;                       // columns 0..7
+    };
+    const Case cases[] = {
+        {"even-odd pair", EdgeRule::EvenOdd, {{1, 1}, {5, 1}}, {false, true, true, true, true, false, false, false}},
+        {"non-zero up and down", EdgeRule::NonZero, {{2, 1}, {6, -1}}, {false, false, true, true, true, true, false, false}},
+        // Two +1 crossings leave the winding at 2: the first -1 keeps the fill on.
+        {"non-zero twice", EdgeRule::NonZero, {{1, 1}, {2, 1}, {4, -1}, {6, -1}}, {false, true, true, true, true, true, false, false}},
+        {"even-odd overlap", EdgeRule::EvenOdd, {{1, 1}, {2, 1}, {4, 1}, {6, 1}}, {false, true, false, false, true, true, false, false}},
+    };
+    for (const Case& k : cases) {
+        Canvas c(8, 1, 1);
+        RColor* fill = c.solid(0xffff0000);
+        REdgeList list;
+        for (const auto& [x, direction] : k.edges) {
+            if (direction > 0) {
+                list.addLine({x, 0}, {x, 1}, fill, nullptr, k.rule);
+            } else {
+                list.addLine({x, 1}, {x, 0}, fill, nullptr, k.rule);
+            }
+        }
+        c.rasterizer.addShapeEdges(list.head(), fill);
+        c.rasterizer.paintAll();
+        for (int32_t x = 0; x < 8; ++x) EXPECT_EQ(c.at(x, 0) != 0, k.painted[static_cast<size_t>(x)]) << k.name << " column " << x;
+    }
+}
+
+TEST(RasterizerDriverTest, ToggleBothEdgesBoundTwoFills) {
+    Canvas c(8, 1, 1);
+    RColor* left = c.solid(0xffff0000);
+    RColor* right = c.solid(0xff0000ff);
+    REdgeList list;
+    list.addLine({0, 0}, {0, 1}, left);
+    list.addLine({4, 0}, {4, 1}, left, right, EdgeRule::ToggleBoth);  // the shared edge
+    list.addLine({8, 0}, {8, 1}, right);
+    c.rasterizer.addShapeEdges(list.head(), left);
+    c.rasterizer.paintAll();
+    EXPECT_EQ(c.at(3, 0), 0xffff0000u);
+    EXPECT_EQ(c.at(4, 0), 0xff0000ffu);
+}
+
+TEST(RasterizerDriverTest, ClipRecordsGateTheirFills) {
+    Canvas c(8, 2, 1);
+    RColor* clip = c.solid(0xff000000, 5);
+    clip->setFillKind(FillKind::Clip);
+    clip->clipNext = RColor::clipListEnd();
+    clip->prepare(&c.rasterizer);
+    RColor* below = c.solid(0xff00ff00, 1);
+    RColor* clipped = c.solid(0xffff0000, 2);
+    c.rect({0, 8, 0, 2}, below);
+    c.rect({0, 8, 0, 2}, clipped, EdgeRule::EvenOdd, clip);
+    c.rect({2, 5, 0, 1}, clip);
+    c.rasterizer.paintAll();
+    EXPECT_EQ(c.at(1, 0), 0xff00ff00u);  // outside the clip the fill below shows
+    EXPECT_EQ(c.at(3, 0), 0xffff0000u);
+    EXPECT_EQ(c.at(3, 1), 0xff00ff00u);
+}
+
+TEST(RasterizerDriverTest, BackgroundAndErase) {
+    const uint8_t blue[3] = {255, 0, 0};
+    Canvas c(6, 2, 2);
+    const SRECT erase{2, 4, 0, 1};
+    c.rasterizer.setBackground(blue, false, &erase, 1);
+    c.rasterizer.paintAll();
+    EXPECT_EQ(c.at(0, 0), 0xff0000ffu);
+    EXPECT_EQ(c.at(2, 0), 0u);
+    EXPECT_EQ(c.at(2, 1), 0xff0000ffu);
+    c.rasterizer.setBackground(blue, true);
+    c.rasterizer.paintAll();
+    EXPECT_EQ(c.at(0, 1), 0u);
+}
+
+TEST(RasterizerDriverTest, NothingPendingAndRefusedShapes) {
+    Canvas c(4, 4, 1);
+    c.rasterizer.paintAll();
+    EXPECT_EQ(c.rasterizer.passCount(), 1);
+    EXPECT_FALSE(c.rasterizer.pending());
+    EXPECT_FALSE(c.rect({0, 4, 0, 4}, c.solid(0x00ff0000)));  // all fills transparent
+    EXPECT_FALSE(c.rasterizer.pending());
+    // A target rectangle outside the surface leaves no rows.
+    const SRECT outside{10, 20, 10, 20};
+    c.rasterizer.setTarget(c.surface.get(), &outside, 1);
+    EXPECT_EQ(c.rasterizer.rowCount(), 0);
+}
+
+TEST(RasterizerDriverTest, EdgeWithoutAFillAsksForShutdown) {
+    RasterHost host;
+    Canvas c(4, 4, 1, &host);
+    REdge edge;
+    edge.curve = curveFromLine({1, 0}, {1, 4});
+    c.rasterizer.addShapeEdges(&edge, nullptr);
+    EXPECT_TRUE(host.shutdownRequested());
+    EXPECT_FALSE(c.rasterizer.hasEdge(&edge));
+}
+
+TEST(RasterizerDriverTest, HorizontalAndOutOfRangeEdgesPaintNothing) {
+    Canvas c(8, 8, 1);
+    RColor* fill = c.solid(0xffffffff);
+    REdge flat, above, below;
+    flat.curve = curveFromLine({0, 3}, {8, 3});
+    above.curve = curveFromLine({0, -20}, {0, -5});
+    below.curve = curveFromLine({0, 30}, {0, 40});
+    for (REdge* e : {&flat, &above, &below}) e->fill1 = fill;
+    flat.next = &above;
+    above.next = &below;
+    c.rasterizer.addShapeEdges(&flat, fill);
+    EXPECT_TRUE(c.rasterizer.hasEdge(&flat));
+    EXPECT_FALSE(c.rasterizer.hasEdge(&above));
+    c.rasterizer.paintAll();
+    for (int32_t y = 0; y < 8; ++y) EXPECT_EQ(c.at(0, y), 0u);
+}
+
+TEST(RasterizerDriverTest, QualityNames) {
+    struct Case {
+        const char* name;
+        int32_t factor;
+        bool linear;
+    };
+    for (const Case& k : {Case{"LOW", 1, false}, Case{"MEDIUM", 2, false}, Case{"BEST", 4, false}, Case{"16X16LINEAR", 16, true}}) {
+        RasterQuality q{};
+        ASSERT_TRUE(rasterQualityFromName(k.name, q));
+        EXPECT_EQ(q.factor, k.factor);
+        EXPECT_EQ(q.linear, k.linear);
+    }
+    RasterQuality q{};
+    EXPECT_FALSE(rasterQualityFromName("high", q));
+}
+
+TEST(RasterizerDriverTest, LinearLightAveraging) {
+    // Half white, half black at factor 8: 127 averaged, 188 in linear light.
+    for (const bool linear : {false, true}) {
+        Canvas c(1, 1, 8);
+        c.rasterizer.setLinear(linear);
+        c.rect({0, 4, 0, 8}, c.solid(0xffffffff));
+        c.rect({4, 8, 0, 8}, c.solid(0xff000000));
+        c.rasterizer.paintAll();
+        EXPECT_EQ(c.at(0, 0) & 0xff, linear ? 188u : 127u);
+        EXPECT_EQ(c.at(0, 0) >> 24, 255u);
+    }
+}
+
+}  // namespace
+}  // namespace lumio::test
