@@ -37,12 +37,13 @@ bool startsWith(const std::vector<uint8_t>& data, std::initializer_list<uint8_t>
 
 void freeMovieBuffer(void* buffer) { delete static_cast<MovieBuffer*>(buffer); }
 
-// The ioError text a loader gets for a damaged movie.
-std::string invalidMovieText(const std::string& url) {
-    std::string text = playerErrorTable().text(static_cast<int32_t>(PlayerError::LMVFileContainsInvalid));
+// The text of an error event: "Error #id: message", the argument in place of %1.
+std::string errorText(PlayerError error, const std::string& argument = {}) {
+    const auto id = static_cast<int32_t>(error);
+    std::string text = playerErrorTable().text(id);
     const size_t at = text.find("%1");
-    if (at != std::string::npos) text.replace(at, 2, url);
-    return "Error #" + std::to_string(static_cast<int32_t>(PlayerError::LMVFileContainsInvalid)) + ": " + text;
+    if (at != std::string::npos) text.replace(at, 2, argument);
+    return "Error #" + std::to_string(id) + ": " + text;
 }
 
 }  // namespace
@@ -78,6 +79,9 @@ void ScriptPlayer::reset() {
     decompressor_.reset();
     status_ = LoadStatus::Ok;
     contentKind_ = ContentKind::Unknown;
+    opened_ = false;
+    completed_ = false;
+    setHoldBack(false);
     expectedLength_ = 0;
     totalPushed_ = 0;
     std::vector<uint8_t>().swap(preSniff_);
@@ -107,6 +111,15 @@ bool ScriptPlayer::getFrameSize(int32_t& width, int32_t& height) const {
 
 void ScriptPlayer::pushData(const uint8_t* data, int32_t length) {
     if (length < 1 || status_ != LoadStatus::Ok) return;
+    if (holdingBack_) {
+        // Held bytes grow with the data, up to the size limit.
+        if (heldLength() + length > sizeLimit_) {
+            failLoad(LoadStatus::TooLarge, "the held data passed the movie size limit");
+            return;
+        }
+        held_.insert(held_.end(), data, data + length);
+        return;
+    }
     totalPushed_ += length;
     // A movie (or text) is recognised from its first chunk; anything else is held until its kind is known.
     if (contentKind_ == ContentKind::Unknown && preSniff_.empty() &&
@@ -306,16 +319,56 @@ void ScriptPlayer::parseMovieHeader() {
     }
 }
 
+void ScriptPlayer::setHoldBack(bool hold) {
+    holdingBack_ = hold;
+    completionPending_ = false;
+    std::vector<uint8_t>().swap(held_);
+}
+
+void ScriptPlayer::releaseHeld(bool accept) {
+    holdingBack_ = false;
+    if (completed_) return;
+    if (!accept) {
+        std::vector<uint8_t>().swap(held_);
+        streamDone(false);
+        return;
+    }
+    std::vector<uint8_t> held = std::move(held_);
+    held_.clear();
+    for (size_t at = 0; at < held.size(); at += INT32_MAX) {
+        pushData(held.data() + at, static_cast<int32_t>(std::min<size_t>(held.size() - at, INT32_MAX)));
+    }
+    if (completionPending_) streamDone(true);
+}
+
 void ScriptPlayer::streamDone(bool success) {
-    if (status_ != LoadStatus::Ok) return;
-    if (contentKind_ == ContentKind::Unknown) {
-        failLoad(LoadStatus::BadHeader, "not a movie file (bad signature)");
-    } else if (declaredLength_ < 0 && contentKind_ == ContentKind::Movie) {
-        failLoad(LoadStatus::BadHeader, "the stream ended inside the file header");
-    } else if (compressed_ && (!allBytesPresent() || !decompressor_->finished())) {
-        failLoad(LoadStatus::DecompressionFailed, "the compressed stream does not end at the declared length");
-    } else if (!success && !allBytesPresent()) {
-        failLoad(LoadStatus::Damaged, "the stream failed");
+    if (holdingBack_ && success) {
+        completionPending_ = true;
+        return;
+    }
+    if (completed_) return;
+    completed_ = true;
+    if (status_ == LoadStatus::Ok) {
+        if (contentKind_ == ContentKind::Unknown && loader_ == nullptr) {
+            failLoad(LoadStatus::BadHeader, "not a movie file (bad signature)");
+        } else if (declaredLength_ < 0 && contentKind_ == ContentKind::Movie) {
+            failLoad(LoadStatus::BadHeader, "the stream ended inside the file header");
+        } else if (compressed_ && (!allBytesPresent() || !decompressor_->finished())) {
+            failLoad(LoadStatus::DecompressionFailed, "the compressed stream does not end at the declared length");
+        } else if (!success && loader_ == nullptr && !allBytesPresent()) {
+            failLoad(LoadStatus::Damaged, "the stream failed before the movie was complete");
+        }
+    }
+    if (status_ == LoadStatus::Ok && loader_ != nullptr) reportEndToLoader(success);
+}
+
+void ScriptPlayer::reportEndToLoader(bool success) {
+    if (success && contentKind_ != ContentKind::Unknown) {
+        loader_->loadCompleted();
+    } else if (success) {
+        loader_->dispatchIoError(errorText(PlayerError::LoadedFileUnknownType));
+    } else {
+        loader_->dispatchIoError(errorText(opened_ ? PlayerError::LoadNeverCompleted : PlayerError::URLNotFound));
     }
 }
 
@@ -333,7 +386,7 @@ void ScriptPlayer::requestShutdown(int32_t tagOffset, std::string_view reason) {
     }
     // A loaded movie stops alone: its loader reports it and drops it; the other movies play on.
     MovieLoader* loader = loader_;
-    loader->dispatchIoError(invalidMovieText(url_));
+    loader->dispatchIoError(errorText(PlayerError::LMVFileContainsInvalid, url_));
     loader->unloadDamagedMovie(*this);
 }
 

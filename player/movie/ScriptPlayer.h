@@ -61,8 +61,18 @@ public:
 
     // One chunk of the file as it arrives.
     void pushData(const uint8_t* data, int32_t length);
+    // The stream reported that it opened (a failed load then never completed rather than was not found).
+    void streamOpened() { opened_ = true; }
+    // Holding back: while on, chunks are only kept, and a successful end only marks the completion as
+    // pending, until releaseHeld decides.
+    void setHoldBack(bool hold);
+    // Ends the hold: accepted, the held bytes are pushed and a pending completion ends the stream;
+    // refused, the stream ends as failed.
+    void releaseHeld(bool accept);
+    [[nodiscard]] int64_t heldLength() const { return static_cast<int64_t>(held_.size()); }
     // The stream ended. Data of no known kind, a file header cut short, a compressed movie whose bytes
-    // are not all in, or a failed stream before the movie was complete, is a failed load.
+    // are not all in, or a failed stream before the movie was complete, is a failed load. A loaded movie's
+    // loader then completes or gets its ioError.
     void streamDone(bool success);
     // A damaged movie: the root movie ends the player; a loaded movie stops, its loader gets an ioError
     // and unloads it, and other movies play on.
@@ -121,6 +131,8 @@ private:
     // Holds a chunk while the kind is open; decides the kind when it can.
     void holdAndSniff(const uint8_t* data, int32_t length);
     void failLoad(LoadStatus status, std::string_view reason);
+    // The end of a load for its loader: complete, or its ioError.
+    void reportEndToLoader(bool success);
 
     MovieHost& host_;
     ScriptPlayerHandle* handle_ = nullptr;
@@ -135,6 +147,11 @@ private:
     int32_t expectedLength_ = 0;
     int64_t totalPushed_ = 0;
     std::vector<uint8_t> preSniff_;
+    bool opened_ = false;
+    bool holdingBack_ = false;
+    bool completionPending_ = false;
+    bool completed_ = false;
+    std::vector<uint8_t> held_;
 
     uint8_t headerBytes_[8] = {};
     int32_t headerBytesCollected_ = 0;

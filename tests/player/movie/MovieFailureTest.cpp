@@ -244,3 +244,67 @@ TEST_F(MovieHostTest, ADamagedRootMovieShutsThePlayerDownAndKeepsTheReason) {
 
 }  // namespace
 }  // namespace lumio::testing
+
+namespace lumio::testing {
+namespace {
+
+// How a loaded movie's stream ends, and what its loader hears.
+TEST(MovieCompletionTest, TheLoaderHearsHowTheLoadEnded) {
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool opened;
+        bool success;
+        int completions;
+        const char* ioError;  // null: none
+    };
+    const Case cases[] = {
+        {"whole movie", plainMovie(), true, true, 1, nullptr},
+        {"unknown data", Bytes(40, 0x42), true, true, 0, "Error #2124: Loaded file is an unknown type."},
+        {"failed after opening", Bytes(plainMovie().begin(), plainMovie().begin() + 40), true, false, 0,
+         "Error #2036: Load Never Completed."},
+        {"never opened", Bytes{}, false, false, 0, "Error #2035: URL Not Found."},
+    };
+    for (const Case& c : cases) {
+        RecordingMovieHost host;
+        RecordingLoader loader;
+        ScriptPlayer movie(host, "child.lmv", &loader);
+        if (c.opened) movie.streamOpened();
+        if (!c.bytes.empty()) movie.pushData(c.bytes.data(), int32_t(c.bytes.size()));
+        movie.streamDone(c.success);
+        EXPECT_EQ(loader.completions, c.completions) << c.name;
+        EXPECT_EQ(loader.ioErrors, c.ioError ? std::vector<std::string>{c.ioError} : std::vector<std::string>{}) << c.name;
+        EXPECT_TRUE(host.failures.empty()) << c.name;
+    }
+}
+
+TEST(MovieCompletionTest, HeldDataWaitsForItsReleaseAndGrowsOnlyToTheLimit) {
+    RecordingMovieHost host;
+    RecordingLoader loader;
+    ScriptPlayer movie(host, "held.lmv", &loader);
+    movie.setHoldBack(true);
+    pushInChunks(movie, plainMovie(), 50);
+    EXPECT_EQ(movie.heldLength(), int64_t(plainMovie().size()));
+    EXPECT_EQ(movie.declaredLength(), -1);
+    EXPECT_EQ(loader.completions, 0);
+    movie.releaseHeld(true);
+    EXPECT_TRUE(movie.allBytesPresent());
+    EXPECT_EQ(loader.completions, 1);
+
+    ScriptPlayer refused(host, "refused.lmv", &loader);
+    refused.setHoldBack(true);
+    refused.streamOpened();
+    pushInChunks(refused, plainMovie(), 50);
+    refused.releaseHeld(false);
+    EXPECT_EQ(loader.ioErrors, std::vector<std::string>{"Error #2036: Load Never Completed."});
+
+    ScriptPlayer capped(host, "capped.lmv", &loader);
+    capped.setSizeLimit(100);
+    capped.setHoldBack(true);
+    pushInChunks(capped, plainMovie(), 60);
+    EXPECT_EQ(capped.status(), LoadStatus::TooLarge);
+    EXPECT_LE(capped.heldLength(), 100);
+}
+
+}  // namespace
+}  // namespace lumio::testing
