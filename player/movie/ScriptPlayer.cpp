@@ -77,6 +77,7 @@ void ScriptPlayer::reset() {
     }
     scanReader_.attachShared(nullptr, 0, 0);
     decompressor_.reset();
+    textCheck_.reset();
     status_ = LoadStatus::Ok;
     contentKind_ = ContentKind::Unknown;
     opened_ = false;
@@ -205,6 +206,10 @@ bool ScriptPlayer::startMovie() {
         decompressor_ = MovieDecompressor::create(
             method == 'Z' ? MovieDecompressor::Method::Lzma : MovieDecompressor::Method::Zlib,
             int64_t{declared} - kFileHeaderSize);
+        if (method == 'C') {
+            textCheck_ = std::make_unique<TextContentCheck>();
+            if (!checkForText(headerBytes_, kFileHeaderSize)) return false;
+        }
     }
     // The buffer takes memory as the data arrives, never more than the size limit.
     buffer_ = MovieBuffer::create(declared, sizeLimit_);
@@ -240,6 +245,7 @@ void ScriptPlayer::takeData(const uint8_t* data, int32_t length) {
     const MovieDecompressor::Step step =
         decompressor_->step(data, length, buffer_->data() + dataLength_, capacity - dataLength_);
     dataLength_ += static_cast<int32_t>(step.produced);
+    if (!checkForText(data, step.consumed)) return;
     if (!step.ok) {
         if (capacity < declaredLength_ && dataLength_ >= capacity) {
             failLoad(LoadStatus::TooLarge, "the movie passed the movie size limit");
@@ -257,13 +263,20 @@ void ScriptPlayer::takeData(const uint8_t* data, int32_t length) {
     buffer_->data()[0] = 'F';
 }
 
+bool ScriptPlayer::checkForText(const uint8_t* data, int64_t length) {
+    if (textCheck_ == nullptr || textCheck_->feed(data, length) != TextContentCheck::Verdict::Text) return true;
+    requestShutdown(-1, "a compressed movie whose bytes are text");
+    return false;
+}
+
 bool ScriptPlayer::processHeader() {
     if (dataLength_ <= 34 && !allBytesPresent()) return false;
     LmvReader header;
     header.attachShared(block_, kFileHeaderSize, declaredLength_);
     SRECT frame;
     header.readRect(frame);
-    if (dataLength_ - header.position() < 10) return false;
+    // Wait for the rate, the count and a tag header, unless the movie is whole (a tiny movie has less).
+    if (dataLength_ - header.position() < 10 && !allBytesPresent()) return false;
     header.skip(4);
     int32_t tagLength = 0;
     const int code = header.readTagHeader(dataLength_, &tagLength);
@@ -290,7 +303,7 @@ bool ScriptPlayer::processHeader() {
 }
 
 void ScriptPlayer::parseMovieHeader() {
-    if (!movieHeaderParsed_ && dataLength_ > 20) {
+    if (!movieHeaderParsed_ && (dataLength_ > 20 || allBytesPresent())) {
         scanReader_.attachShared(block_, kFileHeaderSize, declaredLength_);
         scanReader_.readRect(frameRect_);
         frameRate_ = scanReader_.readU16() / 256.0;
@@ -348,6 +361,9 @@ void ScriptPlayer::streamDone(bool success) {
     }
     if (completed_) return;
     completed_ = true;
+    if (status_ == LoadStatus::Ok && textCheck_ != nullptr && textCheck_->atEnd() == TextContentCheck::Verdict::Text) {
+        requestShutdown(-1, "a compressed movie whose bytes are text");
+    }
     if (status_ == LoadStatus::Ok) {
         if (contentKind_ == ContentKind::Unknown && loader_ == nullptr) {
             failLoad(LoadStatus::BadHeader, "not a movie file (bad signature)");

@@ -10,6 +10,7 @@
 #include "player/movie/LmvReader.h"
 #include "player/movie/MovieHost.h"
 #include "player/movie/ScriptPlayerHandle.h"
+#include "player/movie/TextContentCheck.h"
 
 namespace lumio {
 
@@ -126,6 +127,8 @@ private:
     void takeData(const uint8_t* data, int32_t length);
     // The FileAttributes tag and what it decides; false while it waits for more data.
     bool processHeader();
+    // Feeds received compressed bytes to the text check; false when they turned out to be text.
+    bool checkForText(const uint8_t* data, int64_t length);
     // The movie header (frame size, rate and count) and the count of complete frames.
     void parseMovieHeader();
     // Holds a chunk while the kind is open; decides the kind when it can.
@@ -163,6 +166,8 @@ private:
     DataBlock* block_ = nullptr;
     int32_t dataLength_ = 0;
     std::unique_ptr<MovieDecompressor> decompressor_;
+    // Zlib movies only: whether the "compressed" data is really text.
+    std::unique_ptr<TextContentCheck> textCheck_;
 
     bool headerProcessed_ = false;
     bool movieHeaderParsed_ = false;
