@@ -97,6 +97,24 @@ TEST(CharacterDictionaryTest, AttachmentsGoOnlyToTheirKindAndTheFirstWins) {
     EXPECT_FALSE(change(dictionary, TagCode::ShowFrame, {}));
 }
 
+TEST(CharacterDictionaryTest, TheNewestExportOfANameWins) {
+    CharacterDictionary dictionary(nullptr);
+    CharacterRecord* first = define(dictionary, TagCode::DefineBinaryData, binary(1));
+    CharacterRecord* second = define(dictionary, TagCode::DefineBinaryData, binary(2));
+    // Three entries: 1 "ball", 9 (not defined) "ghost", 2 "ball".
+    std::vector<uint8_t> body = {3, 0, 1, 0, 'b', 'a', 'l', 'l', 0, 9, 0, 'g', 'h', 'o', 's', 't', 0,
+                                 2, 0, 'b', 'a', 'l', 'l', 0};
+    LmvReader reader;
+    reader.attach(body.data(), 0, static_cast<int32_t>(body.size()));
+    dictionary.exportFromTag(reader);
+    EXPECT_EQ(dictionary.findExported("ball"), second);
+    EXPECT_EQ(second->exportName, "ball");
+    EXPECT_TRUE(first->exportName.empty());
+    EXPECT_EQ(dictionary.findExported("ghost"), nullptr);
+    dictionary.remove(2, true);
+    EXPECT_EQ(dictionary.findExported("ball"), nullptr);
+}
+
 TEST(CharacterDictionaryTest, AShortDefinitionDefinesNothing) {
     CharacterDictionary dictionary(nullptr);
     std::vector<uint8_t> body = {3, 0, 1};  // a video stream cut after its frame count's first byte
