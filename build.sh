@@ -24,7 +24,10 @@ packages=(
   # Test-only: the font engine's oracles (FreeType on these fonts, ICU's line breaking against the
   # Unicode line-break test file) and its benchmark's reference shaper.
   fonts-liberation2 fonts-freefont-otf fonts-noto-core unicode-data libharfbuzz-dev
-  # Test-only: recompresses the movie loader's fixtures with zlib and lzma independently of the composer.
+  # The headless host: Info.plist reading, and EGL with OpenGL ES on Mesa (surfaceless, pbuffers).
+  libplist-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  # Test-only: the headless host's oracles (Python's plistlib writes Info.plist files, wave reads WAV files),
+  # and the movie loader's fixtures recompressed with zlib and lzma independently of the composer.
   python3
   # Benchmark-only: the reference decompressors the movie loader's benchmark runs (zlib-flate, xz).
   qpdf xz-utils
