@@ -54,7 +54,7 @@ ScriptPlayer::ScriptPlayer(MovieHost& host, std::string url, MovieLoader* loader
 ScriptPlayer::~ScriptPlayer() {
     reset();
     if (handle_ != nullptr) {
-        handle_->movie_ = nullptr;
+        handle_->clearTarget();
         handle_->release();
     }
     // The dictionary goes with the members; the bytes its records point into go after it.
@@ -62,8 +62,8 @@ ScriptPlayer::~ScriptPlayer() {
     for (DataBlock* block : keptBlocks_) block->release();
 }
 
-ScriptPlayerHandle* ScriptPlayer::getHandle() {
-    if (handle_ == nullptr) handle_ = new ScriptPlayerHandle(this);
+RefCountedBlock* ScriptPlayer::getHandle() {
+    if (handle_ == nullptr) handle_ = RefCountedBlock::create(this);
     return handle_;
 }
 

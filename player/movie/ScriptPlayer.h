@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "display/geom/SRECT.h"
+#include "player/core/containers/RefCountedBlock.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/LmvReader.h"
 #include "player/movie/MovieHost.h"
-#include "player/movie/ScriptPlayerHandle.h"
 #include "player/movie/TextContentCheck.h"
 
 namespace lumio {
@@ -83,8 +83,13 @@ public:
     // replaced: a legacy movie's characters go; a version-3 script movie keeps its records (and the bytes
     // they point into) until it is destroyed, as nodes may still show them.
     void reset();
-    // The movie's handle, made on first use; the movie keeps one reference and clears it at teardown.
-    [[nodiscard]] ScriptPlayerHandle* getHandle();
+    // The movie's counted handle, made on first use: other parts keep the movie through it without
+    // keeping it alive. The movie holds one count and clears the handle's target when it goes.
+    [[nodiscard]] RefCountedBlock* getHandle();
+    // The movie a handle names; null once the movie is gone.
+    [[nodiscard]] static ScriptPlayer* fromHandle(const RefCountedBlock& handle) {
+        return static_cast<ScriptPlayer*>(handle.target());
+    }
 
     // "FWS", "CWS" or "ZWS" at the start, ignoring case.
     [[nodiscard]] static bool checkHeader(const uint8_t* data, int32_t length);
@@ -138,7 +143,7 @@ private:
     void reportEndToLoader(bool success);
 
     MovieHost& host_;
-    ScriptPlayerHandle* handle_ = nullptr;
+    RefCountedBlock* handle_ = nullptr;
     // The bytes of earlier loads that records kept by reset still point into.
     std::vector<DataBlock*> keptBlocks_;
     std::string url_;

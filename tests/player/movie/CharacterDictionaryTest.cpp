@@ -150,8 +150,8 @@ TEST(CharacterDictionaryTest, AResetMovieLoadsAgainAndItsHandleOutlivesIt) {
     RecordingMovieHost host;
     const std::vector<uint8_t> bytes = readFileBytes(MOVIE_LMVC_ZLIB);
     auto movie = std::make_unique<ScriptPlayer>(host, "again.lmv");
-    ScriptPlayerHandle* handle = movie->getHandle();
-    handle->retain();
+    RefCountedBlock* handle = movie->getHandle();
+    handle->addRef();
     pushInChunks(*movie, bytes, 100);
     defineCharacters(*movie);
     const std::vector<std::string> first = dictionaryLines(*movie);
@@ -163,9 +163,9 @@ TEST(CharacterDictionaryTest, AResetMovieLoadsAgainAndItsHandleOutlivesIt) {
     pushInChunks(*movie, bytes, 33);
     EXPECT_EQ(movie->status(), LoadStatus::Ok);
     EXPECT_TRUE(movie->allBytesPresent());
-    EXPECT_EQ(handle->movie(), movie.get());
+    EXPECT_EQ(ScriptPlayer::fromHandle(*handle), movie.get());
     movie.reset();
-    EXPECT_EQ(handle->movie(), nullptr);
+    EXPECT_EQ(ScriptPlayer::fromHandle(*handle), nullptr);
     EXPECT_EQ(handle->count(), 1);
     handle->release();
 }
