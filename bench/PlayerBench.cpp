@@ -47,8 +47,14 @@ Engine& engine() {
     return instance;
 }
 
+// Players live in the heap: the engine must exist before the player's storage is allocated.
+BenchPlayer* newPlayer() {
+    Engine& started = engine();
+    return new BenchPlayer(started.globals, *started.gc);
+}
+
 void BM_IdleDoPlay(benchmark::State& state) {
-    auto* player = new BenchPlayer(engine().globals, *engine().gc);
+    auto* player = newPlayer();
     player->setRootMovieStarted(true);
     player->startPlayback();
     player->doPlay(true);
@@ -102,7 +108,7 @@ private:
 };
 
 void BM_BridgePostAndDrain(benchmark::State& state) {
-    auto* player = new BenchPlayer(engine().globals, *engine().gc);
+    auto* player = newPlayer();
     auto* receiver = new lumio::NetworkASync(engine().globals.asyncManager(), player);
     int delivered = 0;
     for (auto _ : state) {

@@ -56,13 +56,15 @@ int32_t ASyncManager::registeredCount() {
 }
 
 void ASyncManager::serve(CorePlayer* player) {
+    if (closedReceivers_.load(std::memory_order_acquire) == 0) return;
     platform::CriticalSectionLock lock(lock_);
     NetworkASync** link = &head_;
     while (NetworkASync* receiver = *link) {
         const bool ownedHere = !receiver->hasPlayer_ || receiver->player_ == nullptr || player == nullptr ||
                                receiver->player_ == player;
-        if (ownedHere && receiver->canDelete()) {
+        if (ownedHere && receiver->isClosed() && receiver->canDelete()) {
             *link = receiver->next_;
+            closedReceivers_.fetch_sub(1, std::memory_order_acq_rel);
             delete receiver;
             continue;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/system/PlatformCriticalSection.h"
@@ -31,8 +32,8 @@ public:
     // Whether a receiver of player (of any player when player is null) is registered and not closed.
     [[nodiscard]] bool hasOpenReceiverOf(const CorePlayer* player);
 
-    // Deletes the receivers that may go: those without a player, all of them when player is null, and
-    // the player's own.
+    // Deletes the closed receivers whose canDelete answers true among those without a player, all of
+    // them when player is null, and the player's own.
     void serve(CorePlayer* player);
     // Closes every receiver (process shutdown).
     void closeAll();
@@ -54,6 +55,8 @@ private:
     platform::PlatformCriticalSection lock_;
     // The last id handed out; 64 bits so that ids are never reused within a run.
     int64_t counter_ = 0;
+    // Closed receivers still registered: serve has nothing to do while there are none (every tick asks).
+    std::atomic<int32_t> closedReceivers_{0};
 };
 
 }  // namespace lumio

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "player/core/ProcessGlobals.h"
+#include "player/core/ProcessSettings.h"
 #include "player/core/RunningAverage.h"
 
 namespace lumio {
 
 RenderAdaptation adaptRenderInterval(const RenderAdaptation& current, const RunningAverage& frameDurations,
                                      const RunningAverage& scriptTimes, const RunningAverage& renderTimes,
-                                     double movieFrameInterval, const FrameLoopSettings& settings) {
+                                     double movieFrameInterval, const ProcessSettings& settings) {
     const int32_t averageFrame = frameDurations.average();
     const int32_t roundedInterval =
         std::isfinite(movieFrameInterval) ? static_cast<int32_t>(std::lround(std::clamp(movieFrameInterval, 0.0, 1e9))) : 0;

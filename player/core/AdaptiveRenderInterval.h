@@ -5,7 +5,7 @@
 namespace lumio {
 
 class RunningAverage;
-struct FrameLoopSettings;
+struct ProcessSettings;
 
 // The adaptive render interval: when frames take longer than the target, render only k of every eight
 // frames, k chosen from what scripts and rendering cost. Pure arithmetic over the frame loop's averages.
@@ -18,6 +18,6 @@ struct RenderAdaptation {
 // enabled). current is the state before; movieFrameInterval the root movie's (ms).
 [[nodiscard]] RenderAdaptation adaptRenderInterval(const RenderAdaptation& current, const RunningAverage& frameDurations,
                                                    const RunningAverage& scriptTimes, const RunningAverage& renderTimes,
-                                                   double movieFrameInterval, const FrameLoopSettings& settings);
+                                                   double movieFrameInterval, const ProcessSettings& settings);
 
 }  // namespace lumio

@@ -26,7 +26,8 @@ CorePlayer::CorePlayer(ProcessGlobals& globals, pelgc::GC& gc, CorePlayer* maste
         creationTime_ = getTime();
         // The list cannot refuse a live player: a failed growth is an allocation failure.
         if (!PlayerInstanceList::add(*this)) pelgc::GCHeap::abortOutOfMemory();
-        limitFramerate = globals_.frameLoopSettings().limitFramerate;
+        listed_ = true;
+        limitFramerate = globals_.settings().limitFramerate;
         globals_.updateTimerMode();
     });
 }
@@ -37,6 +38,7 @@ CorePlayer::~CorePlayer() {
     if (!closing_) CorePlayer::close();
     // Closing may have been refused by an aborting heap: the list must not keep a dead player.
     PlayerInstanceList::remove(*this);
+    listed_ = false;
     if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->removeOOMListener(this);
 }
 

@@ -35,8 +35,9 @@ class ProcessGlobals;
 // the heap's memory status. Every call from the platform into it goes through PlayerEntry. Other threads
 // reach it only by posting messages (NetworkASync), which doPlay drains within a third of a frame.
 //
-// Allocate players with new (the root covers their FixedMalloc allocation) and destroy them through
-// the platform subclass; the subclass's destructor calls close unless the player is closing already.
+// Allocate players with new (the root covers their FixedMalloc allocation). The platform subclass's
+// destructor calls its close unless the player is closing already; the base destructor closes a player
+// that is still open with the base close.
 class CorePlayer : public pelgc::GCRoot, public pelgc::OOMListener {
 public:
     // The command that tells the platform the player quits.
@@ -55,8 +56,8 @@ public:
     // globals: the process globals; gc: the player's heap; master: the master player, or null for a
     // player that is its own master. Joins the process player list.
     CorePlayer(ProcessGlobals& globals, pelgc::GC& gc, CorePlayer* master);
-    // Runs the destruction the player's fields need (message queue, list membership); the platform
-    // subclass calls close before, unless closing is set.
+    // Closes the player when it is still open, leaves the player list and the heap's listeners; the
+    // message queue deletes what is still queued.
     ~CorePlayer() override;
     // Frees the player's storage, then releases its hold on the heap: after an out-of-memory abort the
     // heap goes with its last player, so the release must come after the player's own memory.
@@ -141,6 +142,8 @@ public:
     void setInIntervalCallbacks(bool inside) { inIntervalCallbacks_ = inside; }
 
     [[nodiscard]] int32_t doPlayDepth() const { return doPlayDepth_; }
+    // The player's clock when it was made.
+    [[nodiscard]] int32_t creationTime() const { return creationTime_; }
     [[nodiscard]] double frameBaseTime() const { return frameBaseTime_; }
     [[nodiscard]] double nextFrameTime() const { return nextFrameTime_; }
     [[nodiscard]] int32_t frameStartTime() const { return frameStartTime_; }
@@ -194,8 +197,6 @@ public:
     void setScriptTimeout(int32_t ms);
     // The same without the cap (debugger sessions).
     void setScriptTimeoutUncapped(int32_t ms);
-    // The configuration's "ScriptStuckTimeout" (seconds; 0 when unset).
-    void setConfiguredScriptTimeoutSeconds(int32_t seconds) { configuredScriptTimeoutSeconds_ = seconds; }
     [[nodiscard]] bool isBitmapSizeAllowed(int32_t width, int32_t height) const;
     [[nodiscard]] int32_t maxBitmapWidth() const;
     [[nodiscard]] int32_t maxBitmapHeight() const { return maxBitmapWidth(); }
@@ -218,6 +219,17 @@ public:
 
     // ---- Heap listener ---------------------------------------------------------------------------------
     void memoryStatusChanged(pelgc::MemoryStatus oldStatus, pelgc::MemoryStatus newStatus) override;
+
+    // The API level of content of an LMV version: 9 and below 1, 10 → 9, 11 to 43 → 2 × version − 11,
+    // above 43 → 77.
+    [[nodiscard]] static int32_t apiLevelOfContentVersion(int32_t lmvVersion);
+    // Lowers apiVersion (never raises it) to the smaller of the root movie's level and
+    // namespaceApiVersion, the level of the application descriptor's namespace.
+    void applyContentApiLevel(int32_t lmvVersion);
+    // The timer and event jitter (microseconds) taken once from the process globals (no context).
+    void initJitter();
+    [[nodiscard]] uint32_t timerJitter() const { return timerJitter_; }
+    [[nodiscard]] uint32_t eventJitter() const { return eventJitter_; }
 
     // Input state read by the frame loop's button pass and the input entries.
     LumioKey keyState{0, -1, {false, false, false, false, false, false, false, true}, 0, nullptr};
@@ -249,7 +261,7 @@ private:
     std::unique_ptr<FrameContent> content_;
     std::unique_ptr<DoActionsManager> modalDialog_;
 
-    platform::PlatformCriticalSection playerLock_;
+    // Guards the timer counters that feed the process timer mode.
     platform::PlatformCriticalSection timerStateLock_;
 
     // Automatic quality switch.
@@ -307,10 +319,12 @@ private:
 
     platform::PlatformCriticalSection messageQueueLock_;
     MessageQueue messages_;
+    // Whether messages_ holds messages: written under the queue lock, read without it so that an idle
+    // tick's drain takes no lock.
+    std::atomic<bool> messagesQueued_{false};
     int32_t doPlayDepth_ = 0;
 
     int32_t scriptTimeoutMs_ = 0;
-    int32_t configuredScriptTimeoutSeconds_ = 0;
 
     bool exitRequested_ = false;
     bool quitSent_ = false;
@@ -318,10 +332,15 @@ private:
     bool closed_ = false;
     bool tearingDown_ = false;
     bool shutDown_ = false;
+    // Whether the player is in the process player list (changed with it).
+    bool listed_ = false;
 
     int32_t timerCounterA_ = 0;
     int32_t timerCounterB_ = 0;
     bool applicationActive_ = true;
+    bool jitterRead_ = false;
+    uint32_t timerJitter_ = 0;
+    uint32_t eventJitter_ = 0;
     bool backgroundTaskWanted_ = false;
 };
 

@@ -36,9 +36,7 @@ void waitReleasingHeap(CorePlayer& player, platform::PlatformEvent& event, uint3
 
 DoActionsManager::DoActionsManager(CorePlayer& player) : player_(player) {}
 
-DoActionsManager::~DoActionsManager() {
-    if (threadRunning()) quit();
-}
+DoActionsManager::~DoActionsManager() = default;
 
 void DoActionsManager::post(Code code, int32_t a, int32_t b) {
     platform::CriticalSectionLock lock(lock_);

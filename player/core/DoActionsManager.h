@@ -37,7 +37,8 @@ public:
     };
 
     explicit DoActionsManager(CorePlayer& player);
-    // Quits the thread when it runs; frees the queued messages.
+    // Frees the queued messages. The thread must have ended: the platform subclass's destructor quits
+    // it (the base cannot reach the subclass's stop operation from its destructor).
     virtual ~DoActionsManager();
     DoActionsManager(const DoActionsManager&) = delete;
     DoActionsManager& operator=(const DoActionsManager&) = delete;

@@ -26,7 +26,6 @@ public:
     // True for content of the current script generation.
     [[nodiscard]] virtual bool isScriptVersion3() const = 0;
     [[nodiscard]] virtual std::string rootUrl() const = 0;
-    [[nodiscard]] virtual int32_t currentFrame() const = 0;
     [[nodiscard]] virtual int32_t stageWidth() const = 0;
     [[nodiscard]] virtual int32_t stageHeight() const = 0;
 
@@ -53,7 +52,6 @@ public:
     [[nodiscard]] int32_t contentVersion() const override { return 0; }
     [[nodiscard]] bool isScriptVersion3() const override { return true; }
     [[nodiscard]] std::string rootUrl() const override { return {}; }
-    [[nodiscard]] int32_t currentFrame() const override { return 0; }
     [[nodiscard]] int32_t stageWidth() const override { return 0; }
     [[nodiscard]] int32_t stageHeight() const override { return 0; }
     void advanceTimelines() override {}

@@ -8,7 +8,6 @@
 #include "player/core/FrameContent.h"
 #include "player/core/FrameGrid.h"
 #include "player/core/PlayerEntry.h"
-#include "player/core/PlayerInstanceList.h"
 #include "player/core/PlayerVm.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/SummaryLine.h"
@@ -47,7 +46,7 @@ void CorePlayer::runTick(bool checkTime) {
         runRenderStep(frameDue);
     }
     // A player that left the list meanwhile (it was closed by the tick) keeps its count.
-    if (PlayerInstanceList::contains(*this)) --doPlayDepth_;
+    if (listed_) --doPlayDepth_;
 }
 
 bool CorePlayer::checkQuit() {
@@ -119,7 +118,7 @@ void CorePlayer::computeNextFrameTime() {
 }
 
 void CorePlayer::adaptRenderInterval() {
-    const FrameLoopSettings& settings = globals_.frameLoopSettings();
+    const ProcessSettings& settings = globals_.settings();
     if (!settings.adaptRateEnable) {
         renderInterval_ = 0;
         return;

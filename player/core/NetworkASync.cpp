@@ -12,7 +12,12 @@ NetworkASync::NetworkASync(ASyncManager& manager, CorePlayer* player)
 }
 
 void NetworkASync::destroy() {
-    if (closed_.exchange(true, std::memory_order_acq_rel)) return;
+    // Counted before it is marked, so that the registry never meets a closed receiver it has not counted.
+    manager_.closedReceivers_.fetch_add(1, std::memory_order_acq_rel);
+    if (closed_.exchange(true, std::memory_order_acq_rel)) {
+        manager_.closedReceivers_.fetch_sub(1, std::memory_order_acq_rel);
+        return;
+    }
     close();
 }
 

@@ -54,12 +54,6 @@ public:
     [[nodiscard]] bool isDone() const { return done_.load(std::memory_order_acquire); }
     void setDone(bool done) { done_.store(done, std::memory_order_release); }
     [[nodiscard]] bool isClosed() const { return closed_.load(std::memory_order_acquire); }
-    // The key that cancels every request of one owner: the owner's address plus 2^63.
-    [[nodiscard]] uint64_t ownerKey() const { return ownerKey_; }
-    void setOwner(const void* owner) { ownerKey_ = reinterpret_cast<uintptr_t>(owner) + kOwnerKeyBias; }
-
-    static constexpr uint64_t kOwnerKeyBias = uint64_t{1} << 63;
-
 private:
     friend class ASyncManager;
     void enqueue(std::unique_ptr<NetworkASyncMessageImpl> message, CorePlayer* player);
@@ -71,7 +65,6 @@ private:
     NetworkASync* next_ = nullptr;
     CorePlayer* player_ = nullptr;
     bool hasPlayer_ = false;
-    uint64_t ownerKey_ = kOwnerKeyBias;
 };
 
 }  // namespace lumio

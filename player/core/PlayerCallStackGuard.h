@@ -8,8 +8,8 @@ namespace lumio {
 
 class PlayerVm;
 
-// The call-stack guard of a player entry: bound to the player's VM core when it has one (else it guards
-// nothing), it puts the core's call-stack record list back when an out-of-memory abort unwinds past it.
+// The call-stack guard of a player entry: bound to the player's VM core's call stack when it has one
+// (else it guards nothing), it puts the core's call-stack record list back when an out-of-memory abort unwinds past it.
 class PlayerCallStackGuard {
 public:
     explicit PlayerCallStackGuard(PlayerVm* vm);

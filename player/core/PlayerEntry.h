@@ -47,9 +47,6 @@ public:
     template <typename Body>
     Outcome run(Body&& body);
 
-    [[nodiscard]] bool admitted() const { return outcome_ == Outcome::ran; }
-    [[nodiscard]] Outcome outcome() const { return outcome_; }
-
 private:
     template <typename Body>
     void runGuarded(Body& body);

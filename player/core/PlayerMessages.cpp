@@ -12,7 +12,9 @@ void CorePlayer::enqueueMessage(std::unique_ptr<NetworkASyncMessageImpl> message
     const int64_t receiverId = message->receiverId();
     {
         platform::CriticalSectionLock lock(messageQueueLock_);
-        if (!messages_.append(message.release())) return;
+        const bool wasEmpty = messages_.append(message.release());
+        messagesQueued_.store(true, std::memory_order_release);
+        if (!wasEmpty) return;
     }
     // The queue was empty: nothing is scheduled yet to drain it.
     if (globals_.asyncManager().find(receiverId) != nullptr) wakeForMessages();
@@ -32,6 +34,8 @@ void CorePlayer::processMessagesIfIdle(int32_t budgetMs) {
 }
 
 void CorePlayer::processMessages(int32_t budgetMs) {
+    // The idle case: nothing queued, no lock taken.
+    if (!messagesQueued_.load(std::memory_order_acquire)) return;
     ASyncManager& manager = globals_.asyncManager();
     const int32_t start = getTime();
     int32_t elapsed = 0;
@@ -47,6 +51,7 @@ void CorePlayer::processMessages(int32_t budgetMs) {
             if (first && messages_.isDraining()) return;
             if (messages_.isEmpty()) {
                 messages_.setDraining(false);
+                messagesQueued_.store(false, std::memory_order_release);
                 return;
             }
             if (elapsed > budgetMs) {
@@ -94,6 +99,7 @@ void CorePlayer::closeMessageQueue() {
         const NetworkASync* receiver = manager.find(message.receiverId());
         return receiver != nullptr && receiver->player() != this && !receiver->canDelete();
     });
+    messagesQueued_.store(!messages_.isEmpty(), std::memory_order_release);
 }
 
 }  // namespace lumio

@@ -2,6 +2,7 @@
 
 #include "player/core/CorePlayer.h"
 #include "player/core/DoActionsManager.h"
+#include "player/core/ProcessGlobals.h"
 
 namespace lumio {
 
@@ -41,8 +42,8 @@ void CorePlayer::setScriptTimeout(int32_t ms) {
 void CorePlayer::setScriptTimeoutUncapped(int32_t ms) {
     if (ms <= 0) ms = std::min(defaultScriptTimeout(), kMaxScriptTimeoutMs);
     // The configuration's "ScriptStuckTimeout" wins over content and host.
-    if (configuredScriptTimeoutSeconds_ >= 1) ms = static_cast<int32_t>(std::min<int64_t>(
-                                                      int64_t{configuredScriptTimeoutSeconds_} * 1000, INT32_MAX));
+    const int32_t configuredSeconds = globals_.settings().scriptStuckTimeoutSeconds;
+    if (configuredSeconds >= 1) ms = static_cast<int32_t>(std::min<int64_t>(int64_t{configuredSeconds} * 1000, INT32_MAX));
     scriptTimeoutMs_ = ms;
 }
 
@@ -54,6 +55,24 @@ bool CorePlayer::isBitmapSizeAllowed(int32_t width, int32_t height) const {
 
 int32_t CorePlayer::maxBitmapWidth() const {
     return bitmapLimitFor(contentVersion()).maxSide;
+}
+
+int32_t CorePlayer::apiLevelOfContentVersion(int32_t lmvVersion) {
+    if (lmvVersion <= 9) return 1;
+    if (lmvVersion == 10) return 9;
+    if (lmvVersion <= 43) return 2 * lmvVersion - 11;
+    return 77;
+}
+
+void CorePlayer::applyContentApiLevel(int32_t lmvVersion) {
+    apiVersion = std::min(apiVersion, std::min(apiLevelOfContentVersion(lmvVersion), namespaceApiVersion));
+}
+
+void CorePlayer::initJitter() {
+    if (jitterRead_) return;
+    jitterRead_ = true;
+    timerJitter_ = globals_.timerJitterFor(nullptr);
+    eventJitter_ = globals_.eventJitterFor(nullptr);
 }
 
 void CorePlayer::beginModalPause() {

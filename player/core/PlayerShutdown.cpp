@@ -13,11 +13,16 @@ namespace lumio {
 
 namespace {
 
-// The close of shutdownFromEntry, inside its own heap frame; the abort skips this frame.
+// The close of shutdownFromEntry, inside its own heap frame; the abort skips this frame. A player whose
+// close is already running (it was the entry that found the shutdown pending) shuts down here.
 void closeInsideHeap(CorePlayer& player, pelgc::GC* gc) {
     pelgc::DeferredFreeScope deferredFrees;
     pelgc::GCOwnerScope collector(gc);
-    player.close();
+    if (player.isClosing()) {
+        player.shutdown();
+    } else {
+        player.close();
+    }
 }
 
 }  // namespace
@@ -51,6 +56,7 @@ void CorePlayer::shutdown() {
     shutDown_ = true;
     // Leave the process's player list first: nothing may find a closing player.
     PlayerInstanceList::remove(*this);
+    listed_ = false;
     {
         pelgc::GCOwnerScope collector(&gc_);
         // The action manager quits its thread; the VM releases what script held.

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace vexcore {
-class VmCore;
+class CallStack;
 }
 
 namespace lumio {
@@ -15,8 +15,9 @@ public:
     PlayerVm(const PlayerVm&) = delete;
     PlayerVm& operator=(const PlayerVm&) = delete;
 
-    // The VM core whose call stack the entry guards protect.
-    [[nodiscard]] virtual vexcore::VmCore& vmCore() = 0;
+    // The VM core's call stack, which the entry guards put back after an out-of-memory abort; null
+    // while the VM has none (it is being built).
+    [[nodiscard]] virtual vexcore::CallStack* callStack() = 0;
     // True while script runs from a call of the engine: the exit check then waits for it to return.
     [[nodiscard]] virtual bool isScriptCallInProgress() const = 0;
     // Dispatches enter-frame to every stage.

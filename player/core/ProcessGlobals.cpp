@@ -6,6 +6,7 @@
 
 #include "platform/gc/EnterFrame.h"
 #include "platform/system/CriticalSectionLock.h"
+#include "player/core/HostPatterns.h"
 #include "player/core/PlayerInstanceList.h"
 
 namespace lumio {
@@ -15,6 +16,47 @@ namespace {
 constexpr size_t kTraceLineBytes = 2048;
 
 }  // namespace
+
+namespace {
+
+uint32_t jitterFor(int32_t setting, const std::vector<std::string>& exemptions, const char* host) {
+    if (setting <= 0) return 0;
+    if (host != nullptr) {
+        for (const std::string& pattern : exemptions) {
+            if (matchesJitterExemption(pattern, host)) return 0;
+        }
+    }
+    return static_cast<uint32_t>(setting);
+}
+
+}  // namespace
+
+bool ProcessGlobals::isDomainEnabled(std::vector<std::string> ProcessSettings::*domains, const char* host) const {
+    return host != nullptr && isListedHost(settings_.*domains, host);
+}
+
+int32_t ProcessGlobals::localTrust(std::string_view path) const {
+    constexpr int32_t kTrusted = 3;
+    if (isUnderTrustedPath(trustedPaths_, path)) return kTrusted;
+    return settings_.allowUserLocalTrust && isUnderTrustedPath(userTrustedPaths_, path) ? kTrusted : 0;
+}
+
+void ProcessGlobals::addTrustedPath(std::string path, bool userPath) {
+    (userPath ? userTrustedPaths_ : trustedPaths_).push_back(std::move(path));
+}
+
+uint32_t ProcessGlobals::eventJitterFor(const char* host) const {
+    return jitterFor(settings_.eventJitterMicroseconds, settings_.jitterExemptDomains, host);
+}
+
+uint32_t ProcessGlobals::timerJitterFor(const char* host) const {
+    return jitterFor(settings_.timerJitterMicroseconds, settings_.jitterExemptDomains, host);
+}
+
+void ProcessGlobals::onMemoryStatus(int32_t status) {
+    constexpr int32_t kAbortStatus = 3;
+    if (status == kAbortStatus) memoryAbortSeen_ = true;
+}
 
 BackgroundThreadManager& ProcessGlobals::workerPool() {
     std::call_once(workerPoolMade_, [&] {

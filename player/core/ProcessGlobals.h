@@ -5,27 +5,17 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/system/CTGlobals.h"
 #include "platform/os/SpinLock.h"
 #include "player/core/ASyncManager.h"
+#include "player/core/ProcessSettings.h"
 #include "player/core/workers/BackgroundThreadManager.h"
 
 namespace lumio {
-
-// The runtime configuration settings the frame loop reads (defaults as when the files say nothing).
-struct FrameLoopSettings {
-    // "AdaptRateEnable": adapt the render interval to the cost of rendering.
-    bool adaptRateEnable = false;
-    // "AdaptRateMinRender": the cost per rendered frame (ms) above which renders are never skipped.
-    int32_t adaptRateMinRender = 500;
-    // "AdaptRateTrigger": the average frame time (ms) from which adaptation starts.
-    int32_t adaptRateTrigger = 200;
-    // "AdaptRateMax": the lowest target frame time (ms).
-    int32_t adaptRateMax = 100;
-    // "LimitFramerate": copied into every player (the legacy interval timers read it).
-    bool limitFramerate = false;
-};
 
 // Categories of the diagnostic trace files (debugTrace).
 enum class TraceCategory : uint8_t {
@@ -48,8 +38,28 @@ public:
     ProcessGlobals() = default;
 
     [[nodiscard]] ASyncManager& asyncManager() { return asyncManager_; }
-    [[nodiscard]] FrameLoopSettings& frameLoopSettings() { return frameLoopSettings_; }
-    [[nodiscard]] const FrameLoopSettings& frameLoopSettings() const { return frameLoopSettings_; }
+    // The runtime configuration's values (set before players are made).
+    [[nodiscard]] ProcessSettings& settings() { return settings_; }
+    [[nodiscard]] const ProcessSettings& settings() const { return settings_; }
+
+    // ---- Policies fed by the configuration -------------------------------------------------------------
+    // A switch of the settings that disables a feature (upload, download, full screen, interactive full
+    // screen, device font enumeration), except for a caller in the application sandbox or privileged.
+    [[nodiscard]] bool isDisabled(bool ProcessSettings::*policySwitch, bool privilegedCaller) const {
+        return !privilegedCaller && settings_.*policySwitch;
+    }
+    // Whether a host may upload or download (uploadDomains or downloadDomains); a null host may not.
+    [[nodiscard]] bool isDomainEnabled(std::vector<std::string> ProcessSettings::*domains, const char* host) const;
+    // 3 when a local path is trusted by the administrator's paths (or, when allowed, the user's), else 0.
+    [[nodiscard]] int32_t localTrust(std::string_view path) const;
+    void addTrustedPath(std::string path, bool userPath);
+    // The event or timer jitter (microseconds) for content from host (null: no context): 0 when the host
+    // is exempt by a pattern of jitterExemptDomains.
+    [[nodiscard]] uint32_t eventJitterFor(const char* host) const;
+    [[nodiscard]] uint32_t timerJitterFor(const char* host) const;
+    // The heap's memory status: 3 (abort) is remembered.
+    void onMemoryStatus(int32_t status);
+    [[nodiscard]] bool memoryAbortSeen() const { return memoryAbortSeen_; }
     // The background worker pool, made on first use with one worker per processor; reservations are
     // serialised by the pool lock.
     [[nodiscard]] BackgroundThreadManager& workerPool();
@@ -60,10 +70,11 @@ public:
     void updateTimerMode();
     [[nodiscard]] int32_t timerMode() const { return timerMode_; }
 
-    // The configuration value "EnableFileLogging": the trace mask is it with bit 8 cleared.
-    void setFileLogging(uint32_t value) { traceMask_ = value & ~(uint32_t{1} << 8); }
+    // The trace mask is the configuration's "EnableFileLogging" with bit 8 cleared: category 8 is never
+    // traced from configuration.
     [[nodiscard]] bool isTracing(TraceCategory category) const {
-        return (traceMask_ >> static_cast<uint32_t>(category)) & 1u;
+        const auto mask = static_cast<uint32_t>(settings_.fileLogging) & ~(uint32_t{1} << 8);
+        return (mask >> static_cast<uint32_t>(category)) & 1u;
     }
     // Where the category files go; nothing is written while it is empty.
     void setLogDirectory(const std::filesystem::path& directory);
@@ -76,9 +87,11 @@ private:
     platform::SpinLock poolLock_;
     std::once_flag workerPoolMade_;
     std::unique_ptr<BackgroundThreadManager> workerPool_;
-    FrameLoopSettings frameLoopSettings_;
+    ProcessSettings settings_;
+    std::vector<std::string> trustedPaths_;
+    std::vector<std::string> userTrustedPaths_;
+    bool memoryAbortSeen_ = false;
     int32_t timerMode_ = 0;
-    uint32_t traceMask_ = 0;
     std::mutex logDirectoryMutex_;
     std::filesystem::path logDirectory_;
 };

@@ -2,10 +2,8 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdlib>
 
 #include "player/core/FrameGrid.h"
-#include "player/core/PlayerVm.h"
 #include "player/core/RunningAverage.h"
 #include "tests/support/player/TestPlayer.h"
 
@@ -152,6 +150,50 @@ TEST_F(FrameLoopTest, AnInactivePlayerRunsFramesWhereTheBackgroundAllowsIt) {
     }
 }
 
+TEST_F(FrameLoopTest, EachFrameRunsTagsThenEnterFrameThenQueuedActions) {
+    TestContent* content = nullptr;
+    TestPlayer& player = startedPlayer(30, &content);
+    auto vm = std::make_unique<TestVm>();
+    TestVm& script = *vm;
+    player.setVm(std::move(vm));
+    std::vector<std::string> order;
+    content->onAdvance = [&] {
+        order.push_back("tags " + std::to_string(script.enterFrames) + " " + std::to_string(script.queuedActionRuns));
+    };
+    tickFor(player, 100);
+    ASSERT_GE(order.size(), 3u);
+    // Each frame's tags run after the previous frame's enter-frame dispatch and queued actions.
+    for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], "tags " + std::to_string(i) + " " + std::to_string(i));
+    EXPECT_EQ(script.enterFrames, static_cast<int32_t>(order.size()));
+    EXPECT_EQ(script.queuedActionRuns, static_cast<int32_t>(order.size()));
+}
+
+TEST_F(FrameLoopTest, SlowRenderingSkipsRendersOnlyWhenAdaptationIsOn) {
+    // A 10 fps movie whose every render takes 400 ms: frames are four times late.
+    for (const bool adapt : {false, true}) {
+        globals_.settings().adaptRateEnable = adapt;
+        TestContent* content = nullptr;
+        TestPlayer& player = startedPlayer(10, &content);
+        content->onRender = [&] { clock_.advance(400); };
+        constexpr int32_t kTicks = 200;
+        for (int32_t i = 0; i < kTicks; ++i) {
+            player.doPlay(true);
+            clock_.advance(1);
+        }
+        if (adapt) {
+            // Renders are spaced by the chosen interval; the ones left out count as skips.
+            EXPECT_GT(player.renderInterval(), 0);
+            EXPECT_LT(player.renderSkipLevel(), 8);
+            EXPECT_LT(content->renders, kTicks);
+            EXPECT_GT(player.skipsTotal(), 0);
+        } else {
+            EXPECT_EQ(player.renderInterval(), 0);
+            EXPECT_EQ(player.renderSkipLevel(), 8);
+            EXPECT_EQ(content->renders, kTicks);
+        }
+    }
+}
+
 TEST_F(FrameLoopTest, CachePurgeRunsOnceOnTheNextFrame) {
     TestContent* content = nullptr;
     TestPlayer& player = startedPlayer(30, &content);
@@ -160,19 +202,6 @@ TEST_F(FrameLoopTest, CachePurgeRunsOnceOnTheNextFrame) {
     EXPECT_EQ(content->purges, 1);
 }
 
-// A VM whose script call is in progress until the test ends it.
-class ScriptCallVm final : public PlayerVm {
-public:
-    vexcore::VmCore& vmCore() override { std::abort(); }
-    bool isScriptCallInProgress() const override { return inScript; }
-    void dispatchEnterFrame() override {}
-    void executeQueuedActions() override {}
-    void markWorkerTerminating() override { ++terminations; }
-    void prepareForShutdown() override {}
-    bool inScript = false;
-    int32_t terminations = 0;
-};
-
 TEST_F(FrameLoopTest, QuitIsSentOnceAndOnlyOutsideScript) {
     TestContent* content = nullptr;
     TestPlayer& player = startedPlayer(30, &content);
@@ -180,7 +209,13 @@ TEST_F(FrameLoopTest, QuitIsSentOnceAndOnlyOutsideScript) {
     const int32_t frames = content->advances;
 
     player.requestShutdown();
-    EXPECT_TRUE(player.checkQuit() == true && player.record.commands.size() == 1);
+    // Interval callbacks finish first: the exit check answers false meanwhile.
+    player.setInIntervalCallbacks(true);
+    EXPECT_FALSE(player.checkQuit());
+    EXPECT_TRUE(player.record.commands.empty());
+    player.setInIntervalCallbacks(false);
+    EXPECT_TRUE(player.checkQuit());
+    EXPECT_EQ(player.record.commands.size(), 1u);
     tickFor(player, 200);
     EXPECT_EQ(player.record.commands, (std::vector<std::string>{"QSCommand:quit"}));
     EXPECT_EQ(content->advances, frames);
@@ -188,9 +223,8 @@ TEST_F(FrameLoopTest, QuitIsSentOnceAndOnlyOutsideScript) {
 
 TEST_F(FrameLoopTest, QuitWaitsForTheRunningScriptCall) {
     TestPlayer& player = makePlayer();
-    auto vm = std::make_unique<ScriptCallVm>();
-    ScriptCallVm& script = *vm;
-    // A VM without a core: the entry's call-stack guard must not be used, so the exit check is asked directly.
+    auto vm = std::make_unique<TestVm>();
+    TestVm& script = *vm;
     player.setVm(std::move(vm));
     script.inScript = true;
     player.requestShutdown();
@@ -202,7 +236,6 @@ TEST_F(FrameLoopTest, QuitWaitsForTheRunningScriptCall) {
     EXPECT_EQ(player.record.commands, (std::vector<std::string>{"QSCommand:quit"}));
     // The master only notes the request; a worker's player also ends its worker.
     EXPECT_EQ(script.terminations, 0);
-    player.setVm(nullptr);
 }
 
 TEST_F(FrameLoopTest, AWorkersPlayerEndsItsWorkerOnShutdownRequest) {
@@ -210,16 +243,15 @@ TEST_F(FrameLoopTest, AWorkersPlayerEndsItsWorkerOnShutdownRequest) {
     TestPlayer& worker = makePlayer(&master);
     EXPECT_TRUE(master.isMaster());
     EXPECT_EQ(&worker.masterPlayer(), &master);
-    auto vm = std::make_unique<ScriptCallVm>();
-    ScriptCallVm& script = *vm;
+    auto vm = std::make_unique<TestVm>();
+    TestVm& script = *vm;
     worker.setVm(std::move(vm));
     worker.requestShutdown();
     EXPECT_EQ(script.terminations, 1);
-    worker.setVm(nullptr);
 }
 
 TEST_F(FrameLoopTest, StatisticsFeedTheSummaryLine) {
-    globals_.setFileLogging(1);
+    globals_.settings().fileLogging = 1;
     TestContent* content = nullptr;
     TestPlayer& player = startedPlayer(25, &content);
     tickFor(player, 25000, 5);

@@ -145,6 +145,32 @@ TEST_F(MessageBridgeTest, IdsAreNeverReusedAndClosedReceiversAreFoundOnlyAsClose
     EXPECT_EQ(manager().find(second.id()), &second);
 }
 
+TEST_F(MessageBridgeTest, PostingByIdReachesOnlyAReceiverStillRegistered) {
+    TestPlayer& player = makePlayer();
+    TestReceiver& receiver = receiverOf(player);
+    const int64_t id = receiver.id();
+    NetworkASync::postMessageIfRegistered(manager(), id, std::make_unique<CountedMessage>(ledger_));
+    receiver.destroy();
+    manager().serve(&player);
+    NetworkASync::postMessageIfRegistered(manager(), id, std::make_unique<CountedMessage>(ledger_));
+    EXPECT_EQ(ledger_.deleted, 1);
+    player.processMessages(100);
+    EXPECT_EQ(ledger_.delivered, 0);
+    EXPECT_EQ(ledger_.deleted, 2);
+}
+
+TEST_F(MessageBridgeTest, ClosingAllClosesEveryReceiverOnce) {
+    TestPlayer& player = makePlayer();
+    ReceiverCalls calls;
+    TestReceiver& first = receiverOf(player, &calls);
+    TestReceiver& second = receiverOf(player, &calls);
+    first.destroy();
+    manager().closeAll();
+    EXPECT_EQ(calls.closes, 2);
+    EXPECT_TRUE(second.isClosed());
+    EXPECT_FALSE(manager().hasOpenReceiverOf(nullptr));
+}
+
 TEST_F(MessageBridgeTest, ServeDeletesOnlyFinishedClosedReceiversOfThePlayer) {
     TestPlayer& player = makePlayer();
     TestPlayer& other = makePlayer();

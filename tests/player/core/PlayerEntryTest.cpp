@@ -6,6 +6,9 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
+#include "player/core/ASyncManager.h"
+#include "player/core/DoActionsManager.h"
+#include "player/core/NetworkASync.h"
 #include "player/core/PlayerEntry.h"
 #include "player/core/PlayerInstanceList.h"
 #include "tests/support/player/TestPlayer.h"
@@ -17,7 +20,10 @@ namespace {
 // player instance of its own so that the aborted heap outlives the test's player and collector.
 class PlayerEntryAbortTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { startHeap(); }
+    void TearDown() override { stopHeap(); }
+
+    void startHeap() {
         unsetenv("PELGC_HEAP_LIMIT");
         unsetenv("PELGC_HEAP_SOFT_LIMIT");
         pelgc::GCHeap::initInstanceLock();
@@ -31,7 +37,7 @@ protected:
         config.stress = false;
         gc_ = std::make_unique<pelgc::GC>(*heap_, config);
     }
-    void TearDown() override {
+    void stopHeap() {
         gc_.reset();
         if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->playerInstanceReleased();
         (void)pelgc::GCHeap::destroy();
@@ -48,39 +54,47 @@ protected:
 };
 
 TEST_F(PlayerEntryAbortTest, AnAbortLandsInTheEntryAndTheNextEntryClosesThePlayer) {
-    auto* player = new TestPlayer(globals_, *gc_, clock_);
-    auto owned = std::make_unique<TestContent>(30);
-    TestContent& content = *owned;
-    player->setContent(std::move(owned));
-    player->setRootMovieStarted(true);
-    player->startPlayback();
-    bool frameEnded = false;
-    content.onAdvance = [&] {
-        exhaustTheHeap();
-        frameEnded = true;
+    // The next call from outside the heap, a tick or a close, shuts the player down instead.
+    const std::pair<const char*, void (*)(CorePlayer&)> nextEntries[] = {
+        {"tick", [](CorePlayer& p) { p.doPlay(false); }},
+        {"close", [](CorePlayer& p) { p.close(); }},
     };
+    for (const auto& [name, nextEntry] : nextEntries) {
+        if (name != nextEntries[0].first) startHeap();
+        auto* player = new TestPlayer(globals_, *gc_, clock_);
+        auto owned = std::make_unique<TestContent>(30);
+        TestContent& content = *owned;
+        player->setContent(std::move(owned));
+        player->setRootMovieStarted(true);
+        player->startPlayback();
+        bool frameEnded = false;
+        content.onAdvance = [&] {
+            exhaustTheHeap();
+            frameEnded = true;
+        };
 
-    ::testing::internal::CaptureStdout();
-    player->doPlay(true);
-    (void)::testing::internal::GetCapturedStdout();
-    // The tick ended at the abort, and left the player as it found it.
-    EXPECT_EQ(content.advances, 1);
-    EXPECT_FALSE(frameEnded);
-    EXPECT_EQ(player->doPlayDepth(), 0);
-    EXPECT_EQ(pelgc::EnterFrame::current(), nullptr);
-    EXPECT_EQ(heap_->status(), pelgc::MemoryStatus::abort);
-    ASSERT_TRUE(player->isShutdownPending());
+        ::testing::internal::CaptureStdout();
+        player->doPlay(true);
+        (void)::testing::internal::GetCapturedStdout();
+        // The tick ended at the abort, and left the player as it found it.
+        EXPECT_EQ(content.advances, 1) << name;
+        EXPECT_FALSE(frameEnded) << name;
+        EXPECT_EQ(player->doPlayDepth(), 0) << name;
+        EXPECT_EQ(pelgc::EnterFrame::current(), nullptr) << name;
+        EXPECT_EQ(heap_->status(), pelgc::MemoryStatus::abort) << name;
+        ASSERT_TRUE(player->isShutdownPending()) << name;
 
-    // The next entry from outside the heap closes the player instead of ticking.
-    content.onAdvance = nullptr;
-    player->doPlay(false);
-    EXPECT_EQ(content.advances, 1);
-    EXPECT_TRUE(player->isClosed());
-    EXPECT_TRUE(player->isClosing());
-    EXPECT_FALSE(PlayerInstanceList::contains(*player));
-    // A closed player is entered normally.
-    EXPECT_FALSE(player->isShutdownPending());
-    delete player;
+        content.onAdvance = nullptr;
+        nextEntry(*player);
+        EXPECT_EQ(content.advances, 1) << name;
+        EXPECT_TRUE(player->isClosed()) << name;
+        EXPECT_TRUE(player->isClosing()) << name;
+        EXPECT_FALSE(PlayerInstanceList::contains(*player)) << name;
+        // A closed player is entered normally.
+        EXPECT_FALSE(player->isShutdownPending()) << name;
+        delete player;
+        stopHeap();
+    }
 }
 
 using PlayerEntryTest = PlayerFixture;
@@ -130,6 +144,72 @@ TEST_F(PlayerEntryTest, TimerCountersOfRunningPlayersChooseTheTimerMode) {
         second.setTimerCounters(c.secondA, c.secondB);
         EXPECT_EQ(globals_.timerMode(), c.mode) << c.firstA << c.firstB << c.secondA << c.secondB;
     }
+}
+
+// Each shutdown step of a test double notes itself and whether the player was still listed then.
+class ShutdownLog {
+public:
+    explicit ShutdownLog(const CorePlayer*& player) : player_(player) {}
+    void note(const std::string& event) {
+        events.push_back(event + (PlayerInstanceList::contains(*player_) ? " (listed)" : ""));
+    }
+    std::vector<std::string> events;
+
+private:
+    const CorePlayer*& player_;
+};
+
+class LoggingActionsManager final : public DoActionsManager {
+public:
+    LoggingActionsManager(CorePlayer& player, ShutdownLog& log) : DoActionsManager(player), log_(log) {}
+    ~LoggingActionsManager() override { log_.note("action manager destroyed"); }
+
+private:
+    bool startThread() override { return false; }
+    bool stopThread(uint32_t) override { return true; }
+    [[nodiscard]] uintptr_t currentThreadId() const override { return 0; }
+    ShutdownLog& log_;
+};
+
+class LoggingReceiver final : public NetworkASync {
+public:
+    LoggingReceiver(ASyncManager& manager, CorePlayer& player, ShutdownLog& log)
+        : NetworkASync(manager, &player), log_(log) {
+        setDone(false);
+    }
+    void cancel() override { log_.note("receiver cancelled"); }
+    void close() override { log_.note("receiver closed"); }
+    void waitUntilDone(int32_t, int32_t) override {
+        log_.note("receiver finished");
+        setDone(true);
+    }
+
+private:
+    ShutdownLog& log_;
+};
+
+TEST_F(PlayerEntryTest, ShutdownReleasesThePlayersServicesInOrderOnce) {
+    const CorePlayer* listed = nullptr;
+    ShutdownLog log(listed);
+    TestPlayer& player = makePlayer();
+    listed = &player;
+    player.setVm(std::make_unique<TestVm>(&log.events));
+    player.setModalDialog(std::make_unique<LoggingActionsManager>(player, log));
+    (void)new LoggingReceiver(globals_.asyncManager(), player, log);
+    player.setTimerCounters(1, 0);
+    EXPECT_EQ(globals_.timerMode(), 1);
+
+    player.close();
+    player.close();
+    // The player leaves the list first; the VM goes last, after the receivers it may serve.
+    EXPECT_EQ(log.events, (std::vector<std::string>{"action manager destroyed", "vm prepares for shutdown",
+                                                    "receiver cancelled", "receiver closed", "receiver finished",
+                                                    "vm destroyed"}));
+    EXPECT_EQ(player.vm(), nullptr);
+    EXPECT_EQ(player.modalDialog(), nullptr);
+    EXPECT_EQ(globals_.timerMode(), 0);
+    // The finished receiver went with the registry's clean-up.
+    EXPECT_EQ(globals_.asyncManager().registeredCount(), 0);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST_F(PlayerSettingsTest, ScriptTimeoutIsCappedAndTheConfigurationWins) {
     };
     for (const Case& c : cases) {
         TestPlayer& player = makePlayer();
-        player.setConfiguredScriptTimeoutSeconds(c.configuredSeconds);
+        globals_.settings().scriptStuckTimeoutSeconds = c.configuredSeconds;
         if (c.capped) {
             player.setScriptTimeout(c.requestedMs);
         } else {
@@ -77,6 +77,33 @@ TEST_F(PlayerSettingsTest, ModalPausesNestAroundTheFrameTimer) {
     player.endModalPause();
     EXPECT_EQ(player.record.timerStarts.size(), 2u);
     EXPECT_FALSE(player.isVendorDomainContent());
+}
+
+TEST_F(PlayerSettingsTest, TheContentsApiLevelOnlyLowersTheApiVersion) {
+    struct Case {
+        int32_t lmvVersion, namespaceLevel, expected;
+    };
+    const Case cases[] = {
+        {9, 78, 1},  {10, 78, 9},  {11, 78, 11}, {33, 78, 55}, {43, 78, 75},
+        {44, 78, 77}, {50, 78, 77}, {33, 40, 40}, {5, 78, 1},
+    };
+    for (const Case& c : cases) {
+        TestPlayer& player = makePlayer();
+        EXPECT_EQ(player.apiVersion, 78);
+        player.namespaceApiVersion = c.namespaceLevel;
+        player.applyContentApiLevel(c.lmvVersion);
+        EXPECT_EQ(player.apiVersion, c.expected) << c.lmvVersion << " " << c.namespaceLevel;
+    }
+}
+
+TEST_F(PlayerSettingsTest, JitterIsReadOncePerPlayer) {
+    globals_.settings().timerJitterMicroseconds = 250;
+    TestPlayer& player = makePlayer();
+    player.initJitter();
+    globals_.settings().timerJitterMicroseconds = 900;
+    player.initJitter();
+    EXPECT_EQ(player.timerJitter(), 250u);
+    EXPECT_EQ(player.eventJitter(), 0u);
 }
 
 TEST_F(PlayerSettingsTest, DisplayNameIsTheLastPathComponent) {
@@ -112,7 +139,7 @@ TEST_F(PlayerSettingsTest, DebugTraceWritesOnlyTracedCategoriesToTheirFiles) {
     std::filesystem::create_directories(directory);
     globals_.setLogDirectory(directory);
     // Every bit set: category 8 is still never written.
-    globals_.setFileLogging(0x1FF);
+    globals_.settings().fileLogging = 0x1FF;
     for (TraceCategory category : {TraceCategory::playerStats, TraceCategory::playerLifeEvents, TraceCategory::instantBack}) {
         globals_.debugTrace(category, "line %d\r\n", static_cast<int>(category));
     }

@@ -16,6 +16,7 @@
 #include "platform/gc/EnterFrame.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
+#include "player/core/PlayerVm.h"
 #include "player/core/ProcessGlobals.h"
 #include "tests/platform/gc/CollectorFixture.h"
 
@@ -85,7 +86,6 @@ public:
     [[nodiscard]] int32_t contentVersion() const override { return version; }
     [[nodiscard]] bool isScriptVersion3() const override { return true; }
     [[nodiscard]] std::string rootUrl() const override { return url; }
-    [[nodiscard]] int32_t currentFrame() const override { return advances; }
     [[nodiscard]] int32_t stageWidth() const override { return 550; }
     [[nodiscard]] int32_t stageHeight() const override { return 400; }
     void advanceTimelines() override {
@@ -111,6 +111,32 @@ public:
 
 private:
     double frameRate_;
+};
+
+// A VM stand-in without a call stack: it counts what the frame loop asks of it and notes its shutdown
+// steps in an optional event log shared with other test doubles.
+class TestVm final : public PlayerVm {
+public:
+    explicit TestVm(std::vector<std::string>* log = nullptr) : log_(log) {}
+    ~TestVm() override { note("vm destroyed"); }
+
+    vexcore::CallStack* callStack() override { return nullptr; }
+    [[nodiscard]] bool isScriptCallInProgress() const override { return inScript; }
+    void dispatchEnterFrame() override { ++enterFrames; }
+    void executeQueuedActions() override { ++queuedActionRuns; }
+    void markWorkerTerminating() override { ++terminations; }
+    void prepareForShutdown() override { note("vm prepares for shutdown"); }
+
+    bool inScript = false;
+    int32_t enterFrames = 0;
+    int32_t queuedActionRuns = 0;
+    int32_t terminations = 0;
+
+private:
+    void note(const char* event) {
+        if (log_ != nullptr) log_->emplace_back(event);
+    }
+    std::vector<std::string>* log_;
 };
 
 // A fresh collector and process globals per test, with helpers that make test players.
