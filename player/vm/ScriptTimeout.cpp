@@ -1,6 +1,6 @@
 #include "player/vm/ScriptTimeout.h"
 
-#include "platform/os/Clocks.h"
+#include "platform/os/ClockSource.h"
 #include "vm/core/VmCore.h"
 #include "vm/sampler/Sampler.h"
 #include "vm/workers/WorkerContext.h"
@@ -9,9 +9,11 @@ namespace lumio {
 
 namespace {
 
-uint32_t nowMillis() { return static_cast<uint32_t>(platform::getTimerMillis()); }
+// Real monotonic milliseconds, never the installed clock source: a host that plays frames on a virtual
+// clock still has a spinning script time out.
+uint32_t nowMillis() { return static_cast<uint32_t>(platform::realMonotonicMicros() / 1000); }
 
-// Whether the interval clock has passed a deadline, with the clock's wrap taken into account.
+// Whether the clock has passed a deadline, with the clock's wrap taken into account.
 bool isPast(uint32_t now, uint32_t deadline) { return static_cast<int32_t>(now - deadline) > 0; }
 
 }  // namespace

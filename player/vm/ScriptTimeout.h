@@ -17,8 +17,8 @@ class VmCore;
 namespace lumio {
 
 // The script-timeout clock of a player's core and the watchdog thread ("ScriptTimeout") that asks the
-// core for a timeout interrupt once the clock's deadline has passed. The clock reads the engine's
-// interval clock, which runs on real monotonic time whatever clock drives the frames, so a spinning
+// core for a timeout interrupt once the clock's deadline has passed. The clock reads real monotonic
+// time whatever clock source drives the frames (platform/os/ClockSource.h), so a spinning
 // script times out on the headless host too. The watchdog only sets the interrupt reason; the core
 // acts on it at its next check, on its own thread.
 //
