@@ -10,8 +10,7 @@
 
 namespace pelgc {
 
-DeferredFreeQueue::DeferredFreeQueue(uintptr_t stackBase)
-    : stackBase_(stackBase), records_(static_cast<Record*>(systemAlloc(kInitialCapacity * sizeof(Record)))) {}
+DeferredFreeQueue::DeferredFreeQueue(uintptr_t stackBase) : stackBase_(stackBase) {}
 
 DeferredFreeQueue::~DeferredFreeQueue() {
     sortAndDeduplicate();
@@ -24,6 +23,8 @@ void DeferredFreeQueue::releaseNow(const Record& record) {
 }
 
 void DeferredFreeQueue::add(void* block, FixedMalloc* owner) {
+    // Most heap entries free nothing: the records are made with the first block.
+    if (records_ == nullptr) records_ = static_cast<Record*>(systemAlloc(std::size_t{capacity_} * sizeof(Record)));
     // 1. Flush when full or when enough bytes wait.
     if (count_ == capacity_ || bytesSinceFlush_ >= kFlushBytes) flush();
     // 2. Still full: twice the room. There is no safe way on without the queue.

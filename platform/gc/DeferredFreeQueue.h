@@ -50,7 +50,8 @@ private:
     uint32_t count_ = 0;
     uint32_t bytesSinceFlush_ = 0;
     uint32_t capacity_ = kInitialCapacity;
-    Record* records_;
+    // Null until the first block is queued.
+    Record* records_ = nullptr;
 };
 
 }  // namespace pelgc

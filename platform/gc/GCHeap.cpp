@@ -49,7 +49,7 @@ constexpr size_t kMaxPagesPerRequest = (~size_t{0} >> GCHeap::kPageShift) / 2;
 
 }  // namespace
 
-void playerInstanceListTooLarge() { GCHeap::abortObjectTooLarge(); }
+void iterableListTooLarge() { GCHeap::abortObjectTooLarge(); }
 
 // ---- Process-wide instance -------------------------------------------------------------------
 
@@ -322,9 +322,8 @@ void GCHeap::freeMemoryPassLocked(size_t pages) {
     const size_t startPressure = pressurePages();
 
     // Each listener frees what it can, then free pages go back to the system.
-    listeners_.beginIteration();
-    size_t cursor = 0;
-    while (OOMListener* listener = listeners_.next(cursor)) {
+    auto walk = listeners_.beginIteration();
+    while (OOMListener* listener = listeners_.next(walk)) {
         unlock();
         listener->memoryStatusChanged(MemoryStatus::freeMemoryRequest, MemoryStatus::freeMemoryRequest);
         decommitPass();
@@ -332,7 +331,7 @@ void GCHeap::freeMemoryPassLocked(size_t pages) {
         const size_t pressure = pressurePages();
         if (pressure < startPressure && startPressure - pressure > pages) break;
     }
-    listeners_.endIteration();
+    listeners_.endIteration(walk);
 
     // The pass is over.
     notificationRunning_ = false;
@@ -349,14 +348,13 @@ void GCHeap::setStatusLocked(MemoryStatus newStatus) {
     status_ = newStatus;
 
     // Tell every listener, outside the heap lock.
-    listeners_.beginIteration();
-    size_t cursor = 0;
-    while (OOMListener* listener = listeners_.next(cursor)) {
+    auto walk = listeners_.beginIteration();
+    while (OOMListener* listener = listeners_.next(walk)) {
         unlock();
         listener->memoryStatusChanged(oldStatus, newStatus);
         lock();
     }
-    listeners_.endIteration();
+    listeners_.endIteration(walk);
 
     // Back to the outer notification's state; the heap may return to normal now.
     notificationRunning_ = outerNotification;

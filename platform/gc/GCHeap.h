@@ -9,7 +9,7 @@
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/MemoryStatus.h"
 #include "platform/gc/PagePartition.h"
-#include "platform/gc/PlayerInstanceList.h"
+#include "platform/gc/IterableList.h"
 #include "platform/os/SpinLock.h"
 
 namespace pelgc {
@@ -165,8 +165,8 @@ private:
     std::atomic<size_t> externalBytes_ = 0;
     platform::SpinLock spinLock_;
     GCHeapSettings settings_;
-    PlayerInstanceList<GC> collectors_;
-    PlayerInstanceList<OOMListener> listeners_;
+    IterableList<GC> collectors_;
+    IterableList<OOMListener> listeners_;
     MemoryStatus status_ = MemoryStatus::normal;
     int32_t enterCount_ = 0;
     int32_t livePlayerInstances_ = 0;

@@ -1,15 +1,26 @@
 #include "platform/system/PlatformCriticalSection.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 namespace platform {
+
+void requireMutexCreated(int error) {
+    if (error == 0) return;
+    std::fprintf(stderr, "fatal: a lock's mutex could not be made: %s\n", std::strerror(error));
+    std::abort();
+}
 
 PlatformCriticalSection::PlatformCriticalSection() {
     pthread_mutexattr_t attributes;
-    initError_ = pthread_mutexattr_init(&attributes);
-    if (initError_ != 0) return;
-    initError_ = pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
-    if (initError_ == 0) initError_ = pthread_mutex_init(&mutex_, &attributes);
+    int error = pthread_mutexattr_init(&attributes);
+    requireMutexCreated(error);
+    error = pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+    if (error == 0) error = pthread_mutex_init(&mutex_, &attributes);
     pthread_mutexattr_destroy(&attributes);
-    initialised_ = initError_ == 0;
+    requireMutexCreated(error);
+    initialised_ = true;
 }
 
 PlatformCriticalSection::~PlatformCriticalSection() {

@@ -9,6 +9,7 @@ class VmCore;
 
 namespace lumio {
 
+class CorePlayer;
 class EventHost;
 
 // What the engine's natives find through the core that runs them: the host core (lsrun's or the
@@ -26,10 +27,14 @@ public:
     // The player services the event model reaches the core's host through (null until one is made).
     [[nodiscard]] EventHost* eventHost() const { return eventHost_; }
     void setEventHost(EventHost* host) { eventHost_ = host; }
+    // The player whose VM the core is (null for cores without a player, such as lsrun's).
+    [[nodiscard]] CorePlayer* player() const { return player_; }
+    void setPlayer(CorePlayer* player) { player_ = player; }
 
 private:
     ApiClassTable apiClasses_;
     EventHost* eventHost_ = nullptr;
+    CorePlayer* player_ = nullptr;
 };
 
 }  // namespace lumio

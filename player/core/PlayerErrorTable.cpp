@@ -29,8 +29,7 @@ constexpr vexcore::ErrorTable kPlayerTable{kPlayerEntries};
 const vexcore::ErrorTable& playerErrorTable() { return kPlayerTable; }
 
 const vexcore::ErrorTable& errorTableFor(int32_t id) {
-    const vexcore::ErrorTable& core = vexcore::ErrorTable::core();
-    return core.find(id) != nullptr ? core : kPlayerTable;
+    return kPlayerTable.find(id) != nullptr ? kPlayerTable : vexcore::ErrorTable::core();
 }
 
 }  // namespace lumio

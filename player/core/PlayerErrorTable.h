@@ -19,7 +19,8 @@ enum class PlayerError : int32_t {
 // The player's message table (English), for the host core's error-message hook.
 [[nodiscard]] const vexcore::ErrorTable& playerErrorTable();
 
-// The table that holds an id: the VM core's when it has it, else the player's.
+// The table that answers an id: the player's when it has it (2108 is in both; the player's text
+// wins), else the VM core's.
 [[nodiscard]] const vexcore::ErrorTable& errorTableFor(int32_t id);
 
 }  // namespace lumio

@@ -11,7 +11,16 @@ uint32_t shiftRightSigned(uint32_t value, int bits) {
     return static_cast<uint32_t>(static_cast<int32_t>(value) >> bits);
 }
 
+// x XOR (x << 13), minus x shifted arithmetically right by 21.
+uint32_t scramble(uint32_t x) { return (x ^ (x << 13)) - shiftRightSigned(x, 21); }
+
 }  // namespace
+
+int32_t integerNoise(int32_t value) {
+    uint32_t x = scramble(static_cast<uint32_t>(value));
+    x += (x * (x * x * 15731 + 789221) + 1376312589) & 0x7FFFFFFF;
+    return static_cast<int32_t>(scramble(x));
+}
 
 void RandomState::seed() {
     seed_ = static_cast<uint32_t>(platform::machAbsoluteTime());
@@ -27,13 +36,8 @@ uint32_t RandomState::next() {
     if ((seed_ & 1) != 0) b ^= tapMask_;
     seed_ = b;
 
-    // 2. Mix the register value (all arithmetic wraps at 32 bits).
-    const uint32_t t = b * 71;
-    uint32_t n = (t ^ (t << 13)) - shiftRightSigned(t, 21);
-    const uint32_t v = ((n * n * 15731 + 789221) * n + 1376312589) & 0x7FFFFFFF;
-    n += v;
-    const uint32_t r = (n ^ (n << 13)) - shiftRightSigned(n, 21);
-    return r & 0x7FFFFFFF;
+    // 2. Mix the register value.
+    return static_cast<uint32_t>(integerNoise(static_cast<int32_t>(b * 71))) & 0x7FFFFFFF;
 }
 
 int32_t RandomState::nextInt(int32_t n) {

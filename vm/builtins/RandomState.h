@@ -4,6 +4,10 @@
 
 namespace vexcore {
 
+// The integer mixing function ("noise") of the generator: a hash of a 32-bit value, all arithmetic
+// wrapping at 32 bits.
+[[nodiscard]] int32_t integerNoise(int32_t x);
+
 // The small pseudo-random generator behind Math.random and the caches that drop a random entry: a
 // 31-bit Galois shift register whose every step is put through an integer mixing function. It is
 // seeded from the platform's tick counter, and a register of 0 (unseeded, or stepped into 0) is

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <future>
 
@@ -106,6 +107,12 @@ TEST_F(CriticalSectionTest, DestroyedMutexAcceptsEnterAndLeaveWithoutEffect) {
         mutex.enter();  // a destroyed mutex accepts enter and leave without effect
         mutex.leave();
     }));
+}
+
+TEST(CriticalSectionDeathTest, AMutexThatCouldNotBeMadeStopsTheProcess) {
+    requireMutexCreated(0);  // success goes on
+    EXPECT_DEATH(requireMutexCreated(EAGAIN), "mutex could not be made");
+    EXPECT_DEATH(requireMutexCreated(ENOMEM), "mutex could not be made");
 }
 
 }  // namespace

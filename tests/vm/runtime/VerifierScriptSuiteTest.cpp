@@ -46,9 +46,10 @@ std::string readText(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// What lsrun gives the scripts, as plain script code: verification needs its names, not its natives.
+// What lsrun's own block gives the scripts, as plain script code: verification needs its names, not
+// its natives (trace is the engine API block's).
 constexpr const char* kRunnerStandIn =
-    "package { import lumio.utils.ByteArray; public function trace(...rest):void {}\n"
+    "package { import lumio.utils.ByteArray;\n"
     "public function currentWorkerCode():ByteArray { return null; } }\n";
 
 // A block compiled into the program (its glue's record).

@@ -100,6 +100,7 @@ TEST_F(CommandTest, BlocksGivenWithLJoinTheDefaultsUnlessTheyAreLeftOut) {
   const std::string source = write("x.ls", "import lumio.utils.ByteArray;\ntrace(new ByteArray().length);\n");
   const std::string builtin = " -L " + lumio::testing::buildPath(BUILTIN_BLOCK_FILE).string();
   const std::string lsrun = " -L " + lumio::testing::buildPath(LSRUN_BLOCK_FILE).string();
+  const std::string api = " -L " + lumio::testing::buildPath(API_BLOCK_FILE).string();
   const struct {
     std::string options;
     const char* error;  // empty: compiles
@@ -107,7 +108,9 @@ TEST_F(CommandTest, BlocksGivenWithLJoinTheDefaultsUnlessTheyAreLeftOut) {
       {builtin + lsrun, ""},  // the defaults again: each is declared once
       {"--no-default-blocks", "x.ls:1:1: error: definition 'lumio.utils.ByteArray' was not found"},
       {"--no-default-blocks" + builtin, "x.ls:2:1: error: 'trace' is not defined"},
-      {"--no-default-blocks" + builtin + lsrun, ""},
+      // trace is the API block's.
+      {"--no-default-blocks" + builtin + lsrun, "x.ls:2:1: error: 'trace' is not defined"},
+      {"--no-default-blocks" + builtin + api, ""},
   };
   for (const auto& row : cases) {
     const Outcome outcome = run("-o " + (directory_ / "x.abc").string() + " " + row.options + " " + source);

@@ -1,0 +1,121 @@
+#include "player/core/ASyncManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/system/CriticalSectionLock.h"
+#include "player/core/ClockTime.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/NetworkASync.h"
+
+namespace lumio {
+
+ASyncManager::~ASyncManager() { serve(nullptr); }
+
+void ASyncManager::registerReceiver(NetworkASync& receiver) {
+    platform::CriticalSectionLock lock(lock_);
+    receiver.id_ = ++counter_;
+    receiver.next_ = head_;
+    head_ = &receiver;
+}
+
+NetworkASync* ASyncManager::findLocked(int64_t id) const {
+    for (NetworkASync* receiver = head_; receiver != nullptr; receiver = receiver->next_) {
+        if (receiver->id_ == id) return receiver;
+    }
+    return nullptr;
+}
+
+NetworkASync* ASyncManager::find(int64_t id) {
+    platform::CriticalSectionLock lock(lock_);
+    NetworkASync* receiver = findLocked(id);
+    return receiver != nullptr && !receiver->isClosed() ? receiver : nullptr;
+}
+
+NetworkASync* ASyncManager::findClosed(int64_t id) {
+    platform::CriticalSectionLock lock(lock_);
+    NetworkASync* receiver = findLocked(id);
+    return receiver != nullptr && receiver->isClosed() ? receiver : nullptr;
+}
+
+bool ASyncManager::hasOpenReceiverOf(const CorePlayer* player) {
+    platform::CriticalSectionLock lock(lock_);
+    for (NetworkASync* receiver = head_; receiver != nullptr; receiver = receiver->next_) {
+        if (!receiver->isClosed() && (player == nullptr || receiver->player_ == player)) return true;
+    }
+    return false;
+}
+
+int32_t ASyncManager::registeredCount() {
+    platform::CriticalSectionLock lock(lock_);
+    int32_t count = 0;
+    for (NetworkASync* receiver = head_; receiver != nullptr; receiver = receiver->next_) ++count;
+    return count;
+}
+
+void ASyncManager::serve(CorePlayer* player) {
+    if (closedReceivers_.load(std::memory_order_acquire) == 0) return;
+    platform::CriticalSectionLock lock(lock_);
+    NetworkASync** link = &head_;
+    while (NetworkASync* receiver = *link) {
+        const bool ownedHere = !receiver->hasPlayer_ || receiver->player_ == nullptr || player == nullptr ||
+                               receiver->player_ == player;
+        if (ownedHere && receiver->isClosed() && receiver->canDelete()) {
+            *link = receiver->next_;
+            closedReceivers_.fetch_sub(1, std::memory_order_acq_rel);
+            delete receiver;
+            continue;
+        }
+        link = &receiver->next_;
+    }
+}
+
+void ASyncManager::closeAll() {
+    std::vector<NetworkASync*> open;
+    {
+        platform::CriticalSectionLock lock(lock_);
+        for (NetworkASync* receiver = head_; receiver != nullptr; receiver = receiver->next_) open.push_back(receiver);
+    }
+    for (NetworkASync* receiver : open) receiver->destroy();
+}
+
+void ASyncManager::shutdownPlayer(CorePlayer& player) {
+    // Ask the player's unfinished work to stop.
+    std::vector<NetworkASync*> owned;
+    {
+        platform::CriticalSectionLock lock(lock_);
+        for (NetworkASync* receiver = head_; receiver != nullptr; receiver = receiver->next_) {
+            if (receiver->player_ == &player) owned.push_back(receiver);
+        }
+    }
+    bool anyBusy = false;
+    for (NetworkASync* receiver : owned) {
+        if (receiver->isDone()) continue;
+        receiver->cancel();
+        anyBusy = true;
+    }
+    player.closeMessageQueue();
+    // Close the receivers; wait for busy ones, polling, up to the limit.
+    const int32_t start = player.getTime();
+    int32_t passes = 0;
+    for (;;) {
+        bool busy = false;
+        const int32_t elapsed = std::max(clockDifference(player.getTime(), start), passes * kShutdownPollMs);
+        for (NetworkASync* receiver : owned) {
+            receiver->destroy();
+            if (anyBusy) receiver->detachPlayer();
+            if (!anyBusy || receiver->isDone()) continue;
+            receiver->waitUntilDone(kShutdownWaitLimitMs - elapsed, kShutdownWaitLimitMs);
+            busy = busy || !receiver->isDone();
+        }
+        if (!busy || !anyBusy) break;
+        ++passes;
+        if (std::max(clockDifference(player.getTime(), start), passes * kShutdownPollMs) >= kShutdownWaitLimitMs) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kShutdownPollMs));
+    }
+    serve(&player);
+}
+
+}  // namespace lumio

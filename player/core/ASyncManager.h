@@ -1,0 +1,62 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/system/PlatformCriticalSection.h"
+
+namespace lumio {
+
+class CorePlayer;
+class NetworkASync;
+
+// The process's registry of message receivers (one per process, in the process globals). Any thread may
+// register, find and close receivers; the list and the id counter sit under the registry lock. When the
+// registry lock and a player's message-queue lock are both needed, the registry lock comes first.
+class ASyncManager {
+public:
+    // Times of the shutdown wait for receivers that are still busy.
+    static constexpr int32_t kShutdownWaitLimitMs = 60000;
+    static constexpr int32_t kShutdownPollMs = 20;
+
+    ASyncManager() = default;
+    // Deletes every receiver that may be deleted (serve without a player).
+    ~ASyncManager();
+    ASyncManager(const ASyncManager&) = delete;
+    ASyncManager& operator=(const ASyncManager&) = delete;
+
+    // The live receiver registered under id, else null (also for a closed one).
+    [[nodiscard]] NetworkASync* find(int64_t id);
+    // The receiver under id only when it is closed.
+    [[nodiscard]] NetworkASync* findClosed(int64_t id);
+    // Whether a receiver of player (of any player when player is null) is registered and not closed.
+    [[nodiscard]] bool hasOpenReceiverOf(const CorePlayer* player);
+
+    // Deletes the closed receivers whose canDelete answers true among those without a player, all of
+    // them when player is null, and the player's own.
+    void serve(CorePlayer* player);
+    // Closes every receiver (process shutdown).
+    void closeAll();
+    // Stops the work of player's receivers, closes its message queue and closes the receivers, waiting
+    // up to kShutdownWaitLimitMs for busy ones; then serves the registry for the player.
+    void shutdownPlayer(CorePlayer& player);
+
+    [[nodiscard]] platform::PlatformCriticalSection& lock() { return lock_; }
+    // How many receivers are registered (closed ones included).
+    [[nodiscard]] int32_t registeredCount();
+
+private:
+    friend class NetworkASync;
+    // Takes the next id and links the receiver at the head of the list.
+    void registerReceiver(NetworkASync& receiver);
+    [[nodiscard]] NetworkASync* findLocked(int64_t id) const;
+
+    NetworkASync* head_ = nullptr;
+    platform::PlatformCriticalSection lock_;
+    // The last id handed out; 64 bits so that ids are never reused within a run.
+    int64_t counter_ = 0;
+    // Closed receivers still registered: serve has nothing to do while there are none (every tick asks).
+    std::atomic<int32_t> closedReceivers_{0};
+};
+
+}  // namespace lumio

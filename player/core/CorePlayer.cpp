@@ -1,0 +1,96 @@
+#include "player/core/CorePlayer.h"
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/os/Clocks.h"
+#include "platform/system/CriticalSectionLock.h"
+#include "player/core/DoActionsManager.h"
+#include "player/core/FrameContent.h"
+#include "player/core/PlayerEntry.h"
+#include "player/core/PlayerInstanceList.h"
+#include "player/core/PlayerVm.h"
+#include "player/core/ProcessGlobals.h"
+
+namespace lumio {
+
+CorePlayer::CorePlayer(ProcessGlobals& globals, pelgc::GC& gc, CorePlayer* master)
+    : GCRoot(&gc),
+      globals_(globals),
+      gc_(gc),
+      masterPlayer_(master != nullptr ? master : this),
+      content_(std::make_unique<EmptyFrameContent>()) {
+    if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->playerInstanceCreated();
+    PlayerEntry entry(this);
+    entry.run([&] {
+        if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->addOOMListener(this);
+        creationTime_ = getTime();
+        // The list cannot refuse a live player: a failed growth is an allocation failure.
+        if (!PlayerInstanceList::add(*this)) pelgc::GCHeap::abortOutOfMemory();
+        listed_ = true;
+        limitFramerate = globals_.settings().limitFramerate;
+        globals_.updateTimerMode();
+    });
+}
+
+CorePlayer::~CorePlayer() {
+    tearingDown_ = true;
+    doPlayDepth_ = 0;
+    if (!closing_) CorePlayer::close();
+    // Closing may have been refused by an aborting heap: the list must not keep a dead player.
+    PlayerInstanceList::remove(*this);
+    listed_ = false;
+    if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->removeOOMListener(this);
+}
+
+void* CorePlayer::operator new(std::size_t bytes) { return GCRoot::operator new(bytes); }
+
+void CorePlayer::operator delete(void* memory) {
+    GCRoot::operator delete(memory);
+    if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->playerInstanceReleased();
+}
+
+void CorePlayer::setVm(std::unique_ptr<PlayerVm> vm) { vm_ = std::move(vm); }
+
+void CorePlayer::setContent(std::unique_ptr<FrameContent> content) {
+    content_ = content != nullptr ? std::move(content) : std::make_unique<EmptyFrameContent>();
+}
+
+void CorePlayer::setModalDialog(std::unique_ptr<DoActionsManager> manager) { modalDialog_ = std::move(manager); }
+
+int32_t CorePlayer::contentVersion() const { return content_->contentVersion(); }
+
+std::string CorePlayer::displayName() const {
+    const std::string url = content_->rootUrl();
+    const size_t slash = url.find_last_of('/');
+    std::string name = slash == std::string::npos ? url : url.substr(slash + 1);
+    return name.empty() ? std::string("Unknown") : name;
+}
+
+int32_t CorePlayer::getTime() const { return platform::getTimerMillis(); }
+
+void CorePlayer::close() {
+    if (closing_) return;
+    closing_ = true;
+    stopFrameTimer();
+    PlayerEntry entry(this);
+    entry.run([&] { shutdown(); });
+}
+
+void CorePlayer::memoryStatusChanged(pelgc::MemoryStatus oldStatus, pelgc::MemoryStatus newStatus) {
+    (void)oldStatus;
+    // Under pressure the next tick drops the caches the stages can rebuild.
+    if (newStatus == pelgc::MemoryStatus::freeMemoryRequest || newStatus == pelgc::MemoryStatus::softLimitExceeded) {
+        purgeCachesPending_ = true;
+    }
+}
+
+void CorePlayer::setTimerCounters(int32_t counterA, int32_t counterB) {
+    {
+        platform::CriticalSectionLock lock(timerStateLock_);
+        timerCounterA_ = counterA;
+        timerCounterB_ = counterB;
+    }
+    globals_.updateTimerMode();
+}
+
+}  // namespace lumio

@@ -1,0 +1,347 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/gc/GCRoot.h"
+#include "platform/gc/OOMListener.h"
+#include "platform/system/PlatformCriticalSection.h"
+#include "player/core/LumioKey.h"
+#include "player/core/MessageQueue.h"
+#include "player/core/RunningAverage.h"
+
+namespace pelgc {
+class GC;
+}
+
+namespace lumio {
+
+class DoActionsManager;
+class FrameContent;
+class NetworkASyncMessageImpl;
+class PlayerVm;
+class ProcessGlobals;
+
+// One player: one stage with its movies, timelines, timers and statistics, driven by the platform's frame
+// timer through doPlay. The process has a master player (the application's) and may have more (those of
+// workers); each knows the master. The platform player derives from it and supplies the shell hooks
+// (the clock, the frame timer, the command handler, the message wake-ups, GL contexts, close).
+//
+// The player is a root of its collected heap (its fields keep what they point to alive) and listens to
+// the heap's memory status. Every call from the platform into it goes through PlayerEntry. Other threads
+// reach it only by posting messages (NetworkASync), which doPlay drains within a third of a frame.
+//
+// Allocate players with new (the root covers their FixedMalloc allocation). The platform subclass's
+// destructor calls its close unless the player is closing already; the base destructor closes a player
+// that is still open with the base close.
+class CorePlayer : public pelgc::GCRoot, public pelgc::OOMListener {
+public:
+    // The command that tells the platform the player quits.
+    static constexpr const char* kQuitCommand = "QSCommand:quit";
+    // How long a double click may take (ms).
+    static constexpr int32_t kDoubleClickMs = 500;
+    // The summary line is written at most this often (ms) while statistics are traced.
+    static constexpr int32_t kSummaryIntervalMs = 10001;
+    // Share of a frame interval the gate may spend delivering cross-thread messages.
+    static constexpr double kMessageBudgetShare = 0.33;
+    // The API level from which frames may run while the application is in the background.
+    static constexpr int32_t kBackgroundFramesApiVersion = 32;
+    // The script time-out's cap (ms), and the host default used when none is given.
+    static constexpr int32_t kMaxScriptTimeoutMs = 60000;
+
+    // globals: the process globals; gc: the player's heap; master: the master player, or null for a
+    // player that is its own master. Joins the process player list.
+    CorePlayer(ProcessGlobals& globals, pelgc::GC& gc, CorePlayer* master);
+    // Closes the player when it is still open, leaves the player list and the heap's listeners; the
+    // message queue deletes what is still queued.
+    ~CorePlayer() override;
+    // Frees the player's storage, then releases its hold on the heap: after an out-of-memory abort the
+    // heap goes with its last player, so the release must come after the player's own memory.
+    static void* operator new(std::size_t bytes);
+    static void operator delete(void* memory);
+
+    // ---- Identity ------------------------------------------------------------------------------------
+    [[nodiscard]] ProcessGlobals& globals() const { return globals_; }
+    [[nodiscard]] pelgc::GC& heap() const { return gc_; }
+    [[nodiscard]] CorePlayer& masterPlayer() const { return *masterPlayer_; }
+    [[nodiscard]] bool isMaster() const { return masterPlayer_ == this; }
+    // The player's VM instance, or null before its first bytecode block.
+    [[nodiscard]] PlayerVm* vm() const { return vm_.get(); }
+    void setVm(std::unique_ptr<PlayerVm> vm);
+    // The movies, timelines and stages the frame loop drives (EmptyFrameContent until content loads).
+    [[nodiscard]] FrameContent& content() const { return *content_; }
+    void setContent(std::unique_ptr<FrameContent> content);
+    // The action thread manager (the modal dialog object); the platform installs it after construction.
+    [[nodiscard]] DoActionsManager* modalDialog() const { return modalDialog_.get(); }
+    void setModalDialog(std::unique_ptr<DoActionsManager> manager);
+    [[nodiscard]] int32_t contentVersion() const;
+    // The last path component of the root movie's URL, or "Unknown".
+    [[nodiscard]] std::string displayName() const;
+
+    // ---- Shell hooks (the platform player overrides them) ---------------------------------------------
+    // The player's clock (ms, wrapping 32-bit) and the clock value at which playback starts.
+    [[nodiscard]] virtual int32_t getTime() const;
+    [[nodiscard]] virtual int32_t getStartTime() const { return 0; }
+    [[nodiscard]] virtual bool isActive() const { return true; }
+    [[nodiscard]] virtual bool canRunInBackground() const { return true; }
+    // Runs after each frame's enter-frame scripts.
+    virtual void afterFrameScripts() {}
+    // Kind 1 writes the summary line (the platform player also accepts kind 2).
+    virtual void onTimerEvent(int32_t kind);
+    // The platform's command handler ("QSCommand:quit", ...).
+    virtual void handleCommand(std::string_view command) { (void)command; }
+    // Wakes the player's thread for queued messages: after playback started through the application's
+    // delivery request, before through a one-shot main-thread service.
+    virtual void scheduleAsyncDelivery() {}
+    virtual void startAsyncService() {}
+    // The platform frame timer; the base has none.
+    virtual bool startTimer(int32_t intervalMs) {
+        (void)intervalMs;
+        return true;
+    }
+    virtual void stopTimer() {}
+    // A GL context for the calling thread; the base player has no GL.
+    virtual bool makeThreadGLContext() { return false; }
+    virtual void releaseThreadGLContext() {}
+    virtual void setApplicationActive(bool active) { applicationActive_ = active; }
+    [[nodiscard]] bool applicationActive() const { return applicationActive_; }
+    virtual void setBackgroundTaskWanted(bool wanted) { backgroundTaskWanted_ = wanted; }
+    [[nodiscard]] virtual bool backgroundTaskWanted() const { return backgroundTaskWanted_; }
+    // The host's script time-out (ms) when content sets none.
+    [[nodiscard]] virtual int32_t defaultScriptTimeout() const { return 15000; }
+    // Closes the player: the platform player sets closing, stops its timers and runs shutdown.
+    virtual void close();
+
+    // ---- Frame loop ------------------------------------------------------------------------------------
+    // One tick: the gate (messages, start of playback), the network and timing phase, the frame phases
+    // when a frame is due (always when checkTime is false), the render step and the quality switch.
+    void doPlay(bool checkTime);
+    // Called by the movie loader when the root movie has its first frame; arms the frame clock once.
+    void startPlayback();
+    // Starts the platform frame timer (false before the root movie started); stopFrameTimer stops it.
+    bool startFrameTimer();
+    void stopFrameTimer();
+    // The exit check: true while an exit is requested (sending the quit command once, outside script).
+    bool checkQuit();
+
+    void setRootMovieStarted(bool started) { rootMovieStarted_ = started; }
+    [[nodiscard]] bool rootMovieStarted() const { return rootMovieStarted_; }
+    [[nodiscard]] bool playbackStarted() const { return playbackStarted_; }
+    void setPaused(bool paused) { paused_ = paused; }
+    [[nodiscard]] bool paused() const { return paused_; }
+    // Frame gate counters: while any is positive (or a connection callback runs) frames are refused.
+    void adjustFrameBlockCount(int32_t delta) { frameBlockCount_ += delta; }
+    void adjustEnterFrameBlockDepth(int32_t delta) { enterFrameBlockDepth_ += delta; }
+    void setInConnectionCallback(bool inside) { inConnectionCallback_ = inside; }
+    void adjustHaltCount(int32_t delta) { haltCount_ = static_cast<uint16_t>(haltCount_ + delta); }
+    void requestCachePurge() { purgeCachesPending_ = true; }
+    void setInIntervalCallbacks(bool inside) { inIntervalCallbacks_ = inside; }
+
+    [[nodiscard]] int32_t doPlayDepth() const { return doPlayDepth_; }
+    // The player's clock when it was made.
+    [[nodiscard]] int32_t creationTime() const { return creationTime_; }
+    [[nodiscard]] double frameBaseTime() const { return frameBaseTime_; }
+    [[nodiscard]] double nextFrameTime() const { return nextFrameTime_; }
+    [[nodiscard]] int32_t frameStartTime() const { return frameStartTime_; }
+    [[nodiscard]] int32_t framesAdvancedTotal() const { return framesAdvancedTotal_; }
+    [[nodiscard]] int32_t skipsTotal() const { return skipsTotal_; }
+    [[nodiscard]] int32_t renderInterval() const { return renderInterval_; }
+    [[nodiscard]] int16_t renderSkipLevel() const { return renderSkipLevel_; }
+    [[nodiscard]] int32_t autoQualityLevel() const { return autoQualityLevel_; }
+    void setAutoQualityEnabled(bool enabled) { autoQualityEnabled_ = enabled; }
+    [[nodiscard]] const RunningAverage& frameDurationAverage() const { return frameDurationAverage_; }
+    [[nodiscard]] const RunningAverage& scriptTimeAverage() const { return scriptTimeAverage_; }
+    [[nodiscard]] const RunningAverage& renderTimeAverage() const { return renderTimeAverage_; }
+    // The summary line as it would be written now.
+    [[nodiscard]] std::string summaryLine() const;
+
+    // ---- Messages from other threads ---------------------------------------------------------------
+    // Appends a message (already addressed) under the queue lock; wakes the player's thread when the
+    // queue was empty and the message's receiver is still registered.
+    void enqueueMessage(std::unique_ptr<NetworkASyncMessageImpl> message);
+    // Delivers queued messages, oldest first, until the queue is empty or budgetMs has passed.
+    void processMessages(int32_t budgetMs);
+    // The same, unless a doPlay is running.
+    void processMessagesIfIdle(int32_t budgetMs);
+    // Closes the queue for good (shutdown): keeps only messages for another player's receivers that are
+    // still busy and deletes the rest.
+    void closeMessageQueue();
+    [[nodiscard]] platform::PlatformCriticalSection& messageQueueLock() { return messageQueueLock_; }
+
+    // ---- Shutdown --------------------------------------------------------------------------------------
+    // True when the player's heap is aborting and the calling thread is outside it (never once closed).
+    [[nodiscard]] bool isShutdownPending() const;
+    // The shutdown path of an entry made while shutdown is pending: sets closed and closes the player.
+    void shutdownFromEntry();
+    // Asks the player to quit at the next frame (fatal content conditions, quit requests).
+    void requestShutdown() { setShutdownRequested(true); }
+    void setShutdownRequested(bool requested);
+    [[nodiscard]] bool exitRequested() const { return exitRequested_; }
+    [[nodiscard]] bool quitSent() const { return quitSent_; }
+    // The closing sequence, run once by close: leaves the player list, shuts the message receivers
+    // down, releases the VM and the action manager, and recomputes the timer mode.
+    void shutdown();
+    [[nodiscard]] bool isClosed() const { return closed_; }
+    [[nodiscard]] bool isClosing() const { return closing_; }
+    // Set while the player is being destroyed.
+    [[nodiscard]] bool isTearingDown() const { return tearingDown_; }
+
+    // ---- Settings and small services ---------------------------------------------------------------
+    [[nodiscard]] int32_t scriptTimeout();
+    // ms <= 0 takes the host default; larger values are capped at kMaxScriptTimeoutMs. The configured
+    // override wins over both.
+    void setScriptTimeout(int32_t ms);
+    // The same without the cap (debugger sessions).
+    void setScriptTimeoutUncapped(int32_t ms);
+    [[nodiscard]] bool isBitmapSizeAllowed(int32_t width, int32_t height) const;
+    [[nodiscard]] int32_t maxBitmapWidth() const;
+    [[nodiscard]] int32_t maxBitmapHeight() const { return maxBitmapWidth(); }
+    // Nesting pauses of modal work: the first begin stops the frame timer, the last end restarts it.
+    void beginModalPause();
+    void endModalPause();
+    // Content never gets vendor privileges: there is no vendor domain.
+    [[nodiscard]] bool isVendorDomainContent() const { return false; }
+    [[nodiscard]] static bool backgroundRenderingEnabled() { return true; }
+    // Asks the action manager whether this is its thread and ignores the answer; always 0.
+    int32_t checkModalDialog();
+    // Set while a modal operation suspends the player.
+    void setSuspended(bool suspended) { suspended_.store(suspended, std::memory_order_release); }
+    [[nodiscard]] bool isSuspended() const { return suspended_.load(std::memory_order_acquire); }
+
+    // The timer counters that choose the process timer mode (changed under timerStateLock).
+    void setTimerCounters(int32_t counterA, int32_t counterB);
+    [[nodiscard]] int32_t timerCounterA() const { return timerCounterA_; }
+    [[nodiscard]] int32_t timerCounterB() const { return timerCounterB_; }
+
+    // ---- Heap listener ---------------------------------------------------------------------------------
+    void memoryStatusChanged(pelgc::MemoryStatus oldStatus, pelgc::MemoryStatus newStatus) override;
+
+    // The API level of content of an LMV version: 9 and below 1, 10 → 9, 11 to 43 → 2 × version − 11,
+    // above 43 → 77.
+    [[nodiscard]] static int32_t apiLevelOfContentVersion(int32_t lmvVersion);
+    // Lowers apiVersion (never raises it) to the smaller of the root movie's level and
+    // namespaceApiVersion, the level of the application descriptor's namespace.
+    void applyContentApiLevel(int32_t lmvVersion);
+    // The timer and event jitter (microseconds) taken once from the process globals (no context).
+    void initJitter();
+    [[nodiscard]] uint32_t timerJitter() const { return timerJitter_; }
+    [[nodiscard]] uint32_t eventJitter() const { return eventJitter_; }
+
+    // Input state read by the frame loop's button pass and the input entries.
+    LumioKey keyState{0, -1, {false, false, false, false, false, false, false, true}, 0, nullptr};
+    int32_t pointerState = -1;
+    uint8_t inputMode = 0;
+    bool mapTouchToMouse = true;
+    int32_t apiVersion = 78;
+    int32_t namespaceApiVersion = 0;
+    bool limitFramerate = false;
+
+private:
+    // Frame loop steps (FrameLoop.cpp).
+    void runTick(bool checkTime);
+    bool enterFrameGate();
+    bool networkAndTimingPhase(bool checkTime);
+    void runFramePhases();
+    void runRenderStep(bool frameWasDue);
+    void adaptRenderInterval();
+    void updateStatistics(int32_t renderDuration, int32_t scriptDuration);
+    void runAutoQualitySwitch();
+    void computeNextFrameTime();
+    [[nodiscard]] int32_t messageBudget() const;
+    void wakeForMessages();
+
+    ProcessGlobals& globals_;
+    pelgc::GC& gc_;
+    CorePlayer* masterPlayer_;
+    std::unique_ptr<PlayerVm> vm_;
+    std::unique_ptr<FrameContent> content_;
+    std::unique_ptr<DoActionsManager> modalDialog_;
+
+    // Guards the timer counters that feed the process timer mode.
+    platform::PlatformCriticalSection timerStateLock_;
+
+    // Automatic quality switch.
+    int32_t autoQualityLevel_ = 1;
+    int32_t autoQualitySamples_ = 1000;
+    bool autoQualityEnabled_ = false;
+    int32_t slowFrameCount_ = 0;
+    int32_t fastFrameCount_ = 0;
+    int32_t qualityFrameCount_ = 0;
+
+    // Statistics (clock readings in ms).
+    int32_t statsStartTime_ = 0;
+    bool statsStarted_ = false;
+    int32_t renderStartTime_ = 0;
+    int32_t framesAdvancedTotal_ = 0;
+    int32_t skipsTotal_ = 0;
+    uint64_t peakHeapBytes_ = 0;
+    int32_t lastHeapSampleTime_ = 0;
+    int32_t lastSummaryTime_ = 0;
+    int32_t renderTimeTotal_ = 0;
+    int32_t scriptTimeTotal_ = 0;
+
+    // Frame gate.
+    int32_t enterFrameBlockDepth_ = 0;
+    bool inConnectionCallback_ = false;
+    int32_t frameBlockCount_ = 0;
+    uint16_t haltCount_ = 0;
+    bool purgeCachesPending_ = false;
+    bool inIntervalCallbacks_ = false;
+
+    // Frame grid and timing.
+    double frameBaseTime_ = 0;
+    double nextFrameTime_ = 0;
+    int32_t frameStartTime_ = 0;
+    int32_t framesToAdvance_ = 0;
+    // Frames the last frame phases advanced (the quality switch counts a multi-frame tick as slow).
+    int32_t framesThisTick_ = 0;
+    RunningAverage frameDurationAverage_;
+    RunningAverage scriptTimeAverage_;
+    RunningAverage renderTimeAverage_;
+    int32_t lastFrameStartTime_ = 0;
+    int32_t lastRenderTime_ = 0;
+    int16_t renderSkipLevel_ = 8;
+    int32_t renderInterval_ = 0;
+    int32_t nextRenderAdaptTime_ = 0;
+    bool rootMovieStarted_ = false;
+    bool playbackStarted_ = false;
+    bool paused_ = false;
+    int32_t timerStartCount_ = 0;
+
+    int32_t creationTime_ = 0;
+    // Written by the action manager's thread while the player's thread waits for it.
+    std::atomic<bool> suspended_{false};
+    int32_t modalPauseDepth_ = 0;
+
+    platform::PlatformCriticalSection messageQueueLock_;
+    MessageQueue messages_;
+    // Whether messages_ holds messages: written under the queue lock, read without it so that an idle
+    // tick's drain takes no lock.
+    std::atomic<bool> messagesQueued_{false};
+    int32_t doPlayDepth_ = 0;
+
+    int32_t scriptTimeoutMs_ = 0;
+
+    bool exitRequested_ = false;
+    bool quitSent_ = false;
+    bool closing_ = false;
+    bool closed_ = false;
+    bool tearingDown_ = false;
+    bool shutDown_ = false;
+    // Whether the player is in the process player list (changed with it).
+    bool listed_ = false;
+
+    int32_t timerCounterA_ = 0;
+    int32_t timerCounterB_ = 0;
+    bool applicationActive_ = true;
+    bool jitterRead_ = false;
+    uint32_t timerJitter_ = 0;
+    uint32_t eventJitter_ = 0;
+    bool backgroundTaskWanted_ = false;
+};
+
+}  // namespace lumio

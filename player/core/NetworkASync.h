@@ -1,0 +1,70 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "player/core/NetworkASyncMessage.h"
+
+namespace lumio {
+
+class ASyncManager;
+class CorePlayer;
+
+// The receiver of one piece of work done on other threads (a load, a socket, a file operation). It is
+// registered with the process's ASyncManager under an id that is never reused; worker threads address
+// their results to that id, never to the object, so a receiver closed in the meantime simply drops its
+// late messages. The registry deletes a receiver once it is both done and closed.
+class NetworkASync {
+public:
+    // Registers the receiver under the next id; player is the owner its messages go to (may be null).
+    NetworkASync(ASyncManager& manager, CorePlayer* player);
+    virtual ~NetworkASync() = default;
+    NetworkASync(const NetworkASync&) = delete;
+    NetworkASync& operator=(const NetworkASync&) = delete;
+
+    // ---- Operations the receiver kinds supply --------------------------------------------------------
+    // Whether the registry may delete the receiver now.
+    [[nodiscard]] virtual bool canDelete() const { return isDone() && isClosed(); }
+    // Releases the receiver's work; called once when it is closed.
+    virtual void close() {}
+    // Asks unfinished work to stop (player shutdown).
+    virtual void cancel() {}
+    // Blocks up to remainingMs for unfinished work (player shutdown; limitMs is the whole wait's limit).
+    virtual void waitUntilDone(int32_t remainingMs, int32_t limitMs) {
+        (void)remainingMs;
+        (void)limitMs;
+    }
+
+    // Marks the receiver closed and closes it; the registry deletes it later. Closing twice does nothing.
+    void destroy();
+
+    // Posts a message for delivery on the player's thread: to player, or to the receiver's own player
+    // when player is null. A closed receiver deletes the message at once.
+    void postMessage(std::unique_ptr<NetworkASyncMessageImpl> message, CorePlayer* player = nullptr);
+    // Posts only while a receiver is still registered under id (checked under the registry lock).
+    static void postMessageIfRegistered(ASyncManager& manager, int64_t id, std::unique_ptr<NetworkASyncMessageImpl> message,
+                                        CorePlayer* player = nullptr);
+
+    [[nodiscard]] int64_t id() const { return id_; }
+    [[nodiscard]] CorePlayer* player() const { return player_; }
+    [[nodiscard]] bool hasPlayer() const { return hasPlayer_; }
+    // Detaches the receiver from its player (player shutdown); its messages are then dropped.
+    void detachPlayer() { player_ = nullptr; }
+    [[nodiscard]] bool isDone() const { return done_.load(std::memory_order_acquire); }
+    void setDone(bool done) { done_.store(done, std::memory_order_release); }
+    [[nodiscard]] bool isClosed() const { return closed_.load(std::memory_order_acquire); }
+private:
+    friend class ASyncManager;
+    void enqueue(std::unique_ptr<NetworkASyncMessageImpl> message, CorePlayer* player);
+
+    ASyncManager& manager_;
+    std::atomic<bool> done_{true};
+    std::atomic<bool> closed_{false};
+    int64_t id_ = 0;
+    NetworkASync* next_ = nullptr;
+    CorePlayer* player_ = nullptr;
+    bool hasPlayer_ = false;
+};
+
+}  // namespace lumio

@@ -1,0 +1,33 @@
+#pragma once
+
+namespace vexcore {
+class CallStack;
+}
+
+namespace lumio {
+
+// What the player core asks of its VM instance (the player's VM core implements it; the player holds
+// none until its first bytecode block). The core layer reaches the VM only through this seam.
+class PlayerVm {
+public:
+    PlayerVm() = default;
+    virtual ~PlayerVm() = default;
+    PlayerVm(const PlayerVm&) = delete;
+    PlayerVm& operator=(const PlayerVm&) = delete;
+
+    // The VM core's call stack, which the entry guards put back after an out-of-memory abort; null
+    // while the VM has none (it is being built).
+    [[nodiscard]] virtual vexcore::CallStack* callStack() = 0;
+    // True while script runs from a call of the engine: the exit check then waits for it to return.
+    [[nodiscard]] virtual bool isScriptCallInProgress() const = 0;
+    // Dispatches enter-frame to every stage.
+    virtual void dispatchEnterFrame() = 0;
+    // Runs the frame's queued script actions (frame scripts and constructors, in queue order).
+    virtual void executeQueuedActions() = 0;
+    // Marks the worker this VM runs as terminating (a worker's player was asked to shut down).
+    virtual void markWorkerTerminating() = 0;
+    // Releases script-held resources before the player shuts down.
+    virtual void prepareForShutdown() = 0;
+};
+
+}  // namespace lumio

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/system/CTGlobals.h"
+#include "platform/os/SpinLock.h"
+#include "player/core/ASyncManager.h"
+#include "player/core/ProcessSettings.h"
+#include "player/core/workers/BackgroundThreadManager.h"
+
+namespace lumio {
+
+// Categories of the diagnostic trace files (debugTrace).
+enum class TraceCategory : uint8_t {
+    playerStats = 0,
+    externalVideo = 1,
+    playerLifeEvents = 2,
+    playerInstances = 3,
+    gpuStats = 4,
+    memoryStats = 5,
+    reserved6 = 6,
+    reserved7 = 7,
+    instantBack = 8,
+};
+
+// The process globals as the player core sees them: the platform's record plus the services every player
+// shares (the message-receiver registry, the frame loop's settings, the timer mode and the diagnostic
+// trace files).
+class ProcessGlobals : public platform::CTGlobals {
+public:
+    ProcessGlobals() = default;
+
+    [[nodiscard]] ASyncManager& asyncManager() { return asyncManager_; }
+    // The runtime configuration's values (set before players are made).
+    [[nodiscard]] ProcessSettings& settings() { return settings_; }
+    [[nodiscard]] const ProcessSettings& settings() const { return settings_; }
+
+    // ---- Policies fed by the configuration -------------------------------------------------------------
+    // A switch of the settings that disables a feature (upload, download, full screen, interactive full
+    // screen, device font enumeration), except for a caller in the application sandbox or privileged.
+    [[nodiscard]] bool isDisabled(bool ProcessSettings::*policySwitch, bool privilegedCaller) const {
+        return !privilegedCaller && settings_.*policySwitch;
+    }
+    // Whether a host may upload or download (uploadDomains or downloadDomains); a null host may not.
+    [[nodiscard]] bool isDomainEnabled(std::vector<std::string> ProcessSettings::*domains, const char* host) const;
+    // 3 when a local path is trusted by the administrator's paths (or, when allowed, the user's), else 0.
+    [[nodiscard]] int32_t localTrust(std::string_view path) const;
+    void addTrustedPath(std::string path, bool userPath);
+    // The event or timer jitter (microseconds) for content from host (null: no context): 0 when the host
+    // is exempt by a pattern of jitterExemptDomains.
+    [[nodiscard]] uint32_t eventJitterFor(const char* host) const;
+    [[nodiscard]] uint32_t timerJitterFor(const char* host) const;
+    // The heap's memory status: 3 (abort) is remembered.
+    void onMemoryStatus(int32_t status);
+    [[nodiscard]] bool memoryAbortSeen() const { return memoryAbortSeen_; }
+    // The background worker pool, made on first use with one worker per processor; reservations are
+    // serialised by the pool lock.
+    [[nodiscard]] BackgroundThreadManager& workerPool();
+
+    // The process timer mode: 1 when some running player has a positive first timer counter, else 2 when
+    // one has a positive second counter, else 0. It is handed to the platform's hook, which does nothing
+    // on this platform.
+    void updateTimerMode();
+    [[nodiscard]] int32_t timerMode() const { return timerMode_; }
+
+    // The trace mask is the configuration's "EnableFileLogging" with bit 8 cleared: category 8 is never
+    // traced from configuration.
+    [[nodiscard]] bool isTracing(TraceCategory category) const {
+        const auto mask = static_cast<uint32_t>(settings_.fileLogging) & ~(uint32_t{1} << 8);
+        return (mask >> static_cast<uint32_t>(category)) & 1u;
+    }
+    // Where the category files go; nothing is written while it is empty.
+    void setLogDirectory(const std::filesystem::path& directory);
+    // Appends a formatted line (cut at 2048 bytes) to the category's file when the category is traced.
+    void debugTrace(TraceCategory category, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    [[nodiscard]] static const char* traceFileName(TraceCategory category);
+
+private:
+    ASyncManager asyncManager_;
+    platform::SpinLock poolLock_;
+    std::once_flag workerPoolMade_;
+    std::unique_ptr<BackgroundThreadManager> workerPool_;
+    ProcessSettings settings_;
+    std::vector<std::string> trustedPaths_;
+    std::vector<std::string> userTrustedPaths_;
+    bool memoryAbortSeen_ = false;
+    int32_t timerMode_ = 0;
+    std::mutex logDirectoryMutex_;
+    std::filesystem::path logDirectory_;
+};
+
+}  // namespace lumio

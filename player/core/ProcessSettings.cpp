@@ -1,0 +1,63 @@
+#include "player/core/ProcessSettings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdlib>
+#include <string>
+
+namespace lumio {
+
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+void setInteger(int32_t& member, std::string_view value, int32_t cap) {
+    int64_t parsed = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), parsed);
+    if (error != std::errc() || end != value.data() + value.size()) return;
+    // Out-of-range values saturate: negative to 0, large ones to the cap (or the int range).
+    const int64_t upper = cap > 0 ? cap : INT32_MAX;
+    member = static_cast<int32_t>(std::clamp<int64_t>(parsed, 0, upper));
+}
+
+}  // namespace
+
+bool parseBooleanText(std::string_view text) {
+    if (!text.empty()) {
+        const std::string copy(text);
+        char* end = nullptr;
+        const double number = std::strtod(copy.c_str(), &end);
+        if (end != copy.c_str() && *end == '\0') return number != 0;
+    }
+    return equalsIgnoringCase(text, "true") || equalsIgnoringCase(text, "yes");
+}
+
+bool applyProcessSetting(ProcessSettings& settings, std::string_view key, std::string_view value) {
+#define BOOL_SETTING(member, name)           \
+    if (key == name) {                       \
+        settings.member = parseBooleanText(value); \
+        return true;                         \
+    }
+#define INT_SETTING(member, name, defaultValue, cap) \
+    if (key == name) {                               \
+        setInteger(settings.member, value, cap);     \
+        return true;                                 \
+    }
+#define LIST_SETTING(member, name)                 \
+    if (key == name) {                             \
+        settings.member.emplace_back(value);       \
+        return true;                               \
+    }
+#include "player/core/ProcessSettings.def"
+#undef BOOL_SETTING
+#undef INT_SETTING
+#undef LIST_SETTING
+    return false;
+}
+
+}  // namespace lumio

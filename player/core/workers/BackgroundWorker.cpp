@@ -1,0 +1,61 @@
+#include "player/core/workers/BackgroundWorker.h"
+
+#include "player/core/workers/BackgroundThreadManager.h"
+
+namespace lumio {
+
+namespace {
+
+constexpr const char* kThreadName = "BackgroundThread";
+constexpr int32_t kThreadKind = 0;
+constexpr uint32_t kDonePollMillis = 100;
+constexpr uint32_t kStopTimeoutMillis = 2000;
+
+}  // namespace
+
+BackgroundWorker::BackgroundWorker(const BackgroundThreadManager& pool) : pool_(pool), thread_(kThreadKind) {
+    started_ = thread_.start(&BackgroundWorker::threadEntry, this, 0, kThreadName, 0, nullptr);
+}
+
+BackgroundWorker::~BackgroundWorker() {
+    // Wake a thread that waits for a job so that it sees the stop.
+    stopping_ = true;
+    startEvent_.signal();
+    static_cast<void>(thread_.stop(kStopTimeoutMillis));
+}
+
+bool BackgroundWorker::tryReserve() {
+    if (busy_ || !available_) return false;
+    busy_ = true;
+    available_ = false;
+    return true;
+}
+
+void BackgroundWorker::start(BackgroundJobKind kind, void* jobData) {
+    // The job's record is written before the thread is woken; the event orders it for the worker.
+    jobKind_ = kind;
+    jobData_ = jobData;
+    doneEvent_.reset();
+    startEvent_.signal();
+}
+
+void BackgroundWorker::waitUntilDone() {
+    while (thread_.isRunning() && busy_) static_cast<void>(doneEvent_.wait(kDonePollMillis));
+    available_ = true;
+}
+
+void BackgroundWorker::threadEntry(void* worker) { static_cast<BackgroundWorker*>(worker)->runJobs(); }
+
+void BackgroundWorker::runJobs() {
+    if (thread_.isStopRequested()) return;
+    while (!stopping_) {
+        static_cast<void>(startEvent_.wait(platform::PlatformEvent::kWaitForever));
+        busy_ = true;
+        if (!stopping_) pool_.runJob(jobKind_, jobData_);
+        busy_ = false;
+        doneEvent_.signal();
+        if (thread_.isStopRequested()) return;
+    }
+}
+
+}  // namespace lumio

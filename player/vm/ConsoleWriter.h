@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "vm/core/OutputStream.h"
+
+namespace lumio {
+
+class PlayerVmOwner;
+
+// The console of a player's core: text is gathered into lines; each line feed hands the line (empty
+// or not) to the player's trace output and starts a new one. A zero byte ends a zero-terminated
+// write; a counted write takes its count.
+class ConsoleWriter final : public vexcore::OutputStream {
+public:
+    explicit ConsoleWriter(PlayerVmOwner& owner) : owner_(owner) {}
+
+    void write(const char* text) override;
+    void writeBytes(const char* bytes, std::size_t count) override;
+
+private:
+    void put(char unit);
+
+    PlayerVmOwner& owner_;
+    std::string line_;
+};
+
+}  // namespace lumio

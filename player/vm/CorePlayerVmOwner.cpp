@@ -1,0 +1,22 @@
+#include "player/vm/CorePlayerVmOwner.h"
+
+#include <cstdio>
+
+#include "player/core/CorePlayer.h"
+
+namespace lumio {
+
+void CorePlayerVmOwner::traceLine(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+}
+
+int32_t CorePlayerVmOwner::apiVersion() const { return player_.apiVersion; }
+
+bool CorePlayerVmOwner::isMainPlayer() const { return player_.isMaster(); }
+
+uint32_t CorePlayerVmOwner::scriptTimeLimitMillis() const { return static_cast<uint32_t>(player_.scriptTimeout()); }
+
+bool CorePlayerVmOwner::watchdogSuspended() const { return player_.isSuspended(); }
+
+}  // namespace lumio

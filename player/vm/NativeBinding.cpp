@@ -1,0 +1,148 @@
+#include "player/vm/NativeBinding.h"
+
+#include <string>
+
+#include "player/core/PlayerErrorTable.h"
+#include "player/vm/ConstantStrings.h"
+#include "player/vm/PlayerCodeContext.h"
+#include "player/vm/PlayerVmCore.h"
+#include "vm/builtins/ArrayObject.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/ErrorClass.h"
+#include "vm/core/ScriptObject.h"
+#include "vm/core/String.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace lumio::native {
+
+namespace {
+
+using vexcore::BuiltinClassId;
+using vexcore::ErrorId;
+using vexcore::String;
+using vexcore::Toplevel;
+
+// Natives run on a player's core only.
+PlayerVmCore& playerCore(Toplevel& toplevel) { return static_cast<PlayerVmCore&>(*toplevel.core()); }
+
+String* text(Toplevel& toplevel, const char* value) { return toplevel.core()->newStringLatin1(value); }
+
+[[noreturn]] void throwError(Toplevel& toplevel, BuiltinClassId errorClass, ErrorId id, const String* a1,
+                             const String* a2 = nullptr) {
+    toplevel.errorClassById(errorClass).throwError(id, a1, a2);
+}
+
+[[noreturn]] void notAccepted(Toplevel& toplevel, const char* paramName) {
+    throwError(toplevel, BuiltinClassId::ArgumentError, ErrorId::ParameterNotAccepted, text(toplevel, paramName));
+}
+
+// The code context of the running script code; SecurityError 2000 when none runs.
+PlayerCodeContext& activeContext(Toplevel& toplevel) {
+    vexcore::CodeContext* context = toplevel.core()->codeContext();
+    if (context == nullptr) {
+        throwError(toplevel, BuiltinClassId::SecurityError, playerError(PlayerError::NoActiveSecurityContext), nullptr);
+    }
+    // Every code context of a player's core is a player's.
+    return static_cast<PlayerCodeContext&>(*context);
+}
+
+// Whether a string holds exactly the Latin-1 text.
+bool equalsLatin1(const String* string, const char* latin1) {
+    const std::string_view expected(latin1);
+    if (string->length() != static_cast<int32_t>(expected.size())) return false;
+    for (int32_t i = 0; i < string->length(); ++i) {
+        if (string->codeUnitAt(i) != static_cast<unsigned char>(expected[static_cast<std::size_t>(i)])) return false;
+    }
+    return true;
+}
+
+vexcore::ScriptObject* construct(Toplevel& toplevel, ApiClass type, std::initializer_list<double> values) {
+    vexcore::ClassClosure* closure = playerCore(toplevel).apiClasses().get(type);
+    vexcore::Atom arguments[5] = {closure->toAtom()};
+    int32_t count = 0;
+    for (const double value : values) arguments[++count] = toplevel.core()->doubleToAtom(value);
+    return vexcore::atomObject(closure->construct(count, arguments));
+}
+
+}  // namespace
+
+SecurityContext& securityContext(Toplevel& toplevel) {
+    PlayerCodeContext& context = activeContext(toplevel);
+    if (context.securityContext() != nullptr) return *context.securityContext();
+    return playerCore(toplevel).securityContext();
+}
+
+ScriptPlayer* scriptPlayer(Toplevel& toplevel) { return activeContext(toplevel).movie(); }
+
+void checkNull(Toplevel& toplevel, const void* value, const char* paramName) {
+    if (value == nullptr) throwError(toplevel, BuiltinClassId::TypeError, ErrorId::ParameterNull, text(toplevel, paramName));
+}
+
+void checkNonNegative(Toplevel& toplevel, int32_t value, const char* paramName) {
+    if (value >= 0) return;
+    throwError(toplevel, BuiltinClassId::RangeError, playerError(PlayerError::ParameterNonNegativeNumber),
+               text(toplevel, paramName), toplevel.core()->intToString(value));
+}
+
+void checkArgumentCount(Toplevel& toplevel, int32_t got, int32_t expected) {
+    if (got >= expected) return;
+    throwError(toplevel, BuiltinClassId::ArgumentError, playerError(PlayerError::TooFewArguments),
+               toplevel.core()->intToString(got), toplevel.core()->intToString(expected));
+}
+
+int32_t checkEnumValue(Toplevel& toplevel, const EnumEntry* table, const char* paramName, String* value) {
+    checkNull(toplevel, value, paramName);
+    for (const EnumEntry* row = table; row->name != nullptr; ++row) {
+        if (equalsLatin1(value, row->name)) return row->value;
+    }
+    notAccepted(toplevel, paramName);
+}
+
+String* enumNameForValue(Toplevel& toplevel, const EnumEntry* table, const char* paramName, int32_t value) {
+    for (const EnumEntry* row = table; row->name != nullptr; ++row) {
+        if (row->value == value) return text(toplevel, row->name);
+    }
+    notAccepted(toplevel, paramName);
+}
+
+int32_t checkConstantEnumValue(Toplevel& toplevel, const ConstantEnumEntry* table, const char* paramName, String* value) {
+    checkNull(toplevel, value, paramName);
+    PlayerVmCore& core = playerCore(toplevel);
+    String* interned = core.internString(value);
+    for (const ConstantEnumEntry* row = table; row->constant != 0; ++row) {
+        if (core.constantString(row->constant) == interned) return row->value;
+    }
+    notAccepted(toplevel, paramName);
+}
+
+int32_t blendModeFromString(Toplevel& toplevel, String* name) {
+    // The blend modes are consecutive constant strings, from "opaque" to "shader".
+    constexpr auto kFirst = static_cast<int32_t>(ConstantString::Opaque);
+    constexpr auto kLast = static_cast<int32_t>(ConstantString::Shader);
+    static_assert(kLast - kFirst == 15, "sixteen blend modes");
+    PlayerVmCore& core = playerCore(toplevel);
+    checkNull(toplevel, name, "blendMode");
+    String* interned = core.internString(name);
+    for (int32_t index = kFirst; index <= kLast; ++index) {
+        if (core.constantString(index) == interned) return index - kFirst;
+    }
+    notAccepted(toplevel, "blendMode");
+}
+
+vexcore::ArrayObject* asArray(vexcore::Atom value) {
+    return vexcore::isObjectAtom(value) && !vexcore::isNullAtom(value) ? vexcore::atomObject(value)->asArray() : nullptr;
+}
+
+vexcore::ScriptObject* newRectangle(Toplevel& toplevel, double x, double y, double width, double height) {
+    return construct(toplevel, ApiClass::Rectangle, {x, y, width, height});
+}
+
+vexcore::ScriptObject* newRectangleFromBounds(Toplevel& toplevel, double xmin, double ymin, double xmax, double ymax) {
+    return newRectangle(toplevel, xmin, ymin, xmax - xmin, ymax - ymin);
+}
+
+vexcore::ScriptObject* newPoint(Toplevel& toplevel, double x, double y) {
+    return construct(toplevel, ApiClass::Point, {x, y});
+}
+
+}  // namespace lumio::native

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vm/core/Atom.h"
+
+namespace vexcore {
+class ArrayObject;
+class ScriptObject;
+class String;
+class Toplevel;
+}  // namespace vexcore
+
+namespace lumio {
+
+class ScriptPlayer;
+class SecurityContext;
+
+// What the natives of the API classes share: the running code's sandbox and movie, argument checks
+// that raise the numbered errors scripts see, enumeration strings to numbers and back, and the small
+// geometry objects natives hand out. Every failure throws; none returns after raising.
+namespace native {
+
+// One row of an enumeration's name table; a table ends with a row whose name is null.
+struct EnumEntry {
+    const char* name;
+    int32_t value;
+};
+
+// One row of an enumeration over the player's constant strings; a table ends with a row whose
+// constant is 0 (the empty string).
+struct ConstantEnumEntry {
+    int32_t constant;
+    int32_t value;
+};
+
+// The sandbox and movie of the running code; SecurityError 2000 when no script code runs.
+[[nodiscard]] SecurityContext& securityContext(vexcore::Toplevel& toplevel);
+[[nodiscard]] ScriptPlayer* scriptPlayer(vexcore::Toplevel& toplevel);
+
+// TypeError 2007 naming the parameter when the value is null.
+void checkNull(vexcore::Toplevel& toplevel, const void* value, const char* paramName);
+// RangeError 2027 naming the parameter and the value when it is negative.
+void checkNonNegative(vexcore::Toplevel& toplevel, int32_t value, const char* paramName);
+// ArgumentError 2001 with both counts when fewer arguments came than expected.
+void checkArgumentCount(vexcore::Toplevel& toplevel, int32_t got, int32_t expected);
+
+// The value of the first row named value; TypeError 2007 for a null value, ArgumentError 2008
+// naming the parameter when no row has the name.
+[[nodiscard]] int32_t checkEnumValue(vexcore::Toplevel& toplevel, const EnumEntry* table, const char* paramName,
+                                     vexcore::String* value);
+// The name of the first row of the value; ArgumentError 2008 when no row has it.
+[[nodiscard]] vexcore::String* enumNameForValue(vexcore::Toplevel& toplevel, const EnumEntry* table,
+                                                const char* paramName, int32_t value);
+// As checkEnumValue, comparing the interned value with the rows' constant strings by identity.
+[[nodiscard]] int32_t checkConstantEnumValue(vexcore::Toplevel& toplevel, const ConstantEnumEntry* table,
+                                             const char* paramName, vexcore::String* value);
+// The blend mode of a name ("opaque" 0 to "shader" 15); ArgumentError 2008 "blendMode" otherwise.
+[[nodiscard]] int32_t blendModeFromString(vexcore::Toplevel& toplevel, vexcore::String* name);
+
+// The value's Array object, or null.
+[[nodiscard]] vexcore::ArrayObject* asArray(vexcore::Atom value);
+
+// New geometry objects, built by their classes' constructors.
+[[nodiscard]] vexcore::ScriptObject* newRectangle(vexcore::Toplevel& toplevel, double x, double y, double width,
+                                                  double height);
+[[nodiscard]] vexcore::ScriptObject* newRectangleFromBounds(vexcore::Toplevel& toplevel, double xmin, double ymin,
+                                                            double xmax, double ymax);
+[[nodiscard]] vexcore::ScriptObject* newPoint(vexcore::Toplevel& toplevel, double x, double y);
+
+}  // namespace native
+}  // namespace lumio

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+
+#include "vm/core/CodeContext.h"
+
+namespace vexcore {
+class DomainEnv;
+}
+
+namespace lumio {
+
+class ScriptPlayer;
+class SecurityContext;
+
+// Which movie, domain and sandbox a body of the player's script code belongs to. The core finds it
+// on the running frames; its compatibility record and API level decide version-dependent behaviour.
+class PlayerCodeContext final : public vexcore::CodeContext {
+public:
+    PlayerCodeContext(vexcore::DomainEnv* domainEnv, const vexcore::CompatibilityFlags* flags, int32_t apiVersion,
+                      ScriptPlayer* movie, SecurityContext* securityContext)
+        : CodeContext(flags),
+          domainEnv_(domainEnv),
+          apiVersion_(apiVersion),
+          movie_(movie),
+          securityContext_(securityContext) {}
+
+    [[nodiscard]] int32_t apiVersion() const override { return apiVersion_; }
+    [[nodiscard]] vexcore::DomainEnv* domainEnv() const { return domainEnv_; }
+    // The movie the code belongs to (null for engine code).
+    [[nodiscard]] ScriptPlayer* movie() const { return movie_; }
+    // The movie's sandbox; null when the movie has no security record.
+    [[nodiscard]] SecurityContext* securityContext() const { return securityContext_; }
+
+private:
+    vexcore::DomainEnv* domainEnv_;
+    int32_t apiVersion_;
+    ScriptPlayer* movie_;
+    SecurityContext* securityContext_;
+};
+
+}  // namespace lumio

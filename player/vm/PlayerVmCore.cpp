@@ -1,0 +1,252 @@
+#include "player/vm/PlayerVmCore.h"
+
+#include <string_view>
+
+#include <pthread.h>
+
+#include "player/vm/PlayerCodeContext.h"
+#include "player/vm/PlayerCompatibilityFlags.h"
+#include "player/vm/PlayerErrorMessages.h"
+#include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmOwner.h"
+#include "vm/aot/AotBlock.h"
+#include "vm/core/BlockEnv.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/ScriptEnv.h"
+#include "vm/core/ScriptException.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/TryFrame.h"
+
+namespace lumio {
+
+namespace {
+
+static_assert(PlayerVmCore::kStackRecoveryFailed != vexcore::VmCore::kScriptTimeout &&
+                  PlayerVmCore::kStackRecoveryFailed != vexcore::VmCore::kWorkerTermination &&
+                  PlayerVmCore::kStackRecoveryFailed != vexcore::VmCore::kSafepointPoll,
+              "the player's own interrupt reason is distinct from the VM's");
+
+// The lowest address of the calling thread's stack (0 when the system does not tell).
+uintptr_t threadStackBottom() {
+    pthread_attr_t attributes;
+    void* lowest = nullptr;
+    std::size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
+    if (pthread_attr_getstack(&attributes, &lowest, &size) != 0) lowest = nullptr;
+    pthread_attr_destroy(&attributes);
+    return reinterpret_cast<uintptr_t>(lowest);
+}
+
+// The message locale the platform layer answers.
+constexpr std::string_view kPlatformMessageLocale = "en";
+
+constexpr int32_t kStackOverflowId = vexcore::errorNumber(vexcore::ErrorId::StackOverflow);
+constexpr int32_t kScriptTimeoutId = vexcore::errorNumber(vexcore::ErrorId::ScriptTimeout);
+constexpr int32_t kScriptTerminatedId = vexcore::errorNumber(vexcore::ErrorId::ScriptTerminated);
+
+// The glue a block loads with: its compiled code's when it has compiled code.
+const vexcore::NativeBlockGlue* glueOf(const vexcore::NativeBlockGlue* glue, const vexcore::aot::CompiledBlock* code) {
+    return code != nullptr ? &code->glue : glue;
+}
+
+}  // namespace
+
+// ---- Start-up ---------------------------------------------------------------------------------------
+
+PlayerVmCore::StartResult PlayerVmCore::create(PlayerVmOwner& owner, pelgc::GC* gc, const EngineBlocks& blocks,
+                                               const Options& options) {
+    std::unique_ptr<PlayerVmCore> core(new PlayerVmCore(owner, gc, options));
+    StartResult result;
+    const bool started = vexcore::catchScriptException(
+        *core, [&] { core->start(blocks); },
+        [&](vexcore::ScriptException* exception) {
+            // Describing the error may fail in its turn; the bare failure is still reported.
+            result.error = "start-up failed";
+            (void)vexcore::catchScriptException(
+                *core,
+                [&] {
+                    const vexcore::StringUtf8Buffer text(core->atomToString(exception->value()));
+                    result.error.assign(text.data(), static_cast<std::size_t>(text.length()));
+                },
+                [](vexcore::ScriptException*) {});
+        });
+    if (started) result.core = std::move(core);
+    return result;
+}
+
+PlayerVmCore::PlayerVmCore(PlayerVmOwner& owner, pelgc::GC* gc, const Options& options)
+    : VmEngineCore(gc, 0),
+      owner_(owner),
+      debuggingEnabled_(options.debuggingEnabled),
+      worker_(options.worker),
+      console_(owner),
+      timeout_(*this, owner) {
+    // The constant strings exist before any block loads, and never change afterwards.
+    constantStrings_.intern(*this);
+    initDefaultCompatibilityFlags();
+    setConsoleStream(&console_);
+    setStackBaseFromThread();
+}
+
+PlayerVmCore::~PlayerVmCore() {
+    // The watchdog reads the timeout fields and the core: it ends before any of them goes.
+    timeout_.stopWatchdog();
+    setConsoleStream(nullptr);
+}
+
+void PlayerVmCore::start(const EngineBlocks& blocks) {
+    // The builtin block, bound to its compiled code, and the engine's toplevel with its code context.
+    initBuiltinPool(*glueOf(blocks.builtin, blocks.builtinCode));
+    if (blocks.builtinCode != nullptr) vexcore::aot::bindCompiledMethods(builtinPool(), *blocks.builtinCode);
+    vexcore::Toplevel* toplevel =
+        initBuiltinClasses([this](vexcore::DomainEnv* domainEnv, const vexcore::CompatibilityFlags* flags) {
+            return std::make_unique<PlayerCodeContext>(domainEnv, flags, owner_.apiVersion(), nullptr,
+                                                       &securityContext_);
+        });
+    engineToplevel()->setCodeContext(engineCodeContext());
+
+    // The API block, then its classes by qualified name.
+    vexcore::ScriptEnv* api =
+        prepareBlock(nullptr, 0, toplevel, nullptr, engineCodeContext(), glueOf(blocks.api, blocks.apiCode));
+    if (blocks.apiCode != nullptr) vexcore::aot::bindCompiledMethods(api->blockEnv()->pool(), *blocks.apiCode);
+    api->initGlobal();
+    engineHost_.apiClasses().resolve(*toplevel, api->blockEnv());
+
+    // Only a main player's core watches its scripts' time.
+    if (!worker_ && owner_.isMainPlayer()) (void)timeout_.startWatchdog(owner_.threadList());
+}
+
+PlayerToplevel* PlayerVmCore::engineToplevel() const { return static_cast<PlayerToplevel*>(builtinToplevel()); }
+
+PlayerCodeContext* PlayerVmCore::engineCodeContext() const {
+    // Every code context of this core is made by start's factory.
+    return static_cast<PlayerCodeContext*>(builtinCodeContext());
+}
+
+vexcore::Toplevel* PlayerVmCore::createToplevel(vexcore::BlockEnv* blockEnv) { return PlayerToplevel::create(blockEnv); }
+
+// ---- Running script ---------------------------------------------------------------------------------
+
+vexcore::ScriptException* PlayerVmCore::runScriptEntry(const std::function<void()>& region) {
+    // A script that recovered from an overflow and returned normally leaves the limit lowered; the
+    // engine's next outermost entry starts afresh.
+    if (entryDepth_ == 0) overflow_.reset();
+    const ScriptTimeoutDisarm clock(&timeout_, owner_.scriptTimeLimitMillis());
+    struct DepthScope {
+        int32_t& depth;
+        explicit DepthScope(int32_t& counter) : depth(++counter) {}
+        ~DepthScope() { --depth; }
+    } const depth(entryDepth_);
+    vexcore::ScriptException* ended = nullptr;
+    (void)vexcore::catchScriptException(
+        *this, region, [&](vexcore::ScriptException* exception) { ended = exception; }, vexcore::TryFrame::kEngineEntry);
+    return ended;
+}
+
+vexcore::ScriptException* PlayerVmCore::runBlock(std::span<const uint8_t> bytes,
+                                                 const vexcore::aot::CompiledBlock* compiled) {
+    return runScriptEntry([&] {
+        vexcore::ScriptEnv* entry = prepareBlock(bytes.data(), bytes.size(), engineToplevel(), nullptr,
+                                                 engineCodeContext(), compiled != nullptr ? &compiled->glue : nullptr);
+        if (compiled != nullptr) vexcore::aot::bindCompiledMethods(entry->blockEnv()->pool(), *compiled);
+        (void)entry->initGlobal();
+    });
+}
+
+// ---- Script timeout and stack overflow ----------------------------------------------------------------
+
+void PlayerVmCore::interrupt(vexcore::InterpreterToplevel* /*toplevel*/, int32_t reason) {
+    timeout_.disarm();
+    if (reason == kWorkerTermination) terminateScript();
+    // A script that kept catching stack overflows without unwinding ends now. Making an error object
+    // would run script code on a stack that is nearly spent: the message alone is thrown.
+    if (reason == kStackRecoveryFailed) throwUncatchable(vexcore::stringAtom(formatPlayerMessage(kStackOverflowId, {})));
+    // A script that timed out before and still has not returned is ended.
+    if (timeout_.markRaised()) throwUncatchable(makeApiError(ApiClass::ScriptTimeoutError, kScriptTerminatedId));
+    // The first time out: a catchable error, and one more period to return in.
+    timeout_.rearm(owner_.scriptTimeLimitMillis());
+    throwAtom(makeApiError(ApiClass::ScriptTimeoutError, kScriptTimeoutId));
+}
+
+void PlayerVmCore::terminateScript() {
+    scriptTerminated_ = true;
+    throwUncatchable(makeApiError(ApiClass::ScriptTimeoutError, kScriptTerminatedId));
+}
+
+void PlayerVmCore::stackOverflow(vexcore::InterpreterToplevel* /*toplevel*/) {
+    const StackOverflowRecovery::Outcome outcome = overflow_.beginOverflow();
+    // No room or no class to make the error with: the message alone ends the script.
+    if (outcome == StackOverflowRecovery::Outcome::kUnrecoverable) {
+        throwUncatchable(vexcore::stringAtom(formatPlayerMessage(kStackOverflowId, {})));
+    }
+    if (!apiClasses().isResolved()) {
+        overflow_.endOverflow();
+        throwUncatchable(vexcore::stringAtom(formatPlayerMessage(kStackOverflowId, {})));
+    }
+    const vexcore::Atom error = makeApiError(ApiClass::StackOverflowError, kStackOverflowId);
+    overflow_.endOverflow();
+    vexcore::ScriptException* exception = vexcore::ScriptException::create(*this, error, throwHooks().stackTraceFor(error));
+    if (outcome == StackOverflowRecovery::Outcome::kUncatchable) exception->setFlag(vexcore::ScriptException::kUncatchable);
+    throwException(exception);
+}
+
+void PlayerVmCore::checkStackRecovery(int32_t catchKind) {
+    const char probe = 0;
+    if (!overflow_.caught(catchKind, reinterpret_cast<uintptr_t>(&probe))) requestInterrupt(kStackRecoveryFailed);
+}
+
+void PlayerVmCore::setStackBaseFromThread() {
+    if (const uintptr_t bottom = threadStackBottom(); bottom != 0) overflow_.setStackBase(bottom);
+}
+
+vexcore::Atom PlayerVmCore::makeApiError(ApiClass errorClass, int32_t id) {
+    vexcore::ClassClosure* type = apiClasses().isResolved() ? apiClasses().get(errorClass) : nullptr;
+    if (type == nullptr) return vexcore::kNullObjectAtom;
+    vexcore::Atom arguments[] = {type->toAtom(), vexcore::stringAtom(formatPlayerMessage(id, {})), intToAtom(id)};
+    return type->construct(2, arguments);
+}
+
+void PlayerVmCore::throwUncatchable(vexcore::Atom value) {
+    vexcore::ScriptException* exception = vexcore::ScriptException::create(*this, value, throwHooks().stackTraceFor(value));
+    exception->setFlag(vexcore::ScriptException::kUncatchable);
+    throwException(exception);
+}
+
+// ---- Error messages -----------------------------------------------------------------------------------
+
+vexcore::String* PlayerVmCore::getErrorMessage(int32_t id) {
+    return PlayerErrorMessages::message(this, id, hasDebuggerObject(), localeIndex());
+}
+
+int32_t PlayerVmCore::localeIndex() {
+    if (localeIndex_ >= 0) return localeIndex_;
+    localeIndex_ = 0;
+    const int32_t index = PlayerErrorMessages::localeIndexOf(kPlatformMessageLocale);
+    if (index >= 0) localeIndex_ = index;
+    return localeIndex_;
+}
+
+vexcore::String* PlayerVmCore::formatPlayerMessage(int32_t id, std::span<const vexcore::String* const> arguments) {
+    vexcore::String* message = getErrorMessage(id);
+    if (message == nullptr) return constant(vexcore::CoreString::kEmpty);
+    // Without a debugger object the message is the number alone, with no placeholders.
+    if (!hasDebuggerObject()) return message;
+    return PlayerErrorMessages::fill(this, message, arguments);
+}
+
+void PlayerVmCore::throwFormattedError(vexcore::ClassClosure& errorClass, int32_t id,
+                                       std::span<const vexcore::String* const> arguments) {
+    vexcore::Atom constructArguments[] = {errorClass.toAtom(), vexcore::stringAtom(formatPlayerMessage(id, arguments)),
+                                          intToAtom(id)};
+    throwAtom(errorClass.construct(2, constructArguments));
+}
+
+// ---- Versions -----------------------------------------------------------------------------------------
+
+int32_t PlayerVmCore::defaultApiVersion() { return owner_.apiVersion(); }
+
+const vexcore::CompatibilityFlags* PlayerVmCore::createCompatibilityFlags(int32_t level) {
+    return &PlayerCompatibilityFlags::forVersion(level);
+}
+
+}  // namespace lumio

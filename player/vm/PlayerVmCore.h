@@ -1,0 +1,172 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "player/core/ApiClassTable.h"
+#include "player/core/EngineHost.h"
+#include "player/core/PlayerVm.h"
+#include "player/events/SecurityContext.h"
+#include "player/vm/ConsoleWriter.h"
+#include "player/vm/ConstantStrings.h"
+#include "player/vm/ScriptTimeout.h"
+#include "player/vm/StackOverflowRecovery.h"
+#include "vm/engine/VmEngineCore.h"
+
+namespace vexcore {
+class ClassClosure;
+class ScriptEnv;
+class ScriptException;
+namespace aot {
+struct CompiledBlock;
+}
+}  // namespace vexcore
+
+namespace lumio {
+
+class PlayerCodeContext;
+class PlayerToplevel;
+class PlayerVmOwner;
+
+// The engine's two blocks as a player's core loads them: the builtin block, then the API block, each
+// bound to its compiled code when that is given (else they run on the interpreter).
+struct EngineBlocks {
+    const vexcore::NativeBlockGlue* builtin = nullptr;
+    const vexcore::NativeBlockGlue* api = nullptr;
+    const vexcore::aot::CompiledBlock* builtinCode = nullptr;
+    const vexcore::aot::CompiledBlock* apiCode = nullptr;
+};
+
+// The virtual machine instance of one player: the VM core with the player's constant strings, the
+// engine's two blocks, error messages with the player's texts, the script-timeout watchdog and
+// stack-overflow recovery, and the toplevels and code contexts of the player's code. The player holds
+// it as its VM instance (PlayerVm).
+class PlayerVmCore final : public vexcore::VmEngineCore, public PlayerVm {
+public:
+    struct Options {
+        // Players, timelines and the application runtime have a debugger object; messages then carry
+        // their texts.
+        bool debuggingEnabled = true;
+        // A worker's core runs no watchdog thread.
+        bool worker = false;
+    };
+    // A started core, or the text of the error that stopped start-up.
+    struct StartResult {
+        std::unique_ptr<PlayerVmCore> core;
+        std::string error;
+    };
+
+    // Makes a core on gc and starts it: the constant strings, the builtin and API blocks, the API
+    // classes (each one found by its qualified name; a missing one stops start-up, named), and the
+    // watchdog for a main player's core. The calling thread must be inside the heap with gc entered.
+    [[nodiscard]] static StartResult create(PlayerVmOwner& owner, pelgc::GC* gc, const EngineBlocks& blocks,
+                                            const Options& options);
+    ~PlayerVmCore() override;
+
+    // ---- Constant strings ----------------------------------------------------------------------------
+    [[nodiscard]] vexcore::String* constantString(ConstantString id) const { return constantStrings_.get(id); }
+    [[nodiscard]] vexcore::String* constantString(int32_t index) const { return constantStrings_.at(index); }
+
+    [[nodiscard]] PlayerVmOwner& owner() const { return owner_; }
+    [[nodiscard]] EngineHost& engineHost() { return engineHost_; }
+    [[nodiscard]] const ApiClassTable& apiClasses() { return engineHost_.apiClasses(); }
+    // The toplevel of the engine's own code (the builtin and API blocks run in it).
+    [[nodiscard]] PlayerToplevel* engineToplevel() const;
+    // The code context of engine code and of blocks run without a movie.
+    [[nodiscard]] PlayerCodeContext* engineCodeContext() const;
+    // The sandbox every toplevel of this core shares until URL security contexts exist.
+    [[nodiscard]] SecurityContext& securityContext() { return securityContext_; }
+
+    // ---- Running script ------------------------------------------------------------------------------
+
+    // Runs region as one entry from the engine into script: the timeout clock is armed for it and
+    // disarmed when it ends, and an exception that ends it is answered (null when none did).
+    [[nodiscard]] vexcore::ScriptException* runScriptEntry(const std::function<void()>& region);
+    // Parses a block's bytes into the engine toplevel (with the code of compiled when given) and runs
+    // its entry script as one entry into script; answers the exception that ended it, or null.
+    [[nodiscard]] vexcore::ScriptException* runBlock(std::span<const uint8_t> bytes,
+                                                     const vexcore::aot::CompiledBlock* compiled = nullptr);
+
+    // ---- Script timeout and stack overflow ------------------------------------------------------------
+
+    [[nodiscard]] ScriptTimeout& scriptTimeout() { return timeout_; }
+    [[nodiscard]] bool watchdogRunning() { return timeout_.watchdogRunning(); }
+    // The player stops and restarts the timeout clock while it is suspended or modal.
+    void pauseScriptTimeout() { timeout_.pause(); }
+    void resumeScriptTimeout() { timeout_.resume(); }
+    // Ends the running script with the uncatchable timeout error 1503; the core remembers that a
+    // script was stopped for good.
+    [[noreturn]] void terminateScript();
+    [[nodiscard]] bool scriptTerminated() const { return scriptTerminated_; }
+    [[nodiscard]] const StackOverflowRecovery& stackRecovery() const { return overflow_; }
+
+    // ---- Error messages ------------------------------------------------------------------------------
+
+    // Whether the core has a debugger object (its messages then carry their texts).
+    [[nodiscard]] bool hasDebuggerObject() const { return debuggingEnabled_; }
+    // The message of an id with "%1" to "%8" filled from arguments.
+    [[nodiscard]] vexcore::String* formatPlayerMessage(int32_t id, std::span<const vexcore::String* const> arguments);
+    // Constructs errorClass with the formatted message and the id, and throws the result.
+    [[noreturn]] void throwFormattedError(vexcore::ClassClosure& errorClass, int32_t id,
+                                          std::span<const vexcore::String* const> arguments = {});
+
+    // ---- The player's VM instance ----------------------------------------------------------------------
+
+    [[nodiscard]] vexcore::VmCore& vmCore() override { return *this; }
+    [[nodiscard]] bool isScriptCallInProgress() const override { return entryDepth_ > 0; }
+    // Enter-frame listeners and queued frame actions come with the player's events and frame
+    // construction; until then a frame has none to run.
+    void dispatchEnterFrame() override {}
+    void executeQueuedActions() override {}
+    // The running script of a worker being stopped ends at its next check (error 1503).
+    void markWorkerTerminating() override { requestInterrupt(kWorkerTermination); }
+    void prepareForShutdown() override { timeout_.stopWatchdog(); }
+
+    // ---- Hooks of the VM core --------------------------------------------------------------------------
+
+    int32_t defaultApiVersion() override;
+    void interrupt(vexcore::InterpreterToplevel* toplevel, int32_t reason) override;
+    void stackOverflow(vexcore::InterpreterToplevel* toplevel) override;
+    void checkStackRecovery(int32_t catchKind) override;
+    [[nodiscard]] vexcore::String* getErrorMessage(int32_t id) override;
+    [[nodiscard]] int32_t localeIndex() override;
+    [[nodiscard]] const vexcore::CompatibilityFlags* createCompatibilityFlags(int32_t level) override;
+    void setStackBaseFromThread() override;
+    [[nodiscard]] uintptr_t stackBase() override { return overflow_.stackBase(); }
+    void setStackBase(uintptr_t address) override { overflow_.setStackBase(address); }
+    [[nodiscard]] vexcore::Toplevel* createToplevel(vexcore::BlockEnv* blockEnv) override;
+
+    // The interrupt reason the core requests of itself when a script keeps catching stack overflows
+    // without unwinding: the script is ended at its next check.
+    static constexpr int32_t kStackRecoveryFailed = 16;
+
+private:
+    PlayerVmCore(PlayerVmOwner& owner, pelgc::GC* gc, const Options& options);
+    // Loads both blocks and resolves the API classes; starts the watchdog of a main player.
+    void start(const EngineBlocks& blocks);
+    // A new error object of an API error class with the message of id; null when the class is not
+    // there (before the API block loaded).
+    [[nodiscard]] vexcore::Atom makeApiError(ApiClass errorClass, int32_t id);
+    // Throws value as an exception no script handler can catch: it ends the running script up to its
+    // entry.
+    [[noreturn]] void throwUncatchable(vexcore::Atom value);
+
+    PlayerVmOwner& owner_;
+    const bool debuggingEnabled_;
+    const bool worker_;
+    bool scriptTerminated_ = false;
+    // Entries from the engine into script that have not returned.
+    int32_t entryDepth_ = 0;
+    int32_t localeIndex_ = -1;
+    ConsoleWriter console_;
+    EngineHost engineHost_{*this};
+    ConstantStringTable constantStrings_;
+    SecurityContext securityContext_{1, SecurityContext::SandboxType::kLocalTrusted};
+    StackOverflowRecovery overflow_{*this};
+    ScriptTimeout timeout_;
+};
+
+}  // namespace lumio

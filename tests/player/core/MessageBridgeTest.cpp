@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "player/core/ASyncManager.h"
+#include "player/core/NetworkASync.h"
+#include "tests/support/player/TestPlayer.h"
+
+namespace lumio::testing {
+namespace {
+
+// Counts what happens to the messages of one test: deliveries and deletions.
+struct MessageLedger {
+    std::atomic<int32_t> delivered{0};
+    std::atomic<int32_t> deleted{0};
+    std::atomic<int32_t> deliveredAfterClose{0};
+};
+
+class CountedMessage final : public NetworkASyncMessageImpl {
+public:
+    CountedMessage(MessageLedger& ledger, std::function<void()> onDeliver = nullptr)
+        : ledger_(ledger), onDeliver_(std::move(onDeliver)) {}
+    ~CountedMessage() override { ++ledger_.deleted; }
+    void deliver(NetworkASync& receiver) override {
+        ++ledger_.delivered;
+        if (receiver.isClosed()) ++ledger_.deliveredAfterClose;
+        if (onDeliver_) onDeliver_();
+    }
+
+private:
+    MessageLedger& ledger_;
+    std::function<void()> onDeliver_;
+};
+
+// What happened to one receiver; kept outside it, since the registry deletes receivers.
+struct ReceiverCalls {
+    int32_t cancels = 0;
+    int32_t closes = 0;
+};
+
+class TestReceiver final : public NetworkASync {
+public:
+    TestReceiver(ASyncManager& manager, CorePlayer* player, ReceiverCalls& calls)
+        : NetworkASync(manager, player), calls_(calls) {}
+    void cancel() override { ++calls_.cancels; }
+    void close() override { ++calls_.closes; }
+    void waitUntilDone(int32_t remainingMs, int32_t) override {
+        if (onWait) onWait(remainingMs);
+    }
+    std::function<void(int32_t)> onWait;
+
+private:
+    ReceiverCalls& calls_;
+};
+
+class MessageBridgeTest : public PlayerFixture {
+protected:
+    ASyncManager& manager() { return globals_.asyncManager(); }
+    TestReceiver& receiverOf(CorePlayer& player, ReceiverCalls* calls = nullptr) {
+        return *new TestReceiver(manager(), &player, calls != nullptr ? *calls : unwatched_);
+    }
+    void post(TestReceiver& receiver, std::function<void()> onDeliver = nullptr) {
+        receiver.postMessage(std::make_unique<CountedMessage>(ledger_, std::move(onDeliver)));
+    }
+
+    MessageLedger ledger_;
+    ReceiverCalls unwatched_;
+};
+
+TEST_F(MessageBridgeTest, TheGateDrainsWithinAThirdOfTheFrameInterval) {
+    // 30 ms frames: a budget of 9 ms. Each delivery takes 2 ms of the clock.
+    TestPlayer& player = startedPlayer(1000.0 / 30);
+    TestReceiver& receiver = receiverOf(player);
+    for (int i = 0; i < 20; ++i) post(receiver, [&] { clock_.advance(2); });
+    const int32_t wakeUps = player.record.asyncDeliveryRequests;
+    player.doPlay(true);
+    // Deliveries start while 9 ms or less have passed: at 0, 2, 4, 6 and 8 ms.
+    EXPECT_EQ(ledger_.delivered, 5);
+    // The rest stays queued and another drain is asked for.
+    EXPECT_EQ(player.record.asyncDeliveryRequests, wakeUps + 1);
+    player.processMessages(1000);
+    EXPECT_EQ(ledger_.delivered, 20);
+    EXPECT_EQ(ledger_.deleted, 20);
+}
+
+TEST_F(MessageBridgeTest, TheFirstMessageWakesThePlayerTheWayPlaybackAllows) {
+    TestPlayer& player = makePlayer();
+    TestReceiver& receiver = receiverOf(player);
+    post(receiver);
+    post(receiver);
+    // Before playback: the one-shot service, once for the empty queue.
+    EXPECT_EQ(player.record.asyncServiceStarts, 1);
+    EXPECT_EQ(player.record.asyncDeliveryRequests, 0);
+    player.processMessages(100);
+    player.setRootMovieStarted(true);
+    player.startPlayback();
+    post(receiver);
+    EXPECT_EQ(player.record.asyncDeliveryRequests, 1);
+}
+
+TEST_F(MessageBridgeTest, LateMessagesToClosedReceiversAreDropped) {
+    TestPlayer& player = makePlayer();
+    ReceiverCalls calls;
+    TestReceiver& receiver = receiverOf(player, &calls);
+    post(receiver);
+    receiver.destroy();
+    // Queued before the close: deleted unread at the drain. Posted after: deleted at once.
+    post(receiver);
+    EXPECT_EQ(ledger_.deleted, 1);
+    player.processMessages(100);
+    EXPECT_EQ(ledger_.delivered, 0);
+    EXPECT_EQ(ledger_.deleted, 2);
+    EXPECT_EQ(calls.closes, 1);
+    receiver.destroy();
+    EXPECT_EQ(calls.closes, 1);
+}
+
+TEST_F(MessageBridgeTest, ADrainInsideADeliveryReturnsAtOnce) {
+    TestPlayer& player = makePlayer();
+    TestReceiver& receiver = receiverOf(player);
+    std::vector<int> order;
+    post(receiver, [&] {
+        order.push_back(1);
+        player.processMessages(100);
+        order.push_back(2);
+    });
+    post(receiver, [&] { order.push_back(3); });
+    player.processMessages(100);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(MessageBridgeTest, IdsAreNeverReusedAndClosedReceiversAreFoundOnlyAsClosed) {
+    TestPlayer& player = makePlayer();
+    TestReceiver& first = receiverOf(player);
+    const int64_t firstId = first.id();
+    first.destroy();
+    EXPECT_EQ(manager().find(firstId), nullptr);
+    EXPECT_EQ(manager().findClosed(firstId), &first);
+    manager().serve(&player);
+    EXPECT_EQ(manager().findClosed(firstId), nullptr);
+    TestReceiver& second = receiverOf(player);
+    EXPECT_GT(second.id(), firstId);
+    EXPECT_EQ(manager().find(second.id()), &second);
+}
+
+TEST_F(MessageBridgeTest, PostingByIdReachesOnlyAReceiverStillRegistered) {
+    TestPlayer& player = makePlayer();
+    TestReceiver& receiver = receiverOf(player);
+    const int64_t id = receiver.id();
+    NetworkASync::postMessageIfRegistered(manager(), id, std::make_unique<CountedMessage>(ledger_));
+    receiver.destroy();
+    manager().serve(&player);
+    NetworkASync::postMessageIfRegistered(manager(), id, std::make_unique<CountedMessage>(ledger_));
+    EXPECT_EQ(ledger_.deleted, 1);
+    player.processMessages(100);
+    EXPECT_EQ(ledger_.delivered, 0);
+    EXPECT_EQ(ledger_.deleted, 2);
+}
+
+TEST_F(MessageBridgeTest, ClosingAllClosesEveryReceiverOnce) {
+    TestPlayer& player = makePlayer();
+    ReceiverCalls calls;
+    TestReceiver& first = receiverOf(player, &calls);
+    TestReceiver& second = receiverOf(player, &calls);
+    first.destroy();
+    manager().closeAll();
+    EXPECT_EQ(calls.closes, 2);
+    EXPECT_TRUE(second.isClosed());
+    EXPECT_FALSE(manager().hasOpenReceiverOf(nullptr));
+}
+
+TEST_F(MessageBridgeTest, ServeDeletesOnlyFinishedClosedReceiversOfThePlayer) {
+    TestPlayer& player = makePlayer();
+    TestPlayer& other = makePlayer();
+    TestReceiver& busy = receiverOf(player);
+    busy.setDone(false);
+    busy.destroy();
+    TestReceiver& othersClosed = receiverOf(other);
+    othersClosed.destroy();
+    TestReceiver& open = receiverOf(player);
+    const int32_t before = manager().registeredCount();
+    manager().serve(&player);
+    EXPECT_EQ(manager().registeredCount(), before);
+    busy.setDone(true);
+    manager().serve(&player);
+    EXPECT_EQ(manager().registeredCount(), before - 1);
+    EXPECT_EQ(manager().find(open.id()), &open);
+    EXPECT_NE(manager().findClosed(othersClosed.id()), nullptr);
+}
+
+TEST_F(MessageBridgeTest, ShutdownStopsBusyReceiversAndGivesUpAfterTheLimit) {
+    TestPlayer& player = makePlayer();
+    ReceiverCalls neverCalls;
+    ReceiverCalls idleCalls;
+    TestReceiver& never = receiverOf(player, &neverCalls);
+    never.setDone(false);
+    std::vector<int32_t> remaining;
+    // Each wait lets a quarter of the limit pass on the player's clock.
+    never.onWait = [&](int32_t ms) {
+        remaining.push_back(ms);
+        clock_.advance(ASyncManager::kShutdownWaitLimitMs / 4);
+    };
+    TestReceiver& idle = receiverOf(player, &idleCalls);
+    const int64_t idleId = idle.id();
+    post(idle);
+    player.close();
+    EXPECT_EQ(neverCalls.cancels, 1);
+    EXPECT_EQ(idleCalls.cancels, 0);
+    EXPECT_EQ(neverCalls.closes, 1);
+    EXPECT_EQ(idleCalls.closes, 1);
+    EXPECT_EQ(remaining, (std::vector<int32_t>{60000, 45000, 30000, 15000}));
+    // The queued message went with the queue; the finished receiver went with the registry's clean-up.
+    EXPECT_EQ(ledger_.delivered, 0);
+    EXPECT_EQ(ledger_.deleted, 1);
+    EXPECT_EQ(manager().findClosed(idleId), nullptr);
+    EXPECT_EQ(manager().findClosed(never.id()), &never);
+    never.setDone(true);
+    manager().serve(nullptr);
+}
+
+TEST_F(MessageBridgeTest, MessagesFromAnotherThreadAreDeliveredOrDeletedOnceEach) {
+    TestPlayer& player = startedPlayer(60);
+    TestReceiver& receiver = receiverOf(player);
+    constexpr int32_t kMessages = 10000;
+    std::thread worker([&] {
+        for (int32_t i = 0; i < kMessages; ++i) {
+            receiver.postMessage(std::make_unique<CountedMessage>(ledger_));
+        }
+    });
+    // Drain while the worker posts; close the receiver half way through.
+    while (ledger_.deleted < kMessages / 2) player.processMessages(1000);
+    receiver.destroy();
+    worker.join();
+    player.processMessages(1000);
+    EXPECT_EQ(ledger_.deleted, kMessages);
+    EXPECT_EQ(ledger_.deliveredAfterClose, 0);
+    EXPECT_GE(ledger_.delivered, kMessages / 2);
+    EXPECT_LT(ledger_.delivered, kMessages + 1);
+}
+
+}  // namespace
+}  // namespace lumio::testing

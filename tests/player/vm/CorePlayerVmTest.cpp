@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "api_glue.h"
+#include "builtin_glue.h"
+#include "platform/gc/EnterFrame.h"
+#include "platform/gc/GCOwnerScope.h"
+#include "player/vm/CorePlayerVmOwner.h"
+#include "player/vm/PlayerCompatibilityFlags.h"
+#include "player/vm/PlayerVmCore.h"
+#include "tests/support/player/TestPlayer.h"
+
+namespace lumio::testing {
+namespace {
+
+// A player's VM core made over the shared test player, as the player makes it on its first block.
+class CorePlayerVmTest : public PlayerFixture {
+protected:
+    // Starts a core for player and hands it to the player; body runs inside the heap.
+    void withPlayerVm(TestPlayer& player, const std::function<void(PlayerVmCore&)>& body) {
+        CorePlayerVmOwner owner(player);
+        EXPECT_TRUE(pelgc::runInsideHeap([&] {
+            pelgc::GCOwnerScope scope(&gc());
+            const EngineBlocks blocks{&vexcore::glue::builtinGlue(), &vexcore::glue::apiGlue(), nullptr, nullptr};
+            PlayerVmCore::StartResult started = PlayerVmCore::create(owner, &gc(), blocks, {});
+            ASSERT_EQ(started.error, "");
+            PlayerVmCore& core = *started.core;
+            player.setVm(std::move(started.core));
+            body(core);
+            // The owner goes with this scope: so does the core.
+            player.setVm(nullptr);
+        }));
+    }
+};
+
+TEST_F(CorePlayerVmTest, TheCoreReadsItsPlayersApiLevelAndTimeLimitAndBecomesItsVm) {
+    TestPlayer& player = makePlayer();
+    player.apiVersion = 55;
+    player.setScriptTimeout(2000);
+    withPlayerVm(player, [&](PlayerVmCore& core) {
+        EXPECT_EQ(player.vm(), &core);
+        EXPECT_EQ(&player.vm()->vmCore(), &core);
+        EXPECT_EQ(core.defaultApiVersion(), 55);
+        EXPECT_EQ(core.owner().scriptTimeLimitMillis(), 2000u);
+        // Code outside any script frame runs under the player's record of the newest version.
+        EXPECT_EQ(PlayerCompatibilityFlags::of(core.defaultCompatibilityFlags()),
+                  &PlayerCompatibilityFlags::forVersion(vexcore::CompatibilityFlags::kDefaultLevel));
+        EXPECT_FALSE(core.isScriptCallInProgress());
+        EXPECT_EQ(core.runScriptEntry([&] { EXPECT_TRUE(core.isScriptCallInProgress()); }), nullptr);
+        EXPECT_FALSE(core.isScriptCallInProgress());
+    });
+}
+
+TEST_F(CorePlayerVmTest, OnlyTheMainPlayersCoreWatchesItsScripts) {
+    TestPlayer& master = makePlayer();
+    TestPlayer& worker = makePlayer(&master);
+    withPlayerVm(master, [](PlayerVmCore& core) { EXPECT_TRUE(core.watchdogRunning()); });
+    withPlayerVm(worker, [](PlayerVmCore& core) { EXPECT_FALSE(core.watchdogRunning()); });
+}
+
+}  // namespace
+}  // namespace lumio::testing

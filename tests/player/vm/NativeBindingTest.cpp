@@ -1,0 +1,90 @@
+#include "player/vm/NativeBinding.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "player/vm/ConstantStrings.h"
+#include "player/vm/PlayerToplevel.h"
+#include "tests/player/vm/PlayerVmFixture.h"
+#include "vm/core/ScriptObject.h"
+
+namespace lumio::testing {
+namespace {
+
+using native::ConstantEnumEntry;
+using native::EnumEntry;
+
+constexpr EnumEntry kScaleModes[] = {{"noBorder", 1}, {"exactFit", 2}, {"noScale", 3}, {"showAll", 0}, {nullptr, 0}};
+constexpr ConstantEnumEntry kKinds[] = {{static_cast<int32_t>(ConstantString::Normal), 1},
+                                        {static_cast<int32_t>(ConstantString::Full), 2},
+                                        {0, 0}};
+
+class NativeBindingTest : public PlayerVmFixture {
+protected:
+    // What a call answers (its value in decimal) or the text of the error it raises.
+    static std::string outcome(PlayerVmCore& core, const std::function<std::string()>& call) {
+        std::string out;
+        (void)vexcore::catchScriptException(
+            core, [&] { out = call(); }, [&](vexcore::ScriptException* e) { out = describe(core, e); });
+        return out;
+    }
+};
+
+TEST_F(NativeBindingTest, ChecksRaiseTheirNumberedErrorsNamingTheParameter) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  vexcore::Toplevel& top = *core.engineToplevel();
+                  auto str = [&](const char* s) { return core.newStringLatin1(s); };
+                  const struct {
+                      std::function<std::string()> call;
+                      const char* expected;
+                  } cases[] = {
+                      {[&] { native::checkNull(top, nullptr, "listener"); return std::string("passed"); },
+                       "TypeError: Error #2007: Parameter listener must be non-null."},
+                      {[&] { native::checkNull(top, &top, "listener"); return std::string("passed"); }, "passed"},
+                      {[&] { native::checkNonNegative(top, -1, "count"); return std::string("passed"); },
+                       "RangeError: Error #2027: Parameter count must be a non-negative number; got -1."},
+                      {[&] { native::checkNonNegative(top, 0, "count"); return std::string("passed"); }, "passed"},
+                      {[&] { native::checkArgumentCount(top, 1, 2); return std::string("passed"); },
+                       "ArgumentError: Error #2001: Too few arguments were specified; got 1, 2 expected."},
+                      {[&] { return std::to_string(native::checkEnumValue(top, kScaleModes, "scaleMode", str("noScale"))); }, "3"},
+                      // A null text is a null parameter, not an unaccepted one.
+                      {[&] { return std::to_string(native::checkEnumValue(top, kScaleModes, "scaleMode", nullptr)); },
+                       "TypeError: Error #2007: Parameter scaleMode must be non-null."},
+                      {[&] { return std::to_string(native::checkEnumValue(top, kScaleModes, "scaleMode", str("SHOWALL"))); },
+                       "ArgumentError: Error #2008: Parameter scaleMode must be one of the accepted values."},
+                      {[&] { return text(native::enumNameForValue(top, kScaleModes, "scaleMode", 0)); }, "showAll"},
+                      {[&] { return text(native::enumNameForValue(top, kScaleModes, "scaleMode", 7)); },
+                       "ArgumentError: Error #2008: Parameter scaleMode must be one of the accepted values."},
+                      // A string that is not interned yet matches its constant.
+                      {[&] { return std::to_string(native::checkConstantEnumValue(top, kKinds, "kind", str("full"))); }, "2"},
+                      {[&] { return std::to_string(native::checkConstantEnumValue(top, kKinds, "kind", str("Full"))); },
+                       "ArgumentError: Error #2008: Parameter kind must be one of the accepted values."},
+                      {[&] { return std::to_string(native::blendModeFromString(top, str("opaque"))); }, "0"},
+                      {[&] { return std::to_string(native::blendModeFromString(top, str("shader"))); }, "15"},
+                      {[&] { return std::to_string(native::blendModeFromString(top, str("NORMAL"))); },
+                       "ArgumentError: Error #2008: Parameter blendMode must be one of the accepted values."},
+                      // Outside any script frame no code runs, so there is no sandbox to answer.
+                      {[&] { (void)native::securityContext(top); return std::string("passed"); },
+                       "SecurityError: Error #2000: No active security context."},
+                  };
+                  for (const auto& c : cases) EXPECT_EQ(outcome(core, c.call), c.expected);
+              }),
+              "");
+}
+
+TEST_F(NativeBindingTest, GeometryObjectsAreBuiltByTheirConstructors) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  vexcore::Toplevel& top = *core.engineToplevel();
+                  auto shown = [&](vexcore::ScriptObject* object) { return text(core.atomToString(object->toAtom())); };
+                  EXPECT_EQ(outcome(core, [&] { return shown(native::newRectangleFromBounds(top, 10, 20, 15, 40)); }),
+                            "(x=10, y=20, w=5, h=20)");
+                  EXPECT_EQ(outcome(core, [&] { return shown(native::newPoint(top, 1.5, -2)); }), "(x=1.5, y=-2)");
+                  EXPECT_EQ(native::asArray(core.intToAtom(3)), nullptr);
+              }),
+              "");
+}
+
+}  // namespace
+}  // namespace lumio::testing

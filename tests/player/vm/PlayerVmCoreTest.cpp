@@ -1,0 +1,168 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/os/ThreadPrimitives.h"
+#include "player/core/ApiClassTable.h"
+#include "player/vm/ConstantStrings.h"
+#include "tests/player/vm/PlayerVmFixture.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/ScriptException.h"
+
+namespace lumio::testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+// The blocks the build compiled from tests/player/vm/blocks.
+std::string blockPath(const std::string& name) { return std::string(PLAYER_VM_BLOCKS_DIR) + "/player_vm_" + name + ".abc"; }
+
+class PlayerVmCoreTest : public PlayerVmFixture {
+protected:
+    // Runs a compiled test block in the core's toplevel; answers what ended it.
+    vexcore::ScriptException* run(PlayerVmCore& core, const std::string& name) {
+        const std::vector<uint8_t> bytes = blockFile(blockPath(name).c_str());
+        return core.runBlock(bytes);
+    }
+};
+
+TEST_F(PlayerVmCoreTest, ConstantStringsAreTheTableInternedAndDuplicatesAreOneString) {
+    EXPECT_EQ(withCore([](PlayerVmCore& core) {
+                  EXPECT_EQ(text(core.constantString(0)), "");
+                  EXPECT_EQ(text(core.constantString(189)), "lumio");
+                  EXPECT_EQ(core.constantString(ConstantString::Lumio), core.constantString(189));
+                  for (std::size_t i = 0; i < kConstantStringCount; ++i) {
+                      EXPECT_EQ(text(core.constantString(static_cast<int32_t>(i))), kConstantStringTexts[i]) << i;
+                  }
+                  // The same text at several indexes is the same interned string, so identity compares alike.
+                  for (const int32_t index : {122, 498, 559}) EXPECT_EQ(core.constantString(index), core.constantString(84));
+                  EXPECT_EQ(core.constantString(ConstantString::Normal3), core.constantString(ConstantString::Normal));
+                  EXPECT_EQ(core.constantString(ConstantString::Empty), core.constant(vexcore::CoreString::kEmpty));
+              }),
+              "");
+}
+
+TEST_F(PlayerVmCoreTest, EveryApiClassIsFoundByItsQualifiedName) {
+    EXPECT_EQ(withCore([](PlayerVmCore& core) {
+                  ASSERT_TRUE(core.apiClasses().isResolved());
+                  for (std::size_t i = 0; i < kApiClassCount; ++i) {
+                      EXPECT_NE(core.apiClasses().get(static_cast<ApiClass>(i)), nullptr) << kApiClassNames[i].name;
+                  }
+              }),
+              "");
+}
+
+TEST_F(PlayerVmCoreTest, StartUpStopsNamingTheFirstMissingApiClass) {
+    // An API block that defines none of the classes: start-up ends with the first one named.
+    const std::vector<uint8_t> bytes = blockFile(blockPath("bare").c_str());
+    vexcore::CompiledBlockRecord record{};
+    record.blockBytes = bytes.data();
+    record.blockLength = bytes.size();
+    const vexcore::NativeBlockGlue bare{"bare", &record, nullptr, nullptr, 0, 0, nullptr};
+    EngineBlocks blocks = engineBlocks();
+    blocks.api = &bare;
+    const std::string error = withCore([](PlayerVmCore&) { ADD_FAILURE() << "the core started"; }, {}, blocks);
+    const std::string first = std::string(kApiClassNames[0].package) + "::" + kApiClassNames[0].name;
+    EXPECT_THAT(error, HasSubstr("Error #1014"));
+    EXPECT_THAT(error, HasSubstr(first));
+}
+
+TEST_F(PlayerVmCoreTest, OnlyAMainPlayersCoreRunsTheWatchdog) {
+    struct Case {
+        bool mainPlayer;
+        bool worker;
+        bool watchdog;
+    };
+    for (const Case& c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}}) {
+        owner.mainPlayer = c.mainPlayer;
+        PlayerVmCore::Options options;
+        options.worker = c.worker;
+        EXPECT_EQ(withCore([&](PlayerVmCore& core) { EXPECT_EQ(core.watchdogRunning(), c.watchdog); }, options), "")
+            << c.mainPlayer << c.worker;
+    }
+}
+
+TEST_F(PlayerVmCoreTest, TraceWritesWholeLinesToThePlayersTraceOutput) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) { EXPECT_EQ(describe(core, run(core, "hello")), "(none)"); }), "");
+    EXPECT_EQ(owner.lines, (std::vector<std::string>{"hello 1 true null", "true"}));
+}
+
+TEST_F(PlayerVmCoreTest, RecursionGivesACatchableStackOverflowError) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) { EXPECT_EQ(run(core, "recursion"), nullptr); }), "");
+    EXPECT_EQ(owner.lines, (std::vector<std::string>{
+                               "StackOverflowError 1023 Error #1023: Stack overflow occurred.", "went on"}));
+}
+
+TEST_F(PlayerVmCoreTest, TheFourthOverflowWithoutUnwindingEndsTheScriptAndThePlayerGoesOn) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  vexcore::ScriptException* ended = run(core, "overflow_repeated");
+                  ASSERT_NE(ended, nullptr);
+                  EXPECT_TRUE(ended->isUncatchable());
+                  EXPECT_EQ(describe(core, ended), "StackOverflowError: Error #1023: Stack overflow occurred.");
+                  // Back above the guard, the limit is the normal one and the next script runs.
+                  EXPECT_EQ(core.stackRecovery().overflowCount(), 0);
+                  EXPECT_EQ(core.realStackLimit(), core.stackRecovery().normalLimit());
+                  EXPECT_EQ(run(core, "hello"), nullptr);
+              }),
+              "");
+    // The handlers saw the first overflows, never a fourth; then the next script ran.
+    ASSERT_GE(owner.lines.size(), 3u);
+    EXPECT_EQ(owner.lines.front(), "caught 1");
+    const std::vector<std::string> after(owner.lines.end() - 2, owner.lines.end());
+    EXPECT_EQ(after, (std::vector<std::string>{"hello 1 true null", "true"}));
+    const std::string lastCaught = owner.lines[owner.lines.size() - 3];
+    EXPECT_TRUE(lastCaught == "caught 1" || lastCaught == "caught 2" || lastCaught == "caught 3") << lastCaught;
+}
+
+TEST_F(PlayerVmCoreTest, ASpinningScriptTimesOutCatchablyThenIsEnded) {
+    owner.timeLimitMillis = 50;
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  vexcore::ScriptException* ended = run(core, "timeout");
+                  ASSERT_NE(ended, nullptr);
+                  EXPECT_TRUE(ended->isUncatchable());
+                  EXPECT_EQ(describe(core, ended),
+                            "ScriptTimeoutError: Error #1503: A script failed to exit after 30 seconds and was terminated.");
+                  // The entry that armed the clock disarmed it as it ended.
+                  EXPECT_FALSE(core.scriptTimeout().armed());
+                  EXPECT_EQ(run(core, "hello"), nullptr);
+              }),
+              "");
+    ASSERT_FALSE(owner.lines.empty());
+    EXPECT_EQ(owner.lines.front(),
+              "ScriptTimeoutError 1502 Error #1502: A script has executed for longer than the default timeout period of 15 "
+              "seconds.");
+    EXPECT_EQ(owner.lines.size(), 3u);
+}
+
+TEST_F(PlayerVmCoreTest, AWorkersTerminationEndsItsSpinningScriptForGood) {
+    owner.mainPlayer = false;
+    PlayerVmCore::Options options;
+    options.worker = true;
+    EXPECT_EQ(withCore(
+                  [&](PlayerVmCore& core) {
+                      EXPECT_FALSE(core.watchdogRunning());
+                      // The worker machinery asks from another thread while the script spins.
+                      std::thread stopper([&core] {
+                          platform::sleepMillis(50);
+                          core.markWorkerTerminating();
+                      });
+                      vexcore::ScriptException* ended = run(core, "timeout");
+                      stopper.join();
+                      ASSERT_NE(ended, nullptr);
+                      EXPECT_TRUE(ended->isUncatchable());
+                      EXPECT_EQ(describe(core, ended),
+                                "ScriptTimeoutError: Error #1503: A script failed to exit after 30 seconds and was "
+                                "terminated.");
+                      EXPECT_TRUE(core.scriptTerminated());
+                  },
+                  options),
+              "");
+    // The handler for the catchable time-out never ran.
+    EXPECT_TRUE(owner.lines.empty());
+}
+
+}  // namespace
+}  // namespace lumio::testing

@@ -1,0 +1,82 @@
+#include "player/vm/ScriptTimeout.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/os/ThreadPrimitives.h"
+#include "tests/player/vm/PlayerVmFixture.h"
+#include "vm/core/VmCore.h"
+
+namespace lumio::testing {
+namespace {
+
+// The clock of a core without a watchdog thread, looked at by hand. The deadlines are far apart
+// from the sleeps, so that a slow machine still tells them apart.
+class ScriptTimeoutTest : public PlayerVmFixture {
+protected:
+    void SetUp() override {
+        PlayerVmFixture::SetUp();
+        owner.mainPlayer = false;
+    }
+
+    // One look at the clock; a request it made is taken back.
+    static bool interrupts(PlayerVmCore& core) {
+        const bool interrupted = core.scriptTimeout().poll();
+        EXPECT_EQ(core.pendingInterrupt(), interrupted ? vexcore::VmCore::kScriptTimeout : vexcore::VmCore::kNoInterrupt);
+        core.clearInterrupt();
+        (void)core.restoreStackLimit();
+        return interrupted;
+    }
+};
+
+TEST_F(ScriptTimeoutTest, TheClockInterruptsOnlyWhenArmedUnpausedAndPastItsDeadline) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  ScriptTimeout& clock = core.scriptTimeout();
+                  EXPECT_FALSE(interrupts(core));  // not armed
+                  EXPECT_TRUE(clock.armIfIdle(0));
+                  EXPECT_FALSE(clock.armIfIdle(0));  // armed already: the first deadline stays
+                  platform::sleepMillis(20);
+                  EXPECT_TRUE(interrupts(core));
+                  owner.suspended = true;
+                  EXPECT_FALSE(interrupts(core));
+                  owner.suspended = false;
+                  clock.disarm();
+                  EXPECT_FALSE(interrupts(core));
+              }),
+              "");
+}
+
+TEST_F(ScriptTimeoutTest, APauseMovesTheDeadlineByThePausedTimeFromTheFirstPause) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  ScriptTimeout& clock = core.scriptTimeout();
+                  EXPECT_TRUE(clock.armIfIdle(400));
+                  clock.pause();
+                  platform::sleepMillis(300);
+                  clock.pause();  // the second pause keeps the first start
+                  platform::sleepMillis(300);
+                  EXPECT_FALSE(interrupts(core));  // paused
+                  clock.resume();
+                  // 600 ms passed, 600 ms were paused: the deadline is still 400 ms away.
+                  EXPECT_FALSE(interrupts(core));
+                  platform::sleepMillis(600);
+                  EXPECT_TRUE(interrupts(core));
+              }),
+              "");
+}
+
+TEST_F(ScriptTimeoutTest, AnEntryArmsAnIdleClockAndDisarmsItOnlyWhenItArmedIt) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  ScriptTimeout& clock = core.scriptTimeout();
+                  {
+                      const ScriptTimeoutDisarm outer(&clock, 1000);
+                      EXPECT_TRUE(clock.armed());
+                      { const ScriptTimeoutDisarm inner(&clock, 1000); }
+                      EXPECT_TRUE(clock.armed());
+                  }
+                  EXPECT_FALSE(clock.armed());
+                  { const ScriptTimeoutDisarm without(nullptr, 1000); }
+              }),
+              "");
+}
+
+}  // namespace
+}  // namespace lumio::testing
