@@ -24,6 +24,8 @@ packages=(
   # Test-only: the font engine's oracles (FreeType on these fonts, ICU's line breaking against the
   # Unicode line-break test file) and its benchmark's reference shaper.
   fonts-liberation2 fonts-freefont-otf fonts-noto-core unicode-data libharfbuzz-dev
+  # Test-only: recompresses the movie loader's fixtures with zlib and lzma independently of the composer.
+  python3
 )
 
 install_missing() {

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "player/movie/CharacterRecord.h"
+
+namespace lumio {
+
+class LmvReader;
+
+// A movie's characters by id: 128 buckets by id & 0x7F, each a chain with the newest record first, and
+// the freed list of records that FreeCharacter took out while nodes may still show them.
+class CharacterDictionary {
+public:
+    static constexpr int kBuckets = 128;
+
+    explicit CharacterDictionary(ScriptPlayer* movie) : movie_(movie) {}
+    ~CharacterDictionary();
+    CharacterDictionary(const CharacterDictionary&) = delete;
+    CharacterDictionary& operator=(const CharacterDictionary&) = delete;
+
+    // A new record for id at the head of its bucket, or null when the id is defined already.
+    CharacterRecord* create(uint16_t id);
+    // The record of id, import placeholders followed; null when absent or still unresolved.
+    [[nodiscard]] CharacterRecord* find(uint16_t id) const;
+    // The record stored under id itself (a placeholder stays a placeholder).
+    [[nodiscard]] CharacterRecord* findOwn(uint16_t id) const;
+    // Unlinks every record of id. destroy frees them; otherwise (FreeCharacter) they move to the freed
+    // list with the id kFreedId, so nodes that show them stay valid until the movie goes.
+    void remove(uint16_t id, bool destroy);
+
+    // Handles one definition tag of the catalogue that makes a character, the reader just after the tag
+    // header. Answers the new record, or null when the id was defined already (the tag is read over) or
+    // the tag is not a character definition. A tag too short for its fields sets the reader's error flag.
+    CharacterRecord* defineFromTag(uint16_t code, LmvReader& reader);
+    // The tags that change an existing character: FreeCharacter, and those that attach data to one
+    // (DefineButtonSound, DefineButtonCxform, CSMTextSettings, DefineScalingGrid, VideoFrame). False when
+    // the tag is not one of them.
+    bool changeFromTag(uint16_t code, LmvReader& reader);
+
+    // Every record in the buckets, for checks and teardown: calls visit(record) in bucket order.
+    template <typename Visit>
+    void forEach(Visit visit) const {
+        for (CharacterRecord* head : buckets_)
+            for (CharacterRecord* record = head; record != nullptr; record = record->next) visit(*record);
+    }
+    [[nodiscard]] const CharacterRecord* freedList() const { return freed_; }
+
+private:
+    // The span from the reader's position to its tag end.
+    [[nodiscard]] DataSpan spanToTagEnd(const LmvReader& reader, int32_t from) const;
+
+    ScriptPlayer* movie_;
+    std::array<CharacterRecord*, kBuckets> buckets_{};
+    CharacterRecord* freed_ = nullptr;
+};
+
+}  // namespace lumio

@@ -1,0 +1,15 @@
+#include "player/movie/CorePlayerMovieHost.h"
+
+#include "player/core/CorePlayer.h"
+
+namespace lumio {
+
+bool CorePlayerMovieHost::isWorkerPlayer() const { return !player_.isMaster(); }
+
+void CorePlayerMovieHost::shutDownForRootMovie(const MovieFailure& failure) {
+    // The first failure is the one reported.
+    if (!rootMovieFailure_) rootMovieFailure_ = failure;
+    player_.requestShutdown();
+}
+
+}  // namespace lumio

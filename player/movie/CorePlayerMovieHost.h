@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+
+#include "player/movie/MovieHost.h"
+
+namespace lumio {
+
+class CorePlayer;
+
+// A player's side of its movies: a damaged root movie asks the player to shut down and leaves its
+// failure here, where the host reads it to print the movie, the tag offset and the reason.
+class CorePlayerMovieHost final : public MovieHost {
+public:
+    explicit CorePlayerMovieHost(CorePlayer& player) : player_(player) {}
+
+    [[nodiscard]] bool isWorkerPlayer() const override;
+    void shutDownForRootMovie(const MovieFailure& failure) override;
+
+    // The failure that ended the player, when a root movie did.
+    [[nodiscard]] const std::optional<MovieFailure>& rootMovieFailure() const { return rootMovieFailure_; }
+
+private:
+    CorePlayer& player_;
+    std::optional<MovieFailure> rootMovieFailure_;
+};
+
+}  // namespace lumio

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace lumio {
+
+class ScriptPlayer;
+
+// Why a movie stopped: its URL, the file offset of the tag being read (-1 when none), and a reason.
+struct MovieFailure {
+    std::string url;
+    int32_t tagOffset = -1;
+    std::string reason;
+};
+
+// What a movie needs of the player that plays it.
+class MovieHost {
+public:
+    virtual ~MovieHost() = default;
+    // A worker's player (not the master player): it refuses legacy movies.
+    [[nodiscard]] virtual bool isWorkerPlayer() const = 0;
+    // The root movie is damaged: the player ends, reporting the failure.
+    virtual void shutDownForRootMovie(const MovieFailure& failure) = 0;
+};
+
+// The loader of a movie loaded by a script (the root movie has none).
+class MovieLoader {
+public:
+    virtual ~MovieLoader() = default;
+    // An ioError event with text on the loader's content information.
+    virtual void dispatchIoError(std::string_view text) = 0;
+    // The loader drops the movie as its content. The movie stays alive until the call returns: a loader
+    // frees it later, never inside this call.
+    virtual void unloadDamagedMovie(ScriptPlayer& movie) = 0;
+};
+
+}  // namespace lumio

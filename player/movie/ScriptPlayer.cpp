@@ -1,0 +1,294 @@
+#include "player/movie/ScriptPlayer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "player/core/PlayerErrorTable.h"
+#include "player/movie/MovieBuffer.h"
+#include "player/movie/MovieDecompressor.h"
+#include "player/movie/TagCatalogue.h"
+
+namespace lumio {
+
+namespace {
+
+constexpr int32_t kFileHeaderSize = 8;
+// The script-version-3 bit of FileAttributes.
+constexpr uint32_t kScriptVersion3Attribute = 0x08;
+// Marks the attributes as handled.
+constexpr uint32_t kAttributesProcessed = 0x20;
+// The first allocation for data held before its kind is known, whatever length the stream announced.
+constexpr int64_t kFirstHoldBytes = 64 * 1024;
+
+bool startsWithIgnoringCase(const uint8_t* data, int32_t length, const char* text) {
+    const auto size = static_cast<int32_t>(std::strlen(text));
+    if (length < size) return false;
+    for (int32_t i = 0; i < size; ++i) {
+        uint8_t c = data[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
+        if (c != static_cast<uint8_t>(text[i])) return false;
+    }
+    return true;
+}
+
+bool startsWith(const std::vector<uint8_t>& data, std::initializer_list<uint8_t> bytes) {
+    return data.size() >= bytes.size() && std::equal(bytes.begin(), bytes.end(), data.begin());
+}
+
+void freeMovieBuffer(void* buffer) { delete static_cast<MovieBuffer*>(buffer); }
+
+// The ioError text a loader gets for a damaged movie.
+std::string invalidMovieText(const std::string& url) {
+    std::string text = playerErrorTable().text(static_cast<int32_t>(PlayerError::LMVFileContainsInvalid));
+    const size_t at = text.find("%1");
+    if (at != std::string::npos) text.replace(at, 2, url);
+    return "Error #" + std::to_string(static_cast<int32_t>(PlayerError::LMVFileContainsInvalid)) + ": " + text;
+}
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(MovieHost& host, std::string url, MovieLoader* loader)
+    : host_(host), url_(std::move(url)), loader_(loader), dictionary_(this) {}
+
+ScriptPlayer::~ScriptPlayer() {
+    if (block_ != nullptr) block_->release();
+}
+
+bool ScriptPlayer::checkHeader(const uint8_t* data, int32_t length) {
+    return startsWithIgnoringCase(data, length, "FWS") || startsWithIgnoringCase(data, length, "CWS") ||
+           startsWithIgnoringCase(data, length, "ZWS");
+}
+
+bool ScriptPlayer::getFrameSize(int32_t& width, int32_t& height) const {
+    if (status_ != LoadStatus::Ok || !movieHeaderParsed_) return false;
+    width = (frameRect_.xmax - frameRect_.xmin) / 20;
+    height = (frameRect_.ymax - frameRect_.ymin) / 20;
+    return true;
+}
+
+void ScriptPlayer::pushData(const uint8_t* data, int32_t length) {
+    if (length < 1 || status_ != LoadStatus::Ok) return;
+    totalPushed_ += length;
+    // A movie (or text) is recognised from its first chunk; anything else is held until its kind is known.
+    if (contentKind_ == ContentKind::Unknown && preSniff_.empty() &&
+        (checkHeader(data, length) || startsWithIgnoringCase(data, length, "<?")))
+        contentKind_ = ContentKind::Movie;
+    if (contentKind_ == ContentKind::Movie) {
+        parse(data, length);
+        return;
+    }
+    holdAndSniff(data, length);
+}
+
+void ScriptPlayer::holdAndSniff(const uint8_t* data, int32_t length) {
+    // The hold grows with the data: the announced length is untrusted and only caps the first allocation.
+    if (int64_t(preSniff_.size()) + length > sizeLimit_) {
+        failLoad(LoadStatus::TooLarge, "the data passed the movie size limit");
+        return;
+    }
+    if (preSniff_.capacity() == 0) {
+        const int64_t announced = expectedLength_ > length ? expectedLength_ : length;
+        preSniff_.reserve(static_cast<size_t>(std::min({announced, kFirstHoldBytes, sizeLimit_})));
+    }
+    preSniff_.insert(preSniff_.end(), data, data + length);
+    if (contentKind_ != ContentKind::Unknown) return;
+
+    const auto held = static_cast<int32_t>(preSniff_.size());
+    if (checkHeader(preSniff_.data(), held) || startsWithIgnoringCase(preSniff_.data(), held, "<?")) {
+        contentKind_ = ContentKind::Movie;
+        std::vector<uint8_t> whole = std::move(preSniff_);
+        preSniff_.clear();
+        parse(whole.data(), static_cast<int32_t>(whole.size()));
+        return;
+    }
+    if (startsWith(preSniff_, {0xFF, 0xD8})) {
+        contentKind_ = ContentKind::Jpeg;
+    } else if (lmvVersion_ == 0 || lmvVersion_ >= 8) {
+        if (startsWith(preSniff_, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A})) contentKind_ = ContentKind::Png;
+        else if (startsWith(preSniff_, {'G', 'I', 'F', '8'})) contentKind_ = ContentKind::Gif;
+        else if (startsWith(preSniff_, {0x49, 0x49, 0xBC, 0x01})) contentKind_ = ContentKind::JpegXr;
+        else if (startsWith(preSniff_, {'Z', 'U', 'D'})) contentKind_ = ContentKind::Zud;
+    }
+}
+
+void ScriptPlayer::parse(const uint8_t* data, int32_t length) {
+    if (status_ != LoadStatus::Ok) return;
+    if (declaredLength_ < 0) {
+        const int32_t take = std::min(kFileHeaderSize - headerBytesCollected_, length);
+        std::memcpy(headerBytes_ + headerBytesCollected_, data, size_t(take));
+        headerBytesCollected_ += take;
+        data += take;
+        length -= take;
+        if (headerBytesCollected_ < kFileHeaderSize) return;
+        if (!startMovie()) return;
+    }
+    takeData(data, length);
+    if (status_ != LoadStatus::Ok) return;
+    if (!headerProcessed_ && !processHeader()) return;
+    if (status_ != LoadStatus::Ok) return;
+    parseMovieHeader();
+}
+
+bool ScriptPlayer::startMovie() {
+    // The signature is case-sensitive here: "FWS" plain, "CWS" zlib, "ZWS" LZMA.
+    const uint8_t method = headerBytes_[0];
+    if (headerBytes_[2] != 'S' || headerBytes_[1] != 'W' || (method != 'F' && method != 'C' && method != 'Z')) {
+        failLoad(LoadStatus::BadHeader, "not a movie file (bad signature)");
+        return false;
+    }
+    lmvVersion_ = headerBytes_[3];
+    if (lmvVersion_ == 0) {
+        failLoad(LoadStatus::BadHeader, "bad file header (version 0)");
+        return false;
+    }
+    const auto declared = static_cast<int32_t>(uint32_t{headerBytes_[4]} | uint32_t{headerBytes_[5]} << 8 |
+                                               uint32_t{headerBytes_[6]} << 16 | uint32_t{headerBytes_[7]} << 24);
+    if (declared < kFileHeaderSize) {
+        failLoad(LoadStatus::BadHeader, "bad file header (declared length " + std::to_string(declared) + ")");
+        return false;
+    }
+    declaredLength_ = declared;
+    compressed_ = method != 'F';
+    if (compressed_) {
+        decompressor_ = MovieDecompressor::create(
+            method == 'Z' ? MovieDecompressor::Method::Lzma : MovieDecompressor::Method::Zlib,
+            int64_t{declared} - kFileHeaderSize);
+    }
+    // The buffer takes memory as the data arrives, never more than the size limit.
+    buffer_ = MovieBuffer::create(declared, sizeLimit_);
+    if (buffer_ == nullptr) {
+        failLoad(LoadStatus::TooLarge, "no address space for the movie");
+        return false;
+    }
+    block_ = DataBlock::create(buffer_->data(), static_cast<int32_t>(buffer_->capacity()), freeMovieBuffer, buffer_);
+    std::memcpy(buffer_->data(), headerBytes_, kFileHeaderSize);
+    dataLength_ = kFileHeaderSize;
+    return true;
+}
+
+void ScriptPlayer::takeData(const uint8_t* data, int32_t length) {
+    if (length <= 0) return;
+    const int64_t capacity = buffer_->capacity();
+    if (!compressed_) {
+        // Bytes beyond the declared length are dropped.
+        const int64_t take = std::min<int64_t>(length, int64_t{declaredLength_} - dataLength_);
+        if (take <= 0) return;
+        if (dataLength_ + take > capacity) {
+            failLoad(LoadStatus::TooLarge, "the movie passed the movie size limit");
+            return;
+        }
+        std::memcpy(buffer_->data() + dataLength_, data, size_t(take));
+        dataLength_ += static_cast<int32_t>(take);
+        return;
+    }
+    if (decompressor_->method() == MovieDecompressor::Method::Lzma && lmvVersion_ < 13) {
+        failLoad(LoadStatus::DecompressionFailed, "LZMA compression needs version 13 or later");
+        return;
+    }
+    const MovieDecompressor::Step step =
+        decompressor_->step(data, length, buffer_->data() + dataLength_, capacity - dataLength_);
+    dataLength_ += static_cast<int32_t>(step.produced);
+    if (!step.ok) {
+        if (capacity < declaredLength_ && dataLength_ >= capacity) {
+            failLoad(LoadStatus::TooLarge, "the movie passed the movie size limit");
+        } else {
+            failLoad(LoadStatus::DecompressionFailed, "the compressed data is damaged or does not match its length");
+        }
+        return;
+    }
+    // The buffer now holds a plain movie.
+    buffer_->data()[0] = 'F';
+}
+
+bool ScriptPlayer::processHeader() {
+    if (dataLength_ <= 34 && !allBytesPresent()) return false;
+    LmvReader header;
+    header.attachShared(block_, kFileHeaderSize, declaredLength_);
+    SRECT frame;
+    header.readRect(frame);
+    if (dataLength_ - header.position() < 10) return false;
+    header.skip(4);
+    int32_t tagLength = 0;
+    const int code = header.readTagHeader(dataLength_, &tagLength);
+    const bool attributesIncomplete = code == LmvReader::kTagIncomplete &&
+                                      (header.tagCode() >> 6) == static_cast<uint16_t>(TagCode::FileAttributes);
+    if (code == LmvReader::kTagDamaged || attributesIncomplete) return false;
+
+    if (code == static_cast<int>(TagCode::FileAttributes) && tagLength >= 4) {
+        fileAttributes_ = header.readU32();
+        if ((fileAttributes_ & kScriptVersion3Attribute) != 0) {
+            scriptVersion3_ = true;
+            if (lmvVersion_ <= 8) {
+                requestShutdown(header.tagStart(), "a version-3 script movie needs version 9 or later");
+                return false;
+            }
+        } else if (host_.isWorkerPlayer()) {
+            requestShutdown(header.tagStart(), "a worker cannot play a legacy movie");
+            return false;
+        }
+    }
+    headerProcessed_ = true;
+    fileAttributes_ |= kAttributesProcessed;
+    return true;
+}
+
+void ScriptPlayer::parseMovieHeader() {
+    if (!movieHeaderParsed_ && dataLength_ > 20) {
+        scanReader_.attachShared(block_, kFileHeaderSize, declaredLength_);
+        scanReader_.readRect(frameRect_);
+        frameRate_ = scanReader_.readU16() / 256.0;
+        frameInterval_ = frameRate_ == 0 ? 1 : 1000 / frameRate_;
+        frameCount_ = scanReader_.readU16();
+        firstTagPosition_ = scanPosition_ = scanReader_.position();
+        movieHeaderParsed_ = true;
+    }
+    if (!movieHeaderParsed_) return;
+    if (allBytesPresent()) {
+        lastCompleteFrame_ = kAllFramesComplete;
+        return;
+    }
+    // Count the frames whose ShowFrame is present, resuming where the last scan stopped.
+    scanReader_.setPosition(scanPosition_);
+    for (;;) {
+        const int code = scanReader_.readTagHeader(dataLength_);
+        if (code == LmvReader::kTagIncomplete) return;
+        if (code == LmvReader::kTagDamaged) {
+            requestShutdown(scanReader_.tagStart(), "damaged tag header");
+            return;
+        }
+        scanPosition_ = scanReader_.end();
+        scanReader_.setPosition(scanPosition_);
+        if (code == static_cast<int>(TagCode::ShowFrame)) ++lastCompleteFrame_;
+    }
+}
+
+void ScriptPlayer::streamDone(bool success) {
+    if (status_ != LoadStatus::Ok) return;
+    if (declaredLength_ < 0 && contentKind_ == ContentKind::Movie) {
+        failLoad(LoadStatus::BadHeader, "the stream ended inside the file header");
+    } else if (compressed_ && !allBytesPresent()) {
+        failLoad(LoadStatus::DecompressionFailed, "the compressed stream ended before the declared length");
+    } else if (!success && !allBytesPresent()) {
+        failLoad(LoadStatus::Damaged, "the stream failed");
+    }
+}
+
+void ScriptPlayer::failLoad(LoadStatus status, std::string_view reason) {
+    requestShutdown(-1, reason);
+    status_ = status;
+}
+
+void ScriptPlayer::requestShutdown(int32_t tagOffset, std::string_view reason) {
+    if (status_ != LoadStatus::Ok) return;
+    status_ = LoadStatus::Damaged;
+    if (loader_ == nullptr) {
+        host_.shutDownForRootMovie(MovieFailure{url_, tagOffset, std::string(reason)});
+        return;
+    }
+    // A loaded movie stops alone: its loader reports it and drops it; the other movies play on.
+    MovieLoader* loader = loader_;
+    loader->dispatchIoError(invalidMovieText(url_));
+    loader->unloadDamagedMovie(*this);
+}
+
+}  // namespace lumio

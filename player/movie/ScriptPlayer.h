@@ -1,0 +1,154 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/geom/SRECT.h"
+#include "player/movie/CharacterDictionary.h"
+#include "player/movie/LmvReader.h"
+#include "player/movie/MovieHost.h"
+
+namespace lumio {
+
+class MovieBuffer;
+class MovieDecompressor;
+
+// The load status of a movie; 0 while nothing failed. A failure ends parsing for good.
+enum class LoadStatus : int32_t {
+    Ok = 0,
+    BadHeader = -1,            // signature, version 0 or a declared length below 8
+    DecompressionFailed = -4,  // stream error, early end, LZMA below version 13, more data than declared
+    Refused = -5,              // served as an attachment
+    TooLarge = -6,             // the data passed the player's movie size limit
+    Damaged = -7,              // a damaged tag stopped the movie
+};
+
+// What a load has turned out to be.
+enum class ContentKind : int32_t {
+    Unknown = 0,
+    Movie = 1,
+    Jpeg = 2,
+    Mp3 = 4,
+    StreamedMp3 = 8,
+    Png = 16,
+    Gif = 32,
+    JpegXr = 64,
+    Zud = 256,
+};
+
+// One loaded movie: its bytes arrive in chunks through pushData; the movie checks the file header,
+// decompresses into its buffer, reads the movie header and the FileAttributes tag, and counts the frames
+// whose tags are complete. Its dictionary holds the characters the timeline's definition tags declare.
+class ScriptPlayer {
+public:
+    // The most bytes one movie may hold, uncompressed, unless the player sets another limit.
+    static constexpr int64_t kDefaultSizeLimit = int64_t{1} << 30;
+    // lastCompleteFrame once every declared byte is present.
+    static constexpr int32_t kAllFramesComplete = 16000;
+
+    ScriptPlayer(MovieHost& host, std::string url, MovieLoader* loader = nullptr);
+    ~ScriptPlayer();
+    ScriptPlayer(const ScriptPlayer&) = delete;
+    ScriptPlayer& operator=(const ScriptPlayer&) = delete;
+
+    // The most bytes the movie buffer (and the data held before the kind is known) may grow to.
+    void setSizeLimit(int64_t bytes) { sizeLimit_ = bytes; }
+    // The total length the stream announced (-1: none). It is a hint only: nothing is allocated from it.
+    void setExpectedLength(int32_t length) { expectedLength_ = length; }
+
+    // One chunk of the file as it arrives.
+    void pushData(const uint8_t* data, int32_t length);
+    // The stream ended. A compressed movie whose bytes are not all in, or a failed stream before the
+    // header was complete, is a failed load.
+    void streamDone(bool success);
+    // A damaged movie: the root movie ends the player; a loaded movie stops, its loader gets an ioError
+    // and unloads it, and other movies play on.
+    void requestShutdown(int32_t tagOffset, std::string_view reason);
+
+    // "FWS", "CWS" or "ZWS" at the start, ignoring case.
+    [[nodiscard]] static bool checkHeader(const uint8_t* data, int32_t length);
+
+    [[nodiscard]] LoadStatus status() const { return status_; }
+    [[nodiscard]] ContentKind contentKind() const { return contentKind_; }
+    [[nodiscard]] bool isRootMovie() const { return loader_ == nullptr; }
+    [[nodiscard]] const std::string& url() const { return url_; }
+    [[nodiscard]] int32_t lmvVersion() const { return lmvVersion_; }
+    [[nodiscard]] int32_t declaredLength() const { return declaredLength_; }
+    // Bytes of the uncompressed movie present.
+    [[nodiscard]] int32_t dataLength() const { return dataLength_; }
+    [[nodiscard]] bool allBytesPresent() const { return declaredLength_ >= 0 && dataLength_ >= declaredLength_; }
+    [[nodiscard]] bool isCompressed() const { return compressed_; }
+    [[nodiscard]] uint32_t fileAttributes() const { return fileAttributes_; }
+    [[nodiscard]] bool isScriptVersion3() const { return scriptVersion3_; }
+    [[nodiscard]] bool headerProcessed() const { return headerProcessed_; }
+    [[nodiscard]] bool movieHeaderParsed() const { return movieHeaderParsed_; }
+    [[nodiscard]] const SRECT& frameRect() const { return frameRect_; }
+    [[nodiscard]] double frameRate() const { return frameRate_; }
+    [[nodiscard]] double frameInterval() const { return frameInterval_; }
+    [[nodiscard]] int32_t frameCount() const { return frameCount_; }
+    [[nodiscard]] int32_t firstTagPosition() const { return firstTagPosition_; }
+    [[nodiscard]] int32_t lastCompleteFrame() const { return lastCompleteFrame_; }
+    // The frame size in pixels; false while the load failed or the movie header is not read.
+    [[nodiscard]] bool getFrameSize(int32_t& width, int32_t& height) const;
+    // The movie's bytes; readers of its tags share this block (null before the file header is in).
+    [[nodiscard]] DataBlock* dataBlock() const { return block_; }
+    [[nodiscard]] CharacterDictionary& dictionary() { return dictionary_; }
+    [[nodiscard]] const CharacterDictionary& dictionary() const { return dictionary_; }
+    // Bytes held while the content kind is still open (images and sounds are held whole).
+    [[nodiscard]] const std::vector<uint8_t>& preSniffData() const { return preSniff_; }
+
+private:
+    // The movie branch of parsing: one chunk of the file.
+    void parse(const uint8_t* data, int32_t length);
+    // The 8 file header bytes, once collected: answers false when the load failed.
+    bool startMovie();
+    // Puts a chunk after the file header into the buffer, decompressing it.
+    void takeData(const uint8_t* data, int32_t length);
+    // The FileAttributes tag and what it decides; false while it waits for more data.
+    bool processHeader();
+    // The movie header (frame size, rate and count) and the count of complete frames.
+    void parseMovieHeader();
+    // Holds a chunk while the kind is open; decides the kind when it can.
+    void holdAndSniff(const uint8_t* data, int32_t length);
+    void failLoad(LoadStatus status, std::string_view reason);
+
+    MovieHost& host_;
+    std::string url_;
+    MovieLoader* loader_;
+    CharacterDictionary dictionary_;
+    LoadStatus status_ = LoadStatus::Ok;
+    ContentKind contentKind_ = ContentKind::Unknown;
+    int64_t sizeLimit_ = kDefaultSizeLimit;
+    int32_t expectedLength_ = 0;
+    int64_t totalPushed_ = 0;
+    std::vector<uint8_t> preSniff_;
+
+    uint8_t headerBytes_[8] = {};
+    int32_t headerBytesCollected_ = 0;
+    int32_t declaredLength_ = -1;
+    int32_t lmvVersion_ = 0;
+    bool compressed_ = false;
+    // The movie buffer: owned by block_, which the movie's readers share.
+    MovieBuffer* buffer_ = nullptr;
+    DataBlock* block_ = nullptr;
+    int32_t dataLength_ = 0;
+    std::unique_ptr<MovieDecompressor> decompressor_;
+
+    bool headerProcessed_ = false;
+    bool movieHeaderParsed_ = false;
+    bool scriptVersion3_ = false;
+    uint32_t fileAttributes_ = 0;
+    SRECT frameRect_{0, 0, 0, 0};
+    double frameRate_ = 0;
+    double frameInterval_ = 0;
+    int32_t frameCount_ = 0;
+    int32_t firstTagPosition_ = 0;
+    int32_t scanPosition_ = 0;
+    int32_t lastCompleteFrame_ = -1;
+    // The frame scan's reader over the movie's block.
+    LmvReader scanReader_;
+};
+
+}  // namespace lumio

@@ -1,0 +1,34 @@
+# The movie loader's fixtures: one manifest composed plain, with zlib and with LZMA by lmvc, and the
+# plain movie recompressed by Python's own zlib and lzma. The suite finds them in the build tree by the
+# definitions set here.
+find_package(Python3 COMPONENTS Interpreter REQUIRED)
+set(movie_fixture "${CMAKE_CURRENT_SOURCE_DIR}/player/movie/fixtures/dictionary.json")
+set(movie_fixture_definitions)
+foreach(method IN ITEMS none zlib lzma)
+  lumio_movie(movie_load_${method} OUTPUT player/movie/dictionary_${method}.lmv
+              MANIFEST "${movie_fixture}" OPTIONS --compress ${method})
+  add_dependencies(player_movie_tests movie_load_${method}_movie)
+  string(TOUPPER "${method}" upper)
+  list(APPEND movie_fixture_definitions
+       MOVIE_LMVC_${upper}="$<PATH:RELATIVE_PATH,${movie_load_${method}_MOVIE_FILE},${PROJECT_BINARY_DIR}>")
+endforeach()
+foreach(method IN ITEMS zlib lzma)
+  set(output "${CMAKE_CURRENT_BINARY_DIR}/player/movie/dictionary_python_${method}.lmv")
+  add_custom_command(
+    OUTPUT "${output}"
+    COMMAND Python3::Interpreter "${CMAKE_CURRENT_SOURCE_DIR}/player/movie/oracle/recompress.py"
+            ${method} "${movie_load_none_MOVIE_FILE}" "${output}"
+    DEPENDS movie_load_none_movie "${movie_load_none_MOVIE_FILE}"
+            "${CMAKE_CURRENT_SOURCE_DIR}/player/movie/oracle/recompress.py"
+    COMMENT "Recompressing the movie loader's fixture with Python's ${method}"
+    VERBATIM)
+  add_custom_target(movie_load_python_${method} DEPENDS "${output}")
+  add_dependencies(player_movie_tests movie_load_python_${method})
+  string(TOUPPER "${method}" upper)
+  list(APPEND movie_fixture_definitions
+       MOVIE_PYTHON_${upper}="$<PATH:RELATIVE_PATH,${output},${PROJECT_BINARY_DIR}>")
+endforeach()
+target_compile_definitions(player_movie_tests PRIVATE ${movie_fixture_definitions}
+  MOVIE_FIXTURE_MANIFEST="$<PATH:RELATIVE_PATH,${movie_fixture},${PROJECT_BINARY_DIR}>"
+  LMVC_COMMAND="$<PATH:RELATIVE_PATH,$<TARGET_FILE:lmvc>,${PROJECT_BINARY_DIR}>")
+add_dependencies(player_movie_tests lmvc)
