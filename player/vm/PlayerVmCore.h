@@ -115,7 +115,8 @@ public:
 
     // ---- The player's VM instance ----------------------------------------------------------------------
 
-    [[nodiscard]] vexcore::VmCore& vmCore() override { return *this; }
+    // (This hides the VM core's own accessor on a PlayerVmCore; through VmCore it stays.)
+    [[nodiscard]] vexcore::CallStack* callStack() override { return &VmCore::callStack(); }
     [[nodiscard]] bool isScriptCallInProgress() const override { return entryDepth_ > 0; }
     // Enter-frame listeners and queued frame actions come with the player's events and frame
     // construction; until then a frame has none to run.

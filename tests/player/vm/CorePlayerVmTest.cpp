@@ -40,7 +40,7 @@ TEST_F(CorePlayerVmTest, TheCoreReadsItsPlayersApiLevelAndTimeLimitAndBecomesIts
     player.setScriptTimeout(2000);
     withPlayerVm(player, [&](PlayerVmCore& core) {
         EXPECT_EQ(player.vm(), &core);
-        EXPECT_EQ(&player.vm()->vmCore(), &core);
+        EXPECT_EQ(player.vm()->callStack(), &static_cast<vexcore::VmCore&>(core).callStack());
         EXPECT_EQ(core.defaultApiVersion(), 55);
         EXPECT_EQ(core.owner().scriptTimeLimitMillis(), 2000u);
         // Code outside any script frame runs under the player's record of the newest version.
