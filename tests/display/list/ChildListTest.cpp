@@ -73,7 +73,8 @@ TEST_F(ChildListTest, EventsOnInsertionMoveAndRemoval) {
     EXPECT_EQ(host.events, (std::vector<std::string>{"added:x", "addedToStage:x", "addedToStage:y"}));
     host.events.clear();
 
-    ChildList::addChildAt(*x, *parent, 3, true);  // a move within the same parent raises nothing
+    // A move within the same parent raises nothing; the index counts in the list without the child.
+    ChildList::addChildAt(*x, *parent, 2, true);
     EXPECT_TRUE(host.events.empty());
     EXPECT_EQ(names(*parent), "a,b,x,c");
 
