@@ -32,6 +32,12 @@ public:
     [[nodiscard]] virtual bool isAborting() = 0;
     [[noreturn]] virtual void throwError(PlayerError error) = 0;
     virtual void requestShutdown() = 0;
+    // Whether script still holds the script object of a node the timeline removes in a script movie,
+    // so the node must stay alive (detached) instead of being torn down.
+    [[nodiscard]] virtual bool scriptHoldsObject(const SObject& node) {
+        (void)node;
+        return false;
+    }
 };
 
 }  // namespace lumio

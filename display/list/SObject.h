@@ -92,6 +92,8 @@ public:
 private:
     friend class ChildList;
     friend class ChildIndex;
+    friend class Placement;
+    friend class FrameRebuild;
 
     explicit SObject(NodeHost& host);
 
