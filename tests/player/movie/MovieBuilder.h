@@ -22,6 +22,9 @@ public:
     static constexpr uint16_t kFrameLabel = 43;
     static constexpr uint16_t kFileAttributes = 69;
     static constexpr uint16_t kPlaceObject3 = 70;
+    // The character ids the tests define.
+    static constexpr uint16_t kSpriteId = 1;
+    static constexpr uint16_t kShapeId = 2;
     // A MATRIX record: identity, and a translation by 100 twips in x (no scale or rotation bits, a
     // 5-bit size of 8, tx 01100100, ty 00000000, padded).
     static constexpr std::initializer_list<uint8_t> kIdentityMatrix = {0x00};

@@ -18,16 +18,13 @@
 namespace lumio::testing {
 namespace {
 
-constexpr uint16_t kSprite = 1;
-constexpr uint16_t kShape = 2;
-
 // Frame 0 places a clip at depth 1 and a shape at depth 2; frame 1 moves the shape and places another
 // at depth 3 (labelled "two"); frame 2 removes depth 3.
 std::vector<uint8_t> threeFrameMovie(uint8_t version = 10, bool scriptMovie = false) {
     MovieBuilder movie(version, scriptMovie);
-    movie.defineSprite(kSprite).defineShape(kShape);
-    movie.place(kSprite, 1, "clip").place(kShape, 2, "shape").showFrame();
-    movie.label("two").move(2, MovieBuilder::kMatrixTx100).place(kShape, 3, "extra").showFrame();
+    movie.defineSprite(MovieBuilder::kSpriteId).defineShape(MovieBuilder::kShapeId);
+    movie.place(MovieBuilder::kSpriteId, 1, "clip").place(MovieBuilder::kShapeId, 2, "shape").showFrame();
+    movie.label("two").move(2, MovieBuilder::kMatrixTx100).place(MovieBuilder::kShapeId, 3, "extra").showFrame();
     movie.remove(3).label("Three").showFrame();
     return movie.bytes();
 }
