@@ -25,6 +25,9 @@ packages=(
   # Unicode line-break test file) and its benchmark's reference shaper.
   fonts-liberation2 fonts-freefont-otf fonts-noto-core unicode-data libharfbuzz-dev
   # Test-only: recompresses the movie loader's fixtures with zlib and lzma independently of the composer.
+  # The headless host: Info.plist reading, and EGL with OpenGL ES on Mesa (surfaceless, pbuffers).
+  libplist-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  # Test-only: the headless host's oracles (Python's plistlib writes Info.plist files, wave reads WAV files).
   python3
 )
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -12,7 +11,8 @@ namespace pelgc {
 
 // The engine's list of pointers that may change while it is walked: the heap's collectors and memory
 // listeners, the process's player list and every list of the player core that is walked while its
-// entries come and go. It has no lock of its own; owners guard it with theirs.
+// entries come and go. It has no lock of its own: owners guard every use, walks included, with theirs
+// (a walk may let go of the lock around each entry's work, as the heap's listener walks do).
 //
 // Invariants: count is the number of occupied slots. Without holes the occupied slots are exactly
 // 0..count-1; with holes some slot below the last occupied one is empty, and searches and walks cover
@@ -47,7 +47,6 @@ public:
         uint32_t slot = count_;
         if (holes_) slot = lowestEmptySlot();
         items_[slot] = entry;
-        std::atomic_thread_fence(std::memory_order_seq_cst);
         ++count_;
         return true;
     }
@@ -60,7 +59,6 @@ public:
             if (items_[i] != entry) continue;
             if (i == cursor_) cursor_ = nextOccupiedAfter(i);
             items_[i] = nullptr;
-            std::atomic_thread_fence(std::memory_order_seq_cst);
             if (i != count_ - 1) holes_ = true;
             --count_;
             return;

@@ -6,20 +6,25 @@
 
 namespace platform {
 
-void requireMutexCreated(int error) {
-    if (error == 0) return;
-    std::fprintf(stderr, "fatal: a lock's mutex could not be made: %s\n", std::strerror(error));
+void stopOnMutexCreationFailure(const char* step, int error) {
+    std::fprintf(stderr, "fatal: cannot create a recursive mutex: %s failed: %s (%d)\n", step, std::strerror(error),
+                 error);
     std::abort();
 }
 
 PlatformCriticalSection::PlatformCriticalSection() {
     pthread_mutexattr_t attributes;
-    int error = pthread_mutexattr_init(&attributes);
-    requireMutexCreated(error);
-    error = pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
-    if (error == 0) error = pthread_mutex_init(&mutex_, &attributes);
+    if (int error = pthread_mutexattr_init(&attributes); error != 0) {
+        stopOnMutexCreationFailure("pthread_mutexattr_init", error);
+    }
+    int error = pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+    const char* step = "pthread_mutexattr_settype";
+    if (error == 0) {
+        error = pthread_mutex_init(&mutex_, &attributes);
+        step = "pthread_mutex_init";
+    }
     pthread_mutexattr_destroy(&attributes);
-    requireMutexCreated(error);
+    if (error != 0) stopOnMutexCreationFailure(step, error);
     initialised_ = true;
 }
 

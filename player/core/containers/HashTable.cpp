@@ -16,6 +16,13 @@ size_t bucketArrayBytes(int32_t count) {
     return static_cast<size_t>(bytes);
 }
 
+// hash modulo count; a hash that fits in 32 bits takes the much faster 32-bit division.
+uint32_t bucketIndex(uint64_t hash, int32_t count) {
+    const auto buckets = static_cast<uint32_t>(count);
+    if (hash <= UINT32_MAX) return static_cast<uint32_t>(hash) % buckets;
+    return static_cast<uint32_t>(hash % buckets);
+}
+
 }  // namespace
 
 HashTable::HashTable(int32_t bucketCount) {
@@ -32,7 +39,7 @@ HashTable::~HashTable() {
 }
 
 HashNode** HashTable::chainOf(uintptr_t key) const {
-    return &buckets_[hash(key) % static_cast<uint64_t>(bucketCount_)];
+    return &buckets_[bucketIndex(hash(key), bucketCount_)];
 }
 
 bool HashTable::insert(uintptr_t key, uintptr_t value) {
@@ -119,7 +126,7 @@ void HashTable::grow() {
     for (int32_t i = 0; i < bucketCount_; ++i) {
         while (HashNode* node = buckets_[i]) {
             buckets_[i] = node->next;
-            HashNode** chain = &grown[hash(node->key) % static_cast<uint64_t>(newCount)];
+            HashNode** chain = &grown[bucketIndex(hash(node->key), newCount)];
             node->next = *chain;
             *chain = node;
         }
@@ -141,7 +148,14 @@ HashNode** HashTable::allocBuckets(int32_t count) {
 
 void HashTable::freeBuckets(HashNode** buckets) { pelgc::systemFree(buckets); }
 
-uint64_t HashTable::hash(uintptr_t key) const { return key; }
+uint64_t HashTable::hash(uintptr_t key) const {
+    // Identity keys are mostly aligned pointers whose low bits are all zero; taken as they are, they
+    // would fill only every 8th or 16th bucket of a power-of-two table. Multiplying spreads every bit
+    // upwards and folding the high half down brings them back to the bits the modulo uses; 32 bits
+    // keep the division cheap.
+    const uint64_t spread = static_cast<uint64_t>(key) * 0x9E3779B97F4A7C15u;
+    return static_cast<uint32_t>(spread >> 32) ^ static_cast<uint32_t>(spread);
+}
 
 bool HashTable::keysEqual(uintptr_t storedKey, uintptr_t key) const { return storedKey == key; }
 

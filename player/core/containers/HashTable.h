@@ -57,7 +57,7 @@ protected:
     virtual void freeNode(HashNode* node);
     [[nodiscard]] virtual HashNode** allocBuckets(int32_t count);
     virtual void freeBuckets(HashNode** buckets);
-    // Key semantics: identity by default.
+    // Key semantics: identity by default (equal words; the hash mixes the word's bits).
     [[nodiscard]] virtual uint64_t hash(uintptr_t key) const;
     [[nodiscard]] virtual bool keysEqual(uintptr_t storedKey, uintptr_t key) const;
     // Releases what the table owns of a pair that leaves it; nothing by default. key is 0 when only the

@@ -12,15 +12,22 @@ PointerArrayStorage::PointerArrayStorage(bool copyWhole) : copyWhole_(copyWhole)
 PointerArrayStorage::~PointerArrayStorage() { pelgc::systemFree(items_); }
 
 void PointerArrayStorage::resize(uint32_t n) {
-    if (capacity_ >= n) {
-        count_ = n;
-        return;
+    if (capacity_ < n) {
+        // Twice the capacity times the number of such steps that passes n, in 64 bits so nothing wraps.
+        const uint64_t step = uint64_t{2} * capacity_;
+        replaceStorage(capacity_ == 0 ? n : step * (n / step + 1));
     }
-    // Twice the capacity times the number of such steps that passes n, in 64 bits so nothing wraps.
-    const uint64_t step = uint64_t{2} * capacity_;
-    const uint64_t grown = capacity_ == 0 ? n : step * (n / step + 1);
-    if (grown * sizeof(void*) > UINT32_MAX) pelgc::GCHeap::abortObjectTooLarge();
-    auto** items = static_cast<void**>(pelgc::systemAlloc(grown * sizeof(void*)));
+    count_ = n;
+}
+
+void PointerArrayStorage::reserve(uint32_t n) {
+    if (n > kMaxReserve) pelgc::GCHeap::abortObjectTooLarge();
+    if (capacity_ < n) replaceStorage(n);
+}
+
+void PointerArrayStorage::replaceStorage(uint64_t capacity) {
+    if (capacity * sizeof(void*) > UINT32_MAX) pelgc::GCHeap::abortObjectTooLarge();
+    auto** items = static_cast<void**>(pelgc::systemAlloc(capacity * sizeof(void*)));
     if (items_ != nullptr) {
         if (copyWhole_) {
             std::memcpy(items, items_, capacity_ * sizeof(void*));
@@ -30,8 +37,7 @@ void PointerArrayStorage::resize(uint32_t n) {
     }
     pelgc::systemFree(items_);
     items_ = items;
-    capacity_ = static_cast<uint32_t>(grown);
-    count_ = n;
+    capacity_ = static_cast<uint32_t>(capacity);
 }
 
 int32_t PointerArrayStorage::indexOf(const void* item) const {

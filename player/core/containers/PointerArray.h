@@ -19,6 +19,9 @@ public:
     // array, else to the smallest multiple of twice the capacity above n. New slots are not cleared.
     // A capacity beyond 32-bit sizes stops the process (too-large abort).
     void resize(uint32_t n);
+    // Grows the storage to exactly n slots when it has fewer, keeping the count; more than 2^29 - 1
+    // slots stop the process (too-large abort).
+    void reserve(uint32_t n);
 
     [[nodiscard]] uint32_t count() const { return count_; }
     [[nodiscard]] uint32_t capacity() const { return capacity_; }
@@ -32,6 +35,11 @@ public:
     void* removeSlot(uint32_t index);
 
 private:
+    static constexpr uint32_t kMaxReserve = (uint32_t{1} << 29) - 1;
+
+    // Moves the items to a new block of the given number of slots.
+    void replaceStorage(uint64_t capacity);
+
     void** items_ = nullptr;
     uint32_t count_ = 0;
     uint32_t capacity_ = 0;
@@ -43,14 +51,19 @@ private:
 template <typename T>
 class PointerArray {
 public:
-    PointerArray() {
-        storage_.resize(8);
+    static constexpr uint32_t kDefaultCapacity = 8;
+
+    explicit PointerArray(uint32_t initialCapacity = kDefaultCapacity) {
+        storage_.resize(initialCapacity);
         storage_.resize(0);
     }
+    PointerArray(const PointerArray&) = delete;
+    PointerArray& operator=(const PointerArray&) = delete;
 
     [[nodiscard]] uint32_t count() const { return storage_.count(); }
     [[nodiscard]] uint32_t capacity() const { return storage_.capacity(); }
     void resize(uint32_t n) { storage_.resize(n); }
+    void reserve(uint32_t n) { storage_.reserve(n); }
 
     // Null for an index out of range.
     [[nodiscard]] T* get(int64_t index) const {

@@ -66,7 +66,7 @@ void LumioString::set(const char* data, int32_t n) {
         std::memmove(data_, data, count);
     } else {
         // Copied before the old block goes, which the text may lie in.
-        char* block = allocateZeroed(length + 1);
+        auto* block = static_cast<char*>(pelgc::systemAlloc(count + 1));
         std::memcpy(block, data, count);
         freeBlock(data_);
         data_ = block;
@@ -108,14 +108,16 @@ void LumioString::reserveForAppend(int32_t k, bool singleChar) {
     const int64_t base = singleChar ? length_ : need;
     const int64_t grown = base + (capacity_ < kSmallCapacity ? kSmallSpare : 1 + (capacity_ >> 1));
     if (grown > INT32_MAX) pelgc::GCHeap::abortObjectTooLarge();
-    char* block = allocateZeroed(static_cast<int32_t>(grown));
+    // Nothing past the terminating NUL is ever read, so the new block needs no zeroing.
+    auto* block = static_cast<char*>(pelgc::systemAlloc(static_cast<size_t>(grown)));
+    block[0] = '\0';
     if (data_ != nullptr) std::memcpy(block, data_, static_cast<size_t>(length_) + 1);
     freeBlock(data_);
     data_ = block;
     capacity_ = static_cast<int32_t>(grown);
 }
 
-void LumioString::appendChar(char c) {
+void LumioString::appendCharGrowing(char c) {
     reserveForAppend(1, true);
     data_[length_++] = c;
     data_[length_] = '\0';
@@ -178,10 +180,12 @@ void LumioString::truncate(uint32_t n) {
 }
 
 void LumioString::toLowerCase() {
+    if (data_ == nullptr) return;
     for (char* p = data_; *p != '\0'; ++p) *p = foldLower(*p);
 }
 
 void LumioString::toUpperCase() {
+    if (data_ == nullptr) return;
     for (char* p = data_; *p != '\0'; ++p) *p = foldUpper(*p);
 }
 

@@ -43,7 +43,14 @@ public:
     // Frees an owned block: data null, length 0, capacity 0.
     void clear();
 
-    void appendChar(char c);
+    void appendChar(char c) {
+        if (length_ + 1 < capacity_) {
+            data_[length_++] = c;
+            data_[length_] = '\0';
+            return;
+        }
+        appendCharGrowing(c);
+    }
     // min(n, strlen(text)) bytes of text; null appends nothing.
     void appendN(const char* text, int32_t n);
     void append(const char* text);
@@ -95,6 +102,7 @@ public:
     [[nodiscard]] int32_t capacity() const { return capacity_; }
 
 private:
+    void appendCharGrowing(char c);
     // Makes room for k more bytes and a NUL by the growth rule (extra: the spare bytes small strings get).
     void reserveForAppend(int32_t k, bool singleChar);
     void replaceBlock(int32_t capacity, bool keepContents);

@@ -36,7 +36,7 @@ int32_t BackgroundThreadManager::acquireWorkers(int32_t wanted, BackgroundWorker
     for (int32_t i = 0; i < candidates && n < limit; ++i) {
         BackgroundWorker& worker = *workers_[i];
         if (out == nullptr) {
-            if (!worker.isBusy() && worker.isAvailable()) ++n;
+            if (worker.ready() && !worker.isBusy() && worker.isAvailable()) ++n;
         } else if (worker.tryReserve()) {
             out[n++] = &worker;
         }

@@ -9,12 +9,15 @@ namespace {
 constexpr const char* kThreadName = "BackgroundThread";
 constexpr int32_t kThreadKind = 0;
 constexpr uint32_t kDonePollMillis = 100;
+constexpr uint32_t kAlivePollMillis = 10;
 constexpr uint32_t kStopTimeoutMillis = 2000;
 
 }  // namespace
 
 BackgroundWorker::BackgroundWorker(const BackgroundThreadManager& pool) : pool_(pool), thread_(kThreadKind) {
-    started_ = thread_.start(&BackgroundWorker::threadEntry, this, 0, kThreadName, 0, nullptr);
+    if (!thread_.start(&BackgroundWorker::threadEntry, this, 0, kThreadName, 0, nullptr)) return;
+    // The body announces itself on doneEvent; a body the heap refused ends without doing so.
+    while (!alive_ && thread_.isRunning()) static_cast<void>(doneEvent_.wait(kAlivePollMillis));
 }
 
 BackgroundWorker::~BackgroundWorker() {
@@ -25,7 +28,7 @@ BackgroundWorker::~BackgroundWorker() {
 }
 
 bool BackgroundWorker::tryReserve() {
-    if (busy_ || !available_) return false;
+    if (!alive_ || busy_ || !available_) return false;
     busy_ = true;
     available_ = false;
     return true;
@@ -33,14 +36,15 @@ bool BackgroundWorker::tryReserve() {
 
 void BackgroundWorker::start(BackgroundJobKind kind, void* jobData) {
     // The job's record is written before the thread is woken; the event orders it for the worker.
+    // doneEvent is not reset here (that would race with the worker's last signal): a stale signal only
+    // makes waitUntilDone look at busy once more.
     jobKind_ = kind;
     jobData_ = jobData;
-    doneEvent_.reset();
     startEvent_.signal();
 }
 
 void BackgroundWorker::waitUntilDone() {
-    while (thread_.isRunning() && busy_) static_cast<void>(doneEvent_.wait(kDonePollMillis));
+    while (alive_ && busy_) static_cast<void>(doneEvent_.wait(kDonePollMillis));
     available_ = true;
 }
 
@@ -48,14 +52,19 @@ void BackgroundWorker::threadEntry(void* worker) { static_cast<BackgroundWorker*
 
 void BackgroundWorker::runJobs() {
     if (thread_.isStopRequested()) return;
+    alive_ = true;
+    doneEvent_.signal();
     while (!stopping_) {
         static_cast<void>(startEvent_.wait(platform::PlatformEvent::kWaitForever));
         busy_ = true;
         if (!stopping_) pool_.runJob(jobKind_, jobData_);
         busy_ = false;
         doneEvent_.signal();
-        if (thread_.isStopRequested()) return;
+        if (thread_.isStopRequested()) break;
     }
+    alive_ = false;
+    // A caller waiting for this worker sees the thread gone.
+    doneEvent_.signal();
 }
 
 }  // namespace lumio

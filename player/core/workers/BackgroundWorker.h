@@ -34,7 +34,7 @@ class BackgroundThreadManager;
 // available again, so whoever reserves a worker must start it and wait for it.
 class BackgroundWorker {
 public:
-    // Starts the thread; ready() tells whether it runs.
+    // Starts the thread and waits until its body runs (or could not run); ready() tells which.
     explicit BackgroundWorker(const BackgroundThreadManager& pool);
     // Stops the thread (waking it, waiting up to 2 s).
     ~BackgroundWorker();
@@ -47,14 +47,15 @@ public:
     // the pool. A worker whose thread has ended counts as done.
     void waitUntilDone();
 
-    [[nodiscard]] bool ready() const { return started_; }
+    // The worker's thread runs its job loop; a worker whose thread has ended is never lent.
+    [[nodiscard]] bool ready() const { return alive_.load(); }
     [[nodiscard]] bool isBusy() const { return busy_.load(); }
     [[nodiscard]] bool isAvailable() const { return available_.load(); }
 
 private:
     friend class BackgroundThreadManager;
 
-    // Reserves an idle worker for the pool (under the pool's lock): busy, not available.
+    // Reserves an idle worker with a live thread for the pool (under the pool's lock): busy, not available.
     [[nodiscard]] bool tryReserve();
     static void threadEntry(void* worker);
     void runJobs();
@@ -67,7 +68,7 @@ private:
     platform::PlatformEvent doneEvent_;
     std::atomic<bool> busy_{false};
     std::atomic<bool> available_{true};
-    bool started_ = false;
+    std::atomic<bool> alive_{false};
     // Last, so that it is destroyed first: its destructor waits for a body that outlived the stop, and
     // that body still uses the events.
     platform::TSafeThread thread_;

@@ -143,6 +143,29 @@ TEST(FixedTrigTest, ArcTangentCoversEveryOctant) {
     }
 }
 
+// The whole circle at every 1/64 degree, and arc tangents of pseudo-random points of every size,
+// against libm: within two units of 16.16 everywhere (the table steps are far finer than a degree).
+TEST(FixedTrigTest, DenseSweepStaysWithinTwoUnitsOfLibm) {
+    constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+    for (int32_t angle = -(360 << 16); angle <= (360 << 16); angle += 1 << 10) {
+        const double radians = angle / 65536.0 * kRadiansPerDegree;
+        ASSERT_NEAR(fixedSinDeg(angle), std::sin(radians) * 65536.0, 2.0) << angle;
+        ASSERT_NEAR(fixedCosDeg(angle), std::cos(radians) * 65536.0, 2.0) << angle;
+    }
+    uint32_t state = 12345;
+    const auto nextCoordinate = [&state] {
+        state = state * 1103515245u + 12345u;
+        const int shift = static_cast<int>(state >> 27);  // sizes from 1 to 2^31
+        return static_cast<int32_t>(static_cast<int32_t>(state) >> shift);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const int32_t y = nextCoordinate(), x = nextCoordinate();
+        if (x == 0 && y == 0) continue;
+        const double expected = std::atan2(static_cast<double>(y), static_cast<double>(x)) / kRadiansPerDegree;
+        ASSERT_NEAR(fixedAtan2Deg(y, x), expected * 65536.0, 2.0) << y << ", " << x;
+    }
+}
+
 TEST(DegreesToRadiansTest, ReducesModulo360First) {
     EXPECT_DOUBLE_EQ(degreesToRadians(180.0), 3.141592653589793);
     EXPECT_DOUBLE_EQ(degreesToRadians(540.0), 3.141592653589793);

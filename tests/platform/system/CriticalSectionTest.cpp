@@ -109,10 +109,11 @@ TEST_F(CriticalSectionTest, DestroyedMutexAcceptsEnterAndLeaveWithoutEffect) {
     }));
 }
 
-TEST(CriticalSectionDeathTest, AMutexThatCouldNotBeMadeStopsTheProcess) {
-    requireMutexCreated(0);  // success goes on
-    EXPECT_DEATH(requireMutexCreated(EAGAIN), "mutex could not be made");
-    EXPECT_DEATH(requireMutexCreated(ENOMEM), "mutex could not be made");
+// A section without a mutex would let every thread in at once, so a failed creation stops the process
+// and says which step failed.
+TEST(CriticalSectionDeathTest, FailedMutexCreationStopsTheProcess) {
+    EXPECT_DEATH(stopOnMutexCreationFailure("pthread_mutex_init", EAGAIN),
+                 "cannot create a recursive mutex: pthread_mutex_init failed: .*\\(11\\)");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -39,6 +40,22 @@ struct Band {
 void addBand(void* data) {
     auto* band = static_cast<Band*>(data);
     band->total->fetch_add(band->part);
+}
+
+// Whether a pool made without a heap has no workers to lend, as an exit status.
+[[noreturn]] void exitWithWhetherWorkersAreLeftOutWithoutHeap() {
+    if (pelgc::GCHeap::instance() != nullptr) (void)pelgc::GCHeap::destroy();
+    platform::SpinLock lock;
+    BackgroundThreadManager pool(lock, 4);
+    std::array<BackgroundWorker*, 4> out{};
+    const bool leftOut = pool.workerCount() == 0 && pool.acquireWorkers(4, out.data(), true) == 0;
+    std::exit(leftOut ? 0 : 1);
+}
+
+// Without a heap the workers' bodies cannot run: a worker that would never do its band is not lent.
+// Checked in a child process, which can drop the heap another suite of this program keeps.
+TEST(BackgroundThreadManagerWithoutHeapTest, WorkersWhoseThreadCannotRunAreLeftOut) {
+    EXPECT_EXIT(exitWithWhetherWorkersAreLeftOutWithoutHeap(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(BackgroundThreadManagerTest, OneProcessorMeansNoWorkers) {
@@ -99,7 +116,7 @@ TEST_F(BackgroundThreadManagerTest, KindsWithoutWorkFinishAtOnce) {
 
 TEST_F(BackgroundThreadManagerTest, ManyRoundsFromSeveralCallers) {
     BackgroundThreadManager pool(lock_, 16);
-    std::atomic<int> total{0};
+    std::atomic<int> total{0}, expected{0};
     pool.setJobHandler(BackgroundJobKind::kTextureBlockCompress, addBand);
     std::vector<std::thread> callers;
     for (int c = 0; c < 3; ++c) {
@@ -111,13 +128,12 @@ TEST_F(BackgroundThreadManagerTest, ManyRoundsFromSeveralCallers) {
                 for (int32_t i = 0; i < n; ++i) out[i]->start(BackgroundJobKind::kTextureBlockCompress, &bands[i]);
                 total.fetch_add(1);  // the caller's own share
                 for (int32_t i = 0; i < n; ++i) out[i]->waitUntilDone();
-                // Counted after the wait: what a caller reserved it had to itself.
-                static_cast<void>(n);
+                expected.fetch_add(1 + n);
             }
         });
     }
     for (std::thread& caller : callers) caller.join();
-    EXPECT_GE(total.load(), 150);
+    EXPECT_EQ(total.load(), expected.load());  // every reserved worker ran its band once
     EXPECT_EQ(pool.acquireWorkers(16, nullptr, true), 16);
 }
 

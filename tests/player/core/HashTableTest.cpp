@@ -147,7 +147,7 @@ TEST(HashTableTest, SubclassOperationsAndRefusedAllocations) {
 }
 
 TEST(HashTableTest, WalksInBucketOrderAndForEachEntryStops) {
-    HashTable table(64);
+    RecordingTable table(64);
     for (uintptr_t key : {5u, 1u, 9u, 3u}) ASSERT_TRUE(table.insert(key, key * 10));
     std::vector<uintptr_t> values;
     table.forEach([](uintptr_t value, void* data) { static_cast<std::vector<uintptr_t>*>(data)->push_back(value); },
@@ -161,6 +161,30 @@ TEST(HashTableTest, WalksInBucketOrderAndForEachEntryStops) {
         },
         &visited);
     EXPECT_EQ(visited, 1);
+}
+
+// Counts key comparisons, keeping the base hash.
+class ComparisonCountingTable : public HashTable {
+public:
+    using HashTable::HashTable;
+    mutable int comparisons = 0;
+
+protected:
+    bool keysEqual(uintptr_t storedKey, uintptr_t key) const override {
+        ++comparisons;
+        return HashTable::keysEqual(storedKey, key);
+    }
+};
+
+TEST(HashTableTest, AlignedPointerKeysSpreadOverTheBuckets) {
+    // Keys 64 bytes apart, as pointers to records are: chains must stay short.
+    ComparisonCountingTable table(16);
+    constexpr uintptr_t kCount = 4096;
+    for (uintptr_t i = 1; i <= kCount; ++i) ASSERT_TRUE(table.insert(i * 64, i));
+    table.comparisons = 0;
+    uintptr_t value = 0;
+    for (uintptr_t i = 1; i <= kCount; ++i) ASSERT_TRUE(table.lookup(i * 64, &value));
+    EXPECT_LT(table.comparisons, static_cast<int>(2 * kCount));
 }
 
 TEST(StringKeyHashTableTest, CaseFoldingFollowsTheFlags) {

@@ -1,5 +1,10 @@
 #include "player/core/text/LumioString.h"
 
+#include "platform/gc/SystemAlloc.h"
+#include "player/core/text/CText.h"
+#include "player/core/text/OwnedTextArray.h"
+#include "player/core/text/ParsedURL.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -194,6 +199,29 @@ TEST(LumioStringTest, CapacityConstructor) {
     EXPECT_STREQ(room.c_str(), "");
     EXPECT_EQ(LumioString(0).data(), nullptr);
     EXPECT_DEATH(LumioString(-1), "");
+}
+
+TEST(ParsedURLTest, CopiesAreIndependent) {
+    ParsedURL url{LumioString("http"), LumioString("example.com"), LumioString("/a"), LumioString()};
+    ParsedURL copy(url);
+    url.path.append("/b");
+    EXPECT_STREQ(copy.path.c_str(), "/a");
+    EXPECT_STREQ(copy.scheme.c_str(), "http");
+    EXPECT_EQ(copy.query.data(), nullptr);
+}
+
+TEST(OwnedTextArrayTest, FreesByCountOrUpToTheNullEntry) {
+    // Run under the address sanitizer, a text left over or freed twice is reported.
+    auto** counted = static_cast<char**>(pelgc::systemAlloc(2 * sizeof(char*)));
+    counted[0] = stringDuplicate("a");
+    counted[1] = nullptr;  // counted arrays may hold nulls
+    freeTextArray(counted, 2);
+    auto** terminated = static_cast<char**>(pelgc::systemAlloc(3 * sizeof(char*)));
+    terminated[0] = stringDuplicate("a");
+    terminated[1] = stringDuplicate("b");
+    terminated[2] = nullptr;
+    freeTextArray(terminated, -1);
+    freeTextArray(nullptr, 3);
 }
 
 }  // namespace

@@ -61,5 +61,18 @@ TEST(PointerArrayTest, GrowthKeepsTheItems) {
     }
 }
 
+TEST(PointerArrayTest, ReserveGrowsToExactlyWhatIsAsked) {
+    int a = 0;
+    PointerArray<int> array;
+    array.append(&a);
+    array.reserve(5);
+    EXPECT_EQ(array.capacity(), 8u);  // already room
+    array.reserve(100);
+    EXPECT_EQ(array.capacity(), 100u);
+    EXPECT_EQ(array.count(), 1u);
+    EXPECT_EQ(array.get(0), &a);
+    EXPECT_DEATH(array.reserve(uint32_t{1} << 29), "");
+}
+
 }  // namespace
 }  // namespace lumio

@@ -1,0 +1,73 @@
+// The headless host's costs before the player exists:
+// - the EGL floor: a context made current, the stage's layer cleared and read back once;
+// - an idle frame: one run-loop frame of the host (input, layer bound, background drawn) with no output,
+//   against the same clear without the host. Goal: an idle frame costs at most 0.1 ms more than the floor's
+//   clear.
+#include "shell/host/EglContext.h"
+#include "shell/host/HeadlessHost.h"
+#include "shell/host/LayerStorage.h"
+
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+class DiscardingSink final : public host::FrameSink {
+public:
+    void writeFrame(uint64_t, int32_t, int32_t, std::span<const uint8_t> rgba) override {
+        benchmark::DoNotOptimize(rgba.data());
+    }
+};
+
+void clearLayer() {
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glFinish();
+}
+
+void BM_EglFloorContextAndReadback(benchmark::State& state) {
+    auto opened = host::EglDisplay::openHeadless();
+    if (!opened.display) return state.SkipWithError(opened.error.c_str());
+    DiscardingSink sink;
+    for (auto _ : state) {
+        auto context = host::EglContext::createForEngine(*opened.display, 3);
+        if (!context || !context->makeCurrent()) return state.SkipWithError("no context");
+        auto layer = host::LayerStorage::create(1024, 768);
+        layer->bind();
+        clearLayer();
+        layer->present(0, sink);
+        layer.reset();
+    }
+}
+BENCHMARK(BM_EglFloorContextAndReadback)->Unit(benchmark::kMillisecond);
+
+void BM_FloorClearOnly(benchmark::State& state) {
+    auto opened = host::EglDisplay::openHeadless();
+    if (!opened.display) return state.SkipWithError(opened.error.c_str());
+    auto context = host::EglContext::createForEngine(*opened.display, 3);
+    if (!context || !context->makeCurrent()) return state.SkipWithError("no context");
+    auto layer = host::LayerStorage::create(1024, 768);
+    layer->bind();
+    for (auto _ : state) clearLayer();
+}
+BENCHMARK(BM_FloorClearOnly)->Unit(benchmark::kMicrosecond);
+
+class ClearingApplication final : public host::HeadlessApplication {
+public:
+    void applyInput(const host::InputEvent&, host::RunLoop&) override {}
+    void drawFrame(uint64_t) override { clearLayer(); }
+};
+
+void BM_IdleHostFrame(benchmark::State& state) {
+    host::HeadlessSettings settings;
+    settings.frames = 1;
+    auto created = host::HeadlessHost::create(settings);
+    if (!created.host) return state.SkipWithError(created.error.c_str());
+    ClearingApplication application;
+    for (auto _ : state) created.host->run(application);
+}
+BENCHMARK(BM_IdleHostFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+// How the content is drawn; --render overrides the descriptor's renderMode with it.
+enum class RenderChoice { Cpu, Direct, Gpu };
+
+struct ScreenSize {
+    int32_t width = 0;
+    int32_t height = 0;
+    bool operator==(const ScreenSize&) const = default;
+};
+
+// What `lumio` was asked to do:
+//   lumio [--headless] [--interpret] [--frames N] [--size WxH] [--render cpu|direct|gpu] [--input FILE]
+//         [--png DIR [--png-every K]] [--wav FILE] MOVIE.lmv [-- ARGS]
+struct LaunchOptions {
+    bool headless = false;
+    bool interpret = false;
+    std::optional<int64_t> frames;  // absent: run until the content quits
+    std::optional<ScreenSize> size;
+    std::optional<RenderChoice> render;
+    std::optional<std::filesystem::path> inputScript;
+    std::optional<std::filesystem::path> pngDirectory;
+    int64_t pngEvery = 1;
+    std::optional<std::filesystem::path> wavFile;
+    std::filesystem::path movie;
+    std::vector<std::string> arguments;  // after "--": they reach the launch invoke
+};
+
+struct CommandLineResult {
+    std::optional<LaunchOptions> options;
+    std::string error;  // set when options is absent: one line saying what is wrong
+};
+
+// Reads the arguments after the program name.
+[[nodiscard]] CommandLineResult parseCommandLine(std::span<const std::string_view> arguments);
+
+// The usage line printed with a command-line error.
+[[nodiscard]] std::string_view commandLineUsage();
+
+// The text after --render, or absent.
+[[nodiscard]] std::optional<RenderChoice> renderChoiceNamed(std::string_view name);
+[[nodiscard]] std::string_view renderChoiceName(RenderChoice choice);
+
+}  // namespace host

@@ -1,0 +1,82 @@
+#include "shell/host/DeviceProfile.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+
+std::optional<double> positiveNumber(std::string_view text) {
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value <= 0) return std::nullopt;
+    return value;
+}
+
+std::optional<int32_t> wholeNumber(std::string_view text, int32_t least, int32_t most) {
+    int32_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || value < least || value > most) return std::nullopt;
+    return value;
+}
+
+// Applies one override; false when the value does not fit the setting.
+using Apply = bool (*)(DeviceProfile&, std::string_view);
+
+struct Override {
+    const char* variable;
+    Apply apply;
+};
+
+constexpr std::array kOverrides{
+    Override{"LUMIO_DEVICE_MODEL", [](DeviceProfile& p, std::string_view v) { p.model = v; return !v.empty(); }},
+    Override{"LUMIO_DEVICE_MACHINE", [](DeviceProfile& p, std::string_view v) { p.machine = v; return !v.empty(); }},
+    Override{"LUMIO_DEVICE_SYSTEM_NAME", [](DeviceProfile& p, std::string_view v) { p.systemName = v; return true; }},
+    Override{"LUMIO_DEVICE_SYSTEM_VERSION", [](DeviceProfile& p, std::string_view v) { p.systemVersion = v; return true; }},
+    Override{"LUMIO_DEVICE_SCALE",
+             [](DeviceProfile& p, std::string_view v) {
+                 auto scale = positiveNumber(v);
+                 if (scale) p.scale = *scale;
+                 return scale.has_value();
+             }},
+    Override{"LUMIO_DEVICE_IDIOM",
+             [](DeviceProfile& p, std::string_view v) {
+                 auto idiom = wholeNumber(v, 0, 1);
+                 if (idiom) p.userInterfaceIdiom = *idiom;
+                 return idiom.has_value();
+             }},
+    Override{"LUMIO_DEVICE_SCREEN",
+             [](DeviceProfile& p, std::string_view v) {
+                 const size_t cross = v.find('x');
+                 if (cross == std::string_view::npos) return false;
+                 auto width = wholeNumber(v.substr(0, cross), 1, 16384);
+                 auto height = wholeNumber(v.substr(cross + 1), 1, 16384);
+                 if (!width || !height) return false;
+                 p.screenWidth = *width;
+                 p.screenHeight = *height;
+                 return true;
+             }},
+    Override{"LUMIO_DEVICE_LANGUAGES",
+             [](DeviceProfile& p, std::string_view v) { p.preferredLanguages = v; return !v.empty(); }},
+};
+
+}  // namespace
+
+float DeviceProfile::systemVersionNumber() const { return std::strtof(systemVersion.c_str(), nullptr); }
+
+DeviceProfileResult deviceProfileFromEnvironment(const std::function<const char*(const char*)>& lookup) {
+    DeviceProfile profile;
+    for (const Override& entry : kOverrides) {
+        const char* value = lookup(entry.variable);
+        if (value == nullptr) continue;
+        if (!entry.apply(profile, value)) {
+            return {std::nullopt, std::string(entry.variable) + " has an unusable value \"" + value + "\""};
+        }
+    }
+    return {std::move(profile), {}};
+}
+
+}  // namespace host

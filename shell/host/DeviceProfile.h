@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// The device the headless host plays: what the shell asks the platform about the hardware. The defaults
+// are a pad on system 14.0 at scale 1; each can be overridden from the environment (LUMIO_DEVICE_*).
+struct DeviceProfile {
+    std::string model = "iPad";              // LUMIO_DEVICE_MODEL
+    std::string machine = "iPad8,1";         // LUMIO_DEVICE_MACHINE
+    std::string systemName = "iOS";          // LUMIO_DEVICE_SYSTEM_NAME
+    std::string systemVersion = "14.0";      // LUMIO_DEVICE_SYSTEM_VERSION
+    double scale = 1.0;                      // LUMIO_DEVICE_SCALE: the main screen's scale
+    int32_t userInterfaceIdiom = 1;          // LUMIO_DEVICE_IDIOM: 0 phone, 1 pad
+    int32_t screenWidth = 1024;              // LUMIO_DEVICE_SCREEN=WxH: the key window in points
+    int32_t screenHeight = 768;
+    std::string preferredLanguages = "en";   // LUMIO_DEVICE_LANGUAGES: ";"-separated, most preferred first
+
+    // The system version read as a float, as version-dependent behaviour reads it.
+    [[nodiscard]] float systemVersionNumber() const;
+};
+
+struct DeviceProfileResult {
+    std::optional<DeviceProfile> profile;
+    std::string error;  // the variable and its bad value, when profile is absent
+};
+
+// The defaults with the overrides the lookup finds (the process environment by default).
+[[nodiscard]] DeviceProfileResult deviceProfileFromEnvironment(
+    const std::function<const char*(const char*)>& lookup = [](const char* name) { return std::getenv(name); });
+
+}  // namespace host

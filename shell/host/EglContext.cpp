@@ -1,0 +1,116 @@
+#include "shell/host/EglContext.h"
+
+#include <EGL/eglext.h>
+
+#include <array>
+#include <cstring>
+
+namespace host {
+
+namespace {
+
+bool hasExtension(const char* extensions, const char* name) {
+    if (extensions == nullptr) return false;
+    const size_t length = std::strlen(name);
+    for (const char* at = std::strstr(extensions, name); at != nullptr; at = std::strstr(at + 1, name)) {
+        const bool starts = at == extensions || at[-1] == ' ';
+        const bool ends = at[length] == '\0' || at[length] == ' ';
+        if (starts && ends) return true;
+    }
+    return false;
+}
+
+// The surfaceless platform needs no window system at all; the default display may need one.
+EGLDisplay surfacelessDisplay() {
+    if (!hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless")) {
+        return EGL_NO_DISPLAY;
+    }
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay == nullptr) return EGL_NO_DISPLAY;
+    return getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+}
+
+std::string eglErrorText(const char* what) {
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04x", eglGetError());
+    return std::string(what) + " failed (EGL error " + code + ")";
+}
+
+}  // namespace
+
+EglDisplay::OpenResult EglDisplay::openHeadless() {
+    EGLDisplay display = surfacelessDisplay();
+    const bool surfaceless = display != EGL_NO_DISPLAY;
+    EGLint major = 0;
+    EGLint minor = 0;
+    if (!surfaceless || !eglInitialize(display, &major, &minor)) {
+        display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+        if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+            return {nullptr, eglErrorText("eglInitialize")};
+        }
+    }
+    const std::array<EGLint, 15> attributes{EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                                            EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+                                            EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, attributes.data(), &config, 1, &count) || count == 0) {
+        std::string error = eglErrorText("eglChooseConfig");
+        eglTerminate(display);
+        return {nullptr, error};
+    }
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) {
+        std::string error = eglErrorText("eglBindAPI");
+        eglTerminate(display);
+        return {nullptr, error};
+    }
+    return {std::unique_ptr<EglDisplay>(new EglDisplay(display, config, surfaceless)), {}};
+}
+
+EglDisplay::~EglDisplay() {
+    eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    eglTerminate(display_);
+}
+
+std::unique_ptr<EglContext> EglContext::create(EglDisplay& display, std::span<const int> majorVersions,
+                                               const EglContext* shareWith) {
+    eglBindAPI(EGL_OPENGL_ES_API);
+    for (int major : majorVersions) {
+        const std::array<EGLint, 3> attributes{EGL_CONTEXT_MAJOR_VERSION, major, EGL_NONE};
+        EGLContext context = eglCreateContext(display.handle(), display.config(),
+                                              shareWith != nullptr ? shareWith->handle() : EGL_NO_CONTEXT,
+                                              attributes.data());
+        if (context == EGL_NO_CONTEXT) continue;
+        const std::array<EGLint, 5> size{EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        EGLSurface surface = eglCreatePbufferSurface(display.handle(), display.config(), size.data());
+        if (surface == EGL_NO_SURFACE) {
+            eglDestroyContext(display.handle(), context);
+            return nullptr;
+        }
+        return std::unique_ptr<EglContext>(new EglContext(display, context, surface, major));
+    }
+    return nullptr;
+}
+
+std::unique_ptr<EglContext> EglContext::createForEngine(EglDisplay& display, int renderingEngineType,
+                                                        const EglContext* shareWith) {
+    constexpr std::array kGpuVersions{3, 2};
+    constexpr std::array kCpuVersions{2};
+    const bool gpu = renderingEngineType == 3 || renderingEngineType == 4;
+    return gpu ? create(display, kGpuVersions, shareWith) : create(display, kCpuVersions, shareWith);
+}
+
+EglContext::~EglContext() {
+    if (eglGetCurrentContext() == context_) releaseCurrent(display_);
+    eglDestroySurface(display_.handle(), surface_);
+    eglDestroyContext(display_.handle(), context_);
+}
+
+bool EglContext::makeCurrent() const { return eglMakeCurrent(display_.handle(), surface_, surface_, context_) == EGL_TRUE; }
+
+void EglContext::releaseCurrent(const EglDisplay& display) {
+    eglMakeCurrent(display.handle(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+}  // namespace host

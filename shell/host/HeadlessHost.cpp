@@ -1,0 +1,60 @@
+#include "shell/host/HeadlessHost.h"
+
+#include "platform/os/WavFileWriter.h"
+
+namespace host {
+
+HeadlessHost::CreateResult HeadlessHost::create(HeadlessSettings settings) {
+    auto opened = EglDisplay::openHeadless();
+    if (!opened.display) return {nullptr, "no OpenGL ES display: " + opened.error};
+    std::unique_ptr<HeadlessHost> host(new HeadlessHost(std::move(settings), std::move(opened.display)));
+    host->context_ = EglContext::createForEngine(*host->display_, host->settings_.renderingEngineType);
+    if (!host->context_ || !host->context_->makeCurrent()) return {nullptr, "no OpenGL ES context"};
+    host->layer_ = LayerStorage::create(host->settings_.size.width, host->settings_.size.height);
+    if (!host->layer_) return {nullptr, "the stage's layer cannot be made at that size"};
+    if (host->settings_.pngDirectory) {
+        std::error_code error;
+        std::filesystem::create_directories(*host->settings_.pngDirectory, error);
+        if (error) return {nullptr, "cannot make " + host->settings_.pngDirectory->string() + ": " + error.message()};
+        host->pictures_ = std::make_unique<PngFrameSink>(*host->settings_.pngDirectory, host->settings_.pngEvery);
+    }
+    if (host->settings_.wavFile) {
+        auto writer = platform::WavFileWriter::create(*host->settings_.wavFile, FrameAudioWriter::kFormat);
+        if (!writer) return {nullptr, "cannot write " + host->settings_.wavFile->string()};
+        host->sound_ = std::make_unique<FrameAudioWriter>(host->clock_, std::move(writer));
+    }
+    return {std::move(host), {}};
+}
+
+HeadlessHost::HeadlessHost(HeadlessSettings settings, std::unique_ptr<EglDisplay> display)
+    : settings_(std::move(settings)), clock_(settings_.framesPerSecond), loop_(clock_), display_(std::move(display)) {}
+
+HeadlessHost::~HeadlessHost() {
+    // The layer's objects belong to the context: release them while it is current.
+    if (context_ && context_->makeCurrent()) layer_.reset();
+    context_.reset();
+}
+
+void HeadlessHost::run(HeadlessApplication& application) {
+    InstalledClock installed(clock_);
+    MainRunLoopScope mainLoop(loop_);
+    size_t nextInput = 0;
+    loop_.run(settings_.frames, [&](uint64_t frame) {
+        // The script's lines for this frame (and any earlier ones still waiting) come first.
+        while (nextInput < settings_.input.size() && settings_.input[nextInput].frame <= static_cast<int64_t>(frame)) {
+            application.applyInput(settings_.input[nextInput++], loop_);
+            if (loop_.stopped()) return;
+        }
+        if (!context_->makeCurrent()) return;
+        layer_->bind();
+        application.drawFrame(frame);
+        if (pictures_) layer_->present(frame, *pictures_);
+        if (sound_) sound_->writeThroughFrame(frame);
+    });
+}
+
+std::optional<std::string> HeadlessHost::pictureError() const {
+    return pictures_ ? pictures_->firstError() : std::nullopt;
+}
+
+}  // namespace host

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "shell/host/CommandLine.h"
+#include "shell/host/EglContext.h"
+#include "shell/host/FrameAudioWriter.h"
+#include "shell/host/InputScript.h"
+#include "shell/host/LayerStorage.h"
+#include "shell/host/PngFrameSink.h"
+#include "shell/host/RunLoop.h"
+#include "shell/host/VirtualClock.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// What the headless host drives each frame: the application side (the player, once it exists).
+class HeadlessApplication {
+public:
+    virtual ~HeadlessApplication() = default;
+    // One input-script line, applied before its frame is drawn.
+    virtual void applyInput(const InputEvent& event, RunLoop& loop) = 0;
+    // Draws the frame into the bound layer with the host's context current.
+    virtual void drawFrame(uint64_t frame) = 0;
+};
+
+struct HeadlessSettings {
+    uint32_t framesPerSecond = 60;
+    ScreenSize size{1024, 768};
+    std::optional<uint64_t> frames;
+    std::optional<std::filesystem::path> pngDirectory;
+    uint64_t pngEvery = 1;
+    std::optional<std::filesystem::path> wavFile;
+    int32_t renderingEngineType = 1;
+    std::vector<InputEvent> input;
+};
+
+// The headless back end: a virtual clock behind every engine clock, the main run loop, an EGL context
+// with the stage's layer, frames presented to PNG files and sound written to a WAV file on that clock.
+class HeadlessHost {
+public:
+    struct CreateResult;
+    [[nodiscard]] static CreateResult create(HeadlessSettings settings);
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    // Runs frames until the count is reached or the loop is stopped (a quit line, or the application).
+    void run(HeadlessApplication& application);
+
+    [[nodiscard]] RunLoop& loop() { return loop_; }
+    [[nodiscard]] const VirtualClock& clock() const { return clock_; }
+    [[nodiscard]] const EglContext& context() const { return *context_; }
+    // The first frame picture that could not be written, if any.
+    [[nodiscard]] std::optional<std::string> pictureError() const;
+
+private:
+    HeadlessHost(HeadlessSettings settings, std::unique_ptr<EglDisplay> display);
+
+    HeadlessSettings settings_;
+    VirtualClock clock_;
+    RunLoop loop_;
+    std::unique_ptr<EglDisplay> display_;
+    std::unique_ptr<EglContext> context_;
+    std::unique_ptr<LayerStorage> layer_;
+    std::unique_ptr<PngFrameSink> pictures_;
+    std::unique_ptr<FrameAudioWriter> sound_;
+};
+
+struct HeadlessHost::CreateResult {
+    std::unique_ptr<HeadlessHost> host;
+    std::string error;
+};
+
+}  // namespace host

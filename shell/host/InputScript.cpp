@@ -1,0 +1,230 @@
+#include "shell/host/InputScript.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <span>
+
+namespace host {
+
+namespace {
+
+struct VerbEntry {
+    InputVerb verb;
+    std::string_view word;
+    std::string_view choices;  // the allowed first words, separated by spaces; empty when free
+};
+
+constexpr std::array kVerbs{
+#define INPUT_VERB(name, word, choices) VerbEntry{InputVerb::name, word, choices},
+#include "shell/host/InputVerbs.def"
+#undef INPUT_VERB
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Splits one line into words. A word starting with a double quote runs to the closing quote, with \" and
+// \\ as escapes, and is marked quoted. A "#" at the start of a word starts a comment.
+struct Word {
+    std::string text;
+    bool quoted = false;
+};
+
+struct Split {
+    std::vector<Word> words;
+    std::string error;
+};
+
+Split splitLine(std::string_view line) {
+    Split split;
+    size_t i = 0;
+    while (i < line.size()) {
+        if (isBlank(line[i])) {
+            ++i;
+            continue;
+        }
+        if (line[i] == '#') break;
+        Word word;
+        if (line[i] == '"') {
+            word.quoted = true;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '"') {
+                    closed = true;
+                    break;
+                }
+                if (c == '\\' && i < line.size()) c = line[i++];
+                word.text.push_back(c);
+            }
+            if (!closed) {
+                split.error = "the quoted text has no closing quote";
+                return split;
+            }
+        } else {
+            while (i < line.size() && !isBlank(line[i])) word.text.push_back(line[i++]);
+        }
+        split.words.push_back(std::move(word));
+    }
+    return split;
+}
+
+std::optional<int64_t> integerWord(std::string_view text) {
+    int64_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::optional<double> numberWord(std::string_view text) {
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+bool isChoice(std::string_view choices, std::string_view word) {
+    size_t start = 0;
+    while (start < choices.size()) {
+        size_t end = choices.find(' ', start);
+        if (end == std::string_view::npos) end = choices.size();
+        if (choices.substr(start, end - start) == word) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::string listOf(std::string_view choices) {
+    std::string text(choices);
+    std::replace(text.begin(), text.end(), ' ', '|');
+    return text;
+}
+
+// Reads the arguments of one verb into the event; answers what is wrong, or empty.
+std::string readArguments(const VerbEntry& entry, std::span<const Word> args, InputEvent& event) {
+    const std::string verb(entry.word);
+    auto expectCount = [&](size_t count, std::string_view form) -> std::string {
+        if (args.size() == count) return {};
+        return verb + " takes " + std::string(form);
+    };
+    // The fixed word comes first, except for touch, whose id comes before its phase.
+    const size_t wordAt = entry.verb == InputVerb::Touch ? 1 : 0;
+    if (!entry.choices.empty()) {
+        if (args.size() <= wordAt || !isChoice(entry.choices, args[wordAt].text)) {
+            return verb + " needs one of " + listOf(entry.choices) +
+                   (args.size() <= wordAt ? "" : ", not \"" + args[wordAt].text + "\"");
+        }
+        event.word = args[wordAt].text;
+    }
+    switch (entry.verb) {
+        case InputVerb::Touch: {
+            if (auto wrong = expectCount(4, "ID begin|move|end|cancel X Y"); !wrong.empty()) return wrong;
+            auto id = integerWord(args[0].text);
+            if (!id || *id < 0 || *id > INT32_MAX) return "touch needs a whole number for ID, not \"" + args[0].text + "\"";
+            auto x = numberWord(args[2].text);
+            auto y = numberWord(args[3].text);
+            if (!x || !y) return "touch needs a number for X and Y";
+            event.id = static_cast<int32_t>(*id);
+            event.x = *x;
+            event.y = *y;
+            return "";
+        }
+        case InputVerb::Mouse: {
+            if (auto wrong = expectCount(3, "down|move|up X Y"); !wrong.empty()) return wrong;
+            auto x = numberWord(args[1].text);
+            auto y = numberWord(args[2].text);
+            if (!x || !y) return "mouse needs a number for X and Y";
+            event.x = *x;
+            event.y = *y;
+            return "";
+        }
+        case InputVerb::Key: {
+            if (auto wrong = expectCount(2, "down|up CODE"); !wrong.empty()) return wrong;
+            auto code = integerWord(args[1].text);
+            if (!code || *code < 0 || *code > 0xFFFF) return "key needs a key code from 0 to 65535";
+            event.id = static_cast<int32_t>(*code);
+            return "";
+        }
+        case InputVerb::Text:
+            if (args.size() != 1 || !args[0].quoted) return "text takes one quoted text";
+            event.text = args[0].text;
+            return "";
+        case InputVerb::App:
+        case InputVerb::Proximity:
+            return expectCount(1, "one of " + listOf(entry.choices));
+        case InputVerb::OpenUrl:
+        case InputVerb::OpenFile:
+            if (args.size() != 1) return verb + " takes one " + (entry.verb == InputVerb::OpenUrl ? "URL" : "path") + " (quote it when it holds blanks)";
+            event.text = args[0].text;
+            return "";
+        case InputVerb::Rotate: {
+            if (auto wrong = expectCount(1, "an orientation from 1 to 4"); !wrong.empty()) return wrong;
+            auto orientation = integerWord(args[0].text);
+            if (!orientation || *orientation < 1 || *orientation > 4) return "rotate takes an orientation from 1 to 4";
+            event.id = static_cast<int32_t>(*orientation);
+            return "";
+        }
+        case InputVerb::Sensor: {
+            if (args.size() < 2) return "sensor takes KIND and at least one value";
+            event.word = args[0].text;
+            for (const Word& value : args.subspan(1)) {
+                auto number = numberWord(value.text);
+                if (!number) return "sensor values must be numbers, not \"" + value.text + "\"";
+                event.values.push_back(*number);
+            }
+            return "";
+        }
+        case InputVerb::Quit:
+            return expectCount(0, "no arguments");
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string_view inputVerbWord(InputVerb verb) { return kVerbs[static_cast<size_t>(verb)].word; }
+
+InputScriptResult parseInputScript(std::string_view script) {
+    InputScriptResult result;
+    int32_t lineNumber = 0;
+    size_t start = 0;
+    auto fail = [&](std::string message) {
+        result.events.clear();
+        result.errorLine = lineNumber;
+        result.error = "line " + std::to_string(lineNumber) + ": " + message;
+        return result;
+    };
+    while (start <= script.size()) {
+        size_t end = script.find('\n', start);
+        if (end == std::string_view::npos) end = script.size();
+        const std::string_view line = script.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        Split split = splitLine(line);
+        if (!split.error.empty()) return fail(split.error);
+        if (split.words.empty()) continue;
+        const auto& words = split.words;
+        auto frame = integerWord(words[0].text);
+        if (words[0].quoted || !frame || *frame < 0) return fail("a line starts with its frame number, not \"" + words[0].text + "\"");
+        if (words.size() < 2) return fail("no verb after the frame number");
+        auto entry = std::find_if(kVerbs.begin(), kVerbs.end(), [&](const VerbEntry& e) { return e.word == words[1].text; });
+        if (words[1].quoted || entry == kVerbs.end()) return fail("unknown verb \"" + words[1].text + "\"");
+        InputEvent event;
+        event.frame = *frame;
+        event.verb = entry->verb;
+        event.line = lineNumber;
+        const std::span<const Word> args(words.begin() + 2, words.end());
+        std::string wrong = readArguments(*entry, args, event);
+        if (!wrong.empty()) return fail(wrong);
+        result.events.push_back(std::move(event));
+        if (end == script.size()) break;
+    }
+    std::stable_sort(result.events.begin(), result.events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+    return result;
+}
+
+}  // namespace host

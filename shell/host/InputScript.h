@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+enum class InputVerb {
+#define INPUT_VERB(name, word, choices) name,
+#include "shell/host/InputVerbs.def"
+#undef INPUT_VERB
+};
+
+[[nodiscard]] std::string_view inputVerbWord(InputVerb verb);
+
+// One line of an input script, applied before its frame is drawn.
+struct InputEvent {
+    int64_t frame = 0;
+    InputVerb verb = InputVerb::Quit;
+    int32_t line = 0;         // 1-based line in the script
+    std::string word;         // the fixed word (phase, direction, state, on/off) or the sensor kind
+    std::string text;         // text: the unquoted text; open-url: the URL; open-file: the path
+    int32_t id = 0;           // touch: the touch id; key: the key code; rotate: the orientation (1-4)
+    double x = 0;             // touch and mouse: the position
+    double y = 0;
+    std::vector<double> values;  // sensor: the reading
+};
+
+struct InputScriptResult {
+    std::vector<InputEvent> events;  // in frame order; lines of one frame in script order
+    std::optional<int32_t> errorLine;
+    std::string error;  // "line N: what is wrong" when errorLine is set
+};
+
+// Reads a script of lines "FRAME VERB ARGS"; blank lines and lines starting with "#" are skipped, and a
+// "#" after blanks outside a quoted text starts a comment.
+[[nodiscard]] InputScriptResult parseInputScript(std::string_view script);
+
+}  // namespace host

@@ -1,0 +1,52 @@
+#include "shell/host/LayerStorage.h"
+
+#include <algorithm>
+
+namespace host {
+
+std::unique_ptr<LayerStorage> LayerStorage::create(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &texture);
+        return nullptr;
+    }
+    return std::unique_ptr<LayerStorage>(new LayerStorage(width, height, framebuffer, texture));
+}
+
+LayerStorage::~LayerStorage() {
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteTextures(1, &texture_);
+}
+
+void LayerStorage::bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, width_, height_);
+}
+
+void LayerStorage::present(uint64_t frame, FrameSink& sink) {
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    pixels_.resize(rowBytes * static_cast<size_t>(height_));
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    // The framebuffer's first row is the bottom one.
+    for (size_t top = 0, bottom = static_cast<size_t>(height_) - 1; top < bottom; ++top, --bottom) {
+        std::swap_ranges(pixels_.begin() + static_cast<std::ptrdiff_t>(top * rowBytes),
+                         pixels_.begin() + static_cast<std::ptrdiff_t>((top + 1) * rowBytes),
+                         pixels_.begin() + static_cast<std::ptrdiff_t>(bottom * rowBytes));
+    }
+    sink.writeFrame(frame, width_, height_, pixels_);
+}
+
+}  // namespace host

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "shell/host/FrameSink.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace host {
+
+// The backing store of the stage's layer on the headless host: an RGBA colour texture behind a
+// framebuffer, drawn into by the current context, and shown by handing its pixels to a frame sink.
+// Made, drawn and presented with the same context current.
+class LayerStorage {
+public:
+    // Null when the framebuffer cannot be completed at that size.
+    [[nodiscard]] static std::unique_ptr<LayerStorage> create(int32_t width, int32_t height);
+    ~LayerStorage();
+    LayerStorage(const LayerStorage&) = delete;
+    LayerStorage& operator=(const LayerStorage&) = delete;
+
+    // Makes the layer the target of drawing.
+    void bind() const;
+    // Reads the layer back and hands it to the sink, top row first.
+    void present(uint64_t frame, FrameSink& sink);
+
+    [[nodiscard]] int32_t width() const { return width_; }
+    [[nodiscard]] int32_t height() const { return height_; }
+
+private:
+    LayerStorage(int32_t width, int32_t height, GLuint framebuffer, GLuint texture)
+        : width_(width), height_(height), framebuffer_(framebuffer), texture_(texture) {}
+
+    int32_t width_;
+    int32_t height_;
+    GLuint framebuffer_;
+    GLuint texture_;
+    std::vector<uint8_t> pixels_;
+};
+
+}  // namespace host

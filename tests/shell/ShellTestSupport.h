@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+namespace shelltest {
+
+// A fresh directory under the system's temporary directory, removed with the object.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        std::random_device random;
+        path_ = std::filesystem::temp_directory_path() / ("lumio-shell-" + std::to_string(random()));
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Runs a command through the shell and answers its standard output; the exit status goes to status.
+inline std::string commandOutput(const std::string& command, int* status = nullptr) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return output;
+    char buffer[4096];
+    size_t read = 0;
+    while ((read = fread(buffer, 1, sizeof buffer, pipe)) != 0) output.append(buffer, read);
+    const int result = pclose(pipe);
+    if (status != nullptr) *status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    return output;
+}
+
+// Runs a Python 3 program given as text; answers its standard output.
+inline std::string runPython(const std::filesystem::path& scratch, const std::string& program, int* status = nullptr) {
+    const auto file = scratch / "program.py";
+    std::ofstream(file) << program;
+    return commandOutput("python3 '" + file.string() + "' 2>&1", status);
+}
+
+inline std::string fileText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace shelltest

@@ -1,0 +1,121 @@
+#include "shell/host/EglContext.h"
+
+#include "shell/host/LayerStorage.h"
+#include "shell/host/PngFrameSink.h"
+#include "tests/shell/ShellTestSupport.h"
+
+#include <GLES2/gl2.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <thread>
+
+namespace host {
+namespace {
+
+class EglContextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto opened = EglDisplay::openHeadless();
+        ASSERT_TRUE(opened.display) << opened.error;
+        display_ = std::move(opened.display);
+    }
+    std::unique_ptr<EglDisplay> display_;
+};
+
+// The GPU engines get OpenGL ES 3 on Mesa, the CPU engine OpenGL ES 2, and a version the driver refuses falls back to the next one asked for.
+TEST_F(EglContextTest, VersionsAndFallback) {
+    struct Case {
+        int engineType;
+        int major;
+    };
+    for (const Case c : {Case{1, 2}, Case{3, 3}, Case{4, 3}}) {
+        auto context = EglContext::createForEngine(*display_, c.engineType);
+        ASSERT_TRUE(context) << "engine " << c.engineType;
+        EXPECT_EQ(context->majorVersion(), c.major);
+        ASSERT_TRUE(context->makeCurrent());
+        // A driver may answer a request for 2 with a later compatible version, never an earlier one.
+        const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        ASSERT_EQ(version.rfind("OpenGL ES ", 0), 0u) << version;
+        EXPECT_GE(std::atoi(version.c_str() + 10), c.major) << version;
+    }
+    constexpr std::array kUnknownFirst{9, 2};
+    auto fallback = EglContext::create(*display_, kUnknownFirst);
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(fallback->majorVersion(), 2);
+    constexpr std::array kOnlyUnknown{9};
+    EXPECT_FALSE(EglContext::create(*display_, kOnlyUnknown));
+}
+
+// A texture made in one context is seen from a context of its share group, on another thread too, and
+// not from a context outside it.
+TEST_F(EglContextTest, ShareGroups) {
+    auto main = EglContext::createForEngine(*display_, 3);
+    ASSERT_TRUE(main && main->makeCurrent());
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glFinish();
+    auto upload = EglContext::createForEngine(*display_, 3, main.get());
+    auto separate = EglContext::createForEngine(*display_, 3);
+    ASSERT_TRUE(upload && separate);
+    bool seenByShared = false;
+    std::thread uploader([&] {
+        if (upload->makeCurrent()) seenByShared = glIsTexture(texture) == GL_TRUE;
+        EglContext::releaseCurrent(*display_);
+    });
+    uploader.join();
+    EXPECT_TRUE(seenByShared);
+    ASSERT_TRUE(separate->makeCurrent());
+    EXPECT_FALSE(glIsTexture(texture));
+}
+
+// Background-only frames presented to PNG files equal the pictures ImageMagick makes of the same colour
+// (compare counts no differing pixel), for both context versions and several sizes.
+TEST_F(EglContextTest, PresentedBackgroundsMatchImageMagick) {
+    struct Case {
+        int engineType;
+        int32_t width;
+        int32_t height;
+        uint8_t red, green, blue;
+    };
+    const std::array cases{Case{1, 64, 48, 255, 128, 0}, Case{3, 33, 17, 0, 0, 0}, Case{3, 1, 1, 255, 255, 255},
+                           Case{1, 7, 90, 18, 52, 86}};
+    shelltest::ScratchDirectory scratch;
+    std::string commands;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        auto context = EglContext::createForEngine(*display_, c.engineType);
+        ASSERT_TRUE(context && context->makeCurrent());
+        auto layer = LayerStorage::create(c.width, c.height);
+        ASSERT_TRUE(layer);
+        layer->bind();
+        glClearColor(c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        PngFrameSink sink(scratch.path() / std::to_string(i), 1);
+        layer->present(4, sink);
+        ASSERT_FALSE(sink.firstError()) << *sink.firstError();
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "#%02X%02X%02X", c.red, c.green, c.blue);
+        const auto reference = scratch.path() / (std::to_string(i) + "-reference.png");
+        commands += "convert -size " + std::to_string(c.width) + "x" + std::to_string(c.height) + " 'xc:" + colour +
+                    "' '" + reference.string() + "' && compare -metric AE '" + sink.pathOfFrame(4).string() + "' '" +
+                    reference.string() + "' null: 2>&1; echo; ";
+    }
+    int status = -1;
+    const std::string differing = shelltest::commandOutput(commands, &status);
+    EXPECT_EQ(differing, std::string("0\n0\n0\n0\n"));
+}
+
+TEST_F(EglContextTest, PngEveryKthFrame) {
+    shelltest::ScratchDirectory scratch;
+    PngFrameSink sink(scratch.path(), 3);
+    const std::array<uint8_t, 4> pixel{1, 2, 3, 255};
+    for (uint64_t frame = 0; frame < 8; ++frame) sink.writeFrame(frame, 1, 1, pixel);
+    for (uint64_t frame = 0; frame < 8; ++frame) {
+        EXPECT_EQ(std::filesystem::exists(sink.pathOfFrame(frame)), frame % 3 == 0) << frame;
+    }
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,106 @@
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/TestPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace host {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the lumio program with the given arguments (already quoted) and the environment prefix; answers
+// its standard error and exit status.
+struct Outcome {
+    int status = -1;
+    std::string errors;
+};
+
+Outcome runLumio(const std::string& environment, const std::string& arguments) {
+    Outcome outcome;
+    outcome.errors = shelltest::commandOutput(environment + " '" + lumio::testing::buildPath(LUMIO_COMMAND).string() + "' " + arguments +
+                                                  " 2>&1 >/dev/null",
+                                              &outcome.status);
+    return outcome;
+}
+
+void write(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+const std::string kDescriptor =
+    "<?xml version=\"1.0\"?>\n<application xmlns=\"http://ns.qorvane.com/nimbra/application/33.1\">\n"
+    "  <id>x</id>\n</application>\n";
+const std::string kPlist =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>renderMode</key>"
+    "<string>gpu</string></dict></plist>\n";
+
+// A bad command line, bundle, movie, input script or device override ends the run with status 2 and
+// a message saying what is wrong (with the line of a bad input-script line).
+TEST(HeadlessLaunchTest, RefusedLaunches) {
+    shelltest::ScratchDirectory scratch;
+    const fs::path dir = scratch.path();
+    write(dir / "bare" / "m.lmv", "x");
+    write(dir / "noxml" / "Info.plist", kPlist);
+    write(dir / "noxml" / "m.lmv", "x");
+    write(dir / "badxml" / "META-INF" / "Nimbra" / "application.xml", "<application>\n<id>x</i>\n</application>");
+    write(dir / "badxml" / "m.lmv", "x");
+    write(dir / "badplist" / "Info.plist", "<plist><dict><key>a</key></plist>");
+    write(dir / "badplist" / "META-INF" / "Nimbra" / "application.xml", kDescriptor);
+    write(dir / "badplist" / "m.lmv", "x");
+    write(dir / "input.txt", "0 app active\n# fine so far\n2 touch 1 press 0 0\n");
+    const std::string bare = "'" + (dir / "bare" / "m.lmv").string() + "'";
+    struct Case {
+        std::string environment;
+        std::string arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"", "--frames", "--frames needs a value"},
+        {"", "--render fast " + bare, "--render needs cpu, direct or gpu"},
+        {"", "'" + (dir / "missing.lmv").string() + "'", "no movie at"},
+        {"", "'" + (dir / "noxml" / "m.lmv").string() + "'", "the bundle has no descriptor"},
+        {"", "'" + (dir / "badxml" / "m.lmv").string() + "'", "application.xml: line 2: end tag </i> does not match"},
+        {"", "'" + (dir / "badplist" / "m.lmv").string() + "'", "Info.plist: "},
+        {"", "--input '" + (dir / "input.txt").string() + "' " + bare, "input.txt: line 3: "},
+        {"", "--input '" + (dir / "none.txt").string() + "' " + bare, "cannot read the input script"},
+        {"LUMIO_DEVICE_SCALE=0", bare, "LUMIO_DEVICE_SCALE has an unusable value \"0\""},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = runLumio(c.environment, c.arguments);
+        EXPECT_EQ(outcome.status, 2) << c.arguments << "\n" << outcome.errors;
+        EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << c.arguments << "\ngot: " << outcome.errors;
+    }
+}
+
+// A bare movie and a bundle both run; a quit line ends the run before its frame, and every second
+// frame drawn until then is written.
+TEST(HeadlessLaunchTest, RunsUntilQuit) {
+    shelltest::ScratchDirectory scratch;
+    const fs::path dir = scratch.path();
+    write(dir / "bare" / "m.lmv", "x");
+    write(dir / "app" / "Info.plist", kPlist);
+    write(dir / "app" / "META-INF" / "Nimbra" / "application.xml", kDescriptor);
+    write(dir / "app" / "m.lmv", "x");
+    write(dir / "input.txt", "5 quit\n1 app resign\n3 open-url app:/x\n");
+    for (const char* movie : {"bare", "app"}) {
+        const fs::path pictures = dir / (std::string(movie) + "-png");
+        const Outcome outcome =
+            runLumio("", "--headless --frames 20 --size 8x6 --png-every 2 --png '" + pictures.string() + "' --input '" +
+                             (dir / "input.txt").string() + "' '" + (dir / movie / "m.lmv").string() + "' -- a b");
+        EXPECT_EQ(outcome.status, 0) << outcome.errors;
+        std::vector<std::string> written;
+        for (const auto& entry : fs::directory_iterator(pictures)) written.push_back(entry.path().filename().string());
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, (std::vector<std::string>{"frame-000000.png", "frame-000002.png", "frame-000004.png"})) << movie;
+    }
+}
+
+}  // namespace
+}  // namespace host

@@ -1,0 +1,96 @@
+#include "shell/host/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace host {
+namespace {
+
+TEST(InputScriptTest, EveryVerbReadsItsArguments) {
+    const auto result = parseInputScript(
+        "# a comment line\n"
+        "\n"
+        "3 touch 7 begin 10.5 -20   # trailing comment\n"
+        "3 mouse down 1 2\n"
+        "4 key up 65\n"
+        "4 text \"say \\\"hi\\\" # not a comment\"\n"
+        "5 app memory-warning\n"
+        "5 open-url app:/x?y=1\n"
+        "5 open-file \"/tmp/a file.txt\"\n"
+        "6 proximity off\n"
+        "6 rotate 4\n"
+        "6 sensor accelerometer 0.1 -0.2 9.8\n"
+        "9 quit\r\n");
+    ASSERT_FALSE(result.errorLine) << result.error;
+    ASSERT_EQ(result.events.size(), 11u);
+    const auto& e = result.events;
+    EXPECT_EQ(e[0].verb, InputVerb::Touch);
+    EXPECT_EQ(e[0].line, 3);
+    EXPECT_EQ(e[0].id, 7);
+    EXPECT_EQ(e[0].word, "begin");
+    EXPECT_EQ(e[0].x, 10.5);
+    EXPECT_EQ(e[0].y, -20);
+    EXPECT_EQ(e[1].word, "down");
+    EXPECT_EQ(e[2].id, 65);
+    EXPECT_EQ(e[3].text, "say \"hi\" # not a comment");
+    EXPECT_EQ(e[4].word, "memory-warning");
+    EXPECT_EQ(e[5].text, "app:/x?y=1");
+    EXPECT_EQ(e[6].text, "/tmp/a file.txt");
+    EXPECT_EQ(e[7].word, "off");
+    EXPECT_EQ(e[8].id, 4);
+    EXPECT_EQ(e[9].word, "accelerometer");
+    EXPECT_EQ(e[9].values, (std::vector<double>{0.1, -0.2, 9.8}));
+    EXPECT_EQ(e[10].verb, InputVerb::Quit);
+    EXPECT_EQ(e[10].frame, 9);
+}
+
+TEST(InputScriptTest, EventsComeInFrameOrderKeepingScriptOrderWithinAFrame) {
+    const auto result = parseInputScript("5 app resign\n2 app active\n5 quit\n2 rotate 2\n");
+    ASSERT_FALSE(result.errorLine);
+    std::vector<int32_t> lines;
+    for (const auto& event : result.events) lines.push_back(event.line);
+    EXPECT_EQ(lines, (std::vector<int32_t>{2, 4, 1, 3}));
+}
+
+TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
+    struct Case {
+        std::string script;
+        int32_t line;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"x quit\n", 1, "starts with its frame number"},
+        {"-1 quit\n", 1, "starts with its frame number"},
+        {"1\n", 1, "no verb"},
+        {"1 quit\n\n2 jump\n", 3, "unknown verb \"jump\""},
+        {"1 quit now\n", 1, "quit takes no arguments"},
+        {"1 touch a begin 1 2\n", 1, "whole number for ID"},
+        {"1 touch 1 press 1 2\n", 1, "begin|move|end|cancel, not \"press\""},
+        {"1 touch 1 begin 1\n", 1, "touch takes ID"},
+        {"1 mouse down 1 y\n", 1, "number for X and Y"},
+        {"1 mouse click 1 2\n", 1, "down|move|up"},
+        {"1 key down 70000\n", 1, "key code from 0 to 65535"},
+        {"1 text hello\n", 1, "one quoted text"},
+        {"1 text \"open\n", 1, "no closing quote"},
+        {"1 app sleep\n", 1, "resign|active|background|foreground|memory-warning|terminate"},
+        {"1 open-url\n", 1, "open-url takes one URL"},
+        {"1 proximity maybe\n", 1, "on|off"},
+        {"1 rotate 5\n", 1, "orientation from 1 to 4"},
+        {"1 sensor gyro\n", 1, "KIND and at least one value"},
+        {"1 sensor gyro 1 nan\n", 1, "values must be numbers"},
+        {"# ok\n1 quit\n1 rotate 0\n", 3, "orientation from 1 to 4"},
+    };
+    for (const Case& c : cases) {
+        const auto result = parseInputScript(c.script);
+        ASSERT_TRUE(result.errorLine) << c.script;
+        EXPECT_EQ(*result.errorLine, c.line) << c.script;
+        EXPECT_TRUE(result.events.empty());
+        EXPECT_EQ(result.error.rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << result.error;
+        EXPECT_NE(result.error.find(c.message), std::string::npos) << "got: " << result.error;
+    }
+}
+
+}  // namespace
+}  // namespace host
