@@ -29,6 +29,8 @@ packages=(
   libplist-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   # Test-only: the headless host's oracles (Python's plistlib writes Info.plist files, wave reads WAV files).
   python3
+  # Benchmark-only: the reference decompressors the movie loader's benchmark runs (zlib-flate, xz).
+  qpdf xz-utils
 )
 
 install_missing() {

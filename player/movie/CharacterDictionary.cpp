@@ -57,9 +57,36 @@ CharacterKind kindOf(TagCode code) {
 
 }  // namespace
 
-CharacterDictionary::~CharacterDictionary() {
-    for (CharacterRecord* head : buckets_) destroyChain(head);
+CharacterDictionary::~CharacterDictionary() { clear(); }
+
+void CharacterDictionary::exportFromTag(LmvReader& reader) {
+    const uint16_t count = reader.readU16();
+    for (uint16_t i = 0; i < count; ++i) {
+        const uint16_t id = reader.readU16();
+        const char* name = reader.readString();
+        if (reader.failed()) return;
+        CharacterRecord* record = find(id);
+        if (record == nullptr) continue;
+        CharacterRecord*& slot = exports_[name];
+        if (slot != nullptr && slot != record) slot->exportName.clear();
+        slot = record;
+        record->exportName = name;
+    }
+}
+
+CharacterRecord* CharacterDictionary::findExported(std::string_view name) const {
+    const auto found = exports_.find(std::string(name));
+    return found == exports_.end() ? nullptr : found->second;
+}
+
+void CharacterDictionary::clear() {
+    exports_.clear();
+    for (CharacterRecord*& head : buckets_) {
+        destroyChain(head);
+        head = nullptr;
+    }
     destroyChain(freed_);
+    freed_ = nullptr;
 }
 
 CharacterRecord* CharacterDictionary::findOwn(uint16_t id) const {
@@ -99,6 +126,7 @@ void CharacterDictionary::remove(uint16_t id, bool destroy) {
             continue;
         }
         *link = record->next;
+        if (!record->exportName.empty()) exports_.erase(record->exportName);
         if (destroy) {
             delete record;
         } else {

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "player/movie/CharacterRecord.h"
 
@@ -39,6 +42,15 @@ public:
     // the tag is not one of them.
     bool changeFromTag(uint16_t code, LmvReader& reader);
 
+    // ExportAssets: names characters for other movies; the newest record under a name wins and an earlier
+    // one loses its export name. Names of ids not in the dictionary are dropped; a read error stops.
+    void exportFromTag(LmvReader& reader);
+    // The character exported under name, or null.
+    [[nodiscard]] CharacterRecord* findExported(std::string_view name) const;
+
+    // Frees every record, the freed list's too.
+    void clear();
+
     // Every record in the buckets, for checks and teardown: calls visit(record) in bucket order.
     template <typename Visit>
     void forEach(Visit visit) const {
@@ -54,6 +66,7 @@ private:
     ScriptPlayer* movie_;
     std::array<CharacterRecord*, kBuckets> buckets_{};
     CharacterRecord* freed_ = nullptr;
+    std::unordered_map<std::string, CharacterRecord*> exports_;
 };
 
 }  // namespace lumio

@@ -132,15 +132,16 @@ public:
                 result.ok = producedTotal_ == outputSize_;
                 return result;
             }
-            // A stream written without an end mark stops at its last byte with every declared byte out.
-            if (status != LZMA_OK) {
-                finished_ = last && inLength == 0 && producedTotal_ == outputSize_;
-                result.ok = finished_;
+            // A stream written without an end mark ends with its last byte, every declared byte out (the
+            // decoder may answer that with an error, as it cannot tell the stream is complete).
+            if (last && inLength == 0 && producedTotal_ == outputSize_) {
+                finished_ = true;
+                result.ok = true;
                 return result;
             }
-            // No progress: the output has no room for what the stream still holds, or the stream was
-            // told to finish and did not end.
-            if ((used == 0 && written == 0) || (last && inLength == 0)) return result;
+            if (status != LZMA_OK) return result;
+            // No progress: the output has no room for what the stream still holds.
+            if (used == 0 && written == 0) return result;
         }
         result.ok = true;
         return result;

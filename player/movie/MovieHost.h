@@ -31,6 +31,8 @@ public:
     virtual ~MovieLoader() = default;
     // An ioError event with text on the loader's content information.
     virtual void dispatchIoError(std::string_view text) = 0;
+    // The whole movie arrived: the loader completes.
+    virtual void loadCompleted() = 0;
     // The loader drops the movie as its content. The movie stays alive until the call returns: a loader
     // frees it later, never inside this call.
     virtual void unloadDamagedMovie(ScriptPlayer& movie) = 0;

@@ -37,12 +37,13 @@ bool startsWith(const std::vector<uint8_t>& data, std::initializer_list<uint8_t>
 
 void freeMovieBuffer(void* buffer) { delete static_cast<MovieBuffer*>(buffer); }
 
-// The ioError text a loader gets for a damaged movie.
-std::string invalidMovieText(const std::string& url) {
-    std::string text = playerErrorTable().text(static_cast<int32_t>(PlayerError::LMVFileContainsInvalid));
+// The text of an error event: "Error #id: message", the argument in place of %1.
+std::string errorText(PlayerError error, const std::string& argument = {}) {
+    const auto id = static_cast<int32_t>(error);
+    std::string text = playerErrorTable().text(id);
     const size_t at = text.find("%1");
-    if (at != std::string::npos) text.replace(at, 2, url);
-    return "Error #" + std::to_string(static_cast<int32_t>(PlayerError::LMVFileContainsInvalid)) + ": " + text;
+    if (at != std::string::npos) text.replace(at, 2, argument);
+    return "Error #" + std::to_string(id) + ": " + text;
 }
 
 }  // namespace
@@ -51,7 +52,50 @@ ScriptPlayer::ScriptPlayer(MovieHost& host, std::string url, MovieLoader* loader
     : host_(host), url_(std::move(url)), loader_(loader), dictionary_(this) {}
 
 ScriptPlayer::~ScriptPlayer() {
-    if (block_ != nullptr) block_->release();
+    reset();
+    if (handle_ != nullptr) {
+        handle_->movie_ = nullptr;
+        handle_->release();
+    }
+    // The dictionary goes with the members; the bytes its records point into go after it.
+    dictionary_.clear();
+    for (DataBlock* block : keptBlocks_) block->release();
+}
+
+ScriptPlayerHandle* ScriptPlayer::getHandle() {
+    if (handle_ == nullptr) handle_ = new ScriptPlayerHandle(this);
+    return handle_;
+}
+
+void ScriptPlayer::reset() {
+    if (!scriptVersion3_) dictionary_.clear();
+    if (block_ != nullptr) {
+        if (scriptVersion3_) keptBlocks_.push_back(block_);
+        else block_->release();
+        block_ = nullptr;
+        buffer_ = nullptr;
+    }
+    scanReader_.attachShared(nullptr, 0, 0);
+    decompressor_.reset();
+    textCheck_.reset();
+    status_ = LoadStatus::Ok;
+    contentKind_ = ContentKind::Unknown;
+    opened_ = false;
+    completed_ = false;
+    setHoldBack(false);
+    expectedLength_ = 0;
+    totalPushed_ = 0;
+    std::vector<uint8_t>().swap(preSniff_);
+    headerBytesCollected_ = 0;
+    declaredLength_ = -1;
+    compressed_ = false;
+    dataLength_ = 0;
+    headerProcessed_ = false;
+    movieHeaderParsed_ = false;
+    scriptVersion3_ = false;
+    fileAttributes_ = 0;
+    lastCompleteFrame_ = -1;
+    scanPosition_ = 0;
 }
 
 bool ScriptPlayer::checkHeader(const uint8_t* data, int32_t length) {
@@ -68,6 +112,15 @@ bool ScriptPlayer::getFrameSize(int32_t& width, int32_t& height) const {
 
 void ScriptPlayer::pushData(const uint8_t* data, int32_t length) {
     if (length < 1 || status_ != LoadStatus::Ok) return;
+    if (holdingBack_) {
+        // Held bytes grow with the data, up to the size limit.
+        if (heldLength() + length > sizeLimit_) {
+            failLoad(LoadStatus::TooLarge, "the held data passed the movie size limit");
+            return;
+        }
+        held_.insert(held_.end(), data, data + length);
+        return;
+    }
     totalPushed_ += length;
     // A movie (or text) is recognised from its first chunk; anything else is held until its kind is known.
     if (contentKind_ == ContentKind::Unknown && preSniff_.empty() &&
@@ -153,6 +206,10 @@ bool ScriptPlayer::startMovie() {
         decompressor_ = MovieDecompressor::create(
             method == 'Z' ? MovieDecompressor::Method::Lzma : MovieDecompressor::Method::Zlib,
             int64_t{declared} - kFileHeaderSize);
+        if (method == 'C') {
+            textCheck_ = std::make_unique<TextContentCheck>();
+            if (!checkForText(headerBytes_, kFileHeaderSize)) return false;
+        }
     }
     // The buffer takes memory as the data arrives, never more than the size limit.
     buffer_ = MovieBuffer::create(declared, sizeLimit_);
@@ -188,6 +245,7 @@ void ScriptPlayer::takeData(const uint8_t* data, int32_t length) {
     const MovieDecompressor::Step step =
         decompressor_->step(data, length, buffer_->data() + dataLength_, capacity - dataLength_);
     dataLength_ += static_cast<int32_t>(step.produced);
+    if (!checkForText(data, step.consumed)) return;
     if (!step.ok) {
         if (capacity < declaredLength_ && dataLength_ >= capacity) {
             failLoad(LoadStatus::TooLarge, "the movie passed the movie size limit");
@@ -196,8 +254,19 @@ void ScriptPlayer::takeData(const uint8_t* data, int32_t length) {
         }
         return;
     }
+    // Output that filled a buffer cut at the size limit, with the stream not at its end, passes the limit.
+    if (capacity < declaredLength_ && dataLength_ >= capacity && !decompressor_->finished()) {
+        failLoad(LoadStatus::TooLarge, "the movie passed the movie size limit");
+        return;
+    }
     // The buffer now holds a plain movie.
     buffer_->data()[0] = 'F';
+}
+
+bool ScriptPlayer::checkForText(const uint8_t* data, int64_t length) {
+    if (textCheck_ == nullptr || textCheck_->feed(data, length) != TextContentCheck::Verdict::Text) return true;
+    requestShutdown(-1, "a compressed movie whose bytes are text");
+    return false;
 }
 
 bool ScriptPlayer::processHeader() {
@@ -206,7 +275,8 @@ bool ScriptPlayer::processHeader() {
     header.attachShared(block_, kFileHeaderSize, declaredLength_);
     SRECT frame;
     header.readRect(frame);
-    if (dataLength_ - header.position() < 10) return false;
+    // Wait for the rate, the count and a tag header, unless the movie is whole (a tiny movie has less).
+    if (dataLength_ - header.position() < 10 && !allBytesPresent()) return false;
     header.skip(4);
     int32_t tagLength = 0;
     const int code = header.readTagHeader(dataLength_, &tagLength);
@@ -233,7 +303,7 @@ bool ScriptPlayer::processHeader() {
 }
 
 void ScriptPlayer::parseMovieHeader() {
-    if (!movieHeaderParsed_ && dataLength_ > 20) {
+    if (!movieHeaderParsed_ && (dataLength_ > 20 || allBytesPresent())) {
         scanReader_.attachShared(block_, kFileHeaderSize, declaredLength_);
         scanReader_.readRect(frameRect_);
         frameRate_ = scanReader_.readU16() / 256.0;
@@ -262,14 +332,59 @@ void ScriptPlayer::parseMovieHeader() {
     }
 }
 
+void ScriptPlayer::setHoldBack(bool hold) {
+    holdingBack_ = hold;
+    completionPending_ = false;
+    std::vector<uint8_t>().swap(held_);
+}
+
+void ScriptPlayer::releaseHeld(bool accept) {
+    holdingBack_ = false;
+    if (completed_) return;
+    if (!accept) {
+        std::vector<uint8_t>().swap(held_);
+        streamDone(false);
+        return;
+    }
+    std::vector<uint8_t> held = std::move(held_);
+    held_.clear();
+    for (size_t at = 0; at < held.size(); at += INT32_MAX) {
+        pushData(held.data() + at, static_cast<int32_t>(std::min<size_t>(held.size() - at, INT32_MAX)));
+    }
+    if (completionPending_) streamDone(true);
+}
+
 void ScriptPlayer::streamDone(bool success) {
-    if (status_ != LoadStatus::Ok) return;
-    if (declaredLength_ < 0 && contentKind_ == ContentKind::Movie) {
-        failLoad(LoadStatus::BadHeader, "the stream ended inside the file header");
-    } else if (compressed_ && !allBytesPresent()) {
-        failLoad(LoadStatus::DecompressionFailed, "the compressed stream ended before the declared length");
-    } else if (!success && !allBytesPresent()) {
-        failLoad(LoadStatus::Damaged, "the stream failed");
+    if (holdingBack_ && success) {
+        completionPending_ = true;
+        return;
+    }
+    if (completed_) return;
+    completed_ = true;
+    if (status_ == LoadStatus::Ok && textCheck_ != nullptr && textCheck_->atEnd() == TextContentCheck::Verdict::Text) {
+        requestShutdown(-1, "a compressed movie whose bytes are text");
+    }
+    if (status_ == LoadStatus::Ok) {
+        if (contentKind_ == ContentKind::Unknown && loader_ == nullptr) {
+            failLoad(LoadStatus::BadHeader, "not a movie file (bad signature)");
+        } else if (declaredLength_ < 0 && contentKind_ == ContentKind::Movie) {
+            failLoad(LoadStatus::BadHeader, "the stream ended inside the file header");
+        } else if (compressed_ && (!allBytesPresent() || !decompressor_->finished())) {
+            failLoad(LoadStatus::DecompressionFailed, "the compressed stream does not end at the declared length");
+        } else if (!success && loader_ == nullptr && !allBytesPresent()) {
+            failLoad(LoadStatus::Damaged, "the stream failed before the movie was complete");
+        }
+    }
+    if (status_ == LoadStatus::Ok && loader_ != nullptr) reportEndToLoader(success);
+}
+
+void ScriptPlayer::reportEndToLoader(bool success) {
+    if (success && contentKind_ != ContentKind::Unknown) {
+        loader_->loadCompleted();
+    } else if (success) {
+        loader_->dispatchIoError(errorText(PlayerError::LoadedFileUnknownType));
+    } else {
+        loader_->dispatchIoError(errorText(opened_ ? PlayerError::LoadNeverCompleted : PlayerError::URLNotFound));
     }
 }
 
@@ -287,7 +402,7 @@ void ScriptPlayer::requestShutdown(int32_t tagOffset, std::string_view reason) {
     }
     // A loaded movie stops alone: its loader reports it and drops it; the other movies play on.
     MovieLoader* loader = loader_;
-    loader->dispatchIoError(invalidMovieText(url_));
+    loader->dispatchIoError(errorText(PlayerError::LMVFileContainsInvalid, url_));
     loader->unloadDamagedMovie(*this);
 }
 

@@ -9,6 +9,8 @@
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/LmvReader.h"
 #include "player/movie/MovieHost.h"
+#include "player/movie/ScriptPlayerHandle.h"
+#include "player/movie/TextContentCheck.h"
 
 namespace lumio {
 
@@ -60,12 +62,29 @@ public:
 
     // One chunk of the file as it arrives.
     void pushData(const uint8_t* data, int32_t length);
-    // The stream ended. A compressed movie whose bytes are not all in, or a failed stream before the
-    // header was complete, is a failed load.
+    // The stream reported that it opened (a failed load then never completed rather than was not found).
+    void streamOpened() { opened_ = true; }
+    // Holding back: while on, chunks are only kept, and a successful end only marks the completion as
+    // pending, until releaseHeld decides.
+    void setHoldBack(bool hold);
+    // Ends the hold: accepted, the held bytes are pushed and a pending completion ends the stream;
+    // refused, the stream ends as failed.
+    void releaseHeld(bool accept);
+    [[nodiscard]] int64_t heldLength() const { return static_cast<int64_t>(held_.size()); }
+    // The stream ended. Data of no known kind, a file header cut short, a compressed movie whose bytes
+    // are not all in, or a failed stream before the movie was complete, is a failed load. A loaded movie's
+    // loader then completes or gets its ioError.
     void streamDone(bool success);
     // A damaged movie: the root movie ends the player; a loaded movie stops, its loader gets an ioError
     // and unloads it, and other movies play on.
     void requestShutdown(int32_t tagOffset, std::string_view reason);
+
+    // Returns the movie to its state before any data, for a loader that unloads it or a level that is
+    // replaced: a legacy movie's characters go; a version-3 script movie keeps its records (and the bytes
+    // they point into) until it is destroyed, as nodes may still show them.
+    void reset();
+    // The movie's handle, made on first use; the movie keeps one reference and clears it at teardown.
+    [[nodiscard]] ScriptPlayerHandle* getHandle();
 
     // "FWS", "CWS" or "ZWS" at the start, ignoring case.
     [[nodiscard]] static bool checkHeader(const uint8_t* data, int32_t length);
@@ -108,13 +127,20 @@ private:
     void takeData(const uint8_t* data, int32_t length);
     // The FileAttributes tag and what it decides; false while it waits for more data.
     bool processHeader();
+    // Feeds received compressed bytes to the text check; false when they turned out to be text.
+    bool checkForText(const uint8_t* data, int64_t length);
     // The movie header (frame size, rate and count) and the count of complete frames.
     void parseMovieHeader();
     // Holds a chunk while the kind is open; decides the kind when it can.
     void holdAndSniff(const uint8_t* data, int32_t length);
     void failLoad(LoadStatus status, std::string_view reason);
+    // The end of a load for its loader: complete, or its ioError.
+    void reportEndToLoader(bool success);
 
     MovieHost& host_;
+    ScriptPlayerHandle* handle_ = nullptr;
+    // The bytes of earlier loads that records kept by reset still point into.
+    std::vector<DataBlock*> keptBlocks_;
     std::string url_;
     MovieLoader* loader_;
     CharacterDictionary dictionary_;
@@ -124,6 +150,11 @@ private:
     int32_t expectedLength_ = 0;
     int64_t totalPushed_ = 0;
     std::vector<uint8_t> preSniff_;
+    bool opened_ = false;
+    bool holdingBack_ = false;
+    bool completionPending_ = false;
+    bool completed_ = false;
+    std::vector<uint8_t> held_;
 
     uint8_t headerBytes_[8] = {};
     int32_t headerBytesCollected_ = 0;
@@ -135,6 +166,8 @@ private:
     DataBlock* block_ = nullptr;
     int32_t dataLength_ = 0;
     std::unique_ptr<MovieDecompressor> decompressor_;
+    // Zlib movies only: whether the "compressed" data is really text.
+    std::unique_ptr<TextContentCheck> textCheck_;
 
     bool headerProcessed_ = false;
     bool movieHeaderParsed_ = false;

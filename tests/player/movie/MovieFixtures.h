@@ -34,10 +34,12 @@ public:
 class RecordingLoader final : public MovieLoader {
 public:
     void dispatchIoError(std::string_view text) override { ioErrors.emplace_back(text); }
+    void loadCompleted() override { ++completions; }
     void unloadDamagedMovie(ScriptPlayer&) override { ++unloads; }
 
     std::vector<std::string> ioErrors;
     int unloads = 0;
+    int completions = 0;
 };
 
 inline std::vector<uint8_t> readFileBytes(const std::filesystem::path& path) {

@@ -101,6 +101,20 @@ TEST(MovieLoadTest, TheMovieHeaderMatchesTheManifest) {
     EXPECT_EQ(movie.declaredLength(), int32_t(bytes.size()));
 }
 
+// The smallest whole movie: an empty frame RECT, rate, count and End; it is complete at once.
+TEST(MovieLoadTest, AMovieShorterThanTheHeaderWaitIsReadWhenWhole) {
+    const std::vector<uint8_t> bytes = {'F', 'W', 'S', 10, 15, 0, 0, 0, 0x00, 0x00, 0x0C, 0x00, 0x00, 0x00, 0x00};
+    RecordingMovieHost host;
+    ScriptPlayer movie(host, "tiny.lmv");
+    pushInChunks(movie, bytes, 1);
+    EXPECT_EQ(movie.status(), LoadStatus::Ok);
+    EXPECT_TRUE(movie.headerProcessed());
+    EXPECT_TRUE(movie.movieHeaderParsed());
+    EXPECT_EQ(movie.frameRate(), 12.0);
+    EXPECT_EQ(movie.firstTagPosition(), 13);
+    EXPECT_EQ(movie.lastCompleteFrame(), ScriptPlayer::kAllFramesComplete);
+}
+
 // The composer's dump of the same movie: "@OFFSET CODE NAME LENGTH" for each top-level tag.
 TEST(MovieLoadTest, TheTagWalkMatchesTheComposersDump) {
     const std::string command = buildPath(LMVC_COMMAND).string() + " --dump " + buildPath(MOVIE_LMVC_NONE).string();
