@@ -64,9 +64,7 @@ void takeNewPlacement(SObject& survivor, const SObject& placed) {
     }
     if (!sameTransform(survivor, placed)) {
         survivor.matrix = placed.matrix;
-        if (placed.hasOwnAuxiliaryData() || survivor.hasOwnAuxiliaryData()) {
-            survivor.ensureOwnAuxiliaryData().colorTransform = placed.auxiliary().colorTransform;
-        }
+        survivor.setColorTransform(placed.auxiliary().colorTransform);
         survivor.invalidate(bits(SObjectFlag::Dirty));
     }
 }

@@ -61,14 +61,11 @@ SObject* Placement::placeObject(SObject* parent, const PlacementRecord& record, 
     if (record.rootBoundary) node->set(SObjectFlag::RootBoundary);
     node->set(SObjectFlag::Visible);
     if (record.character.kind == kMovieRootKind) node->set(SObjectFlag::MovieRoot);
-    if (record.ratio != 0 || record.clipDepth != 0 || record.blendMode != PlacementRecord::kNormalBlendMode ||
-        record.has(PlaceFlag::HasColorTransform)) {
-        SObjectAuxiliaryData& aux = node->ensureOwnAuxiliaryData();
-        aux.ratio = record.ratio;
-        aux.clipDepth = record.has(PlaceFlag::HasClipDepth) ? record.clipDepth : 0;
-        aux.blendMode = record.blendMode;
-        aux.colorTransform = record.colorTransform;
-    }
+    // The setters leave a plain node on the shared auxiliary record.
+    node->setRatio(record.ratio);
+    node->setClipDepth(record.has(PlaceFlag::HasClipDepth) ? record.clipDepth : 0);
+    node->setBlendMode(record.blendMode);
+    node->setColorTransform(record.colorTransform);
     if (record.has(PlaceFlag::HasVisible) && record.visible == 0) node->clear(SObjectFlag::Visible);
     if (record.has(PlaceFlag::HasVisible)) node->set(SObjectFlag::VisibilityFromTag);
     node->name = record.name;
@@ -92,9 +89,9 @@ SObject* Placement::movePlacedObject(SObject& parent, const PlacementRecord& rec
         applyCharacterFlags(*node, record.character);
     }
     if (record.has(PlaceFlag::HasMatrix)) node->matrix = record.matrix;
-    if (record.has(PlaceFlag::HasColorTransform)) node->ensureOwnAuxiliaryData().colorTransform = record.colorTransform;
-    if (record.has(PlaceFlag::HasRatio)) node->ensureOwnAuxiliaryData().ratio = record.ratio;
-    if (record.has(PlaceFlag::HasBlendMode)) node->ensureOwnAuxiliaryData().blendMode = record.blendMode;
+    if (record.has(PlaceFlag::HasColorTransform)) node->setColorTransform(record.colorTransform);
+    if (record.has(PlaceFlag::HasRatio)) node->setRatio(record.ratio);
+    if (record.has(PlaceFlag::HasBlendMode)) node->setBlendMode(record.blendMode);
     if (record.has(PlaceFlag::HasVisible)) {
         if (record.visible != 0) {
             node->set(SObjectFlag::Visible);

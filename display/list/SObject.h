@@ -75,6 +75,24 @@ public:
     [[nodiscard]] bool hasOwnAuxiliaryData() const { return (aux_.get() != nullptr) && !auxIsShared_; }
     SObjectAuxiliaryData& ensureOwnAuxiliaryData();
 
+    // Setters of auxiliary fields: each compares first and changes (and allocates) nothing when the
+    // value is the same; none marks the node dirty unless it says so.
+    void setColorTransform(const ColorTransform& transform);
+    void setBlendMode(uint8_t mode);
+    void setClipDepth(uint16_t depth);
+    void setRatio(uint16_t ratio);
+    void setScale9Grid(const SRECT& grid);
+    void setTabIndex(int32_t index);
+    void clearTabIndex() { setTabIndex(SObjectAuxiliaryData::kNoTabIndex); }
+    // Takes -1, 0 or 1; reads back -1 while not set.
+    void setFocusRect(int32_t setting);
+    [[nodiscard]] int32_t focusRect() const;
+    void setForceSmoothing(bool on);
+    // Masks the node with mask (null unmasks it), stealing the mask from a node it masked before;
+    // false when the mask is the node itself. Both sides are marked for a subtree redraw.
+    bool setMask(SObject* mask);
+    [[nodiscard]] SObject* maskPartner() const { return auxiliary().maskPartner; }
+
     // Change flags: ORs bits into the flags and marks the path to the root as holding a change.
     void invalidate(uint32_t changeBits);
     // Sets childChanged on every ancestor up to the first that already carries it; a change under a
