@@ -30,18 +30,13 @@ pelgc::GCMember<SObject>* findSlot(SObject& node, pelgc::GCMember<SObject>& head
 
 }  // namespace
 
-void ChildList::dispatchToSubtree(SObject& node, bool stage, bool joining) {
-    NodeHost& host = node.host();
-    if (!stage) {
-        host.dispatchTreeEvent(node, joining ? TreeEvent::Added : TreeEvent::Removed);
-        return;
-    }
+void ChildList::dispatchStageEvent(SObject& node, bool joining) {
     // Parents before children.
     if (node.scriptObject() != nullptr) {
-        host.dispatchTreeEvent(node, joining ? TreeEvent::AddedToStage : TreeEvent::RemovedFromStage);
+        node.host().dispatchTreeEvent(node, joining ? TreeEvent::AddedToStage : TreeEvent::RemovedFromStage);
     }
     for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
-        dispatchToSubtree(*child, true, joining);
+        dispatchStageEvent(*child, joining);
     }
 }
 
@@ -62,7 +57,7 @@ void ChildList::addChildAt(SObject& child, SObject& parent, int64_t index, bool 
     if (oldParent != nullptr && dispatchEvents && child.scriptObject() != nullptr) {
         host.dispatchTreeEvent(child, TreeEvent::Removed);
         if (host.isAborting()) return;
-        if (host.isOnStage(child)) dispatchToSubtree(child, true, false);
+        if (host.isOnStage(child)) dispatchStageEvent(child, false);
     }
     for (const SObject* node = &parent; node != nullptr; node = node->parent()) {
         if (node == &child) host.throwError(PlayerError::ObjectCannotAddedChildOne);
@@ -101,7 +96,7 @@ void ChildList::addChildAt(SObject& child, SObject& parent, int64_t index, bool 
 
     if (dispatchEvents && child.scriptObject() != nullptr) {
         host.dispatchTreeEvent(child, TreeEvent::Added);
-        if (host.isOnStage(child)) dispatchToSubtree(child, true, true);
+        if (host.isOnStage(child)) dispatchStageEvent(child, true);
     }
 }
 
@@ -113,7 +108,7 @@ void ChildList::removeChild(SObject& child, bool dispatchEvents) {
 
     if (dispatchEvents && child.scriptObject() != nullptr) {
         host.dispatchTreeEvent(child, TreeEvent::Removed);
-        if (host.isOnStage(child)) dispatchToSubtree(child, true, false);
+        if (host.isOnStage(child)) dispatchStageEvent(child, false);
     }
     // The handlers may have removed or moved the child meanwhile.
     SObject* parent = child.parent();

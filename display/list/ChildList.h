@@ -30,7 +30,8 @@ public:
     static bool unlink(SObject& node);
 
 private:
-    static void dispatchToSubtree(SObject& node, bool stage, bool joining);
+    // "addedToStage" or "removedFromStage" on the script objects of node's subtree.
+    static void dispatchStageEvent(SObject& node, bool joining);
 };
 
 }  // namespace lumio
