@@ -80,6 +80,14 @@ function(lumio_compiled_library lib)
   # compiling). Which block goes to which chunk is decided once the C++ exists, by its size, so
   # the chunks take about the same time and the slowest step of the build stays short.
   set(chunk_source_bytes 50000)
+  # Under the sanitizers generated code is instrumented at every memory access, and a chunk at -O2
+  # takes half an hour to compile: there it is built at -O1 in chunks a quarter of the size, so the
+  # sanitizer build stays practical on a few cores. The faults it looks for are in the runtime the
+  # generated code calls, which keeps the project's own level.
+  if(LUMIO_SANITIZE)
+    set(optimize -O1 -g1)
+    set(chunk_source_bytes 12500)
+  endif()
   set(chunk_script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/BalanceChunks.cmake")
   set(sources)
   set(source_bytes 0)

@@ -54,7 +54,8 @@ endfunction()
 set(LUMIO_TEST_OPTIMIZE -Og)
 
 # lumio_test_suite(NAME DIR dir DEPS lib...)
-# One GoogleTest executable per test folder, from every *Test.cpp in it, registered with CTest.
+# One GoogleTest executable per test folder, from every *Test.cpp in it, registered with CTest with
+# the suite's name as their label (`ctest -L NAME` runs one suite).
 function(lumio_test_suite name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*Test.cpp")
@@ -66,7 +67,7 @@ function(lumio_test_suite name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 4)
   target_compile_options(${name} PRIVATE ${LUMIO_TEST_OPTIMIZE})
   lumio_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${name})
 endfunction()
 
 # The libraries a library depends on, directly or not, among those lumio_library made. A library

@@ -5,11 +5,14 @@
 #                                checking after every mark that nothing reachable was left unmarked
 #                                (PELGC_VERIFY=1), on the Release build in build/ (about 12 minutes
 #                                on 3 cores: 5 for the script tests, 7 for the rest)
-#   tests/run_checks.sh asan     every test on an AddressSanitizer build with leak checking, in
-#                                build-asan/ (a cold build took over an hour on 3 cores of a busy
-#                                machine; the unit suites of platform/ and vm/ and the interpreted
-#                                script tests take about 4 minutes on 3 cores)
-#   tests/run_checks.sh          both
+#   tests/run_checks.sh asan     every test on an AddressSanitizer and UBSan build with leak checking,
+#                                in build-asan/ (a cold build of the address-only tree took over an
+#                                hour on 3 cores of a busy machine; the unit suites of platform/ and
+#                                vm/ and the interpreted script tests take about 4 minutes on 3 cores)
+#   tests/run_checks.sh tsan     the worker tests (the workers' unit suite, the worker script tests
+#                                interpreted and under stress, the compiled-worker tests) on a
+#                                ThreadSanitizer build in build-tsan/
+#   tests/run_checks.sh          all three
 # JOBS sets the build and test parallelism (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,21 +33,38 @@ stress() {
 }
 
 asan() {
-    build build-asan -DLUMIO_SANITIZE=address -DLUMIO_BUILD_BENCH=OFF
-    # A fault exits with a status no test expects (script tests accept 1, an uncaught script error).
+    build build-asan "-DLUMIO_SANITIZE=address;undefined" -DLUMIO_BUILD_BENCH=OFF
+    # A fault exits with a status no test expects (script tests accept 1, an uncaught script error),
+    # and so does undefined behaviour, which otherwise only prints.
     # Stack frames stay on the real stack: the collector scans it for pointers conservatively, and
     # would miss objects referenced only from frames moved to the heap. An allocation too large to
     # make answers null, as the system allocator does, so that the out-of-memory paths run.
     local options="exitcode=86:detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=1:allocator_may_return_null=1"
-    (cd build-asan && ASAN_OPTIONS="$options" ctest -j "$jobs" --output-on-failure)
+    (cd build-asan && ASAN_OPTIONS="$options" UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
+        ctest -j "$jobs" --output-on-failure)
+}
+
+tsan() {
+    # Only what the worker tests run is built; the compiled script tests' shared runner (every
+    # script test compiled) is left out, and the compiled workers are checked by lsbuild_tests.
+    cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIO_SANITIZE=thread -DLUMIO_BUILD_BENCH=OFF \
+        -DLUMIO_SCRIPT_AOT_TESTS=OFF
+    local blocks
+    blocks=$(ninja -C build-tsan -t targets all | grep -o '^script_workers_[a-z_]*_block' | sort -u)
+    # shellcheck disable=SC2086
+    cmake --build build-tsan -j "$jobs" --target vm_workers_tests lsrun lsbuild_tests $blocks
+    export TSAN_OPTIONS="halt_on_error=1:exitcode=86"
+    (cd build-tsan && ctest -j "$jobs" --output-on-failure -L '^(vm_workers_tests|lsbuild_tests)$' &&
+        ctest -j "$jobs" --output-on-failure -R '^script\.(interp|stress)\.workers\.')
 }
 
 case "${1:-all}" in
     stress) stress ;;
     asan) asan ;;
-    all) stress && asan ;;
+    tsan) tsan ;;
+    all) stress && asan && tsan ;;
     *)
-        echo "usage: $0 [stress|asan|all]" >&2
+        echo "usage: $0 [stress|asan|tsan|all]" >&2
         exit 2
         ;;
 esac

@@ -84,7 +84,8 @@ void bringUpLarger(WorkRow& upper, WorkRow& lower) {
     const LaneMask signBits = LaneMask{} + INT32_MAX;
     const Lanes lowerSize = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(lower.left) & signBits);
     const Lanes upperSize = reinterpret_cast<Lanes>(reinterpret_cast<LaneMask>(upper.left) & signBits);
-    const LaneMask swap = __builtin_shuffle(lowerSize > upperSize, LaneMask{J, J, J, J});
+    const LaneMask larger = lowerSize > upperSize;
+    const LaneMask swap = __builtin_shufflevector(larger, larger, J, J, J, J);
     const WorkRow u = upper, l = lower;
     upper = {swap ? l.left : u.left, swap ? l.right : u.right};
     lower = {swap ? u.left : l.left, swap ? u.right : l.right};

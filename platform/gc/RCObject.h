@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/gc/GC.h"
@@ -84,13 +85,21 @@ public:
     }
     void clearZctIndex() { composite_ &= ~(kZctIndexMask | kInZctFlag); }
 
-    // The count word of an object of a reference-counted block, read from its start.
+    // The count word of an object of a reference-counted block, found at its fixed offset from the
+    // object's start without a typed access: the stack scan of a reap also reaches objects whose
+    // construction has not begun or not finished, which are no RCObject yet.
     [[nodiscard]] static uint32_t& countWord(void* object) {
-        return static_cast<RCObject*>(static_cast<GCObject*>(object))->composite_;
+        return *reinterpret_cast<uint32_t*>(static_cast<char*>(object) + kCountWordOffset);
     }
 
 private:
+    // The count word follows the virtual table pointer, the only field of GCObject.
+    static constexpr std::size_t kCountWordOffset = sizeof(GCObject);
+
     uint32_t composite_;
 };
+
+static_assert(sizeof(RCObject) == sizeof(GCObject) + sizeof(uint64_t),
+              "the count word sits right after GCObject, padded to a word");
 
 }  // namespace pelgc

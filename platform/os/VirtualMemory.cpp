@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/os/LeakCheckRegions.h"
+
 namespace platform {
 
 namespace {
@@ -22,12 +24,15 @@ void* reservePages(void* hint, size_t bytes) {
         munmap(mapped, bytes);
         return nullptr;
     }
+    addLeakCheckRegion(mapped, bytes);
     return mapped;
 }
 
 void* reservePagesNear(void* hint, size_t bytes) {
     void* mapped = mmap(hint, bytes, PROT_NONE, kReserveFlags, -1, 0);
-    return mapped == MAP_FAILED ? nullptr : mapped;
+    if (mapped == MAP_FAILED) return nullptr;
+    addLeakCheckRegion(mapped, bytes);
+    return mapped;
 }
 
 bool commitPages(void* address, size_t bytes) {
@@ -42,6 +47,7 @@ bool decommitPages(void* address, size_t bytes) {
 }
 
 bool releasePages(void* address, size_t bytes) {
+    removeLeakCheckRegion(address, bytes);
     return munmap(address, bytes) == 0;
 }
 

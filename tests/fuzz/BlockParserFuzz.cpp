@@ -85,8 +85,8 @@ void decodeOnce(Environment& env, const uint8_t* data, std::size_t size, BlockBi
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    // Kept past the end of the run on purpose: torn down at exit it would outlive the core's own
-    // process-wide tables. Run with -detect_leaks=0.
+    // Kept past the end of the run on purpose (torn down at exit it would outlive the core's own
+    // process-wide tables); it stays reachable, so the leak checker sees what it holds.
     static Environment* env = nullptr;
     static int runs = 0;
     if (env == nullptr || ++runs % 2000 == 0) {

@@ -133,6 +133,56 @@ TEST_F(ReferenceCountingTest, CyclesAreLeftToTheCollector) {
     EXPECT_EQ(deaths, 2);
 }
 
+// A counted object with a counted child that reaps, scanning the stack, from inside its own
+// constructor: after the counted base has listed it, as a string does whose listing finds the
+// zero-count table full.
+struct ReapsWhileBuilt : RCObject {
+    ReapsWhileBuilt(GC& gc, int* deaths, Counted* child) : deaths(deaths) {
+        this->child = child;
+        gc.reap(true);
+    }
+    ~ReapsWhileBuilt() override { ++*deaths; }
+    bool trace(GC* gc, std::size_t) override {
+        child.trace(gc);
+        return false;
+    }
+    int* deaths;
+    GCMember<Counted> child;
+};
+
+// Reaps, scanning the stack, and answers a new counted object. Called in the arguments of a
+// new-expression, it runs after the outer object's memory is allocated and before its construction
+// begins, so the scan meets memory that is no object yet.
+[[gnu::noinline]] Counted* reapThenMake(GC& gc, int* deaths) {
+    gc.reap(true);
+    return new (&gc) Counted(deaths);
+}
+
+TEST_F(ReferenceCountingTest, AReapDuringConstructionKeepsTheObjectBeingBuilt) {
+    int builtDeaths = 0;
+    // Garbage, so that the reaps have something to do.
+    (void)new (&gc()) Counted(&holderDeaths);
+    (void)new (&gc()) Counted(&holderDeaths);
+    const uint32_t reapsBefore = gc().policy().reaps();
+    ReapsWhileBuilt* volatile built =
+        new (&gc()) ReapsWhileBuilt(gc(), &builtDeaths, reapThenMake(gc(), &deaths));
+    EXPECT_EQ(gc().policy().reaps(), reapsBefore + 2);
+    // Both the object whose memory waited and the one whose constructor reaped came out whole.
+    EXPECT_EQ(builtDeaths, 0);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_EQ(built->child->count(), 1u);
+    EXPECT_FALSE(built->child->inZct());
+    EXPECT_TRUE(built->inZct());
+    EXPECT_FALSE(built->isPinned());
+    EXPECT_EQ(RCObject::countWord(built), built->composite());
+    // Unreferenced once built, it goes with the next reap. Its child, which the scans saw on the
+    // stack, may stay pinned through that reap and goes with the one after.
+    gc().reap(false);
+    EXPECT_EQ(builtDeaths, 1);
+    gc().reap(false);
+    EXPECT_EQ(deaths, 1);
+}
+
 class UncountedReferenceTest : public testing::CollectingFixture {
 protected:
     GCConfig config() const override {

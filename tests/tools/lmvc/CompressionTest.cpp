@@ -46,8 +46,27 @@ TEST(Compression, RefusesStreamsThatDoNotReachTheirEnd) {
     std::vector<std::uint8_t> shortDeclared = compressMovie(movie, method);
     shortDeclared[4] = static_cast<std::uint8_t>(shortDeclared[4] - 1);
     EXPECT_THROW(static_cast<void>(decompressMovie(shortDeclared)), ComposeError);
+    // A declared length of almost 4 GB over a few hundred bytes: refused once the data ends, without
+    // making room for what the header claims first.
+    std::vector<std::uint8_t> longDeclared = compressMovie(movie, method);
+    longDeclared[7] = 0xFF;
+    EXPECT_THROW(static_cast<void>(decompressMovie(longDeclared)), ComposeError);
   }
   EXPECT_THROW(static_cast<void>(decompressMovie(std::vector<std::uint8_t>{'X', 'W', 'S', 10, 8, 0, 0, 0})), ComposeError);
+}
+
+TEST(Compression, RefusesAnLzmaDictionaryFarLargerThanItWrites) {
+  std::vector<std::uint8_t> packed = compressMovie(sampleMovie(13), Compression::Lzma);
+  // Header (8 bytes), compressed length (4), then the coder properties: one byte, and the dictionary
+  // size in 4 little-endian bytes, here 0xF0000000.
+  packed[13] = packed[14] = packed[15] = 0;
+  packed[16] = 0xF0;
+  try {
+    static_cast<void>(decompressMovie(packed));
+    FAIL() << "a 3.75 GB dictionary was served";
+  } catch (const ComposeError& error) {
+    EXPECT_STREQ(error.what(), "lzma data needs a dictionary over 256 MB");
+  }
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ constexpr std::size_t kLzmaAloneHeaderSize = kLzmaPropertiesSize + 8;
 // The movie's LZMA header after the file header: 32-bit compressed length, properties.
 constexpr std::size_t kMovieLzmaHeaderSize = 4 + kLzmaPropertiesSize;
 constexpr std::uint8_t kFirstLzmaVersion = 13;
+// The most memory the LZMA decoder may take. The dictionaries lmvc writes are 8 MB; a header asking
+// for a far larger one (a damaged or hostile file) is refused instead of served.
+constexpr std::uint64_t kLzmaDecoderMemoryLimit = std::uint64_t{256} << 20;
 
 std::uint32_t readU32(std::span<const std::uint8_t> bytes, std::size_t offset) {
   return static_cast<std::uint32_t>(bytes[offset]) | static_cast<std::uint32_t>(bytes[offset + 1]) << 8 |
@@ -45,22 +48,30 @@ std::vector<std::uint8_t> deflateAll(std::span<const std::uint8_t> input) {
   return out;
 }
 
+// Inflates all of `input`, which must hold exactly `expected` bytes. The output grows with what the
+// data really holds, so a damaged header's length costs nothing until the bytes are there.
 std::vector<std::uint8_t> inflateAll(std::span<const std::uint8_t> input, std::size_t expected) {
   z_stream stream{};
   if (inflateInit(&stream) != Z_OK) throw ComposeError("zlib: cannot start inflate");
-  std::vector<std::uint8_t> out(expected);
+  std::vector<std::uint8_t> out;
+  std::uint8_t chunk[1 << 16];
   stream.next_in = const_cast<Bytef*>(input.data());
   stream.avail_in = static_cast<uInt>(input.size());
-  stream.next_out = out.data();
-  stream.avail_out = static_cast<uInt>(out.size());
-  const int status = inflate(&stream, Z_FINISH);
-  const std::size_t produced = stream.total_out;
-  inflateEnd(&stream);
-  if (status != Z_STREAM_END) {
-    throw ComposeError(stream.avail_out == 0 ? "zlib data runs past the declared length"
-                                             : "zlib data ends before its stream end");
+  int status = Z_OK;
+  while (status == Z_OK) {
+    stream.next_out = chunk;
+    stream.avail_out = sizeof chunk;
+    status = inflate(&stream, Z_NO_FLUSH);
+    const std::size_t produced = sizeof chunk - stream.avail_out;
+    if (produced > expected - out.size()) {
+      inflateEnd(&stream);
+      throw ComposeError("zlib data runs past the declared length");
+    }
+    out.insert(out.end(), chunk, chunk + produced);
   }
-  if (produced != expected) throw ComposeError("zlib data is shorter than the declared length");
+  inflateEnd(&stream);
+  if (status != Z_STREAM_END) throw ComposeError("zlib data ends before its stream end");
+  if (out.size() != expected) throw ComposeError("zlib data is shorter than the declared length");
   return out;
 }
 
@@ -83,6 +94,7 @@ std::vector<std::uint8_t> runLzma(lzma_stream& stream, std::span<const std::uint
     }
   }
   lzma_end(&stream);
+  if (status == LZMA_MEMLIMIT_ERROR) throw ComposeError(std::string(what) + " needs a dictionary over 256 MB");
   if (status != LZMA_STREAM_END) throw ComposeError(std::string(what) + " did not reach the end of its stream");
   return out;
 }
@@ -102,7 +114,7 @@ std::vector<std::uint8_t> lzmaDecompress(std::span<const std::uint8_t> propertie
   input.insert(input.end(), 8, 0xFF);
   input.insert(input.end(), data.begin(), data.end());
   lzma_stream stream = LZMA_STREAM_INIT;
-  if (lzma_alone_decoder(&stream, UINT64_MAX) != LZMA_OK) throw ComposeError("lzma: cannot start the decoder");
+  if (lzma_alone_decoder(&stream, kLzmaDecoderMemoryLimit) != LZMA_OK) throw ComposeError("lzma: cannot start the decoder");
   std::vector<std::uint8_t> out = runLzma(stream, input, expected, "lzma data");
   if (out.size() != expected) throw ComposeError("lzma data is shorter than the declared length");
   return out;

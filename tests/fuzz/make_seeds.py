@@ -1,0 +1,97 @@
+#!/usr/bin/env python3
+"""Writes the hand-made seed inputs of the fuzz targets under corpus/<target>/ (run from anywhere;
+the files are checked in, so this runs only when a seed changes). Each seed is a small valid or
+nearly valid input in the target's own layout; the fuzzer finds the broken ones itself."""
+import lzma
+import os
+import struct
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def amf3_string(text):
+    data = text.encode()
+    return bytes([0x06, (len(data) << 1) | 1]) + data
+
+
+# An AMF3 stream: a dynamic anonymous object {a: 1, b: "xy"}, then a dense array of two integers.
+AMF3_VALUES = (bytes([0x0A, 0x0B, 0x01, 0x03, 0x61, 0x04, 0x01, 0x03, 0x62]) + amf3_string("xy") + bytes([0x01])
+               + bytes([0x09, 0x05, 0x01, 0x04, 0x07, 0x04, 0x08]))
+
+
+def lzma_with_length(data):
+    """The engine's LZMA layout: properties, then the 64-bit uncompressed length, then the data."""
+    packed = lzma.compress(data, format=lzma.FORMAT_ALONE)
+    return packed[:5] + struct.pack("<Q", len(data)) + packed[13:]
+
+
+def utf_strings(*texts):
+    return b"".join(struct.pack(">H", len(t.encode())) + t.encode() for t in texts)
+
+
+# The first byte of a byte-stream seed: bits 0-1 the decompression (0 none, 1 zlib, 2 deflate,
+# 3 LZMA); bits 2-3 the reading (0-1 objects, 2 UTF strings, 3 text); bits 4-7 the character set.
+def stream(decompression, reading, charset=0):
+    return bytes([decompression | reading << 2 | charset << 4])
+
+
+def deflate_raw(data):
+    compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+    return compressor.compress(data) + compressor.flush()
+
+
+SEEDS = {
+    "block_parser_fuzz": {
+        # A compiled-block stub: the zero version word, then a 20-byte digest no linked block has.
+        "stub-unknown-digest.bin": bytes(4) + bytes(range(1, 21)),
+    },
+    "byte_stream_fuzz": {
+        "objects-plain.bin": stream(0, 0) + AMF3_VALUES,
+        "objects-zlib.bin": stream(1, 0) + zlib.compress(AMF3_VALUES),
+        "utf-deflate.bin": stream(2, 2) + deflate_raw(utf_strings("h\u00e9llo", "\u65e5\u672c")),
+        "objects-lzma.bin": stream(3, 0) + lzma_with_length(AMF3_VALUES),
+        "text-shift-jis.bin": stream(0, 3, 3) + "\u65e5\u672c\u8a9e".encode("shift_jis"),
+        "text-big5.bin": stream(0, 3, 5) + "\u4e2d\u6587".encode("big5"),
+        "zlib-cut.bin": stream(1, 0) + zlib.compress(AMF3_VALUES)[:9],
+    },
+    "json_parser_fuzz": {
+        "object.json": b'{"a": [1, -0, 2.5e-3, true, false, null], "b": {"c": "x\\u00e9\\ud83d\\ude00\\n"}}',
+        "numbers.json": b"[0, -1, 1e400, 123456789012345678901234567890, 0.1]",
+        "nested.json": b"[" * 40 + b"{}" + b"]" * 40,
+        "trailing-comma.json": b'{"a": 1,}',
+        "lone-surrogate.json": b'["\\udc00", "\\ud800x"]',
+    },
+    "regexp_pattern_fuzz": {
+        # The first byte's bits are the flags g, i, m, s, x; the subject follows the first zero byte.
+        "alternation.bin": b"\x01(a|b)*c\x00aabbc abc",
+        "named-groups.bin": b"\x00(?P<year>\\d{4})-(?P<month>\\d\\d)\x002026-12 1999-01",
+        "unicode-classes.bin": b"\x02\\p{L}+\\s\\w*\x00Gr\xc3\xbc\xc3\x9fe Welt",
+        "lookaround-backreference.bin": b"\x04^(?=(\\w+))\\1(?<!x)$\x00one\ntwo",
+        "nesting.bin": b"\x00" + b"(" * 60 + b"a" + b")" * 60 + b"\x00aaa",
+        "extended.bin": b"\x10 a # comment\n b+\x00abbb",
+    },
+    "number_text_fuzz": {
+        # Radix byte, switch byte, text.
+        "hex-prefix.bin": b"\x00\x00 0x1F ",
+        "exponent.bin": b"\x0a\x04-1.5e300",
+        "radix-36.bin": b"\x24\x00zz9",
+        "infinity.bin": b"\x00\x04 -Infinity\t",
+        "loose-prefix.bin": b"\x0a\x01 12.5abc",
+        "long-digits.bin": b"\x02\x04" + b"1" * 80,
+    },
+    "date_text_fuzz": {
+        "full.txt": b"Tue Jan 2 10:20:30 GMT+0100 2024",
+        "utc.txt": b"Sat Jan 1 00:00:00 2000 UTC",
+        "slashes.txt": b"1/2/99 12:30 PM",
+        "offset.txt": b"Mar 3 1970 23:59:59 -0500",
+        "out-of-range.txt": b"Feb 31 2001 25:61:99",
+    },
+}
+
+for target, seeds in SEEDS.items():
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    for name, data in seeds.items():
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(data)

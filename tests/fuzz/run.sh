@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Fuzzes every target under tests/fuzz for SECONDS each, with libFuzzer under AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer, and prints one line per target:
+#
+#   tests/fuzz/run.sh SECONDS [TARGET...]
+#
+# It configures and builds the clang tree build-fuzz/ (CC=clang CXX=clang++ -DLUMIO_FUZZ=ON
+# -DLUMIO_SANITIZE=address;undefined), then runs JOBS targets at a time (default 3). Each target
+# starts from its checked-in corpus (tests/fuzz/corpus/TARGET) plus the seeds the build makes, and
+# keeps what it finds in build-fuzz/fuzz-runs/TARGET/corpus, so a later run goes on from there. A
+# fault leaves its input as build-fuzz/fuzz-runs/TARGET/crash-*, leak-*, oom-* or timeout-*
+# (replay it with `build-fuzz/tests/fuzz/TARGET FILE`) and the full report in .../log.txt.
+# The exit status is 0 when no target found anything. Never part of CI.
+set -euo pipefail
+if [[ $# -lt 1 || ! $1 =~ ^[0-9]+$ ]]; then
+    echo "usage: $0 SECONDS [TARGET...]" >&2
+    exit 2
+fi
+seconds=$1
+shift
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+build="$source_dir/build-fuzz"
+jobs=${JOBS:-3}
+
+CC=clang CXX=clang++ cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIO_FUZZ=ON \
+    "-DLUMIO_SANITIZE=address;undefined" -DLUMIO_BUILD_BENCH=OFF >/dev/null
+list="$build/tests/fuzz/fuzz_targets.txt"
+if [[ $# -gt 0 ]]; then
+    targets=("$@")
+else
+    mapfile -t targets < <(cut -d' ' -f1 "$list")
+fi
+cmake --build "$build" -j "$jobs" --target "${targets[@]}"
+
+# Leaks are looked for after every input; an undefined-behaviour report ends the run like a crash.
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:detect_stack_use_after_return=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+fuzz_one() {
+    local target=$1
+    local run="$build/fuzz-runs/$target"
+    mkdir -p "$run/corpus"
+    rm -f "$run"/crash-* "$run"/leak-* "$run"/oom-* "$run"/timeout-*
+    cp -n "$source_dir/tests/fuzz/corpus/$target"/* "$run/corpus/" 2>/dev/null || true
+    local seed
+    for seed in $(grep "^$target " "$list" | cut -d' ' -f2-); do
+        if [[ -d $seed ]]; then
+            cp -f "$seed"/* "$run/corpus/"
+        else
+            cp -f "$seed" "$run/corpus/"
+        fi
+    done
+    (cd "$run" && "$build/tests/fuzz/$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
+        -print_final_stats=1 -artifact_prefix="$run/" corpus >log.txt 2>&1) || true
+}
+export -f fuzz_one
+export build list seconds source_dir
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'fuzz_one {}'
+
+# One line per target: inputs run, faults by kind, and the verdict.
+found=0
+printf '%-22s %12s %8s %6s %6s %9s  %s\n' target inputs crashes leaks ooms timeouts result
+for target in "${targets[@]}"; do
+    run="$build/fuzz-runs/$target"
+    inputs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$run/log.txt" | grep -o '[0-9]*$' || echo "?")
+    count() { find "$run" -maxdepth 1 -name "$1-*" | wc -l; }
+    crashes=$(count crash)
+    leaks=$(count leak)
+    ooms=$(count oom)
+    timeouts=$(count timeout)
+    result=clean
+    if ((crashes + leaks + ooms + timeouts > 0)) || ! grep -q 'Done [0-9]* runs' "$run/log.txt"; then
+        result="FOUND: see $run/log.txt"
+        found=1
+    fi
+    printf '%-22s %12s %8s %6s %6s %9s  %s\n' "$target" "$inputs" "$crashes" "$leaks" "$ooms" "$timeouts" "$result"
+done
+exit "$found"
