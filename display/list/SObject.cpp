@@ -1,0 +1,109 @@
+#include "display/list/SObject.h"
+
+#include "display/list/NodeHost.h"
+#include "display/list/NodeTimeline.h"
+
+namespace lumio {
+
+SObject::SObject(NodeHost& host) : host_(&host), aux_(&host.sharedAuxiliaryData()) {}
+
+SObject* SObject::create(NodeHost& host) { return new (&host.gc()) SObject(host); }
+
+// Finalization: whatever the node links to is collected in the same sweep or outlives it without
+// pointing back, so nothing outside the node is touched; the members release their own counts.
+SObject::~SObject() { finalized_ = true; }
+
+bool SObject::trace(pelgc::GC* gc, std::size_t) {
+    scriptObject_.trace(gc);
+    nextSibling_.trace(gc);
+    firstChild_.trace(gc);
+    aux_.trace(gc);
+    timeline_.trace(gc);
+    parent_.trace(gc);
+    return false;
+}
+
+void SObject::setCharacter(const CharacterRecord* record, int32_t kind) {
+    character_ = record;
+    kind_ = record != nullptr ? kind : kNoCharacter;
+}
+
+void SObject::setTimeline(NodeTimeline* timeline) {
+    if (timeline_.get() == timeline) return;
+    timeline_ = timeline;
+    if (timeline != nullptr && timeline->isScriptMovie()) {
+        set(SObjectFlag::ScriptMovie);
+    } else {
+        clear(SObjectFlag::ScriptMovie);
+    }
+}
+
+int32_t SObject::lmvVersion() const {
+    return timeline_.get() != nullptr ? timeline_->lmvVersion() : kVersionWithoutTimeline;
+}
+
+const SObjectAuxiliaryData& SObject::auxiliary() const { return *aux_.get(); }
+
+SObjectAuxiliaryData& SObject::ensureOwnAuxiliaryData() {
+    if (auxIsShared_) {
+        // A fresh record with the defaults, not a copy of the shared one.
+        aux_ = new (&host_->gc()) SObjectAuxiliaryData();
+        auxIsShared_ = false;
+    }
+    return *aux_.get();
+}
+
+void SObject::invalidate(uint32_t changeBits) {
+    flags_ |= changeBits;
+    propagateChange();
+}
+
+void SObject::propagateChange() {
+    // Walk up from the node; the start node itself is not marked, and the walk stops at the first
+    // ancestor already marked, so repeated changes in a frame cost one walk to the root.
+    for (SObject* node = this; node != nullptr; node = node->parent_) {
+        if (node != this) {
+            if (node->has(SObjectFlag::ChildChanged)) break;
+            node->set(SObjectFlag::ChildChanged);
+        }
+        if (!node->has(SObjectFlag::IsMask)) continue;
+        SObject* masked = node->auxiliary().maskPartner;
+        if (masked != nullptr && masked->needsBitmapCache()) {
+            masked->set(SObjectFlag::Dirty);
+            masked->propagateChange();
+        }
+    }
+}
+
+void SObject::teardown() {
+    if (finalized_) return;
+    finalized_ = true;
+    // Break a mask link from both ends.
+    if (!auxIsShared_ && aux_.get() != nullptr) {
+        SObject* partner = aux_->maskPartner;
+        if (partner != nullptr) {
+            if (!partner->auxIsShared_) partner->aux_->maskPartner = nullptr;
+            partner->clear(SObjectFlag::IsMask);
+            aux_->maskPartner = nullptr;
+        }
+    }
+    // A timeline whose root is this node ends with it.
+    if (timeline_.get() != nullptr) {
+        timeline_->detachRoot(*this);
+        timeline_ = nullptr;
+    }
+    character_ = nullptr;
+    name.clear();
+    childIndexCache_.clear();
+    childCount_ = 0;
+    if (!auxIsShared_) {
+        aux_ = &host_->sharedAuxiliaryData();
+        auxIsShared_ = true;
+    }
+    scriptObject_ = nullptr;
+    parent_ = nullptr;
+    set(SObjectFlag::Detached);
+    nextSibling_ = nullptr;
+}
+
+}  // namespace lumio

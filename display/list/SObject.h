@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "display/geom/MATRIX.h"
+#include "display/geom/SRECT.h"
+#include "display/list/SObjectAuxiliaryData.h"
+#include "display/list/SObjectFlags.h"
+#include "platform/gc/GCMember.h"
+#include "platform/gc/GCObject.h"
+#include "platform/gc/RCObject.h"
+
+namespace lumio {
+
+class NodeHost;
+class NodeTimeline;
+struct CharacterRecord;
+
+// One node of a stage's display tree. Children form a singly linked list in depth order for timeline
+// children; script insertion positions by index and may leave any order. The node is collected and
+// finalized: teardown runs once, from the timeline's removal; the destructor only marks it done.
+class SObject : public pelgc::GCObject {
+public:
+    // The kind of a node without a character.
+    static constexpr int32_t kNoCharacter = -1;
+    // The LMV version a node without a timeline answers.
+    static constexpr int32_t kVersionWithoutTimeline = 44;
+    static constexpr double kDefaultScale = 100.0;
+
+    // A node with every field at its default, on the host's shared auxiliary record.
+    [[nodiscard]] static SObject* create(NodeHost& host);
+    ~SObject() override;
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    // The tree.
+    [[nodiscard]] SObject* parent() const { return parent_; }
+    [[nodiscard]] SObject* nextSibling() const { return nextSibling_; }
+    [[nodiscard]] SObject* firstChild() const { return firstChild_; }
+    [[nodiscard]] NodeHost& host() const { return *host_; }
+
+    // The character the node shows and its kind (kNoCharacter for none); the movie owns the record.
+    void setCharacter(const CharacterRecord* record, int32_t kind);
+    [[nodiscard]] const CharacterRecord* character() const { return character_; }
+    [[nodiscard]] int32_t kind() const { return kind_; }
+
+    int32_t depth = 0;
+    MATRIX matrix;
+    double rotation = 0.0;
+    double xScale = kDefaultScale;
+    double yScale = kDefaultScale;
+    SRECT drawnBounds;
+    std::string name;
+
+    [[nodiscard]] uint32_t flags() const { return flags_; }
+    [[nodiscard]] bool has(SObjectFlag flag) const { return (flags_ & bits(flag)) != 0; }
+    void set(SObjectFlag flag) { flags_ |= bits(flag); }
+    void clear(SObjectFlag flag) { flags_ &= ~bits(flag); }
+    void setBits(uint32_t mask) { flags_ |= mask; }
+
+    // The timeline that drives the node, and the LMV version of its movie (44 without a timeline).
+    void setTimeline(NodeTimeline* timeline);
+    [[nodiscard]] NodeTimeline* timeline() const { return timeline_; }
+    [[nodiscard]] int32_t lmvVersion() const;
+
+    // The script object bound to the node, held counted.
+    void setScriptObject(pelgc::RCObject* object) { scriptObject_ = object; }
+    [[nodiscard]] pelgc::RCObject* scriptObject() const { return scriptObject_; }
+
+    // The auxiliary record for reading (the shared default until the node has its own), and for
+    // writing: the node's own record, made with the defaults on first use.
+    [[nodiscard]] const SObjectAuxiliaryData& auxiliary() const;
+    [[nodiscard]] bool hasOwnAuxiliaryData() const { return (aux_.get() != nullptr) && !auxIsShared_; }
+    SObjectAuxiliaryData& ensureOwnAuxiliaryData();
+
+    // Setters of auxiliary fields: each compares first and changes (and allocates) nothing when the
+    // value is the same; none marks the node dirty unless it says so.
+    void setColorTransform(const ColorTransform& transform);
+    void setBlendMode(uint8_t mode);
+    void setClipDepth(uint16_t depth);
+    void setRatio(uint16_t ratio);
+    void setScale9Grid(const SRECT& grid);
+    void setTabIndex(int32_t index);
+    void clearTabIndex() { setTabIndex(SObjectAuxiliaryData::kNoTabIndex); }
+    // Takes -1, 0 or 1; reads back -1 while not set.
+    void setFocusRect(int32_t setting);
+    [[nodiscard]] int32_t focusRect() const;
+    void setForceSmoothing(bool on);
+    // Masks the node with mask (null unmasks it), stealing the mask from a node it masked before;
+    // false when the mask is the node itself. Both sides are marked for a subtree redraw.
+    bool setMask(SObject* mask);
+    [[nodiscard]] SObject* maskPartner() const { return auxiliary().maskPartner; }
+
+    // Change flags: ORs bits into the flags and marks the path to the root as holding a change.
+    void invalidate(uint32_t changeBits);
+    // Sets childChanged on every ancestor up to the first that already carries it; a change under a
+    // mask reaches the node it masks when that node draws from a bitmap cache.
+    void propagateChange();
+    // Whether the node draws from a bitmap cache of its own (a cached node repaints when its mask
+    // changes).
+    [[nodiscard]] bool needsBitmapCache() const { return cachesAsBitmap; }
+    bool cachesAsBitmap = false;
+
+    // Frees what the node holds and unlinks it; runs once, later calls return at once.
+    void teardown();
+    [[nodiscard]] bool finalized() const { return finalized_; }
+
+private:
+    friend class ChildList;
+    friend class ChildIndex;
+    friend class Placement;
+    friend class FrameRebuild;
+
+    explicit SObject(NodeHost& host);
+
+    NodeHost* host_;
+    bool finalized_ = false;
+    int32_t kind_ = 0;
+    uint32_t flags_ = 0;
+    const CharacterRecord* character_ = nullptr;
+    pelgc::GCMember<SObject> parent_;
+    pelgc::GCMember<SObject> nextSibling_;
+    pelgc::GCMember<SObject> firstChild_;
+    pelgc::GCMember<NodeTimeline> timeline_;
+    pelgc::GCMember<pelgc::RCObject> scriptObject_;
+    // The shared default record while auxIsShared_ is set, else the node's own.
+    pelgc::GCMember<SObjectAuxiliaryData> aux_;
+    bool auxIsShared_ = true;
+    // Children by index, valid while childIndexStale is clear; childCount 0 means not counted. The
+    // children are reachable through firstChild_, so the cache holds them untraced.
+    std::vector<SObject*> childIndexCache_;
+    int64_t childCount_ = 0;
+};
+
+}  // namespace lumio

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "display/geom/ColorTransform.h"
+#include "display/geom/SRECT.h"
+#include "platform/gc/GCMember.h"
+#include "platform/gc/GCObject.h"
+
+namespace lumio {
+
+class SObject;
+
+// The rarely used attributes of a display node. Every node starts on its host's shared default record
+// (read only) and gets a record of its own on the first write of one of these fields.
+class SObjectAuxiliaryData : public pelgc::GCObject {
+public:
+    static constexpr int32_t kNoTabIndex = -1;
+    static constexpr uint8_t kNormalBlendMode = 1;
+    static constexpr int32_t kFocusRectNotSet = 2;
+
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    // For a masked node its mask, for a mask node the node it masks.
+    pelgc::GCMember<SObject> maskPartner;
+    int32_t tabIndex = kNoTabIndex;
+    ColorTransform colorTransform;
+    SRECT scale9Grid;
+    uint16_t videoFrame = 0;
+    uint16_t clipDepth = 0;  // the clip depth of a mask placed by a timeline, 0 when none
+    uint8_t blendMode = kNormalBlendMode;
+    uint16_t ratio = 0;      // the morph ratio from the placement
+    int32_t focusFlags = kFocusRectNotSet;
+};
+
+}  // namespace lumio

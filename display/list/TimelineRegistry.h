@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "display/list/ActionContext.h"
+#include "display/list/ActionList.h"
+#include "display/list/FrameTimelineList.h"
+#include "display/list/TimelineList.h"
+#include "platform/gc/GCRoot.h"
+
+namespace lumio {
+
+// The player's registries that point at timelines without owning them: the timelines the frame loop
+// advances, those playing a stream sound, those whose load is being completed, the four action
+// queues and the stack of running action contexts. A timeline registers when it is made and is
+// purged from all of them when it is torn down, so that no registry hands out a dead timeline.
+class TimelineRegistry {
+public:
+    static constexpr std::size_t kActionListCount = 4;
+
+    explicit TimelineRegistry(pelgc::GC& gc);
+    ~TimelineRegistry();
+    TimelineRegistry(const TimelineRegistry&) = delete;
+    TimelineRegistry& operator=(const TimelineRegistry&) = delete;
+
+    void addNewThread(NodeTimeline& timeline) { newThreads.add(timeline); }
+    // Purges the timeline from every registry.
+    void forgetThread(NodeTimeline& timeline);
+    // Neutralises the timeline's queued actions and clears it from the running contexts.
+    void removeThreadActions(const NodeTimeline& timeline);
+
+    void pushActionContext(ActionContext& context);
+    void popActionContext();
+    [[nodiscard]] ActionContext* currentActionContext() const { return contextRoot_.top; }
+    [[nodiscard]] uint16_t actionDepth() const { return actionDepth_; }
+
+    [[nodiscard]] ActionList& actionList(std::size_t which) const { return *contextRoot_.lists[which]; }
+
+    FrameTimelineList newThreads;
+    TimelineList streamSoundThreads;
+    TimelineList loadingThreads;
+
+private:
+    // The collected objects the registry holds, kept alive as a root.
+    struct Held {
+        std::array<ActionList*, kActionListCount> lists{};
+        ActionContext* top = nullptr;
+    };
+    Held contextRoot_;
+    pelgc::GCRoot root_;
+    uint16_t actionDepth_ = 0;
+};
+
+}  // namespace lumio

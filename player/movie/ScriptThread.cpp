@@ -1,0 +1,332 @@
+#include "player/movie/ScriptThread.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "display/list/ChildList.h"
+#include "display/list/FrameRebuild.h"
+#include "display/list/NodeHost.h"
+#include "display/list/Placement.h"
+#include "display/list/SObject.h"
+#include "display/list/TimelineRegistry.h"
+#include "player/movie/CharacterDictionary.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/PlaceTags.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/TagCatalogue.h"
+
+namespace lumio {
+
+namespace {
+
+constexpr uint16_t kTimelineRootId = 0xFFFE;
+constexpr int32_t kOpenTagListEnd = 0x20000000;
+// The rebuild pass of a timeline drawing into its own stage.
+constexpr int32_t kOwnStagePass = 0;
+
+bool sameLabel(std::string_view a, std::string_view b, bool caseSensitive) {
+    if (caseSensitive) return a == b;
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+}  // namespace
+
+ScriptThread::ScriptThread(TimelineServices& services, ScriptPlayer& movie, int32_t level)
+    : services_(&services), movie_(&movie), level_(level) {
+    set(kResyncStream);
+    reset();
+    services.registry.addNewThread(*this);
+}
+
+ScriptThread::~ScriptThread() { teardown(); }
+
+bool ScriptThread::trace(pelgc::GC* gc, std::size_t) {
+    rootObject_.trace(gc);
+    return false;
+}
+
+int32_t ScriptThread::lmvVersion() const { return movie_->lmvVersion(); }
+
+bool ScriptThread::isScriptMovie() const { return movie_->isScriptVersion3(); }
+
+void ScriptThread::detachRoot(SObject& root) {
+    if (rootObject_.get() != &root) return;
+    rootObject_ = nullptr;
+    teardown();
+}
+
+void ScriptThread::reset() {
+    currentFrame_ = -1;
+    currentLabel_ = {};
+    clear(kAtEndFlag | kSkipNextAdvance | kSeeking);
+    dataLength_ = 0;
+    reader_.setPosition(0);
+    frameCount_ = 0;
+    stickyResult_ = 0;
+    set(kLoop);
+    set(kPlaying);
+    set(kPlayRequested);
+}
+
+void ScriptThread::teardown() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    dataLength_ = 0;
+    services_->registry.forgetThread(*this);
+}
+
+bool ScriptThread::placeRootObject() {
+    CharacterDictionary& dictionary = movie_->dictionary();
+    CharacterRecord* character = dictionary.find(kTimelineRootId);
+    if (character == nullptr) {
+        character = dictionary.create(kTimelineRootId);
+        if (character == nullptr) return false;
+        character->kind = CharacterKind::TimelineRoot;
+    }
+    PlacementRecord record;
+    record.character = {character, static_cast<int32_t>(character->kind), false};
+    record.depth = level_;
+    record.timeline = this;
+    if (movie_->isScriptVersion3()) record.name = "root" + std::to_string(++services_->rootNameCounter);
+    SObject* node = Placement::placeObject(services_->stageRoot, record, services_->host);
+    if (node == nullptr) return false;
+    if (movie_->isScriptVersion3()) node->set(SObjectFlag::NameGenerated);
+    node->setTimeline(this);
+    rootObject_ = node;
+    set(kOwnsRootObject);
+    return true;
+}
+
+int ScriptThread::dispatchTag() {
+    if (has(kAtEndFlag)) return kAtEnd;
+    if (destroyed_) return kTornDown;
+    // The root movie's bytes arrive while it plays: read up to what is loaded.
+    dataLength_ = movie_->dataLength();
+    reader_.setEnd(dataLength_);
+    int32_t length = 0;
+    const int code = reader_.readTagHeader(dataLength_, &length);
+    if (code == LmvReader::kTagDamaged) {
+        movie_->requestShutdown(reader_.tagStart(), "damaged tag header");
+        return kCorruptHeader;
+    }
+    if (code == LmvReader::kTagIncomplete) {
+        if (!has(kPlaying)) set(kGotoPending);
+        return kWaiting;
+    }
+    const auto tag = static_cast<uint16_t>(code);
+    const int32_t tagEnd = reader_.end();
+    if (tag == static_cast<uint16_t>(TagCode::End)) {
+        set(kAtEndFlag);
+    } else if (tagStep(tag) == TagStep::Definition) {
+        // Defining an id that exists does nothing, so a replay is harmless.
+        if (!movie_->dictionary().changeFromTag(tag, reader_)) {
+            static_cast<void>(movie_->dictionary().defineFromTag(tag, reader_));
+        }
+    } else if (tagStep(tag) == TagStep::Control) {
+        runControlTag(tag);
+    }
+    // The next tag starts at this one's end, whatever its handler read.
+    const bool failed = reader_.failed();
+    reader_.setPosition(tagEnd);
+    reader_.setEnd(dataLength_);
+    if (failed) {
+        movie_->requestShutdown(reader_.tagStart(), "a tag read past its end");
+        stickyResult_ = kTornDown;
+    }
+    return stickyResult_;
+}
+
+void ScriptThread::runControlTag(uint16_t code) {
+    switch (static_cast<TagCode>(code)) {
+        case TagCode::ShowFrame:
+            showFrame();
+            break;
+        case TagCode::FrameLabel:
+            currentLabel_ = reader_.readString();
+            break;
+        case TagCode::PlaceObject:
+        case TagCode::PlaceObject2:
+        case TagCode::PlaceObject3: {
+            if (rootObject_.get() == nullptr) break;
+            std::optional<PlacementRecord> record = PlaceTags::readPlacement(code, reader_, *movie_, services_->classes);
+            if (!record.has_value()) break;
+            record->timeline = this;
+            if (record->has(PlaceFlag::Move)) {
+                static_cast<void>(Placement::movePlacedObject(*rootObject_, *record));
+            } else if (record->character.record != nullptr) {
+                static_cast<void>(Placement::placeObject(rootObject_, *record, services_->host));
+            }
+            break;
+        }
+        case TagCode::RemoveObject:
+        case TagCode::RemoveObject2:
+            if (rootObject_.get() == nullptr) break;
+            static_cast<void>(Placement::removeObjectAtDepth(*rootObject_, PlaceTags::readRemovalDepth(code, reader_)));
+            break;
+        default:
+            break;
+    }
+}
+
+void ScriptThread::showFrame() { ++currentFrame_; }
+
+int ScriptThread::runToFrame(int32_t frame) {
+    if (destroyed_) return kTornDown;
+    if (currentFrame_ >= frame) return kHandled;
+    int result = kHandled;
+    while (result == kHandled && currentFrame_ < frame) result = dispatchTag();
+    if (result == kWaiting && has(kGotoPending)) pendingFrame_ = frame;
+    return result;
+}
+
+void ScriptThread::rewind() {
+    reader_.setPosition(firstTagPosition_);
+    currentFrame_ = -1;
+    currentLabel_ = {};
+    clear(kAtEndFlag);
+}
+
+int ScriptThread::seekFrame(int32_t frame, bool isGoto) {
+    if (stickyResult_ != 0) return stickyResult_;
+    if (destroyed_) return kNoMovie;
+    if (!movie_->movieHeaderParsed()) return kWaiting;
+    if (has(kFrozen)) return kHandled;
+    if (reader_.block() == nullptr) {
+        // The movie's bytes became readable: start at its first tag.
+        firstTagPosition_ = movie_->firstTagPosition();
+        frameCount_ = movie_->frameCount();
+        reader_.attachShared(movie_->dataBlock(), firstTagPosition_, movie_->dataLength());
+    }
+    if (rootObject_.get() == nullptr && !placeRootObject()) return kRootPlacementFailed;
+
+    if (!isGoto) return runToFrame(frame);
+    int result = kHandled;
+    if (frame < currentFrame_) {
+        // Backwards: replay from the start into an empty child list, then merge the old children.
+        rewind();
+        services_->rebuild.begin(*rootObject_, kOwnStagePass);
+        set(kSeeking);
+        set(kResyncStream);
+        static_cast<void>(runToFrame(frame - 1));
+        clear(kSeeking);
+        result = runToFrame(frame);
+        services_->rebuild.end(kOwnStagePass);
+    } else {
+        set(kSeeking);
+        set(kResyncStream);
+        static_cast<void>(runToFrame(frame - 1));
+        clear(kSeeking);
+        result = runToFrame(frame);
+    }
+    return result;
+}
+
+void ScriptThread::advanceFrame(int32_t frames, bool step) {
+    if (has(kSkipNextAdvance)) {
+        clear(kSkipNextAdvance);
+        return;
+    }
+    if (has(kFrozen)) return;
+    if (!has(kPlaying) && !step) return;
+    int result;
+    if (step) {
+        const int32_t from = currentFrame_;
+        currentFrame_ = from + 1;
+        result = seekFrame(from, true);
+    } else {
+        // The movie's own timeline goes no further than its complete frames.
+        result = seekFrame(std::min(currentFrame_ + frames, movie_->lastCompleteFrame()), false);
+    }
+    if (result == kWaiting) return;
+    if (result < 0) {
+        clear(kPlaying);
+        return;
+    }
+    if (result == kAtEnd) {
+        if (has(kLoop) && currentFrame_ != 0) {
+            static_cast<void>(seekFrame(0, true));
+        } else {
+            clear(kPlaying);
+        }
+    }
+}
+
+void ScriptThread::gotoFrame(int32_t frame) {
+    clear(kPlaying | kPlayRequested);
+    static_cast<void>(seekFrame(std::max(frame, 0), true));
+}
+
+void ScriptThread::play(bool restartAtEnd) {
+    set(kResyncStream);
+    if (!has(kLoop) && restartAtEnd && currentFrame_ >= frameCount_ - 1) gotoFrame(0);
+    set(kPlaying);
+    set(kPlayRequested);
+}
+
+void ScriptThread::stop() { clear(kPlaying | kPlayRequested); }
+
+template <typename Visit>
+bool ScriptThread::scanLabels(Visit visit) {
+    if (movie_->dataBlock() == nullptr) return false;
+    LmvReader scan;
+    scan.attachShared(movie_->dataBlock(), movie_->firstTagPosition(), movie_->dataLength());
+    int32_t frame = 0;
+    for (;;) {
+        const int code = scan.readTagHeader(movie_->dataLength());
+        if (code == LmvReader::kTagDamaged) {
+            movie_->requestShutdown(scan.tagStart(), "damaged tag header");
+            return false;
+        }
+        if (code < 0 || code == static_cast<int>(TagCode::End)) return false;
+        const int32_t end = scan.end();
+        if (code == static_cast<int>(TagCode::ShowFrame)) {
+            ++frame;
+        } else if (code == static_cast<int>(TagCode::FrameLabel)) {
+            const char* text = scan.readString();
+            if (text != nullptr && visit(frame, std::string_view(text))) return true;
+        }
+        scan.setPosition(end);
+        scan.setEnd(movie_->dataLength());
+    }
+}
+
+int32_t ScriptThread::findFrameLabel(std::string_view name, int32_t fromFrame, bool caseSensitive) {
+    int32_t found = -1;
+    scanLabels([&](int32_t frame, std::string_view label) {
+        if (frame < fromFrame || !sameLabel(label, name, caseSensitive)) return false;
+        found = frame;
+        return true;
+    });
+    return found;
+}
+
+std::string_view ScriptThread::frameLabelAt(int32_t frame) {
+    std::string_view found;
+    scanLabels([&](int32_t labelFrame, std::string_view label) {
+        if (labelFrame > frame) return true;
+        if (labelFrame != frame) return false;
+        found = label;
+        return true;
+    });
+    return found;
+}
+
+int32_t ScriptThread::measureTagList(const uint8_t* bytes, int32_t length) {
+    const int32_t limit = length < 0 ? kOpenTagListEnd : length;
+    LmvReader reader;
+    reader.attach(bytes, 0, limit);
+    for (;;) {
+        const int code = reader.readTagHeader(limit);
+        if (code == LmvReader::kTagDamaged) return 0;
+        // Reading past the bytes counts as the End.
+        if (code == LmvReader::kTagIncomplete) return reader.position();
+        if (code == static_cast<int>(TagCode::End)) return reader.position();
+        reader.setPosition(reader.end());
+        reader.setEnd(limit);
+    }
+}
+
+}  // namespace lumio

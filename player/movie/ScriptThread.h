@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "display/list/NodeTimeline.h"
+#include "platform/gc/GCMember.h"
+#include "player/movie/LmvReader.h"
+
+namespace lumio {
+
+class FrameRebuild;
+class NodeHost;
+class ScriptPlayer;
+class SObject;
+class SymbolClassLookup;
+class TimelineRegistry;
+
+// What a timeline uses of its player: the tree's host, the timeline registries, the stage's frame
+// rebuild, the stage root its root clip is placed under, and the class lookup of place tags.
+struct TimelineServices {
+    NodeHost& host;
+    TimelineRegistry& registry;
+    FrameRebuild& rebuild;
+    SObject* stageRoot = nullptr;
+    SymbolClassLookup* classes = nullptr;
+    // The counter behind the "root" names of script movies' root clips (root1, root2, ...).
+    uint32_t rootNameCounter = 0;
+};
+
+// The playhead of a movie's root clip: walks the movie's tags frame by frame, hands definition tags to
+// the dictionary and runs each frame's control tags. Frames count from 0; -1 before the first
+// ShowFrame. A seek backwards replays the frames from the start, with the stage's frame rebuild
+// keeping the objects that persist.
+class ScriptThread : public NodeTimeline {
+public:
+    // Dispatch and seek results.
+    static constexpr int kHandled = 0;
+    static constexpr int kWaiting = 1;
+    static constexpr int kAtEnd = 2;
+    static constexpr int kCorruptHeader = -1;
+    static constexpr int kRootPlacementFailed = -2;
+    static constexpr int kNoMovie = -3;
+    static constexpr int kTornDown = -5;
+
+    // The kind and id of the root clip the timeline makes when it has no node to drive.
+    static constexpr int32_t kTimelineRootKind = 98;
+
+    enum Flag : uint16_t {
+        kLoop = 0x0001,
+        kPlaying = 0x0002,
+        kPlayRequested = 0x0004,
+        kAtEndFlag = 0x0010,
+        kSkipNextAdvance = 0x0020,
+        kSeeking = 0x0040,
+        kResyncStream = 0x0080,
+        kStreamBehind = 0x0100,
+        kFrozen = 0x0200,
+        kOwnsRootObject = 0x0800,
+        kGotoPending = 0x2000,
+    };
+
+    // The timeline of movie's root clip, placed at level under the stage root; registered with the
+    // player's frame-processing list.
+    ScriptThread(TimelineServices& services, ScriptPlayer& movie, int32_t level);
+    ~ScriptThread() override;
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    [[nodiscard]] int32_t lmvVersion() const override;
+    [[nodiscard]] bool isScriptMovie() const override;
+    void detachRoot(SObject& root) override;
+
+    // Sets the timeline back to before its first frame, playing and looping.
+    void reset();
+    // Ends the timeline once: it is purged from the player's registries.
+    void teardown();
+
+    // One tag; see the result constants.
+    int dispatchTag();
+    // The player's per-frame advance.
+    void advanceFrame(int32_t frames, bool step);
+    int runToFrame(int32_t frame);
+    int seekFrame(int32_t frame, bool isGoto);
+    void gotoFrame(int32_t frame);
+    void play(bool restartAtEnd);
+    void stop();
+
+    // The first frame at or after fromFrame labelled name, or -1.
+    [[nodiscard]] int32_t findFrameLabel(std::string_view name, int32_t fromFrame, bool caseSensitive);
+    // The first label of frame, or an empty view.
+    [[nodiscard]] std::string_view frameLabelAt(int32_t frame);
+    // The byte length of a tag list up to and with its End tag's header; 0 for a corrupt header.
+    [[nodiscard]] static int32_t measureTagList(const uint8_t* bytes, int32_t length);
+
+    [[nodiscard]] int32_t currentFrame() const { return currentFrame_; }
+    [[nodiscard]] int32_t frameCount() const { return frameCount_; }
+    [[nodiscard]] uint16_t flags() const { return flags_; }
+    [[nodiscard]] bool has(Flag flag) const { return (flags_ & flag) != 0; }
+    [[nodiscard]] SObject* rootObject() const { return rootObject_; }
+    [[nodiscard]] std::string_view currentLabel() const { return currentLabel_; }
+    [[nodiscard]] ScriptPlayer& movie() const { return *movie_; }
+
+private:
+    void set(Flag flag) { flags_ |= flag; }
+    void clear(uint16_t mask) { flags_ &= static_cast<uint16_t>(~mask); }
+    // Places the root clip under the stage root; false when placement refuses.
+    bool placeRootObject();
+    void showFrame();
+    void runControlTag(uint16_t code);
+    void rewind();
+    // Scans the tags from the first for labels: calls visit(frame, label) until it answers true.
+    template <typename Visit>
+    bool scanLabels(Visit visit);
+
+    TimelineServices* services_;
+    ScriptPlayer* movie_;
+    LmvReader reader_;
+    bool destroyed_ = false;
+    uint16_t flags_ = 0;
+    pelgc::GCMember<SObject> rootObject_;
+    int16_t stickyResult_ = 0;
+    int32_t currentFrame_ = -1;
+    int32_t pendingFrame_ = 0;
+    int32_t firstTagPosition_ = 0;
+    int32_t dataLength_ = 0;
+    int32_t frameCount_ = 0;
+    int32_t level_ = 0;
+    std::string_view currentLabel_;
+};
+
+}  // namespace lumio

@@ -1,0 +1,189 @@
+#include "player/movie/ScriptThread.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/list/ChildIndex.h"
+#include "display/list/ChildList.h"
+#include "display/list/FrameRebuild.h"
+#include "display/list/Placement.h"
+#include "display/list/TimelineRegistry.h"
+#include "tests/display/list/TreeTestHost.h"
+#include "tests/player/movie/MovieBuilder.h"
+#include "tests/player/movie/MovieFixtures.h"
+
+namespace lumio::testing {
+namespace {
+
+// Frame 0 places a clip at depth 1 and a shape at depth 2; frame 1 moves the shape and places another
+// at depth 3 (labelled "two"); frame 2 removes depth 3.
+std::vector<uint8_t> threeFrameMovie(uint8_t version = 10, bool scriptMovie = false) {
+    MovieBuilder movie(version, scriptMovie);
+    movie.defineSprite(MovieBuilder::kSpriteId).defineShape(MovieBuilder::kShapeId);
+    movie.place(MovieBuilder::kSpriteId, 1, "clip").place(MovieBuilder::kShapeId, 2, "shape").showFrame();
+    movie.label("two").move(2, MovieBuilder::kMatrixTx100).place(MovieBuilder::kShapeId, 3, "extra").showFrame();
+    movie.remove(3).label("Three").showFrame();
+    return movie.bytes();
+}
+
+// The root clip's children as "name@depth", in list order.
+std::string children(const SObject* root) {
+    std::string out;
+    for (SObject* c = root != nullptr ? root->firstChild() : nullptr; c != nullptr; c = c->nextSibling()) {
+        if (!out.empty()) out += " ";
+        out += c->name + "@" + std::to_string(c->depth);
+    }
+    return out;
+}
+
+class TimelineTest : public ::testing::Test {
+protected:
+    void load(const std::vector<uint8_t>& bytes, size_t chunk = 7) {
+        movie = std::make_unique<ScriptPlayer>(movieHost, "test.lmv");
+        pushInChunks(*movie, bytes, chunk);
+        ASSERT_EQ(movie->status(), LoadStatus::Ok);
+        timeline = new (&tree.gc()) ScriptThread(services, *movie, 0);
+    }
+    void TearDown() override {
+        if (timeline != nullptr) timeline->teardown();
+    }
+    SObject* root() const { return timeline->rootObject(); }
+
+    TreeTestHost tree;
+    TimelineRegistry registry{tree.gc()};
+    FrameRebuild rebuild{tree.gc()};
+    SObject* stage = tree.node("stage");
+    TimelineServices services{tree, registry, rebuild, stage};
+    RecordingMovieHost movieHost;
+    std::unique_ptr<ScriptPlayer> movie;
+    ScriptThread* timeline = nullptr;
+};
+
+TEST_F(TimelineTest, PlaysFrameByFrameAndLoops) {
+    struct Step {
+        int32_t frame;
+        const char* children;
+    };
+    for (size_t chunk : {size_t{1}, size_t{5}, size_t{4096}}) {
+        load(threeFrameMovie(), chunk);
+        for (const Step& step : {Step{0, "clip@1 shape@2"}, Step{1, "clip@1 shape@2 extra@3"},
+                                 Step{2, "clip@1 shape@2"}, Step{0, "clip@1 shape@2"}}) {
+            timeline->advanceFrame(1, false);
+            EXPECT_EQ(timeline->currentFrame(), step.frame) << "chunk " << chunk;
+            EXPECT_EQ(children(root()), step.children) << "frame " << step.frame << ", chunk " << chunk;
+        }
+        EXPECT_EQ(root()->parent(), stage);
+        EXPECT_EQ(ChildList::atDepth(*root(), 2)->matrix.tx, 0) << "the loop replays frame 0's placement";
+        EXPECT_TRUE(timeline->has(ScriptThread::kPlaying));
+        // Removing the root clip ends its timeline and frees the depth for the next movie.
+        SObject* removed = root();
+        EXPECT_EQ(Placement::removeObjectAtDepth(*stage, 0), removed);
+        EXPECT_TRUE(removed->finalized());
+        EXPECT_EQ(timeline->rootObject(), nullptr);
+    }
+}
+
+TEST_F(TimelineTest, RegistersWithThePlayerUntilTornDown) {
+    load(threeFrameMovie());
+    EXPECT_EQ(registry.newThreads.count(), 1u);
+    EXPECT_EQ(registry.newThreads.at(timeline->frameListIndex), timeline);
+    ScriptThread* second = new (&tree.gc()) ScriptThread(services, *movie, 1);
+    EXPECT_EQ(second->frameListIndex, 1u);
+    second->teardown();
+    EXPECT_EQ(registry.newThreads.count(), 1u);
+    EXPECT_EQ(registry.newThreads.at(1), nullptr);
+}
+
+TEST_F(TimelineTest, BackwardGotoKeepsPersistentObjects) {
+    load(threeFrameMovie());
+    timeline->gotoFrame(1);
+    EXPECT_FALSE(timeline->has(ScriptThread::kPlaying));
+    SObject* clip = ChildList::atDepth(*root(), 1);
+    SObject* movedShape = ChildList::atDepth(*root(), 2);
+    ASSERT_NE(clip, nullptr);
+    ASSERT_NE(movedShape, nullptr);
+    EXPECT_EQ(movedShape->matrix.tx, 100);
+    clip->xScale = 50;  // as a script would set it
+    SObject* scripted = tree.node("scripted");
+    ChildList::addChildAt(*scripted, *root(), 0, false);
+
+    timeline->gotoFrame(0);
+    EXPECT_EQ(timeline->currentFrame(), 0);
+    EXPECT_EQ(children(root()), "scripted@-61440 clip@1 shape@2");
+    // The clip placed the same way persists with what script set on it; the shape, placed again
+    // with another matrix, is a new object.
+    EXPECT_EQ(ChildList::atDepth(*root(), 1), clip);
+    EXPECT_EQ(clip->xScale, 50);
+    SObject* shape = ChildList::atDepth(*root(), 2);
+    EXPECT_NE(shape, movedShape);
+    EXPECT_EQ(shape->matrix.tx, 0);
+    EXPECT_TRUE(movedShape->finalized());
+    EXPECT_EQ(ChildIndex::count(*root()), 3);
+
+    // Forwards again, then back to the same frame: the unchanged shape persists too.
+    timeline->gotoFrame(2);
+    EXPECT_EQ(children(root()), "scripted@-61440 clip@1 shape@2");
+    SObject* shapeAtFrame2 = ChildList::atDepth(*root(), 2);
+    timeline->gotoFrame(1);
+    EXPECT_EQ(ChildList::atDepth(*root(), 2), shapeAtFrame2);
+    EXPECT_EQ(children(root()), "scripted@-61440 clip@1 shape@2 extra@3");
+}
+
+TEST_F(TimelineTest, FrameLabels) {
+    load(threeFrameMovie());
+    struct Case {
+        const char* name;
+        int32_t from;
+        bool caseSensitive;
+        int32_t frame;
+    };
+    for (const Case& c : {Case{"two", 0, true, 1}, Case{"TWO", 0, true, -1}, Case{"TWO", 0, false, 1},
+                          Case{"two", 2, false, -1}, Case{"three", 0, false, 2}, Case{"none", 0, false, -1}}) {
+        EXPECT_EQ(timeline->findFrameLabel(c.name, c.from, c.caseSensitive), c.frame) << c.name;
+    }
+    EXPECT_EQ(timeline->frameLabelAt(0), "");
+    EXPECT_EQ(timeline->frameLabelAt(1), "two");
+    EXPECT_EQ(timeline->frameLabelAt(2), "Three");
+    timeline->gotoFrame(1);
+    EXPECT_EQ(timeline->currentLabel(), "two");
+}
+
+TEST_F(TimelineTest, ScriptMovieRootIsNamedAndWaitsForData) {
+    const std::vector<uint8_t> bytes = threeFrameMovie(10, true);
+    movie = std::make_unique<ScriptPlayer>(movieHost, "partial.lmv");
+    // Everything but the last frame's tags.
+    movie->pushData(bytes.data(), static_cast<int32_t>(bytes.size() - 12));
+    timeline = new (&tree.gc()) ScriptThread(services, *movie, 0);
+    EXPECT_EQ(timeline->seekFrame(2, false), ScriptThread::kWaiting);
+    EXPECT_EQ(timeline->currentFrame(), 1);
+    EXPECT_EQ(root()->name, "root1");
+    EXPECT_TRUE(root()->has(SObjectFlag::NameGenerated));
+    EXPECT_TRUE(root()->has(SObjectFlag::ScriptMovie));
+    EXPECT_EQ(root()->kind(), ScriptThread::kTimelineRootKind);
+    movie->pushData(bytes.data() + bytes.size() - 12, 12);
+    EXPECT_EQ(timeline->seekFrame(2, false), ScriptThread::kHandled);
+    EXPECT_EQ(children(root()), "clip@1 shape@2");
+}
+
+TEST(TagListTest, MeasuresUpToTheEndTag) {
+    struct Case {
+        std::vector<uint8_t> bytes;
+        int32_t length;
+        int32_t measured;
+    };
+    const Case cases[] = {
+        {{0x40, 0x00, 0x00, 0x00, 0xFF}, 5, 4},               // ShowFrame, End, a byte after
+        {{0x00, 0x00}, -1, 2},                                // End at once, open length
+        {{0x40, 0x00, 0x40}, 3, 2},                           // the bytes run out: counts as the End
+        {{0x7F, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00}, 7, 0},  // a negative long length
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScriptThread::measureTagList(c.bytes.data(), c.length), c.measured);
+    }
+}
+
+}  // namespace
+}  // namespace lumio::testing
