@@ -12,9 +12,9 @@ struct TagInfo {
 };
 
 constexpr std::array kTags = {
-#define LUMIO_TAG(code, name, defines) TagInfo{code, #name, defines != 0},
-#include "tools/lmvc/format/TagCodes.def"
-#undef LUMIO_TAG
+#define MOVIE_TAG(code, name, step, defines) TagInfo{code, #name, defines != 0},
+#include "player/format/TagCatalogue.def"
+#undef MOVIE_TAG
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
-// The tag codes of the movie format that lmvc writes or names, from TagCodes.def.
+// The tag codes of the movie format that lmvc writes or names, from the engine's tag catalogue
+// (player/format/TagCatalogue.def).
 
 #include <cstdint>
 #include <optional>
@@ -9,9 +10,9 @@
 namespace lmvc {
 
 enum class TagCode : std::uint16_t {
-#define LUMIO_TAG(code, name, defines) name = code,
-#include "tools/lmvc/format/TagCodes.def"
-#undef LUMIO_TAG
+#define MOVIE_TAG(code, name, step, defines) name = code,
+#include "player/format/TagCatalogue.def"
+#undef MOVIE_TAG
 };
 
 // The highest code a tag header can carry (ten bits).
