@@ -32,13 +32,13 @@ bool capsModeReplacesEntry(const MultisampleMode& entry, const MultisampleMode& 
 
 void capsFillEmptyLevels(const GLCapabilities& caps, std::array<MultisampleMode, 4>& table) {
     for (int32_t level = 1; level < 4; ++level) {
-        if (table[level].level != 0) continue;
-        MultisampleMode copy = table[level - 1];
+        if (table[static_cast<size_t>(level)].level != 0) continue;
+        MultisampleMode copy = table[static_cast<size_t>(level - 1)];
         if (caps.supersampleFill && level <= caps.maxAntialiasLevel && copy.supersampleFactor == 0) {
             copy.supersampleFactor = 4;
             copy.level += 1;
         }
-        table[level] = copy;
+        table[static_cast<size_t>(level)] = copy;
     }
 }
 
@@ -92,6 +92,7 @@ int32_t multisampleLevel(int32_t s, int32_t c) {
 
 void buildLevelTables(GLCapabilities& caps) {
     caps.levelTables = {};
+    std::array<bool, 2> served{false, false};
     for (MultisampleMode& mode : caps.modes) {
         mode.level = multisampleLevel(mode.colourSamples, mode.coverageSamples);
         if (mode.level == 0 || mode.level > caps.maxAntialiasLevel) continue;
@@ -100,10 +101,15 @@ void buildLevelTables(GLCapabilities& caps) {
             const bool coverageAllowed = table == 0 ? caps.textureTargetCoverage : caps.displayTargetCoverage;
             if (mode.colourSamples > 1 && !multisampleAllowed) continue;
             if (mode.coverageSamples >= 2 && !coverageAllowed) continue;
-            MultisampleMode& entry = caps.levelTables[table][mode.level];
+            MultisampleMode& entry = caps.levelTables[table][static_cast<size_t>(mode.level)];
             if (capsModeReplacesEntry(entry, mode)) entry = mode;
-            capsFillEmptyLevels(caps, caps.levelTables[table]);
+            served[table] = true;
         }
+    }
+    // Empty levels borrow the level below once every mode had its place, so that a copy never
+    // stands in for a better mode found later.
+    for (size_t table = 0; table < 2; ++table) {
+        if (served[table]) capsFillEmptyLevels(caps, caps.levelTables[table]);
     }
 }
 

@@ -10,7 +10,11 @@ GLWritableTextureSurface::GLWritableTextureSurface(OpenGLDisplayContext& owner, 
 
 bool GLWritableTextureSurface::create() {
     if (!GLTextureSurface::create()) return false;
-    if (cpuPixels() != nullptr) return true;
+    if (cpuPixels() != nullptr) {
+        // A texture made again after a context loss shows the pixels the surface kept.
+        if (textureName() != 0) uploadRect(SRECT{0, width(), 0, height()}, cpuPixels());
+        return true;
+    }
     // Without CPU pixels of its own the surface paints into a full-size staging buffer.
     const size_t bytes = static_cast<size_t>(width()) * 4 * static_cast<size_t>(height());
     staging_.reset(new (std::nothrow) uint8_t[bytes]());

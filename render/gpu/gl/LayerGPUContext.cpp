@@ -106,7 +106,8 @@ void LayerGPUContext::detectQuirks() {
     c.colour16 = false;
     c.textureColourAttachment = true;
     c.packedDepthStencil = true;
-    c.retainedConfigsAllowed = false;
+    // A retained layer costs the host nothing (it reads every frame back): the host decides.
+    c.retainedConfigsAllowed = currentDescription().retainedAllowed;
     c.deviceClear = true;
     const bool limitedNpot = findExtension(c.extensions.c_str(), "texture_2D_limited_npot") == ExtensionPrefix::Apple;
     const bool softwareRenderer = c.renderer.find("PowerVR") != std::string::npos ||

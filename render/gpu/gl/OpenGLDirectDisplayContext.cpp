@@ -52,11 +52,30 @@ std::unique_ptr<BitmapSurface> OpenGLDirectDisplayContext::createSurface(int32_t
     return MemoryBitmapSurface::create(width, height, format);
 }
 
+bool OpenGLDirectDisplayContext::redrawsOnlyDirtyRects() {
+    return retainedBacking() && attachedPlaneCount() == 0 && !view().dirtyRects().empty() &&
+           view().contentRect() == view().viewRect();
+}
+
 void OpenGLDirectDisplayContext::drawUnderlay() {
     setViewport(SRECT{0, width(), 0, height()}, 1.0f);
-    clearBackground();
     planesDrawn_ = false;
-    if (attachedPlaneCount() > 0) planesDrawn_ = drawPlanes();
+    if (!redrawsOnlyDirtyRects()) {
+        clearBackground();
+        if (attachedPlaneCount() > 0) planesDrawn_ = drawPlanes();
+        return;
+    }
+    // The window kept its last frame: only the changed rectangles are cleared.
+    GLDispatch& api = gl();
+    const SRECT content = view().contentRect();
+    for (const SRECT& r : view().dirtyRects()) {
+        const SRECT part = directIntersect(r, content);
+        if (!directRectNonEmpty(part)) continue;
+        api.Enable(GL_SCISSOR_TEST);
+        api.Scissor(part.xmin, height() - part.ymax, part.xmax - part.xmin, part.ymax - part.ymin);
+        clearBackground();
+    }
+    api.Disable(GL_SCISSOR_TEST);
 }
 
 void OpenGLDirectDisplayContext::drawStageTexture() {
@@ -73,8 +92,9 @@ void OpenGLDirectDisplayContext::drawStageTexture() {
     }
     const GLProjection projection{2.0f / static_cast<float>(width()), -2.0f / static_cast<float>(height()), -1.0f,
                                   1.0f};
-    // Scaled or letterboxed, or no record of changes: the whole content once.
-    if (!(content == shown) || dirty.empty()) {
+    // Scaled or letterboxed, no record of changes, or a window that keeps nothing between frames:
+    // the whole content once.
+    if (!redrawsOnlyDirtyRects()) {
         drawStageRect(planesDrawn_, projection, content, shown);
         return;
     }

@@ -10,7 +10,7 @@ namespace lumio {
 
 // The "direct" kind: the display list is rasterised on the CPU into a writable stage texture; at
 // present the window is cleared, the planes (Stage3D, video) drawn, and the stage texture drawn over
-// them, only where the display list changed when nothing is scaled.
+// them; only where the display list changed when the window keeps its frames and nothing is scaled.
 class OpenGLDirectDisplayContext final : public OpenGLDisplayContext {
 public:
     static constexpr int32_t kStageTextureFlags = 0x4840;
@@ -36,6 +36,10 @@ public:
     void drawStageRect(bool blend, const GLProjection& projection, const SRECT& source, const SRECT& destination);
 
 private:
+    // Only the changed rectangles are redrawn when the window keeps its last frame (retained
+    // backing), nothing is scaled and no plane lies under the stage.
+    [[nodiscard]] bool redrawsOnlyDirtyRects();
+
     std::unique_ptr<GLWritableTextureSurface> stageTexture_;
     bool planesDrawn_ = false;
     bool surfacesStale_ = false;

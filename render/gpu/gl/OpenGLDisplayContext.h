@@ -5,6 +5,7 @@
 #include "render/gpu/gl/GLDisplayView.h"
 #include "render/gpu/gl/GLPlatformContext.h"
 #include "render/gpu/gl/GPUResource.h"
+#include "render/window/WindowView.h"
 
 #include <array>
 #include <cstdint>
@@ -27,8 +28,9 @@ using GLProjection = std::array<float, 4>;
 // The OpenGL ES device behind one drawable view: its platform GL context, the default render target
 // (the window's storage, or an offscreen multisampled or supersampled framebuffer resolving into
 // it), the cached GL state, the registry of GL resources released on context loss and restored
-// after, and the present that ends every frame. The "gpu" and "direct" kinds derive from it.
-class OpenGLDisplayContext {
+// after, and the present that ends every frame. The "gpu" and "direct" kinds derive from it. To the
+// stage window it is the view's display context: the window paints into its stage surface.
+class OpenGLDisplayContext : public DisplayContext {
 public:
     // How the display list reaches the screen.
     enum class DisplayListRenderMode : int32_t { Cpu = 1, Gpu = 2 };
@@ -41,7 +43,7 @@ public:
 
     OpenGLDisplayContext(GLDisplayView& view, std::unique_ptr<GLPlatformContext> platform, int32_t width,
                          int32_t height);
-    virtual ~OpenGLDisplayContext();
+    ~OpenGLDisplayContext() override;
     OpenGLDisplayContext(const OpenGLDisplayContext&) = delete;
     OpenGLDisplayContext& operator=(const OpenGLDisplayContext&) = delete;
 
@@ -49,6 +51,7 @@ public:
     [[nodiscard]] virtual bool initialize();
     [[nodiscard]] virtual DisplayListRenderMode displayListRenderMode() const = 0;
     [[nodiscard]] virtual BitmapSurface* stageSurface() = 0;
+    [[nodiscard]] BitmapSurface* windowSurface() override { return stageSurface(); }
     // Whether the surface changed so that `reconfigure` must run.
     [[nodiscard]] bool needsReconfigure(int32_t width, int32_t height);
     [[nodiscard]] virtual bool reconfigure(int32_t width, int32_t height) = 0;
