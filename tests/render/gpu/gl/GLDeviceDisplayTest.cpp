@@ -9,6 +9,7 @@
 #include "render/gpu/gl/LayerGPUContext.h"
 #include "render/gpu/gl/OpenGLDirectDisplayContext.h"
 #include "support/GLTestHost.h"
+#include "support/DirectDevice.h"
 
 namespace lumio::test {
 namespace {
@@ -53,18 +54,6 @@ struct StageScene {
 uint32_t argbToRgba(uint32_t argb) {
     return ((argb >> 16) & 0xff) | (argb & 0xff00) | ((argb & 0xff) << 16) | (argb & 0xff000000u);
 }
-
-struct DirectDevice {
-    DirectDevice(int32_t width, int32_t height, bool retained = false) : host(width, height), view(width, height) {
-        host.description.retainedAllowed = retained;
-        if (!host.usable()) return;
-        context = std::make_unique<OpenGLDirectDisplayContext>(view, std::make_unique<LayerGPUContext>(host), width,
-                                                               height);
-    }
-    GLTestHost host;
-    GLTestView view;
-    std::unique_ptr<OpenGLDirectDisplayContext> context;
-};
 
 TEST(GLDirectPresent, StageWindowFrameEqualsItsCpuSurface) {
     DirectDevice device(kStageWidth, kStageHeight, true);
