@@ -53,7 +53,7 @@ std::unique_ptr<BitmapSurface> OpenGLDirectDisplayContext::createSurface(int32_t
 }
 
 bool OpenGLDirectDisplayContext::redrawsOnlyDirtyRects() {
-    return retainedBacking() && attachedPlaneCount() == 0 && !view().dirtyRects().empty() &&
+    return retainedBacking() && videoPlaneCount() == 0 && stage3DPlane() == nullptr && !view().dirtyRects().empty() &&
            view().contentRect() == view().viewRect();
 }
 
@@ -62,7 +62,8 @@ void OpenGLDirectDisplayContext::drawUnderlay() {
     planesDrawn_ = false;
     if (!redrawsOnlyDirtyRects()) {
         clearBackground();
-        if (attachedPlaneCount() > 0) planesDrawn_ = drawPlanes();
+        // A Stage3D plane lies under the stage even while it presents the frame itself.
+        if (videoPlaneCount() > 0 || stage3DPlane() != nullptr) planesDrawn_ = drawPlanes();
         return;
     }
     // The window kept its last frame: only the changed rectangles are cleared.
