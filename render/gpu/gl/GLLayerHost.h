@@ -15,7 +15,8 @@ public:
     virtual ~GLLayerHost() = default;
     [[nodiscard]] virtual bool makeCurrent() = 0;
     [[nodiscard]] virtual bool describeSurface(SurfaceDescription& description) = 0;
-    // A presented frame: RGBA bytes, top row first, no padding.
+    // A presented frame: RGBA bytes, no padding, bottom row first as GL reads them (a PNG writer
+    // or a window upload takes the rows in either order at no cost; the device copies nothing).
     virtual void showFrame(int32_t width, int32_t height, std::span<const uint8_t> rgba) = 0;
 };
 

@@ -243,16 +243,11 @@ void LayerGPUContext::resolveMultisample() {
 
 void LayerGPUContext::readBackAndShow() {
     GLDispatch& api = gl();
-    const size_t rowBytes = static_cast<size_t>(storageWidth_) * 4;
-    readBack_.resize(rowBytes * static_cast<size_t>(storageHeight_));
-    std::vector<uint8_t> bottomUp(readBack_.size());
+    // One buffer for the layer's life; rows go to the host as GL keeps them, bottom row first.
+    readBack_.resize(static_cast<size_t>(storageWidth_) * 4 * static_cast<size_t>(storageHeight_));
     api.BindFramebuffer(GL_FRAMEBUFFER, layerFramebuffer_);
     api.PixelStorei(GL_PACK_ALIGNMENT, 4);
-    api.ReadPixels(0, 0, storageWidth_, storageHeight_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    for (int32_t row = 0; row < storageHeight_; ++row) {
-        std::memcpy(readBack_.data() + rowBytes * static_cast<size_t>(row),
-                    bottomUp.data() + rowBytes * static_cast<size_t>(storageHeight_ - 1 - row), rowBytes);
-    }
+    api.ReadPixels(0, 0, storageWidth_, storageHeight_, GL_RGBA, GL_UNSIGNED_BYTE, readBack_.data());
     host_.showFrame(storageWidth_, storageHeight_, readBack_);
 }
 

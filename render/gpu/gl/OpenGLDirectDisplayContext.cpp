@@ -60,23 +60,12 @@ bool OpenGLDirectDisplayContext::redrawsOnlyDirtyRects() {
 void OpenGLDirectDisplayContext::drawUnderlay() {
     setViewport(SRECT{0, width(), 0, height()}, 1.0f);
     planesDrawn_ = false;
-    if (!redrawsOnlyDirtyRects()) {
-        clearBackground();
-        // A Stage3D plane lies under the stage even while it presents the frame itself.
-        if (videoPlaneCount() > 0 || stage3DPlane() != nullptr) planesDrawn_ = drawPlanes();
-        return;
-    }
-    // The window kept its last frame: only the changed rectangles are cleared.
-    GLDispatch& api = gl();
-    const SRECT content = view().contentRect();
-    for (const SRECT& r : view().dirtyRects()) {
-        const SRECT part = directIntersect(r, content);
-        if (!directRectNonEmpty(part)) continue;
-        api.Enable(GL_SCISSOR_TEST);
-        api.Scissor(part.xmin, height() - part.ymax, part.xmax - part.xmin, part.ymax - part.ymin);
-        clearBackground();
-    }
-    api.Disable(GL_SCISSOR_TEST);
+    // The window kept its last frame and the changed rectangles are drawn without blending, which
+    // replaces their pixels: nothing needs clearing.
+    if (redrawsOnlyDirtyRects()) return;
+    clearBackground();
+    // A Stage3D plane lies under the stage even while it presents the frame itself.
+    if (videoPlaneCount() > 0 || stage3DPlane() != nullptr) planesDrawn_ = drawPlanes();
 }
 
 void OpenGLDirectDisplayContext::drawStageTexture() {

@@ -48,9 +48,10 @@ public:
         context_ = host::EglContext::createForEngine(display(), 3);
         return makeCurrent();
     }
-    // RGBA of a presented pixel, as 0xAABBGGRR read little-endian.
+    // RGBA of a presented pixel (y down from the top row), as 0xAABBGGRR read little-endian.
     [[nodiscard]] uint32_t pixel(int32_t x, int32_t y) const {
-        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(frameWidth) + static_cast<size_t>(x)) * 4;
+        const size_t row = static_cast<size_t>(frameHeight - 1 - y);
+        const size_t at = (row * static_cast<size_t>(frameWidth) + static_cast<size_t>(x)) * 4;
         return uint32_t{frame[at]} | uint32_t{frame[at + 1]} << 8 | uint32_t{frame[at + 2]} << 16 |
                uint32_t{frame[at + 3]} << 24;
     }
