@@ -4,6 +4,7 @@
 #include "render/gpu/gl/GLBlitPrograms.h"
 #include "render/gpu/gl/GLConfigChoice.h"
 #include "render/gpu/gl/GLFramebuffer.h"
+#include "render/gpu/gl/GLRenderTextureSurface.h"
 #include "render/gpu/gl/Stage3DDisplayPlane.h"
 
 #include <algorithm>
@@ -425,6 +426,23 @@ bool OpenGLDisplayContext::loseAndRestoreContext(const std::function<bool()>& re
     dirty_ |= kDirtyAll;
     boundFramebuffer_ = 0;
     return initialize();
+}
+
+std::unique_ptr<BitmapSurface> OpenGLDisplayContext::captureStage(const SRECT& rect) {
+    BitmapSurface* stage = stageSurface();
+    if (stage == nullptr) return nullptr;
+    auto* renderTexture = dynamic_cast<GLRenderTextureSurface*>(stage);
+    if (renderTexture != nullptr && stage->lock()) {
+        auto copy = MemoryBitmapSurface::create(stage->width(), stage->height(),
+                                                static_cast<uint32_t>(SurfaceFormat::Argb32));
+        const bool read = copy != nullptr && copy->lock() &&
+                          renderTexture->readPixels(copy->lockedBits(), copy->rowBytes(), 0, 0, stage->width(),
+                                                    stage->height());
+        if (copy != nullptr && copy->lockCount() > 0) copy->unlock();
+        stage->unlock(1);
+        if (read) return copy;
+    }
+    return std::make_unique<BitmapSubSurface>(*stage, &rect);
 }
 
 bool OpenGLDisplayContext::appendCapabilityString(std::string& text) {

@@ -94,6 +94,9 @@ public:
     void clearBackground();
     // Reads GL errors until none is left; reports the first out-of-memory once. The last error read.
     GLenum drainGLErrors();
+    // A copy of the stage surface: read back whole from a render-target texture, else a window onto
+    // the rectangle of the stage surface.
+    [[nodiscard]] std::unique_ptr<BitmapSurface> captureStage(const SRECT& rect);
     // "OpenGLES2," then the renderer and version strings when the context can be made current.
     [[nodiscard]] bool appendCapabilityString(std::string& text);
 

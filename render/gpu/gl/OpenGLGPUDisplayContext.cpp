@@ -7,9 +7,7 @@ namespace lumio {
 OpenGLGPUDisplayContext::OpenGLGPUDisplayContext(GLDisplayView& view, std::unique_ptr<GLPlatformContext> platform,
                                                  int32_t width, int32_t height)
     : OpenGLDisplayContext(view, std::move(platform), width, height),
-      stageTexture_(std::make_unique<GLTextureSurface>(*this, width, height,
-                                                       static_cast<uint32_t>(SurfaceFormat::Argb32),
-                                                       kStageTextureFlags | kGLSurfaceFlagNoCpuPixels)) {}
+      stageTexture_(std::make_unique<GLRenderTextureSurface>(*this, width, height, kStageTextureFlags)) {}
 
 OpenGLGPUDisplayContext::~OpenGLGPUDisplayContext() {
     if (makeCurrent() && scratchTexture_ != 0) gl().DeleteTextures(1, &scratchTexture_);
@@ -21,8 +19,7 @@ bool OpenGLGPUDisplayContext::reconfigure(int32_t width, int32_t height) {
     if (stageTexture_->width() == width && stageTexture_->height() == height) return true;
     const int32_t flags = stageTexture_->flags();
     stageTexture_.reset();
-    stageTexture_ = std::make_unique<GLTextureSurface>(*this, width, height,
-                                                       static_cast<uint32_t>(SurfaceFormat::Argb32), flags);
+    stageTexture_ = std::make_unique<GLRenderTextureSurface>(*this, width, height, flags);
     return stageTexture_->create();
 }
 
@@ -38,6 +35,20 @@ void OpenGLGPUDisplayContext::releaseResources() {
         }
     }
     OpenGLDisplayContext::releaseResources();
+}
+
+std::unique_ptr<BitmapSurface> OpenGLGPUDisplayContext::createSurface(int32_t width, int32_t height, uint32_t format,
+                                                                      int32_t flags) {
+    if ((flags & kGLSurfaceFlagVideo) != 0) return nullptr;
+    if ((flags & kSurfaceFlagCpuMemory) == 0) {
+        GLint maxTexture = 0;
+        gl().GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+        if (width > maxTexture || height > maxTexture) return nullptr;
+        const int32_t textureFlags = flags | (platformContext()->caps().texturesRGBA4444 ? kGLSurfaceFlag4444 : 0);
+        auto surface = std::make_unique<GLRenderTextureSurface>(*this, width, height, textureFlags);
+        if (surface->create()) return surface;
+    }
+    return MemoryBitmapSurface::create(width, height, format);
 }
 
 void OpenGLGPUDisplayContext::ensureScratchTexture(int32_t width, int32_t height) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/gpu/gl/GLTextureSurface.h"
+#include "render/gpu/gl/GLRenderTextureSurface.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 
 #include <array>
@@ -23,6 +23,10 @@ public:
     [[nodiscard]] BitmapSurface* stageSurface() override { return stageTexture_.get(); }
     [[nodiscard]] bool reconfigure(int32_t width, int32_t height) override;
     void releaseResources() override;
+    // A render-target texture; a CPU surface when flag 0x100 asks for one or the texture cannot be
+    // made; null for video surfaces and sizes beyond the texture limit.
+    [[nodiscard]] std::unique_ptr<BitmapSurface> createSurface(int32_t width, int32_t height, uint32_t format,
+                                                               int32_t flags);
     void setSurfacesStale(bool stale) { surfacesStale_ = stale; }
 
     // Grows the shared copy texture to at least width x height (each dimension only grows).
@@ -32,7 +36,7 @@ public:
     [[nodiscard]] int32_t scratchHeight() const { return scratchHeight_; }
 
 private:
-    std::unique_ptr<GLTextureSurface> stageTexture_;
+    std::unique_ptr<GLRenderTextureSurface> stageTexture_;
     GLuint scratchTexture_ = 0;
     std::array<float, 2> scratchInverseSize_{};
     int32_t scratchWidth_ = 0;
