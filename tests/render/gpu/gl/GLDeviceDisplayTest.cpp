@@ -10,6 +10,9 @@
 #include "render/gpu/gl/OpenGLDirectDisplayContext.h"
 #include "support/GLTestHost.h"
 #include "support/DirectDevice.h"
+#if LUMIO_HAVE_CAIRO
+#include "../../software/support/CairoOracle.h"
+#endif
 
 namespace lumio::test {
 namespace {
@@ -79,6 +82,24 @@ TEST(GLDirectPresent, StageWindowFrameEqualsItsCpuSurface) {
         }
     };
     compareAll("first frame");
+#if LUMIO_HAVE_CAIRO
+    // And so within the rasteriser's tolerance of cairo's drawing of the scene.
+    std::vector<uint32_t> presented(static_cast<size_t>(kStageWidth) * kStageHeight);
+    for (int32_t y = 0; y < kStageHeight; ++y) {
+        for (int32_t x = 0; x < kStageWidth; ++x) {
+            const uint32_t rgba = device.host.pixel(x, y);
+            presented[static_cast<size_t>(y * kStageWidth + x)] =
+                ((rgba & 0xff) << 16) | (rgba & 0xff00) | ((rgba >> 16) & 0xff) | (rgba & 0xff000000u);
+        }
+    }
+    constexpr int32_t kFactor = 4;
+    const SceneTarget target{kStageWidth, kStageHeight, 2, kFactor, kStageColour};
+    const auto cairo = cairoPaint(devicePaths(direct.tree.nodes(), direct.window.stageMatrix(), kFactor), target);
+    const ImageComparison c = compareImages(presented, cairo, kStageWidth, kStageHeight);
+    EXPECT_LE(c.maxInteriorDiff, 1);
+    EXPECT_LE(c.maxEdgeDiff, 2 * 255 / (2 * kFactor) + 2 + 9);
+    EXPECT_GE(c.psnr, 35.0);
+#endif
 
     // A move repaints, uploads and redraws only its rectangles; the frame still equals the CPU's.
     cpu.triangle->moveTo(52, 31);
