@@ -9,7 +9,8 @@
 #include "render/gpu/gl/LayerGPUContext.h"
 #include "render/gpu/gl/OpenGLDirectDisplayContext.h"
 #include "support/GLTestHost.h"
-#include "support/DirectDevice.h"
+#include "support/TestDevices.h"
+#include "support/GLTestDrawing.h"
 #if LUMIO_HAVE_CAIRO
 #include "../../software/support/CairoOracle.h"
 #endif
@@ -121,6 +122,47 @@ TEST(GLDirectPresent, StageWindowFrameEqualsItsCpuSurface) {
     EXPECT_EQ(gl().calls(GLCall::DrawElements), device.view.dirty.size()) << "one quad per changed rectangle";
     EXPECT_EQ(gl().calls(GLCall::TexSubImage2D), 0u) << "present uploads nothing";
     compareAll("after the move");
+}
+
+TEST(GLGpuPresent, MultisampledDefaultTargetResolvesIntoTheLayer) {
+    // The "gpu" kind with a render state asking for 4x anti-aliasing: the default target is a
+    // multisampled framebuffer, blitted into the layer at present. A slanted edge drawn into it shows
+    // partly covered pixels; the direct kind, whose display list renders on the CPU, never does.
+    GpuDevice device(64, 64);
+    LUMIO_REQUIRE_GL(device.host);
+    device.view.factor = 4;
+    ASSERT_TRUE(device.context->initialize());
+    if (device.context->platformContext()->caps().levelTables[1][2].colourSamples < 4) {
+        GTEST_SKIP() << "the driver offers no 4-sample mode";
+    }
+    EXPECT_EQ(device.context->antialiasLevel(), 2);
+    ASSERT_TRUE(device.context->offscreenActive());
+    const GLFramebuffer& target = *device.context->offscreenFramebuffer();
+    EXPECT_EQ(target.builtLevel(), 2);
+    ASSERT_EQ(target.steps().size(), 1u);
+    EXPECT_EQ(target.steps()[0].kind, ResolveStepKind::Blit);
+    EXPECT_EQ(target.steps()[0].destination, target.framebufferCount()) << "resolved into the window's framebuffer";
+    ASSERT_TRUE(device.context->bindDefaultTarget(false, nullptr, true, false));
+    gl().ClearColor(0, 0, 0, 1);
+    gl().Clear(GL_COLOR_BUFFER_BIT);
+    drawSolidTriangle({-640, -390, 704, 450, 704, -2000}, 64, 64, {1, 1, 1, 1});
+    gl().resetCounts();
+    device.context->present();
+    EXPECT_EQ(gl().calls(GLCall::BlitFramebuffer), 1u);
+    ASSERT_EQ(device.host.frames, 1);
+    int32_t partial = 0;
+    for (int32_t y = 0; y < 64; ++y) {
+        for (int32_t x = 0; x < 64; ++x) {
+            const uint32_t red = device.host.pixel(x, y) & 0xff;
+            if (red > 5 && red < 250) ++partial;
+        }
+    }
+    EXPECT_GT(partial, 32) << "the edge is anti-aliased along its length";
+
+    DirectDevice direct(64, 64);
+    direct.view.factor = 4;
+    ASSERT_TRUE(direct.context->initialize());
+    EXPECT_TRUE(direct.context->offscreenFramebuffer()->steps().empty());
 }
 
 TEST(GLDirectPresent, LetterboxedStageIsScaledIntoTheView) {

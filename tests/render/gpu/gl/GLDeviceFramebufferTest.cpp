@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "render/gpu/gl/GLFramebuffer.h"
-#include "support/DirectDevice.h"
+#include "support/TestDevices.h"
 #include "support/GLTestDrawing.h"
 
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "render/gpu/gl/GLBlitPrograms.h"
 #include "render/gpu/gl/GLRenderToTextureHelper.h"
 #include "render/gpu/gl/ShaderSource.h"
-#include "support/DirectDevice.h"
+#include "support/TestDevices.h"
 #include "support/GLTestDrawing.h"
 
 #include <cstdio>

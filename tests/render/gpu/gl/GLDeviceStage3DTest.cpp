@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "render/gpu/gl/Stage3DDisplayPlane.h"
-#include "support/DirectDevice.h"
+#include "support/TestDevices.h"
 
 #include <cstring>
 

@@ -4,21 +4,11 @@
 
 #include "render/gpu/gl/GLRenderTextureSurface.h"
 #include "render/gpu/gl/OpenGLGPUDisplayContext.h"
-#include "support/DirectDevice.h"
+#include "support/TestDevices.h"
 #include "support/GLTestDrawing.h"
 
 namespace lumio::test {
 namespace {
-
-struct GpuDevice {
-    GpuDevice(int32_t width, int32_t height) : host(width, height), view(width, height) {
-        if (!host.usable()) return;
-        context = std::make_unique<OpenGLGPUDisplayContext>(view, std::make_unique<LayerGPUContext>(host), width, height);
-    }
-    GLTestHost host;
-    GLTestView view;
-    std::unique_ptr<OpenGLGPUDisplayContext> context;
-};
 
 TEST(GLTextureSurfaces, SizesFiltersAndStagedUploads) {
     DirectDevice device(32, 32);

@@ -2,7 +2,7 @@
 // apitrace_counts.sh), the dispatch table's counts are written out and must equal the trace's.
 #include <gtest/gtest.h>
 
-#include "support/DirectDevice.h"
+#include "support/TestDevices.h"
 
 #include <cstdlib>
 #include <fstream>

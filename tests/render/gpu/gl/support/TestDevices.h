@@ -2,6 +2,7 @@
 
 #include "render/gpu/gl/LayerGPUContext.h"
 #include "render/gpu/gl/OpenGLDirectDisplayContext.h"
+#include "render/gpu/gl/OpenGLGPUDisplayContext.h"
 #include "GLTestHost.h"
 
 #include <functional>
@@ -24,6 +25,18 @@ struct DirectDevice {
     GLTestHost host;
     GLTestView view;
     std::unique_ptr<OpenGLDirectDisplayContext> context;
+};
+
+// A "gpu" display context on a headless layer of the given size.
+struct GpuDevice {
+    GpuDevice(int32_t width, int32_t height) : host(width, height), view(width, height) {
+        if (!host.usable()) return;
+        context =
+            std::make_unique<OpenGLGPUDisplayContext>(view, std::make_unique<LayerGPUContext>(host), width, height);
+    }
+    GLTestHost host;
+    GLTestView view;
+    std::unique_ptr<OpenGLGPUDisplayContext> context;
 };
 
 }  // namespace lumio::test
