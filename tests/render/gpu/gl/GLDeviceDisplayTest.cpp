@@ -272,6 +272,33 @@ TEST(GLDisplayContextState, ErrorsScissorHoldersAndTelemetry) {
     EXPECT_EQ(gl().calls(GLCall::CullFace), 1u) << "another holder in between resets it";
 }
 
+TEST(GLDisplayContextState, ResizeReconfiguresWithoutRestoringForASizeChange) {
+    DirectDevice device(64, 48);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    EXPECT_FALSE(device.context->needsReconfigure(64, 48));
+    EXPECT_TRUE(device.context->needsReconfigure(80, 48)) << "the stage surface is smaller than asked";
+    // The layer grows: size bits only, so nothing is chosen again and no resource restores.
+    device.host.description.width = 80;
+    device.host.description.height = 60;
+    EXPECT_TRUE(device.context->needsReconfigure(80, 60));
+    gl().resetCounts();
+    ASSERT_TRUE(device.context->reconfigure(80, 60));
+    EXPECT_EQ(device.view.restores, 0);
+    EXPECT_EQ(device.context->width(), 80);
+    EXPECT_EQ(device.context->height(), 60);
+    EXPECT_EQ(device.context->stageSurface()->width(), 80);
+    EXPECT_NE(device.context->stageTexture()->textureName(), 0u);
+    device.context->present();
+    EXPECT_EQ(device.host.frameWidth, 80);
+    EXPECT_EQ(device.host.frameHeight, 60);
+    // A new surface generation re-chooses and restores every resource.
+    device.host.description.generation = 7;
+    ASSERT_TRUE(device.context->reconfigure(80, 60));
+    EXPECT_EQ(device.view.restores, 1);
+    EXPECT_NE(device.context->stageTexture()->textureName(), 0u);
+}
+
 TEST(GLDisplayContextLoss, ResourcesRestoreAndTheNextFrameIsIdentical) {
     DirectDevice device(kStageWidth, kStageHeight);
     LUMIO_REQUIRE_GL(device.host);
