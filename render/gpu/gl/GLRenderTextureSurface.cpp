@@ -3,6 +3,7 @@
 #include "render/gpu/gl/GLFramebuffer.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace lumio {
@@ -93,6 +94,21 @@ bool GLRenderTextureSurface::readPixels(uint8_t* destination, int32_t stride, in
             out[at * 4 + 3] = in[at * 4 + 3];
         }
     }
+    return true;
+}
+
+bool GLRenderTextureSurface::copyFromFramebuffer(const SRECT& rect) {
+    if (!beginRender(nullptr, true)) return false;
+    const GLuint scratch = displayContext().scratchTextureFor(width(), height());
+    if (scratch == 0) return false;
+    const int32_t x0 = std::max(rect.xmin, 0);
+    const int32_t y0 = std::max(rect.ymin, 0);
+    const int32_t w = std::min(width(), rect.xmax) - x0;
+    const int32_t h = std::min(height(), rect.ymax) - y0;
+    if (w <= 0 || h <= 0) return true;
+    GLDispatch& api = gl();
+    api.BindTexture(GL_TEXTURE_2D, scratch);
+    api.CopyTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x0, y0, w, h);
     return true;
 }
 

@@ -30,6 +30,9 @@ public:
     // top row first.
     [[nodiscard]] bool readPixels(uint8_t* destination, int32_t stride, int32_t x, int32_t y, int32_t width,
                                   int32_t height);
+    // Copies the rectangle (clipped to the surface) of the surface's framebuffer into the display
+    // context's scratch texture at the same place; false when there is no scratch texture.
+    [[nodiscard]] bool copyFromFramebuffer(const SRECT& rect);
     // Binds what a pass that samples the surface while drawing into it reads: the second texture.
     void bindForSampling();
     [[nodiscard]] GLuint secondTexture() const { return secondTexture_; }

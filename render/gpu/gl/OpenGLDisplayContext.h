@@ -118,6 +118,9 @@ public:
     void setStage3DOwnsFrame(bool owns) { stage3DOwnsFrame_ = owns; }
     void setStage3DAntialias(bool antialias) { stage3DAntialias_ = antialias; }
 
+    // The shared copy texture grown to at least width x height; 0 for a kind without one.
+    [[nodiscard]] virtual GLuint scratchTextureFor(int32_t /*width*/, int32_t /*height*/) { return 0; }
+
     virtual void drawUnderlay() {}
     virtual void drawStageTexture() {}
 

@@ -32,6 +32,10 @@ public:
     // Grows the shared copy texture to at least width x height (each dimension only grows).
     void ensureScratchTexture(int32_t width, int32_t height);
     [[nodiscard]] GLuint scratchTexture() const { return scratchTexture_; }
+    [[nodiscard]] GLuint scratchTextureFor(int32_t width, int32_t height) override {
+        ensureScratchTexture(width, height);
+        return scratchTexture_;
+    }
     [[nodiscard]] int32_t scratchWidth() const { return scratchWidth_; }
     [[nodiscard]] int32_t scratchHeight() const { return scratchHeight_; }
 

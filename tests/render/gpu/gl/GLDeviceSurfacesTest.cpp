@@ -123,6 +123,20 @@ TEST(GLGpuDisplayContext, SurfaceFactoryCaptureAndScratch) {
     EXPECT_EQ(reinterpret_cast<const uint32_t*>(capture->lockedBits())[5], 0xff00ff00u);
     capture->unlock();
 
+    // A render texture's framebuffer copied into the scratch texture, clipped to the surface.
+    auto target = device.context->createSurface(32, 32, format, kGLSurfaceFlagRenderTarget);
+    auto& renderTexture = dynamic_cast<GLRenderTextureSurface&>(*target);
+    ASSERT_TRUE(renderTexture.beginRender(nullptr, true));
+    gl().ClearColor(1, 0, 0, 1);
+    gl().Clear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(renderTexture.copyFromFramebuffer(SRECT{-4, 8, 2, 40}));
+    const int32_t scratchWidth = device.context->scratchWidth();
+    const std::vector<uint8_t> copied = readTexture(device.context->scratchTexture(), scratchWidth, 32);
+    EXPECT_EQ(copied[(static_cast<size_t>(5) * scratchWidth + 3) * 4], 255) << "inside the clipped rectangle";
+    EXPECT_EQ(copied[(static_cast<size_t>(5) * scratchWidth + 12) * 4], 0) << "right of it";
+    EXPECT_EQ(copied[(static_cast<size_t>(1) * scratchWidth + 3) * 4], 0) << "below it";
+    renderTexture.endRender(nullptr);
+
     device.context->ensureScratchTexture(100, 50);
     device.context->ensureScratchTexture(50, 100);
     EXPECT_EQ(device.context->scratchWidth(), 100);
