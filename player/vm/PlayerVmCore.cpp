@@ -144,12 +144,14 @@ vexcore::ScriptException* PlayerVmCore::runScriptEntry(const std::function<void(
 }
 
 vexcore::ScriptException* PlayerVmCore::runBlock(std::span<const uint8_t> bytes,
-                                                 const vexcore::aot::CompiledBlock* compiled) {
+                                                 const vexcore::aot::CompiledBlock* compiled,
+                                                 vexcore::ScriptObject** global) {
     return runScriptEntry([&] {
         vexcore::ScriptEnv* entry = prepareBlock(bytes.data(), bytes.size(), engineToplevel(), nullptr,
                                                  engineCodeContext(), compiled != nullptr ? &compiled->glue : nullptr);
         if (compiled != nullptr) vexcore::aot::bindCompiledMethods(entry->blockEnv()->pool(), *compiled);
-        (void)entry->initGlobal();
+        vexcore::ScriptObject* object = entry->initGlobal();
+        if (global != nullptr) *global = object;
     });
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "player/core/ApiClassTable.h"
 #include "player/core/EngineHost.h"
@@ -12,14 +13,17 @@
 #include "player/events/SecurityContext.h"
 #include "player/vm/ConsoleWriter.h"
 #include "player/vm/ConstantStrings.h"
+#include "player/vm/PlayerEventHost.h"
 #include "player/vm/ScriptTimeout.h"
 #include "player/vm/StackOverflowRecovery.h"
 #include "vm/engine/VmEngineCore.h"
 
 namespace vexcore {
 class ClassClosure;
+class EventDispatcherObject;
 class ScriptEnv;
 class ScriptException;
+class ScriptObject;
 namespace aot {
 struct CompiledBlock;
 }
@@ -27,9 +31,12 @@ struct CompiledBlock;
 
 namespace lumio {
 
+class DisplayList;
+class FrameLabelQuery;
 class PlayerCodeContext;
 class PlayerToplevel;
 class PlayerVmOwner;
+class ScriptPlayer;
 
 // The engine's two blocks as a player's core loads them: the builtin block, then the API block, each
 // bound to its compiled code when that is given (else they run on the interpreter).
@@ -86,9 +93,11 @@ public:
     // disarmed when it ends, and an exception that ends it is answered (null when none did).
     [[nodiscard]] vexcore::ScriptException* runScriptEntry(const std::function<void()>& region);
     // Parses a block's bytes into the engine toplevel (with the code of compiled when given) and runs
-    // its entry script as one entry into script; answers the exception that ended it, or null.
+    // its entry script as one entry into script; answers the exception that ended it, or null. The
+    // entry script's global object goes to global when it is given.
     [[nodiscard]] vexcore::ScriptException* runBlock(std::span<const uint8_t> bytes,
-                                                     const vexcore::aot::CompiledBlock* compiled = nullptr);
+                                                     const vexcore::aot::CompiledBlock* compiled = nullptr,
+                                                     vexcore::ScriptObject** global = nullptr);
 
     // ---- Script timeout and stack overflow ------------------------------------------------------------
 
@@ -118,13 +127,56 @@ public:
     // (This hides the VM core's own accessor on a PlayerVmCore; through VmCore it stays.)
     [[nodiscard]] vexcore::CallStack* callStack() override { return &VmCore::callStack(); }
     [[nodiscard]] bool isScriptCallInProgress() const override { return entryDepth_ > 0; }
-    // Enter-frame listeners and queued frame actions come with the player's events and frame
-    // construction; until then a frame has none to run.
-    void dispatchEnterFrame() override {}
+    // Enter-frame goes to every stage's receivers; queued frame actions come with frame construction.
+    void dispatchEnterFrame() override;
     void executeQueuedActions() override {}
     // The running script of a worker being stopped ends at its next check (error 1503).
     void markWorkerTerminating() override { requestInterrupt(kWorkerTermination); }
     void prepareForShutdown() override { timeout_.stopWatchdog(); }
+
+    // ---- Player events (PlayerEventDelivery.cpp) -----------------------------------------------------
+    // Each delivery is one entry into script: it collects its receivers first, so that listeners added
+    // or removed meanwhile do not disturb the walk, and a listener's exception is reported as uncaught
+    // while the walk goes on. A null display list stands for a stage the display list has not named.
+
+    [[nodiscard]] PlayerEventHost& eventHost() { return eventHost_; }
+    // Stage-level "resize" (and the others the shell raises) to one target.
+    void dispatchStageEvent(vexcore::EventDispatcherObject* target, vexcore::String* type);
+    // "resize" to the stage, then, for content of version 12 and later, a render pass of its list.
+    void dispatchResize(vexcore::EventDispatcherObject* stage);
+    void dispatchRenderEvent(DisplayList* displayList);
+    void dispatchFullScreenEvent(vexcore::EventDispatcherObject* stage, bool fullScreen, bool interactive);
+    void dispatchEnterFrame(DisplayList* stage);
+    void dispatchFrameConstructed(DisplayList* stage);
+    void dispatchExitFrame(DisplayList* stage);
+    // "frameLabel" to the labels whose frame the clip has just reached (positions from labels).
+    void dispatchFrameLabels(DisplayList* stage, vexcore::EventDispatcherObject* stageObject, FrameLabelQuery& labels);
+    void dispatchActivation(bool activated);
+    void dispatchActivationTo(vexcore::EventDispatcherObject* target, bool activated);
+    // state is "throttle", "pause" or "resume"; a "resume" is announced only after another state was.
+    void dispatchThrottle(vexcore::String* state, double targetFrameRate);
+    void dispatchAllComplete(vexcore::ScriptObject* target);
+    // Whether "allComplete" listeners are taken at all (a debugger object, or content of version 4 on).
+    [[nodiscard]] bool takesAllCompleteListeners() const;
+    // The object an event is being delivered to, for the duration of the delivery.
+    [[nodiscard]] vexcore::ScriptObject* currentEventTarget() const { return currentEventTarget_; }
+    // A line of trace output from a native: the console, and the platform's trace output with a
+    // debugger object.
+    void consoleWriteLine(vexcore::String* text);
+
+    // ---- Uncaught errors (UncaughtErrors.cpp) ------------------------------------------------------------
+
+    // A dispatch to target ended in the exception: reported for the movie that made the target.
+    void uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* target);
+    // Native code ran script for a known context and it threw.
+    void uncaughtExceptionInContext(vexcore::ScriptException* exception, SecurityContext* context,
+                                    vexcore::Toplevel* toplevel);
+    // Offers the error to "uncaughtError" listeners, then writes it with its stack trace to the console
+    // and the platform's trace output; the player goes on. Re-entrant reports and uncatchable errors
+    // are dropped.
+    void reportUncaughtError(vexcore::ScriptException* exception, SecurityContext* context,
+                             vexcore::Toplevel* toplevel, ScriptPlayer* movie);
+    [[nodiscard]] bool verifyErrorSeen() const { return verifyErrorSeen_; }
 
     // ---- Hooks of the VM core --------------------------------------------------------------------------
 
@@ -154,11 +206,22 @@ private:
     // Throws value as an exception no script handler can catch: it ends the running script up to its
     // entry.
     [[noreturn]] void throwUncatchable(vexcore::Atom value);
+    // One delivery: the telemetry span of key (when given), the current target (when given), and body
+    // as one entry into script whose escaping exception is reported as uncaught.
+    void deliver(const char* telemetryKey, vexcore::ScriptObject* target, const std::function<void()>& body);
+    // Dispatches a plain event of type to each receiver.
+    void deliverToEach(const std::vector<vexcore::EventDispatcherObject*>& receivers, vexcore::String* type);
 
     PlayerVmOwner& owner_;
     const bool debuggingEnabled_;
     const bool worker_;
     bool scriptTerminated_ = false;
+    bool verifyErrorSeen_ = false;
+    bool inRenderEvent_ = false;
+    // Set until the first state other than "resume" was announced, and after every "resume".
+    bool throttleSuppressed_ = true;
+    int32_t uncaughtReportDepth_ = 0;
+    vexcore::ScriptObject* currentEventTarget_ = nullptr;
     // Entries from the engine into script that have not returned.
     int32_t entryDepth_ = 0;
     int32_t localeIndex_ = -1;
@@ -168,6 +231,7 @@ private:
     SecurityContext securityContext_{1, SecurityContext::SandboxType::kLocalTrusted};
     StackOverflowRecovery overflow_{*this};
     ScriptTimeout timeout_;
+    PlayerEventHost eventHost_{*this};
 };
 
 }  // namespace lumio

@@ -17,14 +17,11 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// The blocks the build compiled from tests/player/vm/blocks.
-std::string blockPath(const std::string& name) { return std::string(PLAYER_VM_BLOCKS_DIR) + "/player_vm_" + name + ".abc"; }
-
 class PlayerVmCoreTest : public PlayerVmFixture {
 protected:
     // Runs a compiled test block in the core's toplevel; answers what ended it.
     vexcore::ScriptException* run(PlayerVmCore& core, const std::string& name) {
-        const std::vector<uint8_t> bytes = blockFile(blockPath(name).c_str());
+        const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath(name).c_str());
         return core.runBlock(bytes);
     }
 };
@@ -57,7 +54,7 @@ TEST_F(PlayerVmCoreTest, EveryApiClassIsFoundByItsQualifiedName) {
 
 TEST_F(PlayerVmCoreTest, StartUpStopsNamingTheFirstMissingApiClass) {
     // An API block that defines none of the classes: start-up ends with the first one named.
-    const std::vector<uint8_t> bytes = blockFile(blockPath("bare").c_str());
+    const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("bare").c_str());
     vexcore::CompiledBlockRecord record{};
     record.blockBytes = bytes.data();
     record.blockLength = bytes.size();
