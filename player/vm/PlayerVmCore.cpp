@@ -6,7 +6,9 @@
 
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
+#include "player/vm/DebugAgent.h"
 #include "player/vm/PlayerErrorMessages.h"
+#include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "vm/aot/AotBlock.h"
@@ -150,9 +152,19 @@ vexcore::ScriptException* PlayerVmCore::runBlock(std::span<const uint8_t> bytes,
         vexcore::ScriptEnv* entry = prepareBlock(bytes.data(), bytes.size(), engineToplevel(), nullptr,
                                                  engineCodeContext(), compiled != nullptr ? &compiled->glue : nullptr);
         if (compiled != nullptr) vexcore::aot::bindCompiledMethods(entry->blockEnv()->pool(), *compiled);
+        if (scriptDebugger_ != nullptr) scriptDebugger_->onBlockLoaded(entry->blockEnv()->pool(), nullptr);
         vexcore::ScriptObject* object = entry->initGlobal();
         if (global != nullptr) *global = object;
     });
+}
+
+// ---- Script debugger ----------------------------------------------------------------------------------
+
+PlayerScriptDebugger* PlayerVmCore::attachDebugAgent(DebugAgent& agent, int32_t traceLevel) {
+    if (!debuggingEnabled_) return nullptr;
+    scriptDebugger_ = std::make_unique<PlayerScriptDebugger>(*this, agent, traceLevel);
+    (void)scriptDebugger_->setClientAttached(agent.isConnected());
+    return scriptDebugger_.get();
 }
 
 // ---- Script timeout and stack overflow ----------------------------------------------------------------

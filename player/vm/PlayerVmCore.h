@@ -31,8 +31,10 @@ struct CompiledBlock;
 
 namespace lumio {
 
+class DebugAgent;
 class DisplayList;
 class FrameLabelQuery;
+class PlayerScriptDebugger;
 class PlayerCodeContext;
 class PlayerToplevel;
 class PlayerVmOwner;
@@ -178,6 +180,13 @@ public:
                              vexcore::Toplevel* toplevel, ScriptPlayer* movie);
     [[nodiscard]] bool verifyErrorSeen() const { return verifyErrorSeen_; }
 
+    // ---- Script debugger ----------------------------------------------------------------------------------
+
+    // Gives the core a script debugger that talks to agent, its client attached while the agent is
+    // connected; nothing when debugging support is off. Blocks loaded from then on are announced.
+    PlayerScriptDebugger* attachDebugAgent(DebugAgent& agent, int32_t traceLevel = 0);
+    [[nodiscard]] PlayerScriptDebugger* scriptDebugger() const { return scriptDebugger_.get(); }
+
     // ---- Hooks of the VM core --------------------------------------------------------------------------
 
     int32_t defaultApiVersion() override;
@@ -232,6 +241,7 @@ private:
     StackOverflowRecovery overflow_{*this};
     ScriptTimeout timeout_;
     PlayerEventHost eventHost_{*this};
+    std::unique_ptr<PlayerScriptDebugger> scriptDebugger_;
 };
 
 }  // namespace lumio

@@ -22,7 +22,7 @@ bool isInstanceOf(vexcore::VmCore& core, vexcore::Atom value, vexcore::ClassClos
     return type != nullptr && core.istype(value, type->instanceTraits());
 }
 
-std::string utf8Of(const vexcore::String* text) {
+std::string uncaughtUtf8(const vexcore::String* text) {
     const vexcore::StringUtf8Buffer bytes(text);
     return {bytes.data(), static_cast<std::size_t>(bytes.length())};
 }
@@ -91,11 +91,11 @@ void PlayerVmCore::reportUncaughtError(vexcore::ScriptException* exception, Secu
     const bool described = vexcore::catchScriptException(
         *this,
         [&] {
-            text = utf8Of(atomToString(thrown));
+            text = uncaughtUtf8(atomToString(thrown));
             text += '\n';
             vexcore::StackTrace* trace = exception->stackTrace();
             if (hasDebuggerObject() && trace != nullptr) {
-                text += utf8Of(trace->format(*this));
+                text += uncaughtUtf8(trace->format(*this));
                 text += '\n';
             }
         },
@@ -110,7 +110,7 @@ void PlayerVmCore::reportUncaughtError(vexcore::ScriptException* exception, Secu
 }
 
 void PlayerVmCore::consoleWriteLine(vexcore::String* line) {
-    std::string text = utf8Of(line);
+    std::string text = uncaughtUtf8(line);
     text += '\n';
     console().write(text);
     if (hasDebuggerObject() && !owner_.platformTraceSuppressed() && !worker_) owner_.platformTrace(text);
