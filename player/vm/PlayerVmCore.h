@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "player/core/ApiClassTable.h"
@@ -20,6 +21,7 @@
 
 namespace vexcore {
 class ClassClosure;
+class DomainEnv;
 class EventDispatcherObject;
 class ScriptEnv;
 class ScriptException;
@@ -180,6 +182,20 @@ public:
                              vexcore::Toplevel* toplevel, ScriptPlayer* movie);
     [[nodiscard]] bool verifyErrorSeen() const { return verifyErrorSeen_; }
 
+    // ---- Movies' code (MovieToplevels.cpp) ------------------------------------------------------------------
+    // Every movie runs in one sandbox until the player has security domains: the engine's toplevel,
+    // with one content domain (over the engine's) that the first movie makes and all movies share.
+
+    // The toplevel of the movie's sandbox; null for no movie.
+    [[nodiscard]] PlayerToplevel* toplevelForPlayer(ScriptPlayer* movie);
+    // The domain environment the movie's code defines its names in; null for no movie.
+    [[nodiscard]] vexcore::DomainEnv* domainEnvForMovie(ScriptPlayer* movie);
+    // The code context of the movie's code (made on first use, with the switches of its content
+    // version); null for no movie.
+    [[nodiscard]] PlayerCodeContext* codeContextForMovie(ScriptPlayer* movie, int32_t contentVersion);
+    // The movie is going away: its code context goes with it.
+    void forgetMovie(ScriptPlayer* movie);
+
     // ---- Script debugger ----------------------------------------------------------------------------------
 
     // Gives the core a script debugger that talks to agent, its client attached while the agent is
@@ -242,6 +258,9 @@ private:
     ScriptTimeout timeout_;
     PlayerEventHost eventHost_{*this};
     std::unique_ptr<PlayerScriptDebugger> scriptDebugger_;
+    // Held by the core's own root (its allocation is scanned).
+    vexcore::DomainEnv* contentDomainEnv_ = nullptr;
+    std::unordered_map<ScriptPlayer*, std::unique_ptr<PlayerCodeContext>> movieCodeContexts_;
 };
 
 }  // namespace lumio
