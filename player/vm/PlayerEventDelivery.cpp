@@ -9,6 +9,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "vm/core/ScriptException.h"
+#include "vm/sampler/PseudoFrame.h"
 
 namespace lumio {
 
@@ -66,7 +67,10 @@ private:
 
 }  // namespace
 
-void PlayerVmCore::deliver(const char* telemetryKey, vexcore::ScriptObject* target, const std::function<void()>& body) {
+void PlayerVmCore::deliver(std::optional<vexcore::HostFrame> label, const char* telemetryKey, vexcore::ScriptObject* target,
+                           const std::function<void()>& body) {
+    // The delivery's name in samples, when a sampler knows it.
+    const vexcore::PseudoFrame sampled(*this, label && hostFrameNames_ != nullptr ? (*hostFrameNames_)[*label] : -1);
     const TelemetrySpanScope span(owner_, telemetryKey);
     const CurrentTargetScope current(currentEventTarget_, target);
     if (vexcore::ScriptException* escaped = runScriptEntry(body)) uncaughtException(escaped, nullptr);
@@ -81,7 +85,7 @@ void PlayerVmCore::deliverToEach(const std::vector<vexcore::EventDispatcherObjec
 // ---- Stage events ---------------------------------------------------------------------------------------
 
 void PlayerVmCore::dispatchStageEvent(vexcore::EventDispatcherObject* target, vexcore::String* type) {
-    deliver(".player.stage", target, [&] {
+    deliver(vexcore::HostFrame::kStageEvent, ".player.stage", target, [&] {
         if (target != nullptr) (void)target->dispatchSimpleEvent(type, false, false);
     });
 }
@@ -102,7 +106,7 @@ void PlayerVmCore::dispatchRenderEvent(DisplayList* displayList) {
         explicit RenderFlag(bool& set) : flag(set) { flag = true; }
         ~RenderFlag() { flag = false; }
     } const rendering(inRenderEvent_);
-    deliver(".player.render", nullptr, [&] {
+    deliver(std::nullopt, ".player.render", nullptr, [&] {
         BroadcastReceivers& lists = eventHost_.receivers(displayList);
         const std::vector<BroadcastReceivers::RenderReceiver> receivers = lists.collectRender();
         if (!lists.hasInvalidatedStages()) return;
@@ -125,7 +129,7 @@ void PlayerVmCore::dispatchRenderEvent(DisplayList* displayList) {
 }
 
 void PlayerVmCore::dispatchFullScreenEvent(vexcore::EventDispatcherObject* stage, bool fullScreen, bool interactive) {
-    deliver(".player.fullscreen", stage, [&] {
+    deliver(vexcore::HostFrame::kFullScreenEvent, ".player.fullscreen", stage, [&] {
         if (stage != nullptr) {
             (void)stage->dispatchFullScreenEvent(constantString(ConstantString::FullScreen), false, false, fullScreen,
                                                  interactive);
@@ -140,21 +144,21 @@ void PlayerVmCore::dispatchEnterFrame() {
 }
 
 void PlayerVmCore::dispatchEnterFrame(DisplayList* stage) {
-    deliver(".player.enterframe", nullptr, [&] {
+    deliver(vexcore::HostFrame::kEnterFrameEvent, ".player.enterframe", nullptr, [&] {
         deliverToEach(eventHost_.receivers(stage).collect(BroadcastList::kEnterFrame),
                       constantString(ConstantString::EnterFrame));
     });
 }
 
 void PlayerVmCore::dispatchFrameConstructed(DisplayList* stage) {
-    deliver(nullptr, nullptr, [&] {
+    deliver(std::nullopt, nullptr, nullptr, [&] {
         deliverToEach(eventHost_.receivers(stage).collect(BroadcastList::kFrameConstructed),
                       constantString(ConstantString::FrameConstructed));
     });
 }
 
 void PlayerVmCore::dispatchExitFrame(DisplayList* stage) {
-    deliver(".player.exitframe", nullptr, [&] {
+    deliver(std::nullopt, ".player.exitframe", nullptr, [&] {
         deliverToEach(eventHost_.receivers(stage).collect(BroadcastList::kExitFrame),
                       constantString(ConstantString::ExitFrame));
     });
@@ -162,7 +166,7 @@ void PlayerVmCore::dispatchExitFrame(DisplayList* stage) {
 
 void PlayerVmCore::dispatchFrameLabels(DisplayList* stage, vexcore::EventDispatcherObject* stageObject,
                                        FrameLabelQuery& labels) {
-    deliver(".player.framelabel", stageObject, [&] {
+    deliver(std::nullopt, ".player.framelabel", stageObject, [&] {
         const HeldReceivers held(gc(), eventHost_.receivers(stage).collect(BroadcastList::kFrameLabel));
         for (vexcore::EventDispatcherObject* label : held.get()) {
             // Announced when the clip has just reached the label's (one-based) frame.
@@ -175,7 +179,7 @@ void PlayerVmCore::dispatchFrameLabels(DisplayList* stage, vexcore::EventDispatc
 // ---- Activation and throttling ---------------------------------------------------------------------------
 
 void PlayerVmCore::dispatchActivation(bool activated) {
-    deliver(nullptr, nullptr, [&] {
+    deliver(vexcore::HostFrame::kActivateEvent, nullptr, nullptr, [&] {
         const BroadcastList list = activated ? BroadcastList::kActivate : BroadcastList::kDeactivate;
         deliverToEach(eventHost_.receivers(nullptr).collect(list),
                       constantString(activated ? ConstantString::Activate : ConstantString::Deactivate));
@@ -184,14 +188,14 @@ void PlayerVmCore::dispatchActivation(bool activated) {
 
 void PlayerVmCore::dispatchActivationTo(vexcore::EventDispatcherObject* target, bool activated) {
     if (target == nullptr) return;
-    deliver(nullptr, target->dispatchTarget(), [&] {
+    deliver(std::nullopt, nullptr, target->dispatchTarget(), [&] {
         (void)target->dispatchSimpleEvent(constantString(activated ? ConstantString::Activate : ConstantString::Deactivate),
                                           false, false);
     });
 }
 
 void PlayerVmCore::dispatchThrottle(vexcore::String* state, double targetFrameRate) {
-    deliver(nullptr, nullptr, [&] {
+    deliver(std::nullopt, nullptr, nullptr, [&] {
         const HeldReceivers held(gc(), eventHost_.receivers(nullptr).collect(BroadcastList::kThrottle));
         const bool resume = state == constantString(ConstantString::Resume);
         // A "resume" is announced only after another state was; two in a row announce once.
@@ -215,7 +219,7 @@ bool PlayerVmCore::takesAllCompleteListeners() const {
 
 void PlayerVmCore::dispatchAllComplete(vexcore::ScriptObject* target) {
     if (!takesAllCompleteListeners()) return;
-    deliver(nullptr, nullptr, [&] {
+    deliver(vexcore::HostFrame::kAllComplete, nullptr, nullptr, [&] {
         BroadcastReceivers::DispatcherList& listeners = eventHost_.allCompleteListeners();
         (void)listeners.removeCollected();
         std::vector<vexcore::EventDispatcherObject*> live;

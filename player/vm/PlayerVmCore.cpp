@@ -18,6 +18,7 @@
 #include "vm/core/ScriptException.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TryFrame.h"
+#include "vm/sampler/Sampler.h"
 
 namespace lumio {
 
@@ -91,6 +92,9 @@ PlayerVmCore::PlayerVmCore(PlayerVmOwner& owner, pelgc::GC* gc, const Options& o
 }
 
 PlayerVmCore::~PlayerVmCore() {
+    // Whatever keeps a weak reference to the token learns first that the core goes.
+    if (liveToken_ != nullptr) gc()->free(liveToken_);
+    liveToken_ = nullptr;
     // The watchdog reads the timeout fields and the core: it ends before any of them goes.
     timeout_.stopWatchdog();
     setConsoleStream(nullptr);
@@ -116,6 +120,7 @@ void PlayerVmCore::start(const EngineBlocks& blocks) {
 
     // Only a main player's core watches its scripts' time.
     if (!worker_ && owner_.isMainPlayer()) (void)timeout_.startWatchdog(owner_.threadList());
+    liveToken_ = gc()->alloc(1);
 }
 
 PlayerToplevel* PlayerVmCore::engineToplevel() const { return static_cast<PlayerToplevel*>(builtinToplevel()); }
@@ -156,6 +161,13 @@ vexcore::ScriptException* PlayerVmCore::runBlock(std::span<const uint8_t> bytes,
         vexcore::ScriptObject* object = entry->initGlobal();
         if (global != nullptr) *global = object;
     });
+}
+
+// ---- Sampling -------------------------------------------------------------------------------------------
+
+void PlayerVmCore::attachSampler(std::unique_ptr<vexcore::Sampler> sampler) {
+    hostFrameNames_ = sampler != nullptr ? std::make_unique<vexcore::HostFrameNames>(*sampler) : nullptr;
+    sampler_ = std::move(sampler);
 }
 
 // ---- Script debugger ----------------------------------------------------------------------------------

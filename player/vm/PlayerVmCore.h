@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -18,10 +19,12 @@
 #include "player/vm/ScriptTimeout.h"
 #include "player/vm/StackOverflowRecovery.h"
 #include "vm/engine/VmEngineCore.h"
+#include "vm/sampler/HostFrameNames.h"
 
 namespace vexcore {
 class ClassClosure;
 class DomainEnv;
+class Sampler;
 class EventDispatcherObject;
 class ScriptEnv;
 class ScriptException;
@@ -196,6 +199,15 @@ public:
     // The movie is going away: its code context goes with it.
     void forgetMovie(ScriptPlayer* movie);
 
+    // ---- Sampling and the core's lifetime ----------------------------------------------------------------
+
+    // Takes the sampler the player's telemetry asked for: the engine's pseudo-frame names are
+    // registered with it, so that the engine's work shows in its samples.
+    void attachSampler(std::unique_ptr<vexcore::Sampler> sampler);
+    // A weak reference to a token that dies first when the core goes: objects that must notice the
+    // end of the core keep it and find it null then.
+    [[nodiscard]] pelgc::GCWeakRef* liveTokenRef() { return gc()->getWeakRef(liveToken_); }
+
     // ---- Script debugger ----------------------------------------------------------------------------------
 
     // Gives the core a script debugger that talks to agent, its client attached while the agent is
@@ -231,9 +243,11 @@ private:
     // Throws value as an exception no script handler can catch: it ends the running script up to its
     // entry.
     [[noreturn]] void throwUncatchable(vexcore::Atom value);
-    // One delivery: the telemetry span of key (when given), the current target (when given), and body
-    // as one entry into script whose escaping exception is reported as uncaught.
-    void deliver(const char* telemetryKey, vexcore::ScriptObject* target, const std::function<void()>& body);
+    // One delivery: its pseudo frame for the sampler and its telemetry span (each when given), the
+    // current target (when given), and body as one entry into script whose escaping exception is
+    // reported as uncaught.
+    void deliver(std::optional<vexcore::HostFrame> label, const char* telemetryKey, vexcore::ScriptObject* target,
+                 const std::function<void()>& body);
     // Dispatches a plain event of type to each receiver.
     void deliverToEach(const std::vector<vexcore::EventDispatcherObject*>& receivers, vexcore::String* type);
 
@@ -257,7 +271,11 @@ private:
     StackOverflowRecovery overflow_{*this};
     ScriptTimeout timeout_;
     PlayerEventHost eventHost_{*this};
+    // The sampler outlives the debugger, which hands the core's execution observer back to it.
+    std::unique_ptr<vexcore::Sampler> sampler_;
+    std::unique_ptr<vexcore::HostFrameNames> hostFrameNames_;
     std::unique_ptr<PlayerScriptDebugger> scriptDebugger_;
+    void* liveToken_ = nullptr;
     // Held by the core's own root (its allocation is scanned).
     vexcore::DomainEnv* contentDomainEnv_ = nullptr;
     std::unordered_map<ScriptPlayer*, std::unique_ptr<PlayerCodeContext>> movieCodeContexts_;

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/gc/GCWeakRef.h"
 #include "platform/os/ThreadPrimitives.h"
 #include "player/core/ApiClassTable.h"
 #include "player/vm/ConstantStrings.h"
@@ -80,6 +81,19 @@ TEST_F(PlayerVmCoreTest, OnlyAMainPlayersCoreRunsTheWatchdog) {
         EXPECT_EQ(withCore([&](PlayerVmCore& core) { EXPECT_EQ(core.watchdogRunning(), c.watchdog); }, options), "")
             << c.mainPlayer << c.worker;
     }
+}
+
+TEST_F(PlayerVmCoreTest, WeakReferencesToTheLiveTokenReadNullOnceTheCoreIsGone) {
+    pelgc::GCWeakRef* token = nullptr;
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  token = core.liveTokenRef();
+                  ASSERT_NE(token, nullptr);
+                  EXPECT_FALSE(token->isNull());
+                  EXPECT_EQ(core.liveTokenRef(), token);
+              }),
+              "");
+    ASSERT_NE(token, nullptr);
+    EXPECT_TRUE(token->isNull());
 }
 
 TEST_F(PlayerVmCoreTest, TraceWritesWholeLinesToThePlayersTraceOutput) {
