@@ -3,7 +3,9 @@
 // script runs with the debugger's time limit inside a try frame, so a hanging or throwing member
 // neither blocks the halt nor escapes.
 
+#include <optional>
 #include <set>
+#include <span>
 #include <string>
 
 #include "player/core/ByteOutputBuffer.h"
@@ -12,6 +14,7 @@
 #include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
 #include "vm/core/NameTable.h"
@@ -68,23 +71,106 @@ private:
 
 }  // namespace
 
+void PlayerScriptDebugger::evaluate(int32_t limitMillis, const std::function<void()>& body, vexcore::Atom& result,
+                                    uint32_t& flags) {
+    const EvaluationClock clock(core_.scriptTimeout(), limitMillis);
+    (void)vexcore::catchScriptException(core_, body, [&](vexcore::ScriptException* exception) {
+        // The text of what the evaluation threw stands in for the value.
+        flags |= kExceptionText;
+        result = vexcore::stringAtom(core_.newStringUTF8(describeThrown(*exception).c_str()));
+    });
+}
+
 vexcore::Atom PlayerScriptDebugger::readMember(vexcore::Atom owner, vexcore::String* local, vexcore::Namespace* ns,
                                                uint32_t& flags) {
     vexcore::Atom value = vexcore::kUndefinedAtom;
-    const EvaluationClock clock(core_.scriptTimeout(), getterTimeout_);
-    (void)vexcore::catchScriptException(
-        core_,
+    evaluate(
+        getterTimeout_,
         [&] {
             vexcore::Toplevel& toplevel = *core_.engineToplevel();
             const vexcore::Multiname name = ns != nullptr ? vexcore::Multiname(ns, local) : toplevel.publicName(local);
             value = toplevel.getproperty(owner, &name, toplevel.toVTable(owner));
         },
-        [&](vexcore::ScriptException* exception) {
-            // The text of what the read threw stands in for the value.
-            flags |= kExceptionText;
-            value = vexcore::stringAtom(core_.newStringUTF8(describeThrown(*exception).c_str()));
-        });
+        value, flags);
     return value;
+}
+
+std::size_t PlayerScriptDebugger::topFrameRegister(std::string_view name) const {
+    std::optional<vexcore::FrameInspector> frame = inspectFrame(0);
+    if (!frame) return 0;
+    std::span<const vexcore::Atom> arguments;
+    std::span<const vexcore::Atom> locals;
+    (void)frame->arguments(arguments);
+    (void)frame->locals(locals);
+    // Locals are searched before the arguments.
+    const std::size_t first = arguments.size() + 1;
+    const std::size_t last = arguments.size() + locals.size();
+    vexcore::String* registerName = nullptr;
+    for (std::size_t reg = first; reg <= last; ++reg) {
+        if (frame->localName(static_cast<int32_t>(reg), registerName) && inspectionUtf8(registerName) == name) return reg;
+    }
+    for (std::size_t reg = 1; reg < first; ++reg) {
+        if (frame->localName(static_cast<int32_t>(reg), registerName) && inspectionUtf8(registerName) == name) return reg;
+    }
+    return 0;
+}
+
+void PlayerScriptDebugger::setMember(vexcore::Atom id, std::string_view name, const TypedValue& typed) {
+    const vexcore::Atom value = parseTypedValue(typed.text, typed.type);
+    if (id == 0) {
+        // A local or argument of the top frame.
+        std::optional<vexcore::FrameInspector> frame = inspectFrame(0);
+        const std::size_t reg = topFrameRegister(name);
+        const bool undefinedText = vexcore::isStringAtom(value) && inspectionUtf8(vexcore::atomString(value)) == "undefined";
+        if (frame && reg != 0 && !undefinedText) {
+            std::span<const vexcore::Atom> arguments;
+            (void)frame->arguments(arguments);
+            if (reg <= arguments.size()) {
+                (void)frame->setArgument(static_cast<int32_t>(reg - 1), value);
+            } else {
+                (void)frame->setLocal(static_cast<int32_t>(reg - 1 - arguments.size()), value);
+            }
+        }
+    } else if (debugvalues::isLiveId(core_, id, vexcore::kObjectTag)) {
+        const debugvalues::MemberName member = debugvalues::parseMemberName(core_, name);
+        uint32_t dropped = 0;
+        vexcore::Atom ignored = vexcore::kUndefinedAtom;
+        evaluate(
+            setterTimeout_,
+            [&] {
+                vexcore::Toplevel& toplevel = *core_.engineToplevel();
+                const vexcore::Multiname qualified =
+                    member.ns != nullptr ? vexcore::Multiname(member.ns, member.local) : toplevel.publicName(member.local);
+                toplevel.setproperty(id, &qualified, value, toplevel.toVTable(id));
+            },
+            ignored, dropped);
+    }
+    agent_.acknowledge();
+}
+
+void PlayerScriptDebugger::callFunction(ByteOutputBuffer& reply, const TypedValue& receiverText, std::string_view name,
+                                        const std::vector<TypedValue>& arguments, bool construct) {
+    const vexcore::Atom self = parseTypedValue(receiverText.text, receiverText.type);
+    // The receiver heads the arguments.
+    std::vector<vexcore::Atom> argv{self};
+    for (const TypedValue& argument : arguments) argv.push_back(parseTypedValue(argument.text, argument.type));
+    pelgc::GCRoot keepArguments(core_.gc(), argv.data(), argv.size() * sizeof(vexcore::Atom));
+    const debugvalues::MemberName member = debugvalues::parseMemberName(core_, name);
+    uint32_t flags = 0;
+    vexcore::Atom result = vexcore::kUndefinedAtom;
+    evaluate(
+        static_cast<int32_t>(core_.owner().scriptTimeLimitMillis()),
+        [&] {
+            vexcore::Toplevel& toplevel = *core_.engineToplevel();
+            const vexcore::Multiname qualified =
+                member.ns != nullptr ? vexcore::Multiname(member.ns, member.local) : toplevel.publicName(member.local);
+            const auto argc = static_cast<int32_t>(arguments.size());
+            result = construct ? toplevel.constructprop(&qualified, argc, argv.data(), toplevel.toVTable(self))
+                               : toplevel.callproperty(self, &qualified, argc, argv.data(), toplevel.toVTable(self));
+        },
+        result, flags);
+    debugvalues::writeVariable(core_, reply, static_cast<uint64_t>(self), core_.newStringUTF8(std::string(name).c_str()),
+                               result, flags, [this](vexcore::Atom sent) { keepSent(sent); });
 }
 
 std::string PlayerScriptDebugger::describeThrown(vexcore::ScriptException& exception) {
@@ -146,6 +232,22 @@ void PlayerScriptDebugger::enumerateMembers(ByteOutputBuffer& reply, uint64_t pa
                 if (!written.firstTime(inspectionUtf8(name))) continue;
                 debugvalues::writeVariable(core_, reply, parentId, name, object->nextValue(index),
                                            debugvalues::kDynamicMember, keep);
+            }
+        },
+        [](vexcore::ScriptException*) {});
+    // The dynamic properties along the prototype chain, read-only from here, but for "constructor".
+    (void)vexcore::catchScriptException(
+        core_,
+        [&] {
+            for (vexcore::ScriptObject* prototype = object->delegate(); prototype != nullptr;
+                 prototype = prototype->delegate()) {
+                for (int32_t index = prototype->nextNameIndex(0); index > 0; index = prototype->nextNameIndex(index)) {
+                    vexcore::String* name = core_.atomToString(prototype->nextName(index));
+                    const std::string text = inspectionUtf8(name);
+                    if (text == "constructor" || !written.firstTime(text)) continue;
+                    debugvalues::writeVariable(core_, reply, parentId, name, prototype->nextValue(index),
+                                               debugvalues::kReadOnlyMember, keep);
+                }
             }
         },
         [](vexcore::ScriptException*) {});
@@ -244,8 +346,8 @@ void PlayerScriptDebugger::evaluateBinary(ByteOutputBuffer& reply, int32_t op, v
     enum Operator : int32_t { kIs = 0, kInstanceOf = 1, kIn = 2, kAs = 3 };
     uint32_t flags = 0;
     vexcore::Atom result = vexcore::kUndefinedAtom;
-    (void)vexcore::catchScriptException(
-        core_,
+    evaluate(
+        static_cast<int32_t>(core_.owner().scriptTimeLimitMillis()),
         [&] {
             vexcore::Toplevel& toplevel = *core_.engineToplevel();
             const auto classTraits = [&] { return toplevel.toClassInstanceTraits(right); };
@@ -257,10 +359,7 @@ void PlayerScriptDebugger::evaluateBinary(ByteOutputBuffer& reply, int32_t op, v
                 default: break;
             }
         },
-        [&](vexcore::ScriptException* exception) {
-            flags |= kExceptionText;
-            result = vexcore::stringAtom(core_.newStringUTF8(describeThrown(*exception).c_str()));
-        });
+        result, flags);
     debugvalues::writeVariable(core_, reply, 0, core_.constant(vexcore::CoreString::kEmpty), result, flags,
                                [this](vexcore::Atom sent) { keepSent(sent); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,19 @@ public:
     void getMember(ByteOutputBuffer& reply, vexcore::Atom id, std::string_view name, int32_t options);
     // The frame's variables, or -1 when there is no frame at depth.
     void frameVariables(ByteOutputBuffer& reply, int32_t depth);
+    // A value the client typed, as text with its type name.
+    struct TypedValue {
+        std::string text;
+        std::string type;
+    };
+    // Changes a member of the object (id 0: a local or argument of the top frame; a value typed as the
+    // text "undefined" changes nothing there). What the setter throws is dropped; the client is told
+    // that the request was handled.
+    void setMember(vexcore::Atom id, std::string_view name, const TypedValue& value);
+    // Calls (or, with construct, constructs) the member name of the typed receiver with the typed
+    // arguments; one record of the result (a thrown error gives its text and the exception flag).
+    void callFunction(ByteOutputBuffer& reply, const TypedValue& receiver, std::string_view name,
+                      const std::vector<TypedValue>& arguments, bool construct);
     // is (0), instanceof (1), in (2) or as (3) of two values; one record of the result.
     void evaluateBinary(ByteOutputBuffer& reply, int32_t op, vexcore::Atom left, vexcore::Atom right);
     // The declared members of the value's classes (most derived first), then its dynamic properties.
@@ -130,6 +144,11 @@ private:
     void forgetSent();
     [[nodiscard]] vexcore::Atom slotValue(const Watchpoint& watch) const;
     void rootWatchpoints();
+    // Runs body with the script time limit of an evaluation; what it throws becomes the exception text
+    // of result, with the exception flag.
+    void evaluate(int32_t limitMillis, const std::function<void()>& body, vexcore::Atom& result, uint32_t& flags);
+    // The register of the top frame named name (1 = the first parameter), or 0.
+    [[nodiscard]] std::size_t topFrameRegister(std::string_view name) const;
     // The text of a thrown value (a fixed text when describing it fails in turn).
     [[nodiscard]] std::string describeThrown(vexcore::ScriptException& exception);
     // The value of a member read through its getter under the getter time limit; an exception gives its

@@ -25,7 +25,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
 // The line of debugger.ls where the test halts the player (the trace in halt).
-constexpr int32_t kHaltLine = 24;
+constexpr int32_t kHaltLine = 25;
 
 // Reads the little-endian records the debugger writes.
 class RecordReader {
@@ -102,7 +102,7 @@ public:
         stack = copy(frames);
     }
     void announceSources(const ByteOutputBuffer& sources) override { announced.push_back(copy(sources)); }
-    void acknowledge() override {}
+    void acknowledge() override { ++acknowledged; }
     bool hasPendingRequests() const override { return true; }
     void serveUntilResumed() override {
         ++halts;
@@ -115,7 +115,12 @@ public:
     void notifySuspended() override {}
     bool playerHalted() const override { return false; }
     void setPlayerHalted(bool) override {}
-    vexcore::Atom convertTypedValue(std::string_view, std::string_view) override { return vexcore::kUndefinedAtom; }
+    // Numbers and strings, as the client types them.
+    vexcore::Atom convertTypedValue(std::string_view text, std::string_view type) override {
+        if (core == nullptr) return vexcore::kUndefinedAtom;
+        if (type == "Number") return core->doubleToAtom(std::stod(std::string(text)));
+        return vexcore::stringAtom(core->newStringUTF8(std::string(text).c_str()));
+    }
 
     struct Sent {
         Message kind;
@@ -128,7 +133,9 @@ public:
         return to;
     }
 
+    vexcore::VmCore* core = nullptr;
     bool connected = true;
+    int32_t acknowledged = 0;
     int32_t suspendAtLine = -1;
     std::function<bool()> atSuspendLine;
     std::function<void()> whileHalted;
@@ -146,6 +153,7 @@ protected:
     // A core with the debugger attached to the agent and the debugger block loaded.
     void withDebugger(const DebugBody& body) {
         EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                      agent.core = &core;
                       PlayerScriptDebugger* debugger = core.attachDebugAgent(agent);
                       ASSERT_NE(debugger, nullptr);
                       const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("debugger").c_str());
@@ -270,6 +278,7 @@ TEST_F(PlayerScriptDebuggerTest, AnObjectsMembersAreListedOnceEachWithTheirFlags
         // Accessors are not read: a getter without setter is read-only.
         {"area", debugvalues::TypeCode::kObject, debugvalues::kHasGetter | debugvalues::kReadOnlyMember, "area"},
         {"describe", debugvalues::TypeCode::kObject, 0, "Square/describe"},
+        {"shared", debugvalues::TypeCode::kString, debugvalues::kReadOnlyMember, "from the prototype"},
     };
     for (const auto& member : members) {
         ASSERT_TRUE(named.contains(member.name)) << member.name;
@@ -300,6 +309,9 @@ TEST_F(PlayerScriptDebuggerTest, AHaltSendsTheStackAndServesFrameQuestions) {
             debugger.getMember(local, 0, "doubled", 0);
             member = RecordReader(local).variables();
             debugger.frameVariables(beyond, 600);
+            // Changing a local while halted changes what the frame goes on with.
+            debugger.setMember(0, "doubled", {"7", "Number"});
+            debugger.setMember(0, "count", {"undefined", "String"});
             agent.atSuspendLine = nullptr;
         };
         EXPECT_EQ(call(core, "halt", {core.intToAtom(21), vexcore::stringAtom(core.newStringLatin1("tag"))}), nullptr);
@@ -307,7 +319,8 @@ TEST_F(PlayerScriptDebuggerTest, AHaltSendsTheStackAndServesFrameQuestions) {
         EXPECT_EQ(debugger.sentObjectCount(), 0u);
     });
     EXPECT_EQ(agent.halts, 1);
-    EXPECT_THAT(owner.lines, ElementsAre("tag 42"));
+    EXPECT_THAT(owner.lines, ElementsAre("tag 7"));
+    EXPECT_EQ(agent.acknowledged, 2);
     // The stack: halt is the innermost frame, at the halt line of an announced source.
     ASSERT_GE(agent.stackFrames, 1);
     RecordReader stack(*agent.stack);
@@ -347,6 +360,41 @@ TEST_F(PlayerScriptDebuggerTest, AGetterThatNeverReturnsIsInterruptedAndItsError
     });
     EXPECT_EQ(spin.flags, debugvalues::kExceptionText);
     EXPECT_THAT(spin.value, HasSubstr("Error #1502"));
+}
+
+TEST_F(PlayerScriptDebuggerTest, CallsAndOperatorsAnswerOneRecord) {
+    std::vector<RecordReader::Variable> results;
+    withDebugger([&](PlayerVmCore& core, PlayerScriptDebugger& debugger) {
+        const vexcore::Atom square = global(core, "square");
+        const std::string id = std::to_string(square);
+        ByteOutputBuffer reply;
+        debugger.callFunction(reply, {id, "Object"}, "describe", {}, false);
+        debugger.callFunction(reply, {id, "Object"}, "missing", {}, false);
+        const vexcore::Atom shapeClass = global(core, "Shape");
+        const vexcore::Atom squareClass = global(core, "Square");
+        debugger.evaluateBinary(reply, 0, square, shapeClass);
+        debugger.evaluateBinary(reply, 1, square, squareClass);
+        debugger.evaluateBinary(reply, 2, vexcore::stringAtom(core.newStringLatin1("colour")), square);
+        debugger.evaluateBinary(reply, 3, square, squareClass);
+        debugger.evaluateBinary(reply, 9, square, shapeClass);
+        // Writing a member through the object's id.
+        debugger.setMember(square, "size", {"3", "Number"});
+        debugger.getMember(reply, square, "area", 1);
+        results = RecordReader(reply).variables();
+    });
+    ASSERT_EQ(results.size(), 8u);
+    EXPECT_EQ(results[0].value, "square");
+    EXPECT_EQ(results[0].name, "describe");
+    EXPECT_EQ(results[1].flags, debugvalues::kExceptionText);
+    EXPECT_THAT(results[1].value, HasSubstr("TypeError"));
+    const std::vector<std::string> operators = {results[2].value, results[3].value, results[4].value};
+    EXPECT_THAT(operators, ElementsAre("1", "1", "1"));
+    EXPECT_EQ(results[5].value, "Square");
+    EXPECT_EQ(results[5].id, results[0].parent);
+    EXPECT_EQ(results[6].type, static_cast<uint16_t>(debugvalues::TypeCode::kUndefined));
+    // The area getter sees the size written through the object's id.
+    EXPECT_EQ(agent.acknowledged, 1);
+    EXPECT_EQ(results[7].value, "9");
 }
 
 TEST_F(PlayerScriptDebuggerTest, WatchpointsTakeOnlyWritableSlots) {

@@ -18,6 +18,7 @@ package {
 
   public var square:Square = new Square();
   square.colour = "red";
+  Shape.prototype.shared = "from the prototype";
 
   public function halt(count:int, label:String):int {
     var doubled:int = count * 2;
