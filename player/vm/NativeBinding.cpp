@@ -78,6 +78,13 @@ SecurityContext& securityContext(Toplevel& toplevel) {
 
 ScriptPlayer* scriptPlayer(Toplevel& toplevel) { return activeContext(toplevel).movie(); }
 
+void checkMainPlayerOnly(Toplevel& toplevel) {
+    PlayerVmCore& core = playerCore(toplevel);
+    if (core.isMainPlayerCore()) return;
+    core.throwFormattedError(*core.apiClasses().get(ApiClass::IllegalOperationError),
+                             static_cast<int32_t>(playerError(PlayerError::FeatureNotAvailableWithin)));
+}
+
 void checkNull(Toplevel& toplevel, const void* value, const char* paramName) {
     if (value == nullptr) throwError(toplevel, BuiltinClassId::TypeError, ErrorId::ParameterNull, text(toplevel, paramName));
 }

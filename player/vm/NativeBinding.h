@@ -41,6 +41,8 @@ struct ConstantEnumEntry {
 [[nodiscard]] SecurityContext& securityContext(vexcore::Toplevel& toplevel);
 [[nodiscard]] ScriptPlayer* scriptPlayer(vexcore::Toplevel& toplevel);
 
+// IllegalOperationError 3731 in a worker's core: features only the main player offers.
+void checkMainPlayerOnly(vexcore::Toplevel& toplevel);
 // TypeError 2007 naming the parameter when the value is null.
 void checkNull(vexcore::Toplevel& toplevel, const void* value, const char* paramName);
 // RangeError 2027 naming the parameter and the value when it is negative.

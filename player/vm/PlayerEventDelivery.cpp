@@ -67,8 +67,8 @@ private:
 
 }  // namespace
 
-void PlayerVmCore::deliver(std::optional<vexcore::HostFrame> label, const char* telemetryKey, vexcore::ScriptObject* target,
-                           const std::function<void()>& body) {
+void PlayerVmCore::runEngineWork(std::optional<vexcore::HostFrame> label, const char* telemetryKey,
+                                 vexcore::ScriptObject* target, const std::function<void()>& body) {
     // The delivery's name in samples, when a sampler knows it.
     const vexcore::PseudoFrame sampled(*this, label && hostFrameNames_ != nullptr ? (*hostFrameNames_)[*label] : -1);
     const TelemetrySpanScope span(owner_, telemetryKey);
@@ -85,7 +85,7 @@ void PlayerVmCore::deliverToEach(const std::vector<vexcore::EventDispatcherObjec
 // ---- Stage events ---------------------------------------------------------------------------------------
 
 void PlayerVmCore::dispatchStageEvent(vexcore::EventDispatcherObject* target, vexcore::String* type) {
-    deliver(vexcore::HostFrame::kStageEvent, ".player.stage", target, [&] {
+    runEngineWork(vexcore::HostFrame::kStageEvent, ".player.stage", target, [&] {
         if (target != nullptr) (void)target->dispatchSimpleEvent(type, false, false);
     });
 }
@@ -106,7 +106,7 @@ void PlayerVmCore::dispatchRenderEvent(DisplayList* displayList) {
         explicit RenderFlag(bool& set) : flag(set) { flag = true; }
         ~RenderFlag() { flag = false; }
     } const rendering(inRenderEvent_);
-    deliver(std::nullopt, ".player.render", nullptr, [&] {
+    runEngineWork(std::nullopt, ".player.render", nullptr, [&] {
         BroadcastReceivers& lists = eventHost_.receivers(displayList);
         const std::vector<BroadcastReceivers::RenderReceiver> receivers = lists.collectRender();
         if (!lists.hasInvalidatedStages()) return;
@@ -129,7 +129,7 @@ void PlayerVmCore::dispatchRenderEvent(DisplayList* displayList) {
 }
 
 void PlayerVmCore::dispatchFullScreenEvent(vexcore::EventDispatcherObject* stage, bool fullScreen, bool interactive) {
-    deliver(vexcore::HostFrame::kFullScreenEvent, ".player.fullscreen", stage, [&] {
+    runEngineWork(vexcore::HostFrame::kFullScreenEvent, ".player.fullscreen", stage, [&] {
         if (stage != nullptr) {
             (void)stage->dispatchFullScreenEvent(constantString(ConstantString::FullScreen), false, false, fullScreen,
                                                  interactive);
@@ -144,21 +144,21 @@ void PlayerVmCore::dispatchEnterFrame() {
 }
 
 void PlayerVmCore::dispatchEnterFrame(DisplayList* stage) {
-    deliver(vexcore::HostFrame::kEnterFrameEvent, ".player.enterframe", nullptr, [&] {
+    runEngineWork(vexcore::HostFrame::kEnterFrameEvent, ".player.enterframe", nullptr, [&] {
         deliverToEach(eventHost_.receivers(stage).collect(BroadcastList::kEnterFrame),
                       constantString(ConstantString::EnterFrame));
     });
 }
 
 void PlayerVmCore::dispatchFrameConstructed(DisplayList* stage) {
-    deliver(std::nullopt, nullptr, nullptr, [&] {
+    runEngineWork(std::nullopt, nullptr, nullptr, [&] {
         deliverToEach(eventHost_.receivers(stage).collect(BroadcastList::kFrameConstructed),
                       constantString(ConstantString::FrameConstructed));
     });
 }
 
 void PlayerVmCore::dispatchExitFrame(DisplayList* stage) {
-    deliver(std::nullopt, ".player.exitframe", nullptr, [&] {
+    runEngineWork(std::nullopt, ".player.exitframe", nullptr, [&] {
         deliverToEach(eventHost_.receivers(stage).collect(BroadcastList::kExitFrame),
                       constantString(ConstantString::ExitFrame));
     });
@@ -166,7 +166,7 @@ void PlayerVmCore::dispatchExitFrame(DisplayList* stage) {
 
 void PlayerVmCore::dispatchFrameLabels(DisplayList* stage, vexcore::EventDispatcherObject* stageObject,
                                        FrameLabelQuery& labels) {
-    deliver(std::nullopt, ".player.framelabel", stageObject, [&] {
+    runEngineWork(std::nullopt, ".player.framelabel", stageObject, [&] {
         const HeldReceivers held(gc(), eventHost_.receivers(stage).collect(BroadcastList::kFrameLabel));
         for (vexcore::EventDispatcherObject* label : held.get()) {
             // Announced when the clip has just reached the label's (one-based) frame.
@@ -179,7 +179,7 @@ void PlayerVmCore::dispatchFrameLabels(DisplayList* stage, vexcore::EventDispatc
 // ---- Activation and throttling ---------------------------------------------------------------------------
 
 void PlayerVmCore::dispatchActivation(bool activated) {
-    deliver(vexcore::HostFrame::kActivateEvent, nullptr, nullptr, [&] {
+    runEngineWork(vexcore::HostFrame::kActivateEvent, nullptr, nullptr, [&] {
         const BroadcastList list = activated ? BroadcastList::kActivate : BroadcastList::kDeactivate;
         deliverToEach(eventHost_.receivers(nullptr).collect(list),
                       constantString(activated ? ConstantString::Activate : ConstantString::Deactivate));
@@ -188,14 +188,14 @@ void PlayerVmCore::dispatchActivation(bool activated) {
 
 void PlayerVmCore::dispatchActivationTo(vexcore::EventDispatcherObject* target, bool activated) {
     if (target == nullptr) return;
-    deliver(std::nullopt, nullptr, target->dispatchTarget(), [&] {
+    runEngineWork(std::nullopt, nullptr, target->dispatchTarget(), [&] {
         (void)target->dispatchSimpleEvent(constantString(activated ? ConstantString::Activate : ConstantString::Deactivate),
                                           false, false);
     });
 }
 
 void PlayerVmCore::dispatchThrottle(vexcore::String* state, double targetFrameRate) {
-    deliver(std::nullopt, nullptr, nullptr, [&] {
+    runEngineWork(std::nullopt, nullptr, nullptr, [&] {
         const HeldReceivers held(gc(), eventHost_.receivers(nullptr).collect(BroadcastList::kThrottle));
         const bool resume = state == constantString(ConstantString::Resume);
         // A "resume" is announced only after another state was; two in a row announce once.
@@ -219,7 +219,7 @@ bool PlayerVmCore::takesAllCompleteListeners() const {
 
 void PlayerVmCore::dispatchAllComplete(vexcore::ScriptObject* target) {
     if (!takesAllCompleteListeners()) return;
-    deliver(vexcore::HostFrame::kAllComplete, nullptr, nullptr, [&] {
+    runEngineWork(vexcore::HostFrame::kAllComplete, nullptr, nullptr, [&] {
         BroadcastReceivers::DispatcherList& listeners = eventHost_.allCompleteListeners();
         (void)listeners.removeCollected();
         std::vector<vexcore::EventDispatcherObject*> live;

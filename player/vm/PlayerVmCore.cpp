@@ -119,9 +119,11 @@ void PlayerVmCore::start(const EngineBlocks& blocks) {
     engineHost_.apiClasses().resolve(*toplevel, api->blockEnv());
 
     // Only a main player's core watches its scripts' time.
-    if (!worker_ && owner_.isMainPlayer()) (void)timeout_.startWatchdog(owner_.threadList());
+    if (isMainPlayerCore()) (void)timeout_.startWatchdog(owner_.threadList());
     liveToken_ = gc()->alloc(1);
 }
+
+bool PlayerVmCore::isMainPlayerCore() const { return !worker_ && owner_.isMainPlayer(); }
 
 PlayerToplevel* PlayerVmCore::engineToplevel() const { return static_cast<PlayerToplevel*>(builtinToplevel()); }
 

@@ -85,6 +85,8 @@ public:
     [[nodiscard]] vexcore::String* constantString(int32_t index) const { return constantStrings_.at(index); }
 
     [[nodiscard]] PlayerVmOwner& owner() const { return owner_; }
+    // Whether the core is its player's own (not a worker's, whose player has another main player).
+    [[nodiscard]] bool isMainPlayerCore() const;
     [[nodiscard]] EngineHost& engineHost() { return engineHost_; }
     [[nodiscard]] const ApiClassTable& apiClasses() { return engineHost_.apiClasses(); }
     // The toplevel of the engine's own code (the builtin and API blocks run in it).
@@ -147,6 +149,11 @@ public:
     // while the walk goes on. A null display list stands for a stage the display list has not named.
 
     [[nodiscard]] PlayerEventHost& eventHost() { return eventHost_; }
+    // Engine work that runs script (a delivery, queued frame actions): its pseudo frame for the
+    // sampler and its telemetry span (each when given), the current event target (when given), and body
+    // as one entry into script whose escaping exception is reported as uncaught.
+    void runEngineWork(std::optional<vexcore::HostFrame> label, const char* telemetryKey,
+                       vexcore::ScriptObject* target, const std::function<void()>& body);
     // Stage-level "resize" (and the others the shell raises) to one target.
     void dispatchStageEvent(vexcore::EventDispatcherObject* target, vexcore::String* type);
     // "resize" to the stage, then, for content of version 12 and later, a render pass of its list.
@@ -243,11 +250,6 @@ private:
     // Throws value as an exception no script handler can catch: it ends the running script up to its
     // entry.
     [[noreturn]] void throwUncatchable(vexcore::Atom value);
-    // One delivery: its pseudo frame for the sampler and its telemetry span (each when given), the
-    // current target (when given), and body as one entry into script whose escaping exception is
-    // reported as uncaught.
-    void deliver(std::optional<vexcore::HostFrame> label, const char* telemetryKey, vexcore::ScriptObject* target,
-                 const std::function<void()>& body);
     // Dispatches a plain event of type to each receiver.
     void deliverToEach(const std::vector<vexcore::EventDispatcherObject*>& receivers, vexcore::String* type);
 

@@ -11,6 +11,7 @@
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerToplevel.h"
 #include "tests/player/vm/PlayerVmFixture.h"
+#include "vm/core/ClassClosure.h"
 #include "vm/core/ScriptObject.h"
 
 namespace lumio::testing {
@@ -75,6 +76,33 @@ TEST_F(NativeBindingTest, ChecksRaiseTheirNumberedErrorsNamingTheParameter) {
                   for (const auto& c : cases) EXPECT_EQ(outcome(core, c.call), c.expected);
               }),
               "");
+}
+
+TEST_F(NativeBindingTest, MainPlayerFeaturesAreRefusedInAWorkersCore) {
+    struct Case {
+        bool mainPlayer;
+        bool worker;
+        bool refused;
+    };
+    for (const Case& c : {Case{true, false, false}, Case{true, true, true}, Case{false, false, true}}) {
+        owner.mainPlayer = c.mainPlayer;
+        PlayerVmCore::Options options;
+        options.worker = c.worker;
+        EXPECT_EQ(withCore(
+                      [&](PlayerVmCore& core) {
+                          vexcore::ScriptException* refusal = nullptr;
+                          (void)vexcore::catchScriptException(
+                              core, [&] { native::checkMainPlayerOnly(*core.engineToplevel()); },
+                              [&](vexcore::ScriptException* e) { refusal = e; });
+                          ASSERT_EQ(refusal != nullptr, c.refused) << c.mainPlayer << c.worker;
+                          if (refusal == nullptr) return;
+                          vexcore::ClassClosure* type = core.apiClasses().get(ApiClass::IllegalOperationError);
+                          EXPECT_TRUE(core.istype(refusal->value(), type->instanceTraits()));
+                          EXPECT_EQ(describe(core, refusal), "Error: Error #3731: This feature is not available within this context.");
+                      },
+                      options),
+                  "");
+    }
 }
 
 TEST_F(NativeBindingTest, GeometryObjectsAreBuiltByTheirConstructors) {
