@@ -10,6 +10,7 @@
 #include "player/vm/PlayerToplevel.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/Multiname.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace lumio::testing {
@@ -39,9 +40,17 @@ public:
     void countInputListeners(DisplayList&, bool, int32_t) override {}
     int32_t childCount(vexcore::ScriptObject*) override { return 0; }
     vexcore::ScriptObject* childAt(vexcore::ScriptObject*, int32_t) override { return nullptr; }
-    bool levelOfMovie(ScriptPlayer*, LoaderLevel&) override { return false; }
+    // The movie's LoaderInfo is the stage object; its uncaughtError dispatcher is the test's.
+    bool levelOfMovie(ScriptPlayer*, LoaderLevel& level) override {
+        level = LoaderLevel{stage_, context_, nullptr, nullptr};
+        return uncaughtErrors != nullptr;
+    }
     bool enclosingLevel(vexcore::ScriptObject*, LoaderLevel&) override { return false; }
-    vexcore::EventDispatcherObject* uncaughtErrorEventsOf(vexcore::ScriptObject*) override { return nullptr; }
+    vexcore::EventDispatcherObject* uncaughtErrorEventsOf(vexcore::ScriptObject* object) override {
+        return object == stage_ ? uncaughtErrors : nullptr;
+    }
+
+    vexcore::EventDispatcherObject* uncaughtErrors = nullptr;
 
 private:
     vexcore::ScriptObject* stage_;
@@ -136,6 +145,31 @@ TEST_F(PlayerEventsTest, UncaughtErrorsGoToTheConsoleAndTheTraceOutputOnlyWithAD
                                          "late enterFrame"))
             << c.debugger << c.worker;
         EXPECT_EQ(owner.platformTraces.size(), c.platformTraces) << c.debugger << c.worker;
+    }
+}
+
+TEST_F(PlayerEventsTest, UncaughtErrorListenersHearTheErrorAndMayKeepItFromBeingPrinted) {
+    for (const bool preventing : {false, true}) {
+        owner.lines.clear();
+        owner.platformTraces.clear();
+        withListeners([&](PlayerVmCore& core, OneStageDisplay& display) {
+            display.uncaughtErrors = dispatcher(core, "errors");
+            vexcore::Toplevel& toplevel = *core.engineToplevel();
+            const vexcore::Multiname flag = toplevel.publicName(core.internStringLatin1("preventing"));
+            toplevel.setproperty(global_->toAtom(), &flag, preventing ? vexcore::kTrueAtom : vexcore::kFalseAtom,
+                                 global_->vtable());
+            for (int32_t frame = 0; frame < 2; ++frame) core.dispatchEnterFrame();
+            display.uncaughtErrors = nullptr;
+        });
+        if (preventing) {
+            EXPECT_THAT(lines(), ElementsAre("clip enterFrame 1", "clip enterFrame 2", "heard uncaughtError",
+                                             "late enterFrame"));
+            EXPECT_TRUE(owner.platformTraces.empty());
+        } else {
+            EXPECT_THAT(lines(), ElementsAre("clip enterFrame 1", "clip enterFrame 2", "heard uncaughtError",
+                                             "Error: listener failed on frame 2", "late enterFrame"));
+            EXPECT_EQ(owner.platformTraces.size(), 1u);
+        }
     }
 }
 

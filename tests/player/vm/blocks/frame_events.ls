@@ -29,6 +29,11 @@ package {
   });
   painter.addEventListener(Event.RENDER, function(e:Event):void { trace("painter " + e.type); });
   painter.addEventListener(Event.RESIZE, function(e:Event):void { trace("painter " + e.type); });
+  // The uncaughtError listeners of the movie's LoaderInfo: they may keep an error from being printed.
+  public var errors:EventDispatcher = new EventDispatcher();
+  public var preventing:Boolean = false;
+  errors.addEventListener("uncaughtError", function(e:Event):void { trace("heard " + e.type); });
+  errors.addEventListener("uncaughtError", function(e:Event):void { if (preventing) e.preventDefault(); });
   public var label:EventDispatcher = new EventDispatcher();
   label.addEventListener(Event.FRAME_LABEL, function(e:Event):void { trace("label " + e.type); });
   loader.addEventListener("allComplete", function(e:Event):void { trace("loader " + e.type + " " + (e.target == loader)); });
