@@ -9,6 +9,7 @@
 #include <string>
 
 #include "player/core/ByteOutputBuffer.h"
+#include "player/vm/PlayerCodeContext.h"
 #include "player/vm/DebugAgent.h"
 #include "player/vm/DebugValueRecords.h"
 #include "player/vm/PlayerScriptDebugger.h"
@@ -92,6 +93,18 @@ vexcore::Atom PlayerScriptDebugger::readMember(vexcore::Atom owner, vexcore::Str
             value = toplevel.getproperty(owner, &name, toplevel.toVTable(owner));
         },
         value, flags);
+    return value;
+}
+
+vexcore::Atom PlayerScriptDebugger::readDefinition(std::string_view name, uint32_t& flags) {
+    auto* context = static_cast<PlayerCodeContext*>(core_.codeContext());
+    if (context == nullptr || context->domainEnv() == nullptr) return vexcore::kUndefinedAtom;
+    PlayerToplevel& toplevel = *core_.engineToplevel();
+    vexcore::String* text = core_.newStringUTF8(std::string(name).c_str());
+    if (!toplevel.hasDefinitionIn(context->domainEnv(), text)) return vexcore::kUndefinedAtom;
+    vexcore::Atom value = vexcore::kUndefinedAtom;
+    evaluate(
+        getterTimeout_, [&] { value = toplevel.getDefinitionByNameIn(context->domainEnv(), text); }, value, flags);
     return value;
 }
 
@@ -265,25 +278,19 @@ void PlayerScriptDebugger::getMember(ByteOutputBuffer& reply, vexcore::Atom id, 
         if (name == "prefix") value = ns->prefix();
         if (name.empty()) value = id;
     } else if (id == 0) {
-        // The top frame: its receiver, then its arguments and locals by name.
+        // The top frame: its receiver, its locals and arguments by name, then the definitions its
+        // code sees.
         if (std::optional<vexcore::FrameInspector> frame = inspectFrame(0)) {
             if (name == "this") {
                 (void)frame->thisValue(value);
-            } else {
+            } else if (const std::size_t reg = topFrameRegister(name); reg != 0) {
                 std::span<const vexcore::Atom> arguments;
                 std::span<const vexcore::Atom> locals;
                 (void)frame->arguments(arguments);
                 (void)frame->locals(locals);
-                const std::size_t registers = arguments.size() + locals.size();
-                for (std::size_t reg = 1; reg <= registers; ++reg) {
-                    vexcore::String* registerName = nullptr;
-                    if (!frame->localName(static_cast<int32_t>(reg), registerName) ||
-                        inspectionUtf8(registerName) != name) {
-                        continue;
-                    }
-                    value = reg <= arguments.size() ? arguments[reg - 1] : locals[reg - 1 - arguments.size()];
-                    break;
-                }
+                value = reg <= arguments.size() ? arguments[reg - 1] : locals[reg - 1 - arguments.size()];
+            } else {
+                value = readDefinition(name, flags);
             }
         }
     } else if (debugvalues::isLiveId(core_, id, vexcore::kObjectTag)) {

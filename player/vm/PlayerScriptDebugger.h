@@ -147,6 +147,9 @@ private:
     // Runs body with the script time limit of an evaluation; what it throws becomes the exception text
     // of result, with the exception flag.
     void evaluate(int32_t limitMillis, const std::function<void()>& body, vexcore::Atom& result, uint32_t& flags);
+    // The definition of a (qualified) name in the running code's domain, read under the getter time
+    // limit; undefined when the domain does not define it.
+    [[nodiscard]] vexcore::Atom readDefinition(std::string_view name, uint32_t& flags);
     // The register of the top frame named name (1 = the first parameter), or 0.
     [[nodiscard]] std::size_t topFrameRegister(std::string_view name) const;
     // The text of a thrown value (a fixed text when describing it fails in turn).

@@ -307,6 +307,9 @@ TEST_F(PlayerScriptDebuggerTest, AHaltSendsTheStackAndServesFrameQuestions) {
             frame = reader.variables();
             ByteOutputBuffer local;
             debugger.getMember(local, 0, "doubled", 0);
+            // Names the frame's code sees in its domain, when no local has them.
+            debugger.getMember(local, 0, "square", 0);
+            debugger.getMember(local, 0, "nowhere", 0);
             member = RecordReader(local).variables();
             debugger.frameVariables(beyond, 600);
             // Changing a local while halted changes what the frame goes on with.
@@ -340,8 +343,10 @@ TEST_F(PlayerScriptDebuggerTest, AHaltSendsTheStackAndServesFrameQuestions) {
         EXPECT_EQ(named.at(name).value, value) << name;
     }
     EXPECT_TRUE(named.contains("this"));
-    ASSERT_EQ(member.size(), 1u);
+    ASSERT_EQ(member.size(), 3u);
     EXPECT_EQ(member[0].value, "42");
+    EXPECT_EQ(member[1].value, "Square");
+    EXPECT_EQ(member[2].type, static_cast<uint16_t>(debugvalues::TypeCode::kUndefined));
     // No frame that deep: -1 alone.
     RecordReader none(beyond);
     EXPECT_EQ(static_cast<int32_t>(none.number(4)), -1);
