@@ -1,0 +1,313 @@
+#include "player/movie/shapes/ShapeParser.h"
+
+#include <algorithm>
+#include <new>
+
+#include "display/geom/Scale9Mapping.h"
+#include "player/movie/ScriptPlayer.h"
+#include "render/software/BitmapFill.h"
+#include "render/software/GradientFill.h"
+#include "render/software/RColor.h"
+
+namespace lumio {
+
+namespace {
+
+constexpr uint8_t kShapeFillGradientBit = 0x10;
+constexpr uint8_t kShapeFillBitmapBit = 0x40;
+constexpr uint8_t kShapeFillRadial = 0x12;
+constexpr uint8_t kShapeFillFocal = 0x13;
+constexpr int32_t kUnboundedSpanLength = 0x7fffffff;
+
+}  // namespace
+
+ShapeParser::ShapeParser(ScriptPlayer* movie, DataBlock* block, int32_t start, int32_t length, const MATRIX& matrix)
+    : movie_(movie), matrix_(matrix) {
+    const bool startOutside = start < 0 || (block == nullptr && start > 0) ||
+                              (block != nullptr && block->length() != -1 && block->length() < start);
+    if (block != nullptr) {
+        const int32_t end = length < 0 ? LmvReader::kOpenEnd
+                                       : static_cast<int32_t>(std::min<int64_t>(int64_t{start} + length, kUnboundedSpanLength));
+        reader_.attachShared(block, std::max(start, 0), end);
+    }
+    current = toDevice(0, 0);
+    if (startOutside) {
+        reader_.fail();
+        if (movie_ != nullptr) movie_->requestShutdown(-1, "shape data outside its movie");
+    }
+}
+
+ShapeParser::~ShapeParser() {
+    for (RColor* record = localColorList_; record != nullptr;) {
+        RColor* next = record->chainNext;
+        delete record;
+        record = next;
+    }
+}
+
+int32_t ShapeParser::lmvVersion() const { return movie_ != nullptr ? movie_->lmvVersion() : 0; }
+
+void ShapeParser::realignBits() {
+    reader_.returnUnusedBits();
+    reader_.resetBits();
+}
+
+RColor& ShapeParser::newStyleRecord(uint32_t order) {
+    auto* record = new RColor();
+    record->order = order;
+    record->rasterizer = rasterizer;
+    record->chainNext = *colorListHead;
+    *colorListHead = record;
+    return *record;
+}
+
+int32_t ShapeParser::readStyleCount(int32_t atLeast, bool& escaped) {
+    int32_t count = reader_.readU8();
+    escaped = count == 0xFF;
+    if (escaped) count = std::max<int32_t>(reader_.readU16(), atLeast);
+    return count;
+}
+
+bool ShapeParser::sizeFillArray(int32_t count, bool escaped) {
+    if (!escaped) return true;  // the current array (inline or an earlier, larger heap array) holds it
+    heapFills_.reset();
+    heapFills_.reset(new (std::nothrow) RColor*[static_cast<size_t>(count) + 1]());
+    if (!heapFills_) {
+        fills_ = inlineFills_.data();
+        return false;
+    }
+    fills_ = heapFills_.get();
+    return true;
+}
+
+void ShapeParser::sizeLineArray(int32_t count) {
+    if (count < kInlineLineSlots) return;  // the current array (inline, or an earlier larger heap one)
+    heapLines_ = std::make_unique<LineStyleEntry[]>(static_cast<size_t>(count) + 1);
+    lines_ = heapLines_.get();
+}
+
+bool ShapeParser::readStyles() {
+    realignBits();
+    // Fill styles.
+    bool escaped = false;
+    const int32_t fillCount = readStyleCount(0xFF, escaped);
+    if (reader_.failed()) {
+        fillCount_ = 0;
+        lineCount_ = 0;
+        fills_[0] = nullptr;
+        lines_[0] = {};
+        readIndexWidths();
+        return false;
+    }
+    if (!sizeFillArray(fillCount, escaped)) return false;
+    fills_[0] = nullptr;
+    fillCount_ = fillCount;
+    for (int32_t i = 1; i <= fillCount; ++i) {
+        RColor& fill = newStyleRecord(static_cast<uint32_t>(styleBase_ + i));
+        fills_[i] = &fill;
+        readFillStyle(fill);
+        if (reader_.failed()) {
+            fillCount_ = i - 1;
+            lineCount_ = 0;
+            return false;
+        }
+        prepareFill(fill, prepareFills && scale9 == nullptr, nullptr, false);
+    }
+    // Line styles.
+    const int32_t lineCount = readStyleCount(0x80, escaped);
+    sizeLineArray(lineCount);
+    lines_[0] = {};
+    lineCount_ = 0;
+    for (int32_t i = 1; i <= lineCount && !reader_.failed(); ++i) {
+        LineStyleEntry& line = lines_[i];
+        line = {};
+        RColor& fill = newStyleRecord(static_cast<uint32_t>(styleBase_ + fillCount_ + i));
+        line.fill = &fill;
+        const int32_t width = reader_.readU16();
+        if (lineStyle2) {
+            line.flags = reader_.readU16();
+            if ((line.flags & kLineJoinMask) == kLineJoinMiter) line.miterLimit = std::max<uint16_t>(reader_.readU16(), 0x100);
+        }
+        line.width = static_cast<uint16_t>(lineWidthInDevice(width, line.flags, false));
+        if ((line.flags & kLineHasFill) != 0) {
+            readFillStyle(fill);
+        } else {
+            readSolidColor(fill);
+        }
+        lineCount_ = i;
+        prepareFill(fill, prepareFills && scale9 == nullptr, nullptr, false);
+    }
+    readIndexWidths();
+    return !reader_.failed();
+}
+
+void ShapeParser::readIndexWidths() {
+    realignBits();
+    numFillBits_ = reader_.getBits(4);
+    numLineBits_ = reader_.getBits(4);
+}
+
+int32_t ShapeParser::lineWidthInDevice(int32_t width, uint16_t flags, bool morph) const {
+    const bool noHorizontal = (flags & kLineNoHorizontalScale) != 0;
+    const bool noVertical = (flags & kLineNoVerticalScale) != 0;
+    if (!noHorizontal && !noVertical) {
+        if (scale9 != nullptr) return scale9->mapWidth(width);
+        return matrix_.transformStrokeWidth(width);
+    }
+    if (morph) {
+        // A morph line that a no-scale flag keeps is dropped when the matrix flattens an axis.
+        const SPOINT probe = matrix_.deltaTransformPoint({100, 100});
+        if (probe.x == 0 || probe.y == 0) return 0;
+    }
+    int32_t device = 0;
+    if (noHorizontal && noVertical) {
+        device = morph ? renderScale * width / 16 : renderScale * width / 20;
+    } else {
+        const SPOINT image = matrix_.deltaTransformPoint({width, width});
+        device = noHorizontal ? std::abs(image.y) : std::abs(image.x);
+    }
+    return std::max(device, 1);
+}
+
+void ShapeParser::readSolidColor(RColor& fill) {
+    ColorChannels colour;
+    reader_.readRGBAChannels(colour, hasAlpha);
+    fill.setSolid(&colorTransform, static_cast<uint8_t>(colour.red), static_cast<uint8_t>(colour.green),
+                  static_cast<uint8_t>(colour.blue), static_cast<uint8_t>(colour.alpha));
+}
+
+void ShapeParser::readFillStyle(RColor& fill) {
+    const uint8_t type = reader_.readU8();
+    if (reader_.failed() || type == 0x00) {
+        readSolidColor(fill);
+    } else if ((type & kShapeFillGradientBit) != 0) {
+        readGradient(fill, type);
+    } else if ((type & kShapeFillBitmapBit) != 0) {
+        readBitmapFill(fill, type);
+    } else {
+        reader_.fail();
+        return;
+    }
+    if (reader_.position() > reader_.end()) reader_.fail();
+}
+
+void ShapeParser::readGradient(RColor& fill, uint8_t type) {
+    auto gradient = std::make_shared<GradientFill>();
+    reader_.readMatrix(gradient->matrix);
+    const uint8_t header = reader_.readU8();
+    gradient->gradientType = type;
+    gradient->spreadInterp = static_cast<uint8_t>(header >> 4);
+    gradient->stops.count = header & 0x0F;
+    bool transparent = false;
+    for (int i = 0; i < gradient->stops.count; ++i) {
+        gradient->stops.ratios[static_cast<size_t>(i)] = reader_.readU8();
+        uint32_t argb = reader_.readRGBA(hasAlpha);
+        if ((argb >> 24) != 0xFF) transparent = true;
+        argb = colorTransform.applyToColor(argb);
+        gradient->stops.colors[static_cast<size_t>(i)] = argb;
+    }
+    if (colorTransform.flags != 0 &&
+        (colorTransform.channels.alpha.multiply < 256 || colorTransform.channels.alpha.add < 0)) {
+        transparent = true;
+    }
+    if (type == kShapeFillFocal) {
+        gradient->focal = reader_.readS16();
+    } else if (type == kShapeFillRadial && (gradient->spreadInterp >> 2) != 0) {
+        gradient->gradientType = kGradientFocal;
+    }
+    fill.setFillKind(FillKind::Gradient);
+    fill.kindData = std::move(gradient);
+    fill.mode = transparent ? kModeSourceOver : kModeOpaque;
+}
+
+void ShapeParser::readBitmapFill(RColor& fill, uint8_t type) {
+    const uint16_t id = reader_.readU16();
+    MATRIX fillMatrix;
+    reader_.readMatrix(fillMatrix);
+    installBitmapFill(fill, type, id, fillMatrix);
+}
+
+void ShapeParser::installBitmapFill(RColor& fill, uint8_t type, uint16_t id, const MATRIX& fillMatrix) {
+    // A missing id or a character of another kind paints opaque red.
+    fill.setSolid(nullptr, 255, 0, 0, 255);
+    const CharacterRecord* character = movie_ != nullptr ? movie_->dictionary().find(id) : nullptr;
+    if (character == nullptr || character->kind != CharacterKind::Bitmap) return;
+    auto bitmap = std::make_shared<BitmapFill>();
+    bitmap->fillType = forceSmoothing ? static_cast<uint16_t>(type & ~kBitmapFillNotSmoothed) : type;
+    bitmap->matrix = fillMatrix;
+    bitmap->colorTransform = colorTransform;
+    fill.setFillKind(FillKind::Bitmap);
+    fill.kindData = std::move(bitmap);
+}
+
+void ShapeParser::checkIndex(int32_t& index, int32_t count) {
+    if (index >= 0 && index <= count) return;
+    index = 0;
+    if (!lenientIndices) reader_.fail();
+}
+
+SPOINT ShapeParser::toScale9(int32_t px, int32_t py) const { return scale9->mapPoint({px, py}); }
+
+int ShapeParser::readEdge(SCurve& curve, SCurve* curve9) {
+    const bool mapped = scale9 != nullptr && curve9 != nullptr;
+    if (scale9 != nullptr && current9.x == kUnsetPoint && current9.y == kUnsetPoint) current9 = toScale9(0, 0);
+    if (reader_.getBit() != 0) {
+        curve.anchor1 = current;
+        curve.isLine = reader_.getBit() != 0;
+        if (mapped) {
+            curve9->anchor1 = current9;
+            curve9->isLine = curve.isLine;
+        }
+        const int32_t bits = static_cast<int32_t>(reader_.getBits(4)) + 2;
+        if (curve.isLine) {
+            if (reader_.getBit() != 0) {
+                x += reader_.getSignedBits(bits);
+                y += reader_.getSignedBits(bits);
+            } else if (reader_.getBit() != 0) {
+                y += reader_.getSignedBits(bits);
+            } else {
+                x += reader_.getSignedBits(bits);
+            }
+            curve.anchor2 = toDevice(x, y);
+            curve.control = {(curve.anchor1.x + curve.anchor2.x) >> 1, (curve.anchor1.y + curve.anchor2.y) >> 1};
+            if (mapped) {
+                curve9->anchor2 = toScale9(x, y);
+                curve9->control = {(curve9->anchor1.x + curve9->anchor2.x) >> 1, (curve9->anchor1.y + curve9->anchor2.y) >> 1};
+            }
+        } else {
+            x += reader_.getSignedBits(bits);
+            y += reader_.getSignedBits(bits);
+            curve.control = toDevice(x, y);
+            if (mapped) curve9->control = toScale9(x, y);
+            x += reader_.getSignedBits(bits);
+            y += reader_.getSignedBits(bits);
+            curve.anchor2 = toDevice(x, y);
+            if (mapped) curve9->anchor2 = toScale9(x, y);
+        }
+        current = curve.anchor2;
+        if (mapped) current9 = curve9->anchor2;
+        return kEdge;
+    }
+    const int flags = static_cast<int>(reader_.getBits(5));
+    if (flags == 0) return kEndRecord;
+    if ((flags & kMoveTo) != 0) {
+        const int32_t bits = static_cast<int32_t>(reader_.getBits(5));
+        x = reader_.getSignedBits(bits);
+        y = reader_.getSignedBits(bits);
+        current = toDevice(x, y);
+        if (scale9 != nullptr) current9 = toScale9(x, y);
+    }
+    if ((flags & kFill0) != 0) fill0 = static_cast<int32_t>(reader_.getBits(static_cast<int32_t>(numFillBits_)));
+    if ((flags & kFill1) != 0) fill1 = static_cast<int32_t>(reader_.getBits(static_cast<int32_t>(numFillBits_)));
+    if ((flags & kLineStyle) != 0) lineStyle = static_cast<int32_t>(reader_.getBits(static_cast<int32_t>(numLineBits_)));
+    if ((flags & kNewStyles) != 0) {
+        styleBase_ += fillCount_ + lineCount_;
+        readStyles();
+    }
+    checkIndex(fill0, fillCount_);
+    checkIndex(fill1, fillCount_);
+    checkIndex(lineStyle, lineCount_);
+    return flags;
+}
+
+}  // namespace lumio
