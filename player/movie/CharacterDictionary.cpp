@@ -1,6 +1,8 @@
 #include "player/movie/CharacterDictionary.h"
 
 #include "player/movie/LmvReader.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/fonts/FontTags.h"
 #include "player/movie/TagCatalogue.h"
 
 namespace lumio {
@@ -81,6 +83,7 @@ CharacterRecord* CharacterDictionary::findExported(std::string_view name) const 
 
 void CharacterDictionary::clear() {
     exports_.clear();
+    fontNames_.clear();
     for (CharacterRecord*& head : buckets_) {
         destroyChain(head);
         head = nullptr;
@@ -128,6 +131,7 @@ void CharacterDictionary::remove(uint16_t id, bool destroy) {
         *link = record->next;
         if (!record->exportName.empty()) exports_.erase(record->exportName);
         if (destroy) {
+            fontNames_.forget(record);
             delete record;
         } else {
             record->id = CharacterRecord::kFreedId;
@@ -228,6 +232,10 @@ CharacterRecord* CharacterDictionary::defineFromTag(uint16_t code, LmvReader& re
     record->id = id;
     record->video.frames.resize(record->video.frameCount);
     record->span = spanToTagEnd(reader, spanStart);
+    if (record->kind == CharacterKind::Font) {
+        const int32_t version = movie_ != nullptr ? movie_->lmvVersion() : 0;
+        record->span = spanToTagEnd(reader, readFontDefinition(*record, code, reader, fontNames_, version));
+    }
     return record;
 }
 
@@ -247,6 +255,13 @@ bool CharacterDictionary::changeFromTag(uint16_t code, LmvReader& reader) {
         if (slot.empty()) slot = spanToTagEnd(reader, reader.position());
         return true;
     }
+    case TagCode::DefineFontInfo:
+    case TagCode::DefineFontInfo2:
+        readFontInfo(find(reader.readU16()), code, reader, fontNames_);
+        return true;
+    case TagCode::DefineFontAlignZones:
+        readFontAlignZones(find(reader.readU16()), reader);
+        return true;
     case TagCode::CSMTextSettings: {
         CharacterRecord* record = find(reader.readU16());
         if (reader.failed() || record == nullptr) return true;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/fonts/FontNameTables.h"
 
 namespace lumio {
 
@@ -48,6 +49,10 @@ public:
     // The character exported under name, or null.
     [[nodiscard]] CharacterRecord* findExported(std::string_view name) const;
 
+    // The movie's fonts by name and style.
+    [[nodiscard]] FontNameTables& fontNames() { return fontNames_; }
+    [[nodiscard]] const FontNameTables& fontNames() const { return fontNames_; }
+
     // Frees every record, the freed list's too.
     void clear();
 
@@ -67,6 +72,7 @@ private:
     std::array<CharacterRecord*, kBuckets> buckets_{};
     CharacterRecord* freed_ = nullptr;
     std::unordered_map<std::string, CharacterRecord*> exports_;
+    FontNameTables fontNames_;
 };
 
 }  // namespace lumio

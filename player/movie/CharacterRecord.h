@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display/geom/SRECT.h"
+#include "player/movie/fonts/FontData.h"
 
 namespace lumio {
 
@@ -93,6 +94,7 @@ struct CharacterRecord {
     SpriteData sprite;
     TextData text;
     VideoData video;
+    std::unique_ptr<FontData> font;  // fonts: what their tags record
 };
 
 }  // namespace lumio
