@@ -317,5 +317,69 @@ TEST(ShapeParserTest, MorphStylesInterpolateAtTheRatio) {
     }
 }
 
+// Composed morph shapes: styles at the ratios that matter, and both edge lists as their manifest paths.
+TEST(ShapeParserTest, ComposedMorphShapesAtTheirRatios) {
+    RecordingMovieHost host;
+    ScriptPlayer movie(host, "morphs.lmv");
+    pushInChunks(movie, readFileBytes(MOVIE_MORPHS), 4096);
+    defineCharacters(movie);
+    struct Case {
+        uint16_t id;
+        int32_t ratio;
+        uint16_t lineWidth;
+        uint16_t fillRed;  // premultiplied
+        uint16_t fillAlpha;
+        uint8_t firstStopRatio;  // gradients only
+    };
+    const Case cases[] = {
+        {1, 0, 20, 128, 128, 0},
+        {1, 32768, 40, 96, 192, 0},
+        {1, 65535, 60, 0, 255, 0},
+        {2, 0, 5, 0, 0, 0},
+        {2, 32768, 7, 0, 0, 50},
+        {2, 65535, 10, 0, 0, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "morph " << c.id << " ratio " << c.ratio);
+        const CharacterRecord* record = movie.dictionary().find(c.id);
+        ASSERT_NE(record, nullptr);
+        const int32_t start = static_cast<int32_t>(record->span.data - movie.dataBlock()->data());
+        ShapeParser parser(&movie, movie.dataBlock(), start, static_cast<int32_t>(record->span.length), MATRIX());
+        parser.hasAlpha = true;
+        parser.lineStyle2 = record->tagCode == 84;
+        parser.ratio = c.ratio;
+        const int32_t endEdges = start + 4 + static_cast<int32_t>(parser.reader().readU32());
+        ASSERT_TRUE(parser.readMorphStyles(endEdges));
+        EXPECT_EQ(parser.line(1).width, c.lineWidth);
+        const RColor& fill = *parser.fill(1);
+        if (fill.kind == FillKind::Gradient) {
+            const auto& gradient = fill.data<GradientFill>();
+            EXPECT_EQ(gradient.gradientType, kGradientFocal);  // radial with a reflecting spread
+            EXPECT_EQ(gradient.stops.ratios[0], c.firstStopRatio);
+            EXPECT_EQ(parser.line(1).miterLimit, 0x0100);
+        } else {
+            EXPECT_EQ(fill.color.red, c.fillRed);
+            EXPECT_EQ(fill.color.alpha, c.fillAlpha);
+        }
+    }
+    // Morph 1's edges: the start list after the styles, the end list at the offset.
+    const CharacterRecord* record = movie.dictionary().find(1);
+    const int32_t start = static_cast<int32_t>(record->span.data - movie.dataBlock()->data());
+    ShapeParser startEdges(&movie, movie.dataBlock(), start, static_cast<int32_t>(record->span.length), MATRIX());
+    startEdges.hasAlpha = true;
+    const int32_t endOffset = start + 4 + static_cast<int32_t>(startEdges.reader().readU32());
+    ASSERT_TRUE(startEdges.readMorphStyles(endOffset));
+    startEdges.readIndexWidths();
+    EXPECT_EQ(curvesOf(startEdges), (std::vector<std::string>{"0,0 1000,0 2000,0 line", "2000,0 2000,1000 2000,2000 line",
+                                                              "2000,2000 1000,2400 0,2000", "0,2000 0,1000 0,0 line"}));
+    ShapeParser endEdges(&movie, movie.dataBlock(), endOffset, static_cast<int32_t>(record->span.length) - (endOffset - start),
+                         MATRIX());
+    endEdges.lenientIndices = true;
+    endEdges.readIndexWidths();
+    EXPECT_EQ(curvesOf(endEdges), (std::vector<std::string>{"200,0 2100,0 4000,0 line", "4000,0 4000,500 4000,1000 line",
+                                                            "4000,1000 2000,1600 0,1000", "0,1000 100,500 200,0 line"}));
+    EXPECT_FALSE(endEdges.failed());
+}
+
 }  // namespace
 }  // namespace lumio::testing

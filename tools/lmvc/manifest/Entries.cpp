@@ -27,7 +27,7 @@ constexpr std::array kEntryKinds = {
     EntryKind{"background", writeBackground}, EntryKind{"raw", writeRaw},
     EntryKind{"shape", writeShape},       EntryKind{"bitmap", writeBitmap},
     EntryKind{"sound", writeSound},       EntryKind{"startSound", writeStartSound},
-    EntryKind{"font", writeFont},
+    EntryKind{"font", writeFont},         EntryKind{"morph", writeMorphShape},
 };
 
 }  // namespace

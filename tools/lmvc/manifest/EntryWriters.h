@@ -24,6 +24,7 @@ void writeBinary(const JsonValue& value, EntryContext& context, std::vector<Tag>
 void writeBackground(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeRaw(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeShape(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeMorphShape(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeBitmap(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeSound(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeStartSound(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
