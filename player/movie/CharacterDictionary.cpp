@@ -3,6 +3,7 @@
 #include "player/movie/LmvReader.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/fonts/FontTags.h"
+#include "player/movie/sound/SoundDefinition.h"
 #include "player/movie/TagCatalogue.h"
 
 namespace lumio {
@@ -235,6 +236,13 @@ CharacterRecord* CharacterDictionary::defineFromTag(uint16_t code, LmvReader& re
     if (record->kind == CharacterKind::Font) {
         const int32_t version = movie_ != nullptr ? movie_->lmvVersion() : 0;
         record->span = spanToTagEnd(reader, readFontDefinition(*record, code, reader, fontNames_, version));
+    } else if (record->kind == CharacterKind::Sound) {
+        // A compression the engine does not play leaves no character.
+        record->sound = std::make_unique<SoundDefinition>();
+        if (!readSoundDefinition(*record->sound, code, reader)) {
+            remove(id, true);
+            return nullptr;
+        }
     }
     return record;
 }

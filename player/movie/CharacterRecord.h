@@ -7,6 +7,7 @@
 
 #include "display/geom/SRECT.h"
 #include "player/movie/fonts/FontData.h"
+#include "player/movie/sound/SoundDefinition.h"
 
 namespace lumio {
 
@@ -95,6 +96,7 @@ struct CharacterRecord {
     TextData text;
     VideoData video;
     std::unique_ptr<FontData> font;  // fonts: what their tags record
+    std::unique_ptr<SoundDefinition> sound;  // sounds: format and sample data
 };
 
 }  // namespace lumio

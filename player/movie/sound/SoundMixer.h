@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "player/movie/LmvReader.h"
+#include "player/movie/sound/SoundDefinition.h"
+
+namespace lumio {
+
+// One playing sound as the mixer sees it: the definition it plays, the sound-info record of its start
+// tag, its start position in 44.1 kHz samples and, for a stream, what the feeder last handed it.
+struct SoundChannel {
+    const SoundDefinition* sound = nullptr;
+    SoundInfo info;
+    int64_t startPosition = 0;
+    // Stream blocks: samples of the last block, its MP3 seek, and whether it carried an MP3 header.
+    int32_t blockSamples = 0;
+    int16_t blockSeek = 0;
+    bool blockHeader = false;
+    bool stopped = false;
+};
+
+// What movies need of the sound mixer: it takes channels (or refuses them) and stops them.
+class SoundMixer {
+public:
+    virtual ~SoundMixer() = default;
+    // False when the mixer refuses the channel (no free voice, output off).
+    [[nodiscard]] virtual bool addChannel(std::shared_ptr<SoundChannel> channel, int32_t contentVersion) = 0;
+    virtual void stopChannel(SoundChannel& channel) = 0;
+};
+
+// The mixer that stands in until sound output exists: it records every channel it is given, in order,
+// and refuses them while told to.
+class RecordingSoundMixer final : public SoundMixer {
+public:
+    [[nodiscard]] bool addChannel(std::shared_ptr<SoundChannel> channel, int32_t contentVersion) override {
+        if (refuse) return false;
+        channels.push_back(std::move(channel));
+        versions.push_back(contentVersion);
+        return true;
+    }
+    void stopChannel(SoundChannel& channel) override { channel.stopped = true; }
+
+    bool refuse = false;
+    std::vector<std::shared_ptr<SoundChannel>> channels;
+    std::vector<int32_t> versions;
+};
+
+}  // namespace lumio
