@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "player/movie/LmvReader.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/TagCatalogue.h"
+#include "player/movie/sound/EventSounds.h"
+#include "player/movie/sound/StreamSound.h"
+#include "tests/player/movie/MovieFixtures.h"
+
+namespace lumio::testing {
+namespace {
+
+// The sound fixture: a WAV sound, a sound of an unplayable compression, event sounds, and a stream
+// whose first block has the short tag header and whose second has the long one.
+class SoundTagsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pushInChunks(movie_, readFileBytes(MOVIE_SOUNDS), 4096);
+        tags_ = defineCharacters(movie_);
+        ASSERT_TRUE(host_.failures.empty());
+    }
+    // A reader at the body of the index-th tag of code.
+    void readerAt(LmvReader& reader, TagCode code, int index = 0) {
+        for (const TagLine& tag : tags_) {
+            if (tag.code != static_cast<int>(code) || index-- > 0) continue;
+            reader.attachShared(movie_.dataBlock(), tag.offset, movie_.dataLength());
+            ASSERT_EQ(reader.readTagHeader(movie_.dataLength()), static_cast<int>(code));
+            return;
+        }
+        FAIL() << "no such tag";
+    }
+    RecordingMovieHost host_;
+    ScriptPlayer movie_{host_, "sounds.lmv"};
+    std::vector<TagLine> tags_;
+};
+
+TEST_F(SoundTagsTest, DefinitionsKeepPlayableSoundsOnly) {
+    const CharacterRecord* tone = movie_.dictionary().find(1);
+    ASSERT_NE(tone, nullptr);
+    ASSERT_NE(tone->sound, nullptr);
+    EXPECT_EQ(tone->sound->format, 0x36);  // uncompressed, 11 kHz, 16-bit, mono
+    EXPECT_EQ(tone->sound->sampleCount, 64u);
+    EXPECT_EQ(tone->sound->dataLength, 128u);
+    EXPECT_EQ(movie_.dictionary().find(2), nullptr);  // compression 9 leaves no character
+}
+
+TEST_F(SoundTagsTest, EventSoundsReachTheMixerWithTheirSoundInfo) {
+    struct Case {
+        const char* name;
+        int tagIndex;
+        bool muted, refuse;
+        bool started;
+        uint16_t loops;
+    };
+    const Case cases[] = {
+        {"looping tone", 0, false, false, true, 3},
+        {"unplayable sound", 1, false, false, false, 0},
+        {"muted movie", 0, true, false, false, 0},
+        {"refused by the mixer", 0, false, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSoundMixer mixer;
+        mixer.refuse = c.refuse;
+        LmvReader reader;
+        readerAt(reader, TagCode::StartSound, c.tagIndex);
+        const auto channel = startEventSound(movie_, reader, mixer, c.muted);
+        EXPECT_EQ(channel != nullptr, c.started);
+        EXPECT_EQ(mixer.channels.size(), c.started ? 1u : 0u);
+        if (channel) {
+            EXPECT_EQ(channel->sound, movie_.dictionary().find(1)->sound.get());
+            EXPECT_EQ(channel->info.loopCount, c.loops);
+            EXPECT_EQ(mixer.versions.front(), 10);
+        }
+    }
+}
+
+// The feeder over a movie's data, recording the sound tags it meets.
+class FixtureFeedSource final : public StreamFeedSource {
+public:
+    explicit FixtureFeedSource(ScriptPlayer& movie) : movie_(movie), length(movie.dataLength()) {}
+    [[nodiscard]] DataBlock* streamData() const override { return movie_.dataBlock(); }
+    [[nodiscard]] int32_t streamDataLength() const override { return length; }
+    [[nodiscard]] int32_t lastCompleteFrame() const override { return completeFrames; }
+    [[nodiscard]] bool allDataPresent() const override { return length == movie_.dataLength(); }
+    [[nodiscard]] double frameIntervalMs() const override { return 1000.0 / 24; }
+    [[nodiscard]] double bufferSeconds() const override { return 1; }
+    void handleSoundTag(uint16_t code, LmvReader&) override { soundTags.push_back(code); }
+    void requestShutdown() override { ++shutdowns; }
+
+    ScriptPlayer& movie_;
+    int32_t length;
+    int32_t completeFrames = 0;
+    std::vector<uint16_t> soundTags;
+    int shutdowns = 0;
+};
+
+TEST_F(SoundTagsTest, TheStreamFeedsOneFrameOfBlocksPerCall) {
+    StreamSound sound;
+    LmvReader head;
+    readerAt(head, TagCode::SoundStreamHead);
+    sound.readHead(head, false);
+    EXPECT_EQ(sound.samplesPerFrame(), 256);
+    RecordingSoundMixer mixer;
+    LmvReader block;
+    readerAt(block, TagCode::SoundStreamBlock);
+    const int32_t firstBody = block.position();
+    ASSERT_TRUE(sound.startBlock(block, 0, mixer, 10));
+    ASSERT_EQ(mixer.channels.size(), 1u);
+    EXPECT_EQ(sound.feedPosition(), block.tagStart());  // a short header: its own start, not 6 bytes before the body
+
+    LmvReader longBlock;
+    readerAt(longBlock, TagCode::SoundStreamBlock, 1);
+    const int32_t secondBody = longBlock.position();
+    FixtureFeedSource source(movie_);
+    struct Step {
+        bool supplied;
+        int32_t framesFed;
+        int32_t body;  // where the block handed on starts
+        size_t soundTags;
+        bool ended;
+    };
+    const Step steps[] = {
+        {true, 1, firstBody, 0, false},
+        {true, 2, secondBody, 1, false},  // the long-header block, then the StartSound of its frame
+        {true, 2, secondBody, 1, true},   // the End tag
+        {false, 2, secondBody, 1, true},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(sound.feed(source), step.supplied);
+        EXPECT_EQ(sound.framesFed(), step.framesFed);
+        ASSERT_NE(sound.stream().data, nullptr);
+        EXPECT_EQ(sound.stream().data - movie_.dataBlock()->data(), step.body);
+        EXPECT_EQ(sound.stream().dataLength, 8u);
+        EXPECT_EQ(source.soundTags.size(), step.soundTags);
+        EXPECT_EQ(sound.ended(), step.ended);
+    }
+    EXPECT_EQ(source.shutdowns, 0);
+    sound.stop(mixer, true);
+    EXPECT_TRUE(mixer.channels.front()->stopped);
+    EXPECT_EQ(sound.channel(), nullptr);
+}
+
+TEST_F(SoundTagsTest, TheFeederWaitsForABufferOfFramesAfterRunningDry) {
+    StreamSound sound;
+    LmvReader head;
+    readerAt(head, TagCode::SoundStreamHead);
+    sound.readHead(head, false);
+    RecordingSoundMixer mixer;
+    LmvReader block;
+    readerAt(block, TagCode::SoundStreamBlock);
+    ASSERT_TRUE(sound.startBlock(block, 0, mixer, 10));
+    FixtureFeedSource source(movie_);
+    source.length = block.end();  // the data stops after the first block
+    EXPECT_FALSE(sound.feed(source));
+    EXPECT_TRUE(sound.gate());
+    source.length = movie_.dataLength();
+    source.completeFrames = 23;  // one second at 24 frames per second is 24 frames
+    EXPECT_FALSE(sound.feed(source));
+    source.completeFrames = 24;
+    EXPECT_TRUE(sound.feed(source));
+    EXPECT_FALSE(sound.gate());
+}
+
+}  // namespace
+}  // namespace lumio::testing
