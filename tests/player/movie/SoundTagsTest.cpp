@@ -164,5 +164,28 @@ TEST_F(SoundTagsTest, TheFeederWaitsForABufferOfFramesAfterRunningDry) {
     EXPECT_FALSE(sound.gate());
 }
 
+// Damaged sound definitions fail their tag, so the movie stops by the damaged-tag rule.
+TEST(SoundTagsDamageTest, DefinitionsEndingBeforeTheirDataFailTheTag) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> body;  // from the id
+        bool failed;
+    };
+    const Case cases[] = {
+        {"no data", {0x01, 0x00, 0x36, 0x40, 0x00, 0x00, 0x00}, true},
+        {"MP3 without its seek", {0x01, 0x00, 0x2E, 0x40, 0x00, 0x00, 0x00, 0x01}, true},
+        {"cut in the sample count", {0x01, 0x00, 0x36, 0x40}, true},
+        {"one byte of data", {0x01, 0x00, 0x36, 0x40, 0x00, 0x00, 0x00, 0x7F}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CharacterDictionary dictionary(nullptr);
+        LmvReader reader;
+        reader.attach(c.body.data(), 0, static_cast<int32_t>(c.body.size()));
+        static_cast<void>(dictionary.defineFromTag(static_cast<uint16_t>(TagCode::DefineSound), reader));
+        EXPECT_EQ(reader.failed(), c.failed);
+    }
+}
+
 }  // namespace
 }  // namespace lumio::testing
