@@ -3,6 +3,7 @@
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "player/vm/DisplayObjectObject.h"
+#include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
@@ -50,7 +51,11 @@ void DisplayObject_bindNode(MethodEnv* env, DisplayObjectObject* self) {
         self->bindNode(*constructing);
         return;
     }
-    (void)core->createNativeDisplayObject(*self, nullptr, nullptr, nullptr);
+    // A class bound to a character (or derived from one) shows that character.
+    auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());
+    lumio::CharacterRecord* character =
+        toplevel->findCharacterForClass(self->traits(), lumio::ToplevelMovieList::kAnyKind);
+    (void)core->createNativeDisplayObject(*self, character, nullptr, nullptr);
 }
 
 String* DisplayObject_get_name(MethodEnv* env, DisplayObjectObject* self) {

@@ -16,7 +16,6 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "player/vm/SymbolClassRegistry.h"
 #include "player/vm/UncaughtErrorReport.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/StringUtf8Buffer.h"
@@ -70,8 +69,7 @@ vexcore::ScriptObject* createScriptObjectForNode(PlayerVmCore& core, FrameConstr
     if (character == nullptr || character->movie == nullptr) return nullptr;
     MovieScripts* scripts = MovieScripts::find(*character->movie);
     if (scripts == nullptr) return nullptr;
-    vexcore::ClassClosure* classObject = nullptr;
-    if (SymbolClassRegistry* registry = scripts->registryIfAny()) classObject = registry->classForCharacter(*character);
+    vexcore::ClassClosure* classObject = scripts->toplevel().findClassForCharacter(*character);
     if (classObject == nullptr) {
         if (const std::optional<ApiClass> byKind = defaultClassOfKind(node.kind())) {
             classObject = core.apiClasses().get(*byKind);
