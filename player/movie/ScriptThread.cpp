@@ -41,7 +41,21 @@ ScriptThread::ScriptThread(TimelineServices& services, ScriptPlayer& movie, int3
     services.registry.addNewThread(*this);
 }
 
+ScriptThread::ScriptThread(TimelineServices& services, ScriptPlayer& movie, SObject& node,
+                           const CharacterRecord& sprite)
+    : services_(&services),
+      movie_(&movie),
+      rootObject_(&node),
+      spriteTagsStart_(sprite.span.fileOffset),
+      spriteTagsEnd_(sprite.span.fileOffset + static_cast<int32_t>(sprite.span.length)),
+      spriteFrameCount_(static_cast<int32_t>(sprite.sprite.frameCount)) {
+    reset();
+    services.registry.addNewThread(*this);
+}
+
 ScriptThread::~ScriptThread() { teardown(); }
+
+int32_t ScriptThread::tagsEnd() const { return isMovieTimeline() ? movie_->dataLength() : spriteTagsEnd_; }
 
 bool ScriptThread::trace(pelgc::GC* gc, std::size_t) {
     rootObject_.trace(gc);
@@ -103,8 +117,9 @@ bool ScriptThread::placeRootObject() {
 int ScriptThread::dispatchTag() {
     if (has(kAtEndFlag)) return kAtEnd;
     if (destroyed_) return kTornDown;
-    // The root movie's bytes arrive while it plays: read up to what is loaded.
-    dataLength_ = movie_->dataLength();
+    // The root movie's bytes arrive while it plays: read up to what is loaded (a sprite's tags are
+    // whole once it is defined).
+    dataLength_ = tagsEnd();
     reader_.setEnd(dataLength_);
     int32_t length = 0;
     const int code = reader_.readTagHeader(dataLength_, &length);
@@ -157,7 +172,7 @@ void ScriptThread::runControlTag(uint16_t code) {
             if (record->has(PlaceFlag::Move)) {
                 static_cast<void>(Placement::movePlacedObject(*rootObject_, *record));
             } else if (record->character.record != nullptr) {
-                queueConstruction(Placement::placeObject(rootObject_, *record, services_->host));
+                placed(Placement::placeObject(rootObject_, *record, services_->host));
             }
             break;
         }
@@ -195,7 +210,8 @@ void ScriptThread::queueFrameScriptWork() {
     TimelineScriptHost* scripts = services_->scripts;
     SObject* root = rootObject_.get();
     if (scripts == nullptr || root == nullptr || !movie_->isScriptVersion3()) return;
-    if (root->scriptObject() == nullptr) {
+    // A movie's root clip is constructed with its first frame; a sprite was queued when placed.
+    if (isMovieTimeline() && root->scriptObject() == nullptr) {
         scripts->queueForConstruction(*root);
         scripts->queueForFrameScript(*root);
     } else if (scripts->hasFrameScript(*root, currentFrame_)) {
@@ -203,9 +219,15 @@ void ScriptThread::queueFrameScriptWork() {
     }
 }
 
-void ScriptThread::queueConstruction(SObject* node) {
-    if (node == nullptr || services_->scripts == nullptr || !movie_->isScriptVersion3()) return;
-    services_->scripts->queueForConstruction(*node);
+void ScriptThread::placed(SObject* node) {
+    if (node == nullptr) return;
+    const CharacterRecord* character = node->character();
+    if (character != nullptr && character->kind == CharacterKind::Sprite && character->span.data != nullptr) {
+        auto* timeline = new (&services_->host.gc()) ScriptThread(*services_, *movie_, *node, *character);
+        node->setTimeline(timeline);
+        static_cast<void>(timeline->seekFrame(0, false));
+    }
+    if (services_->scripts != nullptr && movie_->isScriptVersion3()) services_->scripts->queueForConstruction(*node);
 }
 
 int ScriptThread::runToFrame(int32_t frame) {
@@ -230,12 +252,12 @@ int ScriptThread::seekFrame(int32_t frame, bool isGoto) {
     if (!movie_->movieHeaderParsed()) return kWaiting;
     if (has(kFrozen)) return kHandled;
     if (reader_.block() == nullptr) {
-        // The movie's bytes became readable: start at its first tag.
-        firstTagPosition_ = movie_->firstTagPosition();
-        frameCount_ = movie_->frameCount();
-        reader_.attachShared(movie_->dataBlock(), firstTagPosition_, movie_->dataLength());
+        // The movie's bytes became readable: start at the first tag (of the movie, or of the sprite).
+        firstTagPosition_ = isMovieTimeline() ? movie_->firstTagPosition() : spriteTagsStart_;
+        frameCount_ = isMovieTimeline() ? movie_->frameCount() : spriteFrameCount_;
+        reader_.attachShared(movie_->dataBlock(), firstTagPosition_, tagsEnd());
     }
-    if (rootObject_.get() == nullptr && !placeRootObject()) return kRootPlacementFailed;
+    if (rootObject_.get() == nullptr && (!isMovieTimeline() || !placeRootObject())) return kRootPlacementFailed;
 
     if (!isGoto) return runToFrame(frame);
     int result = kHandled;
@@ -272,8 +294,9 @@ void ScriptThread::advanceFrame(int32_t frames, bool step) {
         currentFrame_ = from + 1;
         result = seekFrame(from, true);
     } else {
-        // The movie's own timeline goes no further than its complete frames.
-        result = seekFrame(std::min(currentFrame_ + frames, movie_->lastCompleteFrame()), false);
+        // The movie's own timeline goes no further than its complete frames; a sprite is whole.
+        const int32_t target = currentFrame_ + frames;
+        result = seekFrame(isMovieTimeline() ? std::min(target, movie_->lastCompleteFrame()) : target, false);
     }
     if (result == kWaiting) return;
     if (result < 0) {
@@ -307,24 +330,25 @@ template <typename Visit>
 bool ScriptThread::scanLabels(Visit visit) {
     if (movie_->dataBlock() == nullptr) return false;
     LmvReader scan;
-    scan.attachShared(movie_->dataBlock(), movie_->firstTagPosition(), movie_->dataLength());
+    const int32_t end = tagsEnd();
+    scan.attachShared(movie_->dataBlock(), isMovieTimeline() ? movie_->firstTagPosition() : spriteTagsStart_, end);
     int32_t frame = 0;
     for (;;) {
-        const int code = scan.readTagHeader(movie_->dataLength());
+        const int code = scan.readTagHeader(end);
         if (code == LmvReader::kTagDamaged) {
             movie_->requestShutdown(scan.tagStart(), "damaged tag header");
             return false;
         }
         if (code < 0 || code == static_cast<int>(TagCode::End)) return false;
-        const int32_t end = scan.end();
+        const int32_t tagEnd = scan.end();
         if (code == static_cast<int>(TagCode::ShowFrame)) {
             ++frame;
         } else if (code == static_cast<int>(TagCode::FrameLabel)) {
             const char* text = scan.readString();
             if (text != nullptr && visit(frame, std::string_view(text))) return true;
         }
-        scan.setPosition(end);
-        scan.setEnd(movie_->dataLength());
+        scan.setPosition(tagEnd);
+        scan.setEnd(end);
     }
 }
 

@@ -21,6 +21,8 @@ class TimelineScriptHost;
 // What a timeline uses of its player: the tree's host, the timeline registries, the stage's frame
 // rebuild, the stage root its root clip is placed under, the class lookup of place tags, and the VM's
 // side of script movies (null in a player without one: code tags then wait and nothing is queued).
+struct CharacterRecord;
+
 struct TimelineServices {
     NodeHost& host;
     TimelineRegistry& registry;
@@ -68,6 +70,8 @@ public:
     // The timeline of movie's root clip, placed at level under the stage root; registered with the
     // player's frame-processing list.
     ScriptThread(TimelineServices& services, ScriptPlayer& movie, int32_t level);
+    // The timeline of a placed sprite: it drives node through the tags of the sprite's definition.
+    ScriptThread(TimelineServices& services, ScriptPlayer& movie, SObject& node, const CharacterRecord& sprite);
     ~ScriptThread() override;
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
@@ -104,6 +108,8 @@ public:
     [[nodiscard]] SObject* rootObject() const { return rootObject_; }
     [[nodiscard]] std::string_view currentLabel() const { return currentLabel_; }
     [[nodiscard]] ScriptPlayer& movie() const { return *movie_; }
+    // Whether this is the timeline of its movie's root clip (not of a sprite).
+    [[nodiscard]] bool isMovieTimeline() const { return spriteTagsEnd_ == kMovieTags; }
 
 private:
     void set(Flag flag) { flags_ |= flag; }
@@ -115,8 +121,11 @@ private:
     void decodeCodeBlocks();
     // The script work of the frame just shown: the root clip's construction or its frame script.
     void queueFrameScriptWork();
-    // A node this timeline placed in a script movie is constructed in the frame's construction phase.
-    void queueConstruction(SObject* node);
+    // A node this timeline placed: in a script movie it is constructed in the frame's construction
+    // phase; a sprite gets its own timeline, at its first frame.
+    void placed(SObject* node);
+    // The end of the tags this timeline reads: the loaded movie data, or the end of the sprite's tags.
+    [[nodiscard]] int32_t tagsEnd() const;
     void runControlTag(uint16_t code);
     void rewind();
     // Scans the tags from the first for labels: calls visit(frame, label) until it answers true.
@@ -138,6 +147,11 @@ private:
     int32_t frameCount_ = 0;
     int32_t level_ = 0;
     std::string_view currentLabel_;
+    // A sprite's timeline reads its definition's tags; a movie's root timeline has none of its own.
+    static constexpr int32_t kMovieTags = -1;
+    int32_t spriteTagsStart_ = 0;
+    int32_t spriteTagsEnd_ = kMovieTags;
+    int32_t spriteFrameCount_ = 0;
 };
 
 }  // namespace lumio

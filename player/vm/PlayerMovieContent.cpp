@@ -39,7 +39,11 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
 
 PlayerMovieContent::~PlayerMovieContent() {
     if (vm_ != nullptr) vm_->setNodeHost(nullptr);
-    held_.timeline->teardown();
+    // Every timeline leaves the registries now: the collector may finalize them after they are gone.
+    FrameTimelineList::Iterator timelines(registry_.newThreads);
+    while (NodeTimeline* timeline = timelines.next()) {
+        if (auto* thread = dynamic_cast<ScriptThread*>(timeline)) thread->teardown();
+    }
     movie_.reset();
 }
 
@@ -86,7 +90,11 @@ int32_t PlayerMovieContent::stageHeight() const {
 
 void PlayerMovieContent::advanceTimelines() {
     if (movie_->status() != LoadStatus::Ok) return;
-    held_.timeline->advanceFrame(1, false);
+    // Every registered timeline once, newest first; timelines made meanwhile start next frame.
+    FrameTimelineList::Iterator timelines(registry_.newThreads);
+    while (NodeTimeline* timeline = timelines.next()) {
+        if (auto* thread = dynamic_cast<ScriptThread*>(timeline)) thread->advanceFrame(1, false);
+    }
     // Legacy action blocks are queued by the timelines and dropped here: this player runs none.
     for (std::size_t list = 0; list < TimelineRegistry::kActionListCount; ++list) registry_.actionList(list).clear();
 }

@@ -78,6 +78,23 @@ TEST_F(MovieScriptsTest, DocumentClassAndFrameScriptsRunInOrder) {
     }
 }
 
+// A placed sprite plays its own timeline: its class is constructed after the document class, its
+// frame scripts run as it advances and loops, and what its frames place is constructed before its
+// frame script of that frame.
+TEST_F(MovieScriptsTest, SpriteTimelinesAdvanceWithTheirFrameScripts) {
+    const Lines expected = {
+        "SpriteMain constructed",
+        "Spinner constructed at frame 1 of 3",
+        "main frame script, spinner at frame 1",
+        "Spinner frame 1, children 0",
+        "Spinner frame 2, children 1",
+        "Spinner frame 3, children 1",
+        "Spinner frame 1, children 0",
+        "Spinner frame 2, children 1",
+    };
+    EXPECT_EQ(play(MOVIE_SPRITES, 5).lines, expected);
+}
+
 // An unknown class name reports 1014 and leaves the frame's other bindings in force; a sprite
 // without a class becomes a MovieClip.
 TEST_F(MovieScriptsTest, UnknownClassNameReportsAndOtherBindingsStay) {
