@@ -181,6 +181,17 @@ void ScriptThread::runControlTag(uint16_t code) {
         case TagCode::SymbolClass:
             codeTags_.record(reader_.tagStart(), false);
             break;
+        case TagCode::DoAction:
+            if (!has(kSeeking) && !movie_->isScriptVersion3()) queueLegacyActions(TimelineRegistry::kFrameActions);
+            break;
+        case TagCode::DoInitAction: {
+            if (movie_->isScriptVersion3()) break;
+            CharacterRecord* sprite = movie_->dictionary().find(reader_.readU16());
+            if (sprite == nullptr || sprite->kind != CharacterKind::Sprite || sprite->sprite.initActionsDone != 0) break;
+            sprite->sprite.initActionsDone = 1;
+            queueLegacyActions(TimelineRegistry::kInitActions);
+            break;
+        }
         case TagCode::RemoveObject:
         case TagCode::RemoveObject2:
             if (rootObject_.get() == nullptr) break;
@@ -189,6 +200,17 @@ void ScriptThread::runControlTag(uint16_t code) {
         default:
             break;
     }
+}
+
+void ScriptThread::queueLegacyActions(std::size_t list) {
+    QueuedAction action;
+    action.code = reader_.data() + reader_.position();
+    action.length = reader_.end() - reader_.position();
+    action.startOffset = reader_.position();
+    action.timeline = this;
+    // The movie stands for the security context its code would run under.
+    action.context = movie_;
+    services_->registry.actionList(list).queueActions(action);
 }
 
 void ScriptThread::showFrame() {

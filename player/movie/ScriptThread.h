@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -117,6 +118,9 @@ private:
     // Places the root clip under the stage root; false when placement refuses.
     bool placeRootObject();
     void showFrame();
+    // Queues the legacy action block from the reader's position to the tag's end on one of the
+    // player's action queues; this player runs none, so the frame's end drops them.
+    void queueLegacyActions(std::size_t list);
     // Hands the frame's pending code tags to the VM; a damaged SymbolClass tag stops the movie.
     void decodeCodeBlocks();
     // The script work of the frame just shown: the root clip's construction or its frame script.

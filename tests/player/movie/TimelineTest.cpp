@@ -168,6 +168,38 @@ TEST_F(TimelineTest, ScriptMovieRootIsNamedAndWaitsForData) {
     EXPECT_EQ(children(root()), "clip@1 shape@2");
 }
 
+// Entries of one of the player's action queues.
+int32_t queuedActions(const TimelineRegistry& registry, std::size_t list) {
+    int32_t count = 0;
+    for (const ActionEntry* entry = registry.actionList(list).head(); entry != nullptr; entry = entry->next) ++count;
+    return count;
+}
+
+// A legacy movie's frame action block is queued each time its frame is shown (not while a goto
+// passes over it); a sprite's initialisation block once. A script movie queues neither.
+TEST_F(TimelineTest, LegacyActionBlocksAreQueued) {
+    for (const bool scriptMovie : {false, true}) {
+        MovieBuilder builder(10, scriptMovie);
+        builder.defineSprite(MovieBuilder::kSpriteId);
+        builder.tag(/* DoInitAction */ 59, {MovieBuilder::kSpriteId, 0, /* end of actions */ 0x00});
+        builder.tag(/* DoAction */ 12, {/* stop */ 0x07, 0x00}).showFrame().showFrame();
+        load(builder.bytes());
+        const int32_t perShow = scriptMovie ? 0 : 1;
+        timeline->advanceFrame(1, false);
+        EXPECT_EQ(queuedActions(registry, TimelineRegistry::kFrameActions), perShow);
+        EXPECT_EQ(queuedActions(registry, TimelineRegistry::kInitActions), perShow);
+        const ActionEntry* block = registry.actionList(TimelineRegistry::kFrameActions).head();
+        EXPECT_EQ(block != nullptr ? block->length : 2, 2) << "the block runs to its tag's end";
+        timeline->gotoFrame(1);
+        timeline->gotoFrame(0);
+        EXPECT_EQ(queuedActions(registry, TimelineRegistry::kFrameActions), 2 * perShow) << scriptMovie;
+        EXPECT_EQ(queuedActions(registry, TimelineRegistry::kInitActions), perShow) << scriptMovie;
+        for (std::size_t list = 0; list < TimelineRegistry::kActionListCount; ++list) registry.actionList(list).clear();
+        timeline->teardown();
+        timeline = nullptr;
+    }
+}
+
 TEST(TagListTest, MeasuresUpToTheEndTag) {
     struct Case {
         std::vector<uint8_t> bytes;
