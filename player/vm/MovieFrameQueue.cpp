@@ -170,8 +170,6 @@ void runConstructionQueue(PlayerVmCore& core, FrameConstruction& frame, std::vec
 
 }  // namespace
 
-void PlayerVmCore::setNodeHost(NodeHost* host) { frameConstruction_->nodeHost = host; }
-
 SObject* PlayerVmCore::constructingNode() const { return frameConstruction_->constructingNode; }
 
 void PlayerVmCore::queueForConstruction(SObject& node) {
@@ -195,7 +193,7 @@ void PlayerVmCore::executeQueuedActions() {
 
 SObject* PlayerVmCore::createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character,
                                                  SObject* /*parent*/, ScriptPlayer* /*movie*/) {
-    NodeHost* host = frameConstruction_->nodeHost;
+    NodeHost* host = owner_.nodeHost();
     auto* displayObject = vexcore::DisplayObjectObject::fromObject(&object);
     if (host == nullptr || displayObject == nullptr) return nullptr;
     // A node outside the tree; placement under a parent comes with the container natives.

@@ -33,12 +33,10 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     held_.stageRoot = SObject::create(*this);
     services_.stageRoot = held_.stageRoot;
     services_.scripts = scripts_.get();
-    if (vm_ != nullptr) vm_->setNodeHost(this);
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
 }
 
 PlayerMovieContent::~PlayerMovieContent() {
-    if (vm_ != nullptr) vm_->setNodeHost(nullptr);
     // Every timeline leaves the registries now: the collector may finalize them after they are gone.
     FrameTimelineList::Iterator timelines(registry_.newThreads);
     while (NodeTimeline* timeline = timelines.next()) {

@@ -29,7 +29,6 @@ struct CompiledBlock;
 namespace lumio {
 
 class FrameConstruction;
-class NodeHost;
 class PlayerCodeContext;
 class PlayerToplevel;
 class PlayerVmOwner;
@@ -152,8 +151,6 @@ public:
 
     // ---- Queued frame construction (MovieFrameQueue.cpp) -------------------------------------------------
 
-    // The display tree's host, through which script-made display objects get their nodes.
-    void setNodeHost(NodeHost* host);
     void queueForConstruction(SObject& node);
     // Queues the node when its parent's script object exists already.
     void queueIfParentConstructed(SObject& node);
