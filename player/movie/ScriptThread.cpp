@@ -135,6 +135,8 @@ int ScriptThread::dispatchTag() {
     const int32_t tagEnd = reader_.end();
     if (tag == static_cast<uint16_t>(TagCode::End)) {
         set(kAtEndFlag);
+    } else if (tag == static_cast<uint16_t>(TagCode::DefineSceneAndFrameLabelData)) {
+        readSceneData();
     } else if (tagStep(tag) == TagStep::Definition) {
         // Defining an id that exists does nothing, so a replay is harmless.
         if (!movie_->dictionary().changeFromTag(tag, reader_)) {
@@ -164,7 +166,8 @@ void ScriptThread::runControlTag(uint16_t code) {
             break;
         case TagCode::PlaceObject:
         case TagCode::PlaceObject2:
-        case TagCode::PlaceObject3: {
+        case TagCode::PlaceObject3:
+        case TagCode::PlaceObject4: {
             if (rootObject_.get() == nullptr) break;
             std::optional<PlacementRecord> record = PlaceTags::readPlacement(code, reader_, *movie_, services_->classes);
             if (!record.has_value()) break;
@@ -211,6 +214,13 @@ void ScriptThread::queueLegacyActions(std::size_t list) {
     // The movie stands for the security context its code would run under.
     action.context = movie_;
     services_->registry.actionList(list).queueActions(action);
+}
+
+void ScriptThread::readSceneData() {
+    const int32_t tagStart = reader_.tagStart();
+    bool damaged = false;
+    sceneData_ = SceneLabelData::read(reader_, static_cast<uint32_t>(std::max(frameCount_, 0)), damaged);
+    if (damaged) movie_->requestShutdown(tagStart, "a damaged scene and label tag");
 }
 
 void ScriptThread::showFrame() {

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "display/list/NodeTimeline.h"
 #include "platform/gc/GCMember.h"
 #include "player/movie/CodeBlocks.h"
 #include "player/movie/LmvReader.h"
+#include "player/movie/SceneLabelData.h"
 
 namespace lumio {
 
@@ -108,6 +110,8 @@ public:
     [[nodiscard]] bool has(Flag flag) const { return (flags_ & flag) != 0; }
     [[nodiscard]] SObject* rootObject() const { return rootObject_; }
     [[nodiscard]] std::string_view currentLabel() const { return currentLabel_; }
+    // The scenes and labels the movie's scene tag listed; none without one.
+    [[nodiscard]] const std::optional<SceneLabelData>& sceneData() const { return sceneData_; }
     [[nodiscard]] ScriptPlayer& movie() const { return *movie_; }
     // Whether this is the timeline of its movie's root clip (not of a sprite).
     [[nodiscard]] bool isMovieTimeline() const { return spriteTagsEnd_ == kMovieTags; }
@@ -118,6 +122,8 @@ private:
     // Places the root clip under the stage root; false when placement refuses.
     bool placeRootObject();
     void showFrame();
+    // The scene tag: its scenes and labels; a damaged one stops the movie, keeping what was read.
+    void readSceneData();
     // Queues the legacy action block from the reader's position to the tag's end on one of the
     // player's action queues; this player runs none, so the frame's end drops them.
     void queueLegacyActions(std::size_t list);
@@ -151,6 +157,7 @@ private:
     int32_t frameCount_ = 0;
     int32_t level_ = 0;
     std::string_view currentLabel_;
+    std::optional<SceneLabelData> sceneData_;
     // A sprite's timeline reads its definition's tags; a movie's root timeline has none of its own.
     static constexpr int32_t kMovieTags = -1;
     int32_t spriteTagsStart_ = 0;

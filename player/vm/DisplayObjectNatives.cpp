@@ -26,7 +26,10 @@ ScriptObject* DisplayObjectObject::createInstance(ClassClosure* classObject) {
 }
 
 bool DisplayObjectObject::trace(pelgc::GC* gc, std::size_t cursor) {
-    if (cursor == 0) node_.trace(gc);
+    if (cursor == 0) {
+        node_.trace(gc);
+        metaData_.trace(gc);
+    }
     return EventDispatcherObject::trace(gc, cursor);
 }
 
@@ -68,6 +71,14 @@ Atom DisplayObject_get_parent(MethodEnv* /*env*/, DisplayObjectObject* self) {
     const lumio::SObject* node = self->node();
     DisplayObjectObject* parent = displayObjectOfNode(node != nullptr ? node->parent() : nullptr);
     return parent != nullptr ? parent->toAtom() : kNullObjectAtom;
+}
+
+Atom DisplayObject_get_metaData(MethodEnv* /*env*/, DisplayObjectObject* self) {
+    return self->metaData() != nullptr ? self->metaData()->toAtom() : kNullObjectAtom;
+}
+
+void DisplayObject_set_metaData(MethodEnv* /*env*/, DisplayObjectObject* self, Atom value) {
+    self->setMetaData(isObjectAtom(value) ? atomObject(value) : nullptr);
 }
 
 int32_t DisplayObjectContainer_get_numChildren(MethodEnv* /*env*/, ScriptObject* self) {

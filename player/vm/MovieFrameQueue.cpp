@@ -87,6 +87,11 @@ vexcore::ScriptObject* createScriptObjectForNode(PlayerVmCore& core, FrameConstr
             scripts->toplevel().throwTypeError(playerError(PlayerError::ClassInheritDisplayObjectLink),
                                                traits != nullptr ? traits->name() : nullptr);
         }
+        // The placement's metadata value becomes the object's metaData.
+        if (node.placementMetadata != nullptr) {
+            displayObject->setMetaData(core.decodePlacementMetadata(scripts->toplevel(), node.placementMetadata,
+                                                                    node.placementMetadataLength));
+        }
         // A class that is no MovieClip bound to a sprite keeps its timeline still.
         if (isSpriteKind(node.kind()) && !displayObject->takesFrameScripts()) {
             if (auto* timeline = dynamic_cast<ScriptThread*>(node.timeline())) timeline->stop();

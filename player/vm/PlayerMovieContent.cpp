@@ -33,6 +33,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     held_.stageRoot = SObject::create(*this);
     services_.stageRoot = held_.stageRoot;
     services_.scripts = scripts_.get();
+    services_.classes = scripts_.get();
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
 }
 

@@ -162,6 +162,11 @@ public:
     SObject* createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character, SObject* parent,
                                        ScriptPlayer* movie);
 
+    // One encoded value of a placement's metadata, read in toplevel: the object it encodes; null when
+    // it encodes no object or cannot be read (reported as uncaught).
+    [[nodiscard]] vexcore::ScriptObject* decodePlacementMetadata(PlayerToplevel& toplevel, const uint8_t* data,
+                                                                 int32_t length);
+
     // ---- Hooks of the VM core --------------------------------------------------------------------------
 
     int32_t defaultApiVersion() override;

@@ -95,14 +95,32 @@ TEST_F(MovieScriptsTest, SpriteTimelinesAdvanceWithTheirFrameScripts) {
     EXPECT_EQ(play(MOVIE_SPRITES, 5).lines, expected);
 }
 
+// Frame numbers count within the movie's scenes; a goto inside a frame script waits for the script's
+// end and then runs the target frame's script at once; unknown scenes and labels raise 2108 and 2109.
+TEST_F(MovieScriptsTest, ScenesNumberFramesAndNameGotoTargets) {
+    const Lines expected = {
+        "scene frame 1",
+        "scene frame 2",
+        "Error #2108: Scene Nope was not found.",
+        "Error #2109: Frame label missing not found in scene Second.",
+    };
+    EXPECT_EQ(play(MOVIE_SCENES, 3).lines, expected);
+}
+
 // An unknown class name reports 1014 and leaves the frame's other bindings in force; a sprite
-// without a class becomes a MovieClip.
+// without a class becomes a MovieClip; a place tag that names a class places its character; an
+// object a placement carries as metadata becomes the object's metaData (another value does not, and
+// a damaged one is reported).
 TEST_F(MovieScriptsTest, UnknownClassNameReportsAndOtherBindingsStay) {
     const Lines expected = {
         "ReferenceError: Error #1014: Class NoSuchClass could not be found.",
-        "BindingsMain constructed with 2 children",
+        "BindingsMain constructed with 5 children",
         "Ball constructed as ball, parent true",
+        "Error: Error #2030: End of file was encountered.",
         "ball [object Ball], other [object MovieClip]",
+        "metadata ok, null, null",
+        // The class is bound at the first frame's end: the second frame can place by its name.
+        "Ball constructed as byClass, parent true",
     };
     EXPECT_EQ(play(MOVIE_BINDINGS, 2).lines, expected);
 }
