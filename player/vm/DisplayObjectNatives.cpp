@@ -3,6 +3,7 @@
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "player/vm/DisplayObjectObject.h"
+#include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/ClassClosure.h"
@@ -54,11 +55,13 @@ void DisplayObject_bindNode(MethodEnv* env, DisplayObjectObject* self) {
         self->bindNode(*constructing);
         return;
     }
-    // A class bound to a character (or derived from one) shows that character.
+    // A class bound to a character (or derived from one) shows that character; others stand on the
+    // placeholder sprite of the running code's movie.
     auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());
     lumio::CharacterRecord* character =
         toplevel->findCharacterForClass(self->traits(), lumio::ToplevelMovieList::kAnyKind);
-    (void)core->createNativeDisplayObject(*self, character, nullptr, nullptr);
+    const auto* context = dynamic_cast<const lumio::PlayerCodeContext*>(core->codeContext());
+    (void)core->createNativeDisplayObject(*self, character, context != nullptr ? context->movie() : nullptr);
 }
 
 String* DisplayObject_get_name(MethodEnv* env, DisplayObjectObject* self) {

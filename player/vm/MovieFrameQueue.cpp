@@ -9,6 +9,7 @@
 #include "player/core/ApiClassTable.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/FrameConstruction.h"
@@ -27,6 +28,9 @@ namespace lumio {
 namespace {
 
 enum class QueueMode { Construct, FrameScripts };
+
+// The id of the character that stands for display objects script makes without one of their own.
+constexpr uint16_t kPlaceholderCharacterId = 65530;
 
 // The class of a node's character when no symbol class is bound to it.
 std::optional<ApiClass> defaultClassOfKind(int32_t kind) {
@@ -197,12 +201,20 @@ void PlayerVmCore::executeQueuedActions() {
 }
 
 SObject* PlayerVmCore::createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character,
-                                                 SObject* /*parent*/, ScriptPlayer* /*movie*/) {
+                                                 ScriptPlayer* movie) {
     NodeHost* host = owner_.nodeHost();
     auto* displayObject = vexcore::DisplayObjectObject::fromObject(&object);
     if (host == nullptr || displayObject == nullptr) return nullptr;
-    // A node outside the tree; placement under a parent comes with the container natives.
+    if (character == nullptr && movie != nullptr) {
+        character = movie->dictionary().find(kPlaceholderCharacterId);
+        if (character == nullptr) {
+            character = movie->dictionary().create(kPlaceholderCharacterId);
+            if (character != nullptr) character->kind = CharacterKind::Sprite;
+        }
+        if (character == nullptr || character->kind != CharacterKind::Sprite) return nullptr;
+    }
     SObject* node = SObject::create(*host);
+    node->set(SObjectFlag::Detached);
     if (character != nullptr) node->setCharacter(character, static_cast<int32_t>(character->kind));
     displayObject->bindNode(*node);
     return node;

@@ -34,6 +34,7 @@ protected:
                 // A player lives in the heap's own memory (its root covers it).
                 const auto player = std::make_unique<TestPlayer>(globals, gc(), clock);
                 PlayerMovieContent content(*player, &core, path);
+                owner.displayTree = &content;
                 for (std::size_t at = 0; at < bytes.size(); at += chunk) {
                     content.pushData(bytes.data() + at, static_cast<int32_t>(std::min(chunk, bytes.size() - at)));
                 }
@@ -44,6 +45,7 @@ protected:
                     core.executeQueuedActions();
                 }
                 run.failure = content.movieHost().rootMovieFailure();
+                owner.displayTree = nullptr;
             },
             options);
         EXPECT_EQ(error, "");
@@ -83,7 +85,7 @@ TEST_F(MovieScriptsTest, DocumentClassAndFrameScriptsRunInOrder) {
 // frame script of that frame.
 TEST_F(MovieScriptsTest, SpriteTimelinesAdvanceWithTheirFrameScripts) {
     const Lines expected = {
-        "SpriteMain constructed",
+        "SpriteMain constructed, a sprite made by script has a node: true",
         "Spinner constructed at frame 1 of 3",
         "main frame script, spinner at frame 1",
         "Spinner frame 1, children 0",
