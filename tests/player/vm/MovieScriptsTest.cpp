@@ -15,8 +15,17 @@
 namespace lumio::testing {
 namespace {
 
+// The collector runs as in the engine (and on every allocation under PELGC_STRESS=1), with the
+// marking invariant verified: what the frame queues and movie records hold must stay reachable.
 class MovieScriptsTest : public PlayerVmFixture {
 protected:
+    pelgc::GCConfig config() const override {
+        pelgc::GCConfig settings;
+        settings.verifyMarking = true;
+        return settings;
+    }
+    bool collectsOnItsOwn() const override { return true; }
+
     struct Run {
         std::vector<std::string> lines;
         std::optional<MovieFailure> failure;
