@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "display/list/NodeHost.h"
 #include "display/list/SObject.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/PlayerErrorTable.h"
@@ -95,6 +96,12 @@ vexcore::ScriptObject* createScriptObjectForNode(PlayerVmCore& core, FrameConstr
         if (node.placementMetadata != nullptr) {
             displayObject->setMetaData(core.decodePlacementMetadata(scripts->toplevel(), node.placementMetadata,
                                                                     node.placementMetadataLength));
+        }
+        // The node joined its parent (and perhaps a stage) before it had a script object: the object
+        // hears of it now.
+        (void)displayObject->dispatchSimpleEvent(core.constantString(ConstantString::Added), true, false);
+        if (node.host().isOnStage(node)) {
+            (void)displayObject->dispatchSimpleEvent(core.constantString(ConstantString::AddedToStage), false, false);
         }
         // A class that is no MovieClip bound to a sprite keeps its timeline still.
         if (isSpriteKind(node.kind()) && !displayObject->takesFrameScripts()) {
