@@ -119,14 +119,17 @@ TEST_F(MovieScriptsTest, ScenesNumberFramesAndNameGotoTargets) {
 }
 
 // An unknown class name reports 1014 and leaves the frame's other bindings in force; a sprite
-// without a class becomes a MovieClip; a place tag that names a class places its character; an
-// object a placement carries as metadata becomes the object's metaData (another value does not, and
-// a damaged one is reported).
-TEST_F(MovieScriptsTest, UnknownClassNameReportsAndOtherBindingsStay) {
+// without a class becomes a MovieClip; a constructor that throws, or a bound class that is no
+// display object (2022), is reported and its siblings are still constructed; an object a placement
+// carries as metadata becomes the object's metaData (another value does not, and a damaged one is
+// reported); a later frame's place tag may name a bound class.
+TEST_F(MovieScriptsTest, BindingsAndConstructionFailuresStayLocal) {
     const Lines expected = {
         "ReferenceError: Error #1014: Class NoSuchClass could not be found.",
-        "BindingsMain constructed with 5 children",
+        "BindingsMain constructed with 7 children",
+        "Error: Thrower refuses to be built",
         "Ball constructed as ball, parent true",
+        "TypeError: Error #2022: Class NotDisplay must inherit from DisplayObject to link to a symbol.",
         "Error: Error #2030: End of file was encountered.",
         "ball [object Ball], other [object MovieClip]",
         "metadata ok, null, null",
