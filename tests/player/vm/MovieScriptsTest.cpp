@@ -31,35 +31,44 @@ protected:
         std::optional<MovieFailure> failure;
     };
 
-    // Plays the movie at path for frames frames, its bytes pushed in chunks of chunk; the trace lines
+    // Plays the movie at path for frames frames once per chunk size, each time as a new root movie of
+    // a new player on one VM core, its bytes pushed in chunks of that size; per play the trace lines
     // and the failure that stopped the movie, if any.
-    Run play(const char* path, int32_t frames, std::size_t chunk = 4096, bool interpret = true) {
+    std::vector<Run> playEach(const char* path, int32_t frames, const std::vector<std::size_t>& chunks,
+                              bool interpret = true) {
         const std::vector<uint8_t> bytes = blockFile(path);
-        Run run;
+        std::vector<Run> runs;
         PlayerVmCore::Options options;
         options.interpretMovieBlocks = interpret;
         const std::string error = withCore(
             [&](PlayerVmCore& core) {
-                // A player lives in the heap's own memory (its root covers it).
-                const auto player = std::make_unique<TestPlayer>(globals, gc(), clock);
-                PlayerMovieContent content(*player, &core, path);
-                owner.displayTree = &content;
-                for (std::size_t at = 0; at < bytes.size(); at += chunk) {
-                    content.pushData(bytes.data() + at, static_cast<int32_t>(std::min(chunk, bytes.size() - at)));
+                for (const std::size_t chunk : chunks) {
+                    owner.lines.clear();
+                    // A player lives in the heap's own memory (its root covers it).
+                    const auto player = std::make_unique<TestPlayer>(globals, gc(), clock);
+                    PlayerMovieContent content(*player, &core, path);
+                    owner.displayTree = &content;
+                    for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+                        content.pushData(bytes.data() + at, static_cast<int32_t>(std::min(chunk, bytes.size() - at)));
+                    }
+                    content.streamDone(true);
+                    // The player's frame: the timelines' tags, then the queued script work.
+                    for (int32_t frame = 0; frame < frames && content.rootMovie().status() == LoadStatus::Ok;
+                         ++frame) {
+                        content.advanceTimelines();
+                        core.executeQueuedActions();
+                    }
+                    runs.push_back(Run{owner.lines, content.movieHost().rootMovieFailure()});
+                    owner.displayTree = nullptr;
                 }
-                content.streamDone(true);
-                // The player's frame: the timelines' tags, then the queued script work.
-                for (int32_t frame = 0; frame < frames && content.rootMovie().status() == LoadStatus::Ok; ++frame) {
-                    content.advanceTimelines();
-                    core.executeQueuedActions();
-                }
-                run.failure = content.movieHost().rootMovieFailure();
-                owner.displayTree = nullptr;
             },
             options);
         EXPECT_EQ(error, "");
-        run.lines = owner.lines;
-        return run;
+        return runs;
+    }
+
+    Run play(const char* path, int32_t frames, bool interpret = true) {
+        return playEach(path, frames, {4096}, interpret).front();
     }
 
     ProcessGlobals globals;
@@ -83,10 +92,9 @@ TEST_F(MovieScriptsTest, DocumentClassAndFrameScriptsRunInOrder) {
         "Ball constructed as ball, parent true",
         "frame 3 script, ball [object Ball]",
     };
-    for (std::size_t chunk : {std::size_t{1}, std::size_t{13}, std::size_t{4096}}) {
-        owner.lines.clear();
-        EXPECT_EQ(play(MOVIE_TIMELINE, 8, chunk).lines, expected) << "chunks of " << chunk;
-    }
+    const std::vector<std::size_t> chunks = {1, 13, 4096};
+    const std::vector<Run> runs = playEach(MOVIE_TIMELINE, 8, chunks);
+    for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i].lines, expected) << "chunks of " << chunks[i];
 }
 
 // A placed sprite plays its own timeline: its class is constructed after the document class, its
@@ -158,7 +166,7 @@ TEST_F(MovieScriptsTest, DamagedBlockIsReportedAndWholeBlocksNeedTheInterpreter)
     EXPECT_FALSE(interpreted.failure.has_value());
 
     owner.lines.clear();
-    const Run compiledOnly = play(MOVIE_DAMAGED_BLOCK, 3, 4096, false);
+    const Run compiledOnly = play(MOVIE_DAMAGED_BLOCK, 3, false);
     EXPECT_EQ(compiledOnly.lines, Lines{"ReferenceError: Error #1014: Class TimelineMain could not be found."});
     EXPECT_FALSE(compiledOnly.failure.has_value());
 }
