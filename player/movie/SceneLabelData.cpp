@@ -7,7 +7,7 @@ namespace lumio {
 namespace {
 
 // A count the remaining bytes cannot hold (each entry takes at least two bytes).
-bool countPastData(const LmvReader& reader, uint32_t count) { return count > static_cast<uint32_t>(reader.remaining()); }
+bool sceneCountPastData(const LmvReader& reader, uint32_t count) { return count > static_cast<uint32_t>(reader.remaining()); }
 
 }  // namespace
 
@@ -15,7 +15,7 @@ std::optional<SceneLabelData> SceneLabelData::read(LmvReader& reader, uint32_t f
     SceneLabelData data;
     damaged = false;
     const uint32_t sceneCount = reader.readEncodedU32();
-    damaged = reader.failed() || countPastData(reader, sceneCount);
+    damaged = reader.failed() || sceneCountPastData(reader, sceneCount);
     for (uint32_t i = 0; i < sceneCount && !damaged; ++i) {
         Scene scene;
         scene.firstFrame = reader.readEncodedU32();
@@ -34,7 +34,7 @@ std::optional<SceneLabelData> SceneLabelData::read(LmvReader& reader, uint32_t f
     }
     if (!damaged) {
         const uint32_t labelCount = reader.readEncodedU32();
-        damaged = reader.failed() || countPastData(reader, labelCount);
+        damaged = reader.failed() || sceneCountPastData(reader, labelCount);
         for (uint32_t i = 0; i < labelCount && !damaged; ++i) {
             Label label;
             label.frame = reader.readEncodedU32();

@@ -36,7 +36,7 @@ uint32_t currentSceneStart(const lumio::ScriptThread& timeline) {
     return scenes->scenes[scenes->sceneOfFrame(static_cast<uint32_t>(std::max(timeline.currentFrame(), 0)))].firstFrame;
 }
 
-std::string utf8Text(VmCore& core, Atom value) {
+std::string clipArgumentText(VmCore& core, Atom value) {
     const StringUtf8Buffer text(core.atomToString(value));
     return {text.data(), static_cast<std::size_t>(text.length())};
 }
@@ -51,14 +51,14 @@ int32_t clipFrameTarget(MethodEnv* env, const lumio::ScriptThread& timeline, Ato
     const lumio::SceneLabelData::Scene* named = nullptr;
     uint32_t base = currentSceneStart(timeline);
     if (scene != nullptr) {
-        const std::string sceneName = utf8Text(core, stringAtom(scene));
+        const std::string sceneName = clipArgumentText(core, stringAtom(scene));
         named = scenes.has_value() ? scenes->findScene(sceneName) : nullptr;
         if (named == nullptr) toplevel.throwArgumentError(lumio::playerError(lumio::PlayerError::SceneNotFound), scene);
         base = named->firstFrame;
     }
     const double number = core.atomToNumber(frame);
     if (number == number) return static_cast<int32_t>(base) + static_cast<int32_t>(number) - 1;
-    const std::string label = utf8Text(core, frame);
+    const std::string label = clipArgumentText(core, frame);
     if (scenes.has_value() && named != nullptr) {
         for (const lumio::SceneLabelData::Label& candidate : scenes->labels) {
             if (candidate.name == label && candidate.frame >= named->firstFrame &&

@@ -49,7 +49,7 @@ std::optional<ApiClass> defaultClassOfKind(int32_t kind) {
     }
 }
 
-bool isSpriteKind(int32_t kind) {
+bool isSpriteCharacterKind(int32_t kind) {
     return kind == static_cast<int32_t>(CharacterKind::Sprite) ||
            kind == static_cast<int32_t>(CharacterKind::LoadedMovieRoot);
 }
@@ -104,7 +104,7 @@ vexcore::ScriptObject* createScriptObjectForNode(PlayerVmCore& core, FrameConstr
             (void)displayObject->dispatchSimpleEvent(core.constantString(ConstantString::AddedToStage), false, false);
         }
         // A class that is no MovieClip bound to a sprite keeps its timeline still.
-        if (isSpriteKind(node.kind()) && !displayObject->takesFrameScripts()) {
+        if (isSpriteCharacterKind(node.kind()) && !displayObject->takesFrameScripts()) {
             if (auto* timeline = dynamic_cast<ScriptThread*>(node.timeline())) timeline->stop();
         }
         made = object;
@@ -116,7 +116,8 @@ vexcore::ScriptObject* createScriptObjectForNode(PlayerVmCore& core, FrameConstr
 
 // Constructs the script object of one node and binds a timeline-given name on its parent.
 void constructNodeScript(PlayerVmCore& core, FrameConstruction& frame, SObject& node) {
-    if (node.scriptObject() != nullptr) return;
+    // A node torn down since it was queued (a frame rebuild kept the old object in its place) gets none.
+    if (node.scriptObject() != nullptr || node.finalized()) return;
     vexcore::ScriptObject* object = createScriptObjectForNode(core, frame, node);
     if (object == nullptr) return;
     // A name the timeline gave the node is a property of the parent's script object.

@@ -20,7 +20,7 @@ SymbolClassRegistry* registryOfListedMovie(const RefCountedBlock* handle) {
 }
 
 // The kind a binding is compared by: a loaded movie's root counts as a sprite.
-int32_t comparedKind(CharacterKind kind) {
+int32_t bindingKindOfCharacter(CharacterKind kind) {
     return kind == CharacterKind::LoadedMovieRoot ? static_cast<int32_t>(CharacterKind::Sprite)
                                                   : static_cast<int32_t>(kind);
 }
@@ -61,7 +61,7 @@ ToplevelMovieList::CharacterLookup ToplevelMovieList::findCharacterForClass(cons
         SymbolClassRegistry* registry = registryOfListedMovie(handle);
         CharacterRecord* character = registry != nullptr ? registry->characterForClass(instanceTraits) : nullptr;
         if (character == nullptr) continue;
-        if (kind == kAnyKind || comparedKind(character->kind) == kind) return {character, nullptr};
+        if (kind == kAnyKind || bindingKindOfCharacter(character->kind) == kind) return {character, nullptr};
         return {nullptr, ScriptPlayer::fromHandle(*handle)};
     }
     return {};
