@@ -80,11 +80,13 @@ using Lines = std::vector<std::string>;
 // The document class is built at the first frame, its frame scripts run as their frames are shown,
 // a class bound to a sprite is constructed when the sprite is placed (before the parent's frame
 // script of that frame, which sees it as a named property), and the backward goto that replays the
-// first frame hands its code block to the VM only once.
+// first frame hands its code block to the VM only once and keeps the sprite that frame placed (it is
+// not constructed again).
 TEST_F(MovieScriptsTest, DocumentClassAndFrameScriptsRunInOrder) {
     const Lines expected = {
         "block initialised",
         "constructed at frame 1 of 3",
+        "Ball constructed as keeper, parent true",
         "frame 1 script",
         "Ball constructed as ball, parent true",
         "frame 3 script, ball [object Ball]",
