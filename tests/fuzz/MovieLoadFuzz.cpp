@@ -65,6 +65,8 @@ void playMovie(const uint8_t* data, size_t size) {
     if (movie.rootMovie().dataLength() > kSizeLimit) std::abort();
     // The frames run whatever the clock says.
     for (int32_t frame = 0; frame < kFramesPlayed; ++frame) player->doPlay(false);
+    // The player (and with it its VM core) goes while the core's owner still exists.
+    player.reset();
 }
 
 }  // namespace
