@@ -126,8 +126,7 @@ public:
     // (This hides the VM core's own accessor on a PlayerVmCore; through VmCore it stays.)
     [[nodiscard]] vexcore::CallStack* callStack() override { return &VmCore::callStack(); }
     [[nodiscard]] bool isScriptCallInProgress() const override { return entryDepth_ > 0; }
-    // Enter-frame listeners and queued frame actions come with the player's events and frame
-    // construction; until then a frame has none to run.
+    // Enter-frame listeners come with the player's events; until then a frame has none to run.
     void dispatchEnterFrame() override {}
     // Constructs the script objects of the nodes queued this frame in tree order, then runs the
     // queued frame scripts (MovieFrameQueue.cpp).
