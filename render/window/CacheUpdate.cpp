@@ -1,0 +1,272 @@
+#include <algorithm>
+#include <cstring>
+
+#include "render/gpu/BitmapSurface.h"
+#include "render/window/BitmapFilter.h"
+#include "render/window/CacheSurfaceItem.h"
+#include "render/window/CacheTarget.h"
+#include "render/window/DisplayList.h"
+#include "render/window/WindowPlayer.h"
+#include "render/window/WindowView.h"
+
+namespace lumio {
+
+namespace {
+
+// Surface creation flags of the CPU path without a direct renderer.
+constexpr int32_t kCacheSurfaceFlags = 0x4101;
+constexpr int32_t kFilterSurfaceFlags = 0x2101;
+constexpr int32_t kIntermediateFilterFlags = 0x2100;
+
+std::unique_ptr<BitmapSurface> makeCacheSurface(DisplayList* window, int32_t width, int32_t height, int32_t flags) {
+    if (window && window->view()) return window->view()->createSurface(width, height, 2, flags);
+    return MemoryBitmapSurface::create(width, height, 2);
+}
+
+// 255-based division of a 16-bit product: (x + (x >> 8) + 1) >> 8.
+inline uint32_t cacheDiv255(uint32_t x) { return (x + (x >> 8) + 1) >> 8; }
+
+// Source-over of one premultiplied pixel, the source first scaled by alpha/256.
+inline uint32_t cacheSourceOver(uint32_t src, uint32_t dst, uint32_t alphaScale) {
+    if (alphaScale != 256) {
+        uint32_t scaled = 0;
+        for (int shift = 0; shift < 32; shift += 8) scaled |= ((((src >> shift) & 0xff) * alphaScale) >> 8) << shift;
+        src = scaled;
+    }
+    const uint32_t a = src >> 24;
+    if (a == 255) return src;
+    if (a == 0 && src == 0) return dst;
+    const uint32_t keep = 255 - a;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t c = ((src >> shift) & 0xff) + cacheDiv255(((dst >> shift) & 0xff) * keep);
+        out |= std::min<uint32_t>(c, 255) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool CacheTarget::surfaceNeedsRecreation(const BitmapSurface* s, int32_t width, int32_t height, int32_t& allocatedW,
+                                         int32_t& allocatedH) const {
+    if (width <= 0 || height <= 0) return false;
+    if (!s) return true;
+    if (s->width() < width || s->height() < height) return true;
+    // A surface much larger than needed is given back (and the remembered size forgotten).
+    if (4 * static_cast<int64_t>(width) * height < 3 * static_cast<int64_t>(s->width()) * s->height()) {
+        allocatedW = allocatedH = -1;
+        return true;
+    }
+    return s->format() != 2;
+}
+
+bool CacheTarget::allocateSurfaces(const CacheNode& node) {
+    BitmapCache* budget = player() ? player()->bitmapCache() : nullptr;
+    int32_t w = allocatedWidth, h = allocatedHeight;
+    if (surfaceNeedsRecreation(surface(), cacheWidth, cacheHeight, w, h)) {
+        cacheItem_.reset();
+        releaseSurface();
+        const int32_t width = std::max(cacheWidth, w), height = std::max(cacheHeight, h);
+        std::unique_ptr<BitmapSurface> created = makeCacheSurface(window(), width, height, kCacheSurfaceFlags);
+        if (!created) {
+            state |= kCacheStateCreateFailed;
+            active = false;
+            return false;
+        }
+        allocatedWidth = width;
+        allocatedHeight = height;
+        const bool wasActive = active;
+        adoptSurface(std::move(created));
+        active = wasActive;
+        cacheItem_ = std::make_unique<CacheSurfaceItem>(kBitmapCacheKindCacheSurface, *this, *surface(), node.characterKind());
+        if (budget) cacheItem_->registerWith(*budget);
+        // A new surface holds nothing: the whole cache is to be drawn.
+        resetBounds();
+        setBounds(toSupersampled({0, std::max(filterWidth, cacheWidth), 0, std::max(filterHeight, cacheHeight)}, factor()));
+        invalidateAll();
+        state &= ~kCacheStateFilterOutputValid;
+    }
+    if (node.filters().empty()) {
+        filterItem_.reset();
+        filterSurface_.reset();
+        return true;
+    }
+    int32_t fw = maxFilterWidth, fh = maxFilterHeight;
+    if (surfaceNeedsRecreation(filterSurface_.get(), filterWidth, filterHeight, fw, fh)) {
+        filterItem_.reset();
+        filterSurface_.reset();
+        const int32_t width = std::max(filterWidth, fw), height = std::max(filterHeight, fh);
+        filterSurface_ = makeCacheSurface(window(), width, height, kFilterSurfaceFlags);
+        if (!filterSurface_) {
+            state |= kCacheStateCreateFailed;
+            active = false;
+            return false;
+        }
+        maxFilterWidth = width;
+        maxFilterHeight = height;
+        filterItem_ = std::make_unique<CacheSurfaceItem>(kBitmapCacheKindFilterSurface, *this, *filterSurface_,
+                                                         node.characterKind());
+        if (budget) filterItem_->registerWith(*budget);
+        state &= ~kCacheStateFilterOutputValid;
+    }
+    return true;
+}
+
+bool CacheTarget::updateSurface(CacheNode& node, Rasterizer& /*parentRaster*/) {
+    if (!active || (cacheReasons.reasons & kCacheNeedsBitmap) == 0 || cacheWidth <= 0 || cacheHeight <= 0) return false;
+    updating = true;
+    const bool redrawn = !dirty().isEmpty();
+    bool drawn = allocateSurfaces(node);
+    if (drawn) {
+        // A pending scroll moves the pixels already drawn.
+        const bool scrolled = scrollDeltaX != 0 || scrollDeltaY != 0;
+        if (scrolled) {
+            scrollSurface(*surface(), scrollDeltaX, scrollDeltaY, cacheHeight, cacheWidth);
+            scrollDeltaX = scrollDeltaY = 0;
+        }
+        if (!dirty().isEmpty()) redrawDirty(node);
+        if (!node.filters().empty() && (!(state & kCacheStateFilterOutputValid) || redrawn || scrolled)) {
+            applyFilters(node);
+        }
+    }
+    dirty().clear();
+    updating = false;
+    return drawn;
+}
+
+void CacheTarget::redrawDirty(CacheNode& node) {
+    if (cacheItem_) cacheItem_->touch();
+    BitmapSurface& cache = *surface();
+    const ColorTransform identity;
+    const ColorTransform& cx = node.filters().empty() ? cacheColorTransform : identity;
+    const MATRIX drawMatrix = contentMatrix();
+    const SRECT whole{0, cacheWidth, 0, cacheHeight};
+    const bool opaque = (cacheReasons.reasons & kCacheOpaqueBackground) != 0;
+    const uint32_t background = cacheReasons.opaqueBackgroundColor;
+    const uint8_t bgr[3] = {static_cast<uint8_t>(background), static_cast<uint8_t>(background >> 8),
+                            static_cast<uint8_t>(background >> 16)};
+    Rasterizer& r = raster();
+    for (int32_t i = 0; i < dirty().count(); ++i) {
+        const SRECT pass = intersectionOf(toDevicePixels(dirty().rect(i), factor()), whole);
+        if (!isValidRect(pass)) continue;
+        // A surface that cannot be locked skips the pass; the dirty list is emptied all the same.
+        if (!cache.lock(&pass)) continue;
+        state |= kCacheStateCacheLocked;
+        r.setTarget(&cache, &pass, 0);
+        r.reset();
+        r.setBackground(bgr, !opaque);
+        node.drawContent(r, drawMatrix, cx);
+        r.paintAll();
+        r.releaseBackground();
+        cache.unlock();
+        state &= ~kCacheStateCacheLocked;
+        pixelsRedrawn += rectArea(pass);
+    }
+}
+
+void CacheTarget::applyFilters(const CacheNode& node) {
+    // The whole chain from the cache bitmap: each filter writes a new intermediate surface, the last
+    // one the filter surface; a refusal ends the chain.
+    BitmapSurface* source = surface();
+    std::unique_ptr<BitmapSurface> intermediate;
+    SRECT sourceRect{0, cacheWidth, 0, cacheHeight};
+    const auto& filters = node.filters();
+    for (size_t i = 0; i < filters.size(); ++i) {
+        SRECT grown;
+        if (!filters[i]->filterRect(sourceRect, grown, 1, 1.0)) return;
+        const bool last = i + 1 == filters.size();
+        const int32_t w = grown.xmax - grown.xmin, h = grown.ymax - grown.ymin;
+        std::unique_ptr<BitmapSurface> next;
+        BitmapSurface* destination = filterSurface_.get();
+        if (!last) {
+            next = makeCacheSurface(window(), w, h, kIntermediateFilterFlags);
+            if (!next) return;
+            destination = next.get();
+        }
+        const SRECT destinationRect{0, w, 0, h};
+        if (!source->lock() || !destination->lock()) return;
+        destination->clearRect(&destinationRect);
+        filters[i]->apply(*source, sourceRect, *destination, destinationRect);
+        destination->unlock();
+        source->unlock();
+        intermediate = std::move(next);
+        if (!last) source = intermediate.get();
+        sourceRect = destinationRect;
+    }
+    state |= kCacheStateFilterOutputValid;
+}
+
+void CacheTarget::drawCached(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record) {
+    if (!active) {
+        // Drawn straight into the parent.
+        releaseSurfaces(false);
+        node.drawContent(parentRaster, record.matrix, record.colorTransform);
+        return;
+    }
+    updateSurface(node, parentRaster);
+    if (!active || cacheWidth <= 0 || cacheHeight <= 0 || !rectsMeet(visibleRect, parentRaster.clip())) return;
+    if (player() && player()->aborting()) return;
+    updating = true;
+    compositeInto(parentRaster);
+    updating = false;
+}
+
+void CacheTarget::compositeInto(Rasterizer& parentRaster) {
+    BitmapSurface* destination = parentTarget ? parentTarget->surface() : nullptr;
+    BitmapSurface* source = filterSurface_ ? filterSurface_.get() : surface();
+    if (!destination || !source || destination->format() == 0) return;
+    // What the parent has pending lies below the cache: painted first.
+    parentRaster.paintAll();
+    const int32_t f = factor();
+    const SRECT destinationBounds{0, destination->width(), 0, destination->height()};
+    const SRECT clip = intersectionOf(intersectionOf(toDevicePixels(parentRaster.clip(), f), toDevicePixels(visibleRect, f)),
+                                      destinationBounds);
+    if (!isValidRect(clip)) return;
+    const int32_t sourceX = cacheRect.xmin / f, sourceY = cacheRect.ymin / f;
+    const SRECT sourceBounds{0, source->width(), 0, source->height()};
+    const SRECT copied = intersectionOf(clip, {sourceX + sourceBounds.xmin, sourceX + sourceBounds.xmax,
+                                               sourceY + sourceBounds.ymin, sourceY + sourceBounds.ymax});
+    if (!isValidRect(copied) || !destination->lock(&copied)) return;
+    if (!source->lock()) {
+        destination->unlock();
+        return;
+    }
+    const uint32_t alphaScale = static_cast<uint32_t>(std::clamp<int32_t>(compositeColorTransform.channels.alpha.multiply, 0, 256));
+    const uint8_t* from = source->lockedBits();
+    uint8_t* to = destination->lockedBits();
+    for (int32_t y = copied.ymin; y < copied.ymax; ++y) {
+        const auto* sourceRow = reinterpret_cast<const uint32_t*>(from + static_cast<ptrdiff_t>(y - sourceY) * source->rowBytes());
+        auto* destinationRow = reinterpret_cast<uint32_t*>(to + static_cast<ptrdiff_t>(y) * destination->rowBytes());
+        for (int32_t x = copied.xmin; x < copied.xmax; ++x) {
+            destinationRow[x] = cacheSourceOver(sourceRow[x - sourceX], destinationRow[x], alphaScale);
+        }
+    }
+    source->unlock();
+    destination->unlock();
+}
+
+void scrollSurface(BitmapSurface& surface, int32_t dx, int32_t dy, int32_t height, int32_t width) {
+    if (dx == 0 && dy == 0) return;
+    const uint32_t format = surface.format();
+    const int32_t bytesPerPixel = format == 0 ? 2 : (format == 1 || format == 2) ? 4 : 0;
+    const int32_t rows = height - std::abs(dy), columns = width - std::abs(dx);
+    if (rows <= 0 || columns <= 0 || bytesPerPixel == 0) return;
+    if (!surface.lock()) return;
+    uint8_t* bits = surface.lockedBits();
+    const int32_t stride = surface.rowBytes();
+    const int32_t toColumn = dx >= 0 ? dx : 0, fromColumn = dx >= 0 ? 0 : -dx;
+    const size_t bytes = static_cast<size_t>(columns) * bytesPerPixel;
+    const auto move = [&](int32_t to, int32_t from) {
+        std::memmove(bits + static_cast<ptrdiff_t>(to) * stride + static_cast<ptrdiff_t>(toColumn) * bytesPerPixel,
+                     bits + static_cast<ptrdiff_t>(from) * stride + static_cast<ptrdiff_t>(fromColumn) * bytesPerPixel,
+                     bytes);
+    };
+    if (dy < 0) {
+        for (int32_t row = 0; row < rows; ++row) move(row, row - dy);
+    } else {
+        for (int32_t row = 0; row < rows; ++row) move(height - 1 - row, height - dy - 1 - row);
+    }
+    surface.unlock();
+}
+
+}  // namespace lumio
