@@ -9,19 +9,19 @@
 namespace lumio::test {
 namespace {
 
-constexpr int32_t kWidth = 80;
-constexpr int32_t kHeight = 64;
+constexpr int32_t kCacheStageWidth = 80;
+constexpr int32_t kCacheStageHeight = 64;
 
 // A stage with a background square, a cacheable pair of shapes and a shape on top.
 struct CacheStage {
-    explicit CacheStage(int32_t shift) : context(kWidth, kHeight), window(&player) {
+    explicit CacheStage(int32_t shift) : context(kCacheStageWidth, kCacheStageHeight), window(&player) {
         player.cache = &budget;
         window.setTree(&tree);
         window.setView(&view);
         window.setDisplayContext(&context);
         window.bindRootPlayer();
         window.setBackgroundColor(0xf0e0d0, -1);
-        window.setStageMatrix({0, kWidth * 20, 0, kHeight * 20}, view.viewRect(), shift, kScaleModeShowAll);
+        window.setStageMatrix({0, kCacheStageWidth * 20, 0, kCacheStageHeight * 20}, view.viewRect(), shift, kScaleModeShowAll);
         StandInNode& below = tree.add();
         below.shapes.push_back({polygonPath({{0, 0}, {40, 0}, {40, 30}, {0, 30}}), 0xff3060a0});
         below.moveTo(4, 6);
@@ -48,7 +48,7 @@ struct CacheStage {
 
     FakePlayer player;
     BitmapCache budget;
-    FakeView view{{0, kWidth, 0, kHeight}};
+    FakeView view{{0, kCacheStageWidth, 0, kCacheStageHeight}};
     FakeContext context;
     StandInTree tree;
     DisplayList window;
@@ -201,7 +201,7 @@ TEST(CachedSurfacesTest, ViabilityOffViewAndBitmapSizeLimits) {
     CacheStage stage(2);
     stage.cache();
     stage.frame();
-    stage.cached().moveTo(kWidth + 5, 10);
+    stage.cached().moveTo(kCacheStageWidth + 5, 10);
     stage.frame();
     EXPECT_FALSE(stage.cached().cache->active);
     EXPECT_EQ(stage.cached().cache->surface(), nullptr);

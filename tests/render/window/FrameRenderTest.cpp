@@ -12,19 +12,19 @@
 namespace lumio::test {
 namespace {
 
-constexpr int32_t kWidth = 96;
-constexpr int32_t kHeight = 72;
+constexpr int32_t kFrameWidth = 96;
+constexpr int32_t kFrameHeight = 72;
 constexpr uint32_t kPoison = 0x5a3c961eu;
 
 // A window on a view the size of its 96 x 72 pixel stage, with a tree of a few shapes.
 struct Stage {
-    Stage(int32_t shift, uint32_t format = 2) : context(kWidth, kHeight, format), window(&player) {
+    Stage(int32_t shift, uint32_t format = 2) : context(kFrameWidth, kFrameHeight, format), window(&player) {
         window.setTree(&tree);
         window.setView(&view);
         window.setDisplayContext(&context);
         window.bindRootPlayer();
         window.setBackgroundColor(0x20a0f0, -1);
-        window.setStageMatrix({0, kWidth * 20, 0, kHeight * 20}, view.viewRect(), shift, kScaleModeShowAll);
+        window.setStageMatrix({0, kFrameWidth * 20, 0, kFrameHeight * 20}, view.viewRect(), shift, kScaleModeShowAll);
         StandInNode& ring = tree.add();
         ring.shapes.push_back({ellipsePath(0, 0, 14, 10), 0xffc02040});
         ring.moveTo(20, 20);
@@ -43,7 +43,7 @@ struct Stage {
     [[nodiscard]] std::vector<uint32_t> pixels() { return surfaceArgb(context.surface()); }
 
     FakePlayer player;
-    FakeView view{{0, kWidth, 0, kHeight}};
+    FakeView view{{0, kFrameWidth, 0, kFrameHeight}};
     FakeContext context;
     StandInTree tree;
     DisplayList window;
@@ -99,24 +99,24 @@ TEST(FrameRenderTest, PixelsOutsideTheDirtyRectanglesStayUntouched) {
         const auto ours = stage.pixels();
         const auto expected = reference.pixels();
         int32_t insideCount = 0;
-        for (int32_t y = 0; y < kHeight; ++y) {
-            for (int32_t x = 0; x < kWidth; ++x) {
+        for (int32_t y = 0; y < kFrameHeight; ++y) {
+            for (int32_t x = 0; x < kFrameWidth; ++x) {
                 bool inside = false;
                 for (int32_t i = 0; i < painted.count(); ++i) {
                     const SRECT& r = painted.rect(i);
                     inside = inside || (x >= r.xmin && x < r.xmax && y >= r.ymin && y < r.ymax);
                 }
-                const uint32_t p = ours[static_cast<size_t>(y) * kWidth + x];
+                const uint32_t p = ours[static_cast<size_t>(y) * kFrameWidth + x];
                 if (inside) {
                     ++insideCount;
-                    ASSERT_EQ(p, expected[static_cast<size_t>(y) * kWidth + x]) << x << ", " << y;
+                    ASSERT_EQ(p, expected[static_cast<size_t>(y) * kFrameWidth + x]) << x << ", " << y;
                 } else {
                     ASSERT_EQ(p, kPoison) << x << ", " << y;
                 }
             }
         }
         // Only the area around the old and new places of the ring was repainted.
-        EXPECT_LT(insideCount, kWidth * kHeight / 3);
+        EXPECT_LT(insideCount, kFrameWidth * kFrameHeight / 3);
     }
 }
 
@@ -143,7 +143,7 @@ TEST(FrameRenderTest, RefusedFrameMakesTheNextAFullRepaint) {
     poison(stage.context.surface());
     stage.frame();
     ASSERT_EQ(stage.window.compositorDirty().count(), 1);
-    EXPECT_EQ(stage.window.compositorDirty().rect(0), (SRECT{0, kWidth, 0, kHeight}));
+    EXPECT_EQ(stage.window.compositorDirty().rect(0), (SRECT{0, kFrameWidth, 0, kFrameHeight}));
     for (const uint32_t p : stage.pixels()) ASSERT_NE(p, kPoison);
 }
 
@@ -152,15 +152,15 @@ TEST(FrameRenderTest, TransparentWindowsAndPlanesLeaveTheBackgroundOut) {
     transparent.window.transparent = true;
     transparent.frame();
     // Far from every shape the window is transparent black.
-    EXPECT_EQ(transparent.pixels()[static_cast<size_t>(kHeight - 2) * kWidth + kWidth - 2], 0u);
+    EXPECT_EQ(transparent.pixels()[static_cast<size_t>(kFrameHeight - 2) * kFrameWidth + kFrameWidth - 2], 0u);
 
     Stage planes(2);
     planes.view.planes.push_back({true, {0, 10, 60, 70}});
     planes.view.planes.push_back({false, {80, 90, 60, 70}});
     planes.frame();
     const auto pixels = planes.pixels();
-    EXPECT_EQ(pixels[static_cast<size_t>(65) * kWidth + 5], 0u);
-    EXPECT_EQ(pixels[static_cast<size_t>(65) * kWidth + 85], 0xff20a0f0u);
+    EXPECT_EQ(pixels[static_cast<size_t>(65) * kFrameWidth + 5], 0u);
+    EXPECT_EQ(pixels[static_cast<size_t>(65) * kFrameWidth + 85], 0xff20a0f0u);
 }
 
 TEST(FrameRenderTest, GpuPathDrawsAllRectanglesInOnePass) {
@@ -192,9 +192,9 @@ TEST(FrameRenderTest, FinalSceneMatchesCairoWithinTheRasterTolerance) {
             stage.frame();
         }
         const int32_t factor = 1 << shift;
-        SceneTarget target{kWidth, kHeight, 2, factor, 0x20a0f0};
+        SceneTarget target{kFrameWidth, kFrameHeight, 2, factor, 0x20a0f0};
         const auto reference = cairoPaint(devicePaths(stage.tree.nodes(), stage.window.stageMatrix(), factor), target);
-        const ImageComparison c = compareImages(stage.pixels(), reference, kWidth, kHeight);
+        const ImageComparison c = compareImages(stage.pixels(), reference, kFrameWidth, kFrameHeight);
         EXPECT_LE(c.maxInteriorDiff, 1);
         // Where the edges of two shapes meet in one pixel, each adds its subpixel error.
         EXPECT_LE(c.maxEdgeDiff, 2 * 255 / (2 * factor) + 2 + 9);
