@@ -237,7 +237,8 @@ public:
             record.matrix = node->fullMatrix(stage);
             if (node->cache) {
                 node->cache->drawCached(*node, raster, record);
-            } else {
+            } else if (rectsMeet(node->deviceBounds, raster.clip())) {
+                // Like the display list, nodes wholly outside the area being painted are skipped.
                 node->drawContent(raster, record.matrix, record.colorTransform);
             }
         }
