@@ -2,6 +2,7 @@
 // incremental result equals a full repaint and cairo's drawing of the same scene.
 #include <gtest/gtest.h>
 
+#include "render/window/GpuVectorRects.h"
 #include "support/StandInTree.h"
 #include "support/WindowFakes.h"
 #include "../software/support/RasterTestSupport.h"
@@ -179,6 +180,87 @@ TEST(FrameRenderTest, GpuPathDrawsAllRectanglesInOnePass) {
     stage.tree.node(0).moveTo(20, 20);
     stage.frame();
     EXPECT_EQ(gpu.drawCalls, 2);
+}
+
+TEST(FrameRenderTest, CompositorListKeepsFourClippedRectangles) {
+    struct VisibleView : FakeView {
+        using FakeView::FakeView;
+        [[nodiscard]] bool visibleRegion(SRECT& out) const override {
+            out = {0, 50, 0, 50};
+            return true;
+        }
+    };
+    VisibleView view({0, 100, 0, 100});
+    DisplayList window(nullptr);
+    window.setView(&view);
+    const SRECT added[] = {{0, 5, 0, 5}, {20, 25, 0, 5}, {40, 45, 0, 5}, {0, 5, 40, 45}, {60, 70, 60, 70},
+                           {10, 12, 40, 45}};
+    for (const SRECT& r : added) window.addCompositorDirty(r);
+    const DirtyRectList& list = window.compositorDirty();
+    // The fifth lies outside the visible region; the fourth and sixth forced a join each.
+    ASSERT_LE(list.count(), 4);
+    for (const SRECT& r : added) {
+        if (r.xmin >= 50) continue;
+        bool covered = false;
+        for (int32_t i = 0; i < list.count(); ++i) {
+            const SRECT& c = list.rect(i);
+            covered = covered || (c.xmin <= r.xmin && c.xmax >= r.xmax && c.ymin <= r.ymin && c.ymax >= r.ymax);
+        }
+        EXPECT_TRUE(covered) << r.xmin << ", " << r.ymin;
+    }
+    for (int32_t i = 0; i < list.count(); ++i) EXPECT_LE(list.rect(i).xmax, 50);
+}
+
+TEST(FrameRenderTest, TakingCompositorRectanglesCalculatesFirst) {
+    Stage stage(2);
+    stage.frame();
+    stage.window.clearCompositorDirty();
+    stage.tree.node(2).moveTo(71, 9);
+    stage.window.requestCalc();
+    SRECT out[DirtyRectList::kCapacity];
+    const int32_t count = stage.window.takeCompositorDirty(out);
+    ASSERT_EQ(count, 1);
+    // The square moved a pixel: its old and new places, grown by two pixels, in device pixels.
+    EXPECT_LE(out[0].xmin, 68);
+    EXPECT_GE(out[0].xmax, 84);
+    EXPECT_LE(out[0].xmax, 86);
+}
+
+TEST(FrameRenderTest, GpuVectorRectanglesMergeAndOverflow) {
+    struct Case {
+        const char* name;
+        std::vector<SRECT> nodes;
+        bool full;
+        size_t expectedNonEmpty;
+        bool expectEmptyList;  // the compositor redraws everything
+    };
+    std::vector<SRECT> many;
+    for (int32_t i = 0; i < 257; ++i) many.push_back({i * 40, i * 40 + 8, 0, 8});
+    const Case cases[] = {
+        {"nothing found gives one empty rectangle", {}, false, 0, false},
+        {"overlapping nodes join", {{0, 8, 0, 8}, {4, 20, 4, 20}}, false, 1, false},
+        {"far apart nodes stay", {{0, 8, 0, 8}, {400, 408, 0, 8}}, false, 2, false},
+        {"an overlay redraws everything", {{0, 8, 0, 8}}, true, 0, true},
+        {"the 257th rectangle redraws everything", many, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GpuVectorRects rects({0, 100000, 0, 1000}, 4, c.full);
+        for (const SRECT& r : c.nodes) rects.addCached(r);
+        rects.finish();
+        const auto nonEmpty = std::count_if(rects.rects().begin(), rects.rects().end(),
+                                            [](const SRECT& r) { return !r.isEmpty(); });
+        EXPECT_EQ(static_cast<size_t>(nonEmpty), c.expectedNonEmpty);
+        EXPECT_EQ(rects.rects().empty(), c.expectEmptyList);
+    }
+    // Ordinary nodes grow by the factor and join the last rectangle they meet; the result is in
+    // device pixels.
+    GpuVectorRects grown({0, 1000, 0, 1000}, 4, false);
+    grown.addNode({8, 16, 8, 16});
+    grown.addNode({20, 28, 8, 16});
+    grown.finish();
+    ASSERT_EQ(grown.rects().size(), 1u);
+    EXPECT_EQ(grown.rects()[0], (SRECT{1, 8, 1, 5}));
 }
 
 #if LUMIO_HAVE_CAIRO
