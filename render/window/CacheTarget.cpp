@@ -65,6 +65,8 @@ bool CacheTarget::boundsPass(CacheNode& node, const CacheDrawRecord& record, Ren
     setCacheBounds(node, record.matrix, content);
     const bool redraw = calcCache(node, record, true);
     parentTarget = &parent;
+    // What is to be redrawn in the cache is to be repainted in the parent as well.
+    if (active && !dirty().isEmpty()) invalidateParentFromDirty(node, parent);
     return redraw;
 }
 
@@ -300,11 +302,18 @@ void CacheTarget::purgeSurface(const BitmapSurface* purged) {
     active = false;
 }
 
-void CacheTarget::invalidateParentFromDirty(RenderTarget& parent) {
+void CacheTarget::invalidateParentFromDirty(const CacheNode& node, RenderTarget& parent) {
     dirty().finish();
+    double viewX = 1.0, viewY = 1.0;
+    if (window()) window()->viewScaleOf(viewX, viewY);
     for (int32_t i = 0; i < dirty().count(); ++i) {
-        // Cache space to the parent: the cache bitmap's pixel 0 lies at the origin.
-        const SRECT r = intersectionOf(movedRect(dirty().rect(i), originX, originY), visibleRect);
+        // Grown by what the filters reach, then from cache space (pixel 0 at the origin) to the parent.
+        SRECT r = dirty().rect(i);
+        for (const BitmapFilter* filter : node.filters()) {
+            SRECT grown;
+            if (filter->filterRect(r, grown, factor(), viewX)) r = grown;
+        }
+        r = intersectionOf(movedRect(r, originX, originY), visibleRect);
         if (isValidRect(r)) parent.invalidateRect(r, !active);
     }
 }

@@ -47,8 +47,9 @@ public:
     // Releases both surfaces; with deactivate also forgets the sizes and becomes inactive.
     void releaseSurfaces(bool deactivate);
     [[nodiscard]] bool viableForCaching(const CacheNode& node) const;
-    // Pushes the cache's dirty rectangles, mapped to the parent, into the parent target.
-    void invalidateParentFromDirty(RenderTarget& parent);
+    // Pushes the cache's dirty rectangles, grown by the filters and mapped to the parent, into the
+    // parent target.
+    void invalidateParentFromDirty(const CacheNode& node, RenderTarget& parent);
     // Moves the cached geometry (origins, bounds and rectangles; empty ones stay empty).
     void shiftCachedGeometry(int32_t dx, int32_t dy);
 

@@ -115,6 +115,31 @@ TEST(CachedSurfacesTest, WholePixelMovesReuseTheCache) {
     }
 }
 
+TEST(CachedSurfacesTest, ChangesInsideAndAroundACacheEndEqualToAFreshFrame) {
+    for (const int32_t shift : {0, 2}) {
+        SCOPED_TRACE("shift " + std::to_string(shift));
+        CacheStage stage(shift);
+        stage.cache();
+        stage.frame();
+        // The cached node's own content changes in place, then it moves, then a node above moves.
+        stage.cached().shapes[0].color = 0xff10a0ff;
+        stage.cached().ownContentChanged = true;
+        stage.frame();
+        stage.cached().moveTo(30, 20);
+        stage.frame();
+        stage.tree.node(2).moveTo(35, 25);
+        stage.frame();
+
+        CacheStage fresh(shift);
+        fresh.cached().shapes[0].color = 0xff10a0ff;
+        fresh.cached().moveTo(30, 20);
+        fresh.tree.node(2).moveTo(35, 25);
+        fresh.cache();
+        fresh.frame();
+        EXPECT_EQ(stage.pixels(), fresh.pixels());
+    }
+}
+
 TEST(CachedSurfacesTest, ScrollMovesPixelsAndRepaintsTheExposedStrips) {
     // A container (kind 6, no graphics of its own) with a 40 x 30 pixel scroll rectangle.
     const auto scrolled = [](CacheStage& stage, int32_t scrollX, int32_t scrollY) {
@@ -138,7 +163,8 @@ TEST(CachedSurfacesTest, ScrollMovesPixelsAndRepaintsTheExposedStrips) {
     // The origin moves by (-3, 2): the content moves right 3 and up 2.
     scrolled(stage, -3, 2);
     stage.frame();
-    EXPECT_EQ(target.pixelsRedrawn - before, 3 * 30 + 40 * 2);
+    // Two strips, their shared corner painted once.
+    EXPECT_EQ(target.pixelsRedrawn - before, 3 * 30 + 40 * 2 - 3 * 2);
 
     CacheStage fresh(2);
     scrolled(fresh, -3, 2);
