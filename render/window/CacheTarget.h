@@ -12,6 +12,7 @@
 namespace lumio {
 
 class BitmapCacheItem;
+class BitmapFilter;
 class BitmapSurface;
 class CacheSurfaceItem;
 
@@ -79,8 +80,9 @@ public:
     RenderTarget* parentTarget = nullptr;
     // Supersampled pixels of the scroll origin under the matrix, snapped to the factor grid.
     int32_t scrollOffsetX = 0, scrollOffsetY = 0;
-    // Pixels repainted into the cache so far (for the scroll and reuse checks).
+    // Pixels repainted into the cache and refiltered into the filter output so far.
     int64_t pixelsRedrawn = 0;
+    int64_t pixelsFiltered = 0;
 
     [[nodiscard]] BitmapSurface* filterSurface() const { return filterSurface_.get(); }
     // Called by the budget when it drops one of the target's surfaces.
@@ -93,6 +95,9 @@ private:
     void invalidateInParents(bool drawnIntoParent, const SRECT& oldVisible, RenderTarget* oldParent);
     void redrawDirty(CacheNode& node);
     void applyFilters(const CacheNode& node);
+    void applyFilterToDirty(const BitmapFilter& filter, const DirtyRectList& redrawnRects);
+    // The colour transform held back from a filtered cache, applied to its filter output.
+    void applyCacheColorTransform(BitmapSurface& target, const SRECT& rect);
     void compositeInto(Rasterizer& parentRaster);
     [[nodiscard]] MATRIX contentMatrix() const;
     [[nodiscard]] int32_t shift() const;

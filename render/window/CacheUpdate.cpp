@@ -124,9 +124,17 @@ bool CacheTarget::updateSurface(CacheNode& node, Rasterizer& /*parentRaster*/) {
             scrollSurface(*surface(), scrollDeltaX, scrollDeltaY, cacheHeight, cacheWidth);
             scrollDeltaX = scrollDeltaY = 0;
         }
+        const DirtyRectList redrawnRects = dirty();
         if (!dirty().isEmpty()) redrawDirty(node);
-        if (!node.filters().empty() && (!(state & kCacheStateFilterOutputValid) || redrawn || scrolled)) {
-            applyFilters(node);
+        const auto& filters = node.filters();
+        const bool outputValid = (state & kCacheStateFilterOutputValid) != 0;
+        if (!filters.empty() && (!outputValid || redrawn || scrolled)) {
+            // A single filter over valid output refilters only what was redrawn.
+            if (outputValid && redrawn && !scrolled && filters.size() == 1) {
+                applyFilterToDirty(*filters[0], redrawnRects);
+            } else {
+                applyFilters(node);
+            }
         }
     }
     dirty().clear();
@@ -193,7 +201,49 @@ void CacheTarget::applyFilters(const CacheNode& node) {
         if (!last) source = intermediate.get();
         sourceRect = destinationRect;
     }
+    applyCacheColorTransform(*filterSurface_, {0, filterWidth, 0, filterHeight});
+    pixelsFiltered += static_cast<int64_t>(filterWidth) * filterHeight;
     state |= kCacheStateFilterOutputValid;
+}
+
+void CacheTarget::applyFilterToDirty(const BitmapFilter& filter, const DirtyRectList& redrawnRects) {
+    const FilterReach reach = filterReach(filter);
+    const SRECT cacheBounds{0, cacheWidth, 0, cacheHeight};
+    const SRECT filterBounds{0, filterWidth, 0, filterHeight};
+    BitmapSurface& source = *surface();
+    BitmapSurface& destination = *filterSurface_;
+    for (int32_t i = 0; i < redrawnRects.count(); ++i) {
+        // The output the redrawn pixels reach, and the source that output is made from.
+        const SRECT changed = intersectionOf(toDevicePixels(redrawnRects.rect(i), factor()), cacheBounds);
+        SRECT affected, needed;
+        if (!isValidRect(changed) || !filter.filterRect(changed, affected, 1, 1.0)) continue;
+        const SRECT destinationRect = intersectionOf(
+            {affected.xmin + reach.x, affected.xmax + reach.x, affected.ymin + reach.y, affected.ymax + reach.y}, filterBounds);
+        if (!isValidRect(destinationRect) || !filter.filterRect(affected, needed, 1, 1.0)) continue;
+        const SRECT sourceRect = intersectionOf(needed, cacheBounds);
+        if (!source.lock() || !destination.lock()) return;
+        destination.clearRect(&destinationRect);
+        if (isValidRect(sourceRect)) filter.apply(source, sourceRect, destination, destinationRect);
+        destination.unlock();
+        source.unlock();
+        applyCacheColorTransform(destination, destinationRect);
+        pixelsFiltered += rectArea(destinationRect);
+    }
+}
+
+void CacheTarget::applyCacheColorTransform(BitmapSurface& target, const SRECT& rect) {
+    if (cacheColorTransform.flags == 0 || !target.lock(&rect)) return;
+    uint8_t* bits = target.lockedBits();
+    const SRECT area = intersectionOf(rect, {0, target.width(), 0, target.height()});
+    for (int32_t y = area.ymin; y < area.ymax; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * target.rowBytes());
+        for (int32_t x = area.xmin; x < area.xmax; ++x) {
+            // Straight colour through the transform, premultiplied again.
+            const uint32_t straight = cacheColorTransform.applyToColor(argbUnpremultiply(row[x]));
+            row[x] = (straight & 0xff000000u) | (argbScale(straight | 0xff000000u, straight >> 24) & 0x00ffffffu);
+        }
+    }
+    target.unlock();
 }
 
 void CacheTarget::drawCached(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record) {

@@ -252,8 +252,9 @@ TEST(CachedSurfacesTest, ViabilityOffViewAndBitmapSizeLimits) {
     }
 }
 
-// A stand-in filter: grows the rectangle by `reach` pixels, writes the source `reach` pixels in
-// and, when asked, swaps red and blue so that its work shows.
+// A stand-in filter: grows the rectangle by `reach` pixels, moves the picture `reach` pixels in
+// (which compositing at the filtered origin undoes) and, when asked, swaps red and blue so that its
+// work shows.
 class OffsetFilter final : public BitmapFilter {
 public:
     OffsetFilter(int32_t reach, bool swap) : reach_(reach), swap_(swap) {}
@@ -265,12 +266,13 @@ public:
     void apply(BitmapSurface& src, const SRECT& srcRect, BitmapSurface& dst, const SRECT& dstRect) const override {
         const uint8_t* from = src.lockedBits();
         uint8_t* to = dst.lockedBits();
-        for (int32_t y = srcRect.ymin; y < srcRect.ymax; ++y) {
-            for (int32_t x = srcRect.xmin; x < srcRect.xmax; ++x) {
-                uint32_t p = reinterpret_cast<const uint32_t*>(from + static_cast<ptrdiff_t>(y) * src.rowBytes())[x];
+        for (int32_t y = dstRect.ymin; y < dstRect.ymax; ++y) {
+            for (int32_t x = dstRect.xmin; x < dstRect.xmax; ++x) {
+                const int32_t sx = x - reach_, sy = y - reach_;
+                if (sx < srcRect.xmin || sx >= srcRect.xmax || sy < srcRect.ymin || sy >= srcRect.ymax) continue;
+                uint32_t p = reinterpret_cast<const uint32_t*>(from + static_cast<ptrdiff_t>(sy) * src.rowBytes())[sx];
                 if (swap_) p = (p & 0xff00ff00u) | ((p >> 16) & 0xff) | ((p & 0xff) << 16);
-                const int32_t tx = dstRect.xmin + reach_ + x - srcRect.xmin, ty = dstRect.ymin + reach_ + y - srcRect.ymin;
-                reinterpret_cast<uint32_t*>(to + static_cast<ptrdiff_t>(ty) * dst.rowBytes())[tx] = p;
+                reinterpret_cast<uint32_t*>(to + static_cast<ptrdiff_t>(y) * dst.rowBytes())[x] = p;
             }
         }
     }
@@ -302,6 +304,41 @@ TEST(CachedSurfacesTest, FilterChainRunsOnTheCache) {
     for (FilledPath& shape : plain.cached().shapes) shape.color = swapRedBlue(shape.color);
     plain.frame();
     EXPECT_LE(largestDifference(filtered.pixels(), plain.pixels()), 2);
+}
+
+TEST(CachedSurfacesTest, SingleFilterRefiltersOnlyTheRedrawnPart) {
+    const OffsetFilter swap(2, true);
+    CacheStage stage(2);
+    stage.cached().filterList = {&swap};
+    stage.cache(kCacheFilters);
+    stage.frame();
+    CacheTarget& target = *stage.cached().cache;
+    const int64_t whole = target.pixelsFiltered;
+    EXPECT_EQ(whole, static_cast<int64_t>(target.filterWidth) * target.filterHeight);
+    // A part of the cache is invalidated (as a child's change would): only its reach is refiltered.
+    const auto before = stage.pixels();
+    stage.cached().shapes[1].color = 0xff4080ff;
+    target.invalidateRect({0, 4 * 14, 0, 4 * 12}, false);
+    stage.frame();
+    EXPECT_EQ(target.pixelsFiltered - whole, (14 + 4) * (12 + 4));
+
+    // Within the redrawn part the picture is that of a cache drawn from scratch with the new colour.
+    CacheStage fresh(2);
+    fresh.cached().filterList = {&swap};
+    fresh.cached().shapes[1].color = 0xff4080ff;
+    fresh.cache(kCacheFilters);
+    fresh.frame();
+    const auto ours = stage.pixels(), expected = fresh.pixels();
+    const int32_t left = target.cacheRect.xmin / 4 + 2, top = target.cacheRect.ymin / 4 + 2;
+    int32_t changed = 0;
+    for (int32_t y = top; y < top + 12; ++y) {
+        for (int32_t x = left; x < left + 14; ++x) {
+            const size_t i = static_cast<size_t>(y) * kCacheStageWidth + x;
+            EXPECT_EQ(ours[i], expected[i]) << x << ", " << y;
+            changed += ours[i] != before[i];
+        }
+    }
+    EXPECT_GT(changed, 20);
 }
 
 }  // namespace
