@@ -12,6 +12,7 @@ namespace lumio {
 
 class BitmapFilter;
 class CacheTarget;
+class RColor;
 class Rasterizer;
 
 // Cache reasons of a display object.
@@ -52,8 +53,12 @@ public:
     // The bounds of the node's content (its own and its children's) under the matrix, in
     // supersampled pixels; empty when there is nothing to draw.
     [[nodiscard]] virtual SRECT contentBounds(const MATRIX& matrix) = 0;
-    // Adds the node's content, drawn with the matrix and colour transform, to the rasteriser.
-    virtual void drawContent(Rasterizer& raster, const MATRIX& matrix, const ColorTransform& colorTransform) = 0;
+    // Adds the node's content, drawn with the matrix and colour transform, to the rasteriser; with a
+    // clip record the content shows only inside the clip's shape.
+    virtual void drawContent(Rasterizer& raster, const MATRIX& matrix, const ColorTransform& colorTransform,
+                             RColor* clip) = 0;
+    // The next fill order of the frame, for the records the cache target adds (background, clip).
+    [[nodiscard]] virtual uint32_t takeFillOrder() = 0;
     // Moving nodes (node flag 2) follow the translation drift rule.
     [[nodiscard]] virtual bool isMoving() const { return false; }
     // The node's own content changed since the last update (dirty flags 0x8000001).
@@ -68,5 +73,11 @@ public:
     // The node's bitmap filters, in order.
     [[nodiscard]] virtual const std::vector<const BitmapFilter*>& filters() const = 0;
 };
+
+// Whether a node with these reasons and suppression state has an active bitmap cache (any reason,
+// not suppressed); asked of the current reasons and of the reasons at the last update.
+[[nodiscard]] inline bool hasActiveBitmapCache(const CacheReasons& reasons, bool suppressed) {
+    return (reasons.reasons & kCacheAnyReason) != 0 && !suppressed;
+}
 
 }  // namespace lumio

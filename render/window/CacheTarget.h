@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "display/geom/ColorTransform.h"
 #include "display/geom/MATRIX.h"
 #include "display/geom/SRECT.h"
+#include "render/software/REdgeList.h"
 #include "render/window/CacheNode.h"
 #include "render/window/RenderTarget.h"
 
@@ -99,6 +101,7 @@ private:
     // The colour transform held back from a filtered cache, applied to its filter output.
     void applyCacheColorTransform(BitmapSurface& target, const SRECT& rect);
     void compositeInto(Rasterizer& parentRaster);
+    void drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record);
     [[nodiscard]] MATRIX contentMatrix() const;
     [[nodiscard]] int32_t shift() const;
 
@@ -108,6 +111,10 @@ private:
     std::unique_ptr<BitmapSurface> filterSurface_;
     std::unique_ptr<CacheSurfaceItem> cacheItem_;
     std::unique_ptr<CacheSurfaceItem> filterItem_;
+    // The clip and background records of a frame drawn without a cache bitmap, alive until the
+    // parent has painted them.
+    std::vector<std::unique_ptr<RColor>> throughFills_;
+    std::vector<std::unique_ptr<REdgeList>> throughEdges_;
 };
 
 // Moves a surface's pixels by (dx, dy) within width × height, each row with an overlapping move;

@@ -2,6 +2,8 @@
 #include <cstring>
 
 #include "render/gpu/BitmapSurface.h"
+#include "render/software/RColor.h"
+#include "render/software/REdgeList.h"
 #include "render/window/BitmapFilter.h"
 #include "render/window/CacheSurfaceItem.h"
 #include "render/window/CacheTarget.h"
@@ -163,7 +165,7 @@ void CacheTarget::redrawDirty(CacheNode& node) {
         r.setTarget(&cache, &pass, 0);
         r.reset();
         r.setBackground(bgr, !opaque);
-        node.drawContent(r, drawMatrix, cx);
+        node.drawContent(r, drawMatrix, cx, nullptr);
         r.paintAll();
         r.releaseBackground();
         cache.unlock();
@@ -248,9 +250,7 @@ void CacheTarget::applyCacheColorTransform(BitmapSurface& target, const SRECT& r
 
 void CacheTarget::drawCached(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record) {
     if (!active) {
-        // Drawn straight into the parent.
-        releaseSurfaces(false);
-        node.drawContent(parentRaster, record.matrix, record.colorTransform);
+        drawThroughTarget(node, parentRaster, record);
         return;
     }
     updateSurface(node, parentRaster);
@@ -259,6 +259,56 @@ void CacheTarget::drawCached(CacheNode& node, Rasterizer& parentRaster, const Ca
     updating = true;
     compositeInto(parentRaster);
     updating = false;
+}
+
+void CacheTarget::drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record) {
+    // Without a cache bitmap the node is drawn straight into the parent: inside its scroll
+    // rectangle's clip, over its opaque background.
+    releaseSurfaces(false);
+    throughFills_.clear();
+    throughEdges_.clear();
+    const bool scrollRect = (cacheReasons.reasons & kCacheScrollRect) != 0;
+    const bool opaque = (cacheReasons.reasons & kCacheOpaqueBackground) != 0;
+    // The area the clip and background cover: the scroll rectangle under the matrix, else the
+    // content's rectangle in the parent.
+    const auto addArea = [&](RColor& fill, RColor* clip) {
+        auto& edges = *throughEdges_.emplace_back(std::make_unique<REdgeList>());
+        if (scrollRect) {
+            SPOINT corners[4];
+            for (uint32_t k = 0; k < 4; ++k) corners[k] = record.matrix.transformPoint(scrollRectPixels.cornerPoint(k));
+            for (uint32_t k = 0; k < 4; ++k) edges.addLine(corners[k], corners[(k + 1) % 4], &fill);
+        } else {
+            const SRECT& r = parentRect;
+            edges.addLine({r.xmin, r.ymin}, {r.xmin, r.ymax}, &fill);
+            edges.addLine({r.xmax, r.ymin}, {r.xmax, r.ymax}, &fill);
+        }
+        parentRaster.addShapeEdges(edges.head(), &fill, clip);
+    };
+    RColor* clip = nullptr;
+    if (scrollRect && !scrollRectPixels.isEmpty()) {
+        clip = throughFills_.emplace_back(std::make_unique<RColor>()).get();
+        clip->setFillKind(FillKind::Clip);
+        clip->clipNext = RColor::clipListEnd();
+    }
+    if (opaque && (!scrollRect || clip)) {
+        RColor& background = *throughFills_.emplace_back(std::make_unique<RColor>());
+        const uint32_t c = cacheReasons.opaqueBackgroundColor;
+        background.setSolid(nullptr, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c),
+                            255);
+        background.order = node.takeFillOrder();
+        background.prepare(&parentRaster);
+        addArea(background, clip);
+    }
+    MATRIX content = record.matrix;
+    content.tx -= scrollOffsetX;
+    content.ty -= scrollOffsetY;
+    node.drawContent(parentRaster, content, record.colorTransform, clip);
+    if (clip) {
+        // The clip lies above what it clips.
+        clip->order = node.takeFillOrder();
+        clip->prepare(&parentRaster);
+        addArea(*clip, nullptr);
+    }
 }
 
 void CacheTarget::compositeInto(Rasterizer& parentRaster) {

@@ -172,6 +172,35 @@ TEST(CachedSurfacesTest, ScrollMovesPixelsAndRepaintsTheExposedStrips) {
     EXPECT_EQ(stage.pixels(), fresh.pixels());
 }
 
+TEST(CachedSurfacesTest, ScrollRectAndBackgroundWithoutABitmapDrawStraightIn) {
+    // A 20 x 16 pixel scroll rectangle scrolled by (4, 2) over an opaque green background: no cache
+    // bitmap, the content clipped to the rectangle.
+    for (const uint32_t extra : {0u, kCacheOpaqueBackground}) {
+        SCOPED_TRACE(extra ? "with background" : "clip only");
+        CacheStage stage(2);
+        CacheReasons r;
+        r.reasons = kCacheScrollRect | extra;
+        r.scrollX = 4 * 20;
+        r.scrollY = 2 * 20;
+        r.scrollWidth = 20 * 20;
+        r.scrollHeight = 16 * 20;
+        r.opaqueBackgroundColor = 0xff00ff00;
+        stage.cached().shapes = {{polygonPath({{0, 0}, {40, 0}, {40, 8}, {0, 8}}), 0xff0000ff}};
+        stage.tree.setCacheReasons(stage.cached(), stage.window, r);
+        stage.frame();
+        EXPECT_EQ(stage.cached().cache->surface(), nullptr);
+        const auto p = stage.pixels();
+        const auto at = [&](int32_t x, int32_t y) { return p[static_cast<size_t>(y) * kCacheStageWidth + x]; };
+        // The node sits at (20, 14): the bar shows from its row 2 up to row 8, minus 2 for the scroll.
+        EXPECT_EQ(at(25, 16), 0xff0000ffu);
+        EXPECT_EQ(at(39, 19), 0xff0000ffu);
+        // Right of the rectangle the bar is clipped away: the square below shows.
+        EXPECT_EQ(at(42, 16), 0xff3060a0u);
+        // Below the bar, inside the rectangle: the background, or what lies below without one.
+        EXPECT_EQ(at(30, 26), extra ? 0xff00ff00u : 0xff3060a0u);
+    }
+}
+
 TEST(CachedSurfacesTest, ScrollSurfaceMovesRowsAndColumns) {
     struct Case {
         int32_t dx, dy;

@@ -105,7 +105,8 @@ struct StandInNode : CacheNode {
         }
         return r;
     }
-    void drawContent(Rasterizer& raster, const MATRIX& m, const ColorTransform& cx) override {
+    [[nodiscard]] uint32_t takeFillOrder() override { return storage->order++; }
+    void drawContent(Rasterizer& raster, const MATRIX& m, const ColorTransform& cx, RColor* clip) override {
         const Affine map = pixelsThrough(m);
         for (const FilledPath& shape : shapes) {
             const uint32_t color = cx.applyToColor(shape.color);
@@ -116,7 +117,7 @@ struct StandInNode : CacheNode {
             fill->prepare(&raster);
             auto edges = std::make_unique<REdgeList>();
             addStandInEdges(shape.path, map, fill.get(), *edges);
-            raster.addShapeEdges(edges->head(), fill.get());
+            raster.addShapeEdges(edges->head(), fill.get(), clip);
             storage->fills.push_back(std::move(fill));
             storage->edges.push_back(std::move(edges));
         }
@@ -239,7 +240,7 @@ public:
                 node->cache->drawCached(*node, raster, record);
             } else if (rectsMeet(node->deviceBounds, raster.clip())) {
                 // Like the display list, nodes wholly outside the area being painted are skipped.
-                node->drawContent(raster, record.matrix, record.colorTransform);
+                node->drawContent(raster, record.matrix, record.colorTransform, nullptr);
             }
         }
     }
