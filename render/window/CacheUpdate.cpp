@@ -47,6 +47,15 @@ inline uint32_t cacheSourceOver(uint32_t src, uint32_t dst, uint32_t alphaScale)
     return out;
 }
 
+// A 16-bit pixel (5 bits per channel, red from bit 10) as opaque ARGB, and back.
+inline uint32_t cacheExpand555(uint16_t v) {
+    const auto expand = [](uint32_t c) { return (c << 3) | (c >> 2); };
+    return 0xff000000u | expand((v >> 10) & 31) << 16 | expand((v >> 5) & 31) << 8 | expand(v & 31);
+}
+inline uint16_t cachePack555(uint32_t argb) {
+    return static_cast<uint16_t>((((argb >> 19) & 31) << 10) | (((argb >> 11) & 31) << 5) | ((argb >> 3) & 31));
+}
+
 }  // namespace
 
 bool CacheTarget::surfaceNeedsRecreation(const BitmapSurface* s, int32_t width, int32_t height, int32_t& allocatedW,
@@ -314,7 +323,7 @@ void CacheTarget::drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, c
 void CacheTarget::compositeInto(Rasterizer& parentRaster) {
     BitmapSurface* destination = parentTarget ? parentTarget->surface() : nullptr;
     BitmapSurface* source = filterSurface_ ? filterSurface_.get() : surface();
-    if (!destination || !source || destination->format() == 0) return;
+    if (!destination || !source) return;
     // What the parent has pending lies below the cache: painted first.
     parentRaster.paintAll();
     const int32_t f = factor();
@@ -334,11 +343,21 @@ void CacheTarget::compositeInto(Rasterizer& parentRaster) {
     const uint32_t alphaScale = static_cast<uint32_t>(std::clamp<int32_t>(compositeColorTransform.channels.alpha.multiply, 0, 256));
     const uint8_t* from = source->lockedBits();
     uint8_t* to = destination->lockedBits();
+    const bool sixteenBit = destination->format() == 0;
     for (int32_t y = copied.ymin; y < copied.ymax; ++y) {
         const auto* sourceRow = reinterpret_cast<const uint32_t*>(from + static_cast<ptrdiff_t>(y - sourceY) * source->rowBytes());
-        auto* destinationRow = reinterpret_cast<uint32_t*>(to + static_cast<ptrdiff_t>(y) * destination->rowBytes());
+        uint8_t* destinationRow = to + static_cast<ptrdiff_t>(y) * destination->rowBytes();
         for (int32_t x = copied.xmin; x < copied.xmax; ++x) {
-            destinationRow[x] = cacheSourceOver(sourceRow[x - sourceX], destinationRow[x], alphaScale);
+            const uint32_t src = sourceRow[x - sourceX];
+            if (sixteenBit) {
+                // 5 bits per channel (red from bit 10), opaque.
+                auto* pixel = reinterpret_cast<uint16_t*>(destinationRow) + x;
+                const uint32_t below = cacheExpand555(*pixel);
+                *pixel = cachePack555(cacheSourceOver(src, below, alphaScale));
+            } else {
+                auto* pixel = reinterpret_cast<uint32_t*>(destinationRow) + x;
+                *pixel = cacheSourceOver(src, *pixel, alphaScale);
+            }
         }
     }
     source->unlock();

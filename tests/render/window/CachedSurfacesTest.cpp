@@ -14,7 +14,8 @@ constexpr int32_t kCacheStageHeight = 64;
 
 // A stage with a background square, a cacheable pair of shapes and a shape on top.
 struct CacheStage {
-    explicit CacheStage(int32_t shift) : context(kCacheStageWidth, kCacheStageHeight), window(&player) {
+    explicit CacheStage(int32_t shift, uint32_t format = 2)
+        : context(kCacheStageWidth, kCacheStageHeight, format), window(&player) {
         player.cache = &budget;
         window.setTree(&tree);
         window.setView(&view);
@@ -68,15 +69,19 @@ TEST(CachedSurfacesTest, CachedNodeLooksLikeTheUncachedOne) {
         // Painting into a premultiplied cache and compositing it rounds once more per layer than
         // painting straight onto the stage.
         int32_t tolerance;
+        uint32_t format;
     };
-    const Case cases[] = {{20, 14, 0, true, 0},     {20, 14, 2, true, 0},     {21.25, 13.5, 2, true, 1},
-                          {33.65, 9.05, 4, true, 1}, {-5, -3, 2, true, 0},     {20, 14, 2, false, 2},
-                          {21.25, 13.5, 4, false, 2}};
+    // 16-bit windows: the uncached painting dithers, the composited cache does not, and the shapes
+    // above the cache are painted in a second pass that dithers the edge pixels it reads back once
+    // more (up to three 5-bit steps).
+    const Case cases[] = {{20, 14, 0, true, 0, 2},      {20, 14, 2, true, 0, 2},     {21.25, 13.5, 2, true, 1, 2},
+                          {33.65, 9.05, 4, true, 1, 2}, {-5, -3, 2, true, 0, 2},     {20, 14, 2, false, 2, 2},
+                          {21.25, 13.5, 4, false, 2, 2}, {20, 14, 2, true, 24, 0},   {21.25, 13.5, 2, false, 24, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE("at " + std::to_string(c.x) + ", " + std::to_string(c.y) + " shift " + std::to_string(c.shift) +
-                     (c.opaque ? " opaque" : " translucent"));
-        CacheStage cachedStage(c.shift);
-        CacheStage plain(c.shift);
+                     (c.opaque ? " opaque" : " translucent") + " format " + std::to_string(c.format));
+        CacheStage cachedStage(c.shift, c.format);
+        CacheStage plain(c.shift, c.format);
         for (CacheStage* stage : {&cachedStage, &plain}) {
             if (c.opaque) {
                 for (FilledPath& shape : stage->cached().shapes) shape.color |= 0xff000000u;
