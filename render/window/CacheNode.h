@@ -70,6 +70,9 @@ public:
     [[nodiscard]] virtual bool hasOwnGraphics() const { return true; }
     // The suppression count of the node's caching.
     [[nodiscard]] virtual bool cachingSuppressed() const { return false; }
+    // The matrix the script set as cacheAsBitmapMatrix (node twips to twips), or null. With it the
+    // cache is drawn once in that matrix and only transformed when composited.
+    [[nodiscard]] virtual const MATRIX* cacheAsBitmapMatrix() const { return nullptr; }
     // The node's bitmap filters, in order.
     [[nodiscard]] virtual const std::vector<const BitmapFilter*>& filters() const = 0;
 };

@@ -56,13 +56,25 @@ bool CacheTarget::boundsPass(CacheNode& node, const CacheDrawRecord& record, Ren
     } else {
         cacheReasons.reasons &= ~kCacheFilters;
     }
+    // With a cacheAsBitmapMatrix the content is drawn in that matrix at the device's scale.
+    const MATRIX* cacheMatrix = (cacheReasons.reasons & kCacheAsBitmap) ? node.cacheAsBitmapMatrix() : nullptr;
+    withCacheMatrix = cacheMatrix != nullptr;
+    MATRIX drawMatrix = record.matrix;
+    if (cacheMatrix) {
+        double viewX = 1.0, viewY = 1.0;
+        if (window()) window()->viewScaleOf(viewX, viewY);
+        MATRIX scale, scriptMatrix = *cacheMatrix;
+        scale.setScaleFloat(static_cast<float>(viewX * parent.factor() / 20.0),
+                            static_cast<float>(viewY * parent.factor() / 20.0));
+        MATRIX::concat(scriptMatrix, scale, drawMatrix);
+    }
     SRECT content;
     if (cacheReasons.reasons & kCacheScrollRect) {
         content = SRECT{};  // the scroll rectangle gives the bounds
     } else {
-        content = node.contentBounds(record.matrix);
+        content = node.contentBounds(drawMatrix);
     }
-    setCacheBounds(node, record.matrix, content);
+    setCacheBounds(node, drawMatrix, content);
     const bool redraw = calcCache(node, record, true);
     parentTarget = &parent;
     // What is to be redrawn in the cache is to be repainted in the parent as well.
@@ -88,8 +100,13 @@ bool CacheTarget::setCacheBounds(const CacheNode& node, const MATRIX& drawMatrix
         const SRECT relative = movedRect(rect, -drawMatrix.tx, -drawMatrix.ty);
         const auto down = [f](int32_t v) { return static_cast<int32_t>((static_cast<int64_t>(v) / f - (v % f < 0)) * f); };
         const auto up = [f, &down](int32_t v) { return down(v) == v ? v : down(v) + f; };
-        deviceBounds = SRECT{down(relative.xmin), up(relative.xmax), down(relative.ymin), up(relative.ymax)};
-        if (player() && player()->contentVersion() <= 8) {
+        if (withCacheMatrix) {
+            const int32_t grow = 2 * f;
+            deviceBounds = SRECT{relative.xmin - grow, relative.xmax + grow, relative.ymin - grow, relative.ymax + grow};
+        } else {
+            deviceBounds = SRECT{down(relative.xmin), up(relative.xmax), down(relative.ymin), up(relative.ymax)};
+        }
+        if (!withCacheMatrix && player() && player()->contentVersion() <= 8) {
             deviceBounds.xmax += f - 1;
             deviceBounds.ymax += f - 1;
         }
@@ -142,10 +159,13 @@ bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool
 
     // Origin of the cache bitmap in the parent, on the factor grid; the sizes cover the content
     // from there, so that the part of the translation below the grid never cuts its last column.
-    originX = ((deviceBounds.xmin + record.matrix.tx) >> s) << s;
-    originY = ((deviceBounds.ymin + record.matrix.ty) >> s) << s;
-    const int32_t phaseX = deviceBounds.xmin + record.matrix.tx - originX;
-    const int32_t phaseY = deviceBounds.ymin + record.matrix.ty - originY;
+    const MATRIX& base = withCacheMatrix ? matrix : record.matrix;
+    originX = ((deviceBounds.xmin + base.tx) >> s) << s;
+    originY = ((deviceBounds.ymin + base.ty) >> s) << s;
+    const int32_t phaseX = deviceBounds.xmin + base.tx - originX;
+    const int32_t phaseY = deviceBounds.ymin + base.ty - originY;
+    const int32_t oldCacheWidth = cacheWidth, oldCacheHeight = cacheHeight;
+    const MATRIX oldCacheToParent = cacheToParent;
     const auto pixels = [f, s](int64_t span) { return static_cast<int32_t>(std::min<int64_t>((span + f - 1) >> s, INT32_MAX)); };
     cacheWidth = pixels(static_cast<int64_t>(deviceBounds.xmax) - deviceBounds.xmin + phaseX);
     cacheHeight = pixels(static_cast<int64_t>(deviceBounds.ymax) - deviceBounds.ymin + phaseY);
@@ -168,6 +188,16 @@ bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool
     parentRect = SRECT{originX, originX + cacheWidth * f, originY, originY + cacheHeight * f};
     cacheRect = SRECT{filteredOriginX, filteredOriginX + filterWidth * f, filteredOriginY,
                       filteredOriginY + filterHeight * f};
+    cacheToParent.setIdentity(player());
+    if (withCacheMatrix) {
+        // From the drawing space of the cache to the parent: undo the drawing matrix, apply the
+        // node's own.
+        MATRIX inverse, full = record.matrix;
+        (void)MATRIX::invert(matrix, inverse, player());
+        MATRIX::concat(inverse, full, cacheToParent);
+        parentRect = cacheToParent.transformRect(parentRect);
+        cacheRect = cacheToParent.transformRect(cacheRect);
+    }
 
     // Viability: on screen (within the window's bounds), a valid size, caching not suppressed.
     bool released = false;
@@ -202,13 +232,12 @@ bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool
     bool scrolled = false;
     if (active || (cacheReasons.reasons & kCacheOpaqueBackground)) {
         const bool moved = oldCacheRect != cacheRect || !cacheTransformsEqual(oldCompositeCx, compositeColorTransform) ||
-                           !cacheTransformsEqual(oldCacheCx, cacheColorTransform);
+                           !cacheTransformsEqual(oldCacheCx, cacheColorTransform) ||
+                           (withCacheMatrix && !cacheDrawMatricesEqual(oldCacheToParent, cacheToParent));
         if (moved) {
             invalidateInParents(drawnIntoParent, oldVisible, oldParent);
-            const bool resized = oldParentRect.isEmpty() || parentRect.isEmpty() ||
-                                 oldParentRect.xmax - oldParentRect.xmin != parentRect.xmax - parentRect.xmin ||
-                                 oldParentRect.ymax - oldParentRect.ymin != parentRect.ymax - parentRect.ymin;
-            redraw = resized;
+            // A cache of another size holds another picture.
+            redraw = oldParentRect.isEmpty() || cacheWidth != oldCacheWidth || cacheHeight != oldCacheHeight;
         } else if (!(state & kCacheStateDrawnIntoParent) && drawnIntoParent) {
             invalidateInParents(drawnIntoParent, oldVisible, oldParent);
         }
@@ -254,6 +283,7 @@ bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool
         state &= ~kCacheStateDrawnIntoParent;
     }
     previousMatrix = matrix;
+    previousCacheToParent = cacheToParent;
     lastContentMatrix_ = contentMatrix();
     previousCacheColorTransform = cacheColorTransform;
     previousCompositeColorTransform = compositeColorTransform;
@@ -270,8 +300,8 @@ bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool
 }
 
 MATRIX CacheTarget::contentMatrix() const {
-    // The record's matrix moved into the cache: the origin (and the scroll origin) subtracted.
-    MATRIX m = record_.matrix;
+    // The drawing matrix moved into the cache: the origin (and the scroll origin) subtracted.
+    MATRIX m = withCacheMatrix ? matrix : record_.matrix;
     m.tx -= originX + scrollOffsetX;
     m.ty -= originY + scrollOffsetY;
     return m;

@@ -73,7 +73,11 @@ public:
     int32_t originX = 0, originY = 0;
     int32_t filteredOriginX = 0, filteredOriginY = 0;
     SRECT parentRect, deviceBounds, previousParentRect, filteredBounds, cacheRect, visibleRect, scrollRectPixels;
+    // The matrix the content is drawn into the cache with (the record's, or the cacheAsBitmapMatrix
+    // scaled to the device), and the map from that drawing space to the parent.
     MATRIX matrix, previousMatrix;
+    MATRIX cacheToParent, previousCacheToParent;
+    bool withCacheMatrix = false;
     ColorTransform cacheColorTransform, previousCacheColorTransform;
     ColorTransform compositeColorTransform, previousCompositeColorTransform;
     uint32_t state = 0;
@@ -100,7 +104,10 @@ private:
     void applyFilterToDirty(const BitmapFilter& filter, const DirtyRectList& redrawnRects);
     // The colour transform held back from a filtered cache, applied to its filter output.
     void applyCacheColorTransform(BitmapSurface& target, const SRECT& rect);
-    void compositeInto(Rasterizer& parentRaster);
+    void compositeInto(CacheNode& node, Rasterizer& parentRaster);
+    // Composites through a bitmap fill of the cache, for a cache placed by a rotation or scale.
+    void compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaster, BitmapSurface& source);
+    [[nodiscard]] bool placedByTranslationOnly() const;
     void drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record);
     [[nodiscard]] MATRIX contentMatrix() const;
     [[nodiscard]] int32_t shift() const;

@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "render/gpu/BitmapSurface.h"
+#include "display/geom/SaturatingConversion.h"
+#include "render/software/BitmapFill.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
 #include "render/window/BitmapFilter.h"
@@ -258,6 +261,9 @@ void CacheTarget::applyCacheColorTransform(BitmapSurface& target, const SRECT& r
 }
 
 void CacheTarget::drawCached(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record) {
+    // The records of the previous draw have been painted by now.
+    throughFills_.clear();
+    throughEdges_.clear();
     if (!active) {
         drawThroughTarget(node, parentRaster, record);
         return;
@@ -266,7 +272,7 @@ void CacheTarget::drawCached(CacheNode& node, Rasterizer& parentRaster, const Ca
     if (!active || cacheWidth <= 0 || cacheHeight <= 0 || !rectsMeet(visibleRect, parentRaster.clip())) return;
     if (player() && player()->aborting()) return;
     updating = true;
-    compositeInto(parentRaster);
+    compositeInto(node, parentRaster);
     updating = false;
 }
 
@@ -274,8 +280,6 @@ void CacheTarget::drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, c
     // Without a cache bitmap the node is drawn straight into the parent: inside its scroll
     // rectangle's clip, over its opaque background.
     releaseSurfaces(false);
-    throughFills_.clear();
-    throughEdges_.clear();
     const bool scrollRect = (cacheReasons.reasons & kCacheScrollRect) != 0;
     const bool opaque = (cacheReasons.reasons & kCacheOpaqueBackground) != 0;
     // The area the clip and background cover: the scroll rectangle under the matrix, else the
@@ -320,10 +324,64 @@ void CacheTarget::drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, c
     }
 }
 
-void CacheTarget::compositeInto(Rasterizer& parentRaster) {
+bool CacheTarget::placedByTranslationOnly() const {
+    if (!withCacheMatrix) return true;
+    const MATRIX::FloatLinear l = cacheToParent.linearAsFloat();
+    const int32_t f = factor();
+    return l.a == 1.0f && l.b == 0.0f && l.c == 0.0f && l.d == 1.0f && cacheToParent.tx % f == 0 &&
+           cacheToParent.ty % f == 0;
+}
+
+void CacheTarget::compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaster, BitmapSurface& source) {
+    // The cache's pixels as a bitmap, placed by: cache pixel → drawing space (× factor, + origin)
+    // → parent (cacheToParent) → device pixels (÷ factor).
+    const int32_t w = source.width(), h = source.height(), f = factor();
+    if (!source.lock()) return;
+    std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
+    for (int32_t y = 0; y < h; ++y) {
+        std::memcpy(&argb[static_cast<size_t>(y) * w], source.lockedBits() + static_cast<ptrdiff_t>(y) * source.rowBytes(),
+                    static_cast<size_t>(w) * 4);
+    }
+    source.unlock();
+    const MATRIX::FloatLinear l = cacheToParent.linearAsFloat();
+    const double tx = (static_cast<double>(l.a) * originX + static_cast<double>(l.c) * originY + cacheToParent.tx) / f;
+    const double ty = (static_cast<double>(l.b) * originX + static_cast<double>(l.d) * originY + cacheToParent.ty) / f;
+    MATRIX bitmapToDevice;
+    bitmapToDevice.real = {l.a, l.b, l.c, l.d};
+    bitmapToDevice.form = MATRIX::kFloatForm;
+    bitmapToDevice.tx = static_cast<int32_t>(std::lround(tx));
+    bitmapToDevice.ty = static_cast<int32_t>(std::lround(ty));
+    RColor& fill = *throughFills_.emplace_back(std::make_unique<RColor>());
+    fill.setBitmap(&compositeColorTransform, BitmapStore::fromArgb(w, h, argb.data(), true), bitmapToDevice, true,
+                   source.format() == 2);
+    // The inverse from the exact placement, below the pixel grid too.
+    const double det = static_cast<double>(l.a) * l.d - static_cast<double>(l.b) * l.c;
+    if (det != 0.0) {
+        const double a = l.d / det, b = -l.b / det, c = -l.c / det, d = l.a / det;
+        fill.data<BitmapFill>().inverse = {saturatingRound(a * 65536.0), saturatingRound(b * 65536.0),
+                                           saturatingRound(c * 65536.0), saturatingRound(d * 65536.0),
+                                           saturatingRound(-(a * tx + c * ty) * 65536.0),
+                                           saturatingRound(-(b * tx + d * ty) * 65536.0)};
+    }
+    fill.order = node.takeFillOrder();
+    fill.prepare(&parentRaster);
+    // The cache's rectangle in the parent as a polygon.
+    const SRECT local{originX, originX + w * f, originY, originY + h * f};
+    SPOINT corners[4];
+    for (uint32_t k = 0; k < 4; ++k) corners[k] = cacheToParent.transformPoint(local.cornerPoint(k));
+    auto& edges = *throughEdges_.emplace_back(std::make_unique<REdgeList>());
+    for (uint32_t k = 0; k < 4; ++k) edges.addLine(corners[k], corners[(k + 1) % 4], &fill);
+    parentRaster.addShapeEdges(edges.head(), &fill);
+}
+
+void CacheTarget::compositeInto(CacheNode& node, Rasterizer& parentRaster) {
     BitmapSurface* destination = parentTarget ? parentTarget->surface() : nullptr;
     BitmapSurface* source = filterSurface_ ? filterSurface_.get() : surface();
     if (!destination || !source) return;
+    if (!placedByTranslationOnly()) {
+        compositeAsBitmapFill(node, parentRaster, *source);
+        return;
+    }
     // What the parent has pending lies below the cache: painted first.
     parentRaster.paintAll();
     const int32_t f = factor();

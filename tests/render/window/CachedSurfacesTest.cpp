@@ -145,6 +145,43 @@ TEST(CachedSurfacesTest, ChangesInsideAndAroundACacheEndEqualToAFreshFrame) {
     }
 }
 
+TEST(CachedSurfacesTest, CacheAsBitmapMatrixDrawsOnceAndTransformsWhenCompositing) {
+    CacheStage stage(2);
+    stage.cached().hasScriptCacheMatrix = true;
+    stage.cached().scriptCacheMatrix.setScaleFloat(1.0f, 1.0f);
+    stage.cache();
+    stage.frame();
+    CacheTarget& target = *stage.cached().cache;
+    const int64_t drawn = target.pixelsRedrawn;
+    EXPECT_GT(drawn, 0);
+
+    // At a whole-pixel position without rotation the cache is copied: as good as a plain cache.
+    CacheStage plain(2);
+    plain.frame();
+    EXPECT_LE(largestDifference(stage.pixels(), plain.pixels()), 2);
+
+    // Moved, rotated and scaled: composited as a bitmap, never redrawn.
+    struct Placement {
+        double scale, degrees, x, y;
+    };
+    for (const Placement& p : {Placement{1, 0, 31, 7}, Placement{1, 30, 30, 10}, Placement{0.75, -45, 24.5, 30.25}}) {
+        SCOPED_TRACE("rotated " + std::to_string(p.degrees));
+        stage.cached().place(p.scale, p.degrees, p.x, p.y);
+        stage.frame();
+        EXPECT_EQ(target.pixelsRedrawn, drawn);
+        // Close to drawing the node with the same placement directly: the bitmap is sampled at
+        // pixel centres, so edges differ while the interior matches.
+        CacheStage direct(2);
+        direct.cached().place(p.scale, p.degrees, p.x, p.y);
+        direct.frame();
+        const auto ours = stage.pixels(), expected = direct.pixels();
+        int32_t far = 0;
+        for (size_t i = 0; i < ours.size(); ++i) far += channelDiff(ours[i], expected[i]) > 64;
+        EXPECT_LT(far, 10);
+        EXPECT_GE(compareImages(ours, expected, kCacheStageWidth, kCacheStageHeight).psnr, 35.0);
+    }
+}
+
 TEST(CachedSurfacesTest, ScrollMovesPixelsAndRepaintsTheExposedStrips) {
     // A container (kind 6, no graphics of its own) with a 40 x 30 pixel scroll rectangle.
     const auto scrolled = [](CacheStage& stage, int32_t scrollX, int32_t scrollY) {

@@ -65,6 +65,8 @@ struct StandInNode : CacheNode {
     bool ownGraphics = true;
     SRECT deviceBounds;  // supersampled pixels at the last bounds pass
     std::vector<const BitmapFilter*> filterList;
+    bool hasScriptCacheMatrix = false;
+    MATRIX scriptCacheMatrix;
     std::unique_ptr<CacheTarget> cache;
     DrawStorage* storage = nullptr;
 
@@ -128,6 +130,17 @@ struct StandInNode : CacheNode {
     [[nodiscard]] int32_t characterKind() const override { return kind; }
     [[nodiscard]] bool hasOwnGraphics() const override { return ownGraphics; }
     [[nodiscard]] const std::vector<const BitmapFilter*>& filters() const override { return filterList; }
+    [[nodiscard]] const MATRIX* cacheAsBitmapMatrix() const override {
+        return hasScriptCacheMatrix ? &scriptCacheMatrix : nullptr;
+    }
+    // Places the node by scale, rotation (degrees) and a position in pixels.
+    void place(double scale, double degrees, double xPixels, double yPixels) {
+        const double r = degrees * 3.141592653589793 / 180;
+        matrix.real = {static_cast<float>(scale * std::cos(r)), static_cast<float>(scale * std::sin(r)),
+                       static_cast<float>(-scale * std::sin(r)), static_cast<float>(scale * std::cos(r))};
+        matrix.form = MATRIX::kFloatForm;
+        moveTo(xPixels, yPixels);
+    }
 };
 
 inline SPOINT standInDeviceAt(const Affine& map, double x, double y) {
