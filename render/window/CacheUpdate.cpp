@@ -269,7 +269,12 @@ void CacheTarget::drawCached(CacheNode& node, Rasterizer& parentRaster, const Ca
         return;
     }
     updateSurface(node, parentRaster);
-    if (!active || cacheWidth <= 0 || cacheHeight <= 0 || !rectsMeet(visibleRect, parentRaster.clip())) return;
+    if (!active) {
+        // The cache could not be made: drawn without it, now and on later frames.
+        drawThroughTarget(node, parentRaster, record);
+        return;
+    }
+    if (cacheWidth <= 0 || cacheHeight <= 0 || !rectsMeet(visibleRect, parentRaster.clip())) return;
     if (player() && player()->aborting()) return;
     updating = true;
     compositeInto(node, parentRaster);

@@ -294,6 +294,27 @@ TEST(CachedSurfacesTest, PurgedSurfacesAreRecreatedNextFrame) {
     EXPECT_EQ(stage.budget.purgeDownTo(0), 0);
 }
 
+TEST(CachedSurfacesTest, RefusedSurfacesLeaveTheNodeDrawnWithoutCache) {
+    CacheStage stage(2);
+    stage.view.refuseSurfaces = true;
+    stage.cache();
+    stage.frame();
+    CacheTarget& target = *stage.cached().cache;
+    EXPECT_NE(target.state & kCacheStateCreateFailed, 0u);
+    EXPECT_FALSE(target.active);
+    CacheStage plain(2);
+    plain.frame();
+    EXPECT_EQ(stage.pixels(), plain.pixels());
+    // Later frames do not ask again.
+    const int32_t asked = stage.view.surfacesCreated;
+    stage.cached().moveTo(25, 12);
+    plain.cached().moveTo(25, 12);
+    stage.frame();
+    plain.frame();
+    EXPECT_EQ(stage.view.surfacesCreated, asked);
+    EXPECT_EQ(stage.pixels(), plain.pixels());
+}
+
 TEST(CachedSurfacesTest, ViabilityOffViewAndBitmapSizeLimits) {
     CacheStage stage(2);
     stage.cache();

@@ -226,17 +226,20 @@ public:
             CacheDrawRecord record;
             record.matrix = node->fullMatrix(stage);
             node->cache->boundsPass(*node, record, window.mainTarget());
-            node->changed = false;
         }
     }
 
     void boundsPass(DisplayList& window, const MATRIX& stage) override {
         ++boundsPasses;
         for (auto& node : nodes_) {
-            if (!node->changed || node->cache) continue;
-            window.invalidateRect(node->deviceBounds);
-            node->deviceBounds = node->visible ? node->contentBounds(node->fullMatrix(stage)) : SRECT{};
-            window.invalidateRect(node->deviceBounds);
+            if (!node->changed) continue;
+            const SRECT bounds = node->visible ? node->contentBounds(node->fullMatrix(stage)) : SRECT{};
+            // An active cache invalidates its parent itself; any other node is invalidated here.
+            if (!node->cache || !node->cache->active) {
+                window.invalidateRect(node->deviceBounds);
+                window.invalidateRect(bounds);
+            }
+            node->deviceBounds = bounds;
             node->changed = false;
         }
     }
