@@ -21,7 +21,7 @@ bool CacheSurfaceItem::canPurge() const {
     if (target_.updating) return false;
     if (characterKind_ == 4 || characterKind_ == 9 || characterKind_ == 14) return false;
     const bool isFilter = kind() == kBitmapCacheKindFilterSurface;
-    const uint32_t lockBits = isFilter ? kCacheStateFilterLocked : (kCacheStateCacheLocked | 0x200);
+    const uint32_t lockBits = isFilter ? kCacheStateFilterLocked : (kCacheStateCacheLocked | kCacheStateDrawnBy3DAncestor);
     return (target_.state & lockBits) == 0;
 }
 

@@ -28,6 +28,8 @@ inline constexpr uint32_t kCacheStateRedrawOnce = 0x20;
 inline constexpr uint32_t kCacheStateWarningSent = 0x40;
 inline constexpr uint32_t kCacheStateCacheLocked = 0x80;
 inline constexpr uint32_t kCacheStateFilterLocked = 0x100;
+// The node is drawn by its 3D-cached ancestor (its cache surface is in use by it).
+inline constexpr uint32_t kCacheStateDrawnBy3DAncestor = 0x200;
 
 // The cache target of a display object with cache reasons: its offscreen bitmap (and filter
 // output), where that bitmap lies in the parent target, what changed since the last frame, and the
