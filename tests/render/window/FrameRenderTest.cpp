@@ -182,6 +182,35 @@ TEST(FrameRenderTest, GpuPathDrawsAllRectanglesInOnePass) {
     EXPECT_EQ(gpu.drawCalls, 2);
 }
 
+TEST(FrameRenderTest, FocusRectangleAndRedrawOutlinesPaintOverTheStage) {
+    Stage stage(2);
+    // A focus rectangle in supersampled pixels: 3-pixel yellow bars on the stage's pixels 40..60, 40..56.
+    stage.window.focusRect = {160, 240, 160, 224};
+    stage.frame();
+    auto pixels = stage.pixels();
+    const auto at = [&](int32_t x, int32_t y) { return pixels[static_cast<size_t>(y) * kFrameWidth + x]; };
+    EXPECT_EQ(at(41, 48), 0xffffff00u);
+    EXPECT_EQ(at(58, 48), 0xffffff00u);
+    EXPECT_EQ(at(50, 41), 0xffffff00u);
+    EXPECT_NE(at(50, 48), 0xffffff00u);
+    stage.window.stageFocusRect = false;
+    stage.window.invalidateAll();
+    stage.frame();
+    pixels = stage.pixels();
+    EXPECT_NE(at(41, 48), 0xffffff00u);
+
+    // The redraw-region option outlines every repainted rectangle, one pixel wide.
+    stage.player.redrawRegions = true;
+    stage.window.invalidateRect({4 * 80, 4 * 90, 4 * 60, 4 * 70});
+    stage.frame();
+    pixels = stage.pixels();
+    // The rectangle grew by two pixels on each side: 78..92, 58..72.
+    EXPECT_EQ(at(78, 65), 0xffff0000u);
+    EXPECT_EQ(at(91, 65), 0xffff0000u);
+    EXPECT_EQ(at(85, 58), 0xffff0000u);
+    EXPECT_NE(at(85, 65), 0xffff0000u);
+}
+
 TEST(FrameRenderTest, CompositorListKeepsFourClippedRectangles) {
     struct VisibleView : FakeView {
         using FakeView::FakeView;
