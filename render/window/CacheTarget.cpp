@@ -13,7 +13,7 @@ namespace lumio {
 
 namespace {
 
-SRECT movedRect(const SRECT& r, int32_t dx, int32_t dy) {
+SRECT cacheMovedRect(const SRECT& r, int32_t dx, int32_t dy) {
     if (r.isEmpty()) return r;
     return SRECT{r.xmin + dx, r.xmax + dx, r.ymin + dy, r.ymax + dy};
 }
@@ -97,7 +97,7 @@ bool CacheTarget::setCacheBounds(const CacheNode& node, const MATRIX& drawMatrix
         deviceBounds = SRECT{0, 0, 0, 0};
     } else {
         // Relative to the matrix's translation, outward to the factor grid.
-        const SRECT relative = movedRect(rect, -drawMatrix.tx, -drawMatrix.ty);
+        const SRECT relative = cacheMovedRect(rect, -drawMatrix.tx, -drawMatrix.ty);
         const auto down = [f](int32_t v) { return static_cast<int32_t>((static_cast<int64_t>(v) / f - (v % f < 0)) * f); };
         const auto up = [f, &down](int32_t v) { return down(v) == v ? v : down(v) + f; };
         if (withCacheMatrix) {
@@ -343,7 +343,7 @@ void CacheTarget::invalidateParentFromDirty(const CacheNode& node, RenderTarget&
             SRECT grown;
             if (filter->filterRect(r, grown, factor(), viewX)) r = grown;
         }
-        r = intersectionOf(movedRect(r, originX, originY), visibleRect);
+        r = intersectionOf(cacheMovedRect(r, originX, originY), visibleRect);
         if (isValidRect(r)) parent.invalidateRect(r, !active);
     }
 }
@@ -353,9 +353,9 @@ void CacheTarget::shiftCachedGeometry(int32_t dx, int32_t dy) {
     originY += dy;
     filteredOriginX += dx;
     filteredOriginY += dy;
-    deviceBounds = movedRect(deviceBounds, dx, dy);
-    cacheRect = movedRect(cacheRect, dx, dy);
-    visibleRect = movedRect(visibleRect, dx, dy);
+    deviceBounds = cacheMovedRect(deviceBounds, dx, dy);
+    cacheRect = cacheMovedRect(cacheRect, dx, dy);
+    visibleRect = cacheMovedRect(visibleRect, dx, dy);
 }
 
 }  // namespace lumio
