@@ -13,9 +13,14 @@ namespace lumio {
 
 namespace {
 
+int32_t cacheSaturatingAdd(int64_t a, int64_t b) {
+    return static_cast<int32_t>(std::clamp<int64_t>(a + b, INT32_MIN, INT32_MAX));
+}
+
 SRECT cacheMovedRect(const SRECT& r, int32_t dx, int32_t dy) {
     if (r.isEmpty()) return r;
-    return SRECT{r.xmin + dx, r.xmax + dx, r.ymin + dy, r.ymax + dy};
+    return SRECT{cacheSaturatingAdd(r.xmin, dx), cacheSaturatingAdd(r.xmax, dx), cacheSaturatingAdd(r.ymin, dy),
+                 cacheSaturatingAdd(r.ymax, dy)};
 }
 
 // A colour transform that only scales alpha by at most 1 can be applied when compositing.
@@ -160,10 +165,11 @@ bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool
     // Origin of the cache bitmap in the parent, on the factor grid; the sizes cover the content
     // from there, so that the part of the translation below the grid never cuts its last column.
     const MATRIX& base = withCacheMatrix ? matrix : record.matrix;
-    originX = ((deviceBounds.xmin + base.tx) >> s) << s;
-    originY = ((deviceBounds.ymin + base.ty) >> s) << s;
-    const int32_t phaseX = deviceBounds.xmin + base.tx - originX;
-    const int32_t phaseY = deviceBounds.ymin + base.ty - originY;
+    const int32_t cornerX = cacheSaturatingAdd(deviceBounds.xmin, base.tx);
+    const int32_t cornerY = cacheSaturatingAdd(deviceBounds.ymin, base.ty);
+    originX = (cornerX >> s) << s;
+    originY = (cornerY >> s) << s;
+    const int32_t phaseX = cornerX - originX, phaseY = cornerY - originY;
     const int32_t oldCacheWidth = cacheWidth, oldCacheHeight = cacheHeight;
     const MATRIX oldCacheToParent = cacheToParent;
     const auto pixels = [f, s](int64_t span) { return static_cast<int32_t>(std::min<int64_t>((span + f - 1) >> s, INT32_MAX)); };
@@ -175,8 +181,8 @@ bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool
     setBounds(toSupersampled(SRECT{std::min(0, filterWidth), std::max(0, filterWidth), std::min(0, filterHeight),
                                    std::max(0, filterHeight)},
                              f));
-    filteredOriginX = originX - growLeft;
-    filteredOriginY = originY - growTop;
+    filteredOriginX = cacheSaturatingAdd(originX, -static_cast<int64_t>(growLeft));
+    filteredOriginY = cacheSaturatingAdd(originY, -static_cast<int64_t>(growTop));
     if (cacheReasons.reasons & kCacheScrollRect) {
         const SPOINT scroll = record.matrix.deltaTransformPoint({cacheReasons.scrollX, cacheReasons.scrollY});
         scrollOffsetX = scroll.x & -f;
@@ -185,9 +191,12 @@ bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool
         scrollOffsetX = scrollOffsetY = 0;
     }
     record_ = record;
-    parentRect = SRECT{originX, originX + cacheWidth * f, originY, originY + cacheHeight * f};
-    cacheRect = SRECT{filteredOriginX, filteredOriginX + filterWidth * f, filteredOriginY,
-                      filteredOriginY + filterHeight * f};
+    const auto extent = [f](int32_t from, int32_t pixelCount) {
+        return cacheSaturatingAdd(from, static_cast<int64_t>(pixelCount) * f);
+    };
+    parentRect = SRECT{originX, extent(originX, cacheWidth), originY, extent(originY, cacheHeight)};
+    cacheRect = SRECT{filteredOriginX, extent(filteredOriginX, filterWidth), filteredOriginY,
+                      extent(filteredOriginY, filterHeight)};
     cacheToParent.setIdentity(player());
     if (withCacheMatrix) {
         // From the drawing space of the cache to the parent: undo the drawing matrix, apply the
@@ -349,10 +358,10 @@ void CacheTarget::invalidateParentFromDirty(const CacheNode& node, RenderTarget&
 }
 
 void CacheTarget::shiftCachedGeometry(int32_t dx, int32_t dy) {
-    originX += dx;
-    originY += dy;
-    filteredOriginX += dx;
-    filteredOriginY += dy;
+    originX = cacheSaturatingAdd(originX, dx);
+    originY = cacheSaturatingAdd(originY, dy);
+    filteredOriginX = cacheSaturatingAdd(filteredOriginX, dx);
+    filteredOriginY = cacheSaturatingAdd(filteredOriginY, dy);
     deviceBounds = cacheMovedRect(deviceBounds, dx, dy);
     cacheRect = cacheMovedRect(cacheRect, dx, dy);
     visibleRect = cacheMovedRect(visibleRect, dx, dy);
