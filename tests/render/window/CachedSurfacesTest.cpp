@@ -243,6 +243,19 @@ TEST(CachedSurfacesTest, ScrollRectAndBackgroundWithoutABitmapDrawStraightIn) {
     }
 }
 
+TEST(CachedSurfacesTest, ShiftingCachedGeometryKeepsEmptyRectanglesEmpty) {
+    CacheTarget target(nullptr, nullptr, nullptr);
+    target.originX = 8;
+    target.cacheRect = {8, 24, 4, 12};
+    target.visibleRect = SRECT{};
+    target.deviceBounds = {0, 16, 0, 8};
+    target.shiftCachedGeometry(-4, INT32_MAX);
+    EXPECT_EQ(target.originX, 4);
+    EXPECT_EQ(target.cacheRect, (SRECT{4, 20, INT32_MAX, INT32_MAX}));
+    EXPECT_TRUE(target.visibleRect.isEmpty());
+    EXPECT_EQ(target.deviceBounds.xmax, 12);
+}
+
 TEST(CachedSurfacesTest, ScrollSurfaceMovesRowsAndColumns) {
     struct Case {
         int32_t dx, dy;
