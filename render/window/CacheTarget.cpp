@@ -191,6 +191,11 @@ bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool
         scrollOffsetX = scrollOffsetY = 0;
     }
     record_ = record;
+    // The scroll rectangle's clip in the parent, for drawing without a bitmap and for hit tests.
+    hasScrollClip_ = (cacheReasons.reasons & kCacheScrollRect) && !scrollRectPixels.isEmpty();
+    if (hasScrollClip_) {
+        for (uint32_t k = 0; k < 4; ++k) scrollClipCorners_[k] = record.matrix.transformPoint(scrollRectPixels.cornerPoint(k));
+    }
     const auto extent = [f](int32_t from, int32_t pixelCount) {
         return cacheSaturatingAdd(from, static_cast<int64_t>(pixelCount) * f);
     };
@@ -355,6 +360,29 @@ void CacheTarget::invalidateParentFromDirty(const CacheNode& node, RenderTarget&
         r = intersectionOf(cacheMovedRect(r, originX, originY), visibleRect);
         if (isValidRect(r)) parent.invalidateRect(r, !active);
     }
+}
+
+bool CacheTarget::hitTestCache(const SPOINT& point, bool ignoreBounds) const {
+    const auto inside = [](const SRECT& r, const SPOINT& p) {
+        return !r.isEmpty() && p.x >= r.xmin && p.x < r.xmax && p.y >= r.ymin && p.y < r.ymax;
+    };
+    if (!ignoreBounds && !inside(parentRect, point)) return false;
+    if (!(cacheReasons.reasons & kCacheScrollRect)) return true;
+    // A cache placed without rotation is clipped by its own bounds.
+    const MATRIX::FloatLinear l = record_.matrix.linearAsFloat();
+    if (l.b == 0.0f && l.c == 0.0f && inside(parentRect, point)) return true;
+    if (!hasScrollClip_) return false;
+    // Even-odd rule over the clip's four edges.
+    bool odd = false;
+    for (int k = 0, j = 3; k < 4; j = k++) {
+        const SPOINT& a = scrollClipCorners_[k];
+        const SPOINT& b = scrollClipCorners_[j];
+        if ((a.y > point.y) != (b.y > point.y)) {
+            const double x = a.x + (static_cast<double>(point.y) - a.y) * (static_cast<double>(b.x) - a.x) / (b.y - a.y);
+            if (point.x < x) odd = !odd;
+        }
+    }
+    return odd;
 }
 
 void CacheTarget::shiftCachedGeometry(int32_t dx, int32_t dy) {

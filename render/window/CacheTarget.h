@@ -55,6 +55,9 @@ public:
     // Pushes the cache's dirty rectangles, grown by the filters and mapped to the parent, into the
     // parent target.
     void invalidateParentFromDirty(const CacheNode& node, RenderTarget& parent);
+    // Whether a point (the parent's supersampled pixels) falls on the cache: inside its rectangle in
+    // the parent (unless ignoreBounds) and inside the scroll rectangle's clip.
+    [[nodiscard]] bool hitTestCache(const SPOINT& point, bool ignoreBounds) const;
     // Moves the cached geometry (origins, bounds and rectangles; empty ones stay empty).
     void shiftCachedGeometry(int32_t dx, int32_t dy);
 
@@ -115,6 +118,10 @@ private:
     [[nodiscard]] int32_t shift() const;
 
     CacheDrawRecord record_;
+    // The scroll rectangle's corners in the parent at the last calc step (its clip), and whether
+    // there is one.
+    SPOINT scrollClipCorners_[4] = {};
+    bool hasScrollClip_ = false;
     // The matrix the content was drawn into the cache with at the last calc step.
     MATRIX lastContentMatrix_;
     std::unique_ptr<BitmapSurface> filterSurface_;

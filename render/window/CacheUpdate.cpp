@@ -292,8 +292,7 @@ void CacheTarget::drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, c
     const auto addArea = [&](RColor& fill, RColor* clip) {
         auto& edges = *throughEdges_.emplace_back(std::make_unique<REdgeList>());
         if (scrollRect) {
-            SPOINT corners[4];
-            for (uint32_t k = 0; k < 4; ++k) corners[k] = record.matrix.transformPoint(scrollRectPixels.cornerPoint(k));
+            const SPOINT* corners = scrollClipCorners_;
             for (uint32_t k = 0; k < 4; ++k) edges.addLine(corners[k], corners[(k + 1) % 4], &fill);
         } else {
             const SRECT& r = parentRect;
@@ -303,7 +302,7 @@ void CacheTarget::drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, c
         parentRaster.addShapeEdges(edges.head(), &fill, clip);
     };
     RColor* clip = nullptr;
-    if (scrollRect && !scrollRectPixels.isEmpty()) {
+    if (scrollRect && hasScrollClip_) {
         clip = throughFills_.emplace_back(std::make_unique<RColor>()).get();
         clip->setFillKind(FillKind::Clip);
         clip->clipNext = RColor::clipListEnd();

@@ -256,6 +256,34 @@ TEST(CachedSurfacesTest, ShiftingCachedGeometryKeepsEmptyRectanglesEmpty) {
     EXPECT_EQ(target.deviceBounds.xmax, 12);
 }
 
+TEST(CachedSurfacesTest, HitTestsFollowTheScrollRectangleClip) {
+    // A 20 x 16 pixel scroll rectangle at (20, 14), plain and rotated by 45 degrees about its corner.
+    struct Case {
+        double degrees;
+        SPOINT point;  // device pixels
+        bool ignoreBounds;
+        bool expected;
+    };
+    const Case cases[] = {
+        {0, {25, 20}, false, true},   {0, {41, 20}, false, false}, {0, {19, 20}, true, false},
+        {45, {20, 20}, false, true},  {45, {30, 16}, false, false}, {45, {14, 22}, false, true},
+        {45, {33, 33}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.degrees) + " degrees at " + std::to_string(c.point.x) + ", " +
+                     std::to_string(c.point.y));
+        CacheStage stage(2);
+        CacheReasons r;
+        r.reasons = kCacheScrollRect;
+        r.scrollWidth = 20 * 20;
+        r.scrollHeight = 16 * 20;
+        stage.cached().place(1, c.degrees, 20, 14);
+        stage.tree.setCacheReasons(stage.cached(), stage.window, r);
+        stage.frame();
+        EXPECT_EQ(stage.cached().cache->hitTestCache({c.point.x * 4 + 2, c.point.y * 4 + 2}, c.ignoreBounds), c.expected);
+    }
+}
+
 TEST(CachedSurfacesTest, ScrollSurfaceMovesRowsAndColumns) {
     struct Case {
         int32_t dx, dy;
