@@ -296,20 +296,14 @@ bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool
     } else {
         state &= ~kCacheStateDrawnIntoParent;
     }
-    previousMatrix = matrix;
-    previousCacheToParent = cacheToParent;
     lastContentMatrix_ = contentMatrix();
-    previousCacheColorTransform = cacheColorTransform;
-    previousCompositeColorTransform = compositeColorTransform;
     previousCacheReasons = cacheReasons;
-    previousParentRect = oldParentRect;
     if (node.filters().empty()) {
         state &= ~kCacheStateHadFilters;
     } else {
         state |= kCacheStateHadFilters;
     }
     setSurfaceKind(2);
-    if (redraw) keepPhase = false;
     return redraw || released || !active;
 }
 
@@ -335,7 +329,6 @@ void CacheTarget::releaseSurfaces(bool deactivate) {
 }
 
 void CacheTarget::purgeSurface(const BitmapSurface* purged) {
-    keepPhase = true;
     if (purged != surface() && purged != filterSurface_.get()) return;
     if (window()) {
         window()->gpuVectorPending = true;

@@ -77,16 +77,15 @@ public:
     int32_t scrollDeltaX = 0, scrollDeltaY = 0;
     int32_t originX = 0, originY = 0;
     int32_t filteredOriginX = 0, filteredOriginY = 0;
-    SRECT parentRect, deviceBounds, previousParentRect, filteredBounds, cacheRect, visibleRect, scrollRectPixels;
+    SRECT parentRect, deviceBounds, filteredBounds, cacheRect, visibleRect, scrollRectPixels;
     // The matrix the content is drawn into the cache with (the record's, or the cacheAsBitmapMatrix
     // scaled to the device), and the map from that drawing space to the parent.
-    MATRIX matrix, previousMatrix;
-    MATRIX cacheToParent, previousCacheToParent;
+    MATRIX matrix;
+    MATRIX cacheToParent;
     bool withCacheMatrix = false;
-    ColorTransform cacheColorTransform, previousCacheColorTransform;
-    ColorTransform compositeColorTransform, previousCompositeColorTransform;
+    ColorTransform cacheColorTransform;
+    ColorTransform compositeColorTransform;
     uint32_t state = 0;
-    bool keepPhase = false;
     bool updating = false;
     RenderTarget* parentTarget = nullptr;
     // Supersampled pixels of the scroll origin under the matrix, snapped to the factor grid.
