@@ -474,5 +474,25 @@ TEST(CachedSurfacesTest, SingleFilterRefiltersOnlyTheRedrawnPart) {
     EXPECT_GT(changed, 20);
 }
 
+TEST(CachedSurfacesTest, PurgingAFilteredCacheDropsBothSurfacesOnce) {
+    const OffsetFilter swap(2, true);
+    CacheStage stage(2);
+    stage.cached().filterList = {&swap};
+    stage.cache(kCacheFilters);
+    stage.frame();
+    const auto picture = stage.pixels();
+    EXPECT_EQ(stage.budget.itemCount(), 2);
+    // The cache surface is the least recently used; its purge takes the filter output along.
+    EXPECT_EQ(stage.budget.purgeDownTo(0), 1);
+    EXPECT_EQ(stage.budget.itemCount(), 0);
+    EXPECT_EQ(stage.cached().cache->filterSurface(), nullptr);
+    stage.tree.node(2).moveTo(51, 40);
+    stage.frame();
+    stage.tree.node(2).moveTo(50, 40);
+    stage.frame();
+    EXPECT_EQ(stage.budget.itemCount(), 2);
+    EXPECT_EQ(stage.pixels(), picture);
+}
+
 }  // namespace
 }  // namespace lumio::test
