@@ -76,18 +76,19 @@ void BitmapCache::unlink(BitmapCacheItem& item) {
 }
 
 int32_t BitmapCache::purgeDownTo(size_t budget) {
-    BitmapCacheItem* tail = head_;
-    while (tail && tail->next_) tail = tail->next_;
+    // One purge at a time from the least recently used end: purging an item may drop others of the
+    // same owner, so the walk starts again after each.
     int32_t purged = 0;
-    for (BitmapCacheItem* item = tail; item && totalBytes_ > budget;) {
-        BitmapCacheItem* before = item->previous_;
-        if (item->canPurge()) {
-            // purge may destroy the item, which unlinks it.
-            if (item->cache_ == this) unlink(*item);
-            item->purge();
-            ++purged;
-        }
-        item = before;
+    while (totalBytes_ > budget) {
+        BitmapCacheItem* tail = head_;
+        while (tail && tail->next_) tail = tail->next_;
+        BitmapCacheItem* victim = tail;
+        while (victim && !victim->canPurge()) victim = victim->previous_;
+        if (!victim) break;
+        // purge may destroy the item, which then finds it unlinked.
+        unlink(*victim);
+        victim->purge();
+        ++purged;
     }
     return purged;
 }

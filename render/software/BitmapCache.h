@@ -71,7 +71,8 @@ public:
     bool reordered = false;
 
     // Purges items from the least recently used end until the total is at most `budget`; items
-    // that refuse (canPurge false) are skipped. Returns how many were purged.
+    // that refuse (canPurge false) are skipped. A purge may destroy other items of the same owner.
+    // Returns how many purges ran.
     int32_t purgeDownTo(size_t budget);
 
 private:
