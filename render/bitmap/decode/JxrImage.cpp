@@ -208,7 +208,8 @@ bool JxrImage::readHeader(bool& hasSeparateAlpha) {
     PKPixelInfo info{};
     info.pGUIDPixFmt = &decoder->guidPixFormat;
     if (PixelFormatLookup(&info, LOOKUP_FORWARD) < 0) return false;
-    separateAlpha_ = decoder->WMP.bHasAlpha != 0 && decoder->WMP.nOffAlpha != 0;
+    // jxrlib marks an image with a separate alpha plane; the plane's position is read later.
+    separateAlpha_ = decoder->WMP.bHasAlpha != 0;
     alpha_ = separateAlpha_ || (info.grBit & PK_pixfmtHasAlpha) != 0;
     hasSeparateAlpha = separateAlpha_;
     headerRead_ = true;
@@ -237,6 +238,8 @@ bool JxrImage::decode() {
     layout.bgr = (info.grBit & PK_pixfmtBGR) != 0;
     layout.linearFloat = IsEqualGUID(decoder->guidPixFormat, GUID_PKPixelFormat128bppPRGBAFloat) != 0;
     if (layout.channels == 0 || layout.channels > 8 || layout.bitsPerPixel == 0) return false;
+    // Alpha, interleaved or planar, is decoded into the alpha samples only when asked for.
+    if (layout.interleavedAlpha) decoder->WMP.wmiSCP.uAlphaMode = 2;
     // The macroblock-aligned allocation, the image size as the logical size.
     const int32_t allocWidth = (width_ + 15) & ~15;
     const int32_t allocHeight = (height_ + 15) & ~15;
