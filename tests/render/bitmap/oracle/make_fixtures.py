@@ -396,8 +396,69 @@ def jxr_fixtures():
     write_argb("jxr_bgra32_planar", pack_argb(a, rounded(px[..., 0]), rounded(px[..., 1]), rounded(px[..., 2])))
 
 
+# ---- Row procedures and half-size levels -----------------------------------------------------------
+
+EXPAND5 = np.array([0] + [8 * i + 7 for i in range(1, 32)], np.uint32)
+EXPAND5[12], EXPAND5[28] = EXPAND5[11], EXPAND5[27]
+DITHER = np.array([[7, 0, 5, 1], [2, 6, 4, 3], [4, 3, 7, 2], [0, 6, 1, 5]], np.uint32)
+
+
+def random_premultiplied(rng, n):
+    a = rng.integers(0, 256, n).astype(np.uint32)
+    a[: n // 8] = 0
+    a[n // 8 : n // 4] = 255
+    c = [(rng.integers(0, 256, n).astype(np.uint32) * a) // 255 for _ in range(3)]
+    return pack_argb(a, *c)
+
+
+def rows_fixtures():
+    """rowprocs.bin: n, then n sources, n destinations, the over results, the 32-to-16 dithers of the
+    sources at x = i, y = 5, the blended dithers over 16-bit destinations, those destinations, n 16-bit
+    words and their expansions (uint32 words, little-endian)."""
+    rng = np.random.default_rng(3)
+    n = 256
+    src = random_premultiplied(rng, n)
+    dst = random_premultiplied(rng, n)
+    a = src >> 24
+    keep = 256 - a
+    low = (src & 0x00FF00FF) + ((((dst & 0x00FF00FF) * keep) >> 8) & 0x00FF00FF)
+    high = (src & 0xFF00FF00) + ((((dst >> 8) & 0x00FF00FF) * keep) & 0xFF00FF00)
+    over = np.where(a == 0, dst, np.where(a == 255, src, (low | high) & 0xFFFFFFFF)).astype(np.uint32)
+    x = np.arange(n)
+    t = DITHER[5 & 3, x & 3]
+    q = lambda v: np.minimum(v, 31)
+    chan = lambda w, s: (w >> s) & 255
+    dither = (q((chan(src, 16) + t) >> 3) << 10) | (q((chan(src, 8) + t) >> 3) << 5) | q((chan(src, 0) + t) >> 3)
+    dst16 = rng.integers(0, 32768, n).astype(np.uint32)
+    blend = lambda d5, c: q((t + ((EXPAND5[d5] * keep) >> 8) + c) >> 3)
+    blended = (blend((dst16 >> 10) & 31, chan(src, 16)) << 10) | (blend((dst16 >> 5) & 31, chan(src, 8)) << 5) | \
+        blend(dst16 & 31, chan(src, 0))
+    blended = np.where(a == 0, dst16, np.where(a == 255, dither, blended)).astype(np.uint32)
+    words = rng.integers(0, 32768, n).astype(np.uint32)
+    expanded = 0xFF000000 | (EXPAND5[(words >> 10) & 31] << 16) | (EXPAND5[(words >> 5) & 31] << 8) | EXPAND5[words & 31]
+    with open(os.path.join(OUT, "rowprocs.bin"), "wb") as f:
+        f.write(struct.pack("<I", n))
+        for arr in (src, dst, over, dither, blended, dst16, words, expanded):
+            f.write(arr.astype("<u4").tobytes())
+    """levels.bin: width, height, the picture, then its 2 x 2 averages at half and quarter size."""
+    w, h = 16, 12
+    picture = random_premultiplied(rng, w * h).reshape(h, w)
+
+    def half(p):
+        c = [(p >> s) & 255 for s in (0, 8, 16, 24)]
+        avg = [(ch[0::2, 0::2] + ch[1::2, 0::2] + ch[0::2, 1::2] + ch[1::2, 1::2]) >> 2 for ch in c]
+        return (avg[3] << 24) | (avg[2] << 16) | (avg[1] << 8) | avg[0]
+
+    l1 = half(picture)
+    l2 = half(l1)
+    with open(os.path.join(OUT, "levels.bin"), "wb") as f:
+        f.write(struct.pack("<II", w, h))
+        for arr in (picture, l1, l2):
+            f.write(arr.astype("<u4").tobytes())
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
-    which = sys.argv[1:] or ["png", "gif", "jpeg", "jxr"]
+    which = sys.argv[1:] or ["png", "gif", "jpeg", "jxr", "rows"]
     for kind in which:
         globals()[kind + "_fixtures"]()
