@@ -63,6 +63,8 @@ void BitmapCache::insert(BitmapCacheItem& item) {
     item.lastUse_ = clock_;
     const uint32_t size = item.byteSize();
     const int32_t kind = item.kind();
+    item.countedSize_ = size;
+    item.countedKind_ = kind;
     bytesByKind_[0] += size;
     if (kind > 0 && kind < kKindSlots) {
         bytesByKind_[kind] += size;
@@ -81,8 +83,8 @@ void BitmapCache::remove(BitmapCacheItem& item) {
     if (item.older_ != nullptr) item.older_->newer_ = item.newer_;
     item.newer_ = nullptr;
     item.older_ = nullptr;
-    const uint32_t size = item.byteSize();
-    const int32_t kind = item.kind();
+    const uint32_t size = item.countedSize_;
+    const int32_t kind = item.countedKind_;
     if (size != 0) {
         bytesByKind_[0] -= size;
         if (kind > 0 && kind < kKindSlots) {

@@ -33,6 +33,10 @@ public:
 private:
     friend class BitmapCache;
     uint32_t lastUse_ = 0;
+    // The size and kind counted at the last insert, taken off again by remove (also from the base
+    // destructor, where the item's own operations can no longer be called).
+    uint32_t countedSize_ = 0;
+    int32_t countedKind_ = 0;
     BitmapCacheItem* newer_ = nullptr;
     BitmapCacheItem* older_ = nullptr;
     BitmapCache* cache_;

@@ -173,17 +173,18 @@ void SBitmapCore::buildReducedLevel(const SRECT* rect) {
     const int32_t sourceRowBytes = source->rowBytes();
     uint8_t* levelBits = buffer();
     for (int32_t y = y0; y < y1; ++y) {
-        const uint8_t* from = sourceBits + static_cast<ptrdiff_t>(sourceRowBytes) * y * factor +
-                              static_cast<ptrdiff_t>(x0) * factor * bitmapBitsPerPixel(sourceFormat) / 8;
+        // Level row y covers source rows 2f·y to 2f·(y + 1) and columns 2f·x0 to 2f·x1.
+        const uint8_t* from = sourceBits + static_cast<ptrdiff_t>(sourceRowBytes) * 2 * y * factor +
+                              static_cast<ptrdiff_t>(x0) * 2 * factor * bitmapBitsPerPixel(sourceFormat) / 8;
         int32_t fromRowBytes = sourceRowBytes;
         uint32_t fromFormat = sourceFormat;
         int32_t bandWidth = (x1 - x0) * factor;
         int32_t bandHeight = factor;
         for (int32_t step = 1; step < steps; ++step) {
-            bandWidth /= 2;
-            bandHeight /= 2;
             downsampleRows(from, fromRowBytes, fromFormat, scratch.get(), scratchRowBytes, bandWidth, bandHeight,
                            table);
+            bandWidth /= 2;
+            bandHeight /= 2;
             from = scratch.get();
             fromRowBytes = scratchRowBytes;
             fromFormat = formatCode(SBitmapFormat::Argb32);
