@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "render/bitmap/ImageDecodeHost.h"
 #include "render/bitmap/SBitmapCore.h"
 
 namespace lumio {
@@ -58,6 +59,7 @@ bool GifDecoder::readHeader() {
     if (std::memcmp(p, "GIF87a", 6) != 0 && std::memcmp(p, "GIF89a", 6) != 0) return false;
     screenWidth_ = gifU16(p + 6);
     screenHeight_ = gifU16(p + 8);
+    if (player_ != nullptr && !player_->acceptsImageSize(screenWidth_, screenHeight_)) return false;
     const uint8_t flags = p[10];
     backgroundIndex_ = p[11];
     globalTableSize_ = 2 << (flags & 7);

@@ -6,14 +6,17 @@
 
 namespace lumio {
 
+class ImageDecodeHost;
 class SBitmapCore;
 
 // Our GIF decoder over the GIF reader: the header and logical screen, then the first image of the file
 // into an Indexed8 store of the screen's size (the rest of the screen the background index).
 class GifDecoder {
 public:
-    // store may be null to decode without output.
-    GifDecoder(const uint8_t* data, int32_t size, SBitmapCore* store) : reader_(data, size, store) {}
+    // store may be null to decode without output; with a player, the logical screen must be a size it
+    // accepts before anything is allocated.
+    GifDecoder(const uint8_t* data, int32_t size, SBitmapCore* store, ImageDecodeHost* player = nullptr)
+        : reader_(data, size, store), player_(player) {}
 
     [[nodiscard]] bool readHeader();
     // Reads blocks up to the first image and decodes it.
@@ -36,6 +39,7 @@ private:
     [[nodiscard]] int32_t readCode(int32_t bits);
 
     GifReader reader_;
+    ImageDecodeHost* player_;
     int32_t screenWidth_ = 0;
     int32_t screenHeight_ = 0;
     uint8_t backgroundIndex_ = 0;

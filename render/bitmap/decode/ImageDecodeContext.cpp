@@ -148,14 +148,14 @@ void ImageDecodeContext::dispatch() {
 
 void ImageDecodeContext::decodeGif() {
     if (headerOnly_) {
-        GifDecoder header(reader_.here(), dataLength_, nullptr);
+        GifDecoder header(reader_.here(), dataLength_, nullptr, &player_);
         if (!header.readHeader()) return;
         store_.setGeometry(SBitmapFormat::Indexed8, header.screenWidth(), header.screenHeight(), 0);
         store_.flags.transparent = true;
         store_.flags.transparencyNeedsDecode = true;
         return;
     }
-    GifDecoder decoder(reader_.here(), dataLength_, &store_);
+    GifDecoder decoder(reader_.here(), dataLength_, &store_, &player_);
     if (decoder.readHeader() && decoder.readImage()) {
         reader_.skip(dataLength_);
     } else {

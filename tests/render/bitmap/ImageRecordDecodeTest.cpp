@@ -323,6 +323,13 @@ TEST(GifEdges, HeaderImagesAndClipping) {
         store.unlockBits();
         EXPECT_EQ(plane, c.plane) << c.what;
     }
+    // A screen larger than the player takes is refused before anything is allocated.
+    FakeHost small;
+    small.maxPixels = 7;
+    const std::vector<uint8_t> eight = tinyGif("GIF89a", {}, 0, 0, 1, 1, {1});
+    SBitmapCore untouched;
+    GifDecoder refused(eight.data(), static_cast<int32_t>(eight.size()), &untouched, &small);
+    EXPECT_FALSE(refused.readHeader());
     // Cut short anywhere: a failure or a partial image, never a read past the end.
     const std::vector<uint8_t> whole = tinyGif("GIF89a", {}, 0, 0, 2, 1, {1, 2});
     for (size_t n = 0; n < whole.size(); ++n) {
