@@ -2,11 +2,11 @@
 
 #include <zlib.h>
 
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "render/bitmap/ImageDecodeHost.h"
 #include "render/bitmap/SBitmapCore.h"
@@ -37,24 +37,9 @@ constexpr PngPass kPngPasses[8] = {
     {1, 0, 1, 0}, {8, 0, 8, 0}, {8, 4, 8, 0}, {4, 0, 8, 4}, {4, 2, 4, 0}, {2, 0, 4, 2}, {2, 1, 2, 0}, {1, 0, 2, 1},
 };
 
-const std::array<uint32_t, 256>& pngCrcTable() {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
-}
-
+// The chunk CRC: the standard CRC-32 (reflected polynomial 0xEDB88320), computed by zlib.
 uint32_t pngCrc(const uint8_t* bytes, uint32_t n) {
-    const auto& table = pngCrcTable();
-    uint32_t c = 0xffffffffu;
-    for (uint32_t i = 0; i < n; ++i) c = table[(c ^ bytes[i]) & 0xff] ^ (c >> 8);
-    return c ^ 0xffffffffu;
+    return static_cast<uint32_t>(crc32(0, bytes, static_cast<uInt>(n)));
 }
 
 uint32_t pngBigEndian32(const uint8_t* p) {
@@ -92,9 +77,7 @@ struct PngInflater {
 }  // namespace
 
 PngDecoder::PngDecoder(const uint8_t* data, int32_t length, SBitmapCore* store, ImageDecodeHost* host)
-    : data_(data), length_(length < 0 ? 0 : length), store_(store), host_(host) {
-    (void)pngCrcTable();
-}
+    : data_(data), length_(length < 0 ? 0 : length), store_(store), host_(host) {}
 
 PngDecoder::~PngDecoder() = default;
 
@@ -211,19 +194,17 @@ bool PngDecoder::readTransparency(int32_t length) {
 
 bool PngDecoder::decode() {
     if (width_ <= 0) return false;
-    // Step 1: one buffer for every pass.
-    uint64_t bufferSize = 0;
+    // Step 1: the image data must have a size.
+    uint64_t imageBytes = 0;
     if (interlace_ == 0) {
         pass_ = 0;
-        bufferSize = passSize();
+        imageBytes = passSize();
     } else {
-        for (pass_ = 1; pass_ <= 7; ++pass_) bufferSize += passSize();
+        for (pass_ = 1; pass_ <= 7; ++pass_) imageBytes += passSize();
     }
-    if (bufferSize == 0 || bufferSize > 0x7fffffffu) return false;
-    std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[bufferSize]());
-    if (image == nullptr) return false;
-    // Step 2: the chunks, IDAT data inflated into the buffer.
-    PngInflater inflater;
+    if (imageBytes == 0 || imageBytes > 0x7fffffffu) return false;
+    // Step 2: every chunk but the image data, with their rules; the image data is inflated below, row by
+    // row as it is unfiltered, which gives the same pixels as inflating it whole first.
     bool sawData = false;
     position_ = firstChunk_;
     for (;;) {
@@ -231,21 +212,7 @@ bool PngDecoder::decode() {
         const int32_t n = readChunk(type);
         if (n < 0) break;
         if (type == kChunkIDAT) {
-            z_stream& z = inflater.stream;
-            if (!inflater.started) {
-                z.next_out = image.get();
-                z.avail_out = static_cast<uInt>(bufferSize);
-                if (inflateInit(&z) != Z_OK) return false;
-                inflater.started = true;
-            }
             sawData = true;
-            z.next_in = const_cast<Bytef*>(data_ + position_);
-            z.avail_in = static_cast<uInt>(n);
-            while (z.avail_in > 0 && z.avail_out > 0) {
-                const int result = inflate(&z, Z_SYNC_FLUSH);
-                if (result == Z_STREAM_END) break;
-                if (result != Z_OK) return false;
-            }
         } else if (type == kChunkPLTE) {
             if (n > 768 || n % 3 != 0) return false;
             std::memset(palette_, 0, sizeof palette_);
@@ -264,64 +231,119 @@ bool PngDecoder::decode() {
     // Step 3: no image data is a success with nothing written; a palette image needs its palette.
     if (!sawData) return true;
     if (colorType_ == 3 && !hasPalette_) return false;
-    // Step 4: the store, unless it already has its pixels.
-    if (store_ == nullptr || store_->buffer() != nullptr) return true;
-    if (!store_->initialize(SBitmapFormat::Argb32, width_, height_, nullptr, false, false)) return true;
-    store_->flags.transparent = hasTransparency_;
-    store_->lockBits(true);
-    uint8_t* pixels = store_->lockedBits();
-    const int32_t stride = store_->rowBytes();
-    // Step 5: pass by pass.
-    uint8_t* rows = image.get();
-    if (pixels != nullptr) {
-        for (pass_ = interlace_ == 0 ? 0 : 1; pass_ <= (interlace_ == 0 ? 0 : 7); ++pass_) {
-            const uint32_t size = passSize();
-            if (size == 0) continue;
-            unfilterAndWritePass(rows, pixels, stride);
-            rows += size;
+    // Step 4: the store, unless it already has its pixels (then the data is only checked).
+    uint8_t* pixels = nullptr;
+    int32_t stride = 0;
+    const bool writes = store_ != nullptr && store_->buffer() == nullptr;
+    if (writes) {
+        if (!store_->initialize(SBitmapFormat::Argb32, width_, height_, nullptr, false, false)) return true;
+        store_->flags.transparent = hasTransparency_;
+        store_->lockBits(true);
+        pixels = store_->lockedBits();
+        stride = store_->rowBytes();
+    }
+    // Step 5: pass by pass, each row inflated, unfiltered and written.
+    PngInflater inflater;
+    position_ = firstChunk_;
+    bool ok = inflateInit(&inflater.stream) == Z_OK;
+    inflater.started = ok;
+    for (pass_ = interlace_ == 0 ? 0 : 1; ok && pass_ <= (interlace_ == 0 ? 0 : 7); ++pass_) {
+        if (passSize() != 0) ok = inflateAndWritePass(inflater.stream, pixels, stride);
+    }
+    if (writes) {
+        store_->unlockBits();
+        // A damaged stream fails the decode and leaves no pixels.
+        if (!ok) store_->releaseBits(false);
+    }
+    return ok;
+}
+
+bool PngDecoder::inflateImageBytes(z_stream& z, uint8_t* out, uint32_t n) {
+    z.next_out = out;
+    z.avail_out = n;
+    while (z.avail_out > 0 && !streamEnded_) {
+        if (z.avail_in == 0) {
+            // The next image data chunk; the stream of chunks ends at IEND, a bad CRC or a cut chunk.
+            uint32_t type = 0;
+            int32_t length = -1;
+            while ((length = readChunk(type)) >= 0 && type != kChunkIDAT) position_ += static_cast<uint32_t>(length) + 4;
+            if (length < 0) {
+                streamEnded_ = true;
+                break;
+            }
+            z.next_in = const_cast<Bytef*>(data_ + position_);
+            z.avail_in = static_cast<uInt>(length);
+            position_ += static_cast<uint32_t>(length) + 4;
+            continue;
+        }
+        const int result = inflate(&z, Z_SYNC_FLUSH);
+        if (result == Z_STREAM_END) {
+            streamEnded_ = true;
+        } else if (result != Z_OK) {
+            return false;
         }
     }
-    store_->unlockBits();
+    // What the stream does not reach counts as zeros.
+    if (z.avail_out > 0) std::memset(z.next_out, 0, z.avail_out);
     return true;
 }
 
-bool PngDecoder::unfilterAndWritePass(uint8_t* rows, uint8_t* pixels, int32_t stride) {
+bool PngDecoder::inflateAndWritePass(z_stream& z, uint8_t* pixels, int32_t stride) {
     const PngPass& p = kPngPasses[pass_];
     const int32_t pixelsInRow = (width_ + p.columnStep - p.firstColumn - 1) / p.columnStep;
     const int32_t rowCount = (height_ + p.rowStep - p.firstRow - 1) / p.rowStep;
     const int32_t channels = pngChannels(colorType_);
     const int32_t rowBytes = static_cast<int32_t>((int64_t{pixelsInRow} * bitDepth_ * channels + 7) / 8);
     const int32_t left = bitDepth_ < 8 ? 1 : channels * bitDepth_ / 8;
-    const uint8_t* previous = nullptr;
+    // Two rows with their filter bytes: the one being decoded and the one above (zeros above the first).
+    std::vector<uint8_t> rows(2 * (static_cast<size_t>(rowBytes) + 1), 0);
+    std::vector<uint32_t> argb(static_cast<size_t>(pixelsInRow));
+    uint8_t* current = rows.data();
+    uint8_t* previous = rows.data() + rowBytes + 1;
     for (int32_t y = 0; y < rowCount; ++y) {
-        const uint8_t filter = rows[0];
-        uint8_t* row = rows + 1;
-        for (int32_t i = 0; i < rowBytes; ++i) {
-            const uint8_t a = i >= left ? row[i - left] : 0;
-            const uint8_t b = previous != nullptr ? previous[i] : 0;
-            const uint8_t c = (previous != nullptr && i >= left) ? previous[i - left] : 0;
-            switch (filter) {
-                case 1: row[i] = static_cast<uint8_t>(row[i] + a); break;
-                case 2: row[i] = static_cast<uint8_t>(row[i] + b); break;
-                case 3: row[i] = static_cast<uint8_t>(row[i] + ((a + b) >> 1)); break;
-                case 4: row[i] = static_cast<uint8_t>(row[i] + paeth(a, b, c)); break;
-                default: break;
-            }
+        if (!inflateImageBytes(z, current, static_cast<uint32_t>(rowBytes) + 1)) return false;
+        unfilterRow(current[0], current + 1, previous + 1, rowBytes, left);
+        if (pixels != nullptr) {
+            convertRow(current + 1, pixelsInRow, argb.data());
+            writeRow(argb.data(), pixelsInRow, y, pixels, stride);
         }
-        writeRow(row, pixelsInRow, y, pixels, stride);
-        previous = row;
-        rows += rowBytes + 1;
+        std::swap(current, previous);
     }
     return true;
 }
 
-void PngDecoder::writeRow(const uint8_t* row, int32_t pixelsInRow, int32_t y, uint8_t* pixels, int32_t stride) {
+void PngDecoder::unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, int32_t rowBytes,
+                             int32_t left) {
+    // The first `left` bytes have no left neighbour (it counts as 0).
+    switch (filter) {
+        case 1:
+            for (int32_t i = left; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - left]);
+            break;
+        case 2:
+            for (int32_t i = 0; i < rowBytes; ++i) row[i] = static_cast<uint8_t>(row[i] + previous[i]);
+            break;
+        case 3:
+            for (int32_t i = 0; i < left && i < rowBytes; ++i) row[i] = static_cast<uint8_t>(row[i] + (previous[i] >> 1));
+            for (int32_t i = left; i < rowBytes; ++i) {
+                row[i] = static_cast<uint8_t>(row[i] + ((row[i - left] + previous[i]) >> 1));
+            }
+            break;
+        case 4:
+            for (int32_t i = 0; i < left && i < rowBytes; ++i) row[i] = static_cast<uint8_t>(row[i] + previous[i]);
+            for (int32_t i = left; i < rowBytes; ++i) {
+                row[i] = static_cast<uint8_t>(row[i] + paeth(row[i - left], previous[i], previous[i - left]));
+            }
+            break;
+        default: break;
+    }
+}
+
+void PngDecoder::convertRow(const uint8_t* row, int32_t pixelsInRow, uint32_t* out) const {
     const bool wide = bitDepth_ == 16;
-    for (int32_t x = 0; x < pixelsInRow; ++x) {
-        uint32_t argb = 0;
-        switch (colorType_) {
-            case 0:
-            case 3: {
+    switch (colorType_) {
+        case 0:
+        case 3:
+            for (int32_t x = 0; x < pixelsInRow; ++x) {
                 uint32_t sample;
                 if (bitDepth_ == 16) {
                     sample = (uint32_t{row[2 * x]} << 8) | row[2 * x + 1];
@@ -333,62 +355,57 @@ void PngDecoder::writeRow(const uint8_t* row, int32_t pixelsInRow, int32_t y, ui
                     sample = (row[x / perByte] >> shift) & ((1u << bitDepth_) - 1);
                 }
                 if (colorType_ == 3) {
-                    argb = palette_[sample & 0xff];
+                    out[x] = palette_[sample & 0xff];
                 } else {
                     const uint32_t g = greyTo8(sample);
-                    argb = 0xff000000u | (g << 16) | (g << 8) | g;
+                    out[x] = 0xff000000u | (g << 16) | (g << 8) | g;
                 }
-                break;
             }
-            case 2: {
-                const uint8_t* p = row + x * (wide ? 6 : 3);
-                const int s = wide ? 2 : 1;
-                argb = 0xff000000u | (uint32_t{p[0]} << 16) | (uint32_t{p[s]} << 8) | p[2 * s];
-                break;
+            break;
+        case 2: {
+            const int32_t step = wide ? 6 : 3;
+            const int32_t s = wide ? 2 : 1;
+            for (int32_t x = 0; x < pixelsInRow; ++x, row += step) {
+                out[x] = 0xff000000u | (uint32_t{row[0]} << 16) | (uint32_t{row[s]} << 8) | row[2 * s];
             }
-            case 4: {
-                const uint8_t* p = row + x * (wide ? 4 : 2);
-                const uint32_t g = p[0];
-                argb = (uint32_t{p[wide ? 2 : 1]} << 24) | (g << 16) | (g << 8) | g;
-                break;
-            }
-            default: {
-                const uint8_t* p = row + x * (wide ? 8 : 4);
-                const int s = wide ? 2 : 1;
-                argb = (uint32_t{p[3 * s]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[s]} << 8) | p[2 * s];
-                break;
-            }
+            break;
         }
-        writePixel(argb, x, y, pixels, stride);
+        case 4: {
+            const int32_t step = wide ? 4 : 2;
+            const int32_t a = wide ? 2 : 1;
+            for (int32_t x = 0; x < pixelsInRow; ++x, row += step) {
+                const uint32_t g = row[0];
+                out[x] = (uint32_t{row[a]} << 24) | (g << 16) | (g << 8) | g;
+            }
+            break;
+        }
+        default: {
+            const int32_t step = wide ? 8 : 4;
+            const int32_t s = wide ? 2 : 1;
+            for (int32_t x = 0; x < pixelsInRow; ++x, row += step) {
+                out[x] = (uint32_t{row[3 * s]} << 24) | (uint32_t{row[0]} << 16) | (uint32_t{row[s]} << 8) | row[2 * s];
+            }
+            break;
+        }
     }
 }
 
-void PngDecoder::writePixel(uint32_t argb, int32_t x, int32_t y, uint8_t* pixels, int32_t stride) {
+void PngDecoder::writeRow(const uint32_t* argb, int32_t pixelsInRow, int32_t y, uint8_t* pixels, int32_t stride) {
+    // Pass coordinates to image coordinates; pixels past the image are dropped.
     const PngPass& p = kPngPasses[pass_];
-    x = p.firstColumn + x * p.columnStep;
-    y = p.firstRow + y * p.rowStep;
-    if (x >= width_ || y >= height_) return;
-    uint32_t out = 0;
-    if (transparentColor_ != 0 && (argb & 0x00ffffffu) == (transparentColor_ & 0x00ffffffu)) {
-        out = 0;
-    } else {
-        uint32_t r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
-        const uint32_t a = argb >> 24;
-        if (gammaFilled_) {
-            r = gamma_[r];
-            g = gamma_[g];
-            b = gamma_[b];
-        }
-        if (a == 0) {
-            out = 0;
-        } else if (a == 255) {
-            out = 0xff000000u | (r << 16) | (g << 8) | b;
-        } else {
-            out = (a << 24) | (((r * a) >> 8) << 16) | (((g * a) >> 8) << 8) | ((b * a) >> 8);
-        }
+    const int32_t row = p.firstRow + y * p.rowStep;
+    if (row >= height_) return;
+    auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(row) * stride);
+    const uint32_t key = transparentColor_ != 0 ? (transparentColor_ & 0x00ffffffu) : 0xffffffffu;
+    if (p.columnStep == 1) {
+        for (int32_t x = 0; x < pixelsInRow; ++x) out[x] = finishPixel(argb[x], key);
+        return;
     }
-    uint8_t* q = pixels + static_cast<ptrdiff_t>(y) * stride + static_cast<ptrdiff_t>(x) * 4;
-    std::memcpy(q, &out, 4);
+    for (int32_t x = 0; x < pixelsInRow; ++x) {
+        const int32_t column = p.firstColumn + x * p.columnStep;
+        if (column >= width_) break;
+        out[column] = finishPixel(argb[x], key);
+    }
 }
 
 }  // namespace lumio

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+#include <zlib.h>
+
 namespace lumio {
 
 class ImageDecodeHost;
@@ -35,9 +37,29 @@ public:
 private:
     bool readGamma(int32_t length);
     bool readTransparency(int32_t length);
-    bool unfilterAndWritePass(uint8_t* rows, uint8_t* pixels, int32_t stride);
-    void writeRow(const uint8_t* row, int32_t pixelsInRow, int32_t y, uint8_t* pixels, int32_t stride);
-    void writePixel(uint32_t argb, int32_t x, int32_t y, uint8_t* pixels, int32_t stride);
+    // Inflates n bytes of image data, moving on to the next image data chunk as each one is used up;
+    // past the end of the data the bytes are zeros. False on a zlib error.
+    bool inflateImageBytes(z_stream& z, uint8_t* out, uint32_t n);
+    bool inflateAndWritePass(z_stream& z, uint8_t* pixels, int32_t stride);
+    static void unfilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, int32_t rowBytes, int32_t left);
+    // One unfiltered row of the current pass as straight Argb32 words.
+    void convertRow(const uint8_t* row, int32_t pixelsInRow, uint32_t* out) const;
+    // Writes the pass row's pixels to their places in the image (the Adam7 pass decides where).
+    void writeRow(const uint32_t* argb, int32_t pixelsInRow, int32_t y, uint8_t* pixels, int32_t stride);
+    [[nodiscard]] uint32_t finishPixel(uint32_t argb, uint32_t key) const {
+        // The transparent colour is matched before gamma; then gamma, then premultiplication.
+        if ((argb & 0x00ffffffu) == key) return 0;
+        uint32_t r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
+        const uint32_t a = argb >> 24;
+        if (gammaFilled_) {
+            r = gamma_[r];
+            g = gamma_[g];
+            b = gamma_[b];
+        }
+        if (a == 0) return 0;
+        if (a == 255) return 0xff000000u | (r << 16) | (g << 8) | b;
+        return (a << 24) | (((r * a) >> 8) << 16) | (((g * a) >> 8) << 8) | ((b * a) >> 8);
+    }
     [[nodiscard]] uint32_t greyTo8(uint32_t sample) const;
 
     const uint8_t* data_;
@@ -55,6 +77,7 @@ private:
     bool hasTransparency_ = false;
     bool hasPalette_ = false;
     bool gammaFilled_ = false;
+    bool streamEnded_ = false;
     uint32_t palette_[256] = {};
     uint8_t gamma_[256] = {};
     uint32_t firstChunk_ = 0;
