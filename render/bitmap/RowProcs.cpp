@@ -60,10 +60,44 @@ void rowForceOpaque32(RowJob& job) {
     for (int32_t i = 0; i < job.count; ++i) d[i] = s[i] | 0xff000000u;
 }
 
+namespace {
+
+// Four pixels at a time in vector lanes; the same arithmetic as the scalar form below.
+using PixelLanes = uint32_t __attribute__((vector_size(16)));
+
+inline PixelLanes blendOverLanes(PixelLanes s, PixelLanes d) {
+    const PixelLanes alpha = s >> 24;
+    const PixelLanes keep = 256 - alpha;
+    const PixelLanes low = (s & 0x00FF00FFu) + ((((d & 0x00FF00FFu) * keep) >> 8) & 0x00FF00FFu);
+    const PixelLanes high = (s & 0xFF00FF00u) + ((((d >> 8) & 0x00FF00FFu) * keep) & 0xFF00FF00u);
+    // Alpha 0 keeps the destination, alpha 255 takes the source, anything else blends.
+    const PixelLanes blended = low | high;
+    const PixelLanes transparent = alpha == 0;
+    const PixelLanes opaque = alpha == 255;
+    return (d & transparent) | (s & opaque) | (blended & ~(transparent | opaque));
+}
+
+// The whole groups of four of a row; compiled also for processors with a 32-bit lane multiply, picked at
+// load time.
+__attribute__((target_clones("avx2", "sse4.1", "default"))) int32_t blendOverGroups(uint32_t* d, const uint32_t* s,
+                                                                                      int32_t count) {
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        PixelLanes source, destination;
+        std::memcpy(&source, s + i, sizeof source);
+        std::memcpy(&destination, d + i, sizeof destination);
+        const PixelLanes out = blendOverLanes(source, destination);
+        std::memcpy(d + i, &out, sizeof out);
+    }
+    return i;
+}
+
+}  // namespace
+
 void rowBlendOver32(RowJob& job) {
     auto* d = static_cast<uint32_t*>(job.destination);
     const auto* s = static_cast<const uint32_t*>(job.source);
-    for (int32_t i = 0; i < job.count; ++i) {
+    for (int32_t i = blendOverGroups(d, s, job.count); i < job.count; ++i) {
         const uint32_t src = s[i];
         const uint32_t alpha = src >> 24;
         if (alpha == 0) continue;

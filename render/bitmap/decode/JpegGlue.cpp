@@ -1,6 +1,5 @@
 #include "render/bitmap/decode/JpegGlue.h"
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
@@ -26,20 +25,21 @@ void jpegGlueInitSource(j_decompress_ptr) {}
 boolean jpegGlueFillInput(j_decompress_ptr cinfo) {
     JpegGlue& glue = *static_cast<JpegGlue*>(cinfo->client_data);
     ImageRecordReader* reader = glue.reader;
-    const int32_t n = reader != nullptr ? std::min<int32_t>(reader->remaining(), sizeof glue.buffer) : 0;
+    const int32_t n = reader != nullptr ? reader->remaining() : 0;
     if (n > 0) {
-        std::memcpy(glue.buffer, reader->here(), static_cast<size_t>(n));
-        reader->setPosition(reader->position() + n);
+        // The record is in memory: the library reads the rest of it in place.
+        glue.source.next_input_byte = reader->here();
         glue.source.bytes_in_buffer = static_cast<size_t>(n);
+        reader->setPosition(reader->position() + n);
         glue.suppliedEnd = false;
-    } else {
-        // Out of data: a made-up end of image lets the scan end with what arrived.
-        glue.buffer[0] = 0xFF;
-        glue.buffer[1] = JPEG_EOI;
-        glue.source.bytes_in_buffer = 2;
-        glue.suppliedEnd = true;
+        return TRUE;
     }
+    // Out of data: a made-up end of image lets the scan end with what arrived.
+    glue.buffer[0] = 0xFF;
+    glue.buffer[1] = JPEG_EOI;
     glue.source.next_input_byte = glue.buffer;
+    glue.source.bytes_in_buffer = 2;
+    glue.suppliedEnd = true;
     return TRUE;
 }
 

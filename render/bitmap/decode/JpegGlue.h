@@ -23,7 +23,8 @@ struct JpegGlue {
     bool created;
     // The buffer holds the made-up end of image, not reader bytes.
     bool suppliedEnd;
-    JOCTET buffer[512];
+    // The made-up end of image given when the data runs out.
+    JOCTET buffer[2];
 };
 
 // Error codes of the glue besides the library's own (negated message codes).

@@ -165,6 +165,41 @@ bool imagePixel(const uint8_t* samples, const JxrLayout& layout, uint32_t& out) 
 // A colour scaled by a separate-plane alpha, rounded.
 uint32_t scaleBySeparateAlpha(uint32_t x, uint32_t a) { return (x * a + ((x * a) >> 8) + 1) >> 8; }
 
+// Whether a layout's samples are plain bytes, one per channel, for the row loop without conversions.
+bool isByteLayout(const JxrLayout& layout) {
+    return layout.depth == BD_8 && layout.color != CF_RGBE && layout.color != CMYK &&
+           (layout.channels == 1 || layout.channels == 3 || layout.channels == 4) &&
+           layout.bitsPerPixel == 8 * layout.channels;
+}
+
+// One row of a byte layout: the same results as the per-sample path.
+void convertByteRow(const uint8_t* in, uint32_t* out, int32_t width, const JxrLayout& layout, bool separateAlpha) {
+    const int32_t n = static_cast<int32_t>(layout.channels);
+    const int r = layout.bgr ? 2 : 0;
+    const int b = layout.bgr ? 0 : 2;
+    for (int32_t x = 0; x < width; ++x, in += n) {
+        if (n == 1) {
+            const uint32_t v = in[0];
+            out[x] = 0xff000000u | (v << 16) | (v << 8) | v;
+            continue;
+        }
+        const uint32_t c0 = in[r], c1 = in[1], c2 = in[b];
+        if (n == 3 || !layout.interleavedAlpha) {
+            out[x] = 0xff000000u | (c0 << 16) | (c1 << 8) | c2;
+            continue;
+        }
+        const uint32_t a = in[3];
+        if (layout.premultiplied) {
+            out[x] = (a << 24) | (std::min(a, c0) << 16) | (std::min(a, c1) << 8) | std::min(a, c2);
+        } else if (separateAlpha) {
+            out[x] = (a << 24) | (scaleBySeparateAlpha(c0, a) << 16) | (scaleBySeparateAlpha(c1, a) << 8) |
+                     scaleBySeparateAlpha(c2, a);
+        } else {
+            out[x] = (a << 24) | (((c0 * a) >> 8) << 16) | (((c1 * a) >> 8) << 8) | ((c2 * a) >> 8);
+        }
+    }
+}
+
 }  // namespace
 
 JxrImage::JxrImage(const uint8_t* data, int32_t length, SBitmapCore* store, ImageDecodeHost* client)
@@ -257,6 +292,7 @@ bool JxrImage::decode() {
     const size_t sourceStride = ((static_cast<size_t>(allocWidth) * layout.bitsPerPixel + 7) / 8 + 15) & ~size_t{15};
     std::vector<uint8_t> strip(sourceStride * 16);
     uint8_t samples[8] = {};
+    const bool byteLayout = isByteLayout(layout);
     for (int32_t y0 = 0; pixels != nullptr && y0 < height_; y0 += 16) {
         const int32_t rows = std::min(16, height_ - y0);
         PKRect rect{0, y0, width_, rows};
@@ -265,6 +301,10 @@ bool JxrImage::decode() {
         for (int32_t r = 0; r < rows; ++r) {
             const uint8_t* in = strip.data() + sourceStride * r;
             auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y0 + r) * stride);
+            if (byteLayout) {
+                convertByteRow(in, out, width_, layout, separateAlpha_);
+                continue;
+            }
             for (int32_t x = 0; x < width_; ++x) {
                 pixelSamples(in, x, layout, samples);
                 uint32_t word = 0;
