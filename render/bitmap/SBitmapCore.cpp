@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "render/bitmap/BitmapCache.h"
+#include "render/bitmap/decode/ImageDecodeContext.h"
 #include "render/gpu/BitmapSurface.h"
 
 namespace lumio {
@@ -285,6 +286,12 @@ void SBitmapCore::analyzeTransparentBorder() {
     flags.transparentBorder = clear;
     flags.borderAnalyzed = true;
     unlockBits();
+}
+
+bool SBitmapCore::isTransparent(ImageDecodeHost& player, ImageMovie* movie) {
+    if (flags.surfaceBacked) return flags.transparent;
+    if (buffer_.get() == nullptr && flags.transparencyNeedsDecode) decodeOnDemand(*this, player, movie, false);
+    return flags.transparent;
 }
 
 void SBitmapCore::setCacheItem(std::unique_ptr<BitmapCacheItem> item) { cacheItem_ = std::move(item); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,8 @@ namespace lumio {
 
 class BitmapCacheItem;
 class BitmapSurface;
+class ImageDecodeHost;
+class ImageMovie;
 class SBitmapCore;
 struct SRECT;
 
@@ -97,6 +100,9 @@ public:
     void unpin() { --pinCount_; }
     void markReleaseWhenUnshared();
     void analyzeTransparentBorder();
+    // Whether the pixels may hold alpha below 255; a store whose transparency is only provisional
+    // (known from a header) is decoded first.
+    [[nodiscard]] bool isTransparent(ImageDecodeHost& player, ImageMovie* movie = nullptr);
 
     // Virtual operations the renderers reach stores through.
     virtual bool prepareTexture(BitmapTextureRenderer& renderer, int32_t a, int32_t levelsDown, int32_t b);
@@ -176,6 +182,10 @@ private:
     std::unique_ptr<SBitmapCore> reducedLevel_;
     SharedImageRef* sharedRef_ = nullptr;
 };
+
+// Counters shared with the video and URL code: one atomic step, answering the new value.
+inline int32_t atomicIncrement32(int32_t& counter) { return std::atomic_ref<int32_t>(counter).fetch_add(1) + 1; }
+inline int32_t atomicDecrement32(int32_t& counter) { return std::atomic_ref<int32_t>(counter).fetch_sub(1) - 1; }
 
 // The read procedure of a format for a store of the given size (the empty-store procedure when either
 // side is 0).

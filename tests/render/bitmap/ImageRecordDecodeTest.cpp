@@ -51,6 +51,14 @@ TEST(ImageRecords, SniffingPicksTheDecoder) {
         EXPECT_NE(store->buffer(), nullptr) << c.file;
         EXPECT_EQ(host.cache.head(), store->cacheItem()) << c.file << ": decoded pixels join the cache";
     }
+    // A GIF's transparency is provisional after its header: asking for it decodes the image.
+    FakeHost host;
+    auto gif = storeForRecord(tagRecord(21, fixture("gif_8colors.gif")));
+    decodeOnDemand(*gif, host, nullptr, true);
+    EXPECT_TRUE(gif->flags.transparent);
+    EXPECT_TRUE(gif->flags.transparencyNeedsDecode);
+    EXPECT_FALSE(gif->isTransparent(host));
+    EXPECT_NE(gif->buffer(), nullptr);
     const uint8_t zud[] = {'Z', 'U', 'D', 0};
     EXPECT_EQ(sniffImageKind(zud, 4), ImageKind::Zud);
 }
