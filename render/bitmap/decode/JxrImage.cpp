@@ -243,6 +243,12 @@ bool JxrImage::readHeader(bool& hasSeparateAlpha) {
     PKPixelInfo info{};
     info.pGUIDPixFmt = &decoder->guidPixFormat;
     if (PixelFormatLookup(&info, LOOKUP_FORWARD) < 0) return false;
+    // The image plane (and an alpha plane when there is one) must lie wholly inside the input.
+    const auto insideInput = [this](int64_t offset, int64_t bytes) {
+        return offset >= 0 && bytes >= 0 && offset + bytes <= length_;
+    };
+    if (!insideInput(decoder->WMP.nOffImage, decoder->WMP.nCbImage)) return false;
+    if (decoder->WMP.nOffAlpha != 0 && !insideInput(decoder->WMP.nOffAlpha, decoder->WMP.nCbAlpha)) return false;
     // jxrlib marks an image with a separate alpha plane; the plane's position is read later.
     separateAlpha_ = decoder->WMP.bHasAlpha != 0;
     alpha_ = separateAlpha_ || (info.grBit & PK_pixfmtHasAlpha) != 0;
