@@ -110,7 +110,7 @@ void MovieClipObject::runCurrentFrameScript() {
         // A frame script that throws stops its clip.
         timeline->stop();
         isPlaying_ = false;
-        lumio::reportUncaughtError(*core, failed);
+        reportEngineScriptError(*core, failed);
     }
     if (pendingGotoFrame_ != kNoPendingGoto) {
         const int32_t target = pendingGotoFrame_;

@@ -110,7 +110,7 @@ vexcore::ScriptObject* createScriptObjectForNode(PlayerVmCore& core, FrameConstr
         made = object;
     });
     frame.constructingNode = nullptr;
-    reportUncaughtError(core, failed);
+    reportEngineScriptError(core, failed);
     return made;
 }
 
@@ -130,7 +130,7 @@ void constructNodeScript(PlayerVmCore& core, FrameConstruction& frame, SObject& 
         vexcore::String* name = core.internStringUTF8(node.name.c_str(), static_cast<int32_t>(node.name.size()));
         scripts->toplevel().setPublicProperty(parentObject->toAtom(), name, object->toAtom());
     });
-    reportUncaughtError(core, failed);
+    reportEngineScriptError(core, failed);
 }
 
 // Reorders queue into display-tree order, then constructs (Construct) or runs frame scripts

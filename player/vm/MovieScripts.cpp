@@ -87,7 +87,7 @@ bool MovieScripts::bindSymbolClass(uint16_t id, CharacterRecord* character, std:
     // An id the dictionary does not hold binds nothing; its class must still exist.
     if (id != 0 && character == nullptr) {
         vexcore::ScriptException* failed = core_.runScriptEntry([&] { (void)classByName(className); });
-        reportUncaughtError(core_, failed);
+        reportEngineScriptError(core_, failed);
         return failed == nullptr;
     }
     return core_.attachSymbolClass(movie_, character, className);
@@ -108,7 +108,7 @@ void PlayerVmCore::initScriptsForMovie(const uint8_t* data, int32_t length, Scri
         if (deferInit) frameConstruction_->deferredInits.push_back({&scripts.codeContext(), script});
     });
     if (bytes != nullptr) bytes->release();
-    reportUncaughtError(*this, failed);
+    reportEngineScriptError(*this, failed);
 }
 
 void PlayerVmCore::runDeferredInits() {
@@ -118,7 +118,7 @@ void PlayerVmCore::runDeferredInits() {
     frame.deferredInits.clear();
     for (std::size_t i = 0; i < frame.runningInits.size(); ++i) {
         vexcore::ScriptEnv* script = frame.runningInits[i].script;
-        reportUncaughtError(*this, runScriptEntry([&] { (void)script->initGlobal(); }));
+        reportEngineScriptError(*this, runScriptEntry([&] { (void)script->initGlobal(); }));
     }
     frame.runningInits.clear();
 }
@@ -145,7 +145,7 @@ bool PlayerVmCore::attachSymbolClass(ScriptPlayer& movie, CharacterRecord* chara
             registry.bindReverse(*root, classObject);
         }
     });
-    reportUncaughtError(*this, failed);
+    reportEngineScriptError(*this, failed);
     return failed == nullptr;
 }
 

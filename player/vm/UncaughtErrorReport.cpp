@@ -10,7 +10,7 @@
 
 namespace lumio {
 
-void reportUncaughtError(PlayerVmCore& core, vexcore::ScriptException* exception) {
+void reportEngineScriptError(PlayerVmCore& core, vexcore::ScriptException* exception) {
     if (exception == nullptr) return;
     // Describing the error runs script (its toString) and may fail in its turn.
     std::string line = "uncaught error";
