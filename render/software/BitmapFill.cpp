@@ -124,7 +124,7 @@ void bitmapRun(const RColor& record, int32_t x0, int32_t x1, RPixel* out) {
 
 void bitmapPaint(RColor& record, int32_t x0, int32_t x1, bool opaque) {
     const Rasterizer& r = *record.rasterizer;
-    RPixel chunk[kChunkPixels];
+    RPixelChunk chunk;
     for (int32_t x = x0; x < x1; x += kChunkPixels) {
         const int32_t end = std::min(x1, x + kChunkPixels);
         bitmapRun(record, x, end, chunk);
@@ -135,7 +135,7 @@ void bitmapPaint(RColor& record, int32_t x0, int32_t x1, bool opaque) {
 void bitmapCompositeOpaque(RColor& record, int32_t x0, int32_t x1, RPixel* dst) { bitmapRun(record, x0, x1, dst); }
 
 void bitmapCompositeTransparent(RColor& record, int32_t x0, int32_t x1, RPixel* dst) {
-    RPixel chunk[kChunkPixels];
+    RPixelChunk chunk;
     bitmapRun(record, x0, x1, chunk);
     compositeFillColors(record, chunk, false, dst, x1 - x0);
 }

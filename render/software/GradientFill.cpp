@@ -135,7 +135,7 @@ void gradientRun(const RColor& fill, int32_t x0, int32_t x1, RPixel* out) {
 
 void gradientPaint(RColor& fill, int32_t x0, int32_t x1, bool opaque) {
     const Rasterizer& r = *fill.rasterizer;
-    RPixel chunk[kChunkPixels];
+    RPixelChunk chunk;
     for (int32_t x = x0; x < x1; x += kChunkPixels) {
         const int32_t end = std::min(x1, x + kChunkPixels);
         gradientRun(fill, x, end, chunk);
@@ -146,7 +146,7 @@ void gradientPaint(RColor& fill, int32_t x0, int32_t x1, bool opaque) {
 void gradientCompositeOpaque(RColor& fill, int32_t x0, int32_t x1, RPixel* dst) { gradientRun(fill, x0, x1, dst); }
 
 void gradientCompositeTransparent(RColor& fill, int32_t x0, int32_t x1, RPixel* dst) {
-    RPixel chunk[kChunkPixels];
+    RPixelChunk chunk;
     gradientRun(fill, x0, x1, chunk);
     compositeFillColors(fill, chunk, false, dst, x1 - x0);
 }

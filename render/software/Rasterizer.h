@@ -131,6 +131,7 @@ private:
         RColor* fills[RRun::kMaxFillsPerRow];
         int32_t count;
         bool mixed, transparent, complex;
+        RPixel solidColor;  // the stack composited, when it holds solid colours only
     };
     void collectStack(VisibleStack& stack) const;
     void recordSpan(int32_t x0, int32_t x1);
