@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "render/gpu/BitmapSurface.h"
+#include "render/gpu/GpuTextureView.h"
 #include "render/software/RBlendGroup.h"
 #include "render/software/RasterHost.h"
 #include "render/software/RasterTables.h"
@@ -134,6 +135,15 @@ bool Rasterizer::insideClipRects(const SRECT& r) const {
     return false;
 }
 
+SRECT Rasterizer::pendingPixelArea() const {
+    SRECT area{std::max(clip_.xmin, floorToMultiple(pendingLeft_, factor_)) / factor_,
+               std::min(clip_.xmax, ceilToMultiple(pendingRight_, factor_)) / factor_,
+               std::max(clip_.ymin, floorToMultiple(pendingTop_, factor_)) / factor_,
+               std::min(clip_.ymax, ceilToMultiple(pendingBottom_, factor_)) / factor_};
+    if (area.xmin >= area.xmax || area.ymin >= area.ymax) area.setEmpty();
+    return area;
+}
+
 void Rasterizer::reset() {
     if (!buckets_ || buckets_.use_count() > 1) buckets_ = std::make_shared<std::vector<REdge*>>();
     buckets_->assign(static_cast<size_t>(std::max(rowCount_, 0)), nullptr);
@@ -144,7 +154,10 @@ void Rasterizer::reset() {
     pending_ = false;
     layer_ = 0;
     categoryCounts_ = {};
+    dirtyArgument_ = 0;
     suppress_ = true;
+    imageFills_.clear();
+    imageEdges_.clear();
 }
 
 void Rasterizer::setBackground(const uint8_t bgr[3], bool erase, const SRECT* eraseRects, int32_t count) {
@@ -256,9 +269,39 @@ void Rasterizer::paintAll() {
     readsTarget_ = true;
 }
 
+void Rasterizer::paintLockedArea() {
+    if (!pending_) return;
+    GpuTextureView* companion = surface_ ? surface_->gpuTextureView() : nullptr;
+    if (!companion) return;
+    if (!suppress_) {
+        alphaLevels_ = true;
+        const bool readsTarget = readsTarget_;
+        readsTarget_ = true;
+        const SRECT area = pendingPixelArea();
+        if (!area.isEmpty() && surface_->lock(&area)) {
+            paint();
+            surface_->unlock();
+        }
+        readsTarget_ = readsTarget;
+        // Reported even when the lock failed: the companion decides what to take.
+        companion->markPainted(area, dirtyArgument_);
+    }
+    reset();
+}
+
 void Rasterizer::bindRow(int32_t subpixelRow) {
     target_.pixelRow = subpixelRow >> shift_;
     target_.rowPixels = bits_ + static_cast<ptrdiff_t>(rowBytes_) * target_.pixelRow;
+    if (clearsForCompanion_) clearRowForCompanion();
+}
+
+void Rasterizer::clearRowForCompanion() {
+    const SRECT& locked = surface_->lockRect();
+    const int32_t bytesPerPixel = bitsPerPixel(target_.format) / 8;
+    uint8_t* from = target_.rowPixels + static_cast<ptrdiff_t>(target_.firstPixel + locked.xmin) * bytesPerPixel;
+    uint8_t* to = target_.rowPixels + static_cast<ptrdiff_t>(target_.firstPixel + locked.xmax) * bytesPerPixel;
+    to = std::min(to, target_.bitsEnd);
+    if (from < to) std::memset(from, 0, static_cast<size_t>(to - from));
 }
 
 void Rasterizer::paint() {
@@ -268,7 +311,16 @@ void Rasterizer::paint() {
     target_.bitsEnd = surface_->pixelEnd() ? surface_->pixelEnd() : bits_ + static_cast<ptrdiff_t>(rowBytes_) * height_;
     target_.firstPixel = 0;
     allocators_ = host_->allocators(0, factor_);
-    baseLayer_ = readsTarget_ ? procs_->readRun : fillOpaqueWhite;
+    // A target with a GPU companion starts from transparent rows (the texture shows through).
+    clearsForCompanion_ = surface_->gpuTextureView() != nullptr;
+    if (readsTarget_) {
+        baseLayer_ = procs_->readRun;
+    } else if (clearsForCompanion_) {
+        baseLayer_ = fillTransparent;
+        alphaLevels_ = false;
+    } else {
+        baseLayer_ = fillOpaqueWhite;
+    }
     floatEdges_ = contentVersion_ > 12;
     const int32_t top = std::max(clip_.ymin, floorToMultiple(pendingTop_, factor_));
     const int32_t bottom = std::min(clip_.ymax, ceilToMultiple(pendingBottom_, factor_));
@@ -307,6 +359,7 @@ void Rasterizer::copySettingsTo(Rasterizer& worker) const {
     worker.suppress_ = suppress_;
     worker.alphaLevels_ = alphaLevels_;
     worker.drawRequested_ = drawRequested_;
+    worker.clearsForCompanion_ = clearsForCompanion_;
     worker.pixelClip_ = pixelClip_;
     worker.clip_ = clip_;
     worker.clipCount_ = clipCount_;
