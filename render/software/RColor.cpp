@@ -6,6 +6,7 @@
 #include "render/software/FillKinds.h"
 #include "render/software/RBlendGroup.h"
 #include "render/software/RasterTables.h"
+#include "render/software/ShaderFill.h"
 #include "render/software/Rasterizer.h"
 
 namespace lumio {
@@ -181,11 +182,13 @@ void RColor::prepare(Rasterizer* target) {
             compositeRun = eraserComposite;
             pixelColor = eraserPixel;
             break;
+        case FillKind::Shader:
+            prepareShaderFill(*this, target->contentVersion());
+            break;
         case FillKind::GlyphRunOverTarget:
         case FillKind::GlyphRun:
         case FillKind::Clip:
         case FillKind::ProjectedBitmap:
-        case FillKind::Shader:
             installInertPainters();
             break;
     }
@@ -198,6 +201,7 @@ void RColor::releaseCache() {
         state &= static_cast<uint8_t>(~kPreparedBit);
         if (kind == FillKind::Gradient) releaseGradientFill(*this);
         if (kind == FillKind::Bitmap) releaseBitmapFill(*this);
+        if (kind == FillKind::Shader) releaseShaderFill(*this);
     }
     blendGroup.reset();
     clearThreadCopies();

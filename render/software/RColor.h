@@ -17,6 +17,7 @@ struct GradientStops;
 struct MATRIX;
 struct BitmapStore;
 class BlendShaderJob;
+class FillShaderJob;
 
 // What a fill record paints.
 enum class FillKind : uint8_t {
@@ -87,6 +88,10 @@ public:
     // record paints transparent.
     void setBitmap(const ColorTransform* transform, std::shared_ptr<const BitmapStore> bitmap, const MATRIX& matrix,
                    bool clipped, bool smooth);
+    // A shader fill (kind 7) running `job`, mode 1; the producer then sets the fill's device
+    // inverse (ShaderFill::inverse). The job's run settings are reset and its input samplers
+    // aimed at pixel centres.
+    void setShader(const ColorTransform* transform, const MATRIX& matrix, FillShaderJob* job);
     // Binds the record to a rasteriser and builds its cached data; a prepared record stays bound
     // until releaseCache.
     void prepare(Rasterizer* target);
