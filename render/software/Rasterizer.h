@@ -110,6 +110,9 @@ public:
     void activateRow(int32_t row);
     void sortActive();
     void scanRow(int32_t row);
+    // The whole-pixel scan of the fast path: crosses the current edges in pixel columns (painting
+    // when asked) and drops the edges that end at or before endRow; edges are not stepped.
+    void scanRows(bool paint, int32_t endRow);
 
     // Paints or records a span ending at x with the current fill stack.
     void flushSpan(int32_t x);
@@ -126,6 +129,14 @@ public:
 
 private:
     void bindRow(int32_t subpixelRow);
+    void bindPixelRow(int32_t pixelRow);
+    // Crosses the active edges in x order, their columns shifted right by `shift`.
+    void crossEdges(int32_t shift);
+    // The fast path: from `row`, the first row of a pixel row, to the last row before new edges
+    // start (rounded down to a pixel row); 0 rows when it does not apply. Then paints those pixel
+    // rows without supersampling.
+    [[nodiscard]] int32_t alignedRowsEnd(int32_t row, int32_t end) const;
+    void paintAlignedRows(int32_t start, int32_t stop);
     // Zeroes the current pixel row between the target's locked columns (targets with a GPU
     // companion start from transparent there).
     void clearRowForCompanion();
@@ -212,6 +223,7 @@ private:
     int32_t passCount_ = 0;
     std::array<int32_t, 3> categoryCounts_{};
     int32_t workerIndex_ = -1;
+    int32_t pixelShift_ = 0;  // the fast path's shift from edge columns to pixel columns
     int32_t lastBandCount_ = 1;
     std::vector<std::unique_ptr<Rasterizer>> workers_;
 

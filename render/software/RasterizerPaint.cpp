@@ -289,10 +289,43 @@ void Rasterizer::paintLockedArea() {
     reset();
 }
 
-void Rasterizer::bindRow(int32_t subpixelRow) {
-    target_.pixelRow = subpixelRow >> shift_;
+void Rasterizer::bindRow(int32_t subpixelRow) { bindPixelRow(subpixelRow >> shift_); }
+
+void Rasterizer::bindPixelRow(int32_t pixelRow) {
+    target_.pixelRow = pixelRow;
     target_.rowPixels = bits_ + static_cast<ptrdiff_t>(rowBytes_) * target_.pixelRow;
     if (clearsForCompanion_) clearRowForCompanion();
+}
+
+int32_t Rasterizer::alignedRowsEnd(int32_t row, int32_t end) const {
+    if (factor_ > 4 || categoryCounts_[static_cast<size_t>(EdgeCategory::General)] != 0) return row;
+    int32_t next = row + 1;
+    while (next < end && (*buckets_)[static_cast<size_t>(next - clip_.ymin)] == nullptr) ++next;
+    return floorToMultiple(next, factor_);
+}
+
+void Rasterizer::paintAlignedRows(int32_t start, int32_t stop) {
+    resort_ = true;
+    sortActive();
+    // Spans go straight to whole pixels: factor 1 over the clip in pixels.
+    const int32_t savedFactor = factor_;
+    const SRECT savedClip = clip_;
+    pixelShift_ = shift_;
+    factor_ = 1;
+    clip_ = {savedClip.xmin >> shift_, savedClip.xmax >> shift_, savedClip.ymin >> shift_, savedClip.ymax >> shift_};
+    for (int32_t row = start; row < stop; row += savedFactor) {
+        const bool paint = categoryCounts_[static_cast<size_t>(EdgeCategory::AlignedFill)] > 0;
+        if (!paint && !clearsForCompanion_) {
+            // Only clip edges, or none: nothing to paint down to the stop row.
+            scanRows(false, stop);
+            break;
+        }
+        bindPixelRow(row >> pixelShift_);
+        scanRows(paint, row + savedFactor);
+    }
+    factor_ = savedFactor;
+    clip_ = savedClip;
+    pixelShift_ = 0;
 }
 
 void Rasterizer::clearRowForCompanion() {
@@ -425,6 +458,12 @@ void Rasterizer::paintBand(int32_t top, int32_t start, int32_t end) {
             sortActive();
             scanRow(row);
             if (++row < end) activateRow(row);
+            continue;
+        }
+        if (const int32_t stop = alignedRowsEnd(row, end); stop > row) {
+            paintAlignedRows(row, stop);
+            row = stop;
+            if (row < end) activateRow(row);
             continue;
         }
         startPixelRow();

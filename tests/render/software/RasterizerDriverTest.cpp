@@ -246,5 +246,46 @@ TEST(RasterizerDriverTest, ImageRectanglesStopAtTheLimit) {
     }
 }
 
+TEST(RasterizerDriverTest, PixelAlignedRectanglesPaintAlikeAtEveryFactor) {
+    // Rectangles on pixel boundaries cover whole pixels: factors 2 and 4, which paint them
+    // without supersampling, must give the pixels of factor 1.
+    struct Rect {
+        SRECT pixels;
+        uint32_t argb;
+        uint32_t order;
+    };
+    struct Scene {
+        const char* name;
+        bool background;
+        std::vector<Rect> rects;
+    };
+    const Scene scenes[] = {
+        {"overlapping", true, {{{1, 5, 1, 4}, 0x80ff0000, 1}, {{3, 7, 2, 6}, 0xff00ff00, 2}, {{0, 2, 0, 6}, 0x400000ff, 3}}},
+        {"starting lower", false, {{{2, 6, 3, 5}, 0xffff00ff, 1}, {{0, 8, 4, 6}, 0x8000ffff, 2}}},
+        {"nested", true, {{{0, 8, 0, 6}, 0xff202020, 1}, {{2, 6, 1, 5}, 0xc0ffffff, 2}, {{3, 4, 2, 3}, 0xff000000, 3}}},
+    };
+    for (const Scene& scene : scenes) {
+        std::vector<uint32_t> reference;
+        for (const int32_t factor : {1, 2, 4}) {
+            Canvas c(8, 6, factor);
+            if (scene.background) {
+                const uint8_t grey[3] = {90, 90, 90};
+                c.rasterizer.setBackground(grey, false);
+            }
+            for (const Rect& r : scene.rects) {
+                const SRECT sub{r.pixels.xmin * factor, r.pixels.xmax * factor, r.pixels.ymin * factor, r.pixels.ymax * factor};
+                c.rect(sub, c.solid(r.argb, r.order));
+            }
+            c.rasterizer.paintAll();
+            const std::vector<uint32_t> pixels = surfaceArgb(*c.surface);
+            if (factor == 1) {
+                reference = pixels;
+            } else {
+                EXPECT_EQ(pixels, reference) << scene.name << " at factor " << factor;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumio::test
