@@ -18,6 +18,7 @@ struct MATRIX;
 struct BitmapStore;
 class BlendShaderJob;
 class FillShaderJob;
+struct ProjectedMapping;
 
 // What a fill record paints.
 enum class FillKind : uint8_t {
@@ -88,6 +89,10 @@ public:
     // record paints transparent.
     void setBitmap(const ColorTransform* transform, std::shared_ptr<const BitmapStore> bitmap, const MATRIX& matrix,
                    bool clipped, bool smooth);
+    // A bitmap through a projective mapping (kind 6: textured triangles), repeating or clipped,
+    // smoothed when allowed; without pixels the record paints transparent.
+    void setProjectedBitmap(const ColorTransform* transform, std::shared_ptr<const BitmapStore> bitmap,
+                            const ProjectedMapping& mapping, bool clipped, bool smooth);
     // A shader fill (kind 7) running `job`, mode 1; the producer then sets the fill's device
     // inverse (ShaderFill::inverse). The job's run settings are reset and its input samplers
     // aimed at pixel centres.
