@@ -27,6 +27,8 @@ struct RRun {
     // colour (`mixed` clear): such a colour does not vary along the run.
     RPixel rowColors[16];
 
+    // The header bytes before the row colours: a split copies these and the recorded rows' colours.
+    [[nodiscard]] static constexpr size_t fixedHeaderBytes() { return offsetof(RRun, rowColors); }
     [[nodiscard]] static size_t bytesFor(int32_t factor) {
         return sizeof(RRun) + sizeof(RColor*) * static_cast<size_t>(factor) * kMaxFillsPerRow;
     }

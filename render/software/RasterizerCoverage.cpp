@@ -76,7 +76,8 @@ RRun* Rasterizer::newRun(int32_t x0, int32_t x1) {
 RRun* Rasterizer::splitRun(RRun& run, int32_t at) {
     RRun* right = newRun(at, run.x1);
     if (!right) return nullptr;
-    std::memcpy(static_cast<void*>(right), &run, sizeof(RRun));
+    std::memcpy(static_cast<void*>(right), &run, RRun::fixedHeaderBytes());
+    std::copy(run.rowColors, run.rowColors + run.rows, right->rowColors);
     for (int32_t r = 0; r < run.rows; ++r) {
         std::memcpy(right->fillsOfRow(r), run.fillsOfRow(r), sizeof(RColor*) * run.counts[r]);
     }
