@@ -116,25 +116,27 @@ public:
         return static_cast<Data&>(*kindData);
     }
 
+    // What the scan reads for every crossing and span (the list links, the visibility tests, the
+    // colour) shares the record's first cache line with the table pointer.
     uint32_t pixelKey = kNoPixel;
     uint32_t order = 0;
     RPixel color;
-    Rasterizer* rasterizer = nullptr;
     RColor* activeNext = nullptr;  // the record below in the active fill list
     RColor* activePrev = nullptr;
-    RColor* insertHint = nullptr;
-    RColor* chainNext = nullptr;
     RColor* clipNext = nullptr;
     uint8_t mode = kModeOpaque;
     uint8_t inside = 0;
     FillKind kind = FillKind::Solid;
     uint8_t state = 0;
+    std::unique_ptr<RBlendGroup> blendGroup;
+    RColor* insertHint = nullptr;
+    Rasterizer* rasterizer = nullptr;
+    RColor* chainNext = nullptr;
     const BlendShaderJob* blendShader = nullptr;
     PaintRun paintRun;
     CompositeRun compositeRun;
     PixelColor pixelColor;
     std::unique_ptr<std::array<SRECT, 2>> boundsRecord;
-    std::unique_ptr<RBlendGroup> blendGroup;
     FillKind savedKind = FillKind::Solid;
     std::shared_ptr<FillKindData> kindData;
 
