@@ -312,10 +312,11 @@ void Rasterizer::scanRow(int32_t row) {
     const int32_t nextRow = row + 1;
     for (RActiveEdge* e = activeEdges_; e;) {
         RActiveEdge* following = e->next;
-        if (nextRow < e->yEnd) {
-            advanceEdge(*e, nextRow);
-        } else {
+        if (nextRow >= e->yEnd) {
             removeActive(e);
+        } else if (e->stepping != EdgeStepping::Constant) {
+            // Vertical edges keep their crossing: only the others are stepped.
+            advanceEdge(*e, nextRow);
         }
         e = following;
     }
