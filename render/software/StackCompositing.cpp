@@ -57,6 +57,8 @@ void Rasterizer::compositeStack(int32_t x0, int32_t x1, RColor* const* visible, 
                 baseLayer_(target_, start, end, chunk);
             }
         } else {
+            // Starts from transparent: a kind without a painter yet leaves the chunk as it is.
+            std::fill(chunk.pixels, chunk.pixels + n, RPixel{});
             bottom->compositeRun(*bottom, start, end, chunk);
             --i;
         }
