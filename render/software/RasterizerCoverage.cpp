@@ -151,8 +151,11 @@ void Rasterizer::collectStack(VisibleStack& stack) const {
 void Rasterizer::appendStack(RRun& run, const VisibleStack& stack) {
     const int32_t r = run.rows;
     if (r >= factor_) return;
-    std::copy(stack.fills, stack.fills + stack.count, run.fillsOfRow(r));
-    if (r > 0 && (stack.count != run.counts[0] || !std::equal(stack.fills, stack.fills + stack.count, run.fillsOfRow(0)))) {
+    RColor** row = run.fillsOfRow(r);
+    for (int32_t k = 0; k < stack.count; ++k) row[k] = stack.fills[k];
+    // Once the rows differ there is nothing left to compare.
+    if (r > 0 && !run.rowsDiffer &&
+        (stack.count != run.counts[0] || !std::equal(stack.fills, stack.fills + stack.count, run.fillsOfRow(0)))) {
         run.rowsDiffer = 1;
     }
     run.mixed |= stack.mixed ? 1 : 0;
