@@ -259,7 +259,23 @@ void GlyphScaler::runGlyph(uint32_t glyph, PathSink& sink, FontStatus openCode, 
         advanceY = fixedMultiply(deviceWidth, cffTransform_.xRowY);
         return;
     }
-    const int32_t result = trueType_->runGlyph(glyph, (flags_ & kScalerHinting) != 0, 0, 0, sink, advanceX, advanceY);
+    TrueTypePlacement placement;
+    placement.xRowX = cffTransform_.xRowX, placement.xRowY = cffTransform_.xRowY;
+    placement.yRowX = cffTransform_.yRowX, placement.yRowY = cffTransform_.yRowY;
+    placement.originX = cffTransform_.originX, placement.originY = cffTransform_.originY;
+    placement.transformA = transformA_, placement.transformB = transformB_;
+    bool hinting = (flags_ & kScalerHinting) != 0;
+    int32_t result = trueType_->runGlyph(glyph, hinting, placement, sink, advanceX, advanceY);
+    if (result == -20 && hinting) {
+        // Hinting did nothing useful: the glyph is drawn unhinted.
+        hinting = false;
+        if (recording) {
+            recorder_.beginPath(*path, outlineMode_ == OutlineMode::Native ? OutlineMode::QuadraticsOnly : outlineMode_);
+        } else {
+            rasterizer_.beginRaster();
+        }
+        result = trueType_->runGlyph(glyph, hinting, placement, sink, advanceX, advanceY);
+    }
     switch (result) {
     case 0:
         return;
@@ -278,6 +294,27 @@ void GlyphScaler::runGlyph(uint32_t glyph, PathSink& sink, FontStatus openCode, 
     }
 }
 
+// The TrueType size: the decomposition and the scaler's per-size setup, when the matrix or the
+// oversampling changed.
+void GlyphScaler::setupTrueTypeSize(const GlyphTransform& t, int32_t oversampling) {
+    transformA_ = t.a;
+    transformB_ = t.b;
+    const int32_t matrix[4] = {t.a, t.b, t.c, t.d};
+    if (sizeSet_ && std::memcmp(matrix, cachedMatrix_, sizeof(matrix)) == 0 && oversampling == cachedOversampling_) {
+        return;
+    }
+    std::memcpy(cachedMatrix_, matrix, sizeof(matrix));
+    cachedOversampling_ = oversampling;
+    decompose(t, oversampling);
+    if (!trueType_->setupSize(TrueTypeSizeRequest{sx_, shear_, sy_})) {
+        setFontStatus(&status_, kTrueTypeSizeSetup);
+        sizeSet_ = false;
+        return;
+    }
+    ++sizeSetups_;
+    sizeSet_ = true;
+}
+
 void GlyphScaler::glyphOutline(FontStatus* status, uint32_t glyph, const GlyphTransform& transform, GlyphPath& out) {
     status_ = 0;
     int32_t advanceX = 0, advanceY = 0;
@@ -287,9 +324,8 @@ void GlyphScaler::glyphOutline(FontStatus* status, uint32_t glyph, const GlyphTr
             setupCffSize(glyph, transform, 1);
         } else if (glyph >= glyphCount()) {
             setFontStatus(&status_, kTrueTypeGlyphRange);
-        } else if (const int32_t matrix[4] = {transform.a, transform.b, transform.c, transform.d};
-                   !trueType_->setupSize(matrix, 1)) {
-            setFontStatus(&status_, kTrueTypeSizeSetup);
+        } else {
+            setupTrueTypeSize(transform, 1);
         }
     }
     if (!failed(&status_)) {
@@ -333,9 +369,8 @@ void GlyphScaler::glyphBitmap(FontStatus* status, uint32_t glyph, const GlyphTra
             setupCffSize(glyph, transform, oversampling);
         } else if (glyph >= glyphCount()) {
             setFontStatus(&status_, kTrueTypeGlyphRange);
-        } else if (const int32_t matrix[4] = {transform.a, transform.b, transform.c, transform.d};
-                   !trueType_->setupSize(matrix, oversampling)) {
-            setFontStatus(&status_, kTrueTypeSizeSetup);
+        } else {
+            setupTrueTypeSize(transform, oversampling);
         }
     }
     if (!failed(&status_)) {
