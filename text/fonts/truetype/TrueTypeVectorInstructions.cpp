@@ -66,10 +66,13 @@ bool vectorBetweenPoints(ExecContext& c, uint8_t opcode, bool scaled, Vector14& 
 
 int32_t projectX(const ExecContext&, int32_t dx, int32_t) { return dx; }
 int32_t projectY(const ExecContext&, int32_t, int32_t dy) { return dy; }
-int32_t projectAlongPv(const ExecContext& c, int32_t dx, int32_t dy) { return mul14(dx, c.pv.x) + mul14(dy, c.pv.y); }
-int32_t projectAlongDpv(const ExecContext& c, int32_t dx, int32_t dy) {
-    return mul14(dx, c.dpv.x) + mul14(dy, c.dpv.y);
+// The dot product is rounded once over its sum: rounding each term drifts by up to 1/64 and moves
+// distances across rounding boundaries.
+int32_t projectOnto(const Vector14& v, int32_t dx, int32_t dy) {
+    return static_cast<int32_t>((int64_t{dx} * v.x + int64_t{dy} * v.y + 0x2000) >> 14);
 }
+int32_t projectAlongPv(const ExecContext& c, int32_t dx, int32_t dy) { return projectOnto(c.pv, dx, dy); }
+int32_t projectAlongDpv(const ExecContext& c, int32_t dx, int32_t dy) { return projectOnto(c.dpv, dx, dy); }
 
 void updateFdotp(ExecContext& c) {
     auto mul = [](int32_t a, int32_t b) { return (a * b + 8192) >> 14; };
