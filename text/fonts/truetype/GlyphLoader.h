@@ -76,7 +76,7 @@ struct GlyphLoad {
     RunRequest* request = nullptr;
     ScalerMatrix pixelMatrix{};
     int32_t classWord = 0;
-    bool hinting = false;
+    bool hinting = false;  // hinting asked for and not switched off by the control value program
     bool hasInstructions = false;
     bool hasOutline = false;
 };

@@ -115,8 +115,6 @@ int32_t runElementProgram(GlyphLoad& load, GlyphElement& e, uint32_t count) {
     return result.error;
 }
 
-bool hintingWanted(const GlyphLoad& load) { return load.hinting && !(load.global->defaults.instructControl & 1); }
-
 int32_t processSimpleGlyph(const GlyphSource& source, GlyphWork& work, GlyphLoad& load, GlyphElement& e,
                            int32_t contourCount) {
     Zone& zone = *e.zone;
@@ -130,7 +128,7 @@ int32_t processSimpleGlyph(const GlyphSource& source, GlyphWork& work, GlyphLoad
     setPhantomPoints(zone, e);
     const uint32_t p1 = usedPoints(zone);
     const uint32_t count = p1 + kPhantomCount;
-    if (hintingWanted(load)) {
+    if (load.hinting) {
         g.componentIdentity = e.identity;
         g.useScaledReferences = !e.identity;
         const ElementScales scales = elementScales(source, g, e);
@@ -179,7 +177,7 @@ int32_t finishComposite(const GlyphSource& source, GlyphLoad& load, GlyphElement
     setPhantomPoints(zone, e);
     const uint32_t p1 = usedPoints(zone);
     const uint32_t count = p1 + kPhantomCount;
-    const bool hint = hintingWanted(load);
+    const bool hint = load.hinting;
     const ElementScales scales = elementScales(source, g, e);
     auto replaceMetrics = [&]() {
         if (!e.childMetricsTaken || zone.contourCount == 0) return;

@@ -108,19 +108,18 @@ int32_t deltaAmount(const ExecContext& c, int32_t selector) {
     return (step * 64) >> c.global->current.deltaShift;
 }
 
-// Applies the pairs whose selector matches the relative ppem; false on an error.
+// Applies the pairs whose selector matches the relative ppem, in the order they are popped (the
+// pair next to the count first); false on an error. Fonts list the pairs by ascending selector from
+// the top of the stack; every matching pair is applied, so unsorted lists lose nothing.
 template <typename ApplyPair>
 bool applyDeltaPairs(ExecContext& c, uint8_t opcode, const int32_t* pairs, int32_t count, ApplyPair apply) {
     const int32_t shiftOfInstruction = opcode == 0x5D || opcode == 0x73 ? 0 : (opcode == 0x71 || opcode == 0x74) ? 16 : 32;
     const int32_t relative = deltaPpem(c) - (c.global->current.deltaBase + shiftOfInstruction);
     if (relative < 0 || relative > 15) return true;
     const int32_t wanted = relative * 16;
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = count - 1; i >= 0; --i) {
         const int32_t selector = pairs[2 * i];
-        const int32_t high = selector & ~15;
-        if (high < wanted) continue;
-        if (high > wanted) break;
-        if (!apply(pairs[2 * i + 1], deltaAmount(c, selector))) return false;
+        if ((selector & ~15) == wanted && !apply(pairs[2 * i + 1], deltaAmount(c, selector))) return false;
     }
     return true;
 }

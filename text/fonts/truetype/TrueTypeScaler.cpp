@@ -245,13 +245,15 @@ int32_t TrueTypeScaler::gridFit(uint32_t glyph, bool hint, const TrueTypePlaceme
         request_.flags &= ~kTTHintingEffective;
     }
     std::memset(pointArrays_, 0, pointBytes_);
+    // A control value program that switched glyph programs off leaves the glyph unhinted.
+    const bool effective = hinted && !(global_.defaults.instructControl & 1);
     GlyphLoad load;
     load.global = &global_;
     load.twilight = &twilight_;
     load.request = &request_;
     load.pixelMatrix = pixelMatrix_;
     load.classWord = classWord_;
-    load.hinting = hinted;
+    load.hinting = effective;
     if (const int32_t code = loadGlyphTree(source_, work_, load, glyph)) return code;
     FinishSettings s;
     s.pixelMatrix = pixelMatrix_;
@@ -260,10 +262,10 @@ int32_t TrueTypeScaler::gridFit(uint32_t glyph, bool hint, const TrueTypePlaceme
     s.classWord = classWord_;
     s.renderMode = request_.renderMode;
     s.xFactor = request_.xFactor;
-    s.options = 0x180 | (hinted ? 0x200 : 0);
+    s.options = 0x180 | (effective ? 0x200 : 0);
     s.ppem = sizeY_;
     s.globalPpem = global_.ppem;
-    s.hinted = hinted;
+    s.hinted = effective;
     s.hasInstructions = load.hasInstructions;
     s.rxx = placement.xRowX, s.rxy = placement.yRowX;
     s.ryx = placement.xRowY, s.ryy = placement.yRowY;

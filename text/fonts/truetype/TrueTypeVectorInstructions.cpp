@@ -62,15 +62,16 @@ bool vectorBetweenPoints(ExecContext& c, uint8_t opcode, bool scaled, Vector14& 
     return true;
 }
 
-}  // namespace
-
-int32_t projectX(const ExecContext&, int32_t dx, int32_t) { return dx; }
-int32_t projectY(const ExecContext&, int32_t, int32_t dy) { return dy; }
 // The dot product is rounded once over its sum: rounding each term drifts by up to 1/64 and moves
 // distances across rounding boundaries.
 int32_t projectOnto(const Vector14& v, int32_t dx, int32_t dy) {
     return static_cast<int32_t>((int64_t{dx} * v.x + int64_t{dy} * v.y + 0x2000) >> 14);
 }
+
+}  // namespace
+
+int32_t projectX(const ExecContext&, int32_t dx, int32_t) { return dx; }
+int32_t projectY(const ExecContext&, int32_t, int32_t dy) { return dy; }
 int32_t projectAlongPv(const ExecContext& c, int32_t dx, int32_t dy) { return projectOnto(c.pv, dx, dy); }
 int32_t projectAlongDpv(const ExecContext& c, int32_t dx, int32_t dy) { return projectOnto(c.dpv, dx, dy); }
 
