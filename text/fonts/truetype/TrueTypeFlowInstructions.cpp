@@ -18,7 +18,8 @@ const uint8_t* skipBranch(ExecContext& c, const uint8_t* pos, bool stopAtElse) {
         if (op == kOpIf) {
             ++level;
         } else if (op == kOpElse && level == 1 && stopAtElse) {
-            return pos + 1;
+            // An ELSE that ends the range leaves the branch without its EIF.
+            return pos + 1 < c.end ? pos + 1 : failInstruction(c, kTTMissingEif);
         } else if (op == kOpEndIf && --level == 0) {
             return pos + 1;
         }
