@@ -80,7 +80,13 @@ int32_t finishGlyphOutline(Zone& zone, const FinishSettings& s, int32_t& request
         transformPoints(static_cast<uint32_t>(all), zone.x, zone.y, s.pixelMatrix, s.xScaleUnrounded,
                         s.yScaleUnrounded, factor, factor);
     }
-    if (s.rxx != 0x10000 || s.rxy != 0 || s.ryx != 0 || s.ryy != 0x10000) {
+    if (s.rxy == 0 && s.ryx == 0 && (s.rxx == 0x10000 || s.rxx == -0x10000) && (s.ryy == 0x10000 || s.ryy == -0x10000)) {
+        // Unrotated, possibly mirrored: only signs change.
+        for (int32_t i = 0; i < all && (s.rxx < 0 || s.ryy < 0); ++i) {
+            if (s.rxx < 0) zone.x[i] = -zone.x[i];
+            if (s.ryy < 0) zone.y[i] = -zone.y[i];
+        }
+    } else {
         for (int32_t i = 0; i < all; ++i) {
             const int32_t x = zone.x[i], y = zone.y[i];
             zone.x[i] = fixedMultiply(s.rxx, x) + fixedMultiply(s.rxy, y);
