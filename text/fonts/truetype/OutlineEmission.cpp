@@ -11,13 +11,9 @@ struct EmitPoint {
     int32_t x, y;
 };
 
-// Half a sum rounded to nearest, halves away from zero (the sum divided by 2.0 in 16.16).
-int32_t halfOfSum(int32_t a, int32_t b) {
-    const int64_t s = int64_t{a} + b;
-    return static_cast<int32_t>(s >= 0 ? (s + 1) / 2 : -((1 - s) / 2));
+EmitPoint midpointOf(EmitPoint a, EmitPoint b) {
+    return {midpointCoordinate(a.x, b.x), midpointCoordinate(a.y, b.y)};
 }
-
-EmitPoint midpointOf(EmitPoint a, EmitPoint b) { return {halfOfSum(a.x, b.x), halfOfSum(a.y, b.y)}; }
 
 // One contour's segments, each starting at the sink's current point.
 class ContourEmitter {

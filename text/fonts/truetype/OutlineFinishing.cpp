@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "text/fonts/FixedPoint.h"
+#include "text/fonts/truetype/OutlineDarkening.h"
 #include "text/fonts/truetype/TrueTypeCodes.h"
 
 namespace lumio::fonts::truetype {
@@ -57,7 +58,7 @@ int64_t snapOffset(int64_t v) { return (v + 0x8000) & ~int64_t{0xFFFF}; }
 
 }  // namespace
 
-int32_t finishGlyphOutline(Zone& zone, const FinishSettings& s, int32_t& requestFlags, int64_t&) {
+int32_t finishGlyphOutline(Zone& zone, const FinishSettings& s, int32_t& requestFlags, int64_t& signedArea) {
     const int32_t points = firstPhantom(zone);
     const int32_t all = points + kPhantoms;
     if (s.renderMode == 7) {
@@ -74,6 +75,12 @@ int32_t finishGlyphOutline(Zone& zone, const FinishSettings& s, int32_t& request
     for (int32_t i = 0; i < points; ++i) {
         zone.x[i] = static_cast<int32_t>(static_cast<uint32_t>(zone.x[i]) << 10);
         zone.y[i] = static_cast<int32_t>(static_cast<uint32_t>(zone.y[i]) << 10);
+    }
+    if (s.darkening) {
+        // A hinted glyph with instructions keeps its heights on whole pixels.
+        const bool keepPixels = !s.retryMode && s.hinted && s.hasInstructions;
+        darkenOutline(zone, DarkeningAmounts{s.darkenX, keepPixels ? s.darkenYBold : s.darkenY, keepPixels},
+                      signedArea);
     }
     if ((s.classWord & 0x2000) || s.renderMode == 7) {
         const int32_t factor = fixedDivide(0x10000, s.retryFactor << 16);

@@ -31,6 +31,13 @@ struct FinishSettings {
     int32_t transformA = 0x10000, transformB = 0;
 };
 
+// Half the sum of two 16.16 coordinates, rounded to nearest with halves away from zero (the sum
+// divided by 2.0): the implied on-curve point between two off-curve points.
+[[nodiscard]] inline int32_t midpointCoordinate(int32_t a, int32_t b) {
+    const int64_t s = int64_t{a} + b;
+    return static_cast<int32_t>(s >= 0 ? (s + 1) / 2 : -((1 - s) / 2));
+}
+
 // Refits, darkens, transforms and places the root zone's points (in 26.6 on entry; the real points
 // in 16.16 device pixels afterwards, the phantoms in 26.6 device pixels); returns 0, -19 or -20.
 // `requestFlags` receives the complexity measure in its low byte.

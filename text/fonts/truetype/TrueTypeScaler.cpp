@@ -271,6 +271,10 @@ int32_t TrueTypeScaler::gridFit(uint32_t glyph, bool hint, const TrueTypePlaceme
     s.ryx = placement.xRowY, s.ryy = placement.yRowY;
     s.originX = placement.originX, s.originY = placement.originY;
     s.transformA = placement.transformA, s.transformB = placement.transformB;
+    s.darkening = placement.darkenX != 0;
+    s.darkenX = placement.darkenX;
+    s.darkenYBold = placement.darkenYBold;
+    s.darkenY = placement.darkenY;
     Zone& zone = work_.zones[0];
     if (const int32_t result = finishGlyphOutline(zone, s, request_.flags, sink.signedArea)) return result;
     emitGlyphOutline(zone, sink);
