@@ -106,7 +106,9 @@ int32_t TrueTypeScaler::planMemory() {
     work_.contourCapacity = std::max(m.maxContours, m.maxCompositeContours) + 1u;
     work_.elementCount = std::max<uint32_t>(m.maxComponentDepth + 1u, 2u) + std::max<uint32_t>(m.maxComponentElements, 3u);
     const size_t zoneBytes = alignTo8(sizeof(Zone) * work_.depthLevels);
-    pointBytes_ = alignTo8(layOutZoneArrays(nullptr, nullptr, work_.pointCapacity, work_.contourCapacity));
+    // One point more than addressable: an empty component placed behind a full parent writes its
+    // point and phantoms one place further.
+    pointBytes_ = alignTo8(layOutZoneArrays(nullptr, nullptr, work_.pointCapacity + 1, work_.contourCapacity));
     const size_t elementBytes = sizeof(GlyphElement) * work_.elementCount;
     const size_t stackSlots = std::max<uint32_t>(m.maxStackElements, 1u);
     const size_t workTotal = zoneBytes + pointBytes_ + elementBytes + 4 * stackSlots;
@@ -137,7 +139,8 @@ int32_t TrueTypeScaler::planMemory() {
     // Carve the glyph work block.
     work_.zones = new (workBlock_) Zone[work_.depthLevels];
     pointArrays_ = workBlock_ + zoneBytes;
-    layOutZoneArrays(&work_.whole, pointArrays_, work_.pointCapacity, work_.contourCapacity);
+    layOutZoneArrays(&work_.whole, pointArrays_, work_.pointCapacity + 1, work_.contourCapacity);
+    work_.whole.pointCount = static_cast<uint16_t>(work_.pointCapacity);
     work_.elements = new (pointArrays_ + pointBytes_) GlyphElement[work_.elementCount];
     global_.stackBase = reinterpret_cast<int32_t*>(pointArrays_ + pointBytes_ + elementBytes);
     global_.stackLimit = global_.stackBase + stackSlots;
@@ -244,7 +247,10 @@ int32_t TrueTypeScaler::gridFit(uint32_t glyph, bool hint, const TrueTypePlaceme
         }
         request_.flags &= ~kTTHintingEffective;
     }
+    // Nothing of the previous glyph is seen: points beyond the glyph and stack slots above its top
+    // read as zero.
     std::memset(pointArrays_, 0, pointBytes_);
+    std::fill(global_.stackBase, global_.stackLimit, 0);
     // A control value program that switched glyph programs off leaves the glyph unhinted.
     const bool effective = hinted && !(global_.defaults.instructControl & 1);
     GlyphLoad load;

@@ -7,7 +7,7 @@
 namespace lumio::fonts {
 namespace {
 
-constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kDarkeningTestFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // The total coverage of a glyph's bitmap.
 int64_t inkOf(const GlyphBitmapResult& bitmap) {
@@ -32,7 +32,7 @@ TEST(TrueTypeDarkening, ThickensSmallGlyphsInEveryOrientation) {
         {"40 pixels: the curve is zero", 40, false, false},
     };
     testing::TestAllocator allocator;
-    auto opened = testing::openFace(allocator, testing::readFile(kDejaVuSans));
+    auto opened = testing::openFace(allocator, testing::readFile(kDarkeningTestFont));
     FontStatus status = 0;
     GlyphScaler* scaler = GlyphScaler::create(allocator, &status, *opened->face, allocator, 1, kScalerHinting);
     ASSERT_NE(scaler, nullptr);
