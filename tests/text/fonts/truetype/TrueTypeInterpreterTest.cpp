@@ -240,6 +240,35 @@ TEST(TrueTypeInterpreter, DefinitionsCallsAndBudgets) {
     }
 }
 
+// The queries report the size and the transformation: GETINFO's rotated and stretched bits, and
+// under non-square scaling the ppem along the projection vector.
+TEST(TrueTypeInterpreter, QueriesReportSizeAndTransformation) {
+    struct Case {
+        const char* label;
+        bool rotated, stretched;
+        int32_t xRatio;  // 16.16; not 1.0 makes the scaling non-square
+        Code code;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {"GETINFO 0x27 upright", false, false, 0x10000, {PUSHB_1, 0x27, GETINFO}, 37},
+        {"GETINFO 0x27 rotated and stretched", true, true, 0x10000, {PUSHB_1, 0x27, GETINFO}, 37 | 0x100 | 0x200},
+        {"GETINFO 1 ignores the transformation bits", true, true, 0x10000, {PUSHB_1, 1, GETINFO}, 37},
+        {"MPPEM", false, false, 0x10000, {0x4B}, 12},
+        {"MPPEM along a squeezed x axis", false, true, 0x8000, {SVTCA_X, 0x4B}, 6},
+        {"MPPEM along the full y axis", false, true, 0x8000, {SVTCA_Y, 0x4B}, 12},
+    };
+    for (const Case& c : cases) {
+        Rig rig;
+        rig.global.rotated = c.rotated;
+        rig.global.stretched = c.stretched;
+        rig.global.xRatio = c.xRatio;
+        rig.global.squareScaling = c.xRatio == 0x10000;
+        ASSERT_EQ(rig.runGlyph(concat({c.code, storeTopIn(0)})), 0) << c.label;
+        EXPECT_EQ(rig.storage[0], c.result) << c.label;
+    }
+}
+
 // Point instructions on the square of the rig.
 TEST(TrueTypeInterpreter, PointMovesInterpolationAndIntersection) {
     {
