@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/software/BitmapCache.h"
+#include "render/software/SurfaceBudget.h"
 
 namespace lumio {
 
@@ -10,7 +10,7 @@ class CacheTarget;
 // The budget record of a cache target's cache or filter surface. It refuses purging while the
 // target is being redrawn, for the node kinds that must keep their caches (4, 9 and 14), and while
 // its surface is locked.
-class CacheSurfaceItem final : public BitmapCacheItem {
+class CacheSurfaceItem final : public SurfaceBudgetItem {
 public:
     CacheSurfaceItem(int32_t kind, CacheTarget& target, const BitmapSurface& surface, int32_t characterKind);
 

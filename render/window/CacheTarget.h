@@ -13,7 +13,7 @@
 
 namespace lumio {
 
-class BitmapCacheItem;
+class SurfaceBudgetItem;
 class BitmapFilter;
 class BitmapSurface;
 class CacheSurfaceItem;

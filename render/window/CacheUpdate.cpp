@@ -75,7 +75,7 @@ bool CacheTarget::surfaceNeedsRecreation(const BitmapSurface* s, int32_t width, 
 }
 
 bool CacheTarget::allocateSurfaces(const CacheNode& node) {
-    BitmapCache* budget = player() ? player()->bitmapCache() : nullptr;
+    SurfaceBudget* budget = player() ? player()->bitmapCache() : nullptr;
     int32_t w = allocatedWidth, h = allocatedHeight;
     if (surfaceNeedsRecreation(surface(), cacheWidth, cacheHeight, w, h)) {
         cacheItem_.reset();
@@ -92,7 +92,7 @@ bool CacheTarget::allocateSurfaces(const CacheNode& node) {
         const bool wasActive = active;
         adoptSurface(std::move(created));
         active = wasActive;
-        cacheItem_ = std::make_unique<CacheSurfaceItem>(kBitmapCacheKindCacheSurface, *this, *surface(), node.characterKind());
+        cacheItem_ = std::make_unique<CacheSurfaceItem>(kSurfaceBudgetKindCacheSurface, *this, *surface(), node.characterKind());
         if (budget) cacheItem_->registerWith(*budget);
         // A new surface holds nothing: the whole cache is to be drawn.
         resetBounds();
@@ -118,7 +118,7 @@ bool CacheTarget::allocateSurfaces(const CacheNode& node) {
         }
         maxFilterWidth = width;
         maxFilterHeight = height;
-        filterItem_ = std::make_unique<CacheSurfaceItem>(kBitmapCacheKindFilterSurface, *this, *filterSurface_,
+        filterItem_ = std::make_unique<CacheSurfaceItem>(kSurfaceBudgetKindFilterSurface, *this, *filterSurface_,
                                                          node.characterKind());
         if (budget) filterItem_->registerWith(*budget);
         state &= ~kCacheStateFilterOutputValid;

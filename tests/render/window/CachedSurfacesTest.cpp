@@ -2,7 +2,7 @@
 // instead of repainting them, the budget may drop surfaces, and filters run on the cache.
 #include <gtest/gtest.h>
 
-#include "render/software/BitmapCache.h"
+#include "render/software/SurfaceBudget.h"
 #include "support/StandInTree.h"
 #include "support/WindowFakes.h"
 
@@ -48,7 +48,7 @@ struct CacheStage {
     [[nodiscard]] std::vector<uint32_t> pixels() { return surfaceArgb(context.surface()); }
 
     FakePlayer player;
-    BitmapCache budget;
+    SurfaceBudget budget;
     FakeView view{{0, kCacheStageWidth, 0, kCacheStageHeight}};
     FakeContext context;
     StandInTree tree;
@@ -313,7 +313,7 @@ TEST(CachedSurfacesTest, PurgedSurfacesAreRecreatedNextFrame) {
     stage.cache();
     stage.frame();
     const auto picture = stage.pixels();
-    EXPECT_EQ(stage.budget.countOfKind(kBitmapCacheKindCacheSurface), 1);
+    EXPECT_EQ(stage.budget.countOfKind(kSurfaceBudgetKindCacheSurface), 1);
     EXPECT_GT(stage.budget.totalBytes(), 0u);
     const int32_t created = stage.view.surfacesCreated;
     EXPECT_EQ(stage.budget.purgeDownTo(0), 1);
