@@ -82,6 +82,9 @@ public:
     void debugTrace(TraceCategory category, const char* format, ...) __attribute__((format(printf, 3, 4)));
     [[nodiscard]] static const char* traceFileName(TraceCategory category);
 
+    // The input modes the platform player last reported (bit 0 touch points, bit 1 gestures).
+    uint32_t inputModes = 0;
+
 private:
     ASyncManager asyncManager_;
     platform::SpinLock poolLock_;

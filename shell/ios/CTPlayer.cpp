@@ -1,0 +1,243 @@
+#include "shell/ios/CTPlayer.h"
+
+#include "player/core/PlayerEntry.h"
+#include "player/core/PlayerInstanceList.h"
+#include "player/core/ProcessGlobals.h"
+#include "shell/host/EglContext.h"
+#include "shell/host/RunLoop.h"
+#include "shell/ios/CTAppController.h"
+#include "shell/ios/CTAppDescriptor.h"
+#include "shell/ios/CTApplication.h"
+#include "shell/ios/CTPlayerConfiguration.h"
+#include "shell/ios/CTPlayerTimerGlue.h"
+#include "shell/ios/CTStageView.h"
+#include "shell/ios/HostCommands.h"
+#include "shell/ios/RootMovieLoad.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+#include <sys/resource.h>
+
+#include <array>
+
+namespace ios {
+
+namespace {
+
+// The budget of a main-thread message service: as long as the messages take.
+constexpr int32_t kServiceBudgetMs = 3600000;
+// The side of the upload context's off-screen frame buffer.
+constexpr GLsizei kUploadBufferSide = 200;
+// The stack assumed when the system gives no limit.
+constexpr uintptr_t kDefaultStackBytes = 524288;
+
+// The OpenGL ES versions an engine type asks for, newest first.
+std::span<const int> glesVersionsOfEngine(EngineType type) {
+    static constexpr std::array<int, 2> kGles3ThenGles2{3, 2};
+    static constexpr std::array<int, 1> kGles2{2};
+    if (type == EngineType::gles3) return kGles3ThenGles2;
+    if (type == EngineType::gles2) return kGles2;
+    return {};
+}
+
+}  // namespace
+
+CTPlayer::CTPlayer(lumio::ProcessGlobals& globals, pelgc::GC& gc, lumio::CorePlayer* parent, PlayerGraphics graphics)
+    : CorePlayer(globals, gc, parent),
+      graphics_(graphics),
+      timerGlue_(std::make_unique<CTPlayerTimerGlue>(*this)) {
+    createGLContext(graphics);
+    (void)setInputMode(kGestureInputMode);
+}
+
+CTPlayer::~CTPlayer() {
+    if (!isClosing()) close();
+    // The upload objects belong to the upload context: it goes with the player.
+    uploadContext_.reset();
+    glContext_.reset();
+}
+
+void CTPlayer::createGLContext(PlayerGraphics graphics) {
+    // The engine the settings ask for; every failure falls back to the CPU engine without a message.
+    const auto wanted = static_cast<EngineType>(CTPlayerConfiguration::renderingEngineType());
+    engineType_ = EngineType::cpu;
+    if (graphics.display == nullptr) return;
+    const auto versions = glesVersionsOfEngine(wanted);
+    if (!versions.empty()) glContext_ = host::EglContext::create(*graphics.display, versions, graphics.shareWith);
+    if (glContext_) {
+        engineType_ = wanted;
+    } else {
+        glContext_ = host::EglContext::createForEngine(*graphics.display, static_cast<int>(EngineType::cpu), graphics.shareWith);
+    }
+    if (glContext_) (void)glContext_->makeCurrent();
+}
+
+bool CTPlayer::beginUploadContext() {
+    const auto versions = glesVersionsOfEngine(engineType_);
+    if (versions.empty() || !glContext_ || graphics_.display == nullptr) return false;
+    uploadContext_ = host::EglContext::create(*graphics_.display, versions, glContext_.get());
+    if (!uploadContext_ || !uploadContext_->makeCurrent()) {
+        uploadContext_.reset();
+        return false;
+    }
+    // An off-screen colour and depth target, so that uploads can draw.
+    glGenFramebuffers(1, &uploadFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, uploadFramebuffer_);
+    glGenRenderbuffers(1, &uploadColorBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, uploadColorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kUploadBufferSide, kUploadBufferSide);
+    GLint width = 0;
+    GLint height = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, uploadColorBuffer_);
+    glGenRenderbuffers(1, &uploadDepthBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, uploadDepthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24_OES, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, uploadDepthBuffer_);
+    return true;
+}
+
+void CTPlayer::endUploadContext() {
+    if (uploadContext_) {
+        glDeleteRenderbuffers(1, &uploadColorBuffer_);
+        glDeleteRenderbuffers(1, &uploadDepthBuffer_);
+        glDeleteFramebuffers(1, &uploadFramebuffer_);
+        uploadColorBuffer_ = uploadDepthBuffer_ = uploadFramebuffer_ = 0;
+    }
+    if (graphics_.display != nullptr) host::EglContext::releaseCurrent(*graphics_.display);
+    uploadContext_.reset();
+}
+
+host::RunLoop* CTPlayer::runLoop() const { return runLoop_ != nullptr ? runLoop_ : host::RunLoop::main(); }
+
+void CTPlayer::playFromDisplayLink() {
+    if (rootMovieStarted() && !isClosing()) timerGlue_->doPlay();
+}
+
+bool CTPlayer::loadMovie(std::string_view url) {
+    bool loaded = false;
+    lumio::PlayerEntry entry(this);
+    const auto outcome = entry.run([&] {
+        // The old movie's content goes before the movie it reads.
+        setContent(nullptr);
+        rootMovie_ = loadRootMovie(*this, url, CTAppDescriptor::activeDescriptor().bundlePath());
+        if (rootMovie_->failure()) return;
+        const lumio::ScriptPlayer& movie = rootMovie_->movie;
+        setContent(std::make_unique<RootMovieContent>(movie));
+        applyContentApiLevel(movie.lmvVersion());
+        if (movie.lastCompleteFrame() >= 0) {
+            setRootMovieStarted(true);
+            startPlayback();
+        }
+        int32_t width = 0;
+        int32_t height = 0;
+        if (stageView_ != nullptr && movie.getFrameSize(width, height)) stageView_->setContentSize({double(width), double(height)});
+        (void)timerGlue_->startNetworkTimer();
+        loaded = true;
+    });
+    return outcome == lumio::PlayerEntry::Outcome::ran && loaded;
+}
+
+void CTPlayer::activateApplication() {
+    if (CTAppController* delegate = CTApplication::shared().delegate()) delegate->launchInvoke();
+}
+
+void CTPlayer::unloadMovie() {
+    timerGlue_->stopPlayTimer();
+    timerGlue_->stopNetworkTimer();
+}
+
+uint32_t CTPlayer::supportedInputModes() {
+    constexpr uint32_t kModes = kTouchPointInputMode | kGestureInputMode;
+    globals().inputModes = kModes;
+    return kModes;
+}
+
+bool CTPlayer::setInputMode(uint32_t mode) {
+    if (mode != 0 && (mode & supportedInputModes()) == 0) return false;
+    inputMode = static_cast<uint8_t>(mode);
+    return true;
+}
+
+int32_t CTPlayer::maxTouchPoints() const {
+    constexpr int32_t kPadTouchPoints = 11;
+    constexpr int32_t kPhoneTouchPoints = 5;
+    return CTAppDescriptor::activeDescriptor().isPadDevice() ? kPadTouchPoints : kPhoneTouchPoints;
+}
+
+uintptr_t CTPlayer::stackLimit() {
+    const char here = 0;
+    const auto position = reinterpret_cast<uintptr_t>(&here);
+    rlimit limit{};
+    uintptr_t size = kDefaultStackBytes;
+    if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) size = limit.rlim_cur;
+    return size < position ? position - size : 0;
+}
+
+void CTPlayer::setAppActive(bool active) {
+    appActive_ = active;
+    CorePlayer::setApplicationActive(active);
+}
+
+void CTPlayer::setApplicationActive(bool active) { setAppActive(active); }
+
+bool CTPlayer::canRunInBackground() const {
+    // Background audio or location in the Info.plist lets every player of the process run; the key is
+    // read once.
+    static const bool declaredBackgroundModes = [] {
+        const auto modes = CTAppDescriptor::activeDescriptor().info().stringArray("UIBackgroundModes");
+        if (!modes) return false;
+        for (const std::string& mode : *modes) {
+            if (mode == "audio" || mode == "location") return true;
+        }
+        return false;
+    }();
+    return declaredBackgroundModes || executeInBackground_;
+}
+
+void CTPlayer::handleCommand(std::string_view command) {
+    if (command == kQuitCommand) {
+        if (CTAppController* delegate = CTApplication::shared().delegate()) delegate->quitRequested();
+        return;
+    }
+    if (hostCommandTarget_ != nullptr) (void)handleQSCommand(command, {}, *hostCommandTarget_);
+}
+
+void CTPlayer::scheduleAsyncDelivery() {
+    if (CTAppController* delegate = CTApplication::shared().delegate()) {
+        delegate->notifyASyncMessages();
+    } else {
+        startAsyncService();
+    }
+}
+
+void CTPlayer::startAsyncService() {
+    host::RunLoop* loop = runLoop();
+    if (loop == nullptr) return;
+    // The service runs later on the main thread: the player may be gone by then.
+    loop->post([this] {
+        if (lumio::PlayerInstanceList::contains(*this)) processMessagesIfIdle(kServiceBudgetMs);
+    });
+}
+
+void CTPlayer::onTimerEvent(int32_t kind) {
+    if (kind == 1 || kind == 2) CorePlayer::onTimerEvent(1);
+}
+
+void CTPlayer::close() {
+    if (isClosing()) return;
+    // The glue stays (inert) until the player goes: a close from inside its own frame returns into it.
+    timerGlue_->killTimers();
+    if (!isShutdownPending()) {
+        lumio::PlayerEntry entry(this);
+        (void)entry.run([&] {
+            setContent(nullptr);
+            rootMovie_.reset();
+            hostString_.reset();
+        });
+    }
+    CorePlayer::close();
+}
+
+}  // namespace ios
