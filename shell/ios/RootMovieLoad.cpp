@@ -8,6 +8,7 @@
 namespace ios {
 
 std::optional<lumio::MovieFailure> RootMovieLoad::failure() const {
+    if (readError) return lumio::MovieFailure{movie.url(), -1, *readError};
     if (host.rootMovieFailure()) return host.rootMovieFailure();
     if (movie.status() != lumio::LoadStatus::Ok) return lumio::MovieFailure{movie.url(), -1, "the movie did not load"};
     return std::nullopt;
@@ -42,13 +43,17 @@ std::optional<std::filesystem::path> localFileOfUrl(std::string_view url, const 
 
 namespace {
 
-// Reads a file into a movie as one stream: opened, its bytes in chunks, its end.
-void streamFileInto(lumio::ScriptPlayer& movie, const std::optional<std::filesystem::path>& file) {
-    std::ifstream in;
-    if (file) in.open(*file, std::ios::binary);
+// Reads a file into a movie as one stream: opened, its bytes in chunks, its end. Answers why the file
+// could not be read, when it could not.
+std::optional<std::string> streamFileInto(lumio::ScriptPlayer& movie, const std::optional<std::filesystem::path>& file) {
+    if (!file) {
+        movie.streamDone(false);
+        return "no local file has this URL";
+    }
+    std::ifstream in(*file, std::ios::binary);
     if (!in) {
         movie.streamDone(false);
-        return;
+        return "cannot read " + file->string();
     }
     movie.streamOpened();
     const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -59,6 +64,8 @@ void streamFileInto(lumio::ScriptPlayer& movie, const std::optional<std::filesys
         movie.pushData(reinterpret_cast<const uint8_t*>(bytes.data() + offset), static_cast<int32_t>(length));
     }
     movie.streamDone(!in.bad());
+    if (in.bad()) return "cannot read " + file->string();
+    return std::nullopt;
 }
 
 // The movie host of a probe: it keeps the first failure.
@@ -76,9 +83,10 @@ public:
 MovieProbe probeMovieFile(const std::filesystem::path& file) {
     ProbeMovieHost host;
     lumio::ScriptPlayer movie(host, file.string());
-    streamFileInto(movie, file);
+    const auto readError = streamFileInto(movie, file);
     MovieProbe probe;
-    probe.failure = host.failure_;
+    if (readError) probe.failure = lumio::MovieFailure{file.string(), -1, *readError};
+    if (!probe.failure) probe.failure = host.failure_;
     if (!probe.failure && movie.status() != lumio::LoadStatus::Ok) probe.failure = lumio::MovieFailure{file.string(), -1, "the movie did not load"};
     if (!probe.failure && !movie.movieHeaderParsed()) probe.failure = lumio::MovieFailure{file.string(), -1, "the movie has no header"};
     probe.frameRate = movie.frameRate();
@@ -88,7 +96,7 @@ MovieProbe probeMovieFile(const std::filesystem::path& file) {
 std::unique_ptr<RootMovieLoad> loadRootMovie(lumio::CorePlayer& player, std::string_view url,
                                              const std::filesystem::path& bundleFolder) {
     auto load = std::make_unique<RootMovieLoad>(player, std::string(url));
-    streamFileInto(load->movie, localFileOfUrl(url, bundleFolder));
+    load->readError = streamFileInto(load->movie, localFileOfUrl(url, bundleFolder));
     return load;
 }
 

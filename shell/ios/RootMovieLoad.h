@@ -25,6 +25,8 @@ struct RootMovieLoad {
 
     lumio::CorePlayerMovieHost host;
     lumio::ScriptPlayer movie;
+    // Why the movie's bytes could not be read, when they could not.
+    std::optional<std::string> readError;
 
     // Why the movie cannot play (its URL, tag offset and reason), or nothing.
     [[nodiscard]] std::optional<lumio::MovieFailure> failure() const;

@@ -42,7 +42,7 @@ const std::string kPlist =
     "<string>gpu</string></dict></plist>\n";
 
 // A bad command line, bundle, movie, input script or device override ends the run with status 2 and
-// a message saying what is wrong (with the line of a bad input-script line).
+// a message saying what is wrong (with the line of a bad input-script line, the reason a movie cannot play).
 TEST(HeadlessLaunchTest, RefusedLaunches) {
     shelltest::ScratchDirectory scratch;
     const fs::path dir = scratch.path();
@@ -71,6 +71,7 @@ TEST(HeadlessLaunchTest, RefusedLaunches) {
         {"", "--input '" + (dir / "input.txt").string() + "' " + bare, "input.txt: line 3: "},
         {"", "--input '" + (dir / "none.txt").string() + "' " + bare, "cannot read the input script"},
         {"LUMIO_DEVICE_SCALE=0", bare, "LUMIO_DEVICE_SCALE has an unusable value \"0\""},
+        {"", bare, "m.lmv: not a movie file (bad signature)"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = runLumio(c.environment, c.arguments);
@@ -84,10 +85,10 @@ TEST(HeadlessLaunchTest, RefusedLaunches) {
 TEST(HeadlessLaunchTest, RunsUntilQuit) {
     shelltest::ScratchDirectory scratch;
     const fs::path dir = scratch.path();
-    write(dir / "bare" / "m.lmv", "x");
+    write(dir / "bare" / "m.lmv", shelltest::minimalMovie());
     write(dir / "app" / "Info.plist", kPlist);
     write(dir / "app" / "META-INF" / "Nimbra" / "application.xml", kDescriptor);
-    write(dir / "app" / "m.lmv", "x");
+    write(dir / "app" / "m.lmv", shelltest::minimalMovie());
     write(dir / "input.txt", "5 quit\n1 app resign\n3 open-url app:/x\n");
     for (const char* movie : {"bare", "app"}) {
         const fs::path pictures = dir / (std::string(movie) + "-png");

@@ -1,0 +1,98 @@
+#include "shell/ios/CTAppController.h"
+#include "shell/ios/CTApplication.h"
+#include "shell/ios/LaunchInvoke.h"
+#include "shell/ios/NativeApplicationEvents.h"
+#include "tests/shell/ios/ShellPlayerFixture.h"
+
+namespace ios::testing {
+namespace {
+
+using Arguments = std::vector<std::optional<std::string>>;
+using LaunchParameters = CTAppDescriptor::LaunchParameters;
+
+TEST(LaunchInvokeTest, ReasonAndArgumentsFollowTheLaunchAndTheApiVersion) {
+    const std::map<std::string, std::string> payload{{"alert", "hi"}};
+    struct Case {
+        const char* what;
+        LaunchParameters launch;
+        int32_t apiVersion;
+        LaunchInvoke expected;
+    };
+    const std::vector<Case> cases{
+        {"arguments after --", {{"MyApp", "--", "a", "b"}, {}, {}, {}, {}}, 77, {"standard", Arguments{"a", "b"}, {}}},
+        {"no --", {{"MyApp", "a"}, {}, {}, {}, {}}, 77, {"standard", {}, {}}},
+        {"a URL", {{"MyApp"}, "app://x", "mail", std::nullopt, {}}, 25, {"openUrl", Arguments{"app://x", "mail", std::nullopt}, {}}},
+        {"a URL before reasons", {{"MyApp"}, "app://x", "mail", "<a/>", {}}, 24, {"standard", Arguments{"app://x"}, {}}},
+        {"a notification", {{"MyApp", "--", "a"}, {}, {}, {}, payload}, 25, {"notification", {}, payload}},
+        {"a notification before reasons", {{"MyApp", "--", "a"}, {}, {}, {}, payload}, 24, {"standard", Arguments{"a"}, {}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(launchInvokeFor(c.launch, c.apiVersion), c.expected) << c.what;
+}
+
+TEST(LaunchInvokeTest, LaunchArgumentsDropTheSystemEventSwitchAndTakeQueuedFiles) {
+    using Words = std::vector<std::string>;
+    struct Case {
+        Words process;
+        Words queued;
+        Words expected;
+    };
+    for (const Case& c : {Case{{"MyApp", "-RegisterForSystemEvents", "x"}, {}, {"MyApp", "x"}},
+                          Case{{"MyApp", "x", "-RegisterForSystemEvents"}, {}, {"MyApp", "x", "-RegisterForSystemEvents"}},
+                          Case{{"MyApp", "x"}, {"/f1", "/f2"}, {"MyApp", "/f1", "/f2"}}, Case{{}, {}, {}}}) {
+        EXPECT_EQ(launchArguments(c.process, c.queued), c.expected);
+    }
+}
+
+// Records what the delegate raises on the native application.
+class RecordingApplication final : public NativeApplicationEvents {
+public:
+    void dispatchPrimaryStatus() override { events.push_back("status"); }
+    bool dispatchInvoke(const LaunchInvoke& invoke) override {
+        std::string line = "invoke " + invoke.reason;
+        for (const auto& argument : invoke.arguments) line += " " + argument.value_or("null");
+        events.push_back(line);
+        return false;
+    }
+    bool dispatchExiting(bool cancelable) override {
+        events.push_back(cancelable ? "exiting cancelable" : "exiting");
+        return false;
+    }
+    std::vector<std::string> events;
+};
+
+class AppControllerTest : public ShellPlayerFixture {
+protected:
+    RecordingApplication application_;
+};
+
+TEST_F(AppControllerTest, TheLaunchInvokeFollowsTheFirstFrameAndCarriesAnEarlyUrl) {
+    CTStageView& view = makeView();
+    CTAppController controller(view, loop_, &application_, {"lumio", "--", "one"});
+    EXPECT_EQ(CTApplication::shared().delegate(), &controller);
+    CTAppDescriptor::activeDescriptor().setLaunchParameters({});
+    controller.openUrl("app://early", "mail", std::nullopt);
+    controller.applicationDidFinishLaunching();
+    EXPECT_FALSE(controller.haveEnteredVm());
+    // The player starts on the loop's next turn; the invoke waits for the first frame of the content.
+    for (int frame = 0; frame < 3; ++frame) runFrame();
+    EXPECT_TRUE(controller.haveEnteredVm());
+    EXPECT_FALSE(controller.rootLoadFailed());
+    EXPECT_EQ(application_.events, (std::vector<std::string>{"status", "invoke openUrl app://early mail null"}));
+    EXPECT_EQ(CTApplication::shared().platformPlayer(), view.existingPlayer());
+    // A URL opened while running is its own invoke.
+    controller.openUrl("app://later", std::nullopt, std::nullopt);
+    EXPECT_EQ(application_.events.back(), "invoke openUrl app://later null null");
+}
+
+TEST_F(AppControllerTest, TerminationRaisesExitingOnceAndEndsTheRun) {
+    CTStageView& view = makeView();
+    CTAppController controller(view, loop_, &application_, {"lumio"});
+    runFrame();
+    controller.applicationWillTerminate();
+    controller.applicationWillTerminate();
+    EXPECT_EQ(application_.events, (std::vector<std::string>{"exiting"}));
+    EXPECT_TRUE(loop_.stopped());
+}
+
+}  // namespace
+}  // namespace ios::testing
