@@ -15,12 +15,12 @@
 #include "player/movie/PlaceTags.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
+#include "player/movie/TimelineScriptHost.h"
 
 namespace lumio {
 
 namespace {
 
-constexpr uint16_t kTimelineRootId = 0xFFFE;
 constexpr int32_t kOpenTagListEnd = 0x20000000;
 // The rebuild pass of a timeline drawing into its own stage.
 constexpr int32_t kOwnStagePass = 0;
@@ -157,10 +157,15 @@ void ScriptThread::runControlTag(uint16_t code) {
             if (record->has(PlaceFlag::Move)) {
                 static_cast<void>(Placement::movePlacedObject(*rootObject_, *record));
             } else if (record->character.record != nullptr) {
-                static_cast<void>(Placement::placeObject(rootObject_, *record, services_->host));
+                queueConstruction(Placement::placeObject(rootObject_, *record, services_->host));
             }
             break;
         }
+        case TagCode::DoABC:
+        case TagCode::DoABCWithoutFlags:
+        case TagCode::SymbolClass:
+            codeTags_.record(reader_.tagStart(), false);
+            break;
         case TagCode::RemoveObject:
         case TagCode::RemoveObject2:
             if (rootObject_.get() == nullptr) break;
@@ -171,7 +176,37 @@ void ScriptThread::runControlTag(uint16_t code) {
     }
 }
 
-void ScriptThread::showFrame() { ++currentFrame_; }
+void ScriptThread::showFrame() {
+    decodeCodeBlocks();
+    ++currentFrame_;
+    if (!has(kSeeking)) queueFrameScriptWork();
+}
+
+void ScriptThread::decodeCodeBlocks() {
+    if (services_->scripts == nullptr || codeTags_.firstPending() == CodeTagQueue::kNonePending) return;
+    const int32_t start = codeTags_.firstPending();
+    CodeBlockSink& sink = services_->scripts->codeSinkFor(*movie_);
+    if (codeTags_.decode(*movie_, sink) == CodeTagQueue::Outcome::Damaged) {
+        movie_->requestShutdown(start, "a SymbolClass tag is damaged or binds a character that cannot carry a class");
+    }
+}
+
+void ScriptThread::queueFrameScriptWork() {
+    TimelineScriptHost* scripts = services_->scripts;
+    SObject* root = rootObject_.get();
+    if (scripts == nullptr || root == nullptr || !movie_->isScriptVersion3()) return;
+    if (root->scriptObject() == nullptr) {
+        scripts->queueForConstruction(*root);
+        scripts->queueForFrameScript(*root);
+    } else if (scripts->hasFrameScript(*root, currentFrame_)) {
+        scripts->queueForFrameScript(*root);
+    }
+}
+
+void ScriptThread::queueConstruction(SObject* node) {
+    if (node == nullptr || services_->scripts == nullptr || !movie_->isScriptVersion3()) return;
+    services_->scripts->queueForConstruction(*node);
+}
 
 int ScriptThread::runToFrame(int32_t frame) {
     if (destroyed_) return kTornDown;

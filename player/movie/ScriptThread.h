@@ -5,6 +5,7 @@
 
 #include "display/list/NodeTimeline.h"
 #include "platform/gc/GCMember.h"
+#include "player/movie/CodeBlocks.h"
 #include "player/movie/LmvReader.h"
 
 namespace lumio {
@@ -15,15 +16,18 @@ class ScriptPlayer;
 class SObject;
 class SymbolClassLookup;
 class TimelineRegistry;
+class TimelineScriptHost;
 
 // What a timeline uses of its player: the tree's host, the timeline registries, the stage's frame
-// rebuild, the stage root its root clip is placed under, and the class lookup of place tags.
+// rebuild, the stage root its root clip is placed under, the class lookup of place tags, and the VM's
+// side of script movies (null in a player without one: code tags then wait and nothing is queued).
 struct TimelineServices {
     NodeHost& host;
     TimelineRegistry& registry;
     FrameRebuild& rebuild;
     SObject* stageRoot = nullptr;
     SymbolClassLookup* classes = nullptr;
+    TimelineScriptHost* scripts = nullptr;
     // The counter behind the "root" names of script movies' root clips (root1, root2, ...).
     uint32_t rootNameCounter = 0;
 };
@@ -45,6 +49,7 @@ public:
 
     // The kind and id of the root clip the timeline makes when it has no node to drive.
     static constexpr int32_t kTimelineRootKind = 98;
+    static constexpr uint16_t kTimelineRootId = 0xFFFE;
 
     enum Flag : uint16_t {
         kLoop = 0x0001,
@@ -106,6 +111,12 @@ private:
     // Places the root clip under the stage root; false when placement refuses.
     bool placeRootObject();
     void showFrame();
+    // Hands the frame's pending code tags to the VM; a damaged SymbolClass tag stops the movie.
+    void decodeCodeBlocks();
+    // The script work of the frame just shown: the root clip's construction or its frame script.
+    void queueFrameScriptWork();
+    // A node this timeline placed in a script movie is constructed in the frame's construction phase.
+    void queueConstruction(SObject* node);
     void runControlTag(uint16_t code);
     void rewind();
     // Scans the tags from the first for labels: calls visit(frame, label) until it answers true.
@@ -115,6 +126,7 @@ private:
     TimelineServices* services_;
     ScriptPlayer* movie_;
     LmvReader reader_;
+    CodeTagQueue codeTags_;
     bool destroyed_ = false;
     uint16_t flags_ = 0;
     pelgc::GCMember<SObject> rootObject_;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "player/core/ApiClassTable.h"
 #include "player/core/EngineHost.h"
@@ -27,9 +28,14 @@ struct CompiledBlock;
 
 namespace lumio {
 
+class FrameConstruction;
+class NodeHost;
 class PlayerCodeContext;
 class PlayerToplevel;
 class PlayerVmOwner;
+class ScriptPlayer;
+class SObject;
+struct CharacterRecord;
 
 // The engine's two blocks as a player's core loads them: the builtin block, then the API block, each
 // bound to its compiled code when that is given (else they run on the interpreter).
@@ -52,6 +58,9 @@ public:
         bool debuggingEnabled = true;
         // A worker's core runs no watchdog thread.
         bool worker = false;
+        // Movies' code tags that carry whole blocks run on the interpreter (development and tests);
+        // otherwise only the stubs of compiled blocks load.
+        bool interpretMovieBlocks = false;
     };
     // A started core, or the text of the error that stopped start-up.
     struct StartResult {
@@ -121,10 +130,40 @@ public:
     // Enter-frame listeners and queued frame actions come with the player's events and frame
     // construction; until then a frame has none to run.
     void dispatchEnterFrame() override {}
-    void executeQueuedActions() override {}
+    // Constructs the script objects of the nodes queued this frame in tree order, then runs the
+    // queued frame scripts (MovieFrameQueue.cpp).
+    void executeQueuedActions() override;
     // The running script of a worker being stopped ends at its next check (error 1503).
     void markWorkerTerminating() override { requestInterrupt(kWorkerTermination); }
     void prepareForShutdown() override { timeout_.stopWatchdog(); }
+
+    // ---- Movie scripts (MovieScripts.cpp) --------------------------------------------------------------
+
+    [[nodiscard]] bool interpretsMovieBlocks() const { return interpretMovieBlocks_; }
+    // Parses one code block of movie into the movie's domain and binds it; with deferInit its script
+    // initialisation waits for runDeferredInits. Errors are reported as uncaught.
+    void initScriptsForMovie(const uint8_t* data, int32_t length, ScriptPlayer& movie, bool deferInit);
+    // Runs the deferred script initialisations in order, each on its own: one that throws is reported
+    // and the next runs.
+    void runDeferredInits();
+    // Binds the class named className (dotted) in movie's domain to character, or as the movie's
+    // document class when character is null; false when the binding failed (reported as uncaught).
+    bool attachSymbolClass(ScriptPlayer& movie, CharacterRecord* character, std::string_view className);
+
+    // ---- Queued frame construction (MovieFrameQueue.cpp) -------------------------------------------------
+
+    // The display tree's host, through which script-made display objects get their nodes.
+    void setNodeHost(NodeHost* host);
+    void queueForConstruction(SObject& node);
+    // Queues the node when its parent's script object exists already.
+    void queueIfParentConstructed(SObject& node);
+    void queueForFrameScript(SObject& node);
+    // The node whose script object is being constructed, so that the object binds to it.
+    [[nodiscard]] SObject* constructingNode() const;
+    // The node of a display object that script constructs with new: under parent (none: outside the
+    // tree), showing character (none: the active movie's placeholder sprite); null when refused.
+    SObject* createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character, SObject* parent,
+                                       ScriptPlayer* movie);
 
     // ---- Hooks of the VM core --------------------------------------------------------------------------
 
@@ -168,6 +207,9 @@ private:
     SecurityContext securityContext_{1, SecurityContext::SandboxType::kLocalTrusted};
     StackOverflowRecovery overflow_{*this};
     ScriptTimeout timeout_;
+    const bool interpretMovieBlocks_;
+    // The frame's construction and frame-script queues and the deferred initialisations.
+    std::unique_ptr<FrameConstruction> frameConstruction_;
 };
 
 }  // namespace lumio
