@@ -4,6 +4,7 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
+#include "player/core/FrameContent.h"
 #include "shell/host/AppBundleFiles.h"
 #include "shell/host/CommandLine.h"
 #include "shell/host/DeviceProfile.h"
@@ -16,7 +17,7 @@
 #include "shell/ios/CTPlayerConfiguration.h"
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/DescriptorNamespaces.h"
-#include "shell/ios/RootMovieLoad.h"
+#include "shell/ios/MovieFiles.h"
 
 #include <GLES2/gl2.h>
 
@@ -46,7 +47,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kLifecycl
 // URLs, files, quit), and each frame tick is the stage view's display link.
 class HostedApplication final : public host::HeadlessApplication {
 public:
-    HostedApplication(ios::CTStageView& view, ios::CTAppController& controller) : view_(view), controller_(controller) {}
+    HostedApplication(ios::CTStageView& view, ios::CTAppController& controller, host::RunLoop& loop)
+        : view_(view), controller_(controller), loop_(loop) {}
 
     void applyInput(const host::InputEvent& event, host::RunLoop& loop) override {
         switch (event.verb) {
@@ -71,6 +73,11 @@ public:
         }
     }
     void drawFrame(uint64_t) override {
+        // A root movie that cannot play ends the run.
+        if (controller_.rootLoadFailed()) {
+            loop_.stop();
+            return;
+        }
         // The stage's background until the stages render into the layer.
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -80,6 +87,7 @@ public:
 private:
     ios::CTStageView& view_;
     ios::CTAppController& controller_;
+    host::RunLoop& loop_;
 };
 
 int refuse(const std::string& message) {
@@ -163,17 +171,19 @@ int launch(std::span<const std::string_view> arguments) {
         const ios::PlayerGraphics graphics{&host.host->display(), &host.host->context()};
         const ios::ViewSize viewSize{double(screen.width), double(screen.height)};
         ios::CTStageView view(viewSize, host.host->loop(), [&](ProcessGlobals& globals) {
-            return std::make_unique<ios::CTPlayer>(globals, *gc, nullptr, graphics);
+            auto player = std::make_unique<ios::CTPlayer>(globals, *gc, nullptr, graphics);
+            player->setInterpretMovieBlocks(options.interpret);
+            return player;
         });
         std::vector<std::string> processArguments{"lumio"};
         ios::CTAppController controller(view, host.host->loop(), nullptr, processArguments);
         controller.applicationDidFinishLaunching();
-        HostedApplication application(view, controller);
+        HostedApplication application(view, controller, host.host->loop());
         host.host->run(application);
         if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
         if (controller.rootLoadFailed()) {
             const ios::CTPlayer* player = view.existingPlayer();
-            const auto failure = player != nullptr && player->rootMovie() != nullptr ? player->rootMovie()->failure() : std::nullopt;
+            const auto failure = player != nullptr ? player->rootMovieFailure() : std::nullopt;
             status = refuse(failure ? describeFailure(*failure) : "the movie did not load");
         } else {
             status = controller.exitCode();

@@ -3,6 +3,10 @@
 #include "player/core/PlayerEntry.h"
 #include "player/core/PlayerInstanceList.h"
 #include "player/core/ProcessGlobals.h"
+#include "shell/ios/CTPlayerVmOwner.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/vm/PlayerMovieContent.h"
+#include "player/vm/PlayerVmCore.h"
 #include "shell/host/EglContext.h"
 #include "shell/host/RunLoop.h"
 #include "shell/ios/CTAppController.h"
@@ -12,7 +16,10 @@
 #include "shell/ios/CTPlayerTimerGlue.h"
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/HostCommands.h"
-#include "shell/ios/RootMovieLoad.h"
+#include "shell/ios/MovieFiles.h"
+
+#include "api_glue.h"
+#include "builtin_glue.h"
 
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
@@ -115,21 +122,53 @@ void CTPlayer::playFromDisplayLink() {
     if (rootMovieStarted() && !isClosing()) timerGlue_->doPlay();
 }
 
+std::optional<std::string> CTPlayer::startVm() {
+    if (vmCore_ != nullptr) return std::nullopt;
+    vmOwner_ = std::make_unique<CTPlayerVmOwner>(*this);
+    const lumio::EngineBlocks blocks{&vexcore::glue::builtinGlue(), &vexcore::glue::apiGlue(), nullptr, nullptr};
+    lumio::PlayerVmCore::Options options;
+    options.interpretMovieBlocks = interpretMovieBlocks_;
+    lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(*vmOwner_, &heap(), blocks, options);
+    if (!started.core) return "the player's VM cannot start: " + started.error;
+    vmCore_ = started.core.get();
+    setVm(std::move(started.core));
+    return std::nullopt;
+}
+
 bool CTPlayer::loadMovie(std::string_view url) {
     bool loaded = false;
     lumio::PlayerEntry entry(this);
     const auto outcome = entry.run([&] {
-        // The old movie's content goes before the movie it reads.
+        // The old movie goes before anything of the new one exists.
         setContent(nullptr);
-        rootMovie_ = loadRootMovie(*this, url, CTAppDescriptor::activeDescriptor().bundlePath());
-        if (rootMovie_->failure()) return;
-        const lumio::ScriptPlayer& movie = rootMovie_->movie;
-        setContent(std::make_unique<RootMovieContent>(movie));
-        applyContentApiLevel(movie.lmvVersion());
-        if (movie.lastCompleteFrame() >= 0) {
-            setRootMovieStarted(true);
-            startPlayback();
+        rootMovieFailure_.reset();
+        const auto file = localFileOfUrl(url, CTAppDescriptor::activeDescriptor().bundlePath());
+        // The content's API level is known before the VM starts, so that the engine's code and the
+        // movie's see the same definitions.
+        if (const auto version = file ? movieFileVersion(*file) : std::nullopt) applyContentApiLevel(*version);
+        if (auto vmError = startVm()) {
+            rootMovieFailure_ = lumio::MovieFailure{std::string(url), -1, *vmError};
+            return;
         }
+        // The content is the player's before its bytes arrive: its first complete frame starts playback.
+        auto owned = std::make_unique<lumio::PlayerMovieContent>(*this, vmCore_, std::string(url));
+        lumio::PlayerMovieContent& content = *owned;
+        setContent(std::move(owned));
+        const auto readError = streamMovieFile(file, {[&](const uint8_t* data, int32_t length) {
+                                                          if (content.rootMovie().status() == lumio::LoadStatus::Ok) {
+                                                              content.pushData(data, length);
+                                                          }
+                                                      },
+                                                      [&](bool success) { content.streamDone(success); }});
+        const lumio::ScriptPlayer& movie = content.rootMovie();
+        if (readError) {
+            rootMovieFailure_ = lumio::MovieFailure{std::string(url), -1, *readError};
+        } else if (content.movieHost().rootMovieFailure()) {
+            rootMovieFailure_ = content.movieHost().rootMovieFailure();
+        } else if (movie.status() != lumio::LoadStatus::Ok) {
+            rootMovieFailure_ = lumio::MovieFailure{std::string(url), -1, "the movie did not load"};
+        }
+        if (rootMovieFailure_) return;
         int32_t width = 0;
         int32_t height = 0;
         if (stageView_ != nullptr && movie.getFrameSize(width, height)) stageView_->setContentSize({double(width), double(height)});
@@ -232,8 +271,8 @@ void CTPlayer::close() {
     if (!isShutdownPending()) {
         lumio::PlayerEntry entry(this);
         (void)entry.run([&] {
+            // The movie's content goes before the VM it runs on, which the core's close releases.
             setContent(nullptr);
-            rootMovie_.reset();
             hostString_.reset();
         });
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/core/CorePlayer.h"
+#include "player/movie/MovieHost.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,12 +15,17 @@ class EglDisplay;
 class RunLoop;
 }  // namespace host
 
+namespace lumio {
+class PlayerMovieContent;
+class PlayerVmCore;
+}  // namespace lumio
+
 namespace ios {
 
 class CTPlayerTimerGlue;
+class CTPlayerVmOwner;
 class CTStageView;
 class HostCommandTarget;
-struct RootMovieLoad;
 
 // The rendering engine a platform player obtained: OpenGL ES 2, OpenGL ES 3 (also when only ES 2 could
 // be made), or the CPU engine.
@@ -51,10 +57,14 @@ public:
     // ---- The stage view's calls ----------------------------------------------------------------------
     // One frame when the content is running.
     void playFromDisplayLink();
-    // Loads the root movie from url inside a player entry, sizes the stage view's content to the
-    // movie's frame and starts the network timer. False when the entry was refused, aborted or the
-    // player was shutting down, or when the movie could not be read.
+    // Loads the root movie from url inside a player entry (making the player's VM first), sizes the
+    // stage view's content to the movie's frame and starts the network timer. False when the entry was
+    // refused, aborted or the player was shutting down, or when the movie could not be played.
     bool loadMovie(std::string_view url);
+    // Why the last root movie cannot play, when it cannot.
+    [[nodiscard]] const std::optional<lumio::MovieFailure>& rootMovieFailure() const { return rootMovieFailure_; }
+    // Whether code tags carrying whole blocks run on the interpreter (set before the first load).
+    void setInterpretMovieBlocks(bool interpret) { interpretMovieBlocks_ = interpret; }
     // Stops both timers of the glue.
     void unloadMovie();
     // The root content's first frame exists: the application delegate's launch invoke runs (once).
@@ -71,8 +81,8 @@ public:
     [[nodiscard]] bool didLoadSent() const { return didLoadSent_; }
     void setDidLoadSent() { didLoadSent_ = true; }
     [[nodiscard]] CTPlayerTimerGlue* timerGlue() const { return timerGlue_.get(); }
-    // The root movie's load, once loadMovie read it.
-    [[nodiscard]] const RootMovieLoad* rootMovie() const { return rootMovie_.get(); }
+    // The player's VM, once the first load made it.
+    [[nodiscard]] lumio::PlayerVmCore* vmCore() const { return vmCore_; }
 
     // ---- Platform answers -----------------------------------------------------------------------------
     [[nodiscard]] EngineType engineType() const { return engineType_; }
@@ -125,6 +135,8 @@ public:
 
 private:
     void createGLContext(PlayerGraphics graphics);
+    // Makes the player's VM when it has none; the failure's text when it cannot start.
+    [[nodiscard]] std::optional<std::string> startVm();
 
     PlayerGraphics graphics_;
     std::unique_ptr<CTPlayerTimerGlue> timerGlue_;
@@ -139,7 +151,11 @@ private:
     uint32_t uploadFramebuffer_ = 0;
     uint32_t uploadColorBuffer_ = 0;
     uint32_t uploadDepthBuffer_ = 0;
-    std::unique_ptr<RootMovieLoad> rootMovie_;
+    // The VM's view of this player; declared before the VM it serves, which the core's close releases.
+    std::unique_ptr<CTPlayerVmOwner> vmOwner_;
+    lumio::PlayerVmCore* vmCore_ = nullptr;
+    bool interpretMovieBlocks_ = false;
+    std::optional<lumio::MovieFailure> rootMovieFailure_;
     HostCommandTarget* hostCommandTarget_ = nullptr;
     bool active_ = true;
     bool executeInBackground_ = false;

@@ -1,5 +1,6 @@
+#include "player/core/FrameContent.h"
 #include "shell/ios/CTPlayerTimerGlue.h"
-#include "shell/ios/RootMovieLoad.h"
+#include "shell/ios/MovieFiles.h"
 #include "tests/shell/ios/ShellPlayerFixture.h"
 
 #include <cmath>
@@ -78,8 +79,7 @@ TEST_F(PlatformPlayerTest, UnreadableOrDamagedMoviesAreFailedLoads) {
                           Case{"http://example.com/Main.lmv", "no local file has this URL"}}) {
         CTPlayer& player = makePlayer();
         EXPECT_FALSE(player.loadMovie(c.url)) << c.url;
-        ASSERT_NE(player.rootMovie(), nullptr);
-        const auto failure = player.rootMovie()->failure();
+        const auto failure = player.rootMovieFailure();
         ASSERT_TRUE(failure.has_value()) << c.url;
         EXPECT_EQ(failure->reason, c.reason) << c.url;
         EXPECT_FALSE(player.rootMovieStarted()) << c.url;
