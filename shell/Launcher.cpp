@@ -181,10 +181,14 @@ int launch(std::span<const std::string_view> arguments) {
         HostedApplication application(view, controller, host.host->loop());
         host.host->run(application);
         if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
-        if (controller.rootLoadFailed()) {
-            const ios::CTPlayer* player = view.existingPlayer();
-            const auto failure = player != nullptr ? player->rootMovieFailure() : std::nullopt;
-            status = refuse(failure ? describeFailure(*failure) : "the movie did not load");
+        // A root movie that could not be read or turned out damaged ends the run with the status of a
+        // bad movie.
+        const ios::CTPlayer* player = view.existingPlayer();
+        const auto failure = player != nullptr ? player->rootMovieFailure() : std::nullopt;
+        if (failure) {
+            status = refuse(describeFailure(*failure));
+        } else if (controller.rootLoadFailed()) {
+            status = refuse("the movie did not load");
         } else {
             status = controller.exitCode();
         }

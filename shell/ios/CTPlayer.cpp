@@ -141,6 +141,7 @@ bool CTPlayer::loadMovie(std::string_view url) {
     const auto outcome = entry.run([&] {
         // The old movie goes before anything of the new one exists.
         setContent(nullptr);
+        movieContent_ = nullptr;
         rootMovieFailure_.reset();
         const auto file = localFileOfUrl(url, CTAppDescriptor::activeDescriptor().bundlePath());
         // The content's API level is known before the VM starts, so that the engine's code and the
@@ -154,6 +155,7 @@ bool CTPlayer::loadMovie(std::string_view url) {
         auto owned = std::make_unique<lumio::PlayerMovieContent>(*this, vmCore_, std::string(url));
         lumio::PlayerMovieContent& content = *owned;
         setContent(std::move(owned));
+        movieContent_ = &content;
         const auto readError = streamMovieFile(file, {[&](const uint8_t* data, int32_t length) {
                                                           if (content.rootMovie().status() == lumio::LoadStatus::Ok) {
                                                               content.pushData(data, length);
@@ -176,6 +178,11 @@ bool CTPlayer::loadMovie(std::string_view url) {
         loaded = true;
     });
     return outcome == lumio::PlayerEntry::Outcome::ran && loaded;
+}
+
+std::optional<lumio::MovieFailure> CTPlayer::rootMovieFailure() const {
+    if (rootMovieFailure_) return rootMovieFailure_;
+    return movieContent_ != nullptr ? movieContent_->movieHost().rootMovieFailure() : std::nullopt;
 }
 
 void CTPlayer::activateApplication() {
@@ -273,6 +280,7 @@ void CTPlayer::close() {
         (void)entry.run([&] {
             // The movie's content goes before the VM it runs on, which the core's close releases.
             setContent(nullptr);
+            movieContent_ = nullptr;
             hostString_.reset();
         });
     }

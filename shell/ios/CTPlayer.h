@@ -61,8 +61,8 @@ public:
     // stage view's content to the movie's frame and starts the network timer. False when the entry was
     // refused, aborted or the player was shutting down, or when the movie could not be played.
     bool loadMovie(std::string_view url);
-    // Why the last root movie cannot play, when it cannot.
-    [[nodiscard]] const std::optional<lumio::MovieFailure>& rootMovieFailure() const { return rootMovieFailure_; }
+    // Why the root movie cannot play (it could not be read, or it turned out damaged while playing).
+    [[nodiscard]] std::optional<lumio::MovieFailure> rootMovieFailure() const;
     // Whether code tags carrying whole blocks run on the interpreter (set before the first load).
     void setInterpretMovieBlocks(bool interpret) { interpretMovieBlocks_ = interpret; }
     // Stops both timers of the glue.
@@ -156,6 +156,8 @@ private:
     lumio::PlayerVmCore* vmCore_ = nullptr;
     bool interpretMovieBlocks_ = false;
     std::optional<lumio::MovieFailure> rootMovieFailure_;
+    // The root movie's content while it is the player's.
+    lumio::PlayerMovieContent* movieContent_ = nullptr;
     HostCommandTarget* hostCommandTarget_ = nullptr;
     bool active_ = true;
     bool executeInBackground_ = false;

@@ -6,8 +6,9 @@
 # Without a manifest the movie is the one-frame movie of <name>.ls.
 #
 # Each test runs two ways, as the CTest tests player.interp.<area>.<name> (lumio --interpret on the
-# movie with whole blocks) and player.aot.<area>.<name> (the movie with stubs, played by one shared
-# movie player that links every test's compiled block).
+# movie with whole blocks) and player.aot.<area>.<name> (the same movie with stubs, in a folder of its
+# own so that both carry one URL, played by one shared movie player that links every test's compiled
+# block).
 
 set(LUMIO_PLAYER_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/RunPlayerTest.cmake")
 
@@ -37,7 +38,7 @@ function(lumio_player_tests)
       set(movie_input SOURCES "${source}")
     endif()
     lumio_movie(${id} OUTPUT player/${area}/${name}.lmv ${movie_input})
-    lumio_movie(${id}_stubs OUTPUT player/${area}/${name}.stubs.lmv ${movie_input} OPTIONS --stubs)
+    lumio_movie(${id}_stubs OUTPUT player/${area}/stubs/${name}.lmv ${movie_input} OPTIONS --stubs)
     lumio_movie_code(${id}_code SOURCES "${source}")
     list(APPEND blocks ${id}_code)
     add_test(NAME player.interp.${area}.${name}
