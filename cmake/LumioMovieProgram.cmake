@@ -10,9 +10,10 @@
 # lumio_movie_player(NAME BLOCKS name...)
 #   The executable NAME: the player (shell/MovieProgramMain.cpp) with the compiled blocks linked in.
 #
-# lumio_movie_program(NAME SOURCES main.ls [more.ls...] [OPTIONS lmvc-arg...])
-#   Both, and NAME.lmv beside the executable: the one-frame movie of the sources with their stub
-#   (lmvc --stubs). `NAME` alone plays it.
+# lumio_movie_program(NAME SOURCES main.ls [more.ls...] [MANIFEST movie.json] [OPTIONS lmvc-arg...])
+#   Both, and NAME.lmv beside the executable with the stub of the block (lmvc --stubs): the one-frame
+#   movie of the sources, or the manifest's movie, whose code entry compiles the same sources.
+#   `NAME` alone plays it.
 
 function(lumio_movie_code name)
   cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
@@ -51,9 +52,14 @@ function(lumio_movie_player name)
 endfunction()
 
 function(lumio_movie_program name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;OPTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MANIFEST" "SOURCES;OPTIONS" ${ARGN})
   lumio_movie_code(${name}_code SOURCES ${ARG_SOURCES})
   lumio_movie_player(${name} BLOCKS ${name}_code)
-  lumio_movie(${name} OUTPUT "${name}.lmv" SOURCES ${ARG_SOURCES} OPTIONS --stubs ${ARG_OPTIONS})
+  if(ARG_MANIFEST)
+    set(movie_input MANIFEST "${ARG_MANIFEST}" DEPENDS ${ARG_SOURCES})
+  else()
+    set(movie_input SOURCES ${ARG_SOURCES})
+  endif()
+  lumio_movie(${name} OUTPUT "${name}.lmv" ${movie_input} OPTIONS --stubs ${ARG_OPTIONS})
   add_dependencies(${name} ${name}_movie)
 endfunction()
