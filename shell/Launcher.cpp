@@ -5,6 +5,8 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "player/core/FrameContent.h"
+#include "player/core/ProcessGlobals.h"
+#include "player/core/ProcessSettings.h"
 #include "shell/host/AppBundleFiles.h"
 #include "shell/host/CommandLine.h"
 #include "shell/host/DeviceProfile.h"
@@ -144,6 +146,8 @@ int launch(std::span<const std::string_view> arguments) {
     descriptor.setLaunchParameters({options.arguments, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
 
     initProcessHeap();
+    // The runtime configuration files of the bundle set the process settings before any player exists.
+    loadProcessSettings(files.bundlePath, false, ios::CTStageView::initializeGlobals().settings());
     ios::MovieProbe probe;
     (void)pelgc::runInsideHeap([&] { probe = ios::probeMovieFile(options.movie); });
     if (probe.failure) return refuse(describeFailure(*probe.failure));

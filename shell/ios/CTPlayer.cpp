@@ -131,6 +131,8 @@ std::optional<std::string> CTPlayer::startVm() {
     lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(*vmOwner_, &heap(), blocks, options);
     if (!started.core) return "the player's VM cannot start: " + started.error;
     vmCore_ = started.core.get();
+    // Natives find the player whose VM runs them through the core's engine host.
+    vmCore_->engineHost().setPlayer(this);
     setVm(std::move(started.core));
     return std::nullopt;
 }

@@ -103,5 +103,17 @@ TEST(HeadlessLaunchTest, RunsUntilQuit) {
     }
 }
 
+// An empty movie runs exactly the frames asked for and ends with status 0.
+TEST(HeadlessLaunchTest, AnEmptyMovieRunsItsFramesAndEnds) {
+    shelltest::ScratchDirectory scratch;
+    const fs::path dir = scratch.path();
+    write(dir / "m.lmv", shelltest::minimalMovie());
+    const fs::path pictures = dir / "png";
+    const Outcome outcome =
+        runLumio("", "--headless --frames 4 --size 8x6 --png '" + pictures.string() + "' '" + (dir / "m.lmv").string() + "'");
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(std::distance(fs::directory_iterator(pictures), fs::directory_iterator()), 4);
+}
+
 }  // namespace
 }  // namespace host
