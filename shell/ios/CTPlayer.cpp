@@ -25,6 +25,7 @@
 #include <GLES2/gl2ext.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <array>
 
 namespace ios {
@@ -48,6 +49,28 @@ std::span<const int> glesVersionsOfEngine(EngineType type) {
 }
 
 }  // namespace
+
+std::string urlToOpen(std::string_view url, std::optional<std::string_view> variables) {
+    const size_t start = url.find_first_not_of("\t\n\r ");
+    std::string text(start == std::string_view::npos ? std::string_view{} : url.substr(start));
+    if (variables && !text.ends_with(*variables)) {
+        text += '?';
+        text += *variables;
+    }
+    return text;
+}
+
+std::optional<uint32_t> notificationTypeMask(const std::vector<std::string>& styles) {
+    static constexpr std::array<std::pair<std::string_view, uint32_t>, 3> kStyleBits{{{"alert", 4}, {"sound", 2}, {"badge", 1}}};
+    if (styles.empty()) return 7;
+    uint32_t mask = 0;
+    for (const std::string& style : styles) {
+        const auto bit = std::find_if(kStyleBits.begin(), kStyleBits.end(), [&](const auto& entry) { return entry.first == style; });
+        if (bit == kStyleBits.end()) return std::nullopt;
+        mask |= bit->second;
+    }
+    return mask;
+}
 
 CTPlayer::CTPlayer(lumio::ProcessGlobals& globals, pelgc::GC& gc, lumio::CorePlayer* parent, PlayerGraphics graphics)
     : CorePlayer(globals, gc, parent),

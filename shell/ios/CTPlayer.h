@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace host {
 class EglContext;
@@ -34,6 +35,14 @@ enum class EngineType : int32_t { cpu = 1, gles2 = 3, gles3 = 4 };
 // Input modes: bit 0 touch points, bit 1 gestures.
 inline constexpr uint32_t kTouchPointInputMode = 1;
 inline constexpr uint32_t kGestureInputMode = 2;
+
+// The URL a navigation request opens: leading tabs, line feeds, carriage returns and spaces dropped, then
+// "?" and the variables appended unless the URL already ends with exactly the variables text.
+[[nodiscard]] std::string urlToOpen(std::string_view url, std::optional<std::string_view> variables);
+
+// The remote-notification type mask of notification styles: 7 for none; "alert" 4, "sound" 2, "badge" 1
+// each; nothing (no registration) when a style is none of these.
+[[nodiscard]] std::optional<uint32_t> notificationTypeMask(const std::vector<std::string>& styles);
 
 // Where a platform player draws: the host's display and the context whose share group the player's
 // contexts join (null members: the player has no OpenGL ES and runs the CPU engine).

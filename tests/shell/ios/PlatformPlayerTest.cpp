@@ -99,6 +99,32 @@ TEST_F(PlatformPlayerTest, ApplicationUrlsNameBundleFiles) {
     }
 }
 
+TEST(PlatformPlayerRequestsTest, NavigationUrlsTakeTheirVariablesOnce) {
+    struct Case {
+        const char* url;
+        std::optional<std::string_view> variables;
+        const char* opened;
+    };
+    for (const Case& c : {Case{" \t\r\nhttp://a.example/p", std::nullopt, "http://a.example/p"},
+                          Case{"http://a.example/p", "x=1", "http://a.example/p?x=1"},
+                          Case{"http://a.example/p?y=2", "x=1", "http://a.example/p?y=2?x=1"},
+                          Case{"http://a.example/p?x=1", "x=1", "http://a.example/p?x=1"}, Case{"  ", "", ""}}) {
+        EXPECT_EQ(urlToOpen(c.url, c.variables), c.opened) << c.url;
+    }
+}
+
+TEST(PlatformPlayerRequestsTest, NotificationStylesMakeATypeMask) {
+    using Styles = std::vector<std::string>;
+    struct Case {
+        Styles styles;
+        std::optional<uint32_t> mask;
+    };
+    for (const Case& c : {Case{{}, 7}, Case{{"alert", "sound"}, 6}, Case{{"badge"}, 1}, Case{{"badge", "badge"}, 1},
+                          Case{{"alert", "vibrate"}, std::nullopt}}) {
+        EXPECT_EQ(notificationTypeMask(c.styles), c.mask) << c.styles.size();
+    }
+}
+
 TEST_F(PlatformPlayerTest, TheStackLimitLiesBelowTheCallersFrame) {
     const char here = 0;
     const uintptr_t limit = CTPlayer::stackLimit();
