@@ -14,8 +14,8 @@ namespace lumio {
 namespace {
 
 // A stub: a zero 32-bit word, then the digest.
-constexpr std::size_t kStubDigestOffset = 4;
-constexpr std::size_t kStubLength = kStubDigestOffset + vexcore::CompiledBlockRecord::kDigestSize;
+constexpr std::size_t kLinkedStubDigestOffset = 4;
+constexpr std::size_t kLinkedStubLength = kLinkedStubDigestOffset + vexcore::CompiledBlockRecord::kDigestSize;
 
 // Set once by the program's main before any player exists, read by every core after.
 std::vector<const vexcore::aot::CompiledBlock*>& linkedMovieBlockList() {
@@ -32,10 +32,10 @@ void setLinkedMovieBlocks(std::span<const vexcore::aot::CompiledBlock* const> bl
 std::span<const vexcore::aot::CompiledBlock* const> linkedMovieBlocks() { return linkedMovieBlockList(); }
 
 const vexcore::aot::CompiledBlock* linkedBlockOfStub(const uint8_t* bytes, std::size_t length) {
-    constexpr uint8_t kZeroWord[kStubDigestOffset] = {};
-    if (bytes == nullptr || length != kStubLength || std::memcmp(bytes, kZeroWord, kStubDigestOffset) != 0) return nullptr;
+    constexpr uint8_t kZeroWord[kLinkedStubDigestOffset] = {};
+    if (bytes == nullptr || length != kLinkedStubLength || std::memcmp(bytes, kZeroWord, kLinkedStubDigestOffset) != 0) return nullptr;
     for (const vexcore::aot::CompiledBlock* block : linkedMovieBlockList()) {
-        if (std::memcmp(block->record->digest, bytes + kStubDigestOffset, vexcore::CompiledBlockRecord::kDigestSize) == 0) {
+        if (std::memcmp(block->record->digest, bytes + kLinkedStubDigestOffset, vexcore::CompiledBlockRecord::kDigestSize) == 0) {
             return block;
         }
     }

@@ -205,6 +205,8 @@ bool CTPlayer::loadMovie(std::string_view url) {
     return outcome == lumio::PlayerEntry::Outcome::ran && loaded;
 }
 
+bool CTPlayer::isFullScreen() const { return stageView_ != nullptr && stageView_->isFullScreen(); }
+
 std::optional<lumio::MovieFailure> CTPlayer::rootMovieFailure() const {
     if (rootMovieFailure_) return rootMovieFailure_;
     return movieContent_ != nullptr ? movieContent_->movieHost().rootMovieFailure() : std::nullopt;

@@ -80,6 +80,8 @@ public:
     void activateApplication();
     void attachStageView(CTStageView* view) { stageView_ = view; }
     [[nodiscard]] CTStageView* stageView() const { return stageView_; }
+    // The stage view's full-screen state (false without a view).
+    [[nodiscard]] bool isFullScreen() const;
     void setStageView(CTStageView* view) { stageView_ = view; }
     void setRunLoop(host::RunLoop* loop) { runLoop_ = loop; }
     // The run loop the player's timers run on: the one given by the stage view, else the main one.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/host/RunLoop.h"
+#include "shell/ios/CTResponder.h"
 
 #include <functional>
 #include <memory>
@@ -28,7 +29,8 @@ struct ViewSize {
 // load did; the player then runs one frame when its content is running.
 //
 // "CTStageViewDidLoadNotification" is posted each time the player reports its first frame (didLoad).
-class CTStageView {
+// Its orientation and full-screen state are its controller's, up the responder chain.
+class CTStageView final : public CTResponder {
 public:
     enum class Clock : uint8_t { none, displayLink, slowTimer, fastTimer };
     // Makes the platform player with the process globals; null when it cannot be made.
@@ -40,7 +42,7 @@ public:
 
     // frame: the view's size; loop: the run loop of the view's thread.
     CTStageView(ViewSize frame, host::RunLoop& loop, PlayerFactory factory, bool displayLinkSupported = true);
-    ~CTStageView();
+    ~CTStageView() override;
     CTStageView(const CTStageView&) = delete;
     CTStageView& operator=(const CTStageView&) = delete;
 

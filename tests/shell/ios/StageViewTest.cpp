@@ -88,5 +88,43 @@ TEST_F(StageViewTest, TheLayerHoldsTheContentCentredAndScaledToTheView) {
     }
 }
 
+// A controller that keeps the chain's state, as the standalone view controller does.
+class RecordingController final : public CTResponder {
+public:
+    [[nodiscard]] int64_t orientation() const override { return orientation_; }
+    void setOrientation(int64_t orientation) override { orientation_ = orientation; }
+    [[nodiscard]] int32_t aspectRatio() const override { return kAspectRatioLandscape; }
+    [[nodiscard]] bool isFullScreen() const override { return fullScreen_; }
+    void setFullScreen(bool fullScreen) override { fullScreen_ = fullScreen; }
+
+private:
+    int64_t orientation_ = 1;
+    bool fullScreen_ = false;
+};
+
+TEST_F(StageViewTest, OrientationAndFullScreenComeFromTheResponderChain) {
+    CTStageView& view = makeView();
+    // Without a controller the view is the top of its chain: defaults, and setters do nothing.
+    view.setFullScreen(true);
+    view.setOrientation(3);
+    EXPECT_FALSE(view.isFullScreen());
+    EXPECT_EQ(view.orientation(), 0);
+    EXPECT_EQ(view.aspectRatio(), kAspectRatioAny);
+    EXPECT_FALSE(view.autoOrients());
+    EXPECT_FALSE(view.isReorienting());
+    // Through a middle responder to the controller.
+    RecordingController controller;
+    CTResponder middle(&controller);
+    view.setNextResponder(&middle);
+    view.setFullScreen(true);
+    view.setOrientation(4);
+    EXPECT_TRUE(view.isFullScreen());
+    EXPECT_EQ(view.orientation(), 4);
+    EXPECT_EQ(view.aspectRatio(), kAspectRatioLandscape);
+    runFrame();
+    EXPECT_TRUE(view.existingPlayer()->isFullScreen());
+    view.setNextResponder(nullptr);
+}
+
 }  // namespace
 }  // namespace ios::testing
