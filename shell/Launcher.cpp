@@ -192,7 +192,7 @@ int launch(std::span<const std::string_view> arguments) {
         if (failure) {
             status = refuse(describeFailure(*failure));
         } else if (controller.rootLoadFailed()) {
-            status = refuse("the movie did not load");
+            status = refuse(controller.startRefusal().value_or("the movie did not load"));
         } else {
             status = controller.exitCode();
         }

@@ -10,9 +10,13 @@
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/DescriptorNamespaces.h"
+#include "shell/ios/MovieFiles.h"
+#include "shell/ios/NimbraRuntime.h"
 #include "shell/ios/NativeApplicationEvents.h"
 
+#include <array>
 #include <cmath>
+#include <fstream>
 #include <iostream>
 
 namespace ios {
@@ -26,6 +30,27 @@ std::string rootUrlOf(const std::string& content) {
     if (content.starts_with(kHttpPrefix)) return content;
     return "app:/" + content;
 }
+
+// The content-version check's view of a platform player: the descriptor's API version, the player's
+// API version limit and the bundle's files.
+class PlayerContentVersion final : public ContentVersionHost {
+public:
+    explicit PlayerContentVersion(CTPlayer& player) : player_(player) {}
+    void setRequestedApiVersion(int32_t apiVersion) override { player_.namespaceApiVersion = apiVersion; }
+    [[nodiscard]] int32_t apiVersionLimit() const override { return player_.apiVersion; }
+    void setApiVersionLimit(int32_t apiVersion) override { player_.apiVersion = apiVersion; }
+    [[nodiscard]] std::optional<std::array<uint8_t, 4>> applicationFileHeader(std::string_view url) override {
+        const auto file = localFileOfUrl(url, CTAppDescriptor::activeDescriptor().bundlePath());
+        std::array<uint8_t, 4> header{};
+        std::ifstream in;
+        if (file) in.open(*file, std::ios::binary);
+        if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return std::nullopt;
+        return header;
+    }
+
+private:
+    CTPlayer& player_;
+};
 
 }  // namespace
 
@@ -60,9 +85,17 @@ bool CTAppController::enterVM() {
     launch.args = launchArguments(processArguments_, openQueue_);
     descriptor.setLaunchParameters(std::move(launch));
     openQueue_.clear();
-    // The descriptor's namespace caps the content's API level.
-    player->namespaceApiVersion = apiVersionOfDescriptorNamespace(descriptor.namespaceURI());
-    const bool loaded = view_.loadMovieWithUrl(rootUrlOf(descriptor.initialWindowContent()));
+    // The content's version against the runtime's limit, which also lowers the player's API version to
+    // what the content and the descriptor's namespace allow; newer content is not loaded.
+    const std::string rootUrl = rootUrlOf(descriptor.initialWindowContent());
+    PlayerContentVersion version(*player);
+    if (!NimbraRuntime::instance().checkContentVersion(rootUrl, apiVersionOfDescriptorNamespace(descriptor.namespaceURI()),
+                                                       version)) {
+        startRefusal_ = rootUrl + ": the content's version is newer than this runtime plays";
+        rootLoadFailed_ = true;
+        return false;
+    }
+    const bool loaded = view_.loadMovieWithUrl(rootUrl);
     rootLoadFailed_ = !loaded;
     player->setApplicationActive(true);
     return loaded;

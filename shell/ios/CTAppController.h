@@ -39,8 +39,10 @@ public:
     // whether the root content loaded.
     bool enterVM();
     [[nodiscard]] bool haveEnteredVm() const { return haveEnteredVm_; }
-    // Whether the root content failed to load (enterVM answered false).
+    // Whether the root content failed to load (enterVM answered false), and why when the start-up
+    // refused it before its load.
     [[nodiscard]] bool rootLoadFailed() const { return rootLoadFailed_; }
+    [[nodiscard]] const std::optional<std::string>& startRefusal() const { return startRefusal_; }
 
     // The launch invoke, once the root content's first frame exists (the platform player calls it).
     void launchInvoke();
@@ -80,6 +82,7 @@ private:
     uint64_t launchTime_ = 0;
     bool haveEnteredVm_ = false;
     bool rootLoadFailed_ = false;
+    std::optional<std::string> startRefusal_;
     bool launchInvoked_ = false;
     bool lastInvokeCancelled_ = false;
     bool autoExited_ = false;

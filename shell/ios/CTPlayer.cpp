@@ -169,9 +169,6 @@ bool CTPlayer::loadMovie(std::string_view url) {
         movieContent_ = nullptr;
         rootMovieFailure_.reset();
         const auto file = localFileOfUrl(url, CTAppDescriptor::activeDescriptor().bundlePath());
-        // The content's API level is known before the VM starts, so that the engine's code and the
-        // movie's see the same definitions.
-        if (const auto version = file ? movieFileVersion(*file) : std::nullopt) applyContentApiLevel(*version);
         if (auto vmError = startVm()) {
             rootMovieFailure_ = lumio::MovieFailure{std::string(url), -1, *vmError};
             return;

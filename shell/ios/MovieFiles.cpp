@@ -3,7 +3,6 @@
 #include "player/movie/ScriptPlayer.h"
 
 #include <algorithm>
-#include <array>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -31,13 +30,6 @@ std::optional<std::filesystem::path> localFileOfUrl(std::string_view url, const 
     if (url.starts_with(kFileScheme)) return std::filesystem::path(url.substr(kFileScheme.size()));
     if (url.find(":/") != std::string_view::npos) return std::nullopt;
     return std::filesystem::path(url);
-}
-
-std::optional<int32_t> movieFileVersion(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::array<char, 4> header{};
-    if (!in.read(header.data(), header.size())) return std::nullopt;
-    return static_cast<uint8_t>(header[3]);
 }
 
 std::optional<std::string> streamMovieFile(const std::optional<std::filesystem::path>& file, const MovieStreamSink& sink) {

@@ -16,10 +16,6 @@ namespace ios {
 [[nodiscard]] std::optional<std::filesystem::path> localFileOfUrl(std::string_view url,
                                                                    const std::filesystem::path& bundleFolder);
 
-// The file version of a movie file (the fourth byte of its header, which is never compressed); none
-// when the file cannot be read or is shorter.
-[[nodiscard]] std::optional<int32_t> movieFileVersion(const std::filesystem::path& file);
-
 // Where a movie's bytes go as they are read: its chunks, then the end of its stream.
 struct MovieStreamSink {
     std::function<void(const uint8_t* data, int32_t length)> chunk;

@@ -94,5 +94,18 @@ TEST_F(AppControllerTest, TerminationRaisesExitingOnceAndEndsTheRun) {
     EXPECT_TRUE(loop_.stopped());
 }
 
+TEST_F(AppControllerTest, ContentNewerThanTheRuntimeIsNotLoaded) {
+    std::string movie = shelltest::minimalMovie();
+    movie[3] = 45;  // the file version, above the runtime's 44
+    std::ofstream(scratch_.path() / "Main.lmv", std::ios::binary) << movie;
+    CTStageView& view = makeView();
+    CTAppController controller(view, loop_, &application_, {"lumio"});
+    EXPECT_FALSE(controller.enterVM());
+    EXPECT_TRUE(controller.rootLoadFailed());
+    ASSERT_TRUE(controller.startRefusal().has_value());
+    EXPECT_EQ(*controller.startRefusal(), "app:/Main.lmv: the content's version is newer than this runtime plays");
+    EXPECT_FALSE(view.existingPlayer()->rootMovieStarted());
+}
+
 }  // namespace
 }  // namespace ios::testing
