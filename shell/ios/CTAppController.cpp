@@ -2,7 +2,9 @@
 
 #include "platform/gc/GCHeap.h"
 #include "platform/os/Clocks.h"
+#include "player/core/ASyncManager.h"
 #include "player/core/FrameContent.h"
+#include "player/core/ProcessGlobals.h"
 #include "player/core/PlayerEntry.h"
 #include "shell/host/RunLoop.h"
 #include "shell/ios/CTAppDescriptor.h"
@@ -61,6 +63,7 @@ CTAppController::CTAppController(CTStageView& view, host::RunLoop& loop, NativeA
 }
 
 CTAppController::~CTAppController() {
+    stopPlayerTimer();
     if (CTApplication::shared().delegate() == this) CTApplication::shared().setDelegate(nullptr);
     CTApplication::shared().setPlatformPlayer(nullptr);
 }
@@ -189,5 +192,27 @@ void CTAppController::applicationDidReceiveMemoryWarning() {
 }
 
 void CTAppController::quitRequested() { loop_.stop(); }
+
+void CTAppController::startPlayerTimer(int32_t ms) {
+    stopPlayerTimer();
+    const uint64_t interval = static_cast<uint64_t>(ms > 0 ? ms : 1) * 1'000'000;
+    playerTimer_ = loop_.scheduleTimer(interval, interval, [this] { playerTimerAction(); });
+}
+
+void CTAppController::stopPlayerTimer() {
+    if (playerTimer_) loop_.cancelTimer(*playerTimer_);
+    playerTimer_.reset();
+}
+
+void CTAppController::playerTimerAction() {
+    CTPlayer* player = view_.existingPlayer();
+    if (player == nullptr) return;
+    lumio::PlayerEntry entry(player);
+    (void)entry.run([&] {
+        player->doPlay(true);
+        player->globals().asyncManager().serve(player);
+        player->processMessages(messageBudget());
+    });
+}
 
 }  // namespace ios

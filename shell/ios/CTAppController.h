@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/host/RunLoop.h"
 #include "shell/ios/LaunchInvoke.h"
 
 #include <atomic>
@@ -8,9 +9,6 @@
 #include <string>
 #include <vector>
 
-namespace host {
-class RunLoop;
-}
 
 namespace ios {
 
@@ -64,12 +62,20 @@ public:
     // The player core asked to quit: the run ends.
     void quitRequested();
 
+    // A repeating timer of ms milliseconds, replacing a running one, that runs the player's frame, serves
+    // its message receivers and delivers its queued messages (the display link drives frames otherwise);
+    // stopPlayerTimer stops it.
+    void startPlayerTimer(int32_t ms);
+    void stopPlayerTimer();
+    [[nodiscard]] bool playerTimerRunning() const { return playerTimer_.has_value(); }
+
     void setExitCode(int32_t code) { exitCode_ = code; }
     [[nodiscard]] int32_t exitCode() const { return exitCode_; }
     [[nodiscard]] uint64_t launchTime() const { return launchTime_; }
     [[nodiscard]] bool lastInvokeCancelled() const { return lastInvokeCancelled_; }
 
 private:
+    void playerTimerAction();
     [[nodiscard]] int32_t playerApiVersion() const;
     // The time budget of one message service: a third of a frame, in whole milliseconds.
     [[nodiscard]] int32_t messageBudget() const;
@@ -88,6 +94,7 @@ private:
     bool autoExited_ = false;
     bool terminated_ = false;
     int32_t exitCode_ = 0;
+    std::optional<host::RunLoop::TimerId> playerTimer_;
     // Written by any thread that asks for message service, cleared on the main thread.
     std::atomic<bool> asyncNotificationPending_{false};
 };

@@ -94,6 +94,24 @@ TEST_F(AppControllerTest, TerminationRaisesExitingOnceAndEndsTheRun) {
     EXPECT_TRUE(loop_.stopped());
 }
 
+TEST_F(AppControllerTest, ThePlayerTimerRunsFramesUntilStopped) {
+    CTStageView& view = makeView();
+    CTAppController controller(view, loop_, &application_, {"lumio"});
+    ASSERT_TRUE(controller.enterVM());
+    // The display link is left out: the timer alone drives frames, every 50 ms from the load on.
+    view.stopAnimation();
+    controller.startPlayerTimer(50);
+    controller.startPlayerTimer(50);
+    EXPECT_EQ(loop_.pendingTimers(), 2u);  // the player timer and the network timer
+    for (int frame = 0; frame < 6; ++frame) runFrame();
+    CTPlayer& player = *view.existingPlayer();
+    EXPECT_EQ(player.framesAdvancedTotal(), 4);  // at 50, 100, 150 and 200 ms, 208 ms being the last tick
+    controller.stopPlayerTimer();
+    EXPECT_FALSE(controller.playerTimerRunning());
+    for (int frame = 0; frame < 3; ++frame) runFrame();
+    EXPECT_EQ(player.framesAdvancedTotal(), 4);
+}
+
 TEST_F(AppControllerTest, ContentNewerThanTheRuntimeIsNotLoaded) {
     std::string movie = shelltest::minimalMovie();
     movie[3] = 45;  // the file version, above the runtime's 44
