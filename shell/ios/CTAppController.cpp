@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
@@ -56,6 +57,14 @@ private:
 
 }  // namespace
 
+LaunchDirectories launchDirectories(const std::filesystem::path& current, const std::filesystem::path& home,
+                                    std::string_view content) {
+    const std::filesystem::path application = current == "/" ? home : current;
+    const std::string_view contentPath =
+        content.starts_with(kHttpPrefix) ? std::string_view("Nimbra.app/TestApps/URL/application.xml") : content;
+    return {application, (application / contentPath).parent_path()};
+}
+
 CTAppController::CTAppController(CTStageView& view, host::RunLoop& loop, NativeApplicationEvents* application,
                                  std::vector<std::string> processArguments)
     : view_(view), loop_(loop), application_(application), processArguments_(std::move(processArguments)) {
@@ -70,6 +79,13 @@ CTAppController::~CTAppController() {
 
 void CTAppController::applicationDidFinishLaunching() {
     launchTime_ = platform::epochMillis();
+    // The runtime starts with the launch's directories.
+    std::error_code noDirectory;
+    const char* home = std::getenv("HOME");
+    const LaunchDirectories directories =
+        launchDirectories(std::filesystem::current_path(noDirectory), home != nullptr ? home : "/",
+                          CTAppDescriptor::activeDescriptor().initialWindowContent());
+    NimbraRuntime::instance().start(directories.application, directories.content, CTAppDescriptor::activeDescriptor().debugMode());
     // The player starts on the next turn of the run loop, after launching returns.
     loop_.post([this] { (void)enterVM(); });
 }

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
+#include <string_view>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +16,17 @@ namespace ios {
 
 class CTStageView;
 class NativeApplicationEvents;
+
+// The directories of a launch: the application directory is the current directory, or the home
+// directory when the current one is "/"; the content directory is the folder of the descriptor's content
+// under it (of "Nimbra.app/TestApps/URL/application.xml" for web content).
+struct LaunchDirectories {
+    std::filesystem::path application;
+    std::filesystem::path content;
+    bool operator==(const LaunchDirectories&) const = default;
+};
+[[nodiscard]] LaunchDirectories launchDirectories(const std::filesystem::path& current, const std::filesystem::path& home,
+                                                  std::string_view content);
 
 // The application delegate: it launches (the launch time, the start of the player on the next run-loop
 // turn), starts the player into the root content, turns URLs and files opened later into invoke events,

@@ -43,6 +43,20 @@ TEST(LaunchInvokeTest, LaunchArgumentsDropTheSystemEventSwitchAndTakeQueuedFiles
     }
 }
 
+TEST(LaunchInvokeTest, LaunchDirectoriesFollowTheCurrentDirectoryAndTheContent) {
+    struct Case {
+        const char* current;
+        const char* content;
+        LaunchDirectories expected;
+    };
+    for (const Case& c : {Case{"/apps/x", "Main.lmv", {"/apps/x", "/apps/x"}},
+                          Case{"/apps/x", "sub/Main.lmv", {"/apps/x", "/apps/x/sub"}},
+                          Case{"/", "Main.lmv", {"/home/u", "/home/u"}},
+                          Case{"/apps/x", "http://example.com/a.lmv", {"/apps/x", "/apps/x/Nimbra.app/TestApps/URL"}}}) {
+        EXPECT_EQ(launchDirectories(c.current, "/home/u", c.content), c.expected) << c.current << " " << c.content;
+    }
+}
+
 // Records what the delegate raises on the native application.
 class RecordingApplication final : public NativeApplicationEvents {
 public:

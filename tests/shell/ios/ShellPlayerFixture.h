@@ -15,6 +15,7 @@
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/DescriptorNamespaces.h"
+#include "shell/ios/NimbraRuntime.h"
 #include "tests/platform/gc/CollectorFixture.h"
 #include "tests/shell/ShellTestSupport.h"
 
@@ -36,6 +37,8 @@ protected:
         views_.clear();
         players_.clear();
         CTAppDescriptor::installBundle(AppBundle{});
+        // A launch started the process's runtime: the next test starts from none.
+        if (NimbraRuntime::exists()) NimbraRuntime::destroyInstance();
         CollectorFixture::TearDown();
     }
 
