@@ -115,5 +115,28 @@ TEST(HeadlessLaunchTest, AnEmptyMovieRunsItsFramesAndEnds) {
     EXPECT_EQ(std::distance(fs::directory_iterator(pictures), fs::directory_iterator()), 4);
 }
 
+#if defined(WHOLE_BLOCK_MOVIE) && defined(STUB_MOVIE)
+// A movie's code runs only the way the player can run it: whole blocks with --interpret, stubs where the
+// program links their compiled blocks. Otherwise the document class is never defined.
+TEST(HeadlessLaunchTest, MovieCodeRunsOnlyTheWayThePlayerCanRunIt) {
+    const std::string wholeBlocks = "'" + lumio::testing::buildPath(WHOLE_BLOCK_MOVIE).string() + "'";
+    const std::string stubs = "'" + lumio::testing::buildPath(STUB_MOVIE).string() + "'";
+    const std::string missingClass = "ReferenceError: Error #1014: Class frame_traces could not be found.";
+    struct Case {
+        std::string arguments;
+        std::string firstLine;
+    };
+    for (const Case& c : {Case{"--interpret --frames 2 " + wholeBlocks, "constructed with 3 frames"},
+                          Case{"--frames 2 " + wholeBlocks, missingClass},
+                          Case{"--interpret --frames 2 " + stubs, "VerifyError: Error #1107"}}) {
+        int status = -1;
+        const std::string output = shelltest::commandOutput(
+            "'" + lumio::testing::buildPath(LUMIO_COMMAND).string() + "' " + c.arguments + " 2>&1", &status);
+        EXPECT_EQ(status, 0) << c.arguments;
+        EXPECT_EQ(output.rfind(c.firstLine, 0), 0u) << c.arguments << "\ngot: " << output;
+    }
+}
+#endif
+
 }  // namespace
 }  // namespace host
