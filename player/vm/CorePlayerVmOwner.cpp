@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "display/list/NodeHost.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/FrameContent.h"
 
 namespace lumio {
 
@@ -18,5 +20,7 @@ bool CorePlayerVmOwner::isMainPlayer() const { return player_.isMaster(); }
 uint32_t CorePlayerVmOwner::scriptTimeLimitMillis() const { return static_cast<uint32_t>(player_.scriptTimeout()); }
 
 bool CorePlayerVmOwner::watchdogSuspended() const { return player_.isSuspended(); }
+
+NodeHost* CorePlayerVmOwner::nodeHost() { return dynamic_cast<NodeHost*>(&player_.content()); }
 
 }  // namespace lumio

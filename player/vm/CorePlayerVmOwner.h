@@ -22,6 +22,8 @@ public:
     [[nodiscard]] uint32_t scriptTimeLimitMillis() const override;
     // The watchdog holds off while the player is suspended (a modal state).
     [[nodiscard]] bool watchdogSuspended() const override;
+    // The player's content when it has a display tree.
+    [[nodiscard]] NodeHost* nodeHost() override;
 
 private:
     CorePlayer& player_;

@@ -3,6 +3,8 @@
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "player/vm/DisplayObjectObject.h"
+#include "player/vm/PlayerCodeContext.h"
+#include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
@@ -25,7 +27,10 @@ ScriptObject* DisplayObjectObject::createInstance(ClassClosure* classObject) {
 }
 
 bool DisplayObjectObject::trace(pelgc::GC* gc, std::size_t cursor) {
-    if (cursor == 0) node_.trace(gc);
+    if (cursor == 0) {
+        node_.trace(gc);
+        metaData_.trace(gc);
+    }
     return EventDispatcherObject::trace(gc, cursor);
 }
 
@@ -50,7 +55,13 @@ void DisplayObject_bindNode(MethodEnv* env, DisplayObjectObject* self) {
         self->bindNode(*constructing);
         return;
     }
-    (void)core->createNativeDisplayObject(*self, nullptr, nullptr, nullptr);
+    // A class bound to a character (or derived from one) shows that character; others stand on the
+    // placeholder sprite of the running code's movie.
+    auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());
+    lumio::CharacterRecord* character =
+        toplevel->findCharacterForClass(self->traits(), lumio::ToplevelMovieList::kAnyKind);
+    const auto* context = dynamic_cast<const lumio::PlayerCodeContext*>(core->codeContext());
+    (void)core->createNativeDisplayObject(*self, character, context != nullptr ? context->movie() : nullptr);
 }
 
 String* DisplayObject_get_name(MethodEnv* env, DisplayObjectObject* self) {
@@ -63,6 +74,14 @@ Atom DisplayObject_get_parent(MethodEnv* /*env*/, DisplayObjectObject* self) {
     const lumio::SObject* node = self->node();
     DisplayObjectObject* parent = displayObjectOfNode(node != nullptr ? node->parent() : nullptr);
     return parent != nullptr ? parent->toAtom() : kNullObjectAtom;
+}
+
+Atom DisplayObject_get_metaData(MethodEnv* /*env*/, DisplayObjectObject* self) {
+    return self->metaData() != nullptr ? self->metaData()->toAtom() : kNullObjectAtom;
+}
+
+void DisplayObject_set_metaData(MethodEnv* /*env*/, DisplayObjectObject* self, Atom value) {
+    self->setMetaData(isObjectAtom(value) ? atomObject(value) : nullptr);
 }
 
 int32_t DisplayObjectContainer_get_numChildren(MethodEnv* /*env*/, ScriptObject* self) {

@@ -32,6 +32,9 @@ public:
     // Binds the object and the node to each other.
     void bindNode(lumio::SObject& node);
 
+    [[nodiscard]] ScriptObject* metaData() const { return metaData_.get(); }
+    void setMetaData(ScriptObject* metadata) { metaData_ = metadata; }
+
     // Whether the object runs frame scripts at all (a MovieClip).
     [[nodiscard]] virtual bool takesFrameScripts() const { return false; }
     [[nodiscard]] virtual bool hasFrameScript(int32_t /*frame*/) const { return false; }
@@ -41,6 +44,7 @@ public:
 private:
     // Nodes are not counted; the glue that includes this header sees SObject only declared.
     pelgc::GCMember<lumio::SObject, pelgc::MemberCounting::kNever> node_;
+    pelgc::GCMember<ScriptObject> metaData_;
 };
 
 }  // namespace vexcore

@@ -11,7 +11,6 @@ class ScriptEnv;
 
 namespace lumio {
 
-class NodeHost;
 class PlayerCodeContext;
 class SObject;
 
@@ -39,7 +38,6 @@ public:
     std::vector<DeferredInit> deferredInits;
     // The initialisations being run (taken from deferredInits, which may grow meanwhile).
     std::vector<DeferredInit> runningInits;
-    NodeHost* nodeHost = nullptr;
 };
 
 }  // namespace lumio

@@ -1,5 +1,9 @@
 // The native members of lumio.display::MovieClip: playback control over the node's timeline and the
 // frame scripts compiled code registers.
+#include <algorithm>
+#include <optional>
+#include <string>
+
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "player/core/PlayerErrorTable.h"
@@ -25,13 +29,47 @@ lumio::ScriptThread* timelineOfClip(const DisplayObjectObject& clip) {
     return node != nullptr ? dynamic_cast<lumio::ScriptThread*>(node->timeline()) : nullptr;
 }
 
-// The goto target of a frame argument: a 1-based frame number (as a number or its text), 0-based
-// here; a label is looked up on the timeline (-1 when not found).
-int32_t clipFrameTarget(VmCore& core, lumio::ScriptThread& timeline, Atom frame) {
+// The first frame of the scene the timeline is in (0 without scene data).
+uint32_t currentSceneStart(const lumio::ScriptThread& timeline) {
+    const std::optional<lumio::SceneLabelData>& scenes = timeline.sceneData();
+    if (!scenes.has_value()) return 0;
+    return scenes->scenes[scenes->sceneOfFrame(static_cast<uint32_t>(std::max(timeline.currentFrame(), 0)))].firstFrame;
+}
+
+std::string clipArgumentText(VmCore& core, Atom value) {
+    const StringUtf8Buffer text(core.atomToString(value));
+    return {text.data(), static_cast<std::size_t>(text.length())};
+}
+
+// The goto target (0-based) of a frame argument within a scene (the current one when scene is null):
+// a 1-based frame number, as a number or its text, or a frame label; -1 for a label that is not found
+// where no error is raised. A scene or a label that does not exist raises 2108 or 2109.
+int32_t clipFrameTarget(MethodEnv* env, const lumio::ScriptThread& timeline, Atom frame, String* scene) {
+    VmCore& core = *env->core();
+    Toplevel& toplevel = *env->toplevel();
+    const std::optional<lumio::SceneLabelData>& scenes = timeline.sceneData();
+    const lumio::SceneLabelData::Scene* named = nullptr;
+    uint32_t base = currentSceneStart(timeline);
+    if (scene != nullptr) {
+        const std::string sceneName = clipArgumentText(core, stringAtom(scene));
+        named = scenes.has_value() ? scenes->findScene(sceneName) : nullptr;
+        if (named == nullptr) toplevel.throwArgumentError(lumio::playerError(lumio::PlayerError::SceneNotFound), scene);
+        base = named->firstFrame;
+    }
     const double number = core.atomToNumber(frame);
-    if (number == number) return static_cast<int32_t>(number) - 1;
-    const StringUtf8Buffer label(core.atomToString(frame));
-    return timeline.findFrameLabel(std::string_view(label.data(), static_cast<std::size_t>(label.length())), 0, true);
+    if (number == number) return static_cast<int32_t>(base) + static_cast<int32_t>(number) - 1;
+    const std::string label = clipArgumentText(core, frame);
+    if (scenes.has_value() && named != nullptr) {
+        for (const lumio::SceneLabelData::Label& candidate : scenes->labels) {
+            if (candidate.name == label && candidate.frame >= named->firstFrame &&
+                candidate.frame < named->firstFrame + named->frameCount) {
+                return static_cast<int32_t>(candidate.frame);
+            }
+        }
+        toplevel.throwArgumentError(lumio::playerError(lumio::PlayerError::FrameLabelNotFound),
+                                    core.atomToString(frame), scene);
+    }
+    return const_cast<lumio::ScriptThread&>(timeline).findFrameLabel(label, static_cast<int32_t>(base), true);
 }
 
 }  // namespace
@@ -85,7 +123,8 @@ void MovieClipObject::gotoFrame(int32_t frame, bool play) {
     lumio::ScriptThread* timeline = timelineOfClip(*this);
     if (timeline == nullptr) return;
     if (inFrameScript_) {
-        pendingGotoFrame_ = frame;
+        // A label that was not found goes to the first frame.
+        pendingGotoFrame_ = std::max(frame, 0);
         pendingPlay_ = play;
         return;
     }
@@ -138,21 +177,23 @@ void MovieClip_play(MethodEnv* /*env*/, MovieClipObject* self) { self->play(); }
 
 void MovieClip_stop(MethodEnv* /*env*/, MovieClipObject* self) { self->stop(); }
 
-void MovieClip_gotoAndPlay(MethodEnv* env, MovieClipObject* self, Atom frame, String* /*scene*/) {
+void MovieClip_gotoAndPlay(MethodEnv* env, MovieClipObject* self, Atom frame, String* scene) {
     if (lumio::ScriptThread* timeline = timelineOfClip(*self)) {
-        self->gotoFrame(clipFrameTarget(*env->core(), *timeline, frame), true);
+        self->gotoFrame(clipFrameTarget(env, *timeline, frame, scene), true);
     }
 }
 
-void MovieClip_gotoAndStop(MethodEnv* env, MovieClipObject* self, Atom frame, String* /*scene*/) {
+void MovieClip_gotoAndStop(MethodEnv* env, MovieClipObject* self, Atom frame, String* scene) {
     if (lumio::ScriptThread* timeline = timelineOfClip(*self)) {
-        self->gotoFrame(clipFrameTarget(*env->core(), *timeline, frame), false);
+        self->gotoFrame(clipFrameTarget(env, *timeline, frame, scene), false);
     }
 }
 
 int32_t MovieClip_get_currentFrame(MethodEnv* /*env*/, MovieClipObject* self) {
+    // 1-based within the current scene.
     const lumio::ScriptThread* timeline = timelineOfClip(*self);
-    return timeline != nullptr ? timeline->currentFrame() + 1 : 0;
+    if (timeline == nullptr) return 0;
+    return timeline->currentFrame() - static_cast<int32_t>(currentSceneStart(*timeline)) + 1;
 }
 
 int32_t MovieClip_get_totalFrames(MethodEnv* /*env*/, MovieClipObject* self) {

@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "display/list/NodeHost.h"
 #include "display/list/SObject.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/movie/ScriptThread.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/FrameConstruction.h"
@@ -16,7 +18,6 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "player/vm/SymbolClassRegistry.h"
 #include "player/vm/UncaughtErrorReport.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/StringUtf8Buffer.h"
@@ -28,6 +29,9 @@ namespace lumio {
 namespace {
 
 enum class QueueMode { Construct, FrameScripts };
+
+// The id of the character that stands for display objects script makes without one of their own.
+constexpr uint16_t kPlaceholderCharacterId = 65530;
 
 // The class of a node's character when no symbol class is bound to it.
 std::optional<ApiClass> defaultClassOfKind(int32_t kind) {
@@ -45,7 +49,7 @@ std::optional<ApiClass> defaultClassOfKind(int32_t kind) {
     }
 }
 
-bool isSpriteKind(int32_t kind) {
+bool isSpriteCharacterKind(int32_t kind) {
     return kind == static_cast<int32_t>(CharacterKind::Sprite) ||
            kind == static_cast<int32_t>(CharacterKind::LoadedMovieRoot);
 }
@@ -70,8 +74,7 @@ vexcore::ScriptObject* createScriptObjectForNode(PlayerVmCore& core, FrameConstr
     if (character == nullptr || character->movie == nullptr) return nullptr;
     MovieScripts* scripts = MovieScripts::find(*character->movie);
     if (scripts == nullptr) return nullptr;
-    vexcore::ClassClosure* classObject = nullptr;
-    if (SymbolClassRegistry* registry = scripts->registryIfAny()) classObject = registry->classForCharacter(*character);
+    vexcore::ClassClosure* classObject = scripts->toplevel().findClassForCharacter(*character);
     if (classObject == nullptr) {
         if (const std::optional<ApiClass> byKind = defaultClassOfKind(node.kind())) {
             classObject = core.apiClasses().get(*byKind);
@@ -89,8 +92,19 @@ vexcore::ScriptObject* createScriptObjectForNode(PlayerVmCore& core, FrameConstr
             scripts->toplevel().throwTypeError(playerError(PlayerError::ClassInheritDisplayObjectLink),
                                                traits != nullptr ? traits->name() : nullptr);
         }
+        // The placement's metadata value becomes the object's metaData.
+        if (node.placementMetadata != nullptr) {
+            displayObject->setMetaData(core.decodePlacementMetadata(scripts->toplevel(), node.placementMetadata,
+                                                                    node.placementMetadataLength));
+        }
+        // The node joined its parent (and perhaps a stage) before it had a script object: the object
+        // hears of it now.
+        (void)displayObject->dispatchSimpleEvent(core.constantString(ConstantString::Added), true, false);
+        if (node.host().isOnStage(node)) {
+            (void)displayObject->dispatchSimpleEvent(core.constantString(ConstantString::AddedToStage), false, false);
+        }
         // A class that is no MovieClip bound to a sprite keeps its timeline still.
-        if (isSpriteKind(node.kind()) && !displayObject->takesFrameScripts()) {
+        if (isSpriteCharacterKind(node.kind()) && !displayObject->takesFrameScripts()) {
             if (auto* timeline = dynamic_cast<ScriptThread*>(node.timeline())) timeline->stop();
         }
         made = object;
@@ -102,7 +116,8 @@ vexcore::ScriptObject* createScriptObjectForNode(PlayerVmCore& core, FrameConstr
 
 // Constructs the script object of one node and binds a timeline-given name on its parent.
 void constructNodeScript(PlayerVmCore& core, FrameConstruction& frame, SObject& node) {
-    if (node.scriptObject() != nullptr) return;
+    // A node torn down since it was queued (a frame rebuild kept the old object in its place) gets none.
+    if (node.scriptObject() != nullptr || node.finalized()) return;
     vexcore::ScriptObject* object = createScriptObjectForNode(core, frame, node);
     if (object == nullptr) return;
     // A name the timeline gave the node is a property of the parent's script object.
@@ -172,8 +187,6 @@ void runConstructionQueue(PlayerVmCore& core, FrameConstruction& frame, std::vec
 
 }  // namespace
 
-void PlayerVmCore::setNodeHost(NodeHost* host) { frameConstruction_->nodeHost = host; }
-
 SObject* PlayerVmCore::constructingNode() const { return frameConstruction_->constructingNode; }
 
 void PlayerVmCore::queueForConstruction(SObject& node) {
@@ -196,12 +209,20 @@ void PlayerVmCore::executeQueuedActions() {
 }
 
 SObject* PlayerVmCore::createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character,
-                                                 SObject* /*parent*/, ScriptPlayer* /*movie*/) {
-    NodeHost* host = frameConstruction_->nodeHost;
+                                                 ScriptPlayer* movie) {
+    NodeHost* host = owner_.nodeHost();
     auto* displayObject = vexcore::DisplayObjectObject::fromObject(&object);
     if (host == nullptr || displayObject == nullptr) return nullptr;
-    // A node outside the tree; placement under a parent comes with the container natives.
+    if (character == nullptr && movie != nullptr) {
+        character = movie->dictionary().find(kPlaceholderCharacterId);
+        if (character == nullptr) {
+            character = movie->dictionary().create(kPlaceholderCharacterId);
+            if (character != nullptr) character->kind = CharacterKind::Sprite;
+        }
+        if (character == nullptr || character->kind != CharacterKind::Sprite) return nullptr;
+    }
     SObject* node = SObject::create(*host);
+    node->set(SObjectFlag::Detached);
     if (character != nullptr) node->setCharacter(character, static_cast<int32_t>(character->kind));
     displayObject->bindNode(*node);
     return node;

@@ -127,6 +127,7 @@ void PlayerVmCore::runDeferredInits() {
 bool PlayerVmCore::attachSymbolClass(ScriptPlayer& movie, CharacterRecord* character, std::string_view className) {
     MovieScripts& scripts = MovieScripts::of(*this, movie);
     SymbolClassRegistry& registry = scripts.registry();
+    (void)scripts.toplevel().addMovie(movie);
     vexcore::ScriptException* failed = runScriptEntry([&] {
         vexcore::ClassClosure& classObject = scripts.classByName(className);
         if (character != nullptr) {

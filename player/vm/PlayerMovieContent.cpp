@@ -33,13 +33,16 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     held_.stageRoot = SObject::create(*this);
     services_.stageRoot = held_.stageRoot;
     services_.scripts = scripts_.get();
-    if (vm_ != nullptr) vm_->setNodeHost(this);
+    services_.classes = scripts_.get();
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
 }
 
 PlayerMovieContent::~PlayerMovieContent() {
-    if (vm_ != nullptr) vm_->setNodeHost(nullptr);
-    held_.timeline->teardown();
+    // Every timeline leaves the registries now: the collector may finalize them after they are gone.
+    FrameTimelineList::Iterator timelines(registry_.newThreads);
+    while (NodeTimeline* timeline = timelines.next()) {
+        if (auto* thread = dynamic_cast<ScriptThread*>(timeline)) thread->teardown();
+    }
     movie_.reset();
 }
 
@@ -86,7 +89,11 @@ int32_t PlayerMovieContent::stageHeight() const {
 
 void PlayerMovieContent::advanceTimelines() {
     if (movie_->status() != LoadStatus::Ok) return;
-    held_.timeline->advanceFrame(1, false);
+    // Every registered timeline once, newest first; timelines made meanwhile start next frame.
+    FrameTimelineList::Iterator timelines(registry_.newThreads);
+    while (NodeTimeline* timeline = timelines.next()) {
+        if (auto* thread = dynamic_cast<ScriptThread*>(timeline)) thread->advanceFrame(1, false);
+    }
     // Legacy action blocks are queued by the timelines and dropped here: this player runs none.
     for (std::size_t list = 0; list < TimelineRegistry::kActionListCount; ++list) registry_.actionList(list).clear();
 }

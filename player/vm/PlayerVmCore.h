@@ -29,7 +29,6 @@ struct CompiledBlock;
 namespace lumio {
 
 class FrameConstruction;
-class NodeHost;
 class PlayerCodeContext;
 class PlayerToplevel;
 class PlayerVmOwner;
@@ -152,18 +151,22 @@ public:
 
     // ---- Queued frame construction (MovieFrameQueue.cpp) -------------------------------------------------
 
-    // The display tree's host, through which script-made display objects get their nodes.
-    void setNodeHost(NodeHost* host);
     void queueForConstruction(SObject& node);
     // Queues the node when its parent's script object exists already.
     void queueIfParentConstructed(SObject& node);
     void queueForFrameScript(SObject& node);
     // The node whose script object is being constructed, so that the object binds to it.
     [[nodiscard]] SObject* constructingNode() const;
-    // The node of a display object that script constructs with new: under parent (none: outside the
-    // tree), showing character (none: the active movie's placeholder sprite); null when refused.
-    SObject* createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character, SObject* parent,
-                                       ScriptPlayer* movie);
+    // The node of a display object that script constructs with new, outside the tree (placement under
+    // a parent comes with the container natives), showing character; without one, the placeholder
+    // sprite of movie (the movie of the running code), made on first use. Null when refused: no
+    // display tree, or the movie's placeholder id holds a character of another kind.
+    SObject* createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character, ScriptPlayer* movie);
+
+    // One encoded value of a placement's metadata, read in toplevel: the object it encodes; null when
+    // it encodes no object or cannot be read (reported as uncaught).
+    [[nodiscard]] vexcore::ScriptObject* decodePlacementMetadata(PlayerToplevel& toplevel, const uint8_t* data,
+                                                                 int32_t length);
 
     // ---- Hooks of the VM core --------------------------------------------------------------------------
 

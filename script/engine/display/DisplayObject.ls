@@ -13,6 +13,11 @@ package lumio.display {
 
     private native function bindNode():void;
 
+    // The metadata value the timeline's placement of this object carried, or null. (Kept by the
+    // native object: a class with a native object of its own declares no variables.)
+    public native function get metaData():Object;
+    public native function set metaData(value:Object):void;
+
     public native function get name():String;
     public native function get parent():DisplayObjectContainer;
   }

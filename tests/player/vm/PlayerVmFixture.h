@@ -34,11 +34,14 @@ public:
     [[nodiscard]] bool isMainPlayer() const override { return mainPlayer; }
     [[nodiscard]] uint32_t scriptTimeLimitMillis() const override { return timeLimitMillis; }
     [[nodiscard]] bool watchdogSuspended() const override { return suspended; }
+    [[nodiscard]] NodeHost* nodeHost() override { return displayTree; }
 
     std::vector<std::string> lines;
     bool mainPlayer = true;
     bool suspended = false;
     uint32_t timeLimitMillis = 15000;
+    // The display tree script-made display objects get their nodes in (none by default).
+    NodeHost* displayTree = nullptr;
 };
 
 // Starts a player's core over the builtin and API blocks inside the heap and runs a test body with it.

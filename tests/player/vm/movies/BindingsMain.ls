@@ -6,6 +6,11 @@ package {
     // The children the first frame places under these names.
     public var ball:Ball;
     public var other:MovieClip;
+    public var byClass:Ball;
+    // Placed with metadata: an object, a value that is no object, and a damaged value.
+    public var meta:MovieClip;
+    public var plain:MovieClip;
+    public var bad:MovieClip;
 
     public function BindingsMain() {
       trace("BindingsMain constructed with " + numChildren + " children");
@@ -14,6 +19,7 @@ package {
 
     private function firstFrame():void {
       trace("ball " + ball + ", other " + other);
+      trace("metadata " + meta.metaData.tag + ", " + plain.metaData + ", " + bad.metaData);
     }
   }
 }

@@ -6,6 +6,8 @@ package {
   public class TimelineMain extends MovieClip {
     // The sprite the last frame places under this name.
     public var ball:Ball;
+    // The sprite the first frame places: a goto back to that frame keeps it.
+    public var keeper:Ball;
     private var loops:int = 0;
 
     public function TimelineMain() {
