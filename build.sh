@@ -26,6 +26,9 @@ packages=(
   fonts-liberation2 fonts-freefont-otf fonts-noto-core unicode-data libharfbuzz-dev
   # The headless host: Info.plist reading, and EGL with OpenGL ES on Mesa (surfaceless, pbuffers).
   libplist-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
+  # Test-only: the GL device's reference validator of its OpenGL ES programs (glslangValidator) and
+  # the tracer that counts its GL calls independently of its dispatch table.
+  glslang-tools apitrace
   # Test-only: the headless host's oracles (Python's plistlib writes Info.plist files, wave reads WAV files),
   # and the movie loader's fixtures recompressed with zlib and lzma independently of the composer.
   python3

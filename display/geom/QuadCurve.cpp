@@ -16,8 +16,6 @@ int32_t shiftAverage(int32_t a, int32_t b) {
 
 SPOINT shiftAverage(const SPOINT& a, const SPOINT& b) { return {shiftAverage(a.x, b.x), shiftAverage(a.y, b.y)}; }
 
-SPOINT difference(const SPOINT& p, const SPOINT& q) { return {wrappingSub(p.x, q.x), wrappingSub(p.y, q.y)}; }
-
 // from + t·(to - from) with t in 16.16 and the product rounded by itself.
 int32_t lerpFixed(int32_t from, int32_t to, int32_t t) {
     const int64_t delta = static_cast<int64_t>(to) - from;
@@ -96,7 +94,7 @@ SRECT tightBounds(const QuadCurve& curve) {
 
 int32_t flatness(const QuadCurve& curve) {
     if (curve.isLine) return 0;
-    return pointLengthApprox(difference(curve.control, shiftAverage(curve.anchor1, curve.anchor2)));
+    return pointLengthApprox(pointDifference(curve.control, shiftAverage(curve.anchor1, curve.anchor2)));
 }
 
 std::pair<QuadCurve, QuadCurve> splitHalf(const QuadCurve& curve) {
@@ -129,8 +127,8 @@ QuadCurve reanchor(const QuadCurve& curve, const SPOINT& newAnchor1, const SPOIN
     if (oldLength >= 1) scale = newLength == 0 ? 0 : roundedRatio(newLength, oldLength);
     // The control point keeps its offset from the anchor it lies nearer to.
     const bool nearerSecond =
-        pointLengthApprox(difference(curve.control, curve.anchor1)) > pointLengthApprox(difference(curve.control, curve.anchor2));
-    const SPOINT offset = difference(curve.control, nearerSecond ? curve.anchor1 : curve.anchor2);
+        pointLengthApprox(pointDifference(curve.control, curve.anchor1)) > pointLengthApprox(pointDifference(curve.control, curve.anchor2));
+    const SPOINT offset = pointDifference(curve.control, nearerSecond ? curve.anchor1 : curve.anchor2);
     const SPOINT& base = nearerSecond ? newAnchor1 : newAnchor2;
     const auto scaled = [scale](int32_t v) { return static_cast<int32_t>((scale * v + 0x8000) >> 16); };
     const SPOINT control{wrappingAdd(base.x, scaled(offset.x)), wrappingAdd(base.y, scaled(offset.y))};

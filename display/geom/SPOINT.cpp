@@ -26,9 +26,9 @@ const std::array<int32_t, 66>& lengthTable() {
     return table;
 }
 
-SPOINT difference(const SPOINT& p, const SPOINT& q) { return {wrappingSub(p.x, q.x), wrappingSub(p.y, q.y)}; }
-
 }  // namespace
+
+SPOINT pointDifference(const SPOINT& p, const SPOINT& q) { return {wrappingSub(p.x, q.x), wrappingSub(p.y, q.y)}; }
 
 int32_t pointLengthApprox(const SPOINT& v) {
     const uint32_t a = unsignedAbs(v.x), b = unsignedAbs(v.y);
@@ -55,12 +55,12 @@ int32_t pointLength(const SPOINT& v) {
     return static_cast<int32_t>((static_cast<uint64_t>(big) * static_cast<uint32_t>(root) + 0x8000) >> 16);
 }
 
-int32_t pointDistanceApprox(const SPOINT& p, const SPOINT& q) { return pointLengthApprox(difference(p, q)); }
+int32_t pointDistanceApprox(const SPOINT& p, const SPOINT& q) { return pointLengthApprox(pointDifference(p, q)); }
 
-int32_t pointDistance(const SPOINT& p, const SPOINT& q) { return pointLength(difference(p, q)); }
+int32_t pointDistance(const SPOINT& p, const SPOINT& q) { return pointLength(pointDifference(p, q)); }
 
 int32_t pointAngle(const SPOINT& p, const SPOINT& q) {
-    const SPOINT d = difference(p, q);
+    const SPOINT d = pointDifference(p, q);
     return fixedAtan2Deg(d.y, d.x);
 }
 

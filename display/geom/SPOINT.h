@@ -12,6 +12,8 @@ struct SPOINT {
     friend constexpr bool operator==(const SPOINT&, const SPOINT&) = default;
 };
 
+// p - q, each coordinate wrapping at 32 bits.
+[[nodiscard]] SPOINT pointDifference(const SPOINT& p, const SPOINT& q);
 // A + B - min(A, B)/2 with A, B the absolute coordinates: a cheap overestimate of the length.
 [[nodiscard]] int32_t pointLengthApprox(const SPOINT& v);
 // The length from a 65-entry table of sqrt(1 + r^2) with integer interpolation.

@@ -1,5 +1,7 @@
 #include "platform/os/ConfigFileReader.h"
 
+#include "platform/os/Utf8Append.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -18,24 +20,6 @@ bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 std::string_view skipSpacesAndEquals(std::string_view value) {
     size_t start = value.find_first_not_of(" =");
     return start == std::string_view::npos ? std::string_view{} : value.substr(start);
-}
-
-void appendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // UTF-16 code units (after the byte-order mark) to UTF-8; a lone surrogate becomes U+FFFD and an odd

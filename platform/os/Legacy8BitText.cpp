@@ -2,6 +2,7 @@
 
 #include "platform/os/CodePageConversion.h"
 #include "platform/os/IcuConverter.h"
+#include "platform/os/Utf8Append.h"
 
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
@@ -30,13 +31,6 @@ bool isSevenBit(std::string_view text) {
 
 bool readsAsWindowsLatin1(LegacyEncodingKind kind, bool latin1) {
     return latin1 || kind == LegacyEncodingKind::kWindowsLatin1 || kind == LegacyEncodingKind::kLatin1;
-}
-
-void appendUtf8(std::string& out, char32_t code) {
-    uint8_t bytes[U8_MAX_LENGTH];
-    int32_t length = 0;
-    U8_APPEND_UNSAFE(bytes, length, code);
-    out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
 }
 
 // The length of the UTF-8 sequence a lead byte starts (1 for a byte that cannot lead one).

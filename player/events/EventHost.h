@@ -93,7 +93,8 @@ public:
     // The reporter of a script exception that escaped a listener or an event construction, with the
     // dispatcher it was raised for (or null): offered to the uncaughtError listeners of the failing
     // code's movie and printed unless one prevents it. An exception raised while reporting is dropped.
-    void uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* dispatcher);
+    // A host with a reporter of its own (the player's VM core) replaces the whole sequence.
+    virtual void uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* dispatcher);
     // Writes a line to the player's console.
     virtual void consoleWriteLine(vexcore::String* line) = 0;
 

@@ -22,5 +22,14 @@ uint32_t CorePlayerVmOwner::scriptTimeLimitMillis() const { return static_cast<u
 bool CorePlayerVmOwner::watchdogSuspended() const { return player_.isSuspended(); }
 
 NodeHost* CorePlayerVmOwner::nodeHost() { return dynamic_cast<NodeHost*>(&player_.content()); }
+void CorePlayerVmOwner::platformTrace(std::string_view text) {
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+void CorePlayerVmOwner::requestShutdown() { player_.requestShutdown(); }
+
+int32_t CorePlayerVmOwner::rootContentVersion() const { return player_.contentVersion(); }
 
 }  // namespace lumio

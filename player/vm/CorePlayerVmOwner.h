@@ -11,7 +11,7 @@ class CorePlayer;
 
 // A CorePlayer as the owner of its VM core: its API level, its main-player link, its script time
 // limit and its suspension. Trace lines go to standard output, where the headless host and lsrun
-// both print them.
+// both print them; the platform's trace output is standard error.
 class CorePlayerVmOwner final : public PlayerVmOwner {
 public:
     explicit CorePlayerVmOwner(CorePlayer& player) : player_(player) {}
@@ -24,6 +24,10 @@ public:
     [[nodiscard]] bool watchdogSuspended() const override;
     // The player's content when it has a display tree.
     [[nodiscard]] NodeHost* nodeHost() override;
+    // The platform's trace output is standard error.
+    void platformTrace(std::string_view text) override;
+    void requestShutdown() override;
+    [[nodiscard]] int32_t rootContentVersion() const override;
 
 private:
     CorePlayer& player_;

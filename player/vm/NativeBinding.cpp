@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "display/geom/ColorTransform.h"
+#include "display/geom/MATRIX.h"
+
 #include "player/core/PlayerErrorTable.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerCodeContext.h"
@@ -58,7 +61,8 @@ bool equalsLatin1(const String* string, const char* latin1) {
 
 vexcore::ScriptObject* construct(Toplevel& toplevel, ApiClass type, std::initializer_list<double> values) {
     vexcore::ClassClosure* closure = playerCore(toplevel).apiClasses().get(type);
-    vexcore::Atom arguments[5] = {closure->toAtom()};
+    // The receiver, then at most eight numbers (a colour transform's).
+    vexcore::Atom arguments[9] = {closure->toAtom()};
     int32_t count = 0;
     for (const double value : values) arguments[++count] = toplevel.core()->doubleToAtom(value);
     return vexcore::atomObject(closure->construct(count, arguments));
@@ -73,6 +77,13 @@ SecurityContext& securityContext(Toplevel& toplevel) {
 }
 
 ScriptPlayer* scriptPlayer(Toplevel& toplevel) { return activeContext(toplevel).movie(); }
+
+void checkMainPlayerOnly(Toplevel& toplevel) {
+    PlayerVmCore& core = playerCore(toplevel);
+    if (core.isMainPlayerCore()) return;
+    core.throwFormattedError(*core.apiClasses().get(ApiClass::IllegalOperationError),
+                             static_cast<int32_t>(playerError(PlayerError::FeatureNotAvailableWithin)));
+}
 
 void checkNull(Toplevel& toplevel, const void* value, const char* paramName) {
     if (value == nullptr) throwError(toplevel, BuiltinClassId::TypeError, ErrorId::ParameterNull, text(toplevel, paramName));
@@ -143,6 +154,44 @@ vexcore::ScriptObject* newRectangleFromBounds(Toplevel& toplevel, double xmin, d
 
 vexcore::ScriptObject* newPoint(Toplevel& toplevel, double x, double y) {
     return construct(toplevel, ApiClass::Point, {x, y});
+}
+
+vexcore::ScriptObject* newMatrix(Toplevel& toplevel, const MATRIX& matrix) {
+    // The translation is kept in twips; scripts see pixels.
+    constexpr double kTwipsPerPixel = 20.0;
+    return construct(toplevel, ApiClass::Matrix,
+                     {matrix.getA(), matrix.getB(), matrix.getC(), matrix.getD(), matrix.tx / kTwipsPerPixel,
+                      matrix.ty / kTwipsPerPixel});
+}
+
+vexcore::ScriptObject* newColorTransform(Toplevel& toplevel, const ColorTransform& transform) {
+    // Multipliers are 8.8 fixed point (256 is 1.0); offsets are taken as they are.
+    constexpr double kUnitMultiplier = 256.0;
+    const auto& c = transform.channels;
+    return construct(toplevel, ApiClass::ColorTransform,
+                     {c.red.multiply / kUnitMultiplier, c.green.multiply / kUnitMultiplier,
+                      c.blue.multiply / kUnitMultiplier, c.alpha.multiply / kUnitMultiplier, double(c.red.add),
+                      double(c.green.add), double(c.blue.add), double(c.alpha.add)});
+}
+
+void readColorMatrix(Toplevel& toplevel, vexcore::Atom value, float* out, int32_t count) {
+    vexcore::ArrayObject* array = asArray(value);
+    if (array == nullptr) {
+        throwError(toplevel, BuiltinClassId::ArgumentError, playerError(PlayerError::ParameterWrongType),
+                   text(toplevel, "0"), text(toplevel, "Array"));
+    }
+    // Elements past the array read as 0; elements past count are not read.
+    const uint32_t length = array->getLength();
+    for (int32_t i = 0; i < count; ++i) {
+        const auto index = static_cast<uint32_t>(i);
+        out[i] = index < length ? static_cast<float>(toplevel.core()->atomToNumber(array->getUintProperty(index))) : 0.0f;
+    }
+}
+
+BitmapSource* bitmapDataArgument(Toplevel& toplevel, vexcore::Atom /*value*/) {
+    // No value is a BitmapData (or a Bitmap holding one) until the bitmap classes exist.
+    throwError(toplevel, BuiltinClassId::ArgumentError, playerError(PlayerError::ParameterWrongType), text(toplevel, "0"),
+               text(toplevel, "BitmapData"));
 }
 
 }  // namespace lumio::native

@@ -13,6 +13,9 @@ class Toplevel;
 
 namespace lumio {
 
+class BitmapSource;
+struct ColorTransform;
+struct MATRIX;
 class ScriptPlayer;
 class SecurityContext;
 
@@ -38,6 +41,8 @@ struct ConstantEnumEntry {
 [[nodiscard]] SecurityContext& securityContext(vexcore::Toplevel& toplevel);
 [[nodiscard]] ScriptPlayer* scriptPlayer(vexcore::Toplevel& toplevel);
 
+// IllegalOperationError 3731 in a worker's core: features only the main player offers.
+void checkMainPlayerOnly(vexcore::Toplevel& toplevel);
 // TypeError 2007 naming the parameter when the value is null.
 void checkNull(vexcore::Toplevel& toplevel, const void* value, const char* paramName);
 // RangeError 2027 naming the parameter and the value when it is negative.
@@ -67,6 +72,17 @@ void checkArgumentCount(vexcore::Toplevel& toplevel, int32_t got, int32_t expect
 [[nodiscard]] vexcore::ScriptObject* newRectangleFromBounds(vexcore::Toplevel& toplevel, double xmin, double ymin,
                                                             double xmax, double ymax);
 [[nodiscard]] vexcore::ScriptObject* newPoint(vexcore::Toplevel& toplevel, double x, double y);
+// A Matrix of the transform, its translation from twips to pixels.
+[[nodiscard]] vexcore::ScriptObject* newMatrix(vexcore::Toplevel& toplevel, const MATRIX& matrix);
+// A ColorTransform of the record: red, green, blue and alpha multipliers (over 256), then offsets.
+[[nodiscard]] vexcore::ScriptObject* newColorTransform(vexcore::Toplevel& toplevel, const ColorTransform& transform);
+
+// Reads count numbers of an Array into out (elements past its length read 0); ArgumentError 2005
+// ("0", "Array") when the value is no Array.
+void readColorMatrix(vexcore::Toplevel& toplevel, vexcore::Atom value, float* out, int32_t count);
+// The pixels of a BitmapData, or of a Bitmap's BitmapData, where a native wants pixels; ArgumentError
+// 2005 ("0", "BitmapData") otherwise.
+[[nodiscard]] BitmapSource* bitmapDataArgument(vexcore::Toplevel& toplevel, vexcore::Atom value);
 
 }  // namespace native
 }  // namespace lumio

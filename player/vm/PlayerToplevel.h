@@ -5,6 +5,12 @@
 #include "player/vm/ToplevelMovieList.h"
 #include "vm/runtime/Toplevel.h"
 
+namespace vexcore {
+class ClassClosure;
+class DomainEnv;
+class Multiname;
+}  // namespace vexcore
+
 namespace lumio {
 
 class PlayerCodeContext;
@@ -37,13 +43,41 @@ public:
     [[nodiscard]] vexcore::ClassClosure* findClassForCharacter(const CharacterRecord& character) {
         return movies_.findClassForCharacter(character);
     }
+    // The movie the toplevel was made for (null for the engine's own).
+    [[nodiscard]] ScriptPlayer* movie() const { return movie_; }
+    void setMovie(ScriptPlayer* movie) { movie_ = movie; }
+
+    // ---- Definitions by qualified name (DefinitionLookup.cpp) ---------------------------------------------
+
+    // "a.b::c" and "a.b.c" name c in the public namespace of URI "a.b": the last "::" splits the name,
+    // else the last '.'; a name without either is in the core's public namespace.
+    static void multinameFromQualifiedName(vexcore::VmCore& core, vexcore::String* name, vexcore::Multiname& out);
+    // The domain environment of the running code; SecurityError 2000 when no code runs.
+    [[nodiscard]] vexcore::DomainEnv* currentDomainEnv();
+    // The definition in the running code's domain (null when no code runs), or in env. "Vector.<T>"
+    // applies the Vector base to T. ArgumentError 1507 for a null name; ReferenceError 2131 without a
+    // domain, 1065 for no definition, 1008 for two.
+    [[nodiscard]] vexcore::Atom getDefinitionByName(vexcore::String* name);
+    [[nodiscard]] vexcore::Atom getDefinitionByNameIn(vexcore::DomainEnv* env, vexcore::String* name);
+    // The same, for classes: ReferenceError 1014 when the definition is no class.
+    [[nodiscard]] vexcore::ClassClosure* getClassByName(vexcore::String* name);
+    [[nodiscard]] vexcore::ClassClosure* getClassByNameIn(vexcore::DomainEnv* env, vexcore::String* name);
+    // Whether env defines the name; never throws.
+    [[nodiscard]] bool hasDefinitionIn(vexcore::DomainEnv* env, vexcore::String* name);
+    // The global object of the script defining name in env (that script runs first when it has not).
+    [[nodiscard]] vexcore::ScriptObject* findDefinitionScript(const vexcore::Multiname& name, vexcore::DomainEnv* env);
+    // A Vector.<String> of the names env's own domain defines ("uri::local", or "local" without URI).
+    [[nodiscard]] vexcore::ScriptObject* qualifiedDefinitionNames(vexcore::DomainEnv* env);
 
 private:
     explicit PlayerToplevel(vexcore::BlockEnv* blockEnv);
 
+    [[nodiscard]] vexcore::ClassClosure* classOrNotFound(vexcore::Atom value, vexcore::String* name);
+
     int64_t createdAt_;
     PlayerCodeContext* codeContext_ = nullptr;
     ToplevelMovieList movies_;
+    ScriptPlayer* movie_ = nullptr;
 };
 
 }  // namespace lumio

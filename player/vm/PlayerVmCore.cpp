@@ -7,7 +7,9 @@
 #include "player/vm/FrameConstruction.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
+#include "player/vm/DebugAgent.h"
 #include "player/vm/PlayerErrorMessages.h"
+#include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "vm/aot/AotBlock.h"
@@ -17,6 +19,7 @@
 #include "vm/core/ScriptException.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TryFrame.h"
+#include "vm/sampler/Sampler.h"
 
 namespace lumio {
 
@@ -92,6 +95,9 @@ PlayerVmCore::PlayerVmCore(PlayerVmOwner& owner, pelgc::GC* gc, const Options& o
 }
 
 PlayerVmCore::~PlayerVmCore() {
+    // Whatever keeps a weak reference to the token learns first that the core goes.
+    if (liveToken_ != nullptr) gc()->free(liveToken_);
+    liveToken_ = nullptr;
     // The watchdog reads the timeout fields and the core: it ends before any of them goes.
     timeout_.stopWatchdog();
     setConsoleStream(nullptr);
@@ -116,8 +122,11 @@ void PlayerVmCore::start(const EngineBlocks& blocks) {
     engineHost_.apiClasses().resolve(*toplevel, api->blockEnv());
 
     // Only a main player's core watches its scripts' time.
-    if (!worker_ && owner_.isMainPlayer()) (void)timeout_.startWatchdog(owner_.threadList());
+    if (isMainPlayerCore()) (void)timeout_.startWatchdog(owner_.threadList());
+    liveToken_ = gc()->alloc(1);
 }
+
+bool PlayerVmCore::isMainPlayerCore() const { return !worker_ && owner_.isMainPlayer(); }
 
 PlayerToplevel* PlayerVmCore::engineToplevel() const { return static_cast<PlayerToplevel*>(builtinToplevel()); }
 
@@ -147,13 +156,32 @@ vexcore::ScriptException* PlayerVmCore::runScriptEntry(const std::function<void(
 }
 
 vexcore::ScriptException* PlayerVmCore::runBlock(std::span<const uint8_t> bytes,
-                                                 const vexcore::aot::CompiledBlock* compiled) {
+                                                 const vexcore::aot::CompiledBlock* compiled,
+                                                 vexcore::ScriptObject** global) {
     return runScriptEntry([&] {
         vexcore::ScriptEnv* entry = prepareBlock(bytes.data(), bytes.size(), engineToplevel(), nullptr,
                                                  engineCodeContext(), compiled != nullptr ? &compiled->glue : nullptr);
         if (compiled != nullptr) vexcore::aot::bindCompiledMethods(entry->blockEnv()->pool(), *compiled);
-        (void)entry->initGlobal();
+        if (scriptDebugger_ != nullptr) scriptDebugger_->onBlockLoaded(entry->blockEnv()->pool(), nullptr);
+        vexcore::ScriptObject* object = entry->initGlobal();
+        if (global != nullptr) *global = object;
     });
+}
+
+// ---- Sampling -------------------------------------------------------------------------------------------
+
+void PlayerVmCore::attachSampler(std::unique_ptr<vexcore::Sampler> sampler) {
+    hostFrameNames_ = sampler != nullptr ? std::make_unique<vexcore::HostFrameNames>(*sampler) : nullptr;
+    sampler_ = std::move(sampler);
+}
+
+// ---- Script debugger ----------------------------------------------------------------------------------
+
+PlayerScriptDebugger* PlayerVmCore::attachDebugAgent(DebugAgent& agent, int32_t traceLevel) {
+    if (!debuggingEnabled_) return nullptr;
+    scriptDebugger_ = std::make_unique<PlayerScriptDebugger>(*this, agent, traceLevel);
+    (void)scriptDebugger_->setClientAttached(agent.isConnected());
+    return scriptDebugger_.get();
 }
 
 // ---- Script timeout and stack overflow ----------------------------------------------------------------

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "player/core/ApiClassTable.h"
 #include "player/core/EngineHost.h"
@@ -13,14 +16,20 @@
 #include "player/events/SecurityContext.h"
 #include "player/vm/ConsoleWriter.h"
 #include "player/vm/ConstantStrings.h"
+#include "player/vm/PlayerEventHost.h"
 #include "player/vm/ScriptTimeout.h"
 #include "player/vm/StackOverflowRecovery.h"
 #include "vm/engine/VmEngineCore.h"
+#include "vm/sampler/HostFrameNames.h"
 
 namespace vexcore {
 class ClassClosure;
+class DomainEnv;
+class Sampler;
+class EventDispatcherObject;
 class ScriptEnv;
 class ScriptException;
+class ScriptObject;
 namespace aot {
 struct CompiledBlock;
 }
@@ -29,6 +38,10 @@ struct CompiledBlock;
 namespace lumio {
 
 class FrameConstruction;
+class DebugAgent;
+class DisplayList;
+class FrameLabelQuery;
+class PlayerScriptDebugger;
 class PlayerCodeContext;
 class PlayerToplevel;
 class PlayerVmOwner;
@@ -79,6 +92,8 @@ public:
     [[nodiscard]] vexcore::String* constantString(int32_t index) const { return constantStrings_.at(index); }
 
     [[nodiscard]] PlayerVmOwner& owner() const { return owner_; }
+    // Whether the core is its player's own (not a worker's, whose player has another main player).
+    [[nodiscard]] bool isMainPlayerCore() const;
     [[nodiscard]] EngineHost& engineHost() { return engineHost_; }
     [[nodiscard]] const ApiClassTable& apiClasses() { return engineHost_.apiClasses(); }
     // The toplevel of the engine's own code (the builtin and API blocks run in it).
@@ -94,9 +109,11 @@ public:
     // disarmed when it ends, and an exception that ends it is answered (null when none did).
     [[nodiscard]] vexcore::ScriptException* runScriptEntry(const std::function<void()>& region);
     // Parses a block's bytes into the engine toplevel (with the code of compiled when given) and runs
-    // its entry script as one entry into script; answers the exception that ended it, or null.
+    // its entry script as one entry into script; answers the exception that ended it, or null. The
+    // entry script's global object goes to global when it is given.
     [[nodiscard]] vexcore::ScriptException* runBlock(std::span<const uint8_t> bytes,
-                                                     const vexcore::aot::CompiledBlock* compiled = nullptr);
+                                                     const vexcore::aot::CompiledBlock* compiled = nullptr,
+                                                     vexcore::ScriptObject** global = nullptr);
 
     // ---- Script timeout and stack overflow ------------------------------------------------------------
 
@@ -126,9 +143,8 @@ public:
     // (This hides the VM core's own accessor on a PlayerVmCore; through VmCore it stays.)
     [[nodiscard]] vexcore::CallStack* callStack() override { return &VmCore::callStack(); }
     [[nodiscard]] bool isScriptCallInProgress() const override { return entryDepth_ > 0; }
-    // Enter-frame listeners and queued frame actions come with the player's events and frame
-    // construction; until then a frame has none to run.
-    void dispatchEnterFrame() override {}
+    // Enter-frame goes to every stage's receivers.
+    void dispatchEnterFrame() override;
     // Constructs the script objects of the nodes queued this frame in tree order, then runs the
     // queued frame scripts (MovieFrameQueue.cpp).
     void executeQueuedActions() override;
@@ -167,6 +183,84 @@ public:
     // it encodes no object or cannot be read (reported as uncaught).
     [[nodiscard]] vexcore::ScriptObject* decodePlacementMetadata(PlayerToplevel& toplevel, const uint8_t* data,
                                                                  int32_t length);
+    // ---- Player events (PlayerEventDelivery.cpp) -----------------------------------------------------
+    // Each delivery is one entry into script: it collects its receivers first, so that listeners added
+    // or removed meanwhile do not disturb the walk, and a listener's exception is reported as uncaught
+    // while the walk goes on. A null display list stands for a stage the display list has not named.
+
+    [[nodiscard]] PlayerEventHost& eventHost() { return eventHost_; }
+    // Engine work that runs script (a delivery, queued frame actions): its pseudo frame for the
+    // sampler and its telemetry span (each when given), the current event target (when given), and body
+    // as one entry into script whose escaping exception is reported as uncaught.
+    void runEngineWork(std::optional<vexcore::HostFrame> label, const char* telemetryKey,
+                       vexcore::ScriptObject* target, const std::function<void()>& body);
+    // Stage-level "resize" (and the others the shell raises) to one target.
+    void dispatchStageEvent(vexcore::EventDispatcherObject* target, vexcore::String* type);
+    // "resize" to the stage, then, for content of version 12 and later, a render pass of its list.
+    void dispatchResize(vexcore::EventDispatcherObject* stage);
+    void dispatchRenderEvent(DisplayList* displayList);
+    void dispatchFullScreenEvent(vexcore::EventDispatcherObject* stage, bool fullScreen, bool interactive);
+    void dispatchEnterFrame(DisplayList* stage);
+    void dispatchFrameConstructed(DisplayList* stage);
+    void dispatchExitFrame(DisplayList* stage);
+    // "frameLabel" to the labels whose frame the clip has just reached (positions from labels).
+    void dispatchFrameLabels(DisplayList* stage, vexcore::EventDispatcherObject* stageObject, FrameLabelQuery& labels);
+    void dispatchActivation(bool activated);
+    void dispatchActivationTo(vexcore::EventDispatcherObject* target, bool activated);
+    // state is "throttle", "pause" or "resume"; a "resume" is announced only after another state was.
+    void dispatchThrottle(vexcore::String* state, double targetFrameRate);
+    void dispatchAllComplete(vexcore::ScriptObject* target);
+    // Whether "allComplete" listeners are taken at all (a debugger object, or content of version 4 on).
+    [[nodiscard]] bool takesAllCompleteListeners() const;
+    // The object an event is being delivered to, for the duration of the delivery.
+    [[nodiscard]] vexcore::ScriptObject* currentEventTarget() const { return currentEventTarget_; }
+    // A line of trace output from a native: the console, and the platform's trace output with a
+    // debugger object.
+    void consoleWriteLine(vexcore::String* text);
+
+    // ---- Uncaught errors (UncaughtErrors.cpp) ------------------------------------------------------------
+
+    // A dispatch to target ended in the exception: reported for the movie that made the target.
+    void uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* target);
+    // Native code ran script for a known context and it threw.
+    void uncaughtExceptionInContext(vexcore::ScriptException* exception, SecurityContext* context,
+                                    vexcore::Toplevel* toplevel);
+    // Offers the error to "uncaughtError" listeners, then writes it with its stack trace to the console
+    // and the platform's trace output; the player goes on. Re-entrant reports and uncatchable errors
+    // are dropped.
+    void reportUncaughtError(vexcore::ScriptException* exception, SecurityContext* context,
+                             vexcore::Toplevel* toplevel, ScriptPlayer* movie);
+    [[nodiscard]] bool verifyErrorSeen() const { return verifyErrorSeen_; }
+
+    // ---- Movies' code (MovieToplevels.cpp) ------------------------------------------------------------------
+    // Every movie runs in one sandbox until the player has security domains: the engine's toplevel,
+    // with one content domain (over the engine's) that the first movie makes and all movies share.
+
+    // The toplevel of the movie's sandbox; null for no movie.
+    [[nodiscard]] PlayerToplevel* toplevelForPlayer(ScriptPlayer* movie);
+    // The domain environment the movie's code defines its names in; null for no movie.
+    [[nodiscard]] vexcore::DomainEnv* domainEnvForMovie(ScriptPlayer* movie);
+    // The code context of the movie's code (made on first use, with the switches of its content
+    // version); null for no movie.
+    [[nodiscard]] PlayerCodeContext* codeContextForMovie(ScriptPlayer* movie, int32_t contentVersion);
+    // The movie is going away: its code context goes with it.
+    void forgetMovie(ScriptPlayer* movie);
+
+    // ---- Sampling and the core's lifetime ----------------------------------------------------------------
+
+    // Takes the sampler the player's telemetry asked for: the engine's pseudo-frame names are
+    // registered with it, so that the engine's work shows in its samples.
+    void attachSampler(std::unique_ptr<vexcore::Sampler> sampler);
+    // A weak reference to a token that dies first when the core goes: objects that must notice the
+    // end of the core keep it and find it null then.
+    [[nodiscard]] pelgc::GCWeakRef* liveTokenRef() { return gc()->getWeakRef(liveToken_); }
+
+    // ---- Script debugger ----------------------------------------------------------------------------------
+
+    // Gives the core a script debugger that talks to agent, its client attached while the agent is
+    // connected; nothing when debugging support is off. Blocks loaded from then on are announced.
+    PlayerScriptDebugger* attachDebugAgent(DebugAgent& agent, int32_t traceLevel = 0);
+    [[nodiscard]] PlayerScriptDebugger* scriptDebugger() const { return scriptDebugger_.get(); }
 
     // ---- Hooks of the VM core --------------------------------------------------------------------------
 
@@ -196,11 +290,19 @@ private:
     // Throws value as an exception no script handler can catch: it ends the running script up to its
     // entry.
     [[noreturn]] void throwUncatchable(vexcore::Atom value);
+    // Dispatches a plain event of type to each receiver.
+    void deliverToEach(const std::vector<vexcore::EventDispatcherObject*>& receivers, vexcore::String* type);
 
     PlayerVmOwner& owner_;
     const bool debuggingEnabled_;
     const bool worker_;
     bool scriptTerminated_ = false;
+    bool verifyErrorSeen_ = false;
+    bool inRenderEvent_ = false;
+    // Set until the first state other than "resume" was announced, and after every "resume".
+    bool throttleSuppressed_ = true;
+    int32_t uncaughtReportDepth_ = 0;
+    vexcore::ScriptObject* currentEventTarget_ = nullptr;
     // Entries from the engine into script that have not returned.
     int32_t entryDepth_ = 0;
     int32_t localeIndex_ = -1;
@@ -213,6 +315,15 @@ private:
     const bool interpretMovieBlocks_;
     // The frame's construction and frame-script queues and the deferred initialisations.
     std::unique_ptr<FrameConstruction> frameConstruction_;
+    PlayerEventHost eventHost_{*this};
+    // The sampler outlives the debugger, which hands the core's execution observer back to it.
+    std::unique_ptr<vexcore::Sampler> sampler_;
+    std::unique_ptr<vexcore::HostFrameNames> hostFrameNames_;
+    std::unique_ptr<PlayerScriptDebugger> scriptDebugger_;
+    void* liveToken_ = nullptr;
+    // Held by the core's own root (its allocation is scanned).
+    vexcore::DomainEnv* contentDomainEnv_ = nullptr;
+    std::unordered_map<ScriptPlayer*, std::unique_ptr<PlayerCodeContext>> movieCodeContexts_;
 };
 
 }  // namespace lumio

@@ -31,6 +31,21 @@ public:
     [[nodiscard]] virtual NodeHost* nodeHost() { return nullptr; }
     // The player's thread list (the watchdog thread is listed there while it runs), or null.
     [[nodiscard]] virtual platform::ThreadList* threadList() { return nullptr; }
+
+    // ---- Events and reports ------------------------------------------------------------------------------
+    // Text for the platform's trace output (the system log), apart from the console.
+    virtual void platformTrace(std::string_view /*text*/) {}
+    // Whether this process keeps its platform trace output quiet.
+    [[nodiscard]] virtual bool platformTraceSuppressed() const { return false; }
+    // False while the player is going away or clearing its display list: no script events then.
+    [[nodiscard]] virtual bool acceptsScriptEvents() const { return true; }
+    // Asks the player to shut down at its next frame.
+    virtual void requestShutdown() {}
+    // The root movie's content version (its LMV version); 0 without a root movie.
+    [[nodiscard]] virtual int32_t rootContentVersion() const { return 0; }
+    // A telemetry span around engine work that runs script, named by a dotted key.
+    virtual void beginTelemetrySpan(const char* /*key*/) {}
+    virtual void endTelemetrySpan(const char* /*key*/) {}
 };
 
 }  // namespace lumio

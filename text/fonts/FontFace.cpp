@@ -14,7 +14,7 @@ namespace {
 
 constexpr auto kFaces = FontComponent::FontFaces;
 constexpr FontStatus kBadSource = fontCode(1, kFaces, FailureKind::InvalidArgument);
-constexpr FontStatus kAllocation = fontCode(2, kFaces, FailureKind::Allocation);
+constexpr FontStatus kFaceAllocation = fontCode(2, kFaces, FailureKind::Allocation);
 constexpr FontStatus kNoHead = fontCode(3, kFaces, FailureKind::InvalidData);
 constexpr FontStatus kNoCharacterMap = fontCode(4, kFaces, FailureKind::InvalidData);
 constexpr FontStatus kBadBaselineIndex = fontCode(5, kFaces, FailureKind::InvalidArgument);
@@ -210,7 +210,7 @@ FontFace* createFace(FontAllocator& allocator, FontStatus* status, FontSource* s
     }
     auto* face = allocateZeroed<FontFace>(allocator);
     if (!face) {
-        setFontStatus(status, kAllocation);
+        setFontStatus(status, kFaceAllocation);
         return nullptr;
     }
     face->allocator = &allocator;

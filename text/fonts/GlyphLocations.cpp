@@ -4,7 +4,7 @@ namespace lumio::fonts {
 
 namespace {
 constexpr FontStatus kMissingTable = fontCode(1, FontComponent::GlyphLocations, FailureKind::InvalidArgument);
-constexpr FontStatus kAllocation = fontCode(2, FontComponent::GlyphLocations, FailureKind::Allocation);
+constexpr FontStatus kLocationsAllocation = fontCode(2, FontComponent::GlyphLocations, FailureKind::Allocation);
 }  // namespace
 
 GlyphLocations* createGlyphLocations(FontAllocator& allocator, FontStatus* status, SfntTable* loca, SfntTable* glyf) {
@@ -14,7 +14,7 @@ GlyphLocations* createGlyphLocations(FontAllocator& allocator, FontStatus* statu
     }
     auto* locations = allocateZeroed<GlyphLocations>(allocator);
     if (!locations) {
-        setFontStatus(status, kAllocation);
+        setFontStatus(status, kLocationsAllocation);
         return nullptr;
     }
     *locations = {&allocator, loca, glyf};

@@ -9,8 +9,6 @@ namespace vexcore {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 constexpr int32_t kLocalOffset = static_cast<int32_t>(DateFieldIndex::fullYear);
 
 // One of the eight components of t, by its UTC index 0 .. 7.
@@ -40,7 +38,7 @@ void fillIfUnset(double& value, double current) {
 
 double DateFields::get(double time, int32_t index) {
     if (index < 0 || index > static_cast<int32_t>(DateFieldIndex::time)) return 0;
-    if (!std::isfinite(time)) return kNaN;
+    if (!std::isfinite(time)) return kInvalidTime;
     switch (static_cast<DateFieldIndex>(index)) {
         case DateFieldIndex::time: return time;
         case DateFieldIndex::timezoneOffset: return (time - DateTime::localTime(time)) / DateTime::msPerMinute;
@@ -51,13 +49,13 @@ double DateFields::get(double time, int32_t index) {
 }
 
 double DateFields::set(double time, DateSlot first, DateZone zone, std::span<const double> values) {
-    if (first < DateSlot::year || first > DateSlot::milliseconds) return kNaN;
+    if (first < DateSlot::year || first > DateSlot::milliseconds) return kInvalidTime;
     // Place the values in their slots from `first` on; any NaN among them invalidates the date.
     Slots slots;
-    slots.fill(kNaN);
+    slots.fill(kInvalidTime);
     const size_t count = std::min(values.size(), static_cast<size_t>(setterArgumentLimit(first)));
     for (size_t j = 0; j < count; ++j) {
-        if (std::isnan(values[j])) return kNaN;
+        if (std::isnan(values[j])) return kInvalidTime;
         slots[static_cast<size_t>(first) + j] = values[j];
     }
 
@@ -80,7 +78,7 @@ double DateFields::set(double time, DateSlot first, DateZone zone, std::span<con
     // (read as a time in the given zone).
     double t;
     if (std::isnan(time)) {
-        if (std::isnan(slot(slots, DateSlot::year))) return kNaN;
+        if (std::isnan(slot(slots, DateSlot::year))) return kInvalidTime;
         t = 0;
     } else {
         t = DateTime::toZone(time, zone);

@@ -13,8 +13,6 @@ namespace vexcore {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 bool isDigit(uint32_t c) { return c >= '0' && c <= '9'; }
 bool isAsciiLetter(uint32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isBlank(uint32_t c) { return c <= 32; }
@@ -42,7 +40,7 @@ public:
                 continue;
             }
             bool accepted = isDigit(c) ? readNumber(i) : readWord(i);
-            if (!accepted) return kNaN;
+            if (!accepted) return kInvalidTime;
         }
         return result();
     }
@@ -154,7 +152,7 @@ private:
 
     // The time value of what was read: a whole date is required, the time of day defaults to midnight.
     [[nodiscard]] double result() const {
-        if (!year_ || !month_ || !day_) return kNaN;
+        if (!year_ || !month_ || !day_) return kInvalidTime;
         DateFieldValues values{*year_, *month_, *day_, hour_.value_or(0), minute_.value_or(0), second_.value_or(0), 0};
         if (!offsetMinutes_) return DateFields::componentDate(values, DateZone::local);
         return DateFields::componentDate(values, DateZone::utc) + *offsetMinutes_ * DateTime::msPerMinute;

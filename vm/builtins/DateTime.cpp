@@ -13,8 +13,6 @@ namespace vexcore {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
 // Enough halvings to narrow the widest possible year range (finite times near the double limit) to one
 // year; the search stops earlier once the range is one year or cannot shrink any more.
 constexpr int kMaxYearSearchSteps = 1100;
@@ -40,7 +38,7 @@ struct MonthAndDate {
 };
 
 MonthAndDate monthAndDateFromTime(double t) {
-    if (!std::isfinite(t)) return {kNaN, kNaN};
+    if (!std::isfinite(t)) return {kInvalidTime, kInvalidTime};
     double year = DateTime::yearFromTime(t);
     double dayInYear = DateTime::day(t) - DateTime::dayFromYear(year);
     const int32_t* cumulative = DateTime::cumulativeDays[DateTime::isLeapYear(year) ? 1 : 0];
@@ -71,7 +69,7 @@ double DateTime::dayFromYear(double year) {
 double DateTime::timeFromYear(double year) { return dayFromYear(year) * msPerDay; }
 
 double DateTime::yearFromTime(double t) {
-    if (!std::isfinite(t)) return kNaN;
+    if (!std::isfinite(t)) return kInvalidTime;
     // Every year has 365 or 366 days, which brackets the year from the day count: the low bound's year
     // starts at or before t, and the answer is at most the high bound.
     double days = day(t);
@@ -122,13 +120,13 @@ double DateTime::utc(double localT) {
 }
 
 double DateTime::makeTime(double hours, double minutes, double seconds, double ms) {
-    if (!allFinite({hours, minutes, seconds, ms})) return kNaN;
+    if (!allFinite({hours, minutes, seconds, ms})) return kInvalidTime;
     return toInteger(hours) * msPerHour + toInteger(minutes) * msPerMinute + toInteger(seconds) * msPerSecond +
            toInteger(ms);
 }
 
 double DateTime::makeDay(double year, double month, double date) {
-    if (!allFinite({year, month, date})) return kNaN;
+    if (!allFinite({year, month, date})) return kInvalidTime;
     double y = toInteger(year);
     double m = toInteger(month);
     double dt = toInteger(date);
@@ -137,21 +135,21 @@ double DateTime::makeDay(double year, double month, double date) {
     double carriedYear = y + std::floor(m / 12);
     // The year must be a 32-bit integer; a larger one names no date that a time value could hold.
     if (carriedYear < std::numeric_limits<int32_t>::min() || carriedYear > std::numeric_limits<int32_t>::max()) {
-        return kNaN;
+        return kInvalidTime;
     }
     const int32_t* cumulative = cumulativeDays[isLeapYear(carriedYear) ? 1 : 0];
     return dayFromYear(carriedYear) + cumulative[static_cast<int>(monthInYear)] + dt - 1;
 }
 
 double DateTime::makeDate(double day, double time) {
-    if (!allFinite({day, time})) return kNaN;
+    if (!allFinite({day, time})) return kInvalidTime;
     double result = toInteger(day) * msPerDay + toInteger(time);
     // A product beyond the double range is no time value.
-    return std::isfinite(result) ? result : kNaN;
+    return std::isfinite(result) ? result : kInvalidTime;
 }
 
 double DateTime::timeClip(double t) {
-    if (!std::isfinite(t) || std::fabs(t) > maxTimeValue) return kNaN;
+    if (!std::isfinite(t) || std::fabs(t) > maxTimeValue) return kInvalidTime;
     // Adding +0 turns a negative zero into +0.
     return toInteger(t) + 0.0;
 }

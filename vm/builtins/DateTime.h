@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 namespace vexcore {
+
+// The time value of an invalid date.
+inline constexpr double kInvalidTime = std::numeric_limits<double>::quiet_NaN();
 
 // Whether date components are read as local wall-clock time or as UTC.
 enum class DateZone { local, utc };

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <span>
 
 namespace vexcore {
+
+// Checks an operation whose operands were sized so that it cannot outgrow the capacity.
+inline void mustFit(bool fits) {
+    assert(fits);
+    (void)fits;
+}
 
 // An unsigned integer of at most 130 words of 32 bits (4160 bits), least significant word first.
 // It never allocates: every value lives in the fixed array, so conversions can keep several of

@@ -14,11 +14,6 @@ namespace {
 constexpr double exactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-void mustFit(bool fits) {
-    assert(fits);
-    (void)fits;
-}
-
 // The nearest double to numerator / denominator (both non-zero), ties to even.
 double quotientToDouble(BigInteger numerator, BigInteger denominator) {
     // Align the two so that 1 <= numerator / denominator < 2; the value is that ratio times 2^exponent.

@@ -15,11 +15,6 @@ constexpr uint64_t hiddenBit = uint64_t{1} << 52;
 
 // The generator's numbers stay far below the big-integer capacity: at most about 1100 bits for
 // the largest double times 10^21, or for the smallest subnormal's scale times 10^340.
-void mustFit(bool fits) {
-    assert(fits);
-    (void)fits;
-}
-
 // Whether the exact decimal expansion of value can be as short as 18 significant digits, which a tie
 // between two shortest candidates needs. With value = f * 2^e, f odd: for e < 0 the expansion has
 // the digits of f * 5^-e, at least 0.699 * -e of them; for e >= 0 an integer of about 0.301 * e

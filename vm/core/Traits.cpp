@@ -29,8 +29,6 @@ namespace {
 
 constexpr uint64_t kMissTopBit = uint64_t{1} << 63;
 
-[[nodiscard]] uint32_t alignTo8(uint32_t value) { return (value + 7) & ~7u; }
-
 }  // namespace
 
 Traits::Traits(PoolObject* pool, Traits* base, uint16_t instanceSize, uint16_t slotsOffset, uint32_t traitsPos,

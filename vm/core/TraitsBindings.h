@@ -12,6 +12,9 @@
 
 namespace vexcore {
 
+// A slot offset rounded up to the next multiple of 8 bytes.
+[[nodiscard]] inline uint32_t alignTo8(uint32_t value) { return (value + 7) & ~7u; }
+
 class BlockErrorReporter;
 class MethodInfo;
 class Multiname;

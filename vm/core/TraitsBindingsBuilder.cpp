@@ -21,8 +21,6 @@ namespace vexcore {
 
 namespace {
 
-[[nodiscard]] uint32_t alignTo8(uint32_t value) { return (value + 7) & ~7u; }
-
 [[nodiscard]] BindingKind kindOfEntry(TraitKind kind) {
     return kind == TraitKind::Method   ? BindingKind::kMethod
            : kind == TraitKind::Getter ? BindingKind::kGetter

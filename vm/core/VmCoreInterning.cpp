@@ -22,7 +22,7 @@ namespace vexcore {
 namespace {
 
 constexpr uintptr_t kDeletedMarker = 1;
-constexpr uint32_t kFirstStep = 7;
+constexpr uint32_t kStringProbeFirstStep = 7;
 
 bool isDeleted(const void* entry) { return reinterpret_cast<uintptr_t>(entry) == kDeletedMarker; }
 
@@ -63,7 +63,7 @@ ProbeResult probeStrings(void* const* slots, int32_t capacity, const Key& key) {
     const uint32_t mask = static_cast<uint32_t>(capacity - 1);
     uint32_t slot = static_cast<uint32_t>(key.hash()) & mask & 0x7FFFFFFF;
     int64_t firstDeleted = -1;
-    uint32_t step = kFirstStep;
+    uint32_t step = kStringProbeFirstStep;
     for (int64_t probes = 0; probes < int64_t{2} * capacity; ++probes, slot = (slot + step++) & mask) {
         const void* entry = slots[slot];
         if (entry == nullptr) return {firstDeleted >= 0 ? static_cast<uint32_t>(firstDeleted) : slot, false};
@@ -81,7 +81,7 @@ ProbeResult probeStrings(void* const* slots, int32_t capacity, const Key& key) {
 uint32_t firstEmptySlot(void* const* slots, int32_t capacity, uint32_t start) {
     const uint32_t mask = static_cast<uint32_t>(capacity - 1);
     uint32_t slot = start & mask & 0x7FFFFFFF;
-    for (uint32_t step = kFirstStep; slots[slot] != nullptr; slot = (slot + step++) & mask) {
+    for (uint32_t step = kStringProbeFirstStep; slots[slot] != nullptr; slot = (slot + step++) & mask) {
     }
     return slot;
 }

@@ -17,7 +17,7 @@ namespace vexcore {
 
 namespace {
 
-constexpr uint32_t kFirstStep = 7;
+constexpr uint32_t kNamespaceProbeFirstStep = 7;
 
 uint32_t firstNamespaceSlot(const Namespace* ns, int32_t capacity) {
     return static_cast<uint32_t>(ns->uriWord() >> 3) & static_cast<uint32_t>(capacity - 1) & 0x7FFFFFFF;
@@ -40,7 +40,7 @@ void VmCore::rehashNamespaceTable(int32_t newCapacity) {
         auto* ns = static_cast<Namespace*>(table.slots[i]);
         if (ns == nullptr) continue;
         uint32_t slot = firstNamespaceSlot(ns, newCapacity);
-        for (uint32_t step = kFirstStep; slots[slot] != nullptr; slot = (slot + step++) & mask) {
+        for (uint32_t step = kNamespaceProbeFirstStep; slots[slot] != nullptr; slot = (slot + step++) & mask) {
         }
         slots[slot] = ns;
     }
@@ -60,7 +60,7 @@ Namespace* VmCore::internNamespace(Namespace* ns) {
     // 3. Probe for the same URI word (URI and kind) and API version.
     const uint32_t mask = static_cast<uint32_t>(table.capacity - 1);
     uint32_t slot = firstNamespaceSlot(ns, table.capacity);
-    for (uint32_t step = kFirstStep; table.slots[slot] != nullptr; slot = (slot + step++) & mask) {
+    for (uint32_t step = kNamespaceProbeFirstStep; table.slots[slot] != nullptr; slot = (slot + step++) & mask) {
         auto* existing = static_cast<Namespace*>(table.slots[slot]);
         if (existing->uriWord() == ns->uriWord() && existing->apiVersion() == ns->apiVersion()) return existing;
     }

@@ -12,12 +12,10 @@ namespace vexcore {
 
 namespace {
 
-WorkerContext* callerWorker(MethodEnv* env) { return env->core()->workerContext(); }
-
 // IOError 3738 for the use of a closed channel, except in a background worker that is being stopped
 // (its script is about to end anyway).
 void raiseIfClosed(MethodEnv* env) {
-    WorkerContext* caller = callerWorker(env);
+    WorkerContext* caller = env->core()->workerContext();
     if (caller != nullptr && !caller->isPrimordial() && caller->isTerminateRequested()) return;
     env->toplevel()->throwIOError(playerError(PlayerErrorId::ChannelClosed));
 }
@@ -35,7 +33,7 @@ void MessageChannel_send(MethodEnv* env, MessageChannelObject* self, Atom value,
     if (!self->isSender()) toplevel.throwArgumentError(playerError(PlayerErrorId::ChannelNotSender));
     ChannelState& channel = *channelOf(env, self);
     if (channel.status() != ChannelStatus::kOpen) raiseIfClosed(env);
-    const ChannelState::SendResult result = channel.send(callerWorker(env), queueLimit, [&] {
+    const ChannelState::SendResult result = channel.send(env->core()->workerContext(), queueLimit, [&] {
         return MessageItems::makeItem(toplevel, value);
     });
     if (result == ChannelState::SendResult::kNotDelivered && channel.status() != ChannelStatus::kOpen) {
@@ -48,7 +46,7 @@ Atom MessageChannel_receive(MethodEnv* env, MessageChannelObject* self, bool blo
     if (!self->isReceiver()) toplevel.throwArgumentError(playerError(PlayerErrorId::ChannelNotReceiver));
     ChannelState& channel = *channelOf(env, self);
     if (channel.status() == ChannelStatus::kClosed) raiseIfClosed(env);
-    std::unique_ptr<SharedItem> item = channel.receive(callerWorker(env), blockUntilReceived);
+    std::unique_ptr<SharedItem> item = channel.receive(env->core()->workerContext(), blockUntilReceived);
     if (item != nullptr) return item->toAtom(toplevel);
     if (blockUntilReceived && channel.status() == ChannelStatus::kClosed) raiseIfClosed(env);
     return kUndefinedAtom;

@@ -4,10 +4,14 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "display/geom/ColorTransform.h"
+#include "display/geom/MATRIX.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerToplevel.h"
 #include "tests/player/vm/PlayerVmFixture.h"
+#include "vm/core/ClassClosure.h"
 #include "vm/core/ScriptObject.h"
 
 namespace lumio::testing {
@@ -74,6 +78,33 @@ TEST_F(NativeBindingTest, ChecksRaiseTheirNumberedErrorsNamingTheParameter) {
               "");
 }
 
+TEST_F(NativeBindingTest, MainPlayerFeaturesAreRefusedInAWorkersCore) {
+    struct Case {
+        bool mainPlayer;
+        bool worker;
+        bool refused;
+    };
+    for (const Case& c : {Case{true, false, false}, Case{true, true, true}, Case{false, false, true}}) {
+        owner.mainPlayer = c.mainPlayer;
+        PlayerVmCore::Options options;
+        options.worker = c.worker;
+        EXPECT_EQ(withCore(
+                      [&](PlayerVmCore& core) {
+                          vexcore::ScriptException* refusal = nullptr;
+                          (void)vexcore::catchScriptException(
+                              core, [&] { native::checkMainPlayerOnly(*core.engineToplevel()); },
+                              [&](vexcore::ScriptException* e) { refusal = e; });
+                          ASSERT_EQ(refusal != nullptr, c.refused) << c.mainPlayer << c.worker;
+                          if (refusal == nullptr) return;
+                          vexcore::ClassClosure* type = core.apiClasses().get(ApiClass::IllegalOperationError);
+                          EXPECT_TRUE(core.istype(refusal->value(), type->instanceTraits()));
+                          EXPECT_EQ(describe(core, refusal), "Error: Error #3731: This feature is not available within this context.");
+                      },
+                      options),
+                  "");
+    }
+}
+
 TEST_F(NativeBindingTest, GeometryObjectsAreBuiltByTheirConstructors) {
     EXPECT_EQ(withCore([&](PlayerVmCore& core) {
                   vexcore::Toplevel& top = *core.engineToplevel();
@@ -82,6 +113,51 @@ TEST_F(NativeBindingTest, GeometryObjectsAreBuiltByTheirConstructors) {
                             "(x=10, y=20, w=5, h=20)");
                   EXPECT_EQ(outcome(core, [&] { return shown(native::newPoint(top, 1.5, -2)); }), "(x=1.5, y=-2)");
                   EXPECT_EQ(native::asArray(core.intToAtom(3)), nullptr);
+                  // The translation is held in twips: 30 twips are 1.5 pixels.
+                  MATRIX matrix;
+                  matrix.setValues(30, -40, 2, 0, 0, 0.5);
+                  EXPECT_EQ(outcome(core, [&] { return shown(native::newMatrix(top, matrix)); }),
+                            "(a=2, b=0, c=0, d=0.5, tx=1.5, ty=-2)");
+                  ColorTransform transform;
+                  transform.channels.red = {128, 10};
+                  transform.channels.alpha = {512, -20};
+                  EXPECT_EQ(outcome(core, [&] { return shown(native::newColorTransform(top, transform)); }),
+                            "(redMultiplier=0.5, greenMultiplier=1, blueMultiplier=1, alphaMultiplier=2, redOffset=10, "
+                            "greenOffset=0, blueOffset=0, alphaOffset=-20)");
+              }),
+              "");
+}
+
+TEST_F(NativeBindingTest, AColourMatrixReadsCountNumbersPaddedWithZeros) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  vexcore::Toplevel& top = *core.engineToplevel();
+                  // The values are read through ToNumber, so strings count too.
+                  auto arrayOf = [&](int32_t count) {
+                      std::vector<vexcore::Atom> values;
+                      for (int32_t i = 0; i < count; ++i) {
+                          values.push_back(i == 1 ? vexcore::stringAtom(core.newStringLatin1("2.5")) : core.intToAtom(i + 1));
+                      }
+                      return top.newArray(values.data(), count)->toAtom();
+                  };
+                  const struct {
+                      int32_t length;
+                      std::vector<float> expected;
+                  } cases[] = {
+                      {2, {1, 2.5f, 0, 0}},
+                      {6, {1, 2.5f, 3, 4}},
+                      {0, {0, 0, 0, 0}},
+                  };
+                  for (const auto& c : cases) {
+                      std::vector<float> out(4, -1);
+                      EXPECT_EQ(outcome(core, [&] { native::readColorMatrix(top, arrayOf(c.length), out.data(), 4); return std::string("read"); }),
+                                "read");
+                      EXPECT_EQ(out, c.expected) << c.length;
+                  }
+                  float unused[1];
+                  EXPECT_EQ(outcome(core, [&] { native::readColorMatrix(top, core.intToAtom(3), unused, 1); return std::string("read"); }),
+                            "ArgumentError: Error #2005: Parameter 0 is of the incorrect type. Should be type Array.");
+                  EXPECT_EQ(outcome(core, [&] { (void)native::bitmapDataArgument(top, vexcore::kNullObjectAtom); return std::string("passed"); }),
+                            "ArgumentError: Error #2005: Parameter 0 is of the incorrect type. Should be type BitmapData.");
               }),
               "");
 }

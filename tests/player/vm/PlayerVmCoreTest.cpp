@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/gc/GCWeakRef.h"
 #include "platform/os/ThreadPrimitives.h"
 #include "player/core/ApiClassTable.h"
 #include "player/vm/ConstantStrings.h"
@@ -17,14 +18,11 @@ namespace {
 
 using ::testing::HasSubstr;
 
-// The blocks the build compiled from tests/player/vm/blocks.
-std::string blockPath(const std::string& name) { return std::string(PLAYER_VM_BLOCKS_DIR) + "/player_vm_" + name + ".abc"; }
-
 class PlayerVmCoreTest : public PlayerVmFixture {
 protected:
     // Runs a compiled test block in the core's toplevel; answers what ended it.
     vexcore::ScriptException* run(PlayerVmCore& core, const std::string& name) {
-        const std::vector<uint8_t> bytes = blockFile(blockPath(name).c_str());
+        const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath(name).c_str());
         return core.runBlock(bytes);
     }
 };
@@ -57,7 +55,7 @@ TEST_F(PlayerVmCoreTest, EveryApiClassIsFoundByItsQualifiedName) {
 
 TEST_F(PlayerVmCoreTest, StartUpStopsNamingTheFirstMissingApiClass) {
     // An API block that defines none of the classes: start-up ends with the first one named.
-    const std::vector<uint8_t> bytes = blockFile(blockPath("bare").c_str());
+    const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("bare").c_str());
     vexcore::CompiledBlockRecord record{};
     record.blockBytes = bytes.data();
     record.blockLength = bytes.size();
@@ -83,6 +81,19 @@ TEST_F(PlayerVmCoreTest, OnlyAMainPlayersCoreRunsTheWatchdog) {
         EXPECT_EQ(withCore([&](PlayerVmCore& core) { EXPECT_EQ(core.watchdogRunning(), c.watchdog); }, options), "")
             << c.mainPlayer << c.worker;
     }
+}
+
+TEST_F(PlayerVmCoreTest, WeakReferencesToTheLiveTokenReadNullOnceTheCoreIsGone) {
+    pelgc::GCWeakRef* token = nullptr;
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  token = core.liveTokenRef();
+                  ASSERT_NE(token, nullptr);
+                  EXPECT_FALSE(token->isNull());
+                  EXPECT_EQ(core.liveTokenRef(), token);
+              }),
+              "");
+    ASSERT_NE(token, nullptr);
+    EXPECT_TRUE(token->isNull());
 }
 
 TEST_F(PlayerVmCoreTest, TraceWritesWholeLinesToThePlayersTraceOutput) {

@@ -26,6 +26,11 @@
 
 namespace lumio::testing {
 
+// The path of a block the build compiled from tests/player/vm/blocks (relative to the build directory).
+inline std::string playerVmBlockPath(const std::string& name) {
+    return std::string(PLAYER_VM_BLOCKS_DIR) + "/player_vm_" + name + ".abc";
+}
+
 // A player as its VM core sees it: trace lines are collected, the script time limit is the test's.
 class RecordingOwner final : public PlayerVmOwner {
 public:
@@ -35,8 +40,17 @@ public:
     [[nodiscard]] uint32_t scriptTimeLimitMillis() const override { return timeLimitMillis; }
     [[nodiscard]] bool watchdogSuspended() const override { return suspended; }
     [[nodiscard]] NodeHost* nodeHost() override { return displayTree; }
+    void platformTrace(std::string_view text) override { platformTraces.emplace_back(text); }
+    void requestShutdown() override { ++shutdownRequests; }
+    [[nodiscard]] int32_t rootContentVersion() const override { return contentVersion; }
+    void beginTelemetrySpan(const char* key) override { spans.push_back(std::string("+") + key); }
+    void endTelemetrySpan(const char* key) override { spans.push_back(std::string("-") + key); }
 
     std::vector<std::string> lines;
+    std::vector<std::string> platformTraces;
+    std::vector<std::string> spans;
+    int32_t shutdownRequests = 0;
+    int32_t contentVersion = 33;
     bool mainPlayer = true;
     bool suspended = false;
     uint32_t timeLimitMillis = 15000;

@@ -1,4 +1,5 @@
 #include "tools/lsaotc/translator/ActivationInitWriter.h"
+#include "tools/lsaotc/translator/NumberText.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,8 +12,6 @@ namespace {
 
 using lsc::block::ConstantKind;
 using lsc::block::Trait;
-
-std::string num(std::int64_t value) { return std::to_string(value); }
 
 // The initial value of a slot, by its declared type.
 enum class InitialValue { kZeroFill, kUndefined, kNaN, kNull };

@@ -1,4 +1,5 @@
 #include "tools/lsaotc/translator/BlockTranslator.h"
+#include "tools/lsaotc/translator/NumberText.h"
 
 #include <algorithm>
 #include <map>
@@ -21,8 +22,6 @@ void appendU30(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.push_back(byte);
   } while (value != 0);
 }
-
-std::string num(std::int64_t value) { return std::to_string(value); }
 
 // The thunk through which the bridge calls every method of one native signature.
 std::string thunkText(const NativeSignature& signature) {

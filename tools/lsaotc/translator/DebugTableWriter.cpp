@@ -1,4 +1,5 @@
 #include "tools/lsaotc/translator/DebugTableWriter.h"
+#include "tools/lsaotc/translator/NumberText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,8 +19,6 @@ using vexcore::Opcode;
 
 // The kind of a debug instruction that names a register.
 constexpr std::int64_t kRegisterName = 1;
-
-std::string num(std::int64_t value) { return std::to_string(value); }
 
 // What one body's debug instructions say.
 struct MethodDebug {

@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "tools/lsaotc/translator/MethodTranslator.h"
+#include "tools/lsaotc/translator/NumberText.h"
 #include "tools/lsaotc/translator/StackLayout.h"
 #include "tools/lsaotc/translator/TypedValues.h"
 #include "tools/lsaotc/translator/VerifiedTypes.h"
 #include "tools/lsc/block/Block.h"
 
 namespace lsaotc {
-
-[[nodiscard]] inline std::string num(std::int64_t value) { return std::to_string(value); }
 
 // Whether control may go on to the next instruction in code order.
 [[nodiscard]] inline bool fallsThrough(vexcore::Opcode opcode) {

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/gc/GCObserver.h"
+#include "player/events/EventHost.h"
+#include "player/vm/BroadcastReceivers.h"
+
+namespace lumio {
+
+class PlayerVmCore;
+
+// The player services the event model reaches through a player's VM core: the player's state, the
+// security context and movie of running code (from its code context), the broadcast receivers of
+// each display list and of the player, the "allComplete" receivers, and the reports of uncaught
+// errors and console lines, which go to the core (PlayerVmCore::reportUncaughtError).
+class PlayerEventHost final : public EventHost, private pelgc::GCObserver {
+public:
+    explicit PlayerEventHost(PlayerVmCore& core);
+    ~PlayerEventHost() override;
+
+    // ---- The player's state ----------------------------------------------------------------------------
+    [[nodiscard]] bool acceptsScriptEvents() const override;
+    [[nodiscard]] uint16_t maxDispatchDepth() const override { return kMaxDispatchDepth; }
+    [[nodiscard]] uint32_t collectionCount() const override { return collections_; }
+    void refreshTimer() override {}
+    void clearUpdateAfterEvent() override {}
+    void requestQuit() override;
+    [[nodiscard]] bool samplerRunning() const override;
+    [[nodiscard]] bool debuggerAttached() const override;
+
+    // ---- Code and its origin ---------------------------------------------------------------------------
+    [[nodiscard]] SecurityContext* securityContextOf(const vexcore::CodeContext* context) const override;
+    [[nodiscard]] ScriptPlayer* movieOf(const vexcore::CodeContext* context) const override;
+    [[nodiscard]] vexcore::ScriptObject* nativeApplication() const override { return nullptr; }
+    [[nodiscard]] DisplayAccess* display() override { return display_; }
+    // The display list's view of script objects (null until the player has a display list).
+    void setDisplay(DisplayAccess* display) { display_ = display; }
+
+    // ---- Registrations ---------------------------------------------------------------------------------
+    void addBroadcastListener(BroadcastList list, DisplayList* displayList,
+                              vexcore::EventDispatcherObject& dispatcher) override;
+    void removeBroadcastListener(BroadcastList list, DisplayList* displayList,
+                                 vexcore::EventDispatcherObject& dispatcher) override;
+    void addRenderListener(DisplayList& displayList, vexcore::EventDispatcherObject& dispatcher,
+                           SecurityContext* context) override;
+    void removeRenderListener(DisplayList& displayList, vexcore::EventDispatcherObject& dispatcher) override;
+    void addAllCompleteListener(vexcore::EventDispatcherObject& dispatcher) override;
+
+    // The receivers of a display list (null: the player's own lists); made on first use.
+    [[nodiscard]] BroadcastReceivers& receivers(DisplayList* displayList);
+    // The display lists that have receivers, in the order they were first seen (null first when the
+    // player's own lists exist).
+    [[nodiscard]] std::vector<DisplayList*> displayLists() const { return displayLists_; }
+    [[nodiscard]] BroadcastReceivers::DispatcherList& allCompleteListeners() { return allComplete_->list; }
+
+    // ---- Reports ---------------------------------------------------------------------------------------
+    // The core's own reporter (PlayerVmCore::uncaughtException) takes the whole sequence.
+    void uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* dispatcher) override;
+    void consoleWriteLine(vexcore::String* line) override;
+
+    // How many dispatches of one dispatcher may run at once.
+    static constexpr uint16_t kMaxDispatchDepth = 256;
+
+private:
+    void printUncaughtException(vexcore::ScriptException* exception) override;
+    void postsweep() override { ++collections_; }
+
+    // The "allComplete" receivers, under a root of their own.
+    struct AllCompleteList final : pelgc::GCRoot {
+        explicit AllCompleteList(pelgc::GC* gc) : GCRoot(gc), list(gc) {}
+        BroadcastReceivers::DispatcherList list;
+    };
+
+    PlayerVmCore& core_;
+    DisplayAccess* display_ = nullptr;
+    uint32_t collections_ = 0;
+    std::map<DisplayList*, std::unique_ptr<BroadcastReceivers>> receivers_;
+    std::vector<DisplayList*> displayLists_;
+    std::unique_ptr<AllCompleteList> allComplete_;
+};
+
+}  // namespace lumio

@@ -1,0 +1,119 @@
+// Script errors that no script caught: offered to "uncaughtError" listeners, then written to the
+// console and the platform's trace output while the player goes on.
+
+#include "player/events/EventDispatcherObject.h"
+#include "player/events/UnhandledEvents.h"
+#include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
+#include "vm/core/BuiltinClassIds.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/ScriptException.h"
+#include "vm/core/StackTrace.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/TextWriter.h"
+#include "vm/core/TryFrame.h"
+
+namespace lumio {
+
+namespace {
+
+bool isInstanceOf(vexcore::VmCore& core, vexcore::Atom value, vexcore::ClassClosure* type) {
+    return type != nullptr && core.istype(value, type->instanceTraits());
+}
+
+std::string uncaughtUtf8(const vexcore::String* text) {
+    const vexcore::StringUtf8Buffer bytes(text);
+    return {bytes.data(), static_cast<std::size_t>(bytes.length())};
+}
+
+}  // namespace
+
+void PlayerVmCore::uncaughtException(vexcore::ScriptException* exception, vexcore::EventDispatcherObject* target) {
+    SecurityContext* context = nullptr;
+    vexcore::Toplevel* toplevel = nullptr;
+    // The movie of the code that made the target, when its sandbox knows one.
+    if (target != nullptr) {
+        toplevel = &target->scriptToplevel();
+        context = target->getCreatorSecurityContext();
+        if (context != nullptr && context->getScriptPlayer() != nullptr) {
+            reportUncaughtError(exception, context, toplevel, context->getScriptPlayer());
+            return;
+        }
+    }
+    // Otherwise the movie of the code running now (none when that fails).
+    ScriptPlayer* movie = nullptr;
+    if (toplevel != nullptr) {
+        (void)vexcore::catchScriptException(
+            *this, [&] { movie = eventHost_.movieOf(codeContext()); }, [](vexcore::ScriptException*) {});
+    }
+    reportUncaughtError(exception, context, toplevel, movie);
+}
+
+void PlayerVmCore::uncaughtExceptionInContext(vexcore::ScriptException* exception, SecurityContext* context,
+                                              vexcore::Toplevel* toplevel) {
+    if (context != nullptr) reportUncaughtError(exception, context, toplevel, context->getScriptPlayer());
+}
+
+void PlayerVmCore::reportUncaughtError(vexcore::ScriptException* exception, SecurityContext* context,
+                                       vexcore::Toplevel* toplevel, ScriptPlayer* movie) {
+    // An error while reporting an error, and an error that ends its script for good, go unreported.
+    if (uncaughtReportDepth_ > 0 || exception == nullptr || exception->isUncatchable()) return;
+    struct ReportDepth {
+        int32_t& depth;
+        explicit ReportDepth(int32_t& counter) : depth(++counter) {}
+        ~ReportDepth() { --depth; }
+    } const depth(uncaughtReportDepth_);
+    const vexcore::Atom thrown = exception->value();
+
+    // The timeout error of a script that was stopped for good was reported when it was stopped.
+    if (scriptTerminated_ && isInstanceOf(*this, thrown, apiClasses().isResolved()
+                                                             ? apiClasses().get(ApiClass::ScriptTimeoutError)
+                                                             : nullptr)) {
+        return;
+    }
+    // The movie's "uncaughtError" listeners may take it over.
+    if (toplevel != nullptr && context != nullptr && eventHost_.hasUncaughtErrorListeners()) {
+        bool print = true;
+        (void)vexcore::catchScriptException(
+            *this, [&] { print = offerUncaughtException(*this, context, thrown, movie); },
+            [](vexcore::ScriptException*) {});
+        if (!print) return;
+    }
+    // Content that fails verification stops the player.
+    if (isInstanceOf(*this, thrown, engineToplevel()->builtinClassIfDefined(vexcore::BuiltinClassId::VerifyError))) {
+        verifyErrorSeen_ = true;
+        owner_.requestShutdown();
+    }
+    // The text: the value, then the stack trace when a debugger object made one. A failure while
+    // describing drops the report.
+    std::string text;
+    const bool described = vexcore::catchScriptException(
+        *this,
+        [&] {
+            text = uncaughtUtf8(atomToString(thrown));
+            text += '\n';
+            vexcore::StackTrace* trace = exception->stackTrace();
+            if (hasDebuggerObject() && trace != nullptr) {
+                text += uncaughtUtf8(trace->format(*this));
+                text += '\n';
+            }
+        },
+        [](vexcore::ScriptException*) {});
+    if (!described) return;
+    // The console, unless the debug client was told already; the platform's trace output with a
+    // debugger object, unless this process keeps it quiet or the core is a worker's.
+    if (!(hasDebuggerObject() && exception->hasFlag(vexcore::ScriptException::kDebuggerConsulted))) {
+        console().write(text);
+    }
+    if (hasDebuggerObject() && !owner_.platformTraceSuppressed() && !worker_) owner_.platformTrace(text);
+}
+
+void PlayerVmCore::consoleWriteLine(vexcore::String* line) {
+    std::string text = uncaughtUtf8(line);
+    text += '\n';
+    console().write(text);
+    if (hasDebuggerObject() && !owner_.platformTraceSuppressed() && !worker_) owner_.platformTrace(text);
+}
+
+}  // namespace lumio

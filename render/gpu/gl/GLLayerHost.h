@@ -1,0 +1,23 @@
+#pragma once
+
+#include "render/gpu/gl/GLSurfaceConfig.h"
+
+#include <cstdint>
+#include <span>
+
+namespace lumio {
+
+// What the host's view offers its GL layer: the GL context to make current, the description of the
+// surface, and where presented frames go. The headless host hands frames to its sinks (read-back,
+// PNG); a windowed host shows them.
+class GLLayerHost {
+public:
+    virtual ~GLLayerHost() = default;
+    [[nodiscard]] virtual bool makeCurrent() = 0;
+    [[nodiscard]] virtual bool describeSurface(SurfaceDescription& description) = 0;
+    // A presented frame: RGBA bytes, no padding, bottom row first as GL reads them (a PNG writer
+    // or a window upload takes the rows in either order at no cost; the device copies nothing).
+    virtual void showFrame(int32_t width, int32_t height, std::span<const uint8_t> rgba) = 0;
+};
+
+}  // namespace lumio

@@ -1,0 +1,121 @@
+#include "render/gpu/gl/GLRenderTextureSurface.h"
+
+#include "render/gpu/gl/GLFramebuffer.h"
+#include "render/gpu/gl/OpenGLDisplayContext.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace lumio {
+
+GLRenderTextureSurface::GLRenderTextureSurface(OpenGLDisplayContext& owner, int32_t width, int32_t height,
+                                               int32_t flags)
+    : GLTextureSurface(owner, width, height, static_cast<uint32_t>(SurfaceFormat::Argb32), flags) {}
+
+GLRenderTextureSurface::~GLRenderTextureSurface() {
+    if (displayContext().makeCurrent()) destroy();
+}
+
+bool GLRenderTextureSurface::create() {
+    if (width() == 0 || height() == 0) return true;
+    pendingUpload_ = true;
+    if (!GLTextureSurface::create()) return false;
+    inverseSize_ = {1.0f / static_cast<float>(textureWidth()), 1.0f / static_cast<float>(textureHeight())};
+    // A render target that samples itself while drawing reads a second texture.
+    if ((flags() & kGLSurfaceFlagRenderTarget) != 0) {
+        if ((flags() & (kGLSurfaceFlagNoCpuPixels | kGLSurfaceFlagScreen)) != 0 || secondTexture_ != 0) return true;
+        GLDispatch& api = gl();
+        api.GenTextures(1, &secondTexture_);
+        api.BindTexture(GL_TEXTURE_2D, secondTexture_);
+        api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, textureWidth(), textureHeight(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        ownsSecondTexture_ = true;
+        if (displayContext().drainGLErrors() != GL_NO_ERROR) {
+            destroy();
+            return false;
+        }
+    } else if ((flags() & kGLSurfaceFlagSampleSelf) != 0) {
+        secondTexture_ = textureName();
+        ownsSecondTexture_ = false;
+    }
+    return true;
+}
+
+void GLRenderTextureSurface::destroy() {
+    if (framebuffer_ != nullptr) {
+        framebuffer_->detachTexture();
+        displayContext().returnFramebuffer(std::move(framebuffer_));
+    }
+    if (ownsSecondTexture_ && secondTexture_ != 0) gl().DeleteTextures(1, &secondTexture_);
+    secondTexture_ = 0;
+    ownsSecondTexture_ = false;
+    GLTextureSurface::destroy();
+}
+
+bool GLRenderTextureSurface::beginRender(const SRECT* rect, bool cpuRender) {
+    OpenGLDisplayContext& context = displayContext();
+    if ((flags() & kGLSurfaceFlagScreen) != 0) return context.bindDefaultTarget(true, rect, true, false);
+    if ((flags() & kGLSurfaceFlagRenderTarget) == 0) return false;
+    if (framebuffer_ == nullptr || framebufferCpuRender_ != cpuRender) {
+        context.returnFramebuffer(std::move(framebuffer_));
+        framebuffer_ = context.acquireFramebuffer(cpuRender, textureWidth(), textureHeight());
+        framebufferCpuRender_ = cpuRender;
+    }
+    framebuffer_->attachTexture(textureName(), textureWidth(), textureHeight(), false);
+    const SRECT whole{0, width(), 0, height()};
+    return framebuffer_->bind(rect != nullptr ? rect : &whole, true);
+}
+
+void GLRenderTextureSurface::endRender(const SRECT* rect) {
+    if (framebuffer_ == nullptr) return;
+    (void)framebuffer_->resolve(rect);
+    framebuffer_->detachTexture();
+    displayContext().returnFramebuffer(std::move(framebuffer_));
+}
+
+bool GLRenderTextureSurface::readPixels(uint8_t* destination, int32_t stride, int32_t x, int32_t y, int32_t w,
+                                        int32_t h) {
+    if (w <= 0 || h <= 0 || !beginRender(nullptr, true)) return false;
+    GLDispatch& api = gl();
+    std::vector<uint8_t> rows(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    api.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    api.ReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL's last row is the picture's top row; red and blue change places.
+    for (int32_t row = 0; row < h; ++row) {
+        const uint8_t* in = rows.data() + static_cast<size_t>(h - 1 - row) * static_cast<size_t>(w) * 4;
+        uint8_t* out = destination + static_cast<ptrdiff_t>(stride) * row;
+        for (int32_t at = 0; at < w; ++at) {
+            out[at * 4 + 0] = in[at * 4 + 2];
+            out[at * 4 + 1] = in[at * 4 + 1];
+            out[at * 4 + 2] = in[at * 4 + 0];
+            out[at * 4 + 3] = in[at * 4 + 3];
+        }
+    }
+    return true;
+}
+
+bool GLRenderTextureSurface::copyFromFramebuffer(const SRECT& rect) {
+    if (!beginRender(nullptr, true)) return false;
+    const GLuint scratch = displayContext().scratchTextureFor(width(), height());
+    if (scratch == 0) return false;
+    const int32_t x0 = std::max(rect.xmin, 0);
+    const int32_t y0 = std::max(rect.ymin, 0);
+    const int32_t w = std::min(width(), rect.xmax) - x0;
+    const int32_t h = std::min(height(), rect.ymax) - y0;
+    if (w <= 0 || h <= 0) return true;
+    GLDispatch& api = gl();
+    api.BindTexture(GL_TEXTURE_2D, scratch);
+    api.CopyTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x0, y0, w, h);
+    return true;
+}
+
+void GLRenderTextureSurface::bindForSampling() {
+    GLDispatch& api = gl();
+    api.ActiveTexture(GL_TEXTURE0);
+    api.BindTexture(GL_TEXTURE_2D, secondTexture_ != 0 ? secondTexture_ : textureName());
+}
+
+}  // namespace lumio

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "render/gpu/gl/GLTextureSurface.h"
+
+#include <memory>
+
+namespace lumio {
+
+class GLFramebuffer;
+
+// A texture surface that can also be drawn into: a render pass binds a pooled framebuffer with the
+// texture attached (or, for a screen surface, the display context's default target), and its end
+// resolves into the texture. Its pixels can be read back, top row first.
+class GLRenderTextureSurface final : public GLTextureSurface {
+public:
+    GLRenderTextureSurface(OpenGLDisplayContext& owner, int32_t width, int32_t height, int32_t flags);
+    ~GLRenderTextureSurface() override;
+
+    [[nodiscard]] bool create() override;
+    void destroy() override;
+    [[nodiscard]] bool isValid() const override {
+        return textureName() != 0 || (flags() & kGLSurfaceFlagScreen) != 0;
+    }
+
+    // Starts drawing into the surface (the viewport is the rectangle, or the whole surface).
+    [[nodiscard]] bool beginRender(const SRECT* rect, bool cpuRender);
+    // Resolves the rectangle (everything without one) into the texture and gives the framebuffer back.
+    void endRender(const SRECT* rect);
+    // Reads a rectangle (GL rows, bottom up) into 32-bit pixels in blue, green, red, alpha order,
+    // top row first.
+    [[nodiscard]] bool readPixels(uint8_t* destination, int32_t stride, int32_t x, int32_t y, int32_t width,
+                                  int32_t height);
+    // Copies the rectangle (clipped to the surface) of the surface's framebuffer into the display
+    // context's scratch texture at the same place; false when there is no scratch texture.
+    [[nodiscard]] bool copyFromFramebuffer(const SRECT& rect);
+    // Binds what a pass that samples the surface while drawing into it reads: the second texture.
+    void bindForSampling();
+    [[nodiscard]] GLuint secondTexture() const { return secondTexture_; }
+    [[nodiscard]] bool pendingUpload() const { return pendingUpload_; }
+    [[nodiscard]] const std::array<float, 2>& inverseSize() const { return inverseSize_; }
+
+private:
+    std::unique_ptr<GLFramebuffer> framebuffer_;
+    bool framebufferCpuRender_ = false;
+    GLuint secondTexture_ = 0;
+    bool ownsSecondTexture_ = false;
+    bool pendingUpload_ = false;
+    std::array<float, 2> inverseSize_{};
+};
+
+}  // namespace lumio

@@ -1,0 +1,52 @@
+#include "render/gpu/gl/GLWritableTextureSurface.h"
+
+#include "render/gpu/gl/OpenGLDisplayContext.h"
+
+namespace lumio {
+
+GLWritableTextureSurface::GLWritableTextureSurface(OpenGLDisplayContext& owner, int32_t width, int32_t height,
+                                                   int32_t flags)
+    : GLTextureSurface(owner, width, height, static_cast<uint32_t>(SurfaceFormat::Argb32), flags) {}
+
+bool GLWritableTextureSurface::create() {
+    if (!GLTextureSurface::create()) return false;
+    if (cpuPixels() != nullptr) {
+        // A texture made again after a context loss shows the pixels the surface kept.
+        if (textureName() != 0) uploadRect(SRECT{0, width(), 0, height()}, cpuPixels());
+        return true;
+    }
+    // Without CPU pixels of its own the surface paints into a full-size staging buffer.
+    const size_t bytes = static_cast<size_t>(width()) * 4 * static_cast<size_t>(height());
+    staging_.reset(new (std::nothrow) uint8_t[bytes]());
+    if (staging_ == nullptr) return false;
+    setBacking(nullptr, 0, staging_.get() + bytes);
+    return true;
+}
+
+bool GLWritableTextureSurface::lockBits() {
+    if (staging_ != nullptr) {
+        const SRECT& rect = lockRect();
+        const int32_t rowBytes = (rect.xmax - rect.xmin) * 4;
+        const uintptr_t origin = reinterpret_cast<uintptr_t>(staging_.get()) -
+                                 static_cast<uintptr_t>(4 * rect.xmin) -
+                                 static_cast<uintptr_t>(rect.ymin) * static_cast<uintptr_t>(rowBytes);
+        setBacking(reinterpret_cast<uint8_t*>(origin), rowBytes, pixelEnd());
+    }
+    return pixels() != nullptr;
+}
+
+void GLWritableTextureSurface::commit(uint32_t flags) {
+    if (textureName() == 0 || (flags & 1) != 0 || !displayContext().makeCurrent()) return;
+    const SRECT& rect = lockRect();
+    if (staging_ != nullptr) {
+        uploadRect(rect, staging_.get());
+        setBacking(nullptr, 0, pixelEnd());
+    } else if (pixels() != nullptr) {
+        // Whole rows of the locked rectangle, from the surface's own pixels.
+        const SRECT rows{0, width(), rect.ymin, rect.ymax};
+        uploadRect(rows, pixels() + static_cast<ptrdiff_t>(rowBytes()) * rect.ymin);
+    }
+    uploadedRows_ += static_cast<uint64_t>(rect.ymax - rect.ymin);
+}
+
+}  // namespace lumio

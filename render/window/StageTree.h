@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+
+#include "display/geom/ColorTransform.h"
+#include "display/geom/MATRIX.h"
+#include "display/geom/SRECT.h"
+
+namespace lumio {
+
+class DisplayList;
+class GpuVectorRects;
+class Rasterizer;
+
+// The display list's passes over a stage window's tree, as the window's frame drives them. The
+// display object tree implements it; tests use a small tree of their own.
+class StageTree {
+public:
+    virtual ~StageTree() = default;
+
+    // The cached-surface bounds pass from the root with the stage matrix (run only when the player
+    // has cached or 3D content).
+    virtual void cacheBoundsPass(DisplayList& /*window*/, const MATRIX& /*stageMatrix*/) {}
+    // The bounds pass: brings every node's device bounds up to date and invalidates what changed
+    // in the targets the nodes draw into.
+    virtual void boundsPass(DisplayList& window, const MATRIX& stageMatrix) = 0;
+    // The draw pass: adds every visible node's edges and fills to the rasteriser, under the stage
+    // matrix, inside the device clip region when one is given (device pixels). With gpuVector set
+    // only vector content for the GPU surface is drawn.
+    virtual void drawPass(DisplayList& window, Rasterizer& raster, const MATRIX& stageMatrix, const SRECT* clipRegion,
+                          bool gpuVector) = 0;
+    // Re-renders the nodes that follow the view scale (their cacheAsBitmapMatrix caches) after it
+    // changed, with the rasteriser and colour transform of the frame.
+    virtual void refreshScaled(DisplayList& /*window*/, Rasterizer& /*raster*/, const ColorTransform& /*cx*/) {}
+    // Drops every node's cached edges and render data.
+    virtual void freeRenderCaches() {}
+    // The GPU vector walk: from the root, every node with an active bitmap cache hands its cache
+    // rectangle to addCached and is not descended into; every other node below the root (unless
+    // excluded from GPU vector rendering) hands its device bounds to addNode; children are walked
+    // when their dirty flag 0x10 is set. The walk stops when the collector is full.
+    virtual void walkGpuVector(GpuVectorRects& /*rects*/) {}
+    // Invalidates the root after the stage matrix changed.
+    virtual void invalidateRoot() {}
+};
+
+}  // namespace lumio

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "display/geom/SRECT.h"
+
+namespace lumio {
+
+class BitmapSurface;
+class GpuRenderInterface;
+
+// A stage-video plane of a view: drawn below the stage where the window leaves its rectangle out.
+struct StageVideoPlane {
+    bool visible = false;
+    SRECT rect;  // device pixels
+};
+
+// The platform view a stage window is shown in. Defaults describe a plain view without planes,
+// overlays or a client surface.
+class WindowView {
+public:
+    virtual ~WindowView() = default;
+
+    // The drawable rectangle in device pixels.
+    [[nodiscard]] virtual SRECT viewRect() const = 0;
+    [[nodiscard]] virtual bool isFullScreen() const { return false; }
+    // Sets the redraw flag; with full the whole window is to be repainted.
+    virtual void invalidate(bool /*full*/) {}
+    // A surface of the view (null when it cannot make one); the caller owns it.
+    [[nodiscard]] virtual std::unique_ptr<BitmapSurface> createSurface(int32_t width, int32_t height, uint32_t format,
+                                                                       int32_t flags) = 0;
+    [[nodiscard]] virtual int32_t stageVideoPlaneCount() const { return 0; }
+    [[nodiscard]] virtual StageVideoPlane stageVideoPlane(int32_t /*index*/) const { return {}; }
+    [[nodiscard]] virtual bool hasOverlayLayer() const { return false; }
+    // The client's full surface rectangle (letterboxing); empty when it has none.
+    [[nodiscard]] virtual SRECT clientFullSurfaceRect() const { return SRECT{}; }
+    // The anti-aliasing factor changed: the view resets its GPU resources.
+    virtual void antialiasFactorChanged() {}
+    // The visible region compositor rectangles are clipped to; false when the view reports none.
+    [[nodiscard]] virtual bool visibleRegion(SRECT& /*out*/) const { return false; }
+    // The software presenter of the CPU path: prepared before a paint, released (and presenting)
+    // after it.
+    virtual void prepareSoftwarePresenter() {}
+    virtual void presentSoftware() {}
+};
+
+// The GPU render interface a display context may offer. Until the GL renderer lands no context
+// answers one; the window's GPU path is written against these calls.
+class GpuRenderInterface {
+public:
+    virtual ~GpuRenderInterface() = default;
+    virtual void beginGpuWork() {}
+    // Begins drawing the window into its surface; false when it refuses.
+    virtual bool beginDrawing(BitmapSurface& surface, const SRECT* rects, int32_t count, uint32_t background,
+                              int32_t factor) = 0;
+    virtual void endDrawing(BitmapSurface& surface) = 0;
+    virtual void endGlyphFrame() {}
+};
+
+// The view's GPU compositing front: the window surface, the render interface query and the frame
+// bracket. The default context hands out no render interface and lets every frame draw.
+class DisplayContext {
+public:
+    virtual ~DisplayContext() = default;
+
+    [[nodiscard]] virtual BitmapSurface* windowSurface() = 0;
+    [[nodiscard]] virtual GpuRenderInterface* renderInterface() { return nullptr; }
+    // Whether this frame may be drawn at the factor.
+    [[nodiscard]] virtual bool beginFrame(int32_t /*factor*/) { return true; }
+    // The rectangle still to be presented (empty when nothing is pending).
+    virtual void setPendingDirty(const SRECT& /*rect*/) {}
+    virtual void endFrame() {}
+    // 1 when the window composites vector content over GPU planes.
+    [[nodiscard]] virtual int32_t compositionKind() const { return 0; }
+    // The factor and painted rectangle (device pixels) of the last software paint.
+    virtual void recordSoftwarePaint(int32_t /*factor*/, const SRECT& /*painted*/) {}
+};
+
+}  // namespace lumio

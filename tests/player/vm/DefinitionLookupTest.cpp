@@ -1,0 +1,163 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "player/vm/PlayerCodeContext.h"
+#include "player/vm/PlayerToplevel.h"
+#include "tests/player/vm/PlayerVmFixture.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/DomainEnv.h"
+#include "vm/core/Multiname.h"
+#include "vm/core/Namespace.h"
+#include "vm/core/ScriptEnv.h"
+
+namespace lumio::testing {
+namespace {
+
+using ::testing::UnorderedElementsAre;
+
+class DefinitionLookupTest : public PlayerVmFixture {
+protected:
+    static std::string outcome(PlayerVmCore& core, const std::function<std::string()>& call) {
+        std::string out;
+        (void)vexcore::catchScriptException(
+            core, [&] { out = call(); }, [&](vexcore::ScriptException* e) { out = describe(core, e); });
+        return out;
+    }
+    static std::string shown(PlayerVmCore& core, vexcore::Atom value) { return text(core.atomToString(value)); }
+
+    // Stand-ins for two movies: the lookups only need their identities.
+    ScriptPlayer* movie(int32_t which = 0) { return reinterpret_cast<ScriptPlayer*>(&movieTags_[which]); }
+
+private:
+    char movieTags_[2] = {};
+};
+
+TEST_F(DefinitionLookupTest, QualifiedNamesSplitAtTheirLastSeparator) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  const struct {
+                      const char* name;
+                      const char* uri;
+                      const char* local;
+                  } cases[] = {
+                      {"lumio.display::Sprite", "lumio.display", "Sprite"},
+                      {"lumio.display.Sprite", "lumio.display", "Sprite"},
+                      // "::" is looked for before '.'.
+                      {"a.b::c.d", "a.b", "c.d"},
+                      {"Plain", "", "Plain"},
+                      {"", "", ""},
+                  };
+                  for (const auto& c : cases) {
+                      vexcore::Multiname name;
+                      PlayerToplevel::multinameFromQualifiedName(core, core.newStringLatin1(c.name), name);
+                      ASSERT_NE(name.singleNamespace(), nullptr) << c.name;
+                      EXPECT_EQ(text(name.singleNamespace()->uri()), c.uri) << c.name;
+                      EXPECT_EQ(name.singleNamespace()->kind(), vexcore::Namespace::kPublic) << c.name;
+                      EXPECT_EQ(text(name.name()), c.local) << c.name;
+                      EXPECT_TRUE(name.isQualified() && !name.isAttribute()) << c.name;
+                  }
+              }),
+              "");
+}
+
+TEST_F(DefinitionLookupTest, DefinitionsAndVectorTypesAreFoundInADomain) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  PlayerToplevel& top = *core.engineToplevel();
+                  vexcore::DomainEnv* engine = top.domainEnv();
+                  auto lookUp = [&](const char* name, vexcore::DomainEnv* env) {
+                      return outcome(core, [&] {
+                          return shown(core, top.getDefinitionByNameIn(env, name != nullptr ? core.newStringLatin1(name) : nullptr));
+                      });
+                  };
+                  const struct {
+                      const char* name;
+                      const char* expected;
+                  } cases[] = {
+                      {"lumio.geom.Point", "[class Point]"},
+                      {"lumio.geom::Point", "[class Point]"},
+                      {"Vector.<String>", "[class Vector.<String>]"},
+                      // A nested vector type resolves recursively.
+                      {"Vector.<Vector.<int>>", "[class Vector.<__LS3__.vec::Vector.<int>>]"},
+                      {"Vector.<lumio.geom.Point>", "[class Vector.<lumio.geom::Point>]"},
+                      // Too short for a type argument: a plain name (split at its '.'), which nothing defines.
+                      {"Vector.<>", "ReferenceError: Error #1065: Variable Vector::<> is not defined."},
+                      {"no.such.Thing", "ReferenceError: Error #1065: Variable no.such::Thing is not defined."},
+                      {nullptr, "ArgumentError: Error #1507: Argument name cannot be null."},
+                  };
+                  for (const auto& c : cases) EXPECT_EQ(lookUp(c.name, engine), c.expected) << (c.name ? c.name : "null");
+                  EXPECT_EQ(lookUp("lumio.geom.Point", nullptr),
+                            "ReferenceError: Error #2131: Definition Point cannot be found.");
+
+                  const struct {
+                      const char* name;
+                      bool found;
+                  } presence[] = {{"lumio.geom.Point", true}, {"Vector.<lumio.geom.Point>", true},
+                                  {"Vector.<no.Such>", false}, {"no.Such", false}};
+                  for (const auto& c : presence) {
+                      EXPECT_EQ(top.hasDefinitionIn(engine, core.newStringLatin1(c.name)), c.found) << c.name;
+                  }
+
+                  auto classOf = [&](const char* name) {
+                      return outcome(core, [&] { return shown(core, top.getClassByNameIn(engine, core.newStringLatin1(name))->toAtom()); });
+                  };
+                  EXPECT_EQ(classOf("lumio.geom.Rectangle"), "[class Rectangle]");
+                  EXPECT_EQ(classOf("lumio.utils.getTimer"),
+                            "ReferenceError: Error #1014: Class lumio.utils.getTimer could not be found.");
+                  EXPECT_EQ(classOf("lumio.utils.Missing"),
+                            "ReferenceError: Error #1065: Variable lumio.utils::Missing is not defined.");
+                  // Outside script code there is no domain to look in.
+                  EXPECT_EQ(outcome(core, [&] { (void)top.currentDomainEnv(); return std::string("found"); }),
+                            "SecurityError: Error #2000: No active security context.");
+                  EXPECT_EQ(top.getDefinitionByName(core.newStringLatin1("lumio.geom.Point")), vexcore::kNullObjectAtom);
+              }),
+              "");
+}
+
+TEST_F(DefinitionLookupTest, AMoviesDomainDefinesItsNamesAndRunsTheirScriptOnFirstLookup) {
+    EXPECT_EQ(withCore([&](PlayerVmCore& core) {
+                  EXPECT_EQ(core.toplevelForPlayer(nullptr), nullptr);
+                  PlayerToplevel* top = core.toplevelForPlayer(movie());
+                  ASSERT_EQ(top, core.engineToplevel());
+                  // Every movie of the sandbox shares the toplevel and the domain.
+                  EXPECT_EQ(core.toplevelForPlayer(movie(1)), top);
+                  vexcore::DomainEnv* env = core.domainEnvForMovie(movie());
+                  ASSERT_NE(env, nullptr);
+                  EXPECT_EQ(core.domainEnvForMovie(movie(1)), env);
+                  EXPECT_NE(env, top->domainEnv());
+                  PlayerCodeContext* context = core.codeContextForMovie(movie(), 10);
+                  ASSERT_NE(context, nullptr);
+                  EXPECT_EQ(context->movie(), movie());
+                  EXPECT_EQ(context->domainEnv(), env);
+
+                  // The block is defined in the movie's domain but not run.
+                  const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("debugger").c_str());
+                  vexcore::ScriptEnv* entry = nullptr;
+                  EXPECT_EQ(core.runScriptEntry([&] { entry = core.prepareBlock(bytes.data(), bytes.size(), top, env, context); }),
+                            nullptr);
+                  ASSERT_NE(entry, nullptr);
+                  EXPECT_EQ(entry->global(), nullptr);
+                  EXPECT_FALSE(top->hasDefinitionIn(top->domainEnv(), core.newStringLatin1("Square")));
+                  EXPECT_EQ(outcome(core, [&] { return shown(core, top->getDefinitionByNameIn(env, core.newStringLatin1("square"))); }),
+                            "[object Square]");
+                  // The lookup ran the defining script.
+                  EXPECT_NE(entry->global(), nullptr);
+                  std::vector<std::string> names;
+                  (void)outcome(core, [&] {
+                      vexcore::ScriptObject* list = top->qualifiedDefinitionNames(env);
+                      const vexcore::Multiname length = top->publicName(core.internStringLatin1("length"));
+                      const int32_t count = static_cast<int32_t>(
+                          core.atomToNumber(top->getproperty(list->toAtom(), &length, list->vtable())));
+                      for (int32_t i = 0; i < count; ++i) names.push_back(shown(core, list->getUintProperty(static_cast<uint32_t>(i))));
+                      return std::string();
+                  });
+                  EXPECT_THAT(names, UnorderedElementsAre("Shape", "Square", "square", "halt", "fail"));
+                  core.forgetMovie(movie());
+              }),
+              "");
+}
+
+}  // namespace
+}  // namespace lumio::testing

@@ -1,0 +1,245 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "player/events/DisplayAccess.h"
+#include "player/events/EventDispatcherObject.h"
+#include "player/vm/FrameLabelQuery.h"
+#include "player/vm/PlayerToplevel.h"
+#include "tests/player/vm/PlayerVmFixture.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/Multiname.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace lumio::testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// A display list in which every script object is a display object (and a frame label) on one stage, all
+// in one sandbox.
+class OneStageDisplay final : public DisplayAccess {
+public:
+    OneStageDisplay(vexcore::ScriptObject* stage, SecurityContext* context) : stage_(stage), context_(context) {}
+
+    [[nodiscard]] DisplayList* list() { return reinterpret_cast<DisplayList*>(&listTag_); }
+
+    bool isDisplayObject(vexcore::ScriptObject*) override { return true; }
+    bool isStage(vexcore::ScriptObject* object) override { return object == stage_; }
+    bool isLoaderInfo(vexcore::ScriptObject*) override { return false; }
+    bool isNativeWindow(vexcore::ScriptObject*) override { return false; }
+    bool isFrameLabel(vexcore::ScriptObject*) override { return true; }
+    vexcore::ScriptObject* parentOf(vexcore::ScriptObject* object) override { return object == stage_ ? nullptr : stage_; }
+    vexcore::ScriptObject* stageOf(vexcore::ScriptObject*) override { return stage_; }
+    SecurityContext* securityContextOf(vexcore::ScriptObject*) override { return context_; }
+    bool isChainBoundary(vexcore::ScriptObject*) override { return false; }
+    DisplayList* displayListOf(vexcore::ScriptObject*) override { return list(); }
+    void countInputListeners(DisplayList&, bool, int32_t) override {}
+    int32_t childCount(vexcore::ScriptObject*) override { return 0; }
+    vexcore::ScriptObject* childAt(vexcore::ScriptObject*, int32_t) override { return nullptr; }
+    // The movie's LoaderInfo is the stage object; its uncaughtError dispatcher is the test's.
+    bool levelOfMovie(ScriptPlayer*, LoaderLevel& level) override {
+        level = LoaderLevel{stage_, context_, nullptr, nullptr};
+        return uncaughtErrors != nullptr;
+    }
+    bool enclosingLevel(vexcore::ScriptObject*, LoaderLevel&) override { return false; }
+    vexcore::EventDispatcherObject* uncaughtErrorEventsOf(vexcore::ScriptObject* object) override {
+        return object == stage_ ? uncaughtErrors : nullptr;
+    }
+
+    vexcore::EventDispatcherObject* uncaughtErrors = nullptr;
+
+private:
+    vexcore::ScriptObject* stage_;
+    SecurityContext* context_;
+    char listTag_ = 0;
+};
+
+class PlayerEventsTest : public PlayerVmFixture {
+protected:
+    using EventsBody = std::function<void(PlayerVmCore&, OneStageDisplay&)>;
+
+    // Runs the listeners' block on a one-stage display list, then body.
+    void withListeners(const EventsBody& body, PlayerVmCore::Options options = {}) {
+        EXPECT_EQ(withCore(
+                      [&](PlayerVmCore& core) {
+                          OneStageDisplay display(core.engineToplevel()->builtinClass(vexcore::BuiltinClassId::Object),
+                                                  &core.securityContext());
+                          core.eventHost().setDisplay(&display);
+                          const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("frame_events").c_str());
+                          ASSERT_EQ(describe(core, core.runBlock(bytes, nullptr, &global_)), "(none)");
+                          owner.lines.clear();
+                          body(core, display);
+                          core.eventHost().setDisplay(nullptr);
+                      },
+                      options),
+                  "");
+    }
+
+    vexcore::EventDispatcherObject* dispatcher(PlayerVmCore& core, const char* name) {
+        const vexcore::Atom value =
+            core.engineToplevel()->getPublicProperty(global_->toAtom(), core.internConstantStringLatin1(name));
+        return vexcore::EventDispatcherObject::fromObject(vexcore::atomObject(value));
+    }
+
+    // What a display object on the list does when it starts listening for "render".
+    void addRenderReceiver(PlayerVmCore& core, OneStageDisplay& display) {
+        core.eventHost().addRenderListener(*display.list(), *dispatcher(core, "painter"), &core.securityContext());
+    }
+
+    // The console lines without the stack trace lines of uncaught errors.
+    [[nodiscard]] std::vector<std::string> lines() const {
+        std::vector<std::string> kept;
+        for (const std::string& line : owner.lines) {
+            if (line.rfind("\tat ", 0) != 0) kept.push_back(line);
+        }
+        return kept;
+    }
+
+    vexcore::ScriptObject* global_ = nullptr;
+};
+
+TEST_F(PlayerEventsTest, FrameEventsRunInOrderAndAFailingListenerDoesNotStopTheFrame) {
+    withListeners([&](PlayerVmCore& core, OneStageDisplay&) {
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            core.dispatchEnterFrame();
+            core.dispatchFrameConstructed(nullptr);
+            core.dispatchExitFrame(nullptr);
+        }
+    });
+    // "late" joined during the first walk, so it hears from the second frame on; the error of frame 2
+    // is reported between the listeners and the frame goes on.
+    EXPECT_THAT(lines(), ElementsAre("clip enterFrame 1", "clip frameConstructed", "clip exitFrame",  //
+                                     "clip enterFrame 2", "Error: listener failed on frame 2", "late enterFrame",
+                                     "clip frameConstructed", "clip exitFrame",  //
+                                     "clip enterFrame 3", "late enterFrame", "clip frameConstructed",
+                                     "clip exitFrame"));
+    ASSERT_EQ(owner.platformTraces.size(), 1u);
+    EXPECT_THAT(owner.platformTraces[0], HasSubstr("Error: listener failed on frame 2\n"));
+    // Telemetry spans of the deliveries that have keys; frameConstructed has none.
+    EXPECT_THAT(std::vector<std::string>(owner.spans.begin(), owner.spans.begin() + 4),
+                ElementsAre("+.player.enterframe", "-.player.enterframe", "+.player.exitframe", "-.player.exitframe"));
+}
+
+TEST_F(PlayerEventsTest, UncaughtErrorsGoToTheConsoleAndTheTraceOutputOnlyWithADebuggerObject) {
+    struct Case {
+        bool debugger;
+        bool worker;
+        std::size_t platformTraces;
+    };
+    for (const Case& c : {Case{true, false, 1}, Case{false, false, 0}, Case{true, true, 0}}) {
+        owner.lines.clear();
+        owner.platformTraces.clear();
+        PlayerVmCore::Options options;
+        options.debuggingEnabled = c.debugger;
+        options.worker = c.worker;
+        withListeners(
+            [&](PlayerVmCore& core, OneStageDisplay&) {
+                for (int32_t frame = 0; frame < 2; ++frame) core.dispatchEnterFrame();
+            },
+            options);
+        EXPECT_THAT(lines(), ElementsAre("clip enterFrame 1", "clip enterFrame 2", HasSubstr("listener failed on frame 2"),
+                                         "late enterFrame"))
+            << c.debugger << c.worker;
+        EXPECT_EQ(owner.platformTraces.size(), c.platformTraces) << c.debugger << c.worker;
+    }
+}
+
+TEST_F(PlayerEventsTest, UncaughtErrorListenersHearTheErrorAndMayKeepItFromBeingPrinted) {
+    for (const bool preventing : {false, true}) {
+        owner.lines.clear();
+        owner.platformTraces.clear();
+        withListeners([&](PlayerVmCore& core, OneStageDisplay& display) {
+            display.uncaughtErrors = dispatcher(core, "errors");
+            vexcore::Toplevel& toplevel = *core.engineToplevel();
+            const vexcore::Multiname flag = toplevel.publicName(core.internStringLatin1("preventing"));
+            toplevel.setproperty(global_->toAtom(), &flag, preventing ? vexcore::kTrueAtom : vexcore::kFalseAtom,
+                                 global_->vtable());
+            for (int32_t frame = 0; frame < 2; ++frame) core.dispatchEnterFrame();
+            display.uncaughtErrors = nullptr;
+        });
+        if (preventing) {
+            EXPECT_THAT(lines(), ElementsAre("clip enterFrame 1", "clip enterFrame 2", "heard uncaughtError",
+                                             "late enterFrame"));
+            EXPECT_TRUE(owner.platformTraces.empty());
+        } else {
+            EXPECT_THAT(lines(), ElementsAre("clip enterFrame 1", "clip enterFrame 2", "heard uncaughtError",
+                                             "Error: listener failed on frame 2", "late enterFrame"));
+            EXPECT_EQ(owner.platformTraces.size(), 1u);
+        }
+    }
+}
+
+TEST_F(PlayerEventsTest, ActivationThrottleAndAllCompleteReachThePlayersListeners) {
+    withListeners([&](PlayerVmCore& core, OneStageDisplay&) {
+        core.dispatchActivation(true);
+        core.dispatchActivation(false);
+        // A resume is announced only after another state; two in a row announce once.
+        for (const ConstantString state : {ConstantString::Resume, ConstantString::Throttle, ConstantString::Resume,
+                                           ConstantString::Resume}) {
+            core.dispatchThrottle(core.constantString(state), state == ConstantString::Resume ? 60.0 : 5.0);
+        }
+        core.dispatchAllComplete(nullptr);
+    });
+    EXPECT_THAT(lines(), ElementsAre("app activate", "app deactivate", "app throttle resume 60",
+                                     "app throttle throttle 5", "app throttle resume 60", "loader allComplete true"));
+}
+
+TEST_F(PlayerEventsTest, RenderReachesListenersOnlyForAnInvalidatedStage) {
+    withListeners([&](PlayerVmCore& core, OneStageDisplay& display) {
+        vexcore::ScriptObject* stage = core.engineToplevel()->builtinClass(vexcore::BuiltinClassId::Object);
+        addRenderReceiver(core, display);
+        core.dispatchRenderEvent(display.list());
+        owner.lines.push_back("-");
+        core.eventHost().receivers(display.list()).invalidate(*stage);
+        core.dispatchRenderEvent(display.list());
+        owner.lines.push_back("-");
+        // The mark is used up.
+        core.dispatchRenderEvent(display.list());
+    });
+    EXPECT_THAT(lines(), ElementsAre("-", "painter render", "-"));
+}
+
+TEST_F(PlayerEventsTest, ResizeBringsARenderPassFromContentVersion12On) {
+    struct Case {
+        int32_t version;
+        std::vector<std::string> lines;
+    };
+    for (const Case& c : {Case{11, {"painter resize"}}, Case{12, {"painter resize", "painter render"}}}) {
+        owner.contentVersion = c.version;
+        withListeners([&](PlayerVmCore& core, OneStageDisplay& display) {
+            vexcore::ScriptObject* stage = core.engineToplevel()->builtinClass(vexcore::BuiltinClassId::Object);
+            addRenderReceiver(core, display);
+            core.eventHost().receivers(display.list()).invalidate(*stage);
+            core.dispatchResize(dispatcher(core, "painter"));
+        });
+        EXPECT_EQ(lines(), c.lines) << c.version;
+    }
+}
+
+// Labels at the frames the test gives; every clip stands at currentFrame.
+class FixedLabels final : public FrameLabelQuery {
+public:
+    int32_t labelFrame(vexcore::ScriptObject*) override { return frame; }
+    int32_t clipCurrentFrame(vexcore::ScriptObject*) override { return currentFrame; }
+    int32_t frame = 5;
+    int32_t currentFrame = 0;
+};
+
+TEST_F(PlayerEventsTest, AFrameLabelIsAnnouncedWhenItsClipReachesItsFrame) {
+    withListeners([&](PlayerVmCore& core, OneStageDisplay&) {
+        FixedLabels labels;
+        for (const int32_t current : {3, 4, 5}) {
+            labels.currentFrame = current;
+            owner.lines.push_back("at " + std::to_string(current));
+            core.dispatchFrameLabels(nullptr, nullptr, labels);
+        }
+    });
+    EXPECT_THAT(lines(), ElementsAre("at 3", "at 4", "label frameLabel", "at 5"));
+}
+
+}  // namespace
+}  // namespace lumio::testing

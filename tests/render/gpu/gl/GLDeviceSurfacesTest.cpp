@@ -1,0 +1,176 @@
+// GL texture surfaces: texture sizes, staged uploads, filters, render passes into a texture and
+// reading it back, the surface factory of the "gpu" kind, stage capture and the scratch texture.
+#include <gtest/gtest.h>
+
+#include "render/gpu/gl/GLRenderTextureSurface.h"
+#include "render/gpu/gl/OpenGLGPUDisplayContext.h"
+#include "support/TestDevices.h"
+#include "support/GLTestDrawing.h"
+
+namespace lumio::test {
+namespace {
+
+TEST(GLTextureSurfaces, SizesFiltersAndStagedUploads) {
+    DirectDevice device(32, 32);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    struct Case {
+        int32_t width;
+        int32_t height;
+        bool powerOfTwo;
+        int32_t textureWidth;
+        int32_t textureHeight;
+        int32_t sizeFlags;
+    };
+    const Case cases[] = {{100, 40, true, 128, 64, kTextureSizePadded},
+                          {100, 40, false, 128, 64, kTextureSizePadded},
+                          {64, 32, false, 64, 32, kTextureSizeExact},
+                          {33, 65, true, 64, 128, kTextureSizePadded}};
+    for (const Case& c : cases) {
+        device.context->platformContext()->caps().powerOfTwoTextures = c.powerOfTwo;
+        GLTextureSurface surface(*device.context, c.width, c.height, static_cast<uint32_t>(SurfaceFormat::Argb32),
+                                 kGLSurfaceFlagNoCpuPixels);
+        ASSERT_TRUE(surface.create());
+        EXPECT_EQ(surface.textureWidth(), c.textureWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(surface.textureHeight(), c.textureHeight);
+        EXPECT_EQ(surface.sizeFlags(), c.sizeFlags);
+    }
+    device.context->platformContext()->caps().powerOfTwoTextures = false;
+
+    GLTextureSurface surface(*device.context, 64, 32, static_cast<uint32_t>(SurfaceFormat::Argb32),
+                             kGLSurfaceFlagNoCpuPixels);
+    ASSERT_TRUE(surface.create());
+    gl().resetCounts();
+    EXPECT_TRUE(surface.bindTexture(0, 2));
+    EXPECT_TRUE(surface.bindTexture(0, 2));
+    EXPECT_EQ(gl().calls(GLCall::TexParameteri), 2u) << "filter 2 is set once: minification and magnification";
+
+    // A locked rectangle is staged and uploaded at the last unlock, and only that rectangle.
+    const SRECT rect{8, 12, 4, 6};
+    ASSERT_TRUE(surface.lock(&rect));
+    for (int32_t y = rect.ymin; y < rect.ymax; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(surface.lockedBits() + static_cast<ptrdiff_t>(surface.rowBytes()) * y);
+        for (int32_t x = rect.xmin; x < rect.xmax; ++x) row[x] = 0xff00ff00u;
+    }
+    gl().resetCounts();
+    surface.unlock();
+    EXPECT_EQ(gl().calls(GLCall::TexSubImage2D), 1u);
+    EXPECT_EQ(surface.lockedBits(), nullptr) << "the staging buffer is gone";
+    const std::vector<uint8_t> pixels = readTexture(surface.textureName(), 64, 32);
+    EXPECT_EQ(pixels[(5 * 64 + 9) * 4 + 1], 255) << "inside the rectangle";
+    EXPECT_EQ(pixels[(5 * 64 + 13) * 4 + 1], 0) << "outside it";
+    device.context->platformContext()->caps().maxTextureSize = 16;
+    GLTextureSurface tooBig(*device.context, 64, 32, static_cast<uint32_t>(SurfaceFormat::Argb32), 0);
+    EXPECT_FALSE(tooBig.create());
+}
+
+TEST(GLTextureSurfaces, RenderPassesAndReadBackTopRowFirst) {
+    DirectDevice device(32, 32);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    GLRenderTextureSurface surface(*device.context, 32, 32, kGLSurfaceFlagRenderTarget);
+    ASSERT_TRUE(surface.create());
+    EXPECT_NE(surface.secondTexture(), 0u) << "a render target samples a second texture";
+    ASSERT_TRUE(surface.beginRender(nullptr, true));
+    GLDispatch& api = gl();
+    api.Enable(GL_SCISSOR_TEST);
+    api.Scissor(0, 16, 32, 16);
+    api.ClearColor(1, 0, 0, 1);
+    api.Clear(GL_COLOR_BUFFER_BIT);
+    api.Scissor(0, 0, 32, 16);
+    api.ClearColor(0, 0, 1, 1);
+    api.Clear(GL_COLOR_BUFFER_BIT);
+    api.Disable(GL_SCISSOR_TEST);
+    surface.endRender(nullptr);
+    std::vector<uint32_t> pixels(32 * 32);
+    ASSERT_TRUE(surface.readPixels(reinterpret_cast<uint8_t*>(pixels.data()), 32 * 4, 0, 0, 32, 32));
+    EXPECT_EQ(pixels[0], 0xffff0000u) << "top row red, in blue-green-red-alpha bytes";
+    EXPECT_EQ(pixels[31 * 32], 0xff0000ffu) << "bottom row blue";
+    GLTextureSurface plain(*device.context, 8, 8, static_cast<uint32_t>(SurfaceFormat::Argb32), 0);
+    ASSERT_TRUE(plain.create());
+    GLRenderTextureSurface notTarget(*device.context, 8, 8, 0);
+    ASSERT_TRUE(notTarget.create());
+    EXPECT_FALSE(notTarget.beginRender(nullptr, true)) << "only render targets take passes";
+
+    // The direct kind's capture is a window onto its stage surface.
+    auto capture = device.context->captureStage(SRECT{0, 8, 0, 8});
+    ASSERT_NE(capture, nullptr);
+    EXPECT_FALSE(capture->ownsStorage());
+}
+
+TEST(GLGpuDisplayContext, SurfaceFactoryCaptureAndScratch) {
+    GpuDevice device(32, 32);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    const uint32_t format = static_cast<uint32_t>(SurfaceFormat::Argb32);
+    EXPECT_EQ(device.context->createSurface(16, 16, format, kGLSurfaceFlagVideo), nullptr);
+    EXPECT_EQ(device.context->createSurface(1 << 20, 16, format, 0), nullptr);
+    auto cpu = device.context->createSurface(16, 16, format, kSurfaceFlagCpuMemory);
+    ASSERT_NE(cpu, nullptr);
+    EXPECT_EQ(dynamic_cast<GLTextureSurface*>(cpu.get()), nullptr);
+    auto texture = device.context->createSurface(16, 16, format, kGLSurfaceFlagRenderTarget);
+    ASSERT_NE(dynamic_cast<GLRenderTextureSurface*>(texture.get()), nullptr);
+    EXPECT_TRUE(texture->isValid());
+
+    // The stage is drawn to the screen; capturing reads it back whole.
+    ASSERT_TRUE(device.context->bindDefaultTarget(false, nullptr, true, false));
+    gl().ClearColor(0, 1, 0, 1);
+    gl().Clear(GL_COLOR_BUFFER_BIT);
+    auto capture = device.context->captureStage(SRECT{0, 32, 0, 32});
+    ASSERT_NE(capture, nullptr);
+    EXPECT_TRUE(capture->ownsStorage());
+    ASSERT_TRUE(capture->lock());
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(capture->lockedBits())[5], 0xff00ff00u);
+    capture->unlock();
+
+    // A render texture's framebuffer copied into the scratch texture, clipped to the surface.
+    auto target = device.context->createSurface(32, 32, format, kGLSurfaceFlagRenderTarget);
+    auto& renderTexture = dynamic_cast<GLRenderTextureSurface&>(*target);
+    ASSERT_TRUE(renderTexture.beginRender(nullptr, true));
+    gl().ClearColor(1, 0, 0, 1);
+    gl().Clear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(renderTexture.copyFromFramebuffer(SRECT{-4, 8, 2, 40}));
+    const int32_t scratchWidth = device.context->scratchWidth();
+    const std::vector<uint8_t> copied = readTexture(device.context->scratchTexture(), scratchWidth, 32);
+    EXPECT_EQ(copied[(static_cast<size_t>(5) * scratchWidth + 3) * 4], 255) << "inside the clipped rectangle";
+    EXPECT_EQ(copied[(static_cast<size_t>(5) * scratchWidth + 12) * 4], 0) << "right of it";
+    EXPECT_EQ(copied[(static_cast<size_t>(1) * scratchWidth + 3) * 4], 0) << "below it";
+    renderTexture.endRender(nullptr);
+
+    device.context->ensureScratchTexture(100, 50);
+    device.context->ensureScratchTexture(50, 100);
+    EXPECT_EQ(device.context->scratchWidth(), 100);
+    EXPECT_EQ(device.context->scratchHeight(), 100);
+    const GLuint scratch = device.context->scratchTexture();
+    device.context->ensureScratchTexture(80, 80);
+    EXPECT_EQ(device.context->scratchTexture(), scratch) << "big enough already";
+}
+
+// A plane that only records that it was drawn.
+class CountingPlane final : public IVideoPlane {
+public:
+    [[nodiscard]] bool isActive() override { return true; }
+    [[nodiscard]] bool presentsDirectly() const override { return false; }
+    bool drawFrame(GLBlitPrograms&, const std::array<float, 4>&) override {
+        ++draws;
+        return true;
+    }
+    int32_t draws = 0;
+};
+
+TEST(GLGpuDisplayContext, VideoPlanesAreCountedOnce) {
+    DirectDevice device(16, 16);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    CountingPlane plane;
+    device.context->setVideoPlane(&plane, 0);
+    device.context->setVideoPlane(&plane, 0);
+    EXPECT_EQ(device.context->videoPlaneCount(), 1);
+    device.context->present();
+    EXPECT_EQ(plane.draws, 1) << "the underlay draws the planes";
+    device.context->setVideoPlane(nullptr, 0);
+    EXPECT_EQ(device.context->videoPlaneCount(), 0);
+}
+
+}  // namespace
+}  // namespace lumio::test
