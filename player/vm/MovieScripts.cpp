@@ -109,7 +109,7 @@ void PlayerVmCore::initScriptsForMovie(const uint8_t* data, int32_t length, Scri
         if (deferInit) frameConstruction_->deferredInits.push_back({&scripts.codeContext(), script});
     });
     if (bytes != nullptr) bytes->release();
-    reportUncaughtError(*this, failed);
+    lumio::reportUncaughtError(*this, failed);
 }
 
 void PlayerVmCore::runDeferredInits() {
@@ -119,7 +119,7 @@ void PlayerVmCore::runDeferredInits() {
     frame.deferredInits.clear();
     for (std::size_t i = 0; i < frame.runningInits.size(); ++i) {
         vexcore::ScriptEnv* script = frame.runningInits[i].script;
-        reportUncaughtError(*this, runScriptEntry([&] { (void)script->initGlobal(); }));
+        lumio::reportUncaughtError(*this, runScriptEntry([&] { (void)script->initGlobal(); }));
     }
     frame.runningInits.clear();
 }
@@ -146,7 +146,7 @@ bool PlayerVmCore::attachSymbolClass(ScriptPlayer& movie, CharacterRecord* chara
             registry.bindReverse(*root, classObject);
         }
     });
-    reportUncaughtError(*this, failed);
+    lumio::reportUncaughtError(*this, failed);
     return failed == nullptr;
 }
 

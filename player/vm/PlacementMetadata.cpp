@@ -49,7 +49,7 @@ vexcore::ScriptObject* PlayerVmCore::decodePlacementMetadata(PlayerToplevel& top
             // Only an object becomes metadata.
             if (vexcore::isObjectAtom(value)) metadata = vexcore::atomObject(value);
         },
-        [&](vexcore::ScriptException* exception) { reportUncaughtError(*this, exception); });
+        [&](vexcore::ScriptException* exception) { lumio::reportUncaughtError(*this, exception); });
     return metadata;
 }
 
