@@ -64,7 +64,10 @@ case "${1:-}" in
     install_missing
     build
     shift
-    exec build/shell/lumio "$@"
+    # Until the game exists the main job is the demo: the player with the demo's code compiled in plays
+    # the movie beside it on the headless host, by default for ten seconds of its frames.
+    if (($# == 0)); then set -- --headless --frames 240; fi
+    exec build/shell/lumio_demo "$@"
     ;;
   test)
     install_missing

@@ -206,6 +206,9 @@ function(lumio_compiled_host)
   set(ENGINE_DEPS "${engine_deps}")
   set(LSC "$<TARGET_FILE:lsc>")
   set(LSAOTC "$<TARGET_FILE:lsaotc>")
+  # lsbuild --player also composes the movie and types the block against the API block alone.
+  set(LMVC "$<TARGET_FILE:lmvc>")
+  get_target_property(API_BLOCK api_block LUMIO_BLOCK_FILE)
   configure_file("${PROJECT_SOURCE_DIR}/tools/lsbuild/lsbuild.in" "${PROJECT_BINARY_DIR}/tools/lsbuild/lsbuild.configured" @ONLY)
   file(GENERATE OUTPUT "${PROJECT_BINARY_DIR}/tools/lsbuild/lsbuild" INPUT "${PROJECT_BINARY_DIR}/tools/lsbuild/lsbuild.configured"
        FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -1,19 +1,30 @@
 #include "shell/Launcher.h"
 
-#include "shell/host/Alerts.h"
+#include "platform/gc/EnterFrame.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCHeapSettings.h"
+#include "player/core/FrameContent.h"
+#include "player/core/ProcessGlobals.h"
+#include "player/core/ProcessSettings.h"
 #include "shell/host/AppBundleFiles.h"
 #include "shell/host/CommandLine.h"
 #include "shell/host/DeviceProfile.h"
 #include "shell/host/HeadlessHost.h"
 #include "shell/host/InputScript.h"
 #include "shell/host/NotificationCenter.h"
+#include "shell/ios/CTAppController.h"
 #include "shell/ios/CTAppDescriptor.h"
+#include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTPlayerConfiguration.h"
+#include "shell/ios/CTStageView.h"
 #include "shell/ios/DescriptorNamespaces.h"
+#include "shell/ios/MovieFiles.h"
 
 #include <GLES2/gl2.h>
 
 #include <array>
+#include <cmath>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -23,9 +34,6 @@ namespace lumio {
 namespace {
 
 constexpr int kBadLaunch = 2;
-
-// The frame rate of runs until the player reads the movie's own.
-constexpr uint32_t kStandInFramesPerSecond = 24;
 
 // The application lifecycle lines of an input script and the notifications they post.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kLifecycleNotifications{{
@@ -37,43 +45,72 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kLifecycl
     {"terminate", "UIApplicationWillTerminateNotification"},
 }};
 
-// Stands in for the player until it exists: it shows the stage's background, posts the lifecycle lines
-// as notifications, records the URL or file the application is opened with, and ends the run on quit
-// or terminate.
-class StandInApplication final : public host::HeadlessApplication {
+// The application on the headless host: input-script lines go to the application delegate (lifecycle,
+// URLs, files, quit), and each frame tick is the stage view's display link.
+class HostedApplication final : public host::HeadlessApplication {
 public:
+    HostedApplication(ios::CTStageView& view, ios::CTAppController& controller, host::RunLoop& loop)
+        : view_(view), controller_(controller), loop_(loop) {}
+
     void applyInput(const host::InputEvent& event, host::RunLoop& loop) override {
         switch (event.verb) {
             case host::InputVerb::App:
                 for (auto [state, notification] : kLifecycleNotifications) {
                     if (state == event.word) host::NotificationCenter::defaultCenter().post(notification);
                 }
-                if (event.word == "terminate") loop.stop();
+                if (event.word == "terminate") controller_.applicationWillTerminate();
+                if (event.word == "memory-warning") controller_.applicationDidReceiveMemoryWarning();
                 return;
             case host::InputVerb::OpenUrl:
-            case host::InputVerb::OpenFile: {
-                auto& descriptor = ios::CTAppDescriptor::activeDescriptor();
-                auto parameters = descriptor.launchParameters();
-                parameters.urlToOpen = event.verb == host::InputVerb::OpenUrl ? event.text : "file://" + event.text;
-                descriptor.setLaunchParameters(std::move(parameters));
+                controller_.openUrl(event.text, std::nullopt, std::nullopt);
                 return;
-            }
+            case host::InputVerb::OpenFile:
+                controller_.openFiles({event.text});
+                return;
             case host::InputVerb::Quit:
                 loop.stop();
                 return;
             default:
-                return;  // touches, keys, text and sensors reach the player once it exists
+                return;  // touches, keys, text and sensors reach the player with its input entries
         }
     }
     void drawFrame(uint64_t) override {
+        // A root movie that cannot play ends the run.
+        if (controller_.rootLoadFailed()) {
+            loop_.stop();
+            return;
+        }
+        // The stage's background until the stages render into the layer.
         glClearColor(1, 1, 1, 1);
         glClear(GL_COLOR_BUFFER_BIT);
+        view_.displayLinkFired();
     }
+
+private:
+    ios::CTStageView& view_;
+    ios::CTAppController& controller_;
+    host::RunLoop& loop_;
 };
 
 int refuse(const std::string& message) {
     std::cerr << "lumio: " << message << "\n";
     return kBadLaunch;
+}
+
+std::string describeFailure(const MovieFailure& failure) {
+    std::string text = failure.url + ": " + failure.reason;
+    if (failure.tagOffset >= 0) text += " (tag at offset " + std::to_string(failure.tagOffset) + ")";
+    return text;
+}
+
+// The heap of the process, as the application delegate configures it at launch: a smaller first
+// reservation, and unused memory kept rather than returned.
+void initProcessHeap() {
+    pelgc::GCHeap::initInstanceLock();
+    pelgc::GCHeapSettings settings;
+    settings.startPages = 256;
+    settings.releaseFreePages = false;
+    (void)pelgc::GCHeap::init(settings);
 }
 
 }  // namespace
@@ -100,14 +137,27 @@ int launch(std::span<const std::string_view> arguments) {
     if (!bundle.files) return refuse(bundle.error);
     host::BundleFiles& files = *bundle.files;
     if (options.render) files.info.set("renderMode", std::string(host::renderChoiceName(*options.render)));
+    // The movie on the command line is the root content, in the descriptor's namespace.
+    if (!files.info.string("CTInitialWindowContent")) files.info.set("CTInitialWindowContent", options.movie.filename().string());
+    if (!files.info.string("CTNamespaceURI")) files.info.set("CTNamespaceURI", files.descriptorNamespace);
     ios::CTAppDescriptor::installBundle(
         ios::AppBundle{files.info, files.bundlePath, files.bundlePath / options.movie.stem(), *device.profile});
     auto& descriptor = ios::CTAppDescriptor::activeDescriptor();
     descriptor.setLaunchParameters({options.arguments, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
 
+    initProcessHeap();
+    // The runtime configuration files of the bundle set the process settings before any player exists.
+    loadProcessSettings(files.bundlePath, false, ios::CTStageView::initializeGlobals().settings());
+    ios::MovieProbe probe;
+    (void)pelgc::runInsideHeap([&] { probe = ios::probeMovieFile(options.movie); });
+    if (probe.failure) return refuse(describeFailure(*probe.failure));
+
     host::HeadlessSettings settings;
-    settings.framesPerSecond = kStandInFramesPerSecond;
-    settings.size = options.size.value_or(host::ScreenSize{device.profile->screenWidth, device.profile->screenHeight});
+    // The host's display refreshes at the movie's rate: each tick is one frame of the movie.
+    settings.framesPerSecond = static_cast<uint32_t>(std::lround(probe.frameRate > 0 ? probe.frameRate : EmptyFrameContent::kDefaultFrameRate));
+    const host::ScreenSize screen =
+        options.size.value_or(host::ScreenSize{device.profile->screenWidth, device.profile->screenHeight});
+    settings.size = screen;
     if (options.frames) settings.frames = static_cast<uint64_t>(*options.frames);
     settings.pngDirectory = options.pngDirectory;
     settings.pngEvery = static_cast<uint64_t>(options.pngEvery);
@@ -116,10 +166,39 @@ int launch(std::span<const std::string_view> arguments) {
     settings.input = std::move(input);
     auto host = host::HeadlessHost::create(std::move(settings));
     if (!host.host) return refuse(host.error);
-    StandInApplication application;
-    host.host->run(application);
-    if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
-    return host::requestedExitStatus().value_or(0);
+
+    pelgc::GC* gc = nullptr;
+    (void)pelgc::runInsideHeap([&] { gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{}); });
+    if (gc == nullptr) return refuse("the heap cannot be made");
+    int status = 0;
+    {
+        const ios::PlayerGraphics graphics{&host.host->display(), &host.host->context()};
+        const ios::ViewSize viewSize{double(screen.width), double(screen.height)};
+        ios::CTStageView view(viewSize, host.host->loop(), [&](ProcessGlobals& globals) {
+            auto player = std::make_unique<ios::CTPlayer>(globals, *gc, nullptr, graphics);
+            player->setInterpretMovieBlocks(options.interpret);
+            return player;
+        });
+        std::vector<std::string> processArguments{"lumio"};
+        ios::CTAppController controller(view, host.host->loop(), nullptr, processArguments);
+        controller.applicationDidFinishLaunching();
+        HostedApplication application(view, controller, host.host->loop());
+        host.host->run(application);
+        if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
+        // A root movie that could not be read or turned out damaged ends the run with the status of a
+        // bad movie.
+        const ios::CTPlayer* player = view.existingPlayer();
+        const auto failure = player != nullptr ? player->rootMovieFailure() : std::nullopt;
+        if (failure) {
+            status = refuse(describeFailure(*failure));
+        } else if (controller.rootLoadFailed()) {
+            status = refuse(controller.startRefusal().value_or("the movie did not load"));
+        } else {
+            status = controller.exitCode();
+        }
+    }
+    (void)pelgc::runInsideHeap([&] { delete gc; });
+    return status;
 }
 
 }  // namespace lumio

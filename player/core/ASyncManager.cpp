@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 #include <vector>
 
@@ -116,6 +117,51 @@ void ASyncManager::shutdownPlayer(CorePlayer& player) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kShutdownPollMs));
     }
     serve(&player);
+}
+
+void ASyncManager::cancelForOwner(const void* owner, bool byKey) {
+    // Ids, not pointers, cross the unlocked part: each receiver is found again before it is used.
+    std::vector<int64_t> chosen;
+    {
+        platform::CriticalSectionLock lock(lock_);
+        for (NetworkASync* receiver = head_; receiver != nullptr; receiver = receiver->next_) {
+            const bool ownStream = receiver->hasStream() && receiver->streamLoaderOwner() == owner;
+            const bool ownQuery = byKey && !receiver->hasStream() && receiver->ownerKey() == ownerKeyOf(owner);
+            if (ownStream || ownQuery) chosen.push_back(receiver->id_);
+        }
+    }
+    for (const int64_t id : chosen) {
+        NetworkASync* receiver = find(id);
+        if (receiver == nullptr) continue;
+        if (receiver->hasStream()) {
+            receiver->abortStreamLoader();
+        } else {
+            receiver->cancelOwnerQuery();
+        }
+    }
+}
+
+void ASyncManager::abortPlayerStreams(const CorePlayer& player) {
+    // The list is ordered by falling id (new receivers go to its head): the walk goes on below the id it
+    // handled last, whatever was added or removed while the lock was released.
+    int64_t below = INT64_MAX;
+    while (true) {
+        NetworkASync* next = nullptr;
+        {
+            platform::CriticalSectionLock lock(lock_);
+            for (NetworkASync* receiver = head_; receiver != nullptr; receiver = receiver->next_) {
+                if (receiver->id_ >= below || receiver->player_ != &player || !receiver->hasStream()) continue;
+                if (!receiver->streamLoadCompleted()) {
+                    next = receiver;
+                    break;
+                }
+            }
+            if (next == nullptr) return;
+            below = next->id_;
+        }
+        // Receivers are deleted only by serve, on the player's thread, which runs this walk.
+        next->abortStreamLoader();
+    }
 }
 
 }  // namespace lumio

@@ -41,6 +41,18 @@ public:
     // up to kShutdownWaitLimitMs for busy ones; then serves the registry for the player.
     void shutdownPlayer(CorePlayer& player);
 
+    // Aborts the loads of owner: receivers whose stream's loader answers owner, and with byKey receivers
+    // without a stream whose owner key is owner's (their second query is cancelled). The receivers are
+    // chosen under the lock and served after it is released.
+    void cancelForOwner(const void* owner, bool byKey);
+    // Aborts every load of player that its loader does not report complete, releasing the lock around
+    // each abort and finding its place again after it.
+    void abortPlayerStreams(const CorePlayer& player);
+    // The owner key of an owner: its address plus 2^63.
+    [[nodiscard]] static uint64_t ownerKeyOf(const void* owner) {
+        return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(owner)) + (uint64_t{1} << 63);
+    }
+
     [[nodiscard]] platform::PlatformCriticalSection& lock() { return lock_; }
     // How many receivers are registered (closed ones included).
     [[nodiscard]] int32_t registeredCount();

@@ -52,6 +52,8 @@ public:
     static constexpr int32_t kBackgroundFramesApiVersion = 32;
     // The script time-out's cap (ms), and the host default used when none is given.
     static constexpr int32_t kMaxScriptTimeoutMs = 60000;
+    // The API version limit of a new player, before start-up lowers it to the content's.
+    static constexpr int32_t kInitialApiVersion = 78;
 
     // globals: the process globals; gc: the player's heap; master: the master player, or null for a
     // player that is its own master. Joins the process player list.
@@ -236,7 +238,7 @@ public:
     int32_t pointerState = -1;
     uint8_t inputMode = 0;
     bool mapTouchToMouse = true;
-    int32_t apiVersion = 78;
+    int32_t apiVersion = kInitialApiVersion;
     int32_t namespaceApiVersion = 0;
     bool limitFramerate = false;
 

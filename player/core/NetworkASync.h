@@ -30,6 +30,20 @@ public:
     virtual void close() {}
     // Asks unfinished work to stop (player shutdown).
     virtual void cancel() {}
+
+    // ---- The load behind a receiver (receivers of URL streams; none for the others) ---------------
+    [[nodiscard]] virtual bool hasStream() const { return false; }
+    // The object the stream's loader answers as its owner (null without a stream).
+    [[nodiscard]] virtual const void* streamLoaderOwner() const { return nullptr; }
+    // Whether the stream's loader reports its load complete for the receiver's context.
+    [[nodiscard]] virtual bool streamLoadCompleted() const { return true; }
+    // Aborts the stream's loader.
+    virtual void abortStreamLoader() {}
+    // The key a receiver without a stream records of the owner that made it (its address plus 2^63);
+    // 0 for none.
+    [[nodiscard]] virtual uint64_t ownerKey() const { return 0; }
+    // Cancels the object of the receiver's second query (a receiver without a stream).
+    virtual void cancelOwnerQuery() {}
     // Blocks up to remainingMs for unfinished work (player shutdown; limitMs is the whole wait's limit).
     virtual void waitUntilDone(int32_t remainingMs, int32_t limitMs) {
         (void)remainingMs;

@@ -1,5 +1,7 @@
 #include "player/core/PlayerInstanceList.h"
 
+#include "platform/gc/GC.h"
+#include "platform/gc/GCPageHeader.h"
 #include "platform/system/CriticalSectionLock.h"
 #include "platform/system/PlatformCriticalSection.h"
 #include "player/core/CorePlayer.h"
@@ -55,6 +57,12 @@ CorePlayer* PlayerInstanceList::nextInWalk(Walk& walk) { return players.next(wal
 void PlayerInstanceList::endWalk(Walk& walk) {
     players.endIteration(walk);
     listLock.leave();
+}
+
+CorePlayer* corePlayerOf(const void* object) {
+    if (object == nullptr) return nullptr;
+    const pelgc::GC* heap = pelgc::GC::headerOf(object)->gc;
+    return PlayerInstanceList::findIf([heap](CorePlayer& player) { return &player.heap() == heap; });
 }
 
 }  // namespace lumio

@@ -35,6 +35,10 @@ private:
     static void endWalk(Walk& walk);
 };
 
+// The player that owns a collected object: the first live player whose heap the object's memory page
+// belongs to; null when no live player has that heap.
+[[nodiscard]] CorePlayer* corePlayerOf(const void* object);
+
 template <typename Visit>
 CorePlayer* PlayerInstanceList::findIf(Visit&& visit) {
     Walk walk = beginWalk();

@@ -7,7 +7,10 @@
 #include "platform/gc/EnterFrame.h"
 #include "platform/system/CriticalSectionLock.h"
 #include "player/core/HostPatterns.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/EngineHost.h"
 #include "player/core/PlayerInstanceList.h"
+#include "vm/core/VmCore.h"
 
 namespace lumio {
 
@@ -118,6 +121,26 @@ void ProcessGlobals::debugTrace(TraceCategory category, const char* format, ...)
         std::ofstream out(file, std::ios::app | std::ios::binary);
         out << line;
     });
+}
+
+void ProcessGlobals::logError(const char* format, ...) {
+    char line[kTraceLineBytes];
+    va_list arguments;
+    va_start(arguments, format);
+    (void)std::vsnprintf(line, sizeof line, format, arguments);
+    va_end(arguments);
+    std::lock_guard<std::mutex> lock(errorLogMutex_);
+    if (!errorEcho) return;
+    std::fputs(line, stderr);
+    std::fflush(stderr);
+}
+
+bool ProcessGlobals::isTraceSuppressed() const {
+    if (traceSuppressed) return true;
+    vexcore::VmCore* core = vexcore::VmCore::getActiveCore();
+    if (core == nullptr || core->hostExtension() == nullptr) return false;
+    const CorePlayer* player = EngineHost::of(*core).player();
+    return player != nullptr && !player->isMaster();
 }
 
 }  // namespace lumio

@@ -82,6 +82,21 @@ public:
     void debugTrace(TraceCategory category, const char* format, ...) __attribute__((format(printf, 3, 4)));
     [[nodiscard]] static const char* traceFileName(TraceCategory category);
 
+    // The input modes the platform player last reported (bit 0 touch points, bit 1 gestures).
+    uint32_t inputModes = 0;
+
+    // ---- Error log and trace output ------------------------------------------------------------------
+    // Error log lines are also written to the standard error stream.
+    bool errorEcho = false;
+    // Trace lines are not handed to the host.
+    bool traceSuppressed = false;
+    // Formats an error log line; with errorEcho it goes to the standard error stream at once. Lines of
+    // several threads never interleave.
+    void logError(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // True when traceSuppressed is set or the calling thread runs the VM of a player that is not the
+    // master player (a worker's or a secondary player's).
+    [[nodiscard]] bool isTraceSuppressed() const;
+
 private:
     ASyncManager asyncManager_;
     platform::SpinLock poolLock_;
@@ -93,6 +108,7 @@ private:
     bool memoryAbortSeen_ = false;
     int32_t timerMode_ = 0;
     std::mutex logDirectoryMutex_;
+    std::mutex errorLogMutex_;
     std::filesystem::path logDirectory_;
 };
 

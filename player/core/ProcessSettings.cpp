@@ -1,5 +1,7 @@
 #include "player/core/ProcessSettings.h"
 
+#include "platform/os/ConfigFileReader.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -58,6 +60,27 @@ bool applyProcessSetting(ProcessSettings& settings, std::string_view key, std::s
 #undef INT_SETTING
 #undef LIST_SETTING
     return false;
+}
+
+bool applyProcessSettingLine(ProcessSettings& settings, std::string_view line) {
+    using platform::ConfigFileReader;
+#define BOOL_SETTING(member, name) \
+    if (auto value = ConfigFileReader::matchKey(line, name)) return applyProcessSetting(settings, name, ConfigFileReader::parseText(*value));
+#define INT_SETTING(member, name, defaultValue, cap) BOOL_SETTING(member, name)
+#define LIST_SETTING(member, name) BOOL_SETTING(member, name)
+#include "player/core/ProcessSettings.def"
+#undef BOOL_SETTING
+#undef INT_SETTING
+#undef LIST_SETTING
+    return false;
+}
+
+void loadProcessSettings(const std::filesystem::path& directory, bool readDebugConfiguration, ProcessSettings& settings) {
+    if (directory.empty()) return;
+    const auto apply = [&](std::string_view line) { (void)applyProcessSettingLine(settings, line); };
+    if (readDebugConfiguration) (void)platform::ConfigFileReader::readFile(directory / "zq.cfg", apply);
+    (void)platform::ConfigFileReader::readFile(directory / "zqs.cfg", apply);
+    (void)platform::ConfigFileReader::readFile(directory / "oem.cfg", apply);
 }
 
 }  // namespace lumio

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,15 @@ struct ProcessSettings {
 // Applies one configuration line (key and value text); answers false for a key the table does not list.
 // Integers that do not parse leave the value as it was.
 bool applyProcessSetting(ProcessSettings& settings, std::string_view key, std::string_view value);
+
+// Applies one line of a configuration file when it begins with a key of the table (ASCII case ignored;
+// the value follows after blanks and "="); answers whether it did.
+bool applyProcessSettingLine(ProcessSettings& settings, std::string_view line);
+
+// Reads the runtime configuration files of directory into settings, later lines winning: the debug
+// configuration "zq.cfg" when readDebugConfiguration is set, the administrator's "zqs.cfg", the device
+// maker's "oem.cfg". Missing files are skipped; lines without a known key change nothing.
+void loadProcessSettings(const std::filesystem::path& directory, bool readDebugConfiguration, ProcessSettings& settings);
 
 // The text of a configuration switch: a number that is not zero, or "true" or "yes" in any case.
 [[nodiscard]] bool parseBooleanText(std::string_view text);

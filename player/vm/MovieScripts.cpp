@@ -7,6 +7,7 @@
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptThread.h"
 #include "player/vm/FrameConstruction.h"
+#include "player/vm/LinkedMovieCode.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
 #include "player/vm/PlayerToplevel.h"
@@ -103,8 +104,8 @@ void PlayerVmCore::initScriptsForMovie(const uint8_t* data, int32_t length, Scri
     DataBlock* bytes = movie.dataBlock();
     if (bytes != nullptr) bytes->retain();
     vexcore::ScriptException* failed = runScriptEntry([&] {
-        vexcore::ScriptEnv* script = prepareBlock(data, static_cast<std::size_t>(length), &scripts.toplevel(),
-                                                  scripts.domainEnv(), &scripts.codeContext());
+        vexcore::ScriptEnv* script = prepareMovieBlock(*this, data, static_cast<std::size_t>(length), &scripts.toplevel(),
+                                                       scripts.domainEnv(), &scripts.codeContext());
         if (deferInit) frameConstruction_->deferredInits.push_back({&scripts.codeContext(), script});
     });
     if (bytes != nullptr) bytes->release();

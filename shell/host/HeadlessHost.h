@@ -54,6 +54,7 @@ public:
     [[nodiscard]] RunLoop& loop() { return loop_; }
     [[nodiscard]] const VirtualClock& clock() const { return clock_; }
     [[nodiscard]] const EglContext& context() const { return *context_; }
+    [[nodiscard]] EglDisplay& display() { return *display_; }
     // The first frame picture that could not be written, if any.
     [[nodiscard]] std::optional<std::string> pictureError() const;
 

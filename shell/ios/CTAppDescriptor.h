@@ -57,6 +57,9 @@ public:
     [[nodiscard]] std::optional<std::vector<std::string>> extensions() const;
 
     [[nodiscard]] const host::DeviceProfile& device() const { return bundle_.device; }
+    [[nodiscard]] const std::filesystem::path& bundlePath() const { return bundle_.bundlePath; }
+    // The Info.plist, for the keys their readers read in place.
+    [[nodiscard]] const host::InfoDictionary& info() const { return bundle_.info; }
 
     // Launch parameters, written by the application delegate before the player starts.
     struct LaunchParameters {

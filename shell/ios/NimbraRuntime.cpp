@@ -52,6 +52,15 @@ bool NimbraRuntime::exists() { return slot() != nullptr; }
 // The runtime's destruction empties the exit-time clean-up list.
 NimbraRuntime::~NimbraRuntime() { runtime::deleteAllDeleteables(); }
 
+void NimbraRuntime::start(const std::filesystem::path& applicationDirectory, const std::filesystem::path& contentDirectory,
+                          bool debuggerMode) {
+    started_ = true;
+    debuggerLaunch_ = debuggerMode;
+    limits_.maxLMVVersion = ContentVersionLimits{}.maxLMVVersion;
+    applicationDirectory_ = applicationDirectory;
+    setApplicationRoot(contentDirectory.string());
+}
+
 void NimbraRuntime::setApplicationRoot(const std::string& path) {
     if (applicationRootPath != nullptr) return;
     new ApplicationRootHolder(path);  // owned by the clean-up list

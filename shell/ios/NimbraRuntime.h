@@ -2,6 +2,7 @@
 
 #include "shell/ios/ContentVersion.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,16 @@ public:
     static void setApplicationRoot(const std::string& path);
     [[nodiscard]] static std::optional<std::string> applicationRoot();
 
+    // The runtime's start for the application (once, by the application delegate at launch): the content
+    // version limit goes back to its default, the application directory is kept and the content
+    // directory becomes the application root. The player, its VM and its sandbox are the platform
+    // player's, made with the stage view.
+    void start(const std::filesystem::path& applicationDirectory, const std::filesystem::path& contentDirectory,
+               bool debuggerMode);
+    [[nodiscard]] bool started() const { return started_; }
+    [[nodiscard]] bool debuggerLaunch() const { return debuggerLaunch_; }
+    [[nodiscard]] const std::filesystem::path& applicationDirectory() const { return applicationDirectory_; }
+
     // The exit code the runtime asks the application to end with.
     void setExitCode(int code) { exitCode_ = code; }
     [[nodiscard]] std::optional<int> exitCode() const { return exitCode_; }
@@ -44,6 +55,9 @@ private:
     ContentVersionLimits limits_;
     bool trustCreatorRealm_ = false;
     std::optional<int> exitCode_;
+    bool started_ = false;
+    bool debuggerLaunch_ = false;
+    std::filesystem::path applicationDirectory_;
 };
 
 }  // namespace ios

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +49,22 @@ inline std::string runPython(const std::filesystem::path& scratch, const std::st
     const auto file = scratch / "program.py";
     std::ofstream(file) << program;
     return commandOutput("python3 '" + file.string() + "' 2>&1", status);
+}
+
+// The smallest playable movie: an uncompressed file header, an empty frame rectangle, the rate, one
+// frame that shows nothing, and the end.
+inline std::string minimalMovie(uint8_t framesPerSecond = 24) {
+    const char bytes[] = {
+        'F', 'W', 'S', 33,                 // signature, file version 33
+        23, 0, 0, 0,                       // the file's length
+        0x00,                              // frame rectangle: 0 bits per field, padded
+        0, static_cast<char>(framesPerSecond),  // rate, 8.8 fixed point
+        1, 0,                              // one frame
+        0x44, 0x11, 0x08, 0, 0, 0,         // FileAttributes (code 69, 4 bytes): version-3 script content
+        0x40, 0x00,                        // ShowFrame (code 1, no body)
+        0x00, 0x00,                        // End
+    };
+    return {bytes, sizeof bytes};
 }
 
 inline std::string fileText(const std::filesystem::path& path) {

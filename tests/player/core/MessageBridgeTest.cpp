@@ -69,6 +69,78 @@ protected:
     ReceiverCalls unwatched_;
 };
 
+// A receiver with a load behind it (or, without a stream, the owner key of its query); it records
+// what was asked of it. Like every receiver it belongs to the registry once made.
+class LoadReceiver final : public NetworkASync {
+public:
+    LoadReceiver(ASyncManager& manager, CorePlayer* player, bool stream, const void* owner, bool completed)
+        : NetworkASync(manager, player), stream_(stream), owner_(owner), completed_(completed) {}
+    [[nodiscard]] bool hasStream() const override { return stream_; }
+    [[nodiscard]] const void* streamLoaderOwner() const override { return stream_ ? owner_ : nullptr; }
+    [[nodiscard]] bool streamLoadCompleted() const override { return completed_; }
+    void abortStreamLoader() override {
+        ++aborts;
+        if (onAbort) onAbort();
+    }
+    [[nodiscard]] uint64_t ownerKey() const override { return stream_ ? 0 : ASyncManager::ownerKeyOf(owner_); }
+    void cancelOwnerQuery() override { ++queryCancels; }
+
+    int32_t aborts = 0;
+    int32_t queryCancels = 0;
+    std::function<void()> onAbort;
+
+private:
+    bool stream_;
+    const void* owner_;
+    bool completed_;
+};
+
+TEST_F(MessageBridgeTest, AnOwnersLoadsAreAbortedAndItsQueriesCancelledByKey) {
+    ASyncManager& manager = globals_.asyncManager();
+    const int ownerA = 0;
+    const int ownerB = 0;
+    LoadReceiver& streamOfA = *new LoadReceiver(manager, nullptr, true, &ownerA, false);
+    LoadReceiver& streamOfB = *new LoadReceiver(manager, nullptr, true, &ownerB, false);
+    LoadReceiver& queryOfA = *new LoadReceiver(manager, nullptr, false, &ownerA, false);
+    struct Case {
+        bool byKey;
+        int32_t streamOfAAborts;
+        int32_t queryOfACancels;
+    };
+    for (const Case& c : {Case{false, 1, 0}, Case{true, 2, 1}}) {
+        manager.cancelForOwner(&ownerA, c.byKey);
+        EXPECT_EQ(streamOfA.aborts, c.streamOfAAborts);
+        EXPECT_EQ(queryOfA.queryCancels, c.queryOfACancels);
+        EXPECT_EQ(queryOfA.aborts, 0);
+        EXPECT_EQ(streamOfB.aborts + streamOfB.queryCancels, 0);
+    }
+}
+
+TEST_F(MessageBridgeTest, AbortingAPlayersStreamsSkipsCompletedLoadsAndSurvivesChangesMeanwhile) {
+    ASyncManager& manager = globals_.asyncManager();
+    TestPlayer& player = makePlayer();
+    TestPlayer& other = makePlayer();
+    LoadReceiver& first = *new LoadReceiver(manager, &player, true, nullptr, false);
+    LoadReceiver& completed = *new LoadReceiver(manager, &player, true, nullptr, true);
+    LoadReceiver& otherPlayers = *new LoadReceiver(manager, &other, true, nullptr, false);
+    LoadReceiver& last = *new LoadReceiver(manager, &player, true, nullptr, false);
+    // An abort that starts a new load and closes another receiver of the player while the lock is free.
+    LoadReceiver* startedMeanwhile = nullptr;
+    last.onAbort = [&] {
+        startedMeanwhile = new LoadReceiver(manager, &player, true, nullptr, false);
+        first.destroy();
+    };
+    manager.abortPlayerStreams(player);
+    EXPECT_EQ(last.aborts, 1);
+    EXPECT_EQ(completed.aborts, 0);
+    EXPECT_EQ(otherPlayers.aborts, 0);
+    // The load started during the walk is newer than the walk's place; the closed one was still asked
+    // once it was reached, as its loader had not completed.
+    ASSERT_NE(startedMeanwhile, nullptr);
+    EXPECT_EQ(startedMeanwhile->aborts, 0);
+    EXPECT_EQ(first.aborts, 1);
+}
+
 TEST_F(MessageBridgeTest, TheGateDrainsWithinAThirdOfTheFrameInterval) {
     // 30 ms frames: a budget of 9 ms. Each delivery takes 2 ms of the clock.
     TestPlayer& player = startedPlayer(1000.0 / 30);

@@ -5,12 +5,30 @@
 #include <unistd.h>
 
 #include "player/core/SummaryLine.h"
+#include "platform/gc/GCOwnerScope.h"
+#include "player/core/PlayerInstanceList.h"
 #include "tests/support/player/TestPlayer.h"
 
 namespace lumio::testing {
 namespace {
 
 using PlayerSettingsTest = PlayerFixture;
+
+// A collected object's player is the first live player of its heap; none once that player is gone.
+TEST_F(PlayerSettingsTest, CollectedObjectsFindTheirPlayer) {
+    EXPECT_EQ(corePlayerOf(nullptr), nullptr);
+    // Players live in FixedMalloc memory, which their roots cover.
+    std::unique_ptr<TestPlayer> player = std::make_unique<TestPlayer>(globals_, gc(), clock_);
+    const auto second = std::make_unique<TestPlayer>(globals_, gc(), clock_);
+    void* object = nullptr;
+    ASSERT_TRUE(pelgc::runInsideHeap([&] {
+        pelgc::GCOwnerScope owner(&gc());
+        object = gc().alloc(48);
+    }));
+    EXPECT_EQ(corePlayerOf(object), player.get());
+    player.reset();
+    EXPECT_EQ(corePlayerOf(object), second.get());
+}
 
 TEST_F(PlayerSettingsTest, BitmapSizeLimitsFollowTheContentVersion) {
     struct Case {

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "player/core/HostPatterns.h"
 #include "player/core/ProcessGlobals.h"
@@ -32,6 +37,53 @@ TEST(ProcessSettingsTest, ConfigurationLinesSetTheirValues) {
     EXPECT_EQ(settings.timerJitterMicroseconds, 0);
     EXPECT_EQ(settings.adaptRateMax, 100);
     EXPECT_EQ(settings.uploadDomains, (std::vector<std::string>{"a.example", "b.example"}));
+}
+
+// The configuration files of a folder: a key ignoring case at the line's first letter, its value after
+// blanks and "=", comments and unknown keys skipped, later files winning, the debug file only when asked.
+TEST(ProcessSettingsTest, ConfigurationFilesOfTheBundleFolder) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("lumio-config-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name, const char* text) { std::ofstream(folder / name) << text; };
+    write("zq.cfg", "ScriptStuckTimeout = 7\nAdaptRateMax=9\n");
+    write("zqs.cfg", "# FullScreenDisable=1\nfilEUploadDisable = yes\nAdaptRateMax = 33\nFileUploadEnabledDomain=a.example\n");
+    write("oem.cfg", "AdaptRateMax 44\nNoSuchKey=1\n  FileUploadEnabledDomain = b.example  \n");
+    struct Case {
+        bool readDebug;
+        int32_t stuckTimeout;
+    };
+    for (const Case& c : {Case{false, 0}, Case{true, 7}}) {
+        ProcessSettings settings;
+        loadProcessSettings(folder, c.readDebug, settings);
+        EXPECT_EQ(settings.scriptStuckTimeoutSeconds, c.stuckTimeout);
+        EXPECT_TRUE(settings.fileUploadDisabled);
+        EXPECT_FALSE(settings.fullScreenDisabled);
+        EXPECT_EQ(settings.adaptRateMax, 44);
+        EXPECT_EQ(settings.uploadDomains, (std::vector<std::string>{"a.example", "b.example"}));
+    }
+    ProcessSettings untouched;
+    loadProcessSettings(folder / "missing", true, untouched);
+    EXPECT_EQ(untouched.adaptRateMax, 100);
+    std::filesystem::remove_all(folder);
+}
+
+// Error lines reach the standard error stream only when echoing is on.
+TEST(ProcessGlobalsTest, ErrorLinesAreEchoedOnlyWhenAsked) {
+    ProcessGlobals globals;
+    for (const bool echo : {false, true}) {
+        globals.errorEcho = echo;
+        ::testing::internal::CaptureStderr();
+        globals.logError("error %d in %s\n", 3, "frame");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), echo ? "error 3 in frame\n" : "");
+    }
+}
+
+TEST(ProcessGlobalsTest, TracesAreSuppressedBySwitchOutsideAnyWorkersVm) {
+    ProcessGlobals globals;
+    EXPECT_FALSE(globals.isTraceSuppressed());
+    globals.traceSuppressed = true;
+    EXPECT_TRUE(globals.isTraceSuppressed());
 }
 
 TEST(ProcessSettingsTest, BooleanTexts) {

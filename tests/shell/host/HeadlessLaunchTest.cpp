@@ -42,7 +42,7 @@ const std::string kPlist =
     "<string>gpu</string></dict></plist>\n";
 
 // A bad command line, bundle, movie, input script or device override ends the run with status 2 and
-// a message saying what is wrong (with the line of a bad input-script line).
+// a message saying what is wrong (with the line of a bad input-script line, the reason a movie cannot play).
 TEST(HeadlessLaunchTest, RefusedLaunches) {
     shelltest::ScratchDirectory scratch;
     const fs::path dir = scratch.path();
@@ -71,6 +71,7 @@ TEST(HeadlessLaunchTest, RefusedLaunches) {
         {"", "--input '" + (dir / "input.txt").string() + "' " + bare, "input.txt: line 3: "},
         {"", "--input '" + (dir / "none.txt").string() + "' " + bare, "cannot read the input script"},
         {"LUMIO_DEVICE_SCALE=0", bare, "LUMIO_DEVICE_SCALE has an unusable value \"0\""},
+        {"", bare, "m.lmv: not a movie file (bad signature)"},
     };
     for (const Case& c : cases) {
         const Outcome outcome = runLumio(c.environment, c.arguments);
@@ -84,10 +85,10 @@ TEST(HeadlessLaunchTest, RefusedLaunches) {
 TEST(HeadlessLaunchTest, RunsUntilQuit) {
     shelltest::ScratchDirectory scratch;
     const fs::path dir = scratch.path();
-    write(dir / "bare" / "m.lmv", "x");
+    write(dir / "bare" / "m.lmv", shelltest::minimalMovie());
     write(dir / "app" / "Info.plist", kPlist);
     write(dir / "app" / "META-INF" / "Nimbra" / "application.xml", kDescriptor);
-    write(dir / "app" / "m.lmv", "x");
+    write(dir / "app" / "m.lmv", shelltest::minimalMovie());
     write(dir / "input.txt", "5 quit\n1 app resign\n3 open-url app:/x\n");
     for (const char* movie : {"bare", "app"}) {
         const fs::path pictures = dir / (std::string(movie) + "-png");
@@ -101,6 +102,41 @@ TEST(HeadlessLaunchTest, RunsUntilQuit) {
         EXPECT_EQ(written, (std::vector<std::string>{"frame-000000.png", "frame-000002.png", "frame-000004.png"})) << movie;
     }
 }
+
+// An empty movie runs exactly the frames asked for and ends with status 0.
+TEST(HeadlessLaunchTest, AnEmptyMovieRunsItsFramesAndEnds) {
+    shelltest::ScratchDirectory scratch;
+    const fs::path dir = scratch.path();
+    write(dir / "m.lmv", shelltest::minimalMovie());
+    const fs::path pictures = dir / "png";
+    const Outcome outcome =
+        runLumio("", "--headless --frames 4 --size 8x6 --png '" + pictures.string() + "' '" + (dir / "m.lmv").string() + "'");
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(std::distance(fs::directory_iterator(pictures), fs::directory_iterator()), 4);
+}
+
+#if defined(WHOLE_BLOCK_MOVIE) && defined(STUB_MOVIE)
+// A movie's code runs only the way the player can run it: whole blocks with --interpret, stubs where the
+// program links their compiled blocks. Otherwise the document class is never defined.
+TEST(HeadlessLaunchTest, MovieCodeRunsOnlyTheWayThePlayerCanRunIt) {
+    const std::string wholeBlocks = "'" + lumio::testing::buildPath(WHOLE_BLOCK_MOVIE).string() + "'";
+    const std::string stubs = "'" + lumio::testing::buildPath(STUB_MOVIE).string() + "'";
+    const std::string missingClass = "ReferenceError: Error #1014: Class frame_traces could not be found.";
+    struct Case {
+        std::string arguments;
+        std::string firstLine;
+    };
+    for (const Case& c : {Case{"--interpret --frames 2 " + wholeBlocks, "constructed with 3 frames"},
+                          Case{"--frames 2 " + wholeBlocks, missingClass},
+                          Case{"--interpret --frames 2 " + stubs, "VerifyError: Error #1107"}}) {
+        int status = -1;
+        const std::string output = shelltest::commandOutput(
+            "'" + lumio::testing::buildPath(LUMIO_COMMAND).string() + "' " + c.arguments + " 2>&1", &status);
+        EXPECT_EQ(status, 0) << c.arguments;
+        EXPECT_EQ(output.rfind(c.firstLine, 0), 0u) << c.arguments << "\ngot: " << output;
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace host

@@ -1,0 +1,71 @@
+// The host's cost of an idle player frame: one headless-host frame whose display-link tick runs the
+// platform player's frame on a movie with nothing to do, against the host frame with a bare clear
+// (headless_host_bench's BM_IdleHostFrame). Goal: at most 0.1 ms more than the bare host frame.
+#include <benchmark/benchmark.h>
+
+#include <GLES2/gl2.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/gc/EnterFrame.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCHeapSettings.h"
+#include "shell/host/HeadlessHost.h"
+#include "shell/ios/CTAppDescriptor.h"
+#include "shell/ios/CTPlayer.h"
+#include "shell/ios/CTStageView.h"
+
+namespace {
+
+// The smallest playable movie: a file header, an empty frame rectangle, 24 fps, one empty frame.
+constexpr char kIdleMovie[] = {'F', 'W', 'S', 33, 23, 0, 0, 0, 0x00, 0, 24, 1, 0,
+                               0x44, 0x11, 0x08, 0, 0, 0, 0x40, 0x00, 0x00, 0x00};
+
+class TickingApplication final : public host::HeadlessApplication {
+public:
+    explicit TickingApplication(ios::CTStageView& view) : view_(view) {}
+    void applyInput(const host::InputEvent&, host::RunLoop&) override {}
+    void drawFrame(uint64_t) override {
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glFinish();
+        view_.displayLinkFired();
+    }
+
+private:
+    ios::CTStageView& view_;
+};
+
+void BM_IdlePlayerFrame(benchmark::State& state) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lumio-idle-frame-bench";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Idle.lmv", std::ios::binary).write(kIdleMovie, sizeof kIdleMovie);
+    ios::CTAppDescriptor::installBundle(ios::AppBundle{{}, folder, folder / "Idle", {}});
+    pelgc::GCHeap::initInstanceLock();
+    (void)pelgc::GCHeap::init(pelgc::GCHeapSettings{});
+    host::HeadlessSettings settings;
+    settings.frames = 1;
+    settings.framesPerSecond = 24;
+    auto created = host::HeadlessHost::create(settings);
+    if (!created.host) return state.SkipWithError(created.error.c_str());
+    pelgc::GC* gc = nullptr;
+    (void)pelgc::runInsideHeap([&] { gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{}); });
+    {
+        ios::CTStageView view({1024, 768}, created.host->loop(), [&](lumio::ProcessGlobals& globals) {
+            return std::make_unique<ios::CTPlayer>(globals, *gc, nullptr);
+        });
+        TickingApplication application(view);
+        created.host->run(application);
+        if (!view.loadMovieWithUrl("app:/Idle.lmv")) return state.SkipWithError("the idle movie did not load");
+        for (auto _ : state) created.host->run(application);
+    }
+    (void)pelgc::runInsideHeap([&] { delete gc; });
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_IdlePlayerFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,31 @@
+// Start-up of the player to its first frame, as a user starts it (a process), beside its parts:
+// - the demo program (the player with the demo's code compiled in) playing its first frame headless;
+// - lsrun running the demo's first frame as a plain script (the VM's own start-up);
+// - the EGL floor is headless_host_bench's BM_EglFloorContextAndReadback.
+// Goal: the player's start-up to its first frame takes at most 1.5 times lsrun's plus the EGL floor.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void runProcess(benchmark::State& state, const std::string& command) {
+    const std::string quiet = command + " > /dev/null 2>&1";
+    for (auto _ : state) {
+        if (std::system(quiet.c_str()) != 0) return state.SkipWithError(("failed: " + command).c_str());
+    }
+}
+
+void BM_DemoStartupToFirstFrame(benchmark::State& state) {
+    // Two ticks: the load at the first, the movie's first frame at the second.
+    runProcess(state, std::string("'") + LUMIO_DEMO_COMMAND + "' --headless --frames 2");
+}
+BENCHMARK(BM_DemoStartupToFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_LsrunSameFirstFrame(benchmark::State& state) {
+    runProcess(state, std::string("'") + LSRUN_COMMAND + "' '" + STARTUP_SCRIPT_BLOCK + "'");
+}
+BENCHMARK(BM_LsrunSameFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include "shell/ios/CTAppController.h"
+
+#include "platform/gc/GCHeap.h"
+#include "platform/os/Clocks.h"
+#include "player/core/ASyncManager.h"
+#include "player/core/FrameContent.h"
+#include "player/core/ProcessGlobals.h"
+#include "player/core/PlayerEntry.h"
+#include "shell/host/RunLoop.h"
+#include "shell/ios/CTAppDescriptor.h"
+#include "shell/ios/CTApplication.h"
+#include "shell/ios/CTPlayer.h"
+#include "shell/ios/CTStageView.h"
+#include "shell/ios/DescriptorNamespaces.h"
+#include "shell/ios/MovieFiles.h"
+#include "shell/ios/NimbraRuntime.h"
+#include "shell/ios/NativeApplicationEvents.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+namespace ios {
+
+namespace {
+
+constexpr std::string_view kHttpPrefix = "http://";
+
+// The root URL of the descriptor's content: a web URL as it is, a bundle file as "app:/FILE".
+std::string rootUrlOf(const std::string& content) {
+    if (content.starts_with(kHttpPrefix)) return content;
+    return "app:/" + content;
+}
+
+// The content-version check's view of a platform player: the descriptor's API version, the player's
+// API version limit and the bundle's files.
+class PlayerContentVersion final : public ContentVersionHost {
+public:
+    explicit PlayerContentVersion(CTPlayer& player) : player_(player) {}
+    void setRequestedApiVersion(int32_t apiVersion) override { player_.namespaceApiVersion = apiVersion; }
+    [[nodiscard]] int32_t apiVersionLimit() const override { return player_.apiVersion; }
+    void setApiVersionLimit(int32_t apiVersion) override { player_.apiVersion = apiVersion; }
+    [[nodiscard]] std::optional<std::array<uint8_t, 4>> applicationFileHeader(std::string_view url) override {
+        const auto file = localFileOfUrl(url, CTAppDescriptor::activeDescriptor().bundlePath());
+        std::array<uint8_t, 4> header{};
+        std::ifstream in;
+        if (file) in.open(*file, std::ios::binary);
+        if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return std::nullopt;
+        return header;
+    }
+
+private:
+    CTPlayer& player_;
+};
+
+}  // namespace
+
+LaunchDirectories launchDirectories(const std::filesystem::path& current, const std::filesystem::path& home,
+                                    std::string_view content) {
+    const std::filesystem::path application = current == "/" ? home : current;
+    const std::string_view contentPath =
+        content.starts_with(kHttpPrefix) ? std::string_view("Nimbra.app/TestApps/URL/application.xml") : content;
+    return {application, (application / contentPath).parent_path()};
+}
+
+CTAppController::CTAppController(CTStageView& view, host::RunLoop& loop, NativeApplicationEvents* application,
+                                 std::vector<std::string> processArguments)
+    : view_(view), loop_(loop), application_(application), processArguments_(std::move(processArguments)) {
+    CTApplication::shared().setDelegate(this);
+}
+
+CTAppController::~CTAppController() {
+    stopPlayerTimer();
+    if (CTApplication::shared().delegate() == this) CTApplication::shared().setDelegate(nullptr);
+    CTApplication::shared().setPlatformPlayer(nullptr);
+}
+
+void CTAppController::applicationDidFinishLaunching() {
+    launchTime_ = platform::epochMillis();
+    // The runtime starts with the launch's directories.
+    std::error_code noDirectory;
+    const char* home = std::getenv("HOME");
+    const LaunchDirectories directories =
+        launchDirectories(std::filesystem::current_path(noDirectory), home != nullptr ? home : "/",
+                          CTAppDescriptor::activeDescriptor().initialWindowContent());
+    NimbraRuntime::instance().start(directories.application, directories.content, CTAppDescriptor::activeDescriptor().debugMode());
+    // The player starts on the next turn of the run loop, after launching returns.
+    loop_.post([this] { (void)enterVM(); });
+}
+
+bool CTAppController::enterVM() {
+    CTPlayer* player = view_.player();
+    CTApplication::shared().setPlatformPlayer(player);
+    haveEnteredVm_ = true;
+    if (player == nullptr) {
+        rootLoadFailed_ = true;
+        return false;
+    }
+    player->startupTime = launchTime_;
+    CTAppDescriptor& descriptor = CTAppDescriptor::activeDescriptor();
+    auto launch = descriptor.launchParameters();
+    launch.args = launchArguments(processArguments_, openQueue_);
+    descriptor.setLaunchParameters(std::move(launch));
+    openQueue_.clear();
+    // The content's version against the runtime's limit, which also lowers the player's API version to
+    // what the content and the descriptor's namespace allow; newer content is not loaded.
+    const std::string rootUrl = rootUrlOf(descriptor.initialWindowContent());
+    PlayerContentVersion version(*player);
+    if (!NimbraRuntime::instance().checkContentVersion(rootUrl, apiVersionOfDescriptorNamespace(descriptor.namespaceURI()),
+                                                       version)) {
+        startRefusal_ = rootUrl + ": the content's version is newer than this runtime plays";
+        rootLoadFailed_ = true;
+        return false;
+    }
+    const bool loaded = view_.loadMovieWithUrl(rootUrl);
+    rootLoadFailed_ = !loaded;
+    player->setApplicationActive(true);
+    return loaded;
+}
+
+void CTAppController::launchInvoke() {
+    if (launchInvoked_ || application_ == nullptr) return;
+    launchInvoked_ = true;
+    application_->dispatchPrimaryStatus();
+    lastInvokeCancelled_ =
+        application_->dispatchInvoke(launchInvokeFor(CTAppDescriptor::activeDescriptor().launchParameters(), playerApiVersion()));
+}
+
+int32_t CTAppController::playerApiVersion() const {
+    const CTPlayer* player = view_.existingPlayer();
+    return player != nullptr ? player->apiVersion : lumio::CorePlayer::kInitialApiVersion;
+}
+
+int32_t CTAppController::messageBudget() const {
+    const CTPlayer* player = view_.existingPlayer();
+    const double interval = player != nullptr ? player->content().frameInterval() : 1000.0 / lumio::EmptyFrameContent::kDefaultFrameRate;
+    return static_cast<int32_t>(std::trunc(interval / 0.33));
+}
+
+void CTAppController::notifyASyncMessages() {
+    if (asyncNotificationPending_.exchange(true)) return;
+    loop_.post([this] { processASyncMessages(); });
+}
+
+void CTAppController::processASyncMessages() {
+    CTPlayer* player = view_.existingPlayer();
+    if (player != nullptr) {
+        (void)pelgc::runInsideHeap([&] { player->processMessages(messageBudget()); });
+    }
+    asyncNotificationPending_.store(false);
+}
+
+void CTAppController::openUrl(const std::string& url, const std::optional<std::string>& sourceApp,
+                              const std::optional<std::string>& annotation) {
+    if (!haveEnteredVm_) {
+        CTAppDescriptor& descriptor = CTAppDescriptor::activeDescriptor();
+        auto launch = descriptor.launchParameters();
+        launch.urlToOpen = url;
+        launch.sourceApp = sourceApp;
+        launch.annotation = annotation;
+        descriptor.setLaunchParameters(std::move(launch));
+        return;
+    }
+    if (application_ == nullptr) return;
+    CTPlayer* player = view_.existingPlayer();
+    lumio::PlayerEntry entry(player);
+    (void)entry.run([&] { (void)application_->dispatchInvoke(urlInvokeFor(url, sourceApp, annotation, playerApiVersion())); });
+}
+
+void CTAppController::openFiles(const std::vector<std::string>& files) {
+    if (!haveEnteredVm_) {
+        openQueue_.insert(openQueue_.end(), files.begin(), files.end());
+        return;
+    }
+    if (application_ == nullptr) return;
+    LaunchInvoke invoke{"", {}, std::nullopt};
+    invoke.arguments.assign(files.begin(), files.end());
+    lumio::PlayerEntry entry(view_.existingPlayer());
+    (void)entry.run([&] { lastInvokeCancelled_ = application_->dispatchInvoke(invoke); });
+}
+
+void CTAppController::applicationWillTerminate() {
+    if (terminated_) return;
+    terminated_ = true;
+    if (!autoExited_) {
+        autoExited_ = true;
+        CTPlayer* player = view_.existingPlayer();
+        if (player != nullptr) {
+            lumio::PlayerEntry entry(player);
+            const auto outcome = entry.run([&] {
+                if (application_ != nullptr) (void)application_->dispatchExiting(false);
+            });
+            // A refused or aborted entry, or a player shutting down, leaves the process running.
+            if (outcome != lumio::PlayerEntry::Outcome::ran) return;
+        }
+    }
+    loop_.stop();
+}
+
+void CTAppController::applicationDidReceiveMemoryWarning() {
+    std::cerr << kMemoryWarningLine << "\n";
+    lumio::PlayerEntry entry(view_.existingPlayer());
+    (void)entry.run([] {
+        if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->requestFreeMemory(pelgc::GCHeap::kFreeAsMuchAsPossible);
+    });
+}
+
+void CTAppController::quitRequested() { loop_.stop(); }
+
+void CTAppController::startPlayerTimer(int32_t ms) {
+    stopPlayerTimer();
+    const uint64_t interval = static_cast<uint64_t>(ms > 0 ? ms : 1) * 1'000'000;
+    playerTimer_ = loop_.scheduleTimer(interval, interval, [this] { playerTimerAction(); });
+}
+
+void CTAppController::stopPlayerTimer() {
+    if (playerTimer_) loop_.cancelTimer(*playerTimer_);
+    playerTimer_.reset();
+}
+
+void CTAppController::playerTimerAction() {
+    CTPlayer* player = view_.existingPlayer();
+    if (player == nullptr) return;
+    lumio::PlayerEntry entry(player);
+    (void)entry.run([&] {
+        player->doPlay(true);
+        player->globals().asyncManager().serve(player);
+        player->processMessages(messageBudget());
+    });
+}
+
+}  // namespace ios

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "shell/host/RunLoop.h"
+#include "shell/ios/LaunchInvoke.h"
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <optional>
+#include <string>
+#include <vector>
+
+
+namespace ios {
+
+class CTStageView;
+class NativeApplicationEvents;
+
+// The directories of a launch: the application directory is the current directory, or the home
+// directory when the current one is "/"; the content directory is the folder of the descriptor's content
+// under it (of "Nimbra.app/TestApps/URL/application.xml" for web content).
+struct LaunchDirectories {
+    std::filesystem::path application;
+    std::filesystem::path content;
+    bool operator==(const LaunchDirectories&) const = default;
+};
+[[nodiscard]] LaunchDirectories launchDirectories(const std::filesystem::path& current, const std::filesystem::path& home,
+                                                  std::string_view content);
+
+// The application delegate: it launches (the launch time, the start of the player on the next run-loop
+// turn), starts the player into the root content, turns URLs and files opened later into invoke events,
+// serves cross-thread messages on the main thread, reacts to memory warnings and runs the exit sequence.
+// It registers itself as the application's delegate for its lifetime.
+class CTAppController {
+public:
+    static constexpr const char* kMemoryWarningLine = "Application received a memory warning from the system.";
+
+    // view: the stage view; loop: the main run loop; application: the native application's events (null:
+    // none yet); processArguments: the program's arguments, the program first.
+    CTAppController(CTStageView& view, host::RunLoop& loop, NativeApplicationEvents* application,
+                    std::vector<std::string> processArguments);
+    ~CTAppController();
+    CTAppController(const CTAppController&) = delete;
+    CTAppController& operator=(const CTAppController&) = delete;
+
+    // Notes the launch time and schedules enterVM for the next turn of the run loop.
+    void applicationDidFinishLaunching();
+    // Starts the player: the launch arguments into the descriptor, then the root content's load. Answers
+    // whether the root content loaded.
+    bool enterVM();
+    [[nodiscard]] bool haveEnteredVm() const { return haveEnteredVm_; }
+    // Whether the root content failed to load (enterVM answered false), and why when the start-up
+    // refused it before its load.
+    [[nodiscard]] bool rootLoadFailed() const { return rootLoadFailed_; }
+    [[nodiscard]] const std::optional<std::string>& startRefusal() const { return startRefusal_; }
+
+    // The launch invoke, once the root content's first frame exists (the platform player calls it).
+    void launchInvoke();
+
+    // Any thread: processes queued messages on the main thread, once per pending request.
+    void notifyASyncMessages();
+    void processASyncMessages();
+
+    // A URL opened: before the start it is kept for the launch invoke, after it is an invoke event.
+    void openUrl(const std::string& url, const std::optional<std::string>& sourceApp,
+                 const std::optional<std::string>& annotation);
+    // Files opened: queued before the start, an invoke event after it.
+    void openFiles(const std::vector<std::string>& files);
+
+    // The exit sequence, once per process: an "exiting" event inside the player, then the run loop stops
+    // with the exit code.
+    void applicationWillTerminate();
+    void applicationDidReceiveMemoryWarning();
+    // The player core asked to quit: the run ends.
+    void quitRequested();
+
+    // A repeating timer of ms milliseconds, replacing a running one, that runs the player's frame, serves
+    // its message receivers and delivers its queued messages (the display link drives frames otherwise);
+    // stopPlayerTimer stops it.
+    void startPlayerTimer(int32_t ms);
+    void stopPlayerTimer();
+    [[nodiscard]] bool playerTimerRunning() const { return playerTimer_.has_value(); }
+
+    void setExitCode(int32_t code) { exitCode_ = code; }
+    [[nodiscard]] int32_t exitCode() const { return exitCode_; }
+    [[nodiscard]] uint64_t launchTime() const { return launchTime_; }
+    [[nodiscard]] bool lastInvokeCancelled() const { return lastInvokeCancelled_; }
+
+private:
+    void playerTimerAction();
+    [[nodiscard]] int32_t playerApiVersion() const;
+    // The time budget of one message service: a third of a frame, in whole milliseconds.
+    [[nodiscard]] int32_t messageBudget() const;
+
+    CTStageView& view_;
+    host::RunLoop& loop_;
+    NativeApplicationEvents* application_;
+    std::vector<std::string> processArguments_;
+    std::vector<std::string> openQueue_;
+    uint64_t launchTime_ = 0;
+    bool haveEnteredVm_ = false;
+    bool rootLoadFailed_ = false;
+    std::optional<std::string> startRefusal_;
+    bool launchInvoked_ = false;
+    bool lastInvokeCancelled_ = false;
+    bool autoExited_ = false;
+    bool terminated_ = false;
+    int32_t exitCode_ = 0;
+    std::optional<host::RunLoop::TimerId> playerTimer_;
+    // Written by any thread that asks for message service, cleared on the main thread.
+    std::atomic<bool> asyncNotificationPending_{false};
+};
+
+}  // namespace ios

@@ -1,0 +1,10 @@
+#include "shell/ios/CTApplication.h"
+
+namespace ios {
+
+CTApplication& CTApplication::shared() {
+    static CTApplication application;
+    return application;
+}
+
+}  // namespace ios

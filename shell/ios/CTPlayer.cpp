@@ -1,0 +1,314 @@
+#include "shell/ios/CTPlayer.h"
+
+#include "player/core/PlayerEntry.h"
+#include "player/core/PlayerInstanceList.h"
+#include "player/core/ProcessGlobals.h"
+#include "shell/ios/CTPlayerVmOwner.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/vm/PlayerMovieContent.h"
+#include "player/vm/PlayerVmCore.h"
+#include "shell/host/EglContext.h"
+#include "shell/host/RunLoop.h"
+#include "shell/ios/CTAppController.h"
+#include "shell/ios/CTAppDescriptor.h"
+#include "shell/ios/CTApplication.h"
+#include "shell/ios/CTPlayerConfiguration.h"
+#include "shell/ios/CTPlayerTimerGlue.h"
+#include "shell/ios/CTStageView.h"
+#include "shell/ios/HostCommands.h"
+#include "shell/ios/MovieFiles.h"
+
+#include "api_glue.h"
+#include "builtin_glue.h"
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <array>
+
+namespace ios {
+
+namespace {
+
+// The budget of a main-thread message service: as long as the messages take.
+constexpr int32_t kServiceBudgetMs = 3600000;
+// The side of the upload context's off-screen frame buffer.
+constexpr GLsizei kUploadBufferSide = 200;
+// The stack assumed when the system gives no limit.
+constexpr uintptr_t kDefaultStackBytes = 524288;
+
+// The OpenGL ES versions an engine type asks for, newest first.
+std::span<const int> glesVersionsOfEngine(EngineType type) {
+    static constexpr std::array<int, 2> kGles3ThenGles2{3, 2};
+    static constexpr std::array<int, 1> kGles2{2};
+    if (type == EngineType::gles3) return kGles3ThenGles2;
+    if (type == EngineType::gles2) return kGles2;
+    return {};
+}
+
+}  // namespace
+
+std::string urlToOpen(std::string_view url, std::optional<std::string_view> variables) {
+    const size_t start = url.find_first_not_of("\t\n\r ");
+    std::string text(start == std::string_view::npos ? std::string_view{} : url.substr(start));
+    if (variables && !text.ends_with(*variables)) {
+        text += '?';
+        text += *variables;
+    }
+    return text;
+}
+
+std::optional<uint32_t> notificationTypeMask(const std::vector<std::string>& styles) {
+    static constexpr std::array<std::pair<std::string_view, uint32_t>, 3> kStyleBits{{{"alert", 4}, {"sound", 2}, {"badge", 1}}};
+    if (styles.empty()) return 7;
+    uint32_t mask = 0;
+    for (const std::string& style : styles) {
+        const auto bit = std::find_if(kStyleBits.begin(), kStyleBits.end(), [&](const auto& entry) { return entry.first == style; });
+        if (bit == kStyleBits.end()) return std::nullopt;
+        mask |= bit->second;
+    }
+    return mask;
+}
+
+CTPlayer::CTPlayer(lumio::ProcessGlobals& globals, pelgc::GC& gc, lumio::CorePlayer* parent, PlayerGraphics graphics)
+    : CorePlayer(globals, gc, parent),
+      graphics_(graphics),
+      timerGlue_(std::make_unique<CTPlayerTimerGlue>(*this)) {
+    createGLContext(graphics);
+    (void)setInputMode(kGestureInputMode);
+}
+
+CTPlayer::~CTPlayer() {
+    if (!isClosing()) close();
+    // The upload objects belong to the upload context: it goes with the player.
+    uploadContext_.reset();
+    glContext_.reset();
+}
+
+void CTPlayer::createGLContext(PlayerGraphics graphics) {
+    // The engine the settings ask for; every failure falls back to the CPU engine without a message.
+    const auto wanted = static_cast<EngineType>(CTPlayerConfiguration::renderingEngineType());
+    engineType_ = EngineType::cpu;
+    if (graphics.display == nullptr) return;
+    const auto versions = glesVersionsOfEngine(wanted);
+    if (!versions.empty()) glContext_ = host::EglContext::create(*graphics.display, versions, graphics.shareWith);
+    if (glContext_) {
+        engineType_ = wanted;
+    } else {
+        glContext_ = host::EglContext::createForEngine(*graphics.display, static_cast<int>(EngineType::cpu), graphics.shareWith);
+    }
+    if (glContext_) (void)glContext_->makeCurrent();
+}
+
+bool CTPlayer::beginUploadContext() {
+    const auto versions = glesVersionsOfEngine(engineType_);
+    if (versions.empty() || !glContext_ || graphics_.display == nullptr) return false;
+    uploadContext_ = host::EglContext::create(*graphics_.display, versions, glContext_.get());
+    if (!uploadContext_ || !uploadContext_->makeCurrent()) {
+        uploadContext_.reset();
+        return false;
+    }
+    // An off-screen colour and depth target, so that uploads can draw.
+    glGenFramebuffers(1, &uploadFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, uploadFramebuffer_);
+    glGenRenderbuffers(1, &uploadColorBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, uploadColorBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, kUploadBufferSide, kUploadBufferSide);
+    GLint width = 0;
+    GLint height = 0;
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &width);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, uploadColorBuffer_);
+    glGenRenderbuffers(1, &uploadDepthBuffer_);
+    glBindRenderbuffer(GL_RENDERBUFFER, uploadDepthBuffer_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24_OES, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, uploadDepthBuffer_);
+    return true;
+}
+
+void CTPlayer::endUploadContext() {
+    if (uploadContext_) {
+        glDeleteRenderbuffers(1, &uploadColorBuffer_);
+        glDeleteRenderbuffers(1, &uploadDepthBuffer_);
+        glDeleteFramebuffers(1, &uploadFramebuffer_);
+        uploadColorBuffer_ = uploadDepthBuffer_ = uploadFramebuffer_ = 0;
+    }
+    if (graphics_.display != nullptr) host::EglContext::releaseCurrent(*graphics_.display);
+    uploadContext_.reset();
+}
+
+host::RunLoop* CTPlayer::runLoop() const { return runLoop_ != nullptr ? runLoop_ : host::RunLoop::main(); }
+
+void CTPlayer::playFromDisplayLink() {
+    if (rootMovieStarted() && !isClosing()) timerGlue_->doPlay();
+}
+
+std::optional<std::string> CTPlayer::startVm() {
+    if (vmCore_ != nullptr) return std::nullopt;
+    vmOwner_ = std::make_unique<CTPlayerVmOwner>(*this);
+    const lumio::EngineBlocks blocks{&vexcore::glue::builtinGlue(), &vexcore::glue::apiGlue(), nullptr, nullptr};
+    lumio::PlayerVmCore::Options options;
+    options.interpretMovieBlocks = interpretMovieBlocks_;
+    lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(*vmOwner_, &heap(), blocks, options);
+    if (!started.core) return "the player's VM cannot start: " + started.error;
+    vmCore_ = started.core.get();
+    // Natives find the player whose VM runs them through the core's engine host.
+    vmCore_->engineHost().setPlayer(this);
+    setVm(std::move(started.core));
+    return std::nullopt;
+}
+
+bool CTPlayer::loadMovie(std::string_view url) {
+    bool loaded = false;
+    lumio::PlayerEntry entry(this);
+    const auto outcome = entry.run([&] {
+        // The old movie goes before anything of the new one exists.
+        setContent(nullptr);
+        movieContent_ = nullptr;
+        rootMovieFailure_.reset();
+        const auto file = localFileOfUrl(url, CTAppDescriptor::activeDescriptor().bundlePath());
+        if (auto vmError = startVm()) {
+            rootMovieFailure_ = lumio::MovieFailure{std::string(url), -1, *vmError};
+            return;
+        }
+        // The content is the player's before its bytes arrive: its first complete frame starts playback.
+        auto owned = std::make_unique<lumio::PlayerMovieContent>(*this, vmCore_, std::string(url));
+        lumio::PlayerMovieContent& content = *owned;
+        setContent(std::move(owned));
+        movieContent_ = &content;
+        const auto readError = streamMovieFile(file, {[&](const uint8_t* data, int32_t length) {
+                                                          if (content.rootMovie().status() == lumio::LoadStatus::Ok) {
+                                                              content.pushData(data, length);
+                                                          }
+                                                      },
+                                                      [&](bool success) { content.streamDone(success); }});
+        const lumio::ScriptPlayer& movie = content.rootMovie();
+        if (readError) {
+            rootMovieFailure_ = lumio::MovieFailure{std::string(url), -1, *readError};
+        } else if (content.movieHost().rootMovieFailure()) {
+            rootMovieFailure_ = content.movieHost().rootMovieFailure();
+        } else if (movie.status() != lumio::LoadStatus::Ok) {
+            rootMovieFailure_ = lumio::MovieFailure{std::string(url), -1, "the movie did not load"};
+        }
+        if (rootMovieFailure_) return;
+        int32_t width = 0;
+        int32_t height = 0;
+        if (stageView_ != nullptr && movie.getFrameSize(width, height)) stageView_->setContentSize({double(width), double(height)});
+        (void)timerGlue_->startNetworkTimer();
+        loaded = true;
+    });
+    return outcome == lumio::PlayerEntry::Outcome::ran && loaded;
+}
+
+bool CTPlayer::isFullScreen() const { return stageView_ != nullptr && stageView_->isFullScreen(); }
+
+std::optional<lumio::MovieFailure> CTPlayer::rootMovieFailure() const {
+    if (rootMovieFailure_) return rootMovieFailure_;
+    return movieContent_ != nullptr ? movieContent_->movieHost().rootMovieFailure() : std::nullopt;
+}
+
+void CTPlayer::activateApplication() {
+    if (CTAppController* delegate = CTApplication::shared().delegate()) delegate->launchInvoke();
+}
+
+void CTPlayer::unloadMovie() {
+    timerGlue_->stopPlayTimer();
+    timerGlue_->stopNetworkTimer();
+}
+
+uint32_t CTPlayer::supportedInputModes() {
+    constexpr uint32_t kModes = kTouchPointInputMode | kGestureInputMode;
+    globals().inputModes = kModes;
+    return kModes;
+}
+
+bool CTPlayer::setInputMode(uint32_t mode) {
+    if (mode != 0 && (mode & supportedInputModes()) == 0) return false;
+    inputMode = static_cast<uint8_t>(mode);
+    return true;
+}
+
+int32_t CTPlayer::maxTouchPoints() const {
+    constexpr int32_t kPadTouchPoints = 11;
+    constexpr int32_t kPhoneTouchPoints = 5;
+    return CTAppDescriptor::activeDescriptor().isPadDevice() ? kPadTouchPoints : kPhoneTouchPoints;
+}
+
+uintptr_t CTPlayer::stackLimit() {
+    const char here = 0;
+    const auto position = reinterpret_cast<uintptr_t>(&here);
+    rlimit limit{};
+    uintptr_t size = kDefaultStackBytes;
+    if (getrlimit(RLIMIT_STACK, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) size = limit.rlim_cur;
+    return size < position ? position - size : 0;
+}
+
+void CTPlayer::setAppActive(bool active) {
+    appActive_ = active;
+    CorePlayer::setApplicationActive(active);
+}
+
+void CTPlayer::setApplicationActive(bool active) { setAppActive(active); }
+
+bool CTPlayer::canRunInBackground() const {
+    // Background audio or location in the Info.plist lets every player of the process run; the key is
+    // read once.
+    static const bool declaredBackgroundModes = [] {
+        const auto modes = CTAppDescriptor::activeDescriptor().info().stringArray("UIBackgroundModes");
+        if (!modes) return false;
+        for (const std::string& mode : *modes) {
+            if (mode == "audio" || mode == "location") return true;
+        }
+        return false;
+    }();
+    return declaredBackgroundModes || executeInBackground_;
+}
+
+void CTPlayer::handleCommand(std::string_view command) {
+    if (command == kQuitCommand) {
+        if (CTAppController* delegate = CTApplication::shared().delegate()) delegate->quitRequested();
+        return;
+    }
+    if (hostCommandTarget_ != nullptr) (void)handleQSCommand(command, {}, *hostCommandTarget_);
+}
+
+void CTPlayer::scheduleAsyncDelivery() {
+    if (CTAppController* delegate = CTApplication::shared().delegate()) {
+        delegate->notifyASyncMessages();
+    } else {
+        startAsyncService();
+    }
+}
+
+void CTPlayer::startAsyncService() {
+    host::RunLoop* loop = runLoop();
+    if (loop == nullptr) return;
+    // The service runs later on the main thread: the player may be gone by then.
+    loop->post([this] {
+        if (lumio::PlayerInstanceList::contains(*this)) processMessagesIfIdle(kServiceBudgetMs);
+    });
+}
+
+void CTPlayer::onTimerEvent(int32_t kind) {
+    if (kind == 1 || kind == 2) CorePlayer::onTimerEvent(1);
+}
+
+void CTPlayer::close() {
+    if (isClosing()) return;
+    // The glue stays (inert) until the player goes: a close from inside its own frame returns into it.
+    timerGlue_->killTimers();
+    if (!isShutdownPending()) {
+        lumio::PlayerEntry entry(this);
+        (void)entry.run([&] {
+            // The movie's content goes before the VM it runs on, which the core's close releases.
+            setContent(nullptr);
+            movieContent_ = nullptr;
+            hostString_.reset();
+        });
+    }
+    CorePlayer::close();
+}
+
+}  // namespace ios

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "player/core/CorePlayer.h"
+#include "player/movie/MovieHost.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+class EglContext;
+class EglDisplay;
+class RunLoop;
+}  // namespace host
+
+namespace lumio {
+class PlayerMovieContent;
+class PlayerVmCore;
+}  // namespace lumio
+
+namespace ios {
+
+class CTPlayerTimerGlue;
+class CTPlayerVmOwner;
+class CTStageView;
+class HostCommandTarget;
+
+// The rendering engine a platform player obtained: OpenGL ES 2, OpenGL ES 3 (also when only ES 2 could
+// be made), or the CPU engine.
+enum class EngineType : int32_t { cpu = 1, gles2 = 3, gles3 = 4 };
+
+// Input modes: bit 0 touch points, bit 1 gestures.
+inline constexpr uint32_t kTouchPointInputMode = 1;
+inline constexpr uint32_t kGestureInputMode = 2;
+
+// The URL a navigation request opens: leading tabs, line feeds, carriage returns and spaces dropped, then
+// "?" and the variables appended unless the URL already ends with exactly the variables text.
+[[nodiscard]] std::string urlToOpen(std::string_view url, std::optional<std::string_view> variables);
+
+// The remote-notification type mask of notification styles: 7 for none; "alert" 4, "sound" 2, "badge" 1
+// each; nothing (no registration) when a style is none of these.
+[[nodiscard]] std::optional<uint32_t> notificationTypeMask(const std::vector<std::string>& styles);
+
+// Where a platform player draws: the host's display and the context whose share group the player's
+// contexts join (null members: the player has no OpenGL ES and runs the CPU engine).
+struct PlayerGraphics {
+    host::EglDisplay* display = nullptr;
+    const host::EglContext* shareWith = nullptr;
+};
+
+// The platform player: the player core plus what only the device gives. It owns the OpenGL ES context
+// the renderers draw into (and the upload context of texture-upload threads), the timer glue that turns
+// the stage view's display link and the network timer into frames and message service, and the link to
+// the stage view that shows it; it answers the player core's platform questions.
+//
+// Frames never come from a timer of the player core: its request for a play timer is answered without
+// one, and the stage view's clock calls playFromDisplayLink.
+class CTPlayer final : public lumio::CorePlayer {
+public:
+    CTPlayer(lumio::ProcessGlobals& globals, pelgc::GC& gc, lumio::CorePlayer* parent, PlayerGraphics graphics = {});
+    ~CTPlayer() override;
+
+    // ---- The stage view's calls ----------------------------------------------------------------------
+    // One frame when the content is running.
+    void playFromDisplayLink();
+    // Loads the root movie from url inside a player entry (making the player's VM first), sizes the
+    // stage view's content to the movie's frame and starts the network timer. False when the entry was
+    // refused, aborted or the player was shutting down, or when the movie could not be played.
+    bool loadMovie(std::string_view url);
+    // Why the root movie cannot play (it could not be read, or it turned out damaged while playing).
+    [[nodiscard]] std::optional<lumio::MovieFailure> rootMovieFailure() const;
+    // Whether code tags carrying whole blocks run on the interpreter (set before the first load).
+    void setInterpretMovieBlocks(bool interpret) { interpretMovieBlocks_ = interpret; }
+    // Stops both timers of the glue.
+    void unloadMovie();
+    // The root content's first frame exists: the application delegate's launch invoke runs (once).
+    void activateApplication();
+    void attachStageView(CTStageView* view) { stageView_ = view; }
+    [[nodiscard]] CTStageView* stageView() const { return stageView_; }
+    // The stage view's full-screen state (false without a view).
+    [[nodiscard]] bool isFullScreen() const;
+    void setStageView(CTStageView* view) { stageView_ = view; }
+    void setRunLoop(host::RunLoop* loop) { runLoop_ = loop; }
+    // The run loop the player's timers run on: the one given by the stage view, else the main one.
+    [[nodiscard]] host::RunLoop* runLoop() const;
+    void setHostString(std::string_view text) { hostString_ = std::string(text); }
+    [[nodiscard]] const std::optional<std::string>& hostString() const { return hostString_; }
+    void releaseHostString() { hostString_.reset(); }
+    [[nodiscard]] bool didLoadSent() const { return didLoadSent_; }
+    void setDidLoadSent() { didLoadSent_ = true; }
+    [[nodiscard]] CTPlayerTimerGlue* timerGlue() const { return timerGlue_.get(); }
+    // The player's VM, once the first load made it.
+    [[nodiscard]] lumio::PlayerVmCore* vmCore() const { return vmCore_; }
+
+    // ---- Platform answers -----------------------------------------------------------------------------
+    [[nodiscard]] EngineType engineType() const { return engineType_; }
+    [[nodiscard]] const host::EglContext* glContext() const { return glContext_.get(); }
+    // Touch points and gestures; stores the answer in the process globals' input-mode field.
+    uint32_t supportedInputModes();
+    // A non-zero mode sharing no bit with the supported ones is refused.
+    bool setInputMode(uint32_t mode);
+    [[nodiscard]] uint32_t currentInputMode() const { return inputMode; }
+    // 11 on a pad, else 5.
+    [[nodiscard]] int32_t maxTouchPoints() const;
+    // Sensor update intervals below this (ms) are raised to it.
+    [[nodiscard]] static constexpr int32_t minimumSensorInterval() { return 15; }
+    // A script's request to exit does not end the process.
+    [[nodiscard]] static constexpr bool mayExitApplication() { return false; }
+    // The platform keeps no key state: every key reads as up.
+    [[nodiscard]] static constexpr bool isKeyDown(int32_t keyCode) { return (void)keyCode, false; }
+    // The lowest usable stack address of the calling thread (the stack size limit below the current
+    // position; 512 KB when there is none).
+    [[nodiscard]] static uintptr_t stackLimit();
+    // Stores the application state and tells the core.
+    void setAppActive(bool active);
+    [[nodiscard]] bool appActive() const { return appActive_; }
+    void setExecuteInBackground(bool execute) { executeInBackground_ = execute; }
+    [[nodiscard]] bool executeInBackground() const { return executeInBackground_; }
+    // The host-command target (the main display list's stage), once the display list exists.
+    void setHostCommandTarget(HostCommandTarget* target) { hostCommandTarget_ = target; }
+    // Launch time stamp (ms since 1970) written by the application delegate.
+    uint64_t startupTime = 0;
+
+    // ---- The player core's hooks ------------------------------------------------------------------
+    [[nodiscard]] bool isActive() const override { return active_; }
+    [[nodiscard]] bool canRunInBackground() const override;
+    bool startTimer(int32_t intervalMs) override { return (void)intervalMs, true; }
+    void stopTimer() override {}
+    void handleCommand(std::string_view command) override;
+    void scheduleAsyncDelivery() override;
+    void startAsyncService() override;
+    bool makeThreadGLContext() override { return beginUploadContext(); }
+    void releaseThreadGLContext() override { endUploadContext(); }
+    void setApplicationActive(bool active) override;
+    // Kinds 1 and 2 write the playback summary line.
+    void onTimerEvent(int32_t kind) override;
+    void close() override;
+
+    // A context of the upload thread in the main context's share group, current on the calling thread,
+    // with an off-screen frame buffer; false without one.
+    bool beginUploadContext();
+    void endUploadContext();
+
+private:
+    void createGLContext(PlayerGraphics graphics);
+    // Makes the player's VM when it has none; the failure's text when it cannot start.
+    [[nodiscard]] std::optional<std::string> startVm();
+
+    PlayerGraphics graphics_;
+    std::unique_ptr<CTPlayerTimerGlue> timerGlue_;
+    bool appActive_ = false;
+    host::RunLoop* runLoop_ = nullptr;
+    CTStageView* stageView_ = nullptr;
+    std::optional<std::string> hostString_;
+    bool didLoadSent_ = false;
+    EngineType engineType_ = EngineType::cpu;
+    std::unique_ptr<host::EglContext> glContext_;
+    std::unique_ptr<host::EglContext> uploadContext_;
+    uint32_t uploadFramebuffer_ = 0;
+    uint32_t uploadColorBuffer_ = 0;
+    uint32_t uploadDepthBuffer_ = 0;
+    // The VM's view of this player; declared before the VM it serves, which the core's close releases.
+    std::unique_ptr<CTPlayerVmOwner> vmOwner_;
+    lumio::PlayerVmCore* vmCore_ = nullptr;
+    bool interpretMovieBlocks_ = false;
+    std::optional<lumio::MovieFailure> rootMovieFailure_;
+    // The root movie's content while it is the player's.
+    lumio::PlayerMovieContent* movieContent_ = nullptr;
+    HostCommandTarget* hostCommandTarget_ = nullptr;
+    bool active_ = true;
+    bool executeInBackground_ = false;
+};
+
+}  // namespace ios

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "shell/host/RunLoop.h"
+#include "shell/ios/CTResponder.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace lumio {
+class ProcessGlobals;
+}
+
+namespace ios {
+
+class CTPlayer;
+
+// A size or point of the view, in points.
+struct ViewSize {
+    double width = 0;
+    double height = 0;
+    bool operator==(const ViewSize&) const = default;
+};
+
+// The view the player draws on and its frame clock. Creating it starts the clock: the display link
+// (the host's frame ticks) where there is one, else a 1/60 s timer; an inactive application moves it
+// to a 0.25 s timer. Each tick asks for the player first, so the first tick creates it when no movie
+// load did; the player then runs one frame when its content is running.
+//
+// "CTStageViewDidLoadNotification" is posted each time the player reports its first frame (didLoad).
+// Its orientation and full-screen state are its controller's, up the responder chain.
+class CTStageView final : public CTResponder {
+public:
+    enum class Clock : uint8_t { none, displayLink, slowTimer, fastTimer };
+    // Makes the platform player with the process globals; null when it cannot be made.
+    using PlayerFactory = std::function<std::unique_ptr<CTPlayer>(lumio::ProcessGlobals& globals)>;
+
+    static constexpr uint64_t kSlowTimerNanos = 250'000'000;
+    static constexpr uint64_t kFastTimerNanos = 1'000'000'000 / 60;
+    static constexpr const char* kDidLoadNotification = "CTStageViewDidLoadNotification";
+
+    // frame: the view's size; loop: the run loop of the view's thread.
+    CTStageView(ViewSize frame, host::RunLoop& loop, PlayerFactory factory, bool displayLinkSupported = true);
+    ~CTStageView() override;
+    CTStageView(const CTStageView&) = delete;
+    CTStageView& operator=(const CTStageView&) = delete;
+
+    // The process globals, made by the first call and kept for the process.
+    [[nodiscard]] static lumio::ProcessGlobals& initializeGlobals();
+
+    // ---- Frame clock -----------------------------------------------------------------------------------
+    // Starts the clock unless one runs: the display link unless slow or unsupported, else a timer.
+    void startAnimation(bool slow);
+    void stopAnimation();
+    void restartAnimation(bool slow);
+    [[nodiscard]] Clock clock() const { return clock_; }
+    // The display link fired (the host's frame tick): one tick while the display link runs.
+    void displayLinkFired();
+    // The tick of every clock: the player, then its frame.
+    void tick();
+
+    // ---- The player -------------------------------------------------------------------------------------
+    // The player, created on first use with the globals and configured inside a player entry; null when
+    // the heap refused the entry or the factory made none.
+    CTPlayer* player();
+    [[nodiscard]] CTPlayer* existingPlayer() const { return player_.get(); }
+    // Loads the root movie, creating the player first; false when there is no player or the load failed.
+    bool loadMovieWithUrl(std::string_view url);
+    // Unloads the movie and deletes the player (the next tick makes a fresh one).
+    void unloadMovie();
+    void pause();
+    void resume();
+    // The player's first frame with this view: re-applies the frame and posts the notification.
+    void didLoad();
+
+    // ---- Geometry ----------------------------------------------------------------------------------------
+    [[nodiscard]] ViewSize frame() const { return frame_; }
+    void setFrame(ViewSize frame);
+    [[nodiscard]] ViewSize contentSize() const { return contentSize_; }
+    void setContentSize(ViewSize size);
+    [[nodiscard]] bool autoScalesContent() const { return autoScalesContent_; }
+    void setAutoScalesContent(bool scales) { autoScalesContent_ = scales; }
+    // The layer's bounds (the content size), its centre in the view and its scale to the view's bounds.
+    [[nodiscard]] ViewSize layerBounds() const { return layerBounds_; }
+    [[nodiscard]] ViewSize layerPosition() const { return layerPosition_; }
+    [[nodiscard]] ViewSize layerScale() const { return layerScale_; }
+    void updateOrientation(int64_t orientation) { currentOrientation_ = orientation; }
+    [[nodiscard]] int64_t currentOrientation() const { return currentOrientation_; }
+
+private:
+    void sizeLayerToFit();
+
+    host::RunLoop& loop_;
+    PlayerFactory factory_;
+    std::unique_ptr<CTPlayer> player_;
+    ViewSize frame_;
+    ViewSize contentSize_;
+    ViewSize layerBounds_;
+    ViewSize layerPosition_;
+    ViewSize layerScale_{1, 1};
+    bool autoScalesContent_ = true;
+    const bool displayLinkSupported_;
+    Clock clock_ = Clock::none;
+    std::optional<host::RunLoop::TimerId> animationTimer_;
+    int64_t currentOrientation_ = 0;
+};
+
+}  // namespace ios

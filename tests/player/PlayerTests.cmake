@@ -1,0 +1,58 @@
+# The player's script tests: tests/player/<area>/<name>.ls with <name>.out beside it, the exact
+# expected output of the player (standard output and standard error in the order written), followed by
+# a line "[exit N]" when the player ends with a status other than 0. Beside them, optionally:
+# <name>.json, a movie manifest (its code entry compiles <name>.ls, so that the compiled block is the
+# movie's); <name>.in, an input script; <name>.switches, player switches (default: --frames 10).
+# Without a manifest the movie is the one-frame movie of <name>.ls.
+#
+# Each test runs two ways, as the CTest tests player.interp.<area>.<name> (lumio --interpret on the
+# movie with whole blocks) and player.aot.<area>.<name> (the same movie with stubs, in a folder of its
+# own so that both carry one URL, played by one shared movie player that links every test's compiled
+# block).
+
+set(LUMIO_PLAYER_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/RunPlayerTest.cmake")
+
+function(lumio_player_tests)
+  cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*/*.ls")
+  set(blocks)
+  foreach(source IN LISTS sources)
+    cmake_path(GET source STEM name)
+    cmake_path(GET source PARENT_PATH area_dir)
+    cmake_path(GET area_dir FILENAME area)
+    set(expected "${area_dir}/${name}.out")
+    if(NOT EXISTS "${expected}")
+      continue()
+    endif()
+    set(id player_${area}_${name})
+    set(switches "--frames 10")
+    if(EXISTS "${area_dir}/${name}.switches")
+      file(STRINGS "${area_dir}/${name}.switches" switches LIMIT_COUNT 1)
+    endif()
+    if(EXISTS "${area_dir}/${name}.in")
+      string(APPEND switches " --input ${area_dir}/${name}.in")
+    endif()
+    if(EXISTS "${area_dir}/${name}.json")
+      set(movie_input MANIFEST "${area_dir}/${name}.json" DEPENDS "${source}")
+    else()
+      set(movie_input SOURCES "${source}")
+    endif()
+    lumio_movie(${id} OUTPUT player/${area}/${name}.lmv ${movie_input})
+    lumio_movie(${id}_stubs OUTPUT player/${area}/stubs/${name}.lmv ${movie_input} OPTIONS --stubs)
+    lumio_movie_code(${id}_code SOURCES "${source}")
+    list(APPEND blocks ${id}_code)
+    add_test(NAME player.interp.${area}.${name}
+             COMMAND "${CMAKE_COMMAND}" "-DRUNNER=$<TARGET_FILE:lumio>" "-DSWITCHES=--interpret ${switches}"
+                     "-DMOVIE=${${id}_MOVIE_FILE}" "-DEXPECTED=${expected}" -P "${LUMIO_PLAYER_TEST_RUNNER}")
+    add_test(NAME player.aot.${area}.${name}
+             COMMAND "${CMAKE_COMMAND}" "-DRUNNER=$<TARGET_FILE:lumio_player_test_runner>" "-DSWITCHES=${switches}"
+                     "-DMOVIE=${${id}_stubs_MOVIE_FILE}" "-DEXPECTED=${expected}" -P "${LUMIO_PLAYER_TEST_RUNNER}")
+    set_tests_properties(player.interp.${area}.${name} player.aot.${area}.${name} PROPERTIES TIMEOUT 60
+                         ENVIRONMENT "TZ=Europe/Berlin")
+  endforeach()
+  if(blocks)
+    lumio_movie_player(lumio_player_test_runner BLOCKS ${blocks})
+  endif()
+endfunction()
+
+lumio_player_tests(DIR "${CMAKE_CURRENT_LIST_DIR}")

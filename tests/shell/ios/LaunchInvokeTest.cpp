@@ -1,0 +1,143 @@
+#include "shell/ios/CTAppController.h"
+#include "shell/ios/CTApplication.h"
+#include "shell/ios/LaunchInvoke.h"
+#include "shell/ios/NativeApplicationEvents.h"
+#include "tests/shell/ios/ShellPlayerFixture.h"
+
+namespace ios::testing {
+namespace {
+
+using Arguments = std::vector<std::optional<std::string>>;
+using LaunchParameters = CTAppDescriptor::LaunchParameters;
+
+TEST(LaunchInvokeTest, ReasonAndArgumentsFollowTheLaunchAndTheApiVersion) {
+    const std::map<std::string, std::string> payload{{"alert", "hi"}};
+    struct Case {
+        const char* what;
+        LaunchParameters launch;
+        int32_t apiVersion;
+        LaunchInvoke expected;
+    };
+    const std::vector<Case> cases{
+        {"arguments after --", {{"MyApp", "--", "a", "b"}, {}, {}, {}, {}}, 77, {"standard", Arguments{"a", "b"}, {}}},
+        {"no --", {{"MyApp", "a"}, {}, {}, {}, {}}, 77, {"standard", {}, {}}},
+        {"a URL", {{"MyApp"}, "app://x", "mail", std::nullopt, {}}, 25, {"openUrl", Arguments{"app://x", "mail", std::nullopt}, {}}},
+        {"a URL before reasons", {{"MyApp"}, "app://x", "mail", "<a/>", {}}, 24, {"standard", Arguments{"app://x"}, {}}},
+        {"a notification", {{"MyApp", "--", "a"}, {}, {}, {}, payload}, 25, {"notification", {}, payload}},
+        {"a notification before reasons", {{"MyApp", "--", "a"}, {}, {}, {}, payload}, 24, {"standard", Arguments{"a"}, {}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(launchInvokeFor(c.launch, c.apiVersion), c.expected) << c.what;
+}
+
+TEST(LaunchInvokeTest, LaunchArgumentsDropTheSystemEventSwitchAndTakeQueuedFiles) {
+    using Words = std::vector<std::string>;
+    struct Case {
+        Words process;
+        Words queued;
+        Words expected;
+    };
+    for (const Case& c : {Case{{"MyApp", "-RegisterForSystemEvents", "x"}, {}, {"MyApp", "x"}},
+                          Case{{"MyApp", "x", "-RegisterForSystemEvents"}, {}, {"MyApp", "x", "-RegisterForSystemEvents"}},
+                          Case{{"MyApp", "x"}, {"/f1", "/f2"}, {"MyApp", "/f1", "/f2"}}, Case{{}, {}, {}}}) {
+        EXPECT_EQ(launchArguments(c.process, c.queued), c.expected);
+    }
+}
+
+TEST(LaunchInvokeTest, LaunchDirectoriesFollowTheCurrentDirectoryAndTheContent) {
+    struct Case {
+        const char* current;
+        const char* content;
+        LaunchDirectories expected;
+    };
+    for (const Case& c : {Case{"/apps/x", "Main.lmv", {"/apps/x", "/apps/x"}},
+                          Case{"/apps/x", "sub/Main.lmv", {"/apps/x", "/apps/x/sub"}},
+                          Case{"/", "Main.lmv", {"/home/u", "/home/u"}},
+                          Case{"/apps/x", "http://example.com/a.lmv", {"/apps/x", "/apps/x/Nimbra.app/TestApps/URL"}}}) {
+        EXPECT_EQ(launchDirectories(c.current, "/home/u", c.content), c.expected) << c.current << " " << c.content;
+    }
+}
+
+// Records what the delegate raises on the native application.
+class RecordingApplication final : public NativeApplicationEvents {
+public:
+    void dispatchPrimaryStatus() override { events.push_back("status"); }
+    bool dispatchInvoke(const LaunchInvoke& invoke) override {
+        std::string line = "invoke " + invoke.reason;
+        for (const auto& argument : invoke.arguments) line += " " + argument.value_or("null");
+        events.push_back(line);
+        return false;
+    }
+    bool dispatchExiting(bool cancelable) override {
+        events.push_back(cancelable ? "exiting cancelable" : "exiting");
+        return false;
+    }
+    std::vector<std::string> events;
+};
+
+class AppControllerTest : public ShellPlayerFixture {
+protected:
+    RecordingApplication application_;
+};
+
+TEST_F(AppControllerTest, TheLaunchInvokeFollowsTheFirstFrameAndCarriesAnEarlyUrl) {
+    CTStageView& view = makeView();
+    CTAppController controller(view, loop_, &application_, {"lumio", "--", "one"});
+    EXPECT_EQ(CTApplication::shared().delegate(), &controller);
+    CTAppDescriptor::activeDescriptor().setLaunchParameters({});
+    controller.openUrl("app://early", "mail", std::nullopt);
+    controller.applicationDidFinishLaunching();
+    EXPECT_FALSE(controller.haveEnteredVm());
+    // The player starts on the loop's next turn; the invoke waits for the first frame of the content.
+    for (int frame = 0; frame < 3; ++frame) runFrame();
+    EXPECT_TRUE(controller.haveEnteredVm());
+    EXPECT_FALSE(controller.rootLoadFailed());
+    EXPECT_EQ(application_.events, (std::vector<std::string>{"status", "invoke openUrl app://early mail null"}));
+    EXPECT_EQ(CTApplication::shared().platformPlayer(), view.existingPlayer());
+    // A URL opened while running is its own invoke.
+    controller.openUrl("app://later", std::nullopt, std::nullopt);
+    EXPECT_EQ(application_.events.back(), "invoke openUrl app://later null null");
+}
+
+TEST_F(AppControllerTest, TerminationRaisesExitingOnceAndEndsTheRun) {
+    CTStageView& view = makeView();
+    CTAppController controller(view, loop_, &application_, {"lumio"});
+    runFrame();
+    controller.applicationWillTerminate();
+    controller.applicationWillTerminate();
+    EXPECT_EQ(application_.events, (std::vector<std::string>{"exiting"}));
+    EXPECT_TRUE(loop_.stopped());
+}
+
+TEST_F(AppControllerTest, ThePlayerTimerRunsFramesUntilStopped) {
+    CTStageView& view = makeView();
+    CTAppController controller(view, loop_, &application_, {"lumio"});
+    ASSERT_TRUE(controller.enterVM());
+    // The display link is left out: the timer alone drives frames, every 50 ms from the load on.
+    view.stopAnimation();
+    controller.startPlayerTimer(50);
+    controller.startPlayerTimer(50);
+    EXPECT_EQ(loop_.pendingTimers(), 2u);  // the player timer and the network timer
+    for (int frame = 0; frame < 6; ++frame) runFrame();
+    CTPlayer& player = *view.existingPlayer();
+    EXPECT_EQ(player.framesAdvancedTotal(), 4);  // at 50, 100, 150 and 200 ms, 208 ms being the last tick
+    controller.stopPlayerTimer();
+    EXPECT_FALSE(controller.playerTimerRunning());
+    for (int frame = 0; frame < 3; ++frame) runFrame();
+    EXPECT_EQ(player.framesAdvancedTotal(), 4);
+}
+
+TEST_F(AppControllerTest, ContentNewerThanTheRuntimeIsNotLoaded) {
+    std::string movie = shelltest::minimalMovie();
+    movie[3] = 45;  // the file version, above the runtime's 44
+    std::ofstream(scratch_.path() / "Main.lmv", std::ios::binary) << movie;
+    CTStageView& view = makeView();
+    CTAppController controller(view, loop_, &application_, {"lumio"});
+    EXPECT_FALSE(controller.enterVM());
+    EXPECT_TRUE(controller.rootLoadFailed());
+    ASSERT_TRUE(controller.startRefusal().has_value());
+    EXPECT_EQ(*controller.startRefusal(), "app:/Main.lmv: the content's version is newer than this runtime plays");
+    EXPECT_FALSE(view.existingPlayer()->rootMovieStarted());
+}
+
+}  // namespace
+}  // namespace ios::testing

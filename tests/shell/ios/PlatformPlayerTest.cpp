@@ -1,0 +1,136 @@
+#include "player/core/FrameContent.h"
+#include "shell/ios/CTPlayerTimerGlue.h"
+#include "shell/ios/MovieFiles.h"
+#include "tests/shell/ios/ShellPlayerFixture.h"
+
+#include <cmath>
+
+namespace ios::testing {
+namespace {
+
+class PlatformPlayerTest : public ShellPlayerFixture {};
+
+TEST_F(PlatformPlayerTest, InputModesOutsideTouchAndGestureAreRefused) {
+    CTPlayer& player = makePlayer();
+    // The player starts in gesture mode and reports both modes to the process.
+    EXPECT_EQ(player.currentInputMode(), kGestureInputMode);
+    EXPECT_EQ(player.supportedInputModes(), 3u);
+    EXPECT_EQ(globals_.inputModes, 3u);
+    struct Case {
+        uint32_t mode;
+        bool accepted;
+        uint32_t modeAfter;
+    };
+    for (const Case& c : {Case{0, true, 0}, Case{1, true, 1}, Case{4, false, 1}, Case{3, true, 3}, Case{8, false, 3},
+                          Case{2, true, 2}}) {
+        EXPECT_EQ(player.setInputMode(c.mode), c.accepted) << c.mode;
+        EXPECT_EQ(player.currentInputMode(), c.modeAfter) << c.mode;
+    }
+}
+
+TEST_F(PlatformPlayerTest, ALoadedMovieRunsOneFrameAtEachTickAndTimesTheIntervals) {
+    CTPlayer& player = makePlayer();
+    ASSERT_TRUE(player.loadMovie("app:/Main.lmv"));
+    EXPECT_EQ(player.content().frameRate(), 24.0);
+    EXPECT_EQ(player.content().rootUrl(), "app:/Main.lmv");
+    CTPlayerTimerGlue& glue = *player.timerGlue();
+    // The first frame has no earlier one to time.
+    loop_.runFrame(0, [&](uint64_t) { player.playFromDisplayLink(); });
+    EXPECT_EQ(glue.timedFrames(), 0);
+    EXPECT_EQ(glue.frameIntervalSum(), 0);
+    for (uint64_t frame = 1; frame <= 24; ++frame) loop_.runFrame(frame, [&](uint64_t) { player.playFromDisplayLink(); });
+    EXPECT_EQ(glue.timedFrames(), 24);
+    EXPECT_NEAR(glue.frameIntervalSum(), 1000.0, 1.0);
+    // The movie's first frame is due one interval after the load: every later tick runs one.
+    EXPECT_EQ(player.framesAdvancedTotal(), 24);
+}
+
+TEST_F(PlatformPlayerTest, TimersAreSingleAndDeadAfterKill) {
+    CTPlayer& player = makePlayer();
+    CTPlayerTimerGlue& glue = *player.timerGlue();
+    // A second load (or start) leaves exactly one network timer.
+    ASSERT_TRUE(player.loadMovie("app:/Main.lmv"));
+    ASSERT_TRUE(player.loadMovie("app:/Main.lmv"));
+    EXPECT_TRUE(glue.networkTimerRunning());
+    EXPECT_EQ(loop_.pendingTimers(), 1u);
+    EXPECT_TRUE(glue.startPlayTimer(50));
+    EXPECT_TRUE(glue.startPlayTimer(50));
+    EXPECT_EQ(loop_.pendingTimers(), 2u);
+    // The play timer drives frames by itself: it fires at 50 and 100 ms, after the first frame is due.
+    for (uint64_t frame = 0; frame <= 3; ++frame) loop_.runFrame(frame, [](uint64_t) {});
+    EXPECT_EQ(player.framesAdvancedTotal(), 2);
+    // After the kill nothing runs, even when called directly.
+    glue.killTimers();
+    EXPECT_EQ(loop_.pendingTimers(), 0u);
+    glue.doPlay();
+    player.playFromDisplayLink();
+    EXPECT_EQ(player.framesAdvancedTotal(), 2);
+}
+
+TEST_F(PlatformPlayerTest, UnreadableOrDamagedMoviesAreFailedLoads) {
+    std::ofstream(scratch_.path() / "text.lmv", std::ios::binary) << "not a movie";
+    struct Case {
+        const char* url;
+        const char* reason;
+    };
+    const std::string missing = "cannot read " + (scratch_.path() / "missing.lmv").string();
+    for (const Case& c : {Case{"app:/missing.lmv", missing.c_str()},
+                          Case{"app:/text.lmv", "not a movie file (bad signature)"},
+                          Case{"http://example.com/Main.lmv", "no local file has this URL"}}) {
+        CTPlayer& player = makePlayer();
+        EXPECT_FALSE(player.loadMovie(c.url)) << c.url;
+        const auto failure = player.rootMovieFailure();
+        ASSERT_TRUE(failure.has_value()) << c.url;
+        EXPECT_EQ(failure->reason, c.reason) << c.url;
+        EXPECT_FALSE(player.rootMovieStarted()) << c.url;
+    }
+}
+
+TEST_F(PlatformPlayerTest, ApplicationUrlsNameBundleFiles) {
+    const std::filesystem::path bundle = "/b";
+    struct Case {
+        const char* url;
+        std::optional<std::filesystem::path> file;
+    };
+    for (const Case& c : {Case{"app:/Main.lmv", bundle / "Main.lmv"}, Case{"app:/sub/A.lmv", bundle / "sub/A.lmv"},
+                          Case{"file:///tmp/x.lmv", "/tmp/x.lmv"}, Case{"movies/x.lmv", "movies/x.lmv"},
+                          Case{"http://example.com/x.lmv", std::nullopt}}) {
+        EXPECT_EQ(localFileOfUrl(c.url, bundle), c.file) << c.url;
+    }
+}
+
+TEST(PlatformPlayerRequestsTest, NavigationUrlsTakeTheirVariablesOnce) {
+    struct Case {
+        const char* url;
+        std::optional<std::string_view> variables;
+        const char* opened;
+    };
+    for (const Case& c : {Case{" \t\r\nhttp://a.example/p", std::nullopt, "http://a.example/p"},
+                          Case{"http://a.example/p", "x=1", "http://a.example/p?x=1"},
+                          Case{"http://a.example/p?y=2", "x=1", "http://a.example/p?y=2?x=1"},
+                          Case{"http://a.example/p?x=1", "x=1", "http://a.example/p?x=1"}, Case{"  ", "", ""}}) {
+        EXPECT_EQ(urlToOpen(c.url, c.variables), c.opened) << c.url;
+    }
+}
+
+TEST(PlatformPlayerRequestsTest, NotificationStylesMakeATypeMask) {
+    using Styles = std::vector<std::string>;
+    struct Case {
+        Styles styles;
+        std::optional<uint32_t> mask;
+    };
+    for (const Case& c : {Case{{}, 7}, Case{{"alert", "sound"}, 6}, Case{{"badge"}, 1}, Case{{"badge", "badge"}, 1},
+                          Case{{"alert", "vibrate"}, std::nullopt}}) {
+        EXPECT_EQ(notificationTypeMask(c.styles), c.mask) << c.styles.size();
+    }
+}
+
+TEST_F(PlatformPlayerTest, TheStackLimitLiesBelowTheCallersFrame) {
+    const char here = 0;
+    const uintptr_t limit = CTPlayer::stackLimit();
+    EXPECT_LT(limit, reinterpret_cast<uintptr_t>(&here));
+    EXPECT_GE(reinterpret_cast<uintptr_t>(&here) - limit, uintptr_t{524288} / 2);
+}
+
+}  // namespace
+}  // namespace ios::testing
