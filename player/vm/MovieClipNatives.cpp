@@ -10,7 +10,7 @@
 #include "player/movie/ScriptThread.h"
 #include "player/vm/MovieClipObject.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/UncaughtErrorReport.h"
+#include "player/vm/MovieScripts.h"
 #include "vm/builtins/ArrayClass.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/core/ClassClosure.h"
@@ -110,7 +110,7 @@ void MovieClipObject::runCurrentFrameScript() {
         // A frame script that throws stops its clip.
         timeline->stop();
         isPlaying_ = false;
-        reportEngineScriptError(*core, failed);
+        lumio::MovieScripts::of(*core, timeline->movie()).reportUncaught(failed);
     }
     if (pendingGotoFrame_ != kNoPendingGoto) {
         const int32_t target = pendingGotoFrame_;

@@ -18,7 +18,6 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "player/vm/UncaughtErrorReport.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/Traits.h"
@@ -110,7 +109,7 @@ vexcore::ScriptObject* createScriptObjectForNode(PlayerVmCore& core, FrameConstr
         made = object;
     });
     frame.constructingNode = nullptr;
-    reportEngineScriptError(core, failed);
+    scripts->reportUncaught(failed);
     return made;
 }
 
@@ -130,7 +129,7 @@ void constructNodeScript(PlayerVmCore& core, FrameConstruction& frame, SObject& 
         vexcore::String* name = core.internStringUTF8(node.name.c_str(), static_cast<int32_t>(node.name.size()));
         scripts->toplevel().setPublicProperty(parentObject->toAtom(), name, object->toAtom());
     });
-    reportEngineScriptError(core, failed);
+    scripts->reportUncaught(failed);
 }
 
 // Reorders queue into display-tree order, then constructs (Construct) or runs frame scripts

@@ -14,7 +14,6 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/SymbolClassRegistry.h"
-#include "player/vm/UncaughtErrorReport.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/Domain.h"
 #include "vm/core/DomainEnv.h"
@@ -77,6 +76,10 @@ vexcore::ClassClosure& MovieScripts::classByName(std::string_view name) {
     held_.toplevel->throwReferenceError(vexcore::ErrorId::ClassNotFound, core_.newStringUTF8(dotted.c_str()));
 }
 
+void MovieScripts::reportUncaught(vexcore::ScriptException* exception) {
+    core_.uncaughtExceptionInContext(exception, codeContext_->securityContext(), held_.toplevel, &movie_);
+}
+
 void MovieScripts::loadBlock(std::string_view /*name*/, const uint8_t* bytes, int32_t length, bool isStub,
                              bool initialiseNow) {
     // Real bytecode runs only on an interpreting player; a compiled player loads the stubs alone.
@@ -88,7 +91,7 @@ bool MovieScripts::bindSymbolClass(uint16_t id, CharacterRecord* character, std:
     // An id the dictionary does not hold binds nothing; its class must still exist.
     if (id != 0 && character == nullptr) {
         vexcore::ScriptException* failed = core_.runScriptEntry([&] { (void)classByName(className); });
-        reportEngineScriptError(core_, failed);
+        reportUncaught(failed);
         return failed == nullptr;
     }
     return core_.attachSymbolClass(movie_, character, className);
@@ -109,7 +112,7 @@ void PlayerVmCore::initScriptsForMovie(const uint8_t* data, int32_t length, Scri
         if (deferInit) frameConstruction_->deferredInits.push_back({&scripts.codeContext(), script});
     });
     if (bytes != nullptr) bytes->release();
-    reportEngineScriptError(*this, failed);
+    scripts.reportUncaught(failed);
 }
 
 void PlayerVmCore::runDeferredInits() {
@@ -118,8 +121,9 @@ void PlayerVmCore::runDeferredInits() {
     frame.runningInits.swap(frame.deferredInits);
     frame.deferredInits.clear();
     for (std::size_t i = 0; i < frame.runningInits.size(); ++i) {
-        vexcore::ScriptEnv* script = frame.runningInits[i].script;
-        reportEngineScriptError(*this, runScriptEntry([&] { (void)script->initGlobal(); }));
+        const FrameConstruction::DeferredInit& init = frame.runningInits[i];
+        vexcore::ScriptException* failed = runScriptEntry([&] { (void)init.script->initGlobal(); });
+        MovieScripts::of(*this, *init.codeContext->movie()).reportUncaught(failed);
     }
     frame.runningInits.clear();
 }
@@ -146,7 +150,7 @@ bool PlayerVmCore::attachSymbolClass(ScriptPlayer& movie, CharacterRecord* chara
             registry.bindReverse(*root, classObject);
         }
     });
-    reportEngineScriptError(*this, failed);
+    scripts.reportUncaught(failed);
     return failed == nullptr;
 }
 

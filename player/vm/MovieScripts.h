@@ -10,6 +10,7 @@
 namespace vexcore {
 class ClassClosure;
 class DomainEnv;
+class ScriptException;
 }  // namespace vexcore
 
 namespace lumio {
@@ -42,6 +43,9 @@ public:
     // The class a dotted name ("game.Main", or "Main" at the top level) names in the movie's domain;
     // ReferenceError 1014 when it names no class.
     [[nodiscard]] vexcore::ClassClosure& classByName(std::string_view name);
+    // Reports an exception that ended the movie's code (a block, an initialiser, a constructor, a
+    // frame script) as uncaught, for the movie in its sandbox; nothing for null.
+    void reportUncaught(vexcore::ScriptException* exception);
 
     // CodeBlockSink: the blocks go to the VM (whole blocks only when the core interprets them).
     void loadBlock(std::string_view name, const uint8_t* bytes, int32_t length, bool isStub,

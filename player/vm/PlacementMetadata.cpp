@@ -3,7 +3,6 @@
 
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/UncaughtErrorReport.h"
 #include "vm/bytearray/Amf3Reader.h"
 #include "vm/bytearray/DataInput.h"
 #include "vm/bytearray/ToplevelStreamHost.h"
@@ -49,7 +48,9 @@ vexcore::ScriptObject* PlayerVmCore::decodePlacementMetadata(PlayerToplevel& top
             // Only an object becomes metadata.
             if (vexcore::isObjectAtom(value)) metadata = vexcore::atomObject(value);
         },
-        [&](vexcore::ScriptException* exception) { reportEngineScriptError(*this, exception); });
+        [&](vexcore::ScriptException* exception) {
+            uncaughtExceptionInContext(exception, &securityContext_, &toplevel, toplevel.movie());
+        });
     return metadata;
 }
 

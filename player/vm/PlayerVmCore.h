@@ -194,6 +194,10 @@ public:
     // Native code ran script for a known context and it threw.
     void uncaughtExceptionInContext(vexcore::ScriptException* exception, SecurityContext* context,
                                     vexcore::Toplevel* toplevel);
+    // The same for code whose movie is known apart from its sandbox (a movie's blocks, constructors and
+    // frame scripts): reported for that movie.
+    void uncaughtExceptionInContext(vexcore::ScriptException* exception, SecurityContext* context,
+                                    vexcore::Toplevel* toplevel, ScriptPlayer* movie);
     // Offers the error to "uncaughtError" listeners, then writes it with its stack trace to the console
     // and the platform's trace output; the player goes on. Re-entrant reports and uncatchable errors
     // are dropped.

@@ -55,6 +55,11 @@ void PlayerVmCore::uncaughtExceptionInContext(vexcore::ScriptException* exceptio
     if (context != nullptr) reportUncaughtError(exception, context, toplevel, context->getScriptPlayer());
 }
 
+void PlayerVmCore::uncaughtExceptionInContext(vexcore::ScriptException* exception, SecurityContext* context,
+                                              vexcore::Toplevel* toplevel, ScriptPlayer* movie) {
+    reportUncaughtError(exception, context, toplevel, movie);
+}
+
 void PlayerVmCore::reportUncaughtError(vexcore::ScriptException* exception, SecurityContext* context,
                                        vexcore::Toplevel* toplevel, ScriptPlayer* movie) {
     // An error while reporting an error, and an error that ends its script for good, go unreported.

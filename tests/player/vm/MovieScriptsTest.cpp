@@ -29,6 +29,8 @@ protected:
     struct Run {
         std::vector<std::string> lines;
         std::optional<MovieFailure> failure;
+        // The uncaught errors as the platform's trace output got them: text and stack trace.
+        std::vector<std::string> platformTraces;
     };
 
     // Plays the movie at path for frames frames once per chunk size, each time as a new root movie of
@@ -44,6 +46,7 @@ protected:
             [&](PlayerVmCore& core) {
                 for (const std::size_t chunk : chunks) {
                     owner.lines.clear();
+                    owner.platformTraces.clear();
                     // A player lives in the heap's own memory (its root covers it).
                     const auto player = std::make_unique<TestPlayer>(globals, gc(), clock);
                     PlayerMovieContent content(*player, &core, path);
@@ -58,7 +61,7 @@ protected:
                         content.advanceTimelines();
                         core.executeQueuedActions();
                     }
-                    runs.push_back(Run{owner.lines, content.movieHost().rootMovieFailure()});
+                    runs.push_back(Run{owner.lines, content.movieHost().rootMovieFailure(), owner.platformTraces});
                     owner.displayTree = nullptr;
                 }
             },
@@ -132,12 +135,14 @@ TEST_F(MovieScriptsTest, ScenesNumberFramesAndNameGotoTargets) {
 // without a class becomes a MovieClip; a constructor that throws, or a bound class that is no
 // display object (2022), is reported and its siblings are still constructed; an object a placement
 // carries as metadata becomes the object's metaData (another value does not, and a damaged one is
-// reported); a later frame's place tag may name a bound class.
+// reported); a later frame's place tag may name a bound class. Each failure reaches the console and
+// the platform's trace output as one uncaught error: its text, then the stack of the script that threw.
 TEST_F(MovieScriptsTest, BindingsAndConstructionFailuresStayLocal) {
     const Lines expected = {
         "ReferenceError: Error #1014: Class NoSuchClass could not be found.",
         "BindingsMain constructed with 7 children",
         "Error: Thrower refuses to be built",
+        "\tat Thrower()",
         "Ball constructed as ball, parent true",
         "TypeError: Error #2022: Class NotDisplay must inherit from DisplayObject to link to a symbol.",
         "Error: Error #2030: End of file was encountered.",
@@ -146,7 +151,15 @@ TEST_F(MovieScriptsTest, BindingsAndConstructionFailuresStayLocal) {
         // The class is bound at the first frame's end: the second frame can place by its name.
         "Ball constructed as byClass, parent true",
     };
-    EXPECT_EQ(play(MOVIE_BINDINGS, 2).lines, expected);
+    const Lines expectedTraces = {
+        "ReferenceError: Error #1014: Class NoSuchClass could not be found.\n",
+        "Error: Thrower refuses to be built\n\tat Thrower()\n",
+        "TypeError: Error #2022: Class NotDisplay must inherit from DisplayObject to link to a symbol.\n",
+        "Error: Error #2030: End of file was encountered.\n",
+    };
+    const Run run = play(MOVIE_BINDINGS, 2);
+    EXPECT_EQ(run.lines, expected);
+    EXPECT_EQ(run.platformTraces, expectedTraces);
 }
 
 // A document class that is not a Sprite is refused with 2023 and stops the root movie.
