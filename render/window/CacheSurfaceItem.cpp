@@ -1,26 +1,28 @@
 #include "render/window/CacheSurfaceItem.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "render/gpu/BitmapSurface.h"
 #include "render/window/CacheTarget.h"
 
 namespace lumio {
 
-CacheSurfaceItem::CacheSurfaceItem(int32_t kind, CacheTarget& target, const BitmapSurface& surface,
+CacheSurfaceItem::CacheSurfaceItem(BitmapCache& cache, int32_t kind, CacheTarget& target, const BitmapSurface& surface,
                                    int32_t characterKind)
-    : SurfaceBudgetItem(kind, static_cast<size_t>(surface.width()) * surface.height() * 4),
-      target_(target),
-      surface_(&surface),
-      characterKind_(characterKind) {}
+    : BitmapCacheItem(cache, kind), target_(target), surface_(&surface), characterKind_(characterKind) {}
 
-size_t CacheSurfaceItem::byteSize() const {
-    const size_t own = surface_ ? surface_->byteSize() : 0;
-    return own != 0 ? own : SurfaceBudgetItem::byteSize();
+uint32_t CacheSurfaceItem::byteSize() const {
+    // The surface's own size when it knows one, else four bytes a pixel.
+    size_t bytes = surface_->byteSize();
+    if (bytes == 0) bytes = static_cast<size_t>(surface_->width()) * static_cast<size_t>(surface_->height()) * 4;
+    return static_cast<uint32_t>(std::min<size_t>(bytes, std::numeric_limits<uint32_t>::max()));
 }
 
 bool CacheSurfaceItem::canPurge() const {
     if (target_.updating) return false;
     if (characterKind_ == 4 || characterKind_ == 9 || characterKind_ == 14) return false;
-    const bool isFilter = kind() == kSurfaceBudgetKindFilterSurface;
+    const bool isFilter = kind() == kCacheKindFilterSurface;
     const uint32_t lockBits = isFilter ? kCacheStateFilterLocked : (kCacheStateCacheLocked | kCacheStateDrawnBy3DAncestor);
     return (target_.state & lockBits) == 0;
 }

@@ -1,22 +1,29 @@
 #pragma once
 
-#include "render/software/SurfaceBudget.h"
+#include "render/bitmap/BitmapCache.h"
 
 namespace lumio {
 
 class BitmapSurface;
 class CacheTarget;
 
-// The budget record of a cache target's cache or filter surface. It refuses purging while the
-// target is being redrawn, for the node kinds that must keep their caches (4, 9 and 14), and while
-// its surface is locked.
-class CacheSurfaceItem final : public SurfaceBudgetItem {
-public:
-    CacheSurfaceItem(int32_t kind, CacheTarget& target, const BitmapSurface& surface, int32_t characterKind);
+// Bitmap cache kinds of a cache target's surfaces.
+inline constexpr int32_t kCacheKindFilterSurface = 5;
+inline constexpr int32_t kCacheKindCacheSurface = 12;
 
-    [[nodiscard]] size_t byteSize() const override;
+// The bitmap cache record of a cache target's cache or filter surface. It refuses purging while the
+// target is being redrawn, for the node kinds that must keep their caches (4, 9 and 14), and while
+// its surface is locked. Purging drops both surfaces of the target (and so both its items).
+class CacheSurfaceItem final : public BitmapCacheItem {
+public:
+    CacheSurfaceItem(BitmapCache& cache, int32_t kind, CacheTarget& target, const BitmapSurface& surface,
+                     int32_t characterKind);
+
+    [[nodiscard]] uint32_t byteSize() const override;
     [[nodiscard]] bool canPurge() const override;
     void purge() override;
+    // The target re-creates its surfaces at its next update; nothing is built here.
+    void build() override {}
     [[nodiscard]] const BitmapSurface* surface() const { return surface_; }
 
 private:

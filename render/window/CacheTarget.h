@@ -13,7 +13,6 @@
 
 namespace lumio {
 
-class SurfaceBudgetItem;
 class BitmapFilter;
 class BitmapSurface;
 class CacheSurfaceItem;

@@ -75,7 +75,7 @@ bool CacheTarget::surfaceNeedsRecreation(const BitmapSurface* s, int32_t width, 
 }
 
 bool CacheTarget::allocateSurfaces(const CacheNode& node) {
-    SurfaceBudget* budget = player() ? player()->bitmapCache() : nullptr;
+    BitmapCache* bitmapCache = player() ? player()->bitmapCache() : nullptr;
     int32_t w = allocatedWidth, h = allocatedHeight;
     if (surfaceNeedsRecreation(surface(), cacheWidth, cacheHeight, w, h)) {
         cacheItem_.reset();
@@ -92,8 +92,11 @@ bool CacheTarget::allocateSurfaces(const CacheNode& node) {
         const bool wasActive = active;
         adoptSurface(std::move(created));
         active = wasActive;
-        cacheItem_ = std::make_unique<CacheSurfaceItem>(kSurfaceBudgetKindCacheSurface, *this, *surface(), node.characterKind());
-        if (budget) cacheItem_->registerWith(*budget);
+        if (bitmapCache) {
+            cacheItem_ = std::make_unique<CacheSurfaceItem>(*bitmapCache, kCacheKindCacheSurface, *this, *surface(),
+                                                            node.characterKind());
+            cacheItem_->insert();
+        }
         // A new surface holds nothing: the whole cache is to be drawn.
         resetBounds();
         setBounds(toSupersampled({0, std::max(filterWidth, cacheWidth), 0, std::max(filterHeight, cacheHeight)}, factor()));
@@ -118,9 +121,11 @@ bool CacheTarget::allocateSurfaces(const CacheNode& node) {
         }
         maxFilterWidth = width;
         maxFilterHeight = height;
-        filterItem_ = std::make_unique<CacheSurfaceItem>(kSurfaceBudgetKindFilterSurface, *this, *filterSurface_,
-                                                         node.characterKind());
-        if (budget) filterItem_->registerWith(*budget);
+        if (bitmapCache) {
+            filterItem_ = std::make_unique<CacheSurfaceItem>(*bitmapCache, kCacheKindFilterSurface, *this,
+                                                             *filterSurface_, node.characterKind());
+            filterItem_->insert();
+        }
         state &= ~kCacheStateFilterOutputValid;
     }
     return true;

@@ -8,7 +8,7 @@
 
 namespace lumio {
 
-class SurfaceBudget;
+class BitmapCache;
 class RasterHost;
 
 // What a stage window asks of the player that owns it. The defaults answer as a player of current
@@ -38,8 +38,8 @@ public:
     [[nodiscard]] virtual uint32_t redrawRegionColor() const { return 0xffff0000u; }
     // The rasteriser host (allocators, workers) of the player; null serves the standalone host.
     [[nodiscard]] virtual RasterHost* rasterHost() { return nullptr; }
-    // The surface budget; null when the player keeps none.
-    [[nodiscard]] virtual SurfaceBudget* bitmapCache() { return nullptr; }
+    // The bitmap cache the window's cache and filter surfaces join; null when the player keeps none.
+    [[nodiscard]] virtual BitmapCache* bitmapCache() { return nullptr; }
     // A warning for the debugger connection, when one is connected.
     virtual void sendDebuggerWarning(int32_t /*code*/, const std::string& /*text1*/, const std::string& /*text2*/) {}
 

@@ -1,6 +1,12 @@
-// The bitmap cache (ages, clock wrap, quiet relinks, purges) and half-size levels: 2 x 2 averages
-// against numpy, and levels decoded straight from lossless and JPEG records against numpy and djpeg.
+// The bitmap cache (ages, clock wrap, quiet relinks, purges that destroy other items) and half-size
+// levels: 2 x 2 averages against numpy, and levels decoded straight from lossless and JPEG records
+// against numpy and djpeg.
 #include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "render/bitmap/ReducedLevels.h"
 #include "render/bitmap/StoreCacheItems.h"
@@ -102,6 +108,71 @@ TEST(BitmapCache, ReinsertingMovesQuietlyAndCountersStay) {
     EXPECT_EQ(b.purges, 0);
     EXPECT_EQ(sampler.total, 20);
     cache.setSampler(nullptr);
+}
+
+// An item of an owner whose purge drops every item of that owner, itself included (as a cache
+// target drops its cache and filter surfaces together).
+class SiblingItem;
+struct SiblingOwner {
+    std::vector<std::unique_ptr<SiblingItem>> items;
+};
+
+class SiblingItem : public BitmapCacheItem {
+public:
+    SiblingItem(BitmapCache& cache, std::string name, uint32_t size, SiblingOwner& owner, std::vector<std::string>& log)
+        : BitmapCacheItem(cache, 12), name_(std::move(name)), size_(size), owner_(owner), log_(log) {}
+    uint32_t byteSize() const override { return size_; }
+    bool canPurge() const override { return true; }
+    void purge() override {
+        SiblingOwner& owner = owner_;
+        log_.push_back(name_);
+        owner.items.clear();
+    }
+    void build() override {}
+
+private:
+    std::string name_;
+    uint32_t size_;
+    SiblingOwner& owner_;
+    std::vector<std::string>& log_;
+};
+
+TEST(BitmapCache, APurgeThatDestroysOtherItemsOfItsOwnerLeavesTheWalkSound) {
+    // Items oldest first: names starting with "a" share one owner, "b" has its own. a1 holds 10
+    // bytes, a2 20 and b 40. needed 0 purges everything purgeable, else that many bytes.
+    struct Case {
+        std::vector<std::string> oldestFirst;
+        uint32_t needed;
+        std::vector<std::string> purged;
+        uint32_t freed, left;
+    };
+    const Case cases[] = {
+        {{"a1", "a2", "b"}, 0, {"a1", "b"}, 50, 0},  // the walk's next item is destroyed
+        {{"a1", "b", "a2"}, 0, {"a1", "b"}, 50, 0},  // a later item is destroyed
+        {{"b", "a1", "a2"}, 0, {"b", "a1"}, 50, 0},  // the last item is destroyed
+        {{"a2", "a1", "b"}, 0, {"a2", "b"}, 60, 0},
+        {{"a1", "a2", "b"}, 11, {"a1", "b"}, 50, 0},
+        {{"a1", "a2", "b"}, 5, {"a1"}, 10, 40},
+    };
+    const std::map<std::string, uint32_t> sizes = {{"a1", 10}, {"a2", 20}, {"b", 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.oldestFirst) + " needing " + std::to_string(c.needed));
+        BitmapCache cache(2);
+        SiblingOwner ownerA, ownerB;
+        std::vector<std::string> log;
+        for (const std::string& name : c.oldestFirst) {
+            SiblingOwner& owner = name[0] == 'a' ? ownerA : ownerB;
+            owner.items.push_back(std::make_unique<SiblingItem>(cache, name, sizes.at(name), owner, log));
+            owner.items.back()->insert();
+        }
+        const uint32_t freed = c.needed == 0 ? cache.purgeOlderThan(0xFFFFFFFFu) : cache.purgeBytes(c.needed);
+        EXPECT_EQ(freed, c.freed);
+        EXPECT_EQ(log, c.purged);
+        EXPECT_EQ(cache.bytes(0), c.left);
+        EXPECT_EQ(cache.bytes(12), c.left);
+        EXPECT_EQ(cache.count(12), c.left == 0 ? 0u : 1u);
+        EXPECT_EQ(cache.head() == nullptr, c.left == 0);
+    }
 }
 
 TEST(BitmapCache, KindNames) {

@@ -1,8 +1,11 @@
 // Cached surfaces: a cached node looks like the uncached one, moves and scrolls move pixels
-// instead of repainting them, the budget may drop surfaces, and filters run on the cache.
+// instead of repainting them, the bitmap cache may drop surfaces, and filters run on the cache.
 #include <gtest/gtest.h>
 
-#include "render/software/SurfaceBudget.h"
+#include <functional>
+
+#include "render/bitmap/BitmapCache.h"
+#include "render/window/CacheSurfaceItem.h"
 #include "support/StandInTree.h"
 #include "support/WindowFakes.h"
 
@@ -16,7 +19,7 @@ constexpr int32_t kCacheStageHeight = 64;
 struct CacheStage {
     explicit CacheStage(int32_t shift, uint32_t format = 2)
         : context(kCacheStageWidth, kCacheStageHeight, format), window(&player) {
-        player.cache = &budget;
+        player.cache = &bitmapCache;
         window.setTree(&tree);
         window.setView(&view);
         window.setDisplayContext(&context);
@@ -48,7 +51,7 @@ struct CacheStage {
     [[nodiscard]] std::vector<uint32_t> pixels() { return surfaceArgb(context.surface()); }
 
     FakePlayer player;
-    SurfaceBudget budget;
+    BitmapCache bitmapCache;
     FakeView view{{0, kCacheStageWidth, 0, kCacheStageHeight}};
     FakeContext context;
     StandInTree tree;
@@ -309,30 +312,50 @@ TEST(CachedSurfacesTest, ScrollSurfaceMovesRowsAndColumns) {
 }
 
 TEST(CachedSurfacesTest, PurgedSurfacesAreRecreatedNextFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(BitmapCache&)> purge;
+    };
+    const Case cases[] = {
+        {"bytes on demand", [](BitmapCache& cache) { EXPECT_GT(cache.purgeBytes(1), 0u); }},
+        {"everything purgeable", [](BitmapCache& cache) { EXPECT_GT(cache.purgeOlderThan(0xFFFFFFFFu), 0u); }},
+        {"aged out", [](BitmapCache& cache) {
+             for (uint32_t frame = 0; frame <= cache.maxAge(); ++frame) cache.tick();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CacheStage stage(2);
+        stage.cache();
+        stage.frame();
+        const auto picture = stage.pixels();
+        EXPECT_EQ(stage.bitmapCache.count(kCacheKindCacheSurface), 1u);
+        EXPECT_GT(stage.bitmapCache.bytes(kCacheKindCacheSurface), 0u);
+        const int32_t created = stage.view.surfacesCreated;
+        c.purge(stage.bitmapCache);
+        EXPECT_EQ(stage.cached().cache->surface(), nullptr);
+        EXPECT_EQ(stage.bitmapCache.bytes(0), 0u);
+        EXPECT_EQ(stage.bitmapCache.count(kCacheKindCacheSurface), 0u);
+        // Something else on the stage changes; the cache comes back and draws the same.
+        stage.tree.node(2).moveTo(51, 40);
+        stage.frame();
+        stage.tree.node(2).moveTo(50, 40);
+        stage.frame();
+        EXPECT_EQ(stage.view.surfacesCreated, created + 1);
+        EXPECT_NE(stage.cached().cache->surface(), nullptr);
+        EXPECT_EQ(stage.bitmapCache.count(kCacheKindCacheSurface), 1u);
+        EXPECT_EQ(stage.pixels(), picture);
+    }
+}
+
+TEST(CachedSurfacesTest, KindsThatMustKeepTheirCachesAreNeverPurged) {
     CacheStage stage(2);
+    stage.cached().kind = 9;
     stage.cache();
     stage.frame();
-    const auto picture = stage.pixels();
-    EXPECT_EQ(stage.budget.countOfKind(kSurfaceBudgetKindCacheSurface), 1);
-    EXPECT_GT(stage.budget.totalBytes(), 0u);
-    const int32_t created = stage.view.surfacesCreated;
-    EXPECT_EQ(stage.budget.purgeDownTo(0), 1);
-    EXPECT_EQ(stage.cached().cache->surface(), nullptr);
-    EXPECT_EQ(stage.budget.totalBytes(), 0u);
-    // Something else on the stage changes; the cache comes back and draws the same.
-    stage.tree.node(2).moveTo(51, 40);
-    stage.frame();
-    stage.tree.node(2).moveTo(50, 40);
-    stage.frame();
-    EXPECT_EQ(stage.view.surfacesCreated, created + 1);
+    ASSERT_NE(stage.cached().cache->surface(), nullptr);
+    EXPECT_EQ(stage.bitmapCache.purgeOlderThan(0xFFFFFFFFu), 0u);
     EXPECT_NE(stage.cached().cache->surface(), nullptr);
-    EXPECT_EQ(stage.pixels(), picture);
-    // A node kind that must keep its cache is never purged.
-    stage.cached().kind = 9;
-    stage.cached().cache->releaseSurfaces(true);
-    stage.cached().changed = true;
-    stage.frame();
-    EXPECT_EQ(stage.budget.purgeDownTo(0), 0);
 }
 
 TEST(CachedSurfacesTest, RefusedSurfacesLeaveTheNodeDrawnWithoutCache) {
@@ -481,16 +504,21 @@ TEST(CachedSurfacesTest, PurgingAFilteredCacheDropsBothSurfacesOnce) {
     stage.cache(kCacheFilters);
     stage.frame();
     const auto picture = stage.pixels();
-    EXPECT_EQ(stage.budget.itemCount(), 2);
-    // The cache surface is the least recently used; its purge takes the filter output along.
-    EXPECT_EQ(stage.budget.purgeDownTo(0), 1);
-    EXPECT_EQ(stage.budget.itemCount(), 0);
+    EXPECT_EQ(stage.bitmapCache.count(kCacheKindCacheSurface), 1u);
+    EXPECT_EQ(stage.bitmapCache.count(kCacheKindFilterSurface), 1u);
+    // Purging the least recently used surface drops the other one too (the filter output is made
+    // from the cache); the walk goes on safely past the item that purge destroyed, and counts it
+    // once.
+    const uint32_t leastRecentBytes = stage.bitmapCache.tail()->byteSize();
+    EXPECT_EQ(stage.bitmapCache.purgeOlderThan(0xFFFFFFFFu), leastRecentBytes);
+    EXPECT_EQ(stage.bitmapCache.bytes(0), 0u);
+    EXPECT_EQ(stage.bitmapCache.count(kCacheKindCacheSurface) + stage.bitmapCache.count(kCacheKindFilterSurface), 0u);
     EXPECT_EQ(stage.cached().cache->filterSurface(), nullptr);
     stage.tree.node(2).moveTo(51, 40);
     stage.frame();
     stage.tree.node(2).moveTo(50, 40);
     stage.frame();
-    EXPECT_EQ(stage.budget.itemCount(), 2);
+    EXPECT_EQ(stage.bitmapCache.count(kCacheKindCacheSurface) + stage.bitmapCache.count(kCacheKindFilterSurface), 2u);
     EXPECT_EQ(stage.pixels(), picture);
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "render/bitmap/BitmapCache.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/window/WindowPlayer.h"
 #include "render/window/WindowView.h"
@@ -18,7 +19,7 @@ public:
     [[nodiscard]] uint8_t qualityByte() const override { return quality; }
     [[nodiscard]] SRECT forcedStageRect() const override { return forcedRect; }
     [[nodiscard]] bool redrawRegionOption() const override { return redrawRegions; }
-    [[nodiscard]] SurfaceBudget* bitmapCache() override { return cache; }
+    [[nodiscard]] BitmapCache* bitmapCache() override { return cache; }
     void sendDebuggerWarning(int32_t code, const std::string& width, const std::string& height) override {
         warnings.push_back({code, width, height});
     }
@@ -33,7 +34,7 @@ public:
     uint8_t quality = 0;
     SRECT forcedRect;
     bool redrawRegions = false;
-    SurfaceBudget* cache = nullptr;
+    BitmapCache* cache = nullptr;
     std::vector<Warning> warnings;
 };
 
