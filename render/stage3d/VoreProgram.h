@@ -18,6 +18,13 @@ inline constexpr std::size_t kMinimumSize = kHeaderSize + kTokenSize;
 inline constexpr uint32_t kHighestVersion = 4;
 inline constexpr uint8_t kIdentitySwizzle = 0xE4;
 inline constexpr uint8_t kIndirectBit = 0x80;
+
+// A little-endian 32-bit field at `bytes`.
+[[nodiscard]] constexpr uint32_t readU32LE(const uint8_t* bytes) {
+    return uint32_t{bytes[0]} | (uint32_t{bytes[1]} << 8) | (uint32_t{bytes[2]} << 16) | (uint32_t{bytes[3]} << 24);
+}
+// The register types with a reserved bit set: bit 4 is allowed in internal programs only.
+[[nodiscard]] constexpr uint8_t reservedTypeMask(bool internal) { return internal ? 0xE0 : 0xF0; }
 }  // namespace vore
 
 enum class VoreProgramType : uint8_t { Vertex = 0, Fragment = 1 };

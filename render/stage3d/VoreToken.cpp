@@ -4,12 +4,8 @@ namespace lumio {
 
 namespace {
 
-uint32_t voreLoadU32(const uint8_t* bytes) {
-    return uint32_t{bytes[0]} | (uint32_t{bytes[1]} << 8) | (uint32_t{bytes[2]} << 16) | (uint32_t{bytes[3]} << 24);
-}
-
 uint64_t voreLoadU64(const uint8_t* bytes) {
-    return uint64_t{voreLoadU32(bytes)} | (uint64_t{voreLoadU32(bytes + 4)} << 32);
+    return uint64_t{vore::readU32LE(bytes)} | (uint64_t{vore::readU32LE(bytes + 4)} << 32);
 }
 
 VoreSource voreDecodeSource(const uint8_t* bytes) {
@@ -24,7 +20,7 @@ constexpr std::array<uint8_t, 8> kNativeSwizzleCandidates = {0x00, 0x55, 0xAA, 0
 
 VoreToken VoreToken::read(const uint8_t* bytes) {
     VoreToken token{};
-    token.opcode = voreLoadU32(bytes);
+    token.opcode = vore::readU32LE(bytes);
     token.destination = VoreDestination{static_cast<uint16_t>(bytes[4] | (bytes[5] << 8)), bytes[6], bytes[7]};
     for (int index = 0; index < 2; ++index) {
         const uint8_t* operand = bytes + 8 + 8 * index;

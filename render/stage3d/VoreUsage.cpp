@@ -28,10 +28,6 @@ void voreMarkRegister(VoreUsage& usage, uint32_t type, uint32_t number, uint8_t 
     }
 }
 
-uint32_t voreLoadWord(const uint8_t* bytes) {
-    return uint32_t{bytes[0]} | (uint32_t{bytes[1]} << 8) | (uint32_t{bytes[2]} << 16) | (uint32_t{bytes[3]} << 24);
-}
-
 // Runs of used constant registers become ranges; past the eighth run, the eighth range stretches.
 void voreCollectConstantRanges(VoreUsage& usage) {
     const uint32_t scanned = usage.programType == static_cast<uint8_t>(VoreProgramType::Fragment) ? 200 : 250;
@@ -72,7 +68,7 @@ void markVoreSourceUsage(uint64_t operand, VoreUsage& usage, uint32_t registers)
 void collectVoreUsage(const uint8_t* bytes, std::size_t length, VoreUsage& usage) {
     usage = VoreUsage{};
     if (bytes == nullptr || length < vore::kHeaderSize) return;
-    usage.version = voreLoadWord(bytes + 1);
+    usage.version = vore::readU32LE(bytes + 1);
     usage.programType = bytes[6];
     int32_t depth = 0;
     for (std::size_t offset = vore::kHeaderSize; offset + vore::kTokenSize <= length; offset += vore::kTokenSize) {

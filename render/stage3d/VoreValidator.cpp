@@ -36,7 +36,6 @@ struct VoreValidation {
     uint32_t version;
     const VoreLimits* limits;
     VoreErrorSink* sink;
-    uint8_t reservedTypeMask;
 
     VoreWrittenMasks base{};
     std::array<VoreWrittenMasks, 4> ifMasks{};
@@ -103,7 +102,7 @@ bool VoreValidation::checkDestination(const VoreToken& token, const VoreOpcodeIn
         return true;
     }
     if (!checkVoreRegisterIndex(dest.type, dest.number, programType, *limits, *sink)) return false;
-    if (dest.mask > 15 || (dest.type & reservedTypeMask) != 0) return voreOperandFailure(*sink, PlayerError::VOREValidationFailedReserve);
+    if (dest.mask > 15 || (dest.type & vore::reservedTypeMask(internal)) != 0) return voreOperandFailure(*sink, PlayerError::VOREValidationFailedReserve);
     if (dest.type > 22) return voreOperandFailure(*sink, PlayerError::VOREValidationFailedUnknown);
     switch (static_cast<VoreRegister>(dest.type)) {
     case VoreRegister::Attribute: return voreOperandFailure(*sink, PlayerError::VOREValidationFailedAttributeRegisters);
@@ -226,10 +225,6 @@ bool VoreValidation::checkToken(const VoreToken& token) {
     return true;
 }
 
-uint32_t voreReadU32(const uint8_t* bytes) {
-    return uint32_t{bytes[0]} | (uint32_t{bytes[1]} << 8) | (uint32_t{bytes[2]} << 16) | (uint32_t{bytes[3]} << 24);
-}
-
 }  // namespace
 
 bool checkVoreRegisterIndex(uint32_t type, uint32_t number, VoreProgramType programType, const VoreLimits& limits,
@@ -313,9 +308,8 @@ bool validateVoreSource(uint64_t operand, VoreUse use, VoreProgramType programTy
     }
     if (use == VoreUse::Sampler) return voreOperandFailure(sink, PlayerError::VOREValidationFailedSamplerRegisterUsed);
 
-    const uint8_t reservedTypeMask = internal ? 0xE0 : 0xF0;
-    if ((source.flags & 0x7F) != 0 || source.indexSelect > 3 || (source.type & reservedTypeMask) != 0 ||
-        (source.indexType & reservedTypeMask) != 0)
+    const uint8_t reserved = vore::reservedTypeMask(internal);
+    if ((source.flags & 0x7F) != 0 || source.indexSelect > 3 || (source.type & reserved) != 0 || (source.indexType & reserved) != 0)
         return voreOperandFailure(sink, PlayerError::VOREValidationFailedReserve);
 
     if (!source.indirect()) {
@@ -394,7 +388,7 @@ bool validateVoreProgram(const uint8_t* bytes, std::size_t length, bool internal
     // The header: size, magic, version, type marker and type, and the version the profile allows.
     if (length <= vore::kMinimumSize - 1) return sink.fail(VoreFailureKind::Program, voreErrorId(PlayerError::VOREValidationFailedProgram));
     if (bytes[0] != vore::kMagic) return sink.fail(VoreFailureKind::Program, voreErrorId(PlayerError::VOREValidationFailedNot));
-    const uint32_t version = voreReadU32(bytes + 1);
+    const uint32_t version = vore::readU32LE(bytes + 1);
     if (version > vore::kHighestVersion)
         return sink.fail(VoreFailureKind::ProgramValue, voreErrorId(PlayerError::VOREValidationFailedBad), static_cast<int32_t>(vore::kHighestVersion));
     if (bytes[5] != vore::kTypeMarker) return sink.fail(VoreFailureKind::Program, voreErrorId(PlayerError::VOREValidationFailedBadVORE));
@@ -404,8 +398,7 @@ bool validateVoreProgram(const uint8_t* bytes, std::size_t length, bool internal
         return sink.fail(VoreFailureKind::ProgramValue, voreErrorId(PlayerError::RequestedVOREVersionNot), static_cast<int32_t>(version));
 
     VoreValidation validation{internal, static_cast<VoreProgramType>(bytes[6]), version,
-                              &kVoreLimitRows[voreLimitsRow(version, level)], &sink,
-                              static_cast<uint8_t>(internal ? 0xE0 : 0xF0)};
+                              &kVoreLimitRows[voreLimitsRow(version, level)], &sink};
     for (std::size_t offset = vore::kHeaderSize; offset + vore::kTokenSize <= length; offset += vore::kTokenSize) {
         ++validation.tokenNumber;
         if (toplevel != nullptr) sink.tokenText = std::to_string(validation.tokenNumber);

@@ -3,6 +3,8 @@
 #include "render/stage3d/VoreProgram.h"
 #include "tools/voreasm/VoreRegisterNames.h"
 
+#include <cstdio>
+
 namespace lumio::voreasm {
 
 namespace {
@@ -137,10 +139,6 @@ bool Disassembly::token(const VoreToken& token, uint32_t number) {
     return true;
 }
 
-uint32_t disasmVersion(const uint8_t* bytes) {
-    return uint32_t{bytes[1]} | (uint32_t{bytes[2]} << 8) | (uint32_t{bytes[3]} << 16) | (uint32_t{bytes[4]} << 24);
-}
-
 }  // namespace
 
 DisassembleResult disassembleVore(const uint8_t* bytes, std::size_t length) {
@@ -150,7 +148,7 @@ DisassembleResult disassembleVore(const uint8_t* bytes, std::size_t length) {
         return result;
     }
     result.fragment = bytes[6] == 1;
-    result.version = disasmVersion(bytes);
+    result.version = vore::readU32LE(bytes + 1);
     result.text = std::string("// ") + (result.fragment ? "fragment" : "vertex") + " program, version " + std::to_string(result.version) + "\n";
     Disassembly disassembly(result.fragment, result);
     uint32_t number = 1;
