@@ -229,9 +229,9 @@ std::vector<std::string> asmOptionWords(std::string_view text) {
     return words;
 }
 
-class ByteWriter {
+class AsmByteWriter {
 public:
-    explicit ByteWriter(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+    explicit AsmByteWriter(std::vector<uint8_t>& bytes) : bytes_(bytes) {}
     void u8(uint32_t value) { bytes_.push_back(static_cast<uint8_t>(value)); }
     void u16(uint32_t value) {
         u8(value);
@@ -264,7 +264,7 @@ private:
     uint32_t version_;
     bool ignoreLimits_;
     AssembleResult& result_;
-    ByteWriter out_;
+    AsmByteWriter out_;
     std::vector<std::string> options_;
     uint32_t instructions_ = 0;
 };
@@ -428,7 +428,7 @@ AssembleResult assembleVore(std::string_view mode, std::string_view source, uint
     AssembleResult result;
     const bool fragment = mode == "fragment";
     if (!fragment && mode != "vertex") result.error = "ERROR: mode needs to be \"fragment\" or \"vertex\" but is \"" + std::string(mode) + "\".";
-    ByteWriter header(result.bytes);
+    AsmByteWriter header(result.bytes);
     header.u8(vore::kMagic);
     header.u32(version);
     header.u8(vore::kTypeMarker);
