@@ -34,6 +34,10 @@ packages=(
   python3
   # Benchmark-only: the reference decompressors the movie loader's benchmark runs (zlib-flate, xz).
   qpdf xz-utils
+  # The JPEG XR codec the bitmap decoders call.
+  libjxr-dev
+  # Benchmark-only: giflib, the reference GIF decoder of the image decoding benchmark.
+  libgif-dev
 )
 
 install_missing() {

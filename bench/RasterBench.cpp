@@ -69,9 +69,14 @@ void paintOurs(const std::vector<FilledPath>& shapes, BitmapSurface& surface, Ra
     rasterizer.paintAll();
 }
 
-void paintCairo(const std::vector<FilledPath>& shapes) {
-    SceneTarget target{kWidth, kHeight, 2, 4, 0xffffff};
-    benchmark::DoNotOptimize(cairoPaint(shapes, target));
+// cairo draws into one canvas kept from run to run, as ours draws into one surface: a new image
+// per run would time the page faults of its memory.
+void paintCairo(const std::vector<FilledPath>& shapes, CairoCanvas& canvas) {
+    cairo_t* cr = canvas.context();
+    cairoColor(cr, 0xffffffff);
+    cairo_paint(cr);
+    cairoFillShapes(cr, shapes, 4);
+    cairo_surface_flush(cairo_get_target(cr));
 }
 
 PooledRasterHost& bandedHost() {
@@ -88,12 +93,14 @@ void runOurs(benchmark::State& state, const std::vector<FilledPath>& shapes) {
 void BM_OursPolygons(benchmark::State& state) { runOurs(state, polygonScene()); }
 void BM_CairoPolygons(benchmark::State& state) {
     const auto shapes = polygonScene();
-    for (auto _ : state) paintCairo(shapes);
+    CairoCanvas canvas(kWidth, kHeight, std::nullopt);
+    for (auto _ : state) paintCairo(shapes, canvas);
 }
 void BM_OursCurvedShapes(benchmark::State& state) { runOurs(state, curvedShapes()); }
 void BM_CairoCurvedShapes(benchmark::State& state) {
     const auto shapes = curvedShapes();
-    for (auto _ : state) paintCairo(shapes);
+    CairoCanvas canvas(kWidth, kHeight, std::nullopt);
+    for (auto _ : state) paintCairo(shapes, canvas);
 }
 
 // A fill over the whole target, bounded by the target's sides.
@@ -128,8 +135,8 @@ void BM_OursGradient(benchmark::State& state) {
 }
 
 void BM_CairoGradient(benchmark::State& state) {
+    CairoCanvas canvas(kWidth, kHeight, std::nullopt);
     for (auto _ : state) {
-        CairoCanvas canvas(kWidth, kHeight, std::nullopt);
         cairo_pattern_t* pattern = cairo_pattern_create_radial(0.25 * 16384, 0, 0, 0, 0, 16384);
         cairo_pattern_add_color_stop_rgb(pattern, 0, 1, 0, 0);
         cairo_pattern_add_color_stop_rgb(pattern, 120 / 256.0, 0, 1, 0);
@@ -169,8 +176,8 @@ void BM_CairoRotatedBitmap(benchmark::State& state) {
     const auto bitmap = benchBitmap();
     cairo_surface_t* image = cairo_image_surface_create_for_data(const_cast<uint8_t*>(bitmap->pixels.data()), CAIRO_FORMAT_ARGB32,
                                                                  256, 256, 1024);
+    CairoCanvas canvas(kWidth, kHeight, std::nullopt);
     for (auto _ : state) {
-        CairoCanvas canvas(kWidth, kHeight, std::nullopt);
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image);
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
         cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -21,8 +22,14 @@ namespace saturating_detail {
 }
 }  // namespace saturating_detail
 
-// Round to nearest, ties to even (the default rounding mode), saturating.
+// Round to nearest, ties to even (the default rounding mode), saturating. Inside the int32 range
+// the sum with 1.5 · 2^52 leaves the rounded integer in the low bits of the mantissa, which is the
+// rounding nearbyint does, without its library call: edge stepping rounds once per row and edge.
 [[nodiscard]] inline int32_t saturatingRound(double value) {
+    if (value > -2147483648.0 && value < 2147483647.0) {
+        const double shifted = value + 6755399441055744.0;
+        return static_cast<int32_t>(static_cast<uint32_t>(std::bit_cast<uint64_t>(shifted)));
+    }
     return saturating_detail::clampIntegral(std::nearbyint(value));
 }
 

@@ -69,6 +69,8 @@ SObject* Placement::placeObject(SObject* parent, const PlacementRecord& record, 
     if (record.has(PlaceFlag::HasVisible) && record.visible == 0) node->clear(SObjectFlag::Visible);
     if (record.has(PlaceFlag::HasVisible)) node->set(SObjectFlag::VisibilityFromTag);
     node->name = record.name;
+    node->placementMetadata = record.metadata;
+    node->placementMetadataLength = record.metadataLength;
     if (parent != nullptr) {
         // Before the first child whose depth is not below the new one (in front of an occupant that an
         // old movie lets stay).

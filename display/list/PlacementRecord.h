@@ -62,6 +62,10 @@ struct PlacementRecord {
     // The clip-action bytes of a legacy movie's placement.
     const uint8_t* clipActions = nullptr;
     int32_t clipActionsLength = 0;
+    // The metadata value a script movie's PlaceObject4 carries (one encoded value, decoded when the
+    // node's script object is made).
+    const uint8_t* metadata = nullptr;
+    int32_t metadataLength = 0;
     bool rootBoundary = false;
     uint8_t blendMode = kNormalBlendMode;
     uint8_t cacheAsBitmap = 0;

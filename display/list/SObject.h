@@ -53,6 +53,9 @@ public:
     double yScale = kDefaultScale;
     SRECT drawnBounds;
     std::string name;
+    // The encoded metadata value of the node's placement, in its movie's data (null when none).
+    const uint8_t* placementMetadata = nullptr;
+    int32_t placementMetadataLength = 0;
 
     [[nodiscard]] uint32_t flags() const { return flags_; }
     [[nodiscard]] bool has(SObjectFlag flag) const { return (flags_ & bits(flag)) != 0; }

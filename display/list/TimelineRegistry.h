@@ -18,6 +18,11 @@ namespace lumio {
 class TimelineRegistry {
 public:
     static constexpr std::size_t kActionListCount = 4;
+    // The action queues by index: deferred clip constructions, the actions of frames and button
+    // transitions, the initialisation actions of sprites, and a spare queue.
+    static constexpr std::size_t kConstructionActions = 0;
+    static constexpr std::size_t kFrameActions = 1;
+    static constexpr std::size_t kInitActions = 2;
 
     explicit TimelineRegistry(pelgc::GC& gc);
     ~TimelineRegistry();

@@ -114,7 +114,7 @@ std::optional<PlacementRecord> PlaceTags::readPlacement(uint16_t code, LmvReader
         if (className == nullptr || reader.failed()) return std::nullopt;
         if (movie.isScriptVersion3()) {
             record.className = className;
-            character = classes != nullptr ? classes->characterForClass(record.className) : nullptr;
+            character = classes != nullptr ? classes->characterForClass(movie, record.className) : nullptr;
             if (character == nullptr) return std::nullopt;
             if (record.has(PlaceFlag::HasImage) && character->kind != CharacterKind::Bitmap) return std::nullopt;
         }
@@ -155,6 +155,12 @@ std::optional<PlacementRecord> PlaceTags::readPlacement(uint16_t code, LmvReader
         record.clipActionsLength = reader.end() - reader.position();
     } else {
         record.flags &= ~static_cast<uint32_t>(PlaceFlag::HasClipActions);
+    }
+    // What follows PlaceObject4's fields in a script movie is its metadata value.
+    if (code == static_cast<uint16_t>(TagCode::PlaceObject4) && movie.isScriptVersion3() &&
+        reader.position() < reader.end()) {
+        record.metadata = reader.data() + reader.position();
+        record.metadataLength = reader.end() - reader.position();
     }
     return record;
 }

@@ -12,11 +12,12 @@ class LmvReader;
 class ScriptPlayer;
 
 // Finds the character bound to a script class (or a base class) in any loaded movie, for place tags
-// that name a class; null when the class is unknown or has no character.
+// that name a class (looked up among the definitions the placing movie sees); null when the class is
+// unknown or has no character.
 class SymbolClassLookup {
 public:
     virtual ~SymbolClassLookup() = default;
-    [[nodiscard]] virtual const CharacterRecord* characterForClass(std::string_view className) = 0;
+    [[nodiscard]] virtual const CharacterRecord* characterForClass(ScriptPlayer& movie, std::string_view className) = 0;
 };
 
 // The place and remove tags of a timeline, read into what placement consumes. Reads that pass the

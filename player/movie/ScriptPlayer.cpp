@@ -52,6 +52,8 @@ ScriptPlayer::ScriptPlayer(MovieHost& host, std::string url, MovieLoader* loader
     : host_(host), url_(std::move(url)), loader_(loader), dictionary_(this) {}
 
 ScriptPlayer::~ScriptPlayer() {
+    // The VM's record names the movie's characters: it goes before them.
+    scriptData_.reset();
     reset();
     if (handle_ != nullptr) {
         handle_->clearTarget();

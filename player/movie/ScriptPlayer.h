@@ -40,6 +40,13 @@ enum class ContentKind : int32_t {
     Zud = 256,
 };
 
+// What the player's VM keeps for a movie (its domain, code context and class bindings); it goes with
+// the movie.
+class MovieScriptData {
+public:
+    virtual ~MovieScriptData() = default;
+};
+
 // One loaded movie: its bytes arrive in chunks through pushData; the movie checks the file header,
 // decompresses into its buffer, reads the movie header and the FileAttributes tag, and counts the frames
 // whose tags are complete. Its dictionary holds the characters the timeline's definition tags declare.
@@ -122,6 +129,9 @@ public:
     [[nodiscard]] const CharacterDictionary& dictionary() const { return dictionary_; }
     // Bytes held while the content kind is still open (images and sounds are held whole).
     [[nodiscard]] const std::vector<uint8_t>& preSniffData() const { return preSniff_; }
+    // The VM's record of the movie, null until its first code reaches the VM.
+    [[nodiscard]] MovieScriptData* scriptData() const { return scriptData_.get(); }
+    void setScriptData(std::unique_ptr<MovieScriptData> data) { scriptData_ = std::move(data); }
 
 private:
     // The movie branch of parsing: one chunk of the file.
@@ -187,6 +197,7 @@ private:
     int32_t lastCompleteFrame_ = -1;
     // The frame scan's reader over the movie's block.
     LmvReader scanReader_;
+    std::unique_ptr<MovieScriptData> scriptData_;
 };
 
 }  // namespace lumio

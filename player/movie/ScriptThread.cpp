@@ -15,12 +15,12 @@
 #include "player/movie/PlaceTags.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
+#include "player/movie/TimelineScriptHost.h"
 
 namespace lumio {
 
 namespace {
 
-constexpr uint16_t kTimelineRootId = 0xFFFE;
 constexpr int32_t kOpenTagListEnd = 0x20000000;
 // The rebuild pass of a timeline drawing into its own stage.
 constexpr int32_t kOwnStagePass = 0;
@@ -41,7 +41,21 @@ ScriptThread::ScriptThread(TimelineServices& services, ScriptPlayer& movie, int3
     services.registry.addNewThread(*this);
 }
 
+ScriptThread::ScriptThread(TimelineServices& services, ScriptPlayer& movie, SObject& node,
+                           const CharacterRecord& sprite)
+    : services_(&services),
+      movie_(&movie),
+      rootObject_(&node),
+      spriteTagsStart_(sprite.span.fileOffset),
+      spriteTagsEnd_(sprite.span.fileOffset + static_cast<int32_t>(sprite.span.length)),
+      spriteFrameCount_(static_cast<int32_t>(sprite.sprite.frameCount)) {
+    reset();
+    services.registry.addNewThread(*this);
+}
+
 ScriptThread::~ScriptThread() { teardown(); }
+
+int32_t ScriptThread::tagsEnd() const { return isMovieTimeline() ? movie_->dataLength() : spriteTagsEnd_; }
 
 bool ScriptThread::trace(pelgc::GC* gc, std::size_t) {
     rootObject_.trace(gc);
@@ -103,8 +117,9 @@ bool ScriptThread::placeRootObject() {
 int ScriptThread::dispatchTag() {
     if (has(kAtEndFlag)) return kAtEnd;
     if (destroyed_) return kTornDown;
-    // The root movie's bytes arrive while it plays: read up to what is loaded.
-    dataLength_ = movie_->dataLength();
+    // The root movie's bytes arrive while it plays: read up to what is loaded (a sprite's tags are
+    // whole once it is defined).
+    dataLength_ = tagsEnd();
     reader_.setEnd(dataLength_);
     int32_t length = 0;
     const int code = reader_.readTagHeader(dataLength_, &length);
@@ -120,6 +135,8 @@ int ScriptThread::dispatchTag() {
     const int32_t tagEnd = reader_.end();
     if (tag == static_cast<uint16_t>(TagCode::End)) {
         set(kAtEndFlag);
+    } else if (tag == static_cast<uint16_t>(TagCode::DefineSceneAndFrameLabelData)) {
+        readSceneData();
     } else if (tagStep(tag) == TagStep::Definition) {
         // Defining an id that exists does nothing, so a replay is harmless.
         if (!movie_->dictionary().changeFromTag(tag, reader_)) {
@@ -149,7 +166,8 @@ void ScriptThread::runControlTag(uint16_t code) {
             break;
         case TagCode::PlaceObject:
         case TagCode::PlaceObject2:
-        case TagCode::PlaceObject3: {
+        case TagCode::PlaceObject3:
+        case TagCode::PlaceObject4: {
             if (rootObject_.get() == nullptr) break;
             std::optional<PlacementRecord> record = PlaceTags::readPlacement(code, reader_, *movie_, services_->classes);
             if (!record.has_value()) break;
@@ -157,8 +175,24 @@ void ScriptThread::runControlTag(uint16_t code) {
             if (record->has(PlaceFlag::Move)) {
                 static_cast<void>(Placement::movePlacedObject(*rootObject_, *record));
             } else if (record->character.record != nullptr) {
-                static_cast<void>(Placement::placeObject(rootObject_, *record, services_->host));
+                placed(Placement::placeObject(rootObject_, *record, services_->host));
             }
+            break;
+        }
+        case TagCode::DoABC:
+        case TagCode::DoABCWithoutFlags:
+        case TagCode::SymbolClass:
+            codeTags_.record(reader_.tagStart(), false);
+            break;
+        case TagCode::DoAction:
+            if (!has(kSeeking) && !movie_->isScriptVersion3()) queueLegacyActions(TimelineRegistry::kFrameActions);
+            break;
+        case TagCode::DoInitAction: {
+            if (movie_->isScriptVersion3()) break;
+            CharacterRecord* sprite = movie_->dictionary().find(reader_.readU16());
+            if (sprite == nullptr || sprite->kind != CharacterKind::Sprite || sprite->sprite.initActionsDone != 0) break;
+            sprite->sprite.initActionsDone = 1;
+            queueLegacyActions(TimelineRegistry::kInitActions);
             break;
         }
         case TagCode::RemoveObject:
@@ -171,7 +205,62 @@ void ScriptThread::runControlTag(uint16_t code) {
     }
 }
 
-void ScriptThread::showFrame() { ++currentFrame_; }
+void ScriptThread::queueLegacyActions(std::size_t list) {
+    QueuedAction action;
+    action.code = reader_.data() + reader_.position();
+    action.length = reader_.end() - reader_.position();
+    action.startOffset = reader_.position();
+    action.timeline = this;
+    // The movie stands for the security context its code would run under.
+    action.context = movie_;
+    services_->registry.actionList(list).queueActions(action);
+}
+
+void ScriptThread::readSceneData() {
+    const int32_t tagStart = reader_.tagStart();
+    bool damaged = false;
+    sceneData_ = SceneLabelData::read(reader_, static_cast<uint32_t>(std::max(frameCount_, 0)), damaged);
+    if (damaged) movie_->requestShutdown(tagStart, "a damaged scene and label tag");
+}
+
+void ScriptThread::showFrame() {
+    decodeCodeBlocks();
+    ++currentFrame_;
+    if (!has(kSeeking)) queueFrameScriptWork();
+}
+
+void ScriptThread::decodeCodeBlocks() {
+    if (services_->scripts == nullptr || codeTags_.firstPending() == CodeTagQueue::kNonePending) return;
+    const int32_t start = codeTags_.firstPending();
+    CodeBlockSink& sink = services_->scripts->codeSinkFor(*movie_);
+    if (codeTags_.decode(*movie_, sink) == CodeTagQueue::Outcome::Damaged) {
+        movie_->requestShutdown(start, "a SymbolClass tag is damaged or binds a character that cannot carry a class");
+    }
+}
+
+void ScriptThread::queueFrameScriptWork() {
+    TimelineScriptHost* scripts = services_->scripts;
+    SObject* root = rootObject_.get();
+    if (scripts == nullptr || root == nullptr || !movie_->isScriptVersion3()) return;
+    // A movie's root clip is constructed with its first frame; a sprite was queued when placed.
+    if (isMovieTimeline() && root->scriptObject() == nullptr) {
+        scripts->queueForConstruction(*root);
+        scripts->queueForFrameScript(*root);
+    } else if (scripts->hasFrameScript(*root, currentFrame_)) {
+        scripts->queueForFrameScript(*root);
+    }
+}
+
+void ScriptThread::placed(SObject* node) {
+    if (node == nullptr) return;
+    const CharacterRecord* character = node->character();
+    if (character != nullptr && character->kind == CharacterKind::Sprite && character->span.data != nullptr) {
+        auto* timeline = new (&services_->host.gc()) ScriptThread(*services_, *movie_, *node, *character);
+        node->setTimeline(timeline);
+        static_cast<void>(timeline->seekFrame(0, false));
+    }
+    if (services_->scripts != nullptr && movie_->isScriptVersion3()) services_->scripts->queueForConstruction(*node);
+}
 
 int ScriptThread::runToFrame(int32_t frame) {
     if (destroyed_) return kTornDown;
@@ -195,12 +284,12 @@ int ScriptThread::seekFrame(int32_t frame, bool isGoto) {
     if (!movie_->movieHeaderParsed()) return kWaiting;
     if (has(kFrozen)) return kHandled;
     if (reader_.block() == nullptr) {
-        // The movie's bytes became readable: start at its first tag.
-        firstTagPosition_ = movie_->firstTagPosition();
-        frameCount_ = movie_->frameCount();
-        reader_.attachShared(movie_->dataBlock(), firstTagPosition_, movie_->dataLength());
+        // The movie's bytes became readable: start at the first tag (of the movie, or of the sprite).
+        firstTagPosition_ = isMovieTimeline() ? movie_->firstTagPosition() : spriteTagsStart_;
+        frameCount_ = isMovieTimeline() ? movie_->frameCount() : spriteFrameCount_;
+        reader_.attachShared(movie_->dataBlock(), firstTagPosition_, tagsEnd());
     }
-    if (rootObject_.get() == nullptr && !placeRootObject()) return kRootPlacementFailed;
+    if (rootObject_.get() == nullptr && (!isMovieTimeline() || !placeRootObject())) return kRootPlacementFailed;
 
     if (!isGoto) return runToFrame(frame);
     int result = kHandled;
@@ -237,8 +326,9 @@ void ScriptThread::advanceFrame(int32_t frames, bool step) {
         currentFrame_ = from + 1;
         result = seekFrame(from, true);
     } else {
-        // The movie's own timeline goes no further than its complete frames.
-        result = seekFrame(std::min(currentFrame_ + frames, movie_->lastCompleteFrame()), false);
+        // The movie's own timeline goes no further than its complete frames; a sprite is whole.
+        const int32_t target = currentFrame_ + frames;
+        result = seekFrame(isMovieTimeline() ? std::min(target, movie_->lastCompleteFrame()) : target, false);
     }
     if (result == kWaiting) return;
     if (result < 0) {
@@ -272,24 +362,25 @@ template <typename Visit>
 bool ScriptThread::scanLabels(Visit visit) {
     if (movie_->dataBlock() == nullptr) return false;
     LmvReader scan;
-    scan.attachShared(movie_->dataBlock(), movie_->firstTagPosition(), movie_->dataLength());
+    const int32_t end = tagsEnd();
+    scan.attachShared(movie_->dataBlock(), isMovieTimeline() ? movie_->firstTagPosition() : spriteTagsStart_, end);
     int32_t frame = 0;
     for (;;) {
-        const int code = scan.readTagHeader(movie_->dataLength());
+        const int code = scan.readTagHeader(end);
         if (code == LmvReader::kTagDamaged) {
             movie_->requestShutdown(scan.tagStart(), "damaged tag header");
             return false;
         }
         if (code < 0 || code == static_cast<int>(TagCode::End)) return false;
-        const int32_t end = scan.end();
+        const int32_t tagEnd = scan.end();
         if (code == static_cast<int>(TagCode::ShowFrame)) {
             ++frame;
         } else if (code == static_cast<int>(TagCode::FrameLabel)) {
             const char* text = scan.readString();
             if (text != nullptr && visit(frame, std::string_view(text))) return true;
         }
-        scan.setPosition(end);
-        scan.setEnd(movie_->dataLength());
+        scan.setPosition(tagEnd);
+        scan.setEnd(end);
     }
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "display/list/NodeTimeline.h"
 #include "platform/gc/GCMember.h"
+#include "player/movie/CodeBlocks.h"
 #include "player/movie/LmvReader.h"
+#include "player/movie/SceneLabelData.h"
 
 namespace lumio {
 
@@ -15,15 +19,20 @@ class ScriptPlayer;
 class SObject;
 class SymbolClassLookup;
 class TimelineRegistry;
+class TimelineScriptHost;
 
 // What a timeline uses of its player: the tree's host, the timeline registries, the stage's frame
-// rebuild, the stage root its root clip is placed under, and the class lookup of place tags.
+// rebuild, the stage root its root clip is placed under, the class lookup of place tags, and the VM's
+// side of script movies (null in a player without one: code tags then wait and nothing is queued).
+struct CharacterRecord;
+
 struct TimelineServices {
     NodeHost& host;
     TimelineRegistry& registry;
     FrameRebuild& rebuild;
     SObject* stageRoot = nullptr;
     SymbolClassLookup* classes = nullptr;
+    TimelineScriptHost* scripts = nullptr;
     // The counter behind the "root" names of script movies' root clips (root1, root2, ...).
     uint32_t rootNameCounter = 0;
 };
@@ -45,6 +54,7 @@ public:
 
     // The kind and id of the root clip the timeline makes when it has no node to drive.
     static constexpr int32_t kTimelineRootKind = 98;
+    static constexpr uint16_t kTimelineRootId = 0xFFFE;
 
     enum Flag : uint16_t {
         kLoop = 0x0001,
@@ -63,6 +73,8 @@ public:
     // The timeline of movie's root clip, placed at level under the stage root; registered with the
     // player's frame-processing list.
     ScriptThread(TimelineServices& services, ScriptPlayer& movie, int32_t level);
+    // The timeline of a placed sprite: it drives node through the tags of the sprite's definition.
+    ScriptThread(TimelineServices& services, ScriptPlayer& movie, SObject& node, const CharacterRecord& sprite);
     ~ScriptThread() override;
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
@@ -98,7 +110,11 @@ public:
     [[nodiscard]] bool has(Flag flag) const { return (flags_ & flag) != 0; }
     [[nodiscard]] SObject* rootObject() const { return rootObject_; }
     [[nodiscard]] std::string_view currentLabel() const { return currentLabel_; }
+    // The scenes and labels the movie's scene tag listed; none without one.
+    [[nodiscard]] const std::optional<SceneLabelData>& sceneData() const { return sceneData_; }
     [[nodiscard]] ScriptPlayer& movie() const { return *movie_; }
+    // Whether this is the timeline of its movie's root clip (not of a sprite).
+    [[nodiscard]] bool isMovieTimeline() const { return spriteTagsEnd_ == kMovieTags; }
 
 private:
     void set(Flag flag) { flags_ |= flag; }
@@ -106,6 +122,20 @@ private:
     // Places the root clip under the stage root; false when placement refuses.
     bool placeRootObject();
     void showFrame();
+    // The scene tag: its scenes and labels; a damaged one stops the movie, keeping what was read.
+    void readSceneData();
+    // Queues the legacy action block from the reader's position to the tag's end on one of the
+    // player's action queues; this player runs none, so the frame's end drops them.
+    void queueLegacyActions(std::size_t list);
+    // Hands the frame's pending code tags to the VM; a damaged SymbolClass tag stops the movie.
+    void decodeCodeBlocks();
+    // The script work of the frame just shown: the root clip's construction or its frame script.
+    void queueFrameScriptWork();
+    // A node this timeline placed: in a script movie it is constructed in the frame's construction
+    // phase; a sprite gets its own timeline, at its first frame.
+    void placed(SObject* node);
+    // The end of the tags this timeline reads: the loaded movie data, or the end of the sprite's tags.
+    [[nodiscard]] int32_t tagsEnd() const;
     void runControlTag(uint16_t code);
     void rewind();
     // Scans the tags from the first for labels: calls visit(frame, label) until it answers true.
@@ -115,6 +145,7 @@ private:
     TimelineServices* services_;
     ScriptPlayer* movie_;
     LmvReader reader_;
+    CodeTagQueue codeTags_;
     bool destroyed_ = false;
     uint16_t flags_ = 0;
     pelgc::GCMember<SObject> rootObject_;
@@ -126,6 +157,12 @@ private:
     int32_t frameCount_ = 0;
     int32_t level_ = 0;
     std::string_view currentLabel_;
+    std::optional<SceneLabelData> sceneData_;
+    // A sprite's timeline reads its definition's tags; a movie's root timeline has none of its own.
+    static constexpr int32_t kMovieTags = -1;
+    int32_t spriteTagsStart_ = 0;
+    int32_t spriteTagsEnd_ = kMovieTags;
+    int32_t spriteFrameCount_ = 0;
 };
 
 }  // namespace lumio

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "display/list/NodeHost.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/FrameContent.h"
 
 namespace lumio {
 
@@ -28,5 +30,6 @@ void CorePlayerVmOwner::platformTrace(std::string_view text) {
 void CorePlayerVmOwner::requestShutdown() { player_.requestShutdown(); }
 
 int32_t CorePlayerVmOwner::rootContentVersion() const { return player_.contentVersion(); }
+NodeHost* CorePlayerVmOwner::nodeHost() { return dynamic_cast<NodeHost*>(&player_.content()); }
 
 }  // namespace lumio

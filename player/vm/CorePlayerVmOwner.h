@@ -26,6 +26,8 @@ public:
     void platformTrace(std::string_view text) override;
     void requestShutdown() override;
     [[nodiscard]] int32_t rootContentVersion() const override;
+    // The player's content when it has a display tree.
+    [[nodiscard]] NodeHost* nodeHost() override;
 
 private:
     CorePlayer& player_;

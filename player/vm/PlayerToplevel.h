@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "player/vm/ToplevelMovieList.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
@@ -14,6 +15,7 @@ namespace lumio {
 
 class PlayerCodeContext;
 class ScriptPlayer;
+struct CharacterRecord;
 
 // The global scope of one security domain of a player's core: the base toplevel plus what the
 // player's natives read of it (its creation time, which getTimer counts from, and its own code
@@ -56,6 +58,16 @@ public:
     [[nodiscard]] vexcore::ScriptObject* findDefinitionScript(const vexcore::Multiname& name, vexcore::DomainEnv* env);
     // A Vector.<String> of the names env's own domain defines ("uri::local", or "local" without URI).
     [[nodiscard]] vexcore::ScriptObject* qualifiedDefinitionNames(vexcore::DomainEnv* env);
+    // ---- The movies whose class bindings this toplevel sees (PlayerToplevelMovies.cpp) --------------
+    bool addMovie(ScriptPlayer& movie) { return movies_.addMovie(movie); }
+    [[nodiscard]] bool hasLiveMovie() { return movies_.hasLiveMovie(); }
+    // The character bound to the class (or a base class) in the first listed movie that binds it;
+    // kind -1 takes any kind. A binding of another kind makes that movie invalid: the player is asked
+    // to shut down and InvalidLMVError 2136 is thrown.
+    [[nodiscard]] CharacterRecord* findCharacterForClass(const vexcore::Traits* instanceTraits, int32_t kind);
+    [[nodiscard]] vexcore::ClassClosure* findClassForCharacter(const CharacterRecord& character) {
+        return movies_.findClassForCharacter(character);
+    }
 
 private:
     explicit PlayerToplevel(vexcore::BlockEnv* blockEnv);
@@ -65,6 +77,7 @@ private:
     int64_t createdAt_;
     PlayerCodeContext* codeContext_ = nullptr;
     ScriptPlayer* movie_ = nullptr;
+    ToplevelMovieList movies_;
 };
 
 }  // namespace lumio

@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 
+#include "player/vm/FrameConstruction.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
 #include "player/vm/DebugAgent.h"
@@ -83,7 +84,9 @@ PlayerVmCore::PlayerVmCore(PlayerVmOwner& owner, pelgc::GC* gc, const Options& o
       debuggingEnabled_(options.debuggingEnabled),
       worker_(options.worker),
       console_(owner),
-      timeout_(*this, owner) {
+      timeout_(*this, owner),
+      interpretMovieBlocks_(options.interpretMovieBlocks),
+      frameConstruction_(std::make_unique<FrameConstruction>(gc)) {
     // The constant strings exist before any block loads, and never change afterwards.
     constantStrings_.intern(*this);
     initDefaultCompatibilityFlags();

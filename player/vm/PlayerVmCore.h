@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include <string_view>
 
 #include "player/core/ApiClassTable.h"
 #include "player/core/EngineHost.h"
@@ -40,10 +41,13 @@ class DebugAgent;
 class DisplayList;
 class FrameLabelQuery;
 class PlayerScriptDebugger;
+class FrameConstruction;
 class PlayerCodeContext;
 class PlayerToplevel;
 class PlayerVmOwner;
 class ScriptPlayer;
+class SObject;
+struct CharacterRecord;
 
 // The engine's two blocks as a player's core loads them: the builtin block, then the API block, each
 // bound to its compiled code when that is given (else they run on the interpreter).
@@ -66,6 +70,9 @@ public:
         bool debuggingEnabled = true;
         // A worker's core runs no watchdog thread.
         bool worker = false;
+        // Movies' code tags that carry whole blocks run on the interpreter (development and tests);
+        // otherwise only the stubs of compiled blocks load.
+        bool interpretMovieBlocks = false;
     };
     // A started core, or the text of the error that stopped start-up.
     struct StartResult {
@@ -136,9 +143,11 @@ public:
     // (This hides the VM core's own accessor on a PlayerVmCore; through VmCore it stays.)
     [[nodiscard]] vexcore::CallStack* callStack() override { return &VmCore::callStack(); }
     [[nodiscard]] bool isScriptCallInProgress() const override { return entryDepth_ > 0; }
-    // Enter-frame goes to every stage's receivers; queued frame actions come with frame construction.
+    // Enter-frame goes to every stage's receivers.
     void dispatchEnterFrame() override;
-    void executeQueuedActions() override {}
+    // Constructs the script objects of the nodes queued this frame in tree order, then runs the
+    // queued frame scripts (MovieFrameQueue.cpp).
+    void executeQueuedActions() override;
     // The running script of a worker being stopped ends at its next check (error 1503).
     void markWorkerTerminating() override { requestInterrupt(kWorkerTermination); }
     void prepareForShutdown() override { timeout_.stopWatchdog(); }
@@ -221,6 +230,37 @@ public:
     // connected; nothing when debugging support is off. Blocks loaded from then on are announced.
     PlayerScriptDebugger* attachDebugAgent(DebugAgent& agent, int32_t traceLevel = 0);
     [[nodiscard]] PlayerScriptDebugger* scriptDebugger() const { return scriptDebugger_.get(); }
+    // ---- Movie scripts (MovieScripts.cpp) --------------------------------------------------------------
+
+    [[nodiscard]] bool interpretsMovieBlocks() const { return interpretMovieBlocks_; }
+    // Parses one code block of movie into the movie's domain and binds it; with deferInit its script
+    // initialisation waits for runDeferredInits. Errors are reported as uncaught.
+    void initScriptsForMovie(const uint8_t* data, int32_t length, ScriptPlayer& movie, bool deferInit);
+    // Runs the deferred script initialisations in order, each on its own: one that throws is reported
+    // and the next runs.
+    void runDeferredInits();
+    // Binds the class named className (dotted) in movie's domain to character, or as the movie's
+    // document class when character is null; false when the binding failed (reported as uncaught).
+    bool attachSymbolClass(ScriptPlayer& movie, CharacterRecord* character, std::string_view className);
+
+    // ---- Queued frame construction (MovieFrameQueue.cpp) -------------------------------------------------
+
+    void queueForConstruction(SObject& node);
+    // Queues the node when its parent's script object exists already.
+    void queueIfParentConstructed(SObject& node);
+    void queueForFrameScript(SObject& node);
+    // The node whose script object is being constructed, so that the object binds to it.
+    [[nodiscard]] SObject* constructingNode() const;
+    // The node of a display object that script constructs with new, outside the tree (placement under
+    // a parent comes with the container natives), showing character; without one, the placeholder
+    // sprite of movie (the movie of the running code), made on first use. Null when refused: no
+    // display tree, or the movie's placeholder id holds a character of another kind.
+    SObject* createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character, ScriptPlayer* movie);
+
+    // One encoded value of a placement's metadata, read in toplevel: the object it encodes; null when
+    // it encodes no object or cannot be read (reported as uncaught).
+    [[nodiscard]] vexcore::ScriptObject* decodePlacementMetadata(PlayerToplevel& toplevel, const uint8_t* data,
+                                                                 int32_t length);
 
     // ---- Hooks of the VM core --------------------------------------------------------------------------
 
@@ -281,6 +321,9 @@ private:
     // Held by the core's own root (its allocation is scanned).
     vexcore::DomainEnv* contentDomainEnv_ = nullptr;
     std::unordered_map<ScriptPlayer*, std::unique_ptr<PlayerCodeContext>> movieCodeContexts_;
+    const bool interpretMovieBlocks_;
+    // The frame's construction and frame-script queues and the deferred initialisations.
+    std::unique_ptr<FrameConstruction> frameConstruction_;
 };
 
 }  // namespace lumio

@@ -11,6 +11,8 @@ class ThreadList;
 
 namespace lumio {
 
+class NodeHost;
+
 // What a player's VM core needs of the player that owns it. The player implements it; the core
 // never reaches further into the player.
 class PlayerVmOwner : public ScriptTimeout::Policy {
@@ -24,6 +26,9 @@ public:
     [[nodiscard]] virtual bool isMainPlayer() const = 0;
     // The time a script may run before it times out, in milliseconds.
     [[nodiscard]] virtual uint32_t scriptTimeLimitMillis() const = 0;
+    // The host of the player's display tree, in which script-made display objects get their nodes;
+    // null while the player shows no content.
+    [[nodiscard]] virtual NodeHost* nodeHost() { return nullptr; }
     // The player's thread list (the watchdog thread is listed there while it runs), or null.
     [[nodiscard]] virtual platform::ThreadList* threadList() { return nullptr; }
 

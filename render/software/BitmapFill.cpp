@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "display/geom/SaturatingConversion.h"
+#include "render/software/BitmapRunSampler.h"
 #include "render/software/FillCompositing.h"
 #include "render/software/FillKinds.h"
 #include "render/software/Rasterizer.h"
@@ -119,12 +120,40 @@ RPixel sampleAt(const RColor& record, int32_t x, int32_t y) {
 
 void bitmapRun(const RColor& record, int32_t x0, int32_t x1, RPixel* out) {
     const int32_t y = record.rasterizer->target().pixelRow;
-    for (int32_t x = x0; x < x1; ++x) out[x - x0] = sampleAt(record, x, y);
+    const auto& fill = record.data<BitmapFill>();
+    if (!fill.runSampler) {
+        for (int32_t x = x0; x < x1; ++x) out[x - x0] = sampleAt(record, x, y);
+        return;
+    }
+    uint32_t argb[kChunkPixels];
+    for (int32_t x = x0; x < x1; x += kChunkPixels) {
+        const int32_t end = std::min(x1, x + kChunkPixels);
+        sampleBitmapArgbRun(record, x, end, y, argb);
+        argbToRPixel(out + (x - x0), argb, end - x);
+    }
+    if (fill.colorTable) fill.colorTable->apply(out, x1 - x0);
+}
+
+// Samples straight into a 32-bit target row, as far as the target's memory goes.
+void bitmapPaintDirect(RColor& record, int32_t x0, int32_t x1, bool opaque) {
+    const RasterTarget& target = record.rasterizer->target();
+    uint32_t* row = reinterpret_cast<uint32_t*>(target.rowPixels) + target.firstPixel + x0;
+    const auto* end = reinterpret_cast<const uint32_t*>(target.bitsEnd);
+    if (row >= end) return;
+    const auto n = static_cast<int32_t>(std::min<ptrdiff_t>(x1 - x0, end - row));
+    sampleBitmapArgbRun(record, x0, x0 + n, target.pixelRow, row);
+    if (opaque) {
+        for (int32_t i = 0; i < n; ++i) row[i] |= 0xff000000u;
+    }
 }
 
 void bitmapPaint(RColor& record, int32_t x0, int32_t x1, bool opaque) {
     const Rasterizer& r = *record.rasterizer;
-    RPixel chunk[kChunkPixels];
+    if (record.data<BitmapFill>().directToTarget) {
+        bitmapPaintDirect(record, x0, x1, opaque);
+        return;
+    }
+    RPixelChunk chunk;
     for (int32_t x = x0; x < x1; x += kChunkPixels) {
         const int32_t end = std::min(x1, x + kChunkPixels);
         bitmapRun(record, x, end, chunk);
@@ -135,7 +164,7 @@ void bitmapPaint(RColor& record, int32_t x0, int32_t x1, bool opaque) {
 void bitmapCompositeOpaque(RColor& record, int32_t x0, int32_t x1, RPixel* dst) { bitmapRun(record, x0, x1, dst); }
 
 void bitmapCompositeTransparent(RColor& record, int32_t x0, int32_t x1, RPixel* dst) {
-    RPixel chunk[kChunkPixels];
+    RPixelChunk chunk;
     bitmapRun(record, x0, x1, chunk);
     compositeFillColors(record, chunk, false, dst, x1 - x0);
 }
@@ -220,6 +249,8 @@ bool prepareBitmapFill(RColor& record, Rasterizer& rasterizer) {
         fill.offsetX = static_cast<int32_t>((static_cast<int64_t>(m.a) + m.c) / 2) - texelCentre;
         fill.offsetY = static_cast<int32_t>((static_cast<int64_t>(m.b) + m.d) / 2) - texelCentre;
     }
+    fill.runSampler = bitmapRunSamplerApplies(record);
+    fill.directToTarget = fill.runSampler && !fill.colorTable && rasterizer.target().format != 0;
     record.paintRun = bitmapPaint;
     record.compositeRun = record.mode != kModeOpaque || record.blendGroup ? bitmapCompositeTransparent : bitmapCompositeOpaque;
     record.pixelColor = bitmapPixel;

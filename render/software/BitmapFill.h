@@ -49,6 +49,8 @@ struct BitmapFill final : FillKindData {
     BitmapInverse sampledInverse;
     std::unique_ptr<RColorTable> colorTable;
     int32_t offsetX = 0, offsetY = 0;
+    bool runSampler = false;      // runs go through the stepping run sampler
+    bool directToTarget = false;  // and the direct painter writes its samples into the target row
 };
 
 }  // namespace lumio

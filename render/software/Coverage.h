@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "render/software/RPixel.h"
+
 namespace lumio {
 
 class RColor;
@@ -21,7 +23,12 @@ struct RRun {
     uint8_t complex;     // some fill starts from the target (glyphs over the target, blend groups)
     uint8_t transparent; // some row holds a fill that does not hide what lies below
     uint8_t counts[16];
+    // Per recorded row, the composited colour of its stack while every fill recorded is a solid
+    // colour (`mixed` clear): such a colour does not vary along the run.
+    RPixel rowColors[16];
 
+    // The header bytes before the row colours: a split copies these and the recorded rows' colours.
+    [[nodiscard]] static constexpr size_t fixedHeaderBytes() { return offsetof(RRun, rowColors); }
     [[nodiscard]] static size_t bytesFor(int32_t factor) {
         return sizeof(RRun) + sizeof(RColor*) * static_cast<size_t>(factor) * kMaxFillsPerRow;
     }

@@ -45,6 +45,15 @@ SPOINT pixelCentre(const GradientFill& g, int32_t x, int32_t y) {
     return g.inverse.transformPoint({wrappingAdd(wrappingMul(x, 256), 128), wrappingAdd(wrappingMul(y, 256), 128)});
 }
 
+// The ramp position of a focal gradient at gradient-space point (u, v).
+int32_t focalPosition(const GradientFill& g, double u, double v) {
+    const double f = std::clamp<int32_t>(g.focal, -250, 250) / 256.0;
+    const double gx = u / 4194304.0 - f, gy = v / 4194304.0;
+    const double k = 1.0 / (1.0 - f * f);
+    const double h = f * gx * k;
+    return saturatingRound((h + std::sqrt((gy * gy + gx * gx) * k + h * h)) * 256.0);
+}
+
 int32_t gradientPosition(const GradientFill& g, int32_t x, int32_t y, double& u, double& v) {
     const SPOINT p = pixelCentre(g, x, y);
     u = p.x;
@@ -54,13 +63,8 @@ int32_t gradientPosition(const GradientFill& g, int32_t x, int32_t y, double& u,
             return (p.x >> 15) + 128;
         case kGradientRadial:
             return pointLength(p) >> 14;
-        default: {
-            const double f = std::clamp<int32_t>(g.focal, -250, 250) / 256.0;
-            const double gx = u / 4194304.0 - f, gy = v / 4194304.0;
-            const double k = 1.0 / (1.0 - f * f);
-            const double h = f * gx * k;
-            return saturatingRound((h + std::sqrt((gy * gy + gx * gx) * k + h * h)) * 256.0);
-        }
+        default:
+            return focalPosition(g, u, v);
     }
 }
 
@@ -129,13 +133,100 @@ RPixel gradientColor(const RColor& fill, int32_t x) {
     return g.floatRamp.empty() ? rampColor(g, x, y) : floatRampColor(g, x, y);
 }
 
+// The pixel centres of one row in gradient space, stepped along the row: the fixed matrix's
+// products of x are formed in 64 bits and grow by the element times 256 per pixel, so each rounds
+// exactly as the point transform rounds it.
+class GradientRowWalker {
+public:
+    GradientRowWalker(const MATRIX& m, int32_t x, int32_t y)
+        : productA_(static_cast<int64_t>(m.fixed.a) * (static_cast<int64_t>(x) * 256 + 128)),
+          productB_(static_cast<int64_t>(m.fixed.b) * (static_cast<int64_t>(x) * 256 + 128)),
+          stepA_(static_cast<int64_t>(m.fixed.a) * 256),
+          stepB_(static_cast<int64_t>(m.fixed.b) * 256),
+          termC_(fixedMulRound(m.fixed.c, wrappingAdd(wrappingMul(y, 256), 128))),
+          termD_(fixedMulRound(m.fixed.d, wrappingAdd(wrappingMul(y, 256), 128))),
+          tx_(m.tx),
+          ty_(m.ty) {}
+
+    [[nodiscard]] SPOINT point() const {
+        const auto rounded = [](int64_t product) { return static_cast<int32_t>((product + 0x8000) >> 16); };
+        return {wrappingAdd(tx_, wrappingAdd(rounded(productA_), termC_)),
+                wrappingAdd(ty_, wrappingAdd(termD_, rounded(productB_)))};
+    }
+    void advance() {
+        productA_ += stepA_;
+        productB_ += stepB_;
+    }
+
+private:
+    int64_t productA_, productB_, stepA_, stepB_;
+    int32_t termC_, termD_, tx_, ty_;
+};
+
+uint32_t rampWord(const GradientRamp& ramp, int32_t index) {
+    const auto& e = ramp[static_cast<size_t>(index)];
+    return static_cast<uint32_t>(e[0]) | (static_cast<uint32_t>(e[1]) << 8) | (static_cast<uint32_t>(e[2]) << 16) |
+           (static_cast<uint32_t>(e[3]) << 24);
+}
+
+// Whether runs of the gradient can be stepped (byte ramp, fixed inverse).
+bool gradientSteps(const GradientFill& g) { return g.floatRamp.empty() && !g.inverse.isFloat(); }
+
+// The ramp colours of pixels x0..x1-1 of row y as packed ARGB words, one loop per gradient type.
+void gradientArgbRun(const GradientFill& g, int32_t x0, int32_t x1, int32_t y, uint32_t* out) {
+    GradientRowWalker walker(g.inverse, x0, y);
+    const GradientRamp& ramp = *g.ramp;
+    const int32_t n = x1 - x0;
+    switch (g.gradientType) {
+        case kGradientLinear:
+            for (int32_t k = 0; k < n; ++k, walker.advance()) {
+                out[k] = rampWord(ramp, spreadIndex((walker.point().x >> 15) + 128, g.spreadInterp));
+            }
+            return;
+        case kGradientRadial:
+            for (int32_t k = 0; k < n; ++k, walker.advance()) {
+                out[k] = rampWord(ramp, spreadIndex(pointLength(walker.point()) >> 14, g.spreadInterp));
+            }
+            return;
+        default:
+            for (int32_t k = 0; k < n; ++k, walker.advance()) {
+                const SPOINT p = walker.point();
+                out[k] = rampWord(ramp, spreadIndex(focalPosition(g, p.x, p.y), g.spreadInterp));
+            }
+            return;
+    }
+}
+
 void gradientRun(const RColor& fill, int32_t x0, int32_t x1, RPixel* out) {
-    for (int32_t x = x0; x < x1; ++x) out[x - x0] = gradientColor(fill, x);
+    const auto& g = fill.data<GradientFill>();
+    if (!gradientSteps(g)) {
+        for (int32_t x = x0; x < x1; ++x) out[x - x0] = gradientColor(fill, x);
+        return;
+    }
+    uint32_t argb[kChunkPixels];
+    for (int32_t x = x0; x < x1; x += kChunkPixels) {
+        const int32_t end = std::min(x1, x + kChunkPixels);
+        gradientArgbRun(g, x, end, fill.rasterizer->target().pixelRow, argb);
+        argbToRPixel(out + (x - x0), argb, end - x);
+    }
 }
 
 void gradientPaint(RColor& fill, int32_t x0, int32_t x1, bool opaque) {
     const Rasterizer& r = *fill.rasterizer;
-    RPixel chunk[kChunkPixels];
+    const RasterTarget& target = r.target();
+    if (target.format != 0 && gradientSteps(fill.data<GradientFill>())) {
+        // 32-bit targets take the ramp words straight into the row, as far as the memory goes.
+        uint32_t* row = reinterpret_cast<uint32_t*>(target.rowPixels) + target.firstPixel + x0;
+        const auto* end = reinterpret_cast<const uint32_t*>(target.bitsEnd);
+        if (row >= end) return;
+        const auto n = static_cast<int32_t>(std::min<ptrdiff_t>(x1 - x0, end - row));
+        gradientArgbRun(fill.data<GradientFill>(), x0, x0 + n, target.pixelRow, row);
+        if (opaque) {
+            for (int32_t i = 0; i < n; ++i) row[i] |= 0xff000000u;
+        }
+        return;
+    }
+    RPixelChunk chunk;
     for (int32_t x = x0; x < x1; x += kChunkPixels) {
         const int32_t end = std::min(x1, x + kChunkPixels);
         gradientRun(fill, x, end, chunk);
@@ -146,7 +237,7 @@ void gradientPaint(RColor& fill, int32_t x0, int32_t x1, bool opaque) {
 void gradientCompositeOpaque(RColor& fill, int32_t x0, int32_t x1, RPixel* dst) { gradientRun(fill, x0, x1, dst); }
 
 void gradientCompositeTransparent(RColor& fill, int32_t x0, int32_t x1, RPixel* dst) {
-    RPixel chunk[kChunkPixels];
+    RPixelChunk chunk;
     gradientRun(fill, x0, x1, chunk);
     compositeFillColors(fill, chunk, false, dst, x1 - x0);
 }

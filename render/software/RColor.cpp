@@ -6,6 +6,8 @@
 #include "render/software/FillKinds.h"
 #include "render/software/RBlendGroup.h"
 #include "render/software/RasterTables.h"
+#include "render/software/ProjectedBitmapFill.h"
+#include "render/software/ShaderFill.h"
 #include "render/software/Rasterizer.h"
 
 namespace lumio {
@@ -181,11 +183,19 @@ void RColor::prepare(Rasterizer* target) {
             compositeRun = eraserComposite;
             pixelColor = eraserPixel;
             break;
+        case FillKind::Shader:
+            prepareShaderFill(*this, target->contentVersion());
+            break;
+        case FillKind::ProjectedBitmap:
+            if (!prepareProjectedBitmapFill(*this, *target)) {
+                becomeTransparentSolid();
+                rasterizer = target;
+                prepareSolid();
+            }
+            break;
         case FillKind::GlyphRunOverTarget:
         case FillKind::GlyphRun:
         case FillKind::Clip:
-        case FillKind::ProjectedBitmap:
-        case FillKind::Shader:
             installInertPainters();
             break;
     }
@@ -198,6 +208,8 @@ void RColor::releaseCache() {
         state &= static_cast<uint8_t>(~kPreparedBit);
         if (kind == FillKind::Gradient) releaseGradientFill(*this);
         if (kind == FillKind::Bitmap) releaseBitmapFill(*this);
+        if (kind == FillKind::Shader) releaseShaderFill(*this);
+        if (kind == FillKind::ProjectedBitmap) releaseProjectedBitmapFill(*this);
     }
     blendGroup.reset();
     clearThreadCopies();
@@ -208,6 +220,7 @@ void RColor::installPlainPainters() {
     // Inside a blend group every kind composites through its transparent compositor.
     if (kind == FillKind::Gradient) installPlainGradientPainters(*this);
     if (kind == FillKind::Bitmap) installPlainBitmapPainters(*this);
+    if (kind == FillKind::ProjectedBitmap) installPlainProjectedPainters(*this);
 }
 
 }  // namespace lumio

@@ -17,6 +17,8 @@ struct GradientStops;
 struct MATRIX;
 struct BitmapStore;
 class BlendShaderJob;
+class FillShaderJob;
+struct ProjectedMapping;
 
 // What a fill record paints.
 enum class FillKind : uint8_t {
@@ -87,6 +89,14 @@ public:
     // record paints transparent.
     void setBitmap(const ColorTransform* transform, std::shared_ptr<const BitmapStore> bitmap, const MATRIX& matrix,
                    bool clipped, bool smooth);
+    // A bitmap through a projective mapping (kind 6: textured triangles), repeating or clipped,
+    // smoothed when allowed; without pixels the record paints transparent.
+    void setProjectedBitmap(const ColorTransform* transform, std::shared_ptr<const BitmapStore> bitmap,
+                            const ProjectedMapping& mapping, bool clipped, bool smooth);
+    // A shader fill (kind 7) running `job`, mode 1; the producer then sets the fill's device
+    // inverse (ShaderFill::inverse). The job's run settings are reset and its input samplers
+    // aimed at pixel centres.
+    void setShader(const ColorTransform* transform, const MATRIX& matrix, FillShaderJob* job);
     // Binds the record to a rasteriser and builds its cached data; a prepared record stays bound
     // until releaseCache.
     void prepare(Rasterizer* target);
@@ -106,25 +116,27 @@ public:
         return static_cast<Data&>(*kindData);
     }
 
+    // What the scan reads for every crossing and span (the list links, the visibility tests, the
+    // colour) shares the record's first cache line with the table pointer.
     uint32_t pixelKey = kNoPixel;
     uint32_t order = 0;
     RPixel color;
-    Rasterizer* rasterizer = nullptr;
     RColor* activeNext = nullptr;  // the record below in the active fill list
     RColor* activePrev = nullptr;
-    RColor* insertHint = nullptr;
-    RColor* chainNext = nullptr;
     RColor* clipNext = nullptr;
     uint8_t mode = kModeOpaque;
     uint8_t inside = 0;
     FillKind kind = FillKind::Solid;
     uint8_t state = 0;
+    std::unique_ptr<RBlendGroup> blendGroup;
+    RColor* insertHint = nullptr;
+    Rasterizer* rasterizer = nullptr;
+    RColor* chainNext = nullptr;
     const BlendShaderJob* blendShader = nullptr;
     PaintRun paintRun;
     CompositeRun compositeRun;
     PixelColor pixelColor;
     std::unique_ptr<std::array<SRECT, 2>> boundsRecord;
-    std::unique_ptr<RBlendGroup> blendGroup;
     FillKind savedKind = FillKind::Solid;
     std::shared_ptr<FillKindData> kindData;
 

@@ -32,7 +32,7 @@ SRECT REdgeList::unlimited() {
 }
 
 void REdgeList::clear() {
-    edges_.clear();
+    count_ = 0;
     head_ = tail_ = nullptr;
 }
 
@@ -80,8 +80,17 @@ void REdgeList::addMonotone(const QuadCurve& curve, const Sides& sides, int dept
     append(downward, upward ? int8_t{-1} : int8_t{1}, sides);
 }
 
+REdge& REdgeList::nextEdge() {
+    const size_t block = count_ / kEdgesPerBlock;
+    if (block == blocks_.size()) blocks_.push_back(std::make_unique<REdge[]>(kEdgesPerBlock));
+    REdge& edge = blocks_[block][count_ % kEdgesPerBlock];
+    ++count_;
+    edge = REdge{};
+    return edge;
+}
+
 void REdgeList::append(const QuadCurve& downward, int8_t direction, const Sides& sides) {
-    REdge& edge = edges_.emplace_back();
+    REdge& edge = nextEdge();
     edge.curve = downward;
     edge.fill1 = sides.fill1;
     edge.fill2 = sides.fill2;

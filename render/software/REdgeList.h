@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
+#include <memory>
+#include <vector>
 
 #include "display/geom/QuadCurve.h"
 #include "display/geom/SRECT.h"
@@ -26,7 +27,9 @@ public:
                  EdgeRule rule = EdgeRule::EvenOdd);
 
     [[nodiscard]] REdge* head() const { return head_; }
-    [[nodiscard]] size_t size() const { return edges_.size(); }
+    [[nodiscard]] size_t size() const { return count_; }
+    // Forgets the edges and keeps their storage for the next ones (a shape's list is refilled
+    // every frame it is drawn).
     void clear();
 
     [[nodiscard]] static SRECT unlimited();
@@ -40,8 +43,13 @@ private:
     void addMonotone(const QuadCurve& curve, const Sides& sides, int depth);
     void append(const QuadCurve& downward, int8_t direction, const Sides& sides);
 
+    // Edges live in blocks that never move, so the links between them stay valid.
+    static constexpr size_t kEdgesPerBlock = 64;
+    [[nodiscard]] REdge& nextEdge();
+
     SRECT limit_;
-    std::deque<REdge> edges_;
+    std::vector<std::unique_ptr<REdge[]>> blocks_;
+    size_t count_ = 0;
     REdge* head_ = nullptr;
     REdge* tail_ = nullptr;
 };

@@ -18,6 +18,16 @@ struct RPixel {
 // Spans are processed in chunks of at most this many pixels.
 inline constexpr int32_t kChunkPixels = 256;
 
+// Scratch room for one chunk, left uninitialised (an RPixel array would be zeroed on every call of
+// a painter, most of which fill a few pixels): every use writes the pixels it then reads.
+struct RPixelChunk {
+    RPixelChunk() {}
+    union {
+        RPixel pixels[kChunkPixels];
+    };
+    operator RPixel*() { return pixels; }
+};
+
 // x / 255 rounded, for x up to 255 · 255 (and a little beyond).
 [[nodiscard]] constexpr uint32_t div255(uint32_t x) { return (x + (x >> 8) + 1) >> 8; }
 

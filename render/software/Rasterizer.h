@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@ class BitmapSurface;
 class RasterHost;
 struct RasterAllocatorSet;
 struct BlendStack;
+struct BitmapStore;
 
 // Supersampling factors of the stage qualities.
 struct RasterQuality {
@@ -55,11 +57,23 @@ public:
     // blend stack it is nested in. False when the shape is refused (all fills transparent, or the
     // target paints through a GPU companion).
     bool addShapeEdges(REdge* edges, RColor* fills, RColor* clipList = nullptr, BlendStack* blendStack = nullptr);
+    // Adds up to kMaxImageRects image rectangles: pairs[2i] is a destination in target pixels,
+    // pairs[2i + 1] the rectangle of bitmaps[i] drawn into it (stretched, repeating); without a
+    // bitmap the destination is painted opaque black. Empty destinations are skipped. The fills
+    // and edges live until the next reset.
+    void addImageRects(const SRECT* pairs, const std::shared_ptr<const BitmapStore>* bitmaps, int32_t count, bool smooth);
+    static constexpr int32_t kMaxImageRects = 16;
     // Writes the next layer number into the stack's next id slot.
     void pushLayerId(BlendStack& stack);
     // Paints what is pending (unless suppressed), resets, and reads the target from then on.
     void paintAll();
+    // For a target with a GPU companion: paints what is pending over the target inside the locked
+    // pending area and reports that rectangle to the companion; resets. Without a companion the
+    // pending work stays.
+    void paintLockedArea();
     void paint();
+    // The value handed to the GPU companion with each painted rectangle; cleared by reset.
+    void setDirtyArgument(uint64_t value) { dirtyArgument_ = value; }
     // Paints subpixel rows start..end-1, after setting up the edges of rows top..start-1.
     void paintBand(int32_t top, int32_t start, int32_t end);
     bool markDrawRequested();
@@ -96,6 +110,9 @@ public:
     void activateRow(int32_t row);
     void sortActive();
     void scanRow(int32_t row);
+    // The whole-pixel scan of the fast path: crosses the current edges in pixel columns (painting
+    // when asked) and drops the edges that end at or before endRow; edges are not stepped.
+    void scanRows(bool paint, int32_t endRow);
 
     // Paints or records a span ending at x with the current fill stack.
     void flushSpan(int32_t x);
@@ -112,6 +129,19 @@ public:
 
 private:
     void bindRow(int32_t subpixelRow);
+    void bindPixelRow(int32_t pixelRow);
+    // Crosses the active edges in x order, their columns shifted right by `shift`.
+    void crossEdges(int32_t shift);
+    // The fast path: from `row`, the first row of a pixel row, to the last row before new edges
+    // start (rounded down to a pixel row); 0 rows when it does not apply. Then paints those pixel
+    // rows without supersampling.
+    [[nodiscard]] int32_t alignedRowsEnd(int32_t row, int32_t end) const;
+    void paintAlignedRows(int32_t start, int32_t stop);
+    // Zeroes the current pixel row between the target's locked columns (targets with a GPU
+    // companion start from transparent there).
+    void clearRowForCompanion();
+    // The pending area in pixels, within the clip.
+    [[nodiscard]] SRECT pendingPixelArea() const;
     void addEdges(REdge* edges, bool clearThreadCopies);
     // Activates the edges of one row's bucket, set up for `row` (a later row for the edges that
     // started above a band).
@@ -131,6 +161,7 @@ private:
         RColor* fills[RRun::kMaxFillsPerRow];
         int32_t count;
         bool mixed, transparent, complex;
+        RPixel solidColor;  // the stack composited, when it holds solid colours only
     };
     void collectStack(VisibleStack& stack) const;
     void recordSpan(int32_t x0, int32_t x1);
@@ -192,6 +223,7 @@ private:
     int32_t passCount_ = 0;
     std::array<int32_t, 3> categoryCounts_{};
     int32_t workerIndex_ = -1;
+    int32_t pixelShift_ = 0;  // the fast path's shift from edge columns to pixel columns
     int32_t lastBandCount_ = 1;
     std::vector<std::unique_ptr<Rasterizer>> workers_;
 
@@ -204,6 +236,10 @@ private:
     std::array<REdge, 2> backgroundEdges_{};
     std::unique_ptr<RColor> eraser_;
     std::vector<REdge> eraseEdges_;
+    std::vector<std::unique_ptr<RColor>> imageFills_;
+    std::deque<REdge> imageEdges_;
+    uint64_t dirtyArgument_ = 0;
+    bool clearsForCompanion_ = false;  // the target has a GPU companion during this paint
 };
 
 }  // namespace lumio

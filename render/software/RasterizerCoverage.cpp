@@ -40,22 +40,44 @@ RPixel fromLinearSums(const uint32_t sums[4], uint32_t samples) {
     return {channel(sums[0]), channel(sums[1]), channel(sums[2]), static_cast<uint16_t>(a & 0xff)};
 }
 
+// The sum over a run's rows of their colours, when every row recorded solid colours only.
+void sumSolidRows(const RRun& run, bool linear, uint32_t sums[4]) {
+    if (!run.rowsDiffer) {
+        addScaled(sums, linear ? toLinear(run.rowColors[0]) : run.rowColors[0], static_cast<uint32_t>(run.rows));
+        return;
+    }
+    RPixel previous = run.rowColors[0];
+    RPixel converted = linear ? toLinear(previous) : previous;
+    for (int32_t r = 0; r < run.rows; ++r) {
+        if (linear && !(run.rowColors[r] == previous)) {
+            previous = run.rowColors[r];
+            converted = toLinear(previous);
+        }
+        addScaled(sums, linear ? converted : run.rowColors[r], 1);
+    }
+}
+
 }  // namespace
 
 RRun* Rasterizer::newRun(int32_t x0, int32_t x1) {
     void* storage = allocators_ ? allocators_->runs.allocate() : nullptr;
     if (!storage) return nullptr;
+    // Only the header fields read before a row is recorded are set: counts and colours of a row
+    // are written when the row is.
     auto* run = static_cast<RRun*>(storage);
-    std::memset(run, 0, sizeof(RRun));
+    run->next = nullptr;
     run->x0 = x0;
     run->x1 = x1;
+    run->rows = 0;
+    run->mixed = run->rowsDiffer = run->complex = run->transparent = 0;
     return run;
 }
 
 RRun* Rasterizer::splitRun(RRun& run, int32_t at) {
     RRun* right = newRun(at, run.x1);
     if (!right) return nullptr;
-    std::memcpy(right, &run, sizeof(RRun));
+    std::memcpy(static_cast<void*>(right), &run, RRun::fixedHeaderBytes());
+    std::copy(run.rowColors, run.rowColors + run.rows, right->rowColors);
     for (int32_t r = 0; r < run.rows; ++r) {
         std::memcpy(right->fillsOfRow(r), run.fillsOfRow(r), sizeof(RColor*) * run.counts[r]);
     }
@@ -117,19 +139,30 @@ void Rasterizer::collectStack(VisibleStack& stack) const {
         stack.transparent = true;
         if (fill->kind == FillKind::GlyphRunOverTarget || fill->blendGroup) stack.complex = stack.mixed = true;
     }
+    if (stack.count == 0 || stack.mixed) return;
+    // Solid colours composite to one colour for the whole span: the resolve sums these instead of
+    // compositing the stack again for every pixel it touches.
+    RPixel value = stack.fills[stack.count - 1]->color;
+    for (int32_t i = stack.count - 2; i >= 0; --i) value = over(stack.fills[i]->color, value);
+    if (!stack.transparent) value.alpha = 255;
+    stack.solidColor = value;
 }
 
 void Rasterizer::appendStack(RRun& run, const VisibleStack& stack) {
     const int32_t r = run.rows;
     if (r >= factor_) return;
-    std::copy(stack.fills, stack.fills + stack.count, run.fillsOfRow(r));
-    if (r > 0 && (stack.count != run.counts[0] || !std::equal(stack.fills, stack.fills + stack.count, run.fillsOfRow(0)))) {
+    RColor** row = run.fillsOfRow(r);
+    for (int32_t k = 0; k < stack.count; ++k) row[k] = stack.fills[k];
+    // Once the rows differ there is nothing left to compare.
+    if (r > 0 && !run.rowsDiffer &&
+        (stack.count != run.counts[0] || !std::equal(stack.fills, stack.fills + stack.count, run.fillsOfRow(0)))) {
         run.rowsDiffer = 1;
     }
     run.mixed |= stack.mixed ? 1 : 0;
     run.transparent |= stack.transparent ? 1 : 0;
     run.complex |= stack.complex ? 1 : 0;
     run.counts[r] = static_cast<uint8_t>(stack.count);
+    run.rowColors[r] = stack.solidColor;
     run.rows = r + 1;
 }
 
@@ -174,6 +207,12 @@ RPixel Rasterizer::stackPixelColor(int32_t x, RColor* const* visible, int32_t co
 void Rasterizer::runColor(RRun& run, int32_t x, RPixel& sum) {
     const bool linear = linear_ && factor_ >= 8;
     uint32_t sums[4] = {0, 0, 0, 0};
+    if (!run.mixed) {
+        sumSolidRows(run, linear, sums);
+        sum = {static_cast<uint16_t>(sums[0]), static_cast<uint16_t>(sums[1]), static_cast<uint16_t>(sums[2]),
+               static_cast<uint16_t>(sums[3])};
+        return;
+    }
     // Neighbouring rows mostly hold the same stack: its colour is computed once.
     RColor** previousFills = nullptr;
     int32_t previousCount = -1;
@@ -238,7 +277,7 @@ void Rasterizer::writePixel(int32_t x, const RPixel& pixel) {
 
 void Rasterizer::writeBlendedRun(int32_t x0, int32_t x1, RPixel* run) {
     if (readsTarget_) {
-        RPixel below[kChunkPixels];
+        RPixelChunk below;
         procs_->readRun(target_, x0, x1, below);
         compositeOverRun(run, below, x1 - x0);
         procs_->writeRun(target_, x0, x1, below, false);
@@ -281,7 +320,7 @@ void Rasterizer::resolveRow() {
                 }
                 continue;
             }
-            RPixel chunk[kChunkPixels];
+            RPixelChunk chunk;
             for (int32_t px = x; px < end; ++px) {
                 if (px == x || run->mixed) runColor(*run, px, sum);
                 uint32_t sums[4] = {static_cast<uint32_t>(sum.blue) * f, static_cast<uint32_t>(sum.green) * f,

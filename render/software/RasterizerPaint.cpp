@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "render/gpu/BitmapSurface.h"
+#include "render/gpu/GpuTextureView.h"
 #include "render/software/RBlendGroup.h"
 #include "render/software/RasterHost.h"
 #include "render/software/RasterTables.h"
@@ -134,6 +135,15 @@ bool Rasterizer::insideClipRects(const SRECT& r) const {
     return false;
 }
 
+SRECT Rasterizer::pendingPixelArea() const {
+    SRECT area{std::max(clip_.xmin, floorToMultiple(pendingLeft_, factor_)) / factor_,
+               std::min(clip_.xmax, ceilToMultiple(pendingRight_, factor_)) / factor_,
+               std::max(clip_.ymin, floorToMultiple(pendingTop_, factor_)) / factor_,
+               std::min(clip_.ymax, ceilToMultiple(pendingBottom_, factor_)) / factor_};
+    if (area.xmin >= area.xmax || area.ymin >= area.ymax) area.setEmpty();
+    return area;
+}
+
 void Rasterizer::reset() {
     if (!buckets_ || buckets_.use_count() > 1) buckets_ = std::make_shared<std::vector<REdge*>>();
     buckets_->assign(static_cast<size_t>(std::max(rowCount_, 0)), nullptr);
@@ -144,7 +154,10 @@ void Rasterizer::reset() {
     pending_ = false;
     layer_ = 0;
     categoryCounts_ = {};
+    dirtyArgument_ = 0;
     suppress_ = true;
+    imageFills_.clear();
+    imageEdges_.clear();
 }
 
 void Rasterizer::setBackground(const uint8_t bgr[3], bool erase, const SRECT* eraseRects, int32_t count) {
@@ -256,9 +269,72 @@ void Rasterizer::paintAll() {
     readsTarget_ = true;
 }
 
-void Rasterizer::bindRow(int32_t subpixelRow) {
-    target_.pixelRow = subpixelRow >> shift_;
+void Rasterizer::paintLockedArea() {
+    if (!pending_) return;
+    GpuTextureView* companion = surface_ ? surface_->gpuTextureView() : nullptr;
+    if (!companion) return;
+    if (!suppress_) {
+        alphaLevels_ = true;
+        const bool readsTarget = readsTarget_;
+        readsTarget_ = true;
+        const SRECT area = pendingPixelArea();
+        if (!area.isEmpty() && surface_->lock(&area)) {
+            paint();
+            surface_->unlock();
+        }
+        readsTarget_ = readsTarget;
+        // Reported even when the lock failed: the companion decides what to take.
+        companion->markPainted(area, dirtyArgument_);
+    }
+    reset();
+}
+
+void Rasterizer::bindRow(int32_t subpixelRow) { bindPixelRow(subpixelRow >> shift_); }
+
+void Rasterizer::bindPixelRow(int32_t pixelRow) {
+    target_.pixelRow = pixelRow;
     target_.rowPixels = bits_ + static_cast<ptrdiff_t>(rowBytes_) * target_.pixelRow;
+    if (clearsForCompanion_) clearRowForCompanion();
+}
+
+int32_t Rasterizer::alignedRowsEnd(int32_t row, int32_t end) const {
+    if (factor_ > 4 || categoryCounts_[static_cast<size_t>(EdgeCategory::General)] != 0) return row;
+    int32_t next = row + 1;
+    while (next < end && (*buckets_)[static_cast<size_t>(next - clip_.ymin)] == nullptr) ++next;
+    return floorToMultiple(next, factor_);
+}
+
+void Rasterizer::paintAlignedRows(int32_t start, int32_t stop) {
+    resort_ = true;
+    sortActive();
+    // Spans go straight to whole pixels: factor 1 over the clip in pixels.
+    const int32_t savedFactor = factor_;
+    const SRECT savedClip = clip_;
+    pixelShift_ = shift_;
+    factor_ = 1;
+    clip_ = {savedClip.xmin >> shift_, savedClip.xmax >> shift_, savedClip.ymin >> shift_, savedClip.ymax >> shift_};
+    for (int32_t row = start; row < stop; row += savedFactor) {
+        const bool paint = categoryCounts_[static_cast<size_t>(EdgeCategory::AlignedFill)] > 0;
+        if (!paint && !clearsForCompanion_) {
+            // Only clip edges, or none: nothing to paint down to the stop row.
+            scanRows(false, stop);
+            break;
+        }
+        bindPixelRow(row >> pixelShift_);
+        scanRows(paint, row + savedFactor);
+    }
+    factor_ = savedFactor;
+    clip_ = savedClip;
+    pixelShift_ = 0;
+}
+
+void Rasterizer::clearRowForCompanion() {
+    const SRECT& locked = surface_->lockRect();
+    const int32_t bytesPerPixel = bitsPerPixel(target_.format) / 8;
+    uint8_t* from = target_.rowPixels + static_cast<ptrdiff_t>(target_.firstPixel + locked.xmin) * bytesPerPixel;
+    uint8_t* to = target_.rowPixels + static_cast<ptrdiff_t>(target_.firstPixel + locked.xmax) * bytesPerPixel;
+    to = std::min(to, target_.bitsEnd);
+    if (from < to) std::memset(from, 0, static_cast<size_t>(to - from));
 }
 
 void Rasterizer::paint() {
@@ -268,7 +344,16 @@ void Rasterizer::paint() {
     target_.bitsEnd = surface_->pixelEnd() ? surface_->pixelEnd() : bits_ + static_cast<ptrdiff_t>(rowBytes_) * height_;
     target_.firstPixel = 0;
     allocators_ = host_->allocators(0, factor_);
-    baseLayer_ = readsTarget_ ? procs_->readRun : fillOpaqueWhite;
+    // A target with a GPU companion starts from transparent rows (the texture shows through).
+    clearsForCompanion_ = surface_->gpuTextureView() != nullptr;
+    if (readsTarget_) {
+        baseLayer_ = procs_->readRun;
+    } else if (clearsForCompanion_) {
+        baseLayer_ = fillTransparent;
+        alphaLevels_ = false;
+    } else {
+        baseLayer_ = fillOpaqueWhite;
+    }
     floatEdges_ = contentVersion_ > 12;
     const int32_t top = std::max(clip_.ymin, floorToMultiple(pendingTop_, factor_));
     const int32_t bottom = std::min(clip_.ymax, ceilToMultiple(pendingBottom_, factor_));
@@ -307,6 +392,7 @@ void Rasterizer::copySettingsTo(Rasterizer& worker) const {
     worker.suppress_ = suppress_;
     worker.alphaLevels_ = alphaLevels_;
     worker.drawRequested_ = drawRequested_;
+    worker.clearsForCompanion_ = clearsForCompanion_;
     worker.pixelClip_ = pixelClip_;
     worker.clip_ = clip_;
     worker.clipCount_ = clipCount_;
@@ -372,6 +458,12 @@ void Rasterizer::paintBand(int32_t top, int32_t start, int32_t end) {
             sortActive();
             scanRow(row);
             if (++row < end) activateRow(row);
+            continue;
+        }
+        if (const int32_t stop = alignedRowsEnd(row, end); stop > row) {
+            paintAlignedRows(row, stop);
+            row = stop;
+            if (row < end) activateRow(row);
             continue;
         }
         startPixelRow();

@@ -282,26 +282,41 @@ void Rasterizer::sortActive() {
     }
 }
 
-void Rasterizer::scanRow(int32_t row) {
+void Rasterizer::crossEdges(int32_t shift) {
     lastX_ = clip_.xmin;
     for (RActiveEdge* e = activeEdges_; e; e = e->next) {
+        const int32_t x = e->x >> shift;
         if (e->rule == kRuleEvenOdd) {
-            crossFill(e->fill1, 0, true, e->x);
+            crossFill(e->fill1, 0, true, x);
         } else if (e->rule == kRuleToggleBoth) {
-            crossFill(e->fill1, 0, true, e->x);
-            crossFill(e->fill2, 0, true, e->x);
+            crossFill(e->fill1, 0, true, x);
+            crossFill(e->fill2, 0, true, x);
         } else {
-            crossFill(e->fill1, e->direction, false, e->x);
+            crossFill(e->fill1, e->direction, false, x);
         }
     }
     clearFillList();
+}
+
+void Rasterizer::scanRows(bool paint, int32_t endRow) {
+    if (paint) crossEdges(pixelShift_);
+    for (RActiveEdge* e = activeEdges_; e;) {
+        RActiveEdge* following = e->next;
+        if (e->yEnd <= endRow) removeActive(e);
+        e = following;
+    }
+}
+
+void Rasterizer::scanRow(int32_t row) {
+    crossEdges(0);
     const int32_t nextRow = row + 1;
     for (RActiveEdge* e = activeEdges_; e;) {
         RActiveEdge* following = e->next;
-        if (nextRow < e->yEnd) {
-            advanceEdge(*e, nextRow);
-        } else {
+        if (nextRow >= e->yEnd) {
             removeActive(e);
+        } else if (e->stepping != EdgeStepping::Constant) {
+            // Vertical edges keep their crossing: only the others are stepped.
+            advanceEdge(*e, nextRow);
         }
         e = following;
     }
@@ -412,7 +427,8 @@ void Rasterizer::paintSpan(int32_t x0, int32_t x1) {
     x1 = std::min(x1, clip_.xmax);
     if (x0 >= x1) return;
     RColor* visible[255];
-    const int32_t count = collectVisible(visible, 255);
+    // The fast path paints whole pixels with the per-row fill limit of the supersampled rows.
+    const int32_t count = collectVisible(visible, pixelShift_ ? fillLimit_ : 255);
     if (count == 0) return;
     if (visible[0]->mode == kModeOpaque) {
         visible[0]->paintRun(*visible[0], x0, x1, true);

@@ -24,23 +24,25 @@ enum class EdgeCategory : uint8_t { AlignedClip = 0, AlignedFill = 1, General = 
 // An edge on the rows it currently crosses. Fixed positions are kept in 64 bits so that edges far
 // outside the target cannot overflow; within range they step exactly as 32-bit 16.16 would.
 struct RActiveEdge {
+    // What every row reads comes first, within one cache line: the links, the crossing, the fills
+    // and the stepping of lines.
     RActiveEdge* next;
     RActiveEdge* prev;
     int32_t x;
     int32_t yEnd;
-    int64_t xAcc, yAcc;  // 16.16
-    int64_t xPrev, yPrev;  // the stepped point before xAcc, yAcc
-    int64_t dx, dy;      // 8.24 (lines: dx is the 16.16 slope)
-    int64_t ddx, ddy;    // 8.24
-    float fxAcc, fyAcc, fdx, fdy, fddx, fddy;
-    float fxPrev, fyPrev;
-    int32_t stepsLeft;
     RColor* fill1;
     RColor* fill2;
     int8_t direction;
     EdgeCategory category;
     uint8_t rule;
     EdgeStepping stepping;
+    float fxAcc, fyAcc, fdx, fdy, fddx, fddy;
+    float fxPrev, fyPrev;
+    int32_t stepsLeft;
+    int64_t xAcc, yAcc;  // 16.16
+    int64_t xPrev, yPrev;  // the stepped point before xAcc, yAcc
+    int64_t dx, dy;      // 8.24 (lines: dx is the 16.16 slope)
+    int64_t ddx, ddy;    // 8.24
 };
 
 }  // namespace lumio

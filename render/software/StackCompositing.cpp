@@ -39,7 +39,7 @@ void Rasterizer::compositeStack(int32_t x0, int32_t x1, RColor* const* visible, 
     for (int32_t start = x0; start < x1; start += kChunkPixels) {
         const int32_t end = std::min(x1, start + kChunkPixels);
         const int32_t n = end - start;
-        RPixel chunk[kChunkPixels];
+        RPixelChunk chunk;
         int32_t i = count - 1;
         RColor* bottom = visible[i];
         if (bottom->mode == kModeOpaque && !bottom->blendGroup && bottom->kind == FillKind::Solid) {
@@ -48,15 +48,17 @@ void Rasterizer::compositeStack(int32_t x0, int32_t x1, RColor* const* visible, 
             for (--i; i >= 0 && visible[i]->kind == FillKind::Solid && !visible[i]->blendGroup; --i) {
                 folded = over(visible[i]->color, folded);
             }
-            std::fill(chunk, chunk + n, folded);
+            std::fill(chunk.pixels, chunk.pixels + n, folded);
         } else if (bottom->mode != kModeOpaque || bottom->blendGroup || bottom->kind == FillKind::GlyphRunOverTarget) {
             if (bottom->kind == FillKind::Eraser) {
-                std::fill(chunk, chunk + n, RPixel{});
+                std::fill(chunk.pixels, chunk.pixels + n, RPixel{});
                 --i;
             } else {
                 baseLayer_(target_, start, end, chunk);
             }
         } else {
+            // Starts from transparent: a kind without a painter yet leaves the chunk as it is.
+            std::fill(chunk.pixels, chunk.pixels + n, RPixel{});
             bottom->compositeRun(*bottom, start, end, chunk);
             --i;
         }

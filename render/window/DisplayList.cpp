@@ -42,7 +42,6 @@ void DisplayList::setBackgroundColor(uint32_t color, int32_t priority) {
     if (color != backgroundColor_) {
         invalidateAll();
         backgroundColor_ = color;
-        backgroundColorCopy_ = color;
     }
     if (priority != -1) backgroundPriority_ = priority;
 }

@@ -76,8 +76,6 @@ public:
     // The rasteriser flags the stage matrix set: bit 0 anti-aliasing on, bit 2 rasterFlag4.
     [[nodiscard]] uint32_t rasterFlags() const { return rasterFlags_; }
     [[nodiscard]] uint8_t rasterQuality() const { return rasterQuality_; }
-    // Set by every change the stage matrix makes to the rasteriser; cleared by the reader.
-    bool rasterChanged = false;
 
     // The frame.
     void render();
@@ -114,14 +112,9 @@ public:
     bool needsCalc = false;
     bool rendering = false;
     bool gpuVectorPending = false;
-    bool has3DContent = false;
     uint32_t flags = 0;
     float viewScale = 1.0f;
-    int32_t stageWidth = 0;
-    int32_t stageHeight = 0;
-    SRECT fullScreenSourceRect;
     ContentsScale contentsScale;
-    ContentsScale contentsScaleSaved;
     float letterboxScale = 1.0f;
     int32_t letterboxX = 0;
     int32_t letterboxY = 0;
@@ -129,7 +122,6 @@ public:
     // The focus rectangle in the main target's supersampled pixels (empty: none).
     SRECT focusRect;
     bool stageFocusRect = true;
-    bool showDefaultContextMenu = true;
     // When set, clips every cache target's update bounds.
     const SRECT* clipOfUpdates = nullptr;
 
@@ -147,7 +139,6 @@ private:
     MATRIX stageMatrix_;
     uint32_t backgroundColor_ = kNoBackground;
     int32_t backgroundPriority_ = 0;
-    uint32_t backgroundColorCopy_ = kNoBackground;
     uint32_t rasterFlags_ = 0;
     uint8_t rasterQuality_ = 0;
     DirtyRectList compositorDirty_;

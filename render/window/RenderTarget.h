@@ -65,7 +65,6 @@ public:
     bool active = false;
     bool surfaceNotOwned = false;
     bool suspendInvalidation = false;
-    bool cacheChanged = true;
 
 private:
     DisplayList* window_;

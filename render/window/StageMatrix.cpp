@@ -76,7 +76,6 @@ void DisplayList::setStageMatrix(const SRECT& frame, const SRECT& view, int32_t 
     }
     stageMatrix_ = layout.matrix;
     rasterFlags_ = newFlags;
-    rasterChanged = true;
     if (player_) invalidateEverything();
 }
 

@@ -8,7 +8,7 @@
 
 namespace lumio {
 
-class BitmapCache;
+class SurfaceBudget;
 class RasterHost;
 
 // What a stage window asks of the player that owns it. The defaults answer as a player of current
@@ -39,7 +39,7 @@ public:
     // The rasteriser host (allocators, workers) of the player; null serves the standalone host.
     [[nodiscard]] virtual RasterHost* rasterHost() { return nullptr; }
     // The surface budget; null when the player keeps none.
-    [[nodiscard]] virtual BitmapCache* bitmapCache() { return nullptr; }
+    [[nodiscard]] virtual SurfaceBudget* bitmapCache() { return nullptr; }
     // A warning for the debugger connection, when one is connected.
     virtual void sendDebuggerWarning(int32_t /*code*/, const std::string& /*text1*/, const std::string& /*text2*/) {}
 

@@ -2,80 +2,11 @@
 // first faces with a CFF table, every glyph is drawn as an outline and as a coverage bitmap at
 // three sizes, hinted and unhinted, under a skew. Bad data must fail the glyph with a status,
 // never crash, hang or allocate without bound.
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
-#include <initializer_list>
-
-#include "text/fonts/FontFace.h"
-#include "text/fonts/MemoryFontSource.h"
-#include "text/fonts/scaler/GlyphScaler.h"
-
-namespace {
-
-using namespace lumio::fonts;
-
-constexpr uint32_t kMaxFaces = 4;
-constexpr uint32_t kMaxGlyphs = 1000;
-constexpr size_t kLargestAllocation = size_t{64} << 20;
-
-class CheckedAllocator final : public FontAllocator {
-public:
-    void* allocate(size_t size) override { return std::malloc(checked(size)); }
-    void* reallocate(void* block, size_t size) override { return std::realloc(block, checked(size)); }
-    void release(void* block) override { std::free(block); }
-
-private:
-    static size_t checked(size_t size) {
-        if (size > kLargestAllocation) std::abort();
-        return size == 0 ? 1 : size;
-    }
-};
-
-void drawEveryGlyph(CheckedAllocator& allocator, FontFace& face) {
-    FontStatus status = 0;
-    GlyphScaler* scaler = GlyphScaler::create(allocator, &status, face, allocator, 1, 0);
-    if (!scaler) return;
-    GlyphPath path;
-    GlyphBitmapResult bitmap;
-    const int32_t sizes[] = {9, 16, 40};
-    const uint32_t glyphs = scaler->glyphCount() < kMaxGlyphs ? scaler->glyphCount() : kMaxGlyphs;
-    for (uint32_t flags : {0u, kScalerHinting | kScalerStemDarkening}) {
-        scaler->setFlags(&status, flags);
-        for (int32_t size : sizes) {
-            GlyphTransform transform;
-            transform.a = size << 16;
-            transform.c = (size << 16) / 4;  // a skew
-            transform.d = -(size << 16);
-            transform.originX = 0x8000;
-            for (uint32_t glyph = 0; glyph < glyphs; ++glyph) {
-                status = 0;
-                scaler->glyphOutline(&status, glyph, transform, path);
-                status = 0;
-                scaler->glyphBitmap(&status, glyph, transform, bitmap);
-            }
-        }
-    }
-    allocator.release(path.data);
-    allocator.release(bitmap.pixels);
-    GlyphScaler::destroy(scaler);
-}
-
-}  // namespace
+#include "tests/fuzz/GlyphScalerFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    CheckedAllocator allocator;
-    FontStatus status = 0;
-    uint32_t faceCount = 0;
-    MemoryFontSource* source = MemoryFontSource::create(allocator, &status, data, size, 1, &faceCount);
-    if (!source) return 0;
-    for (uint32_t index = 0; index < faceCount && index < kMaxFaces; ++index) {
-        status = 0;
-        FontFace* face = createFace(allocator, &status, source, index, nullptr);
-        if (!face) continue;
-        if (isCffFace(*face)) drawEveryGlyph(allocator, *face);
-        destroyFace(face);
-    }
-    source->release();
+    lumio::fonts::fuzzing::drawFaces(data, size, [](const lumio::fonts::FontFace& face) {
+        return lumio::fonts::isCffFace(face);
+    });
     return 0;
 }

@@ -1,52 +1,58 @@
-// Fuzz entry for the movie loader: the input is pushed into a movie in chunks whose sizes come from the
-// input itself (its last byte seeds them), the stream is ended, and every definition tag present is
-// handed to the dictionary. The load must end with a status; its buffer stays within the size limit.
+// Fuzz entry for the movie loader and timelines: the input is pushed as a player's root movie in chunks
+// whose sizes come from the input itself (its last byte seeds them), the stream is ended, and the
+// player plays 10 frames with its VM (code tags bind classes; whole blocks are not run). The load must
+// end with a status and its buffer stays within the size limit.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 
-#include "player/movie/LmvReader.h"
-#include "player/movie/MovieHost.h"
+#include "api_glue.h"
+#include "builtin_glue.h"
+#include "platform/gc/EnterFrame.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCHeapSettings.h"
+#include "platform/gc/GCOwnerScope.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/ProcessGlobals.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/movie/TagCatalogue.h"
+#include "player/vm/CorePlayerVmOwner.h"
+#include "player/vm/PlayerMovieContent.h"
+#include "player/vm/PlayerVmCore.h"
 
 namespace {
 
-using namespace lumio;
-
-class QuietHost final : public MovieHost {
-public:
-    [[nodiscard]] bool isWorkerPlayer() const override { return false; }
-    void shutDownForRootMovie(const MovieFailure&) override {}
-};
-
 // A bounded memory budget per run: the loader must fail a load past it instead of growing.
 constexpr int64_t kSizeLimit = 16 << 20;
+constexpr int32_t kFramesPlayed = 10;
 
-void defineAll(ScriptPlayer& movie) {
-    if (movie.dataBlock() == nullptr || !movie.movieHeaderParsed()) return;
-    LmvReader reader;
-    reader.attachShared(movie.dataBlock(), movie.firstTagPosition(), movie.dataLength());
-    while (reader.position() < movie.dataLength()) {
-        const int code = reader.readTagHeader(movie.dataLength());
-        if (code < 0) return;
-        const int32_t end = reader.end();
-        if (!movie.dictionary().changeFromTag(static_cast<uint16_t>(code), reader))
-            static_cast<void>(movie.dictionary().defineFromTag(static_cast<uint16_t>(code), reader));
-        reader.clearError();
-        reader.setPosition(end);
-        reader.setEnd(movie.dataLength());
-    }
+pelgc::GC& fuzzHeap() {
+    static pelgc::GC* gc = [] {
+        pelgc::GCHeap::initInstanceLock();
+        return new pelgc::GC(*pelgc::GCHeap::init(pelgc::GCHeapSettings{}), pelgc::GCConfig{});
+    }();
+    return *gc;
 }
 
-}  // namespace
+void playMovie(const uint8_t* data, size_t size) {
+    static lumio::ProcessGlobals globals;
+    auto player = std::make_unique<lumio::CorePlayer>(globals, fuzzHeap(), nullptr);
+    lumio::CorePlayerVmOwner owner(*player);
+    const lumio::EngineBlocks blocks{&vexcore::glue::builtinGlue(), &vexcore::glue::apiGlue(), nullptr, nullptr};
+    lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(owner, &fuzzHeap(), blocks, {});
+    if (started.core == nullptr) {
+        std::fprintf(stderr, "the player's VM did not start: %s\n", started.error.c_str());
+        std::abort();
+    }
+    auto content = std::make_unique<lumio::PlayerMovieContent>(*player, started.core.get(), "fuzz.lmv");
+    lumio::PlayerMovieContent& movie = *content;
+    movie.rootMovie().setSizeLimit(kSizeLimit);
+    player->setContent(std::move(content));
+    player->setVm(std::move(started.core));
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
     uint32_t seed = data[size - 1] | 1u;
-    QuietHost host;
-    ScriptPlayer movie(host, "fuzz.lmv");
-    movie.setSizeLimit(kSizeLimit);
     size_t at = 0;
     while (at < size) {
         // Chunk sizes 1 to 64 from a small generator over the seed.
@@ -56,7 +62,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += chunk;
     }
     movie.streamDone(true);
-    if (movie.dataLength() > kSizeLimit) std::abort();
-    defineAll(movie);
+    if (movie.rootMovie().dataLength() > kSizeLimit) std::abort();
+    // The frames run whatever the clock says.
+    for (int32_t frame = 0; frame < kFramesPlayed; ++frame) player->doPlay(false);
+    // The player (and with it its VM core) goes while the core's owner still exists.
+    player.reset();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    // The heap exists before it is entered.
+    pelgc::GC& gc = fuzzHeap();
+    const bool ran = pelgc::runInsideHeap([&] {
+        pelgc::GCOwnerScope scope(&gc);
+        playMovie(data, size);
+    });
+    if (!ran) std::abort();
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/GradientFill.h"
+#include "render/software/ProjectedBitmapFill.h"
 #include "render/software/RBlendGroup.h"
 #include "render/software/REdgeList.h"
 #include "render/software/RasterHost.h"
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const SRECT limit{0, width * factor, 0, height * factor};
     for (int shape = 0; shape < 12 && !in.done(); ++shape) {
         auto fill = std::make_unique<RColor>();
-        switch (in.byte() % 6) {
+        switch (in.byte() % 7) {
             case 0:
                 fill->setSolid(nullptr, in.byte(), in.byte(), in.byte(), in.byte());
                 break;
@@ -112,6 +113,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 3:
                 fill->setFillKind(FillKind::Eraser);
                 break;
+            case 5: {
+                // A textured triangle's fill: any mapping, NaN and infinities included.
+                const int32_t w = 1 + in.byte() % 9, h = 1 + in.byte() % 9;
+                std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+                for (uint32_t& p : pixels) p = static_cast<uint32_t>(in.int32());
+                ProjectedMapping mapping{in.real(), in.real(), in.real(), in.real(), in.real(), in.real(),
+                                         in.real(), in.real(), in.real(), in.int32(), in.int32()};
+                fill->setProjectedBitmap(nullptr, BitmapStore::fromArgb(w, h, pixels.data(), true), mapping, in.byte() & 1,
+                                         in.byte() & 1);
+                break;
+            }
             case 4:
                 fill->setFillKind(FillKind::Clip);
                 fill->clipNext = RColor::clipListEnd();
@@ -166,6 +178,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         lists.push_back(std::move(list));
         rawEdges.push_back(std::move(raw));
     }
+    // Image rectangles: any destination and source, with and without a bitmap.
+    const int32_t images = in.byte() % 4;
+    std::vector<SRECT> pairs;
+    std::vector<std::shared_ptr<const BitmapStore>> bitmaps;
+    for (int32_t i = 0; i < images; ++i) {
+        for (int k = 0; k < 2; ++k) pairs.push_back({in.coordinate(2 * width), in.coordinate(2 * width), in.coordinate(2 * height), in.coordinate(2 * height)});
+        const uint32_t pixel = static_cast<uint32_t>(in.int32());
+        bitmaps.push_back(in.byte() & 1 ? BitmapStore::fromArgb(1, 1, &pixel, true) : nullptr);
+    }
+    rasterizer.addImageRects(pairs.data(), bitmaps.data(), images, in.byte() & 1);
     rasterizer.setAlphaLevels(in.byte() & 1);
     rasterizer.paintAll();
     rasterizer.releaseBackground();

@@ -28,6 +28,15 @@ int32_t roundedShift(int64_t product, int shift) {
 int32_t roundedDivide(__int128 n, int64_t d, bool zeroNegative) {
     if (d == 0) return zeroNegative ? kMin : kMax;
     bool negative = (n < 0) != (d < 0);
+    // The common case in 64 bits: the same result without a 128-bit division.
+    constexpr int64_t kNarrow = int64_t{1} << 61;
+    if (n > -kNarrow && n < kNarrow && d > -kNarrow && d < kNarrow) {
+        const uint64_t magnitude = static_cast<uint64_t>(n < 0 ? -static_cast<int64_t>(n) : static_cast<int64_t>(n));
+        const uint64_t divisor = static_cast<uint64_t>(d < 0 ? -d : d);
+        const uint64_t quotient = (magnitude + divisor / 2) / divisor;
+        if (negative) return quotient > (uint64_t{1} << 31) ? kMin : static_cast<int32_t>(-static_cast<int64_t>(quotient));
+        return quotient > static_cast<uint64_t>(kMax) ? kMax : static_cast<int32_t>(quotient);
+    }
     __int128 magnitude = n < 0 ? -n : n;
     __int128 divisor = d < 0 ? -__int128{d} : __int128{d};
     __int128 quotient = (magnitude + divisor / 2) / divisor;

@@ -83,6 +83,10 @@ TEST(SaturatingConversionTest, NaNGivesZeroAndOutOfRangeGivesTheLimits) {
         {-1.5, -2, -1},
         {-2.7, -3, -2},
         {123.25, 123, 123},
+        {2147483646.5, 2147483646, 2147483646},  // ties to even next to the limits
+        {-2147483647.5, kIntMin, -2147483647},
+        {1048576.5, 1048576, 1048576},
+        {-1048577.5, -1048578, -1048577},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(saturatingRound(c.value), c.rounded) << c.value;

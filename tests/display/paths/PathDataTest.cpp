@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "display/paths/GraphicsPathCalls.h"
 #include "display/paths/PathCommand.h"
 #include "display/paths/PathData.h"
 #include "display/paths/TriangleSpans.h"
@@ -166,6 +168,94 @@ TEST_F(PathDataHeapTest, GrowingToTheEntryLimitIsTheTooLargeAbort) {
             (void)store.appendData(path_array::kEntryLimit);
         },
         "Implementation limit exceeded");
+}
+
+// The records a Graphics object would keep, written out as text.
+class RecordLog final : public GraphicsRecords {
+public:
+    const PathRange* lastPathRecord() const override { return lastIsPath_ ? &lastPath_ : nullptr; }
+    void addMove(const SPOINT& to, uint8_t flag) override {
+        log.push_back("move " + std::to_string(to.x) + "," + std::to_string(to.y) + " flag " + std::to_string(flag));
+        lastIsPath_ = false;
+    }
+    void addPath(const PathRange& range) override {
+        log.push_back("path " + std::to_string(range.firstCommand) + ".." + std::to_string(range.endCommand) + " winding " +
+                      std::to_string(static_cast<int32_t>(range.winding)) + " continues " + std::to_string(range.continuation));
+        lastPath_ = range;
+        lastIsPath_ = true;
+    }
+    void addTriangles(const TriangleRange& range) override {
+        log.push_back("triangles " + std::to_string(range.firstVertex) + ".." + std::to_string(range.endVertex));
+        lastIsPath_ = false;
+    }
+    void invalidate() override { ++invalidations; }
+
+    std::vector<std::string> log;
+    int32_t invalidations = 0;
+
+private:
+    PathRange lastPath_;
+    bool lastIsPath_ = false;
+};
+
+TEST_F(PathDataHeapTest, GraphicsCallsRecordMovesRangesAndBounds) {
+    GraphicsPathState state;
+    state.gc = &gc();
+    state.contentVersion = 20;
+    state.pen = {7, 9};
+    RecordLog records;
+    const int32_t square[] = {1, 2, 2, 2};
+    const double squareCoordinates[] = {10, 10, 20, 10, 20, 20, 10, 20};
+    const double triangle[] = {0, 0, 1, 0, 0, 1};
+    // Nothing to draw: nothing is recorded and no store is made.
+    graphicsDrawPath(state, records, {}, squareCoordinates, PathWinding::EvenOdd);
+    graphicsDrawPath(state, records, square, std::span<const double>(squareCoordinates, 1), PathWinding::EvenOdd);
+    EXPECT_EQ(state.store, nullptr);
+    EXPECT_TRUE(records.log.empty());
+
+    state.lineWidth = 40;
+    graphicsDrawPath(state, records, square, squareCoordinates, PathWinding::EvenOdd);
+    EXPECT_EQ(state.pen, (SPOINT{0, 0})) << "the closing move leaves the pen at the origin";
+    EXPECT_EQ(state.edgeBounds, (SRECT{200, 400, 200, 400}));
+    EXPECT_EQ(state.shapeBounds, (SRECT{180, 420, 180, 420}));
+    graphicsDrawPath(state, records, square, squareCoordinates, PathWinding::EvenOdd);
+    graphicsDrawPath(state, records, square, squareCoordinates, PathWinding::NonZero);
+    graphicsDrawTriangles(state, records, triangle, {}, {}, TriangleCulling::None);
+    graphicsDrawPath(state, records, square, squareCoordinates, PathWinding::NonZero);
+    const std::vector<std::string> expected = {
+        "move 0,0 flag 1", "path 0..5 winding 1 continues 0", "path 5..10 winding 1 continues 1",
+        "move 0,0 flag 1", "path 10..15 winding 2 continues 0", "move 0,0 flag 1",
+        "triangles 30..36", "move 0,0 flag 1", "path 15..20 winding 2 continues 0",
+    };
+    EXPECT_EQ(records.log, expected);
+    EXPECT_EQ(records.invalidations, 5);
+    EXPECT_EQ(state.edgeBounds, (SRECT{0, 400, 0, 400}));
+}
+
+TEST_F(PathDataHeapTest, GraphicsCallsSaturateScriptCoordinates) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<double> coordinates;  // a move and a line
+        SRECT edges;
+    };
+    const Case cases[] = {
+        {"beyond the float range", {0, 0, 1e300, -1e300}, {0, INT32_MAX, INT32_MIN, 0}},
+        {"infinities", {-kInf, 0, kInf, 5}, {INT32_MIN, INT32_MAX, 0, 100}},
+        {"not a number", {nan, 3, 4, nan}, {0, 80, 0, 60}},
+        {"past int32 in twips", {0, 0, 2e8, 1}, {0, INT32_MAX, 0, 20}},
+    };
+    for (const Case& k : cases) {
+        GraphicsPathState state;
+        state.gc = &gc();
+        state.contentVersion = 20;
+        RecordLog records;
+        const int32_t commands[] = {1, 2};
+        graphicsDrawPath(state, records, commands, k.coordinates, PathWinding::NonZero);
+        EXPECT_EQ(state.edgeBounds, k.edges) << k.name;
+        EXPECT_EQ(state.pen, (SPOINT{0, 0})) << k.name;
+    }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 // Classes bound to characters, by name.
 class ClassTable : public SymbolClassLookup {
 public:
-    const CharacterRecord* characterForClass(std::string_view name) override {
+    const CharacterRecord* characterForClass(ScriptPlayer& /*movie*/, std::string_view name) override {
         auto found = bound.find(std::string(name));
         return found != bound.end() ? found->second : nullptr;
     }

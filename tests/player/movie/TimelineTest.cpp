@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "display/list/FrameRebuild.h"
 #include "display/list/Placement.h"
 #include "display/list/TimelineRegistry.h"
+#include "player/movie/SceneLabelData.h"
 #include "tests/display/list/TreeTestHost.h"
 #include "tests/player/movie/MovieBuilder.h"
 #include "tests/player/movie/MovieFixtures.h"
@@ -166,6 +168,75 @@ TEST_F(TimelineTest, ScriptMovieRootIsNamedAndWaitsForData) {
     movie->pushData(bytes.data() + bytes.size() - 12, 12);
     EXPECT_EQ(timeline->seekFrame(2, false), ScriptThread::kHandled);
     EXPECT_EQ(children(root()), "clip@1 shape@2");
+}
+
+// Entries of one of the player's action queues.
+int32_t queuedActions(const TimelineRegistry& registry, std::size_t list) {
+    int32_t count = 0;
+    for (const ActionEntry* entry = registry.actionList(list).head(); entry != nullptr; entry = entry->next) ++count;
+    return count;
+}
+
+// A legacy movie's frame action block is queued each time its frame is shown (not while a goto
+// passes over it); a sprite's initialisation block once. A script movie queues neither.
+TEST_F(TimelineTest, LegacyActionBlocksAreQueued) {
+    for (const bool scriptMovie : {false, true}) {
+        MovieBuilder builder(10, scriptMovie);
+        builder.defineSprite(MovieBuilder::kSpriteId);
+        builder.tag(/* DoInitAction */ 59, {MovieBuilder::kSpriteId, 0, /* end of actions */ 0x00});
+        builder.tag(/* DoAction */ 12, {/* stop */ 0x07, 0x00}).showFrame().showFrame();
+        load(builder.bytes());
+        const int32_t perShow = scriptMovie ? 0 : 1;
+        timeline->advanceFrame(1, false);
+        EXPECT_EQ(queuedActions(registry, TimelineRegistry::kFrameActions), perShow);
+        EXPECT_EQ(queuedActions(registry, TimelineRegistry::kInitActions), perShow);
+        const ActionEntry* block = registry.actionList(TimelineRegistry::kFrameActions).head();
+        EXPECT_EQ(block != nullptr ? block->length : 2, 2) << "the block runs to its tag's end";
+        timeline->gotoFrame(1);
+        timeline->gotoFrame(0);
+        EXPECT_EQ(queuedActions(registry, TimelineRegistry::kFrameActions), 2 * perShow) << scriptMovie;
+        EXPECT_EQ(queuedActions(registry, TimelineRegistry::kInitActions), perShow) << scriptMovie;
+        for (std::size_t list = 0; list < TimelineRegistry::kActionListCount; ++list) registry.actionList(list).clear();
+        timeline->teardown();
+        timeline = nullptr;
+    }
+}
+
+// The scene tag's body: scenes with their frame counts (to the next scene, the last to the end of the
+// timeline), labels, and the damaged forms that stop the movie keeping what was read.
+TEST(SceneLabelDataTest, ReadsScenesAndLabels) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> body;
+        bool damaged;
+        std::string read;  // "scene@first+count ... | label@frame ..."
+    };
+    const Case cases[] = {
+        {"two scenes and a label",
+         {2, 0, 'A', 0, 2, 'B', 0, /* labels */ 1, 1, 'x', 0},
+         false, "A@0+2 B@2+3 | x@1"},
+        {"no scene", {0, 0}, false, "none"},
+        {"a scene count past the data", {0x7F, 0, 'A', 0}, true, "none"},
+        {"a label count past the data", {1, 0, 'A', 0, 0x40, 1, 'x', 0}, true, "A@0+5 |"},
+        {"a name without its end", {1, 0, 'A'}, true, "none"},
+    };
+    for (const Case& c : cases) {
+        LmvReader reader;
+        reader.attach(c.body.data(), 0, static_cast<int32_t>(c.body.size()));
+        bool damaged = false;
+        const std::optional<SceneLabelData> data = SceneLabelData::read(reader, 5, damaged);
+        std::string read = "none";
+        if (data.has_value()) {
+            read.clear();
+            for (const auto& scene : data->scenes) {
+                read += scene.name + "@" + std::to_string(scene.firstFrame) + "+" + std::to_string(scene.frameCount) + " ";
+            }
+            read += "|";
+            for (const auto& label : data->labels) read += " " + label.name + "@" + std::to_string(label.frame);
+        }
+        EXPECT_EQ(damaged, c.damaged) << c.what;
+        EXPECT_EQ(read, c.read) << c.what;
+    }
 }
 
 TEST(TagListTest, MeasuresUpToTheEndTag) {

@@ -44,6 +44,7 @@ public:
     [[nodiscard]] int32_t rootContentVersion() const override { return contentVersion; }
     void beginTelemetrySpan(const char* key) override { spans.push_back(std::string("+") + key); }
     void endTelemetrySpan(const char* key) override { spans.push_back(std::string("-") + key); }
+    [[nodiscard]] NodeHost* nodeHost() override { return displayTree; }
 
     std::vector<std::string> lines;
     std::vector<std::string> platformTraces;
@@ -53,6 +54,8 @@ public:
     bool mainPlayer = true;
     bool suspended = false;
     uint32_t timeLimitMillis = 15000;
+    // The display tree script-made display objects get their nodes in (none by default).
+    NodeHost* displayTree = nullptr;
 };
 
 // Starts a player's core over the builtin and API blocks inside the heap and runs a test body with it.

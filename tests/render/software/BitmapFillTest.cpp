@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "render/software/BitmapFill.h"
+#include "render/software/ProjectedBitmapFill.h"
+#include "render/software/REdgeList.h"
 #include "support/RasterTestSupport.h"
 
 #if LUMIO_HAVE_CAIRO
@@ -170,6 +172,63 @@ TEST(BitmapFillTest, StronglyShrunkBitmapsAverageLikeABoxFilter) {
 }
 
 #endif
+
+// Paints one fill over the whole target at factor 1 on a transparent first pass.
+std::vector<uint32_t> paintWholeTarget(RColor& fill, int32_t width, int32_t height) {
+    auto surface = MemoryBitmapSurface::create(width, height, 2);
+    Rasterizer r;
+    r.setTarget(surface.get(), nullptr, 1);
+    r.setBitmapFlags(kBitmapFlagSmoothingAllowed);
+    r.reset();
+    fill.releaseCache();
+    fill.order = 1;
+    fill.prepare(&r);
+    REdgeList edges;
+    edges.addLine({0, 0}, {0, height}, &fill);
+    edges.addLine({width, height}, {width, 0}, &fill);
+    r.addShapeEdges(edges.head(), &fill);
+    r.paintAll();
+    return surfaceArgb(*surface);
+}
+
+TEST(BitmapFillTest, ProjectedFillsSampleThroughTheirMapping) {
+    const auto bitmap = picture(false);
+    // An affine mapping (W = 1) that stretches the repeating bitmap by s samples what a plain
+    // bitmap fill with that scale samples.
+    for (const double scale : {2.0, 3.0}) {
+        ProjectedMapping affine;
+        affine.ua = static_cast<float>(65536.0 / (scale * 16));
+        affine.vb = static_cast<float>(65536.0 / (scale * 12));
+        RColor projected;
+        projected.setProjectedBitmap(nullptr, bitmap, affine, false, false);
+        RColor plain;
+        const MATRIX m = fixedPlacement(scale, scale, 0, 0, 0);
+        plain.setBitmap(nullptr, bitmap, m, false, false);
+        plain.data<BitmapFill>().inverse = bitmapDeviceInverse(m);
+        EXPECT_EQ(paintWholeTarget(projected, 40, 30), paintWholeTarget(plain, 40, 30)) << "scale " << scale;
+    }
+    // A clipped fill spans texel centres and holds its last texel beyond the limit; where W is
+    // zero there is no texel to sample.
+    const uint32_t twoTexels[2] = {0xffff0000, 0xff00ff00};
+    const auto pair = BitmapStore::fromArgb(2, 1, twoTexels, false);
+    struct Case {
+        const char* name;
+        ProjectedMapping mapping;
+        std::vector<uint32_t> expected;
+    };
+    const uint32_t r = 0xffff0000, g = 0xff00ff00;
+    const Case cases[] = {
+        {"clipped over four pixels", {16384, 0, 0, 0, 0, 0, 0, 0, 1, 65535, 0}, {r, r, g, g, g, g}},
+        {"clipped from the left", {16384, 0, -40000, 0, 0, 0, 0, 0, 1, 65535, 0}, {r, r, r, r, g, g}},
+        // The fill is opaque: it covers what lies below with opaque black.
+        {"no finite point", {16384, 0, 0, 0, 0, 0, 0, 0, 0, 65535, 0}, std::vector<uint32_t>(6, 0xff000000)},
+    };
+    for (const Case& k : cases) {
+        RColor fill;
+        fill.setProjectedBitmap(nullptr, pair, k.mapping, true, false);
+        EXPECT_EQ(paintWholeTarget(fill, 6, 1), k.expected) << k.name;
+    }
+}
 
 }  // namespace
 }  // namespace lumio::test

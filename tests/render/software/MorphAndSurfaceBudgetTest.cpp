@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "render/software/BitmapCache.h"
+#include "render/software/SurfaceBudget.h"
 #include "render/software/MorphInterpolation.h"
 
 namespace lumio {
@@ -82,9 +82,9 @@ TEST(MorphInterpolationTest, MatricesBlendInTheContentsForm) {
 }
 
 // An item that records its purge and can refuse it.
-class TestItem final : public BitmapCacheItem {
+class TestItem final : public SurfaceBudgetItem {
 public:
-    TestItem(int32_t kind, size_t size, std::vector<int>& log, int id) : BitmapCacheItem(kind, size), log_(log), id_(id) {}
+    TestItem(int32_t kind, size_t size, std::vector<int>& log, int id) : SurfaceBudgetItem(kind, size), log_(log), id_(id) {}
     [[nodiscard]] bool canPurge() const override { return purgeable; }
     void purge() override { log_.push_back(id_); }
     bool purgeable = true;
@@ -95,17 +95,17 @@ private:
 };
 
 TEST(SurfaceBudgetTest, ItemsKeepRecencyOrderAndCountsPerKind) {
-    BitmapCache cache;
+    SurfaceBudget cache;
     std::vector<int> purged;
-    auto first = std::make_unique<TestItem>(kBitmapCacheKindCacheSurface, 100, purged, 1);
-    auto second = std::make_unique<TestItem>(kBitmapCacheKindFilterSurface, 40, purged, 2);
-    auto third = std::make_unique<TestItem>(kBitmapCacheKindCacheSurface, 10, purged, 3);
+    auto first = std::make_unique<TestItem>(kSurfaceBudgetKindCacheSurface, 100, purged, 1);
+    auto second = std::make_unique<TestItem>(kSurfaceBudgetKindFilterSurface, 40, purged, 2);
+    auto third = std::make_unique<TestItem>(kSurfaceBudgetKindCacheSurface, 10, purged, 3);
     first->registerWith(cache);
     second->registerWith(cache);
     third->registerWith(cache);
     EXPECT_EQ(cache.totalBytes(), 150u);
-    EXPECT_EQ(cache.bytesOfKind(kBitmapCacheKindCacheSurface), 110u);
-    EXPECT_EQ(cache.countOfKind(kBitmapCacheKindFilterSurface), 1);
+    EXPECT_EQ(cache.bytesOfKind(kSurfaceBudgetKindCacheSurface), 110u);
+    EXPECT_EQ(cache.countOfKind(kSurfaceBudgetKindFilterSurface), 1);
     EXPECT_EQ(cache.head(), third.get());
 
     // Touching moves to the front and marks the list reordered.

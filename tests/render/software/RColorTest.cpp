@@ -2,7 +2,9 @@
 
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/RColor.h"
+#include "render/software/REdgeList.h"
 #include "render/software/Rasterizer.h"
+#include "render/software/ShaderFill.h"
 
 namespace lumio {
 namespace {
@@ -62,6 +64,57 @@ TEST(RColorTest, EraserRemembersTheKindItReplaced) {
     fill.setFillKind(fill.savedKind);
     EXPECT_EQ(fill.kind, FillKind::Solid);
     EXPECT_TRUE(fill.bounds()[0].isEmpty());
+}
+
+class RecordingShaderJob final : public FillShaderJob {
+public:
+    void resetRunSettings() override { ++resets; }
+    std::array<ShaderInputSampler, kInputSamplers>& inputSamplers() override { return samplers; }
+    int32_t resets = 0;
+    std::array<ShaderInputSampler, kInputSamplers> samplers{};
+};
+
+TEST(RColorTest, ShaderFillsAimTheirJobAndPaintNothing) {
+    RecordingShaderJob job;
+    for (ShaderInputSampler& s : job.samplers) s = {{2.0f, 1.0f, 1.0f, 2.0f}, {3.0f, 3.0f}, 0x7};
+    RColor shader;
+    shader.setShader(nullptr, MATRIX{}, &job);
+    EXPECT_EQ(shader.kind, FillKind::Shader);
+    EXPECT_EQ(shader.mode, kModeSourceOver);
+    EXPECT_EQ(job.resets, 1);
+    for (const ShaderInputSampler& s : job.samplers) {
+        EXPECT_EQ(s.matrix, (std::array<float, 4>{1.0f, 0.0f, 0.0f, 1.0f}));
+        EXPECT_EQ(s.offset, (std::array<float, 2>{-0.5f, -0.5f}));
+        EXPECT_EQ(s.flags, 0x5u);
+    }
+    // Half-size steps: each offset is minus half of the missing half unit; a negative element
+    // lowers it further.
+    shader.data<ShaderFill>().inverse = {0x8000, 0, -0x100, 0x8000, 0, 0};
+    // Over an opaque red rectangle the shader shape leaves every pixel red, at both factors.
+    for (const int32_t factor : {1, 4}) {
+        auto surface = MemoryBitmapSurface::create(4, 1, 2);
+        Rasterizer r;
+        r.setTarget(surface.get(), nullptr, factor);
+        r.reset();
+        const uint8_t red[3] = {0, 0, 255};
+        r.setBackground(red, false);
+        shader.releaseCache();
+        shader.order = 1;
+        shader.prepare(&r);
+        const ShaderFill& prepared = shader.data<ShaderFill>();
+        // The row (0x8000, -0x100) is 32769.0 long: half its shortfall, 16383.5, rounds to 0x4000.
+        EXPECT_EQ(prepared.offsetX, -0x4000 - 0x100);
+        EXPECT_EQ(prepared.offsetY, -0x4000);
+        REdgeList edges;
+        edges.addLine({factor / 2, 0}, {factor / 2, factor}, &shader);
+        edges.addLine({3 * factor, factor}, {3 * factor, 0}, &shader);
+        EXPECT_TRUE(r.addShapeEdges(edges.head(), &shader));
+        r.paintAll();
+        ASSERT_TRUE(surface->lock());
+        const auto* pixels = reinterpret_cast<const uint32_t*>(surface->lockedBits());
+        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(pixels[x], 0xffff0000u) << x << " at factor " << factor;
+        surface->unlock();
+    }
 }
 
 }  // namespace

@@ -67,4 +67,24 @@ TEST(REdgeListTest, LimitBoundsTheWorkOfHugeCurves) {
 }
 
 }  // namespace
+TEST(REdgeListTest, RefillingAfterClearStartsFromFreshEdges) {
+    REdgeList list;
+    for (const int32_t count : {200, 0, 130, 1}) {
+        for (int32_t i = 0; i < count; ++i) list.addLine({i, 0}, {i, 10}, nullptr);
+        // Stale bucket links from an earlier paint must not survive into the new edges.
+        for (REdge* e = list.head(); e; e = e->next) e->rowNext = e;
+        size_t walked = 0;
+        int32_t expectedX = 0;
+        for (const REdge* e = list.head(); e; e = e->next, ++walked) EXPECT_EQ(e->curve.anchor1.x, expectedX++);
+        EXPECT_EQ(walked, static_cast<size_t>(count));
+        EXPECT_EQ(list.size(), static_cast<size_t>(count));
+        list.clear();
+        EXPECT_EQ(list.head(), nullptr);
+        list.addLine({0, 0}, {0, 1}, nullptr);
+        EXPECT_EQ(list.head()->rowNext, nullptr);
+        EXPECT_EQ(list.head()->next, nullptr);
+        list.clear();
+    }
+}
+
 }  // namespace lumio

@@ -1,6 +1,7 @@
 // The rasteriser's driver and scan conversion on small targets at factor 1 and 4.
 #include <gtest/gtest.h>
 
+#include "render/software/BitmapStore.h"
 #include "render/software/RBlendGroup.h"
 #include "support/RasterTestSupport.h"
 
@@ -196,6 +197,93 @@ TEST(RasterizerDriverTest, LinearLightAveraging) {
         c.rasterizer.paintAll();
         EXPECT_EQ(c.at(0, 0) & 0xff, linear ? 188u : 127u);
         EXPECT_EQ(c.at(0, 0) >> 24, 255u);
+    }
+}
+
+TEST(RasterizerDriverTest, ImageRectanglesStretchTheirSources) {
+    // A 2 x 2 bitmap: red, green over blue, white.
+    const uint32_t pixels[4] = {0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
+    const std::shared_ptr<const BitmapStore> bitmap = BitmapStore::fromArgb(2, 2, pixels, false);
+    struct Case {
+        const char* name;
+        SRECT destination, source;
+        bool withBitmap;
+        std::vector<uint32_t> expected;  // the 4 x 2 target, rows top first; 0: left clear
+    };
+    const uint32_t r = 0xffff0000, g = 0xff00ff00, b = 0xff0000ff, w = 0xffffffff, k = 0xff000000;
+    const Case cases[] = {
+        {"doubled", {0, 4, 0, 2}, {0, 2, 0, 2}, true, {r, r, g, g, b, b, w, w}},
+        {"one texel stretched", {1, 3, 0, 2}, {1, 2, 0, 1}, true, {0, g, g, 0, 0, g, g, 0}},
+        // Pixel centres: the one destination row samples the middle of the two source rows, row 1.
+        {"shrunk to one row", {0, 2, 1, 2}, {0, 2, 0, 2}, true, {0, 0, 0, 0, b, w, 0, 0}},
+        {"no bitmap paints black", {2, 4, 0, 1}, {0, 2, 0, 2}, false, {0, 0, k, k, 0, 0, 0, 0}},
+        {"empty destination", {3, 3, 0, 2}, {0, 2, 0, 2}, true, {0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const int32_t factor : {1, 4}) {
+        for (const Case& k : cases) {
+            Canvas c(4, 2, factor);
+            const SRECT pairs[2] = {k.destination, k.source};
+            const std::shared_ptr<const BitmapStore> bitmaps[1] = {k.withBitmap ? bitmap : nullptr};
+            c.rasterizer.addImageRects(pairs, bitmaps, 1, false);
+            c.rasterizer.paintAll();
+            EXPECT_EQ(surfaceArgb(*c.surface), k.expected) << k.name << " at factor " << factor;
+        }
+    }
+}
+
+TEST(RasterizerDriverTest, ImageRectanglesStopAtTheLimit) {
+    Canvas c(Rasterizer::kMaxImageRects + 4, 1, 1);
+    std::vector<SRECT> pairs;
+    for (int32_t i = 0; i < Rasterizer::kMaxImageRects + 4; ++i) {
+        pairs.push_back({i, i + 1, 0, 1});
+        pairs.push_back({0, 1, 0, 1});
+    }
+    const std::vector<std::shared_ptr<const BitmapStore>> bitmaps(pairs.size() / 2);
+    c.rasterizer.addImageRects(pairs.data(), bitmaps.data(), static_cast<int32_t>(bitmaps.size()), true);
+    c.rasterizer.paintAll();
+    for (int32_t x = 0; x < Rasterizer::kMaxImageRects + 4; ++x) {
+        EXPECT_EQ(c.at(x, 0), x < Rasterizer::kMaxImageRects ? 0xff000000u : 0u) << x;
+    }
+}
+
+TEST(RasterizerDriverTest, PixelAlignedRectanglesPaintAlikeAtEveryFactor) {
+    // Rectangles on pixel boundaries cover whole pixels: factors 2 and 4, which paint them
+    // without supersampling, must give the pixels of factor 1.
+    struct Rect {
+        SRECT pixels;
+        uint32_t argb;
+        uint32_t order;
+    };
+    struct Scene {
+        const char* name;
+        bool background;
+        std::vector<Rect> rects;
+    };
+    const Scene scenes[] = {
+        {"overlapping", true, {{{1, 5, 1, 4}, 0x80ff0000, 1}, {{3, 7, 2, 6}, 0xff00ff00, 2}, {{0, 2, 0, 6}, 0x400000ff, 3}}},
+        {"starting lower", false, {{{2, 6, 3, 5}, 0xffff00ff, 1}, {{0, 8, 4, 6}, 0x8000ffff, 2}}},
+        {"nested", true, {{{0, 8, 0, 6}, 0xff202020, 1}, {{2, 6, 1, 5}, 0xc0ffffff, 2}, {{3, 4, 2, 3}, 0xff000000, 3}}},
+    };
+    for (const Scene& scene : scenes) {
+        std::vector<uint32_t> reference;
+        for (const int32_t factor : {1, 2, 4}) {
+            Canvas c(8, 6, factor);
+            if (scene.background) {
+                const uint8_t grey[3] = {90, 90, 90};
+                c.rasterizer.setBackground(grey, false);
+            }
+            for (const Rect& r : scene.rects) {
+                const SRECT sub{r.pixels.xmin * factor, r.pixels.xmax * factor, r.pixels.ymin * factor, r.pixels.ymax * factor};
+                c.rect(sub, c.solid(r.argb, r.order));
+            }
+            c.rasterizer.paintAll();
+            const std::vector<uint32_t> pixels = surfaceArgb(*c.surface);
+            if (factor == 1) {
+                reference = pixels;
+            } else {
+                EXPECT_EQ(pixels, reference) << scene.name << " at factor " << factor;
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // incremental result equals a full repaint and cairo's drawing of the same scene.
 #include <gtest/gtest.h>
 
+#include "render/window/GpuVectorRects.h"
 #include "support/StandInTree.h"
 #include "support/WindowFakes.h"
 #include "../software/support/RasterTestSupport.h"
@@ -12,19 +13,19 @@
 namespace lumio::test {
 namespace {
 
-constexpr int32_t kWidth = 96;
-constexpr int32_t kHeight = 72;
+constexpr int32_t kFrameWidth = 96;
+constexpr int32_t kFrameHeight = 72;
 constexpr uint32_t kPoison = 0x5a3c961eu;
 
 // A window on a view the size of its 96 x 72 pixel stage, with a tree of a few shapes.
 struct Stage {
-    Stage(int32_t shift, uint32_t format = 2) : context(kWidth, kHeight, format), window(&player) {
+    Stage(int32_t shift, uint32_t format = 2) : context(kFrameWidth, kFrameHeight, format), window(&player) {
         window.setTree(&tree);
         window.setView(&view);
         window.setDisplayContext(&context);
         window.bindRootPlayer();
         window.setBackgroundColor(0x20a0f0, -1);
-        window.setStageMatrix({0, kWidth * 20, 0, kHeight * 20}, view.viewRect(), shift, kScaleModeShowAll);
+        window.setStageMatrix({0, kFrameWidth * 20, 0, kFrameHeight * 20}, view.viewRect(), shift, kScaleModeShowAll);
         StandInNode& ring = tree.add();
         ring.shapes.push_back({ellipsePath(0, 0, 14, 10), 0xffc02040});
         ring.moveTo(20, 20);
@@ -43,7 +44,7 @@ struct Stage {
     [[nodiscard]] std::vector<uint32_t> pixels() { return surfaceArgb(context.surface()); }
 
     FakePlayer player;
-    FakeView view{{0, kWidth, 0, kHeight}};
+    FakeView view{{0, kFrameWidth, 0, kFrameHeight}};
     FakeContext context;
     StandInTree tree;
     DisplayList window;
@@ -99,24 +100,24 @@ TEST(FrameRenderTest, PixelsOutsideTheDirtyRectanglesStayUntouched) {
         const auto ours = stage.pixels();
         const auto expected = reference.pixels();
         int32_t insideCount = 0;
-        for (int32_t y = 0; y < kHeight; ++y) {
-            for (int32_t x = 0; x < kWidth; ++x) {
+        for (int32_t y = 0; y < kFrameHeight; ++y) {
+            for (int32_t x = 0; x < kFrameWidth; ++x) {
                 bool inside = false;
                 for (int32_t i = 0; i < painted.count(); ++i) {
                     const SRECT& r = painted.rect(i);
                     inside = inside || (x >= r.xmin && x < r.xmax && y >= r.ymin && y < r.ymax);
                 }
-                const uint32_t p = ours[static_cast<size_t>(y) * kWidth + x];
+                const uint32_t p = ours[static_cast<size_t>(y) * kFrameWidth + x];
                 if (inside) {
                     ++insideCount;
-                    ASSERT_EQ(p, expected[static_cast<size_t>(y) * kWidth + x]) << x << ", " << y;
+                    ASSERT_EQ(p, expected[static_cast<size_t>(y) * kFrameWidth + x]) << x << ", " << y;
                 } else {
                     ASSERT_EQ(p, kPoison) << x << ", " << y;
                 }
             }
         }
         // Only the area around the old and new places of the ring was repainted.
-        EXPECT_LT(insideCount, kWidth * kHeight / 3);
+        EXPECT_LT(insideCount, kFrameWidth * kFrameHeight / 3);
     }
 }
 
@@ -143,7 +144,7 @@ TEST(FrameRenderTest, RefusedFrameMakesTheNextAFullRepaint) {
     poison(stage.context.surface());
     stage.frame();
     ASSERT_EQ(stage.window.compositorDirty().count(), 1);
-    EXPECT_EQ(stage.window.compositorDirty().rect(0), (SRECT{0, kWidth, 0, kHeight}));
+    EXPECT_EQ(stage.window.compositorDirty().rect(0), (SRECT{0, kFrameWidth, 0, kFrameHeight}));
     for (const uint32_t p : stage.pixels()) ASSERT_NE(p, kPoison);
 }
 
@@ -152,15 +153,15 @@ TEST(FrameRenderTest, TransparentWindowsAndPlanesLeaveTheBackgroundOut) {
     transparent.window.transparent = true;
     transparent.frame();
     // Far from every shape the window is transparent black.
-    EXPECT_EQ(transparent.pixels()[static_cast<size_t>(kHeight - 2) * kWidth + kWidth - 2], 0u);
+    EXPECT_EQ(transparent.pixels()[static_cast<size_t>(kFrameHeight - 2) * kFrameWidth + kFrameWidth - 2], 0u);
 
     Stage planes(2);
     planes.view.planes.push_back({true, {0, 10, 60, 70}});
     planes.view.planes.push_back({false, {80, 90, 60, 70}});
     planes.frame();
     const auto pixels = planes.pixels();
-    EXPECT_EQ(pixels[static_cast<size_t>(65) * kWidth + 5], 0u);
-    EXPECT_EQ(pixels[static_cast<size_t>(65) * kWidth + 85], 0xff20a0f0u);
+    EXPECT_EQ(pixels[static_cast<size_t>(65) * kFrameWidth + 5], 0u);
+    EXPECT_EQ(pixels[static_cast<size_t>(65) * kFrameWidth + 85], 0xff20a0f0u);
 }
 
 TEST(FrameRenderTest, GpuPathDrawsAllRectanglesInOnePass) {
@@ -181,6 +182,116 @@ TEST(FrameRenderTest, GpuPathDrawsAllRectanglesInOnePass) {
     EXPECT_EQ(gpu.drawCalls, 2);
 }
 
+TEST(FrameRenderTest, FocusRectangleAndRedrawOutlinesPaintOverTheStage) {
+    Stage stage(2);
+    // A focus rectangle in supersampled pixels: 3-pixel yellow bars on the stage's pixels 40..60, 40..56.
+    stage.window.focusRect = {160, 240, 160, 224};
+    stage.frame();
+    auto pixels = stage.pixels();
+    const auto at = [&](int32_t x, int32_t y) { return pixels[static_cast<size_t>(y) * kFrameWidth + x]; };
+    EXPECT_EQ(at(41, 48), 0xffffff00u);
+    EXPECT_EQ(at(58, 48), 0xffffff00u);
+    EXPECT_EQ(at(50, 41), 0xffffff00u);
+    EXPECT_NE(at(50, 48), 0xffffff00u);
+    stage.window.stageFocusRect = false;
+    stage.window.invalidateAll();
+    stage.frame();
+    pixels = stage.pixels();
+    EXPECT_NE(at(41, 48), 0xffffff00u);
+
+    // The redraw-region option outlines every repainted rectangle, one pixel wide.
+    stage.player.redrawRegions = true;
+    stage.window.invalidateRect({4 * 80, 4 * 90, 4 * 60, 4 * 70});
+    stage.frame();
+    pixels = stage.pixels();
+    // The rectangle grew by two pixels on each side: 78..92, 58..72.
+    EXPECT_EQ(at(78, 65), 0xffff0000u);
+    EXPECT_EQ(at(91, 65), 0xffff0000u);
+    EXPECT_EQ(at(85, 58), 0xffff0000u);
+    EXPECT_NE(at(85, 65), 0xffff0000u);
+}
+
+TEST(FrameRenderTest, CompositorListKeepsFourClippedRectangles) {
+    struct VisibleView : FakeView {
+        using FakeView::FakeView;
+        [[nodiscard]] bool visibleRegion(SRECT& out) const override {
+            out = {0, 50, 0, 50};
+            return true;
+        }
+    };
+    VisibleView view({0, 100, 0, 100});
+    DisplayList window(nullptr);
+    window.setView(&view);
+    const SRECT added[] = {{0, 5, 0, 5}, {20, 25, 0, 5}, {40, 45, 0, 5}, {0, 5, 40, 45}, {60, 70, 60, 70},
+                           {10, 12, 40, 45}};
+    for (const SRECT& r : added) window.addCompositorDirty(r);
+    const DirtyRectList& list = window.compositorDirty();
+    // The fifth lies outside the visible region; the fourth and sixth forced a join each.
+    ASSERT_LE(list.count(), 4);
+    for (const SRECT& r : added) {
+        if (r.xmin >= 50) continue;
+        bool covered = false;
+        for (int32_t i = 0; i < list.count(); ++i) {
+            const SRECT& c = list.rect(i);
+            covered = covered || (c.xmin <= r.xmin && c.xmax >= r.xmax && c.ymin <= r.ymin && c.ymax >= r.ymax);
+        }
+        EXPECT_TRUE(covered) << r.xmin << ", " << r.ymin;
+    }
+    for (int32_t i = 0; i < list.count(); ++i) EXPECT_LE(list.rect(i).xmax, 50);
+}
+
+TEST(FrameRenderTest, TakingCompositorRectanglesCalculatesFirst) {
+    Stage stage(2);
+    stage.frame();
+    stage.window.clearCompositorDirty();
+    stage.tree.node(2).moveTo(71, 9);
+    stage.window.requestCalc();
+    SRECT out[DirtyRectList::kCapacity];
+    const int32_t count = stage.window.takeCompositorDirty(out);
+    ASSERT_EQ(count, 1);
+    // The square moved a pixel: its old and new places, grown by two pixels, in device pixels.
+    EXPECT_LE(out[0].xmin, 68);
+    EXPECT_GE(out[0].xmax, 84);
+    EXPECT_LE(out[0].xmax, 86);
+}
+
+TEST(FrameRenderTest, GpuVectorRectanglesMergeAndOverflow) {
+    struct Case {
+        const char* name;
+        std::vector<SRECT> nodes;
+        bool full;
+        size_t expectedNonEmpty;
+        bool expectEmptyList;  // the compositor redraws everything
+    };
+    std::vector<SRECT> many;
+    for (int32_t i = 0; i < 257; ++i) many.push_back({i * 40, i * 40 + 8, 0, 8});
+    const Case cases[] = {
+        {"nothing found gives one empty rectangle", {}, false, 0, false},
+        {"overlapping nodes join", {{0, 8, 0, 8}, {4, 20, 4, 20}}, false, 1, false},
+        {"far apart nodes stay", {{0, 8, 0, 8}, {400, 408, 0, 8}}, false, 2, false},
+        {"an overlay redraws everything", {{0, 8, 0, 8}}, true, 0, true},
+        {"the 257th rectangle redraws everything", many, false, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GpuVectorRects rects({0, 100000, 0, 1000}, 4, c.full);
+        for (const SRECT& r : c.nodes) rects.addCached(r);
+        rects.finish();
+        const auto nonEmpty = std::count_if(rects.rects().begin(), rects.rects().end(),
+                                            [](const SRECT& r) { return !r.isEmpty(); });
+        EXPECT_EQ(static_cast<size_t>(nonEmpty), c.expectedNonEmpty);
+        EXPECT_EQ(rects.rects().empty(), c.expectEmptyList);
+    }
+    // Ordinary nodes grow by the factor and join the last rectangle they meet; the result is in
+    // device pixels.
+    GpuVectorRects grown({0, 1000, 0, 1000}, 4, false);
+    grown.addNode({8, 16, 8, 16});
+    grown.addNode({20, 28, 8, 16});
+    grown.finish();
+    ASSERT_EQ(grown.rects().size(), 1u);
+    EXPECT_EQ(grown.rects()[0], (SRECT{1, 8, 1, 5}));
+}
+
 #if LUMIO_HAVE_CAIRO
 
 TEST(FrameRenderTest, FinalSceneMatchesCairoWithinTheRasterTolerance) {
@@ -192,9 +303,9 @@ TEST(FrameRenderTest, FinalSceneMatchesCairoWithinTheRasterTolerance) {
             stage.frame();
         }
         const int32_t factor = 1 << shift;
-        SceneTarget target{kWidth, kHeight, 2, factor, 0x20a0f0};
+        SceneTarget target{kFrameWidth, kFrameHeight, 2, factor, 0x20a0f0};
         const auto reference = cairoPaint(devicePaths(stage.tree.nodes(), stage.window.stageMatrix(), factor), target);
-        const ImageComparison c = compareImages(stage.pixels(), reference, kWidth, kHeight);
+        const ImageComparison c = compareImages(stage.pixels(), reference, kFrameWidth, kFrameHeight);
         EXPECT_LE(c.maxInteriorDiff, 1);
         // Where the edges of two shapes meet in one pixel, each adds its subpixel error.
         EXPECT_LE(c.maxEdgeDiff, 2 * 255 / (2 * factor) + 2 + 9);

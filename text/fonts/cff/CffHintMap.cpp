@@ -32,14 +32,12 @@ void initHintState(HintState& state, FontAllocator& allocator, FontStatus* statu
     state.status = status;
     initArray(state.hStems, allocator, status, sizeof(StemHint));
     initArray(state.vStems, allocator, status, sizeof(StemHint));
-    initArray(state.deferred, allocator, status, 2 * sizeof(int32_t));
     state.hStems.growStep = state.vStems.growStep = 32;
 }
 
 void releaseHintState(HintState& state) {
     releaseArray(state.hStems);
     releaseArray(state.vStems);
-    releaseArray(state.deferred);
 }
 
 void resetHintState(HintState& state, const CffTransform& transform, const Blues& blues) {

@@ -100,8 +100,6 @@ struct HintState {
     GrowArray hStems{}, vStems{};
     HintMask mask;
     HintMap current, initial, contourStart;
-    // Counts of edges the maps defer (edge index, delta), reused between glyphs.
-    GrowArray deferred{};
     FontStatus* status = nullptr;
 
     [[nodiscard]] StemHint* hStem(uint32_t i) { return reinterpret_cast<StemHint*>(hStems.data) + i; }

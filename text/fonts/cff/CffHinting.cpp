@@ -27,6 +27,34 @@ int32_t mapThrough(HintMap& map, int32_t cs) { return mapY(map, cs); }
 
 }  // namespace
 
+namespace {
+
+// Moves each zone's flat edge to the family's within less than a pixel: a bottom zone to the
+// nearest FamilyOtherBlues top, or the first FamilyBlues top when nearer still; a top zone to the
+// nearest bottom of the FamilyBlues pairs after the first (raised by the darkening).
+void snapToFamilyZones(Blues& blues, const CffPrivateValues& priv, int32_t darkenY2) {
+    if (blues.scale <= 0) return;
+    const int64_t onePixel = (int64_t{1} << 46) / blues.scale;
+    for (int32_t z = 0; z < blues.zoneCount; ++z) {
+        BlueZone& zone = blues.zones[z];
+        int64_t best = onePixel;
+        int32_t snapped = zone.csFlatEdge;
+        auto consider = [&](int32_t value) {
+            const int64_t distance = std::llabs(int64_t{zone.csFlatEdge} - value);
+            if (distance < best) best = distance, snapped = value;
+        };
+        if (zone.isBottom) {
+            for (int32_t i = 0; i + 1 < priv.familyOtherBlues.count; i += 2) consider(priv.familyOtherBlues.values[i + 1]);
+            if (priv.familyBlues.count >= 2) consider(priv.familyBlues.values[1]);
+        } else {
+            for (int32_t i = 2; i + 1 < priv.familyBlues.count; i += 2) consider(priv.familyBlues.values[i] + darkenY2);
+        }
+        zone.csFlatEdge = snapped;
+    }
+}
+
+}  // namespace
+
 void setupBlues(Blues& blues, const CffFont& font, const CffTransform& transform, int32_t ascender, int32_t descender,
                 int32_t unitsPerEm) {
     blues = Blues{};
@@ -70,6 +98,7 @@ void setupBlues(Blues& blues, const CffFont& font, const CffTransform& transform
     for (int32_t i = 0; i + 1 < priv.otherBlues.count; i += 2) {
         addZone(priv.otherBlues.values[i], priv.otherBlues.values[i + 1], true);
     }
+    snapToFamilyZones(blues, priv, darkenY2);
     if (largest > 0 && fixedDivide(kOne, largest) < blues.blueScale) blues.blueScale = fixedDivide(kOne, largest);
     const int32_t scale16 = static_cast<int32_t>(blues.scale >> 14);
     if (scale16 < blues.blueScale) {
@@ -181,9 +210,17 @@ bool insertHint(HintMap& map, HintMap* initial, HintEdge bottom, HintEdge top) {
 }
 
 // Moves unlocked edges (pairs together) to pixel boundaries, from the lowest up, by the smaller
-// move that keeps them ordered with their neighbours; then sets each edge's slope to the next.
+// move that keeps them ordered with their neighbours; an edge that could not take its better move
+// for want of room above records it, to take once the edges above have settled. Then each edge's
+// slope to the next is set, and the recorded moves are taken from the last to the first where the
+// edge above still leaves half a pixel.
 void roundEdges(HintMap& map) {
     HintEdge* e = map.edges;
+    struct DeferredMove {
+        int32_t bottom, top, delta;
+    };
+    DeferredMove deferred[kMaxHintEdges];
+    int32_t deferredCount = 0;
     for (int32_t i = 0; i < map.edgeCount; ++i) {
         const bool pair = (e[i].flags & kPairBottom) && i + 1 < map.edgeCount;
         const int32_t topIndex = pair ? i + 1 : i;
@@ -192,11 +229,19 @@ void roundEdges(HintMap& map) {
             const int32_t up = std::min(ceilPixel(bottomDs) - bottomDs, ceilPixel(topDs) - topDs);
             const int32_t downBottom = floorPixel(bottomDs) - bottomDs, downTop = floorPixel(topDs) - topDs;
             const int32_t down = std::abs(downBottom) < std::abs(downTop) ? downBottom : downTop;
-            const bool roomAbove = topIndex + 1 >= map.edgeCount || e[topIndex + 1].ds >= topDs + up + kHalf;
+            const bool hasNext = topIndex + 1 < map.edgeCount;
+            const bool roomAbove = !hasNext || e[topIndex + 1].ds >= topDs + up + kHalf;
             const bool roomBelow = i == 0 || e[i - 1].ds <= bottomDs + down - kHalf;
+            const bool nextFree = hasNext && !(e[topIndex + 1].flags & kLocked);
             int32_t move = 0;
-            if (roomAbove) move = roomBelow && std::abs(down) < up ? down : up;
-            else if (roomBelow) move = down;
+            if (roomAbove) {
+                move = roomBelow && std::abs(down) < up ? down : up;
+            } else if (roomBelow) {
+                move = down;
+                if (up < std::abs(down) && nextFree) deferred[deferredCount++] = {i, topIndex, up - down};
+            } else if (nextFree) {
+                deferred[deferredCount++] = {i, topIndex, up};
+            }
             e[i].ds += move;
             if (pair) e[topIndex].ds += move;
         }
@@ -207,6 +252,13 @@ void roundEdges(HintMap& map) {
         e[i].scale = csSpan != 0 ? ((int64_t{e[i + 1].ds} - e[i].ds) << 30) / csSpan : map.scale;
     }
     if (map.edgeCount > 0) e[map.edgeCount - 1].scale = map.scale;
+    while (deferredCount > 0) {
+        const DeferredMove& d = deferred[--deferredCount];
+        const int32_t result = e[d.top].ds + d.delta;
+        if (d.top + 1 < map.edgeCount && e[d.top + 1].ds < result + kHalf) continue;
+        e[d.bottom].ds += d.delta;
+        if (d.top != d.bottom) e[d.top].ds += d.delta;
+    }
 }
 
 }  // namespace

@@ -22,6 +22,17 @@ constexpr int32_t kOriginLimit = 24000 << 16;
 
 bool outside(int32_t v, int32_t limit) { return v > limit || v < -limit; }
 
+// The TrueType darkening curve: the amount (units of a 1000-unit em, 16.16) for a stem width in
+// those units at a size in pixels per em, falling to 0 for stems of 2333 or more in w x ppem.
+int32_t trueTypeDarkeningAmount(int32_t stemWidth, int32_t ppem) {
+    const int32_t product = fixedMultiply(stemWidth, ppem);
+    if (product < 500 * kOne) return fixedDivide(300 * kOne, ppem);
+    if (product < 1000 * kOne) return fixedDivide(350 * kOne, ppem) - fixedMultiply(6554, stemWidth);
+    if (product < 1667 * kOne) return fixedDivide(250 * kOne, ppem);
+    if (product < 2333 * kOne) return fixedDivide(875 * kOne, ppem) - fixedMultiply(24576, stemWidth);
+    return 0;
+}
+
 // 16.16 value times a 2.30 factor, as a 2.30 factor.
 int64_t combine(int32_t value, int32_t fraction) { return (int64_t{value} * fraction) >> 16; }
 
@@ -259,7 +270,41 @@ void GlyphScaler::runGlyph(uint32_t glyph, PathSink& sink, FontStatus openCode, 
         advanceY = fixedMultiply(deviceWidth, cffTransform_.xRowY);
         return;
     }
-    const int32_t result = trueType_->runGlyph(glyph, (flags_ & kScalerHinting) != 0, 0, 0, sink, advanceX, advanceY);
+    TrueTypePlacement placement;
+    placement.xRowX = cffTransform_.xRowX, placement.xRowY = cffTransform_.xRowY;
+    placement.yRowX = cffTransform_.yRowX, placement.yRowY = cffTransform_.yRowY;
+    placement.originX = cffTransform_.originX, placement.originY = cffTransform_.originY;
+    placement.transformA = transformA_, placement.transformB = transformB_;
+    if (trueTypeDarkenX_ != 0) {
+        placement.darkenX = trueTypeDarkenX_;
+        placement.darkenYBold = trueTypeBoldY_;
+        placement.darkenY = trueTypeDarkenY_;
+    }
+    bool hinting = (flags_ & kScalerHinting) != 0;
+    auto restart = [&]() {
+        if (recording) {
+            recorder_.beginPath(*path, outlineMode_ == OutlineMode::Native ? OutlineMode::QuadraticsOnly : outlineMode_);
+        } else {
+            rasterizer_.beginRaster();
+        }
+        sink.signedArea = 0;
+    };
+    sink.signedArea = 0;
+    int32_t result = trueType_->runGlyph(glyph, hinting, placement, sink, advanceX, advanceY);
+    if (result == -20 && hinting) {
+        // Hinting did nothing useful: the glyph is drawn unhinted.
+        hinting = false;
+        restart();
+        result = trueType_->runGlyph(glyph, hinting, placement, sink, advanceX, advanceY);
+    }
+    if (result == 0 && placement.darkenX != 0 && sink.signedArea > 0) {
+        // Contours the other way round: darkening must push the other way to thicken.
+        placement.darkenX = -placement.darkenX;
+        placement.darkenYBold = -placement.darkenYBold;
+        placement.darkenY = -placement.darkenY;
+        restart();
+        result = trueType_->runGlyph(glyph, hinting, placement, sink, advanceX, advanceY);
+    }
     switch (result) {
     case 0:
         return;
@@ -278,6 +323,54 @@ void GlyphScaler::runGlyph(uint32_t glyph, PathSink& sink, FontStatus openCode, 
     }
 }
 
+// The TrueType size: the decomposition and the scaler's per-size setup, when the matrix or the
+// oversampling changed; the darkening amounts, when the size or the darkening flag changed.
+void GlyphScaler::setupTrueTypeSize(const GlyphTransform& t, int32_t oversampling) {
+    transformA_ = t.a;
+    transformB_ = t.b;
+    const int32_t matrix[4] = {t.a, t.b, t.c, t.d};
+    const bool darkening = (flags_ & kScalerStemDarkening) != 0;
+    if (sizeSet_ && std::memcmp(matrix, cachedMatrix_, sizeof(matrix)) == 0 && oversampling == cachedOversampling_) {
+        if (darkening != cachedDarkening_) setupTrueTypeDarkening(darkening);
+        return;
+    }
+    std::memcpy(cachedMatrix_, matrix, sizeof(matrix));
+    cachedOversampling_ = oversampling;
+    decompose(t, oversampling);
+    if (!trueType_->setupSize(TrueTypeSizeRequest{sx_, shear_, sy_})) {
+        setFontStatus(&status_, kTrueTypeSizeSetup);
+        sizeSet_ = false;
+        return;
+    }
+    ++sizeSetups_;
+    sizeSet_ = true;
+    setupTrueTypeDarkening(darkening);
+}
+
+// The TrueType darkening amounts and the monochrome threshold for the size: computed in units of a
+// 1000-unit em from the weight's stem width and the synthetic emboldening, then turned into device
+// pixels (the x amount negated, to push the usual contour direction outwards).
+void GlyphScaler::setupTrueTypeDarkening(bool darkening) {
+    cachedDarkening_ = darkening;
+    const int32_t weight = face_.weightClass;
+    const int32_t stemWidth = (weight >= 50 && weight <= 350 ? 50 : weight >= 650 && weight <= 950 ? 110 : 75) * kOne;
+    const int32_t upem = face_.head.unitsPerEm ? face_.head.unitsPerEm : 1000;
+    const int32_t ppem = std::max(sy_, 1);
+    auto toEm = [upem](int32_t fontUnits) { return wideMulDiv(fontUnits, 1000, upem); };
+    const int32_t onePixel = fixedDivide(1000 * kOne, ppem);
+    const int32_t curveX = darkening && boldX_ == 0 ? trueTypeDarkeningAmount(stemWidth, ppem) : 0;
+    const int32_t boldX = boldX_ > 0 ? std::max(toEm(boldX_), onePixel) : 0;
+    const int32_t amountX = (curveX + boldX) / 2;
+    const int32_t boldY = toEm(boldY_) / 2;
+    const int32_t darkenY = darkening && boldY_ == 0 ? trueTypeDarkeningAmount(110 * kOne, ppem) / 2 : boldY;
+    auto toPixels = [ppem](int32_t emUnits) { return fixedMultiply(emUnits, ppem) / 1000; };
+    trueTypeDarkenX_ = -toPixels(amountX);
+    trueTypeBoldY_ = toPixels(boldY);
+    trueTypeDarkenY_ = toPixels(darkenY);
+    const int64_t threshold = (255 * int64_t{toPixels(stemWidth + amountX)} / 2 + 0x8000) >> 16;
+    monoThreshold_ = static_cast<int32_t>(std::min<int64_t>(threshold, 128));
+}
+
 void GlyphScaler::glyphOutline(FontStatus* status, uint32_t glyph, const GlyphTransform& transform, GlyphPath& out) {
     status_ = 0;
     int32_t advanceX = 0, advanceY = 0;
@@ -287,9 +380,8 @@ void GlyphScaler::glyphOutline(FontStatus* status, uint32_t glyph, const GlyphTr
             setupCffSize(glyph, transform, 1);
         } else if (glyph >= glyphCount()) {
             setFontStatus(&status_, kTrueTypeGlyphRange);
-        } else if (const int32_t matrix[4] = {transform.a, transform.b, transform.c, transform.d};
-                   !trueType_->setupSize(matrix, 1)) {
-            setFontStatus(&status_, kTrueTypeSizeSetup);
+        } else {
+            setupTrueTypeSize(transform, 1);
         }
     }
     if (!failed(&status_)) {
@@ -333,9 +425,8 @@ void GlyphScaler::glyphBitmap(FontStatus* status, uint32_t glyph, const GlyphTra
             setupCffSize(glyph, transform, oversampling);
         } else if (glyph >= glyphCount()) {
             setFontStatus(&status_, kTrueTypeGlyphRange);
-        } else if (const int32_t matrix[4] = {transform.a, transform.b, transform.c, transform.d};
-                   !trueType_->setupSize(matrix, oversampling)) {
-            setFontStatus(&status_, kTrueTypeSizeSetup);
+        } else {
+            setupTrueTypeSize(transform, oversampling);
         }
     }
     if (!failed(&status_)) {

@@ -96,6 +96,8 @@ private:
     // advance is written in 16.16 device pixels without the origin.
     void runGlyph(uint32_t glyph, PathSink& sink, FontStatus openCode, int32_t& advanceX, int32_t& advanceY,
                   bool recording, GlyphPath* path);
+    void setupTrueTypeSize(const GlyphTransform& transform, int32_t oversampling);
+    void setupTrueTypeDarkening(bool darkening);
     bool runCffOnce(uint32_t glyph, PathSink& sink, FontStatus openCode, int32_t& width);
     void readMaximumProfile();
 
@@ -124,6 +126,9 @@ private:
     Blues blues_;
     HintState hints_;
     TrueTypeGlyphRunner* trueType_ = nullptr;
+    int32_t transformA_ = 0x10000, transformB_ = 0;  // first row of the last glyph transform
+    // TrueType darkening in 16.16 device pixels (0 when off): x (negated), the y bold and the y darkening.
+    int32_t trueTypeDarkenX_ = 0, trueTypeBoldY_ = 0, trueTypeDarkenY_ = 0;
     uint16_t maximumProfile_[14]{};
     uint32_t sizeSetups_ = 0, decompositions_ = 0;
 };

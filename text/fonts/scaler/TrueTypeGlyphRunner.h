@@ -8,25 +8,39 @@
 
 namespace lumio::fonts {
 
+// The size a TrueType glyph run is set up for: the scale part of the decomposed glyph transform
+// (16.16 pixels per em along x, the shear, along y).
+struct TrueTypeSizeRequest {
+    int32_t sx = 0x10000, shear = 0, sy = 0x10000;
+};
+
+// Where one glyph run puts its outline: the rotation rows of the decomposition (the device
+// direction of the scaled x and y axes, 16.16, the oversampling already in the x row), the origin in
+// 16.16 device pixels, the first row (a, b) of the glyph transform, and the darkening amounts in
+// 16.16 device pixels (0 when darkening is off; the x amount already negated).
+struct TrueTypePlacement {
+    int32_t xRowX = 0x10000, xRowY = 0, yRowX = 0, yRowY = 0x10000;
+    int32_t originX = 0, originY = 0;
+    int32_t transformA = 0x10000, transformB = 0;
+    int32_t darkenX = 0, darkenYBold = 0, darkenY = 0;
+};
+
 // What the scaler front end asks of the TrueType glyph loader and hinter, per size and per glyph.
-// Glyph results: 0 success; -20 hinting failed (the front end runs the glyph again unhinted);
-// -19 asks for a retry at twice the scale; -8, -4, -1 and anything else are failures with their
-// own codes.
+// Glyph results: 0 success; -20 hinting did nothing useful (the front end runs the glyph again
+// unhinted); -19 asks for a retry at twice the scale; -8, -4, -1 and anything else are failures with
+// their own codes.
 class TrueTypeGlyphRunner {
 public:
     virtual ~TrueTypeGlyphRunner() = default;
-    // Per-size setup for a 2x2 16.16 matrix and an oversampling factor; false on failure.
-    [[nodiscard]] virtual bool setupSize(const int32_t matrix[4], int32_t oversampling) = 0;
-    // Loads, hints and emits one glyph into the sink; the advance goes to the out values (16.16).
-    [[nodiscard]] virtual int32_t runGlyph(uint32_t glyph, bool hinting, int32_t darkenX, int32_t darkenY,
+    // Per-size setup; false on failure.
+    [[nodiscard]] virtual bool setupSize(const TrueTypeSizeRequest& size) = 0;
+    // Loads, hints and emits one glyph into the sink; the advance goes to the out values (16.16
+    // device pixels).
+    [[nodiscard]] virtual int32_t runGlyph(uint32_t glyph, bool hinting, const TrueTypePlacement& placement,
                                            PathSink& sink, int32_t& advanceX, int32_t& advanceY) = 0;
 };
 
-// Result of a runner that cannot load glyphs yet.
-constexpr int32_t kTrueTypeRunnerUnavailable = -2;
-
-// The runner in use until the TrueType loader exists: its size setup succeeds and every glyph
-// fails with kTrueTypeRunnerUnavailable.
+// The TrueType scaler of a face (null when its memory cannot be had or the font cannot be opened).
 [[nodiscard]] TrueTypeGlyphRunner* createTrueTypeGlyphRunner(FontAllocator& allocator, FontFace& face);
 void destroyTrueTypeGlyphRunner(FontAllocator& allocator, TrueTypeGlyphRunner* runner);
 

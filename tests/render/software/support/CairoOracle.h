@@ -76,11 +76,9 @@ private:
     cairo_t* cr_;
 };
 
-// The same shapes in cairo: without anti-aliasing for factor 1, with its default otherwise.
-inline std::vector<uint32_t> cairoPaint(const std::vector<FilledPath>& shapes, const SceneTarget& t) {
-    CairoCanvas canvas(t.width, t.height, t.background);
-    cairo_t* cr = canvas.context();
-    cairo_set_antialias(cr, t.factor == 1 ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
+// Fills the shapes in cairo: without anti-aliasing for factor 1, with its default otherwise.
+inline void cairoFillShapes(cairo_t* cr, const std::vector<FilledPath>& shapes, int32_t factor) {
+    cairo_set_antialias(cr, factor == 1 ? CAIRO_ANTIALIAS_NONE : CAIRO_ANTIALIAS_DEFAULT);
     // Curves flattened far finer than the default tenth of a pixel, so that the reference's own
     // error is its coverage sampling alone.
     cairo_set_tolerance(cr, 0.001);
@@ -91,6 +89,12 @@ inline std::vector<uint32_t> cairoPaint(const std::vector<FilledPath>& shapes, c
         cairoColor(cr, shape.color);
         cairo_fill(cr);
     }
+}
+
+// The same shapes in cairo on a new canvas.
+inline std::vector<uint32_t> cairoPaint(const std::vector<FilledPath>& shapes, const SceneTarget& t) {
+    CairoCanvas canvas(t.width, t.height, t.background);
+    cairoFillShapes(canvas.context(), shapes, t.factor);
     return canvas.pixels();
 }
 

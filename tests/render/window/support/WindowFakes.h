@@ -18,7 +18,7 @@ public:
     [[nodiscard]] uint8_t qualityByte() const override { return quality; }
     [[nodiscard]] SRECT forcedStageRect() const override { return forcedRect; }
     [[nodiscard]] bool redrawRegionOption() const override { return redrawRegions; }
-    [[nodiscard]] BitmapCache* bitmapCache() override { return cache; }
+    [[nodiscard]] SurfaceBudget* bitmapCache() override { return cache; }
     void sendDebuggerWarning(int32_t code, const std::string& width, const std::string& height) override {
         warnings.push_back({code, width, height});
     }
@@ -33,7 +33,7 @@ public:
     uint8_t quality = 0;
     SRECT forcedRect;
     bool redrawRegions = false;
-    BitmapCache* cache = nullptr;
+    SurfaceBudget* cache = nullptr;
     std::vector<Warning> warnings;
 };
 

@@ -146,14 +146,16 @@ TEST(GlyphScaler, BitmapLayoutsPerRenderMode) {
     EXPECT_NEAR(grey.bitmap.advanceX, t.originX + (int64_t{unitsAdvance} * (24 << 16)) / 1000, 2);
 }
 
-TEST(GlyphScaler, TrueTypeGlyphsFailWithTheRunnersCodeUntilTheLoaderExists) {
+TEST(GlyphScaler, TrueTypeGlyphsLoadAndIdsBeyondTheCountFail) {
     ScalerOn on(kDejaVuSans);
     ASSERT_NE(on.scaler, nullptr);
     EXPECT_FALSE(on.scaler->isCff());
     EXPECT_GT(on.scaler->glyphCount(), 1000u);
     FontStatus status = 0;
     on.scaler->glyphOutline(&status, 36, pixels(12), on.path);
-    EXPECT_EQ(status, scaler_codes::kRunFailedOther);
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(on.path.quadCount + on.path.lineCount, 3u);
+    EXPECT_LT(on.path.bounds.xMin, on.path.bounds.xMax);
     status = 0;
     on.scaler->glyphOutline(&status, on.scaler->glyphCount(), pixels(12), on.path);
     EXPECT_EQ(status, scaler_codes::kTrueTypeGlyphRange);

@@ -1,48 +1,48 @@
-#include "render/software/BitmapCache.h"
+#include "render/software/SurfaceBudget.h"
 
 namespace lumio {
 
 namespace {
-bool bitmapCacheKindInRange(int32_t kind) { return kind >= 0 && kind < kBitmapCacheKindCount; }
+bool bitmapCacheKindInRange(int32_t kind) { return kind >= 0 && kind < kSurfaceBudgetKindCount; }
 }  // namespace
 
-BitmapCacheItem::~BitmapCacheItem() {
+SurfaceBudgetItem::~SurfaceBudgetItem() {
     if (cache_) cache_->unlink(*this);
 }
 
-void BitmapCacheItem::registerWith(BitmapCache& cache) {
+void SurfaceBudgetItem::registerWith(SurfaceBudget& cache) {
     if (cache_) cache_->unlink(*this);
     cache.link(*this);
 }
 
-void BitmapCacheItem::touch() {
+void SurfaceBudgetItem::touch() {
     touched_ = true;
     if (!cache_ || cache_->head_ == this) return;
-    BitmapCache& cache = *cache_;
+    SurfaceBudget& cache = *cache_;
     cache.unlink(*this);
     cache.link(*this);
     cache.reordered = true;
 }
 
-BitmapCache::~BitmapCache() {
+SurfaceBudget::~SurfaceBudget() {
     // Items outlive the budget only in tests; they forget it.
-    for (BitmapCacheItem* item = head_; item;) {
-        BitmapCacheItem* following = item->next_;
+    for (SurfaceBudgetItem* item = head_; item;) {
+        SurfaceBudgetItem* following = item->next_;
         item->cache_ = nullptr;
         item->previous_ = item->next_ = nullptr;
         item = following;
     }
 }
 
-size_t BitmapCache::bytesOfKind(int32_t kind) const {
+size_t SurfaceBudget::bytesOfKind(int32_t kind) const {
     return bitmapCacheKindInRange(kind) ? kindBytes_[static_cast<size_t>(kind)] : 0;
 }
 
-int32_t BitmapCache::countOfKind(int32_t kind) const {
+int32_t SurfaceBudget::countOfKind(int32_t kind) const {
     return bitmapCacheKindInRange(kind) ? kindCounts_[static_cast<size_t>(kind)] : 0;
 }
 
-void BitmapCache::link(BitmapCacheItem& item) {
+void SurfaceBudget::link(SurfaceBudgetItem& item) {
     item.cache_ = this;
     item.previous_ = nullptr;
     item.next_ = head_;
@@ -57,7 +57,7 @@ void BitmapCache::link(BitmapCacheItem& item) {
     }
 }
 
-void BitmapCache::unlink(BitmapCacheItem& item) {
+void SurfaceBudget::unlink(SurfaceBudgetItem& item) {
     if (item.previous_) {
         item.previous_->next_ = item.next_;
     } else {
@@ -75,19 +75,20 @@ void BitmapCache::unlink(BitmapCacheItem& item) {
     item.cache_ = nullptr;
 }
 
-int32_t BitmapCache::purgeDownTo(size_t budget) {
-    BitmapCacheItem* tail = head_;
-    while (tail && tail->next_) tail = tail->next_;
+int32_t SurfaceBudget::purgeDownTo(size_t budget) {
+    // One purge at a time from the least recently used end: purging an item may drop others of the
+    // same owner, so the walk starts again after each.
     int32_t purged = 0;
-    for (BitmapCacheItem* item = tail; item && totalBytes_ > budget;) {
-        BitmapCacheItem* before = item->previous_;
-        if (item->canPurge()) {
-            // purge may destroy the item, which unlinks it.
-            if (item->cache_ == this) unlink(*item);
-            item->purge();
-            ++purged;
-        }
-        item = before;
+    while (totalBytes_ > budget) {
+        SurfaceBudgetItem* tail = head_;
+        while (tail && tail->next_) tail = tail->next_;
+        SurfaceBudgetItem* victim = tail;
+        while (victim && !victim->canPurge()) victim = victim->previous_;
+        if (!victim) break;
+        // purge may destroy the item, which then finds it unlinked.
+        unlink(*victim);
+        victim->purge();
+        ++purged;
     }
     return purged;
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace lumio {
+
+class CodeBlockSink;
+class ScriptPlayer;
+class SObject;
+
+// What the timelines of script movies ask of the player's VM: a movie's code goes to the VM at
+// ShowFrame, and the nodes they place and the frames they show queue script work that runs later in
+// the player's frame, once every timeline handled its tags. The VM layer implements it.
+class TimelineScriptHost {
+public:
+    virtual ~TimelineScriptHost() = default;
+    // Hands movie's code blocks and class bindings to the VM (made on first use).
+    [[nodiscard]] virtual CodeBlockSink& codeSinkFor(ScriptPlayer& movie) = 0;
+    // The node's script object is built in the frame's construction phase.
+    virtual void queueForConstruction(SObject& node) = 0;
+    // The frame script of the node's current frame runs in the frame's script phase.
+    virtual void queueForFrameScript(SObject& node) = 0;
+    // Whether the node's script object exists and has a frame script for frame.
+    [[nodiscard]] virtual bool hasFrameScript(const SObject& node, int32_t frame) = 0;
+};
+
+}  // namespace lumio

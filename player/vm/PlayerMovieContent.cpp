@@ -1,0 +1,120 @@
+#include "player/vm/PlayerMovieContent.h"
+
+#include <cstdlib>
+
+#include "display/list/SObject.h"
+#include "display/list/SObjectAuxiliaryData.h"
+#include "player/core/CorePlayer.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/vm/PlayerTimelineScripts.h"
+#include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmCore.h"
+
+namespace lumio {
+
+namespace {
+
+// The level of a player's root movie.
+constexpr int32_t kRootLevel = 0;
+
+}  // namespace
+
+PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std::string url)
+    : player_(player),
+      vm_(vm),
+      movieHost_(player),
+      root_(&player.heap(), &held_, sizeof(held_)),
+      registry_(player.heap()),
+      rebuild_(player.heap()),
+      scripts_(vm != nullptr ? std::make_unique<PlayerTimelineScripts>(*vm) : nullptr),
+      services_{*this, registry_, rebuild_},
+      movie_(std::make_unique<ScriptPlayer>(movieHost_, std::move(url))) {
+    held_.sharedAuxiliary = new (&player.heap()) SObjectAuxiliaryData();
+    held_.stageRoot = SObject::create(*this);
+    services_.stageRoot = held_.stageRoot;
+    services_.scripts = scripts_.get();
+    services_.classes = scripts_.get();
+    held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
+}
+
+PlayerMovieContent::~PlayerMovieContent() {
+    // Every timeline leaves the registries now: the collector may finalize them after they are gone.
+    FrameTimelineList::Iterator timelines(registry_.newThreads);
+    while (NodeTimeline* timeline = timelines.next()) {
+        if (auto* thread = dynamic_cast<ScriptThread*>(timeline)) thread->teardown();
+    }
+    movie_.reset();
+}
+
+void PlayerMovieContent::pushData(const uint8_t* data, int32_t length) {
+    movie_->pushData(data, length);
+    if (!player_.rootMovieStarted() && movie_->status() == LoadStatus::Ok && movie_->lastCompleteFrame() >= 0) {
+        player_.setRootMovieStarted(true);
+        player_.startPlayback();
+    }
+}
+
+void PlayerMovieContent::streamDone(bool success) {
+    movie_->streamDone(success);
+    if (!player_.rootMovieStarted() && movie_->status() == LoadStatus::Ok && movie_->lastCompleteFrame() >= 0) {
+        player_.setRootMovieStarted(true);
+        player_.startPlayback();
+    }
+}
+
+double PlayerMovieContent::frameRate() const {
+    return movie_->movieHeaderParsed() && movie_->frameRate() > 0 ? movie_->frameRate()
+                                                                  : EmptyFrameContent::kDefaultFrameRate;
+}
+
+double PlayerMovieContent::frameInterval() const { return 1000.0 / frameRate(); }
+
+int32_t PlayerMovieContent::contentVersion() const { return movie_->lmvVersion(); }
+
+bool PlayerMovieContent::isScriptVersion3() const { return movie_->isScriptVersion3(); }
+
+std::string PlayerMovieContent::rootUrl() const { return movie_->url(); }
+
+int32_t PlayerMovieContent::stageWidth() const {
+    int32_t width = 0;
+    int32_t height = 0;
+    return movie_->getFrameSize(width, height) ? width : 0;
+}
+
+int32_t PlayerMovieContent::stageHeight() const {
+    int32_t width = 0;
+    int32_t height = 0;
+    return movie_->getFrameSize(width, height) ? height : 0;
+}
+
+void PlayerMovieContent::advanceTimelines() {
+    if (movie_->status() != LoadStatus::Ok) return;
+    // Every registered timeline once, newest first; timelines made meanwhile start next frame.
+    FrameTimelineList::Iterator timelines(registry_.newThreads);
+    while (NodeTimeline* timeline = timelines.next()) {
+        if (auto* thread = dynamic_cast<ScriptThread*>(timeline)) thread->advanceFrame(1, false);
+    }
+    // Legacy action blocks are queued by the timelines and dropped here: this player runs none.
+    for (std::size_t list = 0; list < TimelineRegistry::kActionListCount; ++list) registry_.actionList(list).clear();
+}
+
+pelgc::GC& PlayerMovieContent::gc() { return player_.heap(); }
+
+bool PlayerMovieContent::isOnStage(const SObject& node) {
+    for (const SObject* at = &node; at != nullptr; at = at->parent()) {
+        if (at == held_.stageRoot) return true;
+    }
+    return false;
+}
+
+bool PlayerMovieContent::isAborting() { return player_.isClosing() || player_.isTearingDown(); }
+
+void PlayerMovieContent::throwError(PlayerError error) {
+    // Only script reaches the tree's throwing setters, so a VM exists whenever one throws.
+    if (vm_ == nullptr) std::abort();
+    vm_->engineToplevel()->throwError(playerError(error));
+}
+
+void PlayerMovieContent::requestShutdown() { player_.requestShutdown(); }
+
+}  // namespace lumio

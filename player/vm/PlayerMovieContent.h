@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "display/list/FrameRebuild.h"
+#include "display/list/NodeHost.h"
+#include "display/list/TimelineRegistry.h"
+#include "platform/gc/GCRoot.h"
+#include "player/core/FrameContent.h"
+#include "player/movie/CorePlayerMovieHost.h"
+#include "player/movie/ScriptThread.h"
+
+namespace lumio {
+
+class CorePlayer;
+class PlayerTimelineScripts;
+class PlayerVmCore;
+class ScriptPlayer;
+
+// A player's root movie and what plays it: the movie, the timeline of its root clip under the stage
+// root, the display tree's host, and the VM's side of the movie's scripts. The frame loop drives it as
+// the player's content. Made and used inside the player's heap.
+class PlayerMovieContent final : public FrameContent, public NodeHost {
+public:
+    // The content of player for the movie at url; without a VM core the movie plays without scripts.
+    PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std::string url);
+    ~PlayerMovieContent() override;
+
+    // One chunk of the root movie; playback starts once its first frame is complete.
+    void pushData(const uint8_t* data, int32_t length);
+    // The root movie's stream ended.
+    void streamDone(bool success);
+
+    [[nodiscard]] ScriptPlayer& rootMovie() const { return *movie_; }
+    [[nodiscard]] ScriptThread& rootTimeline() const { return *held_.timeline; }
+    [[nodiscard]] SObject& stageRoot() const { return *held_.stageRoot; }
+    [[nodiscard]] const CorePlayerMovieHost& movieHost() const { return movieHost_; }
+
+    // ---- FrameContent ----------------------------------------------------------------------------------
+    [[nodiscard]] double frameRate() const override;
+    [[nodiscard]] double frameInterval() const override;
+    [[nodiscard]] int32_t contentVersion() const override;
+    [[nodiscard]] bool isScriptVersion3() const override;
+    [[nodiscard]] std::string rootUrl() const override;
+    [[nodiscard]] int32_t stageWidth() const override;
+    [[nodiscard]] int32_t stageHeight() const override;
+    void advanceTimelines() override;
+    [[nodiscard]] bool mainStageCanDraw() const override { return true; }
+    [[nodiscard]] bool usesGpuRendering() const override { return false; }
+    void renderStages() override {}
+    void purgeCaches() override {}
+
+    // ---- NodeHost --------------------------------------------------------------------------------------
+    [[nodiscard]] pelgc::GC& gc() override;
+    [[nodiscard]] SObjectAuxiliaryData& sharedAuxiliaryData() override { return *held_.sharedAuxiliary; }
+    [[nodiscard]] bool isOnStage(const SObject& node) override;
+    // Tree events reach script objects with the display objects' event natives; until then none is sent.
+    void dispatchTreeEvent(SObject& /*node*/, TreeEvent /*event*/) override {}
+    [[nodiscard]] bool isAborting() override;
+    [[noreturn]] void throwError(PlayerError error) override;
+    void requestShutdown() override;
+
+private:
+    // The collected objects the content holds, kept alive by its root.
+    struct Held {
+        SObject* stageRoot = nullptr;
+        SObjectAuxiliaryData* sharedAuxiliary = nullptr;
+        ScriptThread* timeline = nullptr;
+    };
+
+    CorePlayer& player_;
+    PlayerVmCore* vm_;
+    CorePlayerMovieHost movieHost_;
+    Held held_;
+    pelgc::GCRoot root_;
+    TimelineRegistry registry_;
+    FrameRebuild rebuild_;
+    std::unique_ptr<PlayerTimelineScripts> scripts_;
+    TimelineServices services_;
+    std::unique_ptr<ScriptPlayer> movie_;
+};
+
+}  // namespace lumio

@@ -1,0 +1,35 @@
+#include "player/vm/PlayerTimelineScripts.h"
+
+#include "display/list/SObject.h"
+#include "player/vm/DisplayObjectObject.h"
+#include "player/vm/MovieScripts.h"
+#include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmCore.h"
+#include "vm/core/ClassClosure.h"
+
+namespace lumio {
+
+CodeBlockSink& PlayerTimelineScripts::codeSinkFor(ScriptPlayer& movie) { return MovieScripts::of(core_, movie); }
+
+void PlayerTimelineScripts::queueForConstruction(SObject& node) { core_.queueForConstruction(node); }
+
+void PlayerTimelineScripts::queueForFrameScript(SObject& node) { core_.queueForFrameScript(node); }
+
+bool PlayerTimelineScripts::hasFrameScript(const SObject& node, int32_t frame) {
+    auto* object = vexcore::DisplayObjectObject::fromObject(static_cast<vexcore::ScriptObject*>(node.scriptObject()));
+    return object != nullptr && object->hasFrameScript(frame);
+}
+
+const CharacterRecord* PlayerTimelineScripts::characterForClass(ScriptPlayer& movie, std::string_view className) {
+    MovieScripts* scripts = MovieScripts::find(movie);
+    if (scripts == nullptr) return nullptr;
+    // A class that is not found leaves the tag without a character; the tag is then ignored.
+    const CharacterRecord* found = nullptr;
+    (void)core_.runScriptEntry([&] {
+        const vexcore::ClassClosure& classObject = scripts->classByName(className);
+        found = scripts->toplevel().findCharacterForClass(classObject.instanceTraits(), ToplevelMovieList::kAnyKind);
+    });
+    return found;
+}
+
+}  // namespace lumio

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <unordered_map>
+
+#include "platform/gc/GCRoot.h"
+
+namespace vexcore {
+class ClassClosure;
+class Traits;
+}  // namespace vexcore
+
+namespace lumio {
+
+struct CharacterRecord;
+
+// One movie's two-way binding of script classes and characters: the character a class (or a class it
+// derives from) stands for when script constructs it, and the class the timeline instantiates when it
+// places the character. The first binding of a class or of a character stays. The class objects are
+// held by the registry's root, so a bound class lives as long as its movie's registry.
+class SymbolClassRegistry final : public pelgc::GCRoot {
+public:
+    explicit SymbolClassRegistry(pelgc::GC* gc) : GCRoot(gc, this, sizeof(*this), true) {}
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    // Maps the class's instance traits to the character unless they are mapped, then bindReverse.
+    void bind(CharacterRecord& character, vexcore::ClassClosure& classObject);
+    // Maps the character to the class unless it has one, and flags the character as bound.
+    void bindReverse(CharacterRecord& character, vexcore::ClassClosure& classObject);
+    // Drops the character's class and, when the class maps back to this very character, that entry too.
+    void unbind(CharacterRecord& character);
+
+    // The character of traits or of the nearest base traits with one; null when none has.
+    [[nodiscard]] CharacterRecord* characterForClass(const vexcore::Traits* instanceTraits) const;
+    [[nodiscard]] vexcore::ClassClosure* classForCharacter(const CharacterRecord& character) const;
+
+private:
+    std::unordered_map<const vexcore::Traits*, CharacterRecord*> classToCharacter_;
+    std::unordered_map<const CharacterRecord*, vexcore::ClassClosure*> characterToClass_;
+};
+
+}  // namespace lumio

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "display/geom/ColorTransform.h"
+#include "display/geom/MATRIX.h"
+#include "display/geom/SRECT.h"
+#include "render/software/REdgeList.h"
+#include "render/window/CacheNode.h"
+#include "render/window/RenderTarget.h"
+
+namespace lumio {
+
+class SurfaceBudgetItem;
+class BitmapFilter;
+class BitmapSurface;
+class CacheSurfaceItem;
+
+// State bits of a cache target.
+inline constexpr uint32_t kCacheStateMadeForGpu = 0x1;
+inline constexpr uint32_t kCacheStateCreateFailed = 0x2;
+inline constexpr uint32_t kCacheStateDrawnIntoParent = 0x4;
+inline constexpr uint32_t kCacheStateFilterOutputValid = 0x8;
+inline constexpr uint32_t kCacheStateHadFilters = 0x10;
+inline constexpr uint32_t kCacheStateRedrawOnce = 0x20;
+inline constexpr uint32_t kCacheStateWarningSent = 0x40;
+inline constexpr uint32_t kCacheStateCacheLocked = 0x80;
+inline constexpr uint32_t kCacheStateFilterLocked = 0x100;
+// The node is drawn by its 3D-cached ancestor (its cache surface is in use by it).
+inline constexpr uint32_t kCacheStateDrawnBy3DAncestor = 0x200;
+
+// The cache target of a display object with cache reasons: its offscreen bitmap (and filter
+// output), where that bitmap lies in the parent target, what changed since the last frame, and the
+// drawing into and out of the cache. Geometry is in the parent target's supersampled pixels unless
+// a name says pixels.
+class CacheTarget : public RenderTarget {
+public:
+    CacheTarget(DisplayList* window, WindowPlayer* player, RasterHost* host);
+    ~CacheTarget() override;
+
+    // The cached-node part of the bounds pass: the content bounds under the record's matrix
+    // become the cache geometry; then the calc step decides what to redraw and invalidates the
+    // parent. Returns whether the cache must be redrawn.
+    bool boundsPass(CacheNode& node, const CacheDrawRecord& record, RenderTarget& parent);
+    // Stores the matrix and derives deviceBounds, the scroll rectangle and the filtered bounds;
+    // false when a filter refused the rectangle.
+    bool setCacheBounds(const CacheNode& node, const MATRIX& matrix, const SRECT& rect);
+    // Sizes, origin, viability and change detection; true when the cache must be redrawn.
+    bool calcCache(CacheNode& node, const CacheDrawRecord& record, bool drawnIntoParent);
+    // Releases both surfaces; with deactivate also forgets the sizes and becomes inactive.
+    void releaseSurfaces(bool deactivate);
+    [[nodiscard]] bool viableForCaching(const CacheNode& node) const;
+    // Pushes the cache's dirty rectangles, grown by the filters and mapped to the parent, into the
+    // parent target.
+    void invalidateParentFromDirty(const CacheNode& node, RenderTarget& parent);
+    // Whether a point (the parent's supersampled pixels) falls on the cache: inside its rectangle in
+    // the parent (unless ignoreBounds) and inside the scroll rectangle's clip.
+    [[nodiscard]] bool hitTestCache(const SPOINT& point, bool ignoreBounds) const;
+    // Moves the cached geometry (origins, bounds and rectangles; empty ones stay empty).
+    void shiftCachedGeometry(int32_t dx, int32_t dy);
+
+    // Brings the cache bitmap and the filter output up to date; false when nothing was drawn.
+    bool updateSurface(CacheNode& node, Rasterizer& parentRaster);
+    // Updates the cache and composites it into the parent rasteriser's surface; a target that is
+    // not active draws the node's content straight into the parent.
+    void drawCached(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record);
+
+    // Geometry and state, public for the display list and the tests.
+    CacheReasons cacheReasons;
+    CacheReasons previousCacheReasons;
+    int32_t cacheWidth = -1, cacheHeight = -1;
+    int32_t allocatedWidth = -1, allocatedHeight = -1;
+    int32_t filterWidth = 0, filterHeight = 0;
+    int32_t maxFilterWidth = -1, maxFilterHeight = -1;
+    int32_t scrollDeltaX = 0, scrollDeltaY = 0;
+    int32_t originX = 0, originY = 0;
+    int32_t filteredOriginX = 0, filteredOriginY = 0;
+    SRECT parentRect, deviceBounds, filteredBounds, cacheRect, visibleRect, scrollRectPixels;
+    // The matrix the content is drawn into the cache with (the record's, or the cacheAsBitmapMatrix
+    // scaled to the device), and the map from that drawing space to the parent.
+    MATRIX matrix;
+    MATRIX cacheToParent;
+    bool withCacheMatrix = false;
+    ColorTransform cacheColorTransform;
+    ColorTransform compositeColorTransform;
+    uint32_t state = 0;
+    bool updating = false;
+    RenderTarget* parentTarget = nullptr;
+    // Supersampled pixels of the scroll origin under the matrix, snapped to the factor grid.
+    int32_t scrollOffsetX = 0, scrollOffsetY = 0;
+    // Pixels repainted into the cache and refiltered into the filter output so far.
+    int64_t pixelsRedrawn = 0;
+    int64_t pixelsFiltered = 0;
+
+    [[nodiscard]] BitmapSurface* filterSurface() const { return filterSurface_.get(); }
+    // Called by the budget when it drops one of the target's surfaces.
+    void purgeSurface(const BitmapSurface* surface);
+
+private:
+    [[nodiscard]] bool surfaceNeedsRecreation(const BitmapSurface* surface, int32_t width, int32_t height,
+                                              int32_t& allocatedW, int32_t& allocatedH) const;
+    bool allocateSurfaces(const CacheNode& node);
+    void invalidateInParents(bool drawnIntoParent, const SRECT& oldVisible, RenderTarget* oldParent);
+    void redrawDirty(CacheNode& node);
+    void applyFilters(const CacheNode& node);
+    void applyFilterToDirty(const BitmapFilter& filter, const DirtyRectList& redrawnRects);
+    // The colour transform held back from a filtered cache, applied to its filter output.
+    void applyCacheColorTransform(BitmapSurface& target, const SRECT& rect);
+    void compositeInto(CacheNode& node, Rasterizer& parentRaster);
+    // Composites through a bitmap fill of the cache, for a cache placed by a rotation or scale.
+    void compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaster, BitmapSurface& source);
+    [[nodiscard]] bool placedByTranslationOnly() const;
+    void drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record);
+    [[nodiscard]] MATRIX contentMatrix() const;
+    [[nodiscard]] int32_t shift() const;
+
+    CacheDrawRecord record_;
+    // The scroll rectangle's corners in the parent at the last calc step (its clip), and whether
+    // there is one.
+    SPOINT scrollClipCorners_[4] = {};
+    bool hasScrollClip_ = false;
+    // The matrix the content was drawn into the cache with at the last calc step.
+    MATRIX lastContentMatrix_;
+    std::unique_ptr<BitmapSurface> filterSurface_;
+    std::unique_ptr<CacheSurfaceItem> cacheItem_;
+    std::unique_ptr<CacheSurfaceItem> filterItem_;
+    // The clip and background records of a frame drawn without a cache bitmap, alive until the
+    // parent has painted them.
+    std::vector<std::unique_ptr<RColor>> throughFills_;
+    std::vector<std::unique_ptr<REdgeList>> throughEdges_;
+};
+
+// Moves a surface's pixels by (dx, dy) within width × height, each row with an overlapping move;
+// rows and columns moved out are lost, those moved in keep their old pixels.
+void scrollSurface(BitmapSurface& surface, int32_t dx, int32_t dy, int32_t height, int32_t width);
+
+}  // namespace lumio

@@ -1,0 +1,453 @@
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "render/gpu/BitmapSurface.h"
+#include "display/geom/SaturatingConversion.h"
+#include "render/software/BitmapFill.h"
+#include "render/software/RColor.h"
+#include "render/software/REdgeList.h"
+#include "render/window/BitmapFilter.h"
+#include "render/window/CacheSurfaceItem.h"
+#include "render/window/CacheTarget.h"
+#include "render/window/DisplayList.h"
+#include "render/window/WindowPlayer.h"
+#include "render/window/WindowView.h"
+
+namespace lumio {
+
+namespace {
+
+// Surface creation flags of the CPU path without a direct renderer.
+constexpr int32_t kCacheSurfaceFlags = 0x4101;
+constexpr int32_t kFilterSurfaceFlags = 0x2101;
+constexpr int32_t kIntermediateFilterFlags = 0x2100;
+
+std::unique_ptr<BitmapSurface> makeCacheSurface(DisplayList* window, int32_t width, int32_t height, int32_t flags) {
+    if (window && window->view()) return window->view()->createSurface(width, height, 2, flags);
+    return MemoryBitmapSurface::create(width, height, 2);
+}
+
+// 255-based division of a 16-bit product: (x + (x >> 8) + 1) >> 8.
+inline uint32_t cacheDiv255(uint32_t x) { return (x + (x >> 8) + 1) >> 8; }
+
+// Source-over of one premultiplied pixel, the source first scaled by alpha/256.
+inline uint32_t cacheSourceOver(uint32_t src, uint32_t dst, uint32_t alphaScale) {
+    if (alphaScale != 256) {
+        uint32_t scaled = 0;
+        for (int shift = 0; shift < 32; shift += 8) scaled |= ((((src >> shift) & 0xff) * alphaScale) >> 8) << shift;
+        src = scaled;
+    }
+    const uint32_t a = src >> 24;
+    if (a == 255) return src;
+    if (a == 0 && src == 0) return dst;
+    const uint32_t keep = 255 - a;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const uint32_t c = ((src >> shift) & 0xff) + cacheDiv255(((dst >> shift) & 0xff) * keep);
+        out |= std::min<uint32_t>(c, 255) << shift;
+    }
+    return out;
+}
+
+// A 16-bit pixel (5 bits per channel, red from bit 10) as opaque ARGB, and back.
+inline uint32_t cacheExpand555(uint16_t v) {
+    const auto expand = [](uint32_t c) { return (c << 3) | (c >> 2); };
+    return 0xff000000u | expand((v >> 10) & 31) << 16 | expand((v >> 5) & 31) << 8 | expand(v & 31);
+}
+inline uint16_t cachePack555(uint32_t argb) {
+    return static_cast<uint16_t>((((argb >> 19) & 31) << 10) | (((argb >> 11) & 31) << 5) | ((argb >> 3) & 31));
+}
+
+}  // namespace
+
+bool CacheTarget::surfaceNeedsRecreation(const BitmapSurface* s, int32_t width, int32_t height, int32_t& allocatedW,
+                                         int32_t& allocatedH) const {
+    if (width <= 0 || height <= 0) return false;
+    if (!s) return true;
+    if (s->width() < width || s->height() < height) return true;
+    // A surface much larger than needed is given back (and the remembered size forgotten).
+    if (4 * static_cast<int64_t>(width) * height < 3 * static_cast<int64_t>(s->width()) * s->height()) {
+        allocatedW = allocatedH = -1;
+        return true;
+    }
+    return s->format() != 2;
+}
+
+bool CacheTarget::allocateSurfaces(const CacheNode& node) {
+    SurfaceBudget* budget = player() ? player()->bitmapCache() : nullptr;
+    int32_t w = allocatedWidth, h = allocatedHeight;
+    if (surfaceNeedsRecreation(surface(), cacheWidth, cacheHeight, w, h)) {
+        cacheItem_.reset();
+        releaseSurface();
+        const int32_t width = std::max(cacheWidth, w), height = std::max(cacheHeight, h);
+        std::unique_ptr<BitmapSurface> created = makeCacheSurface(window(), width, height, kCacheSurfaceFlags);
+        if (!created) {
+            state |= kCacheStateCreateFailed;
+            active = false;
+            return false;
+        }
+        allocatedWidth = width;
+        allocatedHeight = height;
+        const bool wasActive = active;
+        adoptSurface(std::move(created));
+        active = wasActive;
+        cacheItem_ = std::make_unique<CacheSurfaceItem>(kSurfaceBudgetKindCacheSurface, *this, *surface(), node.characterKind());
+        if (budget) cacheItem_->registerWith(*budget);
+        // A new surface holds nothing: the whole cache is to be drawn.
+        resetBounds();
+        setBounds(toSupersampled({0, std::max(filterWidth, cacheWidth), 0, std::max(filterHeight, cacheHeight)}, factor()));
+        invalidateAll();
+        state &= ~kCacheStateFilterOutputValid;
+    }
+    if (node.filters().empty()) {
+        filterItem_.reset();
+        filterSurface_.reset();
+        return true;
+    }
+    int32_t fw = maxFilterWidth, fh = maxFilterHeight;
+    if (surfaceNeedsRecreation(filterSurface_.get(), filterWidth, filterHeight, fw, fh)) {
+        filterItem_.reset();
+        filterSurface_.reset();
+        const int32_t width = std::max(filterWidth, fw), height = std::max(filterHeight, fh);
+        filterSurface_ = makeCacheSurface(window(), width, height, kFilterSurfaceFlags);
+        if (!filterSurface_) {
+            state |= kCacheStateCreateFailed;
+            active = false;
+            return false;
+        }
+        maxFilterWidth = width;
+        maxFilterHeight = height;
+        filterItem_ = std::make_unique<CacheSurfaceItem>(kSurfaceBudgetKindFilterSurface, *this, *filterSurface_,
+                                                         node.characterKind());
+        if (budget) filterItem_->registerWith(*budget);
+        state &= ~kCacheStateFilterOutputValid;
+    }
+    return true;
+}
+
+bool CacheTarget::updateSurface(CacheNode& node, Rasterizer& /*parentRaster*/) {
+    if (!active || (cacheReasons.reasons & kCacheNeedsBitmap) == 0 || cacheWidth <= 0 || cacheHeight <= 0) return false;
+    updating = true;
+    const bool redrawn = !dirty().isEmpty();
+    bool drawn = allocateSurfaces(node);
+    if (drawn) {
+        // A pending scroll moves the pixels already drawn.
+        const bool scrolled = scrollDeltaX != 0 || scrollDeltaY != 0;
+        if (scrolled) {
+            scrollSurface(*surface(), scrollDeltaX, scrollDeltaY, cacheHeight, cacheWidth);
+            scrollDeltaX = scrollDeltaY = 0;
+        }
+        const DirtyRectList redrawnRects = dirty();
+        if (!dirty().isEmpty()) redrawDirty(node);
+        const auto& filters = node.filters();
+        const bool outputValid = (state & kCacheStateFilterOutputValid) != 0;
+        if (!filters.empty() && (!outputValid || redrawn || scrolled)) {
+            // A single filter over valid output refilters only what was redrawn.
+            if (outputValid && redrawn && !scrolled && filters.size() == 1) {
+                applyFilterToDirty(*filters[0], redrawnRects);
+            } else {
+                applyFilters(node);
+            }
+        }
+    }
+    dirty().clear();
+    updating = false;
+    return drawn;
+}
+
+void CacheTarget::redrawDirty(CacheNode& node) {
+    if (cacheItem_) cacheItem_->touch();
+    BitmapSurface& cache = *surface();
+    const ColorTransform identity;
+    const ColorTransform& cx = node.filters().empty() ? cacheColorTransform : identity;
+    const MATRIX drawMatrix = contentMatrix();
+    const SRECT whole{0, cacheWidth, 0, cacheHeight};
+    const bool opaque = (cacheReasons.reasons & kCacheOpaqueBackground) != 0;
+    const uint32_t background = cacheReasons.opaqueBackgroundColor;
+    const uint8_t bgr[3] = {static_cast<uint8_t>(background), static_cast<uint8_t>(background >> 8),
+                            static_cast<uint8_t>(background >> 16)};
+    Rasterizer& r = raster();
+    for (int32_t i = 0; i < dirty().count(); ++i) {
+        const SRECT pass = intersectionOf(toDevicePixels(dirty().rect(i), factor()), whole);
+        if (!isValidRect(pass)) continue;
+        // A surface that cannot be locked skips the pass; the dirty list is emptied all the same.
+        if (!cache.lock(&pass)) continue;
+        state |= kCacheStateCacheLocked;
+        r.setTarget(&cache, &pass, 0);
+        r.reset();
+        r.setBackground(bgr, !opaque);
+        node.drawContent(r, drawMatrix, cx, nullptr);
+        r.paintAll();
+        r.releaseBackground();
+        cache.unlock();
+        state &= ~kCacheStateCacheLocked;
+        pixelsRedrawn += rectArea(pass);
+    }
+}
+
+void CacheTarget::applyFilters(const CacheNode& node) {
+    // The whole chain from the cache bitmap: each filter writes a new intermediate surface, the last
+    // one the filter surface; a refusal ends the chain.
+    BitmapSurface* source = surface();
+    std::unique_ptr<BitmapSurface> intermediate;
+    SRECT sourceRect{0, cacheWidth, 0, cacheHeight};
+    const auto& filters = node.filters();
+    for (size_t i = 0; i < filters.size(); ++i) {
+        SRECT grown;
+        if (!filters[i]->filterRect(sourceRect, grown, 1, 1.0)) return;
+        const bool last = i + 1 == filters.size();
+        const int32_t w = grown.xmax - grown.xmin, h = grown.ymax - grown.ymin;
+        std::unique_ptr<BitmapSurface> next;
+        BitmapSurface* destination = filterSurface_.get();
+        if (!last) {
+            next = makeCacheSurface(window(), w, h, kIntermediateFilterFlags);
+            if (!next) return;
+            destination = next.get();
+        }
+        const SRECT destinationRect{0, w, 0, h};
+        if (!source->lock() || !destination->lock()) return;
+        destination->clearRect(&destinationRect);
+        filters[i]->apply(*source, sourceRect, *destination, destinationRect);
+        destination->unlock();
+        source->unlock();
+        intermediate = std::move(next);
+        if (!last) source = intermediate.get();
+        sourceRect = destinationRect;
+    }
+    applyCacheColorTransform(*filterSurface_, {0, filterWidth, 0, filterHeight});
+    pixelsFiltered += static_cast<int64_t>(filterWidth) * filterHeight;
+    state |= kCacheStateFilterOutputValid;
+}
+
+void CacheTarget::applyFilterToDirty(const BitmapFilter& filter, const DirtyRectList& redrawnRects) {
+    const FilterReach reach = filterReach(filter);
+    const SRECT cacheBounds{0, cacheWidth, 0, cacheHeight};
+    const SRECT filterBounds{0, filterWidth, 0, filterHeight};
+    BitmapSurface& source = *surface();
+    BitmapSurface& destination = *filterSurface_;
+    for (int32_t i = 0; i < redrawnRects.count(); ++i) {
+        // The output the redrawn pixels reach, and the source that output is made from.
+        const SRECT changed = intersectionOf(toDevicePixels(redrawnRects.rect(i), factor()), cacheBounds);
+        SRECT affected, needed;
+        if (!isValidRect(changed) || !filter.filterRect(changed, affected, 1, 1.0)) continue;
+        const SRECT destinationRect = intersectionOf(
+            {affected.xmin + reach.x, affected.xmax + reach.x, affected.ymin + reach.y, affected.ymax + reach.y}, filterBounds);
+        if (!isValidRect(destinationRect) || !filter.filterRect(affected, needed, 1, 1.0)) continue;
+        const SRECT sourceRect = intersectionOf(needed, cacheBounds);
+        if (!source.lock() || !destination.lock()) return;
+        destination.clearRect(&destinationRect);
+        if (isValidRect(sourceRect)) filter.apply(source, sourceRect, destination, destinationRect);
+        destination.unlock();
+        source.unlock();
+        applyCacheColorTransform(destination, destinationRect);
+        pixelsFiltered += rectArea(destinationRect);
+    }
+}
+
+void CacheTarget::applyCacheColorTransform(BitmapSurface& target, const SRECT& rect) {
+    if (cacheColorTransform.flags == 0 || !target.lock(&rect)) return;
+    uint8_t* bits = target.lockedBits();
+    const SRECT area = intersectionOf(rect, {0, target.width(), 0, target.height()});
+    for (int32_t y = area.ymin; y < area.ymax; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bits + static_cast<ptrdiff_t>(y) * target.rowBytes());
+        for (int32_t x = area.xmin; x < area.xmax; ++x) {
+            // Straight colour through the transform, premultiplied again.
+            const uint32_t straight = cacheColorTransform.applyToColor(argbUnpremultiply(row[x]));
+            row[x] = (straight & 0xff000000u) | (argbScale(straight | 0xff000000u, straight >> 24) & 0x00ffffffu);
+        }
+    }
+    target.unlock();
+}
+
+void CacheTarget::drawCached(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record) {
+    // The records of the previous draw have been painted by now.
+    throughFills_.clear();
+    throughEdges_.clear();
+    if (!active) {
+        drawThroughTarget(node, parentRaster, record);
+        return;
+    }
+    updateSurface(node, parentRaster);
+    if (!active) {
+        // The cache could not be made: drawn without it, now and on later frames.
+        drawThroughTarget(node, parentRaster, record);
+        return;
+    }
+    if (cacheWidth <= 0 || cacheHeight <= 0 || !rectsMeet(visibleRect, parentRaster.clip())) return;
+    if (player() && player()->aborting()) return;
+    updating = true;
+    compositeInto(node, parentRaster);
+    updating = false;
+}
+
+void CacheTarget::drawThroughTarget(CacheNode& node, Rasterizer& parentRaster, const CacheDrawRecord& record) {
+    // Without a cache bitmap the node is drawn straight into the parent: inside its scroll
+    // rectangle's clip, over its opaque background.
+    releaseSurfaces(false);
+    const bool scrollRect = (cacheReasons.reasons & kCacheScrollRect) != 0;
+    const bool opaque = (cacheReasons.reasons & kCacheOpaqueBackground) != 0;
+    // The area the clip and background cover: the scroll rectangle under the matrix, else the
+    // content's rectangle in the parent.
+    const auto addArea = [&](RColor& fill, RColor* clip) {
+        auto& edges = *throughEdges_.emplace_back(std::make_unique<REdgeList>());
+        if (scrollRect) {
+            const SPOINT* corners = scrollClipCorners_;
+            for (uint32_t k = 0; k < 4; ++k) edges.addLine(corners[k], corners[(k + 1) % 4], &fill);
+        } else {
+            const SRECT& r = parentRect;
+            edges.addLine({r.xmin, r.ymin}, {r.xmin, r.ymax}, &fill);
+            edges.addLine({r.xmax, r.ymin}, {r.xmax, r.ymax}, &fill);
+        }
+        parentRaster.addShapeEdges(edges.head(), &fill, clip);
+    };
+    RColor* clip = nullptr;
+    if (scrollRect && hasScrollClip_) {
+        clip = throughFills_.emplace_back(std::make_unique<RColor>()).get();
+        clip->setFillKind(FillKind::Clip);
+        clip->clipNext = RColor::clipListEnd();
+    }
+    if (opaque && (!scrollRect || clip)) {
+        RColor& background = *throughFills_.emplace_back(std::make_unique<RColor>());
+        const uint32_t c = cacheReasons.opaqueBackgroundColor;
+        background.setSolid(nullptr, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c),
+                            255);
+        background.order = node.takeFillOrder();
+        background.prepare(&parentRaster);
+        addArea(background, clip);
+    }
+    MATRIX content = record.matrix;
+    content.tx -= scrollOffsetX;
+    content.ty -= scrollOffsetY;
+    node.drawContent(parentRaster, content, record.colorTransform, clip);
+    if (clip) {
+        // The clip lies above what it clips.
+        clip->order = node.takeFillOrder();
+        clip->prepare(&parentRaster);
+        addArea(*clip, nullptr);
+    }
+}
+
+bool CacheTarget::placedByTranslationOnly() const {
+    if (!withCacheMatrix) return true;
+    const MATRIX::FloatLinear l = cacheToParent.linearAsFloat();
+    const int32_t f = factor();
+    return l.a == 1.0f && l.b == 0.0f && l.c == 0.0f && l.d == 1.0f && cacheToParent.tx % f == 0 &&
+           cacheToParent.ty % f == 0;
+}
+
+void CacheTarget::compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaster, BitmapSurface& source) {
+    // The cache's pixels as a bitmap, placed by: cache pixel → drawing space (× factor, + origin)
+    // → parent (cacheToParent) → device pixels (÷ factor).
+    const int32_t w = source.width(), h = source.height(), f = factor();
+    if (!source.lock()) return;
+    std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
+    for (int32_t y = 0; y < h; ++y) {
+        std::memcpy(&argb[static_cast<size_t>(y) * w], source.lockedBits() + static_cast<ptrdiff_t>(y) * source.rowBytes(),
+                    static_cast<size_t>(w) * 4);
+    }
+    source.unlock();
+    const MATRIX::FloatLinear l = cacheToParent.linearAsFloat();
+    const double tx = (static_cast<double>(l.a) * originX + static_cast<double>(l.c) * originY + cacheToParent.tx) / f;
+    const double ty = (static_cast<double>(l.b) * originX + static_cast<double>(l.d) * originY + cacheToParent.ty) / f;
+    MATRIX bitmapToDevice;
+    bitmapToDevice.real = {l.a, l.b, l.c, l.d};
+    bitmapToDevice.form = MATRIX::kFloatForm;
+    bitmapToDevice.tx = static_cast<int32_t>(std::lround(tx));
+    bitmapToDevice.ty = static_cast<int32_t>(std::lround(ty));
+    RColor& fill = *throughFills_.emplace_back(std::make_unique<RColor>());
+    fill.setBitmap(&compositeColorTransform, BitmapStore::fromArgb(w, h, argb.data(), true), bitmapToDevice, true,
+                   source.format() == 2);
+    // The inverse from the exact placement, below the pixel grid too.
+    const double det = static_cast<double>(l.a) * l.d - static_cast<double>(l.b) * l.c;
+    if (det != 0.0) {
+        const double a = l.d / det, b = -l.b / det, c = -l.c / det, d = l.a / det;
+        fill.data<BitmapFill>().inverse = {saturatingRound(a * 65536.0), saturatingRound(b * 65536.0),
+                                           saturatingRound(c * 65536.0), saturatingRound(d * 65536.0),
+                                           saturatingRound(-(a * tx + c * ty) * 65536.0),
+                                           saturatingRound(-(b * tx + d * ty) * 65536.0)};
+    }
+    fill.order = node.takeFillOrder();
+    fill.prepare(&parentRaster);
+    // The cache's rectangle in the parent as a polygon.
+    const SRECT local{originX, originX + w * f, originY, originY + h * f};
+    SPOINT corners[4];
+    for (uint32_t k = 0; k < 4; ++k) corners[k] = cacheToParent.transformPoint(local.cornerPoint(k));
+    auto& edges = *throughEdges_.emplace_back(std::make_unique<REdgeList>());
+    for (uint32_t k = 0; k < 4; ++k) edges.addLine(corners[k], corners[(k + 1) % 4], &fill);
+    parentRaster.addShapeEdges(edges.head(), &fill);
+}
+
+void CacheTarget::compositeInto(CacheNode& node, Rasterizer& parentRaster) {
+    BitmapSurface* destination = parentTarget ? parentTarget->surface() : nullptr;
+    BitmapSurface* source = filterSurface_ ? filterSurface_.get() : surface();
+    if (!destination || !source) return;
+    if (!placedByTranslationOnly()) {
+        compositeAsBitmapFill(node, parentRaster, *source);
+        return;
+    }
+    // What the parent has pending lies below the cache: painted first.
+    parentRaster.paintAll();
+    const int32_t f = factor();
+    const SRECT destinationBounds{0, destination->width(), 0, destination->height()};
+    const SRECT clip = intersectionOf(intersectionOf(toDevicePixels(parentRaster.clip(), f), toDevicePixels(visibleRect, f)),
+                                      destinationBounds);
+    if (!isValidRect(clip)) return;
+    const int32_t sourceX = cacheRect.xmin / f, sourceY = cacheRect.ymin / f;
+    const SRECT sourceBounds{0, source->width(), 0, source->height()};
+    const SRECT copied = intersectionOf(clip, {sourceX + sourceBounds.xmin, sourceX + sourceBounds.xmax,
+                                               sourceY + sourceBounds.ymin, sourceY + sourceBounds.ymax});
+    if (!isValidRect(copied) || !destination->lock(&copied)) return;
+    if (!source->lock()) {
+        destination->unlock();
+        return;
+    }
+    const uint32_t alphaScale = static_cast<uint32_t>(std::clamp<int32_t>(compositeColorTransform.channels.alpha.multiply, 0, 256));
+    const uint8_t* from = source->lockedBits();
+    uint8_t* to = destination->lockedBits();
+    const bool sixteenBit = destination->format() == 0;
+    for (int32_t y = copied.ymin; y < copied.ymax; ++y) {
+        const auto* sourceRow = reinterpret_cast<const uint32_t*>(from + static_cast<ptrdiff_t>(y - sourceY) * source->rowBytes());
+        uint8_t* destinationRow = to + static_cast<ptrdiff_t>(y) * destination->rowBytes();
+        for (int32_t x = copied.xmin; x < copied.xmax; ++x) {
+            const uint32_t src = sourceRow[x - sourceX];
+            if (sixteenBit) {
+                // 5 bits per channel (red from bit 10), opaque.
+                auto* pixel = reinterpret_cast<uint16_t*>(destinationRow) + x;
+                const uint32_t below = cacheExpand555(*pixel);
+                *pixel = cachePack555(cacheSourceOver(src, below, alphaScale));
+            } else {
+                auto* pixel = reinterpret_cast<uint32_t*>(destinationRow) + x;
+                *pixel = cacheSourceOver(src, *pixel, alphaScale);
+            }
+        }
+    }
+    source->unlock();
+    destination->unlock();
+}
+
+void scrollSurface(BitmapSurface& surface, int32_t dx, int32_t dy, int32_t height, int32_t width) {
+    if (dx == 0 && dy == 0) return;
+    const uint32_t format = surface.format();
+    const int32_t bytesPerPixel = format == 0 ? 2 : (format == 1 || format == 2) ? 4 : 0;
+    const int32_t rows = height - std::abs(dy), columns = width - std::abs(dx);
+    if (rows <= 0 || columns <= 0 || bytesPerPixel == 0) return;
+    if (!surface.lock()) return;
+    uint8_t* bits = surface.lockedBits();
+    const int32_t stride = surface.rowBytes();
+    const int32_t toColumn = dx >= 0 ? dx : 0, fromColumn = dx >= 0 ? 0 : -dx;
+    const size_t bytes = static_cast<size_t>(columns) * bytesPerPixel;
+    const auto move = [&](int32_t to, int32_t from) {
+        std::memmove(bits + static_cast<ptrdiff_t>(to) * stride + static_cast<ptrdiff_t>(toColumn) * bytesPerPixel,
+                     bits + static_cast<ptrdiff_t>(from) * stride + static_cast<ptrdiff_t>(fromColumn) * bytesPerPixel,
+                     bytes);
+    };
+    if (dy < 0) {
+        for (int32_t row = 0; row < rows; ++row) move(row, row - dy);
+    } else {
+        for (int32_t row = 0; row < rows; ++row) move(height - 1 - row, height - dy - 1 - row);
+    }
+    surface.unlock();
+}
+
+}  // namespace lumio

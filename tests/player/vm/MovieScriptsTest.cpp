@@ -1,0 +1,177 @@
+// A movie's scripts on a player's VM: the movies are composed by lmvc from script sources, pushed into
+// a player's root movie in chunks and played frame by frame; what their scripts trace is the record.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/core/ProcessGlobals.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/vm/PlayerMovieContent.h"
+#include "tests/player/vm/PlayerVmFixture.h"
+#include "tests/support/player/TestPlayer.h"
+
+namespace lumio::testing {
+namespace {
+
+// The collector runs as in the engine (and on every allocation under PELGC_STRESS=1), with the
+// marking invariant verified: what the frame queues and movie records hold must stay reachable.
+class MovieScriptsTest : public PlayerVmFixture {
+protected:
+    pelgc::GCConfig config() const override {
+        pelgc::GCConfig settings;
+        settings.verifyMarking = true;
+        return settings;
+    }
+    bool collectsOnItsOwn() const override { return true; }
+
+    struct Run {
+        std::vector<std::string> lines;
+        std::optional<MovieFailure> failure;
+    };
+
+    // Plays the movie at path for frames frames once per chunk size, each time as a new root movie of
+    // a new player on one VM core, its bytes pushed in chunks of that size; per play the trace lines
+    // and the failure that stopped the movie, if any.
+    std::vector<Run> playEach(const char* path, int32_t frames, const std::vector<std::size_t>& chunks,
+                              bool interpret = true) {
+        const std::vector<uint8_t> bytes = blockFile(path);
+        std::vector<Run> runs;
+        PlayerVmCore::Options options;
+        options.interpretMovieBlocks = interpret;
+        const std::string error = withCore(
+            [&](PlayerVmCore& core) {
+                for (const std::size_t chunk : chunks) {
+                    owner.lines.clear();
+                    // A player lives in the heap's own memory (its root covers it).
+                    const auto player = std::make_unique<TestPlayer>(globals, gc(), clock);
+                    PlayerMovieContent content(*player, &core, path);
+                    owner.displayTree = &content;
+                    for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+                        content.pushData(bytes.data() + at, static_cast<int32_t>(std::min(chunk, bytes.size() - at)));
+                    }
+                    content.streamDone(true);
+                    // The player's frame: the timelines' tags, then the queued script work.
+                    for (int32_t frame = 0; frame < frames && content.rootMovie().status() == LoadStatus::Ok;
+                         ++frame) {
+                        content.advanceTimelines();
+                        core.executeQueuedActions();
+                    }
+                    runs.push_back(Run{owner.lines, content.movieHost().rootMovieFailure()});
+                    owner.displayTree = nullptr;
+                }
+            },
+            options);
+        EXPECT_EQ(error, "");
+        return runs;
+    }
+
+    Run play(const char* path, int32_t frames, bool interpret = true) {
+        return playEach(path, frames, {4096}, interpret).front();
+    }
+
+    ProcessGlobals globals;
+    VirtualClock clock;
+};
+
+using Lines = std::vector<std::string>;
+
+// The document class is built at the first frame, its frame scripts run as their frames are shown,
+// a class bound to a sprite is constructed when the sprite is placed (before the parent's frame
+// script of that frame, which sees it as a named property), and the backward goto that replays the
+// first frame hands its code block to the VM only once and keeps the sprite that frame placed (it is
+// not constructed again).
+TEST_F(MovieScriptsTest, DocumentClassAndFrameScriptsRunInOrder) {
+    const Lines expected = {
+        "block initialised",
+        "constructed at frame 1 of 3",
+        "Ball constructed as keeper, parent true",
+        "frame 1 script",
+        "Ball constructed as ball, parent true",
+        "frame 3 script, ball [object Ball]",
+        "frame 1 script",
+        "Ball constructed as ball, parent true",
+        "frame 3 script, ball [object Ball]",
+    };
+    const std::vector<std::size_t> chunks = {1, 13, 4096};
+    const std::vector<Run> runs = playEach(MOVIE_TIMELINE, 8, chunks);
+    for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i].lines, expected) << "chunks of " << chunks[i];
+}
+
+// A placed sprite plays its own timeline: its class is constructed after the document class, its
+// frame scripts run as it advances and loops, and what its frames place is constructed before its
+// frame script of that frame.
+TEST_F(MovieScriptsTest, SpriteTimelinesAdvanceWithTheirFrameScripts) {
+    const Lines expected = {
+        "SpriteMain constructed, a sprite made by script has a node: true",
+        "Spinner constructed at frame 1 of 3",
+        "main frame script, spinner at frame 1",
+        "Spinner frame 1, children 0",
+        "Spinner frame 2, children 1",
+        "Spinner frame 3, children 1",
+        "Spinner frame 1, children 0",
+        "Spinner frame 2, children 1",
+    };
+    EXPECT_EQ(play(MOVIE_SPRITES, 5).lines, expected);
+}
+
+// Frame numbers count within the movie's scenes; a goto inside a frame script waits for the script's
+// end and then runs the target frame's script at once; unknown scenes and labels raise 2108 and 2109.
+TEST_F(MovieScriptsTest, ScenesNumberFramesAndNameGotoTargets) {
+    const Lines expected = {
+        "scene frame 1",
+        "scene frame 2",
+        "Error #2108: Scene Nope was not found.",
+        "Error #2109: Frame label missing not found in scene Second.",
+    };
+    EXPECT_EQ(play(MOVIE_SCENES, 3).lines, expected);
+}
+
+// An unknown class name reports 1014 and leaves the frame's other bindings in force; a sprite
+// without a class becomes a MovieClip; a constructor that throws, or a bound class that is no
+// display object (2022), is reported and its siblings are still constructed; an object a placement
+// carries as metadata becomes the object's metaData (another value does not, and a damaged one is
+// reported); a later frame's place tag may name a bound class.
+TEST_F(MovieScriptsTest, BindingsAndConstructionFailuresStayLocal) {
+    const Lines expected = {
+        "ReferenceError: Error #1014: Class NoSuchClass could not be found.",
+        "BindingsMain constructed with 7 children",
+        "Error: Thrower refuses to be built",
+        "Ball constructed as ball, parent true",
+        "TypeError: Error #2022: Class NotDisplay must inherit from DisplayObject to link to a symbol.",
+        "Error: Error #2030: End of file was encountered.",
+        "ball [object Ball], other [object MovieClip]",
+        "metadata ok, null, null",
+        // The class is bound at the first frame's end: the second frame can place by its name.
+        "Ball constructed as byClass, parent true",
+    };
+    EXPECT_EQ(play(MOVIE_BINDINGS, 2).lines, expected);
+}
+
+// A document class that is not a Sprite is refused with 2023 and stops the root movie.
+TEST_F(MovieScriptsTest, DocumentClassMustBeASprite) {
+    const Run run = play(MOVIE_SHAPE_DOCUMENT, 2);
+    EXPECT_EQ(run.lines, (Lines{"TypeError: Error #2023: Class ShapeMain must inherit from Sprite to link to the root."}));
+    ASSERT_TRUE(run.failure.has_value());
+    EXPECT_NE(run.failure->reason.find("ShapeMain"), std::string::npos);
+}
+
+// A damaged code block is reported and the movie's other code runs; a player that does not interpret
+// whole blocks loads none of them, so the document class is not found.
+TEST_F(MovieScriptsTest, DamagedBlockIsReportedAndWholeBlocksNeedTheInterpreter) {
+    const Run interpreted = play(MOVIE_DAMAGED_BLOCK, 3);
+    ASSERT_GE(interpreted.lines.size(), 3u);
+    EXPECT_EQ(interpreted.lines[0].rfind("VerifyError: Error #", 0), 0u) << interpreted.lines[0];
+    EXPECT_EQ(Lines(interpreted.lines.begin() + 1, interpreted.lines.begin() + 3),
+              (Lines{"block initialised", "constructed at frame 1 of 3"}));
+    EXPECT_FALSE(interpreted.failure.has_value());
+
+    owner.lines.clear();
+    const Run compiledOnly = play(MOVIE_DAMAGED_BLOCK, 3, false);
+    EXPECT_EQ(compiledOnly.lines, Lines{"ReferenceError: Error #1014: Class TimelineMain could not be found."});
+    EXPECT_FALSE(compiledOnly.failure.has_value());
+}
+
+}  // namespace
+}  // namespace lumio::testing

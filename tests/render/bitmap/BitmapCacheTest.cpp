@@ -1,0 +1,257 @@
+// The bitmap cache (ages, clock wrap, quiet relinks, purges) and half-size levels: 2 x 2 averages
+// against numpy, and levels decoded straight from lossless and JPEG records against numpy and djpeg.
+#include <gtest/gtest.h>
+
+#include "render/bitmap/ReducedLevels.h"
+#include "render/bitmap/StoreCacheItems.h"
+#include "render/bitmap/decode/ImageDecodeContext.h"
+#include "render/gpu/BitmapSurface.h"
+#include "tests/render/bitmap/BitmapTestSupport.h"
+
+namespace lumio {
+namespace {
+
+using bitmaptest::FakeHost;
+
+// An item of a fixed size whose purge and build are counted.
+class FixedItem : public BitmapCacheItem {
+public:
+    FixedItem(BitmapCache& cache, uint32_t size, bool purgeable = true)
+        : BitmapCacheItem(cache, 3), size_(size), purgeable_(purgeable) {}
+    uint32_t byteSize() const override { return size_; }
+    bool canPurge() const override { return purgeable_; }
+    void purge() override {
+        ++purges;
+        remove();
+    }
+    void build() override {}
+    int purges = 0;
+
+private:
+    uint32_t size_;
+    bool purgeable_;
+};
+
+class CountingSampler : public BitmapMemorySampler {
+public:
+    void allocated(std::string_view name, uint32_t bytes, const BitmapCacheItem&) override {
+        ++allocations;
+        lastName = std::string(name);
+        total += bytes;
+    }
+    void released(std::string_view, uint32_t bytes, const BitmapCacheItem&) override {
+        ++releases;
+        total -= bytes;
+    }
+    int allocations = 0, releases = 0;
+    int64_t total = 0;
+    std::string lastName;
+};
+
+TEST(BitmapCache, ItemsAgeOutAfterThreeHundredFrames) {
+    BitmapCache cache(2);
+    cache.setClock(100);
+    FixedItem item(cache, 64);
+    item.insert();
+    while (cache.clock() < 400) cache.tick();
+    EXPECT_EQ(item.purges, 0) << "clock 400: 300 frames old";
+    cache.tick();
+    EXPECT_EQ(item.purges, 1) << "clock 401";
+    EXPECT_EQ(cache.bytes(0), 0u);
+}
+
+TEST(BitmapCache, TheTickThatWrapsTheClockPurgesEverythingPurgeable) {
+    BitmapCache cache(2);
+    cache.setClock(0xFFFFFFFEu);
+    FixedItem young(cache, 16);
+    FixedItem pinned(cache, 32, false);
+    young.insert();
+    pinned.insert();
+    cache.tick();
+    EXPECT_EQ(young.purges, 0);
+    cache.tick();
+    EXPECT_EQ(cache.clock(), 0u);
+    EXPECT_EQ(young.purges, 1);
+    EXPECT_EQ(pinned.purges, 0);
+    EXPECT_EQ(cache.bytes(0), 32u);
+}
+
+TEST(BitmapCache, ReinsertingMovesQuietlyAndCountersStay) {
+    BitmapCache cache(2);
+    CountingSampler sampler;
+    cache.setSampler(&sampler);
+    FixedItem a(cache, 10), b(cache, 20);
+    a.insert();
+    b.insert();
+    EXPECT_EQ(sampler.allocations, 2);
+    EXPECT_EQ(sampler.lastName, ".mem.bitmap.data");
+    a.insert();
+    EXPECT_EQ(sampler.allocations, 2);
+    EXPECT_EQ(sampler.releases, 0);
+    EXPECT_EQ(cache.head(), &a);
+    EXPECT_EQ(cache.tail(), &b);
+    EXPECT_EQ(cache.bytes(0), 30u);
+    EXPECT_EQ(cache.bytes(3), 30u);
+    EXPECT_EQ(cache.count(3), 2u);
+    b.touch();
+    EXPECT_EQ(cache.head(), &b);
+    EXPECT_EQ(cache.bytes(0), 30u);
+    // purgeBytes frees from the least recently used end until enough is freed.
+    EXPECT_EQ(cache.purgeBytes(5), 10u);
+    EXPECT_EQ(a.purges, 1);
+    EXPECT_EQ(b.purges, 0);
+    EXPECT_EQ(sampler.total, 20);
+    cache.setSampler(nullptr);
+}
+
+TEST(BitmapCache, KindNames) {
+    const std::pair<int32_t, std::string_view> names[] = {
+        {1, ".mem.bitmap.image"}, {2, ".mem.bitmap.image"}, {3, ".mem.bitmap.data"}, {6, ".mem.bitmap.filter"},
+        {11, ".mem.bitmap.display"}, {12, ".mem.bitmap.cache"}, {15, ".mem.script"}, {17, ".mem.bitmap.source"},
+        {13, ""}, {18, ""}, {99, ""}};
+    for (const auto& [kind, name] : names) EXPECT_EQ(bitmapCacheKindName(kind), name) << kind;
+}
+
+TEST(ReducedLevels, OnlyEvenStoresOfTwoOrMoreHaveLevels) {
+    FakeHost host;
+    struct Case {
+        int32_t width, height;
+        int32_t levelWidth;  // 0: none
+    };
+    for (const Case& c : {Case{7, 8, 0}, Case{8, 7, 0}, Case{8, 8, 4}, Case{2, 2, 1}, Case{1, 2, 0}}) {
+        SBitmapCore store;
+        ASSERT_TRUE(store.initialize(SBitmapFormat::Argb32, c.width, c.height, nullptr, false, false));
+        SBitmapCore* level = store.reducedLevelFor(host);
+        EXPECT_EQ(level != nullptr, c.levelWidth != 0) << c.width << "x" << c.height;
+        if (level != nullptr) {
+            EXPECT_EQ(level->width(), c.levelWidth);
+        }
+    }
+    auto surface = MemoryBitmapSurface::create(8, 8, 2);
+    SBitmapCore backed;
+    backed.attachSurface(surface.get(), 8, 8);
+    EXPECT_EQ(backed.reducedLevelFor(host), nullptr);
+}
+
+struct LevelPictures {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> picture, half, quarter;
+};
+
+LevelPictures readLevels() {
+    const std::vector<uint8_t> bytes = bitmaptest::readFile(bitmaptest::fixturePath("levels.bin"));
+    LevelPictures p;
+    p.width = static_cast<int32_t>(bitmaptest::readLe32(bytes.data()));
+    p.height = static_cast<int32_t>(bitmaptest::readLe32(bytes.data() + 4));
+    size_t at = 8;
+    const auto take = [&](std::vector<uint32_t>& out, size_t n) {
+        for (size_t i = 0; i < n; ++i, at += 4) out.push_back(bitmaptest::readLe32(bytes.data() + at));
+    };
+    take(p.picture, static_cast<size_t>(p.width) * p.height);
+    take(p.half, static_cast<size_t>(p.width / 2) * (p.height / 2));
+    take(p.quarter, static_cast<size_t>(p.width / 4) * (p.height / 4));
+    return p;
+}
+
+TEST(ReducedLevels, BoxAveragesMatchNumpy) {
+    const LevelPictures p = readLevels();
+    FakeHost host;
+    SBitmapCore store;
+    ASSERT_TRUE(store.initialize(SBitmapFormat::Argb32, p.width, p.height, nullptr, false, false));
+    store.lockBits(true);
+    for (int32_t y = 0; y < p.height; ++y) {
+        std::memcpy(store.lockedBits() + static_cast<ptrdiff_t>(y) * store.rowBytes(), &p.picture[y * p.width],
+                    static_cast<size_t>(p.width) * 4);
+    }
+    store.unlockBits();
+    SBitmapCore* half = store.reducedLevelFor(host);
+    ASSERT_NE(half, nullptr);
+    EXPECT_EQ(bitmaptest::storeWords(*half), p.half);
+    EXPECT_EQ(half->rowBytes() % 32, 0) << "built levels align rows to 32 bytes";
+    SBitmapCore* quarter = half->reducedLevelFor(host);
+    ASSERT_NE(quarter, nullptr);
+    // Built from the half level; and again two steps at once after the half level was purged.
+    EXPECT_EQ(bitmaptest::storeWords(*quarter), p.quarter);
+    quarter->releaseBits(false);
+    half->releaseBits(false);
+    EXPECT_EQ(bitmaptest::storeWords(*quarter), p.quarter);
+    EXPECT_EQ(half->buffer(), nullptr);
+    // The levels' items joined the cache when built.
+    EXPECT_GT(host.cache.count(2), 0u);
+}
+
+std::vector<uint8_t> losslessArgbRecord(const LevelPictures& p, bool cutShort) {
+    std::vector<uint8_t> body;
+    body.push_back(5);
+    bitmaptest::appendLe(body, static_cast<uint32_t>(p.width), 2);
+    bitmaptest::appendLe(body, static_cast<uint32_t>(p.height), 2);
+    std::vector<uint8_t> rows;
+    for (const uint32_t w : p.picture) {
+        rows.push_back(static_cast<uint8_t>(w >> 24));
+        rows.push_back(static_cast<uint8_t>(w >> 16));
+        rows.push_back(static_cast<uint8_t>(w >> 8));
+        rows.push_back(static_cast<uint8_t>(w));
+    }
+    std::vector<uint8_t> z = bitmaptest::deflate(rows);
+    if (cutShort) z.resize(z.size() / 3);
+    body.insert(body.end(), z.begin(), z.end());
+    return bitmaptest::tagRecord(36, body);
+}
+
+TEST(ReducedLevels, ALevelDecodesStraightFromALosslessRecord) {
+    const LevelPictures p = readLevels();
+    FakeHost host;
+    auto top = bitmaptest::storeForRecord(losslessArgbRecord(p, false));
+    decodeOnDemand(*top, host, nullptr, true);
+    ASSERT_EQ(top->width(), p.width);
+    SBitmapCore* half = top->reducedLevelFor(host);
+    ASSERT_NE(half, nullptr);
+    SBitmapCore* quarter = half->reducedLevelFor(host);
+    ASSERT_NE(quarter, nullptr);
+    EXPECT_EQ(bitmaptest::storeWords(*quarter), p.quarter);
+    EXPECT_EQ(top->buffer(), nullptr) << "the top store was never decoded";
+    EXPECT_EQ(half->buffer(), nullptr);
+    EXPECT_TRUE(quarter->flags.transparent);
+}
+
+TEST(ReducedLevels, ALosslessStreamThatEndsEarlyGivesTransparentRows) {
+    const LevelPictures p = readLevels();
+    FakeHost host;
+    auto top = bitmaptest::storeForRecord(losslessArgbRecord(p, true));
+    decodeOnDemand(*top, host, nullptr, false);
+    const std::vector<uint32_t> words = bitmaptest::storeWords(*top);
+    ASSERT_EQ(words.size(), p.picture.size());
+    EXPECT_EQ(words.back(), 0u);
+    EXPECT_EQ(words.front(), p.picture.front());
+}
+
+TEST(ReducedLevels, JpegLevelsDecodeScaledLikeDjpeg) {
+    const std::vector<uint8_t> jpeg = bitmaptest::readFile(bitmaptest::fixturePath("jpeg_420.jpg"));
+    FakeHost host;
+    std::vector<uint8_t> record = bitmaptest::tagRecord(21, jpeg);
+    auto top = bitmaptest::storeForRecord(record);
+    decodeOnDemand(*top, host, nullptr, true);
+    ASSERT_EQ(top->width(), 64);
+    SBitmapCore* level = top.get();
+    for (const char* expected : {"jpeg_420_scale2", "jpeg_420_scale4", "jpeg_420_scale8"}) {
+        level = level->reducedLevelFor(host);
+        ASSERT_NE(level, nullptr) << expected;
+        const bitmaptest::ArgbPicture picture = bitmaptest::readArgbFixture(expected);
+        EXPECT_EQ(bitmaptest::storeWords(*level), picture.pixels) << expected;
+        // With every larger level empty, the next level decodes straight from the record again.
+        level->releaseBits(false);
+    }
+    EXPECT_EQ(top->buffer(), nullptr);
+}
+
+TEST(ReducedLevels, HalvingWritesNothingForPackedIndexFormats) {
+    const uint8_t source[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    uint32_t out[2] = {0x12345678u, 0x12345678u};
+    downsampleHalf(source, 4, formatCode(SBitmapFormat::Indexed4), reinterpret_cast<uint8_t*>(out), 8,
+                   PixelBand{0, 2, 0, 1}, nullptr);
+    EXPECT_EQ(out[0], 0x12345678u);
+    EXPECT_EQ(out[1], 0x12345678u);
+}
+
+}  // namespace
+}  // namespace lumio

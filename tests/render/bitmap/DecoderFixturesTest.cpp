@@ -1,0 +1,146 @@
+// Each decoder against an independent decoder of the same files (tests/render/bitmap/oracle makes the
+// fixtures and their expected pixels): libpng's samples with our conversions applied in numpy, giflib's
+// index plane and palette, djpeg's pixels at full size and scaled, JxrDecApp's samples premultiplied.
+#include <gtest/gtest.h>
+
+#include "render/bitmap/decode/GifDecoder.h"
+#include "render/bitmap/decode/ImageRecordReader.h"
+#include "render/bitmap/decode/JpegDecoder.h"
+#include "render/bitmap/decode/JxrImage.h"
+#include "render/bitmap/decode/PngDecoder.h"
+#include "tests/render/bitmap/BitmapTestSupport.h"
+
+namespace lumio {
+namespace {
+
+using bitmaptest::ArgbPicture;
+using bitmaptest::FakeHost;
+using bitmaptest::fixturePath;
+using bitmaptest::readArgbFixture;
+using bitmaptest::readFile;
+using bitmaptest::storeWords;
+
+void expectPicture(SBitmapCore& store, const ArgbPicture& expected, const std::string& name) {
+    ASSERT_FALSE(expected.pixels.empty()) << name;
+    ASSERT_EQ(store.width(), expected.width) << name;
+    ASSERT_EQ(store.height(), expected.height) << name;
+    const std::vector<uint32_t> actual = storeWords(store);
+    ASSERT_EQ(actual.size(), expected.pixels.size()) << name;
+    for (size_t i = 0; i < actual.size(); ++i) {
+        ASSERT_EQ(actual[i], expected.pixels[i]) << name << " pixel " << i % expected.width << ", " << i / expected.width;
+    }
+}
+
+struct PngCase {
+    const char* file;
+    const char* expected;
+    int32_t version;
+};
+
+TEST(DecoderFixtures, PngMatchesLibpngSamplesWithOurConversions) {
+    const PngCase cases[] = {
+        {"png_grey1", "png_grey1", 13},           {"png_grey2", "png_grey2", 13},
+        {"png_grey4", "png_grey4", 13},           {"png_grey8", "png_grey8", 13},
+        {"png_grey16", "png_grey16", 13},         {"png_grey16_trns", "png_grey16_trns", 13},
+        {"png_palette1", "png_palette1", 13},     {"png_palette2", "png_palette2", 13},
+        {"png_palette4", "png_palette4", 13},     {"png_palette8", "png_palette8", 13},
+        {"png_palette8_trns", "png_palette8_trns", 13}, {"png_rgb8", "png_rgb8", 13},
+        {"png_rgb16", "png_rgb16", 13},           {"png_rgb8_trns", "png_rgb8_trns", 13},
+        {"png_greyalpha8", "png_greyalpha8", 13}, {"png_greyalpha16", "png_greyalpha16", 13},
+        {"png_rgba8", "png_rgba8", 13},           {"png_rgba16", "png_rgba16", 13},
+        {"png_rgba8_adam7", "png_rgba8_adam7", 13}, {"png_grey2_adam7", "png_grey2_adam7", 13},
+        {"png_palette4_adam7", "png_palette4_adam7", 13}, {"png_rgba8_adam7_1x1", "png_rgba8_adam7_1x1", 13},
+        {"png_rgb8_gama45455", "png_rgb8_gama45455", 13}, {"png_rgb8_gama45455", "png_rgb8_gama45455_v12", 12},
+        {"png_rgb8_gama100000", "png_rgb8_gama100000", 13},
+    };
+    for (const PngCase& c : cases) {
+        const std::vector<uint8_t> data = readFile(fixturePath(std::string(c.file) + ".png"));
+        FakeHost host;
+        host.version = c.version;
+        SBitmapCore store;
+        PngDecoder decoder(data.data(), static_cast<int32_t>(data.size()), &store, &host);
+        ASSERT_TRUE(decoder.readHeader()) << c.file;
+        ASSERT_TRUE(decoder.decode()) << c.file;
+        expectPicture(store, readArgbFixture(c.expected), c.expected);
+    }
+}
+
+TEST(DecoderFixtures, GifMatchesGiflibIndexPlaneAndPalette) {
+    for (const char* name : {"gif_8colors", "gif_interlaced", "gif_transparent", "gif_256colors", "gif_offset",
+                             "gif_animated"}) {
+        const std::vector<uint8_t> data = readFile(fixturePath(std::string(name) + ".gif"));
+        const std::vector<uint8_t> expected = readFile(fixturePath(std::string(name) + ".idx"));
+        ASSERT_GE(expected.size(), 12u + 1024u) << name;
+        const auto width = static_cast<int32_t>(bitmaptest::readLe32(expected.data()));
+        const auto height = static_cast<int32_t>(bitmaptest::readLe32(expected.data() + 4));
+        const uint32_t count = bitmaptest::readLe32(expected.data() + 8);
+        SBitmapCore store;
+        GifDecoder decoder(data.data(), static_cast<int32_t>(data.size()), &store);
+        ASSERT_TRUE(decoder.readHeader()) << name;
+        ASSERT_TRUE(decoder.readImage()) << name;
+        ASSERT_EQ(store.format(), formatCode(SBitmapFormat::Indexed8)) << name;
+        ASSERT_EQ(store.width(), width) << name;
+        ASSERT_EQ(store.height(), height) << name;
+        EXPECT_EQ(store.flags.transparent, decoder.transparentIndex() >= 0) << name;
+        const BitmapColorTable* table = store.colorTablePointer();
+        ASSERT_NE(table, nullptr) << name;
+        EXPECT_EQ(table->count, count) << name;
+        for (int i = 0; i < 256; ++i) {
+            ASSERT_EQ(table->entries[i], bitmaptest::readLe32(expected.data() + 12 + 4 * i)) << name << " entry " << i;
+        }
+        store.lockBits(false);
+        const uint8_t* plane = expected.data() + 12 + 1024;
+        for (int32_t y = 0; y < height; ++y) {
+            ASSERT_EQ(0, std::memcmp(store.lockedBits() + static_cast<ptrdiff_t>(y) * store.rowBytes(),
+                                     plane + static_cast<ptrdiff_t>(y) * width, static_cast<size_t>(width)))
+                << name << " row " << y;
+        }
+        store.unlockBits();
+    }
+}
+
+TEST(DecoderFixtures, JpegMatchesDjpegAtFullSizeAndScaled) {
+    struct JpegCase {
+        const char* file;
+        const char* expected;
+        int32_t scale;
+    };
+    const JpegCase cases[] = {
+        {"jpeg_420", "jpeg_420", 1},          {"jpeg_444", "jpeg_444", 1},
+        {"jpeg_grey", "jpeg_grey", 1},        {"jpeg_progressive", "jpeg_progressive", 1},
+        {"jpeg_420", "jpeg_420_scale2", 2},   {"jpeg_420", "jpeg_420_scale4", 4},
+        {"jpeg_420", "jpeg_420_scale8", 8},
+    };
+    for (const JpegCase& c : cases) {
+        const std::vector<uint8_t> data = readFile(fixturePath(std::string(c.file) + ".jpg"));
+        ImageRecordReader reader(data.data(), static_cast<int32_t>(data.size()));
+        auto decoder = JpegDecoder::create();
+        ASSERT_NE(decoder, nullptr);
+        bool fatal = true;
+        ASSERT_TRUE(decoder->readHeader(reader, fatal)) << c.expected;
+        EXPECT_FALSE(fatal);
+        SBitmapCore store;
+        ASSERT_TRUE(decoder->decodeInto(store, fatal, 0, c.scale)) << c.expected;
+        expectPicture(store, readArgbFixture(c.expected), c.expected);
+        EXPECT_EQ(reader.position(), static_cast<int32_t>(data.size())) << "the reader ends after the image";
+    }
+}
+
+TEST(DecoderFixtures, JpegXrMatchesJxrDecAppPremultiplied) {
+    for (const char* name : {"jxr_bgr24", "jxr_bgr24_tiled", "jxr_grey8", "jxr_bgra32_interleaved",
+                             "jxr_bgra32_planar"}) {
+        const std::vector<uint8_t> data = readFile(fixturePath(std::string(name) + ".jxr"));
+        FakeHost host;
+        SBitmapCore store;
+        JxrImage image(data.data(), static_cast<int32_t>(data.size()), &store, &host);
+        bool separateAlpha = false;
+        ASSERT_TRUE(image.readHeader(separateAlpha)) << name;
+        EXPECT_EQ(separateAlpha, std::string(name) == "jxr_bgra32_planar") << name;
+        ASSERT_TRUE(image.decode()) << name;
+        EXPECT_EQ(store.rowBytes() % 64, 0) << name << ": rows of whole macroblocks";
+        expectPicture(store, readArgbFixture(name), name);
+    }
+}
+
+}  // namespace
+}  // namespace lumio

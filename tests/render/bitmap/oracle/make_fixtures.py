@@ -1,0 +1,464 @@
+#!/usr/bin/python3
+"""Makes the image decoder fixtures and their expected pixels with independent decoders.
+
+PNG files are written here (every colour type and depth, Adam7, tRNS, gAMA, every filter); libpng
+reads their samples (png_samples.c) and numpy applies the conversions our decoder must make. GIF
+files come from ImageMagick and gifsicle; giflib's DGifSlurp (gif_slurp.c) gives the index plane and
+palette. JPEG files come from ImageMagick; djpeg decodes them, at full size and scaled. JPEG XR files
+come from JxrEncApp; JxrDecApp decodes them and numpy premultiplies. Needs (only to run this script):
+cc, libpng-dev, libgif-dev, imagemagick, gifsicle, libjpeg-turbo-progs, libjxr-tools, python3-numpy.
+
+Writes into ../fixtures: NAME.{png,gif,jpg,jxr} and NAME.argb (uint32 width, height, then premultiplied
+0xAARRGGBB words, little-endian) or NAME.idx (width, height, colour count, 256 Argb32 entries, then the
+index plane).
+"""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+import numpy as np
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "fixtures")
+TMP = tempfile.mkdtemp()
+
+
+def build_tool(name, lib):
+    exe = os.path.join(TMP, name)
+    subprocess.check_call(["cc", "-O1", "-o", exe, os.path.join(HERE, name + ".c"), lib])
+    return exe
+
+
+def write_argb(name, argb):
+    h, w = argb.shape
+    with open(os.path.join(OUT, name + ".argb"), "wb") as f:
+        f.write(struct.pack("<II", w, h))
+        f.write(argb.astype("<u4").tobytes())
+
+
+def pack_argb(a, r, g, b):
+    return (a.astype(np.uint32) << 24) | (r.astype(np.uint32) << 16) | (g.astype(np.uint32) << 8) | b.astype(np.uint32)
+
+
+def premultiply_shift(a, r, g, b):
+    """Straight colour to premultiplied: alpha 0 gives 0, 255 keeps, else (c * a) >> 8."""
+    a = a.astype(np.uint32)
+    scale = lambda c: np.where(a == 255, c, (c.astype(np.uint32) * a) >> 8)
+    out = pack_argb(a, scale(r), scale(g), scale(b))
+    return np.where(a == 0, 0, out).astype(np.uint32)
+
+
+# ---- PNG ------------------------------------------------------------------------------------------
+
+def png_chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+ADAM7 = [(0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2)]
+
+
+def paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    if pa <= pb and pa <= pc:
+        return a
+    return b if pb <= pc else c
+
+
+def filter_rows(rows, bpp):
+    """Filters each row with type (row index % 5), so every filter is undone by the decoder."""
+    out = bytearray()
+    prev = bytes(len(rows[0])) if rows else b""
+    for y, row in enumerate(rows):
+        kind = y % 5
+        out.append(kind)
+        for i, x in enumerate(row):
+            a = row[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            pred = [0, a, b, (a + b) // 2, paeth(a, b, c)][kind]
+            out.append((x - pred) & 0xFF)
+        prev = row
+    return bytes(out)
+
+
+def pack_samples(samples, depth):
+    """One row of samples (a flat list) to bytes at the given depth."""
+    if depth == 16:
+        return b"".join(struct.pack(">H", s) for s in samples)
+    if depth == 8:
+        return bytes(samples)
+    per = 8 // depth
+    out = bytearray()
+    for i in range(0, len(samples), per):
+        byte = 0
+        for j in range(per):
+            s = samples[i + j] if i + j < len(samples) else 0
+            byte |= s << (8 - depth * (j + 1))
+        out.append(byte)
+    return bytes(out)
+
+
+def make_png(width, height, color_type, depth, samples, interlace=False, palette=None, trns=None, gama=None):
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[color_type]
+    bpp = max(1, channels * depth // 8)
+
+    def rows_of(xs, ys):
+        return [pack_samples([v for x in xs for v in samples[y][x]], depth) for y in ys]
+
+    if interlace:
+        raw = b""
+        for x0, y0, dx, dy in ADAM7:
+            xs, ys = list(range(x0, width, dx)), list(range(y0, height, dy))
+            if xs and ys:
+                raw += filter_rows(rows_of(xs, ys), bpp)
+    else:
+        raw = filter_rows(rows_of(range(width), range(height)), bpp)
+    data = b"\x89PNG\r\n\x1a\n"
+    data += png_chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, color_type, 0, 0, 1 if interlace else 0))
+    if gama is not None:
+        data += png_chunk(b"gAMA", struct.pack(">I", gama))
+    if palette is not None:
+        data += png_chunk(b"PLTE", bytes(v for rgb in palette for v in rgb))
+    if trns is not None:
+        data += png_chunk(b"tRNS", trns)
+    z = zlib.compress(raw, 9)
+    # Two IDAT chunks: the inflate stream must run across chunk boundaries.
+    data += png_chunk(b"IDAT", z[: len(z) // 2]) + png_chunk(b"IDAT", z[len(z) // 2 :])
+    data += png_chunk(b"IEND", b"")
+    return data
+
+
+def libpng_expected(path, samples_tool, content_version):
+    out = subprocess.check_output([samples_tool, path])
+    header, rest = out.split(b"\n", 1)
+    w, h, ctype, depth, row_bytes, npal, ntrns, has_tc, tr, tg, tb, tgray, gamma = map(int, header.split())
+    pal = np.frombuffer(rest[: npal * 3], np.uint8).reshape(-1, 3)
+    talpha = np.frombuffer(rest[npal * 3 : npal * 3 + ntrns], np.uint8)
+    rows = np.frombuffer(rest[npal * 3 + ntrns :], np.uint8).reshape(h, row_bytes)
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[ctype]
+    if depth == 16:
+        s16 = rows.reshape(h, w * channels, 2).astype(np.uint32)
+        raw = (s16[..., 0] << 8) | s16[..., 1]
+        eight = s16[..., 0]  # the high byte
+    else:
+        raw = rows[:, : w * channels].astype(np.uint32)
+        eight = raw
+    raw = raw.reshape(h, w, channels)
+    eight = eight.reshape(h, w, channels)
+
+    def grey8(v):
+        return {1: (v & 1) * 255, 2: (v & 3) * 85, 4: (v & 15) * 17, 8: v & 255, 16: (v >> 8) & 255}[depth]
+
+    a = np.full((h, w), 255, np.uint32)
+    if ctype == 0:
+        g = grey8(raw[..., 0])
+        r, gg, b = g, g, g
+    elif ctype == 3:
+        entries = np.zeros((256, 4), np.uint32)
+        entries[:npal, :3] = pal
+        entries[:npal, 3] = 255
+        entries[: len(talpha), 3] = talpha
+        idx = raw[..., 0]
+        r, gg, b, a = entries[idx, 0], entries[idx, 1], entries[idx, 2], entries[idx, 3]
+    elif ctype == 2:
+        r, gg, b = eight[..., 0], eight[..., 1], eight[..., 2]
+    elif ctype == 4:
+        r = gg = b = eight[..., 0]
+        a = eight[..., 1]
+    else:
+        r, gg, b, a = eight[..., 0], eight[..., 1], eight[..., 2], eight[..., 3]
+    key = None
+    if has_tc and ctype == 0:
+        v = grey8(np.uint32(tgray))
+        key = (v, v, v)
+    elif has_tc and ctype == 2:
+        sel = (lambda v: (v >> 8) & 255) if depth == 16 else (lambda v: v & 255)
+        key = (sel(tr), sel(tg), sel(tb))
+    if gamma > 0:
+        power = 1.0 / ((gamma / 100000.0) * 2.2)
+        if content_version > 12 and abs(power - 1.0) < 0.05:
+            power = 1.0
+        base = np.arange(256) / (255.0 if content_version > 12 else 256.0)
+        table = (np.power(base, power) * 255.0).astype(np.int64).astype(np.uint32)
+        if table[255] != 0:
+            r, gg, b = table[r], table[gg], table[b]
+    out = premultiply_shift(np.asarray(a), np.asarray(r), np.asarray(gg), np.asarray(b))
+    if key is not None:
+        # The key is compared before gamma, on the 8-bit colour.
+        if ctype == 0:
+            g0 = grey8(raw[..., 0])
+            mask = g0 == key[0]
+        else:
+            mask = (eight[..., 0] == key[0]) & (eight[..., 1] == key[1]) & (eight[..., 2] == key[2])
+        out = np.where(mask, 0, out)
+    return out.astype(np.uint32)
+
+
+def png_fixtures():
+    tool = build_tool("png_samples", "-lpng")
+    rng = np.random.default_rng(7)
+    W, H = 13, 11
+
+    def grid(channels, maxv):
+        return [[[int(v) for v in rng.integers(0, maxv + 1, channels)] for _ in range(W)] for _ in range(H)]
+
+    cases = []
+    for depth in (1, 2, 4, 8, 16):
+        cases.append((f"png_grey{depth}", 0, depth, grid(1, (1 << depth) - 1), {}))
+    for depth in (1, 2, 4, 8):
+        n = 1 << depth
+        pal = [tuple(int(v) for v in rng.integers(0, 256, 3)) for _ in range(n)]
+        cases.append((f"png_palette{depth}", 3, depth, grid(1, n - 1), {"palette": pal}))
+    pal = [tuple(int(v) for v in rng.integers(0, 256, 3)) for _ in range(256)]
+    cases.append(("png_palette8_trns", 3, 8, grid(1, 255), {"palette": pal, "trns": bytes(range(0, 250, 5))}))
+    cases.append(("png_rgb8", 2, 8, grid(3, 255), {}))
+    cases.append(("png_rgb16", 2, 16, grid(3, 65535), {}))
+    rgb = grid(3, 3)
+    rgb = [[[v * 85 for v in px] for px in row] for row in rgb]
+    cases.append(("png_rgb8_trns", 2, 8, rgb, {"trns": struct.pack(">HHH", 85, 170, 0)}))
+    grey16 = [[[0x1212 if (x + y) % 3 == 0 else int(rng.integers(0, 65536))] for x in range(W)] for y in range(H)]
+    cases.append(("png_grey16_trns", 0, 16, grey16, {"trns": struct.pack(">H", 0x1212)}))
+    cases.append(("png_greyalpha8", 4, 8, grid(2, 255), {}))
+    cases.append(("png_greyalpha16", 4, 16, grid(2, 65535), {}))
+    cases.append(("png_rgba8", 6, 8, grid(4, 255), {}))
+    cases.append(("png_rgba16", 6, 16, grid(4, 65535), {}))
+    cases.append(("png_rgba8_adam7", 6, 8, grid(4, 255), {"interlace": True}))
+    cases.append(("png_grey2_adam7", 0, 2, grid(1, 3), {"interlace": True}))
+    pal16 = [tuple(int(v) for v in rng.integers(0, 256, 3)) for _ in range(16)]
+    cases.append(("png_palette4_adam7", 3, 4, grid(1, 15), {"palette": pal16, "interlace": True}))
+    cases.append(("png_rgb8_gama45455", 2, 8, grid(3, 255), {"gama": 45455}))
+    cases.append(("png_rgb8_gama100000", 2, 8, grid(3, 255), {"gama": 100000}))
+    for name, ctype, depth, samples, extra in cases:
+        data = make_png(W, H, ctype, depth, samples, **extra)
+        path = os.path.join(OUT, name + ".png")
+        with open(path, "wb") as f:
+            f.write(data)
+        write_argb(name, libpng_expected(path, tool, 13))
+    # Content of version 12 keeps the gamma table even near 1.
+    write_argb("png_rgb8_gama45455_v12", libpng_expected(os.path.join(OUT, "png_rgb8_gama45455.png"), tool, 12))
+    # A one-pixel Adam7 image: only the first pass holds data.
+    data = make_png(1, 1, 6, 8, [[[10, 20, 30, 128]]], interlace=True)
+    with open(os.path.join(OUT, "png_rgba8_adam7_1x1.png"), "wb") as f:
+        f.write(data)
+    write_argb("png_rgba8_adam7_1x1", libpng_expected(os.path.join(OUT, "png_rgba8_adam7_1x1.png"), tool, 13))
+
+
+# ---- GIF ------------------------------------------------------------------------------------------
+
+def write_ppm(path, rgb):
+    h, w, _ = rgb.shape
+    with open(path, "wb") as f:
+        f.write(b"P6 %d %d 255\n" % (w, h))
+        f.write(rgb.astype(np.uint8).tobytes())
+
+
+def gif_expected(name, tool):
+    out = subprocess.check_output([tool, os.path.join(OUT, name + ".gif")])
+    header, rest = out.split(b"\n", 1)
+    sw, sh, bg, count, transparent, left, top, iw, ih = map(int, header.split())
+    colors = np.frombuffer(rest[:768], np.uint8).reshape(256, 3).astype(np.uint32)
+    raster = np.frombuffer(rest[768 : 768 + iw * ih], np.uint8).reshape(ih, iw)
+    entries = np.zeros(256, np.uint32)
+    entries[:count] = 0xFF000000 | (colors[:count, 0] << 16) | (colors[:count, 1] << 8) | colors[:count, 2]
+    if transparent >= 0:
+        entries[transparent] = 0
+    plane = np.full((sh, sw), bg, np.uint8)
+    for y in range(ih):
+        for x in range(iw):
+            if left + x < sw and top + y < sh:
+                plane[top + y, left + x] = raster[y, x] & (count - 1)
+    with open(os.path.join(OUT, name + ".idx"), "wb") as f:
+        f.write(struct.pack("<III", sw, sh, count))
+        f.write(entries.astype("<u4").tobytes())
+        f.write(plane.tobytes())
+
+
+def gif_fixtures():
+    tool = build_tool("gif_slurp", "-lgif")
+    rng = np.random.default_rng(11)
+    ppm = os.path.join(TMP, "in.ppm")
+    smooth = np.zeros((13, 17, 3), np.uint8)
+    smooth[..., 0] = np.arange(17)[None, :] * 15
+    smooth[..., 1] = np.arange(13)[:, None] * 19
+    smooth[..., 2] = 90
+    write_ppm(ppm, smooth)
+
+    def convert(name, *args, source=ppm):
+        subprocess.check_call(["convert", source, *args, os.path.join(OUT, name + ".gif")])
+
+    convert("gif_8colors", "-colors", "8")
+    convert("gif_interlaced", "-colors", "8", "-interlace", "GIF")
+    convert("gif_transparent", "-colors", "8", "-transparent", "#000000", "-fill", "#000000")
+    noisy = rng.integers(0, 256, (64, 64, 3)).astype(np.uint8)
+    write_ppm(ppm, noisy)
+    convert("gif_256colors", "-colors", "256", "+dither")
+    write_ppm(ppm, smooth)
+    # An image placed partly outside a larger logical screen, by gifsicle.
+    convert("gif_base", "-colors", "4")
+    subprocess.check_call(["gifsicle", "--logical-screen", "24x20", "--position", "15,12",
+                           os.path.join(OUT, "gif_base.gif"), "-o", os.path.join(OUT, "gif_offset.gif")])
+    os.remove(os.path.join(OUT, "gif_base.gif"))
+    # Two frames: only the first is decoded.
+    ppm2 = os.path.join(TMP, "in2.ppm")
+    write_ppm(ppm2, 255 - smooth)
+    subprocess.check_call(["convert", "-delay", "10", ppm, ppm2, "-colors", "8",
+                           os.path.join(OUT, "gif_animated.gif")])
+    for name in ("gif_8colors", "gif_interlaced", "gif_transparent", "gif_256colors", "gif_offset", "gif_animated"):
+        gif_expected(name, tool)
+
+
+# ---- JPEG -----------------------------------------------------------------------------------------
+
+def read_pnm(data):
+    parts = data.split(maxsplit=4)
+    kind, w, h = parts[0], int(parts[1]), int(parts[2])
+    pixels = np.frombuffer(parts[4], np.uint8)
+    if kind == b"P5":
+        g = pixels.reshape(h, w).astype(np.uint32)
+        return g, g, g
+    rgb = pixels.reshape(h, w, 3).astype(np.uint32)
+    return rgb[..., 0], rgb[..., 1], rgb[..., 2]
+
+
+def djpeg_expected(name, scale=None):
+    args = ["djpeg", "-pnm"] + (["-scale", scale] if scale else []) + [os.path.join(OUT, name + ".jpg")]
+    r, g, b = read_pnm(subprocess.check_output(args))
+    return pack_argb(np.full(r.shape, 255, np.uint32), r, g, b)
+
+
+def jpeg_fixtures():
+    ppm = os.path.join(TMP, "photo.ppm")
+    yy, xx = np.mgrid[0:48, 0:64]
+    photo = np.stack([(xx * 4) % 256, (yy * 5) % 256, ((xx + yy) * 3) % 256], -1).astype(np.uint8)
+    photo[10:30, 20:40] = [250, 30, 60]
+    write_ppm(ppm, photo)
+    jobs = [("jpeg_420", ["-quality", "75", "-sampling-factor", "2x2"]),
+            ("jpeg_444", ["-quality", "90", "-sampling-factor", "1x1"]),
+            ("jpeg_grey", ["-quality", "80", "-colorspace", "Gray"]),
+            ("jpeg_progressive", ["-quality", "70", "-interlace", "JPEG"])]
+    for name, args in jobs:
+        subprocess.check_call(["convert", ppm, *args, os.path.join(OUT, name + ".jpg")])
+        write_argb(name, djpeg_expected(name))
+    for denominator in (2, 4, 8):
+        write_argb(f"jpeg_420_scale{denominator}", djpeg_expected("jpeg_420", f"1/{denominator}"))
+
+
+# ---- JPEG XR --------------------------------------------------------------------------------------
+
+def jxr_fixtures():
+    rng = np.random.default_rng(5)
+    w, h = 37, 21
+    rgba = rng.integers(0, 256, (h, w, 4)).astype(np.uint8)
+    rgba[..., 3] = np.where(rgba[..., 3] < 40, 0, np.where(rgba[..., 3] > 220, 255, rgba[..., 3]))
+
+    def encode(name, source, *args):
+        subprocess.check_call(["JxrEncApp", "-i", source, "-o", os.path.join(OUT, name + ".jxr"), "-q", "1", *args],
+                              stdout=subprocess.DEVNULL)
+
+    def decoded(name, ext):
+        out = os.path.join(TMP, name + "." + ext)
+        subprocess.check_call(["JxrDecApp", "-i", os.path.join(OUT, name + ".jxr"), "-o", out],
+                              stdout=subprocess.DEVNULL)
+        raw = subprocess.check_output(["convert", out, "-depth", "8", "rgba:-"])
+        return np.frombuffer(raw, np.uint8).reshape(h, w, 4).astype(np.uint32)
+
+    bmp = os.path.join(TMP, "rgb.bmp")
+    subprocess.run(["convert", "-size", f"{w}x{h}", "-depth", "8", "rgb:-", "BMP3:" + bmp],
+                   input=rgba[..., :3].tobytes(), check=True)
+    pgm = os.path.join(TMP, "grey.pgm")
+    subprocess.run(["convert", "-size", f"{w}x{h}", "-depth", "8", "gray:-", pgm],
+                   input=rgba[..., 0].tobytes(), check=True)
+    tif = os.path.join(TMP, "rgba.tif")
+    subprocess.run(["convert", "-size", f"{w}x{h}", "-depth", "8", "rgba:-", "-define", "tiff:alpha=unassociated",
+                    tif], input=rgba.tobytes(), check=True)
+    encode("jxr_bgr24", bmp, "-c", "0")
+    encode("jxr_bgr24_tiled", bmp, "-c", "0", "-U", "2", "2")
+    encode("jxr_grey8", pgm, "-c", "2")
+    encode("jxr_bgra32_interleaved", tif, "-c", "22", "-a", "3")
+    encode("jxr_bgra32_planar", tif, "-c", "22", "-a", "2")
+    opaque = np.full((h, w), 255, np.uint32)
+    for name in ("jxr_bgr24", "jxr_bgr24_tiled"):
+        px = decoded(name, "bmp")
+        write_argb(name, pack_argb(opaque, px[..., 0], px[..., 1], px[..., 2]))
+    px = decoded("jxr_grey8", "pgm")
+    write_argb("jxr_grey8", pack_argb(opaque, px[..., 0], px[..., 0], px[..., 0]))
+    px = decoded("jxr_bgra32_interleaved", "tif")
+    a = px[..., 3]
+    write_argb("jxr_bgra32_interleaved", pack_argb(a, (px[..., 0] * a) >> 8, (px[..., 1] * a) >> 8, (px[..., 2] * a) >> 8))
+    px = decoded("jxr_bgra32_planar", "tif")
+    a = px[..., 3]
+    rounded = lambda c: (c * a + ((c * a) >> 8) + 1) >> 8
+    write_argb("jxr_bgra32_planar", pack_argb(a, rounded(px[..., 0]), rounded(px[..., 1]), rounded(px[..., 2])))
+
+
+# ---- Row procedures and half-size levels -----------------------------------------------------------
+
+EXPAND5 = np.array([0] + [8 * i + 7 for i in range(1, 32)], np.uint32)
+EXPAND5[12], EXPAND5[28] = EXPAND5[11], EXPAND5[27]
+DITHER = np.array([[7, 0, 5, 1], [2, 6, 4, 3], [4, 3, 7, 2], [0, 6, 1, 5]], np.uint32)
+
+
+def random_premultiplied(rng, n):
+    a = rng.integers(0, 256, n).astype(np.uint32)
+    a[: n // 8] = 0
+    a[n // 8 : n // 4] = 255
+    c = [(rng.integers(0, 256, n).astype(np.uint32) * a) // 255 for _ in range(3)]
+    return pack_argb(a, *c)
+
+
+def rows_fixtures():
+    """rowprocs.bin: n, then n sources, n destinations, the over results, the 32-to-16 dithers of the
+    sources at x = i, y = 5, the blended dithers over 16-bit destinations, those destinations, n 16-bit
+    words and their expansions (uint32 words, little-endian)."""
+    rng = np.random.default_rng(3)
+    n = 256
+    src = random_premultiplied(rng, n)
+    dst = random_premultiplied(rng, n)
+    a = src >> 24
+    keep = 256 - a
+    low = (src & 0x00FF00FF) + ((((dst & 0x00FF00FF) * keep) >> 8) & 0x00FF00FF)
+    high = (src & 0xFF00FF00) + ((((dst >> 8) & 0x00FF00FF) * keep) & 0xFF00FF00)
+    over = np.where(a == 0, dst, np.where(a == 255, src, (low | high) & 0xFFFFFFFF)).astype(np.uint32)
+    x = np.arange(n)
+    t = DITHER[5 & 3, x & 3]
+    q = lambda v: np.minimum(v, 31)
+    chan = lambda w, s: (w >> s) & 255
+    dither = (q((chan(src, 16) + t) >> 3) << 10) | (q((chan(src, 8) + t) >> 3) << 5) | q((chan(src, 0) + t) >> 3)
+    dst16 = rng.integers(0, 32768, n).astype(np.uint32)
+    blend = lambda d5, c: q((t + ((EXPAND5[d5] * keep) >> 8) + c) >> 3)
+    blended = (blend((dst16 >> 10) & 31, chan(src, 16)) << 10) | (blend((dst16 >> 5) & 31, chan(src, 8)) << 5) | \
+        blend(dst16 & 31, chan(src, 0))
+    blended = np.where(a == 0, dst16, np.where(a == 255, dither, blended)).astype(np.uint32)
+    words = rng.integers(0, 32768, n).astype(np.uint32)
+    expanded = 0xFF000000 | (EXPAND5[(words >> 10) & 31] << 16) | (EXPAND5[(words >> 5) & 31] << 8) | EXPAND5[words & 31]
+    with open(os.path.join(OUT, "rowprocs.bin"), "wb") as f:
+        f.write(struct.pack("<I", n))
+        for arr in (src, dst, over, dither, blended, dst16, words, expanded):
+            f.write(arr.astype("<u4").tobytes())
+    """levels.bin: width, height, the picture, then its 2 x 2 averages at half and quarter size."""
+    w, h = 16, 12
+    picture = random_premultiplied(rng, w * h).reshape(h, w)
+
+    def half(p):
+        c = [(p >> s) & 255 for s in (0, 8, 16, 24)]
+        avg = [(ch[0::2, 0::2] + ch[1::2, 0::2] + ch[0::2, 1::2] + ch[1::2, 1::2]) >> 2 for ch in c]
+        return (avg[3] << 24) | (avg[2] << 16) | (avg[1] << 8) | avg[0]
+
+    l1 = half(picture)
+    l2 = half(l1)
+    with open(os.path.join(OUT, "levels.bin"), "wb") as f:
+        f.write(struct.pack("<II", w, h))
+        for arr in (picture, l1, l2):
+            f.write(arr.astype("<u4").tobytes())
+
+
+if __name__ == "__main__":
+    os.makedirs(OUT, exist_ok=True)
+    which = sys.argv[1:] or ["png", "gif", "jpeg", "jxr", "rows"]
+    for kind in which:
+        globals()[kind + "_fixtures"]()

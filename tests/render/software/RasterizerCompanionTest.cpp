@@ -1,0 +1,104 @@
+// Targets with a GPU companion: shapes are refused while it answers, paints start from
+// transparent rows, and the locked-area paint reports what it painted.
+#include <gtest/gtest.h>
+
+#include "render/gpu/GpuTextureView.h"
+#include "support/RasterTestSupport.h"
+
+namespace lumio::test {
+namespace {
+
+// A 32-bit surface whose companion can be switched on and off, recording the painted rectangles.
+class CompanionSurface final : public BitmapSurface, public GpuTextureView {
+public:
+    CompanionSurface(int32_t width, int32_t height)
+        : BitmapSurface(nullptr, width, height, 2, kSurfaceFlagCpuMemory),
+          storage_(static_cast<size_t>(width) * height, kUnpainted) {
+        auto* bytes = reinterpret_cast<uint8_t*>(storage_.data());
+        setBacking(bytes, width * 4, bytes + storage_.size() * 4);
+    }
+    static constexpr uint32_t kUnpainted = 0xff123456;
+
+    [[nodiscard]] bool isValid() const override { return true; }
+    [[nodiscard]] GpuTextureView* gpuTextureView() override { return companionOn ? this : nullptr; }
+    void markPainted(const SRECT& pixels, uint64_t dirtyArgument) override { reports.push_back({pixels, dirtyArgument}); }
+
+    bool companionOn = false;
+    std::vector<std::pair<SRECT, uint64_t>> reports;
+
+private:
+    std::vector<uint32_t> storage_;
+};
+
+struct CompanionCanvas {
+    CompanionSurface surface{8, 2};
+    Rasterizer rasterizer;
+    std::vector<std::unique_ptr<RColor>> fills;
+    std::vector<std::unique_ptr<REdgeList>> edges;
+
+    explicit CompanionCanvas(int32_t factor) {
+        rasterizer.setTarget(&surface, nullptr, factor);
+        rasterizer.reset();
+    }
+    // A solid rectangle over pixel columns x0..x1-1 of both rows.
+    bool columns(int32_t x0, int32_t x1, uint32_t argb) {
+        auto fill = std::make_unique<RColor>();
+        fill->setSolid(nullptr, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb),
+                       static_cast<uint8_t>(argb >> 24));
+        fill->order = 1;
+        fill->prepare(&rasterizer);
+        const int32_t f = rasterizer.factor();
+        auto list = std::make_unique<REdgeList>();
+        list->addLine({x0 * f, 0}, {x0 * f, 2 * f}, fill.get());
+        list->addLine({x1 * f, 2 * f}, {x1 * f, 0}, fill.get());
+        const bool added = rasterizer.addShapeEdges(list->head(), fill.get());
+        fills.push_back(std::move(fill));
+        edges.push_back(std::move(list));
+        return added;
+    }
+    uint32_t at(int32_t x, int32_t y) { return surfaceArgb(surface)[static_cast<size_t>(y) * 8 + x]; }
+};
+
+TEST(RasterizerCompanionTest, LockedAreaPaintClearsPaintsAndReports) {
+    for (const int32_t factor : {1, 4}) {
+        CompanionCanvas c(factor);
+        ASSERT_TRUE(c.columns(1, 3, 0xffff0000));
+        ASSERT_TRUE(c.columns(5, 7, 0x80000000));
+        // Without a companion the locked-area paint leaves the work pending.
+        c.rasterizer.paintLockedArea();
+        EXPECT_TRUE(c.rasterizer.pending());
+        EXPECT_TRUE(c.surface.reports.empty());
+
+        c.surface.companionOn = true;
+        c.rasterizer.setDirtyArgument(77);
+        EXPECT_FALSE(c.columns(0, 8, 0xff00ff00)) << "shapes are refused while the companion answers";
+        c.rasterizer.paintLockedArea();
+        EXPECT_FALSE(c.rasterizer.pending());
+        ASSERT_EQ(c.surface.reports.size(), 1u);
+        EXPECT_EQ(c.surface.reports[0].first, (SRECT{1, 7, 0, 2}));
+        EXPECT_EQ(c.surface.reports[0].second, 77u);
+        struct Expect {
+            int32_t x;
+            uint32_t argb;
+        };
+        // Outside the area the target keeps its pixels; inside, uncovered pixels are cleared and
+        // the half-transparent black lies over the cleared row, not over white.
+        const Expect expected[] = {{0, CompanionSurface::kUnpainted}, {1, 0xffff0000}, {2, 0xffff0000}, {3, 0},
+                                   {4, 0},  {5, 0x80000000}, {6, 0x80000000}, {7, CompanionSurface::kUnpainted}};
+        for (const Expect& e : expected) {
+            for (int32_t y = 0; y < 2; ++y) EXPECT_EQ(c.at(e.x, y), e.argb) << "x " << e.x << " factor " << factor;
+        }
+    }
+}
+
+TEST(RasterizerCompanionTest, FirstPassStartsFromTransparent) {
+    CompanionCanvas c(1);
+    ASSERT_TRUE(c.columns(0, 8, 0x80000000));
+    c.surface.companionOn = true;
+    c.rasterizer.paintAll();
+    EXPECT_EQ(c.at(3, 1), 0x80000000u);
+    EXPECT_TRUE(c.surface.reports.empty());
+}
+
+}  // namespace
+}  // namespace lumio::test
