@@ -1,7 +1,7 @@
 #pragma once
 
 #include "render/gpu/gl/GLDispatch.h"
-#include "render/gpu/gl/IVideoPlane.h"
+#include "render/stage3d/IVideoPlane.h"
 
 #include <array>
 #include <cstdint>
