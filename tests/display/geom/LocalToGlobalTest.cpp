@@ -54,7 +54,7 @@ public:
     MATRIX device;
 };
 
-MATRIX floatMatrix(float a, float b, float c, float d, int32_t tx, int32_t ty) {
+MATRIX floatFormMatrix(float a, float b, float c, float d, int32_t tx, int32_t ty) {
     MATRIX m;
     m.real = {a, b, c, d};
     m.form = MATRIX::kFloatForm;
@@ -71,9 +71,9 @@ struct Chain {
         for (size_t i = 0; i + 1 < nodes.size(); ++i) nodes[i]->parentNode = nodes[i + 1].get();
         stage.rootNode = nodes.back().get();
         // The root's own matrix must never be applied.
-        nodes.back()->own = floatMatrix(9, 0, 0, 9, 999, 999);
+        nodes.back()->own = floatFormMatrix(9, 0, 0, 9, 999, 999);
         for (auto& n : nodes) n->onStage = &stage;
-        stage.device = floatMatrix(0.05f, 0, 0, 0.05f, 3, 4);
+        stage.device = floatFormMatrix(0.05f, 0, 0, 0.05f, 3, 4);
     }
     std::vector<std::unique_ptr<FakeNode>> nodes;
     FakeStage stage;
@@ -91,11 +91,11 @@ TEST(LocalToGlobalTest, TwoDimensionalChainsRoundOnlyOnce) {
     for (int round = 0; round < 200; ++round) {
         std::vector<MATRIX> matrices;
         for (int i = 0; i < 1 + round % 4; ++i) {
-            matrices.push_back(floatMatrix(element(random), element(random), element(random), element(random),
+            matrices.push_back(floatFormMatrix(element(random), element(random), element(random), element(random),
                                            offset(random), offset(random)));
         }
         Chain chain(matrices);
-        chain.stage.device = floatMatrix(0.25f, 0, 0, 0.5f, 3, 4);
+        chain.stage.device = floatFormMatrix(0.25f, 0, 0, 0.5f, 3, 4);
         for (const bool toDevice : {false, true}) {
             // The reference: the chain concatenated in double precision (a matrix keeps an integer
             // translation, so each concatenation rounds it) and applied to the point once.
@@ -121,7 +121,7 @@ TEST(LocalToGlobalTest, TwoDimensionalChainsRoundOnlyOnce) {
         }
     }
     // Scales whose per-level rounding would drift: 5 × 0.3 = 1.5 → 2, × 10/3 → 7; once: 5.
-    Chain drift({floatMatrix(0.3f, 0, 0, 0.3f, 0, 0), floatMatrix(10.0f / 3, 0, 0, 10.0f / 3, 0, 0)});
+    Chain drift({floatFormMatrix(0.3f, 0, 0, 0.3f, 0, 0), floatFormMatrix(10.0f / 3, 0, 0, 10.0f / 3, 0, 0)});
     SPOINT p{5, 5};
     localToGlobalPoint(content, drift.nodes[0].get(), p, false);
     EXPECT_EQ(p, (SPOINT{5, 5}));
@@ -135,7 +135,7 @@ TEST(LocalToGlobalTest, OffStageNodesAndMissingNodes) {
     // A parentless node off stage with a translation of (10, 20).
     for (const Case& c : {Case{8, {1, 2}}, Case{9, {11, 22}}, Case{20, {11, 22}}}) {
         FakeNode lone;
-        lone.own = floatMatrix(1, 0, 0, 1, 10, 20);
+        lone.own = floatFormMatrix(1, 0, 0, 1, 10, 20);
         SPOINT p{1, 2};
         localToGlobalPoint({nullptr, c.version}, &lone, p, false);
         EXPECT_EQ(p, c.expected) << "version " << c.version;
@@ -150,9 +150,9 @@ TEST(LocalToGlobalTest, PendingCachesAndThreeDimensionalAncestors) {
     const LocalToGlobalContent content{&modern, 20};
     // child (translate 10, 0) → cached parent (pending cache matrix ×2 applied before its own
     // translate 0, 100) → root.
-    Chain chain({floatMatrix(1, 0, 0, 1, 10, 0), floatMatrix(1, 0, 0, 1, 0, 100)});
+    Chain chain({floatFormMatrix(1, 0, 0, 1, 10, 0), floatFormMatrix(1, 0, 0, 1, 0, 100)});
     chain.nodes[1]->hasCache = true;
-    chain.nodes[1]->cache = floatMatrix(2, 0, 0, 2, 0, 0);
+    chain.nodes[1]->cache = floatFormMatrix(2, 0, 0, 2, 0, 0);
     SPOINT p{5, 5};
     localToGlobalPoint(content, chain.nodes[0].get(), p, false);
     EXPECT_EQ(p, (SPOINT{30, 110}));
@@ -184,7 +184,7 @@ TEST(LocalToGlobalTest, PendingCachesAndThreeDimensionalAncestors) {
 
 TEST(LocalToGlobalTest, RectanglesFromDeviceBounds) {
     Float8Content modern;
-    Chain chain({floatMatrix(1, 0, 0, 1, 0, 0)});
+    Chain chain({floatFormMatrix(1, 0, 0, 1, 0, 0)});
     FakeNode& node = *chain.nodes[0];
     node.scale = 4;
     node.device = {40, 80, 8, 16};
@@ -203,7 +203,7 @@ TEST(LocalToGlobalTest, RectanglesFromDeviceBounds) {
     EXPECT_EQ(r, (SRECT{0, 0, 0, 0}));
 
     // Older content: the bounds under the chain's matrices (the root's excluded).
-    Chain old({floatMatrix(2, 0, 0, 2, 0, 0), floatMatrix(1, 0, 0, 1, 50, 60)});
+    Chain old({floatFormMatrix(2, 0, 0, 2, 0, 0), floatFormMatrix(1, 0, 0, 1, 50, 60)});
     localToGlobalRect({&modern, 7}, *old.nodes[0], r, false);
     EXPECT_EQ(r, (SRECT{50, 250, 60, 260}));
 }

@@ -16,8 +16,8 @@ struct CaptureList : EdgeSink {
     }
 };
 
-RColor* const kFill = reinterpret_cast<RColor*>(0x100);
-RColor* const kLine = reinterpret_cast<RColor*>(0x200);
+RColor* const kReadBackFill = reinterpret_cast<RColor*>(0x100);
+RColor* const kReadBackLine = reinterpret_cast<RColor*>(0x200);
 
 // Draws the path with a fill and a line into capture mode and reads it back (identity matrix:
 // coordinates in twips).
@@ -26,13 +26,13 @@ RebuiltPaths drawAndReadBack(const std::vector<int32_t>& commands, const std::ve
     PathRange range;
     EXPECT_TRUE(store.appendPath(commands, pixels, PathWinding::EvenOdd, range));
     CaptureList capture;
-    FillEdgeBuilder fill{&capture, {kFill}};
+    FillEdgeBuilder fill{&capture, {kReadBackFill}};
     StrokeBuilder stroke(capture, {.factor = 4, .capture = true}, 0, 0);
-    stroke.setFill(kLine);
+    stroke.setFill(kReadBackLine);
     SPOINT pen;
     buildPathEdges({store, 13, 4, MATRIX{}}, range, {&fill, &stroke, 40, &pen}, {});
     EdgePathReader reader{MATRIX{}};
-    const OrderedFill fills[] = {{kFill, 1}, {kLine, 2}};
+    const OrderedFill fills[] = {{kReadBackFill, 1}, {kReadBackLine, 2}};
     reader.collectEdges(capture.edges, fills);
     RebuiltPaths out;
     reader.readPaths(out);
@@ -41,7 +41,7 @@ RebuiltPaths drawAndReadBack(const std::vector<int32_t>& commands, const std::ve
 
 TEST(PathReadBack, ARectangleComesBackAsOneMoveAndFourLinesThenItsStroke) {
     const RebuiltPaths out = drawAndReadBack({1, 2, 2, 2, 2}, {0, 0, 10, 0, 10, 5, 0, 5, 0, 0});
-    ASSERT_EQ(out.fills, (std::vector<RColor*>{kFill, kLine}));
+    ASSERT_EQ(out.fills, (std::vector<RColor*>{kReadBackFill, kReadBackLine}));
     // The fill: one move and four lines; the stroke: the same from the rectangle's first corner.
     EXPECT_EQ(out.commands, (std::vector<int32_t>{1, 2, 2, 2, 2, 1, 2, 2, 2, 2}));
     const std::vector<SPOINT> stroke(out.points.end() - 5, out.points.end());
@@ -52,7 +52,7 @@ TEST(PathReadBack, ARectangleComesBackAsOneMoveAndFourLinesThenItsStroke) {
 
 TEST(PathReadBack, AnOpenStrokeComesBackFromItsStart) {
     const RebuiltPaths out = drawAndReadBack({1, 2, 2, 3}, {0, 0, 10, 0, 10, 10, 20, 20, 30, 10});
-    ASSERT_EQ(out.fills.back(), kLine);
+    ASSERT_EQ(out.fills.back(), kReadBackLine);
     const std::vector<int32_t> strokeCommands(out.commands.end() - 4, out.commands.end());
     EXPECT_EQ(strokeCommands, (std::vector<int32_t>{1, 2, 2, 3}));
     const std::vector<SPOINT> stroke(out.points.end() - 5, out.points.end());

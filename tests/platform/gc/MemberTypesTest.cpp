@@ -20,8 +20,8 @@ using testing::Node;
 
 // An exactly traced object with one field of each member type that holds a plain pointer. Its word
 // field holds a pointer when the word is even; its list starts with one empty element.
-struct Holder : GCObject {
-    explicit Holder(GC* gc) : weak(gc) { list.assign(gc, 1, nullptr); }
+struct MemberHolder : GCObject {
+    explicit MemberHolder(GC* gc) : weak(gc) { list.assign(gc, 1, nullptr); }
     bool trace(GC* gc, std::size_t) override {
         untyped.trace(gc);
         tagged.trace(gc);
@@ -51,8 +51,8 @@ protected:
 
     // A holder rooted in the given slot, black once marking has run to its end (the collection is left
     // unfinished).
-    Holder* blackHolder(int slot = 0) {
-        auto* holder = new (&gc()) Holder(&gc());
+    MemberHolder* blackHolder(int slot = 0) {
+        auto* holder = new (&gc()) MemberHolder(&gc());
         slots_[slot] = holder;
         gc().startIncrementalMark();
         for (int slice = 0; slice < 1000 && !gc().marker().markStackEmpty(); ++slice) gc().incrementalMarkSlice();
@@ -70,34 +70,34 @@ protected:
 // nothing else refers to it. The store turns the holder grey again, so the node survives.
 struct StrongStoreCase {
     const char* member;
-    std::function<void(Holder*, Node*)> store;
-    std::function<Node*(const Holder*)> read;
+    std::function<void(MemberHolder*, Node*)> store;
+    std::function<Node*(const MemberHolder*)> read;
 };
 
 TEST_F(MemberTypesTest, AFieldWrittenDuringMarkingKeepsItsTargetAlive) {
     const StrongStoreCase cases[] = {
-        {"untyped", [](Holder* h, Node* n) { h->untyped = n; },
-         [](const Holder* h) { return static_cast<Node*>(h->untyped.get()); }},
-        {"tagged", [](Holder* h, Node* n) { h->tagged.set(n, 2); },
-         [](const Holder* h) { return h->tagged.tag() == 2 ? h->tagged.pointer() : nullptr; }},
-        {"word", [](Holder* h, Node* n) { h->word.set(h->gc(), reinterpret_cast<uintptr_t>(n)); },
-         [](const Holder* h) { return reinterpret_cast<Node*>(h->word.get()); }},
-        {"list element", [](Holder* h, Node* n) { h->list.set(h->gc(), 0, n); },
-         [](const Holder* h) { return h->list[0]; }},
-        {"list range", [](Holder* h, Node* n) { h->list.setRange(h->gc(), 0, &n, &n + 1); },
-         [](const Holder* h) { return h->list[0]; }},
-        {"list append", [](Holder* h, Node* n) { h->list.push_back(h->gc(), n); },
-         [](const Holder* h) { return h->list.size() == 2 ? h->list[1] : nullptr; }},
-        {"list fill", [](Holder* h, Node* n) { h->list.assign(h->gc(), 3, n); },
-         [](const Holder* h) { return h->list.size() == 3 ? h->list[2] : nullptr; }},
-        {"list growth", [](Holder* h, Node* n) { h->list.resize(h->gc(), 4, n); },
-         [](const Holder* h) { return h->list.size() == 4 ? h->list[3] : nullptr; }},
+        {"untyped", [](MemberHolder* h, Node* n) { h->untyped = n; },
+         [](const MemberHolder* h) { return static_cast<Node*>(h->untyped.get()); }},
+        {"tagged", [](MemberHolder* h, Node* n) { h->tagged.set(n, 2); },
+         [](const MemberHolder* h) { return h->tagged.tag() == 2 ? h->tagged.pointer() : nullptr; }},
+        {"word", [](MemberHolder* h, Node* n) { h->word.set(h->gc(), reinterpret_cast<uintptr_t>(n)); },
+         [](const MemberHolder* h) { return reinterpret_cast<Node*>(h->word.get()); }},
+        {"list element", [](MemberHolder* h, Node* n) { h->list.set(h->gc(), 0, n); },
+         [](const MemberHolder* h) { return h->list[0]; }},
+        {"list range", [](MemberHolder* h, Node* n) { h->list.setRange(h->gc(), 0, &n, &n + 1); },
+         [](const MemberHolder* h) { return h->list[0]; }},
+        {"list append", [](MemberHolder* h, Node* n) { h->list.push_back(h->gc(), n); },
+         [](const MemberHolder* h) { return h->list.size() == 2 ? h->list[1] : nullptr; }},
+        {"list fill", [](MemberHolder* h, Node* n) { h->list.assign(h->gc(), 3, n); },
+         [](const MemberHolder* h) { return h->list.size() == 3 ? h->list[2] : nullptr; }},
+        {"list growth", [](MemberHolder* h, Node* n) { h->list.resize(h->gc(), 4, n); },
+         [](const MemberHolder* h) { return h->list.size() == 4 ? h->list[3] : nullptr; }},
     };
     // Each case keeps its holder in a slot of its own, so that nothing of an earlier case dies.
     int slot = 0;
     for (const StrongStoreCase& c : cases) {
         SCOPED_TRACE(c.member);
-        Holder* holder = blackHolder(slot++);
+        MemberHolder* holder = blackHolder(slot++);
         c.store(holder, newNode(7));
         EXPECT_EQ(GC::objectBits(holder) & ObjectBits::kFreeSlot, ObjectBits::kQueued);
         gc().finishIncrementalMark(false, true);
@@ -108,7 +108,7 @@ TEST_F(MemberTypesTest, AFieldWrittenDuringMarkingKeepsItsTargetAlive) {
 }
 
 TEST_F(MemberTypesTest, TaggedFieldKeepsPointerAndTagApart) {
-    auto* holder = new (&gc()) Holder(&gc());
+    auto* holder = new (&gc()) MemberHolder(&gc());
     slots_[0] = holder;
     Node* node = newNode(1);
     slots_[1] = node;
@@ -128,7 +128,7 @@ TEST_F(MemberTypesTest, TaggedFieldKeepsPointerAndTagApart) {
 // A word field may hold words that are no pointers: stored during marking, they still turn the holder
 // grey (the field cannot tell), and they read back as stored.
 TEST_F(MemberTypesTest, WordFieldStoresAnyWordThroughTheBarrier) {
-    Holder* holder = blackHolder();
+    MemberHolder* holder = blackHolder();
     for (const uintptr_t word : {uintptr_t{1}, uintptr_t{0x12345679}, ~uintptr_t{0}, uintptr_t{0}}) {
         holder->word.set(&gc(), word);
         EXPECT_EQ(GC::objectBits(holder) & ObjectBits::kFreeSlot, ObjectBits::kQueued) << word;
@@ -141,7 +141,7 @@ TEST_F(MemberTypesTest, WordFieldStoresAnyWordThroughTheBarrier) {
 }
 
 TEST_F(MemberTypesTest, WeakFieldWrittenDuringMarkingKeepsItsReferenceButNotItsTarget) {
-    Holder* holder = blackHolder();
+    MemberHolder* holder = blackHolder();
     Node* target = newNode(5);
     slots_[1] = target;
     // The weak reference object is new and white: only the holder refers to it.
@@ -159,7 +159,7 @@ TEST_F(MemberTypesTest, WeakFieldWrittenDuringMarkingKeepsItsReferenceButNotItsT
 }
 
 TEST_F(MemberTypesTest, EmptiedWeakFieldAnswersNull) {
-    auto* holder = new (&gc()) Holder(&gc());
+    auto* holder = new (&gc()) MemberHolder(&gc());
     slots_[0] = holder;
     EXPECT_EQ(holder->weak.get(), nullptr);
     Node* target = newNode(3);

@@ -27,7 +27,7 @@ std::u16string wide(const std::string& text) { return std::u16string(text.begin(
 
 bool sameParsedTime(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
-class DateParserTest : public testing::Test {
+class DateParserTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!DateTestZone::available(kParserZone)) GTEST_SKIP() << "time-zone data missing: " << kParserZone;

@@ -8,13 +8,13 @@
 
 #include "platform/os/Clocks.h"
 #include "tests/vm/builtins/DateTestZone.h"
+#include "tests/vm/builtins/TestNumbers.h"
 
 namespace vexcore {
 namespace {
 
 using lumio::testing::kNaN;
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kHour = DateTime::msPerHour;
+constexpr double kHourMs = DateTime::msPerHour;
 
 // The UTC time value of a calendar date and time.
 double utcTime(double year, double month, double date, double hours = 0, double minutes = 0) {
@@ -134,9 +134,9 @@ TEST(DateTimeTest, MakeDayRejectsNonFiniteAndOutOfRangeYears) {
 
 TEST(DateTimeTest, MakeTimeAndMakeDate) {
     EXPECT_EQ(DateTime::makeTime(1, 2, 3, 4), 3723004);
-    EXPECT_EQ(DateTime::makeTime(-1, 0, 0, 0), -kHour);
+    EXPECT_EQ(DateTime::makeTime(-1, 0, 0, 0), -kHourMs);
     EXPECT_EQ(DateTime::makeTime(1.9, 2.9, 3.9, 4.9), 3723004);
-    EXPECT_EQ(DateTime::makeTime(25, 0, 0, 0), 25 * kHour);
+    EXPECT_EQ(DateTime::makeTime(25, 0, 0, 0), 25 * kHourMs);
     EXPECT_TRUE(std::isnan(DateTime::makeTime(kNaN, 0, 0, 0)));
     EXPECT_TRUE(std::isnan(DateTime::makeTime(0, 0, 0, kInf)));
     EXPECT_EQ(DateTime::makeDate(1, 5.5), DateTime::msPerDay + 5);
@@ -200,7 +200,7 @@ struct ZoneChanges {
     double autumnChangeUtc;  // the UTC instant it ends
 };
 
-class DateTimeZoneTest : public testing::TestWithParam<ZoneChanges> {};
+class DateTimeZoneTest : public ::testing::TestWithParam<ZoneChanges> {};
 
 TEST_P(DateTimeZoneTest, SummerTimeFlagsAndLocalTime) {
     const ZoneChanges& z = GetParam();
@@ -208,14 +208,14 @@ TEST_P(DateTimeZoneTest, SummerTimeFlagsAndLocalTime) {
     DateTestZone zone(z.zone);
     EXPECT_EQ(DateTime::localTZA(), z.standardOffset);
     EXPECT_EQ(DateTime::daylightSavingTA(z.springChangeUtc - 1000), 0);
-    EXPECT_EQ(DateTime::daylightSavingTA(z.springChangeUtc), kHour);
-    EXPECT_EQ(DateTime::daylightSavingTA(z.autumnChangeUtc - 1000), kHour);
+    EXPECT_EQ(DateTime::daylightSavingTA(z.springChangeUtc), kHourMs);
+    EXPECT_EQ(DateTime::daylightSavingTA(z.autumnChangeUtc - 1000), kHourMs);
     EXPECT_EQ(DateTime::daylightSavingTA(z.autumnChangeUtc), 0);
     // The instant is truncated to whole seconds, so the last millisecond before the change is still
     // standard time.
     EXPECT_EQ(DateTime::daylightSavingTA(z.springChangeUtc - 1), 0);
     EXPECT_EQ(DateTime::localTime(z.springChangeUtc - 1000), z.springChangeUtc - 1000 + z.standardOffset);
-    EXPECT_EQ(DateTime::localTime(z.springChangeUtc), z.springChangeUtc + z.standardOffset + kHour);
+    EXPECT_EQ(DateTime::localTime(z.springChangeUtc), z.springChangeUtc + z.standardOffset + kHourMs);
 }
 
 TEST_P(DateTimeZoneTest, LocalToUtcAcrossChanges) {
@@ -226,28 +226,28 @@ TEST_P(DateTimeZoneTest, LocalToUtcAcrossChanges) {
     double springLocal = z.springChangeUtc + z.standardOffset;
     // Just before the skipped hour, and times after it, map back to themselves.
     EXPECT_EQ(DateTime::utc(springLocal - 60000), z.springChangeUtc - 60000);
-    EXPECT_EQ(DateTime::utc(springLocal + kHour), z.springChangeUtc);
-    EXPECT_EQ(DateTime::utc(springLocal + 2 * kHour), z.springChangeUtc + kHour);
+    EXPECT_EQ(DateTime::utc(springLocal + kHourMs), z.springChangeUtc);
+    EXPECT_EQ(DateTime::utc(springLocal + 2 * kHourMs), z.springChangeUtc + kHourMs);
     // Inside the skipped hour: moved one hour forward (02:30 reads as 03:30).
     EXPECT_EQ(DateTime::utc(springLocal + 30 * 60000), z.springChangeUtc + 30 * 60000);
-    EXPECT_EQ(DateTime::localTime(DateTime::utc(springLocal + 30 * 60000)), springLocal + kHour + 30 * 60000);
+    EXPECT_EQ(DateTime::localTime(DateTime::utc(springLocal + 30 * 60000)), springLocal + kHourMs + 30 * 60000);
     // The local wall clock reads this just after the autumn change (after it went one hour back).
     double autumnLocal = z.autumnChangeUtc + z.standardOffset;
     // The hour shown twice gives its later (standard-time) instant, not the summer-time one an hour before.
     EXPECT_EQ(DateTime::utc(autumnLocal), z.autumnChangeUtc);
     EXPECT_EQ(DateTime::utc(autumnLocal + 30 * 60000), z.autumnChangeUtc + 30 * 60000);
     // Around the twice-shown hour everything maps back to itself.
-    EXPECT_EQ(DateTime::utc(autumnLocal - 60000), z.autumnChangeUtc - kHour - 60000);
-    EXPECT_EQ(DateTime::utc(autumnLocal + kHour), z.autumnChangeUtc + kHour);
+    EXPECT_EQ(DateTime::utc(autumnLocal - 60000), z.autumnChangeUtc - kHourMs - 60000);
+    EXPECT_EQ(DateTime::utc(autumnLocal + kHourMs), z.autumnChangeUtc + kHourMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, DateTimeZoneTest,
-                         testing::Values(
+                         ::testing::Values(
                              // 2021-03-28T01:00Z and 2021-10-31T01:00Z.
-                             ZoneChanges{"Europe/Berlin", kHour, 1616893200000, 1635642000000},
+                             ZoneChanges{"Europe/Berlin", kHourMs, 1616893200000, 1635642000000},
                              // 2021-03-14T07:00Z and 2021-11-07T06:00Z.
-                             ZoneChanges{"America/New_York", -5 * kHour, 1615705200000, 1636264800000}),
-                         [](const testing::TestParamInfo<ZoneChanges>& info) {
+                             ZoneChanges{"America/New_York", -5 * kHourMs, 1615705200000, 1636264800000}),
+                         [](const ::testing::TestParamInfo<ZoneChanges>& info) {
                              return info.index == 0 ? std::string("Berlin") : std::string("NewYork");
                          });
 

@@ -6,12 +6,12 @@
 #include <limits>
 
 #include "tests/vm/core/CoreTestSupport.h"
+#include "tests/vm/builtins/TestNumbers.h"
 
 namespace vexcore::testing {
 namespace {
 
 using lumio::testing::kNaN;
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 using MathClassTest = CoreTest;
 

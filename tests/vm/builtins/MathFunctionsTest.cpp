@@ -1,6 +1,7 @@
 #include "tests/support/NumberConstants.h"
 #include "tests/support/TestPaths.h"
 #include "vm/builtins/MathFunctions.h"
+#include "tests/vm/builtins/TestNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 namespace vexcore {
 namespace {
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
 using lumio::testing::kNaN;
 
 // Same value, telling +0 from -0 and taking NaN as equal to NaN.

@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "tests/vm/core/CoreTestSupport.h"
+#include "tests/vm/builtins/TestNumbers.h"
 
 namespace vexcore::testing {
 namespace {
 
 using lumio::testing::kNaN;
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 using NumberClassTest = CoreTest;
 

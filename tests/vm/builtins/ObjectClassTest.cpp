@@ -23,7 +23,7 @@ TEST_P(ObjectClassTest, ComputesTheValue) {
     EXPECT_EQ(utf8(core().atomToString(value)), GetParam().expected);
 }
 
-const ObjectCase kCases[] = {
+const ObjectCase kObjectCases[] = {
     {"NewObjectIsPlain", "var o:Object = new Object(); result = (o is Object) + ',' + Object.prototype.isPrototypeOf(o);",
      "true,true"},
     {"NewObjectOfValueIsTheValue", "var s:String = 'x'; result = new Object(s) === s;", "true"},
@@ -58,7 +58,7 @@ const ObjectCase kCases[] = {
     {"ClassPrototypeLeadsToObjectPrototype", "result = Object.prototype.isPrototypeOf(Class.prototype);", "true"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ObjectClassTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, ObjectClassTest, ::testing::ValuesIn(kObjectCases),
                          [](const ::testing::TestParamInfo<ObjectCase>& info) { return std::string(info.param.name); });
 
 struct ClassErrorCase {

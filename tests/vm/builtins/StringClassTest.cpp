@@ -10,12 +10,12 @@
 #include "tests/vm/core/CoreTestSupport.h"
 #include "tests/vm/core/StringTestFixture.h"
 #include "vm/core/String.h"
+#include "tests/vm/builtins/TestNumbers.h"
 
 namespace vexcore::testing {
 namespace {
 
 using lumio::testing::kNaN;
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 using StringClassTest = CoreTest;
 

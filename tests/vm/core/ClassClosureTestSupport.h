@@ -43,7 +43,7 @@ public:
 };
 
 // Attached so that error messages carry their English text.
-class MessageTextDebugger final : public ExceptionDebugger {
+class EnglishTextDebugger final : public ExceptionDebugger {
 public:
     bool reportException(ScriptException&, bool) override { return false; }
 };
@@ -188,7 +188,7 @@ protected:
     }
 
     TraitsObjectModel objects_;
-    MessageTextDebugger debugger_;
+    EnglishTextDebugger debugger_;
     std::unique_ptr<RecordingErrorClass> errorClasses_[5];
     TestClassToplevel* toplevel_ = nullptr;
     std::unique_ptr<pelgc::GCRoot> root_;

@@ -17,7 +17,7 @@ TEST_P(ControlFlowStressTest, Balances) {
   expectCompilesAndBalances(GetParam().source);
 }
 
-const Program kPrograms[] = {
+const Program kStressPrograms[] = {
     {"BreakOutOfFinally", "function f():int { while (true) { try { return 1; } finally { break; } } return 2; }"},
     {"ReturnThroughNestedFinallies",
      "function f(a:int):int { try { try { try { return a; } finally { a++; } } finally { a--; } } "
@@ -49,7 +49,7 @@ const Program kPrograms[] = {
      "a--; } } while (false); a--; } } } } return a; }"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Programs, ControlFlowStressTest, ::testing::ValuesIn(kPrograms),
+INSTANTIATE_TEST_SUITE_P(Programs, ControlFlowStressTest, ::testing::ValuesIn(kStressPrograms),
                          [](const ::testing::TestParamInfo<Program>& info) { return info.param.name; });
 
 TEST(CompilerRobustnessTest, EveryPrefixOfAProgramCompilesOrFailsCleanly) {
