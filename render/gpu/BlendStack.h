@@ -5,26 +5,8 @@
 
 namespace lumio {
 
-// Blend modes as both renderers number them.
-enum class BlendMode : uint8_t {
-    None = 0,
-    Normal = 1,
-    Layer = 2,
-    Multiply = 3,
-    Screen = 4,
-    Lighten = 5,
-    Darken = 6,
-    Difference = 7,
-    Add = 8,
-    Subtract = 9,
-    Invert = 10,
-    Alpha = 11,
-    Erase = 12,
-    Overlay = 13,
-    HardLight = 14,
-};
-
-// The blend modes of a draw's ancestors, outermost first; entry count − 1 is the innermost. Each
+// The blend modes (numbered as both renderers number them: 0 none, 1 normal, 2 layer, 3 multiply ...
+// 14 hard light) of a draw's ancestors, outermost first; entry count − 1 is the innermost. Each
 // entry carries the id of the layer it belongs to and its mode. Filled by the code that builds the
 // render records; read by the GPU renderer to resolve a draw's blend mode.
 struct BlendStack {

@@ -178,7 +178,8 @@ void convertPixelRows(int32_t sourceFormat, const PixelRowAccess& source, int32_
             }
         } else {
             for (int32_t j = 0; j < destWidth; ++j) {
-                readPixelRow(sourceFormat, source, static_cast<int32_t>((j * columnStep) >> 8), sourceRow, buffer.data(), 1);
+                readPixelRow(sourceFormat, source, static_cast<int32_t>((j * columnStep) >> 8), sourceRow,
+                             buffer.data(), 1);
                 writePixelRow(destFormat, dest, j, i, buffer.data(), 1);
             }
         }

@@ -40,7 +40,9 @@ struct ProgramKey {
     static constexpr uint8_t kRoundStroke = 5;
     static constexpr uint8_t kSquareStroke = 6;
 
-    [[nodiscard]] static constexpr uint32_t makeKindWord(uint32_t kind, uint32_t variant) { return kind << 16 | variant; }
+    [[nodiscard]] static constexpr uint32_t makeKindWord(uint32_t kind, uint32_t variant) {
+        return kind << 16 | variant;
+    }
     [[nodiscard]] uint32_t kind() const { return kindWord >> 16; }
     [[nodiscard]] uint8_t geometryKind() const { return static_cast<uint8_t>(types >> 4); }
     [[nodiscard]] uint8_t gradientType() const { return static_cast<uint8_t>(types & 0xF); }

@@ -76,7 +76,8 @@ struct FillVertexShape {
 void appendFillVertexStage(ShaderSource& s, const FillVertexShape& v) {
     // Model-to-world transform (scale-9 grids map through their slice matrices instead).
     if (v.scale9) {
-        s.addDeclarations(kVS, "uniform vec4 u_viewTransform;\nuniform float u_screenDepth;\nattribute vec2 a_position;\n");
+        s.addDeclarations(kVS,
+                          "uniform vec4 u_viewTransform;\nuniform float u_screenDepth;\nattribute vec2 a_position;\n");
     } else {
         s.addDeclarations(kVS,
                           "uniform vec4 u_viewTransform;\nuniform vec4 u_modelTransform;\nuniform vec4 "
@@ -102,7 +103,8 @@ void appendFillVertexStage(ShaderSource& s, const FillVertexShape& v) {
     }
     // Strokes extrude along the transformed normal.
     if (v.geometry > ProgramKey::kHairline) {
-        s.addDeclarations(kVS, "uniform vec4 u_normalMatrix;\nuniform float u_halfStrokeWidth;\nattribute vec2 a_normal;\n");
+        s.addDeclarations(kVS,
+                          "uniform vec4 u_normalMatrix;\nuniform float u_halfStrokeWidth;\nattribute vec2 a_normal;\n");
         s.addBody(kVS,
                   "vec2 world_norm = vec2(dot(u_normalMatrix.xy,a_normal), dot(u_normalMatrix.zw,a_normal));\nfloat "
                   "len = dot(world_norm,world_norm);\nlen = inversesqrt(len+(0.000062));\nlen *= "
@@ -150,7 +152,9 @@ void appendFillVertexStage(ShaderSource& s, const FillVertexShape& v) {
         } else if (objectSpace) {
             s.addDeclarations(kVS, "attribute vec3 a_uvt;\n");
             s.bindAttribute(ProgramLocations::kUvt, "a_uvt");
-            s.addBody(kVS, "vec4 tmpuvt = vec4(a_uvt,1.0);\ntmpuvt.xy *= tmpuvt.z;\nv_texCoord = u_textureMatrix * tmpuvt;\n");
+            s.addBody(
+                kVS,
+                "vec4 tmpuvt = vec4(a_uvt,1.0);\ntmpuvt.xy *= tmpuvt.z;\nv_texCoord = u_textureMatrix * tmpuvt;\n");
         } else if (v.scale9Mapping) {
             s.addBody(kVS, "v_texCoord = ( u_textureMatrix * s9_mapping * world_pos).xy;\n");
         } else {
@@ -232,10 +236,11 @@ void appendColorTransform(ShaderSource& source, bool hasTransform, bool alphaOnl
     } else if (hasTransform) {
         source.addDeclarations(kFS, "uniform vec4 u_ct_scale;\nuniform vec4 u_ct_bias;\n");
         // A premultiplied colour is divided by its alpha before the transform; alpha 0 stays as it is.
-        source.addBody(kFS, premultiplied ? "if ( cur_color.a!=0.0 ) {\n  cur_color.rgb *= 1.0/cur_color.a;\n  cur_color = "
-                                            "clamp( ((cur_color * u_ct_scale) + u_ct_bias), 0.0, 1.0 );\n}\n"
-                                          : "if ( cur_color.a!=0.0 ) cur_color = clamp( ((cur_color * u_ct_scale) + "
-                                            "u_ct_bias), 0.0, 1.0 );\n");
+        source.addBody(kFS, premultiplied
+                                ? "if ( cur_color.a!=0.0 ) {\n  cur_color.rgb *= 1.0/cur_color.a;\n  cur_color = "
+                                  "clamp( ((cur_color * u_ct_scale) + u_ct_bias), 0.0, 1.0 );\n}\n"
+                                : "if ( cur_color.a!=0.0 ) cur_color = clamp( ((cur_color * u_ct_scale) + "
+                                  "u_ct_bias), 0.0, 1.0 );\n");
     } else if (premultiplied) {
         return;
     }
@@ -292,20 +297,22 @@ void assembleTextureCopyProgram(ShaderSource& s, const ProgramKey& key, const Pr
     s.clear();
     if ((key.kindWord & 0xFFFF) == ProgramKey::kBatchedQuadsVariant) {
         // Each vertex carries its quad's offset in xy and its unit-square corner in zw.
-        s.addDeclarations(kVS,
-                          "precision mediump float;\nattribute vec4 a_position;\nuniform vec4 u_viewTransform;\nuniform "
-                          "vec4 u_modelTransform;\nuniform vec4 u_modelOffset;\nuniform mat4 u_textureMatrix;\nvarying "
-                          "vec2 v_texCoord;\nuniform float u_screenDepth;\n");
+        s.addDeclarations(
+            kVS,
+            "precision mediump float;\nattribute vec4 a_position;\nuniform vec4 u_viewTransform;\nuniform "
+            "vec4 u_modelTransform;\nuniform vec4 u_modelOffset;\nuniform mat4 u_textureMatrix;\nvarying "
+            "vec2 v_texCoord;\nuniform float u_screenDepth;\n");
         s.addBody(kVS,
                   "vec4 object_pos = vec4(vec3(a_position.zw,0.0),1.0);\nv_texCoord = (u_textureMatrix * "
                   "object_pos).xy;\nvec4 world_pos = vec4(vec3(object_pos.xy*u_modelTransform.xw + "
                   "object_pos.yx*u_modelTransform.zy, 0) + vec3(a_position.xy, 0.0),1.0);\ngl_Position = "
                   "vec4(vec3(u_viewTransform.xy*world_pos.xy+u_viewTransform.zw,u_screenDepth),1.0);\n");
     } else {
-        s.addDeclarations(kVS,
-                          "precision mediump float;\nattribute vec2 a_position;\nuniform vec4 u_viewTransform;\nuniform "
-                          "vec4 u_modelTransform;\nuniform vec4 u_modelOffset;\nuniform mat4 u_textureMatrix;\nvarying "
-                          "vec2 v_texCoord;\nuniform float u_screenDepth;\n");
+        s.addDeclarations(
+            kVS,
+            "precision mediump float;\nattribute vec2 a_position;\nuniform vec4 u_viewTransform;\nuniform "
+            "vec4 u_modelTransform;\nuniform vec4 u_modelOffset;\nuniform mat4 u_textureMatrix;\nvarying "
+            "vec2 v_texCoord;\nuniform float u_screenDepth;\n");
         s.addBody(kVS,
                   "vec4 object_pos = vec4(vec3(a_position,0.0),1.0);\nv_texCoord = (u_textureMatrix * "
                   "object_pos).xy;\nvec4 world_pos = vec4(vec3(object_pos.xy*u_modelTransform.xw + "

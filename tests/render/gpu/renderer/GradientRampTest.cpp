@@ -33,7 +33,8 @@ std::array<uint8_t, 4> rampTexel(const GradientRampTexels& ramp, size_t i) {
 
 TEST(GradientRampBuild, TexelsOfStopLists) {
     const ColorTransform identity;
-    const GradientRampTexels blackToWhite = buildGradientRamp(rampGradient({{0, 0xff000000}, {255, 0xffffffff}}), identity);
+    const GradientRampTexels blackToWhite =
+        buildGradientRamp(rampGradient({{0, 0xff000000}, {255, 0xffffffff}}), identity);
     EXPECT_EQ(rampTexel(blackToWhite, 0), (std::array<uint8_t, 4>{0, 0, 0, 255}));
     EXPECT_EQ(rampTexel(blackToWhite, 128), (std::array<uint8_t, 4>{127, 127, 127, 255}))
         << "128 interpolated, then premultiplied with a shift by 8";

@@ -60,9 +60,15 @@ TEST(PixelFormatRows, WritersRoundTripWhatTheFormatHolds) {
         std::array<uint8_t, 4> rgba;
     };
     const Case cases[] = {
-        {5, {0xff, 0x00, 0x80, 0xff}}, {7, {0x09, 0x80, 0xff, 0xff}}, {8, {0xff, 0x80, 0x09, 0xff}},
-        {9, {1, 2, 3, 0xff}},          {10, {1, 2, 3, 0xff}},         {11, {1, 2, 3, 4}},
-        {13, {1, 2, 3, 0xff}},         {14, {9, 9, 9, 9}},            {15, {1, 2, 3, 4}},
+        {5, {0xff, 0x00, 0x80, 0xff}},
+        {7, {0x09, 0x80, 0xff, 0xff}},
+        {8, {0xff, 0x80, 0x09, 0xff}},
+        {9, {1, 2, 3, 0xff}},
+        {10, {1, 2, 3, 0xff}},
+        {11, {1, 2, 3, 4}},
+        {13, {1, 2, 3, 0xff}},
+        {14, {9, 9, 9, 9}},
+        {15, {1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
         std::array<uint8_t, 8> storage{};

@@ -7,13 +7,13 @@
 
 #include "render/gpu/gl/GLDispatch.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -71,7 +71,8 @@ inline std::string rendererReplaceAll(std::string text, const std::string& from,
 inline std::string framebufferFetchAsExt(const std::string& text) {
     const std::string directive = "#extension GL_NV_shader_framebuffer_fetch : enable\n";
     if (text.find(directive) == std::string::npos) return text;
-    std::string out = "#extension GL_EXT_shader_framebuffer_fetch : require\n" + rendererReplaceAll(text, directive, "");
+    std::string out =
+        "#extension GL_EXT_shader_framebuffer_fetch : require\n" + rendererReplaceAll(text, directive, "");
     return rendererReplaceAll(out, "gl_LastFragColor", "gl_LastFragData[0]");
 }
 
