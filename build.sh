@@ -29,6 +29,8 @@ packages=(
   # Test-only: the GL device's reference validator of its OpenGL ES programs (glslangValidator) and
   # the tracer that counts its GL calls independently of its dispatch table.
   glslang-tools apitrace
+  # Test-only: the GL display renderer's reference tessellator (GLU) for mesh areas.
+  libglu1-mesa-dev
   # Test-only: the headless host's oracles (Python's plistlib writes Info.plist files, wave reads WAV files),
   # and the movie loader's fixtures recompressed with zlib and lzma independently of the composer.
   python3
