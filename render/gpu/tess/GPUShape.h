@@ -70,6 +70,12 @@ public:
     void setFillRecord(size_t index, std::shared_ptr<GPURenderParams> record);
     void setLineRecord(size_t index, std::shared_ptr<GPULineParams> record);
     [[nodiscard]] bool isEmpty() const { return edges_.empty(); }
+    [[nodiscard]] GPURenderParams* fillRecord(size_t index) const {
+        return index < fills_.size() ? fills_[index].get() : nullptr;
+    }
+    [[nodiscard]] GPULineParams* lineRecord(size_t index) const {
+        return index < lines_.size() ? lines_[index].get() : nullptr;
+    }
     // Flattens and triangulates at a tolerance (squared shape units) when it moved by more than a
     // factor of four; false when the shape cannot be meshed (it is then never drawn).
     bool prepare(int32_t tolerance);
