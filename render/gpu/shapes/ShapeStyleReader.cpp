@@ -141,7 +141,7 @@ bool ShapeStyleReader::readStyles() {
 }
 
 ShapeStyleReader::RecordsEnd ShapeStyleReader::readRecords(GPUShapeBuilder& builder, int32_t fillCount,
-                                                          int32_t lineCount, bool wideCoords) {
+                                                           int32_t lineCount, bool wideCoords) {
     builder.setWideCoords(wideCoords);
     reader_.resetBits();
     const uint32_t indexBits = reader_.getBits(8);
