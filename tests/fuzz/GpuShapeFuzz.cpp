@@ -1,5 +1,5 @@
-// Fuzz entry for the GPU shape path. The first byte picks the input's use: even, a shape definition
-// read from the rest as tag bytes (bit 1: colours with alpha, bit 2: the second line form), then
+// Fuzz entry for the GPU shape path. The first byte picks the input's use: even, a shape and a
+// morph shape definition read from the rest as tag bytes (bit 1: colours with alpha, bit 2: the second line form), then
 // tessellated; odd, the rest as a stream of builder calls (a command byte and three 16-bit
 // coordinates each) giving self-intersecting, degenerate and huge edges, then tessellated at a
 // tolerance from the second byte. Every read stays inside the copy of the input.
@@ -9,6 +9,7 @@
 
 #include "player/movie/DataBlock.h"
 #include "player/movie/LmvReader.h"
+#include "render/gpu/shapes/MorphStyleReader.h"
 #include "render/gpu/shapes/ShapeStyleReader.h"
 #include "render/gpu/tess/GPUShapeBuilder.h"
 
@@ -29,6 +30,20 @@ void fuzzShapeDefinition(const std::vector<uint8_t>& tag, uint8_t settings) {
     lumio::ShapeStyleReader shapeReader(reader, bitmaps, (settings & 2) != 0, (settings & 4) != 0);
     if (auto shapes = shapeReader.readShape(builder, (settings & 8) != 0)) {
         for (auto& shape : *shapes) (void)shape->prepare(1 + (settings >> 4));
+    }
+    // The same bytes as a morph shape, realised at two ratios.
+    lumio::LmvReader morphBytes;
+    lumio::DataBlock* again = lumio::DataBlock::create(tag.data(), static_cast<int32_t>(tag.size()));
+    morphBytes.attachShared(again, 0, static_cast<int32_t>(tag.size()));
+    again->release();
+    lumio::GPUMorphShapeRecorder recorder;
+    lumio::MorphStyleReader morphReader(morphBytes, bitmaps, (settings & 4) != 0);
+    if (auto morphs = morphReader.readMorphShape(recorder, (settings & 8) != 0)) {
+        for (auto& morph : *morphs) {
+            for (float ratio : {0.25f, 1.0f}) {
+                if (lumio::GPUShape* shape = morph->realise(ratio)) (void)shape->prepare(1 + (settings >> 4));
+            }
+        }
     }
 }
 

@@ -22,6 +22,8 @@ public:
     [[nodiscard]] virtual GPUTextureSource* bitmapTexture(uint16_t characterId) = 0;
     // Smoothing of the non-smoothed bitmap fill types.
     [[nodiscard]] virtual bool smoothNonSmoothedBitmaps() const { return false; }
+    // The movie's version (morph bitmap fills before 8 keep their start matrix).
+    [[nodiscard]] virtual int32_t movieVersion() const { return 10; }
 };
 
 // Reads shape definitions and glyph outlines straight from a movie's tag bytes into GPU shapes: the

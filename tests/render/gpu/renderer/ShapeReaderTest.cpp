@@ -4,9 +4,11 @@
 
 #include "player/movie/DataBlock.h"
 #include "player/movie/LmvReader.h"
+#include "render/gpu/shapes/MorphStyleReader.h"
 #include "render/gpu/shapes/ShapeStyleReader.h"
 #include "support/TestShapes.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace lumio::test {
@@ -219,6 +221,95 @@ TEST(ShapeReaderDamage, EveryTruncationFailsInsideTheTag) {
         const auto cut = readTag(data, end);
         EXPECT_FALSE(cut.shapes.has_value()) << "cut at " << end;
         EXPECT_TRUE(cut.failed);
+    }
+}
+
+// The records of a square of side `side` (straight edges of 10 bits), or with its first edge curved.
+void morphSquareRecords(TagBytes& t, int32_t side, bool firstCurved) {
+    t.bits(0x10, 8);
+    t.bits(0x04, 6).bits(1, 1);  // fill 1 = 1
+    const int32_t moves[4][2] = {{side, 0}, {0, side}, {-side, 0}, {0, -side}};
+    for (int i = 0; i < 4; ++i) {
+        if (i == 0 && firstCurved) {
+            // A curve bulging outwards: control (side / 2, −20), anchor delta (side / 2, 20).
+            t.bits(0x20 | 8, 6)
+                .bits(static_cast<uint32_t>(side / 2) & 0x3ff, 10)
+                .bits(static_cast<uint32_t>(-20) & 0x3ff, 10);
+            t.bits(static_cast<uint32_t>(side / 2) & 0x3ff, 10).bits(20, 10);
+            continue;
+        }
+        t.bits(0x30 | 8, 6).bits(0, 1);
+        if (moves[i][0] != 0) {
+            t.bits(0, 1).bits(static_cast<uint32_t>(moves[i][0]) & 0x3ff, 10);
+        } else {
+            t.bits(1, 1).bits(static_cast<uint32_t>(moves[i][1]) & 0x3ff, 10);
+        }
+    }
+    t.bits(0, 6).align();
+}
+
+// A morph tag: styles, the start square of side 100 and the end square of side 200.
+std::vector<uint8_t> morphSquareTag(bool endCurved) {
+    TagBytes styles;
+    styles.u8(1).u8(0x00).u8(255).u8(0).u8(0).u8(255).u8(0).u8(0).u8(255).u8(255);  // red to blue
+    styles.u8(0);
+    morphSquareRecords(styles, 100, false);
+    TagBytes ends;
+    morphSquareRecords(ends, 200, endCurved);
+    TagBytes tag;
+    tag.u16(static_cast<uint32_t>(styles.bytes.size()) & 0xffff).u16(0);  // offset to the end edges
+    tag.bytes.insert(tag.bytes.end(), styles.bytes.begin(), styles.bytes.end());
+    tag.bytes.insert(tag.bytes.end(), ends.bytes.begin(), ends.bytes.end());
+    return tag.bytes;
+}
+
+std::optional<MorphStyleReader::MorphList> readMorphTag(const std::vector<uint8_t>& data, int32_t tagEnd) {
+    DataBlock* block = DataBlock::create(data.data(), static_cast<int32_t>(data.size()));
+    LmvReader reader;
+    reader.attachShared(block, 0, tagEnd);
+    block->release();
+    NoBitmaps bitmaps;
+    GPUMorphShapeRecorder recorder;
+    MorphStyleReader morphReader(reader, bitmaps, false);
+    return morphReader.readMorphShape(recorder, false);
+}
+
+TEST(ShapeReaderMorph, ShapesAtSeveralRatios) {
+    const std::vector<uint8_t> tag = morphSquareTag(false);
+    auto morphs = readMorphTag(tag, static_cast<int32_t>(tag.size()));
+    ASSERT_TRUE(morphs.has_value());
+    GPUMorphShape& morph = *morphs->front();
+    struct Case {
+        float ratio;
+        double area;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {0.0f, 100.0 * 100.0, 0xffff0000}, {0.5f, 150.0 * 150.0, 0xff800080}, {1.0f, 200.0 * 200.0, 0xff0000ff}};
+    for (const Case& c : cases) {
+        GPUShape* shape = morph.realise(c.ratio);
+        ASSERT_NE(shape, nullptr);
+        ASSERT_TRUE(shape->prepare(1));
+        EXPECT_NEAR(meshArea(*shape), c.area, 1.0) << c.ratio;
+        EXPECT_EQ(shape->fillRecord(1)->color, c.colour) << c.ratio;
+    }
+    const int32_t built = morph.realisations();
+    morph.realise(1.0f);
+    EXPECT_EQ(morph.realisations(), built) << "the same ratio reuses the realised shape";
+
+    // A straight start edge paired with a curved end edge is recorded as two curves.
+    const std::vector<uint8_t> curved = morphSquareTag(true);
+    auto mixed = readMorphTag(curved, static_cast<int32_t>(curved.size()));
+    ASSERT_TRUE(mixed.has_value());
+    const auto& commands = mixed->front()->commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), GPUMorphShape::kCurveTo), commands.end());
+
+    // Every truncation that cuts into what the walk reads fails inside the tag. (The last byte holds
+    // only the end list's terminator, which the walk never reads: the start list ends the shape.)
+    std::vector<uint8_t> data = tag;
+    data.insert(data.end(), 16, 0xff);
+    for (int32_t end = 0; end + 1 < static_cast<int32_t>(tag.size()); ++end) {
+        EXPECT_FALSE(readMorphTag(data, end).has_value()) << "cut at " << end;
     }
 }
 
