@@ -184,5 +184,131 @@ TEST(ShapeTessellationPixels, MeshesMatchCairosAliasedFillAwayFromEdges) {
 #endif
 }
 
+#ifdef LUMIO_HAVE_CAIRO
+// cairo's aliased stroke of an open or closed polyline with round caps and joins.
+std::vector<uint32_t> cairoAliasedStroke(const TestOutline& points, bool closed, double width, int32_t size) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, points[0].first, points[0].second);
+    for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].first, points[i].second);
+    if (closed) cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_stroke(cr);
+    cairo_surface_flush(surface);
+    std::vector<uint32_t> out(static_cast<size_t>(size * size));
+    const auto* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int32_t y = 0; y < size; ++y) {
+        for (int32_t x = 0; x < size; ++x) {
+            out[static_cast<size_t>(y * size + x)] = *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x);
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return out;
+}
+#endif
+
+TEST(ShapeTessellationPixels, StrokesWithRoundCapsAndJoinsMatchCairo) {
+#ifndef LUMIO_HAVE_CAIRO
+    GTEST_SKIP() << "no cairo";
+#else
+    constexpr int32_t kSize = 64;
+    RendererDevice d(kSize, kSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    struct Case {
+        const char* what;
+        TestOutline points;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"an open polyline: caps at both ends, a join at the turns", {{10, 10}, {50, 14}, {20, 50}}, false},
+        {"a closed triangle: joins everywhere, no caps", {{12, 12}, {52, 20}, {24, 52}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GPUShapeBuilder builder;
+        builder.begin(0, 1);
+        builder.setLine(1);
+        builder.moveTo(c.points[0].first, c.points[0].second);
+        for (size_t i = 1; i < c.points.size(); ++i) builder.lineTo(c.points[i].first, c.points[i].second);
+        if (c.closed) builder.lineTo(c.points[0].first, c.points[0].second);
+        auto shape = builder.finish();
+        auto line = std::make_shared<GPULineParams>();
+        line->setWidth(8);
+        auto white = std::make_unique<GPURenderParams>();
+        white->setColor(0xffffffff);
+        line->setFill(std::move(white));
+        shape->setLineRecord(1, line);
+        GLRenderInterface& r = *d.renderer;
+        const SRECT whole{0, kSize, 0, kSize};
+        ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+        EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
+        r.endTarget();
+        const auto gpu = d.readBack();
+        const auto reference = cairoAliasedStroke(c.points, c.closed, 8.0, kSize);
+        // Away from the outline's edges (2 pixels: the round parts are polygons) the pictures agree.
+        int32_t compared = 0;
+        int32_t inked = 0;
+        for (int32_t y = 2; y + 2 < kSize; ++y) {
+            for (int32_t x = 2; x + 2 < kSize; ++x) {
+                const uint32_t ref = reference[static_cast<size_t>(y * kSize + x)];
+                bool uniform = true;
+                for (int32_t dy = -2; dy <= 2 && uniform; ++dy) {
+                    for (int32_t dx = -2; dx <= 2; ++dx) {
+                        uniform = uniform && reference[static_cast<size_t>((y + dy) * kSize + x + dx)] == ref;
+                    }
+                }
+                if (!uniform) continue;
+                ++compared;
+                if (ref == 0xffffffffu) ++inked;
+                ASSERT_EQ(gpu[static_cast<size_t>(y * kSize + x)], ref) << x << "," << y;
+            }
+        }
+        EXPECT_GT(inked, 20) << "the comparison reaches inside the stroke";
+        EXPECT_GT(compared, kSize * kSize / 2);
+    }
+#endif
+}
+
+TEST(ShapeTessellationPixels, ThinStrokesDrawAsLines) {
+    constexpr int32_t kSize = 32;
+    RendererDevice d(kSize, kSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GPUShapeBuilder builder;
+    builder.begin(0, 1);
+    builder.setLine(1);
+    builder.moveTo(2, 16);
+    builder.lineTo(30, 16);
+    auto shape = builder.finish();
+    auto line = std::make_shared<GPULineParams>();
+    line->setWidth(1);
+    auto white = std::make_unique<GPURenderParams>();
+    white->setColor(0xffffffff);
+    line->setFill(std::move(white));
+    shape->setLineRecord(1, line);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kSize, 0, kSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    gl().resetCounts();
+    EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
+    EXPECT_EQ(gl().calls(GLCall::LineWidth), 1u) << "a hairline";
+    r.endTarget();
+    const auto px = d.readBack();
+    int32_t lit = 0;
+    for (int32_t x = 4; x < 28; ++x) {
+        if (px[static_cast<size_t>(15 * kSize + x)] == 0xffffffffu ||
+            px[static_cast<size_t>(16 * kSize + x)] == 0xffffffffu)
+            ++lit;
+    }
+    EXPECT_EQ(lit, 24) << "one pixel row lit along the whole line";
+}
+
 }  // namespace
 }  // namespace lumio::test
