@@ -26,6 +26,14 @@ GLRenderInterface::GLRenderInterface(OpenGLDisplayContext& device)
     }
 }
 
+void attachGLRenderInterface(OpenGLDisplayContext& device) {
+    device.setGpuRendererFactory([](OpenGLDisplayContext& context) -> std::unique_ptr<IGPURenderInterface> {
+        auto renderer = std::make_unique<GLRenderInterface>(context);
+        renderer->initialise();
+        return renderer;
+    });
+}
+
 GLRenderInterface::~GLRenderInterface() {
     destroying_ = true;
     releaseAll();

@@ -232,4 +232,8 @@ private:
     bool destroying_ = false;
 };
 
+// Installs the GL render interface as the display context's render interface (made on first use,
+// initialised for the context's device).
+void attachGLRenderInterface(OpenGLDisplayContext& device);
+
 }  // namespace lumio

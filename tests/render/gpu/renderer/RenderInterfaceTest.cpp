@@ -215,5 +215,24 @@ TEST(RenderInterfaceState, ProgramsAreBuiltOncePerKeyAndRebuiltAfterRelease) {
     EXPECT_EQ(r.programs().entryCount(), 1u) << "the next set-up rebuilds its program";
 }
 
+TEST(RenderInterfaceDevice, TheGpuKindMakesItsInterfaceOnDemandAndDropsItWithItsResources) {
+    GpuDevice device(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    EXPECT_EQ(device.context->gpuRenderer(), nullptr) << "no factory: no interface";
+    attachGLRenderInterface(*device.context);
+    IGPURenderInterface* first = device.context->gpuRenderer();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(device.context->gpuRenderer(), first) << "made once";
+    // Draw through it onto the view's default target.
+    GLScreenTarget screen(*device.context);
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(first->beginTargetClear(screen, &whole, 1, 0xff00ff00));
+    first->endTarget();
+    device.context->releaseResources();
+    EXPECT_FALSE(device.context->hasGpuRenderer()) << "released with the kind's GPU resources";
+    EXPECT_NE(device.context->gpuRenderer(), nullptr) << "made again on the next use";
+}
+
 }  // namespace
 }  // namespace lumio::test
