@@ -137,6 +137,8 @@ public:
     [[nodiscard]] OpenGLDisplayContext& device() const { return device_; }
     [[nodiscard]] const GLCapabilities& capabilities() const;
     [[nodiscard]] size_t pooledLayerTargets() const { return layerPool_.size(); }
+    // Whether uploads may hand GL rows that are not tight (GL_UNPACK_ROW_LENGTH).
+    [[nodiscard]] bool unpackRowLength() const { return unpackSubimage_; }
 
 private:
     // GPUResourceLink: the display context releases everything on context loss.
