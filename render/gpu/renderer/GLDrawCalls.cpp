@@ -158,6 +158,25 @@ bool GLRenderInterface::drawUvtTriangles(const float* vertices, int32_t vertexCo
     return true;
 }
 
+bool GLRenderInterface::drawPositions4(const float* vertices, int32_t vertexCount) {
+    if (!prepareDraw()) return true;
+    setAttribute(ProgramLocations::kPosition, 4, GL_FLOAT, GL_FALSE, 0, vertices);
+    gl().DrawArrays(GL_TRIANGLES, 0, vertexCount);
+    return true;
+}
+
+bool GLRenderInterface::drawIndexedTriangles(const float* positions, const float* texCoords, const uint32_t* colours,
+                                             int32_t /*vertexCount*/, const uint16_t* indices, int32_t indexCount) {
+    if (!prepareDraw()) return true;
+    setAttribute(ProgramLocations::kPosition, 2, GL_FLOAT, GL_FALSE, 0, positions);
+    setAttribute(ProgramLocations::kTexCoord, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
+    setAttribute(ProgramLocations::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, colours);
+    gl().DrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, indices);
+    disableAttribute(ProgramLocations::kTexCoord);
+    disableAttribute(ProgramLocations::kColor);
+    return true;
+}
+
 bool GLRenderInterface::fillRect(const SRECT& rect, uint32_t argb) {
     GPURenderParams colour;
     colour.setColor(argb);

@@ -83,6 +83,17 @@ GLShaderProgram* GLRenderInterface::programFor(const ProgramKey& key) {
     if (ProgramCache::Entry* entry = programs_.find(key)) return entry->program.get();
     ShaderSource source;
     if (!assembleProgram(source, key, programOptions_)) return nullptr;
+    if (programTextHook_) {
+        auto withoutTerminator = [](std::string text) {
+            while (!text.empty() && text.back() == '\0') text.pop_back();
+            return text;
+        };
+        std::string vertex = withoutTerminator(source.stageText(ShaderSource::kVertexStage));
+        std::string fragment = withoutTerminator(source.stageText(ShaderSource::kFragmentStage));
+        programTextHook_(vertex, fragment);
+        source.setCompleteSource(ShaderSource::kVertexStage, vertex.c_str());
+        source.setCompleteSource(ShaderSource::kFragmentStage, fragment.c_str());
+    }
     std::unique_ptr<GLShaderProgram> program = source.link();
     // Linking binds the new program.
     currentProgram_ = nullptr;
@@ -406,6 +417,87 @@ bool GLRenderInterface::drawTexture(GPUTextureSource& source, const SRECT& dest,
     blend_.apply(blend);
     if (hasTransform) setColorTransformUniforms(record->colorTransform, alphaOnly);
     return source.bind(*this, 0, 0, 1);
+}
+
+bool GLRenderInterface::drawTextureBatch(GPUTextureSource& source, const SRECT& r, const GPURenderRecord* record,
+                                         uint8_t blendMode) {
+    if (targets_.empty()) return false;
+    if (clipEmpty()) return true;
+    bool hasTransform = false;
+    bool alphaOnly = false;
+    uint8_t blend = blendMode;
+    if (record != nullptr) {
+        hasTransform = transformPresent(record->colorTransform);
+        alphaOnly = hasTransform && alphaOnlyTransform(record->colorTransform);
+        blend = resolveBlend(&record->blendStack, blendMode);
+    }
+    ProgramKey key;
+    key.owner = this;
+    key.kindWord = ProgramKey::makeKindWord(ProgramKey::kTextureCopyKind, ProgramKey::kBatchedQuadsVariant);
+    key.flags = hasTransform ? (alphaOnly ? ProgramKey::kColorTransform | ProgramKey::kAlphaOnlyTransform
+                                          : ProgramKey::kColorTransform)
+                             : 0;
+    key.blend = blend;
+    GLShaderProgram* program = programFor(key);
+    if (program == nullptr) return false;
+    useProgram(program);
+    const auto w = static_cast<float>(source.width());
+    const auto h = static_cast<float>(source.height());
+    Mat4 tm = identityMat4();
+    tm[0] = static_cast<float>(r.xmax - r.xmin) / w;
+    tm[5] = static_cast<float>(r.ymax - r.ymin) / h;
+    tm[12] = static_cast<float>(r.xmin) / w;
+    tm[13] = static_cast<float>(r.ymin) / h;
+    if (upsideDown_) {
+        tm[5] = -tm[5];
+        tm[13] = 1.0f - static_cast<float>(r.ymin) / h;
+    }
+    if ((source.flags(*this) & GPUTextureFlags::kLargerThanContent) != 0) {
+        const float sx = (static_cast<float>(source.contentWidth()) - 0.5f) / w;
+        const float sy = (static_cast<float>(source.contentHeight()) - 0.5f) / h;
+        tm[0] *= sx;
+        tm[12] *= sx;
+        tm[5] *= sy;
+        tm[13] *= sy;
+    }
+    currentProgram_->setUniformMatrix4fv("u_textureMatrix", tm.data(), 1);
+    const GPURenderTarget& target = *targets_.back().target;
+    const auto wt = static_cast<float>(target.width());
+    const auto ht = static_cast<float>(target.height());
+    const std::array<float, 4> view = upsideDown_ ? std::array<float, 4>{2.0f / wt, -2.0f / ht, -1.0f, 1.0f}
+                                                  : std::array<float, 4>{2.0f / wt, 2.0f / ht, -1.0f, -1.0f};
+    currentProgram_->setUniform4fv("u_viewTransform", view.data(), 1);
+    const std::array<float, 4> model{static_cast<float>(r.xmax - r.xmin), 0.0f, 0.0f,
+                                     static_cast<float>(r.ymax - r.ymin)};
+    const std::array<float, 4> offset{static_cast<float>(r.xmin), static_cast<float>(r.ymin), 0.0f, 1.0f};
+    currentProgram_->setUniform4fv("u_modelTransform", model.data(), 1);
+    currentProgram_->setUniform4fv("u_modelOffset", offset.data(), 1);
+    currentProgram_->setUniform1f("u_screenDepth", targets_.back().screenDepth);
+    blend_.apply(blend);
+    if (hasTransform) setColorTransformUniforms(record->colorTransform, alphaOnly);
+    return source.bind(*this, 0, 0, 1);
+}
+
+bool GLRenderInterface::beginAlphaMaskDraw(const MATRIX& matrix, GPUTextureSource& source) {
+    if (targets_.empty()) return false;
+    if (clipEmpty()) return true;
+    ProgramKey key;
+    key.owner = this;
+    key.kindWord = ProgramKey::makeKindWord(ProgramKey::kAlphaMaskTextKind, 0);
+    key.blend = currentBlend_;
+    GLShaderProgram* program = programFor(key);
+    if (program == nullptr) return false;
+    useProgram(program);
+    setViewUniform();
+    setModelUniforms(matrix);
+    currentProgram_->setUniform1f("u_screenDepth", targets_.back().screenDepth);
+    // Texel coordinates of the source into 0 to 1, sampled nearest.
+    GPUBitmapParams texels;
+    texels.textureSource = &source;
+    const ColorTransform none;
+    if (!setupBitmap(texels, matrix, false, false, none, false)) return false;
+    blend_.apply(currentBlend_);
+    return true;
 }
 
 }  // namespace lumio

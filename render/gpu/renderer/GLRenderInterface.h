@@ -12,7 +12,9 @@
 #include "render/gpu/renderer/ProgramSnippets.h"
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace lumio {
@@ -97,6 +99,14 @@ public:
     bool drawUvtTriangles(const float* vertices, int32_t vertexCount, const uint16_t* indices, int32_t indexCount,
                           int32_t culling) override;
     bool fillRect(const SRECT& rect, uint32_t argb) override;
+    // Batched texture copies: every quad is the rectangle moved by its offset; the vertices follow
+    // through drawPositions4 (offset x, offset y, corner u, corner v).
+    bool drawTextureBatch(GPUTextureSource& source, const SRECT& rect, const GPURenderRecord* record, uint8_t blend);
+    bool drawPositions4(const float* vertices, int32_t vertexCount);
+    // Alpha-mask text: vertex colours (bytes blue, green, red, alpha) masked by the source's alpha.
+    bool beginAlphaMaskDraw(const MATRIX& matrix, GPUTextureSource& source);
+    bool drawIndexedTriangles(const float* positions, const float* texCoords, const uint32_t* colours,
+                              int32_t vertexCount, const uint16_t* indices, int32_t indexCount);
     void setColorTransformUniforms(const ColorTransform& transform, bool alphaOnly);
     void setScale9Uniforms(const GPUScale9Record& scale9, const MATRIX* mapping);
 
@@ -137,6 +147,10 @@ public:
     [[nodiscard]] OpenGLDisplayContext& device() const { return device_; }
     [[nodiscard]] const GLCapabilities& capabilities() const;
     [[nodiscard]] size_t pooledLayerTargets() const { return layerPool_.size(); }
+    // Test hook: rewrites every program's stage texts before linking (the host's driver knows another
+    // form of the framebuffer-fetch extension than the one the blend snippets name).
+    using ProgramTextHook = std::function<void(std::string& vertex, std::string& fragment)>;
+    void setProgramTextHook(ProgramTextHook hook) { programTextHook_ = std::move(hook); }
     // Whether uploads may hand GL rows that are not tight (GL_UNPACK_ROW_LENGTH).
     [[nodiscard]] bool unpackRowLength() const { return unpackSubimage_; }
 
@@ -231,6 +245,7 @@ private:
     std::array<AttributeCacheEntry, 6> attributes_{};
     std::vector<GLuint> freeBufferNames_;
     GLuint unitQuadBuffer_ = 0;
+    ProgramTextHook programTextHook_;
     bool destroying_ = false;
 };
 

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "render/gpu/GPURenderParams.h"
+#include "render/gpu/gl/GLCapabilities.h"
 #include "render/software/BlendModes.h"
 #include "support/RendererDevice.h"
+#include "support/RendererTestSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <string>
 
 namespace lumio::test {
 namespace {
@@ -213,6 +217,94 @@ TEST(RenderInterfaceState, ProgramsAreBuiltOncePerKeyAndRebuiltAfterRelease) {
     EXPECT_EQ(r.programs().entryCount(), 0u);
     frame();
     EXPECT_EQ(r.programs().entryCount(), 1u) << "the next set-up rebuilds its program";
+}
+
+TEST(RenderInterfaceState, ShaderBlendingAgreesWithTheCPUBlends) {
+    // Shader blending on: the device is made to report the framebuffer-fetch extension, and the
+    // programs are rewritten to the form the host's driver offers.
+    GpuDevice device(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    if (!rendererContextHasExtension("GL_EXT_shader_framebuffer_fetch")) GTEST_SKIP() << "no framebuffer fetch";
+    device.context->platformContext()->caps().framebufferFetch = ExtensionPrefix::Nv;
+    GLRenderInterface r(*device.context);
+    r.initialise();
+    r.setRenderScale(1);
+    ASSERT_TRUE(r.blendState().shaderBlending());
+    r.setProgramTextHook([](std::string&, std::string& fragment) { fragment = framebufferFetchAsExt(fragment); });
+    GLTextureTarget target(*device.context, kFrameSize, kFrameSize);
+    const uint32_t background = 0xc0406080;
+    const uint32_t sources[] = {0x80603010, 0xff20c0f0};
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    for (uint32_t source : sources) {
+        for (uint8_t mode = 1; mode <= 14; ++mode) {
+            ASSERT_TRUE(r.beginTargetClear(target, &whole, 1, background));
+            GPURenderParams fill;
+            fill.setColor(source);
+            ASSERT_TRUE(r.setupFill(GPURenderRecord{}, nullptr, 0, fill, nullptr, mode, nullptr));
+            EXPECT_FALSE(r.blendState().enabled()) << "GL blending stays off";
+            r.drawQuad(0, 0, 8, 8);
+            r.endTarget();
+            std::array<uint8_t, 4> rgba{};
+            (void)target.begin(true);
+            gl().ReadPixels(4, kFrameSize - 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            const uint32_t gpu = uint32_t{rgba[3]} << 24 | uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2];
+            const uint32_t a = source >> 24;
+            const RPixel src{static_cast<uint16_t>(((source & 0xff) * a + 127) / 255),
+                             static_cast<uint16_t>((((source >> 8) & 0xff) * a + 127) / 255),
+                             static_cast<uint16_t>((((source >> 16) & 0xff) * a + 127) / 255),
+                             static_cast<uint16_t>(a)};
+            RPixel dst{static_cast<uint16_t>(background & 0xff), static_cast<uint16_t>((background >> 8) & 0xff),
+                       static_cast<uint16_t>((background >> 16) & 0xff), static_cast<uint16_t>(background >> 24)};
+            blendPixel(src, dst, mode, nullptr);
+            const uint32_t cpu =
+                uint32_t{dst.alpha} << 24 | uint32_t{dst.red} << 16 | uint32_t{dst.green} << 8 | dst.blue;
+            EXPECT_TRUE(closeColours(gpu, cpu, 2))
+                << "mode " << int{mode} << std::hex << " source " << source << " GPU " << gpu << " CPU " << cpu;
+        }
+    }
+}
+
+TEST(RenderInterfaceFill, BatchedCopiesAndAlphaMaskText) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    // A 4 x 4 source texture: opaque red, alpha 0x80 everywhere for the mask.
+    std::vector<uint8_t> texels;
+    for (int i = 0; i < 16; ++i) texels.insert(texels.end(), {255, 0, 0, 0x80});
+    GLuint texture = 0;
+    gl().GenTextures(1, &texture);
+    gl().BindTexture(GL_TEXTURE_2D, texture);
+    gl().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    GLTextureRef source(texture, 4, 4, 0);
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    // Two quads of the 4 x 4 rectangle at offsets (0, 0) and (10, 0), copied without blending.
+    ASSERT_TRUE(r.drawTextureBatch(source, SRECT{0, 4, 0, 4}, nullptr, 0));
+    const std::array<float, 24> quads{0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 1};
+    std::array<float, 48> both{};
+    for (size_t i = 0; i < 24; ++i) {
+        both[i] = quads[i];
+        both[24 + i] = quads[i] + (i % 4 == 0 ? 10.0f : 0.0f);
+    }
+    EXPECT_TRUE(r.drawPositions4(both.data(), 12));
+    // Text: a white quad at (20, 20) masked by the source's alpha.
+    MATRIX at;
+    at.tx = 20;
+    at.ty = 20;
+    ASSERT_TRUE(r.beginAlphaMaskDraw(at, source));
+    const std::array<float, 8> positions{0, 0, 4, 0, 0, 4, 4, 4};
+    const std::array<float, 8> texCoords{0, 0, 4, 0, 0, 4, 4, 4};
+    const std::array<uint32_t, 4> colours{0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff};
+    const std::array<uint16_t, 6> indices{0, 1, 2, 1, 3, 2};
+    EXPECT_TRUE(r.drawIndexedTriangles(positions.data(), texCoords.data(), colours.data(), 4, indices.data(), 6));
+    r.endTarget();
+    const auto px = d.readBack();
+    EXPECT_EQ(pixelAt(px, 2, 2), 0x80ff0000u) << "copied as it is";
+    EXPECT_EQ(pixelAt(px, 12, 2), 0x80ff0000u) << "the second quad moved by its offset";
+    EXPECT_EQ(pixelAt(px, 7, 2), 0xff000000u);
+    EXPECT_TRUE(closeColours(pixelAt(px, 22, 22), 0xff808080, 1)) << std::hex << pixelAt(px, 22, 22);
+    gl().DeleteTextures(1, &texture);
 }
 
 TEST(RenderInterfaceDevice, TheGpuKindMakesItsInterfaceOnDemandAndDropsItWithItsResources) {
