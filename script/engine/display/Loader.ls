@@ -60,14 +60,8 @@ package lumio.display {
     private native function _getUncaughtErrorEvents():UncaughtErrorEvents;
     private native function _setUncaughtErrorEvents(value:UncaughtErrorEvents):void;
 
-    // Made on first read.
     public function get uncaughtErrorEvents():UncaughtErrorEvents {
-      var events:UncaughtErrorEvents = _getUncaughtErrorEvents();
-      if (!events) {
-        events = new UncaughtErrorEvents();
-        _setUncaughtErrorEvents(events);
-      }
-      return events;
+      return LoaderInfo.uncaughtErrorEventsOf(_getUncaughtErrorEvents, _setUncaughtErrorEvents);
     }
 
     // Gives the context's parameters a shallow copy of their own, so later changes by the caller do not

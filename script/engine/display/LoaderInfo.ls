@@ -42,12 +42,16 @@ package lumio.display {
       return copy;
     }
 
-    // Made on first read.
     public function get uncaughtErrorEvents():UncaughtErrorEvents {
-      var events:UncaughtErrorEvents = _getUncaughtErrorEvents();
+      return uncaughtErrorEventsOf(_getUncaughtErrorEvents, _setUncaughtErrorEvents);
+    }
+
+    // The dispatcher read, or else a new one, stored: a loader's and its info's are made on first read.
+    internal static function uncaughtErrorEventsOf(read:Function, store:Function):UncaughtErrorEvents {
+      var events:UncaughtErrorEvents = read();
       if (!events) {
         events = new UncaughtErrorEvents();
-        _setUncaughtErrorEvents(events);
+        store(events);
       }
       return events;
     }

@@ -76,8 +76,12 @@ for each (var row:Array in checked) {
 var constructions:Array = [
   ["triangles culling", function():* { return new GraphicsTrianglePath(null, null, null, "all"); }],
   ["gradient type first", function():* { return new GraphicsGradientFill("conic", null, null, null, null, "x", "y"); }],
-  ["gradient spread second", function():* { return new GraphicsGradientFill("radial", null, null, null, null, "x", "y"); }],
-  ["gradient interpolation last", function():* { return new GraphicsGradientFill("radial", null, null, null, null, "pad", "y"); }],
+  ["gradient spread second", function():* {
+    return new GraphicsGradientFill("radial", null, null, null, null, "x", "y");
+  }],
+  ["gradient interpolation last", function():* {
+    return new GraphicsGradientFill("radial", null, null, null, null, "pad", "y");
+  }],
   ["stroke scale mode first", function():* { return new GraphicsStroke(1, false, "x", "x", "x"); }],
   ["stroke caps second", function():* { return new GraphicsStroke(1, false, "none", "x", "x"); }],
   ["stroke joints last", function():* { return new GraphicsStroke(1, false, "none", "round", "x"); }],

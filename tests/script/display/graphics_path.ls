@@ -32,7 +32,8 @@ for each (var builder:Array in builders) {
   var commandsBefore:Vector.<int> = held.commands;
   builder[1](held);
   builder[1](held);
-  trace(builder[0], "new:", showPath(fresh), "| appended:", showPath(held), "| same vector", held.commands == commandsBefore);
+  trace(builder[0], "new:", showPath(fresh), "| appended:", showPath(held), "| same vector",
+        held.commands == commandsBefore);
 }
 
 // Only the command vector given: the data vector is still made.

@@ -87,7 +87,9 @@ Loader.cloneParams(context);
 callerParameters.a = "changed";
 callerParameters.c = "added";
 var keys:Array = [];
-for (var key:String in context.parameters) keys.push(key + "=" + (context.parameters[key] == nested ? "nested" : context.parameters[key]));
+for (var key:String in context.parameters) {
+  keys.push(key + "=" + (context.parameters[key] == nested ? "nested" : context.parameters[key]));
+}
 keys.sort();
 trace("cloneParams", context.parameters != callerParameters, keys.join(" "));
 var emptyContext:LoaderContext = new LoaderContext();
@@ -99,7 +101,7 @@ attempt("cloneParams of a null context", function():void { Loader.cloneParams(nu
 class PlainInteractive extends InteractiveObject {}
 var plain:PlainInteractive = new PlainInteractive();
 var sprite:Sprite = new Sprite();
-trace("listening from the start", plain.hasEventListener(MouseEvent.CONTEXT_MENU), sprite.hasEventListener(MouseEvent.CONTEXT_MENU),
-      loader.hasEventListener(MouseEvent.CONTEXT_MENU));
+trace("listening from the start", plain.hasEventListener(MouseEvent.CONTEXT_MENU),
+      sprite.hasEventListener(MouseEvent.CONTEXT_MENU), loader.hasEventListener(MouseEvent.CONTEXT_MENU));
 sprite.contextMenu = null;
 trace("after assigning null to a container", sprite.hasEventListener(MouseEvent.CONTEXT_MENU));
