@@ -59,8 +59,7 @@ package lumio.display {
 
     // A fixed text, whatever the item.
     override public function toString():String {
-      return "[" + "NativeMenuItem" + " label=null" + " keyEquivalent=null" + " keyEquivalentChar=0" +
-             " keyEquivalentModifiers=null" + "]";
+      return "[NativeMenuItem label=null keyEquivalent=null keyEquivalentChar=0 keyEquivalentModifiers=null]";
     }
   }
 }

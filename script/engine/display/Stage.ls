@@ -164,6 +164,7 @@ package lumio.display {
       return _nativeWindow;
     }
 
+    // The answer of supportedOrientations where the device reports none: an empty vector.
     private function _supportedOrientations_stubImpl():Vector.<String> {
       return new Vector.<String>();
     }
