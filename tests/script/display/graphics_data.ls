@@ -1,6 +1,6 @@
 // The fill, stroke and triangle data classes: their defaults and arguments, the string properties each
 // checks (exact, case-sensitive; ArgumentError 2008 naming the property), and the order in which a
-// constructor checks several.
+// constructor stores its arguments and then checks them.
 import lumio.display.*;
 import lumio.geom.Matrix;
 
@@ -91,3 +91,17 @@ var constructions:Array = [
   }]
 ];
 for each (var construction:Array in constructions) attempt(construction[0], construction[1]);
+
+// Every field is stored before any is checked: the matrix is coerced and the spread method converted to
+// a string even when the type, checked first, is refused.
+try {
+  new GraphicsGradientFill("conic", null, null, null, new Object());
+} catch (e:Error) {
+  trace("a refused type after a matrix of another class threw", e is TypeError, e.errorID);
+}
+attempt("a refused type after a spread method object", function():* {
+  return new GraphicsGradientFill("conic", null, null, null, null, {toString: function():String {
+    trace("  spread method converted");
+    return "pad";
+  }});
+});
