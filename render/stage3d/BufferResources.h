@@ -35,6 +35,7 @@ enum class BufferUsage : uint32_t { StaticDraw = 0, DynamicDraw = 1 };
 class IndexBufferResource : public Context3DResource {
 public:
     IndexBufferResource(Context3DCore* owner, uint32_t numIndices, BufferUsage usage);
+    ~IndexBufferResource() override { releaseBufferBooking(); }
 
     [[nodiscard]] ResourceKind kind() const override { return ResourceKind::IndexBuffer; }
     [[nodiscard]] bool isValid() const override { return numIndices_ != 0; }
@@ -74,6 +75,7 @@ class VertexBufferResource : public Context3DResource {
 public:
     VertexBufferResource(Context3DCore* owner, uint32_t numVertices, uint32_t data32PerVertex, BufferUsage usage,
                          uint32_t instancesPerElement);
+    ~VertexBufferResource() override { releaseBufferBooking(); }
 
     [[nodiscard]] ResourceKind kind() const override { return ResourceKind::VertexBuffer; }
     [[nodiscard]] bool isValid() const override { return data32PerVertex_ != 0 && numVertices_ != 0; }

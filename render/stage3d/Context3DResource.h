@@ -50,10 +50,6 @@ public:
     // Deletes the resource when forced or unused; the answer says whether it was deleted.
     [[nodiscard]] bool deleteIfUnused(bool force);
 
-protected:
-    // For the orphaning of subclasses: the owner as it was before orphan() cleared it.
-    void forgetOwner() { owner_ = nullptr; }
-
 private:
     uint32_t stamp_ = 0;
     uint32_t referenceCount_ = 1;
@@ -80,6 +76,7 @@ public:
 
     [[nodiscard]] Resource* get() const { return resource_; }
     [[nodiscard]] Resource* operator->() const { return resource_; }
+    [[nodiscard]] Resource& operator*() const { return *resource_; }
     [[nodiscard]] explicit operator bool() const { return resource_ != nullptr; }
 
 private:

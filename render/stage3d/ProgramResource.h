@@ -14,6 +14,7 @@ namespace lumio {
 class ProgramResource : public Context3DResource {
 public:
     explicit ProgramResource(Context3DCore* owner) : Context3DResource(owner) {}
+    ~ProgramResource() override { releaseProgramBooking(); }
 
     [[nodiscard]] ResourceKind kind() const override { return ResourceKind::Program; }
     // Uploads the pair (back end; it calls validateAndLink first). Failures are recorded in `sink`.

@@ -49,11 +49,12 @@ public:
     [[nodiscard]] int32_t streamingBase() const { return streamingBase_; }
     [[nodiscard]] uint32_t missingLevels() const { return missingLevels_; }
 
-    // Booking: the bytes booked when the texture was made (and whether a compressed sub-counter was).
-    void setBooking(uint64_t bytes, int32_t compressedSubKind) {
-        bookedBytes_ = bytes;
-        compressedSubKind_ = compressedSubKind;
-    }
+    // Returns the booking to the owner.
+    ~TextureResourceBase() override { releaseTextureBooking(); }
+
+    // Booking: the bytes booked when the texture was made, under its kind and (for compressed
+    // formats) a compressed sub-counter.
+    void setBooking(uint64_t bytes);
     [[nodiscard]] uint64_t bookedBytes() const { return bookedBytes_; }
     // Returns the booked bytes to the owner's counters, once.
     void releaseTextureBooking();
@@ -84,6 +85,7 @@ private:
     uint32_t missingLevels_ = 0;
     uint32_t compressedKind_ = 0;
     uint64_t bookedBytes_ = 0;
+    ResourceKind bookedKind_ = ResourceKind::None;
     int32_t compressedSubKind_ = -1;
 };
 
