@@ -66,7 +66,7 @@ void Context3DCore::applyBehaviourFlags(uint64_t compatibilityWord) {
 
 uint32_t Context3DCore::nextStamp() {
     // Stamps are never 0 or 0xFFFFFFFF.
-    lastStamp_ = lastStamp_ >= 0xFFFFFFFEu ? 1 : lastStamp_ + 1;
+    lastStamp_ = stampAfter(lastStamp_);
     return lastStamp_;
 }
 

@@ -118,6 +118,7 @@ public:
     // ---- Resources ----------------------------------------------------------------------------------
     // Stamps run 1 .. 0xFFFFFFFE and wrap to 1.
     [[nodiscard]] uint32_t nextStamp();
+    [[nodiscard]] static uint32_t stampAfter(uint32_t stamp) { return stamp >= 0xFFFFFFFEu ? 1 : stamp + 1; }
     void registerResource(Context3DResource* resource);
     void unregisterResource(Context3DResource* resource);
     [[nodiscard]] const std::vector<Context3DResource*>& resources() const { return resources_; }

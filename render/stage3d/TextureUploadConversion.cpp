@@ -2,6 +2,8 @@
 
 #include "render/stage3d/TextureResources.h"
 
+#include "platform/gc/GCHeap.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -16,7 +18,7 @@ constexpr uint64_t kLargestUploadBuffer = 4294967294u;
 constexpr float kUnitFromByte = 1.0f / 255.0f;
 
 uint8_t* allocateUploadBuffer(uint64_t size, std::unique_ptr<uint8_t[]>& buffer) {
-    if (size > kLargestUploadBuffer) throw std::bad_alloc();
+    if (size > kLargestUploadBuffer) pelgc::GCHeap::abortOutOfMemory();
     buffer.reset(new (std::nothrow) uint8_t[size != 0 ? size : 1]);
     return buffer.get();
 }
