@@ -27,6 +27,16 @@ constexpr uint64_t kDrawBitsFrom24 = ~uint64_t{0xFFFFFF};
 constexpr uint64_t kDrawBits24To59 = uint64_t{0x0FFFFFFFFF000000};
 constexpr uint64_t kDrawSamplerNumberBits = 0xFFFF;
 
+// No later render-to-texture slot holds the same texture surface as `slot`.
+bool uniqueRenderTarget(const Context3DState& state, uint32_t slot) {
+    const RenderToTextureSlot& binding = state.renderToTexture[slot];
+    for (uint32_t later = slot + 1; later < context3d::kRenderToTextureSlots; ++later) {
+        const RenderToTextureSlot& other = state.renderToTexture[later];
+        if (other.texture.get() == binding.texture.get() && other.surfaceSelector == binding.surfaceSelector) return false;
+    }
+    return true;
+}
+
 bool textureUsable(const TextureResourceBase* texture, const Context3DCore* core) {
     return texture != nullptr && texture->belongsTo(core) && texture->isValid();
 }
@@ -47,7 +57,11 @@ bool Context3DCore::checkRenderTargets(const Context3DState& state, Stage3DError
         const TextureResourceBase& texture = *binding.texture;
         if (!textureFormatInfo(texture.declaredFormat()).renderable)
             return refuseDraw(toplevel, PlayerError::RenderingCompressedTexturesNot);
-        if (slot == 0) continue;
+        if (slot == 0) {
+            // Slot 0 may not share its texture surface with another slot either.
+            if (!uniqueRenderTarget(state, slot)) return refuseDraw(toplevel, PlayerError::WhenRenderingMultipleTexturesSame);
+            continue;
+        }
         if (profile_ < context3d::kProfileStandardConstrained)
             return refuseDraw(toplevel, contentVersion_ < 30 ? PlayerError::CallRequiresContext3DCreated
                                                              : PlayerError::CallRequiresContext3DCreatedStandard);
@@ -61,11 +75,7 @@ bool Context3DCore::checkRenderTargets(const Context3DState& state, Stage3DError
                                       textureFormatInfo(first.texture->declaredFormat()).bytesPerBlock &&
                                   texture.optimizeForRenderToTexture() == first.texture->optimizeForRenderToTexture();
         if (!sameSettings) return refuseDraw(toplevel, PlayerError::WhenRenderingMultipleTexturesAll);
-        for (uint32_t later = slot + 1; later < context3d::kRenderToTextureSlots; ++later) {
-            const RenderToTextureSlot& other = state.renderToTexture[later];
-            if (other.texture.get() == binding.texture.get() && other.surfaceSelector == binding.surfaceSelector)
-                return refuseDraw(toplevel, PlayerError::WhenRenderingMultipleTexturesSame);
-        }
+        if (!uniqueRenderTarget(state, slot)) return refuseDraw(toplevel, PlayerError::WhenRenderingMultipleTexturesSame);
     }
     return true;
 }
