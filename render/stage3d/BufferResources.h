@@ -3,7 +3,6 @@
 #include "render/stage3d/Context3DResource.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace lumio {

@@ -64,7 +64,9 @@ void encodeUploadColorBlock(const uint8_t (&pixels)[16][4], uint8_t* out) {
     }
     uint16_t color0 = packUploadColor565(pixels[high]);
     uint16_t color1 = packUploadColor565(pixels[low]);
-    if (color0 < color1) std::swap(color0, color1);
+    // Four-colour mode needs color0 above color1; swapped, the dark end point comes first.
+    const bool swapped = color0 < color1;
+    if (swapped) std::swap(color0, color1);
     storeUploadU16(out, color0);
     storeUploadU16(out + 2, color1);
     uint32_t indices = 0;
@@ -72,10 +74,13 @@ void encodeUploadColorBlock(const uint8_t (&pixels)[16][4], uint8_t* out) {
         // Four-colour mode: 0 = color0, 1 = color1, 2 and 3 between them.
         const int lowLuma = luminance(pixels[low]);
         const int range = std::max(1, luminance(pixels[high]) - lowLuma);
-        static constexpr uint32_t kOrder[4] = {1, 3, 2, 0};  // from color1 to color0
+        // Codes from the dark end to the bright one.
+        static constexpr uint32_t kBrightFirst[4] = {1, 3, 2, 0};
+        static constexpr uint32_t kDarkFirst[4] = {0, 2, 3, 1};
+        const uint32_t* order = swapped ? kDarkFirst : kBrightFirst;
         for (int index = 0; index < 16; ++index) {
             const int step = std::clamp(((luminance(pixels[index]) - lowLuma) * 3 + range / 2) / range, 0, 3);
-            indices |= kOrder[step] << (index * 2);
+            indices |= order[step] << (index * 2);
         }
     }
     std::memcpy(out + 4, &indices, sizeof indices);

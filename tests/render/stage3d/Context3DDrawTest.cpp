@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -381,6 +382,35 @@ TEST_F(Context3DDrawTest, PassingVariantsOfTheEdgeCases) {
     }
     // The anisotropic filter fell back to linear in the state.
     EXPECT_EQ(context->state().samplers[0].filter(), context3d::kFilterLinear);
+}
+
+TEST_F(Context3DDrawTest, VideoTexturesLatchBeforeEachDraw) {
+    build();
+    auto* video = context->newVideoTexture();
+    ASSERT_TRUE(context->setTextureAt(0, video, nullptr));
+    ASSERT_TRUE(draw());
+    ASSERT_TRUE(draw());
+    EXPECT_EQ(video->latched, 2);
+    VideoFrameConversion conversion;
+    conversion.coefficients[7] = 0.5f;
+    conversion.value = 9;
+    video->setFrameConversion(&conversion, 2, 1.5f);
+    EXPECT_EQ(video->frameConversion().coefficients[7], 0.5f);
+    EXPECT_EQ(video->conversionMode(), 2u);
+    video->setFrameConversion(nullptr, 5, 0.0f);
+    EXPECT_EQ(video->frameConversion().value, 0u);
+    EXPECT_TRUE(video->setFrameSize(320, 240));
+    EXPECT_EQ(video->frameWidth(), 320u);
+}
+
+TEST_F(Context3DDrawTest, AScriptErrorInTheBackEndRestoresTheState) {
+    build();
+    context->throwFromExecute = true;
+    EXPECT_THROW(draw(), std::runtime_error);
+    EXPECT_EQ(context->editableState(), &context->state());
+    EXPECT_EQ(context->submittedState(), nullptr);
+    context->throwFromExecute = false;
+    EXPECT_TRUE(draw());
 }
 
 TEST_F(Context3DDrawTest, CommandsWithoutEffect) {

@@ -270,6 +270,36 @@ TEST_F(Context3DResourceTest, DestructionOrphansResources) {
     EXPECT_EQ(texture->stamp(), 0u);
 }
 
+TEST_F(Context3DResourceTest, ProgramUploadFailuresAreRaisedOnce) {
+    ASSERT_TRUE(context->reserveResource(ResourceKind::Program, 1));
+    auto* program = handles.hold(static_cast<stage3dtest::RecordingProgram*>(context->createProgramBackend()));
+    const std::vector<uint8_t> vertex = stage3dtest::assembleOrFail("vertex", "mov op, va0\nmov v1, va0");
+    const std::vector<uint8_t> fragment = stage3dtest::assembleOrFail("fragment", "mov oc, v0");
+    stage3dtest::RecordingErrorTarget toplevel;
+    EXPECT_FALSE(uploadProgram(*program, vertex.data(), vertex.size(), fragment.data(), fragment.size(), &toplevel));
+    ASSERT_EQ(toplevel.raised.size(), 1u);
+    EXPECT_EQ(toplevel.raised[0].id, 3632);
+    EXPECT_EQ(toplevel.raised[0].message,
+              "VORE linkage: Varying 0 is read in the fragment shader but not written to by the vertex shader.");
+    // A bad header names the program it is found in.
+    const uint8_t truncated[3] = {0xA0, 1, 0};
+    EXPECT_FALSE(uploadProgram(*program, vertex.data(), vertex.size(), truncated, 3, &toplevel));
+    ASSERT_EQ(toplevel.raised.size(), 2u);
+    EXPECT_EQ(toplevel.raised[1].message, "VORE validation failed: Program size below minimum length for fragment program.");
+    EXPECT_FALSE(program->isValid());
+    // Success re-binds a bound program, so its new sampler declarations take effect.
+    ASSERT_TRUE(context->setProgram(program));
+    const std::vector<uint8_t> sampling =
+        stage3dtest::assembleOrFail("fragment", "tex ft0, v1, fs2 <2d,linear,mipnone,clamp>\nmov oc, ft0");
+    EXPECT_TRUE(uploadProgram(*program, vertex.data(), vertex.size(), sampling.data(), sampling.size(), &toplevel));
+    EXPECT_TRUE(context->state().samplers[2].declared());
+    // Disposing returns the program's booking once.
+    EXPECT_EQ(context->bookedCount(ResourceKind::Program), 1u);
+    program->releaseProgramBooking();
+    program->releaseProgramBooking();
+    EXPECT_EQ(context->bookedCount(ResourceKind::Program), 0u);
+}
+
 TEST_F(Context3DResourceTest, DisposedContextAcceptsAndDrawsNothing) {
     DisposedContext3D disposed;
     EXPECT_EQ(disposed.profile(), -1);
@@ -356,6 +386,41 @@ TEST_F(Context3DResourceTest, UploadConversions) {
     const auto blocks = convertForUpload(*texture, bgra, 1, 8, 2, 1, 6, rowBytes);
     ASSERT_NE(blocks, nullptr);
     EXPECT_EQ(rowBytes, 8u);
+}
+
+TEST_F(Context3DResourceTest, BlockCompression) {
+    // A 4 x 4 block: the left half white and opaque, the right half black and transparent.
+    uint8_t pixels[4 * 16];
+    for (int index = 0; index < 16; ++index) {
+        const bool left = index % 4 < 2;
+        const uint8_t colour = left ? 255 : 0;
+        pixels[index * 4 + 0] = pixels[index * 4 + 1] = pixels[index * 4 + 2] = colour;
+        pixels[index * 4 + 3] = left ? 255 : 0;
+    }
+    // DXT1: end points white then black, index 0 for white pixels and 1 for black ones.
+    uint8_t dxt1[8] = {};
+    ASSERT_TRUE(compressBlocks4x4(pixels, 4, 4, 16, 1, dxt1));
+    EXPECT_EQ(std::vector<uint8_t>(dxt1, dxt1 + 4), (std::vector<uint8_t>{0xFF, 0xFF, 0x00, 0x00}));
+    for (int index = 0; index < 16; ++index) {
+        const uint32_t code = (dxt1[4 + index / 4] >> ((index % 4) * 2)) & 3;
+        EXPECT_EQ(code, index % 4 < 2 ? 0u : 1u) << index;
+    }
+    // DXT5: the alpha end points 255 and 0 with 3-bit codes 0 and 1, then the same colour block.
+    uint8_t dxt5[16] = {};
+    ASSERT_TRUE(compressBlocks4x4(pixels, 4, 4, 16, 5, dxt5));
+    EXPECT_EQ(dxt5[0], 255);
+    EXPECT_EQ(dxt5[1], 0);
+    uint64_t alphaCodes = 0;
+    for (int byte = 0; byte < 6; ++byte) alphaCodes |= uint64_t{dxt5[2 + byte]} << (byte * 8);
+    for (int index = 0; index < 16; ++index)
+        EXPECT_EQ((alphaCodes >> (index * 3)) & 7, index % 4 < 2 ? 0u : 1u) << index;
+    EXPECT_EQ(std::vector<uint8_t>(dxt5 + 8, dxt5 + 16), std::vector<uint8_t>(dxt1, dxt1 + 8));
+    // A solid block has equal end points and all codes 0; other kinds are refused.
+    uint8_t solid[8] = {};
+    const uint8_t red[4 * 16] = {0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(compressBlocks4x4(red, 4, 1, 16, 1, solid));
+    EXPECT_EQ(std::vector<uint8_t>(solid, solid + 8), (std::vector<uint8_t>{0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0}));
+    EXPECT_FALSE(compressBlocks4x4(red, 4, 1, 16, 2, solid));
 }
 
 TEST_F(Context3DResourceTest, RowHelpersAndZudFormats) {

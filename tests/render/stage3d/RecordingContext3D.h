@@ -7,6 +7,7 @@
 #include "tests/render/stage3d/Stage3DTestSupport.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,7 @@ public:
     void setReadBackRect(int32_t, int32_t, int32_t, int32_t) override {}
     void setReadBackOffset(int32_t, int32_t) override {}
     bool execute() override {
+        if (throwFromExecute) throw std::runtime_error("script error in the back end");
         Context3DState& state = *submittedState();
         ExecutedCommand command{state.commandKind, false, false, false, nullptr};
         command.validated = validateDraw(state, nullptr);
@@ -300,6 +302,7 @@ public:
     int renderTargetsMade = 0;
     int presented = 0;
     int32_t deviceMaxBackBuffer = 4096;
+    bool throwFromExecute = false;
 
 private:
     ScriptHandles& handles_;
