@@ -514,6 +514,20 @@ TEST_F(Context3DDrawTest, ClearMasksAndPresent) {
     EXPECT_EQ(context->backBufferClearedMask(), 0u);
 }
 
+TEST_F(Context3DDrawTest, ReadBackChecksTargetsAndClears) {
+    build();
+    EXPECT_TRUE(context->prepareReadback(nullptr));
+    ASSERT_TRUE(context->configureBackBuffer(64, 64, 0, true, {}));
+    RecordingErrorTarget toplevel;
+    EXPECT_FALSE(context->prepareReadback(&toplevel));
+    ASSERT_EQ(toplevel.raised.size(), 1u);
+    EXPECT_EQ(toplevel.raised[0].id, 3692);
+    (void)context->configureBackBuffer(16, 16, 0, false, {});
+    EXPECT_FALSE(context->prepareReadback(&toplevel));
+    ASSERT_EQ(toplevel.raised.size(), 2u);
+    EXPECT_EQ(toplevel.raised[1].id, 3698);
+}
+
 TEST_F(Context3DDrawTest, DrawLimitPerFrame) {
     build();
     for (uint32_t count = 0; count < context3d::kMaxDrawCalls; ++count) ASSERT_TRUE(context->countDrawCall());
