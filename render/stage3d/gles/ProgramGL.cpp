@@ -31,8 +31,8 @@ ProgramGL::ProgramGL() = default;
 ProgramGL::~ProgramGL() = default;
 
 void ProgramGL::release(bool mayIssueGLCalls) {
-    // Without permission to call GL the name is dropped; its context takes it down with it.
-    if (!mayIssueGLCalls && glProgram_ != nullptr) (void)glProgram_.release();
+    // Without permission to call GL the names are dropped; their context takes them down with it.
+    if (!mayIssueGLCalls && glProgram_ != nullptr) glProgram_->forgetNames();
     glProgram_.reset();
 }
 

@@ -41,12 +41,12 @@ constexpr uint8_t kLoweringMaskXyz = 7;
 constexpr uint64_t kLiteralZero = op::makeSource(VoreRegister::LiteralConstant, 0, 0x00);
 constexpr uint64_t kLiteralOne = op::makeSource(VoreRegister::LiteralConstant, 0, 0x55);
 
-bool sameRegister(uint32_t destination, uint64_t source) {
+bool loweringSameRegister(uint32_t destination, uint64_t source) {
     return !op::indirect(source) && op::destType(destination) == op::type(source) &&
            op::destNumber(destination) == op::number(source);
 }
 
-bool isConstantSource(uint64_t source) {
+bool loweringReadsConstant(uint64_t source) {
     return op::isType(source, VoreRegister::Constant) || op::isType(source, VoreRegister::LiteralConstant);
 }
 
@@ -137,7 +137,7 @@ private:
             emit(throughTemporary(token, 0));
             return true;
         }
-        if (has(rule::ConstantPair) && two && isConstantSource(token.sources[0]) && isConstantSource(token.sources[1])) {
+        if (has(rule::ConstantPair) && two && loweringReadsConstant(token.sources[0]) && loweringReadsConstant(token.sources[1])) {
             emit(throughTemporary(token, 0));
             return true;
         }
@@ -176,7 +176,7 @@ private:
             return true;
         case VoreOpcode::Pow:
             if ((has(rule::PowCrossIntoTemporary) && !op::isDestType(token.destination, VoreRegister::Temporary)) ||
-                (has(rule::PowDestinationAliasing) && sameRegister(token.destination, token.sources[1]))) {
+                (has(rule::PowDestinationAliasing) && loweringSameRegister(token.destination, token.sources[1]))) {
                 operateIntoTemporary(token);
                 return true;
             }
@@ -238,8 +238,8 @@ private:
     // component is overwritten before it is read.
     void scalarPerComponent(const LoweringToken& token) {
         const uint8_t mask = op::destMask(token.destination);
-        const bool aliased = sameRegister(token.destination, token.sources[0]) ||
-                             (token.reads(1) && sameRegister(token.destination, token.sources[1]));
+        const bool aliased = loweringSameRegister(token.destination, token.sources[0]) ||
+                             (token.reads(1) && loweringSameRegister(token.destination, token.sources[1]));
         for (uint32_t component = 0; component < 4; ++component) {
             if (((mask >> component) & 1) == 0) continue;
             LoweringToken single = token;
@@ -361,7 +361,7 @@ private:
             return true;
         }
         if (has(rule::NormalizeIntoTemporary) &&
-            (!op::isDestType(token.destination, VoreRegister::Temporary) || sameRegister(token.destination, source))) {
+            (!op::isDestType(token.destination, VoreRegister::Temporary) || loweringSameRegister(token.destination, source))) {
             emit(VoreOpcode::Nrm, temporaryDestination(kLoweringMaskXyz), source);
             emit(VoreOpcode::Mov, token.destination, temporarySource(kLoweringXyzz));
             return true;
@@ -387,7 +387,7 @@ private:
             }
         }
         if (has(rule::CrossDestinationAliasing) &&
-            (sameRegister(token.destination, token.sources[0]) || sameRegister(token.destination, token.sources[1]))) {
+            (loweringSameRegister(token.destination, token.sources[0]) || loweringSameRegister(token.destination, token.sources[1]))) {
             operateIntoTemporary(token);
             return true;
         }
@@ -396,7 +396,7 @@ private:
 
     // Whether a matrix operation writes a register that its vector or matrix rows read.
     [[nodiscard]] static bool matrixOverSources(const LoweringToken& token) {
-        if (sameRegister(token.destination, token.sources[0])) return true;
+        if (loweringSameRegister(token.destination, token.sources[0])) return true;
         const uint64_t rows = token.sources[1];
         if (op::indirect(rows) || op::destType(token.destination) != op::type(rows)) return false;
         const uint32_t count = token.is(VoreOpcode::M44) ? 4 : 3;
@@ -494,7 +494,7 @@ private:
         const uint64_t coordinates = token.sources[0];
         if (token.is(VoreOpcode::Tex) &&
             ((has(rule::TextureCoordinateSwizzle) && op::swizzle(coordinates) != kLoweringIdentity) ||
-             (has(rule::ConstantCoordinate) && isConstantSource(coordinates)))) {
+             (has(rule::ConstantCoordinate) && loweringReadsConstant(coordinates)))) {
             emit(throughTemporary(token, 0));
             return true;
         }

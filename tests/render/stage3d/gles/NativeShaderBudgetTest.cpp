@@ -44,6 +44,11 @@ TEST(NativeShaderList, GrowsInSteps) {
     for (uint32_t word = 0; word < code.count(); ++word) EXPECT_EQ(code.words()[word], word) << "words survive growth";
 }
 
+TEST(NativeShaderListDeathTest, AListOfFourGigawordsIsTheTooLargeAbort) {
+    NativeShaderCode code;
+    EXPECT_DEATH(code.reserve(0xFFFFFFF0u), "");
+}
+
 TEST(NativeShaderCount, CostsRegistersAndDependentReads) {
     NativeShaderBudget budget;
     countNativeShader(nativeList({0xFFFF0200}), budget);

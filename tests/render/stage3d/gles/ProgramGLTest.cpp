@@ -105,6 +105,19 @@ TEST(ProgramGLUpload, DriverFailuresCarryTheDriverLog) {
     EXPECT_FALSE(program.upload(vertex.bytes.data(), vertex.bytes.size(), vertex.usage, fragment.bytes.data(),
                                 fragment.bytes.size(), fragment.usage, target, nullptr, silent));
     EXPECT_FALSE(silent.failed());
+
+    // A release without permission to call GL issues no GL call; one with it deletes the program.
+    ASSERT_TRUE(program.upload(good.bytes.data(), good.bytes.size(), good.usage, fragment.bytes.data(), fragment.bytes.size(),
+                               fragment.usage, target, nullptr, firstSink));
+    const uint64_t callsBefore = gl().totalCalls();
+    program.release(false);
+    EXPECT_FALSE(program.isValid());
+    EXPECT_EQ(gl().totalCalls(), callsBefore);
+    ASSERT_TRUE(program.upload(good.bytes.data(), good.bytes.size(), good.usage, fragment.bytes.data(), fragment.bytes.size(),
+                               fragment.usage, target, nullptr, firstSink));
+    const uint64_t deletesBefore = gl().calls(GLCall::DeleteProgram);
+    program.release(true);
+    EXPECT_EQ(gl().calls(GLCall::DeleteProgram), deletesBefore + 1);
 }
 
 }  // namespace

@@ -113,11 +113,8 @@ TEST(VoreGlslCompile, GeneratedTextsValidateCompileAndLink) {
                 const std::optional<bool> accepted = stage3dtest::glslangAccepts(text, stage == 1, messages);
                 if (!accepted) continue;
                 ++validated;
-                // glslang knows no GL_EXT_draw_buffers for ES 1.00: such texts rely on the driver.
-                const bool driverOnly = text.find("GL_EXT_draw_buffers") != std::string::npos;
-                if (!driverOnly) {
-                    EXPECT_TRUE(*accepted) << messages << "\n" << text;
-                }
+                // glslang knows no GL_EXT_draw_buffers: it warns and accepts, the driver checks it.
+                EXPECT_TRUE(*accepted) << messages << "\n" << text;
             }
             if (!haveGL) continue;
             std::unique_ptr<GLShaderProgram> linked = pair->builder.link();

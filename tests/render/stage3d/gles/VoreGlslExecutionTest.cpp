@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace lumio {
@@ -163,6 +164,7 @@ struct ExecutionCase {
     std::string fragment;
     uint32_t version;
     bool alphaSplit = false;
+    bool tegra = false;  // the strings of the GPU whose driver needs the kil workaround
 };
 
 constexpr const char* kRunVertex = "mov op, va0\nmov v0, va1\nmov v1, va2\nmov v2, va3";
@@ -203,6 +205,9 @@ TEST(VoreGlslExecution, OpcodesAndRulesMatchTheReference) {
         {"kil keeps", kRunVertex, "kil v0.x\nmov oc, v0", 1},
         {"kil discards", kRunVertex, "kil v1.x\nmov oc, v0", 1},
         {"kil discards in version 2", kRunVertex, "kil v1.w\nmov oc, v0", 2},
+        {"kil keeps under the Tegra workaround", kRunVertex, "kil v0.x\nmov oc, v0", 1, false, true},
+        {"kil discards under the Tegra workaround", kRunVertex, "kil v1.x\nmov oc, v0", 1, false, true},
+        {"the Tegra workaround in version 2 keeps the colour", kRunVertex, "kil v0.y\nmov ft0, v1\nmov oc, ft0", 2, false, true},
         {"tex", kRunVertex, "tex ft0, v2, fs0 <2d,nearest,clamp>\nmov oc, ft0", 1},
         {"tex into two components", kRunVertex, "mov ft0, v0\ntex ft0.yz, v2.yxzw, fs1 <2d,nearest,clamp>\nmov oc, ft0", 1},
         {"tex of a split texture", kRunVertex, "tex ft0, v2, fs0 <2d,dxt5,nearest,clamp>\nmov oc, ft0", 1, true},
@@ -226,7 +231,8 @@ TEST(VoreGlslExecution, OpcodesAndRulesMatchTheReference) {
     for (const ExecutionCase& c : cases) {
         for (int32_t style : {kGlslStyleEs100, kGlslStyleEs300}) {
             SCOPED_TRACE(std::string(c.name) + (style == kGlslStyleEs300 ? " (ES 3.00)" : " (ES 1.00)"));
-            auto pair = translatePair(c.vertex, c.fragment, c.version, GlslTarget{nullptr, "llvmpipe", c.alphaSplit, style});
+            const GlslTarget gpu{c.tegra ? "NVIDIA Corporation" : nullptr, c.tegra ? "NVIDIA Tegra" : "llvmpipe", c.alphaSplit, style};
+            auto pair = translatePair(c.vertex, c.fragment, c.version, gpu);
             ASSERT_TRUE(pair->translated);
             std::unique_ptr<GLShaderProgram> program = pair->builder.link();
             ASSERT_TRUE(glProgramLinked(*program)) << glProgramFailureLog(program->vertexSource(), program->fragmentSource())
@@ -237,6 +243,110 @@ TEST(VoreGlslExecution, OpcodesAndRulesMatchTheReference) {
                 EXPECT_NEAR(actual[component], expected[component], 2e-3 * std::max(1.0f, std::fabs(expected[component])))
                     << "component " << component << "\n" << pair->text(1);
             }
+        }
+    }
+}
+
+// Random programs of well-conditioned operations with every kind of swizzle and write mask, in
+// both stages: what the driver computes matches the reference (components whose reference value is
+// not finite or very large are left out).
+class RandomVoreProgram {
+public:
+    RandomVoreProgram(uint32_t seed, bool fragment) : random_(seed), fragment_(fragment) {}
+
+    std::string text() {
+        const char* p = fragment_ ? "f" : "v";
+        std::string lines = fragment_ ? "mov ft0, v0\nmov ft1, v1\nmov ft2, v2\nmov ft3, fc1\n"
+                                      : "mov vt0, va1\nmov vt1, va2\nmov vt2, va3\nmov vt3, vc1\nmov vt4, vc8\n";
+        const int count = 4 + pick(10);
+        for (int line = 0; line < count; ++line) {
+            const std::string destination = std::string(p) + "t" + std::to_string(pick(4));
+            const char* op = kOperations[pick(std::size(kOperations))];
+            const std::string name = op;
+            if (name == "m33" || name == "m34" || name == "m44") {
+                lines += name + " " + destination + (name == "m44" ? "" : ".xyz") + ", " + temporary() + ", " +
+                         std::string(p) + "c" + std::to_string(2 + pick(6)) + "\n";
+            } else if (name == "crs" || name == "nrm") {
+                lines += name + " " + destination + ".xyz, " + source(false) + (name == "crs" ? ", " + source(false) : "") + "\n";
+            } else if (isTwoSource(name)) {
+                // Two constants (direct or indirect) are refused, and so are identical operands.
+                const std::string first = source(true);
+                std::string second = source(first.find('c') == std::string::npos);
+                while (second == first) second = source(false);
+                lines += name + " " + destination + mask() + ", " + first + ", " + second + "\n";
+            } else {
+                lines += name + " " + destination + mask() + ", " + source(name == "mov") + "\n";
+            }
+        }
+        return lines + (fragment_ ? "mov oc, ft0" : "mov op, va0\nmov v0, vt0\nmov v1, vt1\nmov v2, vt2");
+    }
+
+private:
+    static constexpr const char* kOperations[] = {"mov", "add", "sub", "mul", "min", "max", "dp3", "dp4", "crs", "m33",
+                                                  "m44", "m34", "abs", "neg", "sat", "frc", "sin", "cos", "nrm", "sge",
+                                                  "slt", "seq", "sne"};
+    static bool isTwoSource(const std::string& name) {
+        return name == "add" || name == "sub" || name == "mul" || name == "min" || name == "max" || name == "dp3" ||
+               name == "dp4" || name == "sge" || name == "slt" || name == "seq" || name == "sne";
+    }
+    std::size_t pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random_); }
+    std::string temporary() { return std::string(fragment_ ? "ft" : "vt") + std::to_string(pick(4)) + swizzle(); }
+    std::string swizzle() {
+        if (pick(3) == 0) return "";
+        std::string text = ".";
+        for (int c = 0; c < 4; ++c) text += "xyzw"[pick(4)];
+        return text;
+    }
+    std::string mask() {
+        const std::size_t bits = 1 + pick(15);
+        if (bits == 15) return "";
+        std::string text = ".";
+        for (int c = 0; c < 4; ++c) {
+            if ((bits >> c) & 1) text += "xyzw"[c];
+        }
+        return text;
+    }
+    // A temporary, an input or (when allowed) a constant, directly or, in vertex programs,
+    // through the index values kept in vt4.
+    std::string source(bool constantAllowed) {
+        const std::size_t kind = pick(constantAllowed ? 4 : 2);
+        if (kind == 0) return temporary();
+        if (kind == 1) return (fragment_ ? "v" : "va") + std::to_string(fragment_ ? pick(3) : 1 + pick(3)) + swizzle();
+        if (!fragment_ && kind == 3) {
+            return "vc[vt4." + std::string(1, "xyzw"[pick(4)]) + "+" + std::to_string(pick(12)) + "]" + swizzle();
+        }
+        return (fragment_ ? "fc" : "vc") + std::to_string(pick(12)) + swizzle();
+    }
+
+    std::mt19937 random_;
+    bool fragment_;
+};
+
+TEST(VoreGlslExecution, RandomProgramsMatchTheReference) {
+    test::GLTestHost host(8, 8);
+    LUMIO_REQUIRE_GL(host);
+    ExecutionTarget target;
+    if (!target.complete()) GTEST_SKIP() << "no float colour target on this driver";
+    const ReferenceVec4 clear{-7.0f, -7.0f, -7.0f, -7.0f};
+    ExecutionInputs inputs;
+    inputs.constants[8] = {2.0f, 300.0f, -20.0f, 7.5f};
+    for (uint32_t seed = 1; seed <= 48; ++seed) {
+        RandomVoreProgram vertexProgram(seed, false);
+        RandomVoreProgram fragmentProgram(seed * 7919, true);
+        const std::string vertex = vertexProgram.text();
+        const std::string fragment = fragmentProgram.text();
+        const int32_t style = seed % 2 == 0 ? kGlslStyleEs300 : kGlslStyleEs100;
+        SCOPED_TRACE(vertex + "\n----\n" + fragment);
+        auto pair = translatePair(vertex, fragment, 1 + seed % 2, GlslTarget{nullptr, "llvmpipe", false, style});
+        ASSERT_TRUE(pair->translated);
+        std::unique_ptr<GLShaderProgram> program = pair->builder.link();
+        ASSERT_TRUE(glProgramLinked(*program)) << glProgramFailureLog(program->vertexSource(), program->fragmentSource());
+        const ReferenceVec4 expected = referenceColour(*pair, inputs, false, clear);
+        const ReferenceVec4 actual = target.draw(*program, *pair, inputs, clear);
+        for (std::size_t component = 0; component < 4; ++component) {
+            if (!std::isfinite(expected[component]) || std::fabs(expected[component]) > 1e3f) continue;
+            EXPECT_NEAR(actual[component], expected[component], 2e-3 * std::max(1.0f, std::fabs(expected[component])))
+                << "component " << component << "\n" << pair->text(0) << "\n----\n" << pair->text(1);
         }
     }
 }

@@ -14,8 +14,8 @@ using stage3dtest::translatePair;
 constexpr const char* kGlslTextPassVertex = "mov op, va0\nmov v0, va1";
 constexpr const char* kGlslTextPassFragment = "mov oc, v0";
 
-bool textHas(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
-std::size_t textCount(const std::string& text, const std::string& piece) {
+bool glslTextHas(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
+std::size_t glslTextCount(const std::string& text, const std::string& piece) {
     std::size_t count = 0;
     for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++count;
     return count;
@@ -95,8 +95,23 @@ TEST(VoreGlslText, TranslationsHoldTheirLines) {
             EXPECT_NE(at, std::string::npos) << "missing, or out of order: " << piece << "\nin:\n" << text;
             if (at != std::string::npos) from = at + piece.size();
         }
-        for (const std::string& piece : c.absent) EXPECT_FALSE(textHas(text, piece)) << piece << "\nin:\n" << text;
+        for (const std::string& piece : c.absent) EXPECT_FALSE(glslTextHas(text, piece)) << piece << "\nin:\n" << text;
     }
+}
+
+TEST(VoreGlslText, TheDisplayRenderersTranslationIsTheDefaultOne) {
+    const stage3dtest::ValidProgram fragment = stage3dtest::validProgram("fragment", "kil v0.x\nnrm ft0.xyz, v0\nmov ft0.w, v0.x\nmov oc, ft0");
+    // A GPU without quirks first: the translation without strings keeps what the last one said.
+    ShaderSource explicitDefaults;
+    VoreUsage usage = fragment.usage;
+    const GlslTarget other{"Vendor", "Renderer", false, kGlslStyleEs100};
+    ASSERT_TRUE(translateVoreToGlsl(explicitDefaults, ShaderSource::kFragmentStage, fragment.bytes.data(), fragment.bytes.size(),
+                                    usage, other));
+    ShaderSource plain;
+    VoreUsage plainUsage = fragment.usage;
+    ASSERT_TRUE(addVoreProgram(plain, ShaderSource::kFragmentStage, fragment.bytes.data(), fragment.bytes.size(), plainUsage));
+    EXPECT_EQ(plain.stageText(ShaderSource::kFragmentStage), explicitDefaults.stageText(ShaderSource::kFragmentStage));
+    EXPECT_EQ(plain.state(ShaderSource::kFragmentStage), ShaderSource::StageState::Translated);
 }
 
 TEST(VoreGlslText, GpuQuirksChangeTheText) {
@@ -109,33 +124,33 @@ TEST(VoreGlslText, GpuQuirksChangeTheText) {
 
     // Tegra: high precision in fragment programs; the kil workaround only on the first Tegra.
     const std::string tegra3Text = translatePair(kGlslTextPassVertex, kilFragment, 1, tegra3)->text(1);
-    EXPECT_TRUE(textHas(tegra3Text, "highp vec4 t0;\n"));
-    EXPECT_FALSE(textHas(tegra3Text, "outColor"));
+    EXPECT_TRUE(glslTextHas(tegra3Text, "highp vec4 t0;\n"));
+    EXPECT_FALSE(glslTextHas(tegra3Text, "outColor"));
     const std::string kilText = translatePair(kGlslTextPassVertex, kilFragment, 1, tegra)->text(1);
     for (const char* piece : {"highp vec4 outColor = vec4(1.0, 1.0, 1.0, 1.0);\nbool dodiscard=false;\nhighp float dummy;\n",
                               "outColor=vec4(t0);\n", "} else { dodiscard=true;}\n",
                               "dummy = outColor.r / 100.0 + outColor.b;\n",
                               "if (dodiscard && ((outColor.r + outColor.b * 100.0) / 100.0 - dummy) < 0.1) { discard; }\n",
                               "gl_FragColor=outColor;\n"}) {
-        EXPECT_TRUE(textHas(kilText, piece)) << piece << "\nin:\n" << kilText;
+        EXPECT_TRUE(glslTextHas(kilText, piece)) << piece << "\nin:\n" << kilText;
     }
     // A version-2 program under the workaround still reaches its colour output.
     GlslTarget tegraEs3 = tegra;
     tegraEs3.style = kGlslStyleEs300;
     const std::string kil2Text = translatePair(kGlslTextPassVertex, kilFragment, 2, tegraEs3)->text(1);
-    EXPECT_TRUE(textHas(kil2Text, "if(float(t0.x)<0.0) discard;\n"));
-    EXPECT_TRUE(textHas(kil2Text, "outColor=vec4(t0);\nFragColor=outColor;\n}")) << kil2Text;
-    EXPECT_EQ(textCount(kil2Text, "dodiscard=true"), 0u);
+    EXPECT_TRUE(glslTextHas(kil2Text, "if(float(t0.x)<0.0) discard;\n"));
+    EXPECT_TRUE(glslTextHas(kil2Text, "outColor=vec4(t0);\nFragColor=outColor;\n}")) << kil2Text;
+    EXPECT_EQ(glslTextCount(kil2Text, "dodiscard=true"), 0u);
 
     // Adreno 320/330: normalise through a high-precision temporary, kept when no renderer is given.
     const char* nrmFragment = "mov ft0, v0\nnrm ft0.xyz, v0\nmov oc, ft0";
-    EXPECT_TRUE(textHas(translatePair(kGlslTextPassVertex, nrmFragment, 1, adreno)->text(1),
+    EXPECT_TRUE(glslTextHas(translatePair(kGlslTextPassVertex, nrmFragment, 1, adreno)->text(1),
                         "highp vec4 ht;\n"));
-    EXPECT_TRUE(textHas(translatePair(kGlslTextPassVertex, nrmFragment, 1, noStrings)->text(1),
+    EXPECT_TRUE(glslTextHas(translatePair(kGlslTextPassVertex, nrmFragment, 1, noStrings)->text(1),
                         "t0.xyz=vec3(normalize((ht.xyz=v0.xyz)));\n"));
-    EXPECT_TRUE(textHas(translatePair(kGlslTextPassVertex, nrmFragment, 1, other)->text(1),
+    EXPECT_TRUE(glslTextHas(translatePair(kGlslTextPassVertex, nrmFragment, 1, other)->text(1),
                         "t0.xyz=vec3(normalize(v0.xyz));\n"));
-    EXPECT_FALSE(textHas(translatePair(kGlslTextPassVertex, nrmFragment, 1, noStrings)->text(1), "ht"));
+    EXPECT_FALSE(glslTextHas(translatePair(kGlslTextPassVertex, nrmFragment, 1, noStrings)->text(1), "ht"));
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ void fillLoweringInputs(VoreReferenceMachine& machine) {
     };
 }
 
-bool sameResults(const VoreReferenceMachine& a, const VoreReferenceMachine& b) {
+bool loweredResultsAgree(const VoreReferenceMachine& a, const VoreReferenceMachine& b) {
     const auto near = [](const ReferenceVec4& x, const ReferenceVec4& y) {
         for (std::size_t c = 0; c < 4; ++c) {
             if (std::fabs(x[c] - y[c]) > 1e-4f * std::max(1.0f, std::fabs(x[c]))) return false;
@@ -201,7 +201,7 @@ TEST(VoreLoweringEquivalence, LoweredProgramsComputeTheSame) {
             if (vertex) original.varyings = rewritten.varyings = {};  // a vertex program starts with none
             ASSERT_TRUE(original.run(program.bytes));
             ASSERT_TRUE(rewritten.run(result)) << voreProgramText(result);
-            EXPECT_TRUE(sameResults(original, rewritten)) << voreProgramText(result);
+            EXPECT_TRUE(loweredResultsAgree(original, rewritten)) << voreProgramText(result);
         }
     }
 }
