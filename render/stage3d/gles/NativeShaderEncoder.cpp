@@ -19,7 +19,6 @@ enum class NativeRegister : uint32_t {
     Input = 1,
     Constant = 2,
     Texture = 3,  // also the address register
-    RasterOut = 4,
     Output = 6,  // texture-coordinate output in model 2
     ColourOut = 8,
     DepthOut = 9,
