@@ -46,6 +46,11 @@ bool loweringSameRegister(uint32_t destination, uint64_t source) {
            op::destNumber(destination) == op::number(source);
 }
 
+// Temporaries of the program and of the lowering alike.
+bool loweringWritesTemporary(uint32_t destination) {
+    return op::isDestType(destination, VoreRegister::Temporary) || op::isDestType(destination, VoreRegister::InternalTemporary);
+}
+
 bool loweringReadsConstant(uint64_t source) {
     return op::isType(source, VoreRegister::Constant) || op::isType(source, VoreRegister::LiteralConstant);
 }
@@ -70,11 +75,15 @@ public:
     }
 
     [[nodiscard]] std::vector<uint8_t>& bytes() { return out_; }
+    // How many internal temporaries from the pass's own one this pass wrote (1 or 2): the next pass
+    // starts after them, so that it never overwrites one that a rewritten token still reads.
+    [[nodiscard]] uint32_t temporariesUsed() const { return std::max<uint32_t>(temporariesUsed_, 1); }
 
 private:
     [[nodiscard]] bool has(uint64_t bit) const { return (rules_ & bit) != 0; }
 
-    uint32_t temporaryDestination(uint8_t mask, uint32_t extra = 0) const {
+    uint32_t temporaryDestination(uint8_t mask, uint32_t extra = 0) {
+        if (extra + 1 > temporariesUsed_) temporariesUsed_ = extra + 1;
         return op::makeDestination(VoreRegister::InternalTemporary, temporary_ + extra, mask);
     }
     uint64_t temporarySource(uint8_t swizzle, uint32_t extra = 0) const {
@@ -175,7 +184,7 @@ private:
             emit(VoreOpcode::Rsq, token.destination, temporarySource(kLoweringIdentity));
             return true;
         case VoreOpcode::Pow:
-            if ((has(rule::PowCrossIntoTemporary) && !op::isDestType(token.destination, VoreRegister::Temporary)) ||
+            if ((has(rule::PowCrossIntoTemporary) && !loweringWritesTemporary(token.destination)) ||
                 (has(rule::PowDestinationAliasing) && loweringSameRegister(token.destination, token.sources[1]))) {
                 operateIntoTemporary(token);
                 return true;
@@ -284,29 +293,41 @@ private:
     bool useNativeSwizzles(const LoweringToken& token) {
         bool changed = false;
         LoweringToken rewritten = token;
-        uint32_t extra = 0;
+        bool gathered[2] = {false, false};
         for (int index = 0; index < 2; ++index) {
             if (!token.reads(index)) continue;
             const uint8_t swizzle = op::swizzle(token.sources[index]);
             if (isNativeSwizzle(swizzle)) continue;
             changed = true;
-            const uint8_t matter = componentsThatMatter(token, index);
-            const uint8_t native = nativeSwizzleFor(matter, swizzle);
-            if (isNativeSwizzle(native)) {
-                rewritten.sources[index] = op::withSwizzle(token.sources[index], native);
-                continue;
-            }
-            // No native swizzle agrees: gather each component that matters into T with a scalar read.
-            for (uint32_t component = 0; component < 4; ++component) {
-                if (((matter >> component) & 1) == 0) continue;
-                emit(VoreOpcode::Mov, temporaryDestination(static_cast<uint8_t>(1u << component), extra),
-                     op::withSwizzle(token.sources[index], replicateComponent(op::field(swizzle, component))));
-            }
-            rewritten.sources[index] = temporarySource(kLoweringIdentity, extra);
+            const uint8_t native = nativeSwizzleFor(componentsThatMatter(token, index), swizzle);
+            if (isNativeSwizzle(native)) rewritten.sources[index] = op::withSwizzle(token.sources[index], native);
+            else gathered[index] = true;
+        }
+        if (!changed) return false;
+        // Two operands that only differed in components that do not matter would become one
+        // operand, which a comparison refuses: the first is gathered instead.
+        if (token.twoSource() && rewritten.sources[0] == rewritten.sources[1] && !gathered[0]) gathered[0] = true;
+        uint32_t extra = 0;
+        for (int index = 0; index < 2; ++index) {
+            if (!gathered[index]) continue;
+            rewritten.sources[index] = gatherComponents(token, index, extra);
             ++extra;
         }
-        if (changed) emit(rewritten);
-        return changed;
+        emit(rewritten);
+        return true;
+    }
+
+    // Moves each component of source `index` that matters into T + extra with a scalar read, and
+    // returns the read of T that replaces the source.
+    uint64_t gatherComponents(const LoweringToken& token, int index, uint32_t extra) {
+        const uint8_t swizzle = op::swizzle(token.sources[index]);
+        const uint8_t matter = componentsThatMatter(token, index);
+        for (uint32_t component = 0; component < 4; ++component) {
+            if (((matter >> component) & 1) == 0) continue;
+            emit(VoreOpcode::Mov, temporaryDestination(static_cast<uint8_t>(1u << component), extra),
+                 op::withSwizzle(token.sources[index], replicateComponent(op::field(swizzle, component))));
+        }
+        return temporarySource(kLoweringIdentity, extra);
     }
 
     bool loadIndexRegister(const LoweringToken& token) {
@@ -361,7 +382,7 @@ private:
             return true;
         }
         if (has(rule::NormalizeIntoTemporary) &&
-            (!op::isDestType(token.destination, VoreRegister::Temporary) || loweringSameRegister(token.destination, source))) {
+            (!loweringWritesTemporary(token.destination) || loweringSameRegister(token.destination, source))) {
             emit(VoreOpcode::Nrm, temporaryDestination(kLoweringMaskXyz), source);
             emit(VoreOpcode::Mov, token.destination, temporarySource(kLoweringXyzz));
             return true;
@@ -375,7 +396,7 @@ private:
     }
 
     bool lowerCross(const LoweringToken& token) {
-        if (has(rule::PowCrossIntoTemporary) && !op::isDestType(token.destination, VoreRegister::Temporary)) {
+        if (has(rule::PowCrossIntoTemporary) && !loweringWritesTemporary(token.destination)) {
             operateIntoTemporary(token);
             return true;
         }
@@ -510,6 +531,7 @@ private:
 
     uint64_t rules_;
     uint32_t temporary_;
+    uint32_t temporariesUsed_ = 0;
     std::vector<uint8_t> out_;
     IndexLoad loaded_{};
     bool indexLoaded_ = false;
@@ -540,7 +562,7 @@ bool lowerVoreProgram(const uint8_t* bytes, std::size_t length, uint64_t rules, 
     VoreErrorSink sink;
     if (!validateVoreProgram(lowered.data(), lowered.size(), true, 5, sink, nullptr, "")) return false;
     std::vector<uint8_t> further;
-    if (!lowerVoreProgram(lowered.data(), lowered.size(), rules, further, usage, pass + 1)) return false;
+    if (!lowerVoreProgram(lowered.data(), lowered.size(), rules, further, usage, pass + lowering.temporariesUsed())) return false;
     result = further.empty() ? std::move(lowered) : std::move(further);
     return true;
 }

@@ -54,7 +54,8 @@ inline constexpr uint64_t kGlslVertexLowering = 0x20009;
 inline constexpr uint32_t kVoreLastLoweringPass = 25;
 
 // Rewrites a validated program with the rules in `rules`, pass after pass (pass n uses internal
-// temporary n) until a pass changes nothing; every rewritten pass must validate as an internal
+// temporary n, and n + 1 where a rule needs two; the next pass starts after those) until a pass
+// changes nothing; every rewritten pass must validate as an internal
 // program. On success `result` holds the new program, or stays empty when nothing changed. The
 // usage record's conditional-varying masks are consumed: such varyings are first set to 0.
 [[nodiscard]] bool lowerVoreProgram(const uint8_t* bytes, std::size_t length, uint64_t rules,

@@ -6,13 +6,13 @@
 #include "render/stage3d/gles/ProgramGL.h"
 #include "tests/render/gpu/gl/support/GLTestHost.h"
 #include "tests/render/stage3d/gles/VoreGlslSupport.h"
+#include "tests/render/stage3d/gles/VoreRandomPrograms.h"
 #include "tests/render/stage3d/gles/VoreReferenceMachine.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
-#include <random>
 #include <string>
 
 namespace lumio {
@@ -250,78 +250,6 @@ TEST(VoreGlslExecution, OpcodesAndRulesMatchTheReference) {
 // Random programs of well-conditioned operations with every kind of swizzle and write mask, in
 // both stages: what the driver computes matches the reference (components whose reference value is
 // not finite or very large are left out).
-class RandomVoreProgram {
-public:
-    RandomVoreProgram(uint32_t seed, bool fragment) : random_(seed), fragment_(fragment) {}
-
-    std::string text() {
-        const char* p = fragment_ ? "f" : "v";
-        std::string lines = fragment_ ? "mov ft0, v0\nmov ft1, v1\nmov ft2, v2\nmov ft3, fc1\n"
-                                      : "mov vt0, va1\nmov vt1, va2\nmov vt2, va3\nmov vt3, vc1\nmov vt4, vc8\n";
-        const int count = 4 + pick(10);
-        for (int line = 0; line < count; ++line) {
-            const std::string destination = std::string(p) + "t" + std::to_string(pick(4));
-            const char* op = kOperations[pick(std::size(kOperations))];
-            const std::string name = op;
-            if (name == "m33" || name == "m34" || name == "m44") {
-                lines += name + " " + destination + (name == "m44" ? "" : ".xyz") + ", " + temporary() + ", " +
-                         std::string(p) + "c" + std::to_string(2 + pick(6)) + "\n";
-            } else if (name == "crs" || name == "nrm") {
-                lines += name + " " + destination + ".xyz, " + source(false) + (name == "crs" ? ", " + source(false) : "") + "\n";
-            } else if (isTwoSource(name)) {
-                // Two constants (direct or indirect) are refused, and so are identical operands.
-                const std::string first = source(true);
-                std::string second = source(first.find('c') == std::string::npos);
-                while (second == first) second = source(false);
-                lines += name + " " + destination + mask() + ", " + first + ", " + second + "\n";
-            } else {
-                lines += name + " " + destination + mask() + ", " + source(name == "mov") + "\n";
-            }
-        }
-        return lines + (fragment_ ? "mov oc, ft0" : "mov op, va0\nmov v0, vt0\nmov v1, vt1\nmov v2, vt2");
-    }
-
-private:
-    static constexpr const char* kOperations[] = {"mov", "add", "sub", "mul", "min", "max", "dp3", "dp4", "crs", "m33",
-                                                  "m44", "m34", "abs", "neg", "sat", "frc", "sin", "cos", "nrm", "sge",
-                                                  "slt", "seq", "sne"};
-    static bool isTwoSource(const std::string& name) {
-        return name == "add" || name == "sub" || name == "mul" || name == "min" || name == "max" || name == "dp3" ||
-               name == "dp4" || name == "sge" || name == "slt" || name == "seq" || name == "sne";
-    }
-    std::size_t pick(std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(random_); }
-    std::string temporary() { return std::string(fragment_ ? "ft" : "vt") + std::to_string(pick(4)) + swizzle(); }
-    std::string swizzle() {
-        if (pick(3) == 0) return "";
-        std::string text = ".";
-        for (int c = 0; c < 4; ++c) text += "xyzw"[pick(4)];
-        return text;
-    }
-    std::string mask() {
-        const std::size_t bits = 1 + pick(15);
-        if (bits == 15) return "";
-        std::string text = ".";
-        for (int c = 0; c < 4; ++c) {
-            if ((bits >> c) & 1) text += "xyzw"[c];
-        }
-        return text;
-    }
-    // A temporary, an input or (when allowed) a constant, directly or, in vertex programs,
-    // through the index values kept in vt4.
-    std::string source(bool constantAllowed) {
-        const std::size_t kind = pick(constantAllowed ? 4 : 2);
-        if (kind == 0) return temporary();
-        if (kind == 1) return (fragment_ ? "v" : "va") + std::to_string(fragment_ ? pick(3) : 1 + pick(3)) + swizzle();
-        if (!fragment_ && kind == 3) {
-            return "vc[vt4." + std::string(1, "xyzw"[pick(4)]) + "+" + std::to_string(pick(12)) + "]" + swizzle();
-        }
-        return (fragment_ ? "fc" : "vc") + std::to_string(pick(12)) + swizzle();
-    }
-
-    std::mt19937 random_;
-    bool fragment_;
-};
-
 TEST(VoreGlslExecution, RandomProgramsMatchTheReference) {
     test::GLTestHost host(8, 8);
     LUMIO_REQUIRE_GL(host);
@@ -331,8 +259,8 @@ TEST(VoreGlslExecution, RandomProgramsMatchTheReference) {
     ExecutionInputs inputs;
     inputs.constants[8] = {2.0f, 300.0f, -20.0f, 7.5f};
     for (uint32_t seed = 1; seed <= 48; ++seed) {
-        RandomVoreProgram vertexProgram(seed, false);
-        RandomVoreProgram fragmentProgram(seed * 7919, true);
+        stage3dtest::RandomVoreProgram vertexProgram(seed, false);
+        stage3dtest::RandomVoreProgram fragmentProgram(seed * 7919, true);
         const std::string vertex = vertexProgram.text();
         const std::string fragment = fragmentProgram.text();
         const int32_t style = seed % 2 == 0 ? kGlslStyleEs300 : kGlslStyleEs100;

@@ -2,6 +2,7 @@
 // the reference machine) under every rule set the translators use, and the ways it fails.
 #include "render/stage3d/gles/NativeShaderEncoder.h"
 #include "render/stage3d/gles/VoreLowering.h"
+#include "tests/render/stage3d/gles/VoreRandomPrograms.h"
 #include "tests/render/stage3d/gles/VoreReferenceMachine.h"
 #include "tests/render/stage3d/gles/VoreTestPrograms.h"
 
@@ -202,6 +203,67 @@ TEST(VoreLoweringEquivalence, LoweredProgramsComputeTheSame) {
             ASSERT_TRUE(original.run(program.bytes));
             ASSERT_TRUE(rewritten.run(result)) << voreProgramText(result);
             EXPECT_TRUE(loweredResultsAgree(original, rewritten)) << voreProgramText(result);
+        }
+    }
+}
+
+// The results of two runs, leaving out components too large or not finite to compare.
+bool loweredResultsAgreeWhereComparable(const VoreReferenceMachine& a, const VoreReferenceMachine& b, std::string& report) {
+    const auto compare = [&report](const char* what, std::size_t index, const ReferenceVec4& x, const ReferenceVec4& y) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            if (!std::isfinite(x[c]) || std::fabs(x[c]) > 1e3f) continue;
+            if (std::fabs(x[c] - y[c]) > 1e-3f * std::max(1.0f, std::fabs(x[c]))) {
+                report = std::string(what) + std::to_string(index) + " component " + std::to_string(c) + ": " +
+                         std::to_string(x[c]) + " against " + std::to_string(y[c]);
+                return false;
+            }
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < a.outputs.size(); ++i) {
+        if (!compare("output ", i, a.outputs[i], b.outputs[i])) return false;
+    }
+    for (std::size_t i = 0; i < a.varyings.size(); ++i) {
+        if (!compare("varying ", i, a.varyings[i], b.varyings[i])) return false;
+    }
+    if (a.discarded != b.discarded) report = "discard differs";
+    return a.discarded == b.discarded;
+}
+
+TEST(VoreLoweringEquivalence, RandomProgramsComputeTheSameUnderEveryRuleSet) {
+    const uint64_t formatRules = VoreLoweringRule::CompressedOpaque | VoreLoweringRule::AlphaSplit | VoreLoweringRule::SingleChannelFormats;
+    const uint64_t ruleSets[][2] = {
+        {kGlslVertexLowering, kGlslFragmentLowering},
+        {kNativeVertexLowering, kNativeFragmentLowering},
+        {kNativeVertexLowering | kNativeConstrainedVertexLowering, kNativeFragmentLowering | kNativeConstrainedFragmentLowering},
+        {~formatRules, ~formatRules},
+    };
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        for (bool fragment : {false, true}) {
+            const uint32_t version = 1 + seed % 2;
+            const std::string source = stage3dtest::RandomVoreProgram(seed, fragment, true, version).text();
+            SCOPED_TRACE(source);
+            stage3dtest::ValidProgram program = validProgram(fragment ? "fragment" : "vertex", source, version);
+            VoreReferenceMachine original;
+            fillLoweringInputs(original);
+            if (!fragment) original.varyings = {};
+            ASSERT_TRUE(original.run(program.bytes));
+            for (const auto& rules : ruleSets) {
+                VoreUsage usage = program.usage;
+                std::vector<uint8_t> lowered;
+                if (!lowerVoreProgram(program.bytes.data(), program.bytes.size(), rules[fragment ? 1 : 0], lowered, usage)) {
+                    // Only moving a conditional tex's coordinates may fail: the rewrite is refused.
+                    EXPECT_NE(source.find("tex"), std::string::npos);
+                    continue;
+                }
+                const std::vector<uint8_t>& result = lowered.empty() ? program.bytes : lowered;
+                VoreReferenceMachine rewritten;
+                fillLoweringInputs(rewritten);
+                if (!fragment) rewritten.varyings = {};
+                ASSERT_TRUE(rewritten.run(result));
+                std::string report;
+                EXPECT_TRUE(loweredResultsAgreeWhereComparable(original, rewritten, report)) << report << "\n" << voreProgramText(result);
+            }
         }
     }
 }
