@@ -54,7 +54,7 @@ struct ExecutionInputs {
 // The reference result of a pair: the vertex program at one corner, its varyings into the
 // fragment program. Discarded fragments keep the clear value.
 ReferenceVec4 referenceColour(const stage3dtest::TranslatedPair& pair, const ExecutionInputs& inputs, bool alphaSplit,
-                              const ReferenceVec4& clear) {
+                              const ReferenceVec4& clear, bool* finite = nullptr) {
     VoreReferenceMachine vertex;
     vertex.attributes[0] = inputs.attributes[0];
     for (std::size_t i = 1; i < inputs.attributes.size(); ++i) vertex.attributes[i] = inputs.attributes[i];
@@ -70,6 +70,7 @@ ReferenceVec4 referenceColour(const stage3dtest::TranslatedPair& pair, const Exe
         return colour;
     };
     EXPECT_TRUE(fragment.run(pair.fragment.bytes));
+    if (finite != nullptr) *finite = !vertex.sawNonFinite && !fragment.sawNonFinite;
     return fragment.discarded ? clear : fragment.outputs[0];
 }
 
@@ -247,9 +248,9 @@ TEST(VoreGlslExecution, OpcodesAndRulesMatchTheReference) {
     }
 }
 
-// Random programs of well-conditioned operations with every kind of swizzle and write mask, in
-// both stages: what the driver computes matches the reference (components whose reference value is
-// not finite or very large are left out).
+// Random programs with every kind of swizzle, write mask and operand in both stages, every third
+// one with the scalar functions, kil and conditionals: what the driver computes matches the
+// reference (programs that meet infinities or NaNs, and very large results, are left out).
 TEST(VoreGlslExecution, RandomProgramsMatchTheReference) {
     test::GLTestHost host(8, 8);
     LUMIO_REQUIRE_GL(host);
@@ -258,9 +259,10 @@ TEST(VoreGlslExecution, RandomProgramsMatchTheReference) {
     const ReferenceVec4 clear{-7.0f, -7.0f, -7.0f, -7.0f};
     ExecutionInputs inputs;
     inputs.constants[8] = {2.0f, 300.0f, -20.0f, 7.5f};
-    for (uint32_t seed = 1; seed <= 48; ++seed) {
-        stage3dtest::RandomVoreProgram vertexProgram(seed, false);
-        stage3dtest::RandomVoreProgram fragmentProgram(seed * 7919, true);
+    for (uint32_t seed = 1; seed <= 150; ++seed) {
+        const bool extended = seed % 3 == 0;  // scalar functions, kil and conditionals too
+        stage3dtest::RandomVoreProgram vertexProgram(seed, false, extended, 1 + seed % 2, false);
+        stage3dtest::RandomVoreProgram fragmentProgram(seed * 7919, true, extended, 1 + seed % 2, false);
         const std::string vertex = vertexProgram.text();
         const std::string fragment = fragmentProgram.text();
         const int32_t style = seed % 2 == 0 ? kGlslStyleEs300 : kGlslStyleEs100;
@@ -269,10 +271,13 @@ TEST(VoreGlslExecution, RandomProgramsMatchTheReference) {
         ASSERT_TRUE(pair->translated);
         std::unique_ptr<GLShaderProgram> program = pair->builder.link();
         ASSERT_TRUE(glProgramLinked(*program)) << glProgramFailureLog(program->vertexSource(), program->fragmentSource());
-        const ReferenceVec4 expected = referenceColour(*pair, inputs, false, clear);
+        // Infinities and NaNs on the way go their own ways on a GPU: such programs are left out.
+        bool finite = true;
+        const ReferenceVec4 expected = referenceColour(*pair, inputs, false, clear, &finite);
+        if (!finite) continue;
         const ReferenceVec4 actual = target.draw(*program, *pair, inputs, clear);
         for (std::size_t component = 0; component < 4; ++component) {
-            if (!std::isfinite(expected[component]) || std::fabs(expected[component]) > 1e3f) continue;
+            if (std::fabs(expected[component]) > 1e3f) continue;
             EXPECT_NEAR(actual[component], expected[component], 2e-3 * std::max(1.0f, std::fabs(expected[component])))
                 << "component " << component << "\n" << pair->text(0) << "\n----\n" << pair->text(1);
         }

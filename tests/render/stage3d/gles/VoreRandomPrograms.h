@@ -15,8 +15,8 @@ namespace lumio::stage3dtest {
 class RandomVoreProgram {
 public:
     // `extended` adds the scalar functions, kil and tex, and (from `version` 2) conditionals.
-    RandomVoreProgram(uint32_t seed, bool fragment, bool extended = false, uint32_t version = 1)
-        : random_(seed), fragment_(fragment), extended_(extended), version_(version) {}
+    RandomVoreProgram(uint32_t seed, bool fragment, bool extended = false, uint32_t version = 1, bool textures = true)
+        : random_(seed), fragment_(fragment), extended_(extended), version_(version), textures_(textures) {}
 
     std::string text() {
         std::string lines = fragment_ ? "mov ft0, v0\nmov ft1, v1\nmov ft2, v2\nmov ft3, fc1\n"
@@ -51,7 +51,7 @@ private:
         const std::string name = choice < std::size(kOperations) ? kOperations[choice] : kExtendedOperations[choice - std::size(kOperations)];
         std::string lines;
         if (name == "kil" || name == "tex") {
-            if (!fragment_) return "mov " + destination + ", " + source(true) + "\n";
+            if (!fragment_ || (name == "tex" && !textures_)) return "mov " + destination + ", " + source(true) + "\n";
             if (name == "kil") return "kil " + temporaryName() + "." + std::string(1, "xyzw"[pick(4)]) + "\n";
             // Inside a conditional the coordinates must be a varying.
             const std::string coordinates = depth > 0 || pick(2) == 0 ? "v" + std::to_string(pick(3)) : temporaryName();
@@ -119,6 +119,7 @@ private:
     bool fragment_;
     bool extended_;
     uint32_t version_;
+    bool textures_;
 };
 
 }  // namespace lumio::stage3dtest

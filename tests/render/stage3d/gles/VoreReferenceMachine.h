@@ -27,6 +27,7 @@ struct VoreReferenceMachine {
     float depth = 0.0f;
     float instanceId = 0.0f;
     bool discarded = false;
+    bool sawNonFinite = false;  // some written value was infinite or not a number
     // Samples sampler `number` at `coordinates` (the sampler operand's 64 bits given too).
     std::function<ReferenceVec4(uint32_t number, const ReferenceVec4& coordinates, uint64_t sampler)> sample;
 
@@ -125,6 +126,9 @@ private:
         const uint32_t number = destination & 0xFFFF;
         const uint32_t mask = (destination >> 16) & 0xF;
         const uint32_t type = destination >> 24;
+        for (uint32_t c = 0; c < 4; ++c) {
+            if (((mask >> c) & 1) && !std::isfinite(value[c])) sawNonFinite = true;
+        }
         if (type == 6) {
             depth = value[0];
             return;
