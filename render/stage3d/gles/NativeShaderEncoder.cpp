@@ -34,6 +34,9 @@ enum : uint32_t {
 };
 }  // namespace native
 
+// A declaration (usage token and register) and a literal definition (register and four floats).
+constexpr uint32_t kNativeDeclaration = native::Dcl | (2u << 24);
+constexpr uint32_t kNativeDefinition = native::Def | (5u << 24);
 constexpr uint32_t kNativeParameterBit = 0x80000000;
 constexpr uint32_t kNativeRelativeBit = 1u << 13;
 constexpr uint32_t kNativeSaturate = 1u << 20;
@@ -132,33 +135,33 @@ public:
         if (!vertex_) {
             for (uint32_t i = 0; i < usage.varyings.size(); ++i) {
                 if (usage.varyings[i] == 0) continue;
-                if (model3_) words({0x0200001F, 0x80000005 + i * 65536, 0x900F0000 + i});
-                else words({0x0200001F, 0x80000000, 0xB00F0000 + i});
+                if (model3_) words({kNativeDeclaration, 0x80000005 + i * 65536, 0x900F0000 + i});
+                else words({kNativeDeclaration, 0x80000000, 0xB00F0000 + i});
             }
             for (uint32_t i = 0; i < usage.textureSamplers.size(); ++i) {
                 if (!usage.usesSampler(i)) continue;
                 const uint32_t dimension = op::samplerDimension(usage.textureSamplers[i]);
-                words({0x0200001F, 0x80000000 + (dimension + 2) * (1u << 27), 0xA00F0800 + i});
+                words({kNativeDeclaration, 0x80000000 + (dimension + 2) * (1u << 27), 0xA00F0800 + i});
             }
             return;
         }
         for (uint32_t i = 0; i < usage.attributes.size(); ++i) {
             if (usage.attributes[i] == 0) continue;
             const uint32_t input = layout_.attributeMap[i];
-            words({0x0200001F, 0x80000005 + input * 65536, 0x900F0000 + input});
+            words({kNativeDeclaration, 0x80000005 + input * 65536, 0x900F0000 + input});
         }
         if (!model3_) return;
         for (uint32_t i = 0; i < usage.varyings.size(); ++i) {
-            if (usage.varyings[i] != 0) words({0x0200001F, 0x80000005 + i * 65536, 0xE00F0000 + i});
+            if (usage.varyings[i] != 0) words({kNativeDeclaration, 0x80000005 + i * 65536, 0xE00F0000 + i});
         }
-        words({0x0200001F, 0x80000000, 0xE00F000B});
+        words({kNativeDeclaration, 0x80000000, 0xE00F000B});
     }
 
     void defineLiterals(const VoreUsage& usage) {
         for (uint32_t row = 0; row < 4; ++row) {
             const bool needed = usage.literalConstants[row] != 0 || usage.trigonometry || (row == 0 && usage.kilOrSet);
             if (!needed) continue;
-            words({0x05000051, 0xA00F0000 + layout_.literalBase + row});
+            words({kNativeDefinition, 0xA00F0000 + layout_.literalBase + row});
             for (float value : kNativeLiteralRows[row]) code_.append(std::bit_cast<uint32_t>(value));
         }
     }

@@ -109,19 +109,19 @@ private:
 
     // Copies source `index` into T (all four components, its own swizzle) and returns the token
     // reading T instead.
-    LoweringToken throughTemporary(LoweringToken token, int index, uint32_t extra = 0) {
-        emit(VoreOpcode::Mov, temporaryDestination(15, extra), token.sources[index]);
+    LoweringToken throughTemporary(LoweringToken token, int index) {
+        emit(VoreOpcode::Mov, temporaryDestination(15), token.sources[index]);
         const uint8_t swizzle = token.use(index) == VoreUse::Scalar ? 0x00 : kLoweringIdentity;
-        token.sources[index] = temporarySource(swizzle, extra);
+        token.sources[index] = temporarySource(swizzle);
         return token;
     }
 
     // Runs the token into T with the destination's mask, then moves T into the destination.
-    void operateIntoTemporary(LoweringToken token, uint8_t readBack = kLoweringIdentity) {
+    void operateIntoTemporary(LoweringToken token) {
         const uint32_t destination = token.destination;
         token.destination = temporaryDestination(op::destMask(destination));
         emit(token);
-        emit(VoreOpcode::Mov, destination, temporarySource(readBack));
+        emit(VoreOpcode::Mov, destination, temporarySource(kLoweringIdentity));
     }
 
     bool applyFirstRule(const LoweringToken& token) {
