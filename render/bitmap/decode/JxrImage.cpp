@@ -125,13 +125,11 @@ bool JxrImage::decode() {
     JxrDoneMessage done;
     const int32_t timeLimitMs =
         kJxrDecodeMarginMs + static_cast<int32_t>(std::min<int64_t>(int64_t{allocWidth} * allocHeight / 1000, 1 << 30));
+    // The child's report that it decoded is what counts; it is then reaped (or ended) either way.
     const bool decodedAll = decoded != nullptr && child_.send(&request, sizeof request) &&
-                            child_.receive(&done, sizeof done, timeLimitMs) && done.tag == kJxrDoneTag &&
-                            child_.finish(kJxrHeaderTimeLimitMs);
-    if (!decodedAll) {
-        (void)child_.finish(0);
-        return false;
-    }
+                            child_.receive(&done, sizeof done, timeLimitMs) && done.tag == kJxrDoneTag;
+    (void)child_.finish(decodedAll ? kJxrHeaderTimeLimitMs : 0);
+    if (!decodedAll) return false;
     store_->flags.transparent = info_.alpha;
     store_->lockBits(true);
     uint8_t* pixels = store_->lockedBits();
