@@ -193,7 +193,13 @@ bool DecodeChild::finish(int32_t timeoutMs) {
 
 void DecodeChild::kill() {
     if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
+    // Through the process descriptor when there is one: it cannot reach another process that got the
+    // number of a child already reaped elsewhere.
+    if (processFd_ >= 0) {
+        syscall(SYS_pidfd_send_signal, processFd_, SIGKILL, nullptr, 0u);
+    } else {
+        ::kill(pid_, SIGKILL);
+    }
     while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
     }
     pid_ = -1;
