@@ -47,7 +47,9 @@ void isolateDecodeChild(pid_t parent, int channel, int sharedMemory) {
     sigprocmask(SIG_UNBLOCK, &all, nullptr);
     const int quiet = open("/dev/null", O_RDWR);
     if (quiet >= 0) {
-        for (int standard = 0; standard < 3; ++standard) dup2(quiet, standard);
+        for (int standard = 0; standard < 3; ++standard) {
+            if (standard != channel && standard != sharedMemory) dup2(quiet, standard);
+        }
         if (quiet > 2) close(quiet);
     }
     std::array<int, 2> kept{std::min(channel, sharedMemory), std::max(channel, sharedMemory)};
