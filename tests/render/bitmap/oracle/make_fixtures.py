@@ -502,6 +502,36 @@ def jxr_fixtures():
     write_argb("jxr_bgra32_planar", pack_argb(a, rounded(px[..., 0]), rounded(px[..., 1]), rounded(px[..., 2])))
 
 
+def jxrdeep_fixtures():
+    """16-bit JPEG XR layouts: grey, RGB and RGBA with interleaved alpha, from 16-bit TIFFs; JxrDecApp's
+    16-bit samples shifted right by 8, the RGBA ones premultiplied as (c * a) >> 8."""
+    rng = np.random.default_rng(7)
+    w, h = 37, 21
+
+    def encode(name, channels, image_map, c_format, *args):
+        samples = rng.integers(0, 65536, (h, w, channels)).astype("<u2")
+        tif = os.path.join(TMP, name + ".tif")
+        subprocess.run(["convert", "-size", f"{w}x{h}", "-depth", "16", "-endian", "LSB", f"{image_map}:-",
+                        "-define", "tiff:alpha=unassociated", tif], input=samples.tobytes(), check=True)
+        subprocess.check_call(["JxrEncApp", "-i", tif, "-o", os.path.join(OUT, name + ".jxr"), "-q", "1",
+                               "-c", c_format, *args], stdout=subprocess.DEVNULL)
+        out = os.path.join(TMP, name + "_out.tif")
+        subprocess.check_call(["JxrDecApp", "-i", os.path.join(OUT, name + ".jxr"), "-o", out],
+                              stdout=subprocess.DEVNULL)
+        raw = subprocess.check_output(["convert", out, "-depth", "16", "-endian", "LSB", f"{image_map}:-"])
+        return (np.frombuffer(raw, "<u2").reshape(h, w, channels) >> 8).astype(np.uint32)
+
+    opaque = np.full((h, w), 255, np.uint32)
+    g = encode("jxr_grey16", 1, "gray", "3")
+    write_argb("jxr_grey16", pack_argb(opaque, g[..., 0], g[..., 0], g[..., 0]))
+    px = encode("jxr_rgb48", 3, "rgb", "10")
+    write_argb("jxr_rgb48", pack_argb(opaque, px[..., 0], px[..., 1], px[..., 2]))
+    px = encode("jxr_rgba64_interleaved", 4, "rgba", "23", "-a", "3")
+    a = px[..., 3]
+    write_argb("jxr_rgba64_interleaved",
+               pack_argb(a, (px[..., 0] * a) >> 8, (px[..., 1] * a) >> 8, (px[..., 2] * a) >> 8))
+
+
 # ---- Row procedures and half-size levels -----------------------------------------------------------
 
 EXPAND5 = np.array([0] + [8 * i + 7 for i in range(1, 32)], np.uint32)
@@ -565,6 +595,6 @@ def rows_fixtures():
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
-    which = sys.argv[1:] or ["png", "gif", "jpeg", "jpegfilter", "jxr", "rows"]
+    which = sys.argv[1:] or ["png", "gif", "jpeg", "jpegfilter", "jxr", "jxrdeep", "rows"]
     for kind in which:
         globals()[kind + "_fixtures"]()
