@@ -503,8 +503,9 @@ def jxr_fixtures():
 
 
 def jxrdeep_fixtures():
-    """16-bit JPEG XR layouts: grey, RGB and RGBA with interleaved alpha, from 16-bit TIFFs; JxrDecApp's
-    16-bit samples shifted right by 8, the RGBA ones premultiplied as (c * a) >> 8."""
+    """Deeper JPEG XR layouts. 16-bit grey, RGB and RGBA with interleaved alpha, from 16-bit TIFFs:
+    JxrDecApp's samples shifted right by 8, the RGBA ones premultiplied as (c * a) >> 8. 32-bit float
+    RGB from a float TIFF: JxrDecApp's floats sRGB-encoded."""
     rng = np.random.default_rng(7)
     w, h = 37, 21
 
@@ -521,7 +522,33 @@ def jxrdeep_fixtures():
         raw = subprocess.check_output(["convert", out, "-depth", "16", "-endian", "LSB", f"{image_map}:-"])
         return (np.frombuffer(raw, "<u2").reshape(h, w, channels) >> 8).astype(np.uint32)
 
+    def encode_float(name, c_format):
+        """RGB floats (from a float TIFF) as JxrDecApp writes them: a PFM, rows top first."""
+        samples = rng.random((h, w, 3), np.float32)
+        tif = os.path.join(TMP, name + ".tif")
+        # ImageMagick warns (and exits 1) about a TIFF tag it writes anyway; the file is checked below.
+        subprocess.run(["convert", "-size", f"{w}x{h}", "-depth", "32", "-define", "quantum:format=floating-point",
+                        "-endian", "LSB", "rgb:-", tif], input=samples.tobytes(), stderr=subprocess.DEVNULL)
+        assert os.path.getsize(tif) > w * h * 12
+        subprocess.check_call(["JxrEncApp", "-i", tif, "-o", os.path.join(OUT, name + ".jxr"), "-q", "1",
+                               "-c", c_format], stdout=subprocess.DEVNULL)
+        out = os.path.join(TMP, name + "_out.pnm")
+        subprocess.check_call(["JxrDecApp", "-i", os.path.join(OUT, name + ".jxr"), "-o", out],
+                              stdout=subprocess.DEVNULL)
+        data = open(out, "rb").read()
+        kind, width, height, scale, pixels = data.split(b"\n", 4)
+        assert kind == b"PF" and (int(width), int(height)) == (w, h) and float(scale) < 0
+        return np.frombuffer(pixels, "<f4").reshape(h, w, 3)
+
+    def srgb8(x):
+        """The sRGB encoding of linear floats to 8 bits, rounded half away from zero."""
+        x = x.astype(np.float64)
+        v = np.where(x <= np.float32(0.003130805), 12.92 * x, 1.055 * np.power(np.maximum(x, 0), 1 / 2.4) - 0.055)
+        return np.floor(np.clip(v * 255, 0, 255) + 0.5).astype(np.uint32)
+
     opaque = np.full((h, w), 255, np.uint32)
+    f = srgb8(encode_float("jxr_rgb96float", "15"))
+    write_argb("jxr_rgb96float", pack_argb(opaque, f[..., 0], f[..., 1], f[..., 2]))
     g = encode("jxr_grey16", 1, "gray", "3")
     write_argb("jxr_grey16", pack_argb(opaque, g[..., 0], g[..., 0], g[..., 0]))
     px = encode("jxr_rgb48", 3, "rgb", "10")
