@@ -9,14 +9,17 @@
 namespace lumio {
 
 REdge& EdgeStore::push() {
-    REdge& edge = edges_.emplace_back();
+    if (count_ == blocks_.size() * kEdgesPerBlock) blocks_.push_back(std::make_unique<REdge[]>(kEdgesPerBlock));
+    REdge& edge = blocks_[count_ / kEdgesPerBlock][count_ % kEdgesPerBlock];
+    ++count_;
+    edge = REdge{};
     edge.next = head_;
     head_ = &edge;
     return edge;
 }
 
 void EdgeStore::clear() {
-    edges_.clear();
+    count_ = 0;
     head_ = nullptr;
 }
 

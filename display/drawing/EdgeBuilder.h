@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
+#include <vector>
 
 #include "display/geom/MATRIX.h"
 #include "display/geom/QuadCurve.h"
@@ -17,14 +19,17 @@ class RColor;
 class EdgeStore {
 public:
     [[nodiscard]] REdge* head() const { return head_; }
-    [[nodiscard]] size_t size() const { return edges_.size(); }
+    [[nodiscard]] size_t size() const { return count_; }
     // Links a new edge at the head of the list.
     REdge& push();
-    // Forgets every edge (the node's drawing data is freed).
+    // Forgets every edge (the node's drawing data is freed) and keeps the storage for the next.
     void clear();
 
 private:
-    std::deque<REdge> edges_;
+    // Edges live in blocks that never move, so the links between them stay valid.
+    static constexpr size_t kEdgesPerBlock = 256;
+    std::vector<std::unique_ptr<REdge[]>> blocks_;
+    size_t count_ = 0;
     REdge* head_ = nullptr;
 };
 
