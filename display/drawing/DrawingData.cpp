@@ -11,6 +11,17 @@ RColor& DrawingData::pushFill() {
     return fill;
 }
 
+void DrawingData::adoptFills(RColor* chain) {
+    if (chain == nullptr) return;
+    RColor* last = chain;
+    for (RColor* r = chain; r != nullptr; r = r->chainNext) {
+        fills_.emplace_back(r);
+        last = r;
+    }
+    last->chainNext = fillHead_;
+    fillHead_ = chain;
+}
+
 void DrawingData::dropFillsBefore(const RColor* stop) {
     while (fillHead_ != nullptr && fillHead_ != stop) {
         RColor* dropped = fillHead_;

@@ -18,6 +18,9 @@ public:
     [[nodiscard]] size_t fillCount() const { return fills_.size(); }
     // A new fill record at the front of the chain.
     [[nodiscard]] RColor& pushFill();
+    // Takes over a chain of records made elsewhere (linked through chainNext, allocated with new),
+    // keeping their order, in front of the present ones.
+    void adoptFills(RColor* chain);
     // Unlinks and destroys the records in front of `stop` (a pass that only wanted their bounds).
     void dropFillsBefore(const RColor* stop);
     [[nodiscard]] bool empty() const { return edges_.size() == 0 && fills_.empty(); }
