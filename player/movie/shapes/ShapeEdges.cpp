@@ -24,7 +24,6 @@ public:
         const auto fillAt = [&](int32_t index) -> RColor* {
             if (index == 0) return nullptr;
             if (settings_.clipFill != nullptr) return settings_.clipFill;
-            if (!settings_.withStyles) return settings_.glyphFill;
             return parser_.fill(index);
         };
         RColor* f0 = fillAt(parser_.fill0);
@@ -111,6 +110,7 @@ bool buildShapeEdges(ShapeParser& parser, const ShapeEdgeSettings& settings, Dra
     if (settings.withStyles) {
         (void)parser.readStyles();
     } else {
+        parser.useGlyphFill(settings.glyphFill);
         parser.readIndexWidths();
     }
     ShapeEdgeWalk walk(parser, settings, out);

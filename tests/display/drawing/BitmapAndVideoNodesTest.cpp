@@ -114,8 +114,9 @@ TEST(BitmapAndVideoNodesTest, BitmapPlacementAndPixelSnapping) {
     const Case cases[] = {
         {"one to one, auto", 0.2, 4003, 2, true, 4004},
         {"one to one, never", 0.2, 4003, 0, true, 4003},
-        {"slightly larger is not one to one", 0.2001, 4003, 2, false, 4003},
-        {"slightly larger, always", 0.2001, 4003, 1, false, 4004},
+        {"within 2^-16 x 10 of one to one", 0.2001, 4003, 2, true, 4004},
+        {"beyond it is not one to one", 0.2002, 4003, 2, false, 4003},
+        {"not one to one, always", 0.2002, 4003, 1, false, 4004},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,7 +127,9 @@ TEST(BitmapAndVideoNodesTest, BitmapPlacementAndPixelSnapping) {
         const double originX = p.matrix.tx / 4.0;
         const double mapped = (p.inverse[0] * originX + p.inverse[4]) / 65536.0;
         EXPECT_NEAR(mapped, 0, c.oneToOne ? 1.0 : 0.01);
-        if (c.oneToOne) EXPECT_EQ(p.inverse[0], 0x10000);
+        if (c.oneToOne) {
+            EXPECT_EQ(p.inverse[0], 0x10000);
+        }
     }
 }
 

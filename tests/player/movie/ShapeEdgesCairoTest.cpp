@@ -7,12 +7,16 @@
 #include "player/movie/DataBlock.h"
 #include "player/movie/shapes/ShapeEdges.h"
 #include "player/movie/shapes/ShapeParser.h"
+#include "player/movie/shapes/StaticTextEdges.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/Rasterizer.h"
 #include "tests/player/movie/MovieFixtures.h"
 
 #if defined(LUMIO_HAVE_CAIRO)
+#include <cairo-ft.h>
 #include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include "tests/render/software/support/CairoOracle.h"
 #endif
@@ -106,6 +110,36 @@ TEST(ShapeEdgesTest, DamagedShapeRecordsStopOnlyTheirOwnMovie) {
     EXPECT_FALSE(buildShapeEdges(childParser, settings, data));
     EXPECT_TRUE(host.failures.empty());
     EXPECT_EQ(loader.unloads, 1);
+}
+
+// Paints the fixture's static text with the CPU rasteriser.
+std::vector<uint32_t> paintFixtureText(LoadedDrawingMovie& fixture, uint16_t id, bool& built) {
+    const CharacterRecord* record = fixture.movie.dictionary().find(id);
+    EXPECT_NE(record, nullptr);
+    auto surface = MemoryBitmapSurface::create(kShapeCanvas, kShapeCanvas, 2);
+    Rasterizer rasterizer;
+    rasterizer.setTarget(surface.get(), nullptr, kShapeFactor);
+    rasterizer.reset();
+    const uint8_t white[3] = {0xff, 0xff, 0xff};
+    rasterizer.setBackground(white, false);
+    DrawingData data;
+    StaticTextContext context;
+    context.matrix = twipsToSubpixels();
+    context.rasterizer = &rasterizer;
+    context.factor = kShapeFactor;
+    built = record != nullptr && buildStaticTextEdges(fixture.movie, *record, context, data);
+    rasterizer.addShapeEdges(data.edges().head(), data.fillHead());
+    rasterizer.paintAll();
+    return test::surfaceArgb(*surface);
+}
+
+TEST(ShapeEdgesTest, DamagedStaticTextStopsTheMovie) {
+    // Character 22 declares 33-bit glyph indices.
+    LoadedDrawingMovie fixture;
+    bool built = true;
+    (void)paintFixtureText(fixture, 22, built);
+    EXPECT_FALSE(built);
+    EXPECT_EQ(fixture.host.failures.size(), 1u);
 }
 
 TEST(ShapeEdgesTest, AMorphWithABrokenEndOffsetStopsTheMovieBeforeReading) {
@@ -266,6 +300,52 @@ TEST(ShapeEdgesTest, ShapeRecordsPaintLikeCairo) {
         EXPECT_LE(c.maxInteriorDiff, 2);
     }
     EXPECT_TRUE(fixture.host.failures.empty());
+}
+
+TEST(ShapeEdgesTest, StaticTextPaintsLikeCairoWithTheSameFont) {
+    LoadedDrawingMovie fixture;
+    bool built = false;
+    const std::vector<uint32_t> ours = paintFixtureText(fixture, 21, built);
+    ASSERT_TRUE(built);
+    EXPECT_TRUE(fixture.host.failures.empty());
+
+    // The same glyphs through cairo's FreeType face of the font file the fixture's font was made
+    // from, unhinted, at the text's height and pen positions.
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Face(library, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, &face), 0);
+    std::vector<uint32_t> reference;
+    {
+        test::CairoCanvas canvas(kShapeCanvas, kShapeCanvas, 0xffffff);
+        cairo_t* cr = canvas.context();
+        cairo_font_face_t* fontFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+        cairo_set_font_face(cr, fontFace);
+        cairo_set_font_size(cr, 30);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_set_font_options(cr, options);
+        const auto glyph = [&](char c, double x, double y) {
+            return cairo_glyph_t{FT_Get_Char_Index(face, static_cast<FT_ULong>(c)), x, y};
+        };
+        const cairo_glyph_t first[] = {glyph('A', 2, 28), glyph('o', 21, 28)};
+        cairo_set_source_rgb(cr, 0x20 / 255.0, 0x40 / 255.0, 0x80 / 255.0);
+        cairo_show_glyphs(cr, first, 2);
+        const cairo_glyph_t second[] = {glyph('T', 6, 58), glyph('V', 24, 58), glyph('o', 41, 58)};
+        cairo_set_source_rgba(cr, 0xC0 / 255.0, 0x20 / 255.0, 0x20 / 255.0, 0x80 / 255.0);
+        cairo_show_glyphs(cr, second, 3);
+        reference = canvas.pixels();
+        cairo_font_options_destroy(options);
+        cairo_set_font_face(cr, nullptr);
+        cairo_font_face_destroy(fontFace);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    const test::ImageComparison c = test::compareImages(ours, reference, kShapeCanvas, kShapeCanvas);
+    EXPECT_GE(c.psnr, 35) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
+    EXPECT_LE(c.maxInteriorDiff, 2);
 }
 
 TEST(ShapeEdgesTest, MorphShapesPaintLikeCairoAtSeveralRatios) {
