@@ -36,19 +36,19 @@ FloatMatrix FloatMatrix::concat(const FloatMatrix& m) const {
 
 namespace {
 
-CubicPoint mix(const CubicPoint& p, float wp, const CubicPoint& q, float wq) {
+CubicPoint mixCubicPoints(const CubicPoint& p, float wp, const CubicPoint& q, float wq) {
     return {p.x * wp + q.x * wq, p.y * wp + q.y * wq};
 }
 
 }  // namespace
 
 std::pair<std::array<CubicPoint, 4>, std::array<CubicPoint, 4>> splitCubic(const std::array<CubicPoint, 4>& p) {
-    const CubicPoint p01 = mix(p[0], 0.5f, p[1], 0.5f);
-    const CubicPoint p12 = mix(p[1], 0.5f, p[2], 0.5f);
-    const CubicPoint p23 = mix(p[2], 0.5f, p[3], 0.5f);
-    const CubicPoint p012 = mix(p01, 0.5f, p12, 0.5f);
-    const CubicPoint p123 = mix(p12, 0.5f, p23, 0.5f);
-    const CubicPoint mid = mix(p012, 0.5f, p123, 0.5f);
+    const CubicPoint p01 = mixCubicPoints(p[0], 0.5f, p[1], 0.5f);
+    const CubicPoint p12 = mixCubicPoints(p[1], 0.5f, p[2], 0.5f);
+    const CubicPoint p23 = mixCubicPoints(p[2], 0.5f, p[3], 0.5f);
+    const CubicPoint p012 = mixCubicPoints(p01, 0.5f, p12, 0.5f);
+    const CubicPoint p123 = mixCubicPoints(p12, 0.5f, p23, 0.5f);
+    const CubicPoint mid = mixCubicPoints(p012, 0.5f, p123, 0.5f);
     return {{p[0], p01, p012, mid}, {mid, p123, p23, p[3]}};
 }
 
@@ -60,7 +60,7 @@ void approximateCubic(const std::array<CubicPoint, 4>& p, int32_t depth, float t
     bool accept = out.depth == depth || depth == CubicApproximation::kMaxDepth;
     if (!accept && out.depth == -1) {
         // The quadratic's first control as a cubic's (P0/3 + 2Q/3) against the cubic's own.
-        const CubicPoint e = mix(p[0], 0.33333334f, q, 0.6666667f);
+        const CubicPoint e = mixCubicPoints(p[0], 0.33333334f, q, 0.6666667f);
         const auto te = out.matrix.apply(e.x, e.y);
         const auto t1 = out.matrix.apply(p[1].x, p[1].y);
         const float dx = te[0] - t1[0], dy = te[1] - t1[1];

@@ -12,7 +12,7 @@ namespace lumio {
 
 namespace {
 
-namespace f = graphics_field;
+namespace gf = graphics_field;
 
 // A fill change counted above this starts a new group; a line-only move above the next.
 constexpr int32_t kMaxGroupFillChanges = 511;
@@ -37,11 +37,11 @@ std::unique_ptr<GPURenderParams> solidParams(uint32_t rgb, uint16_t storedAlpha)
 std::unique_ptr<GPURenderParams> fillParams(const GraphicsCommandList& list, const GraphicsRecord& r) {
     switch (r.kind) {
         case GraphicsRecordKind::SolidFill:
-            return solidParams(static_cast<uint32_t>(r.i32(f::kFillColor)), r.u16(f::kFillAlpha));
+            return solidParams(static_cast<uint32_t>(r.i32(gf::kFillColor)), r.u16(gf::kFillAlpha));
         case GraphicsRecordKind::GradientFill: {
             const GraphicsGradient& g = list.gradient(r);
-            const auto flags = static_cast<uint32_t>(r.i32(f::kGradientFlags));
-            const bool linear = r.u16(f::kLinear) != 0;
+            const auto flags = static_cast<uint32_t>(r.i32(gf::kGradientFlags));
+            const bool linear = r.u16(gf::kLinear) != 0;
             const int32_t focal9 = static_cast<int32_t>(flags & gradient_flags::kFocalMask);
             const int32_t focal = (focal9 ^ 0x100) - 0x100;
             const bool spreads = (flags & (gradient_flags::kReflect | gradient_flags::kRepeat)) != 0;
@@ -58,8 +58,8 @@ std::unique_ptr<GPURenderParams> fillParams(const GraphicsCommandList& list, con
             const GraphicsBitmap& b = list.bitmap(r);
             auto params = std::make_unique<GPUBitmapParams>();
             params->bitmap = b.store.get();
-            params->repeat = r.u8(f::kClipped) != 0 ? 0 : 1;
-            params->smooth = r.u8(f::kSmooth);
+            params->repeat = r.u8(gf::kClipped) != 0 ? 0 : 1;
+            params->smooth = r.u8(gf::kSmooth);
             params->matrix = floatMatrixOf(b.matrix);
             return params;
         }
@@ -89,7 +89,7 @@ private:
             case GraphicsRecordKind::Move: onMove(r); break;
             case GraphicsRecordKind::Line:
                 prepareSegment();
-                current_ = r.point(f::kPoint);
+                current_ = r.point(gf::kPoint);
                 builder_.lineTo(current_.x, current_.y);
                 break;
             case GraphicsRecordKind::Curve:
@@ -134,16 +134,16 @@ private:
     void reapplyLine() {
         if (!line_) return;
         const GraphicsRecord& r = *line_;
-        const uint16_t flags = r.u16(f::kLineFlags);
+        const uint16_t flags = r.u16(gf::kLineFlags);
         auto params = std::make_unique<GPULineParams>();
-        params->setWidth(r.u16(f::kLineWidth));
-        params->setMiterLimit(r.u16(f::kMiter));
+        params->setWidth(r.u16(gf::kLineWidth));
+        params->setMiterLimit(r.u16(gf::kMiter));
         params->join = (flags & 0x10) != 0 ? GPULineJoin::Bevel : (flags & 0x20) != 0 ? GPULineJoin::Miter : GPULineJoin::Round;
         params->startCap = (flags & 0x40) != 0 ? GPULineCap::None : (flags & 0x80) != 0 ? GPULineCap::Square : GPULineCap::Round;
         params->endCap = (flags & 0x100) != 0 ? GPULineCap::None : (flags & 0x200) != 0 ? GPULineCap::Square : GPULineCap::Round;
         params->scaleMode = flags & 6;
         params->setFill(strokeFill_ ? fillParams(list_, *strokeFill_)
-                                    : solidParams(static_cast<uint32_t>(r.i32(f::kLineColor)), r.u16(f::kLineAlpha)));
+                                    : solidParams(static_cast<uint32_t>(r.i32(gf::kLineColor)), r.u16(gf::kLineAlpha)));
         lines_.push_back(std::move(params));
         builder_.setLine(static_cast<int32_t>(lines_.size()));
     }
@@ -167,7 +167,7 @@ private:
     void onMove(const GraphicsRecord& r) {
         prepareSegment();
         if (fill_) closeSubpath();
-        if (r.u8(f::kSynthetic) != 0) return;
+        if (r.u8(gf::kSynthetic) != 0) return;
         if (line_ && !fill_) {
             if (segmentCount_ > kMaxGroupLineMoves) {
                 newGroup();
@@ -179,7 +179,7 @@ private:
             reapplyLine();
         }
         reapplyLine();
-        current_ = subpathStart_ = r.point(f::kPoint);
+        current_ = subpathStart_ = r.point(gf::kPoint);
         builder_.moveTo(current_.x, current_.y);
     }
 
@@ -206,7 +206,7 @@ private:
             strokeFill_.reset();
         }
         line_.reset();
-        if (r.u8(f::kNoLine) != 0) return;
+        if (r.u8(gf::kNoLine) != 0) return;
         line_ = r;
         reapplyLine();
     }
@@ -223,7 +223,7 @@ private:
     }
 
     void onFill(const GraphicsRecord& r) {
-        const bool forStroke = r.kind != GraphicsRecordKind::SolidFill && r.u8(f::kForStroke) != 0;
+        const bool forStroke = r.kind != GraphicsRecordKind::SolidFill && r.u8(gf::kForStroke) != 0;
         if (forStroke) {
             if (line_) {
                 strokeFill_ = r;
@@ -242,7 +242,7 @@ private:
             }
         }
         builder_.moveTo(subpathStart_.x, subpathStart_.y);
-        if (r.kind == GraphicsRecordKind::SolidFill && r.u8(f::kNoFill) != 0) {
+        if (r.kind == GraphicsRecordKind::SolidFill && r.u8(gf::kNoFill) != 0) {
             builder_.setFill0(0, 1);
             fill_.reset();
             fillEnded_ = true;

@@ -33,30 +33,30 @@ struct DrawCall {
     std::vector<int32_t> commands;
 };
 
-DrawCall fill(uint32_t color, double alpha = 1) { return DrawCall(DrawCall::Fill, {}, color, alpha); }
-DrawCall line(double width, uint32_t color, std::string caps = "round", std::string joints = "round") {
+DrawCall callFill(uint32_t color, double alpha = 1) { return DrawCall(DrawCall::Fill, {}, color, alpha); }
+DrawCall callLine(double width, uint32_t color, std::string caps = "round", std::string joints = "round") {
     DrawCall c(DrawCall::Line, {width}, color);
     c.caps = std::move(caps);
     c.joints = std::move(joints);
     return c;
 }
-DrawCall moveTo(double x, double y) { return DrawCall(DrawCall::MoveTo, {x, y}); }
-DrawCall lineTo(double x, double y) { return DrawCall(DrawCall::LineTo, {x, y}); }
-DrawCall curveTo(double cx, double cy, double x, double y) { return DrawCall(DrawCall::CurveTo, {cx, cy, x, y}); }
-DrawCall cubicTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
+DrawCall callMoveTo(double x, double y) { return DrawCall(DrawCall::MoveTo, {x, y}); }
+DrawCall callLineTo(double x, double y) { return DrawCall(DrawCall::LineTo, {x, y}); }
+DrawCall callCurveTo(double cx, double cy, double x, double y) { return DrawCall(DrawCall::CurveTo, {cx, cy, x, y}); }
+DrawCall callCubicTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
     return DrawCall(DrawCall::CubicTo, {c1x, c1y, c2x, c2y, x, y});
 }
-DrawCall endFill() { return DrawCall(DrawCall::EndFill); }
+DrawCall callEndFill() { return DrawCall(DrawCall::EndFill); }
 // A gradient over the box (x, y, size, size) from red to blue through a half-transparent green.
-DrawCall gradient(const char* type, double x, double y, double size, const char* spread = "pad", double focal = 0) {
+DrawCall callGradient(const char* type, double x, double y, double size, const char* spread = "pad", double focal = 0) {
     DrawCall c(DrawCall::Gradient, {x, y, size, focal});
     c.text = type;
     c.spread = spread;
     return c;
 }
 // A 4 x 4 checkerboard scaled by `scale` and moved to (x, y), repeating.
-DrawCall bitmap(double scale, double x, double y) { return DrawCall(DrawCall::Bitmap, {scale, x, y}); }
-DrawCall path(std::vector<int32_t> commands, std::vector<double> data, const char* winding) {
+DrawCall callBitmap(double scale, double x, double y) { return DrawCall(DrawCall::Bitmap, {scale, x, y}); }
+DrawCall callPath(std::vector<int32_t> commands, std::vector<double> data, const char* winding) {
     DrawCall c(DrawCall::Path, std::move(data));
     c.commands = std::move(commands);
     c.text = winding;
@@ -315,41 +315,41 @@ struct CairoScene {
 
 TEST(CommandListCairoTest, DrawingDataPaintsLikeCairo) {
     const CairoScene scenes[] = {
-        {"solid triangle closed by the end of the list", {fill(0xC02040), moveTo(8, 8), lineTo(56, 12), lineTo(20, 58)}, 44},
+        {"solid triangle closed by the end of the list", {callFill(0xC02040), callMoveTo(8, 8), callLineTo(56, 12), callLineTo(20, 58)}, 44},
         {"half-transparent fills over each other",
-         {fill(0xC02040, 0.5), moveTo(4, 4), lineTo(40, 4), lineTo(40, 40), lineTo(4, 40), endFill(), fill(0x2040C0, 0.5),
-          moveTo(24, 24), lineTo(60, 24), lineTo(60, 60), lineTo(24, 60), endFill()},
+         {callFill(0xC02040, 0.5), callMoveTo(4, 4), callLineTo(40, 4), callLineTo(40, 40), callLineTo(4, 40), callEndFill(), callFill(0x2040C0, 0.5),
+          callMoveTo(24, 24), callLineTo(60, 24), callLineTo(60, 60), callLineTo(24, 60), callEndFill()},
          45},
         {"even-odd square with a hole",
-         {fill(0x208040), moveTo(6, 6), lineTo(58, 6), lineTo(58, 58), lineTo(6, 58), lineTo(6, 6), moveTo(20, 20),
-          lineTo(44, 20), lineTo(44, 44), lineTo(20, 44), lineTo(20, 20)},
+         {callFill(0x208040), callMoveTo(6, 6), callLineTo(58, 6), callLineTo(58, 58), callLineTo(6, 58), callLineTo(6, 6), callMoveTo(20, 20),
+          callLineTo(44, 20), callLineTo(44, 44), callLineTo(20, 44), callLineTo(20, 20)},
          60},
         {"non-zero path keeps the overlap filled",
-         {fill(0x802080), path({1, 2, 2, 2, 1, 2, 2, 2}, {6, 6, 50, 6, 50, 50, 6, 50, 20, 20, 60, 20, 60, 60, 20, 60}, "nonZero")},
+         {callFill(0x802080), callPath({1, 2, 2, 2, 1, 2, 2, 2}, {6, 6, 50, 6, 50, 50, 6, 50, 20, 20, 60, 20, 60, 60, 20, 60}, "nonZero")},
          60},
         {"even-odd path opens the overlap",
-         {fill(0x802080), path({1, 2, 2, 2, 1, 2, 2, 2}, {6, 6, 50, 6, 50, 50, 6, 50, 20, 20, 60, 20, 60, 60, 20, 60}, "evenOdd")},
+         {callFill(0x802080), callPath({1, 2, 2, 2, 1, 2, 2, 2}, {6, 6, 50, 6, 50, 50, 6, 50, 20, 20, 60, 20, 60, 60, 20, 60}, "evenOdd")},
          60},
         {"quadratic and cubic curves",
-         {fill(0x2060A0), moveTo(6, 32), curveTo(32, -10, 58, 32), cubicTo(58, 80, 20, 20, 6, 32)}, 36},
-        {"linear gradient", {gradient("linear", 8, 8, 48), moveTo(8, 8), lineTo(56, 8), lineTo(56, 56), lineTo(8, 56)}, 46},
+         {callFill(0x2060A0), callMoveTo(6, 32), callCurveTo(32, -10, 58, 32), callCubicTo(58, 80, 20, 20, 6, 32)}, 36},
+        {"linear gradient", {callGradient("linear", 8, 8, 48), callMoveTo(8, 8), callLineTo(56, 8), callLineTo(56, 56), callLineTo(8, 56)}, 46},
         {"linear gradient, reflected",
-         {gradient("linear", 20, 20, 16, "reflect"), moveTo(2, 2), lineTo(62, 2), lineTo(62, 62), lineTo(2, 62)}, 43},
+         {callGradient("linear", 20, 20, 16, "reflect"), callMoveTo(2, 2), callLineTo(62, 2), callLineTo(62, 62), callLineTo(2, 62)}, 43},
         {"linear gradient, repeated",
-         {gradient("linear", 20, 20, 16, "repeat"), moveTo(2, 2), lineTo(62, 2), lineTo(62, 62), lineTo(2, 62)}, 45},
-        {"radial gradient", {gradient("radial", 4, 4, 56), moveTo(2, 2), lineTo(62, 2), lineTo(62, 62), lineTo(2, 62)}, 46},
+         {callGradient("linear", 20, 20, 16, "repeat"), callMoveTo(2, 2), callLineTo(62, 2), callLineTo(62, 62), callLineTo(2, 62)}, 45},
+        {"radial gradient", {callGradient("radial", 4, 4, 56), callMoveTo(2, 2), callLineTo(62, 2), callLineTo(62, 62), callLineTo(2, 62)}, 46},
         {"focal gradient",
-         {gradient("radial", 4, 4, 56, "pad", 0.6), moveTo(2, 2), lineTo(62, 2), lineTo(62, 62), lineTo(2, 62)}, 44},
+         {callGradient("radial", 4, 4, 56, "pad", 0.6), callMoveTo(2, 2), callLineTo(62, 2), callLineTo(62, 62), callLineTo(2, 62)}, 44},
         {"bitmap fill, repeating",
-         {bitmap(4, 3, 5), moveTo(6, 6), lineTo(58, 10), lineTo(54, 58), lineTo(10, 50)}, 38},
+         {callBitmap(4, 3, 5), callMoveTo(6, 6), callLineTo(58, 10), callLineTo(54, 58), callLineTo(10, 50)}, 38},
         {"stroke, round caps and joints",
-         {line(6, 0x204080), moveTo(10, 50), lineTo(30, 10), lineTo(54, 50)}, 35},
+         {callLine(6, 0x204080), callMoveTo(10, 50), callLineTo(30, 10), callLineTo(54, 50)}, 35},
         {"stroke, square caps and miter joints",
-         {line(6, 0x204080, "square", "miter"), moveTo(10, 50), lineTo(30, 14), lineTo(54, 50)}, 35},
+         {callLine(6, 0x204080, "square", "miter"), callMoveTo(10, 50), callLineTo(30, 14), callLineTo(54, 50)}, 35},
         {"stroke, no caps and bevel joints",
-         {line(8, 0x408020, "none", "bevel"), moveTo(10, 50), lineTo(30, 14), lineTo(54, 50)}, 38},
+         {callLine(8, 0x408020, "none", "bevel"), callMoveTo(10, 50), callLineTo(30, 14), callLineTo(54, 50)}, 38},
         {"filled and stroked curve",
-         {fill(0xF0C020), line(3, 0x000000), moveTo(10, 32), curveTo(32, 0, 54, 32), curveTo(32, 64, 10, 32)}, 36},
+         {callFill(0xF0C020), callLine(3, 0x000000), callMoveTo(10, 32), callCurveTo(32, 0, 54, 32), callCurveTo(32, 64, 10, 32)}, 36},
     };
     for (const CairoScene& scene : scenes) {
         SCOPED_TRACE(scene.name);

@@ -8,13 +8,13 @@
 namespace lumio {
 namespace {
 
-std::vector<REdge> edgesOf(const EdgeStore& store) {
+std::vector<REdge> builderEdgesOf(const EdgeStore& store) {
     std::vector<REdge> out;
     for (const REdge* e = store.head(); e != nullptr; e = e->next) out.push_back(*e);
     return out;
 }
 
-QuadCurve curve(int32_t x0, int32_t y0, int32_t cx, int32_t cy, int32_t x1, int32_t y1) {
+QuadCurve builderCurve(int32_t x0, int32_t y0, int32_t cx, int32_t cy, int32_t x1, int32_t y1) {
     return makeCurve({x0, y0}, {cx, cy}, {x1, y1});
 }
 
@@ -49,17 +49,17 @@ TEST(EdgeBuilderTest, SplitsAndDropsCurvesAsTheRasteriserNeeds) {
     const EdgeCountCase cases[] = {
         {"horizontal line", 13, curveFromLine({0, 10}, {100, 10}), 0},
         {"short line", 13, curveFromLine({0, 0}, {10, 100}), 1},
-        {"control 2 below the lower end is snapped", 13, curve(0, 0, 50, 102, 100, 100), 1},
-        {"control far below the lower end is cut at its extreme row", 13, curve(0, 0, 50, 150, 100, 100), 2},
-        {"bump with level ends is cut in two", 13, curve(0, 0, 50, 100, 100, 0), 2},
+        {"control 2 below the lower end is snapped", 13, builderCurve(0, 0, 50, 102, 100, 100), 1},
+        {"control far below the lower end is cut at its extreme row", 13, builderCurve(0, 0, 50, 150, 100, 100), 2},
+        {"bump with level ends is cut in two", 13, builderCurve(0, 0, 50, 100, 100, 0), 2},
         {"line 40000 long in version 12 is halved", 12, curveFromLine({0, -20000}, {0, 20000}), 2},
         {"line 40000 long in version 13 is one 32-bit edge", 13, curveFromLine({0, -20000}, {0, 20000}), 1},
-        {"curve 1000 rows tall is cut to 256-row pieces", 13, curve(0, 0, 10, 500, 0, 1000), 4},
-        {"wide flat curve is cut by width from version 8", 8, curve(0, 0, 500, 50, 1000, 100), 4},
-        {"wide flat curve is kept before version 8", 7, curve(0, 0, 500, 50, 1000, 100), 1},
+        {"curve 1000 rows tall is cut to 256-row pieces", 13, builderCurve(0, 0, 10, 500, 0, 1000), 4},
+        {"wide flat curve is cut by width from version 8", 8, builderCurve(0, 0, 500, 50, 1000, 100), 4},
+        {"wide flat curve is kept before version 8", 7, builderCurve(0, 0, 500, 50, 1000, 100), 1},
         {"edge far above the legacy range is dropped", 12, curveFromLine({0, -40000}, {10, -33000}), 0},
         {"edge far left becomes one vertical line", 12, curveFromLine({-50000, 0}, {-40000, 100}), 1},
-        {"curve needing more than 16 levels of splits is dropped", 13, curve(0, 0, 1, 1 << 29, 1, 1 << 30), 0},
+        {"curve needing more than 16 levels of splits is dropped", 13, builderCurve(0, 0, 1, 1 << 29, 1, 1 << 30), 0},
     };
     for (const EdgeCountCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,7 +68,7 @@ TEST(EdgeBuilderTest, SplitsAndDropsCurvesAsTheRasteriserNeeds) {
         RColor fill;
         builder.setFills(&fill, nullptr, EdgeRule::EvenOdd);
         builder.addCurve(c.input);
-        const auto edges = edgesOf(store);
+        const auto edges = builderEdgesOf(store);
         EXPECT_EQ(edges.size(), c.edges);
         expectRasterisable(edges, c.version);
         EXPECT_EQ(builder.splitDepth(), 0);
@@ -82,7 +82,7 @@ TEST(EdgeBuilderTest, KeepsDrawnDirectionAndSidesForTheWindingRules) {
     builder.setFills(&left, &right, EdgeRule::NonZero);
     builder.addCurve(curveFromLine({0, 100}, {0, 0}));  // drawn upward
     builder.addCurve(curveFromLine({5, 0}, {5, 100}));  // drawn downward
-    const auto edges = edgesOf(store);
+    const auto edges = builderEdgesOf(store);
     ASSERT_EQ(edges.size(), 2u);
     // Newest first.
     EXPECT_EQ(edges[0].direction, 1);
@@ -99,7 +99,7 @@ TEST(EdgeBuilderTest, LegacyClampTurnsOffRangeCurvesIntoBorderLines) {
     EdgeStore store;
     EdgeBuilder builder(&store, 12);
     builder.addCurve(curveFromLine({40000, -32000}, {40100, 100}));
-    const auto edges = edgesOf(store);
+    const auto edges = builderEdgesOf(store);
     ASSERT_EQ(edges.size(), 1u);
     EXPECT_EQ(edges[0].curve.anchor1, (SPOINT{EdgeBuilder::kLegacyMax, -32000}));
     EXPECT_EQ(edges[0].curve.anchor2, (SPOINT{EdgeBuilder::kLegacyMax, 100}));
@@ -109,9 +109,9 @@ TEST(EdgeBuilderTest, LegacyClampTurnsOffRangeCurvesIntoBorderLines) {
 TEST(EdgeBuilderTest, NearlyStraightCurvesAreMarkedAsLines) {
     EdgeStore store;
     EdgeBuilder builder(&store, 13);
-    builder.addCurve(curve(0, 0, 51, 50, 100, 100));   // 1 off the chord's midpoint
-    builder.addCurve(curve(0, 0, 60, 50, 100, 100));   // 10 off
-    const auto edges = edgesOf(store);
+    builder.addCurve(builderCurve(0, 0, 51, 50, 100, 100));   // 1 off the chord's midpoint
+    builder.addCurve(builderCurve(0, 0, 60, 50, 100, 100));   // 10 off
+    const auto edges = builderEdgesOf(store);
     ASSERT_EQ(edges.size(), 2u);
     EXPECT_FALSE(edges[0].curve.isLine);
     EXPECT_TRUE(edges[1].curve.isLine);
@@ -134,7 +134,7 @@ TEST(EdgeBuilderTest, BoundsPassesFeedTheFillsChosenByTheFlags) {
         gradient.kind = FillKind::Gradient;
         builder.setFlags(c.flags);
         builder.setFills(&solid, &gradient, EdgeRule::ToggleBoth);
-        builder.addCurve(curve(10, 10, 60, 80, 110, 10));
+        builder.addCurve(builderCurve(10, 10, 60, 80, 110, 10));
         const SRECT expected{10, 110, 10, 45};
         const auto firstOf = [](RColor& f) { return f.boundsRecord ? (*f.boundsRecord)[0] : SRECT{}; };
         const auto secondOf = [](RColor& f) { return f.boundsRecord ? (*f.boundsRecord)[1] : SRECT{}; };
