@@ -29,6 +29,7 @@ void writeBitmap(const JsonValue& value, EntryContext& context, std::vector<Tag>
 void writeSound(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeStartSound(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeFont(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeText(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 
 // The stream sound of a timeline: the head, then one block for each frame the sound lasts.
 [[nodiscard]] std::vector<Tag> streamSoundTags(const JsonValue& value, EntryContext& context, double framesPerSecond,
