@@ -120,13 +120,9 @@ bool PointerHitTest::hitTestContent(SObject& node, const ClipContext& parent, co
         hit = pointInFills(edges_, point);
     }
     if (candidate != nullptr && !bounds.isEmpty()) {
-        // The bounds widened to the search radius, so that a near miss finds the nearest anchor.
-        const int64_t halfWidth = (static_cast<int64_t>(bounds.xmax) - bounds.xmin) / 2;
-        const int64_t halfHeight = (static_cast<int64_t>(bounds.ymax) - bounds.ymin) / 2;
-        const int32_t growX = static_cast<int32_t>(std::max<int64_t>(0, candidate->radius - halfWidth));
-        const int32_t growY = static_cast<int32_t>(std::max<int64_t>(0, candidate->radius - halfHeight));
-        const SRECT widened{bounds.xmin - growX, bounds.xmax + growX, bounds.ymin - growY, bounds.ymax + growY};
-        if (rectContains(widened, point.x, point.y)) {
+        // A near miss: the bounds widened by the search radius hold the point, so the nearest anchor
+        // of the content is offered.
+        if (rectContains(rectInflate(bounds, candidate->radius), point.x, point.y)) {
             edges_.clear();
             host_.buildHitEdges(node, own.matrix, edges_);
             SPOINT nearest;
@@ -202,7 +198,8 @@ void PointerHitTest::mergeProximity(TouchProximity* into, const TouchProximity& 
 }
 
 bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const ClipContext& parent,
-                                           const ClipContext& own, const SPOINT& point, TouchProximity* proximity) {
+                                           const ClipContext& own, const SPOINT& point, TouchProximity* proximity,
+                                           bool buttonOnly) {
     const int32_t kind = node.kind();
     const std::optional<uint32_t> flags = host_.interactiveFlags(node);
     if (isSpriteKind(kind) && node.timeline() != nullptr) {
@@ -216,7 +213,7 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
                     hitTest(child, childSlot, own, point, proximity != nullptr ? &childProximity : nullptr,
                             childButtonOnly);
                 },
-                false);
+                buttonOnly);
             if (childSlot != nullptr) {
                 slot = childSlot;
                 if (proximity != nullptr) *proximity = childProximity;
@@ -229,9 +226,9 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
         TouchProximity* localPointer = proximity != nullptr ? &local : nullptr;
         SObject* shapeSlot = nullptr;
         if (SObject* area = host_.hitArea(node); area != nullptr) {
-            hitTestShapes(*area, shapeSlot, parentContextOf(*area), point, localPointer, true, false);
+            hitTestShapes(*area, shapeSlot, parentContextOf(*area), point, localPointer, true, buttonOnly);
         } else {
-            hitTestShapes(node, shapeSlot, parent, point, localPointer, false, false);
+            hitTestShapes(node, shapeSlot, parent, point, localPointer, false, buttonOnly);
         }
         if (shapeSlot != nullptr) slot = &node;
         if (proximity != nullptr) {
@@ -244,7 +241,7 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
     if (kind == kTextLineKind) {
         TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
         SObject* shapeSlot = nullptr;
-        hitTestShapes(node, shapeSlot, parent, point, proximity != nullptr ? &local : nullptr, false, false);
+        hitTestShapes(node, shapeSlot, parent, point, proximity != nullptr ? &local : nullptr, false, buttonOnly);
         if (shapeSlot != nullptr) slot = &node;
         mergeProximity(proximity, local, node);
         return true;
@@ -257,7 +254,7 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
         // The hit-test state is tested under the button, visible or not and on the list or not.
         TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
         SObject* shapeSlot = nullptr;
-        hitTestShapes(*state, shapeSlot, own, point, proximity != nullptr ? &local : nullptr, true, false);
+        hitTestShapes(*state, shapeSlot, own, point, proximity != nullptr ? &local : nullptr, true, buttonOnly);
         if (shapeSlot != nullptr) slot = &node;
         mergeProximity(proximity, local, node);
         return true;
@@ -281,14 +278,14 @@ void PointerHitTest::hitTest(SObject& node, SObject*& slot, const ClipContext& p
         return;
     }
     if (scriptNode) {
-        if (pointerTestScriptNode(node, slot, parent, own, point, proximity)) return;
+        if (pointerTestScriptNode(node, slot, parent, own, point, proximity, buttonOnly)) return;
     } else if (isSpriteKind(node.kind()) && node.timeline() != nullptr && actsAsButton(node)) {
         // A legacy sprite acting as a button is decided by the shapes of its hit area or itself.
         SObject* area = host_.hitArea(node);
         SObject* shapeSlot = nullptr;
         SObject& subject = area != nullptr ? *area : node;
         hitTestShapes(subject, shapeSlot, area != nullptr ? parentContextOf(subject) : parent, point, proximity,
-                      area != nullptr, false);
+                      area != nullptr, buttonOnly);
         if (shapeSlot != nullptr) slot = &node;
         return;
     }

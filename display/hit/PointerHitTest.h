@@ -86,7 +86,7 @@ private:
     // The script-3 rules for sprites, text lines and buttons; false for the nodes they leave to the
     // common rule.
     bool pointerTestScriptNode(SObject& node, SObject*& slot, const ClipContext& parent, const ClipContext& own,
-                               const SPOINT& point, TouchProximity* proximity);
+                               const SPOINT& point, TouchProximity* proximity, bool buttonOnly);
 
     HitTestHost& host_;
     SObject& root_;

@@ -30,6 +30,13 @@ struct SceneContent {
     bool evenOdd = false;
 };
 
+// The display code only tells characters apart by kind and never reads them: one stand-in record
+// serves every node of a scene.
+inline const CharacterRecord* sceneCharacter() {
+    alignas(16) static const unsigned char standIn[16] = {};
+    return reinterpret_cast<const CharacterRecord*>(standIn);
+}
+
 inline SceneFigure rectangleFigure(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     return {{x0, y0}, {{{x1, y0}, {}}, {{x1, y1}, {}}, {{x0, y1}, {}}, {{x0, y0}, {}}}};
 }

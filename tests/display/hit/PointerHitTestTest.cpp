@@ -23,7 +23,7 @@ public:
 
     SObject* node(const std::string& name, int32_t kind, bool script, SObject* parent = nullptr, int32_t depth = 0) {
         SObject* n = tree.node(name, script);
-        n->setCharacter(nullptr, kind);
+        n->setCharacter(kind >= 0 ? sceneCharacter() : nullptr, kind);
         n->set(SObjectFlag::Visible);
         n->depth = depth;
         if (kind == 6 || kind == 97) {
