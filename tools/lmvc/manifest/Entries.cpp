@@ -28,6 +28,7 @@ constexpr std::array kEntryKinds = {
     EntryKind{"shape", writeShape},       EntryKind{"bitmap", writeBitmap},
     EntryKind{"sound", writeSound},       EntryKind{"startSound", writeStartSound},
     EntryKind{"font", writeFont},         EntryKind{"morph", writeMorphShape},
+    EntryKind{"button", writeButton},     EntryKind{"editText", writeEditText},
 };
 
 }  // namespace
