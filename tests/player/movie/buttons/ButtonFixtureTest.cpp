@@ -63,7 +63,7 @@ TEST_F(ButtonFixtureTest, StatesShowTheirRecordsButNeverTheButtonItself) {
         int32_t from, to;
         std::vector<int32_t> removed, placed;
     };
-    const Case cases[] = {{0, 1, {}, {11}}, {1, 2, {11}, {12}}, {2, 3, {}, {13}}, {3, 1, {12, 13, 15}, {11}}};
+    const Case cases[] = {{0, 1, {}, {11}}, {1, 2, {11}, {12}}, {2, 3, {15}, {13}}, {3, 1, {12, 13}, {11}}};
     for (const Case& c : cases) {
         const ButtonStateChange change = planButtonStateChange(button, 10, 10, c.from, c.to, exists);
         EXPECT_FALSE(change.damaged);

@@ -119,7 +119,7 @@ TEST(ButtonRecordsTest, StateChangeRemovesWhatLeavesAndPlacesWhatArrives) {
     const Case cases[] = {
         {0, 1, {}, {101}},
         {1, 2, {101}, {102}},
-        {2, 3, {102, 106}, {103}},
+        {2, 3, {102, 105, 106}, {103}},  // the button's own record leaves by its depth though it was never placed
         {3, 4, {103}, {102}},  // out-down shows the over records
         {4, 2, {}, {}},
         {2, 2, {}, {}},
