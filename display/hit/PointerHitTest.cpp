@@ -133,9 +133,10 @@ bool PointerHitTest::hitTestContent(SObject& node, const ClipContext& parent, co
 }
 
 bool PointerHitTest::ownContentHit(SObject& node, const ClipContext& parent, const ClipContext& own,
-                                   const SPOINT& point, TouchProximity* proximity, bool buttonOnly) {
+                                   const SPOINT& point, TouchProximity* proximity, bool buttonOnly,
+                                   bool recomputeBounds) {
     const SRECT saved = node.drawnBounds;
-    node.drawnBounds = host_.transformedBounds(node, own.matrix);
+    if (recomputeBounds) node.drawnBounds = host_.transformedBounds(node, own.matrix);
     TouchCandidate candidate(point, proximity != nullptr ? proximity->searchRadius : 0);
     const bool hit = hitTestContent(node, parent, own, point, proximity != nullptr ? &candidate : nullptr, buttonOnly);
     node.drawnBounds = saved;
@@ -171,7 +172,7 @@ void PointerHitTest::hitTestShapes(SObject& node, SObject*& slot, const ClipCont
     if (!enterNode(node, ignoreVisibility, buttonOnly, point)) return;
     ClipContext own = parent;
     own.applyNode(node);
-    if (ownContentHit(node, parent, own, point, proximity, buttonOnly)) {
+    if (ownContentHit(node, parent, own, point, proximity, buttonOnly, true)) {
         slot = &node;
         if (collected != nullptr && node.scriptObject() != nullptr) collected->push_back(&node);
     }
@@ -290,7 +291,8 @@ void PointerHitTest::hitTest(SObject& node, SObject*& slot, const ClipContext& p
         return;
     }
     // Every other node: its own content, then its children; the topmost hit wins.
-    if (ownContentHit(node, parent, own, point, proximity, buttonOnly)) slot = &node;
+    // The device bounds of the last update walk stand for the node's content here.
+    if (ownContentHit(node, parent, own, point, proximity, buttonOnly, false)) slot = &node;
     walkChildren(
         node, own, point,
         [&](SObject& child, bool childButtonOnly) { hitTest(child, slot, own, point, proximity, childButtonOnly); },

@@ -75,9 +75,10 @@ private:
     bool hitTestContent(SObject& node, const ClipContext& parent, const ClipContext& own, const SPOINT& point,
                         TouchCandidate* candidate, bool buttonOnly);
     bool hitTestText(SObject& node, const ClipContext& own, const SPOINT& point, TouchCandidate* candidate);
-    // The node's own content with its device bounds recomputed for the test, the candidate offered.
+    // The node's own content (its device bounds recomputed for the test when asked), the candidate
+    // offered.
     bool ownContentHit(SObject& node, const ClipContext& parent, const ClipContext& own, const SPOINT& point,
-                       TouchProximity* proximity, bool buttonOnly);
+                       TouchProximity* proximity, bool buttonOnly, bool recomputeBounds);
     // Children in order under the clip-layer rules, then each clip layer alone in button-only mode.
     void walkChildren(SObject& node, const ClipContext& own, const SPOINT& point,
                       const std::function<void(SObject&, bool)>& visit, bool buttonOnly);

@@ -36,8 +36,16 @@ struct PointerRulesStage {
         return n;
     }
 
+    // The device bounds the update walk leaves on every node, which the pointer walk reads.
+    void refreshBounds(SObject* node, const ClipContext& parent) {
+        const ClipContext own = ClipContext::fromParent(parent, *node);
+        node->drawnBounds = host.transformedBounds(*node, own.matrix);
+        for (SObject* c = node->firstChild(); c != nullptr; c = c->nextSibling()) refreshBounds(c, own);
+    }
+
     std::string target(int32_t x, int32_t y, TouchProximity* proximity = nullptr) {
         ClipContext base;
+        refreshBounds(root, base);
         PointerHitTest walk(host, *root, base);
         SObject* slot = nullptr;
         walk.hitTest(*root, slot, base, {x, y}, proximity, false);
@@ -179,14 +187,16 @@ TEST(PointerRulesTest, TargetSearchCachesUntilInvalidated) {
     PointerTargetSearch::Stage view;
     view.root = stage.root;
     view.renderScale = 2;
+    view.base.matrix.setScale(0x20000, 0x20000);
+    stage.refreshBounds(stage.root, view.base);
     view.targetBounds = {0, 40000, 0, 40000};
-    // Stage twips are doubled into device twips: (1000, 1000) lands on the child's figure.
-    EXPECT_EQ(search.find(view, {1000, 1000}, 0), stage.child);
+    // Stage twips are doubled into device twips: (2000, 2000) lands on the child's figure.
+    EXPECT_EQ(search.find(view, {2000, 2000}, 0), stage.child);
     stage.host.content.erase(stage.child);
-    EXPECT_EQ(search.find(view, {1000, 1000}, 0), stage.child) << "cached";
-    EXPECT_EQ(search.find(view, {1000, 1000}, 1), stage.sprite) << "another mode walks again";
+    EXPECT_EQ(search.find(view, {2000, 2000}, 0), stage.child) << "cached";
+    EXPECT_EQ(search.find(view, {2000, 2000}, 1), stage.sprite) << "another mode walks again";
     search.invalidate();
-    EXPECT_EQ(search.find(view, {1000, 1000}, 0), stage.sprite);
+    EXPECT_EQ(search.find(view, {2000, 2000}, 0), stage.sprite);
     EXPECT_EQ(search.find(view, {30000, 1000}, 0), nullptr) << "outside the render target";
 }
 
@@ -214,6 +224,7 @@ TEST(PointerRulesTest, ANearSmallTargetWinsOverALargeHitOnlyByTheRule) {
         SObject* small = stage.node("small", 6, true, stage.root, 3);
         stage.host.content[small] = {{rectangleFigure(c.small.xmin, c.small.ymin, c.small.xmax, c.small.ymax)}};
         small->drawnBounds = c.small;
+        stage.refreshBounds(stage.root, ClipContext{});
         PointerTargetSearch search(stage.host);
         PointerTargetSearch::Stage view;
         view.root = stage.root;
