@@ -1,8 +1,13 @@
 #include "display/render/RenderWalk.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "display/geom/RectOps.h"
 #include "display/list/SObject.h"
 #include "display/render/RenderContentSource.h"
+#include "display/geom/ColorTransformCombine.h"
+#include "render/software/RBlendGroup.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
 #include "render/software/Rasterizer.h"
@@ -17,6 +22,20 @@ SObject* siblingPastBracket(const SObject& clipLayer) {
     SObject* next = clipLayer.nextSibling();
     while (next != nullptr && next->depth <= clipDepth) next = next->nextSibling();
     return next;
+}
+
+// The rasteriser's form of the blend layers open along the path.
+BlendStack rasterBlendStack(const BlendLayerStack& layers) {
+    BlendStack stack;
+    stack.count = std::min<uint8_t>(layers.count, kMaxBlendLevels);
+    for (int level = 0; level < stack.count; ++level) {
+        stack.ids[level] = static_cast<uint16_t>(layers.layerIds[level]);
+        stack.modes[level] = layers.blendModes[level];
+        if (const BlendLevelRecord* record = layers.records[level]; record != nullptr) {
+            stack.transforms[level] = std::make_shared<const ColorTransform>(record->colorTransform);
+        }
+    }
+    return stack;
 }
 
 bool fullyTransparent(const ColorTransform& t) {
@@ -62,6 +81,7 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
     ClipContext own = parent;
     own.applyNode(node);
+    openBlendLayer(node, own);
     SObject* mask = node.maskPartner();
     if (mask == nullptr) {
         updateRenderObject(node, own, enclosingClip);
@@ -74,13 +94,30 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
     registerClip(clip, enclosingClip);
 }
 
+void RenderWalk::openBlendLayer(const SObject& node, ClipContext& own) {
+    const uint8_t mode = node.auxiliary().blendMode;
+    // Inside a group every level nests; a full stack shares its top level.
+    if (own.layers.count >= BlendLayerStack::kMaxLevels || (mode <= 1 && own.layers.count == 0)) return;
+    BlendStack ids;
+    raster_.pushLayerId(ids);
+    const int level = own.layers.count;
+    (void)own.layers.push(mode, static_cast<int16_t>(ids.ids[0]));
+    // A group with children takes the colour transform, applied once as the group composites.
+    refreshColorTransformFlags(own.colorTransform);
+    if (mode > 1 && own.colorTransform.flags != 0 && node.firstChild() != nullptr) {
+        own.layers.setLevelColorTransform(level, own.colorTransform);
+        own.colorTransform = ColorTransform{};
+    }
+}
+
 void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColor* enclosingClip) {
     // The node's own content, when it shows in the area being updated and is not fully transparent.
     if (meetsUpdateArea(node.drawnBounds) && !fullyTransparent(own.colorTransform)) {
         REdgeList& edges = newEdgeList();
         RColor* fills = content_.buildRenderCache(node, own, raster_, edges);
         if (fills != nullptr && edges.head() != nullptr) {
-            (void)raster_.addShapeEdges(edges.head(), fills, enclosingClip);
+            BlendStack layers = rasterBlendStack(own.layers);
+            (void)raster_.addShapeEdges(edges.head(), fills, enclosingClip, layers.count > 0 ? &layers : nullptr);
             node.set(SObjectFlag::Drawn);
         }
     }

@@ -16,8 +16,8 @@ class SObject;
 
 // The software render walk of one frame: hands every visible node's content to the rasteriser
 // under its context, turns clip layers (a node placed with a clip depth clips the following
-// siblings up to that depth) and masks into clip records, and skips what lies outside the area
-// being updated. The clip records and edge lists it makes live until the walk is destroyed, so it
+// siblings up to that depth) and masks into clip records, opens blend layers for blend modes, and
+// skips what lies outside the area being updated. The clip records and edge lists it makes live until the walk is destroyed, so it
 // must outlive the rasteriser's paint.
 class RenderWalk {
 public:
@@ -43,6 +43,9 @@ public:
     void registerClip(const PendingClip& clip, RColor* enclosingClip);
 
 private:
+    // Opens the node's blend layer in its context: a level for a blend mode above normal, and for
+    // every node inside a blend group.
+    void openBlendLayer(const SObject& node, ClipContext& own);
     void collectClipShapes(SObject& node, const ClipContext& parent, RColor* clipFill, REdgeList& edges);
     [[nodiscard]] RColor* newClipFill();
     [[nodiscard]] REdgeList& newEdgeList();

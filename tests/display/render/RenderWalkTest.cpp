@@ -289,3 +289,87 @@ TEST(RenderWalkTest, TheUpdateWalkInvalidatesOldAndNewBoundsAndSkipsInvisibleSub
 
 }  // namespace
 }  // namespace lumio::testing
+
+namespace lumio::testing {
+namespace {
+
+// A sprite in a blend mode composites its children apart, then blends the group onto what lies
+// below; cairo does the same with a group and the blend operator.
+TEST(RenderWalkTest, BlendModesCompositeTheirGroupLikeCairo) {
+    struct Case {
+        uint8_t mode;
+        cairo_operator_t op;
+    };
+    for (const Case& c : {Case{3, CAIRO_OPERATOR_MULTIPLY}, Case{4, CAIRO_OPERATOR_SCREEN},
+                          Case{7, CAIRO_OPERATOR_DIFFERENCE}}) {
+        TreeTestHost tree;
+        FigureContent content;
+        const auto node = [&](SObject* parent, int32_t depth) {
+            SObject* n = tree.node("n", false);
+            n->set(SObjectFlag::Visible);
+            n->depth = depth;
+            if (parent != nullptr) ChildList::insertByDepth(*parent, *n);
+            n->invalidate(bits(SObjectFlag::Dirty));
+            return n;
+        };
+        SObject* root = node(nullptr, 0);
+        SObject* below = content.add(node(root, 1), {{rectangleFigure(200, 1200, 2800, 2400)}, false}, 0xff20c040);
+        SObject* group = node(root, 2);
+        group->setBlendMode(c.mode);
+        SObject* red = content.add(node(group, 1), {{rectangleFigure(400, 400, 2000, 2000)}, false}, 0xffe02010);
+        SObject* blue = content.add(node(group, 2), {{circleFigure(2000, 1800, 900)}, false}, 0xc0102090);
+        ClipContext base;
+        base.matrix.setScale(0x10000 * kRenderFactor / 20, 0x10000 * kRenderFactor / 20);
+        UpdateWalk update(content, [](const SRECT&) {});
+        update.updateTree(*root, base.matrix);
+        auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+        {
+            Rasterizer raster;
+            raster.setTarget(surface.get(), nullptr, kRenderFactor);
+            raster.reset();
+            const uint8_t white[3] = {255, 255, 255};
+            raster.setBackground(white, false);
+            RenderWalk walk(content, raster, SRECT{0, kCanvasSize * kRenderFactor, 0, kCanvasSize * kRenderFactor});
+            walk.renderNode(*root, base, nullptr);
+            raster.paintAll();
+        }
+        lumio::test::CairoCanvas canvas(kCanvasSize, kCanvasSize, kWhite);
+        cairo_t* cr = canvas.context();
+        const auto fillFigure = [&](SObject* n) {
+            const SceneFigure& f = content.contentOf(n).figures[0];
+            cairo_new_path(cr);
+            SPOINT from = f.start;
+            cairo_move_to(cr, from.x / 20.0, from.y / 20.0);
+            for (const auto& s : f.segments) {
+                if (s.control) {
+                    const SPOINT k = *s.control;
+                    cairo_curve_to(cr, (from.x + 2.0 / 3 * (k.x - from.x)) / 20, (from.y + 2.0 / 3 * (k.y - from.y)) / 20,
+                                   (s.to.x + 2.0 / 3 * (k.x - s.to.x)) / 20, (s.to.y + 2.0 / 3 * (k.y - s.to.y)) / 20,
+                                   s.to.x / 20.0, s.to.y / 20.0);
+                } else {
+                    cairo_line_to(cr, s.to.x / 20.0, s.to.y / 20.0);
+                }
+                from = s.to;
+            }
+            cairo_close_path(cr);
+            const uint32_t argb = content.colors[n];
+            cairo_set_source_rgba(cr, ((argb >> 16) & 255) / 255.0, ((argb >> 8) & 255) / 255.0, (argb & 255) / 255.0,
+                                  (argb >> 24) / 255.0);
+            cairo_fill(cr);
+        };
+        fillFigure(below);
+        cairo_push_group(cr);
+        fillFigure(red);
+        fillFigure(blue);
+        cairo_pop_group_to_source(cr);
+        cairo_set_operator(cr, c.op);
+        cairo_paint(cr);
+        const lumio::test::ImageComparison diff = lumio::test::compareImages(lumio::test::surfaceArgb(*surface), canvas.pixels(),
+                                                                             kCanvasSize, kCanvasSize);
+        EXPECT_LE(diff.maxInteriorDiff, 3) << int(c.mode);
+        EXPECT_GE(diff.psnr, 35.0) << int(c.mode);
+    }
+}
+
+}  // namespace
+}  // namespace lumio::testing
