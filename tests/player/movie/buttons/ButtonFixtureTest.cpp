@@ -9,7 +9,10 @@
 #include "player/movie/LmvReader.h"
 #include "player/movie/TagCatalogue.h"
 #include "player/movie/buttons/ButtonRecords.h"
+#include "display/buttons/ButtonTracker.h"
 #include "player/movie/buttons/ButtonStateChange.h"
+#include "player/movie/buttons/LegacyButtonStates.h"
+#include "tests/display/list/TreeTestHost.h"
 #include "tests/player/movie/MovieFixtures.h"
 
 namespace lumio::testing {
@@ -128,6 +131,50 @@ TEST_F(ButtonFixtureTest, EditTextFieldsAreWrittenAsTheirFlagsSay) {
     EXPECT_STREQ(reader.readString(), "v");
     EXPECT_STREQ(reader.readString(), "hello");
     EXPECT_FALSE(reader.failed());
+}
+
+// The stage's side of pointer tracking over one legacy button: states are shown on the tree, and
+// every transition is logged with the children the button shows after it.
+class ButtonStageDouble : public ButtonTrackingHost {
+public:
+    ButtonStageDouble(ScriptPlayer& movie, TreeTestHost& tree) : movie_(movie), tree_(tree) {}
+    bool canTrack() override { return true; }
+    bool buttonEnabled(SObject&) override { return true; }
+    bool tracksAsMenu(SObject&) override { return false; }
+    int32_t contentVersion() override { return 10; }
+    void setButtonState(SObject& node, int32_t state) override {
+        const auto lookUp = [this](uint16_t id) -> const CharacterRecord* { return movie_.dictionary().find(id); };
+        EXPECT_TRUE(showLegacyButtonState(node, *movie_.dictionary().find(10), 10, state, lookUp, tree_));
+    }
+    void runButtonTransition(SObject& node, ButtonTransition t) override {
+        std::string shown;
+        for (SObject* c = node.firstChild(); c != nullptr; c = c->nextSibling()) shown += " " + std::to_string(c->depth);
+        log.push_back(std::to_string(static_cast<int>(t)) + ":" + std::to_string(buttonStateOf(node)) + shown);
+    }
+    std::vector<std::string> log;
+
+private:
+    ScriptPlayer& movie_;
+    TreeTestHost& tree_;
+};
+
+TEST_F(ButtonFixtureTest, PointerTrackingShowsEachStateOnTheTreeInTransitionOrder) {
+    TreeTestHost tree;
+    SObject* button = tree.node("button", false);
+    button->depth = 10;
+    ButtonStageDouble stage(movie_, tree);
+    ButtonTracker tracker(stage);
+    // Over, press, release, drag out, release outside.
+    tracker.update(button, false, 0);
+    tracker.update(button, true, 0);
+    tracker.update(button, false, 0);
+    tracker.update(button, true, 0);
+    tracker.update(nullptr, true, 0);
+    tracker.update(nullptr, false, 0);
+    // The button's depth 10 plus its records' depths: up shows 11, over 12 (and the button's own
+    // record, never placed), down 12 and 13.
+    const std::vector<std::string> expected{"0:2 12", "2:3 12 13", "3:2 12", "2:3 12 13", "4:4 12", "6:1 11"};
+    EXPECT_EQ(stage.log, expected);
 }
 
 }  // namespace
