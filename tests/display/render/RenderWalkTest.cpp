@@ -12,6 +12,7 @@
 
 #include "display/geom/RectOps.h"
 #include "display/list/ChildList.h"
+#include "display/render/NodeBounds.h"
 #include "display/render/RenderContentSource.h"
 #include "display/render/RenderWalk.h"
 #include "display/render/UpdateWalk.h"
@@ -369,6 +370,35 @@ TEST(RenderWalkTest, BlendModesCompositeTheirGroupLikeCairo) {
         EXPECT_LE(diff.maxInteriorDiff, 3) << int(c.mode);
         EXPECT_GE(diff.psnr, 35.0) << int(c.mode);
     }
+}
+
+}  // namespace
+}  // namespace lumio::testing
+
+namespace lumio::testing {
+namespace {
+
+TEST(NodeBoundsTest, BoundsInParentAndStageSpaceAndConcatenatedColour) {
+    RenderScene scene;
+    // The sprite's children: a star of radius 700 at (800, 800) and a circle of radius 400 at (1400, 700)
+    // rotated 20 degrees, under the sprite's 1.25 x scale and its move by (200, 100).
+    const SRECT inSprite = rectUnion(scene.content.transformedBounds(*scene.star, scene.star->matrix),
+                                     scene.content.transformedBounds(*scene.circle, scene.circle->matrix));
+    const SRECT inParent = boundsInParent(scene.content, *scene.sprite);
+    EXPECT_NEAR(inParent.xmin, inSprite.xmin * 1.25 + 200, 1);
+    EXPECT_EQ(inParent.ymax, inSprite.ymax + 100);
+    // The stage root is at identity: the stage bounds equal the parent bounds here; moving the root
+    // moves them.
+    EXPECT_EQ(boundsInStage(scene.content, *scene.sprite), inParent);
+    scene.root->matrix.tx = 1000;
+    EXPECT_NEAR(boundsInStage(scene.content, *scene.star).xmin, boundsInParent(scene.content, *scene.star).xmin * 1.25 + 1200, 1);
+    // A childless node without content has empty bounds.
+    EXPECT_TRUE(boundsInParent(scene.content, *scene.tree.node("empty", false)).isEmpty());
+    // Alpha 200/256 from the sprite, and the red offset of 60, reach the star.
+    const ColorTransform star = concatenatedColorTransform(*scene.star);
+    EXPECT_EQ(star.channels.alpha.multiply, 200);
+    EXPECT_EQ(star.channels.red.add, 60);
+    EXPECT_EQ(concatenatedColorTransform(*scene.free).flags, 0);
 }
 
 }  // namespace
