@@ -84,7 +84,7 @@ public:
         return fill;
     }
     void buildClipShapes(SObject& node, const MATRIX& m, RColor* clipFill, REdgeList& edges) override {
-        forEachEdge(node, m, [&](const QuadCurve& q) { edges.addCurve(q, clipFill, nullptr, EdgeRule::EvenOdd); });
+        forEachEdge(node, m, [&](const QuadCurve& q) { edges.addCurve(q, clipFill, nullptr, EdgeRule::NonZero); });
     }
 
 private:

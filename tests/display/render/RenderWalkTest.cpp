@@ -52,11 +52,8 @@ public:
         addEdges(node, context.matrix, fill, edges, figures_.content[&node].evenOdd ? EdgeRule::EvenOdd : EdgeRule::NonZero);
         return fill;
     }
-    // The clip figures of these scenes are single outlines that do not cross themselves, for which
-    // the even-odd and non-zero rules give the same clip; the rasteriser's clip records gate only
-    // by even-odd crossings so far, so the edges are handed over with that rule.
     void buildClipShapes(SObject& node, const MATRIX& toDevice, RColor* clipFill, REdgeList& edges) override {
-        addEdges(node, toDevice, clipFill, edges, EdgeRule::EvenOdd);
+        addEdges(node, toDevice, clipFill, edges, EdgeRule::NonZero);
     }
 
     SObject* add(SObject* node, SceneContent content, uint32_t argb) {
@@ -97,7 +94,8 @@ struct RenderScene {
         circle->matrix = MATRIX{};
         circle->matrix.setRotationFloat(20.0f);
         // A clip layer at depth 2 covering depths 3 to 5, with a nested clip layer at 3 covering 4.
-        clip = content.add(node("clip", root, 2), {{circleFigure(1900, 1900, 900)}, false}, 0xff000000);
+        // An even-odd star: as a clip it still covers its centre (the union of its shapes).
+        clip = content.add(node("clip", root, 2), {{starFigure(1900, 1900, 1100)}, true}, 0xff000000);
         clip->setClipDepth(5);
         inner = content.add(node("inner", root, 3), {{rectangleFigure(1500, 1000, 3000, 2100)}, false}, 0xff000000);
         inner->setClipDepth(4);
