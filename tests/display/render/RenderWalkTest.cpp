@@ -401,3 +401,40 @@ TEST(NodeBoundsTest, BoundsInParentAndStageSpaceAndConcatenatedColour) {
 
 }  // namespace
 }  // namespace lumio::testing
+
+namespace lumio::testing {
+namespace {
+
+TEST(RenderWalkTest, TransparentNodesDrawNothingAndCulledNodesAreSkipped) {
+    struct Case {
+        const char* what;
+        bool transparent;
+        bool leftHalfOnly;
+        bool freeDrawn, childDrawn, starDrawn;
+    };
+    const Case cases[] = {
+        {"everything in view", false, false, true, true, true},
+        {"a fully transparent node and the child that inherits its alpha", true, false, false, false, true},
+        {"nodes outside the updated area", false, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        RenderScene scene;
+        SObject* child = scene.node("child", scene.free, 1);
+        scene.content.add(child, {{rectangleFigure(2400, 300, 2900, 600)}, false}, 0xff000000);
+        if (c.transparent) {
+            ColorTransform invisible;
+            invisible.channels.alpha = {0, 0};
+            invisible.flags = ColorTransform::kMultiplierBit;
+            scene.free->setColorTransform(invisible);
+        }
+        auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+        const SRECT leftHalf{0, kCanvasSize / 2, 0, kCanvasSize};
+        scene.render(*surface, c.leftHalfOnly ? &leftHalf : nullptr);
+        EXPECT_EQ(scene.free->has(SObjectFlag::Drawn), c.freeDrawn) << c.what;
+        EXPECT_EQ(child->has(SObjectFlag::Drawn), c.childDrawn) << c.what;
+        EXPECT_EQ(scene.star->has(SObjectFlag::Drawn), c.starDrawn) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace lumio::testing
