@@ -12,7 +12,7 @@ int16_t clampToInt16ForColor(int32_t value) {
     return static_cast<int16_t>(std::clamp<int32_t>(value, INT16_MIN, INT16_MAX));
 }
 
-std::array<ColorTransform::Channel*, 4> channelsOf(ColorTransform& t) {
+std::array<ColorTransform::Channel*, 4> colorChannelsOf(ColorTransform& t) {
     return {&t.channels.alpha, &t.channels.red, &t.channels.green, &t.channels.blue};
 }
 
@@ -20,7 +20,7 @@ std::array<ColorTransform::Channel*, 4> channelsOf(ColorTransform& t) {
 
 void refreshColorTransformFlags(ColorTransform& transform) {
     int32_t flags = 0;
-    for (const ColorTransform::Channel* channel : channelsOf(transform)) {
+    for (const ColorTransform::Channel* channel : colorChannelsOf(transform)) {
         if (channel->multiply != 256) flags |= ColorTransform::kMultiplierBit;
         if (channel->add != 0) flags |= ColorTransform::kOffsetBit;
     }
@@ -34,7 +34,7 @@ ColorTransform combineColorTransforms(const ColorTransform& outer, const ColorTr
     if (i.flags == 0) return o;
     if (o.flags == 0) return i;
     ColorTransform out;
-    const auto outs = channelsOf(out), outers = channelsOf(o), inners = channelsOf(i);
+    const auto outs = colorChannelsOf(out), outers = colorChannelsOf(o), inners = colorChannelsOf(i);
     for (std::size_t k = 0; k < outs.size(); ++k) {
         const int32_t om = outers[k]->multiply, oa = outers[k]->add;
         outs[k]->multiply = clampToInt16ForColor((om * inners[k]->multiply) >> 8);

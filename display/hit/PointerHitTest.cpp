@@ -10,13 +10,13 @@ namespace lumio {
 namespace {
 
 // The character kinds the walks tell apart.
-constexpr int32_t kButtonKind = 2;
-constexpr int32_t kSpriteKind = 6;
-constexpr int32_t kEditTextKind = 9;
-constexpr int32_t kTextLineKind = 14;
-constexpr int32_t kLoadedRootKind = 97;
+constexpr int32_t kHitButtonKind = 2;
+constexpr int32_t kHitSpriteKind = 6;
+constexpr int32_t kHitEditTextKind = 9;
+constexpr int32_t kHitTextLineKind = 14;
+constexpr int32_t kHitLoadedRootKind = 97;
 
-bool isSpriteKind(int32_t kind) { return kind == kSpriteKind || kind == kLoadedRootKind; }
+bool isSpriteKind(int32_t kind) { return kind == kHitSpriteKind || kind == kHitLoadedRootKind; }
 
 // The first sibling after a clip layer's bracket.
 SObject* firstPastClipDepth(const SObject& clipLayer) {
@@ -38,7 +38,7 @@ ClipContext PointerHitTest::parentContextOf(const SObject& node) const {
 
 bool PointerHitTest::isInsideButton(const SObject& node) {
     for (const SObject* a = node.parent(); a != nullptr; a = a->parent()) {
-        if (a->kind() == kButtonKind) return true;
+        if (a->kind() == kHitButtonKind) return true;
     }
     return false;
 }
@@ -105,7 +105,7 @@ bool PointerHitTest::hitTestText(SObject& node, const ClipContext& own, const SP
 bool PointerHitTest::hitTestContent(SObject& node, const ClipContext& parent, const ClipContext& own,
                                     const SPOINT& point, TouchCandidate* candidate, bool buttonOnly) {
     const int32_t kind = node.kind();
-    if (kind == kTextLineKind || kind == kEditTextKind) return hitTestText(node, own, point, candidate);
+    if (kind == kHitTextLineKind || kind == kHitEditTextKind) return hitTestText(node, own, point, candidate);
     if (buttonOnly) {
         // Inside clip layers and masks only what acts as a button takes the pointer, by every shape
         // of its subtree.
@@ -222,7 +222,7 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
             }
         }
         // The sprite itself, by everything drawn inside it (or its hit area).
-        if (flags && ((*flags & kMouseEnabled) == 0 || kind == kLoadedRootKind)) return true;
+        if (flags && ((*flags & kMouseEnabled) == 0 || kind == kHitLoadedRootKind)) return true;
         TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
         TouchProximity* localPointer = proximity != nullptr ? &local : nullptr;
         SObject* shapeSlot = nullptr;
@@ -239,7 +239,7 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
         }
         return true;
     }
-    if (kind == kTextLineKind) {
+    if (kind == kHitTextLineKind) {
         TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
         SObject* shapeSlot = nullptr;
         hitTestShapes(node, shapeSlot, parent, point, proximity != nullptr ? &local : nullptr, false, buttonOnly);
@@ -247,7 +247,7 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
         mergeProximity(proximity, local, node);
         return true;
     }
-    if (kind == kButtonKind) {
+    if (kind == kHitButtonKind) {
         if (flags && (*flags & kMouseEnabled) == 0) return true;
         if (mouseChildrenOff(node.parent()) || mouseChildrenOff(&root_)) return true;
         SObject* state = host_.buttonHitState(node);
@@ -268,7 +268,7 @@ void PointerHitTest::hitTest(SObject& node, SObject*& slot, const ClipContext& p
     if (!enterNode(node, false, buttonOnly, point)) return;
     const ClipContext own = ClipContext::fromParent(parent, node);
     const bool scriptNode = node.scriptObject() != nullptr || host_.fromScriptMovie(node);
-    if (node.kind() == kEditTextKind) {
+    if (node.kind() == kHitEditTextKind) {
         const std::optional<uint32_t> flags = host_.interactiveFlags(node);
         if (scriptNode && ((flags && (*flags & kMouseEnabled) == 0) || mouseChildrenOff(node.parent()) ||
                            mouseChildrenOff(&root_))) {

@@ -15,6 +15,7 @@
 #include "display/render/NodeBounds.h"
 #include "display/render/RenderContentSource.h"
 #include "display/render/RenderWalk.h"
+#include "display/render/StageBounds.h"
 #include "display/render/UpdateWalk.h"
 #include "render/software/RColor.h"
 #include "render/software/REdgeList.h"
@@ -434,6 +435,48 @@ TEST(RenderWalkTest, TransparentNodesDrawNothingAndCulledNodesAreSkipped) {
         EXPECT_EQ(child->has(SObjectFlag::Drawn), c.childDrawn) << c.what;
         EXPECT_EQ(scene.star->has(SObjectFlag::Drawn), c.starDrawn) << c.what;
     }
+}
+
+}  // namespace
+}  // namespace lumio::testing
+
+namespace lumio::testing {
+namespace {
+
+class StageBoundsDouble : public StageBoundsHost {
+public:
+    SObject* buttonStateObject(SObject&, int32_t index) override { return states[index]; }
+    SRECT textFieldBounds(SObject&) override { return {0, 2000, 0, 400}; }
+    SObject* states[4] = {};
+};
+
+TEST(StageBoundsTest, OnlyInteractiveKindsHaveStageBounds) {
+    RenderScene scene;
+    StageBoundsDouble host;
+    MATRIX device;
+    device.setScale(0x20000, 0x20000);  // the stage at 2 device units a twip
+    device.tx = 40;
+    const auto withKind = [&](SObject* n, int32_t kind) {
+        n->setCharacter(sceneCharacter(), kind);
+        return n;
+    };
+    // A shape has none; a sprite has its whole subtree's; a text field its field's bounds.
+    EXPECT_TRUE(calcStageBounds(scene.content, host, *withKind(scene.free, 0), device, 0).isEmpty());
+    const SRECT sprite = calcStageBounds(scene.content, host, *withKind(scene.sprite, 6), device, 0);
+    const SRECT inStage = boundsInStage(scene.content, *scene.sprite);
+    EXPECT_NEAR(sprite.xmin, inStage.xmin * 2 + 40, 2);
+    EXPECT_NEAR(sprite.ymax, inStage.ymax * 2, 2);
+    SObject* field = withKind(scene.node("field", scene.root, 20), 9);
+    field->matrix.tx = 100;
+    EXPECT_EQ(calcStageBounds(scene.content, host, *field, device, 0), (SRECT{240, 4240, 0, 800}));
+    // A script button: mode 0 its hit-test state, mode 2 its over and down states.
+    SObject* button = withKind(scene.node("button", scene.root, 21), 2);
+    for (int i = 0; i < 4; ++i) {
+        host.states[i] = scene.tree.node("state", false);
+        scene.content.add(host.states[i], {{rectangleFigure(i * 1000, 0, i * 1000 + 500, 500)}, false}, 0xff000000);
+    }
+    EXPECT_EQ(calcStageBounds(scene.content, host, *button, device, 0), (SRECT{40, 1040, 0, 1000}));
+    EXPECT_EQ(calcStageBounds(scene.content, host, *button, device, 2), (SRECT{4040, 7040, 0, 1000}));
 }
 
 }  // namespace
