@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/hit/GlyphSearch.h"
+#include "display/hit/TextSelection.h"
 
 namespace lumio {
 namespace {
@@ -48,6 +49,48 @@ TEST(GlyphSearchTest, NearestGlyphsFarAwayCompareInSixtyFourBits) {
     int64_t held = int64_t{40000} * 40000;
     (void)findGlyphAtPoint(glyphs, 0, 0, 0, &kept, &held);
     EXPECT_EQ(kept, 7);
+}
+
+}  // namespace
+}  // namespace lumio
+
+namespace lumio {
+namespace {
+
+TEST(GlyphSearchTest, SelectionRangesChangeOnlyValidRangesAndReportChanges) {
+    TextSelection selection;
+    ASSERT_TRUE(selection.ensure(5));
+    EXPECT_EQ(selection.color, TextSelection::kDefaultColor);
+    struct Step {
+        int32_t first, last;
+        bool select;
+        bool changed;
+        int32_t count;
+    };
+    const Step steps[] = {
+        {1, 3, true, true, 3},
+        {1, 3, true, false, 3},   // the same selection again: no redraw
+        {2, 1, true, false, 3},   // reversed range
+        {4, 5, true, false, 3},   // beyond the glyph count
+        {-1, 0, true, false, 3},  // before the first glyph
+        {3, 4, false, true, 2},
+        {0, 4, false, true, 0},
+    };
+    for (const Step& s : steps) {
+        EXPECT_EQ(selection.setSelected(s.first, s.last, s.select), s.changed) << s.first << ".." << s.last;
+        EXPECT_EQ(selection.selectedCount(), s.count) << s.first << ".." << s.last;
+    }
+    selection.setSelected(2, 2, true);
+    EXPECT_TRUE(selection.isSelected(0, 4));
+    EXPECT_FALSE(selection.isSelected(3, 4));
+    EXPECT_FALSE(selection.isSelected(3, 2));
+    // Another glyph count starts over and keeps the colour.
+    selection.color = 0x112233;
+    ASSERT_TRUE(selection.ensure(8));
+    EXPECT_EQ(selection.selectedCount(), 0);
+    EXPECT_FALSE(selection.glyphSelected(2));
+    EXPECT_EQ(selection.color, 0x112233);
+    EXPECT_FALSE(selection.ensure(-1));
 }
 
 }  // namespace
