@@ -29,6 +29,7 @@ constexpr std::array kEntryKinds = {
     EntryKind{"sound", writeSound},       EntryKind{"startSound", writeStartSound},
     EntryKind{"font", writeFont},         EntryKind{"morph", writeMorphShape},
     EntryKind{"text", writeText},
+    EntryKind{"button", writeButton},     EntryKind{"editText", writeEditText},
 };
 
 }  // namespace
