@@ -34,6 +34,7 @@ namespace lumio {
 namespace {
 
 constexpr int kBadLaunch = 2;
+constexpr int kUncaughtErrorStatus = 1;
 
 // The application lifecycle lines of an input script and the notifications they post.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kLifecycleNotifications{{
@@ -195,6 +196,8 @@ int launch(std::span<const std::string_view> arguments) {
             status = refuse(controller.startRefusal().value_or("the movie did not load"));
         } else {
             status = controller.exitCode();
+            // A script error that went uncaught fails the run, although the player went on.
+            if (status == 0 && player != nullptr && player->uncaughtErrorSeen()) status = kUncaughtErrorStatus;
         }
     }
     (void)pelgc::runInsideHeap([&] { delete gc; });

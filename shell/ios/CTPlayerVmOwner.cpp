@@ -12,6 +12,14 @@ void CTPlayerVmOwner::traceLine(std::string_view line) {
     std::fputc('\n', stdout);
 }
 
+bool CTPlayerVmOwner::takeErrorText(ErrorText kind, std::string_view text) {
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+    if (kind == ErrorText::UncaughtError) player_.noteUncaughtError();
+    return true;
+}
+
 int32_t CTPlayerVmOwner::apiVersion() const { return vexcore::ApiVersions::kHighestVersion; }
 
 bool CTPlayerVmOwner::isMainPlayer() const { return player_.isMaster(); }
