@@ -145,8 +145,9 @@ public:
     [[nodiscard]] bool isScriptCallInProgress() const override { return entryDepth_ > 0; }
     // Enter-frame goes to every stage's receivers.
     void dispatchEnterFrame() override;
-    // Constructs the script objects of the nodes queued this frame in tree order, then runs the
-    // queued frame scripts (MovieFrameQueue.cpp).
+    // Constructs the script objects of the nodes queued this frame in tree order, delivers
+    // "frameConstructed", runs the queued frame scripts and delivers "exitFrame" (MovieFrameQueue.cpp).
+    // Nothing runs once content failed verification.
     void executeQueuedActions() override;
     // The running script of a worker being stopped ends at its next check (error 1503).
     void markWorkerTerminating() override { requestInterrupt(kWorkerTermination); }
@@ -214,9 +215,9 @@ public:
     // The domain environment the movie's code defines its names in; null for no movie.
     [[nodiscard]] vexcore::DomainEnv* domainEnvForMovie(ScriptPlayer* movie);
     // The code context of the movie's code (made on first use, with the switches of its content
-    // version); null for no movie.
+    // version); null for no movie. The movie's MovieScripts record runs its code with it.
     [[nodiscard]] PlayerCodeContext* codeContextForMovie(ScriptPlayer* movie, int32_t contentVersion);
-    // The movie is going away: its code context goes with it.
+    // The movie is going away: its code context goes with it (its MovieScripts record calls this).
     void forgetMovie(ScriptPlayer* movie);
 
     // ---- Sampling and the core's lifetime ----------------------------------------------------------------
