@@ -11,6 +11,7 @@ class ThreadList;
 
 namespace lumio {
 
+class CorePlayer;
 class FrameLabelQuery;
 class NodeHost;
 
@@ -33,6 +34,9 @@ public:
     // What the "frameLabel" delivery asks of the player's display lists; null while no display list
     // answers it (no "frameLabel" is delivered then).
     [[nodiscard]] virtual FrameLabelQuery* frameLabels() { return nullptr; }
+    // The player itself: a background worker's player is made with it as master. Null for an owner
+    // that is no player (the core's scripts can then start no worker).
+    [[nodiscard]] virtual CorePlayer* player() { return nullptr; }
     // The player's thread list (the watchdog thread is listed there while it runs), or null.
     [[nodiscard]] virtual platform::ThreadList* threadList() { return nullptr; }
 

@@ -28,4 +28,6 @@ uint32_t CTPlayerVmOwner::scriptTimeLimitMillis() const { return static_cast<uin
 
 bool CTPlayerVmOwner::watchdogSuspended() const { return player_.isSuspended(); }
 
+lumio::CorePlayer* CTPlayerVmOwner::player() { return &player_; }
+
 }  // namespace ios

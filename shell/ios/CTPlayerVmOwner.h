@@ -26,6 +26,7 @@ public:
     [[nodiscard]] bool isMainPlayer() const override;
     [[nodiscard]] uint32_t scriptTimeLimitMillis() const override;
     [[nodiscard]] bool watchdogSuspended() const override;
+    [[nodiscard]] lumio::CorePlayer* player() override;
 
 private:
     CTPlayer& player_;
