@@ -20,6 +20,7 @@
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/DescriptorNamespaces.h"
 #include "shell/ios/MovieFiles.h"
+#include "shell/ios/NativeApplicationReceiver.h"
 
 #include <GLES2/gl2.h>
 
@@ -181,10 +182,12 @@ int launch(std::span<const std::string_view> arguments) {
             return player;
         });
         std::vector<std::string> processArguments{"lumio"};
-        ios::CTAppController controller(view, host.host->loop(), nullptr, processArguments);
+        // The delegate's invokes and "exiting" reach the player's NativeApplication object.
+        ios::NativeApplicationReceiver application(view);
+        ios::CTAppController controller(view, host.host->loop(), &application, processArguments);
         controller.applicationDidFinishLaunching();
-        HostedApplication application(view, controller, host.host->loop());
-        host.host->run(application);
+        HostedApplication hosted(view, controller, host.host->loop());
+        host.host->run(hosted);
         if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
         // A root movie that could not be read or turned out damaged ends the run with the status of a
         // bad movie.

@@ -76,6 +76,8 @@ public:
     void setInterpretMovieBlocks(bool interpret) { interpretMovieBlocks_ = interpret; }
     // Stops both timers of the glue.
     void unloadMovie();
+    // Whether the root movie has shown its first frame.
+    [[nodiscard]] bool rootFirstFrameShown() const;
     // The root content's first frame exists: the application delegate's launch invoke runs (once).
     void activateApplication();
     void attachStageView(CTStageView* view) { stageView_ = view; }
