@@ -2,6 +2,9 @@
 // FT_Render_Glyph on the same glyphs, at 12, 16 and 24 pixels: DejaVu Sans and Liberation Serif
 // (TrueType, hinted by the fonts' programs with FreeType's classic interpreter, and unhinted) and
 // FreeSans OTF (CFF, hinted with stem darkening). The goal is at most 1.5 times FreeType's time.
+// "ours" takes the outline and then the bitmap, which runs the glyph twice (each call of the
+// scaler loads and hints the glyph); "ours-bitmap" takes the bitmap alone, one run that builds the
+// outline and its coverage, the same work as FreeType's load and render pair.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -50,7 +53,7 @@ std::vector<uint8_t> fontBytes(const char* path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void ours(benchmark::State& state, const RasterCase& c) {
+void ours(benchmark::State& state, const RasterCase& c, bool withOutline) {
     const int32_t ppem = static_cast<int32_t>(state.range(0));
     MallocAllocator allocator;
     std::vector<uint8_t> bytes = fontBytes(c.path);
@@ -71,7 +74,7 @@ void ours(benchmark::State& state, const RasterCase& c) {
     const uint32_t glyphs = scaler->glyphCount();
     for (auto _ : state) {
         for (uint32_t glyph = 0; glyph < glyphs; ++glyph) {
-            scaler->glyphOutline(&status, glyph, transform, path);
+            if (withOutline) scaler->glyphOutline(&status, glyph, transform, path);
             scaler->glyphBitmap(&status, glyph, transform, bitmap);
             benchmark::DoNotOptimize(bitmap.pixels);
         }
@@ -116,7 +119,9 @@ void freeType(benchmark::State& state, const RasterCase& c) {
 // Ours and FreeType's for each case, side by side.
 const bool kRegistered = [] {
     for (const RasterCase& c : kCases) {
-        benchmark::RegisterBenchmark((std::string("glyph_raster/ours/") + c.name).c_str(), ours, c)
+        benchmark::RegisterBenchmark((std::string("glyph_raster/ours/") + c.name).c_str(), ours, c, true)
+            ->Arg(12)->Arg(16)->Arg(24)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("glyph_raster/ours-bitmap/") + c.name).c_str(), ours, c, false)
             ->Arg(12)->Arg(16)->Arg(24)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("glyph_raster/freetype/") + c.name).c_str(), freeType, c)
             ->Arg(12)->Arg(16)->Arg(24)->Unit(benchmark::kMillisecond);

@@ -46,7 +46,8 @@ void resetHintState(HintState& state, const CffTransform& transform, const Blues
     clearArray(state.hStems);
     clearArray(state.vStems);
     state.mask = HintMask{};
-    for (HintMap* map : {&state.current, &state.initial, &state.contourStart}) {
+    state.counterMask = HintMask{};
+    for (HintMap* map : {&state.current, &state.initial, &state.contourStart, &state.counter}) {
         map->valid = false;
         map->edgeCount = 0;
         map->lastIndex = 0;
@@ -56,6 +57,7 @@ void resetHintState(HintState& state, const CffTransform& transform, const Blues
 }
 
 void refreshHintMap(HintState& state) {
+    state.mask.changed = false;
     buildHintMap(state, state.current, state.mask.present ? &state.mask : nullptr, false);
 }
 

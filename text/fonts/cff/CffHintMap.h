@@ -99,7 +99,9 @@ struct HintState {
     const Blues* blues = nullptr;
     GrowArray hStems{}, vStems{};
     HintMask mask;
-    HintMap current, initial, contourStart;
+    // The last counter mask; building its map fixes the device positions of the stems it selects.
+    HintMask counterMask;
+    HintMap current, initial, contourStart, counter;
     FontStatus* status = nullptr;
 
     [[nodiscard]] StemHint* hStem(uint32_t i) { return reinterpret_cast<StemHint*>(hStems.data) + i; }

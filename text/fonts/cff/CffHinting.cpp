@@ -268,7 +268,6 @@ void buildHintMap(HintState& state, HintMap& map, const HintMask* mask, bool isI
     map.lastIndex = 0;
     map.scale = state.transform->sy;
     map.hintingEnabled = state.transform->hintingEnabled;
-    state.mask.changed = false;
     if (!map.hintingEnabled) {
         map.valid = true;
         return;

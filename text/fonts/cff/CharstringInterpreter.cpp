@@ -132,16 +132,17 @@ void Interpreter::readMask(CharstringStream& stream, bool counter) {
         return;
     }
     const int32_t bytes = (bits + 7) / 8;
-    if (counter) {
-        // Counter masks only steer counter hinting, which this hinter leaves to the stems.
-        for (int32_t i = 0; i < bytes; ++i) (void)stream.readByte();
-        return;
-    }
-    HintMask& mask = hints_.mask;
+    HintMask& mask = counter ? hints_.counterMask : hints_.mask;
     mask.bitCount = bits;
     mask.byteCount = bytes;
     for (int32_t i = 0; i < bytes; ++i) mask.bytes[i] = stream.readByte();
     mask.present = true;
+    if (counter) {
+        // The counter map itself is not drawn with: building it fixes the device positions of the
+        // stems it selects, which every later map of the glyph keeps.
+        buildHintMap(hints_, hints_.counter, &mask, false);
+        return;
+    }
     mask.changed = true;
 }
 

@@ -28,7 +28,8 @@ ByteList repeat(const ByteList& b, int times) {
     for (int i = 0; i < times; ++i) out.insert(out.end(), b.begin(), b.end());
     return out;
 }
-const ByteList hstem{1}, rmoveto{21}, rlineto{5}, callsubr{10}, callgsubr{29}, ret{11}, endchar{14}, hintmask{19};
+const ByteList hstem{1}, rmoveto{21}, rlineto{5}, callsubr{10}, callgsubr{29}, ret{11}, endchar{14}, hintmask{19},
+    cntrmask{20};
 const ByteList add{12, 10}, fixedOne{255, 0, 1, 0, 0};
 
 // Counts the segments the builder hands on.
@@ -46,9 +47,11 @@ struct RunResult {
     int32_t width = 0;
     int lines = 0;
     uint32_t hStems = 0;
+    std::vector<bool> stemFixed;  // per horizontal stem: a map has fixed its device edges
+    bool drawingMaskPending = false;
 };
 
-RunResult runGlyph(const ByteList& cffBytes) {
+RunResult runGlyph(const ByteList& cffBytes, bool hinting = false) {
     testing::TestAllocator allocator;
     RunResult result;
     SfntTable* table = SfntTable::createMemoryTable(allocator, &result.status, cffBytes.data(), cffBytes.size());
@@ -57,6 +60,8 @@ RunResult runGlyph(const ByteList& cffBytes) {
         CharstringStream stream;
         if (openCharstring(*font, 0, stream) == 0) {
             CffTransform transform;
+            transform.hintingEnabled = hinting;
+            transform.sx = transform.sy = int64_t{1} << 28;  // a quarter of a pixel per unit
             HintState hints;
             initHintState(hints, allocator, &result.status);
             Blues blues;
@@ -66,6 +71,8 @@ RunResult runGlyph(const ByteList& cffBytes) {
             result.width = interpretCharstring(*font, stream, builder, hints);
             result.lines = sink.lines;
             result.hStems = hints.hStemCount();
+            for (uint32_t i = 0; i < result.hStems; ++i) result.stemFixed.push_back(hints.hStem(i)->edgesFixed != 0);
+            result.drawingMaskPending = hints.mask.changed;
             releaseHintState(hints);
         }
         releaseCffFont(font);
@@ -140,6 +147,32 @@ TEST(CharstringInterpreter, WidthsAndStems) {
         EXPECT_EQ(result.status, 0) << c.label;
         EXPECT_EQ(result.width, c.width << 16) << c.label;
         EXPECT_EQ(result.hStems, c.stems) << c.label;
+    }
+}
+
+// A counter mask's map draws nothing, but fixes the device edges of the stems it selects, which
+// later maps keep; it leaves a pending drawing mask pending.
+TEST(CharstringInterpreter, CounterMaskFixesTheStemsItSelects) {
+    const ByteList twoStems = cs({n(10), n(20), n(40), n(20), hstem});
+    struct Case {
+        const char* label;
+        ByteList glyph;
+        std::vector<bool> fixed;
+        bool drawingMaskPending;
+    };
+    const Case cases[] = {
+        {"counter mask over the first stem", cs({twoStems, cntrmask, ByteList{0x80}, endchar}), {true, false}, false},
+        {"counter mask over both", cs({twoStems, cntrmask, ByteList{0xC0}, endchar}), {true, true}, false},
+        {"counter mask after a drawing mask",
+         cs({twoStems, hintmask, ByteList{0x40}, cntrmask, ByteList{0x80}, endchar}), {true, false}, true},
+        {"drawing mask alone fixes nothing before drawing", cs({twoStems, hintmask, ByteList{0x80}, endchar}),
+         {false, false}, true},
+    };
+    for (const Case& c : cases) {
+        const RunResult result = runGlyph(testing::makeCff({c.glyph}), true);
+        EXPECT_EQ(result.status, 0) << c.label;
+        EXPECT_EQ(result.stemFixed, c.fixed) << c.label;
+        EXPECT_EQ(result.drawingMaskPending, c.drawingMaskPending) << c.label;
     }
 }
 
