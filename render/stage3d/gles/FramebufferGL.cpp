@@ -86,6 +86,7 @@ bool FramebufferGL::create(const RenderTargetConfiguration& configuration) {
     samples_ = 0;
     if (configuration.antiAlias > 0 && configuration.format == 1 && context_.device().apiMajor >= 3) {
         GLint maxSamples = 0;
+        drainFramebufferErrors();
         api.GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
         if (api.GetError() != GL_NO_ERROR) maxSamples = 0;
         const uint32_t wanted = std::min<uint32_t>(static_cast<uint32_t>(std::max(0, maxSamples)),

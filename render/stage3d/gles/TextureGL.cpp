@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace lumio {
@@ -73,6 +74,10 @@ bool stageTexturePixels(const TextureResourceBase& texture, const TextureUploadS
         out.owned = std::move(converted);
         pixels = out.owned.get();
         if (isBlockTextureFormat(texture.storageFormat())) rows = (levelHeight + 3) / 4;
+        // Packed sources widen to BGRA; GL takes the bytes as RGBA.
+        if (textureCanonical == 1) {
+            for (uint32_t at = 0; at + 3 < rowBytes * levelHeight; at += 4) std::swap(out.owned[at], out.owned[at + 2]);
+        }
     }
     out.bytes = rowBytes * rows;
     if (textureCanonical == 10) {

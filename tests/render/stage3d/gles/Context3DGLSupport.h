@@ -4,6 +4,7 @@
 // objects make them, programs assembled from text, and the presented frame read pixel by pixel.
 #include "render/stage3d/gles/BufferGL.h"
 #include "render/stage3d/gles/Context3DGL.h"
+#include "render/stage3d/gles/FramebufferGL.h"
 #include "render/stage3d/gles/OffscreenStage3DHost.h"
 #include "render/stage3d/gles/ProgramGL.h"
 #include "render/stage3d/gles/TextureGL.h"
@@ -15,6 +16,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumio::stage3dtest {
@@ -89,6 +91,26 @@ public:
     bool draw(IndexBufferGL* indices, int32_t triangles, int32_t firstIndex = 0) {
         return context->drawTriangles(indices, triangles, firstIndex, false, 0, false);
     }
+    // A rectangle of clip space (y up) as two triangles wound clockwise on screen (front faces), or
+    // counter-clockwise, at depth z, drawn with the colour program in `colour`.
+    void drawRectangle(float x0, float y0, float x1, float y1, float z, std::array<float, 4> colour, bool clockwise = true) {
+        std::vector<float> corners = {x0, y0, z, x0, y1, z, x1, y1, z, x0, y0, z, x1, y1, z, x1, y0, z};
+        if (!clockwise) {
+            for (std::size_t triangle = 0; triangle < 2; ++triangle) {
+                for (std::size_t c = 0; c < 3; ++c) std::swap(corners[triangle * 9 + c], corners[triangle * 9 + 6 + c]);
+            }
+        }
+        VertexBufferGL* vertices = newVertexBuffer(corners, 3);
+        IndexBufferGL* indices = newIndexBuffer({0, 1, 2, 3, 4, 5});
+        if (colourProgram == nullptr) colourProgram = newProgram("mov op, va0", "mov oc, fc0");
+        EXPECT_TRUE(context->setProgram(colourProgram));
+        EXPECT_TRUE(context->setVertexBufferAt(0, vertices, 0, kGLStreamFloat3, nullptr));
+        setFragmentConstant(0, colour);
+        EXPECT_TRUE(draw(indices, 2));
+    }
+    // The whole target in one colour.
+    void fill(std::array<float, 4> colour, float z = 0.5f) { drawRectangle(-1, -1, 1, 1, z, colour); }
+
     // Presents and answers the frame's pixel (x, y from the top left) as 0xAARRGGBB.
     void present() {
         bool firstFrame = false;
@@ -106,6 +128,7 @@ public:
     OffscreenStage3DHost host;
     ScriptHandles handles;
     std::unique_ptr<Context3DGL> context;
+    ProgramGL* colourProgram = nullptr;
 };
 
 }  // namespace lumio::stage3dtest
