@@ -33,7 +33,11 @@ GLContextGuard::GLContextGuard(Stage3DHost& host, int32_t kind, const void* user
         lock.lastKind = kind;
         lock.lastUser = user;
     }
-    stateChanged_ = oldKind != kind || oldUser != user || forceDirty;
+    // The state is this user's when the last user was this one or its compatible partner (a
+    // resource operation of the same context leaves the draw state as the draws left it).
+    const bool sameUser = oldKind == kind && oldUser == user;
+    const bool compatibleUserWasLast = oldKind == compatibleKind && oldUser == compatibleUser;
+    stateChanged_ = forceDirty || !(sameUser || compatibleUserWasLast);
 
     failed_ = unavailable_ || !host.makeCurrent(stateChanged_);
 }
