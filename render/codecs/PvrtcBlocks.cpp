@@ -86,6 +86,7 @@ bool decodePvrtcBlocks(const uint8_t* blocks, uint32_t* pixels, int32_t width, i
     int32_t cachedTop = -1;
     PvrtcColour cornersA[4];
     PvrtcColour cornersB[4];
+    const uint8_t* neighbours[4] = {};
     for (int32_t py = 0; py < height; ++py) {
         // The blocks whose centres (2, 2 within each block) surround the pixel, wrapping at the edges.
         const int32_t top = ((py - 2) >> 2) & (gridHeight - 1);
@@ -102,18 +103,17 @@ bool decodePvrtcBlocks(const uint8_t* blocks, uint32_t* pixels, int32_t width, i
                     const uint32_t index = pvrtcBlockIndex(static_cast<uint32_t>(gridHeight), static_cast<uint32_t>(gridWidth),
                                                            static_cast<uint32_t>(rows[k]), static_cast<uint32_t>(columns[k]));
                     if (index >= blocksGiven) return false;
-                    const uint32_t colourWord = pvrtcLoad32(blocks + static_cast<size_t>(index) * 8 + 4);
+                    neighbours[k] = blocks + static_cast<size_t>(index) * 8;
+                    const uint32_t colourWord = pvrtcLoad32(neighbours[k] + 4);
                     cornersA[k] = pvrtcColourA(colourWord);
                     cornersB[k] = pvrtcColourB(colourWord);
                 }
                 cachedLeft = left;
                 cachedTop = top;
             }
-            // The modulation of the block the pixel lies in (one of the neighbours).
-            const uint32_t own = pvrtcBlockIndex(static_cast<uint32_t>(gridHeight), static_cast<uint32_t>(gridWidth),
-                                                 static_cast<uint32_t>(py >> 2), static_cast<uint32_t>(px >> 2));
-            if (own >= blocksGiven) return false;
-            const uint8_t* block = blocks + static_cast<size_t>(own) * 8;
+            // The block the pixel lies in is one of the neighbours: the left or right one, the top or
+            // bottom one.
+            const uint8_t* block = neighbours[((px >> 2) == left ? 0 : 1) + ((py >> 2) == top ? 0 : 2)];
             const uint32_t value = (pvrtcLoad32(block) >> (2 * (4 * (py & 3) + (px & 3)))) & 3;
             const bool punchThrough = (pvrtcLoad32(block + 4) & 1) != 0;
             const int32_t weight = punchThrough ? kPvrtcPunchThroughWeights[value] : kPvrtcStandardWeights[value];
