@@ -22,6 +22,7 @@ struct JxrRequestMessage {
     uint32_t inputLength = 0;
     int32_t rowWords = 0;  // the pixel rows of a decode request, in words
     int32_t rows = 0;
+    uint64_t pixelMemoryBytes = 0;  // the size of the pixel memory, at least rowWords x rows words
 };
 
 struct JxrAnswerMessage {
@@ -45,6 +46,21 @@ size_t jxrPixelBytes(int32_t rowWords, int32_t rows) {
     return static_cast<size_t>(rowWords) * static_cast<size_t>(rows) * 4;
 }
 
+// Pixel memory kept from one decode to the next for images that fit it, so that a decode pays for no
+// fresh pages; larger images get memory of their own. Used only inside the decode process's exchange,
+// which runs one at a time.
+constexpr size_t kJxrKeptPixelBytes = size_t{4} << 20;
+
+struct JxrKeptPixelMemory {
+    DecodeSharedMemory memory;
+    const uint8_t* view = nullptr;
+};
+
+JxrKeptPixelMemory& jxrKeptPixelMemory() {
+    static JxrKeptPixelMemory* const kept = new JxrKeptPixelMemory;
+    return *kept;
+}
+
 // The decode process's side of one request: open the image from the input memory and answer its
 // header; for a decode request, decode it into the pixel memory first. Any refusal is a failure, after
 // which the process is not used again.
@@ -59,8 +75,10 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
                                         : request.tag == kJxrHeaderTag;
     // The views own whatever descriptors came, and close them on every path.
     const DecodeSharedView input(descriptors[0], request.inputLength, false);
-    const DecodeSharedView output(descriptors[1], shapeValid && wantsPixels ? jxrPixelBytes(request.rowWords, request.rows) : 0,
-                                  true);
+    const bool memoryFits = shapeValid && wantsPixels &&
+                            request.pixelMemoryBytes >= jxrPixelBytes(request.rowWords, request.rows) &&
+                            request.pixelMemoryBytes <= jxrPixelBytes(kJxrLargestSide + 16, kJxrLargestSide + 16);
+    const DecodeSharedView output(descriptors[1], memoryFits ? static_cast<size_t>(request.pixelMemoryBytes) : 0, true);
     if (!received) return count == 0 ? DecodeRequestOutcome::ParentClosed : DecodeRequestOutcome::Failed;
     if (!shapeValid || count != (wantsPixels ? 2u : 1u) || input.data() == nullptr ||
         (wantsPixels && output.data() == nullptr)) {
@@ -69,9 +87,14 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
     JxrCodec codec(input.data(), static_cast<int32_t>(request.inputLength));
     JxrImageInfo info;
     if (!codec.open(info)) return DecodeRequestOutcome::Failed;
-    if (wantsPixels && (request.rowWords < info.width || request.rows < info.height ||
-                        !codec.decodeInto(reinterpret_cast<uint32_t*>(output.data()), static_cast<size_t>(request.rowWords)))) {
-        return DecodeRequestOutcome::Failed;
+    if (wantsPixels) {
+        if (request.rowWords < info.width || request.rows < info.height) return DecodeRequestOutcome::Failed;
+        // The pixel memory is kept from image to image: cleared first, so that what a damaged image
+        // leaves undecoded (and the macroblock padding) is transparent black, never an earlier image.
+        std::memset(output.data(), 0, jxrPixelBytes(request.rowWords, request.rows));
+        if (!codec.decodeInto(reinterpret_cast<uint32_t*>(output.data()), static_cast<size_t>(request.rowWords))) {
+            return DecodeRequestOutcome::Failed;
+        }
     }
     JxrAnswerMessage answer;
     answer.width = info.width;
@@ -142,32 +165,43 @@ bool JxrImage::decode() {
         return false;
     }
     const size_t rowBytes = static_cast<size_t>(allocWidth) * 4;
-    DecodeSharedMemory pixelMemory;
-    const uint8_t* decoded = pixelMemory.holdRoomForChild(jxrPixelBytes(allocWidth, allocHeight));
-    if (decoded == nullptr) return false;
+    const size_t neededBytes = jxrPixelBytes(allocWidth, allocHeight);
     JxrRequestMessage request;
     request.tag = kJxrDecodeTag;
     request.inputLength = static_cast<uint32_t>(length_);
     request.rowWords = allocWidth;
     request.rows = allocHeight;
-    const int descriptors[2] = {input_.descriptor(), pixelMemory.descriptor()};
     const int32_t timeLimitMs =
         kJxrDecodeMarginMs + static_cast<int32_t>(std::min<int64_t>(int64_t{allocWidth} * allocHeight / 1000, 1 << 30));
-    // The process's answer that it decoded, for the image whose header was read, is what counts.
-    JxrAnswerMessage done;
-    if (!jxrExchange(request, descriptors, timeLimitMs, done) || done.width != info_.width || done.height != info_.height) {
-        return false;
-    }
-    store_->flags.transparent = info_.alpha;
-    store_->lockBits(true);
-    uint8_t* pixels = store_->lockedBits();
-    const size_t copyBytes = std::min(rowBytes, static_cast<size_t>(std::max(store_->rowBytes(), 0)));
-    for (int32_t y = 0; pixels != nullptr && y < info_.height && y < store_->height(); ++y) {
-        std::memcpy(pixels + static_cast<ptrdiff_t>(y) * store_->rowBytes(), decoded + rowBytes * static_cast<size_t>(y),
-                    copyBytes);
-    }
-    store_->unlockBits();
-    return true;
+    DecodeSharedMemory ownMemory;
+    // The copy into the store happens inside the exchange, while no other decode can use the kept memory.
+    return jxrDecodeProcess().run([&](DecodeChild& child) {
+        JxrKeptPixelMemory& kept = jxrKeptPixelMemory();
+        const bool fitsKept = neededBytes <= kJxrKeptPixelBytes;
+        if (fitsKept && kept.view == nullptr) kept.view = kept.memory.holdRoomForChild(kJxrKeptPixelBytes);
+        DecodeSharedMemory& memory = fitsKept ? kept.memory : ownMemory;
+        const uint8_t* decoded = fitsKept ? kept.view : ownMemory.holdRoomForChild(neededBytes);
+        if (decoded == nullptr) return false;
+        request.pixelMemoryBytes = memory.size();
+        const int descriptors[2] = {input_.descriptor(), memory.descriptor()};
+        // The process's answer that it decoded, for the image whose header was read, is what counts.
+        JxrAnswerMessage done;
+        if (!child.sendWithDescriptors(&request, sizeof request, descriptors) ||
+            !child.receive(&done, sizeof done, timeLimitMs) || done.tag != kJxrAnswerTag || done.width != info_.width ||
+            done.height != info_.height) {
+            return false;
+        }
+        store_->flags.transparent = info_.alpha;
+        store_->lockBits(true);
+        uint8_t* pixels = store_->lockedBits();
+        const size_t copyBytes = std::min(rowBytes, static_cast<size_t>(std::max(store_->rowBytes(), 0)));
+        for (int32_t y = 0; pixels != nullptr && y < info_.height && y < store_->height(); ++y) {
+            std::memcpy(pixels + static_cast<ptrdiff_t>(y) * store_->rowBytes(),
+                        decoded + rowBytes * static_cast<size_t>(y), copyBytes);
+        }
+        store_->unlockBits();
+        return true;
+    });
 }
 
 }  // namespace lumio
