@@ -8,6 +8,7 @@
 #include "display/hit/HitEdges.h"
 #include "display/list/ChildList.h"
 #include "display/render/RenderWalk.h"
+#include "display/render/UpdateWalk.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/Rasterizer.h"
@@ -45,11 +46,13 @@ struct NodeContentScene {
         n->set(SObjectFlag::Visible);
         n->depth = depth;
         ChildList::insertByDepth(*root, *n);
-        n->drawnBounds = content.transformedBounds(*n, base.matrix);
+        n->invalidate(bits(SObjectFlag::Dirty));
         return n;
     }
 
     std::vector<uint32_t> render() {
+        UpdateWalk update(content, [](const SRECT&) {});
+        update.updateTree(*root, base.matrix);
         auto surface = MemoryBitmapSurface::create(kNodeCanvas, kNodeCanvas, 2);
         Rasterizer raster;
         raster.setTarget(surface.get(), nullptr, kNodeFactor);
@@ -57,7 +60,7 @@ struct NodeContentScene {
         const uint8_t white[3] = {0xff, 0xff, 0xff};
         raster.setBackground(white, false);
         RenderWalk walk(content, raster, SRECT{0, kNodeCanvas * kNodeFactor, 0, kNodeCanvas * kNodeFactor});
-        walk.renderNode(*root, ClipContext{}, nullptr);
+        walk.renderNode(*root, base, nullptr);
         raster.paintAll();
         return test::surfaceArgb(*surface);
     }
@@ -94,7 +97,6 @@ TEST(MovieNodeContentTest, ShapesAreDrawnByTheirOwnFillRule) {
     for (const auto& c : cases) {
         NodeContentScene scene;
         SObject* n = scene.show(c.id, 1);
-        n->matrix = scene.base.matrix;
         const auto image = scene.render();
         EXPECT_EQ(nodePixel(image, c.pixel), c.pixel.expected) << "shape " << c.id << ", " << c.pixel.where;
     }
@@ -105,11 +107,9 @@ TEST(MovieNodeContentTest, AClipLayerTakesTheUnionOfItsShapes) {
     // lets content through, and what lies outside both squares of the clip is cut away.
     NodeContentScene scene;
     SObject* clip = scene.show(kEvenOddSquares, 1);
-    clip->matrix = scene.base.matrix;
     clip->setClipDepth(2);
     SObject* clipped = scene.show(kUnionSquares, 2);
-    clipped->matrix = scene.base.matrix;
-    clipped->matrix.tx += 4 * kNodeFactor;
+    clipped->matrix.tx = 4 * 20;
     const auto image = scene.render();
     const PixelCase cases[] = {
         {"inside the clip's first square", 14, 14, kSquaresColor},
@@ -163,8 +163,6 @@ TEST(MovieNodeContentTest, BoundsFollowTheMorphRatioAndCachesAreFreed) {
 
     // Each drawn node keeps one render cache until it is freed.
     SObject* squares = scene.show(kUnionSquares, 2);
-    squares->matrix = scene.base.matrix;
-    morph->matrix = scene.base.matrix;
     (void)scene.render();
     EXPECT_EQ(scene.content.cachedNodeCount(), 2u);
     scene.content.freeRenderCache(*morph);
