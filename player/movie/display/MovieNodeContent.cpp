@@ -52,6 +52,17 @@ int32_t spanStartInMovie(const CharacterRecord& record) {
 // An edge as it was drawn (the store keeps every edge pointing down with its direction aside).
 QuadCurve drawnCurveOf(const REdge& edge) { return edge.direction < 0 ? reversed(edge.curve) : edge.curve; }
 
+// The fills of an edge as the hit test names its sides: a shape edge keeps the rasteriser's order;
+// a one-fill edge (even-odd or non-zero) carries its fill second, the side that winds positively.
+struct MovieEdgeHitSides {
+    RColor* first;
+    RColor* second;
+};
+MovieEdgeHitSides hitSidesOf(const REdge& edge) {
+    if (edge.rule == EdgeRule::ToggleBoth) return {edge.fill1, edge.fill2};
+    return {edge.fill2, edge.fill1};
+}
+
 HitEdgeRule hitRuleOf(EdgeRule rule) {
     switch (rule) {
         case EdgeRule::ToggleBoth: return HitEdgeRule::ToggleBoth;
@@ -161,8 +172,9 @@ void MovieNodeContent::buildClipShapes(SObject& node, const MATRIX& toDevice, RC
     for (const REdge* edge = scratch_.edges().head(); edge != nullptr; edge = edge->next) {
         // Only an edge with the shape on one side bounds the clip; it winds so that the inside of
         // every shape counts the same way, whichever side the shape lies on.
-        const bool shapeOnSecondSide = edge->fill2 != nullptr;
-        if (shapeOnSecondSide == (edge->fill1 != nullptr)) continue;
+        const MovieEdgeHitSides sides = hitSidesOf(*edge);
+        const bool shapeOnSecondSide = sides.second != nullptr;
+        if (shapeOnSecondSide == (sides.first != nullptr)) continue;
         const QuadCurve drawn = drawnCurveOf(*edge);
         edges.addCurve(shapeOnSecondSide ? drawn : reversed(drawn), clipFill, nullptr, EdgeRule::NonZero);
     }
@@ -183,7 +195,9 @@ void MovieNodeContent::buildHitEdges(SObject& node, const MATRIX& toDevice, std:
         return it->second;
     };
     for (const REdge* edge = scratch_.edges().head(); edge != nullptr; edge = edge->next) {
-        out.push_back(HitEdge{drawnCurveOf(*edge), numberOf(edge->fill1), numberOf(edge->fill2), hitRuleOf(edge->rule)});
+        const MovieEdgeHitSides sides = hitSidesOf(*edge);
+        const uint16_t first = numberOf(sides.first);
+        out.push_back(HitEdge{drawnCurveOf(*edge), first, numberOf(sides.second), hitRuleOf(edge->rule)});
     }
     scratch_.clear();
 }

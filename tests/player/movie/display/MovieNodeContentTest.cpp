@@ -96,7 +96,7 @@ TEST(MovieNodeContentTest, ShapesAreDrawnByTheirOwnFillRule) {
     };
     for (const auto& c : cases) {
         NodeContentScene scene;
-        SObject* n = scene.show(c.id, 1);
+        (void)scene.show(c.id, 1);
         const auto image = scene.render();
         EXPECT_EQ(nodePixel(image, c.pixel), c.pixel.expected) << "shape " << c.id << ", " << c.pixel.where;
     }
@@ -162,7 +162,7 @@ TEST(MovieNodeContentTest, BoundsFollowTheMorphRatioAndCachesAreFreed) {
     EXPECT_NEAR(end.ymax, expectedEnd.ymax, 2);
 
     // Each drawn node keeps one render cache until it is freed.
-    SObject* squares = scene.show(kUnionSquares, 2);
+    (void)scene.show(kUnionSquares, 2);
     (void)scene.render();
     EXPECT_EQ(scene.content.cachedNodeCount(), 2u);
     scene.content.freeRenderCache(*morph);
