@@ -8,13 +8,14 @@ class SObject;
 
 // The event model's view of one player's display tree: script objects are display objects when a
 // display object's native half stands behind them; parents, children and the stage come from the
-// nodes they are bound to, the stage being the script object of the tree's root. The player has one
+// nodes they are bound to, the stage being the script object of the tree's root. Every node shares
+// the security context of the player's root movie. The player has one
 // display list of its own (null), so every display broadcast goes to the player's receivers.
 // Loaders, loader infos, windows and frame labels have no native halves in the tree yet: none is
 // recognised, and the uncaught-error route ends at the movie.
 class NodeDisplayAccess final : public DisplayAccess {
 public:
-    explicit NodeDisplayAccess(SObject& stageRoot) : stageRoot_(stageRoot) {}
+    NodeDisplayAccess(SObject& stageRoot, SecurityContext& context) : stageRoot_(stageRoot), context_(context) {}
 
     [[nodiscard]] bool isDisplayObject(vexcore::ScriptObject* object) override;
     [[nodiscard]] bool isStage(vexcore::ScriptObject* object) override;
@@ -25,7 +26,7 @@ public:
     [[nodiscard]] vexcore::ScriptObject* parentOf(vexcore::ScriptObject* displayObject) override;
     [[nodiscard]] vexcore::ScriptObject* stageOf(vexcore::ScriptObject* displayObject) override;
     [[nodiscard]] SecurityContext* securityContextOf(vexcore::ScriptObject* /*displayObject*/) override {
-        return nullptr;
+        return &context_;
     }
     [[nodiscard]] bool isChainBoundary(vexcore::ScriptObject* /*displayObject*/) override { return false; }
     [[nodiscard]] DisplayList* displayListOf(vexcore::ScriptObject* /*displayObject*/) override { return nullptr; }
@@ -43,6 +44,7 @@ public:
 
 private:
     SObject& stageRoot_;
+    SecurityContext& context_;
 };
 
 }  // namespace lumio

@@ -38,7 +38,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
     // Display broadcasts (enterFrame and the others) reach listeners once the event model sees the tree.
     if (vm_ != nullptr) {
-        display_ = std::make_unique<NodeDisplayAccess>(*held_.stageRoot);
+        display_ = std::make_unique<NodeDisplayAccess>(*held_.stageRoot, vm_->securityContext());
         vm_->eventHost().setDisplay(display_.get());
     }
 }
