@@ -38,6 +38,8 @@ packages=(
   libjxr-dev
   # Benchmark-only: giflib, the reference GIF decoder of the image decoding benchmark.
   libgif-dev
+  # Test-only: lists the chunks of the files the PNG writer makes.
+  pngcheck
 )
 
 install_missing() {
