@@ -14,7 +14,7 @@ namespace {
 // Runs `visit(destinationWord, sourceWord)` over every pixel pair of the clipped rectangles, rows top
 // to bottom, each left to right.
 template <typename Visit>
-void forEachPixelPair(BitmapSurface& destination, BitmapSurface& source, const SRECT& sourceRect, PixelPoint destPoint,
+void forEachChannelOpPixelPair(BitmapSurface& destination, BitmapSurface& source, const SRECT& sourceRect, PixelPoint destPoint,
                       Visit&& visit) {
     if (!destination.isValid() || !source.isValid()) return;
     SRECT srcClip, dstClip;
@@ -31,17 +31,17 @@ void forEachPixelPair(BitmapSurface& destination, BitmapSurface& source, const S
     }
 }
 
-uint32_t unpremultipliedWord(const BitmapSurface& surface, uint32_t word) {
+uint32_t channelOpStraightWord(const BitmapSurface& surface, uint32_t word) {
     return isOpaqueWordSurface(surface) ? word : argbUnpremultiply(word);
 }
 
 // A straight colour stored into a surface: premultiplied by `alpha` when transparent, opaque otherwise.
-uint32_t storedWord(const BitmapSurface& surface, uint32_t straight, uint32_t alpha) {
+uint32_t channelOpStoredWord(const BitmapSurface& surface, uint32_t straight, uint32_t alpha) {
     const uint32_t color = straight | kOpaqueAlphaBits;
     return isOpaqueWordSurface(surface) ? color : argbScale(color, alpha);
 }
 
-int32_t channelShift(uint32_t channel) {
+int32_t bitmapChannelShift(uint32_t channel) {
     switch (channel) {
         case kChannelRed: return 16;
         case kChannelGreen: return 8;
@@ -65,7 +65,7 @@ uint32_t scaleAllChannels(uint32_t p, uint32_t f) {
     return ((f * ((p >> 8) & 0x00FF00FFu)) & 0xFF00FF00u) | (((f * (p & 0x00FF00FFu)) >> 8) & 0x00FF00FFu);
 }
 
-uint32_t transformPixel(const ColorTransformPass& pass, uint32_t p, const std::array<uint32_t, 256>& recip) {
+uint32_t colorTransformPixel(const ColorTransformPass& pass, uint32_t p, const std::array<uint32_t, 256>& recip) {
     const uint32_t a = p >> 24;
     const uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
     if (pass.plain)
@@ -92,7 +92,7 @@ void colorTransformRows(void* context, int32_t firstRow, int32_t endRow) {
     for (int32_t y = band.ymin; y < band.ymax; ++y) {
         uint32_t* row = words.row(y);
         for (int32_t x = band.xmin; x < band.xmax; ++x)
-            row[x] = pass.alphaScaleOnly ? scaleAllChannels(row[x], factor) : transformPixel(pass, row[x], recip);
+            row[x] = pass.alphaScaleOnly ? scaleAllChannels(row[x], factor) : colorTransformPixel(pass, row[x], recip);
     }
 }
 
@@ -150,42 +150,42 @@ void colorTransformSurface(BitmapSurface& surface, const SRECT& rect, const Colo
 
 void copySurfaceChannel(BitmapSurface& destination, BitmapSurface& source, const SRECT& sourceRect,
                         PixelPoint destPoint, uint32_t sourceChannel, uint32_t destChannel) {
-    const int32_t from = channelShift(sourceChannel);
-    const int32_t to = channelShift(destChannel);
-    forEachPixelPair(destination, source, sourceRect, destPoint, [&](uint32_t& d, uint32_t s) {
-        const uint32_t value = from < 0 ? 0 : (unpremultipliedWord(source, s) >> from) & 0xFF;
-        uint32_t straight = unpremultipliedWord(destination, d);
+    const int32_t from = bitmapChannelShift(sourceChannel);
+    const int32_t to = bitmapChannelShift(destChannel);
+    forEachChannelOpPixelPair(destination, source, sourceRect, destPoint, [&](uint32_t& d, uint32_t s) {
+        const uint32_t value = from < 0 ? 0 : (channelOpStraightWord(source, s) >> from) & 0xFF;
+        uint32_t straight = channelOpStraightWord(destination, d);
         if (to >= 0) straight = (straight & ~(uint32_t{0xFF} << to)) | value << to;
-        d = storedWord(destination, straight, straight >> 24);
+        d = channelOpStoredWord(destination, straight, straight >> 24);
     });
 }
 
 void mergeSurfaces(BitmapSurface& destination, BitmapSurface& source, const SRECT& sourceRect, PixelPoint destPoint,
                    int32_t redMultiplier, int32_t greenMultiplier, int32_t blueMultiplier, int32_t alphaMultiplier) {
-    forEachPixelPair(destination, source, sourceRect, destPoint, [&](uint32_t& d, uint32_t s) {
-        const uint32_t su = unpremultipliedWord(source, s);
-        const uint32_t du = unpremultipliedWord(destination, d);
+    forEachChannelOpPixelPair(destination, source, sourceRect, destPoint, [&](uint32_t& d, uint32_t s) {
+        const uint32_t su = channelOpStraightWord(source, s);
+        const uint32_t du = channelOpStraightWord(destination, d);
         auto blend = [&](int shift, int32_t m) {
             const int64_t sc = (su >> shift) & 0xFF;
             const int64_t dc = (du >> shift) & 0xFF;
             return static_cast<uint32_t>(((sc * m + dc * (256 - int64_t{m})) >> 8) & 0xFF);
         };
         const uint32_t straight = blend(16, redMultiplier) << 16 | blend(8, greenMultiplier) << 8 | blend(0, blueMultiplier);
-        d = storedWord(destination, straight, blend(24, alphaMultiplier));
+        d = channelOpStoredWord(destination, straight, blend(24, alphaMultiplier));
     });
 }
 
 void paletteMapSurface(BitmapSurface& destination, BitmapSurface& source, const SRECT& sourceRect,
                        PixelPoint destPoint, const uint32_t* redTable, const uint32_t* greenTable,
                        const uint32_t* blueTable, const uint32_t* alphaTable) {
-    forEachPixelPair(destination, source, sourceRect, destPoint, [&](uint32_t& d, uint32_t s) {
-        const uint32_t su = unpremultipliedWord(source, s);
+    forEachChannelOpPixelPair(destination, source, sourceRect, destPoint, [&](uint32_t& d, uint32_t s) {
+        const uint32_t su = channelOpStraightWord(source, s);
         const uint32_t r = redTable != nullptr ? redTable[(su >> 16) & 0xFF] : su & 0xFF0000u;
         const uint32_t g = greenTable != nullptr ? greenTable[(su >> 8) & 0xFF] : su & 0xFF00u;
         const uint32_t b = blueTable != nullptr ? blueTable[su & 0xFF] : su & 0xFFu;
         const uint32_t a = alphaTable != nullptr ? alphaTable[su >> 24] : su & 0xFF000000u;
         const uint32_t sum = r + g + b + a;  // a wrapping sum: table values may carry into other channels
-        d = storedWord(destination, sum, sum >> 24);
+        d = channelOpStoredWord(destination, sum, sum >> 24);
     });
 }
 
@@ -194,7 +194,7 @@ uint32_t thresholdSurface(BitmapSurface& destination, BitmapSurface& source, con
                           ThresholdOperation operation, bool copySource) {
     const uint32_t limit = threshold & mask;
     uint32_t passed = 0;
-    forEachPixelPair(destination, source, sourceRect, destPoint, [&](uint32_t& d, uint32_t s) {
+    forEachChannelOpPixelPair(destination, source, sourceRect, destPoint, [&](uint32_t& d, uint32_t s) {
         if (thresholdPasses(operation, s & mask, limit)) {
             d = color;
             ++passed;

@@ -24,45 +24,8 @@ constexpr uint32_t kDissolveTaps[33] = {
     0x7200000,  0x9000000,  0x14000000, 0x32800000, 0x48000000, 0xA3000000,
 };
 
-// Perlin lattice: 256 entries repeated past the end so that i + 256 + 1 stays inside.
-constexpr int32_t kPerlinSize = 256;
-constexpr int32_t kPerlinTableLength = kPerlinSize + kPerlinSize + 2;
 constexpr double kPerlinOffset = 4096.0;
-constexpr int32_t kPerlinChannels = 4;
-
-struct PerlinTables {
-    int32_t lattice[kPerlinTableLength];
-    double gradient[kPerlinChannels][kPerlinTableLength][2];
-};
-
-// Gradients of unit length from pairs of draws; a zero-length pair stays (0, 0) rather than dividing
-// by zero. Then the lattice is shuffled and both repeated.
-void buildPerlinTables(PerlinTables& tables, int32_t& state) {
-    for (int32_t k = 0; k < kPerlinChannels; ++k) {
-        for (int32_t i = 0; i < kPerlinSize; ++i) {
-            tables.lattice[i] = i;
-            double g[2];
-            for (double& component : g) {
-                state = minimalStandardNext(state);
-                component = static_cast<double>((state % (2 * kPerlinSize)) - kPerlinSize) / kPerlinSize;
-            }
-            const double length = std::sqrt(g[0] * g[0] + g[1] * g[1]);
-            tables.gradient[k][i][0] = length == 0 ? 0.0 : g[0] / length;
-            tables.gradient[k][i][1] = length == 0 ? 0.0 : g[1] / length;
-        }
-    }
-    for (int32_t i = kPerlinSize - 1; i > 0; --i) {
-        state = minimalStandardNext(state);
-        std::swap(tables.lattice[i], tables.lattice[state % kPerlinSize]);
-    }
-    for (int32_t i = 0; i < kPerlinSize + 2; ++i) {
-        tables.lattice[kPerlinSize + i] = tables.lattice[i];
-        for (auto& channel : tables.gradient) {
-            channel[kPerlinSize + i][0] = channel[i][0];
-            channel[kPerlinSize + i][1] = channel[i][1];
-        }
-    }
-}
+constexpr int32_t kPerlinSize = PerlinTables::kSize;
 
 // Tiling state of one axis while octaves are summed.
 struct PerlinStitch {
@@ -112,7 +75,7 @@ struct PerlinSetup {
 
 // The sums of one pixel's octaves, one per computed channel.
 void perlinPixelSums(const PerlinSetup& setup, const PerlinNoiseParams& params, int32_t x, int32_t y,
-                     double sums[kPerlinChannels]) {
+                     double sums[PerlinTables::kChannels]) {
     PerlinStitch sx = setup.startX, sy = setup.startY;
     double scale = 1.0;
     for (int32_t octave = 0; octave < params.numOctaves; ++octave, scale *= 2) {
@@ -147,7 +110,7 @@ int32_t perlinChannelValue(double sum, bool fractalNoise) {
     return fractalNoise ? static_cast<int32_t>(std::lrint(sum + 255.0)) >> 1 : static_cast<int32_t>(std::lrint(sum));
 }
 
-int32_t bitLength(uint32_t value) { return 32 - std::countl_zero(value); }
+int32_t dissolveBitLength(uint32_t value) { return 32 - std::countl_zero(value); }
 
 }  // namespace
 
@@ -198,9 +161,7 @@ void surfacePerlinNoise(BitmapSurface& surface, const SRECT& rect, const PerlinN
     setup->fx = params.baseX == 0 ? 0.0 : 1.0 / std::fabs(params.baseX);
     setup->fy = params.baseY == 0 ? 0.0 : 1.0 / std::fabs(params.baseY);
 
-    int32_t state = params.seed > 0 ? params.seed : 1 - params.seed % kGeneratorMaxState;
-    state = std::min(state, kGeneratorMaxState);
-    buildPerlinTables(setup->tables, state);
+    buildPerlinTables(setup->tables, params.seed);
 
     const int32_t width = rect.xmax - rect.xmin;
     const int32_t height = rect.ymax - rect.ymin;
@@ -228,9 +189,9 @@ void surfacePerlinNoise(BitmapSurface& surface, const SRECT& rect, const PerlinN
 
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t x = 0; x < width; ++x) {
-            double sums[kPerlinChannels] = {0, 0, 0, 0};
+            double sums[PerlinTables::kChannels] = {0, 0, 0, 0};
             perlinPixelSums(*setup, params, x, y, sums);
-            int32_t values[kPerlinChannels];
+            int32_t values[PerlinTables::kChannels];
             for (int32_t n = 0; n < setup->channelCount; ++n) values[n] = perlinChannelValue(sums[n], params.fractalNoise);
             const int32_t alpha = setup->hasAlphaChannel ? std::clamp(values[colorChannels], 0, 255) : 255;
             int32_t red = 0, green = 0, blue = 0;
@@ -246,6 +207,37 @@ void surfacePerlinNoise(BitmapSurface& surface, const SRECT& rect, const PerlinN
             words.at(rect.xmin + x, rect.ymin + y) =
                 static_cast<uint32_t>(alpha) << 24 | static_cast<uint32_t>(std::clamp(red, 0, alpha)) << 16 |
                 static_cast<uint32_t>(std::clamp(green, 0, alpha)) << 8 | static_cast<uint32_t>(std::clamp(blue, 0, alpha));
+        }
+    }
+}
+
+// Gradients of unit length from pairs of draws; a zero-length pair stays (0, 0) rather than dividing
+// by zero. Then the lattice is shuffled and both repeated.
+void buildPerlinTables(PerlinTables& tables, int32_t seed) {
+    int32_t state = seed > 0 ? seed : 1 - seed % kGeneratorMaxState;
+    state = std::min(state, kGeneratorMaxState);
+    for (auto& channel : tables.gradient) {
+        for (int32_t i = 0; i < kPerlinSize; ++i) {
+            tables.lattice[i] = i;
+            double g[2];
+            for (double& component : g) {
+                state = minimalStandardNext(state);
+                component = static_cast<double>((state % (2 * kPerlinSize)) - kPerlinSize) / kPerlinSize;
+            }
+            const double length = std::sqrt(g[0] * g[0] + g[1] * g[1]);
+            channel[i][0] = length == 0 ? 0.0 : g[0] / length;
+            channel[i][1] = length == 0 ? 0.0 : g[1] / length;
+        }
+    }
+    for (int32_t i = kPerlinSize - 1; i > 0; --i) {
+        state = minimalStandardNext(state);
+        std::swap(tables.lattice[i], tables.lattice[state % kPerlinSize]);
+    }
+    for (int32_t i = 0; i < kPerlinSize + 2; ++i) {
+        tables.lattice[kPerlinSize + i] = tables.lattice[i];
+        for (auto& channel : tables.gradient) {
+            channel[kPerlinSize + i][0] = channel[i][0];
+            channel[kPerlinSize + i][1] = channel[i][1];
         }
     }
 }
@@ -278,8 +270,8 @@ uint32_t surfacePixelDissolve(BitmapSurface& source, const SRECT& sourceRect, Bi
     LockedSurfaceWords from(*reader, srcClip);
     if (!target.ready() || !from.ready()) return seed;
 
-    const int32_t columnBits = bitLength(static_cast<uint32_t>(w - 1));
-    const int32_t bits = columnBits + bitLength(static_cast<uint32_t>(h - 1));
+    const int32_t columnBits = dissolveBitLength(static_cast<uint32_t>(w - 1));
+    const int32_t bits = columnBits + dissolveBitLength(static_cast<uint32_t>(h - 1));
     if (w == 1 || h == 1 || bits > 32) return seed;
     if (isOpaqueWordSurface(*destination)) color |= kOpaqueAlphaBits;
     auto process = [&](int32_t x, int32_t y) {

@@ -40,6 +40,18 @@ struct PerlinNoiseParams {
     const double* offsetsY = nullptr;
 };
 
+// The lattice (256 entries, repeated past the end) and one gradient table per computed channel that a
+// Perlin seed makes. A gradient whose two draws give a vector of length 0 stays (0, 0).
+struct PerlinTables {
+    static constexpr int32_t kSize = 256;
+    static constexpr int32_t kLength = kSize + kSize + 2;
+    static constexpr int32_t kChannels = 4;
+    int32_t lattice[kLength];
+    double gradient[kChannels][kLength][2];
+};
+// Fills the tables from the generator, starting at `seed` as perlin noise takes it.
+void buildPerlinTables(PerlinTables& tables, int32_t seed);
+
 // Perlin turbulence or fractal noise over `rect`, evaluated at whole pixel positions. Colour channels
 // are clamped to the alpha, not multiplied by it. A gradient drawn with zero length stays (0, 0).
 void surfacePerlinNoise(BitmapSurface& surface, const SRECT& rect, const PerlinNoiseParams& params);

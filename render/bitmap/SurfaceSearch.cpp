@@ -104,7 +104,7 @@ bool hitTestOverlap(const SRECT& a, const SRECT& b, SRECT& overlap) {
     return overlap.xmin < overlap.xmax && overlap.ymin < overlap.ymax;
 }
 
-SRECT placedRect(const BitmapSurface& surface, PixelPoint position) {
+SRECT hitTestPlacedRect(const BitmapSurface& surface, PixelPoint position) {
     return {position.x, position.x + surface.width(), position.y, position.y + surface.height()};
 }
 
@@ -233,7 +233,7 @@ bool hitTestSurfacePoint(BitmapSurface& surface, uint32_t threshold, PixelPoint 
 
 bool hitTestSurfaceRect(BitmapSurface& surface, uint32_t threshold, PixelPoint position, const SRECT& rect) {
     SRECT overlap;
-    if (!hitTestOverlap(placedRect(surface, position), rect, overlap)) return false;
+    if (!hitTestOverlap(hitTestPlacedRect(surface, position), rect, overlap)) return false;
     if (isOpaqueWordSurface(surface)) return true;
     const SRECT local{overlap.xmin - position.x, overlap.xmax - position.x, overlap.ymin - position.y,
                       overlap.ymax - position.y};
@@ -247,8 +247,8 @@ bool hitTestSurfaceRect(BitmapSurface& surface, uint32_t threshold, PixelPoint p
 
 bool hitTestSurfaces(BitmapSurface& first, uint32_t threshold, PixelPoint position, BitmapSurface& second,
                      uint32_t secondThreshold, PixelPoint secondPosition) {
-    const SRECT a = placedRect(first, position);
-    const SRECT b = placedRect(second, secondPosition);
+    const SRECT a = hitTestPlacedRect(first, position);
+    const SRECT b = hitTestPlacedRect(second, secondPosition);
     const bool firstOpaque = isOpaqueWordSurface(first);
     const bool secondOpaque = isOpaqueWordSurface(second);
     if (firstOpaque && !secondOpaque) return hitTestSurfaceRect(second, secondThreshold, secondPosition, a);
