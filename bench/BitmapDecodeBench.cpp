@@ -246,6 +246,7 @@ void BM_JpegScanlines(benchmark::State& state) {
     jpeg_destroy_decompress(&cinfo);
 }
 
+// The whole JPEG XR decode as the player runs it: in a decode child, the child's start included.
 void BM_JxrGlue(benchmark::State& state) {
     const std::vector<uint8_t>& data = jxrData();
     BenchHost host;
@@ -255,6 +256,21 @@ void BM_JxrGlue(benchmark::State& state) {
         bool separateAlpha = false;
         if (!image.readHeader(separateAlpha) || !image.decode()) state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(store.buffer());
+    }
+}
+
+// The jxrlib glue alone, in this process: the child's cost is the difference to BM_JxrGlue.
+void BM_JxrCodecInProcess(benchmark::State& state) {
+    const std::vector<uint8_t>& data = jxrData();
+    for (auto _ : state) {
+        JxrCodec codec(data.data(), static_cast<int32_t>(data.size()));
+        JxrImageInfo info;
+        if (!codec.open(info)) state.SkipWithError("open failed");
+        std::vector<uint32_t> pixels(static_cast<size_t>(jxrAllocatedSide(info.width)) * jxrAllocatedSide(info.height));
+        if (!codec.decodeInto(pixels.data(), static_cast<size_t>(jxrAllocatedSide(info.width)))) {
+            state.SkipWithError("decode failed");
+        }
+        benchmark::DoNotOptimize(pixels.data());
     }
 }
 
@@ -346,6 +362,7 @@ BENCHMARK(BM_GifGiflib);
 BENCHMARK(BM_JpegGlue);
 BENCHMARK(BM_JpegScanlines);
 BENCHMARK(BM_JxrGlue);
+BENCHMARK(BM_JxrCodecInProcess);
 BENCHMARK(BM_JxrLibrary);
 BENCHMARK(BM_CopyRectReplace);
 BENCHMARK(BM_CopyMemcpy);

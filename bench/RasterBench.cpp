@@ -174,7 +174,7 @@ void BM_OursRotatedBitmap(benchmark::State& state) {
 
 void BM_CairoRotatedBitmap(benchmark::State& state) {
     const auto bitmap = benchBitmap();
-    cairo_surface_t* image = cairo_image_surface_create_for_data(const_cast<uint8_t*>(bitmap->pixels.data()), CAIRO_FORMAT_ARGB32,
+    cairo_surface_t* image = cairo_image_surface_create_for_data(const_cast<uint8_t*>(bitmap->pixels), CAIRO_FORMAT_ARGB32,
                                                                  256, 256, 1024);
     CairoCanvas canvas(kWidth, kHeight, std::nullopt);
     for (auto _ : state) {

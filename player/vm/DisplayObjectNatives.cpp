@@ -1,5 +1,5 @@
-// The native members of lumio.display::DisplayObject and DisplayObjectContainer, and the node binding
-// of DisplayObjectObject.
+// The native members of lumio.display::DisplayObject, DisplayObjectContainer and Sprite, and the node
+// binding of DisplayObjectObject.
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "player/vm/DisplayObjectObject.h"
@@ -101,5 +101,9 @@ Atom DisplayObjectContainer_getChildAt(MethodEnv* /*env*/, ScriptObject* self, i
     DisplayObjectObject* found = displayObjectOfNode(child);
     return found != nullptr ? found->toAtom() : kNullObjectAtom;
 }
+
+// A sprite's timeline places its first-frame children, and the frame queue constructs their script
+// objects, when the sprite's node runs its first frame; nothing is left for the constructor to make.
+void Sprite_constructChildren(MethodEnv* /*env*/, ScriptObject* /*self*/) {}
 
 }  // namespace vexcore

@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "render/bitmap/CurrentMemorySampler.h"
+
 namespace lumio {
 
 namespace {
@@ -70,7 +72,9 @@ void BitmapCache::insert(BitmapCacheItem& item) {
         bytesByKind_[kind] += size;
         countByKind_[kind] += 1;
     }
-    if (!quietRelink_ && sampler_ != nullptr) sampler_->allocated(bitmapCacheKindName(kind), size, item);
+    if (BitmapMemorySampler* sampler = quietRelink_ ? nullptr : currentMemorySampler()) {
+        sampler->allocated(bitmapCacheKindName(kind), size, item);
+    }
     quietRelink_ = false;
 }
 
@@ -92,7 +96,9 @@ void BitmapCache::remove(BitmapCacheItem& item) {
             countByKind_[kind] -= 1;
         }
     }
-    if (!quietRelink_ && sampler_ != nullptr) sampler_->released(bitmapCacheKindName(kind), size, item);
+    if (BitmapMemorySampler* sampler = quietRelink_ ? nullptr : currentMemorySampler()) {
+        sampler->released(bitmapCacheKindName(kind), size, item);
+    }
 }
 
 void BitmapCache::touch(BitmapCacheItem& item) {

@@ -43,7 +43,8 @@ private:
     int32_t kindNumber_;
 };
 
-// Told of the bytes items add to and take from the cache, under the kind's memory name.
+// Told of the bytes items add to and take from the cache, under the kind's memory name: the memory
+// sampler of the heap the inserting or removing thread is inside (currentMemorySampler).
 class BitmapMemorySampler {
 public:
     virtual ~BitmapMemorySampler() = default;
@@ -86,7 +87,6 @@ public:
     [[nodiscard]] BitmapCacheItem* head() const { return head_; }
     [[nodiscard]] BitmapCacheItem* tail() const { return tail_; }
     [[nodiscard]] int32_t processorCount() const { return processorCount_; }
-    void setSampler(BitmapMemorySampler* sampler) { sampler_ = sampler; }
 
 private:
     [[nodiscard]] bool isListed(const BitmapCacheItem& item) const;
@@ -102,7 +102,6 @@ private:
     std::recursive_mutex lock_;
     bool quietRelink_ = false;
     int32_t processorCount_;
-    BitmapMemorySampler* sampler_ = nullptr;
 };
 
 }  // namespace lumio

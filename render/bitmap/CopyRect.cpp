@@ -7,6 +7,7 @@
 #include "render/bitmap/BandWork.h"
 #include "render/bitmap/RowProcs.h"
 #include "render/bitmap/SBitmapCore.h"
+#include "render/gpu/AcceleratedSurface.h"
 #include "render/gpu/BitmapSurface.h"
 
 namespace lumio {
@@ -114,6 +115,9 @@ void fillSurfaceRect(BitmapSurface* surface, const SRECT& rect, uint32_t color) 
     const SRECT clip{std::max(rect.xmin, 0), std::min(rect.xmax, surface->width()), std::max(rect.ymin, 0),
                      std::min(rect.ymax, surface->height())};
     if (rectIsEmpty(rect) || rectIsEmpty(clip)) return;
+    // A surface kept on the GPU is filled there when its device can.
+    AcceleratedSurface* gpu = surface->accelerated();
+    if (gpu != nullptr && gpu->hasGpuContext() && gpu->fill(clip, color)) return;
     if (surface->format() != 1 && surface->format() != 2) return;
     if (!surface->lock(&clip)) return;
     int32_t step = 0;
@@ -224,6 +228,11 @@ bool clipRectPair(int32_t srcWidth, int32_t srcHeight, const BitmapSurface& dest
 int32_t copyRect(const CopySource& source, BitmapSurface& destination, const SRECT& sourceRect, PixelPoint destPoint,
                  BitmapSurface* alpha, const PixelPoint* alphaPoint, bool replace, SRECT* changed,
                  BackgroundThreadManager* workers) {
+    // Step 1: a GPU-resident destination takes a replacing copy on the CPU side, merged on the GPU.
+    AcceleratedSurface* gpu = destination.accelerated();
+    const bool gpuResident = gpu != nullptr && (destination.flags() & kSurfaceFlagGpuResident) != 0;
+    const bool merged = !replace;
+    if (gpuResident) replace = true;
     // Step 2: an alpha bitmap counts only with content and a point; an empty source copies nothing.
     const bool useAlpha = alpha != nullptr && alpha->isValid() && alphaPoint != nullptr;
     if (rectIsEmpty(sourceRect)) return 0;
@@ -275,7 +284,8 @@ int32_t copyRect(const CopySource& source, BitmapSurface& destination, const SRE
     if (useAlpha) alpha->unlock();
     destination.unlock();
     if (sourceSurface != nullptr) sourceSurface->unlock();
-    return 0;
+    // Step 7: the GPU copy takes the changed pixels, merged as the caller asked.
+    return gpuResident ? gpu->upload(band.destRect, merged) : 0;
 }
 
 void copyRectBand(const CopyBand& band) {

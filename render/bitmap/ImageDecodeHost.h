@@ -23,6 +23,10 @@ public:
     [[nodiscard]] virtual BackgroundThreadManager* backgroundWorkers() = 0;
     // Whether the player renders through a GPU render interface.
     [[nodiscard]] virtual bool rendersOnGpu() = 0;
+    // A telemetry span of the player around engine work, named by a dotted key (nothing without
+    // telemetry).
+    virtual void beginTelemetrySpan(const char* /*key*/) {}
+    virtual void endTelemetrySpan(const char* /*key*/) {}
 };
 
 // The movie that defined an image record: holder of the decoder set up from its shared JPEG tables.

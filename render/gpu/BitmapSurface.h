@@ -14,6 +14,7 @@ class SurfaceOwner;
 // The GPU companions a surface may answer; none of the surfaces here has one.
 class GpuTextureView;
 class DirectRenderer;
+class AcceleratedSurface;
 
 // An object a surface owns and releases when it is destroyed.
 class SurfaceAttachment {
@@ -41,6 +42,8 @@ struct SurfacePixelView {
 inline constexpr int32_t kSurfaceFlagContextWrapped = 0x40;
 inline constexpr int32_t kSurfaceFlagCpuMemory = 0x100;
 inline constexpr int32_t kSurfaceFlagUploadOnCommit = 0x800;
+// The surface's pixels live on the GPU; CPU-side changes are handed to its accelerated interface.
+inline constexpr int32_t kSurfaceFlagGpuResident = 0x4000;
 
 // The lockable pixel surface every painter writes into. Geometry and the pixel pointer are guarded
 // fields; pixels may be touched only between lock and unlock, and the unlock that releases the
@@ -62,6 +65,7 @@ public:
     [[nodiscard]] virtual bool describePixels(SurfacePixelView& view);
     [[nodiscard]] virtual GpuTextureView* gpuTextureView() { return nullptr; }
     [[nodiscard]] virtual DirectRenderer* directRenderer() { return nullptr; }
+    [[nodiscard]] virtual AcceleratedSurface* accelerated() { return nullptr; }
 
     // Locks the rectangle (clipped to the surface; the whole surface without one). A nested lock
     // only counts and records the flag. False for an empty rectangle or a refusing backing.

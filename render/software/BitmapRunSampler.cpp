@@ -128,7 +128,7 @@ void sampleBitmapArgbRun(const RColor& record, int32_t x0, int32_t x1, int32_t y
     const auto& fill = record.data<BitmapFill>();
     const BitmapStore& bitmap = *fill.sampled;
     const BitmapInverse& m = fill.sampledInverse;
-    const ArgbSource source{bitmap.pixels.data(), bitmap.rowBytes, bitmap.width, bitmap.height};
+    const ArgbSource source{bitmap.pixels, bitmap.rowBytes, bitmap.width, bitmap.height};
     int64_t u = static_cast<int64_t>(m.a) * x0 + static_cast<int64_t>(m.c) * y + m.tx;
     int64_t v = static_cast<int64_t>(m.b) * x0 + static_cast<int64_t>(m.d) * y + m.ty;
     if (fill.sampleFlags & kSamplePixelCentres) {

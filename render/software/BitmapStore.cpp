@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "render/software/RasterTables.h"
 
@@ -15,31 +16,15 @@ std::shared_ptr<BitmapStore> BitmapStore::fromArgb(int32_t width, int32_t height
     store->format = kBitmapArgb32;
     store->rowBytes = width * 4;
     store->transparent = transparent;
-    store->pixels.resize(static_cast<size_t>(width) * height * 4);
-    std::memcpy(store->pixels.data(), argb, store->pixels.size());
+    auto copy = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(width) * height * 4);
+    std::memcpy(copy->data(), argb, copy->size());
+    store->pixels = copy->data();
+    store->owner = std::move(copy);
     return store;
 }
 
-void BitmapStore::buildHalfSize() {
-    if (width < 2 || height < 2 || width % 2 != 0 || height % 2 != 0) return;
-    const int32_t w = width / 2, h = height / 2;
-    std::vector<uint32_t> half(static_cast<size_t>(w) * h);
-    for (int32_t y = 0; y < h; ++y) {
-        for (int32_t x = 0; x < w; ++x) {
-            const RPixel p[4] = {pixel(2 * x, 2 * y), pixel(2 * x + 1, 2 * y), pixel(2 * x, 2 * y + 1),
-                                 pixel(2 * x + 1, 2 * y + 1)};
-            const auto average = [&p](uint16_t RPixel::*channel) {
-                return static_cast<uint16_t>((p[0].*channel + p[1].*channel + p[2].*channel + p[3].*channel + 2) >> 2);
-            };
-            half[static_cast<size_t>(y) * w + x] = argbFromRPixel(
-                {average(&RPixel::blue), average(&RPixel::green), average(&RPixel::red), average(&RPixel::alpha)});
-        }
-    }
-    halfSize = fromArgb(w, h, half.data(), transparent);
-}
-
 RPixel BitmapStore::pixel(int32_t x, int32_t y) const {
-    const uint8_t* row = pixels.data() + static_cast<ptrdiff_t>(rowBytes) * y;
+    const uint8_t* row = pixels + static_cast<ptrdiff_t>(rowBytes) * y;
     switch (format) {
         case kBitmapIndexed8:
             return rpixelFromArgb(palette[row[x]]);

@@ -5,7 +5,7 @@
 namespace lumio {
 
 std::string formatStage3DMessage(int32_t id, std::span<const std::string> arguments) {
-    const char* text = playerErrorTable().text(id);
+    const char* text = errorTableFor(id).text(id);
     std::string message;
     if (text == nullptr) return message;
     for (const char* cursor = text; *cursor != '\0'; ++cursor) {

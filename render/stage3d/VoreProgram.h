@@ -144,6 +144,9 @@ struct VoreSampler {
 
     [[nodiscard]] uint16_t number() const { return static_cast<uint16_t>(bits); }
     [[nodiscard]] int8_t lodBias() const { return static_cast<int8_t>(bits >> 16); }
+    // 5 when the sampler is declared by a program, 0 when not.
+    [[nodiscard]] uint32_t registerType() const { return static_cast<uint32_t>(bits >> 32) & 0xFF; }
+    [[nodiscard]] bool declared() const { return registerType() == 5; }
     [[nodiscard]] uint32_t field(uint32_t shift) const { return static_cast<uint32_t>(bits >> shift) & 0xF; }
     [[nodiscard]] uint32_t format() const { return field(40); }
     [[nodiscard]] uint32_t dimension() const { return field(44); }

@@ -1,4 +1,5 @@
-// The JPEG XR glue: arbitrary bytes as a JPEG XR file, its header read and its planes decoded.
+// The JPEG XR decode: arbitrary bytes as a JPEG XR file, its header read and its planes decoded in the
+// decode child; a child that crashes or hangs on them must end as a failed decode.
 #include <cstddef>
 #include <cstdint>
 

@@ -103,7 +103,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
                 for (uint32_t& p : pixels) p = static_cast<uint32_t>(in.int32());
                 auto bitmap = BitmapStore::fromArgb(w, h, pixels.data(), true);
-                bitmap->buildHalfSize();
+                // A half-size level where the pixel store would have one (its contents do not matter here).
+                if (w % 2 == 0 && h % 2 == 0) bitmap->halfSize = BitmapStore::fromArgb(w / 2, h / 2, pixels.data(), true);
                 fill->setBitmap(nullptr, bitmap, randomMatrix(in), in.byte() & 1, in.byte() & 1);
                 if (fill->kind == FillKind::Bitmap) {
                     fill->data<BitmapFill>().inverse = {in.int32(), in.int32(), in.int32(), in.int32(), in.int32(), in.int32()};

@@ -117,6 +117,35 @@ void Amf3Writer::writeDynamicProperty(String* name, Atom value) {
     writeAtom(value);
 }
 
+void Amf3Writer::writeIntegerOrDouble(int64_t value) {
+    if (value >= amf3::kIntegerMin && value <= amf3::kIntegerMax) {
+        writeU8(static_cast<uint8_t>(Marker::kInteger));
+        writeU29(static_cast<uint32_t>(value) & (amf3::kU29Limit - 1));
+        return;
+    }
+    writeU8(static_cast<uint8_t>(Marker::kDouble));
+    writeDouble(static_cast<double>(value));
+}
+
+void Amf3Writer::writeUnsignedOrDouble(uint64_t value) {
+    if (value <= uint64_t{amf3::kIntegerMax}) return writeIntegerOrDouble(static_cast<int64_t>(value));
+    writeU8(static_cast<uint8_t>(Marker::kDouble));
+    writeDouble(static_cast<double>(value));
+}
+
+void Amf3Writer::writeBooleanValue(bool value) {
+    writeU8(static_cast<uint8_t>(value ? Marker::kTrue : Marker::kFalse));
+}
+
+void Amf3Writer::writeByteArrayBytes(const uint8_t* bytes, uint32_t length) {
+    if (length >= amf3::kU29Limit >> 1) host_.throwError(StreamErrorKind::kRangeError, ErrorId::IndexOutOfBounds);
+    writeU8(static_cast<uint8_t>(Marker::kByteArray));
+    // A fresh array is never written again by reference, but the reader counts it: keep a place.
+    objects_.add(kNullObjectAtom);
+    writeU29(length << 1 | 1);
+    if (length != 0) write(bytes, length);
+}
+
 bool Amf3Writer::writeReference(ScriptObject* object) {
     if (auto known = objectIndex_.find(object); known != objectIndex_.end()) {
         writeU29(known->second << 1);

@@ -43,6 +43,15 @@ public:
     // null name: TypeError 2007 naming "name"; else the name, then the value.
     void writeDynamicProperty(String* name, Atom value);
 
+    // Native values written without script objects (typed records of native code).
+    // An integer when the value lies in [-2^28, 2^28 - 1], else a double.
+    void writeIntegerOrDouble(int64_t value);
+    // An integer when the value is below 2^28, else a double.
+    void writeUnsignedOrDouble(uint64_t value);
+    void writeBooleanValue(bool value);
+    // A ByteArray of the bytes; it takes a place in the object reference table like any array.
+    void writeByteArrayBytes(const uint8_t* bytes, uint32_t length);
+
 protected:
     // A subclass may write some values its own way: true when it wrote value.
     virtual bool writeHook(Atom /*value*/) { return false; }

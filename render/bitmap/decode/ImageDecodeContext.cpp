@@ -8,6 +8,7 @@
 #include "render/bitmap/ImageDecodeHost.h"
 #include "render/bitmap/SBitmapCore.h"
 #include "render/bitmap/StoreCacheItems.h"
+#include "render/bitmap/decode/DecodeTelemetrySpan.h"
 #include "render/bitmap/decode/GifDecoder.h"
 #include "render/bitmap/decode/JpegDecoder.h"
 #include "render/bitmap/decode/JxrImage.h"
@@ -317,6 +318,7 @@ void decodeOnDemand(SBitmapCore& store, ImageDecodeHost& player, ImageMovie* mov
         }
     }
     if (!waited) {
+        const DecodeTelemetrySpan span(player, ".rend.buildbits");
         ImageDecodeContext context(store, player, movie);
         context.prepare(headerOnly);
         context.dispatch();

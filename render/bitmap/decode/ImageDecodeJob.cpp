@@ -36,7 +36,11 @@ void ImageDecodeJob::run() {
         std::lock_guard<std::recursive_mutex> guard(store_->lock);
         store_->flags.decodeRunning = true;
     }
-    if (cancelled_ != 1) context_.dispatch();
+    if (cancelled_ != 1) {
+        enterHeapFrame();
+        context_.dispatch();
+        leaveHeapFrame();
+    }
     endDecode();
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "render/bitmap/HeapAbortUnwind.h"
 #include "render/bitmap/decode/ImageDecodeContext.h"
 
 namespace lumio {
@@ -12,12 +13,14 @@ namespace lumio {
 // A background decode of one store. run() decodes on the queue's worker thread; complete() finishes on
 // the player thread; cancel() (a shut-down queue, a cancelled load) waits for a running decode and
 // finishes it. While the job exists the store's decodePending flag is set, so the player thread waits
-// rather than decoding the store itself or freeing pixels the worker writes.
-class ImageDecodeJob {
+// rather than decoding the store itself or freeing pixels the worker writes. While run() decodes inside
+// a heap, the job is an abort-unwind object of the worker's heap entry: an out-of-memory abort there
+// still clears the store's decode flags and wakes every waiter.
+class ImageDecodeJob final : public HeapAbortUnwind {
 public:
     // onDecoded runs on the player thread after a completed decode (the loader reports its load then).
     ImageDecodeJob(SBitmapCore& store, ImageDecodeHost& player, ImageMovie* movie, std::function<void()> onDecoded);
-    ~ImageDecodeJob();
+    ~ImageDecodeJob() override;
     ImageDecodeJob(const ImageDecodeJob&) = delete;
     ImageDecodeJob& operator=(const ImageDecodeJob&) = delete;
 
@@ -26,12 +29,12 @@ public:
     void run();
     void complete();
     void cancel();
-    // The heap aborted while the job decoded: release every waiter.
-    void abortUnwind();
     void markCancelled() { cancelled_ = 1; }
     [[nodiscard]] bool cancelled() const { return cancelled_ == 1; }
 
 private:
+    // The heap aborted while the job decoded: release every waiter.
+    void abortUnwind() override;
     void endDecode();
 
     SBitmapCore* store_;

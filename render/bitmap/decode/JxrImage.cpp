@@ -1,203 +1,64 @@
 #include "render/bitmap/decode/JxrImage.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <new>
-#include <vector>
 
 #include "render/bitmap/ImageDecodeHost.h"
 #include "render/bitmap/SBitmapCore.h"
-
-// jxrlib's headers come last and define min and max as macros; this file is compiled on its own (never
-// in a unity batch) so they reach nothing else.
-#include <JXRGlue.h>
-#undef min
-#undef max
 
 namespace lumio {
 
 namespace {
 
-// The layout of the image's pixels, from jxrlib's pixel format description.
-struct JxrLayout {
-    size_t channels = 0;
-    COLORFORMAT color = CF_RGB;
-    BITDEPTH_BITS depth = BD_8;
-    uint32_t bitsPerPixel = 0;
-    bool interleavedAlpha = false;
-    bool premultiplied = false;
-    bool bgr = false;
-    bool linearFloat = false;  // 128bppPRGBAFloat keeps its colours linear
+// The messages between JxrImage and its decode child, each tagged so that a stray message is refused.
+constexpr uint32_t kJxrHeaderTag = 0x4a584801;
+constexpr uint32_t kJxrDecodeTag = 0x4a584802;
+constexpr uint32_t kJxrDoneTag = 0x4a584803;
+
+struct JxrHeaderMessage {
+    uint32_t tag = kJxrHeaderTag;
+    int32_t width = 0;
+    int32_t height = 0;
+    uint8_t alpha = 0;
+    uint8_t separateAlpha = 0;
 };
 
-float halfToFloat(uint16_t h) {
-    const uint32_t sign = (h >> 15) & 1;
-    const int32_t exponent = (h >> 10) & 0x1f;
-    const uint32_t mantissa = h & 0x3ff;
-    float value;
-    if (exponent == 0) {
-        value = std::ldexp(static_cast<float>(mantissa), -24);
-    } else if (exponent == 31) {
-        value = mantissa == 0 ? INFINITY : NAN;
-    } else {
-        value = std::ldexp(static_cast<float>(mantissa | 0x400), exponent - 25);
-    }
-    return sign ? -value : value;
-}
+struct JxrDecodeMessage {
+    uint32_t tag = kJxrDecodeTag;
+    int32_t rowWords = 0;
+    int32_t rows = 0;
+};
 
-uint8_t linearTo8(float x) { return static_cast<uint8_t>(std::lround(std::clamp(x * 255.0f, 0.0f, 255.0f))); }
+struct JxrDoneMessage {
+    uint32_t tag = kJxrDoneTag;
+};
 
-uint8_t srgbTo8(float x) {
-    const double v = x <= 0.003130805f ? 12.92 * x : 1.055 * std::pow(static_cast<double>(x), 1.0 / 2.4) - 0.055;
-    return static_cast<uint8_t>(std::lround(std::clamp(v * 255.0, 0.0, 255.0)));
-}
+// Limits on the child's answers: the header is quick; a decode gets a second per million pixels on
+// top of a margin for a loaded machine.
+constexpr int32_t kJxrHeaderTimeLimitMs = 5000;
+constexpr int32_t kJxrDecodeMarginMs = 10000;
 
-// The samples of one pixel as 8-bit values, in jxrlib's channel order.
-void pixelSamples(const uint8_t* p, int32_t x, const JxrLayout& layout, uint8_t* out) {
-    const size_t n = layout.channels;
-    const auto finishFloat = [&](const float* f) {
-        for (size_t c = 0; c < n; ++c) {
-            const bool isAlpha = layout.interleavedAlpha && c == n - 1;
-            out[c] = (isAlpha || layout.linearFloat) ? linearTo8(f[c]) : srgbTo8(f[c]);
-        }
-    };
-    float f[8] = {};
-    switch (layout.depth) {
-        case BD_1:
-        case BD_1alt: {
-            const bool set = (p[x >> 3] >> (7 - (x & 7))) & 1;
-            out[0] = layout.depth == BD_1 ? (set ? 0 : 255) : (set ? 255 : 0);
-            return;
-        }
-        case BD_8: {
-            const uint8_t* s = p + static_cast<size_t>(x) * (layout.bitsPerPixel / 8);
-            if (layout.color == CF_RGBE) {
-                const float scale = std::ldexp(1.0f, static_cast<int>(s[3]) - 136);
-                for (int c = 0; c < 3; ++c) f[c] = s[c] * scale;
-                finishFloat(f);
-                return;
-            }
-            std::memcpy(out, s, n);
-            return;
-        }
-        case BD_16: {
-            const auto* s = reinterpret_cast<const uint16_t*>(p + static_cast<size_t>(x) * (layout.bitsPerPixel / 8));
-            for (size_t c = 0; c < n; ++c) out[c] = static_cast<uint8_t>(s[c] >> 8);
-            return;
-        }
-        case BD_16S: {
-            const auto* s = reinterpret_cast<const int16_t*>(p + static_cast<size_t>(x) * (layout.bitsPerPixel / 8));
-            for (size_t c = 0; c < n; ++c) f[c] = std::ldexp(static_cast<float>(s[c]), -13);
-            break;
-        }
-        case BD_16F: {
-            const auto* s = reinterpret_cast<const uint16_t*>(p + static_cast<size_t>(x) * (layout.bitsPerPixel / 8));
-            for (size_t c = 0; c < n; ++c) f[c] = halfToFloat(s[c]);
-            break;
-        }
-        case BD_32S: {
-            const auto* s = reinterpret_cast<const int32_t*>(p + static_cast<size_t>(x) * (layout.bitsPerPixel / 8));
-            for (size_t c = 0; c < n; ++c) f[c] = std::ldexp(static_cast<float>(s[c]), -24);
-            break;
-        }
-        case BD_32F: {
-            const auto* s = reinterpret_cast<const float*>(p + static_cast<size_t>(x) * (layout.bitsPerPixel / 8));
-            for (size_t c = 0; c < n; ++c) f[c] = s[c];
-            break;
-        }
-        case BD_5:
-        case BD_565: {
-            const auto v = *reinterpret_cast<const uint16_t*>(p + static_cast<size_t>(x) * 2);
-            const auto five = [](uint32_t s) { return static_cast<uint8_t>((s << 3) | (s >> 2)); };
-            if (layout.depth == BD_5) {
-                out[0] = five((v >> 10) & 31);
-                out[1] = five((v >> 5) & 31);
-                out[2] = five(v & 31);
-            } else {
-                const uint32_t g = (v >> 5) & 63;
-                out[0] = five((v >> 11) & 31);
-                out[1] = static_cast<uint8_t>((g << 2) | (g >> 4));
-                out[2] = five(v & 31);
-            }
-            return;
-        }
-        case BD_10: {
-            const auto v = *reinterpret_cast<const uint32_t*>(p + static_cast<size_t>(x) * 4);
-            out[0] = static_cast<uint8_t>(((v >> 20) & 1023) >> 2);
-            out[1] = static_cast<uint8_t>(((v >> 10) & 1023) >> 2);
-            out[2] = static_cast<uint8_t>((v & 1023) >> 2);
-            return;
-        }
-        default: std::memset(out, 0, n); return;
+// The child's work: open the image and report its header, then decode once the parent has sized the
+// shared pixel memory.
+bool runJxrDecodeChild(const uint8_t* data, int32_t length, DecodeChildSide& parent) {
+    JxrCodec codec(data, length);
+    JxrImageInfo info;
+    if (!codec.open(info)) return false;
+    JxrHeaderMessage header;
+    header.width = info.width;
+    header.height = info.height;
+    header.alpha = info.alpha ? 1 : 0;
+    header.separateAlpha = info.separateAlpha ? 1 : 0;
+    if (!parent.send(&header, sizeof header)) return false;
+    JxrDecodeMessage request;
+    if (!parent.receive(&request, sizeof request)) return true;  // a header pass only
+    if (request.tag != kJxrDecodeTag || request.rowWords < info.width || request.rows < info.height) return false;
+    uint8_t* pixels = parent.mapShared(static_cast<size_t>(request.rowWords) * static_cast<size_t>(request.rows) * 4);
+    if (pixels == nullptr || !codec.decodeInto(reinterpret_cast<uint32_t*>(pixels), static_cast<size_t>(request.rowWords))) {
+        return false;
     }
-    finishFloat(f);
-}
-
-// One pixel of the image plane as a premultiplied Argb32 word; false for layouts that write nothing.
-bool imagePixel(const uint8_t* samples, const JxrLayout& layout, uint32_t& out) {
-    uint32_t c0 = samples[0], c1 = samples[1], c2 = samples[2];
-    if (layout.color == CMYK) {
-        const int32_t k = samples[3];
-        c0 = static_cast<uint32_t>(std::max(0, 255 - samples[0] - k));
-        c1 = static_cast<uint32_t>(std::max(0, 255 - k - samples[1]));
-        c2 = static_cast<uint32_t>(std::max(0, 255 - k - samples[2]));
-    }
-    if (layout.bgr) std::swap(c0, c2);
-    if (layout.channels == 1) {
-        out = 0xff000000u | (c0 << 16) | (c0 << 8) | c0;
-        return true;
-    }
-    if (layout.channels == 2) return false;
-    if (!layout.interleavedAlpha) {
-        out = 0xff000000u | (c0 << 16) | (c1 << 8) | c2;
-        return true;
-    }
-    const uint32_t a = samples[layout.channels - 1];
-    if (layout.premultiplied) {
-        out = (a << 24) | (std::min(a, c0) << 16) | (std::min(a, c1) << 8) | std::min(a, c2);
-    } else {
-        out = (a << 24) | (((c0 * a) >> 8) << 16) | (((c1 * a) >> 8) << 8) | ((c2 * a) >> 8);
-    }
-    return true;
-}
-
-// A colour scaled by a separate-plane alpha, rounded.
-uint32_t scaleBySeparateAlpha(uint32_t x, uint32_t a) { return (x * a + ((x * a) >> 8) + 1) >> 8; }
-
-// Whether a layout's samples are plain bytes, one per channel, for the row loop without conversions.
-bool isByteLayout(const JxrLayout& layout) {
-    return layout.depth == BD_8 && layout.color != CF_RGBE && layout.color != CMYK &&
-           (layout.channels == 1 || layout.channels == 3 || layout.channels == 4) &&
-           layout.bitsPerPixel == 8 * layout.channels;
-}
-
-// One row of a byte layout: the same results as the per-sample path.
-void convertByteRow(const uint8_t* in, uint32_t* out, int32_t width, const JxrLayout& layout, bool separateAlpha) {
-    const int32_t n = static_cast<int32_t>(layout.channels);
-    const int r = layout.bgr ? 2 : 0;
-    const int b = layout.bgr ? 0 : 2;
-    for (int32_t x = 0; x < width; ++x, in += n) {
-        if (n == 1) {
-            const uint32_t v = in[0];
-            out[x] = 0xff000000u | (v << 16) | (v << 8) | v;
-            continue;
-        }
-        const uint32_t c0 = in[r], c1 = in[1], c2 = in[b];
-        if (n == 3 || !layout.interleavedAlpha) {
-            out[x] = 0xff000000u | (c0 << 16) | (c1 << 8) | c2;
-            continue;
-        }
-        const uint32_t a = in[3];
-        if (layout.premultiplied) {
-            out[x] = (a << 24) | (std::min(a, c0) << 16) | (std::min(a, c1) << 8) | std::min(a, c2);
-        } else if (separateAlpha) {
-            out[x] = (a << 24) | (scaleBySeparateAlpha(c0, a) << 16) | (scaleBySeparateAlpha(c1, a) << 8) |
-                     scaleBySeparateAlpha(c2, a);
-        } else {
-            out[x] = (a << 24) | (((c0 * a) >> 8) << 16) | (((c1 * a) >> 8) << 8) | ((c2 * a) >> 8);
-        }
-    }
+    const JxrDoneMessage done;
+    return parent.send(&done, sizeof done);
 }
 
 }  // namespace
@@ -205,130 +66,79 @@ void convertByteRow(const uint8_t* in, uint32_t* out, int32_t width, const JxrLa
 JxrImage::JxrImage(const uint8_t* data, int32_t length, SBitmapCore* store, ImageDecodeHost* client)
     : data_(data), length_(length), store_(store), client_(client) {}
 
-JxrImage::~JxrImage() { release(); }
-
-void JxrImage::release() {
-    if (decoder_ != nullptr) {
-        auto* decoder = static_cast<PKImageDecode*>(decoder_);
-        decoder->Release(&decoder);
-        decoder_ = nullptr;
-    }
-    if (stream_ != nullptr) {
-        auto* stream = static_cast<WMPStream*>(stream_);
-        stream->Close(&stream);
-        stream_ = nullptr;
-    }
-}
-
 bool JxrImage::readHeader(bool& hasSeparateAlpha) {
     hasSeparateAlpha = false;
     if (headerRead_) {
-        hasSeparateAlpha = separateAlpha_;
+        hasSeparateAlpha = info_.separateAlpha;
         return true;
     }
-    if (data_ == nullptr || length_ < 4) return false;
-    WMPStream* stream = nullptr;
-    if (CreateWS_Memory(&stream, const_cast<uint8_t*>(data_), static_cast<size_t>(length_)) < 0) return false;
-    stream_ = stream;
-    PKImageDecode* decoder = nullptr;
-    if (PKImageDecode_Create_WMP(&decoder) < 0) return false;
-    decoder_ = decoder;
-    if (decoder->Initialize(decoder, stream) < 0) return false;
-    I32 w = 0, h = 0;
-    decoder->GetSize(decoder, &w, &h);
-    width_ = w;
-    height_ = h;
-    if (width_ <= 0 || height_ <= 0) return false;
-    if (client_ != nullptr && !client_->acceptsImageSize(width_, height_)) return false;
-    PKPixelInfo info{};
-    info.pGUIDPixFmt = &decoder->guidPixFormat;
-    if (PixelFormatLookup(&info, LOOKUP_FORWARD) < 0) return false;
-    // The image plane (and an alpha plane when there is one) must lie wholly inside the input.
-    const auto insideInput = [this](int64_t offset, int64_t bytes) {
-        return offset >= 0 && bytes >= 0 && offset + bytes <= length_;
-    };
-    if (!insideInput(decoder->WMP.nOffImage, decoder->WMP.nCbImage)) return false;
-    if (decoder->WMP.nOffAlpha != 0 && !insideInput(decoder->WMP.nOffAlpha, decoder->WMP.nCbAlpha)) return false;
-    // jxrlib marks an image with a separate alpha plane; the plane's position is read later.
-    separateAlpha_ = decoder->WMP.bHasAlpha != 0;
-    alpha_ = separateAlpha_ || (info.grBit & PK_pixfmtHasAlpha) != 0;
-    hasSeparateAlpha = separateAlpha_;
+    if (data_ == nullptr || length_ < 4 || child_.running()) return false;
+    const uint8_t* data = data_;
+    const int32_t length = length_;
+    if (!child_.start([data, length](DecodeChildSide& parent) { return runJxrDecodeChild(data, length, parent); })) {
+        return false;
+    }
+    JxrHeaderMessage header;
+    if (!child_.receive(&header, sizeof header, kJxrHeaderTimeLimitMs)) return false;
+    // Nothing the child says is trusted beyond what is checked here.
+    if (header.tag != kJxrHeaderTag || header.width <= 0 || header.height <= 0 || header.alpha > 1 ||
+        header.separateAlpha > 1 || (header.separateAlpha == 1 && header.alpha == 0)) {
+        (void)child_.finish(0);
+        return false;
+    }
+    if (client_ != nullptr && !client_->acceptsImageSize(header.width, header.height)) {
+        (void)child_.finish(0);
+        return false;
+    }
+    info_.width = header.width;
+    info_.height = header.height;
+    info_.alpha = header.alpha == 1;
+    info_.separateAlpha = header.separateAlpha == 1;
+    hasSeparateAlpha = info_.separateAlpha;
     headerRead_ = true;
     return true;
 }
 
 bool JxrImage::decode() {
-    bool hasSeparateAlpha = false;
     if (!headerRead_) {
         // The header must have been read by the caller first.
+        bool hasSeparateAlpha = false;
         (void)readHeader(hasSeparateAlpha);
-        release();
+        (void)child_.finish(0);
         return false;
     }
-    auto* decoder = static_cast<PKImageDecode*>(decoder_);
-    PKPixelInfo info{};
-    info.pGUIDPixFmt = &decoder->guidPixFormat;
-    if (PixelFormatLookup(&info, LOOKUP_FORWARD) < 0) return false;
-    JxrLayout layout;
-    layout.channels = info.cChannel;
-    layout.color = info.cfColorFormat;
-    layout.depth = info.bdBitDepth;
-    layout.bitsPerPixel = info.cbitUnit;
-    layout.interleavedAlpha = (info.grBit & PK_pixfmtHasAlpha) != 0;
-    layout.premultiplied = (info.grBit & PK_pixfmtPreMul) != 0;
-    layout.bgr = (info.grBit & PK_pixfmtBGR) != 0;
-    layout.linearFloat = IsEqualGUID(decoder->guidPixFormat, GUID_PKPixelFormat128bppPRGBAFloat) != 0;
-    if (layout.channels == 0 || layout.channels > 8 || layout.bitsPerPixel == 0) return false;
-    // Alpha, interleaved or planar, is decoded into the alpha samples only when asked for.
-    if (layout.interleavedAlpha) decoder->WMP.wmiSCP.uAlphaMode = 2;
+    if (store_ == nullptr || !child_.running()) return false;
     // The macroblock-aligned allocation, the image size as the logical size.
-    const int32_t allocWidth = (width_ + 15) & ~15;
-    const int32_t allocHeight = (height_ + 15) & ~15;
-    if (store_ == nullptr) return false;
+    const int32_t allocWidth = jxrAllocatedSide(info_.width);
+    const int32_t allocHeight = jxrAllocatedSide(info_.height);
     if (store_->buffer() == nullptr &&
-        !store_->initializeWithLogicalSize(SBitmapFormat::Argb32, width_, height_, allocWidth, allocHeight, nullptr,
-                                           false, false)) {
-        release();
+        !store_->initializeWithLogicalSize(SBitmapFormat::Argb32, info_.width, info_.height, allocWidth, allocHeight,
+                                           nullptr, false, false)) {
+        (void)child_.finish(0);
         return false;
     }
-    store_->flags.transparent = alpha_;
+    const size_t rowBytes = static_cast<size_t>(allocWidth) * 4;
+    const uint8_t* decoded = child_.mapShared(rowBytes * static_cast<size_t>(allocHeight));
+    JxrDecodeMessage request;
+    request.rowWords = allocWidth;
+    request.rows = allocHeight;
+    JxrDoneMessage done;
+    const int32_t timeLimitMs =
+        kJxrDecodeMarginMs + static_cast<int32_t>(std::min<int64_t>(int64_t{allocWidth} * allocHeight / 1000, 1 << 30));
+    // The child's report that it decoded is what counts; it is then reaped (or ended) either way.
+    const bool decodedAll = decoded != nullptr && child_.send(&request, sizeof request) &&
+                            child_.receive(&done, sizeof done, timeLimitMs) && done.tag == kJxrDoneTag;
+    (void)child_.finish(decodedAll ? kJxrHeaderTimeLimitMs : 0);
+    if (!decodedAll) return false;
+    store_->flags.transparent = info_.alpha;
     store_->lockBits(true);
     uint8_t* pixels = store_->lockedBits();
-    const int32_t stride = store_->rowBytes();
-    const size_t sourceStride = ((static_cast<size_t>(allocWidth) * layout.bitsPerPixel + 7) / 8 + 15) & ~size_t{15};
-    std::vector<uint8_t> strip(sourceStride * 16);
-    uint8_t samples[8] = {};
-    const bool byteLayout = isByteLayout(layout);
-    for (int32_t y0 = 0; pixels != nullptr && y0 < height_; y0 += 16) {
-        const int32_t rows = std::min(16, height_ - y0);
-        PKRect rect{0, y0, width_, rows};
-        // A decoding error inside the image ends it with what was written so far.
-        if (decoder->Copy(decoder, &rect, strip.data(), static_cast<U32>(sourceStride)) < 0) break;
-        for (int32_t r = 0; r < rows; ++r) {
-            const uint8_t* in = strip.data() + sourceStride * r;
-            auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y0 + r) * stride);
-            if (byteLayout) {
-                convertByteRow(in, out, width_, layout, separateAlpha_);
-                continue;
-            }
-            for (int32_t x = 0; x < width_; ++x) {
-                pixelSamples(in, x, layout, samples);
-                uint32_t word = 0;
-                if (!imagePixel(samples, layout, word)) continue;
-                if (separateAlpha_ && layout.interleavedAlpha && !layout.premultiplied) {
-                    // The separate plane's alpha scales with rounding.
-                    const uint32_t a = samples[layout.channels - 1];
-                    uint32_t c0 = samples[0], c1 = samples[1], c2 = samples[2];
-                    if (layout.bgr) std::swap(c0, c2);
-                    word = (a << 24) | (scaleBySeparateAlpha(c0, a) << 16) | (scaleBySeparateAlpha(c1, a) << 8) |
-                           scaleBySeparateAlpha(c2, a);
-                }
-                out[x] = word;
-            }
-        }
+    const size_t copyBytes = std::min(rowBytes, static_cast<size_t>(std::max(store_->rowBytes(), 0)));
+    for (int32_t y = 0; pixels != nullptr && y < info_.height && y < store_->height(); ++y) {
+        std::memcpy(pixels + static_cast<ptrdiff_t>(y) * store_->rowBytes(), decoded + rowBytes * static_cast<size_t>(y),
+                    copyBytes);
     }
     store_->unlockBits();
-    release();
     return true;
 }
 

@@ -2,18 +2,21 @@
 
 #include <cstdint>
 
+#include "render/bitmap/decode/DecodeChild.h"
+#include "render/bitmap/decode/JxrCodec.h"
+
 namespace lumio {
 
 class ImageDecodeHost;
 class SBitmapCore;
 
-// A JPEG XR image held in memory, decoded by jxrlib into a premultiplied Argb32 store. jxrlib delivers
-// the samples of the image's own pixel format; the conversion of each layout to 8-bit premultiplied
-// pixels is ours.
+// A JPEG XR image held in memory, decoded into a premultiplied Argb32 store. The decoding itself
+// (JxrCodec over jxrlib) runs in a decode child started by readHeader: the child reads the header and
+// waits; decode sizes the shared pixel memory, lets the child decode into it and copies the pixels
+// into the store. A child that crashes, hangs or answers out of turn is a failed decode.
 class JxrImage {
 public:
     JxrImage(const uint8_t* data, int32_t length, SBitmapCore* store, ImageDecodeHost* client);
-    ~JxrImage();
     JxrImage(const JxrImage&) = delete;
     JxrImage& operator=(const JxrImage&) = delete;
 
@@ -22,24 +25,18 @@ public:
     [[nodiscard]] bool readHeader(bool& hasSeparateAlpha);
     [[nodiscard]] bool decode();
 
-    [[nodiscard]] int32_t width() const { return width_; }
-    [[nodiscard]] int32_t height() const { return height_; }
-    [[nodiscard]] bool hasAlpha() const { return alpha_; }
+    [[nodiscard]] int32_t width() const { return info_.width; }
+    [[nodiscard]] int32_t height() const { return info_.height; }
+    [[nodiscard]] bool hasAlpha() const { return info_.alpha; }
 
 private:
-    void release();
-
     const uint8_t* data_;
     int32_t length_;
     SBitmapCore* store_;
     ImageDecodeHost* client_;
-    void* decoder_ = nullptr;
-    void* stream_ = nullptr;
+    DecodeChild child_;
+    JxrImageInfo info_;
     bool headerRead_ = false;
-    bool alpha_ = false;
-    bool separateAlpha_ = false;
-    int32_t width_ = 0;
-    int32_t height_ = 0;
 };
 
 }  // namespace lumio

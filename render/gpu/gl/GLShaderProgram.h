@@ -73,6 +73,9 @@ public:
     [[nodiscard]] const std::string& vertexSource() const { return vertexSource_; }
     [[nodiscard]] const std::string& fragmentSource() const { return fragmentSource_; }
     [[nodiscard]] GLuint programName() const { return program_; }
+    // Forgets the GL names without deleting them, for a program whose context may not be called
+    // (it is lost, or another user holds it): destruction then issues no GL call.
+    void forgetNames() { vertexShader_ = fragmentShader_ = program_ = 0; }
     [[nodiscard]] GLuint vertexShader() const { return vertexShader_; }
     [[nodiscard]] GLuint fragmentShader() const { return fragmentShader_; }
     [[nodiscard]] size_t cachedLocations() const { return cache_.size(); }

@@ -1,7 +1,16 @@
-// The script object of a placed shape.
+// A display object with a drawing and no children.
 package lumio.display {
   public class Shape extends DisplayObject {
     public function Shape() {
+      super();
+    }
+
+    public native function get graphics():Graphics;
+  }
+
+  // The script object of a placed morph shape; its drawing follows the timeline's ratio.
+  public class MorphShape extends DisplayObject {
+    public function MorphShape() {
       super();
     }
   }

@@ -1,5 +1,5 @@
 // The bitmap cache (ages, clock wrap, quiet relinks, purges that destroy other items) and half-size
-// levels: 2 x 2 averages against numpy, and levels decoded straight from lossless and JPEG records
+// levels: 2 x 2 averages against numpy (also as the software fills' view of a store), and levels decoded straight from lossless and JPEG records
 // against numpy and djpeg.
 #include <gtest/gtest.h>
 
@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/gc/EnterFrame.h"
+#include "render/bitmap/CurrentMemorySampler.h"
 #include "render/bitmap/ReducedLevels.h"
 #include "render/bitmap/StoreCacheItems.h"
+#include "render/bitmap/StoreFillView.h"
 #include "render/bitmap/decode/ImageDecodeContext.h"
 #include "render/gpu/BitmapSurface.h"
+#include "tests/platform/gc/HeapTestSupport.h"
 #include "tests/render/bitmap/BitmapTestSupport.h"
 
 namespace lumio {
@@ -82,32 +86,44 @@ TEST(BitmapCache, TheTickThatWrapsTheClockPurgesEverythingPurgeable) {
     EXPECT_EQ(cache.bytes(0), 32u);
 }
 
-TEST(BitmapCache, ReinsertingMovesQuietlyAndCountersStay) {
+class BitmapCacheSamplerTest : public pelgc::testing::HeapTest {};
+
+// The cache reports to the memory sampler of the heap the calling thread is inside: not from outside
+// a heap entry, and not for quiet relinks.
+TEST_F(BitmapCacheSamplerTest, ReinsertingMovesQuietlyAndCountersStay) {
     BitmapCache cache(2);
     CountingSampler sampler;
-    cache.setSampler(&sampler);
+    attachMemorySampler(&heap(), &sampler);
+    FixedItem outside(cache, 5);
+    outside.insert();
+    EXPECT_EQ(sampler.allocations, 0) << "outside a heap entry";
+    outside.remove();
     FixedItem a(cache, 10), b(cache, 20);
-    a.insert();
-    b.insert();
-    EXPECT_EQ(sampler.allocations, 2);
-    EXPECT_EQ(sampler.lastName, ".mem.bitmap.data");
-    a.insert();
-    EXPECT_EQ(sampler.allocations, 2);
-    EXPECT_EQ(sampler.releases, 0);
-    EXPECT_EQ(cache.head(), &a);
-    EXPECT_EQ(cache.tail(), &b);
-    EXPECT_EQ(cache.bytes(0), 30u);
-    EXPECT_EQ(cache.bytes(3), 30u);
-    EXPECT_EQ(cache.count(3), 2u);
-    b.touch();
-    EXPECT_EQ(cache.head(), &b);
-    EXPECT_EQ(cache.bytes(0), 30u);
-    // purgeBytes frees from the least recently used end until enough is freed.
-    EXPECT_EQ(cache.purgeBytes(5), 10u);
-    EXPECT_EQ(a.purges, 1);
-    EXPECT_EQ(b.purges, 0);
-    EXPECT_EQ(sampler.total, 20);
-    cache.setSampler(nullptr);
+    EXPECT_TRUE(pelgc::runInsideHeap([&] {
+        a.insert();
+        b.insert();
+        EXPECT_EQ(sampler.allocations, 2);
+        EXPECT_EQ(sampler.lastName, ".mem.bitmap.data");
+        a.insert();
+        EXPECT_EQ(sampler.allocations, 2);
+        EXPECT_EQ(sampler.releases, 0);
+        EXPECT_EQ(cache.head(), &a);
+        EXPECT_EQ(cache.tail(), &b);
+        EXPECT_EQ(cache.bytes(0), 30u);
+        EXPECT_EQ(cache.bytes(3), 30u);
+        EXPECT_EQ(cache.count(3), 2u);
+        b.touch();
+        EXPECT_EQ(cache.head(), &b);
+        EXPECT_EQ(cache.bytes(0), 30u);
+        // purgeBytes frees from the least recently used end until enough is freed.
+        EXPECT_EQ(cache.purgeBytes(5), 10u);
+        EXPECT_EQ(a.purges, 1);
+        EXPECT_EQ(b.purges, 0);
+        EXPECT_EQ(sampler.total, 20);
+        attachMemorySampler(&heap(), nullptr);
+        b.remove();
+        EXPECT_EQ(sampler.releases, 1) << "detached";
+    }));
 }
 
 // An item of an owner whose purge drops every item of that owner, itself included (as a cache
@@ -249,6 +265,44 @@ TEST(ReducedLevels, BoxAveragesMatchNumpy) {
     EXPECT_EQ(half->buffer(), nullptr);
     // The levels' items joined the cache when built.
     EXPECT_GT(host.cache.count(2), 0u);
+}
+
+// The software fills sample a store through a view: the store's own pixels, held locked while the
+// view lives, and the store's reduced levels as the half-size chain (the same numpy averages).
+TEST(ReducedLevels, FillViewsShowTheStoreAndItsLevels) {
+    const LevelPictures p = readLevels();
+    FakeHost host;
+    SBitmapCore store;
+    ASSERT_TRUE(store.initialize(SBitmapFormat::Argb32, p.width, p.height, nullptr, false, false));
+    store.lockBits(true);
+    for (int32_t y = 0; y < p.height; ++y) {
+        std::memcpy(store.lockedBits() + static_cast<ptrdiff_t>(y) * store.rowBytes(), &p.picture[y * p.width],
+                    static_cast<size_t>(p.width) * 4);
+    }
+    store.unlockBits();
+    const auto viewWords = [](const BitmapStore& view) {
+        std::vector<uint32_t> words;
+        for (int32_t y = 0; y < view.height; ++y) {
+            for (int32_t x = 0; x < view.width; ++x) words.push_back(argbFromRPixel(view.pixel(x, y)));
+        }
+        return words;
+    };
+    std::shared_ptr<const BitmapStore> view = fillViewOfStore(store, host, 2);
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(store.lockCount(), 0) << "locked while the view lives";
+    EXPECT_EQ(viewWords(*view), p.picture);
+    ASSERT_NE(view->halfSize, nullptr);
+    EXPECT_EQ(viewWords(*view->halfSize), p.half);
+    ASSERT_NE(view->halfSize->halfSize, nullptr);
+    EXPECT_EQ(viewWords(*view->halfSize->halfSize), p.quarter);
+    EXPECT_EQ(view->halfSize->halfSize->halfSize, nullptr) << "two levels asked for";
+    view.reset();
+    EXPECT_EQ(store.lockCount(), 0);
+    EXPECT_EQ(store.reducedLevelFor(host)->lockCount(), 0);
+    // Formats the fills cannot sample have no view.
+    SBitmapCore packed;
+    ASSERT_TRUE(packed.initialize(SBitmapFormat::Indexed4, 8, 8, nullptr, false, false));
+    EXPECT_EQ(fillViewOfStore(packed, host, 1), nullptr);
 }
 
 std::vector<uint8_t> losslessArgbRecord(const LevelPictures& p, bool cutShort) {

@@ -1,6 +1,7 @@
 // Each decoder against an independent decoder of the same files (tests/render/bitmap/oracle makes the
 // fixtures and their expected pixels): libpng's samples with our conversions applied in numpy, giflib's
-// index plane and palette, djpeg's pixels at full size and scaled, JxrDecApp's samples premultiplied.
+// index plane and palette, djpeg's pixels at full size and scaled, numpy's transcription of deblocking and
+// CMYK, JxrDecApp's samples premultiplied.
 #include <gtest/gtest.h>
 
 #include "render/bitmap/decode/GifDecoder.h"
@@ -99,17 +100,28 @@ TEST(DecoderFixtures, GifMatchesGiflibIndexPlaneAndPalette) {
     }
 }
 
-TEST(DecoderFixtures, JpegMatchesDjpegAtFullSizeAndScaled) {
+// The decodes without deblocking match djpeg; deblocking (two strengths, grey and YCbCr) and the CMYK
+// conversion match the numpy transcription of their formulas over libjpeg's unconverted components.
+TEST(DecoderFixtures, JpegMatchesDjpegAndTheFilterTranscription) {
     struct JpegCase {
         const char* file;
         const char* expected;
         int32_t scale;
+        int32_t deblocking;
     };
     const JpegCase cases[] = {
-        {"jpeg_420", "jpeg_420", 1},          {"jpeg_444", "jpeg_444", 1},
-        {"jpeg_grey", "jpeg_grey", 1},        {"jpeg_progressive", "jpeg_progressive", 1},
-        {"jpeg_420", "jpeg_420_scale2", 2},   {"jpeg_420", "jpeg_420_scale4", 4},
-        {"jpeg_420", "jpeg_420_scale8", 8},
+        {"jpeg_420", "jpeg_420", 1, 0},
+        {"jpeg_444", "jpeg_444", 1, 0},
+        {"jpeg_grey", "jpeg_grey", 1, 0},
+        {"jpeg_progressive", "jpeg_progressive", 1, 0},
+        {"jpeg_420", "jpeg_420_scale2", 2, 0},
+        {"jpeg_420", "jpeg_420_scale4", 4, 0},
+        {"jpeg_420", "jpeg_420_scale8", 8, 0},
+        {"jpeg_blocky_grey", "jpeg_blocky_grey_deblock64", 1, 64},
+        {"jpeg_blocky_grey", "jpeg_blocky_grey_deblock1024", 1, 1024},
+        {"jpeg_blocky_420", "jpeg_blocky_420_deblock64", 1, 64},
+        {"jpeg_blocky_420", "jpeg_blocky_420_deblock1024", 1, 1024},
+        {"jpeg_cmyk", "jpeg_cmyk", 1, 0},
     };
     for (const JpegCase& c : cases) {
         const std::vector<uint8_t> data = readFile(fixturePath(std::string(c.file) + ".jpg"));
@@ -120,7 +132,7 @@ TEST(DecoderFixtures, JpegMatchesDjpegAtFullSizeAndScaled) {
         ASSERT_TRUE(decoder->readHeader(reader, fatal)) << c.expected;
         EXPECT_FALSE(fatal);
         SBitmapCore store;
-        ASSERT_TRUE(decoder->decodeInto(store, fatal, 0, c.scale)) << c.expected;
+        ASSERT_TRUE(decoder->decodeInto(store, fatal, c.deblocking, c.scale)) << c.expected;
         expectPicture(store, readArgbFixture(c.expected), c.expected);
         EXPECT_EQ(reader.position(), static_cast<int32_t>(data.size())) << "the reader ends after the image";
     }
@@ -128,7 +140,8 @@ TEST(DecoderFixtures, JpegMatchesDjpegAtFullSizeAndScaled) {
 
 TEST(DecoderFixtures, JpegXrMatchesJxrDecAppPremultiplied) {
     for (const char* name : {"jxr_bgr24", "jxr_bgr24_tiled", "jxr_grey8", "jxr_bgra32_interleaved",
-                             "jxr_bgra32_planar"}) {
+                             "jxr_bgra32_planar", "jxr_grey16", "jxr_rgb48", "jxr_rgba64_interleaved",
+                             "jxr_rgb96float"}) {
         const std::vector<uint8_t> data = readFile(fixturePath(std::string(name) + ".jxr"));
         FakeHost host;
         SBitmapCore store;
@@ -140,6 +153,37 @@ TEST(DecoderFixtures, JpegXrMatchesJxrDecAppPremultiplied) {
         EXPECT_EQ(store.rowBytes() % 64, 0) << name << ": rows of whole macroblocks";
         expectPicture(store, readArgbFixture(name), name);
     }
+}
+
+// jxrlib dies of a memory fault on this damaged bitstream; it decodes in a child, so the decode fails
+// and the next image decodes as usual.
+TEST(DecoderFixtures, JpegXrBitstreamThatCrashesJxrlibIsAFailedDecode) {
+    const std::vector<uint8_t> damaged = readFile(fixturePath("jxr_crash_significant_run.jxr"));
+    FakeHost host;
+    SBitmapCore failedStore;
+    JxrImage failed(damaged.data(), static_cast<int32_t>(damaged.size()), &failedStore, &host);
+    bool separateAlpha = false;
+    ASSERT_TRUE(failed.readHeader(separateAlpha)) << "the header is intact";
+    EXPECT_FALSE(failed.decode());
+    const std::vector<uint8_t> data = readFile(fixturePath("jxr_bgr24.jxr"));
+    SBitmapCore store;
+    JxrImage image(data.data(), static_cast<int32_t>(data.size()), &store, &host);
+    ASSERT_TRUE(image.readHeader(separateAlpha));
+    ASSERT_TRUE(image.decode());
+    expectPicture(store, readArgbFixture("jxr_bgr24"), "jxr_bgr24");
+}
+
+// The size check comes before anything is allocated; a refused size leaves the store empty.
+TEST(DecoderFixtures, JpegXrSizeRefusedByThePlayerAllocatesNothing) {
+    const std::vector<uint8_t> data = readFile(fixturePath("jxr_bgr24.jxr"));
+    FakeHost host;
+    host.maxPixels = 16;
+    SBitmapCore store;
+    JxrImage image(data.data(), static_cast<int32_t>(data.size()), &store, &host);
+    bool separateAlpha = false;
+    EXPECT_FALSE(image.readHeader(separateAlpha));
+    EXPECT_FALSE(image.decode());
+    EXPECT_EQ(store.buffer(), nullptr);
 }
 
 }  // namespace

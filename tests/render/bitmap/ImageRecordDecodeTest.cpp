@@ -1,16 +1,21 @@
 // Decoding movie bitmap records into stores: sniffing, header passes, the lossless and JPEG-with-alpha
 // tags, refusals and shutdown requests, the decoders' edge cases built byte by byte, background decodes
-// and the video band split.
+// (and out-of-memory aborts inside decodes) and the video band split.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/gc/EnterFrame.h"
+#include "platform/gc/GCHeap.h"
 #include "render/bitmap/VideoFrames.h"
 #include "render/bitmap/decode/GifDecoder.h"
 #include "render/bitmap/decode/ImageDecodeContext.h"
 #include "render/bitmap/decode/ImageDecodeJob.h"
 #include "render/bitmap/decode/JpegDecoder.h"
 #include "render/bitmap/decode/PngDecoder.h"
+#include "tests/platform/gc/HeapTestSupport.h"
 #include "tests/render/bitmap/BitmapTestSupport.h"
 
 namespace lumio {
@@ -429,6 +434,50 @@ TEST(BackgroundDecode, CancellingAJobThatNeverRanReleasesWaiters) {
     EXPECT_FALSE(store->flags.decodePending);
     decodeOnDemand(*store, host, nullptr, false);
     EXPECT_NE(store->buffer(), nullptr);
+}
+
+// A player whose size check runs the heap out of memory, so that the abort lands inside a decode; it
+// notes its telemetry spans.
+class AbortingDecodeHost : public FakeHost {
+public:
+    bool acceptsImageSize(int32_t, int32_t) override {
+        for (;;) (void)pelgc::GCHeap::instance()->allocPages(16);
+    }
+    void beginTelemetrySpan(const char* key) override { spans.push_back(std::string("begin ") + key); }
+    void endTelemetrySpan(const char* key) override { spans.push_back(std::string("end ") + key); }
+    std::vector<std::string> spans;
+};
+
+class DecodeAbortTest : public pelgc::testing::HeapTest {
+protected:
+    void SetUp() override {
+        pelgc::GCHeapSettings settings = pelgc::testing::cleanSettings();
+        settings.hardLimitPages = 128;
+        startHeap(settings);
+    }
+};
+
+TEST_F(DecodeAbortTest, AnAbortInsideAnOnDemandDecodeStillClosesItsSpan) {
+    AbortingDecodeHost host;
+    auto store = storeForRecord(tagRecord(21, fixture("png_rgba8.png")));
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(pelgc::runInsideHeap([&] { decodeOnDemand(*store, host, nullptr, false); }));
+    (void)::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(host.spans, (std::vector<std::string>{"begin .rend.buildbits", "end .rend.buildbits"}));
+}
+
+TEST_F(DecodeAbortTest, AnAbortInsideABackgroundDecodeReleasesThePlayerThread) {
+    AbortingDecodeHost host;
+    auto store = storeForRecord(tagRecord(21, fixture("png_rgba8.png")));
+    ThreadQueue queue;
+    ImageDecodeJob* job = startBackgroundDecode(*store, host, nullptr, 16, queue, nullptr);
+    ASSERT_NE(job, nullptr);
+    ::testing::internal::CaptureStdout();
+    std::thread worker([job] { EXPECT_FALSE(pelgc::runInsideHeap([job] { job->run(); })); });
+    worker.join();
+    (void)::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(store->flags.decodePending) << "a waiting player thread would hang";
+    EXPECT_FALSE(store->flags.decodeRunning);
 }
 
 TEST(VideoFrames, BandPlans) {

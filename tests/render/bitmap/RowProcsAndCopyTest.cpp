@@ -1,5 +1,5 @@
 // Row procedures against a numpy transcription (over, dither, 555 expansion), clipping of rectangle
-// copies, alpha masks, and copies split into bands giving the same pixels with 0, 1 and 15 workers.
+// copies, alpha masks, GPU-resident destinations and fills, and copies split into bands giving the same pixels with 0, 1 and 15 workers.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "render/bitmap/CopyRect.h"
 #include "tests/render/bitmap/WorkerPoolTest.h"
 #include "render/bitmap/RowProcs.h"
+#include "render/gpu/AcceleratedSurface.h"
 #include "render/gpu/BitmapSurface.h"
 #include "tests/render/bitmap/BitmapTestSupport.h"
 
@@ -278,6 +279,113 @@ TEST(FillSurfaceRect, FillsThirtyTwoBitSurfacesOnly) {
                 }
             }
         }
+    }
+}
+
+// A 32-bit surface whose pixels the GPU also keeps: it notes what its accelerated interface is asked.
+class GpuKeptTestSurface final : public BitmapSurface, public AcceleratedSurface {
+public:
+    GpuKeptTestSurface(int32_t width, int32_t height, int32_t flags)
+        : BitmapSurface(nullptr, width, height, 2, flags), storage_(static_cast<size_t>(width) * height * 4) {
+        setBacking(storage_.data(), width * 4, storage_.data() + storage_.size());
+    }
+    bool isValid() const override { return true; }
+    AcceleratedSurface* accelerated() override { return this; }
+    bool hasGpuContext() override { return gpuContext; }
+    bool fill(const SRECT& rect, uint32_t) override {
+        fills.push_back(rect);
+        return fillSucceeds;
+    }
+    int32_t upload(const SRECT& changed, bool merged) override {
+        uploads.push_back(changed);
+        uploadsMerged.push_back(merged);
+        return 77;
+    }
+
+    bool gpuContext = true;
+    bool fillSucceeds = true;
+    std::vector<SRECT> fills;
+    std::vector<SRECT> uploads;
+    std::vector<bool> uploadsMerged;
+
+private:
+    std::vector<uint8_t> storage_;
+};
+
+// A GPU-resident destination takes the source's pixels as they are (the GPU merges them) and is told
+// the changed rectangle and whether the caller asked to merge; without the flag the CPU composites.
+TEST(CopyRect, GpuResidentDestinationsTakeAReplacingCopyAndAnUpload) {
+    struct Case {
+        const char* name;
+        int32_t flags;
+        bool replace;
+        int32_t result;
+        bool uploaded;
+    };
+    const Case cases[] = {
+        {"resident, merging", kSurfaceFlagGpuResident, false, 77, true},
+        {"resident, replacing", kSurfaceFlagGpuResident, true, 77, true},
+        {"not resident, merging", 0, false, 0, false},
+    };
+    auto source = filledSurface(8, 8, 2, 5);
+    const std::vector<uint8_t> src = surfaceBytes(*source);
+    for (const Case& c : cases) {
+        GpuKeptTestSurface dest(8, 8, c.flags);
+        dest.gpuContext = false;
+        fillSurfaceRect(&dest, SRECT{0, 8, 0, 8}, 0xff204060u);
+        const std::vector<uint8_t> before = surfaceBytes(dest);
+        const int32_t result = copyRect(CopySource::fromSurface(*source), dest, SRECT{2, 6, 1, 5}, {3, 2}, nullptr,
+                                        nullptr, c.replace, nullptr, nullptr);
+        EXPECT_EQ(result, c.result) << c.name;
+        const std::vector<uint8_t> after = surfaceBytes(dest);
+        const bool copiedAsIs = c.flags != 0 || c.replace;
+        for (int32_t y = 2; y < 6; ++y) {
+            for (int32_t x = 3; x < 7; ++x) {
+                uint32_t s, d, r;
+                std::memcpy(&s, &src[static_cast<size_t>((y - 1) * 8 + x - 1) * 4], 4);
+                std::memcpy(&d, &before[static_cast<size_t>(y * 8 + x) * 4], 4);
+                std::memcpy(&r, &after[static_cast<size_t>(y * 8 + x) * 4], 4);
+                uint32_t expected = d;
+                RowJob job{&expected, &s, 1, 0, 0};
+                if (copiedAsIs) {
+                    expected = s;
+                } else {
+                    rowBlendOver32(job);
+                }
+                ASSERT_EQ(r, expected) << c.name << " at " << x << "," << y;
+            }
+        }
+        ASSERT_EQ(dest.uploads.size(), c.uploaded ? 1u : 0u) << c.name;
+        if (c.uploaded) {
+            EXPECT_EQ(dest.uploads[0], (SRECT{3, 7, 2, 6})) << c.name;
+            EXPECT_EQ(dest.uploadsMerged[0], !c.replace) << c.name;
+        }
+    }
+}
+
+// A fill goes to the GPU when the surface's device has a context and the GPU fills it; otherwise the CPU
+// fills the clipped rectangle.
+TEST(FillSurfaceRect, TheGpuFillsWhenItCan) {
+    struct Case {
+        bool gpuContext;
+        bool fillSucceeds;
+        bool askedGpu;
+        bool filledOnCpu;
+    };
+    const Case cases[] = {{true, true, true, false}, {true, false, true, true}, {false, true, false, true}};
+    for (const Case& c : cases) {
+        GpuKeptTestSurface surface(4, 4, 0);
+        surface.gpuContext = c.gpuContext;
+        surface.fillSucceeds = c.fillSucceeds;
+        fillSurfaceRect(&surface, SRECT{-3, 2, 1, 9}, 0x80402010u);
+        ASSERT_EQ(surface.fills.size(), c.askedGpu ? 1u : 0u);
+        if (c.askedGpu) {
+            EXPECT_EQ(surface.fills[0], (SRECT{0, 2, 1, 4})) << "the clipped rectangle";
+        }
+        const std::vector<uint8_t> after = surfaceBytes(surface);
+        uint32_t corner;
+        std::memcpy(&corner, &after[(1 * 4 + 1) * 4], 4);
+        EXPECT_EQ(corner, c.filledOnCpu ? 0x80402010u : 0u) << c.gpuContext << c.fillSucceeds;
     }
 }
 

@@ -29,7 +29,8 @@ std::shared_ptr<BitmapStore> picture(bool withHalfSize) {
         }
     }
     auto store = BitmapStore::fromArgb(16, 12, argb.data(), true);
-    if (withHalfSize) store->buildHalfSize();
+    // The pixel store builds real half-size levels; here any 8 x 6 level shows which level is sampled.
+    if (withHalfSize) store->halfSize = BitmapStore::fromArgb(8, 6, argb.data(), true);
     return store;
 }
 

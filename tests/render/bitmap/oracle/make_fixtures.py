@@ -4,9 +4,11 @@
 PNG files are written here (every colour type and depth, Adam7, tRNS, gAMA, every filter); libpng
 reads their samples (png_samples.c) and numpy applies the conversions our decoder must make. GIF
 files come from ImageMagick and gifsicle; giflib's DGifSlurp (gif_slurp.c) gives the index plane and
-palette. JPEG files come from ImageMagick; djpeg decodes them, at full size and scaled. JPEG XR files
+palette. JPEG files come from ImageMagick; djpeg decodes them, at full size and scaled; deblocking and
+CMYK are a numpy transcription of their formulas over libjpeg's unconverted components (jpeg_planes.c),
+run by "jpegfilter" over the JPEG fixtures. JPEG XR files
 come from JxrEncApp; JxrDecApp decodes them and numpy premultiplies. Needs (only to run this script):
-cc, libpng-dev, libgif-dev, imagemagick, gifsicle, libjpeg-turbo-progs, libjxr-tools, python3-numpy.
+cc, libpng-dev, libgif-dev, libjpeg-dev, imagemagick, gifsicle, libjpeg-turbo-progs, libjxr-tools, python3-numpy.
 
 Writes into ../fixtures: NAME.{png,gif,jpg,jxr} and NAME.argb (uint32 width, height, then premultiplied
 0xAARRGGBB words, little-endian) or NAME.idx (width, height, colour count, 256 Argb32 entries, then the
@@ -348,6 +350,110 @@ def jpeg_fixtures():
         write_argb(f"jpeg_420_scale{denominator}", djpeg_expected("jpeg_420", f"1/{denominator}"))
 
 
+# ---- JPEG deblocking and CMYK ---------------------------------------------------------------------
+
+def jpeg_components(tool, name):
+    """libjpeg's components before colour conversion, and the sums of quantisation tables 0 and 1."""
+    data = subprocess.check_output([tool, os.path.join(OUT, name + ".jpg")])
+    header, samples = data.split(b"\n", 1)
+    w, h, n, sum0, sum1 = (int(v) for v in header.split())
+    planes = np.frombuffer(samples, np.uint8).reshape(h, w, n).astype(np.int32)
+    return planes, (None if sum0 < 0 else sum0), (None if sum1 < 0 else sum1)
+
+
+def deblock_clip(d, n):
+    m = np.abs(d)
+    return np.where(m < n, d, np.where(m < 2 * n, np.sign(d) * (2 * n - m), 0))
+
+
+def deblock_lines(src, dst, edge, n):
+    """Filters across one edge: src[..., edge - 7 .. edge + 6] along the last axis (p6 .. q6), written
+    into dst. The rule is chosen line by line."""
+    p6, p5, p4, p3, p2, p1, p0, q0, q1, q2, q3, q4, q5, q6 = (src[..., edge - 7 + i] for i in range(14))
+    line = [p3, p2, p1, p0, q0, q1, q2, q3]
+    equal = sum((line[i] == line[i + 1]).astype(np.int32) for i in range(7))
+    flat = equal >= 6
+    d = deblock_clip((p1 - q1 + 3 * (q0 - p0) + 4) >> 3, n)
+    sharp = {3: p3, 4: p2, 5: p1, 6: np.clip(p0 + d, 0, 255), 7: np.clip(q0 - d, 0, 255), 8: q1, 9: q2, 10: q3}
+    s = p6 + p5 + p4 + p3 + p2 + p1 + p0 + 4
+    smooth = {3: (s + p3) >> 3}
+    s = s + q0 - p6
+    smooth[4] = (s + p2) >> 3
+    s = s + q1 - p5
+    smooth[5] = (s + p1) >> 3
+    s = s + q2 - p4
+    smooth[6] = (s + p0) >> 3
+    smooth[7] = (s + q3 + q0 - p3) >> 3
+    s = s + q4 + q3 - p2 - p3
+    smooth[8] = (s + q1) >> 3
+    s = s + q5 - p1
+    smooth[9] = (s + q2) >> 3
+    smooth[10] = (q3 + q6 + s - p0) >> 3
+    for i in range(3, 11):
+        dst[..., edge - 7 + i] = np.clip(np.where(flat, smooth[i], sharp[i]), 0, 255)
+
+
+def deblock_plane(plane, strength):
+    """Vertical block edges from the plane into a copy, then horizontal edges back; border edges stay."""
+    n = min(strength // 4, 127)
+    h, w = plane.shape
+    first = plane.copy()
+    for edge in range(8, w, 8):
+        deblock_lines(plane, first, edge, n)
+    second = first.copy()
+    for edge in range(8, h, 8):
+        deblock_lines(first.T, second.T, edge, n)
+    return second
+
+
+def margined(channel):
+    """The image 8 pixels in from the top left of a plane of (size + 31) cut to a multiple of 8, the
+    margins repeating the nearest image pixel."""
+    h, w = channel.shape
+    ph, pw = (h + 31) & ~7, (w + 31) & ~7
+    return np.pad(channel, ((8, ph - h - 8), (8, pw - w - 8)), mode="edge")
+
+
+def deblocked_expected(tool, name, deblock_param):
+    planes, sum0, sum1 = jpeg_components(tool, name)
+    h, w, n = planes.shape
+    scale = deblock_param  # no scale segment: 256 scaled by the parameter / 256
+    luma = sum0 * scale // 16384 if sum0 is not None else 0
+    chroma = (luma + sum1) * scale // 16384 if sum1 is not None else luma
+    out = [deblock_plane(margined(planes[..., c]), luma if c == 0 else chroma)[8:8 + h, 8:8 + w] for c in range(n)]
+    y = out[0]
+    if n == 1:
+        return pack_argb(np.full(y.shape, 255), y, y, y)
+    cb, cr = out[1] - 128, out[2] - 128
+    r = np.clip(y + ((cr * 91881) >> 16), 0, 255)
+    g = np.clip(y - ((cr * 46802 + cb * 22554) >> 16), 0, 255)
+    b = np.clip(y + ((cb * 116130) >> 16), 0, 255)
+    return pack_argb(np.full(y.shape, 255), r, g, b)
+
+
+def jpegfilter_fixtures():
+    """Blocky grey and 4:2:0 JPEGs deblocked at two strengths, and a CMYK JPEG."""
+    tool = build_tool("jpeg_planes", "-ljpeg")
+    ppm = os.path.join(TMP, "blocky.ppm")
+    yy, xx = np.mgrid[0:40, 0:56]
+    photo = np.stack([(xx * 9 + yy * 2) % 256, (yy * 7) % 256, ((xx ^ yy) * 11) % 256], -1).astype(np.uint8)
+    photo[12:27, 17:36] = [240, 200, 40]
+    write_ppm(ppm, photo)
+    for name, args in (("jpeg_blocky_grey", ["-colorspace", "Gray"]), ("jpeg_blocky_420", ["-sampling-factor", "2x2"])):
+        subprocess.check_call(["convert", ppm, "-quality", "40", *args, os.path.join(OUT, name + ".jpg")])
+        for param in (64, 1024):
+            write_argb(f"{name}_deblock{param}", deblocked_expected(tool, name, param))
+    ppm = os.path.join(TMP, "cmyk.ppm")
+    yy, xx = np.mgrid[0:24, 0:40]
+    photo = np.stack([(xx * 6) % 256, (yy * 10) % 256, ((xx + 2 * yy) * 5) % 256], -1).astype(np.uint8)
+    write_ppm(ppm, photo)
+    subprocess.check_call(["convert", ppm, "-colorspace", "CMYK", "-quality", "85", os.path.join(OUT, "jpeg_cmyk.jpg")])
+    planes, _, _ = jpeg_components(tool, "jpeg_cmyk")
+    c, m, y, k = (planes[..., i].astype(np.int64) for i in range(4))
+    scale = lambda x: (x * k + x * k // 256 + 1) >> 8
+    write_argb("jpeg_cmyk", pack_argb(np.full(c.shape, 255), scale(c), scale(m), scale(y)))
+
+
 # ---- JPEG XR --------------------------------------------------------------------------------------
 
 def jxr_fixtures():
@@ -394,6 +500,63 @@ def jxr_fixtures():
     a = px[..., 3]
     rounded = lambda c: (c * a + ((c * a) >> 8) + 1) >> 8
     write_argb("jxr_bgra32_planar", pack_argb(a, rounded(px[..., 0]), rounded(px[..., 1]), rounded(px[..., 2])))
+
+
+def jxrdeep_fixtures():
+    """Deeper JPEG XR layouts. 16-bit grey, RGB and RGBA with interleaved alpha, from 16-bit TIFFs:
+    JxrDecApp's samples shifted right by 8, the RGBA ones premultiplied as (c * a) >> 8. 32-bit float
+    RGB from a float TIFF: JxrDecApp's floats sRGB-encoded."""
+    rng = np.random.default_rng(7)
+    w, h = 37, 21
+
+    def encode(name, channels, image_map, c_format, *args):
+        samples = rng.integers(0, 65536, (h, w, channels)).astype("<u2")
+        tif = os.path.join(TMP, name + ".tif")
+        subprocess.run(["convert", "-size", f"{w}x{h}", "-depth", "16", "-endian", "LSB", f"{image_map}:-",
+                        "-define", "tiff:alpha=unassociated", tif], input=samples.tobytes(), check=True)
+        subprocess.check_call(["JxrEncApp", "-i", tif, "-o", os.path.join(OUT, name + ".jxr"), "-q", "1",
+                               "-c", c_format, *args], stdout=subprocess.DEVNULL)
+        out = os.path.join(TMP, name + "_out.tif")
+        subprocess.check_call(["JxrDecApp", "-i", os.path.join(OUT, name + ".jxr"), "-o", out],
+                              stdout=subprocess.DEVNULL)
+        raw = subprocess.check_output(["convert", out, "-depth", "16", "-endian", "LSB", f"{image_map}:-"])
+        return (np.frombuffer(raw, "<u2").reshape(h, w, channels) >> 8).astype(np.uint32)
+
+    def encode_float(name, c_format):
+        """RGB floats (from a float TIFF) as JxrDecApp writes them: a PFM, rows top first."""
+        samples = rng.random((h, w, 3), np.float32)
+        tif = os.path.join(TMP, name + ".tif")
+        # ImageMagick warns (and exits 1) about a TIFF tag it writes anyway; the file is checked below.
+        subprocess.run(["convert", "-size", f"{w}x{h}", "-depth", "32", "-define", "quantum:format=floating-point",
+                        "-endian", "LSB", "rgb:-", tif], input=samples.tobytes(), stderr=subprocess.DEVNULL)
+        assert os.path.getsize(tif) > w * h * 12
+        subprocess.check_call(["JxrEncApp", "-i", tif, "-o", os.path.join(OUT, name + ".jxr"), "-q", "1",
+                               "-c", c_format], stdout=subprocess.DEVNULL)
+        out = os.path.join(TMP, name + "_out.pnm")
+        subprocess.check_call(["JxrDecApp", "-i", os.path.join(OUT, name + ".jxr"), "-o", out],
+                              stdout=subprocess.DEVNULL)
+        data = open(out, "rb").read()
+        kind, width, height, scale, pixels = data.split(b"\n", 4)
+        assert kind == b"PF" and (int(width), int(height)) == (w, h) and float(scale) < 0
+        return np.frombuffer(pixels, "<f4").reshape(h, w, 3)
+
+    def srgb8(x):
+        """The sRGB encoding of linear floats to 8 bits, rounded half away from zero."""
+        x = x.astype(np.float64)
+        v = np.where(x <= np.float32(0.003130805), 12.92 * x, 1.055 * np.power(np.maximum(x, 0), 1 / 2.4) - 0.055)
+        return np.floor(np.clip(v * 255, 0, 255) + 0.5).astype(np.uint32)
+
+    opaque = np.full((h, w), 255, np.uint32)
+    f = srgb8(encode_float("jxr_rgb96float", "15"))
+    write_argb("jxr_rgb96float", pack_argb(opaque, f[..., 0], f[..., 1], f[..., 2]))
+    g = encode("jxr_grey16", 1, "gray", "3")
+    write_argb("jxr_grey16", pack_argb(opaque, g[..., 0], g[..., 0], g[..., 0]))
+    px = encode("jxr_rgb48", 3, "rgb", "10")
+    write_argb("jxr_rgb48", pack_argb(opaque, px[..., 0], px[..., 1], px[..., 2]))
+    px = encode("jxr_rgba64_interleaved", 4, "rgba", "23", "-a", "3")
+    a = px[..., 3]
+    write_argb("jxr_rgba64_interleaved",
+               pack_argb(a, (px[..., 0] * a) >> 8, (px[..., 1] * a) >> 8, (px[..., 2] * a) >> 8))
 
 
 # ---- Row procedures and half-size levels -----------------------------------------------------------
@@ -459,6 +622,6 @@ def rows_fixtures():
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
-    which = sys.argv[1:] or ["png", "gif", "jpeg", "jxr", "rows"]
+    which = sys.argv[1:] or ["png", "gif", "jpeg", "jpegfilter", "jxr", "jxrdeep", "rows"]
     for kind in which:
         globals()[kind + "_fixtures"]()

@@ -1,0 +1,220 @@
+#include "render/bitmap/decode/DecodeChild.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+
+namespace lumio {
+
+namespace {
+
+bool decodeChildSendAll(int fd, const void* data, size_t size) {
+    const auto* at = static_cast<const uint8_t*>(data);
+    while (size > 0) {
+        const ssize_t sent = ::send(fd, at, size, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent <= 0) return false;
+        at += sent;
+        size -= static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+// Prepares the freshly forked child: it dies with the parent, dumps no core, takes the default action
+// on a fault (not the parent's handlers), writes nothing to the parent's terminal or logs, and holds
+// no descriptor but its channel and shared memory (so other children's channels see their end).
+void isolateDecodeChild(pid_t parent, int channel, int sharedMemory) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    for (const int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) signal(fault, SIG_DFL);
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_UNBLOCK, &all, nullptr);
+    const int quiet = open("/dev/null", O_RDWR);
+    if (quiet >= 0) {
+        for (int standard = 0; standard < 3; ++standard) {
+            if (standard != channel && standard != sharedMemory) dup2(quiet, standard);
+        }
+        if (quiet > 2) close(quiet);
+    }
+    std::array<int, 2> kept{std::min(channel, sharedMemory), std::max(channel, sharedMemory)};
+    unsigned int from = 3;
+    for (const int fd : kept) {
+        if (fd > static_cast<int>(from)) syscall(SYS_close_range, from, static_cast<unsigned int>(fd - 1), 0u);
+        from = static_cast<unsigned int>(fd) + 1;
+    }
+    syscall(SYS_close_range, from, ~0u, 0u);
+}
+
+}  // namespace
+
+bool DecodeChildSide::send(const void* data, size_t size) { return decodeChildSendAll(channel_, data, size); }
+
+bool DecodeChildSide::receive(void* out, size_t size) {
+    auto* at = static_cast<uint8_t*>(out);
+    while (size > 0) {
+        const ssize_t got = ::recv(channel_, at, size, 0);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        at += got;
+        size -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+uint8_t* DecodeChildSide::mapShared(size_t bytes) {
+    struct stat info {};
+    if (bytes == 0 || fstat(sharedMemory_, &info) != 0 || static_cast<size_t>(info.st_size) != bytes) return nullptr;
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, sharedMemory_, 0);
+    return mapped == MAP_FAILED ? nullptr : static_cast<uint8_t*>(mapped);
+}
+
+DecodeChild::~DecodeChild() {
+    kill();
+    closeAll();
+}
+
+bool DecodeChild::start(const std::function<bool(DecodeChildSide&)>& body) {
+    if (pid_ > 0 || channel_ >= 0) return false;
+    sharedMemory_ = memfd_create("lumio-decode", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    int ends[2] = {-1, -1};
+    if (sharedMemory_ < 0 || socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        closeAll();
+        return false;
+    }
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(ends[0]);
+        isolateDecodeChild(parent, ends[1], sharedMemory_);
+        bool succeeded = false;
+        try {
+            DecodeChildSide side(ends[1], sharedMemory_);
+            succeeded = body(side);
+        } catch (...) {
+            succeeded = false;
+        }
+        _exit(succeeded ? 0 : 1);
+    }
+    close(ends[1]);
+    channel_ = ends[0];
+    if (pid < 0) {
+        closeAll();
+        return false;
+    }
+    pid_ = pid;
+    // A descriptor that becomes readable when the child ends, so a dead child is seen at once.
+    processFd_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    return true;
+}
+
+bool DecodeChild::receive(void* out, size_t size, int32_t timeoutMs) {
+    if (pid_ <= 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    auto* at = static_cast<uint8_t*>(out);
+    while (size > 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() < 0) break;
+        pollfd waits[2] = {{channel_, POLLIN, 0}, {processFd_, POLLIN, 0}};
+        const int ready = poll(waits, processFd_ >= 0 ? 2 : 1, static_cast<int>(left.count()) + 1);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) break;
+        if ((waits[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+            const ssize_t got = ::recv(channel_, at, size, MSG_DONTWAIT);
+            if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (got <= 0) break;
+            at += got;
+            size -= static_cast<size_t>(got);
+            continue;
+        }
+        // The child ended with nothing left to read.
+        if (processFd_ >= 0 && (waits[1].revents & POLLIN) != 0) break;
+    }
+    if (size == 0) return true;
+    kill();
+    return false;
+}
+
+bool DecodeChild::send(const void* data, size_t size) {
+    return pid_ > 0 && decodeChildSendAll(channel_, data, size);
+}
+
+uint8_t* DecodeChild::mapShared(size_t bytes) {
+    if (pid_ <= 0 || shared_ != nullptr || bytes == 0) return nullptr;
+    // Sealed at its size: the child can neither shrink it under the parent's reads nor grow it.
+    if (ftruncate(sharedMemory_, static_cast<off_t>(bytes)) != 0 ||
+        fcntl(sharedMemory_, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL) != 0) {
+        return nullptr;
+    }
+    void* mapped = mmap(nullptr, bytes, PROT_READ, MAP_SHARED, sharedMemory_, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    shared_ = static_cast<uint8_t*>(mapped);
+    sharedBytes_ = bytes;
+    return shared_;
+}
+
+bool DecodeChild::finish(int32_t timeoutMs) {
+    if (pid_ <= 0) return false;
+    shutdown(channel_, SHUT_RDWR);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = 0;
+    for (;;) {
+        const pid_t reaped = waitpid(pid_, &status, WNOHANG);
+        if (reaped == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+        if (reaped < 0 && errno != EINTR) break;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() < 0) break;
+        if (processFd_ >= 0) {
+            pollfd wait{processFd_, POLLIN, 0};
+            poll(&wait, 1, static_cast<int>(left.count()) + 1);
+        } else {
+            usleep(1000);
+        }
+    }
+    kill();
+    return false;
+}
+
+void DecodeChild::kill() {
+    if (pid_ <= 0) return;
+    // Through the process descriptor when there is one: it cannot reach another process that got the
+    // number of a child already reaped elsewhere.
+    if (processFd_ >= 0) {
+        syscall(SYS_pidfd_send_signal, processFd_, SIGKILL, nullptr, 0u);
+    } else {
+        ::kill(pid_, SIGKILL);
+    }
+    while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+}
+
+void DecodeChild::closeAll() {
+    if (shared_ != nullptr) munmap(shared_, sharedBytes_);
+    shared_ = nullptr;
+    sharedBytes_ = 0;
+    for (int* fd : {&processFd_, &channel_, &sharedMemory_}) {
+        if (*fd >= 0) close(*fd);
+        *fd = -1;
+    }
+}
+
+}  // namespace lumio

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace lumio {
+
+// The child's end of a DecodeChild: messages to and from the parent and the shared pixel memory.
+// Used only inside the child's body.
+class DecodeChildSide {
+public:
+    DecodeChildSide(int channel, int sharedMemory) : channel_(channel), sharedMemory_(sharedMemory) {}
+
+    // Sends one message; false when the parent is gone.
+    bool send(const void* data, size_t size);
+    // Waits for exactly size bytes from the parent; false when the parent closed its end first.
+    [[nodiscard]] bool receive(void* out, size_t size);
+    // The shared memory the parent sized with DecodeChild::mapShared, mapped here; null when its size is
+    // not exactly `bytes`.
+    [[nodiscard]] uint8_t* mapShared(size_t bytes);
+
+private:
+    int channel_;
+    int sharedMemory_;
+};
+
+// Untrusted decoding work run in a forked child process, so that a decoder crashing, hanging or
+// running wild on hostile input costs a failed decode instead of the player. The child sees a copy of
+// the parent's memory as it was at start(); it talks with the parent over a socket pair and writes
+// pixels into memory shared with the parent, which the parent sizes and seals against resizing. Every wait has a time limit, and a child that dies, overruns its limit or
+// sends a message of the wrong size is killed and counted as a failure.
+class DecodeChild {
+public:
+    DecodeChild() = default;
+    ~DecodeChild();
+    DecodeChild(const DecodeChild&) = delete;
+    DecodeChild& operator=(const DecodeChild&) = delete;
+
+    // Forks the child, which runs body and exits (status 0 when body returns true). False when no child
+    // could be started.
+    [[nodiscard]] bool start(const std::function<bool(DecodeChildSide&)>& body);
+    // Waits at most timeoutMs for exactly size bytes from the child. False (and the child is ended) when
+    // the child dies, exits or falls silent first.
+    [[nodiscard]] bool receive(void* out, size_t size, int32_t timeoutMs);
+    // Sends one message to the child; false when it is gone.
+    bool send(const void* data, size_t size);
+    // Sizes the shared memory to bytes and maps it here; null on failure. One mapping per child.
+    [[nodiscard]] uint8_t* mapShared(size_t bytes);
+    // Closes the child's input, waits at most timeoutMs for it to exit, kills it after that, and reaps
+    // it. True when it exited on its own with status 0.
+    bool finish(int32_t timeoutMs);
+    [[nodiscard]] bool running() const { return pid_ > 0; }
+
+private:
+    void kill();
+    void closeAll();
+
+    pid_t pid_ = -1;
+    int processFd_ = -1;
+    int channel_ = -1;
+    int sharedMemory_ = -1;
+    uint8_t* shared_ = nullptr;
+    size_t sharedBytes_ = 0;
+};
+
+}  // namespace lumio

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "render/stage3d/Context3DResource.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+
+namespace lumio {
+
+// One upload of pixel rows into the texture's current level (and face).
+struct TextureUploadSource {
+    const uint8_t* data = nullptr;
+    uint32_t rowBytes = 0;
+    uint32_t sourceFormat = 0;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    bool flipRows = false;
+};
+
+// What every texture kind shares: formats, booking, streaming and the render-to-texture marks.
+class TextureResourceBase : public Context3DResource {
+public:
+    TextureResourceBase(Context3DCore* owner, uint32_t width, uint32_t height, uint32_t format,
+                        bool optimizeForRenderToTexture, uint32_t streamingLevels);
+
+    // Hooks the back end fills in where it must; nothing in the core classes.
+    virtual void willSample() {}
+    virtual void didSample() {}
+    // Writes the current level (and face) from memory (back end).
+    [[nodiscard]] virtual bool uploadFromMemory(const TextureUploadSource& source, bool alreadyGuarded) = 0;
+    // Whether the defined levels suffice: the base level alone, or every level below the streaming
+    // levels.
+    [[nodiscard]] virtual bool isComplete(bool baseLevelOnly) const;
+    // The surface rendered into now has defined contents.
+    virtual void markRendered(uint32_t surface) = 0;
+    virtual void setCompressedKind(uint32_t kind);
+    [[nodiscard]] virtual uint32_t compressedKind() const { return compressedKind_; }
+    // Creates the GPU storage when it does not exist yet (back end).
+    [[nodiscard]] virtual bool ensureCreated(bool forRenderTarget, bool alreadyGuarded) = 0;
+    [[nodiscard]] virtual bool fitsDevice() const = 0;
+
+    [[nodiscard]] uint32_t width() const { return width_; }
+    [[nodiscard]] uint32_t height() const { return height_; }
+    [[nodiscard]] uint32_t storageFormat() const { return storageFormat_; }
+    [[nodiscard]] uint32_t declaredFormat() const { return declaredFormat_; }
+    [[nodiscard]] bool optimizeForRenderToTexture() const { return optimizeForRenderToTexture_; }
+    [[nodiscard]] uint32_t streamingLevels() const { return streamingLevels_; }
+    [[nodiscard]] int32_t streamingBase() const { return streamingBase_; }
+    [[nodiscard]] uint32_t missingLevels() const { return missingLevels_; }
+
+    // Returns the booking to the owner.
+    ~TextureResourceBase() override { releaseTextureBooking(); }
+
+    // Booking: the bytes booked when the texture was made, under its kind and (for compressed
+    // formats) a compressed sub-counter.
+    void setBooking(uint64_t bytes);
+    [[nodiscard]] uint64_t bookedBytes() const { return bookedBytes_; }
+    // Returns the booked bytes to the owner's counters, once.
+    void releaseTextureBooking();
+
+    // Render-to-texture marks that clears set (every clear while bound) and the draw-time checks read.
+    bool everCleared = false;
+    bool clearedSinceRender = false;
+    int32_t firstSampler = -1;  // draw-time marker of the first sampler binding this texture
+
+    // streamingLevels 0: base 0; a missing level at or above the streaming levels: -1; else the
+    // bit length of the mask.
+    void updateStreamingBase(uint32_t mask);
+
+protected:
+    [[nodiscard]] bool formatValid() const { return isTextureFormat(storageFormat_); }
+    [[nodiscard]] uint32_t maxTextureSize() const;
+    void setMissingLevels(uint32_t mask) { missingLevels_ = mask; }
+
+    uint32_t width_;
+    uint32_t height_;
+    uint32_t storageFormat_;
+
+private:
+    uint32_t declaredFormat_;
+    bool optimizeForRenderToTexture_;
+    uint32_t streamingLevels_;
+    int32_t streamingBase_ = 0;
+    uint32_t missingLevels_ = 0;
+    uint32_t compressedKind_ = 0;
+    uint64_t bookedBytes_ = 0;
+    ResourceKind bookedKind_ = ResourceKind::None;
+    int32_t compressedSubKind_ = -1;
+};
+
+// A 2D texture with its mip levels.
+class TextureResource : public TextureResourceBase {
+public:
+    TextureResource(Context3DCore* owner, uint32_t width, uint32_t height, uint32_t format,
+                    bool optimizeForRenderToTexture, uint32_t streamingLevels);
+
+    [[nodiscard]] ResourceKind kind() const override { return ResourceKind::Texture; }
+    [[nodiscard]] bool isValid() const override { return width_ != 0 && height_ != 0 && formatValid(); }
+    void markRendered(uint32_t surface) override;
+    [[nodiscard]] bool fitsDevice() const override;
+
+    // Every level of the size becomes missing.
+    void resetLevels();
+    // The level an upload writes is defined from now on.
+    void levelUploaded();
+
+    uint32_t uploadLevel = 0;
+    bool mipmapsDirty = false;
+};
+
+// A cube texture: six faces of one size (kept in width), each with its own level mask.
+class CubeTextureResource : public TextureResourceBase {
+public:
+    CubeTextureResource(Context3DCore* owner, uint32_t size, uint32_t format, bool optimizeForRenderToTexture,
+                        uint32_t streamingLevels);
+
+    [[nodiscard]] ResourceKind kind() const override { return ResourceKind::CubeTexture; }
+    [[nodiscard]] bool isValid() const override { return width_ != 0 && formatValid(); }
+    void markRendered(uint32_t surface) override;
+    [[nodiscard]] bool fitsDevice() const override;
+
+    void resetLevels();
+    void levelUploaded();
+    [[nodiscard]] uint32_t faceMissingLevels(uint32_t face) const { return faceMissing_[face]; }
+
+    uint32_t uploadLevel = 0;
+    uint32_t uploadFace = 0;
+    uint32_t facesDirty = 0;  // bit per face: regenerate mip levels before sampling
+
+private:
+    void recomputeMissingLevels();
+
+    std::array<uint32_t, 6> faceMissing_{};
+};
+
+// A rectangle texture: one level, no mip maps, never compressed.
+class RectangleTextureResource : public TextureResourceBase {
+public:
+    RectangleTextureResource(Context3DCore* owner, uint32_t width, uint32_t height, uint32_t format,
+                             bool optimizeForRenderToTexture);
+
+    [[nodiscard]] ResourceKind kind() const override { return ResourceKind::RectangleTexture; }
+    [[nodiscard]] bool isValid() const override { return width_ != 0 && height_ != 0 && formatValid(); }
+    [[nodiscard]] bool isComplete(bool baseLevelOnly) const override;
+    void markRendered(uint32_t surface) override;
+    void setCompressedKind(uint32_t kind) override;
+    [[nodiscard]] uint32_t compressedKind() const override { return 0; }
+    [[nodiscard]] bool fitsDevice() const override;
+
+    bool notUploaded = true;
+};
+
+// The colour conversion of a video frame: 8 floats and a 32-bit value.
+struct VideoFrameConversion {
+    std::array<float, 8> coefficients{};
+    uint32_t value = 0;
+};
+
+// A video texture: frames come from the video pipeline, which takes `frameLock` around its calls.
+class VideoTextureResource : public TextureResourceBase {
+public:
+    explicit VideoTextureResource(Context3DCore* owner);
+
+    [[nodiscard]] ResourceKind kind() const override { return ResourceKind::VideoTexture; }
+    [[nodiscard]] bool isValid() const override { return formatValid(); }
+    [[nodiscard]] bool isComplete(bool) const override { return true; }
+    void markRendered(uint32_t) override {}
+    // In the place of the other kinds' fitsDevice: stores the frame size.
+    [[nodiscard]] virtual bool setFrameSize(uint32_t width, uint32_t height);
+    [[nodiscard]] bool fitsDevice() const override { return true; }
+    // Latches the next frame before a draw (back end); true when nothing went wrong.
+    virtual bool latchFrame(bool& stateChanged);
+    void setFrameConversion(const VideoFrameConversion* conversion, uint32_t mode, float factor);
+
+    [[nodiscard]] uint32_t frameWidth() const { return frameWidth_; }
+    [[nodiscard]] uint32_t frameHeight() const { return frameHeight_; }
+    [[nodiscard]] const VideoFrameConversion& frameConversion() const { return conversion_; }
+    [[nodiscard]] uint32_t conversionMode() const { return conversionMode_; }
+    [[nodiscard]] float conversionFactor() const { return conversionFactor_; }
+
+    bool frameDirty = true;
+    std::mutex frameLock;
+
+private:
+    uint32_t frameWidth_ = 0;
+    uint32_t frameHeight_ = 0;
+    VideoFrameConversion conversion_;
+    uint32_t conversionMode_ = 5;
+    float conversionFactor_ = 0.0f;
+};
+
+// The number of mip levels of a size: the bit length of (width | height | extra).
+[[nodiscard]] uint32_t mipLevelCount(uint32_t width, uint32_t height, uint32_t extra);
+
+}  // namespace lumio

@@ -1,0 +1,122 @@
+#include "render/stage3d/gles/ProgramGL.h"
+
+#include "player/core/PlayerErrorTable.h"
+#include "render/gpu/gl/GLShaderCompile.h"
+#include "render/gpu/gl/ShaderSource.h"
+#include "render/stage3d/gles/NativeShaderEncoder.h"
+
+#include <vector>
+
+namespace lumio {
+
+namespace {
+
+// The info log of a shader or program object, through the given query.
+template <typename Query>
+std::string glObjectLog(GLuint object, Query query) {
+    std::vector<GLchar> text(4096, '\0');
+    GLsizei length = 0;
+    query(object, static_cast<GLsizei>(text.size()), &length, text.data());
+    return std::string(text.data(), static_cast<std::size_t>(std::max<GLsizei>(length, 0)));
+}
+
+std::string withoutTerminator(std::string text) {
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+ProgramGL::ProgramGL() = default;
+ProgramGL::~ProgramGL() = default;
+
+void ProgramGL::release(bool mayIssueGLCalls) {
+    // Without permission to call GL the names are dropped; their context takes them down with it.
+    if (!mayIssueGLCalls && glProgram_ != nullptr) glProgram_->forgetNames();
+    glProgram_.reset();
+}
+
+bool checkNativeProgramPair(const uint8_t* vertexBytes, std::size_t vertexLength, const VoreUsage& vertexUsage,
+                            const uint8_t* fragmentBytes, std::size_t fragmentLength, const VoreUsage& fragmentUsage,
+                            bool constrained, VoreErrorSink& sink) {
+    // The encoder rewrites the usage it is given: it works on copies, the resource keeps the
+    // usage of the programs as uploaded.
+    NativeShaderEncoder encoder(constrained, false);
+    VoreUsage vertex = vertexUsage;
+    if (!encoder.translate(static_cast<uint32_t>(VoreProgramType::Vertex), vertexBytes, vertexLength, vertex)) return true;
+    if (!checkNativeShaderBudget(encoder.budget(), sink, true)) return false;
+    VoreUsage fragment = fragmentUsage;
+    if (!encoder.translate(static_cast<uint32_t>(VoreProgramType::Fragment), fragmentBytes, fragmentLength, fragment)) return true;
+    return checkNativeShaderBudget(encoder.budget(), sink, false);
+}
+
+bool glProgramLinked(const GLShaderProgram& program) {
+    if (program.programName() == 0) return false;
+    GLint linked = GL_FALSE;
+    gl().GetProgramiv(program.programName(), GL_LINK_STATUS, &linked);
+    return linked != GL_FALSE;
+}
+
+std::string glProgramFailureLog(const std::string& vertexText, const std::string& fragmentText) {
+    GLDispatch& api = gl();
+    std::string log;
+    GLuint shaders[2] = {0, 0};
+    const GLenum kinds[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+    const std::string texts[2] = {withoutTerminator(vertexText), withoutTerminator(fragmentText)};
+    bool compiled = true;
+    for (int stage = 0; stage < 2; ++stage) {
+        shaders[stage] = api.CreateShader(kinds[stage]);
+        const GLchar* text = texts[stage].c_str();
+        api.ShaderSource(shaders[stage], 1, &text, nullptr);
+        api.CompileShader(shaders[stage]);
+        GLint status = GL_FALSE;
+        api.GetShaderiv(shaders[stage], GL_COMPILE_STATUS, &status);
+        if (status == GL_FALSE) {
+            compiled = false;
+            log += glObjectLog(shaders[stage], [&api](GLuint o, GLsizei s, GLsizei* l, GLchar* t) { api.GetShaderInfoLog(o, s, l, t); });
+        }
+    }
+    if (compiled) {
+        const GLuint program = api.CreateProgram();
+        api.AttachShader(program, shaders[0]);
+        api.AttachShader(program, shaders[1]);
+        api.LinkProgram(program);
+        log += glObjectLog(program, [&api](GLuint o, GLsizei s, GLsizei* l, GLchar* t) { api.GetProgramInfoLog(o, s, l, t); });
+        api.DeleteProgram(program);
+    }
+    for (GLuint shader : shaders) api.DeleteShader(shader);
+    return log;
+}
+
+bool ProgramGL::upload(const uint8_t* vertexBytes, std::size_t vertexLength, const VoreUsage& vertexUsage,
+                       const uint8_t* fragmentBytes, std::size_t fragmentLength, const VoreUsage& fragmentUsage,
+                       const Target& target, Stage3DErrorTarget* toplevel, VoreErrorSink& sink) {
+    release(true);
+    sink.toplevel = toplevel;
+    // Programs that would not fit the baseline hardware class fail alike on every device.
+    if (target.nativeBudget && !checkNativeProgramPair(vertexBytes, vertexLength, vertexUsage, fragmentBytes,
+                                                       fragmentLength, fragmentUsage, target.constrained, sink)) {
+        return false;
+    }
+
+    // Both stages into one builder, then one link.
+    ShaderSource builder;
+    VoreUsage vertex = vertexUsage;
+    VoreUsage fragment = fragmentUsage;
+    const bool translated =
+        translateVoreToGlsl(builder, ShaderSource::kVertexStage, vertexBytes, vertexLength, vertex, target.glsl) &&
+        translateVoreToGlsl(builder, ShaderSource::kFragmentStage, fragmentBytes, fragmentLength, fragment, target.glsl);
+    std::string log = "The VORE program could not be translated.";
+    if (translated) {
+        std::unique_ptr<GLShaderProgram> program = builder.link();
+        if (glProgramLinked(*program)) {
+            glProgram_ = std::move(program);
+            return true;
+        }
+        log = glProgramFailureLog(program->vertexSource(), program->fragmentSource());
+    }
+    if (toplevel != nullptr) (void)sink.failWithText(static_cast<int32_t>(PlayerError::NativeShaderCompilationFailedEnGL), log);
+    return false;
+}
+
+}  // namespace lumio

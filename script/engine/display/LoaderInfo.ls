@@ -1,0 +1,64 @@
+// What is known about a loaded movie or image. Everything is native but the parameters, copied on
+// every read so that no reader can change another's, and dispatchEvent, which a LoaderInfo refuses.
+package lumio.display {
+  import lumio.errors.IllegalOperationError;
+  import lumio.events.Event;
+  import lumio.events.EventDispatcher;
+  import lumio.events.UncaughtErrorEvents;
+  import lumio.system.ApplicationDomain;
+  import lumio.utils.ByteArray;
+
+  public class LoaderInfo extends EventDispatcher {
+    public function LoaderInfo() {
+      super();
+    }
+
+    private native function _getArgs():Object;
+    private native function _getUncaughtErrorEvents():UncaughtErrorEvents;
+    private native function _setUncaughtErrorEvents(value:UncaughtErrorEvents):void;
+
+    public native function get loaderURL():String;
+    public native function get url():String;
+    public native function get content():DisplayObject;
+    public native function get loader():Loader;
+    public native function get bytesLoaded():uint;
+    public native function get bytesTotal():uint;
+    public native function get bytes():ByteArray;
+    public native function get width():int;
+    public native function get height():int;
+    public native function get frameRate():Number;
+    public native function get contentType():String;
+    public native function get applicationDomain():ApplicationDomain;
+    public native function get sharedEvents():EventDispatcher;
+    public native function get sameDomain():Boolean;
+    public native function get childAllowsParent():Boolean;
+    public native function get parentAllowsChild():Boolean;
+
+    // A shallow copy of the movie's parameters, new on every read.
+    public function get parameters():Object {
+      var args:Object = _getArgs();
+      var copy:Object = new Object();
+      for (var key:String in args) copy[key] = args[key];
+      return copy;
+    }
+
+    public function get uncaughtErrorEvents():UncaughtErrorEvents {
+      return uncaughtErrorEventsOf(_getUncaughtErrorEvents, _setUncaughtErrorEvents);
+    }
+
+    // The dispatcher read, or else a new one, stored: a loader's and its info's are made on first read.
+    internal static function uncaughtErrorEventsOf(read:Function, store:Function):UncaughtErrorEvents {
+      var events:UncaughtErrorEvents = read();
+      if (!events) {
+        events = new UncaughtErrorEvents();
+        store(events);
+      }
+      return events;
+    }
+
+    override public function dispatchEvent(event:Event):Boolean {
+      Error.throwError(IllegalOperationError, 2118);
+      return false;
+    }
+  }
+}

@@ -1,0 +1,103 @@
+// The decode child: whatever the child does (answers, crashes, hangs, exits early, answers short), the
+// parent gets a plain answer and no child is left running; the shared pixel memory carries pixels one
+// way and cannot be resized by the child.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "render/bitmap/decode/DecodeChild.h"
+
+namespace lumio {
+namespace {
+
+struct ChildBehaviourCase {
+    const char* name;
+    bool (*body)(DecodeChildSide&);
+    int32_t timeLimitMs;
+    bool answered;
+    bool exitedCleanly;
+};
+
+constexpr uint64_t kDecodeChildAnswer = 0x0123456789abcdefull;
+
+bool childAnswers(DecodeChildSide& parent) { return parent.send(&kDecodeChildAnswer, sizeof kDecodeChildAnswer); }
+bool childCrashes(DecodeChildSide&) {
+    raise(SIGSEGV);
+    return true;
+}
+bool childAborts(DecodeChildSide&) { abort(); }
+bool childHangs(DecodeChildSide&) {
+    for (;;) pause();
+}
+bool childExitsSilently(DecodeChildSide&) { return true; }
+bool childFailsSilently(DecodeChildSide&) { return false; }
+bool childAnswersShort(DecodeChildSide& parent) { return parent.send(&kDecodeChildAnswer, 4); }
+bool childThrows(DecodeChildSide&) { throw 7; }
+
+TEST(DecodeChild, EveryChildBehaviourGivesAPlainAnswer) {
+    const ChildBehaviourCase cases[] = {
+        {"answers", childAnswers, 60000, true, true},
+        {"crashes", childCrashes, 60000, false, false},
+        {"aborts", childAborts, 60000, false, false},
+        {"hangs", childHangs, 200, false, false},
+        {"exits without answering", childExitsSilently, 60000, false, false},
+        {"fails without answering", childFailsSilently, 60000, false, false},
+        {"answers half", childAnswersShort, 60000, false, false},
+        {"throws", childThrows, 60000, false, false},
+    };
+    for (const ChildBehaviourCase& c : cases) {
+        DecodeChild child;
+        ASSERT_TRUE(child.start(c.body)) << c.name;
+        uint64_t answer = 0;
+        EXPECT_EQ(child.receive(&answer, sizeof answer, c.timeLimitMs), c.answered) << c.name;
+        if (c.answered) {
+            EXPECT_EQ(answer, kDecodeChildAnswer) << c.name;
+        }
+        EXPECT_EQ(child.finish(60000), c.exitedCleanly) << c.name;
+        EXPECT_FALSE(child.running()) << c.name;
+    }
+}
+
+TEST(DecodeChild, SharedMemoryCarriesPixelsAndKeepsItsSize) {
+    constexpr size_t kBytes = 3 * 4096 + 100;
+    DecodeChild child;
+    ASSERT_TRUE(child.start([](DecodeChildSide& parent) {
+        uint32_t go = 0;
+        if (!parent.receive(&go, sizeof go)) return false;
+        // A mapping of any other size is refused; the sized one is written end to end.
+        const bool wrongSizeRefused = parent.mapShared(kBytes + 1) == nullptr;
+        uint8_t* pixels = parent.mapShared(kBytes);
+        if (pixels == nullptr) return false;
+        for (size_t i = 0; i < kBytes; ++i) pixels[i] = static_cast<uint8_t>(i * 7 + 1);
+        // The parent sealed the memory: no descriptor of the child shrinks it under the parent's reads.
+        bool shrinkRefused = true;
+        for (int fd = 0; fd < 256; ++fd) shrinkRefused = shrinkRefused && ftruncate(fd, 0) != 0;
+        const uint8_t report[2] = {static_cast<uint8_t>(wrongSizeRefused), static_cast<uint8_t>(shrinkRefused)};
+        return parent.send(report, sizeof report);
+    }));
+    const uint8_t* shared = child.mapShared(kBytes);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(child.mapShared(kBytes), nullptr) << "one mapping per child";
+    const uint32_t go = 1;
+    ASSERT_TRUE(child.send(&go, sizeof go));
+    uint8_t report[2] = {};
+    ASSERT_TRUE(child.receive(report, sizeof report, 60000));
+    EXPECT_EQ(report[0], 1) << "a mapping of the wrong size";
+    EXPECT_EQ(report[1], 1) << "a resize of the sealed memory";
+    EXPECT_TRUE(child.finish(60000));
+    for (size_t i = 0; i < kBytes; ++i) ASSERT_EQ(shared[i], static_cast<uint8_t>(i * 7 + 1)) << i;
+}
+
+TEST(DecodeChild, ChildWaitingForWorkEndsWhenTheParentFinishes) {
+    DecodeChild child;
+    ASSERT_TRUE(child.start([](DecodeChildSide& parent) {
+        uint32_t work = 0;
+        return !parent.receive(&work, sizeof work);  // the parent's end closes: a clean exit
+    }));
+    EXPECT_TRUE(child.finish(60000));
+}
+
+}  // namespace
+}  // namespace lumio
