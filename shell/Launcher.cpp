@@ -20,6 +20,7 @@
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/DescriptorNamespaces.h"
 #include "shell/ios/MovieFiles.h"
+#include "shell/ios/NativeApplicationReceiver.h"
 
 #include <GLES2/gl2.h>
 
@@ -34,6 +35,7 @@ namespace lumio {
 namespace {
 
 constexpr int kBadLaunch = 2;
+constexpr int kUncaughtErrorStatus = 1;
 
 // The application lifecycle lines of an input script and the notifications they post.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kLifecycleNotifications{{
@@ -180,10 +182,12 @@ int launch(std::span<const std::string_view> arguments) {
             return player;
         });
         std::vector<std::string> processArguments{"lumio"};
-        ios::CTAppController controller(view, host.host->loop(), nullptr, processArguments);
+        // The delegate's invokes and "exiting" reach the player's NativeApplication object.
+        ios::NativeApplicationReceiver application(view);
+        ios::CTAppController controller(view, host.host->loop(), &application, processArguments);
         controller.applicationDidFinishLaunching();
-        HostedApplication application(view, controller, host.host->loop());
-        host.host->run(application);
+        HostedApplication hosted(view, controller, host.host->loop());
+        host.host->run(hosted);
         if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
         // A root movie that could not be read or turned out damaged ends the run with the status of a
         // bad movie.
@@ -195,6 +199,8 @@ int launch(std::span<const std::string_view> arguments) {
             status = refuse(controller.startRefusal().value_or("the movie did not load"));
         } else {
             status = controller.exitCode();
+            // A script error that went uncaught fails the run, although the player went on.
+            if (status == 0 && player != nullptr && player->uncaughtErrorSeen()) status = kUncaughtErrorStatus;
         }
     }
     (void)pelgc::runInsideHeap([&] { delete gc; });

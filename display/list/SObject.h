@@ -49,6 +49,9 @@ public:
     int32_t depth = 0;
     MATRIX matrix;
     double rotation = 0.0;
+    // The angles of the matrix's x and y axes, 16.16 degrees; their difference is the skew.
+    int32_t xAxisAngle = 0;
+    int32_t yAxisAngle = 0;
     double xScale = kDefaultScale;
     double yScale = kDefaultScale;
     SRECT drawnBounds;

@@ -188,6 +188,9 @@ public:
                                  const Atom* error);
     // Unheard, only the level "error" is reported.
     bool dispatchStatusEvent(String* type, bool bubbles, bool cancelable, String* code, String* level);
+    // An InvokeEvent: the current directory (null: none), the arguments (an Array) and the reason.
+    bool dispatchInvokeEvent(String* type, bool bubbles, bool cancelable, ScriptObject* directory,
+                             ScriptObject* arguments, String* reason);
     // Unheard, only an info object whose level is "error" is reported.
     bool dispatchNetStatusEvent(String* type, bool bubbles, bool cancelable, ScriptObject* info);
     // Runs the script's dispatchHttpStatusEvent with the response's status, URL and headers; anything it

@@ -165,6 +165,11 @@ bool EventDispatcherObject::dispatchLocationChangeEvent(String* type, bool bubbl
     TYPED_EVENT_CALL(LocationChangeEvent, lumio::stringArgument(location));
 }
 
+bool EventDispatcherObject::dispatchInvokeEvent(String* type, bool bubbles, bool cancelable, ScriptObject* directory,
+                                                ScriptObject* arguments, String* reason) {
+    TYPED_EVENT_CALL(InvokeEvent, objectArgument(directory), objectArgument(arguments), lumio::stringArgument(reason));
+}
+
 bool EventDispatcherObject::dispatchSyncEvent(String* type, bool bubbles, bool cancelable, ScriptObject* changeList) {
     TYPED_EVENT_CALL(SyncEvent, objectArgument(changeList));
 }

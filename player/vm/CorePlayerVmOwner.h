@@ -12,7 +12,7 @@ class CorePlayer;
 // A CorePlayer as the owner of its VM core: its API level, its main-player link, its script time
 // limit and its suspension. Trace lines go to standard output, where the headless host and lsrun
 // both print them; the platform's trace output is standard error.
-class CorePlayerVmOwner final : public PlayerVmOwner {
+class CorePlayerVmOwner : public PlayerVmOwner {
 public:
     explicit CorePlayerVmOwner(CorePlayer& player) : player_(player) {}
 
@@ -28,6 +28,7 @@ public:
     [[nodiscard]] int32_t rootContentVersion() const override;
     // The player's content when it has a display tree.
     [[nodiscard]] NodeHost* nodeHost() override;
+    [[nodiscard]] CorePlayer* player() override { return &player_; }
 
 private:
     CorePlayer& player_;

@@ -115,8 +115,9 @@ vexcore::ScriptObject* createScriptObjectForNode(PlayerVmCore& core, FrameConstr
 
 // Constructs the script object of one node and binds a timeline-given name on its parent.
 void constructNodeScript(PlayerVmCore& core, FrameConstruction& frame, SObject& node) {
-    // A node torn down since it was queued (a frame rebuild kept the old object in its place) gets none.
-    if (node.scriptObject() != nullptr || node.finalized()) return;
+    // A node torn down since it was queued (a frame rebuild kept the old object in its place) gets none;
+    // after content failed verification no object is made (the player is shutting down).
+    if (node.scriptObject() != nullptr || node.finalized() || core.verifyErrorSeen()) return;
     vexcore::ScriptObject* object = createScriptObjectForNode(core, frame, node);
     if (object == nullptr) return;
     // A name the timeline gave the node is a property of the parent's script object.
@@ -166,6 +167,8 @@ void runConstructionQueue(PlayerVmCore& core, FrameConstruction& frame, std::vec
             node->clear(SObjectFlag::ConstructionQueued);
             continue;
         }
+        // Frame scripts stop for good once content failed verification.
+        if (core.verifyErrorSeen()) break;
         if (auto* object = vexcore::DisplayObjectObject::fromObject(
                 static_cast<vexcore::ScriptObject*>(node->scriptObject()))) {
             object->runCurrentFrameScript();
@@ -203,8 +206,22 @@ void PlayerVmCore::executeQueuedActions() {
     FrameConstruction& frame = *frameConstruction_;
     // One timeout period for the frame's queued work.
     const ScriptTimeoutDisarm clock(&timeout_, owner_.scriptTimeLimitMillis());
+    // After content failed verification no queued work runs.
+    if (verifyErrorSeen_) return;
+    // Constructions, then "frameConstructed" (and "frameLabel") on every stage, then the frame scripts,
+    // then "exitFrame" on every stage.
     runConstructionQueue(*this, frame, frame.frameScriptQueue, QueueMode::Construct);
+    FrameLabelQuery* labels = owner_.frameLabels();
+    for (DisplayList* stage : eventHost_.displayLists()) {
+        if (verifyErrorSeen_) return;
+        dispatchFrameConstructed(stage);
+        if (labels != nullptr) dispatchFrameLabels(stage, nullptr, *labels);
+    }
     runConstructionQueue(*this, frame, frame.exitFrameQueue, QueueMode::FrameScripts);
+    for (DisplayList* stage : eventHost_.displayLists()) {
+        if (verifyErrorSeen_) return;
+        dispatchExitFrame(stage);
+    }
 }
 
 SObject* PlayerVmCore::createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character,

@@ -15,35 +15,32 @@
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/SymbolClassRegistry.h"
 #include "vm/core/ClassClosure.h"
-#include "vm/core/Domain.h"
-#include "vm/core/DomainEnv.h"
-#include "vm/core/DomainManager.h"
-#include "vm/core/Multiname.h"
 #include "vm/core/ScriptEnv.h"
 #include "vm/core/Traits.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace lumio {
 
-MovieScripts::MovieScripts(PlayerVmCore& core, ScriptPlayer& movie)
-    : core_(core), movie_(movie), root_(core.gc(), &held_, sizeof(held_)) {
-    // The movie's definitions live in a domain of its own under the engine's; its code runs in the
-    // engine's toplevel until toplevels per security domain exist.
-    PlayerToplevel* toplevel = core.engineToplevel();
-    vexcore::DomainEnv* engineEnv = toplevel->domainEnv();
-    vexcore::Domain* domain = vexcore::Domain::create(core, engineEnv->domain());
-    held_.toplevel = toplevel;
-    held_.domainEnv = vexcore::DomainEnv::create(core, domain, engineEnv);
-    codeContext_ = std::make_unique<PlayerCodeContext>(
-        held_.domainEnv, &PlayerCompatibilityFlags::forVersion(core.owner().apiVersion()), core.owner().apiVersion(),
-        &movie, &core.securityContext());
+MovieScripts::MovieScripts(PlayerVmCore& core, ScriptPlayer& movie, int32_t contentVersion)
+    : core_(core),
+      movie_(movie),
+      toplevel_(*core.toplevelForPlayer(&movie)),
+      domainEnv_(core.domainEnvForMovie(&movie)),
+      codeContext_(*core.codeContextForMovie(&movie, contentVersion)),
+      coreAlive_(core.liveTokenRef()) {}
+
+MovieScripts::~MovieScripts() {
+    // The core forgets the movie (its code context, the sandbox's link to it), unless it went first.
+    if (coreAlive_->get() != nullptr) core_.forgetMovie(&movie_);
 }
 
-MovieScripts::~MovieScripts() = default;
-
 MovieScripts& MovieScripts::of(PlayerVmCore& core, ScriptPlayer& movie) {
+    return of(core, movie, core.owner().apiVersion());
+}
+
+MovieScripts& MovieScripts::of(PlayerVmCore& core, ScriptPlayer& movie, int32_t contentVersion) {
     if (MovieScripts* scripts = find(movie)) return *scripts;
-    auto made = std::make_unique<MovieScripts>(core, movie);
+    auto made = std::make_unique<MovieScripts>(core, movie, contentVersion);
     MovieScripts& scripts = *made;
     movie.setScriptData(std::move(made));
     return scripts;
@@ -57,27 +54,17 @@ SymbolClassRegistry& MovieScripts::registry() {
 }
 
 vexcore::ClassClosure& MovieScripts::classByName(std::string_view name) {
-    // "a.b.C": the package is everything before the last dot.
-    const std::size_t dot = name.rfind('.');
-    const std::string package(dot == std::string_view::npos ? std::string_view{} : name.substr(0, dot));
-    const std::string local(dot == std::string_view::npos ? name : name.substr(dot + 1));
-    vexcore::Namespace* ns = core_.internNamespace(
-        core_.newNamespaceFromString(core_.internStringUTF8(package.c_str()), vexcore::Namespace::kPublic));
-    const vexcore::Multiname multiname(ns, core_.internStringUTF8(local.c_str()));
-    vexcore::ScriptEnv* script = vexcore::DomainManager::lookupScriptDefinition(held_.domainEnv, multiname);
-    if (script != nullptr && script != vexcore::DomainManager::kAmbiguousScriptEnv) {
-        vexcore::ScriptObject* global = script->initGlobal();
-        const vexcore::Atom value = held_.toplevel->getproperty(global->toAtom(), &multiname, global->vtable());
-        if (vexcore::isObjectAtom(value)) {
-            if (vexcore::ClassClosure* found = vexcore::atomObject(value)->asClassClosure()) return *found;
-        }
+    const std::string text(name);
+    vexcore::String* qualified = core_.newStringUTF8(text.c_str());
+    // A name the domain does not define names no class either.
+    if (!toplevel_.hasDefinitionIn(domainEnv_, qualified)) {
+        toplevel_.throwReferenceError(vexcore::ErrorId::ClassNotFound, qualified);
     }
-    const std::string dotted(name);
-    held_.toplevel->throwReferenceError(vexcore::ErrorId::ClassNotFound, core_.newStringUTF8(dotted.c_str()));
+    return *toplevel_.getClassByNameIn(domainEnv_, qualified);
 }
 
 void MovieScripts::reportUncaught(vexcore::ScriptException* exception) {
-    core_.uncaughtExceptionInContext(exception, codeContext_->securityContext(), held_.toplevel, &movie_);
+    core_.uncaughtExceptionInContext(exception, codeContext_.securityContext(), &toplevel_, &movie_);
 }
 
 void MovieScripts::loadBlock(std::string_view /*name*/, const uint8_t* bytes, int32_t length, bool isStub,

@@ -3,7 +3,9 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/gc/GCRoot.h"
+#include <cstdint>
+
+#include "platform/gc/GCWeakRef.h"
 #include "player/movie/CodeBlocks.h"
 #include "player/movie/ScriptPlayer.h"
 
@@ -20,23 +22,26 @@ class PlayerToplevel;
 class PlayerVmCore;
 class SymbolClassRegistry;
 
-// What a player's VM keeps for one movie: the domain its code is defined in (under the engine's), the
-// toplevel and code context its code runs with, and its class bindings. It is also the sink through
-// which the movie's timeline hands its code tags to the VM.
+// What a player's VM keeps for one movie: the toplevel, domain and code context its code runs with
+// (the core's sandbox for the movie: PlayerVmCore::toplevelForPlayer) and its class bindings. It is
+// also the sink through which the movie's timeline hands its code tags to the VM.
 class MovieScripts final : public MovieScriptData, public CodeBlockSink {
 public:
-    MovieScripts(PlayerVmCore& core, ScriptPlayer& movie);
+    // The movie's code runs with the switches of contentVersion.
+    MovieScripts(PlayerVmCore& core, ScriptPlayer& movie, int32_t contentVersion);
     ~MovieScripts() override;
 
-    // The movie's record in core, made on first use.
+    // The movie's record in core, made on first use (its code then runs with the switches of the
+    // core's API level).
     [[nodiscard]] static MovieScripts& of(PlayerVmCore& core, ScriptPlayer& movie);
+    [[nodiscard]] static MovieScripts& of(PlayerVmCore& core, ScriptPlayer& movie, int32_t contentVersion);
     // The movie's record, or null when no code of the movie reached the VM.
     [[nodiscard]] static MovieScripts* find(const ScriptPlayer& movie);
 
     [[nodiscard]] ScriptPlayer& movie() const { return movie_; }
-    [[nodiscard]] PlayerToplevel& toplevel() const { return *held_.toplevel; }
-    [[nodiscard]] vexcore::DomainEnv* domainEnv() const { return held_.domainEnv; }
-    [[nodiscard]] PlayerCodeContext& codeContext() const { return *codeContext_; }
+    [[nodiscard]] PlayerToplevel& toplevel() const { return toplevel_; }
+    [[nodiscard]] vexcore::DomainEnv* domainEnv() const { return domainEnv_; }
+    [[nodiscard]] PlayerCodeContext& codeContext() const { return codeContext_; }
     // The class bindings, made on first need; null while none was made.
     [[nodiscard]] SymbolClassRegistry& registry();
     [[nodiscard]] SymbolClassRegistry* registryIfAny() const { return registry_.get(); }
@@ -54,17 +59,14 @@ public:
     void runInitialisers() override;
 
 private:
-    // The collected objects the record names, kept alive by its root.
-    struct Held {
-        PlayerToplevel* toplevel = nullptr;
-        vexcore::DomainEnv* domainEnv = nullptr;
-    };
-
     PlayerVmCore& core_;
     ScriptPlayer& movie_;
-    Held held_;
-    pelgc::GCRoot root_;
-    std::unique_ptr<PlayerCodeContext> codeContext_;
+    // The core holds these for as long as it lives (the code context until it forgets the movie).
+    PlayerToplevel& toplevel_;
+    vexcore::DomainEnv* domainEnv_;
+    PlayerCodeContext& codeContext_;
+    // Reads null once the core is gone: the record then leaves the core alone.
+    pelgc::GCWeakRef* coreAlive_;
     std::unique_ptr<SymbolClassRegistry> registry_;
 };
 

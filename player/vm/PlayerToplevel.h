@@ -64,6 +64,8 @@ public:
     // The character bound to the class (or a base class) in the first listed movie that binds it;
     // kind -1 takes any kind. A binding of another kind makes that movie invalid: the player is asked
     // to shut down and InvalidLMVError 2136 is thrown.
+    // Fills the bytes with the binary data the object's class is bound to, if any.
+    void initEmbeddedByteArray(vexcore::ByteArrayObject& bytes) override;
     [[nodiscard]] CharacterRecord* findCharacterForClass(const vexcore::Traits* instanceTraits, int32_t kind);
     [[nodiscard]] vexcore::ClassClosure* findClassForCharacter(const CharacterRecord& character) {
         return movies_.findClassForCharacter(character);

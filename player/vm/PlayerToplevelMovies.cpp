@@ -2,9 +2,11 @@
 
 #include "player/core/ApiClassTable.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
+#include "vm/bytearray/ByteArrayObject.h"
 
 namespace lumio {
 
@@ -18,6 +20,13 @@ CharacterRecord* PlayerToplevel::findCharacterForClass(const vexcore::Traits* in
     const vexcore::String* arguments[] = {core.newStringUTF8(url.c_str())};
     core.throwFormattedError(*core.apiClasses().get(ApiClass::InvalidLMVError),
                              static_cast<int32_t>(PlayerError::LMVFileContainsInvalid), arguments);
+}
+
+void PlayerToplevel::initEmbeddedByteArray(vexcore::ByteArrayObject& bytes) {
+    CharacterRecord* data = findCharacterForClass(bytes.traits(), static_cast<int32_t>(CharacterKind::ByteData));
+    if (data == nullptr || data->span.empty()) return;
+    bytes.array().write(data->span.data, data->span.length);
+    bytes.array().setPosition(0);
 }
 
 }  // namespace lumio

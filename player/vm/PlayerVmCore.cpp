@@ -11,6 +11,7 @@
 #include "player/vm/PlayerErrorMessages.h"
 #include "player/vm/PlayerScriptDebugger.h"
 #include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerWorkerGroup.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "vm/aot/AotBlock.h"
 #include "vm/core/BlockEnv.h"
@@ -95,6 +96,8 @@ PlayerVmCore::PlayerVmCore(PlayerVmOwner& owner, pelgc::GC* gc, const Options& o
 }
 
 PlayerVmCore::~PlayerVmCore() {
+    // The background workers stop and end before anything of the core goes.
+    workerGroup_.reset();
     // Whatever keeps a weak reference to the token learns first that the core goes.
     if (liveToken_ != nullptr) gc()->free(liveToken_);
     liveToken_ = nullptr;
@@ -124,6 +127,8 @@ void PlayerVmCore::start(const EngineBlocks& blocks) {
     // Only a main player's core watches its scripts' time.
     if (isMainPlayerCore()) (void)timeout_.startWatchdog(owner_.threadList());
     liveToken_ = gc()->alloc(1);
+    // A core that is no worker's starts a worker group, whose primordial worker it is.
+    if (!worker_) workerGroup_ = std::make_unique<PlayerWorkerGroup>(*this, owner_, blocks, interpretMovieBlocks_);
 }
 
 bool PlayerVmCore::isMainPlayerCore() const { return !worker_ && owner_.isMainPlayer(); }

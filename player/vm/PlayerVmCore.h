@@ -16,6 +16,7 @@
 #include "player/events/SecurityContext.h"
 #include "player/vm/ConsoleWriter.h"
 #include "player/vm/ConstantStrings.h"
+#include "player/vm/EngineBlocks.h"
 #include "player/vm/PlayerEventHost.h"
 #include "player/vm/ScriptTimeout.h"
 #include "player/vm/StackOverflowRecovery.h"
@@ -45,18 +46,10 @@ class FrameConstruction;
 class PlayerCodeContext;
 class PlayerToplevel;
 class PlayerVmOwner;
+class PlayerWorkerGroup;
 class ScriptPlayer;
 class SObject;
 struct CharacterRecord;
-
-// The engine's two blocks as a player's core loads them: the builtin block, then the API block, each
-// bound to its compiled code when that is given (else they run on the interpreter).
-struct EngineBlocks {
-    const vexcore::NativeBlockGlue* builtin = nullptr;
-    const vexcore::NativeBlockGlue* api = nullptr;
-    const vexcore::aot::CompiledBlock* builtinCode = nullptr;
-    const vexcore::aot::CompiledBlock* apiCode = nullptr;
-};
 
 // The virtual machine instance of one player: the VM core with the player's constant strings, the
 // engine's two blocks, error messages with the player's texts, the script-timeout watchdog and
@@ -68,7 +61,8 @@ public:
         // Players, timelines and the application runtime have a debugger object; messages then carry
         // their texts.
         bool debuggingEnabled = true;
-        // A worker's core runs no watchdog thread.
+        // A worker's core runs no watchdog thread and makes no worker group of its own (it joins the
+        // group of the core that created the worker).
         bool worker = false;
         // Movies' code tags that carry whole blocks run on the interpreter (development and tests);
         // otherwise only the stubs of compiled blocks load.
@@ -92,6 +86,9 @@ public:
     [[nodiscard]] vexcore::String* constantString(int32_t index) const { return constantStrings_.at(index); }
 
     [[nodiscard]] PlayerVmOwner& owner() const { return owner_; }
+    // The worker group of the core of a player that is its own master (null in a worker's core, which
+    // its group reaches through its worker).
+    [[nodiscard]] PlayerWorkerGroup* workerGroup() const { return workerGroup_.get(); }
     // Whether the core is its player's own (not a worker's, whose player has another main player).
     [[nodiscard]] bool isMainPlayerCore() const;
     [[nodiscard]] EngineHost& engineHost() { return engineHost_; }
@@ -145,8 +142,9 @@ public:
     [[nodiscard]] bool isScriptCallInProgress() const override { return entryDepth_ > 0; }
     // Enter-frame goes to every stage's receivers.
     void dispatchEnterFrame() override;
-    // Constructs the script objects of the nodes queued this frame in tree order, then runs the
-    // queued frame scripts (MovieFrameQueue.cpp).
+    // Constructs the script objects of the nodes queued this frame in tree order, delivers
+    // "frameConstructed", runs the queued frame scripts and delivers "exitFrame" (MovieFrameQueue.cpp).
+    // Nothing runs once content failed verification.
     void executeQueuedActions() override;
     // The running script of a worker being stopped ends at its next check (error 1503).
     void markWorkerTerminating() override { requestInterrupt(kWorkerTermination); }
@@ -214,9 +212,9 @@ public:
     // The domain environment the movie's code defines its names in; null for no movie.
     [[nodiscard]] vexcore::DomainEnv* domainEnvForMovie(ScriptPlayer* movie);
     // The code context of the movie's code (made on first use, with the switches of its content
-    // version); null for no movie.
+    // version); null for no movie. The movie's MovieScripts record runs its code with it.
     [[nodiscard]] PlayerCodeContext* codeContextForMovie(ScriptPlayer* movie, int32_t contentVersion);
-    // The movie is going away: its code context goes with it.
+    // The movie is going away: its code context goes with it (its MovieScripts record calls this).
     void forgetMovie(ScriptPlayer* movie);
 
     // ---- Sampling and the core's lifetime ----------------------------------------------------------------
@@ -328,6 +326,8 @@ private:
     const bool interpretMovieBlocks_;
     // The frame's construction and frame-script queues and the deferred initialisations.
     std::unique_ptr<FrameConstruction> frameConstruction_;
+    // Last, so that it goes first: the background workers end before anything of the core goes.
+    std::unique_ptr<PlayerWorkerGroup> workerGroup_;
 };
 
 }  // namespace lumio

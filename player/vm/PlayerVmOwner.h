@@ -11,6 +11,8 @@ class ThreadList;
 
 namespace lumio {
 
+class CorePlayer;
+class FrameLabelQuery;
 class NodeHost;
 
 // What a player's VM core needs of the player that owns it. The player implements it; the core
@@ -29,12 +31,23 @@ public:
     // The host of the player's display tree, in which script-made display objects get their nodes;
     // null while the player shows no content.
     [[nodiscard]] virtual NodeHost* nodeHost() { return nullptr; }
+    // What the "frameLabel" delivery asks of the player's display lists; null while no display list
+    // answers it (no "frameLabel" is delivered then).
+    [[nodiscard]] virtual FrameLabelQuery* frameLabels() { return nullptr; }
+    // The player itself: a background worker's player is made with it as master. Null for an owner
+    // that is no player (the core's scripts can then start no worker).
+    [[nodiscard]] virtual CorePlayer* player() { return nullptr; }
     // The player's thread list (the watchdog thread is listed there while it runs), or null.
     [[nodiscard]] virtual platform::ThreadList* threadList() { return nullptr; }
 
     // ---- Events and reports ------------------------------------------------------------------------------
     // Text for the platform's trace output (the system log), apart from the console.
     virtual void platformTrace(std::string_view /*text*/) {}
+    // The core's error text: an uncaught error's report and the event model's console lines (whole
+    // lines, each ending in a line feed). A host that prints errors apart from trace output takes the
+    // text and answers true; false leaves it to the console, with the trace output.
+    enum class ErrorText { UncaughtError, ConsoleLine };
+    [[nodiscard]] virtual bool takeErrorText(ErrorText /*kind*/, std::string_view /*text*/) { return false; }
     // Whether this process keeps its platform trace output quiet.
     [[nodiscard]] virtual bool platformTraceSuppressed() const { return false; }
     // False while the player is going away or clearing its display list: no script events then.

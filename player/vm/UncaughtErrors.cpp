@@ -108,7 +108,8 @@ void PlayerVmCore::reportUncaughtError(vexcore::ScriptException* exception, Secu
     if (!described) return;
     // The console, unless the debug client was told already; the platform's trace output with a
     // debugger object, unless this process keeps it quiet or the core is a worker's.
-    if (!(hasDebuggerObject() && exception->hasFlag(vexcore::ScriptException::kDebuggerConsulted))) {
+    if (!(hasDebuggerObject() && exception->hasFlag(vexcore::ScriptException::kDebuggerConsulted)) &&
+        !owner_.takeErrorText(PlayerVmOwner::ErrorText::UncaughtError, text)) {
         console().write(text);
     }
     if (hasDebuggerObject() && !owner_.platformTraceSuppressed() && !worker_) owner_.platformTrace(text);
@@ -117,7 +118,7 @@ void PlayerVmCore::reportUncaughtError(vexcore::ScriptException* exception, Secu
 void PlayerVmCore::consoleWriteLine(vexcore::String* line) {
     std::string text = uncaughtUtf8(line);
     text += '\n';
-    console().write(text);
+    if (!owner_.takeErrorText(PlayerVmOwner::ErrorText::ConsoleLine, text)) console().write(text);
     if (hasDebuggerObject() && !owner_.platformTraceSuppressed() && !worker_) owner_.platformTrace(text);
 }
 

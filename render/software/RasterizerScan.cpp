@@ -339,8 +339,11 @@ void Rasterizer::crossFill(RColor* fill, int8_t delta, bool toggle, int32_t x) {
         fill->inside = static_cast<uint8_t>(delta);
         return;
     }
-    fill->inside = static_cast<uint8_t>(fill->inside + delta);
-    if (fill->inside == 0) removeFill(fill, x);
+    // The span up to x is painted while the record is still inside: a clip record's count is read
+    // by that paint.
+    const auto count = static_cast<uint8_t>(fill->inside + delta);
+    if (count == 0) removeFill(fill, x);
+    fill->inside = count;
 }
 
 void Rasterizer::insertFill(RColor* fill, int32_t x) {

@@ -209,6 +209,10 @@ std::optional<lumio::MovieFailure> CTPlayer::rootMovieFailure() const {
     return movieContent_ != nullptr ? movieContent_->movieHost().rootMovieFailure() : std::nullopt;
 }
 
+bool CTPlayer::rootFirstFrameShown() const {
+    return movieContent_ != nullptr && movieContent_->rootTimeline().currentFrame() >= 0;
+}
+
 void CTPlayer::activateApplication() {
     if (CTAppController* delegate = CTApplication::shared().delegate()) delegate->launchInvoke();
 }

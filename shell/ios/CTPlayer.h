@@ -76,6 +76,8 @@ public:
     void setInterpretMovieBlocks(bool interpret) { interpretMovieBlocks_ = interpret; }
     // Stops both timers of the glue.
     void unloadMovie();
+    // Whether the root movie has shown its first frame.
+    [[nodiscard]] bool rootFirstFrameShown() const;
     // The root content's first frame exists: the application delegate's launch invoke runs (once).
     void activateApplication();
     void attachStageView(CTStageView* view) { stageView_ = view; }
@@ -92,6 +94,9 @@ public:
     [[nodiscard]] bool didLoadSent() const { return didLoadSent_; }
     void setDidLoadSent() { didLoadSent_ = true; }
     [[nodiscard]] CTPlayerTimerGlue* timerGlue() const { return timerGlue_.get(); }
+    // A script error went uncaught (it was reported and the player went on).
+    void noteUncaughtError() { uncaughtErrorSeen_ = true; }
+    [[nodiscard]] bool uncaughtErrorSeen() const { return uncaughtErrorSeen_; }
     // The player's VM, once the first load made it.
     [[nodiscard]] lumio::PlayerVmCore* vmCore() const { return vmCore_; }
 
@@ -166,6 +171,7 @@ private:
     std::unique_ptr<CTPlayerVmOwner> vmOwner_;
     lumio::PlayerVmCore* vmCore_ = nullptr;
     bool interpretMovieBlocks_ = false;
+    bool uncaughtErrorSeen_ = false;
     std::optional<lumio::MovieFailure> rootMovieFailure_;
     // The root movie's content while it is the player's.
     lumio::PlayerMovieContent* movieContent_ = nullptr;

@@ -54,7 +54,8 @@ void CTPlayerTimerGlue::doPlay() {
     (void)entry.run([&] {
         const int32_t now = player_.getTime();
         player_.doPlay(true);
-        if (player_.playbackStarted()) player_.activateApplication();
+        // The launch invoke waits for the root content's first frame (its document class exists then).
+        if (player_.playbackStarted() && player_.rootFirstFrameShown()) player_.activateApplication();
         // The view learns once that its player has drawn a frame for it.
         if (!player_.didLoadSent() && player_.stageView() != nullptr) {
             player_.setDidLoadSent();

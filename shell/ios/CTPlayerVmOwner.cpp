@@ -12,6 +12,14 @@ void CTPlayerVmOwner::traceLine(std::string_view line) {
     std::fputc('\n', stdout);
 }
 
+bool CTPlayerVmOwner::takeErrorText(ErrorText kind, std::string_view text) {
+    std::fflush(stdout);
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+    if (kind == ErrorText::UncaughtError) player_.noteUncaughtError();
+    return true;
+}
+
 int32_t CTPlayerVmOwner::apiVersion() const { return vexcore::ApiVersions::kHighestVersion; }
 
 bool CTPlayerVmOwner::isMainPlayer() const { return player_.isMaster(); }
@@ -19,5 +27,7 @@ bool CTPlayerVmOwner::isMainPlayer() const { return player_.isMaster(); }
 uint32_t CTPlayerVmOwner::scriptTimeLimitMillis() const { return static_cast<uint32_t>(player_.scriptTimeout()); }
 
 bool CTPlayerVmOwner::watchdogSuspended() const { return player_.isSuspended(); }
+
+lumio::CorePlayer* CTPlayerVmOwner::player() { return &player_; }
 
 }  // namespace ios

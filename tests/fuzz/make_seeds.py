@@ -41,6 +41,20 @@ def deflate_raw(data):
     return compressor.compress(data) + compressor.flush()
 
 
+# A command_edges_fuzz input: content version, render scale selector (1 << n), the node matrix
+# (translation as int16, a, b, c, d as floats), then Graphics calls: an op byte and its raw values.
+def command_list(version, scale, matrix, *calls):
+    tx, ty, a, b, c, d = matrix
+    return struct.pack("<BBhhffff", version, scale, tx, ty, a, b, c, d) + b"".join(calls)
+
+
+def gfx(op, *values, fmt=None):
+    return bytes([op]) + (struct.pack("<" + fmt, *values) if fmt else struct.pack("<%dd" % len(values), *values))
+
+
+SMALL = (0, 0, 0.2, 0.0, 0.0, 0.2)
+
+
 SEEDS = {
     "block_parser_fuzz": {
         # A compiled-block stub: the zero version word, then a 20-byte digest no linked block has.
@@ -70,6 +84,27 @@ SEEDS = {
         "lookaround-backreference.bin": b"\x04^(?=(\\w+))\\1(?<!x)$\x00one\ntwo",
         "nesting.bin": b"\x00" + b"(" * 60 + b"a" + b")" * 60 + b"\x00aaa",
         "extended.bin": b"\x10 a # comment\n b+\x00abbb",
+    },
+    "command_edges_fuzz": {
+        # Ops: 0 fill (colour, alpha), 1 line style, 2 gradient, 3 move, 4 line, 5 curve, 6 cubic,
+        # 7 end fill, 8 round rectangle, 9 complex round rectangle, 10 path, 11 triangles.
+        "filled-triangle.bin": command_list(13, 2, SMALL, gfx(0, 0xFF0000, 1.0, fmt="Id"), gfx(3, 2.0, 2.0),
+                                            gfx(4, 30.0, 4.0), gfx(4, 10.0, 30.0)),
+        "stroked-cubic.bin": command_list(44, 2, SMALL, gfx(1, 4.0, 0x00FF00, 0, 1, 1, 3.0, fmt="dIBBBd"),
+                                          gfx(3, 1.0, 1.0), gfx(6, 40.0, 0.0, -10.0, 40.0, 30.0, 30.0)),
+        "gradient-round-rect.bin": command_list(10, 3, SMALL, gfx(2, 1, 64.0, 192.0, 0.01, 0.0, 0.0, 0.01, 16.0, 16.0,
+                                                                  1, 0.5, fmt="BddddddddBd"),
+                                                gfx(8, 2.0, 2.0, 28.0, 20.0, 12.0, float("nan"))),
+        "non-numbers.bin": command_list(8, 1, SMALL, gfx(0, 0x123456, float("nan"), fmt="Id"),
+                                        gfx(3, float("inf"), float("-inf")), gfx(4, 1e300, float("nan")),
+                                        gfx(5, -1e300, 1e-300, float("nan"), 3.0)),
+        "path-and-triangles.bin": command_list(13, 2, SMALL, gfx(0, 0x0000FF, 1.0, fmt="Id"),
+                                               bytes([10, 3]) + struct.pack("<bbb", 1, 2, 2)
+                                               + struct.pack("<6d", 1, 1, 30, 1, 15, 30) + b"\x01",
+                                               bytes([11, 3]) + struct.pack("<BBB", 0, 1, 2)
+                                               + struct.pack("<6d", 1, 1, 30, 1, 15, 30)),
+        "degenerate-matrix.bin": command_list(9, 4, (100, -100, 0.0, 0.0, 0.0, 0.0), gfx(0, 0xFFFFFF, 1.0, fmt="Id"),
+                                              gfx(9, 0.0, 0.0, 10.0, 10.0, 80.0, 80.0, 0.0, 0.0)),
     },
     "number_text_fuzz": {
         # Radix byte, switch byte, text.

@@ -29,6 +29,8 @@ ScriptObject* ByteArrayClass::createByteArrayInstance(ClassClosure* classObject)
         ByteArrayObject(instances, classObject->prototypePtr(), toplevel);
     // A subclass's instances take the encoding of ByteArray's own class object.
     object->array().setObjectEncoding(of(toplevel).defaultObjectEncoding());
+    // A class bound to embedded binary data starts with those bytes.
+    toplevel.initEmbeddedByteArray(*object);
     return object;
 }
 

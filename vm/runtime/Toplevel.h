@@ -22,6 +22,7 @@ namespace vexcore {
 class AtomTableHolder;
 class BlockEnv;
 class BuiltinObjectFactory;
+class ByteArrayObject;
 class ClassClosure;
 class DispatchTable;
 class DomainEnv;
@@ -228,6 +229,9 @@ public:
     [[nodiscard]] virtual bool samplerAllowed() { return true; }
     [[nodiscard]] virtual int32_t codePageId(String* /*name*/) { return 0; }
     [[nodiscard]] virtual String* convertText(const char* /*text*/) { return nullptr; }
+    // A new ByteArray (of ByteArray or a subclass) before its constructor runs: the player fills it
+    // with the binary data its class is bound to.
+    virtual void initEmbeddedByteArray(ByteArrayObject& /*bytes*/) {}
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 

@@ -47,6 +47,14 @@ ShapeParser::~ShapeParser() {
 
 int32_t ShapeParser::lmvVersion() const { return movie_ != nullptr ? movie_->lmvVersion() : 0; }
 
+void ShapeParser::useGlyphFill(RColor* fill) {
+    fills_[0] = nullptr;
+    fills_[1] = fill;
+    fillCount_ = 1;
+    lines_[0] = {};
+    lineCount_ = 0;
+}
+
 void ShapeParser::realignBits() {
     reader_.returnUnusedBits();
     reader_.resetBits();

@@ -83,6 +83,9 @@ public:
     [[nodiscard]] uint32_t readPackedColor() { return reader_.readRGBA(hasAlpha); }
     // Realigns and reads the two index widths of a glyph or morph edge stream.
     void readIndexWidths();
+    // A glyph shape's styles, which its records do not carry: fill 1 is the given record (the
+    // text's colour), there are no line styles.
+    void useGlyphFill(RColor* fill);
 
     [[nodiscard]] LmvReader& reader() { return reader_; }
     [[nodiscard]] bool failed() const { return reader_.failed(); }

@@ -170,14 +170,16 @@ TEST_F(MovieScriptsTest, DocumentClassMustBeASprite) {
     EXPECT_NE(run.failure->reason.find("ShapeMain"), std::string::npos);
 }
 
-// A damaged code block is reported and the movie's other code runs; a player that does not interpret
-// whole blocks loads none of them, so the document class is not found.
+// A damaged code block is reported as a VerifyError: the movie's other block still loads, but the
+// player is asked to shut down and no queued frame work runs any more (the document class is not
+// constructed); a player that does not interpret whole blocks loads none of them, so the document
+// class is not found.
 TEST_F(MovieScriptsTest, DamagedBlockIsReportedAndWholeBlocksNeedTheInterpreter) {
     const Run interpreted = play(MOVIE_DAMAGED_BLOCK, 3);
-    ASSERT_GE(interpreted.lines.size(), 3u);
+    ASSERT_EQ(interpreted.lines.size(), 2u);
     EXPECT_EQ(interpreted.lines[0].rfind("VerifyError: Error #", 0), 0u) << interpreted.lines[0];
-    EXPECT_EQ(Lines(interpreted.lines.begin() + 1, interpreted.lines.begin() + 3),
-              (Lines{"block initialised", "constructed at frame 1 of 3"}));
+    EXPECT_EQ(interpreted.lines[1], "block initialised");
+    EXPECT_EQ(owner.shutdownRequests, 1);
     EXPECT_FALSE(interpreted.failure.has_value());
 
     owner.lines.clear();

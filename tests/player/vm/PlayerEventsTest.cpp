@@ -9,7 +9,9 @@
 #include "player/vm/FrameLabelQuery.h"
 #include "player/vm/PlayerToplevel.h"
 #include "tests/player/vm/PlayerVmFixture.h"
+#include "vm/core/BuiltinClassIds.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/ErrorClass.h"
 #include "vm/core/Multiname.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -101,6 +103,25 @@ protected:
 
     vexcore::ScriptObject* global_ = nullptr;
 };
+
+// The frame's queued work delivers "frameConstructed" after the constructions and "exitFrame" after the
+// frame scripts; once a VerifyError was reported the player is asked to shut down and no queued work
+// runs any more.
+TEST_F(PlayerEventsTest, QueuedFrameWorkDeliversFrameEventsUntilAVerifyError) {
+    withListeners([&](PlayerVmCore& core, OneStageDisplay&) {
+        core.executeQueuedActions();
+        vexcore::ScriptException* failed = core.runScriptEntry([&] {
+            core.engineToplevel()->errorClassById(vexcore::BuiltinClassId::VerifyError).throwError(vexcore::ErrorId::InvalidBranchTarget);
+        });
+        core.reportUncaughtError(failed, nullptr, nullptr, nullptr);
+        EXPECT_TRUE(core.verifyErrorSeen());
+        core.executeQueuedActions();
+    });
+    EXPECT_THAT(lines(), ElementsAre("clip frameConstructed", "clip exitFrame",
+                                     "VerifyError: Error #1021: At least one branch target was not on a valid "
+                                     "instruction in the method."));
+    EXPECT_EQ(owner.shutdownRequests, 1);
+}
 
 TEST_F(PlayerEventsTest, FrameEventsRunInOrderAndAFailingListenerDoesNotStopTheFrame) {
     withListeners([&](PlayerVmCore& core, OneStageDisplay&) {

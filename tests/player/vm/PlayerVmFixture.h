@@ -45,6 +45,7 @@ public:
     void beginTelemetrySpan(const char* key) override { spans.push_back(std::string("+") + key); }
     void endTelemetrySpan(const char* key) override { spans.push_back(std::string("-") + key); }
     [[nodiscard]] NodeHost* nodeHost() override { return displayTree; }
+    [[nodiscard]] CorePlayer* player() override { return masterPlayer; }
 
     std::vector<std::string> lines;
     std::vector<std::string> platformTraces;
@@ -56,6 +57,8 @@ public:
     uint32_t timeLimitMillis = 15000;
     // The display tree script-made display objects get their nodes in (none by default).
     NodeHost* displayTree = nullptr;
+    // The player background workers are made from (none by default: workers then fail to start).
+    CorePlayer* masterPlayer = nullptr;
 };
 
 // Starts a player's core over the builtin and API blocks inside the heap and runs a test body with it.

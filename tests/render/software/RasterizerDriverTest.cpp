@@ -117,6 +117,28 @@ TEST(RasterizerDriverTest, ClipRecordsGateTheirFills) {
     EXPECT_EQ(c.at(3, 1), 0xff00ff00u);
 }
 
+TEST(RasterizerDriverTest, NonZeroClipRecordsGateTheirFillsLikeEvenOddOnes) {
+    for (const EdgeRule rule : {EdgeRule::EvenOdd, EdgeRule::NonZero}) {
+        Canvas c(8, 1, 1);
+        RColor* clip = c.solid(0xff000000, 5);
+        clip->setFillKind(FillKind::Clip);
+        clip->clipNext = RColor::clipListEnd();
+        clip->prepare(&c.rasterizer);
+        RColor* clipped = c.solid(0xffff0000, 2);
+        c.rect({0, 8, 0, 1}, clipped, EdgeRule::EvenOdd, clip);
+        // The clip's left side drawn upward, its right side downward: a winding of -1 inside.
+        REdgeList sides;
+        sides.addLine({3, 1}, {3, 0}, clip, nullptr, rule);
+        sides.addLine({6, 0}, {6, 1}, clip, nullptr, rule);
+        c.rasterizer.addShapeEdges(sides.head(), clip);
+        c.rasterizer.paintAll();
+        EXPECT_EQ(c.at(2, 0), 0u) << int(rule);
+        EXPECT_EQ(c.at(3, 0), 0xffff0000u) << int(rule);
+        EXPECT_EQ(c.at(5, 0), 0xffff0000u) << int(rule);
+        EXPECT_EQ(c.at(6, 0), 0u) << int(rule);
+    }
+}
+
 TEST(RasterizerDriverTest, BackgroundAndErase) {
     const uint8_t blue[3] = {255, 0, 0};
     Canvas c(6, 2, 2);

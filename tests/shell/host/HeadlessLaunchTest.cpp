@@ -117,7 +117,8 @@ TEST(HeadlessLaunchTest, AnEmptyMovieRunsItsFramesAndEnds) {
 
 #if defined(WHOLE_BLOCK_MOVIE) && defined(STUB_MOVIE)
 // A movie's code runs only the way the player can run it: whole blocks with --interpret, stubs where the
-// program links their compiled blocks. Otherwise the document class is never defined.
+// program links their compiled blocks. Otherwise the document class is never defined, an uncaught error
+// that ends the run with status 1.
 TEST(HeadlessLaunchTest, MovieCodeRunsOnlyTheWayThePlayerCanRunIt) {
     const std::string wholeBlocks = "'" + lumio::testing::buildPath(WHOLE_BLOCK_MOVIE).string() + "'";
     const std::string stubs = "'" + lumio::testing::buildPath(STUB_MOVIE).string() + "'";
@@ -125,14 +126,15 @@ TEST(HeadlessLaunchTest, MovieCodeRunsOnlyTheWayThePlayerCanRunIt) {
     struct Case {
         std::string arguments;
         std::string firstLine;
+        int status;
     };
-    for (const Case& c : {Case{"--interpret --frames 2 " + wholeBlocks, "constructed with 3 frames"},
-                          Case{"--frames 2 " + wholeBlocks, missingClass},
-                          Case{"--interpret --frames 2 " + stubs, "VerifyError: Error #1107"}}) {
+    for (const Case& c : {Case{"--interpret --frames 2 " + wholeBlocks, "constructed with 3 frames", 0},
+                          Case{"--frames 2 " + wholeBlocks, missingClass, 1},
+                          Case{"--interpret --frames 2 " + stubs, "VerifyError: Error #1107", 1}}) {
         int status = -1;
         const std::string output = shelltest::commandOutput(
             "'" + lumio::testing::buildPath(LUMIO_COMMAND).string() + "' " + c.arguments + " 2>&1", &status);
-        EXPECT_EQ(status, 0) << c.arguments;
+        EXPECT_EQ(status, c.status) << c.arguments;
         EXPECT_EQ(output.rfind(c.firstLine, 0), 0u) << c.arguments << "\ngot: " << output;
     }
 }

@@ -28,6 +28,8 @@ constexpr std::array kEntryKinds = {
     EntryKind{"shape", writeShape},       EntryKind{"bitmap", writeBitmap},
     EntryKind{"sound", writeSound},       EntryKind{"startSound", writeStartSound},
     EntryKind{"font", writeFont},         EntryKind{"morph", writeMorphShape},
+    EntryKind{"text", writeText},
+    EntryKind{"button", writeButton},     EntryKind{"editText", writeEditText},
 };
 
 }  // namespace

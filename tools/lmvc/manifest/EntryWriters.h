@@ -2,9 +2,11 @@
 
 // The writers of the manifest's entry kinds; Entries.cpp maps each kind's key to its writer.
 
+#include <optional>
 #include <vector>
 
 #include "tools/lmvc/format/Movie.h"
+#include "tools/lmvc/format/MovieWriter.h"
 #include "tools/lmvc/manifest/EntryContext.h"
 
 namespace lmvc {
@@ -29,6 +31,13 @@ void writeBitmap(const JsonValue& value, EntryContext& context, std::vector<Tag>
 void writeSound(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeStartSound(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeFont(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeText(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeButton(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeEditText(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+
+// The sound-info record of an event sound or a button sound: a flag byte announcing each field
+// that follows; none gives the flag byte 0.
+void writeSoundInfo(MovieWriter& out, const std::optional<JsonValue>& info);
 
 // The stream sound of a timeline: the head, then one block for each frame the sound lasts.
 [[nodiscard]] std::vector<Tag> streamSoundTags(const JsonValue& value, EntryContext& context, double framesPerSecond,

@@ -15,7 +15,9 @@ Sound soundOf(const JsonValue& file, EntryContext& context) {
   return readSound(context.readFile(file), context.pathOf(file).string());
 }
 
-// The sound-info record: a flag byte announcing each field that follows.
+
+}  // namespace
+
 void writeSoundInfo(MovieWriter& out, const std::optional<JsonValue>& info) {
   if (!info) {
     out.u8(0);
@@ -42,8 +44,6 @@ void writeSoundInfo(MovieWriter& out, const std::optional<JsonValue>& info) {
     }
   }
 }
-
-}  // namespace
 
 void writeSound(const JsonValue& value, EntryContext& context, std::vector<Tag>& out) {
   value.allowKeys({"id", "file", "seek"});

@@ -1,0 +1,39 @@
+#include "display/drawing/CharacterMeshes.h"
+
+namespace lumio {
+
+CharacterMeshes::~CharacterMeshes() {
+    for (GPUMesh* m : slots_) {
+        if (m != nullptr) m->onDestroy = nullptr;
+    }
+}
+
+void CharacterMeshes::store(bool modeFlag, GPUMesh* mesh) {
+    slots_[modeFlag ? 1 : 0] = mesh;
+    if (mesh == nullptr) return;
+    mesh->onDestroy = [this](GPUMesh* destroyed) {
+        for (GPUMesh*& slot : slots_) {
+            if (slot == destroyed) slot = nullptr;
+        }
+    };
+}
+
+bool drawCharacterMesh(CharacterMeshes& meshes, GPUShapeInterface& gpu, const ColorTransform& transform, bool morph,
+                       bool secondForm, bool beyond16Bits, float ratio) {
+    const bool modeFlag = gpu.modeFlag();
+    if (!morph && !modeFlag && transform.flags != 0 &&
+        transform.channels.alpha.multiply + transform.channels.alpha.add <= 0) {
+        return false;
+    }
+    GPUMesh* mesh = meshes.mesh(modeFlag);
+    if (mesh == nullptr) {
+        mesh = gpu.tessellate(secondForm, beyond16Bits);
+        if (mesh == nullptr) return false;
+        meshes.store(modeFlag, mesh);
+        gpu.adoptMesh(mesh);
+    }
+    gpu.drawMesh(*mesh, ratio);
+    return true;
+}
+
+}  // namespace lumio

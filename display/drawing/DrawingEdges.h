@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "display/drawing/DrawingData.h"
+#include "display/drawing/GraphicsCommandList.h"
+#include "display/geom/ColorTransform.h"
+#include "display/geom/MATRIX.h"
+
+namespace lumio {
+
+class Rasterizer;
+
+// Where a node's drawing is built for: the matrix from its local twips to device units (the
+// rasteriser's subpixels), the colour transform, the rasteriser the fills are prepared for and its
+// supersampling factor, the node's content version, and whether a read-back of drawing is under
+// way on its stage (stroke scale modes are then ignored).
+struct DrawingContext {
+    MATRIX matrix;
+    ColorTransform colorTransform;
+    Rasterizer* rasterizer = nullptr;
+    int32_t renderScale = 1;
+    int32_t contentVersion = 44;
+    bool readback = false;
+};
+
+// What a build is for. hitTestOnly: geometry only, fills remember the rasteriser but are not
+// prepared. fillsOnly: no strokes (a clip shape). boundsOnly: no edges; every fill record gathers
+// the bounds of its curves (the exact bounds).
+struct DrawingBuildOptions {
+    bool hitTestOnly = false;
+    bool fillsOnly = false;
+    bool boundsOnly = false;
+};
+
+// A stroke's width in device units for the recorded width (twips) and line flags: the matrix's
+// stroke scaling for scale mode "normal", one axis of it for "horizontal" and "vertical", the
+// render scale alone for "none"; at least 1 for the last three.
+[[nodiscard]] int32_t drawingStrokeWidth(int32_t width, uint16_t lineFlags, const DrawingContext& context);
+
+// Turns the records of a command list into the node's edges and fill records: fills open at a fill
+// record and close (back to the sub-path's start) at a move, an end fill, a new fill or the end of
+// the list; line styles stroke every segment after them; cubic curves become quadratic pieces;
+// path and triangle records are drawn by the path code with the current fill and line.
+void buildCommandEdges(GraphicsCommandList& list, const DrawingContext& context, const DrawingBuildOptions& options,
+                       DrawingData& out);
+
+// The bounds (twips) of everything a command list draws, strokes at their true extent (miter
+// joints included), under the matrix. Content before version 10 uses the legacy walk: cubic, path
+// and triangle records do not count there.
+[[nodiscard]] SRECT computeExactBounds(GraphicsCommandList& list, const MATRIX& matrix, int32_t contentVersion);
+
+// When the list asks for exact bounds: replaces its stroke bounds by them (unless they are empty).
+void updateExactBounds(GraphicsCommandList& list, int32_t contentVersion);
+
+}  // namespace lumio

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "display/geom/ColorTransform.h"
+
+namespace lumio {
+
+// Recomputes the flags word from the eight fields: bit 0 when a multiplier differs from 256, bit 1
+// when an offset is non-zero.
+void refreshColorTransformFlags(ColorTransform& transform);
+
+// The transform that applies inner first and outer after it: per channel multiplier
+// outer.mult × inner.mult >> 8 and offset outer.add + (outer.mult × inner.add >> 8), each kept in
+// the int16 range; an identity side leaves the other unchanged.
+[[nodiscard]] ColorTransform combineColorTransforms(const ColorTransform& outer, const ColorTransform& inner);
+
+}  // namespace lumio

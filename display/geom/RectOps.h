@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "display/geom/SRECT.h"
+
+namespace lumio {
+
+// The rectangle operations the bounds code shares. Empty rectangles (xmin the sentinel) follow one
+// rule throughout: an empty operand contributes nothing, and a result that turns inside out is
+// empty.
+
+// The smallest rectangle holding both; an empty operand yields the other, both empty yield empty.
+[[nodiscard]] SRECT rectUnion(const SRECT& a, const SRECT& b);
+// The overlap of both; empty when they do not meet (touching edges meet) or either is empty.
+[[nodiscard]] SRECT rectIntersection(const SRECT& a, const SRECT& b);
+// Moves every side inward by d (outward for negative d); inside out becomes empty.
+[[nodiscard]] SRECT rectInset(const SRECT& rect, int32_t d);
+// Moves every side outward by d; the same rules as rectInset.
+[[nodiscard]] SRECT rectInflate(const SRECT& rect, int32_t d);
+// Both empty, or both not empty with no coordinate apart by more than tolerance.
+[[nodiscard]] bool rectNearlyEqual(const SRECT& a, const SRECT& b, int32_t tolerance);
+// Whether the point lies inside, edges included.
+[[nodiscard]] bool rectContains(const SRECT& rect, int32_t x, int32_t y);
+
+}  // namespace lumio

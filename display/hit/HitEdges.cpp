@@ -1,0 +1,102 @@
+#include "display/hit/HitEdges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace lumio {
+
+namespace {
+
+// The crossing of a y-monotone piece of the curve (parameters t0..t1) with row y, if any: its x and
+// the piece's direction.
+struct CurveInDouble {
+    double ax, ay, cx, cy, bx, by;
+
+    [[nodiscard]] double x(double t) const { return (1 - t) * (1 - t) * ax + 2 * t * (1 - t) * cx + t * t * bx; }
+    [[nodiscard]] double y(double t) const { return (1 - t) * (1 - t) * ay + 2 * t * (1 - t) * cy + t * t * by; }
+};
+
+int32_t monotoneWinding(const CurveInDouble& c, double t0, double t1, double px, double py) {
+    const double y0 = c.y(t0), y1 = c.y(t1);
+    if (y0 == y1) return 0;
+    const bool down = y1 > y0;
+    const double top = down ? y0 : y1, bottom = down ? y1 : y0;
+    if (py < top || py >= bottom) return 0;
+    // Solve y(t) = py on [t0, t1] by bisection: the piece is monotone.
+    double lo = t0, hi = t1;
+    for (int i = 0; i < 50; ++i) {
+        const double mid = (lo + hi) / 2;
+        if ((c.y(mid) < py) == down) lo = mid; else hi = mid;
+    }
+    const double crossX = c.x((lo + hi) / 2);
+    if (crossX >= px) return 0;
+    return down ? 1 : -1;
+}
+
+}  // namespace
+
+int32_t leftRayWinding(const QuadCurve& curve, const SPOINT& point) {
+    const CurveInDouble c{static_cast<double>(curve.anchor1.x), static_cast<double>(curve.anchor1.y),
+                          static_cast<double>(curve.control.x), static_cast<double>(curve.control.y),
+                          static_cast<double>(curve.anchor2.x), static_cast<double>(curve.anchor2.y)};
+    const double px = point.x, py = point.y;
+    // Split at the y extremum so that each piece is monotone in y.
+    const double denominator = c.ay - 2 * c.cy + c.by;
+    double split = denominator != 0.0 ? (c.ay - c.cy) / denominator : -1.0;
+    if (curve.isLine != 0 || !(split > 0.0 && split < 1.0)) return monotoneWinding(c, 0.0, 1.0, px, py);
+    return monotoneWinding(c, 0.0, split, px, py) + monotoneWinding(c, split, 1.0, px, py);
+}
+
+bool pointInFills(std::span<const HitEdge> edges, const SPOINT& point) {
+    // Per fill: its parity for toggled edges and its winding sum for non-zero edges.
+    std::map<uint16_t, int32_t> parity, winding;
+    for (const HitEdge& edge : edges) {
+        const int32_t w = leftRayWinding(edge.curve, point);
+        if (w == 0) continue;
+        switch (edge.rule) {
+        case HitEdgeRule::NonZero:
+            if (edge.fill1 != 0) winding[edge.fill1] += w;
+            break;
+        case HitEdgeRule::EvenOdd:
+            if (edge.fill1 != 0) parity[edge.fill1] ^= (w & 1);
+            break;
+        case HitEdgeRule::ToggleBoth:
+            if (edge.fill0 != 0) parity[edge.fill0] ^= (w & 1);
+            if (edge.fill1 != 0 && edge.fill1 != edge.fill0) parity[edge.fill1] ^= (w & 1);
+            break;
+        }
+    }
+    return std::any_of(parity.begin(), parity.end(), [](const auto& p) { return p.second != 0; }) ||
+           std::any_of(winding.begin(), winding.end(), [](const auto& p) { return p.second != 0; });
+}
+
+int32_t clipWinding(std::span<const HitEdge> edges, const SPOINT& point) {
+    int32_t sum = 0;
+    for (const HitEdge& edge : edges) {
+        if ((edge.fill0 == 0) == (edge.fill1 == 0)) continue;
+        // Orient the edge so that its fill lies on the same side whichever field carries it.
+        const int32_t w = leftRayWinding(edge.curve, point);
+        sum += edge.fill1 != 0 ? w : -w;
+    }
+    return sum;
+}
+
+bool nearestEdgeEndpoint(std::span<const HitEdge> edges, const SPOINT& point, SPOINT& nearest) {
+    bool found = false;
+    int64_t best = 0;
+    for (const HitEdge& edge : edges) {
+        for (const SPOINT& anchor : {edge.curve.anchor1, edge.curve.anchor2}) {
+            const int64_t dx = static_cast<int64_t>(anchor.x) - point.x, dy = static_cast<int64_t>(anchor.y) - point.y;
+            const int64_t d = dx * dx + dy * dy;
+            if (!found || d < best) {
+                best = d;
+                nearest = anchor;
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace lumio

@@ -1,0 +1,302 @@
+#include "display/hit/PointerHitTest.h"
+
+#include <algorithm>
+
+#include "display/geom/RectOps.h"
+#include "display/list/SObject.h"
+
+namespace lumio {
+
+namespace {
+
+// The character kinds the walks tell apart.
+constexpr int32_t kHitButtonKind = 2;
+constexpr int32_t kHitSpriteKind = 6;
+constexpr int32_t kHitEditTextKind = 9;
+constexpr int32_t kHitTextLineKind = 14;
+constexpr int32_t kHitLoadedRootKind = 97;
+
+bool isSpriteKind(int32_t kind) { return kind == kHitSpriteKind || kind == kHitLoadedRootKind; }
+
+// The first sibling after a clip layer's bracket.
+SObject* firstPastClipDepth(const SObject& clipLayer) {
+    const int32_t clipDepth = clipLayer.auxiliary().clipDepth;
+    SObject* next = clipLayer.nextSibling();
+    while (next != nullptr && next->depth <= clipDepth) next = next->nextSibling();
+    return next;
+}
+
+}  // namespace
+
+ClipContext PointerHitTest::parentContextOf(const SObject& node) const {
+    std::vector<const SObject*> chain;
+    for (const SObject* a = node.parent(); a != nullptr; a = a->parent()) chain.push_back(a);
+    ClipContext context = base_;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) context.applyNode(**it);
+    return context;
+}
+
+bool PointerHitTest::isInsideButton(const SObject& node) {
+    for (const SObject* a = node.parent(); a != nullptr; a = a->parent()) {
+        if (a->kind() == kHitButtonKind) return true;
+    }
+    return false;
+}
+
+bool PointerHitTest::actsAsButton(SObject& node) {
+    if (!isSpriteKind(node.kind()) || node.timeline() == nullptr) return false;
+    const std::optional<uint32_t> flags = host_.interactiveFlags(node);
+    if (flags) return (*flags & kButtonMode) != 0;
+    if (host_.fromScriptMovie(node)) return false;
+    return host_.legacyActsAsButton(node);
+}
+
+bool PointerHitTest::enterNode(SObject& node, bool ignoreVisibility, bool& buttonOnly, const SPOINT& point) {
+    if (!ignoreVisibility && !node.has(SObjectFlag::Visible)) return false;
+    SObject* partner = node.maskPartner();
+    if (partner == nullptr) return true;
+    if (node.has(SObjectFlag::IsMask)) {
+        buttonOnly = true;
+        return true;
+    }
+    // A masked node is hit only inside its mask's shapes.
+    return hitTestClipLayer(*partner, parentContextOf(*partner), point, true) != nullptr;
+}
+
+SObject* PointerHitTest::hitTestClipLayer(SObject& node, const ClipContext& parent, const SPOINT& point,
+                                          bool returnSelf, int32_t* winding) {
+    const ClipContext own = ClipContext::fromParent(parent, node);
+    bool inside = false;
+    if (node.lmvVersion() <= 5 && winding == nullptr) {
+        inside = hitTestContent(node, parent, own, point, nullptr, false);
+    } else {
+        int32_t localWinding = 0;
+        int32_t* sum = winding != nullptr ? winding : &localWinding;
+        edges_.clear();
+        host_.buildHitEdges(node, own.matrix, edges_);
+        *sum += clipWinding(edges_, point);
+        for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+            (void)hitTestClipLayer(*child, own, point, true, sum);
+        }
+        inside = *sum != 0;
+    }
+    if (returnSelf) return inside ? &node : nullptr;
+    return inside ? node.nextSibling() : firstPastClipDepth(node);
+}
+
+bool PointerHitTest::hitTestText(SObject& node, const ClipContext& own, const SPOINT& point,
+                                 TouchCandidate* candidate) {
+    MATRIX inverse;
+    if (!MATRIX::invert(own.matrix, inverse, nullptr)) return false;
+    const SPOINT local = inverse.transformPoint(point);
+    const SRECT bounds = host_.textBounds(node);
+    if (rectContains(bounds, local.x, local.y)) return true;
+    if (candidate != nullptr && !bounds.isEmpty()) {
+        TouchProximity near;
+        near.init(point, candidate->radius, candidate->radius, SRECT{INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX});
+        if (near.isNearRect(own.matrix.transformRect(bounds))) {
+            const SPOINT nearest{std::clamp(local.x, bounds.xmin, bounds.xmax), std::clamp(local.y, bounds.ymin, bounds.ymax)};
+            candidate->offerPoint(own.matrix.transformPoint(nearest));
+        }
+    }
+    return false;
+}
+
+bool PointerHitTest::hitTestContent(SObject& node, const ClipContext& parent, const ClipContext& own,
+                                    const SPOINT& point, TouchCandidate* candidate, bool buttonOnly) {
+    const int32_t kind = node.kind();
+    if (kind == kHitTextLineKind || kind == kHitEditTextKind) return hitTestText(node, own, point, candidate);
+    if (buttonOnly) {
+        // Inside clip layers and masks only what acts as a button takes the pointer, by every shape
+        // of its subtree.
+        if (!actsAsButton(node)) return false;
+        return hitTestClipLayer(node, parent, point, true) != nullptr;
+    }
+    bool hit = false;
+    const SRECT& bounds = node.drawnBounds;
+    if (rectContains(bounds, point.x, point.y)) {
+        edges_.clear();
+        host_.buildHitEdges(node, own.matrix, edges_);
+        hit = pointInFills(edges_, point);
+    }
+    if (candidate != nullptr && !bounds.isEmpty()) {
+        // A near miss: the bounds widened by the search radius hold the point, so the nearest anchor
+        // of the content is offered.
+        if (rectContains(rectInflate(bounds, candidate->radius), point.x, point.y)) {
+            edges_.clear();
+            host_.buildHitEdges(node, own.matrix, edges_);
+            SPOINT nearest;
+            if (nearestEdgeEndpoint(edges_, point, nearest)) candidate->offerPoint(nearest);
+        }
+    }
+    return hit;
+}
+
+bool PointerHitTest::ownContentHit(SObject& node, const ClipContext& parent, const ClipContext& own,
+                                   const SPOINT& point, TouchProximity* proximity, bool buttonOnly,
+                                   bool recomputeBounds) {
+    const SRECT saved = node.drawnBounds;
+    if (recomputeBounds) node.drawnBounds = host_.transformedBounds(node, own.matrix);
+    TouchCandidate candidate(point, proximity != nullptr ? proximity->searchRadius : 0);
+    const bool hit = hitTestContent(node, parent, own, point, proximity != nullptr ? &candidate : nullptr, buttonOnly);
+    node.drawnBounds = saved;
+    if (proximity != nullptr && candidate.found()) proximity->offer(&node, candidate);
+    return hit;
+}
+
+void PointerHitTest::walkChildren(SObject& node, const ClipContext& own, const SPOINT& point,
+                                  const std::function<void(SObject&, bool)>& visit, bool buttonOnly) {
+    // Clip layers decide whether the siblings they cover are tested at all.
+    for (SObject* child = node.firstChild(); child != nullptr;) {
+        if (child->auxiliary().clipDepth != 0) {
+            child = hitTestClipLayer(*child, own, point, false);
+            continue;
+        }
+        visit(*child, buttonOnly);
+        child = child->nextSibling();
+    }
+    // Each clip layer by itself takes the pointer only where something in it acts as a button.
+    for (SObject* child = node.firstChild(); child != nullptr;) {
+        if (child->auxiliary().clipDepth == 0) {
+            child = child->nextSibling();
+            continue;
+        }
+        visit(*child, true);
+        child = firstPastClipDepth(*child);
+    }
+}
+
+void PointerHitTest::hitTestShapes(SObject& node, SObject*& slot, const ClipContext& parent, const SPOINT& point,
+                                   TouchProximity* proximity, bool ignoreVisibility, bool buttonOnly,
+                                   std::vector<SObject*>* collected) {
+    if (!enterNode(node, ignoreVisibility, buttonOnly, point)) return;
+    ClipContext own = parent;
+    own.applyNode(node);
+    if (ownContentHit(node, parent, own, point, proximity, buttonOnly, true)) {
+        slot = &node;
+        if (collected != nullptr && node.scriptObject() != nullptr) collected->push_back(&node);
+    }
+    walkChildren(
+        node, own, point,
+        [&](SObject& child, bool childButtonOnly) {
+            hitTestShapes(child, slot, own, point, proximity, ignoreVisibility, childButtonOnly, collected);
+        },
+        buttonOnly);
+}
+
+bool PointerHitTest::mouseChildrenOff(const SObject* node) {
+    if (node == nullptr) return false;
+    const std::optional<uint32_t> flags = host_.interactiveFlags(const_cast<SObject&>(*node));
+    return flags && (*flags & kMouseChildren) == 0;
+}
+
+void PointerHitTest::mergeProximity(TouchProximity* into, const TouchProximity& local, SObject& node) {
+    if (into == nullptr || local.bestNode == nullptr || local.bestDistance > into->bestDistance) return;
+    into->bestDistance = local.bestDistance;
+    into->bestPoint = local.bestPoint;
+    into->proximityTarget = local.proximityTarget;
+    into->bestNode = &node;
+}
+
+bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const ClipContext& parent,
+                                           const ClipContext& own, const SPOINT& point, TouchProximity* proximity,
+                                           bool buttonOnly) {
+    const int32_t kind = node.kind();
+    const std::optional<uint32_t> flags = host_.interactiveFlags(node);
+    if (isSpriteKind(kind) && node.timeline() != nullptr) {
+        if (mouseChildrenOff(node.parent()) || mouseChildrenOff(&root_) || isInsideButton(node)) return true;
+        if (flags && (*flags & kMouseChildren) != 0) {
+            SObject* childSlot = nullptr;
+            TouchProximity childProximity = proximity != nullptr ? *proximity : TouchProximity{};
+            walkChildren(
+                node, own, point,
+                [&](SObject& child, bool childButtonOnly) {
+                    hitTest(child, childSlot, own, point, proximity != nullptr ? &childProximity : nullptr,
+                            childButtonOnly);
+                },
+                buttonOnly);
+            if (childSlot != nullptr) {
+                slot = childSlot;
+                if (proximity != nullptr) *proximity = childProximity;
+                return true;
+            }
+        }
+        // The sprite itself, by everything drawn inside it (or its hit area).
+        if (flags && ((*flags & kMouseEnabled) == 0 || kind == kHitLoadedRootKind)) return true;
+        TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
+        TouchProximity* localPointer = proximity != nullptr ? &local : nullptr;
+        SObject* shapeSlot = nullptr;
+        if (SObject* area = host_.hitArea(node); area != nullptr) {
+            hitTestShapes(*area, shapeSlot, parentContextOf(*area), point, localPointer, true, buttonOnly);
+        } else {
+            hitTestShapes(node, shapeSlot, parent, point, localPointer, false, buttonOnly);
+        }
+        if (shapeSlot != nullptr) slot = &node;
+        if (proximity != nullptr) {
+            SObject* bestBefore = proximity->bestNode;
+            mergeProximity(proximity, local, node);
+            if (proximity->bestNode != bestBefore && proximity->proximityTarget == nullptr) proximity->proximityTarget = &node;
+        }
+        return true;
+    }
+    if (kind == kHitTextLineKind) {
+        TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
+        SObject* shapeSlot = nullptr;
+        hitTestShapes(node, shapeSlot, parent, point, proximity != nullptr ? &local : nullptr, false, buttonOnly);
+        if (shapeSlot != nullptr) slot = &node;
+        mergeProximity(proximity, local, node);
+        return true;
+    }
+    if (kind == kHitButtonKind) {
+        if (flags && (*flags & kMouseEnabled) == 0) return true;
+        if (mouseChildrenOff(node.parent()) || mouseChildrenOff(&root_)) return true;
+        SObject* state = host_.buttonHitState(node);
+        if (state == nullptr) return true;
+        // The hit-test state is tested under the button, visible or not and on the list or not.
+        TouchProximity local = proximity != nullptr ? proximity->localCopy() : TouchProximity{};
+        SObject* shapeSlot = nullptr;
+        hitTestShapes(*state, shapeSlot, own, point, proximity != nullptr ? &local : nullptr, true, buttonOnly);
+        if (shapeSlot != nullptr) slot = &node;
+        mergeProximity(proximity, local, node);
+        return true;
+    }
+    return false;
+}
+
+void PointerHitTest::hitTest(SObject& node, SObject*& slot, const ClipContext& parent, const SPOINT& point,
+                             TouchProximity* proximity, bool buttonOnly) {
+    if (!enterNode(node, false, buttonOnly, point)) return;
+    const ClipContext own = ClipContext::fromParent(parent, node);
+    const bool scriptNode = node.scriptObject() != nullptr || host_.fromScriptMovie(node);
+    if (node.kind() == kHitEditTextKind) {
+        const std::optional<uint32_t> flags = host_.interactiveFlags(node);
+        if (scriptNode && ((flags && (*flags & kMouseEnabled) == 0) || mouseChildrenOff(node.parent()) ||
+                           mouseChildrenOff(&root_))) {
+            return;
+        }
+        if (isInsideButton(node)) return;
+        if (hitTestText(node, own, point, nullptr)) slot = &node;
+        return;
+    }
+    if (scriptNode) {
+        if (pointerTestScriptNode(node, slot, parent, own, point, proximity, buttonOnly)) return;
+    } else if (isSpriteKind(node.kind()) && node.timeline() != nullptr && actsAsButton(node)) {
+        // A legacy sprite acting as a button is decided by the shapes of its hit area or itself.
+        SObject* area = host_.hitArea(node);
+        SObject* shapeSlot = nullptr;
+        SObject& subject = area != nullptr ? *area : node;
+        hitTestShapes(subject, shapeSlot, area != nullptr ? parentContextOf(subject) : parent, point, proximity,
+                      area != nullptr, buttonOnly);
+        if (shapeSlot != nullptr) slot = &node;
+        return;
+    }
+    // Every other node: its own content, then its children; the topmost hit wins.
+    // The device bounds of the last update walk stand for the node's content here.
+    if (ownContentHit(node, parent, own, point, proximity, buttonOnly, false)) slot = &node;
+    walkChildren(
+        node, own, point,
+        [&](SObject& child, bool childButtonOnly) { hitTest(child, slot, own, point, proximity, childButtonOnly); },
+        buttonOnly);
+}
+
+}  // namespace lumio

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "display/geom/SPOINT.h"
+#include "display/geom/SRECT.h"
+#include "display/hit/HitEdges.h"
+#include "display/hit/TouchProximity.h"
+#include "display/walk/ClipContext.h"
+
+namespace lumio {
+
+class SObject;
+
+// The interactive flags of the script object behind a node.
+inline constexpr uint32_t kMouseEnabled = 0x1;
+inline constexpr uint32_t kMouseChildren = 0x2;
+inline constexpr uint32_t kButtonMode = 0x4;
+
+// What the hit test asks of the drawing data, the text fields and the script objects of the tree.
+class HitTestHost {
+public:
+    virtual ~HitTestHost() = default;
+    // The fill edges of the node's own content under the matrix to device twips.
+    virtual void buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) = 0;
+    // The device bounds of the node's own content under the matrix (the transformed-bounds operation).
+    [[nodiscard]] virtual SRECT transformedBounds(SObject& node, const MATRIX& toDevice) = 0;
+    // The local bounds of a text field or text line (twips).
+    [[nodiscard]] virtual SRECT textBounds(SObject& node) = 0;
+    // The flags of the node's script object (mouseEnabled, mouseChildren, buttonMode); none when the
+    // node has no script object.
+    [[nodiscard]] virtual std::optional<uint32_t> interactiveFlags(SObject& node) = 0;
+    // Whether the node's character comes from a script-3 movie.
+    [[nodiscard]] virtual bool fromScriptMovie(SObject& node) = 0;
+    // The node of the sprite's hitArea, or null.
+    [[nodiscard]] virtual SObject* hitArea(SObject& /*node*/) { return nullptr; }
+    // The node of a script button's current hit-test state, or null.
+    [[nodiscard]] virtual SObject* buttonHitState(SObject& /*node*/) { return nullptr; }
+    // Whether a sprite without a script object acts as a button by its legacy clip events.
+    [[nodiscard]] virtual bool legacyActsAsButton(SObject& /*node*/) { return false; }
+};
+
+// The two hit-test walks over a stage's tree: the pointer walk that finds the object receiving a
+// touch (with the interactive rules and the touch-proximity search) and the geometric shape walk
+// over one subtree. Points are device twips; the base context holds the stage matrix.
+class PointerHitTest {
+public:
+    PointerHitTest(HitTestHost& host, SObject& stageRoot, const ClipContext& base)
+        : host_(host), root_(stageRoot), base_(base) {}
+
+    // The pointer walk from node under the parent's context; the slot receives the target.
+    void hitTest(SObject& node, SObject*& slot, const ClipContext& parent, const SPOINT& point,
+                 TouchProximity* proximity, bool buttonOnly);
+    // The shape walk: the slot receives the topmost node whose content holds the point; with
+    // collected given, every hit node is appended, parents before children.
+    void hitTestShapes(SObject& node, SObject*& slot, const ClipContext& parent, const SPOINT& point,
+                       TouchProximity* proximity, bool ignoreVisibility, bool buttonOnly,
+                       std::vector<SObject*>* collected = nullptr);
+    // A clip layer's shape: with returnSelf, the node on a hit and null on a miss; without it, the
+    // sibling to go on with (the next one on a hit, the first past the clip depth on a miss).
+    SObject* hitTestClipLayer(SObject& node, const ClipContext& parent, const SPOINT& point, bool returnSelf,
+                              int32_t* winding = nullptr);
+    // Whether a sprite counts as a button for the clip-layer and mask rules.
+    [[nodiscard]] bool actsAsButton(SObject& node);
+    [[nodiscard]] static bool isInsideButton(const SObject& node);
+    // The context from the stage to node's parent.
+    [[nodiscard]] ClipContext parentContextOf(const SObject& node) const;
+
+private:
+    // Visibility and masks, before either walk looks at the node; buttonOnly may be switched on.
+    bool enterNode(SObject& node, bool ignoreVisibility, bool& buttonOnly, const SPOINT& point);
+    bool hitTestContent(SObject& node, const ClipContext& parent, const ClipContext& own, const SPOINT& point,
+                        TouchCandidate* candidate, bool buttonOnly);
+    bool hitTestText(SObject& node, const ClipContext& own, const SPOINT& point, TouchCandidate* candidate);
+    // The node's own content (its device bounds recomputed for the test when asked), the candidate
+    // offered.
+    bool ownContentHit(SObject& node, const ClipContext& parent, const ClipContext& own, const SPOINT& point,
+                       TouchProximity* proximity, bool buttonOnly, bool recomputeBounds);
+    // Children in order under the clip-layer rules, then each clip layer alone in button-only mode.
+    void walkChildren(SObject& node, const ClipContext& own, const SPOINT& point,
+                      const std::function<void(SObject&, bool)>& visit, bool buttonOnly);
+    [[nodiscard]] bool mouseChildrenOff(const SObject* node);
+    void mergeProximity(TouchProximity* into, const TouchProximity& local, SObject& node);
+    // The script-3 rules for sprites, text lines and buttons; false for the nodes they leave to the
+    // common rule.
+    bool pointerTestScriptNode(SObject& node, SObject*& slot, const ClipContext& parent, const ClipContext& own,
+                               const SPOINT& point, TouchProximity* proximity, bool buttonOnly);
+
+    HitTestHost& host_;
+    SObject& root_;
+    ClipContext base_;
+    std::vector<HitEdge> edges_;
+};
+
+}  // namespace lumio

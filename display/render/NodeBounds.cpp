@@ -1,0 +1,45 @@
+#include "display/render/NodeBounds.h"
+
+#include <vector>
+
+#include "display/geom/ColorTransformCombine.h"
+#include "display/geom/RectOps.h"
+#include "display/list/SObject.h"
+#include "display/render/RenderContentSource.h"
+
+namespace lumio {
+
+SRECT boundsUnder(RenderContentSource& content, SObject& node, const MATRIX& start) {
+    SRECT bounds = content.transformedBounds(node, start);
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        MATRIX local = child->matrix;
+        MATRIX outer = start;
+        MATRIX childMatrix;
+        MATRIX::concat(local, outer, childMatrix);
+        bounds = rectUnion(bounds, boundsUnder(content, *child, childMatrix));
+    }
+    return bounds;
+}
+
+SRECT boundsInParent(RenderContentSource& content, SObject& node) { return boundsUnder(content, node, node.matrix); }
+
+SRECT boundsInStage(RenderContentSource& content, SObject& node) {
+    MATRIX toStage = node.matrix;
+    for (const SObject* a = node.parent(); a != nullptr; a = a->parent()) {
+        MATRIX outer = a->matrix;
+        MATRIX::concat(toStage, outer, toStage);
+    }
+    return boundsUnder(content, node, toStage);
+}
+
+ColorTransform concatenatedColorTransform(const SObject& node) {
+    std::vector<const SObject*> chain;
+    for (const SObject* n = &node; n != nullptr; n = n->parent()) chain.push_back(n);
+    ColorTransform combined;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        combined = combineColorTransforms(combined, (*it)->auxiliary().colorTransform);
+    }
+    return combined;
+}
+
+}  // namespace lumio

@@ -1,0 +1,183 @@
+#include "display/render/RenderWalk.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "display/geom/RectOps.h"
+#include "display/list/SObject.h"
+#include "display/render/RenderContentSource.h"
+#include "display/geom/ColorTransformCombine.h"
+#include "render/software/RBlendGroup.h"
+#include "render/software/RColor.h"
+#include "render/software/REdgeList.h"
+#include "render/software/Rasterizer.h"
+
+namespace lumio {
+
+namespace {
+
+// The first sibling after a clip layer's bracket.
+SObject* siblingPastBracket(const SObject& clipLayer) {
+    const int32_t clipDepth = clipLayer.auxiliary().clipDepth;
+    SObject* next = clipLayer.nextSibling();
+    while (next != nullptr && next->depth <= clipDepth) next = next->nextSibling();
+    return next;
+}
+
+// The rasteriser's form of the blend layers open along the path.
+BlendStack rasterBlendStack(const BlendLayerStack& layers) {
+    BlendStack stack;
+    stack.count = std::min<uint8_t>(layers.count, kMaxBlendLevels);
+    for (int level = 0; level < stack.count; ++level) {
+        stack.ids[level] = static_cast<uint16_t>(layers.layerIds[level]);
+        stack.modes[level] = layers.blendModes[level];
+        if (const BlendLevelRecord* record = layers.records[level]; record != nullptr) {
+            stack.transforms[level] = std::make_shared<const ColorTransform>(record->colorTransform);
+        }
+    }
+    return stack;
+}
+
+bool fullyTransparent(const ColorTransform& t) {
+    return (t.flags & ColorTransform::kMultiplierBit) != 0 && t.channels.alpha.multiply == 0 &&
+           t.channels.alpha.add == 0;
+}
+
+}  // namespace
+
+RenderWalk::RenderWalk(RenderContentSource& content, Rasterizer& raster, const SRECT& updateArea)
+    : content_(content), raster_(raster), updateArea_(updateArea) {}
+
+RenderWalk::~RenderWalk() = default;
+
+RColor* RenderWalk::newClipFill() {
+    clipFills_.push_back(std::make_unique<RColor>());
+    RColor* fill = clipFills_.back().get();
+    fill->setFillKind(FillKind::Clip);
+    fill->prepare(&raster_);
+    return fill;
+}
+
+REdgeList& RenderWalk::newEdgeList() {
+    edgeLists_.push_back(std::make_unique<REdgeList>());
+    return *edgeLists_.back();
+}
+
+bool RenderWalk::meetsUpdateArea(const SRECT& bounds) const {
+    return !rectIntersection(bounds, updateArea_).isEmpty();
+}
+
+ClipContext RenderWalk::contextAbove(const SObject& node, const ClipContext& stage) const {
+    std::vector<const SObject*> chain;
+    for (const SObject* a = node.parent(); a != nullptr; a = a->parent()) chain.push_back(a);
+    ClipContext context = stage;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) context.applyNode(**it);
+    return context;
+}
+
+void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* enclosingClip) {
+    if (node.parent() == nullptr) stage_ = parent;
+    // Masks draw only as clips; hidden nodes not at all.
+    if (!node.has(SObjectFlag::Visible) || node.has(SObjectFlag::IsMask)) return;
+    ClipContext own = parent;
+    own.applyNode(node);
+    openBlendLayer(node, own);
+    SObject* mask = node.maskPartner();
+    if (mask == nullptr) {
+        updateRenderObject(node, own, enclosingClip);
+        return;
+    }
+    // A mask without shapes shows nothing of the node.
+    const PendingClip clip = buildClipFromSubtree(*mask, contextAbove(*mask, stage_));
+    if (clip.fill == nullptr) return;
+    updateRenderObject(node, own, clip.fill);
+    registerClip(clip, enclosingClip);
+}
+
+void RenderWalk::openBlendLayer(const SObject& node, ClipContext& own) {
+    const uint8_t mode = node.auxiliary().blendMode;
+    // Inside a group every level nests; a full stack shares its top level.
+    if (own.layers.count >= BlendLayerStack::kMaxLevels || (mode <= 1 && own.layers.count == 0)) return;
+    BlendStack ids;
+    raster_.pushLayerId(ids);
+    const int level = own.layers.count;
+    (void)own.layers.push(mode, static_cast<int16_t>(ids.ids[0]));
+    // A group with children takes the colour transform, applied once as the group composites.
+    refreshColorTransformFlags(own.colorTransform);
+    if (mode > 1 && own.colorTransform.flags != 0 && node.firstChild() != nullptr) {
+        own.layers.setLevelColorTransform(level, own.colorTransform);
+        own.colorTransform = ColorTransform{};
+    }
+}
+
+void RenderWalk::updateRenderObject(SObject& node, const ClipContext& own, RColor* enclosingClip) {
+    // The node's own content, when it shows in the area being updated and is not fully transparent.
+    if (meetsUpdateArea(node.drawnBounds) && !fullyTransparent(own.colorTransform)) {
+        REdgeList& edges = newEdgeList();
+        RColor* fills = content_.buildRenderCache(node, own, raster_, edges);
+        if (fills != nullptr && edges.head() != nullptr) {
+            BlendStack layers = rasterBlendStack(own.layers);
+            (void)raster_.addShapeEdges(edges.head(), fills, enclosingClip, layers.count > 0 ? &layers : nullptr);
+            node.set(SObjectFlag::Drawn);
+        }
+    }
+    for (SObject* child = node.firstChild(); child != nullptr;) {
+        if (child->auxiliary().clipDepth != 0) {
+            child = renderClipBracket(*child, own, enclosingClip);
+            continue;
+        }
+        renderNode(*child, own, enclosingClip);
+        child = child->nextSibling();
+    }
+}
+
+SObject* RenderWalk::renderClipBracket(SObject& clipLayer, const ClipContext& parent, RColor* enclosingClip) {
+    if (clipLayer.firstChild() == nullptr) {
+        if (clipLayer.drawnBounds.isEmpty()) return clipLayer.nextSibling();
+        // Nothing in the bracket can show outside the clip's bounds.
+        if (!meetsUpdateArea(clipLayer.drawnBounds)) return siblingPastBracket(clipLayer);
+    }
+    const PendingClip clip = buildClipFromSubtree(clipLayer, parent);
+    // Without shapes there is no clip: the covered siblings draw unclipped.
+    if (clip.fill == nullptr) return clipLayer.nextSibling();
+    clipLayer.set(SObjectFlag::Drawn);
+    const int32_t clipDepth = clipLayer.auxiliary().clipDepth;
+    SObject* sibling = clipLayer.nextSibling();
+    while (sibling != nullptr && sibling->depth <= clipDepth) {
+        if (sibling->auxiliary().clipDepth != 0) {
+            sibling = renderClipBracket(*sibling, parent, clip.fill);
+            continue;
+        }
+        renderNode(*sibling, parent, clip.fill);
+        sibling = sibling->nextSibling();
+    }
+    registerClip(clip, enclosingClip);
+    return sibling;
+}
+
+RenderWalk::PendingClip RenderWalk::buildClipFromSubtree(SObject& source, const ClipContext& sourceParent) {
+    RColor* clipFill = newClipFill();
+    REdgeList& edges = newEdgeList();
+    collectClipShapes(source, sourceParent, clipFill, edges);
+    if (edges.head() == nullptr) return {};
+    return {clipFill, &edges};
+}
+
+void RenderWalk::registerClip(const PendingClip& clip, RColor* enclosingClip) {
+    // The clip goes in after what it clips, so that it lies above it in the rasteriser's order and
+    // every change of its inside shows. Its own list ends with the end marker rather than null, so
+    // that it is never taken for an opaque fill hiding what lies below it.
+    (void)raster_.addShapeEdges(clip.edges->head(), clip.fill,
+                                enclosingClip != nullptr ? enclosingClip : RColor::clipListEnd());
+}
+
+void RenderWalk::collectClipShapes(SObject& node, const ClipContext& parent, RColor* clipFill, REdgeList& edges) {
+    node.set(SObjectFlag::Drawn);
+    ClipContext own = ClipContext::fromParent(parent, node);
+    content_.buildClipShapes(node, own.matrix, clipFill, edges);
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        collectClipShapes(*child, own, clipFill, edges);
+    }
+}
+
+}  // namespace lumio

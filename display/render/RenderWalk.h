@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "display/geom/SRECT.h"
+#include "display/walk/ClipContext.h"
+
+namespace lumio {
+
+class RColor;
+class REdgeList;
+class Rasterizer;
+class RenderContentSource;
+class SObject;
+
+// The software render walk of one frame: hands every visible node's content to the rasteriser
+// under its context, turns clip layers (a node placed with a clip depth clips the following
+// siblings up to that depth) and masks into clip records, opens blend layers for blend modes, and
+// skips what lies outside the area being updated. The clip records and edge lists it makes live until the walk is destroyed, so it
+// must outlive the rasteriser's paint.
+class RenderWalk {
+public:
+    RenderWalk(RenderContentSource& content, Rasterizer& raster, const SRECT& updateArea);
+    ~RenderWalk();
+
+    // Renders node (the stage root, or any node) under the parent's context.
+    void renderNode(SObject& node, const ClipContext& parent, RColor* enclosingClip);
+    // The node's own content and its children under its own context.
+    void updateRenderObject(SObject& node, const ClipContext& own, RColor* enclosingClip);
+    // Renders a clip layer's bracket and returns the first sibling after it.
+    SObject* renderClipBracket(SObject& clipLayer, const ClipContext& parent, RColor* enclosingClip);
+    // A clip built from every shape of a subtree, not yet handed to the rasteriser.
+    struct PendingClip {
+        RColor* fill = nullptr;  // null when the subtree has no shapes
+        REdgeList* edges = nullptr;
+    };
+    // The clip made of every shape of source's subtree (a clip layer with or without children, or a
+    // mask), by the non-zero rule; it gates content as soon as content names it, and is registered
+    // with registerClip once that content has been added.
+    [[nodiscard]] PendingClip buildClipFromSubtree(SObject& source, const ClipContext& sourceParent);
+    // Hands the clip to the rasteriser, nested in the clip in force.
+    void registerClip(const PendingClip& clip, RColor* enclosingClip);
+
+private:
+    // Opens the node's blend layer in its context: a level for a blend mode above normal, and for
+    // every node inside a blend group.
+    void openBlendLayer(const SObject& node, ClipContext& own);
+    void collectClipShapes(SObject& node, const ClipContext& parent, RColor* clipFill, REdgeList& edges);
+    [[nodiscard]] RColor* newClipFill();
+    [[nodiscard]] REdgeList& newEdgeList();
+    [[nodiscard]] bool meetsUpdateArea(const SRECT& bounds) const;
+    [[nodiscard]] ClipContext contextAbove(const SObject& node, const ClipContext& stage) const;
+
+    RenderContentSource& content_;
+    Rasterizer& raster_;
+    SRECT updateArea_;
+    ClipContext stage_;
+    std::vector<std::unique_ptr<RColor>> clipFills_;
+    std::vector<std::unique_ptr<REdgeList>> edgeLists_;
+};
+
+}  // namespace lumio

@@ -1,0 +1,48 @@
+#include "display/render/UpdateWalk.h"
+
+#include "display/list/SObject.h"
+#include "display/render/RenderContentSource.h"
+
+namespace lumio {
+
+namespace {
+
+// Content or position changed: the node's own dirty bit, moved and pixels-changed.
+constexpr uint32_t kContentChangeBits = 0x8100001;
+// The node's own bits its children inherit: dirty, repaint cache area, moved, pixels, subtree.
+constexpr uint32_t kInheritedChangeBits = 0x28140001;
+// What a fresh bounds computation clears.
+constexpr uint32_t kClearedAfterUpdate = 0x28140003;
+
+}  // namespace
+
+void UpdateWalk::updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t walkFlags) {
+    if (walkFlags == 0 && (node.flags() & (kContentChangeBits | bits(SObjectFlag::ChildChanged))) == 0) return;
+    MATRIX local = node.matrix;
+    MATRIX outer = parentMatrix;
+    MATRIX device;
+    MATRIX::concat(local, outer, device);
+    // The flags for the children.
+    uint32_t childFlags = walkFlags;
+    if (node.has(SObjectFlag::IsMask) || node.auxiliary().clipDepth != 0) childFlags |= kWalkInsideMaskOrClip;
+    if (!node.has(SObjectFlag::Visible) && (childFlags & kWalkInsideMaskOrClip) == 0) childFlags |= kWalkInvisibleSubtree;
+    childFlags |= node.flags() & kInheritedChangeBits;
+    if ((childFlags & kContentChangeBits) != 0) {
+        // The old picture goes, the new one comes.
+        if (node.has(SObjectFlag::Drawn)) {
+            if (!node.drawnBounds.isEmpty()) dirty_(node.drawnBounds);
+            node.clear(SObjectFlag::Drawn);
+        }
+        node.drawnBounds = content_.transformedBounds(node, device);
+        if ((childFlags & kWalkInvisibleSubtree) == 0 && !node.drawnBounds.isEmpty()) dirty_(node.drawnBounds);
+        node.clear(static_cast<SObjectFlag>(kClearedAfterUpdate));
+    } else {
+        node.clear(SObjectFlag::ChildChanged);
+        node.clear(SObjectFlag::RepaintCacheArea);
+    }
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        updateTree(*child, device, childFlags);
+    }
+}
+
+}  // namespace lumio

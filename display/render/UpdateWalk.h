@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "display/geom/MATRIX.h"
+#include "display/geom/SRECT.h"
+
+namespace lumio {
+
+class RenderContentSource;
+class SObject;
+
+// The walk flags the update walk hands to children besides the nodes' own change bits.
+inline constexpr uint32_t kWalkInvisibleSubtree = 0x20000;
+inline constexpr uint32_t kWalkInsideMaskOrClip = 0x4000000;
+
+// The per-frame update walk: turns the change bits set by property changes into fresh device
+// bounds and dirty rectangles. A changed node invalidates its old device bounds (when it was drawn)
+// and its new ones (unless its subtree is invisible); its bounds are recomputed even when
+// invisible. Subtrees without changes are not visited.
+class UpdateWalk {
+public:
+    using DirtySink = std::function<void(const SRECT&)>;
+
+    UpdateWalk(RenderContentSource& content, DirtySink dirty) : content_(content), dirty_(std::move(dirty)) {}
+
+    // From node under the parent's device matrix with the walk flags of the parent (0 at the root).
+    void updateTree(SObject& node, const MATRIX& parentMatrix, uint32_t walkFlags = 0);
+
+private:
+    RenderContentSource& content_;
+    DirtySink dirty_;
+};
+
+}  // namespace lumio

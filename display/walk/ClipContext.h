@@ -1,0 +1,29 @@
+#pragma once
+
+#include "display/geom/ColorTransform.h"
+#include "display/geom/MATRIX.h"
+#include "display/walk/BlendLayerStack.h"
+
+namespace lumio {
+
+class SObject;
+
+// What every render and hit-test walk carries from a parent to its children: the matrix from the
+// node's space to device space, the accumulated colour transform and the open blend layers.
+struct ClipContext {
+    MATRIX matrix;
+    ColorTransform colorTransform;
+    BlendLayerStack layers;
+
+    ClipContext() = default;
+    ClipContext(const ClipContext& other) { *this = other; }
+    ClipContext& operator=(const ClipContext& other);
+
+    // Moves into node: the matrix becomes this matrix times the node's, the colour transform the
+    // combination of this one (outer) with the node's; the layers are kept.
+    void applyNode(const SObject& node);
+    // The context of node under parent: parent's matrix and colour with node applied, no layers.
+    [[nodiscard]] static ClipContext fromParent(const ClipContext& parent, const SObject& node);
+};
+
+}  // namespace lumio

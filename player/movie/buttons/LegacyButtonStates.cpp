@@ -1,0 +1,47 @@
+#include "player/movie/buttons/LegacyButtonStates.h"
+
+#include "display/list/NodeHost.h"
+#include "display/list/Placement.h"
+#include "display/list/PlacementRecord.h"
+#include "display/list/SObject.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/buttons/ButtonStateChange.h"
+
+namespace lumio {
+
+namespace {
+
+// The button-state bits of the node flags: three bits from bit 13.
+constexpr uint32_t kButtonStateShift = 13;
+
+}  // namespace
+
+int32_t buttonStateOf(const SObject& button) {
+    return static_cast<int32_t>((button.flags() & bits(SObjectFlag::ButtonState)) >> kButtonStateShift);
+}
+
+bool showLegacyButtonState(SObject& button, const CharacterRecord& character, int32_t movieVersion, int32_t newState,
+                           const std::function<const CharacterRecord*(uint16_t)>& lookUp, NodeHost& host) {
+    const ButtonStateChange change =
+        planButtonStateChange(character, movieVersion, button.depth, buttonStateOf(button), newState,
+                              [&lookUp](uint16_t id) { return lookUp(id) != nullptr; });
+    for (const int32_t depth : change.removeDepths) (void)Placement::removeObjectAtDepth(button, depth);
+    for (const ButtonStateChange::Placed& placed : change.place) {
+        const CharacterRecord* shown = lookUp(placed.record.characterId);
+        PlacementRecord record;
+        record.set(PlaceFlag::HasCharacter);
+        record.set(PlaceFlag::HasMatrix);
+        record.set(PlaceFlag::HasColorTransform);
+        record.character = {shown, static_cast<int32_t>(shown->kind), false};
+        record.depth = placed.depth;
+        record.matrix = placed.record.matrix;
+        record.colorTransform = placed.record.colorTransform;
+        record.blendMode = placed.record.blendMode;
+        if (Placement::placeObject(&button, record, host) == nullptr && host.isAborting()) break;
+    }
+    button.clear(SObjectFlag::ButtonState);
+    button.setBits((static_cast<uint32_t>(newState) << kButtonStateShift) & bits(SObjectFlag::ButtonState));
+    return !change.damaged;
+}
+
+}  // namespace lumio

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace lumio {
+
+class NodeHost;
+class SObject;
+struct CharacterRecord;
+
+// Shows a legacy button (a DefineButton or DefineButton2 character placed as node) in a new state:
+// removes the children of the records leaving, places those arriving (not the button itself, not a
+// missing character) and stores the state in the node's button-state bits. lookUp answers a
+// character of the button's movie by id. False when the button's data is damaged: the records read
+// before the damage still apply, and the caller shuts the movie down.
+bool showLegacyButtonState(SObject& button, const CharacterRecord& character, int32_t movieVersion, int32_t newState,
+                           const std::function<const CharacterRecord*(uint16_t)>& lookUp, NodeHost& host);
+
+// The state stored in a button node's button-state bits (0 before the first).
+[[nodiscard]] int32_t buttonStateOf(const SObject& button);
+
+}  // namespace lumio

@@ -1,0 +1,122 @@
+#include "player/movie/fonts/EmbeddedFontOutlines.h"
+
+#include <cstring>
+
+#include "display/drawing/EdgeBuilder.h"
+#include "display/geom/QuadCurve.h"
+#include "player/movie/fonts/FontData.h"
+#include "text/fonts/FontFace.h"
+#include "text/fonts/MemoryFontSource.h"
+#include "text/fonts/scaler/GlyphScaler.h"
+
+namespace lumio {
+
+namespace {
+
+// Outlines are loaded at 1024 pixels to the em, y flipped (fonts run y up, movies y down).
+constexpr int32_t kOutlineScale = 1024 << 16;
+// The scaler's outline mode that cuts cubic curves into quadratic ones.
+constexpr uint32_t kQuadraticOutlines = 1;
+constexpr uintptr_t kEmbeddedFontIdentifier = 0x4654;
+
+// A 16.16 outline coordinate as twips: ((v >> 8) · 20 + 128) >> 8.
+int32_t outlineTwips(int32_t v) { return static_cast<int32_t>(((int64_t{v} >> 8) * 20 + 128) >> 8); }
+
+}  // namespace
+
+EmbeddedFontOutlines::EmbeddedFontOutlines(fonts::FontAllocator& allocator) : allocator_(allocator) {}
+
+std::unique_ptr<EmbeddedFontOutlines> EmbeddedFontOutlines::openCharacterFont(fonts::FontAllocator& allocator,
+                                                                               const FontData& font) {
+    if (!font.embedded || font.glyphData == nullptr || font.glyphLength < 2) return nullptr;
+    // The flags byte, then the name up to its terminating zero, then the font file.
+    const uint8_t* at = font.glyphData + 1;
+    const uint8_t* end = font.glyphData + font.glyphLength;
+    const auto* zero = static_cast<const uint8_t*>(std::memchr(at, 0, static_cast<size_t>(end - at)));
+    if (zero == nullptr || zero + 1 >= end) return nullptr;
+    return open(allocator, zero + 1, static_cast<size_t>(end - (zero + 1)));
+}
+
+std::unique_ptr<EmbeddedFontOutlines> EmbeddedFontOutlines::open(fonts::FontAllocator& allocator, const uint8_t* bytes,
+                                                                 size_t length) {
+    std::unique_ptr<EmbeddedFontOutlines> outlines(new EmbeddedFontOutlines(allocator));
+    fonts::FontStatus status = 0;
+    uint32_t faces = 0;
+    outlines->source_ = fonts::MemoryFontSource::create(allocator, &status, bytes, length, kEmbeddedFontIdentifier, &faces);
+    if (outlines->source_ == nullptr || status != 0) return nullptr;
+    outlines->face_ = fonts::createFace(allocator, &status, outlines->source_, 0, nullptr);
+    if (outlines->face_ == nullptr || status != 0) return nullptr;
+    outlines->scaler_ = fonts::GlyphScaler::create(allocator, &status, *outlines->face_, allocator, 1, 0);
+    if (outlines->scaler_ == nullptr || status != 0) return nullptr;
+    outlines->scaler_->setOutlineMode(&status, kQuadraticOutlines);
+    if (status != 0) return nullptr;
+    outlines->path_ = std::make_unique<fonts::GlyphPath>();
+    return outlines;
+}
+
+EmbeddedFontOutlines::~EmbeddedFontOutlines() {
+    if (path_) allocator_.release(path_->data);
+    if (scaler_ != nullptr) fonts::GlyphScaler::destroy(scaler_);
+    if (face_ != nullptr) fonts::destroyFace(face_);
+    if (source_ != nullptr) source_->release();
+}
+
+uint16_t EmbeddedFontOutlines::glyphIndex(uint32_t code) {
+    fonts::FontStatus status = 0;
+    const uint16_t glyph = fonts::glyphForCode(&status, *face_, code);
+    return status != 0 || glyph == 0 ? kMissingGlyph : glyph;
+}
+
+bool EmbeddedFontOutlines::drawGlyph(uint32_t glyph, const MATRIX& matrix, EdgeBuilder& builder) {
+    fonts::FontStatus status = 0;
+    fonts::GlyphTransform transform;
+    transform.a = kOutlineScale;
+    transform.d = -kOutlineScale;
+    scaler_->glyphOutline(&status, glyph, transform, *path_);
+    if (status != 0) return false;
+    const int32_t* at = path_->data;
+    const int32_t* end = path_->data + path_->intCount;
+    SPOINT start, current;
+    bool open = false;
+    const auto point = [&](const int32_t* p) { return matrix.transformPoint({outlineTwips(p[0]), outlineTwips(p[1])}); };
+    const auto close = [&] {
+        if (open && !(current == start)) builder.addCurve(curveFromLine(current, start));
+        open = false;
+    };
+    while (at < end) {
+        const auto kind = static_cast<fonts::SegmentKind>(*at++);
+        const int points = kind == fonts::SegmentKind::Quadratic ? 2 : kind == fonts::SegmentKind::Cubic ? 3 : 1;
+        if (end - at < points * 2) break;
+        switch (kind) {
+            case fonts::SegmentKind::Move:
+                close();
+                start = current = point(at);
+                open = true;
+                break;
+            case fonts::SegmentKind::Line: {
+                const SPOINT to = point(at);
+                builder.addCurve(curveFromLine(current, to));
+                current = to;
+                break;
+            }
+            case fonts::SegmentKind::Quadratic: {
+                const SPOINT control = point(at), to = point(at + 2);
+                builder.addCurve(makeCurve(current, control, to));
+                current = to;
+                break;
+            }
+            case fonts::SegmentKind::Cubic: {
+                // The quadratic outline mode leaves none; a stray one is drawn by its chord.
+                const SPOINT to = point(at + 4);
+                builder.addCurve(curveFromLine(current, to));
+                current = to;
+                break;
+            }
+        }
+        at += points * 2;
+    }
+    close();
+    return true;
+}
+
+}  // namespace lumio

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "display/geom/MATRIX.h"
+
+namespace lumio {
+
+namespace fonts {
+class FontAllocator;
+class GlyphScaler;
+class MemoryFontSource;
+struct FontFace;
+struct GlyphPath;
+}  // namespace fonts
+
+class EdgeBuilder;
+struct FontData;
+
+// The glyph outlines of a font embedded whole in a movie (DefineFont4), through the font engine:
+// glyph lookup by character code, and each glyph's outline walked as segments in twips (1024 units
+// to the em, 20 twips each: 20480 twips to the em, y down) into the edge builder under a matrix.
+class EmbeddedFontOutlines {
+public:
+    static constexpr uint16_t kMissingGlyph = 65535;
+    // The outline's em in twips.
+    static constexpr int32_t kEmTwips = 20480;
+
+    // The font file of a DefineFont4 character (after its flags byte and name), or null when it
+    // has no data or the engine refuses it.
+    [[nodiscard]] static std::unique_ptr<EmbeddedFontOutlines> openCharacterFont(fonts::FontAllocator& allocator,
+                                                                                  const FontData& font);
+    // A font file in memory (kept by the caller while the outlines live).
+    [[nodiscard]] static std::unique_ptr<EmbeddedFontOutlines> open(fonts::FontAllocator& allocator,
+                                                                     const uint8_t* bytes, size_t length);
+    ~EmbeddedFontOutlines();
+    EmbeddedFontOutlines(const EmbeddedFontOutlines&) = delete;
+    EmbeddedFontOutlines& operator=(const EmbeddedFontOutlines&) = delete;
+
+    // The glyph of a character code; kMissingGlyph for a character the font lacks or an error.
+    [[nodiscard]] uint16_t glyphIndex(uint32_t code);
+    // Adds the glyph's outline, closed contour by contour, to the builder (with its fills and rule)
+    // under the matrix from outline twips to device units. False on an engine error.
+    bool drawGlyph(uint32_t glyph, const MATRIX& matrix, EdgeBuilder& builder);
+
+private:
+    explicit EmbeddedFontOutlines(fonts::FontAllocator& allocator);
+
+    fonts::FontAllocator& allocator_;
+    fonts::MemoryFontSource* source_ = nullptr;
+    fonts::FontFace* face_ = nullptr;
+    fonts::GlyphScaler* scaler_ = nullptr;
+    std::unique_ptr<fonts::GlyphPath> path_;
+};
+
+}  // namespace lumio

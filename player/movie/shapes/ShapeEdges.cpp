@@ -1,0 +1,189 @@
+#include "player/movie/shapes/ShapeEdges.h"
+
+#include <optional>
+
+#include "display/drawing/EdgeBuilder.h"
+#include "display/paths/StrokeBuilder.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/shapes/ShapeParser.h"
+#include "render/software/RColor.h"
+
+namespace lumio {
+
+namespace {
+
+// The fills and strokes one shape build keeps while it reads records.
+class ShapeEdgeWalk {
+public:
+    ShapeEdgeWalk(ShapeParser& parser, const ShapeEdgeSettings& settings, DrawingData& out)
+        : parser_(parser), settings_(settings), builder_(&out.edges(), settings.contentVersion),
+          strokeSink_(&out.edges(), settings.contentVersion) {}
+
+    // A fill or line change record: the fills of the following edges, then the strokes.
+    void onStyleChange(int flags) {
+        const auto fillAt = [&](int32_t index) -> RColor* {
+            if (index == 0) return nullptr;
+            if (settings_.clipFill != nullptr) return settings_.clipFill;
+            return parser_.fill(index);
+        };
+        RColor* f0 = fillAt(parser_.fill0);
+        RColor* f1 = fillAt(parser_.fill1);
+        setFills(f0, f1, false);
+        if ((flags & (ShapeParser::kLineStyle | ShapeParser::kNewStyles | ShapeParser::kMoveTo)) != 0) restartStroke();
+    }
+
+    void setFills(RColor* f0, RColor* f1, bool morph) {
+        const EdgeRule single = parser_.nonZeroWinding ? EdgeRule::NonZero : EdgeRule::EvenOdd;
+        if (morph && f1 == f0) f1 = nullptr;
+        if (f0 == nullptr && f1 != nullptr) {
+            builder_.setFills(f1, nullptr, single);
+        } else if (f0 != nullptr && f1 != nullptr) {
+            builder_.setFills(f0, f1, EdgeRule::ToggleBoth);
+        } else {
+            builder_.setFills(f0, nullptr, single);
+        }
+        wantEdges_ = f0 != nullptr || f1 != nullptr;
+    }
+
+    // Ends the running stroke and begins one with the current line style when it draws.
+    void restartStroke(bool morph = false) {
+        finishStroke();
+        if (settings_.fillsOnly || settings_.clipFill != nullptr || !settings_.withStyles) return;
+        const int32_t index = parser_.lineStyle;
+        if (index <= 0 || index > parser_.lineCount()) return;
+        const LineStyleEntry& line = parser_.line(index);
+        if (line.fill == nullptr || (morph && line.width == 0)) return;
+        stroker_.emplace(strokeSink_, StrokeTarget{.factor = settings_.factor},
+                         static_cast<uint16_t>(line.flags & ~ShapeParser::kLineHasFill), line.miterLimit);
+        stroker_->setFill(line.fill, line.fill->kind == FillKind::Solid);
+        stroker_->beginStroke(line.width);
+    }
+
+    void finishStroke() {
+        if (stroker_) stroker_->endStroke();
+        stroker_.reset();
+    }
+
+    void onEdge(const SCurve& curve) {
+        const QuadCurve quad{curve.anchor1, curve.control, curve.anchor2, static_cast<uint8_t>(curve.isLine ? 1 : 0)};
+        if (wantEdges_) builder_.addCurve(quad);
+        if (stroker_) stroker_->addCurve(quad);
+    }
+
+private:
+    ShapeParser& parser_;
+    const ShapeEdgeSettings& settings_;
+    EdgeBuilder builder_;
+    EdgeBuilder strokeSink_;
+    std::optional<StrokeBuilder> stroker_;
+    bool wantEdges_ = false;
+};
+
+// Start + ((ratio · (end − start) + 0x8000) >> 16), in 64 bits.
+int32_t morphCoordinate(int32_t start, int32_t end, int32_t ratio) {
+    return static_cast<int32_t>(start + ((static_cast<int64_t>(ratio) * (static_cast<int64_t>(end) - start) + 0x8000) >> 16));
+}
+
+SPOINT morphPoint(const SPOINT& s, const SPOINT& e, int32_t ratio) {
+    return {morphCoordinate(s.x, e.x, ratio), morphCoordinate(s.y, e.y, ratio)};
+}
+
+// The bit reader fetches whole words ahead and checks only the movie's end; records that ran past
+// their own span (a shape cut off by its tag's end) are damaged as well.
+void checkSpanEnd(ShapeParser& parser) {
+    LmvReader& reader = parser.reader();
+    reader.returnUnusedBits();
+    if (reader.position() > reader.end()) reader.fail();
+}
+
+// Damaged records stop the movie they came from.
+bool reportDamage(bool failed, const ShapeEdgeSettings& settings) {
+    if (failed && settings.movie != nullptr) settings.movie->requestShutdown(-1, "damaged shape records");
+    return !failed;
+}
+
+}  // namespace
+
+bool buildShapeEdges(ShapeParser& parser, const ShapeEdgeSettings& settings, DrawingData& out) {
+    RColor* made = nullptr;
+    parser.colorListHead = &made;
+    if (settings.withStyles) {
+        (void)parser.readStyles();
+    } else {
+        parser.useGlyphFill(settings.glyphFill);
+        parser.readIndexWidths();
+    }
+    ShapeEdgeWalk walk(parser, settings, out);
+    SCurve curve;
+    while (!parser.failed()) {
+        const int result = parser.readEdge(curve);
+        if (parser.failed() || result == ShapeParser::kEndRecord) break;
+        if (result == ShapeParser::kEdge) {
+            walk.onEdge(curve);
+        } else {
+            walk.onStyleChange(result);
+        }
+    }
+    walk.finishStroke();
+    out.adoptFills(made);
+    checkSpanEnd(parser);
+    return reportDamage(parser.failed(), settings);
+}
+
+bool buildMorphEdges(DataBlock* block, int32_t spanStart, int32_t spanLength, const MATRIX& matrix,
+                     const std::function<void(ShapeParser&)>& configure, const ShapeEdgeSettings& settings,
+                     DrawingData& out) {
+    ScriptPlayer* movie = settings.movie;
+    ShapeParser start(movie, block, spanStart, spanLength, matrix);
+    configure(start);
+    start.hasAlpha = true;
+    RColor* made = nullptr;
+    start.colorListHead = &made;
+    const auto offset = static_cast<int32_t>(start.reader().readU32());
+    const int64_t endOffset = int64_t{spanStart} + 4 + offset;
+    if (start.failed() || offset < 0 || endOffset > int64_t{spanStart} + spanLength) {
+        if (movie != nullptr) movie->requestShutdown(-1, "morph shape end edges outside its data");
+        return false;
+    }
+    const auto endAt = static_cast<int32_t>(endOffset);
+    (void)start.readMorphStyles(endAt);
+    start.readIndexWidths();
+    ShapeParser end(movie, block, endAt, spanLength - (endAt - spanStart), matrix);
+    configure(end);
+    end.hasAlpha = true;
+    end.lenientIndices = true;
+    end.readIndexWidths();
+    const int32_t ratio = start.ratio;
+
+    ShapeEdgeWalk walk(start, settings, out);
+    SCurve s, e;
+    while (!start.failed()) {
+        const int result = start.readEdge(s);
+        if (start.failed() || result == ShapeParser::kEndRecord) break;
+        if (result != ShapeParser::kEdge) {
+            RColor* f0 = start.fill0 != 0 ? (settings.clipFill ? settings.clipFill : start.fill(start.fill0)) : nullptr;
+            RColor* f1 = start.fill1 != 0 ? (settings.clipFill ? settings.clipFill : start.fill(start.fill1)) : nullptr;
+            walk.setFills(f0, f1, true);
+            if ((result & (ShapeParser::kLineStyle | ShapeParser::kNewStyles | ShapeParser::kMoveTo)) != 0) {
+                walk.restartStroke(true);
+            }
+            continue;
+        }
+        // The matching end edge; a style record there is read past.
+        int endResult = end.readEdge(e);
+        if (endResult != ShapeParser::kEdge && endResult != ShapeParser::kEndRecord) endResult = end.readEdge(e);
+        if (endResult != ShapeParser::kEdge) e = s;
+        SCurve mixed;
+        mixed.anchor1 = morphPoint(s.anchor1, e.anchor1, ratio);
+        mixed.control = morphPoint(s.control, e.control, ratio);
+        mixed.anchor2 = morphPoint(s.anchor2, e.anchor2, ratio);
+        mixed.isLine = s.isLine && e.isLine;
+        walk.onEdge(mixed);
+    }
+    walk.finishStroke();
+    out.adoptFills(made);
+    checkSpanEnd(end);
+    return reportDamage(start.failed() || end.failed(), settings);
+}
+
+}  // namespace lumio

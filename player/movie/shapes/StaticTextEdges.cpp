@@ -1,0 +1,201 @@
+#include "player/movie/shapes/StaticTextEdges.h"
+
+#include <algorithm>
+
+#include "player/movie/TagCatalogue.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/LmvReader.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/shapes/ShapeEdges.h"
+#include "player/movie/shapes/ShapeParser.h"
+#include "render/software/RColor.h"
+
+namespace lumio {
+
+namespace {
+
+// Text record flags.
+constexpr uint8_t kTextFont = 0x08;
+constexpr uint8_t kTextColor = 0x04;
+constexpr uint8_t kTextYOffset = 0x02;
+constexpr uint8_t kTextXOffset = 0x01;
+// Bit fields wider than this make the text corrupt.
+constexpr uint32_t kMaxTextFieldBits = 32;
+// The EM squares of glyph outlines: DefineFont3's in twentieths, the others' in units.
+constexpr double kFont3Em = 20480.0;
+constexpr double kFontEm = 1024.0;
+// The first content version whose glyph scales are floats.
+constexpr int32_t kFloatGlyphScaleVersion = 8;
+
+class StaticTextWalk {
+public:
+    StaticTextWalk(ScriptPlayer& movie, const CharacterRecord& text, const StaticTextContext& context, DrawingData& out)
+        : movie_(movie), text_(text), context_(context), out_(out) {}
+
+    bool run() {
+        DataBlock* block = movie_.dataBlock();
+        const int32_t start = static_cast<int32_t>(text_.span.data - block->data());
+        end_ = start + static_cast<int32_t>(text_.span.length);
+        reader_.attachShared(block, start, end_);
+        MATRIX textMatrix;
+        reader_.readMatrix(textMatrix);
+        MATRIX nodeMatrix = context_.matrix;
+        MATRIX::concat(textMatrix, nodeMatrix, textToDevice_);
+        glyphBits_ = reader_.readU8();
+        advanceBits_ = reader_.readU8();
+        if (glyphBits_ > kMaxTextFieldBits || advanceBits_ > kMaxTextFieldBits) {
+            return corrupt("static text fields wider than 32 bits");
+        }
+        while (!reader_.failed()) {
+            // Realign to a byte: the bit reader fetches words ahead and gives back what it did not
+            // use; the rest of a partly read byte is dropped.
+            reader_.returnUnusedBits();
+            reader_.resetBits();
+            const uint8_t flags = reader_.readU8();
+            if (flags == 0 || reader_.failed()) break;
+            if (!readRecordHead(flags)) return false;
+            const uint8_t glyphs = reader_.readU8();
+            reader_.resetBits();
+            for (uint8_t g = 0; g < glyphs; ++g) {
+                if (!drawGlyph()) return false;
+            }
+        }
+        reader_.returnUnusedBits();
+        if (reader_.failed() || reader_.position() > end_) return corrupt("static text records past their data");
+        return true;
+    }
+
+private:
+    bool corrupt(const char* reason) {
+        movie_.requestShutdown(-1, reason);
+        return false;
+    }
+
+    bool readRecordHead(uint8_t flags) {
+        if ((flags & kTextFont) != 0) {
+            const uint16_t id = reader_.readU16();
+            const CharacterRecord* font = movie_.dictionary().find(id);
+            font_ = nullptr;
+            em_ = kFontEm;
+            if (font != nullptr && font->kind == CharacterKind::Font && font->font &&
+                font->tagCode != static_cast<uint16_t>(TagCode::DefineFont4)) {
+                font_ = font;
+                if (font->tagCode == static_cast<uint16_t>(TagCode::DefineFont3)) em_ = kFont3Em;
+            }
+        }
+        if ((flags & kTextColor) != 0) {
+            const bool withAlpha = text_.tagCode == static_cast<uint16_t>(TagCode::DefineText2);
+            const uint32_t argb = reader_.readRGBA(withAlpha);
+            if (context_.clipFill == nullptr) glyphFill_ = colorFill(argb);
+        }
+        if ((flags & kTextXOffset) != 0) x_ = reader_.readS16();
+        if ((flags & kTextYOffset) != 0) y_ = reader_.readS16();
+        if ((flags & kTextFont) != 0) height_ = reader_.readU16();
+        return true;
+    }
+
+    RColor* colorFill(uint32_t argb) {
+        RColor& fill = out_.pushFill();
+        const ColorTransform* transform = context_.colorTransform.flags != 0 ? &context_.colorTransform : nullptr;
+        fill.setSolid(transform, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                      static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24));
+        fill.order = nextOrder_++;
+        if (context_.rasterizer != nullptr) {
+            if (context_.hitTestOnly) {
+                fill.rasterizer = context_.rasterizer;
+            } else {
+                fill.prepare(context_.rasterizer);
+            }
+        }
+        return &fill;
+    }
+
+    // The device matrix of a glyph at the pen.
+    MATRIX glyphMatrix() {
+        MATRIX glyph;
+        if (movie_.lmvVersion() >= kFloatGlyphScaleVersion) {
+            glyph.form = MATRIX::kFloatForm;
+            const double scale = static_cast<float>(height_ / em_);
+            glyph.setValues(x_, y_, scale, 0, 0, scale);
+        } else {
+            const int32_t scale = height_ * static_cast<int32_t>(65536 / static_cast<int32_t>(em_));
+            glyph.fixed = {scale, 0, 0, scale};
+            glyph.tx = x_;
+            glyph.ty = y_;
+        }
+        MATRIX device;
+        MATRIX toDevice = textToDevice_;
+        MATRIX::concat(glyph, toDevice, device);
+        return device;
+    }
+
+    bool drawGlyph() {
+        const uint32_t index = reader_.getBits(static_cast<int32_t>(glyphBits_));
+        const int32_t advance = reader_.getSignedBits(static_cast<int32_t>(advanceBits_));
+        if (reader_.failed()) return corrupt("static text glyphs past their data");
+        if (font_ == nullptr) {
+            x_ += advance;
+            return true;
+        }
+        const FontData& data = *font_->font;
+        if (data.glyphCount != 0 && index >= data.glyphCount) return true;
+        if (!drawOutline(data, index)) return false;
+        x_ += advance;
+        return true;
+    }
+
+    bool drawOutline(const FontData& data, uint32_t index) {
+        DataBlock* block = movie_.dataBlock();
+        if (data.nameToTable == nullptr) return true;
+        const uint8_t* table = data.nameToTable + data.nameToTableLength;
+        const uint8_t* fontEnd = data.glyphData + data.glyphLength;
+        const bool wide = (data.flags & FontData::kWideOffsets) != 0;
+        const uint8_t* entry = table + static_cast<size_t>(index) * (wide ? 4 : 2);
+        if (entry + (wide ? 4 : 2) > fontEnd) return true;
+        const int64_t offset = wide ? static_cast<int32_t>(entry[0] | entry[1] << 8 | entry[2] << 16 |
+                                                           static_cast<uint32_t>(entry[3]) << 24)
+                                    : int64_t{entry[0] | entry[1] << 8};
+        if (offset < 0 || table + offset >= fontEnd) return corrupt("a glyph offset outside its font");
+        const auto shapeStart = static_cast<int32_t>(table + offset - block->data());
+        const auto shapeLength = static_cast<int32_t>(fontEnd - (table + offset));
+        ShapeParser parser(&movie_, block, shapeStart, shapeLength, glyphMatrix());
+        parser.nonZeroWinding = true;
+        parser.prepareFills = !context_.hitTestOnly;
+        parser.rasterizer = context_.rasterizer;
+        ShapeEdgeSettings settings;
+        settings.withStyles = false;
+        settings.fillsOnly = context_.fillsOnly;
+        settings.glyphFill = context_.clipFill != nullptr ? context_.clipFill : glyphFill_;
+        settings.contentVersion = movie_.lmvVersion();
+        settings.factor = context_.factor;
+        if (settings.glyphFill == nullptr) return true;
+        if (!buildShapeEdges(parser, settings, out_)) return corrupt("a damaged glyph shape");
+        return true;
+    }
+
+    ScriptPlayer& movie_;
+    const CharacterRecord& text_;
+    const StaticTextContext& context_;
+    DrawingData& out_;
+    LmvReader reader_;
+    int32_t end_ = 0;
+    MATRIX textToDevice_;
+    uint32_t glyphBits_ = 0;
+    uint32_t advanceBits_ = 0;
+    const CharacterRecord* font_ = nullptr;
+    double em_ = kFontEm;
+    int32_t x_ = 0;
+    int32_t y_ = 0;
+    int32_t height_ = 0;
+    RColor* glyphFill_ = nullptr;
+    uint32_t nextOrder_ = 0;
+};
+
+}  // namespace
+
+bool buildStaticTextEdges(ScriptPlayer& movie, const CharacterRecord& text, const StaticTextContext& context,
+                          DrawingData& out) {
+    return StaticTextWalk(movie, text, context, out).run();
+}
+
+}  // namespace lumio

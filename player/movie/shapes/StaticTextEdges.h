@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+#include "display/drawing/DrawingData.h"
+#include "display/geom/ColorTransform.h"
+#include "display/geom/MATRIX.h"
+
+namespace lumio {
+
+struct CharacterRecord;
+class Rasterizer;
+class ScriptPlayer;
+
+// Where a static text is drawn: the node's matrix to device units, its colour transform, the
+// rasteriser its fills are prepared for (with its supersampling factor), whether fills stay
+// unprepared (hit testing) or strokes are dropped, and the clip fill every glyph uses when the
+// node is a clip layer.
+struct StaticTextContext {
+    MATRIX matrix;
+    ColorTransform colorTransform;
+    Rasterizer* rasterizer = nullptr;
+    int32_t factor = 1;
+    bool hitTestOnly = false;
+    bool fillsOnly = false;
+    RColor* clipFill = nullptr;
+};
+
+// Draws a static text character (DefineText, DefineText2) from its glyph outlines: each text
+// record may change the font and height, the colour (one fill record per colour) and the
+// position; each glyph's shape in its font is built into edges under the glyph's device matrix,
+// filled non-zero, and the pen moves by the glyph's advance. Missing fonts skip their glyphs (the
+// pen still moves); glyph indices beyond the font are skipped without moving. A damaged text
+// (field widths above 32 bits, glyphs past the record data, offsets outside the font, damaged
+// glyph shapes) asks the movie to shut down (a root movie stops the player, a loaded one fails
+// alone) and answers false; what was built stays.
+[[nodiscard]] bool buildStaticTextEdges(ScriptPlayer& movie, const CharacterRecord& text,
+                                        const StaticTextContext& context, DrawingData& out);
+
+}  // namespace lumio

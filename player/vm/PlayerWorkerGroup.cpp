@@ -1,0 +1,128 @@
+#include "player/vm/PlayerWorkerGroup.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/EnterFrame.h"
+#include "platform/gc/GCOwnerScope.h"
+#include "player/core/CorePlayer.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/vm/CorePlayerVmOwner.h"
+#include "player/vm/PlayerMovieContent.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
+#include "vm/workers/WorkerContext.h"
+#include "vm/workers/WrapperTable.h"
+
+namespace lumio {
+
+namespace {
+
+using vexcore::WorkerState;
+
+// A background worker's player as the owner of the worker's core: the player's, except that an uncaught
+// error (printed as usual) also marks the worker failed.
+class WorkerVmOwner final : public CorePlayerVmOwner {
+public:
+    explicit WorkerVmOwner(CorePlayer& player) : CorePlayerVmOwner(player) {}
+
+    bool takeErrorText(ErrorText kind, std::string_view /*text*/) override {
+        if (kind == ErrorText::UncaughtError) failed = true;
+        return false;
+    }
+
+    bool failed = false;
+};
+
+// A background worker of a player's group: its thread builds the worker's heap, player and VM core and
+// plays the worker's code bytes as the player's root movie.
+class PlayerWorkerContext final : public vexcore::WorkerContext {
+public:
+    PlayerWorkerContext(int32_t id, int32_t parentId, vexcore::Aggregate& group, CorePlayer* master,
+                        const EngineBlocks& blocks, bool interpretMovieBlocks)
+        : WorkerContext(id, parentId, group), master_(master), blocks_(blocks),
+          interpretMovieBlocks_(interpretMovieBlocks) {}
+
+    void runWorker() override {
+        // A worker needs a master player to make its own from; a thread that may not enter the heap
+        // cannot run one either.
+        const bool entered = master_ != nullptr && pelgc::runInsideHeap([&] {
+            auto* gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{});
+            {
+                pelgc::GCOwnerScope scope(gc);
+                runPlayer(*gc);
+            }
+            delete gc;
+        });
+        if (!entered) group().setState(*this, WorkerState::kFailedWithError);
+    }
+
+private:
+    void runPlayer(pelgc::GC& gc) {
+        // The player lives in its heap's memory; it is closed (releasing its VM) before the heap goes.
+        const std::unique_ptr<CorePlayer> player = std::make_unique<CorePlayer>(master_->globals(), gc, master_);
+        WorkerVmOwner owner(*player);
+        PlayerVmCore::Options options;
+        options.worker = true;
+        options.interpretMovieBlocks = interpretMovieBlocks_;
+        PlayerVmCore::StartResult started = PlayerVmCore::create(owner, &gc, blocks_, options);
+        if (started.core == nullptr) {
+            group().setState(*this, WorkerState::kFailedWithError);
+            player->close();
+            return;
+        }
+        PlayerVmCore& core = *started.core;
+        player->setVm(std::move(started.core));
+        group().bindCore(*this, &core);
+        // The worker runs from the moment its VM is ready for its code.
+        if (group().stateOf(*this) == WorkerState::kBooting) group().setState(*this, WorkerState::kRunning);
+        {
+            // The code bytes are the worker's root movie; its first frame runs its document class.
+            PlayerMovieContent content(*player, &core, "app:/[Worker" + std::to_string(id()) + "].lmv");
+            content.pushData(code().data(), static_cast<int32_t>(code().size()));
+            content.streamDone(true);
+            if (content.rootMovie().status() == LoadStatus::Ok) {
+                content.advanceTimelines();
+                core.executeQueuedActions();
+            }
+            const bool failed = owner.failed || content.rootMovie().status() != LoadStatus::Ok;
+            if (failed) group().setState(*this, WorkerState::kFailedWithError);
+            // The run loop runs until the worker is stopped (at once when that happened already).
+            if (!failed && !isTerminateRequested()) (void)runLoop().run([] {});
+        }
+        group().coreShutDown(*this);
+        vexcore::WrapperTable::forgetCore(core);
+        player->close();
+    }
+
+    CorePlayer* master_;
+    const EngineBlocks blocks_;
+    const bool interpretMovieBlocks_;
+};
+
+}  // namespace
+
+PlayerWorkerGroup::PlayerWorkerGroup(PlayerVmCore& core, PlayerVmOwner& owner, const EngineBlocks& blocks,
+                                     bool interpretMovieBlocks)
+    : core_(core), owner_(owner), blocks_(blocks), interpretMovieBlocks_(interpretMovieBlocks),
+      group_(new vexcore::Aggregate(*this)) {
+    primordial_ = group_->newWorker(nullptr);
+    group_->bindCore(*primordial_, &core);
+    group_->setState(*primordial_, WorkerState::kRunning);
+}
+
+PlayerWorkerGroup::~PlayerWorkerGroup() {
+    group_->coreShutDown(*primordial_);
+    primordial_.reset();
+    group_->requestShutdown();
+    group_->waitForAll();
+    vexcore::WrapperTable::forgetCore(core_);
+}
+
+vexcore::WorkerContext* PlayerWorkerGroup::createWorkerContext(int32_t id, int32_t parentId, vexcore::Aggregate& group) {
+    return new PlayerWorkerContext(id, parentId, group, owner_.player(), blocks_, interpretMovieBlocks_);
+}
+
+}  // namespace lumio

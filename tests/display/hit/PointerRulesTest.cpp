@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "display/hit/PointerHitTest.h"
+#include "display/hit/PointerTargetSearch.h"
+#include "display/list/ChildList.h"
+#include "tests/display/hit/HitTestScene.h"
+
+namespace lumio::testing {
+namespace {
+
+// A script-movie stage: a sprite with graphics of its own (a 0..4000 square) and a child shape in
+// its middle (1500..2500), both drawn as figures.
+struct PointerRulesStage {
+    PointerRulesStage() {
+        root = node("root", 98, true, nullptr, 0);
+        tree.stageRoot = root;
+        sprite = node("sprite", 6, true, root, 1);
+        host.content[sprite] = {{rectangleFigure(0, 0, 4000, 4000)}};
+        child = node("child", 0, true, sprite, 1);
+        host.content[child] = {{rectangleFigure(1500, 1500, 2500, 2500)}};
+    }
+
+    SObject* node(const std::string& name, int32_t kind, bool script, SObject* parent, int32_t depth) {
+        SObject* n = tree.node(name, script);
+        n->setCharacter(kind >= 0 ? sceneCharacter() : nullptr, kind);
+        n->set(SObjectFlag::Visible);
+        n->depth = depth;
+        if (kind == 6 || kind == 97) {
+            auto* timeline = new (&tree.gc()) TimelineDouble();
+            timeline->scriptMovie = true;
+            n->setTimeline(timeline);
+        }
+        if (parent != nullptr) ChildList::insertByDepth(*parent, *n);
+        return n;
+    }
+
+    // The device bounds the update walk leaves on every node, which the pointer walk reads.
+    void refreshBounds(SObject* node, const ClipContext& parent) {
+        const ClipContext own = ClipContext::fromParent(parent, *node);
+        node->drawnBounds = host.transformedBounds(*node, own.matrix);
+        for (SObject* c = node->firstChild(); c != nullptr; c = c->nextSibling()) refreshBounds(c, own);
+    }
+
+    std::string target(int32_t x, int32_t y, TouchProximity* proximity = nullptr) {
+        ClipContext base;
+        refreshBounds(root, base);
+        PointerHitTest walk(host, *root, base);
+        SObject* slot = nullptr;
+        walk.hitTest(*root, slot, base, {x, y}, proximity, false);
+        return slot != nullptr ? slot->name : "none";
+    }
+
+    TreeTestHost tree;
+    SceneHitHost host;
+    SObject* root = nullptr;
+    SObject* sprite = nullptr;
+    SObject* child = nullptr;
+};
+
+TEST(PointerRulesTest, MouseFlagsChooseBetweenASpriteAndItsChildren) {
+    struct Case {
+        const char* what;
+        uint32_t spriteFlags;
+        int32_t x, y;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"children enabled: the child under the point", kMouseEnabled | kMouseChildren, 2000, 2000, "child"},
+        {"children enabled: the sprite's own graphics", kMouseEnabled | kMouseChildren, 500, 500, "sprite"},
+        {"sprite disabled: its own graphics give nothing", kMouseChildren, 500, 500, "none"},
+        {"sprite disabled: its children still take the pointer", kMouseChildren, 2000, 2000, "child"},
+        {"children off: the sprite even over a child", kMouseEnabled, 2000, 2000, "sprite"},
+        {"outside everything", kMouseEnabled | kMouseChildren, 4500, 500, "none"},
+    };
+    for (const Case& c : cases) {
+        PointerRulesStage stage;
+        stage.host.flags[stage.sprite] = c.spriteFlags;
+        EXPECT_EQ(stage.target(c.x, c.y), c.expected) << c.what;
+    }
+}
+
+TEST(PointerRulesTest, HiddenMaskedAndLoadedRootsAreNotTargets) {
+    {
+        PointerRulesStage stage;
+        stage.sprite->clear(SObjectFlag::Visible);
+        EXPECT_EQ(stage.target(2000, 2000), "none") << "an invisible sprite and its subtree";
+    }
+    {
+        PointerRulesStage stage;
+        stage.root->setCharacter(sceneCharacter(), 98);
+        stage.sprite->setCharacter(sceneCharacter(), 97);
+        EXPECT_EQ(stage.target(500, 500), "none") << "a loaded movie's own graphics";
+        EXPECT_EQ(stage.target(2000, 2000), "child") << "but its children";
+    }
+    {
+        PointerRulesStage stage;
+        SObject* mask = stage.node("mask", 0, true, stage.root, 2);
+        stage.host.content[mask] = {{rectangleFigure(0, 0, 1000, 1000)}};
+        ASSERT_TRUE(stage.sprite->setMask(mask));
+        EXPECT_EQ(stage.target(500, 500), "sprite") << "inside the mask";
+        EXPECT_EQ(stage.target(2000, 2000), "none") << "outside the mask, on the child";
+    }
+    {
+        // A script button: its hit-test state decides, though it is not on the list.
+        PointerRulesStage stage;
+        SObject* button = stage.node("button", 2, true, stage.root, 3);
+        SObject* hitState = stage.node("hitState", 0, true, nullptr, 0);
+        hitState->clear(SObjectFlag::Visible);
+        stage.host.content[hitState] = {{rectangleFigure(6000, 0, 7000, 1000)}};
+        stage.host.hitStates[button] = hitState;
+        EXPECT_EQ(stage.target(6500, 500), "button");
+        EXPECT_EQ(stage.target(7500, 500), "none");
+    }
+}
+
+TEST(PointerRulesTest, ClipLayersTakeThePointerOnlyThroughButtons) {
+    PointerRulesStage stage;
+    SObject* clip = stage.node("clip", 6, true, stage.root, 5);
+    clip->setClipDepth(6);
+    stage.host.content[clip] = {{rectangleFigure(5000, 0, 9000, 4000)}};
+    SObject* covered = stage.node("covered", 6, true, stage.root, 6);
+    stage.host.content[covered] = {{rectangleFigure(7000, 0, 11000, 4000)}};
+    EXPECT_EQ(stage.target(8000, 2000), "covered") << "inside the clip";
+    EXPECT_EQ(stage.target(10000, 2000), "none") << "covered, outside the clip";
+    EXPECT_EQ(stage.target(6000, 2000), "none") << "the clip layer itself";
+    // A sprite in button mode inside the clip layer takes the pointer by the clip's shape.
+    SObject* inside = stage.node("inside", 6, true, clip, 1);
+    stage.host.content[inside] = {{rectangleFigure(5000, 0, 6000, 1000)}};
+    stage.host.flags[inside] = kMouseEnabled | kMouseChildren | kButtonMode;
+    EXPECT_EQ(stage.target(5500, 500), "inside");
+    EXPECT_EQ(stage.target(8000, 2000), "covered") << "the bracket is unchanged";
+}
+
+TEST(PointerRulesTest, ANearMissLeavesTheNearestSpriteAsProximityTarget) {
+    PointerRulesStage stage;
+    stage.host.flags[stage.sprite] = kMouseEnabled;
+    TouchProximity proximity;
+    proximity.init({4030, 4025}, 40, 40, SRECT{-100000, 100000, -100000, 100000});
+    EXPECT_EQ(stage.target(4030, 4025, &proximity), "none");
+    EXPECT_EQ(proximity.proximityTarget, stage.sprite);
+    EXPECT_EQ(proximity.bestNode, stage.sprite);
+    EXPECT_EQ(proximity.bestPoint, (SPOINT{4000, 4000}));
+    EXPECT_EQ(proximity.bestDistance, 39);
+    // Beyond the radius nothing is offered.
+    TouchProximity far;
+    far.init({4100, 4100}, 40, 40, SRECT{-100000, 100000, -100000, 100000});
+    EXPECT_EQ(stage.target(4100, 4100, &far), "none");
+    EXPECT_EQ(far.proximityTarget, nullptr);
+}
+
+TEST(PointerRulesTest, TouchCandidatesAndProximityOffers) {
+    TouchCandidate candidate({0, 0}, 40);
+    candidate.offerPoint({30, 30});  // length 42: too far though each offset is below 40
+    EXPECT_FALSE(candidate.found());
+    candidate.offerPoint({20, -10});
+    EXPECT_EQ(candidate.distance, 22);
+    candidate.offerPoint({-15, 5});
+    EXPECT_EQ(candidate.candidate, (SPOINT{-15, 5}));
+    candidate.offerPoint({-30, 0});  // an offset beyond the distance
+    EXPECT_EQ(candidate.candidate, (SPOINT{-15, 5}));
+
+    TouchProximity proximity;
+    proximity.init({0, 0}, 40, 20, SRECT{-10, 10, -10, 10});
+    EXPECT_EQ(proximity.searchRadius, 40);
+    TouchCandidate outside({0, 0}, 40);
+    outside.offerPoint({15, 0});
+    proximity.offer(nullptr, outside);
+    EXPECT_EQ(proximity.bestDistance, 40) << "outside the limits";
+    TouchCandidate inside({0, 0}, 40);
+    inside.offerPoint({5, 5});
+    proximity.offer(nullptr, inside);
+    EXPECT_EQ(proximity.bestDistance, 7);
+    TouchProximity off;
+    off.init({0, 0}, 0, 0, SRECT{-10, 10, -10, 10});
+    off.offer(nullptr, inside);
+    EXPECT_EQ(off.bestPoint, (SPOINT{0, 0})) << "a radius of 0 turns the search off";
+    EXPECT_TRUE(proximity.isNearRect({30, 50, -5, 5}));
+    EXPECT_FALSE(proximity.isNearRect({41, 50, -5, 5}));
+    EXPECT_FALSE(proximity.isNearRect(SRECT{}));
+}
+
+TEST(PointerRulesTest, TargetSearchCachesUntilInvalidated) {
+    PointerRulesStage stage;
+    PointerTargetSearch search(stage.host);
+    PointerTargetSearch::Stage view;
+    view.root = stage.root;
+    view.renderScale = 2;
+    view.base.matrix.setScale(0x20000, 0x20000);
+    stage.refreshBounds(stage.root, view.base);
+    view.targetBounds = {0, 40000, 0, 40000};
+    // Stage twips are doubled into device twips: (2000, 2000) lands on the child's figure.
+    EXPECT_EQ(search.find(view, {2000, 2000}, 0), stage.child);
+    stage.host.content.erase(stage.child);
+    EXPECT_EQ(search.find(view, {2000, 2000}, 0), stage.child) << "cached";
+    EXPECT_EQ(search.find(view, {2000, 2000}, 1), stage.sprite) << "another mode walks again";
+    search.invalidate();
+    EXPECT_EQ(search.find(view, {2000, 2000}, 0), stage.sprite);
+    EXPECT_EQ(search.find(view, {30000, 1000}, 0), nullptr) << "outside the render target";
+}
+
+TEST(PointerRulesTest, ANearSmallTargetWinsOverALargeHitOnlyByTheRule) {
+    // A large backdrop sprite under the pointer and a small sprite after it, just beside the pointer.
+    struct Case {
+        const char* what;
+        SRECT small;
+        SPOINT touch;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"near, small and inside the backdrop: the small one", {10000, 10200, 10000, 10200}, {10210, 10205}, "small"},
+        {"near within the search radius but 20 or more away", {10000, 10200, 10000, 10200}, {10225, 10215}, "backdrop"},
+        {"not small enough", {5000, 10200, 5000, 10200}, {10210, 10205}, "backdrop"},
+        {"outside the backdrop's bounds", {19950, 20200, 10000, 10200}, {19940, 10205}, "backdrop"},
+    };
+    for (const Case& c : cases) {
+        PointerRulesStage stage;
+        stage.host.content.erase(stage.sprite);
+        stage.host.content.erase(stage.child);
+        SObject* backdrop = stage.node("backdrop", 6, true, stage.root, 2);
+        stage.host.content[backdrop] = {{rectangleFigure(0, 0, 20000, 20000)}};
+        backdrop->drawnBounds = {0, 20000, 0, 20000};
+        SObject* small = stage.node("small", 6, true, stage.root, 3);
+        stage.host.content[small] = {{rectangleFigure(c.small.xmin, c.small.ymin, c.small.xmax, c.small.ymax)}};
+        small->drawnBounds = c.small;
+        stage.refreshBounds(stage.root, ClipContext{});
+        PointerTargetSearch search(stage.host);
+        PointerTargetSearch::Stage view;
+        view.root = stage.root;
+        view.targetBounds = {0, 40000, 0, 40000};
+        SObject* found = search.find(view, c.touch, 0);
+        ASSERT_NE(found, nullptr) << c.what;
+        EXPECT_EQ(found->name, c.expected) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace lumio::testing

@@ -1,0 +1,483 @@
+// Trees of figure-drawing nodes rendered by the update and render walks through the software
+// rasteriser, against cairo drawing the same scene with its clips; and a dirty-region update
+// against a full redraw.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display/geom/RectOps.h"
+#include "display/list/ChildList.h"
+#include "display/render/NodeBounds.h"
+#include "display/render/RenderContentSource.h"
+#include "display/render/RenderWalk.h"
+#include "display/render/StageBounds.h"
+#include "display/render/UpdateWalk.h"
+#include "render/software/RColor.h"
+#include "render/software/REdgeList.h"
+#include "render/software/Rasterizer.h"
+#include "tests/display/hit/HitTestScene.h"
+#include "tests/render/software/support/CairoOracle.h"
+
+namespace lumio::testing {
+namespace {
+
+constexpr int32_t kRenderFactor = 4;
+constexpr int32_t kCanvasSize = 160;  // pixels
+constexpr uint32_t kWhite = 0xffffff;
+
+// Nodes drawing figures in one straight ARGB colour each.
+class FigureContent : public RenderContentSource {
+public:
+    SRECT transformedBounds(SObject& node, const MATRIX& toDevice) override {
+        std::vector<HitEdge> edges;
+        figures_.buildHitEdges(node, toDevice, edges);
+        SRECT bounds;
+        for (const HitEdge& e : edges) bounds = rectUnion(bounds, controlBounds(e.curve));
+        return bounds;
+    }
+    RColor* buildRenderCache(SObject& node, const ClipContext& context, Rasterizer& raster, REdgeList& edges) override {
+        auto found = colors.find(&node);
+        if (found == colors.end()) return nullptr;
+        const uint32_t c = found->second;
+        fills_.push_back(std::make_unique<RColor>());
+        RColor* fill = fills_.back().get();
+        fill->setSolid(&context.colorTransform, static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                       static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 24));
+        fill->order = 1;
+        fill->prepare(&raster);
+        addEdges(node, context.matrix, fill, edges, figures_.content[&node].evenOdd ? EdgeRule::EvenOdd : EdgeRule::NonZero);
+        return fill;
+    }
+    void buildClipShapes(SObject& node, const MATRIX& toDevice, RColor* clipFill, REdgeList& edges) override {
+        addEdges(node, toDevice, clipFill, edges, EdgeRule::NonZero);
+    }
+
+    SObject* add(SObject* node, SceneContent content, uint32_t argb) {
+        figures_.content[node] = std::move(content);
+        colors[node] = argb;
+        return node;
+    }
+    const SceneContent& contentOf(SObject* node) { return figures_.content[node]; }
+
+    std::map<SObject*, uint32_t> colors;
+
+private:
+    void addEdges(SObject& node, const MATRIX& m, RColor* fill, REdgeList& edges, EdgeRule rule) {
+        std::vector<HitEdge> hit;
+        figures_.buildHitEdges(node, m, hit);
+        for (const HitEdge& e : hit) edges.addCurve(e.curve, fill, nullptr, rule);
+    }
+
+    SceneHitHost figures_;
+    std::vector<std::unique_ptr<RColor>> fills_;
+};
+
+// The scene: nested transforms and colour transforms, a clip layer with a nested bracket, a mask.
+struct RenderScene {
+    RenderScene() {
+        root = node("root", nullptr, 0);
+        sprite = node("sprite", root, 1);
+        sprite->matrix.setScale(0x14000, 0x10000);  // 1.25 across
+        sprite->matrix.tx = 200;
+        sprite->matrix.ty = 100;
+        ColorTransform reddish;
+        reddish.channels.red = {256, 60};
+        reddish.channels.alpha = {200, 0};
+        reddish.flags = ColorTransform::kMultiplierBit | ColorTransform::kOffsetBit;
+        sprite->setColorTransform(reddish);
+        star = content.add(node("star", sprite, 1), {{starFigure(800, 800, 700)}, true}, 0xff2040c0);
+        circle = content.add(node("circle", sprite, 2), {{circleFigure(1400, 700, 400)}, false}, 0xff20a020);
+        circle->matrix = MATRIX{};
+        circle->matrix.setRotationFloat(20.0f);
+        // A clip layer at depth 2 covering depths 3 to 5, with a nested clip layer at 3 covering 4.
+        // An even-odd star: as a clip it still covers its centre (the union of its shapes).
+        clip = content.add(node("clip", root, 2), {{starFigure(1900, 1900, 1100)}, true}, 0xff000000);
+        clip->setClipDepth(5);
+        inner = content.add(node("inner", root, 3), {{rectangleFigure(1500, 1000, 3000, 2100)}, false}, 0xff000000);
+        inner->setClipDepth(4);
+        both = content.add(node("both", root, 4), {{rectangleFigure(800, 800, 3100, 3100)}, false}, 0xffe0a000);
+        outerOnly = content.add(node("outerOnly", root, 5), {{rectangleFigure(900, 2200, 2800, 2900)}, false}, 0xff8000ff);
+        free = content.add(node("free", root, 6), {{rectangleFigure(2300, 200, 3000, 700)}, false}, 0xff00c0c0);
+        masked = content.add(node("masked", root, 7), {{rectangleFigure(100, 2300, 1500, 3100)}, false}, 0xffd02020);
+        mask = content.add(node("mask", root, 8), {{circleFigure(800, 2700, 450)}, false}, 0xff000000);
+        EXPECT_TRUE(masked->setMask(mask));
+        base.matrix.setScale(0x10000 * kRenderFactor / 20, 0x10000 * kRenderFactor / 20);
+    }
+
+    SObject* node(const std::string& name, SObject* parent, int32_t depth) {
+        SObject* n = tree.node(name, false);
+        n->set(SObjectFlag::Visible);
+        n->depth = depth;
+        if (parent != nullptr) ChildList::insertByDepth(*parent, *n);
+        n->invalidate(bits(SObjectFlag::Dirty));
+        return n;
+    }
+
+    // The update walk, then the render walk of the area given (pixels; the whole canvas by default).
+    void render(BitmapSurface& surface, const SRECT* areaPixels = nullptr) {
+        UpdateWalk update(content, [this](const SRECT& r) { dirty = rectUnion(dirty, r); });
+        update.updateTree(*root, base.matrix);
+        Rasterizer raster;
+        raster.setTarget(&surface, areaPixels, kRenderFactor);
+        raster.reset();
+        const uint8_t bgr[3] = {0xff, 0xff, 0xff};
+        raster.setBackground(bgr, false);
+        const SRECT area = areaPixels != nullptr
+                               ? SRECT{areaPixels->xmin * kRenderFactor, areaPixels->xmax * kRenderFactor,
+                                       areaPixels->ymin * kRenderFactor, areaPixels->ymax * kRenderFactor}
+                               : SRECT{0, kCanvasSize * kRenderFactor, 0, kCanvasSize * kRenderFactor};
+        RenderWalk walk(content, raster, area);
+        walk.renderNode(*root, base, nullptr);
+        raster.paintAll();
+    }
+
+    TreeTestHost tree;
+    FigureContent content;
+    ClipContext base;
+    SRECT dirty;
+    SObject *root, *sprite, *star, *circle, *clip, *inner, *both, *outerOnly, *free, *masked, *mask;
+};
+
+// cairo's picture of the scene: each figure in pixels under its node's matrices, clipped by the
+// union of its clip layers' and mask's figures.
+class CairoScene {
+public:
+    explicit CairoScene(RenderScene& s) : scene_(s), canvas_(kCanvasSize, kCanvasSize, kWhite) {}
+
+    std::vector<uint32_t> draw() {
+        cairo_t* cr = canvas_.context();
+        fill(scene_.star, {}, 200.0 / 255);
+        fill(scene_.circle, {}, 200.0 / 255);
+        fill(scene_.both, {scene_.clip, scene_.inner});
+        fill(scene_.outerOnly, {scene_.clip});
+        fill(scene_.free, {});
+        fill(scene_.masked, {scene_.mask});
+        (void)cr;
+        return canvas_.pixels();
+    }
+
+private:
+    MATRIX deviceOf(SObject* n) {
+        MATRIX out = n->matrix;
+        for (SObject* a = n->parent(); a != nullptr; a = a->parent()) {
+            MATRIX outer = a->matrix;
+            MATRIX::concat(out, outer, out);
+        }
+        return out;
+    }
+    void path(SObject* n) {
+        cairo_t* cr = canvas_.context();
+        const MATRIX m = deviceOf(n);
+        for (const SceneFigure& f : scene_.content.contentOf(n).figures) {
+            const auto px = [&](const SPOINT& p) {
+                const SPOINT d = m.transformPoint(p);
+                return std::pair<double, double>{d.x / 20.0, d.y / 20.0};
+            };
+            auto [x0, y0] = px(f.start);
+            cairo_move_to(cr, x0, y0);
+            for (const auto& s : f.segments) {
+                const auto [x, y] = px(s.to);
+                if (s.control) {
+                    const auto [cx, cy] = px(*s.control);
+                    cairo_curve_to(cr, x0 + 2.0 / 3 * (cx - x0), y0 + 2.0 / 3 * (cy - y0), x + 2.0 / 3 * (cx - x),
+                                   y + 2.0 / 3 * (cy - y), x, y);
+                } else {
+                    cairo_line_to(cr, x, y);
+                }
+                x0 = x, y0 = y;
+            }
+            cairo_close_path(cr);
+        }
+    }
+    void fill(SObject* n, std::vector<SObject*> clips, double alpha = 1.0) {
+        cairo_t* cr = canvas_.context();
+        cairo_save(cr);
+        for (SObject* c : clips) {
+            cairo_new_path(cr);
+            path(c);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+            cairo_clip(cr);
+        }
+        cairo_new_path(cr);
+        path(n);
+        uint32_t c = scene_.content.colors[n];
+        if (n->parent() == scene_.sprite) {
+            // The sprite's colour transform: red offset 60.
+            const uint32_t red = std::min<uint32_t>(255, ((c >> 16) & 0xff) + 60);
+            c = (c & 0xff00ffff) | (red << 16);
+        }
+        cairo_set_source_rgba(cr, ((c >> 16) & 0xff) / 255.0, ((c >> 8) & 0xff) / 255.0, (c & 0xff) / 255.0, alpha);
+        cairo_set_fill_rule(cr, scene_.content.contentOf(n).evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        cairo_fill(cr);
+        cairo_restore(cr);
+    }
+
+    RenderScene& scene_;
+    lumio::test::CairoCanvas canvas_;
+};
+
+TEST(RenderWalkTest, NestedTransformsClipBracketsAndMasksMatchCairo) {
+    RenderScene scene;
+    auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+    scene.render(*surface);
+    const std::vector<uint32_t> ours = lumio::test::surfaceArgb(*surface);
+    CairoScene cairo(scene);
+    const std::vector<uint32_t> reference = cairo.draw();
+    const lumio::test::ImageComparison c = lumio::test::compareImages(ours, reference, kCanvasSize, kCanvasSize);
+    EXPECT_LE(c.maxInteriorDiff, 3);
+    EXPECT_GE(c.psnr, 30.0);
+    // Every drawn node is marked drawn; the mask and the clip layers draw only as clips.
+    for (SObject* n : {scene.star, scene.circle, scene.both, scene.outerOnly, scene.free, scene.masked}) {
+        EXPECT_TRUE(n->has(SObjectFlag::Drawn)) << n->name;
+    }
+}
+
+TEST(RenderWalkTest, ADirtyRegionUpdateGivesTheSamePictureAsAFullRedraw) {
+    RenderScene scene;
+    auto updated = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+    scene.render(*updated);
+    // Move one shape inside the bracket: only its old and new areas repaint.
+    scene.outerOnly->matrix.tx = 300;
+    scene.outerOnly->invalidate(bits(SObjectFlag::Dirty));
+    scene.dirty.setEmpty();
+    UpdateWalk update(scene.content, [&](const SRECT& r) { scene.dirty = rectUnion(scene.dirty, r); });
+    update.updateTree(*scene.root, scene.base.matrix);
+    ASSERT_FALSE(scene.dirty.isEmpty());
+    const SRECT area{scene.dirty.xmin / kRenderFactor - 1, scene.dirty.xmax / kRenderFactor + 2,
+                     scene.dirty.ymin / kRenderFactor - 1, scene.dirty.ymax / kRenderFactor + 2};
+    EXPECT_LT((area.xmax - area.xmin) * (area.ymax - area.ymin), kCanvasSize * kCanvasSize / 2)
+        << "the update is smaller than the frame";
+    scene.render(*updated, &area);
+    // The same scene drawn whole.
+    auto full = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+    for (SObject* n = scene.root->firstChild(); n != nullptr; n = n->nextSibling()) n->invalidate(bits(SObjectFlag::Dirty));
+    scene.render(*full);
+    EXPECT_EQ(lumio::test::surfaceArgb(*updated), lumio::test::surfaceArgb(*full));
+}
+
+TEST(RenderWalkTest, TheUpdateWalkInvalidatesOldAndNewBoundsAndSkipsInvisibleSubtrees) {
+    RenderScene scene;
+    auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+    scene.render(*surface);
+    std::vector<SRECT> rects;
+    UpdateWalk update(scene.content, [&](const SRECT& r) { rects.push_back(r); });
+    update.updateTree(*scene.root, scene.base.matrix);
+    EXPECT_TRUE(rects.empty()) << "nothing changed";
+    const SRECT before = scene.free->drawnBounds;
+    scene.free->matrix.tx = 100;
+    scene.free->invalidate(bits(SObjectFlag::Dirty));
+    update.updateTree(*scene.root, scene.base.matrix);
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[0], before);
+    EXPECT_EQ(rects[1], scene.free->drawnBounds);
+    EXPECT_EQ(rects[1].xmin, before.xmin + 100 * kRenderFactor / 20);
+    // An invisible node's bounds still follow it, without dirty rectangles.
+    rects.clear();
+    scene.free->clear(SObjectFlag::Visible);
+    scene.free->clear(SObjectFlag::Drawn);
+    scene.free->matrix.tx = 0;
+    scene.free->invalidate(bits(SObjectFlag::Dirty));
+    update.updateTree(*scene.root, scene.base.matrix);
+    EXPECT_TRUE(rects.empty());
+    EXPECT_EQ(scene.free->drawnBounds, before);
+}
+
+}  // namespace
+}  // namespace lumio::testing
+
+namespace lumio::testing {
+namespace {
+
+// A sprite in a blend mode composites its children apart, then blends the group onto what lies
+// below; cairo does the same with a group and the blend operator.
+TEST(RenderWalkTest, BlendModesCompositeTheirGroupLikeCairo) {
+    struct Case {
+        uint8_t mode;
+        cairo_operator_t op;
+    };
+    for (const Case& c : {Case{3, CAIRO_OPERATOR_MULTIPLY}, Case{4, CAIRO_OPERATOR_SCREEN},
+                          Case{7, CAIRO_OPERATOR_DIFFERENCE}}) {
+        TreeTestHost tree;
+        FigureContent content;
+        const auto node = [&](SObject* parent, int32_t depth) {
+            SObject* n = tree.node("n", false);
+            n->set(SObjectFlag::Visible);
+            n->depth = depth;
+            if (parent != nullptr) ChildList::insertByDepth(*parent, *n);
+            n->invalidate(bits(SObjectFlag::Dirty));
+            return n;
+        };
+        SObject* root = node(nullptr, 0);
+        SObject* below = content.add(node(root, 1), {{rectangleFigure(200, 1200, 2800, 2400)}, false}, 0xff20c040);
+        SObject* group = node(root, 2);
+        group->setBlendMode(c.mode);
+        SObject* red = content.add(node(group, 1), {{rectangleFigure(400, 400, 2000, 2000)}, false}, 0xffe02010);
+        SObject* blue = content.add(node(group, 2), {{circleFigure(2000, 1800, 900)}, false}, 0xc0102090);
+        ClipContext base;
+        base.matrix.setScale(0x10000 * kRenderFactor / 20, 0x10000 * kRenderFactor / 20);
+        UpdateWalk update(content, [](const SRECT&) {});
+        update.updateTree(*root, base.matrix);
+        auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+        {
+            Rasterizer raster;
+            raster.setTarget(surface.get(), nullptr, kRenderFactor);
+            raster.reset();
+            const uint8_t white[3] = {255, 255, 255};
+            raster.setBackground(white, false);
+            RenderWalk walk(content, raster, SRECT{0, kCanvasSize * kRenderFactor, 0, kCanvasSize * kRenderFactor});
+            walk.renderNode(*root, base, nullptr);
+            raster.paintAll();
+        }
+        lumio::test::CairoCanvas canvas(kCanvasSize, kCanvasSize, kWhite);
+        cairo_t* cr = canvas.context();
+        const auto fillFigure = [&](SObject* n) {
+            const SceneFigure& f = content.contentOf(n).figures[0];
+            cairo_new_path(cr);
+            SPOINT from = f.start;
+            cairo_move_to(cr, from.x / 20.0, from.y / 20.0);
+            for (const auto& s : f.segments) {
+                if (s.control) {
+                    const SPOINT k = *s.control;
+                    cairo_curve_to(cr, (from.x + 2.0 / 3 * (k.x - from.x)) / 20, (from.y + 2.0 / 3 * (k.y - from.y)) / 20,
+                                   (s.to.x + 2.0 / 3 * (k.x - s.to.x)) / 20, (s.to.y + 2.0 / 3 * (k.y - s.to.y)) / 20,
+                                   s.to.x / 20.0, s.to.y / 20.0);
+                } else {
+                    cairo_line_to(cr, s.to.x / 20.0, s.to.y / 20.0);
+                }
+                from = s.to;
+            }
+            cairo_close_path(cr);
+            const uint32_t argb = content.colors[n];
+            cairo_set_source_rgba(cr, ((argb >> 16) & 255) / 255.0, ((argb >> 8) & 255) / 255.0, (argb & 255) / 255.0,
+                                  (argb >> 24) / 255.0);
+            cairo_fill(cr);
+        };
+        fillFigure(below);
+        cairo_push_group(cr);
+        fillFigure(red);
+        fillFigure(blue);
+        cairo_pop_group_to_source(cr);
+        cairo_set_operator(cr, c.op);
+        cairo_paint(cr);
+        const lumio::test::ImageComparison diff = lumio::test::compareImages(lumio::test::surfaceArgb(*surface), canvas.pixels(),
+                                                                             kCanvasSize, kCanvasSize);
+        EXPECT_LE(diff.maxInteriorDiff, 3) << int(c.mode);
+        EXPECT_GE(diff.psnr, 35.0) << int(c.mode);
+    }
+}
+
+}  // namespace
+}  // namespace lumio::testing
+
+namespace lumio::testing {
+namespace {
+
+TEST(NodeBoundsTest, BoundsInParentAndStageSpaceAndConcatenatedColour) {
+    RenderScene scene;
+    // The sprite's children: a star of radius 700 at (800, 800) and a circle of radius 400 at (1400, 700)
+    // rotated 20 degrees, under the sprite's 1.25 x scale and its move by (200, 100).
+    const SRECT inSprite = rectUnion(scene.content.transformedBounds(*scene.star, scene.star->matrix),
+                                     scene.content.transformedBounds(*scene.circle, scene.circle->matrix));
+    const SRECT inParent = boundsInParent(scene.content, *scene.sprite);
+    EXPECT_NEAR(inParent.xmin, inSprite.xmin * 1.25 + 200, 1);
+    EXPECT_EQ(inParent.ymax, inSprite.ymax + 100);
+    // The stage root is at identity: the stage bounds equal the parent bounds here; moving the root
+    // moves them.
+    EXPECT_EQ(boundsInStage(scene.content, *scene.sprite), inParent);
+    scene.root->matrix.tx = 1000;
+    EXPECT_NEAR(boundsInStage(scene.content, *scene.star).xmin, boundsInParent(scene.content, *scene.star).xmin * 1.25 + 1200, 1);
+    // A childless node without content has empty bounds.
+    EXPECT_TRUE(boundsInParent(scene.content, *scene.tree.node("empty", false)).isEmpty());
+    // Alpha 200/256 from the sprite, and the red offset of 60, reach the star.
+    const ColorTransform star = concatenatedColorTransform(*scene.star);
+    EXPECT_EQ(star.channels.alpha.multiply, 200);
+    EXPECT_EQ(star.channels.red.add, 60);
+    EXPECT_EQ(concatenatedColorTransform(*scene.free).flags, 0);
+}
+
+}  // namespace
+}  // namespace lumio::testing
+
+namespace lumio::testing {
+namespace {
+
+TEST(RenderWalkTest, TransparentNodesDrawNothingAndCulledNodesAreSkipped) {
+    struct Case {
+        const char* what;
+        bool transparent;
+        bool leftHalfOnly;
+        bool freeDrawn, childDrawn, starDrawn;
+    };
+    const Case cases[] = {
+        {"everything in view", false, false, true, true, true},
+        {"a fully transparent node and the child that inherits its alpha", true, false, false, false, true},
+        {"nodes outside the updated area", false, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        RenderScene scene;
+        SObject* child = scene.node("child", scene.free, 1);
+        scene.content.add(child, {{rectangleFigure(2400, 300, 2900, 600)}, false}, 0xff000000);
+        if (c.transparent) {
+            ColorTransform invisible;
+            invisible.channels.alpha = {0, 0};
+            invisible.flags = ColorTransform::kMultiplierBit;
+            scene.free->setColorTransform(invisible);
+        }
+        auto surface = MemoryBitmapSurface::create(kCanvasSize, kCanvasSize, 2);
+        const SRECT leftHalf{0, kCanvasSize / 2, 0, kCanvasSize};
+        scene.render(*surface, c.leftHalfOnly ? &leftHalf : nullptr);
+        EXPECT_EQ(scene.free->has(SObjectFlag::Drawn), c.freeDrawn) << c.what;
+        EXPECT_EQ(child->has(SObjectFlag::Drawn), c.childDrawn) << c.what;
+        EXPECT_EQ(scene.star->has(SObjectFlag::Drawn), c.starDrawn) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace lumio::testing
+
+namespace lumio::testing {
+namespace {
+
+class StageBoundsDouble : public StageBoundsHost {
+public:
+    SObject* buttonStateObject(SObject&, int32_t index) override { return states[index]; }
+    SRECT textFieldBounds(SObject&) override { return {0, 2000, 0, 400}; }
+    SObject* states[4] = {};
+};
+
+TEST(StageBoundsTest, OnlyInteractiveKindsHaveStageBounds) {
+    RenderScene scene;
+    StageBoundsDouble host;
+    MATRIX device;
+    device.setScale(0x20000, 0x20000);  // the stage at 2 device units a twip
+    device.tx = 40;
+    const auto withKind = [&](SObject* n, int32_t kind) {
+        n->setCharacter(sceneCharacter(), kind);
+        return n;
+    };
+    // A shape has none; a sprite has its whole subtree's; a text field its field's bounds.
+    EXPECT_TRUE(calcStageBounds(scene.content, host, *withKind(scene.free, 0), device, 0).isEmpty());
+    const SRECT sprite = calcStageBounds(scene.content, host, *withKind(scene.sprite, 6), device, 0);
+    const SRECT inStage = boundsInStage(scene.content, *scene.sprite);
+    EXPECT_NEAR(sprite.xmin, inStage.xmin * 2 + 40, 2);
+    EXPECT_NEAR(sprite.ymax, inStage.ymax * 2, 2);
+    SObject* field = withKind(scene.node("field", scene.root, 20), 9);
+    field->matrix.tx = 100;
+    EXPECT_EQ(calcStageBounds(scene.content, host, *field, device, 0), (SRECT{240, 4240, 0, 800}));
+    // A script button: mode 0 its hit-test state, mode 2 its over and down states.
+    SObject* button = withKind(scene.node("button", scene.root, 21), 2);
+    for (int i = 0; i < 4; ++i) {
+        host.states[i] = scene.tree.node("state", false);
+        scene.content.add(host.states[i], {{rectangleFigure(i * 1000, 0, i * 1000 + 500, 500)}, false}, 0xff000000);
+    }
+    EXPECT_EQ(calcStageBounds(scene.content, host, *button, device, 0), (SRECT{40, 1040, 0, 1000}));
+    EXPECT_EQ(calcStageBounds(scene.content, host, *button, device, 2), (SRECT{4040, 7040, 0, 1000}));
+}
+
+}  // namespace
+}  // namespace lumio::testing

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "display/drawing/DrawingData.h"
+#include "player/movie/fonts/EmbeddedFontOutlines.h"
+#include "player/movie/fonts/FontData.h"
+#include "render/gpu/BitmapSurface.h"
+#include "render/software/Rasterizer.h"
+#include "tests/player/movie/MovieFixtures.h"
+#include "text/fonts/FontAllocator.h"
+
+#if defined(LUMIO_HAVE_CAIRO)
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "tests/render/software/support/CairoOracle.h"
+#endif
+
+namespace lumio::testing {
+namespace {
+
+class OutlineMallocAllocator final : public fonts::FontAllocator {
+public:
+    void* allocate(size_t size) override { return std::malloc(size); }
+    void* reallocate(void* block, size_t size) override { return std::realloc(block, size); }
+    void release(void* block) override { std::free(block); }
+};
+
+constexpr const char* kOutlineFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr int32_t kOutlineCanvas = 64;
+constexpr int32_t kOutlineFactor = 4;
+
+std::vector<uint8_t> outlineFontBytes() {
+    std::ifstream in(kOutlineFontFile, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(EmbeddedFontOutlinesTest, TheMoviesEmbeddedFontGivesGlyphsAndMissesWhatItLacks) {
+    RecordingMovieHost host;
+    ScriptPlayer movie(host, "fonts.lmv");
+    pushInChunks(movie, readFileBytes(MOVIE_FONTS), 4096);
+    defineCharacters(movie);
+    const CharacterRecord* font = movie.dictionary().find(5);  // DefineFont4 of a DejaVu font
+    ASSERT_NE(font, nullptr);
+    ASSERT_TRUE(font->font);
+    OutlineMallocAllocator allocator;
+    auto outlines = EmbeddedFontOutlines::openCharacterFont(allocator, *font->font);
+    ASSERT_NE(outlines, nullptr);
+    EXPECT_NE(outlines->glyphIndex('A'), EmbeddedFontOutlines::kMissingGlyph);
+    EXPECT_EQ(outlines->glyphIndex(0x4E00), EmbeddedFontOutlines::kMissingGlyph);
+
+    // A DefineFont4 record without its font file has no outlines.
+    FontData empty;
+    empty.embedded = true;
+    EXPECT_EQ(EmbeddedFontOutlines::openCharacterFont(allocator, empty), nullptr);
+}
+
+#if defined(LUMIO_HAVE_CAIRO)
+
+TEST(EmbeddedFontOutlinesTest, SingleGlyphsPaintLikeCairosFreeTypeFace) {
+    const std::vector<uint8_t> bytes = outlineFontBytes();
+    ASSERT_FALSE(bytes.empty());
+    OutlineMallocAllocator allocator;
+    auto outlines = EmbeddedFontOutlines::open(allocator, bytes.data(), bytes.size());
+    ASSERT_NE(outlines, nullptr);
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Face(library, kOutlineFontFile, 0, &face), 0);
+    for (const char c : {'A', 'g', '&', '@'}) {
+        SCOPED_TRACE(c);
+        // 44 pixels to the em, the baseline at (8, 48).
+        auto surface = MemoryBitmapSurface::create(kOutlineCanvas, kOutlineCanvas, 2);
+        Rasterizer rasterizer;
+        rasterizer.setTarget(surface.get(), nullptr, kOutlineFactor);
+        rasterizer.reset();
+        const uint8_t white[3] = {0xff, 0xff, 0xff};
+        rasterizer.setBackground(white, false);
+        DrawingData data;
+        RColor& fill = data.pushFill();
+        fill.setSolid(nullptr, 0x20, 0x30, 0x90, 0xff);
+        fill.prepare(&rasterizer);
+        EdgeBuilder builder(&data.edges(), 44);
+        builder.setFills(&fill, nullptr, EdgeRule::NonZero);
+        MATRIX matrix;
+        matrix.form = MATRIX::kFloatForm;
+        const double scale = 44.0 * 20 / EmbeddedFontOutlines::kEmTwips * kOutlineFactor / 20.0;
+        matrix.setValues(8 * kOutlineFactor, 48 * kOutlineFactor, scale, 0, 0, scale);
+        ASSERT_TRUE(outlines->drawGlyph(outlines->glyphIndex(static_cast<uint32_t>(c)), matrix, builder));
+        rasterizer.addShapeEdges(data.edges().head(), data.fillHead());
+        rasterizer.paintAll();
+        const auto ours = test::surfaceArgb(*surface);
+
+        test::CairoCanvas canvas(kOutlineCanvas, kOutlineCanvas, 0xffffff);
+        cairo_t* cr = canvas.context();
+        cairo_font_face_t* fontFace = cairo_ft_font_face_create_for_ft_face(face, 0);
+        cairo_set_font_face(cr, fontFace);
+        cairo_set_font_size(cr, 44);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        cairo_set_font_options(cr, options);
+        const cairo_glyph_t glyph{FT_Get_Char_Index(face, static_cast<FT_ULong>(c)), 8, 48};
+        cairo_set_source_rgb(cr, 0x20 / 255.0, 0x30 / 255.0, 0x90 / 255.0);
+        cairo_show_glyphs(cr, &glyph, 1);
+        const auto reference = canvas.pixels();
+        cairo_font_options_destroy(options);
+        cairo_set_font_face(cr, nullptr);
+        cairo_font_face_destroy(fontFace);
+
+        const test::ImageComparison cmp = test::compareImages(ours, reference, kOutlineCanvas, kOutlineCanvas);
+        EXPECT_GE(cmp.psnr, 35) << "interior " << cmp.maxInteriorDiff << " edge " << cmp.maxEdgeDiff;
+        EXPECT_LE(cmp.maxInteriorDiff, 2);
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
+#endif
+
+}  // namespace
+}  // namespace lumio::testing
