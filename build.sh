@@ -42,6 +42,8 @@ packages=(
   libsquish-dev
   # Benchmark-only: giflib, the reference GIF decoder of the image decoding benchmark.
   libgif-dev
+  # Test-only: lists the chunks of the files the PNG writer makes.
+  pngcheck
 )
 
 install_missing() {
