@@ -185,8 +185,8 @@ bool TrueTypeScaler::chooseSampling(uint32_t antiAliasing) {
     constexpr int16_t divisor = 1;
     const int16_t ex = static_cast<int16_t>(samplingX_ / divisor);
     const int16_t ey = static_cast<int16_t>(samplingX_ / samplingY_);
-    request_.xFactor = ey >= ex ? ex : 1;
-    request_.yFactor = ey >= ex ? 1 : ey;
+    request_.xFactor = ex < ey ? 1 : ex;
+    request_.yFactor = ex < ey ? ey : 1;
     const bool knownFactor = std::find(std::begin(kSamplingFactors), std::end(kSamplingFactors), samplingX_) !=
                              std::end(kSamplingFactors);
     return knownFactor && (request_.renderMode == 0 || request_.renderMode == 7) && divisor <= samplingX_ &&
