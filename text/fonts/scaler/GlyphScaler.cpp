@@ -126,7 +126,7 @@ void GlyphScaler::setFlags(FontStatus* status, uint32_t flags) {
 }
 
 void GlyphScaler::setTrueTypeAntiAliasing(uint32_t setting) {
-    if (trueTypeAntiAliasing_ != setting) sizeSet_ = false;
+    if (!cff_ && trueTypeAntiAliasing_ != setting) sizeSet_ = false;
     trueTypeAntiAliasing_ = setting;
 }
 
