@@ -38,8 +38,12 @@ inline void drawEveryGlyph(CheckedAllocator& allocator, FontFace& face) {
     GlyphBitmapResult bitmap;
     const int32_t sizes[] = {9, 16, 40};
     const uint32_t glyphs = scaler->glyphCount() < kMaxGlyphs ? scaler->glyphCount() : kMaxGlyphs;
-    for (uint32_t flags : {0u, kScalerHinting | kScalerStemDarkening}) {
-        scaler->setFlags(&status, flags);
+    // Unhinted; hinted and darkened to whole pixels; hinted for sub-pixel placement (TrueType).
+    const uint32_t hinted = kScalerHinting | kScalerStemDarkening;
+    const uint32_t modes[][2] = {{0u, 0u}, {hinted, 0u}, {hinted, 1u}};
+    for (const auto& mode : modes) {
+        scaler->setFlags(&status, mode[0]);
+        scaler->setTrueTypeAntiAliasing(mode[1]);
         for (int32_t size : sizes) {
             GlyphTransform transform;
             transform.a = size << 16;

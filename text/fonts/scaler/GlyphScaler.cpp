@@ -19,6 +19,9 @@ namespace {
 constexpr int32_t kOne = 0x10000;
 constexpr int32_t kMatrixLimit = 2000 << 16;
 constexpr int32_t kOriginLimit = 24000 << 16;
+// The TrueType interpreter options: the complexity check at threshold 0x80, and hinting requested.
+constexpr int32_t kTrueTypeOptions = 0x180;
+constexpr int32_t kTrueTypeHintingRequested = 0x200;
 
 bool outside(int32_t v, int32_t limit) { return v > limit || v < -limit; }
 
@@ -120,6 +123,11 @@ void GlyphScaler::setFlags(FontStatus* status, uint32_t flags) {
     }
     if (!cff_ && flags_ != flags) sizeSet_ = false;
     flags_ = flags;
+}
+
+void GlyphScaler::setTrueTypeAntiAliasing(uint32_t setting) {
+    if (!cff_ && trueTypeAntiAliasing_ != setting) sizeSet_ = false;
+    trueTypeAntiAliasing_ = setting;
 }
 
 void GlyphScaler::setOutlineMode(FontStatus* status, uint32_t mode) {
@@ -280,7 +288,9 @@ void GlyphScaler::runGlyph(uint32_t glyph, PathSink& sink, FontStatus openCode, 
         placement.darkenYBold = trueTypeBoldY_;
         placement.darkenY = trueTypeDarkenY_;
     }
-    bool hinting = (flags_ & kScalerHinting) != 0;
+    TrueTypeRunSwitches run;
+    run.hinting = (flags_ & kScalerHinting) != 0;
+    run.options = kTrueTypeOptions | (run.hinting ? kTrueTypeHintingRequested : 0);
     auto restart = [&]() {
         if (recording) {
             recorder_.beginPath(*path, outlineMode_ == OutlineMode::Native ? OutlineMode::QuadraticsOnly : outlineMode_);
@@ -290,12 +300,20 @@ void GlyphScaler::runGlyph(uint32_t glyph, PathSink& sink, FontStatus openCode, 
         sink.signedArea = 0;
     };
     sink.signedArea = 0;
-    int32_t result = trueType_->runGlyph(glyph, hinting, placement, sink, advanceX, advanceY);
-    if (result == -20 && hinting) {
+    int32_t result = trueType_->runGlyph(glyph, run, placement, sink, advanceX, advanceY);
+    if (result == -20 && run.hinting) {
         // Hinting did nothing useful: the glyph is drawn unhinted.
-        hinting = false;
+        run.hinting = false;
+        run.options &= ~kTrueTypeHintingRequested;
         restart();
-        result = trueType_->runGlyph(glyph, hinting, placement, sink, advanceX, advanceY);
+        result = trueType_->runGlyph(glyph, run, placement, sink, advanceX, advanceY);
+    }
+    if (result == -19) {
+        // Too complex for its size: hinted at twice the scale without the checks, and scaled back.
+        run.options = 0;
+        run.retryFactor = 2;
+        restart();
+        result = trueType_->runGlyph(glyph, run, placement, sink, advanceX, advanceY);
     }
     if (result == 0 && placement.darkenX != 0 && sink.signedArea > 0) {
         // Contours the other way round: darkening must push the other way to thicken.
@@ -303,7 +321,7 @@ void GlyphScaler::runGlyph(uint32_t glyph, PathSink& sink, FontStatus openCode, 
         placement.darkenYBold = -placement.darkenYBold;
         placement.darkenY = -placement.darkenY;
         restart();
-        result = trueType_->runGlyph(glyph, hinting, placement, sink, advanceX, advanceY);
+        result = trueType_->runGlyph(glyph, run, placement, sink, advanceX, advanceY);
     }
     switch (result) {
     case 0:
@@ -337,7 +355,7 @@ void GlyphScaler::setupTrueTypeSize(const GlyphTransform& t, int32_t oversamplin
     std::memcpy(cachedMatrix_, matrix, sizeof(matrix));
     cachedOversampling_ = oversampling;
     decompose(t, oversampling);
-    if (!trueType_->setupSize(TrueTypeSizeRequest{sx_, shear_, sy_})) {
+    if (!trueType_->setupSize(TrueTypeSizeRequest{sx_, shear_, sy_, trueTypeAntiAliasing_})) {
         setFontStatus(&status_, kTrueTypeSizeSetup);
         sizeSet_ = false;
         return;

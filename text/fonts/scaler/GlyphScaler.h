@@ -73,6 +73,10 @@ public:
     void setRenderMode(FontStatus* status, uint32_t mode);
     void setFlags(FontStatus* status, uint32_t flags);
     void setOutlineMode(FontStatus* status, uint32_t mode);
+    // The anti-aliasing setting handed to the TrueType scaler with every size: 0 (the default)
+    // hints to whole pixels, 1 and 2 hint for sub-pixel placement along x (sampled 8 x 4 and 6 x 3).
+    // A change marks the size unset. CFF scalers ignore it.
+    void setTrueTypeAntiAliasing(uint32_t setting);
     [[nodiscard]] uint32_t glyphCount() const;
     [[nodiscard]] bool isCff() const { return cff_ != nullptr; }
     [[nodiscard]] int32_t monoThreshold() const { return monoThreshold_; }
@@ -126,6 +130,7 @@ private:
     Blues blues_;
     HintState hints_;
     TrueTypeGlyphRunner* trueType_ = nullptr;
+    uint32_t trueTypeAntiAliasing_ = 0;
     int32_t transformA_ = 0x10000, transformB_ = 0;  // first row of the last glyph transform
     // TrueType darkening in 16.16 device pixels (0 when off): x (negated), the y bold and the y darkening.
     int32_t trueTypeDarkenX_ = 0, trueTypeBoldY_ = 0, trueTypeDarkenY_ = 0;

@@ -9,9 +9,21 @@
 namespace lumio::fonts {
 
 // The size a TrueType glyph run is set up for: the scale part of the decomposed glyph transform
-// (16.16 pixels per em along x, the shear, along y).
+// (16.16 pixels per em along x, the shear, along y), and the anti-aliasing setting that picks the
+// hinting mode: 0 whole-pixel hinting; 1 sub-pixel hinting sampled 8 x 4; 2 sub-pixel hinting
+// sampled 6 x 3; any other value keeps the mode of the previous size.
 struct TrueTypeSizeRequest {
     int32_t sx = 0x10000, shear = 0, sy = 0x10000;
+    uint32_t antiAliasing = 0;
+};
+
+// How one glyph run is made: hinted or not, the interpreter options (bit 9 hinting requested,
+// bit 8 complexity check, low byte its threshold), and the retry factor (1, or 2 for the second
+// run of a glyph found too complex, hinted at twice the scale and scaled back).
+struct TrueTypeRunSwitches {
+    bool hinting = false;
+    int32_t options = 0;
+    int32_t retryFactor = 1;
 };
 
 // Where one glyph run puts its outline: the rotation rows of the decomposition (the device
@@ -36,8 +48,9 @@ public:
     [[nodiscard]] virtual bool setupSize(const TrueTypeSizeRequest& size) = 0;
     // Loads, hints and emits one glyph into the sink; the advance goes to the out values (16.16
     // device pixels).
-    [[nodiscard]] virtual int32_t runGlyph(uint32_t glyph, bool hinting, const TrueTypePlacement& placement,
-                                           PathSink& sink, int32_t& advanceX, int32_t& advanceY) = 0;
+    [[nodiscard]] virtual int32_t runGlyph(uint32_t glyph, const TrueTypeRunSwitches& run,
+                                           const TrueTypePlacement& placement, PathSink& sink, int32_t& advanceX,
+                                           int32_t& advanceY) = 0;
 };
 
 // The TrueType scaler of a face (null when its memory cannot be had or the font cannot be opened).

@@ -1,7 +1,9 @@
 #include "text/fonts/truetype/TrueTypeScaler.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "text/fonts/truetype/GlyphReader.h"
@@ -14,6 +16,8 @@ namespace {
 
 constexpr size_t kWorkBlockLimit = 512000;
 constexpr int32_t kPointSize72 = 72 << 16;
+// The x sampling factors the sub-pixel mode accepts.
+constexpr int16_t kSamplingFactors[] = {1, 2, 3, 4, 6, 8, 9, 10, 16};
 
 size_t alignTo8(size_t n) { return (n + 7) & ~size_t{7}; }
 
@@ -98,8 +102,9 @@ int32_t TrueTypeScaler::planMemory() {
     const size_t idefBytes = sizeof(Definition) * m.maxInstructionDefs;
     const size_t cvtBytes = 4 * size_t{global_.cvtCount};
     twilightBytes_ = layOutZoneArrays(nullptr, nullptr, m.maxTwilightPoints, 1);
-    const size_t sizeTotal = alignTo8(storageBytes + functionBytes + idefBytes + cvtBytes) + twilightBytes_ +
-                             storageBytes + cvtBytes + twilightBytes_;
+    const size_t savedBytes = storageBytes + cvtBytes + twilightBytes_;
+    const size_t sizeTotal =
+        alignTo8(storageBytes + functionBytes + idefBytes + cvtBytes) + twilightBytes_ + 2 * savedBytes;
     // The glyph work block.
     work_.depthLevels = std::max<uint32_t>(m.maxComponentDepth + 1u, 2u);
     work_.pointCapacity = std::max(m.maxPoints, m.maxCompositePoints) + 8u;
@@ -131,11 +136,14 @@ int32_t TrueTypeScaler::planMemory() {
     twilightArrays_ = p;
     layOutZoneArrays(&twilight_, p, m.maxTwilightPoints, 1);
     p += twilightBytes_;
-    savedStorage_ = reinterpret_cast<int32_t*>(p);
-    p += storageBytes;
-    savedCvt_ = reinterpret_cast<int32_t*>(p);
-    p += cvtBytes;
-    savedTwilight_ = p;
+    for (ControlValueSlot& slot : slots_) {
+        slot.storage = reinterpret_cast<int32_t*>(p);
+        p += storageBytes;
+        slot.cvt = reinterpret_cast<int32_t*>(p);
+        p += cvtBytes;
+        slot.twilight = p;
+        p += twilightBytes_;
+    }
     // Carve the glyph work block.
     work_.zones = new (workBlock_) Zone[work_.depthLevels];
     pointArrays_ = workBlock_ + zoneBytes;
@@ -158,19 +166,49 @@ void TrueTypeScaler::resetTwilightZone() {
     twilight_.contourEnds[0] = static_cast<uint16_t>(points > 0 ? points - 1 : 0);
 }
 
-bool TrueTypeScaler::setupSize(const TrueTypeSizeRequest& size) {
-    if (openCode_ != 0) return false;
-    auto outside = [](int32_t v) { return v == INT32_MIN; };
-    if (outside(size.sx) || outside(size.shear) || outside(size.sy) ||
-        int64_t{std::abs(size.shear)} + std::abs(size.sy) >= 0x20000000 || std::abs(size.sx) >= 0x20000000) {
+// The hinting mode from the anti-aliasing setting: the render mode and the sampling factors, then
+// the interpreter factors (the finer of the two sampled axes keeps its factor, the other gets 1).
+bool TrueTypeScaler::chooseSampling(uint32_t antiAliasing) {
+    switch (antiAliasing) {
+    case 0:
+        request_.renderMode = 0, samplingX_ = 1, samplingY_ = 1;
+        break;
+    case 1:
+        request_.renderMode = 7, samplingX_ = 8, samplingY_ = 4;
+        break;
+    case 2:
+        request_.renderMode = 7, samplingX_ = 6, samplingY_ = 3;
+        break;
+    default:
+        break;
+    }
+    constexpr int16_t divisor = 1;
+    const int16_t ex = static_cast<int16_t>(samplingX_ / divisor);
+    const int16_t ey = static_cast<int16_t>(samplingX_ / samplingY_);
+    request_.xFactor = ex < ey ? 1 : ex;
+    request_.yFactor = ex < ey ? ey : 1;
+    const bool knownFactor = std::find(std::begin(kSamplingFactors), std::end(kSamplingFactors), samplingX_) !=
+                             std::end(kSamplingFactors);
+    return knownFactor && (request_.renderMode == 0 || request_.renderMode == 7) && divisor <= samplingX_ &&
+           samplingY_ >= 1 && samplingY_ <= samplingX_;
+}
+
+// The transformation of the size at a retry factor: the scale part times the factor, at 72 points
+// and a resolution of 1.
+bool TrueTypeScaler::setTransformation(int32_t factor) {
+    const int64_t sx = int64_t{size_.sx} * factor, shear = int64_t{size_.shear} * factor;
+    const int64_t sy = int64_t{size_.sy} * factor;
+    auto outside = [](int64_t v) { return v <= INT32_MIN || v > INT32_MAX; };
+    if (outside(sx) || outside(shear) || outside(sy) || std::abs(shear) + std::abs(sy) >= 0x20000000 ||
+        std::abs(sx) >= 0x20000000) {
         return false;
     }
-    // The transformation: the scale part at 72 points and a resolution of 1.
-    ScalerMatrix m{size.sx, 0, 0, size.shear, size.sy, 0, 0, 0, 0x40000000};
+    ScalerMatrix m{static_cast<int32_t>(sx), 0, 0, static_cast<int32_t>(shear), static_cast<int32_t>(sy), 0, 0, 0,
+                   0x40000000};
     const bool integerPpem = (face_.head.flags & 8) != 0;
     const int32_t yPpem = setupTransformation(scales_, integerPpem, m, source_.unitsPerEm, kPointSize72, 1, 1);
     pixelMatrix_ = m;
-    sizeY_ = size.sy;
+    transformFactor_ = factor;
     classWord_ = transformClassWord(m, yPpem);
     GlobalState& g = global_;
     g.xScale = scales_.x;
@@ -189,10 +227,18 @@ bool TrueTypeScaler::setupSize(const TrueTypeSizeRequest& size) {
     g.xScaleUnrounded = scales_.xScaleUnrounded;
     g.yScaleUnrounded = scales_.yScaleUnrounded;
     g.grayscale = false;
-    // The font program defines the functions for this size.
+    return true;
+}
+
+bool TrueTypeScaler::setupSize(const TrueTypeSizeRequest& size) {
+    if (openCode_ != 0) return false;
+    if (!chooseSampling(size.antiAliasing)) return false;
+    size_ = size;
+    if (!setTransformation(1)) return false;
+    // The font program defines the functions for this size; the control value program runs again
+    // at each scale.
     hintingAvailable_ = true;
-    controlValuePending_ = true;
-    savedValid_ = false;
+    for (ControlValueSlot& slot : slots_) slot.stale = true, slot.saved = false;
     request_.flags = 0;
     resetTwilightZone();
     if (runFontProgram(twilight_, work_.whole, global_, request_) != 0) {
@@ -202,45 +248,50 @@ bool TrueTypeScaler::setupSize(const TrueTypeSizeRequest& size) {
     return true;
 }
 
-void TrueTypeScaler::saveControlValueState() {
-    std::memcpy(savedStorage_, global_.storage, 4 * size_t{maxp_.maxStorage});
-    std::memcpy(savedCvt_, global_.cvt, 4 * size_t{global_.cvtCount});
-    std::memcpy(savedTwilight_, twilightArrays_, twilightBytes_);
-    savedDefaults_ = global_.defaults;
-    savedCurrent_ = global_.current;
-    savedValid_ = true;
+void TrueTypeScaler::saveControlValueState(ControlValueSlot& slot) {
+    std::memcpy(slot.storage, global_.storage, 4 * size_t{maxp_.maxStorage});
+    std::memcpy(slot.cvt, global_.cvt, 4 * size_t{global_.cvtCount});
+    std::memcpy(slot.twilight, twilightArrays_, twilightBytes_);
+    slot.defaults = global_.defaults;
+    slot.current = global_.current;
+    slot.saved = true;
+    slot.stale = false;
 }
 
-void TrueTypeScaler::restoreControlValueState() {
-    std::memcpy(global_.storage, savedStorage_, 4 * size_t{maxp_.maxStorage});
-    std::memcpy(global_.cvt, savedCvt_, 4 * size_t{global_.cvtCount});
-    std::memcpy(twilightArrays_, savedTwilight_, twilightBytes_);
-    global_.defaults = savedDefaults_;
-    global_.current = savedCurrent_;
+void TrueTypeScaler::restoreControlValueState(const ControlValueSlot& slot) {
+    std::memcpy(global_.storage, slot.storage, 4 * size_t{maxp_.maxStorage});
+    std::memcpy(global_.cvt, slot.cvt, 4 * size_t{global_.cvtCount});
+    std::memcpy(twilightArrays_, slot.twilight, twilightBytes_);
+    global_.defaults = slot.defaults;
+    global_.current = slot.current;
 }
 
-int32_t TrueTypeScaler::runOrRestoreControlValueProgram() {
-    if (!controlValuePending_) {
-        if (!savedValid_) return kTTRunOpenFailed;
-        restoreControlValueState();
+// The state the control value program leaves at the present scale: run it when that scale's slot
+// is stale (and keep what it leaves), else restore the slot.
+int32_t TrueTypeScaler::runOrRestoreControlValueProgram(int32_t slotIndex) {
+    ControlValueSlot& slot = slots_[slotIndex];
+    if (!slot.stale) {
+        if (!slot.saved) return kTTRunOpenFailed;
+        restoreControlValueState(slot);
         return kTTOk;
     }
-    controlValuePending_ = false;
+    ++controlValueRuns_;
     setGraphicsStateDefaults(global_, compensation_);
     for (uint32_t i = 0; i < global_.cvtCount; ++i) {
         global_.cvt[i] = scaleValue(global_.cvtScale, bigEndianS16(cvtBytes_.data + 2 * i));
     }
     resetTwilightZone();
     const int32_t error = runControlValueProgram(twilight_, work_.whole, global_, request_);
-    saveControlValueState();
+    saveControlValueState(slot);
     return error;
 }
 
-int32_t TrueTypeScaler::gridFit(uint32_t glyph, bool hint, const TrueTypePlacement& placement, PathSink& sink,
-                                int32_t& advanceX, int32_t& advanceY) {
+int32_t TrueTypeScaler::gridFit(uint32_t glyph, const TrueTypeRunSwitches& run, bool hint,
+                                const TrueTypePlacement& placement, PathSink& sink, int32_t& advanceX,
+                                int32_t& advanceY) {
     const bool hinted = hint && hintingAvailable_;
     if (hinted) {
-        if (const int32_t error = runOrRestoreControlValueProgram()) {
+        if (const int32_t error = runOrRestoreControlValueProgram(run.retryFactor != 1 ? 1 : 0)) {
             hintingAvailable_ = false;
             request_.flags = (request_.flags | kTTGridFitInhibited) & ~kTTHintingEffective;
             return error;
@@ -268,8 +319,10 @@ int32_t TrueTypeScaler::gridFit(uint32_t glyph, bool hint, const TrueTypePlaceme
     s.classWord = classWord_;
     s.renderMode = request_.renderMode;
     s.xFactor = request_.xFactor;
-    s.options = 0x180 | (effective ? 0x200 : 0);
-    s.ppem = sizeY_;
+    s.retryFactor = run.retryFactor;
+    s.retryMode = run.retryFactor != 1;
+    s.options = effective ? run.options : run.options & ~0x200;
+    s.ppem = size_.sy;
     s.globalPpem = global_.ppem;
     s.hinted = effective;
     s.hasInstructions = load.hasInstructions;
@@ -290,15 +343,17 @@ int32_t TrueTypeScaler::gridFit(uint32_t glyph, bool hint, const TrueTypePlaceme
     return kTTOk;
 }
 
-int32_t TrueTypeScaler::runGlyph(uint32_t glyph, bool hinting, const TrueTypePlacement& placement, PathSink& sink,
-                                 int32_t& advanceX, int32_t& advanceY) {
+int32_t TrueTypeScaler::runGlyph(uint32_t glyph, const TrueTypeRunSwitches& run, const TrueTypePlacement& placement,
+                                 PathSink& sink, int32_t& advanceX, int32_t& advanceY) {
     advanceX = advanceY = 0;
     if (openCode_ != 0) return kTTRunOpenFailed;
     if (glyph >= maxp_.numGlyphs) return kTTRunMemory;
     request_.flags &= kTTGridFitInhibited;
-    int32_t result = gridFit(glyph, hinting, placement, sink, advanceX, advanceY);
-    if (result != kTTOk && result != kTTRunTooComplex && result != kTTRunHintingUseless && hinting) {
-        result = gridFit(glyph, false, placement, sink, advanceX, advanceY);
+    // A switch between the normal and the retry scale changes the transformation.
+    if (run.retryFactor != transformFactor_ && !setTransformation(run.retryFactor)) return kTTRunTransformFailed;
+    int32_t result = gridFit(glyph, run, run.hinting, placement, sink, advanceX, advanceY);
+    if (result != kTTOk && result != kTTRunTooComplex && result != kTTRunHintingUseless && run.hinting) {
+        result = gridFit(glyph, run, false, placement, sink, advanceX, advanceY);
     }
     if (result == kTTOk || result == kTTRunTooComplex || result == kTTRunHintingUseless) return result;
     return result == kTTReadFailed ? kTTRunMemory : kTTRunGlyphFailed;

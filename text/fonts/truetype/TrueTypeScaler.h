@@ -22,12 +22,16 @@ public:
 
     [[nodiscard]] int32_t openCode() const { return openCode_; }
     [[nodiscard]] bool setupSize(const TrueTypeSizeRequest& size) override;
-    [[nodiscard]] int32_t runGlyph(uint32_t glyph, bool hinting, const TrueTypePlacement& placement, PathSink& sink,
-                                   int32_t& advanceX, int32_t& advanceY) override;
+    [[nodiscard]] int32_t runGlyph(uint32_t glyph, const TrueTypeRunSwitches& run, const TrueTypePlacement& placement,
+                                   PathSink& sink, int32_t& advanceX, int32_t& advanceY) override;
 
     // Request flags of the last glyph (grid fitting inhibited, program errors).
     [[nodiscard]] int32_t lastFlags() const { return request_.flags; }
+    // The hinting mode of the size: render mode and interpreter factors.
+    [[nodiscard]] const RunRequest& runRequest() const { return request_; }
     [[nodiscard]] bool hintingAvailable() const { return hintingAvailable_; }
+    // How often the control value program ran since the scaler was made (tests read it).
+    [[nodiscard]] uint32_t controlValueRuns() const { return controlValueRuns_; }
 
 private:
     TrueTypeScaler(FontAllocator& allocator, FontFace& face) : allocator_(allocator), face_(face) {}
@@ -37,11 +41,26 @@ private:
     [[nodiscard]] bool acquireTable(SfntTable* table, TableSpan& span, TableBytes& bytes);
     [[nodiscard]] int32_t planMemory();
     void resetTwilightZone();
-    [[nodiscard]] int32_t runOrRestoreControlValueProgram();
-    void saveControlValueState();
-    void restoreControlValueState();
-    [[nodiscard]] int32_t gridFit(uint32_t glyph, bool hint, const TrueTypePlacement& placement, PathSink& sink,
-                                  int32_t& advanceX, int32_t& advanceY);
+    [[nodiscard]] bool chooseSampling(uint32_t antiAliasing);
+    [[nodiscard]] bool setTransformation(int32_t factor);
+    [[nodiscard]] int32_t runOrRestoreControlValueProgram(int32_t slot);
+    [[nodiscard]] int32_t gridFit(uint32_t glyph, const TrueTypeRunSwitches& run, bool hint,
+                                  const TrueTypePlacement& placement, PathSink& sink, int32_t& advanceX,
+                                  int32_t& advanceY);
+
+    // What the control value program leaves at one scale (the normal one, or twice it for a retry):
+    // kept so that a switch of scale restores it instead of running the program again. Stale after
+    // every size change until the program has run at that scale.
+    struct ControlValueSlot {
+        int32_t* storage = nullptr;
+        int32_t* cvt = nullptr;
+        uint8_t* twilight = nullptr;
+        GraphicsState defaults, current;
+        bool stale = true;
+        bool saved = false;
+    };
+    void saveControlValueState(ControlValueSlot& slot);
+    void restoreControlValueState(const ControlValueSlot& slot);
 
     FontAllocator& allocator_;
     FontFace& face_;
@@ -58,22 +77,20 @@ private:
     size_t twilightBytes_ = 0;
     uint8_t* pointArrays_ = nullptr;
     size_t pointBytes_ = 0;
-    int32_t* savedStorage_ = nullptr;
-    int32_t* savedCvt_ = nullptr;
-    uint8_t* savedTwilight_ = nullptr;
-    GraphicsState savedDefaults_, savedCurrent_;
-    bool savedValid_ = false;
+    ControlValueSlot slots_[2];
+    uint32_t controlValueRuns_ = 0;
     GlobalState global_;
     Zone twilight_;
     GlyphWork work_;
     RunRequest request_;
     bool hintingAvailable_ = false;
-    bool controlValuePending_ = true;
     int32_t compensation_ = 92682;
+    TrueTypeSizeRequest size_;
+    int32_t transformFactor_ = 1;  // the retry factor the present transformation was made for
     TransformScales scales_;
     ScalerMatrix pixelMatrix_{};
     int32_t classWord_ = 0;
-    int32_t sizeY_ = 0x10000;  // the y scale of the size request (16.16)
+    int16_t samplingX_ = 1, samplingY_ = 1;  // the sub-pixel mode's sampling factors
 };
 
 }  // namespace lumio::fonts::truetype
