@@ -16,7 +16,7 @@
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "tests/support/player/TestPlayer.h"
 #include "vm/workers/Aggregate.h"
-#include "vm/workers/MessageItems.h"
+#include "player/vm/MessageItems.h"
 #include "vm/workers/SharedItem.h"
 #include "vm/workers/WorkerContext.h"
 
