@@ -29,6 +29,8 @@ packages=(
   # Test-only: the GL device's reference validator of its OpenGL ES programs (glslangValidator) and
   # the tracer that counts its GL calls independently of its dispatch table.
   glslang-tools apitrace
+  # Test-only: the GL display renderer's reference tessellator (GLU) for mesh areas.
+  libglu1-mesa-dev
   # Test-only: the headless host's oracles (Python's plistlib writes Info.plist files, wave reads WAV files),
   # and the movie loader's fixtures recompressed with zlib and lzma independently of the composer.
   python3
@@ -36,8 +38,12 @@ packages=(
   qpdf xz-utils
   # The JPEG XR codec the bitmap decoders call.
   libjxr-dev
+  # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark.
+  libsquish-dev
   # Benchmark-only: giflib, the reference GIF decoder of the image decoding benchmark.
   libgif-dev
+  # Test-only: lists the chunks of the files the PNG writer makes.
+  pngcheck
 )
 
 install_missing() {

@@ -6,6 +6,7 @@
 #include "display/list/SObjectAuxiliaryData.h"
 #include "player/core/CorePlayer.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/vm/NodeDisplayAccess.h"
 #include "player/vm/PlayerTimelineScripts.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
@@ -35,9 +36,15 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     services_.scripts = scripts_.get();
     services_.classes = scripts_.get();
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
+    // Display broadcasts (enterFrame and the others) reach listeners once the event model sees the tree.
+    if (vm_ != nullptr) {
+        display_ = std::make_unique<NodeDisplayAccess>(*held_.stageRoot, vm_->securityContext());
+        vm_->eventHost().setDisplay(display_.get());
+    }
 }
 
 PlayerMovieContent::~PlayerMovieContent() {
+    if (vm_ != nullptr && vm_->eventHost().display() == display_.get()) vm_->eventHost().setDisplay(nullptr);
     // Every timeline leaves the registries now: the collector may finalize them after they are gone.
     FrameTimelineList::Iterator timelines(registry_.newThreads);
     while (NodeTimeline* timeline = timelines.next()) {

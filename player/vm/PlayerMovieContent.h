@@ -15,6 +15,7 @@
 namespace lumio {
 
 class CorePlayer;
+class NodeDisplayAccess;
 class PlayerTimelineScripts;
 class PlayerVmCore;
 class ScriptPlayer;
@@ -80,6 +81,8 @@ private:
     std::unique_ptr<PlayerTimelineScripts> scripts_;
     TimelineServices services_;
     std::unique_ptr<ScriptPlayer> movie_;
+    // The event model's view of the tree, installed on the VM core while the content lives.
+    std::unique_ptr<NodeDisplayAccess> display_;
 };
 
 }  // namespace lumio

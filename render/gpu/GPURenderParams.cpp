@@ -52,12 +52,13 @@ void GPUBitmapParams::setMatrix(const MATRIX& m) {
     const MATRIX::FloatLinear l = m.linearAsFloat();
     matrix = {l.a, l.b, l.c, l.d, static_cast<float>(m.tx), static_cast<float>(m.ty)};
     matrixIs3D = 0;
-    reserved = 0;
+    textureMatrixCached = 0;
 }
 
 void GPUBitmapParams::setFloatMatrix(const std::array<float, 6>& m) {
     matrix = m;
     matrixIs3D = 0;
+    textureMatrixCached = 0;
 }
 
 void GPUBitmapParams::set3DMatrix(const std::array<float, 16>& m) {

@@ -8,6 +8,8 @@
 
 namespace lumio {
 
+class GPUTextureSource;
+
 // What a GPU fill record paints.
 enum class GPUFillKind : int32_t { Solid = 0, Bitmap = 1, Gradient = 2 };
 
@@ -54,10 +56,13 @@ public:
 
     const void* bitmap = nullptr;  // the bitmap's pixel store record
     const void* secondary = nullptr;
+    // What the GPU renderer samples: the bitmap's texture.
+    GPUTextureSource* textureSource = nullptr;
     int32_t repeat = 0;
     int32_t smooth = 0;
     uint8_t matrixIs3D = 0;
-    uint8_t reserved = 0;
+    // matrix3D holds the texture matrix the renderer derived from `matrix` (cleared when it changes).
+    uint8_t textureMatrixCached = 0;
     uint8_t uvtCoords = 0;
     std::array<float, 6> matrix{1, 0, 0, 1, 0, 0};
     std::array<float, 16> matrix3D{};

@@ -15,7 +15,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <chrono>
+
+#include "render/bitmap/decode/DecodeSharedMemory.h"
 
 namespace lumio {
 
@@ -77,12 +80,39 @@ bool DecodeChildSide::receive(void* out, size_t size) {
     return true;
 }
 
-uint8_t* DecodeChildSide::mapShared(size_t bytes) {
-    struct stat info {};
-    if (bytes == 0 || fstat(sharedMemory_, &info) != 0 || static_cast<size_t>(info.st_size) != bytes) return nullptr;
-    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, sharedMemory_, 0);
-    return mapped == MAP_FAILED ? nullptr : static_cast<uint8_t*>(mapped);
+bool DecodeChildSide::receiveWithDescriptors(void* out, size_t size, std::span<int> descriptors, size_t& count) {
+    count = 0;
+    if (size == 0) return false;
+    // The descriptors ride on the first bytes of the message; the rest is read as plain bytes.
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kDecodeChildMaxDescriptors)] = {};
+    iovec part{out, size};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t got = -1;
+    do {
+        got = recvmsg(channel_, &message, MSG_CMSG_CLOEXEC);
+    } while (got < 0 && errno == EINTR);
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) continue;
+        const size_t passed = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+        for (size_t i = 0; i < passed; ++i) {
+            int fd = -1;
+            std::memcpy(&fd, CMSG_DATA(header) + i * sizeof(int), sizeof fd);
+            if (count < descriptors.size()) {
+                descriptors[count++] = fd;
+            } else {
+                close(fd);
+            }
+        }
+    }
+    if (got <= 0) return false;
+    return receive(static_cast<uint8_t*>(out) + got, size - static_cast<size_t>(got));
 }
+
+uint8_t* DecodeChildSide::mapShared(size_t bytes) { return mapDecodeMemoryExactly(sharedMemory_, bytes, true); }
 
 DecodeChild::~DecodeChild() {
     kill();
@@ -152,6 +182,41 @@ bool DecodeChild::receive(void* out, size_t size, int32_t timeoutMs) {
 
 bool DecodeChild::send(const void* data, size_t size) {
     return pid_ > 0 && decodeChildSendAll(channel_, data, size);
+}
+
+bool DecodeChild::sendWithDescriptors(const void* data, size_t size, std::span<const int> descriptors) {
+    if (pid_ <= 0 || size == 0 || descriptors.size() > kDecodeChildMaxDescriptors) return false;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * kDecodeChildMaxDescriptors)] = {};
+    iovec part{const_cast<void*>(data), size};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    if (!descriptors.empty()) {
+        message.msg_control = control;
+        message.msg_controllen = CMSG_SPACE(sizeof(int) * descriptors.size());
+        cmsghdr* header = CMSG_FIRSTHDR(&message);
+        header->cmsg_level = SOL_SOCKET;
+        header->cmsg_type = SCM_RIGHTS;
+        header->cmsg_len = CMSG_LEN(sizeof(int) * descriptors.size());
+        std::memcpy(CMSG_DATA(header), descriptors.data(), sizeof(int) * descriptors.size());
+    }
+    ssize_t sent = -1;
+    do {
+        sent = sendmsg(channel_, &message, MSG_NOSIGNAL);
+    } while (sent < 0 && errno == EINTR);
+    if (sent <= 0) return false;
+    return decodeChildSendAll(channel_, static_cast<const uint8_t*>(data) + sent, size - static_cast<size_t>(sent));
+}
+
+bool DecodeChild::alive() {
+    if (pid_ <= 0) return false;
+    int status = 0;
+    const pid_t reaped = waitpid(pid_, &status, WNOHANG);
+    if (reaped == pid_) {
+        pid_ = -1;
+        return false;
+    }
+    return true;
 }
 
 uint8_t* DecodeChild::mapShared(size_t bytes) {

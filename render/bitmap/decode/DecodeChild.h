@@ -5,8 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace lumio {
+
+// The most descriptors one message between a decode child and its parent carries.
+inline constexpr size_t kDecodeChildMaxDescriptors = 4;
 
 // The child's end of a DecodeChild: messages to and from the parent and the shared pixel memory.
 // Used only inside the child's body.
@@ -18,6 +22,10 @@ public:
     bool send(const void* data, size_t size);
     // Waits for exactly size bytes from the parent; false when the parent closed its end first.
     [[nodiscard]] bool receive(void* out, size_t size);
+    // Waits for exactly size bytes and the descriptors the parent sent with them; the first
+    // descriptors.size() are stored (the rest closed) and count says how many came. The caller owns
+    // them. False when the parent closed its end first.
+    [[nodiscard]] bool receiveWithDescriptors(void* out, size_t size, std::span<int> descriptors, size_t& count);
     // The shared memory the parent sized with DecodeChild::mapShared, mapped here; null when its size is
     // not exactly `bytes`.
     [[nodiscard]] uint8_t* mapShared(size_t bytes);
@@ -47,12 +55,17 @@ public:
     [[nodiscard]] bool receive(void* out, size_t size, int32_t timeoutMs);
     // Sends one message to the child; false when it is gone.
     bool send(const void* data, size_t size);
+    // Sends one message with descriptors the child receives as its own copies; false when it is gone.
+    bool sendWithDescriptors(const void* data, size_t size, std::span<const int> descriptors);
     // Sizes the shared memory to bytes and maps it here; null on failure. One mapping per child.
     [[nodiscard]] uint8_t* mapShared(size_t bytes);
     // Closes the child's input, waits at most timeoutMs for it to exit, kills it after that, and reaps
     // it. True when it exited on its own with status 0.
     bool finish(int32_t timeoutMs);
     [[nodiscard]] bool running() const { return pid_ > 0; }
+    // True while the child has not ended; a child found ended is reaped, and running() turns false.
+    [[nodiscard]] bool alive();
+    [[nodiscard]] pid_t processId() const { return pid_; }
 
 private:
     void kill();

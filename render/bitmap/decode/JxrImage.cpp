@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "render/bitmap/ImageDecodeHost.h"
 #include "render/bitmap/SBitmapCore.h"
@@ -10,58 +11,116 @@ namespace lumio {
 
 namespace {
 
-// The messages between JxrImage and its decode child, each tagged so that a stray message is refused.
+// The messages between JxrImage and the JPEG XR decode process, each tagged so that a stray message is
+// refused. A request carries the input's memory file, and a decode request also the pixel memory.
 constexpr uint32_t kJxrHeaderTag = 0x4a584801;
 constexpr uint32_t kJxrDecodeTag = 0x4a584802;
-constexpr uint32_t kJxrDoneTag = 0x4a584803;
+constexpr uint32_t kJxrAnswerTag = 0x4a584803;
 
-struct JxrHeaderMessage {
-    uint32_t tag = kJxrHeaderTag;
+struct JxrRequestMessage {
+    uint32_t tag = 0;
+    uint32_t inputLength = 0;
+    int32_t rowWords = 0;  // the pixel rows of a decode request, in words
+    int32_t rows = 0;
+    uint64_t pixelMemoryBytes = 0;  // the size of the pixel memory, at least rowWords x rows words
+};
+
+struct JxrAnswerMessage {
+    uint32_t tag = kJxrAnswerTag;
     int32_t width = 0;
     int32_t height = 0;
     uint8_t alpha = 0;
     uint8_t separateAlpha = 0;
 };
 
-struct JxrDecodeMessage {
-    uint32_t tag = kJxrDecodeTag;
-    int32_t rowWords = 0;
-    int32_t rows = 0;
-};
-
-struct JxrDoneMessage {
-    uint32_t tag = kJxrDoneTag;
-};
-
-// Limits on the child's answers: the header is quick; a decode gets a second per million pixels on
+// Limits on the process's answers: the header is quick; a decode gets a second per million pixels on
 // top of a margin for a loaded machine.
 constexpr int32_t kJxrHeaderTimeLimitMs = 5000;
 constexpr int32_t kJxrDecodeMarginMs = 10000;
+// The pixel memory a decode request may ask for: a side of at most 2^15 rounded to whole macroblocks.
+constexpr int32_t kJxrLargestSide = 1 << 15;
+// jxrlib leaks on some error paths inside an image, so a process is retired after this many requests.
+constexpr int32_t kJxrRequestsPerProcess = 64;
 
-// The child's work: open the image and report its header, then decode once the parent has sized the
-// shared pixel memory.
-bool runJxrDecodeChild(const uint8_t* data, int32_t length, DecodeChildSide& parent) {
-    JxrCodec codec(data, length);
-    JxrImageInfo info;
-    if (!codec.open(info)) return false;
-    JxrHeaderMessage header;
-    header.width = info.width;
-    header.height = info.height;
-    header.alpha = info.alpha ? 1 : 0;
-    header.separateAlpha = info.separateAlpha ? 1 : 0;
-    if (!parent.send(&header, sizeof header)) return false;
-    JxrDecodeMessage request;
-    if (!parent.receive(&request, sizeof request)) return true;  // a header pass only
-    if (request.tag != kJxrDecodeTag || request.rowWords < info.width || request.rows < info.height) return false;
-    uint8_t* pixels = parent.mapShared(static_cast<size_t>(request.rowWords) * static_cast<size_t>(request.rows) * 4);
-    if (pixels == nullptr || !codec.decodeInto(reinterpret_cast<uint32_t*>(pixels), static_cast<size_t>(request.rowWords))) {
-        return false;
+size_t jxrPixelBytes(int32_t rowWords, int32_t rows) {
+    return static_cast<size_t>(rowWords) * static_cast<size_t>(rows) * 4;
+}
+
+// Pixel memory kept from one decode to the next for images that fit it, so that a decode pays for no
+// fresh pages; larger images get memory of their own. Used only inside the decode process's exchange,
+// which runs one at a time.
+constexpr size_t kJxrKeptPixelBytes = size_t{4} << 20;
+
+struct JxrKeptPixelMemory {
+    DecodeSharedMemory memory;
+    const uint8_t* view = nullptr;
+};
+
+JxrKeptPixelMemory& jxrKeptPixelMemory() {
+    static JxrKeptPixelMemory* const kept = new JxrKeptPixelMemory;
+    return *kept;
+}
+
+// The decode process's side of one request: open the image from the input memory and answer its
+// header; for a decode request, decode it into the pixel memory first. Any refusal is a failure, after
+// which the process is not used again.
+DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
+    JxrRequestMessage request;
+    int descriptors[2] = {-1, -1};
+    size_t count = 0;
+    const bool received = parent.receiveWithDescriptors(&request, sizeof request, descriptors, count);
+    const bool wantsPixels = request.tag == kJxrDecodeTag;
+    const bool shapeValid = wantsPixels ? request.rowWords > 0 && request.rows > 0 &&
+                                              request.rowWords <= kJxrLargestSide && request.rows <= kJxrLargestSide
+                                        : request.tag == kJxrHeaderTag;
+    // The views own whatever descriptors came, and close them on every path.
+    const DecodeSharedView input(descriptors[0], request.inputLength, false);
+    const bool memoryFits = shapeValid && wantsPixels &&
+                            request.pixelMemoryBytes >= jxrPixelBytes(request.rowWords, request.rows) &&
+                            request.pixelMemoryBytes <= jxrPixelBytes(kJxrLargestSide + 16, kJxrLargestSide + 16);
+    const DecodeSharedView output(descriptors[1], memoryFits ? static_cast<size_t>(request.pixelMemoryBytes) : 0, true);
+    if (!received) return count == 0 ? DecodeRequestOutcome::ParentClosed : DecodeRequestOutcome::Failed;
+    if (!shapeValid || count != (wantsPixels ? 2u : 1u) || input.data() == nullptr ||
+        (wantsPixels && output.data() == nullptr)) {
+        return DecodeRequestOutcome::Failed;
     }
-    const JxrDoneMessage done;
-    return parent.send(&done, sizeof done);
+    JxrCodec codec(input.data(), static_cast<int32_t>(request.inputLength));
+    JxrImageInfo info;
+    if (!codec.open(info)) return DecodeRequestOutcome::Failed;
+    if (wantsPixels) {
+        if (request.rowWords < info.width || request.rows < info.height) return DecodeRequestOutcome::Failed;
+        // The pixel memory is kept from image to image: cleared first, so that what a damaged image
+        // leaves undecoded (and the macroblock padding) is transparent black, never an earlier image.
+        std::memset(output.data(), 0, jxrPixelBytes(request.rowWords, request.rows));
+        if (!codec.decodeInto(reinterpret_cast<uint32_t*>(output.data()), static_cast<size_t>(request.rowWords))) {
+            return DecodeRequestOutcome::Failed;
+        }
+    }
+    JxrAnswerMessage answer;
+    answer.width = info.width;
+    answer.height = info.height;
+    answer.alpha = info.alpha ? 1 : 0;
+    answer.separateAlpha = info.separateAlpha ? 1 : 0;
+    return parent.send(&answer, sizeof answer) ? DecodeRequestOutcome::Served : DecodeRequestOutcome::Failed;
+}
+
+// One request to the decode process and its answer, checked for its tag.
+bool jxrExchange(const JxrRequestMessage& request, std::span<const int> descriptors, int32_t timeLimitMs,
+                 JxrAnswerMessage& answer) {
+    return jxrDecodeProcess().run([&](DecodeChild& child) {
+        return child.sendWithDescriptors(&request, sizeof request, descriptors) &&
+               child.receive(&answer, sizeof answer, timeLimitMs) && answer.tag == kJxrAnswerTag;
+    });
 }
 
 }  // namespace
+
+DecodeProcess& jxrDecodeProcess() {
+    // Never destroyed, so no decode on another thread outlives it at exit; its child ends with the
+    // process (its channel closes, and the kernel kills it).
+    static DecodeProcess* const process = new DecodeProcess(serveJxrRequest, kJxrRequestsPerProcess);
+    return *process;
+}
 
 JxrImage::JxrImage(const uint8_t* data, int32_t length, SBitmapCore* store, ImageDecodeHost* client)
     : data_(data), length_(length), store_(store), client_(client) {}
@@ -72,24 +131,19 @@ bool JxrImage::readHeader(bool& hasSeparateAlpha) {
         hasSeparateAlpha = info_.separateAlpha;
         return true;
     }
-    if (data_ == nullptr || length_ < 4 || child_.running()) return false;
-    const uint8_t* data = data_;
-    const int32_t length = length_;
-    if (!child_.start([data, length](DecodeChildSide& parent) { return runJxrDecodeChild(data, length, parent); })) {
+    if (data_ == nullptr || length_ < 4 || !input_.holdCopyOf(data_, static_cast<size_t>(length_))) return false;
+    JxrRequestMessage request;
+    request.tag = kJxrHeaderTag;
+    request.inputLength = static_cast<uint32_t>(length_);
+    const int descriptors[1] = {input_.descriptor()};
+    JxrAnswerMessage header;
+    if (!jxrExchange(request, descriptors, kJxrHeaderTimeLimitMs, header)) return false;
+    // Nothing the process says is trusted beyond what is checked here.
+    if (header.width <= 0 || header.height <= 0 || header.width > kJxrLargestSide || header.height > kJxrLargestSide ||
+        header.alpha > 1 || header.separateAlpha > 1 || (header.separateAlpha == 1 && header.alpha == 0)) {
         return false;
     }
-    JxrHeaderMessage header;
-    if (!child_.receive(&header, sizeof header, kJxrHeaderTimeLimitMs)) return false;
-    // Nothing the child says is trusted beyond what is checked here.
-    if (header.tag != kJxrHeaderTag || header.width <= 0 || header.height <= 0 || header.alpha > 1 ||
-        header.separateAlpha > 1 || (header.separateAlpha == 1 && header.alpha == 0)) {
-        (void)child_.finish(0);
-        return false;
-    }
-    if (client_ != nullptr && !client_->acceptsImageSize(header.width, header.height)) {
-        (void)child_.finish(0);
-        return false;
-    }
+    if (client_ != nullptr && !client_->acceptsImageSize(header.width, header.height)) return false;
     info_.width = header.width;
     info_.height = header.height;
     info_.alpha = header.alpha == 1;
@@ -100,46 +154,54 @@ bool JxrImage::readHeader(bool& hasSeparateAlpha) {
 }
 
 bool JxrImage::decode() {
-    if (!headerRead_) {
-        // The header must have been read by the caller first.
-        bool hasSeparateAlpha = false;
-        (void)readHeader(hasSeparateAlpha);
-        (void)child_.finish(0);
-        return false;
-    }
-    if (store_ == nullptr || !child_.running()) return false;
+    // The header must have been read by the caller first.
+    if (!headerRead_ || store_ == nullptr) return false;
     // The macroblock-aligned allocation, the image size as the logical size.
     const int32_t allocWidth = jxrAllocatedSide(info_.width);
     const int32_t allocHeight = jxrAllocatedSide(info_.height);
     if (store_->buffer() == nullptr &&
         !store_->initializeWithLogicalSize(SBitmapFormat::Argb32, info_.width, info_.height, allocWidth, allocHeight,
                                            nullptr, false, false)) {
-        (void)child_.finish(0);
         return false;
     }
     const size_t rowBytes = static_cast<size_t>(allocWidth) * 4;
-    const uint8_t* decoded = child_.mapShared(rowBytes * static_cast<size_t>(allocHeight));
-    JxrDecodeMessage request;
+    const size_t neededBytes = jxrPixelBytes(allocWidth, allocHeight);
+    JxrRequestMessage request;
+    request.tag = kJxrDecodeTag;
+    request.inputLength = static_cast<uint32_t>(length_);
     request.rowWords = allocWidth;
     request.rows = allocHeight;
-    JxrDoneMessage done;
     const int32_t timeLimitMs =
         kJxrDecodeMarginMs + static_cast<int32_t>(std::min<int64_t>(int64_t{allocWidth} * allocHeight / 1000, 1 << 30));
-    // The child's report that it decoded is what counts; it is then reaped (or ended) either way.
-    const bool decodedAll = decoded != nullptr && child_.send(&request, sizeof request) &&
-                            child_.receive(&done, sizeof done, timeLimitMs) && done.tag == kJxrDoneTag;
-    (void)child_.finish(decodedAll ? kJxrHeaderTimeLimitMs : 0);
-    if (!decodedAll) return false;
-    store_->flags.transparent = info_.alpha;
-    store_->lockBits(true);
-    uint8_t* pixels = store_->lockedBits();
-    const size_t copyBytes = std::min(rowBytes, static_cast<size_t>(std::max(store_->rowBytes(), 0)));
-    for (int32_t y = 0; pixels != nullptr && y < info_.height && y < store_->height(); ++y) {
-        std::memcpy(pixels + static_cast<ptrdiff_t>(y) * store_->rowBytes(), decoded + rowBytes * static_cast<size_t>(y),
-                    copyBytes);
-    }
-    store_->unlockBits();
-    return true;
+    DecodeSharedMemory ownMemory;
+    // The copy into the store happens inside the exchange, while no other decode can use the kept memory.
+    return jxrDecodeProcess().run([&](DecodeChild& child) {
+        JxrKeptPixelMemory& kept = jxrKeptPixelMemory();
+        const bool fitsKept = neededBytes <= kJxrKeptPixelBytes;
+        if (fitsKept && kept.view == nullptr) kept.view = kept.memory.holdRoomForChild(kJxrKeptPixelBytes);
+        DecodeSharedMemory& memory = fitsKept ? kept.memory : ownMemory;
+        const uint8_t* decoded = fitsKept ? kept.view : ownMemory.holdRoomForChild(neededBytes);
+        if (decoded == nullptr) return false;
+        request.pixelMemoryBytes = memory.size();
+        const int descriptors[2] = {input_.descriptor(), memory.descriptor()};
+        // The process's answer that it decoded, for the image whose header was read, is what counts.
+        JxrAnswerMessage done;
+        if (!child.sendWithDescriptors(&request, sizeof request, descriptors) ||
+            !child.receive(&done, sizeof done, timeLimitMs) || done.tag != kJxrAnswerTag || done.width != info_.width ||
+            done.height != info_.height) {
+            return false;
+        }
+        store_->flags.transparent = info_.alpha;
+        store_->lockBits(true);
+        uint8_t* pixels = store_->lockedBits();
+        const size_t copyBytes = std::min(rowBytes, static_cast<size_t>(std::max(store_->rowBytes(), 0)));
+        for (int32_t y = 0; pixels != nullptr && y < info_.height && y < store_->height(); ++y) {
+            std::memcpy(pixels + static_cast<ptrdiff_t>(y) * store_->rowBytes(),
+                        decoded + rowBytes * static_cast<size_t>(y), copyBytes);
+        }
+        store_->unlockBits();
+        return true;
+    });
 }
 
 }  // namespace lumio

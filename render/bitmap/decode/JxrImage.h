@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "render/bitmap/decode/DecodeChild.h"
+#include "render/bitmap/decode/DecodeProcess.h"
+#include "render/bitmap/decode/DecodeSharedMemory.h"
 #include "render/bitmap/decode/JxrCodec.h"
 
 namespace lumio {
@@ -10,10 +11,14 @@ namespace lumio {
 class ImageDecodeHost;
 class SBitmapCore;
 
-// A JPEG XR image held in memory, decoded into a premultiplied Argb32 store. The decoding itself
-// (JxrCodec over jxrlib) runs in a decode child started by readHeader: the child reads the header and
-// waits; decode sizes the shared pixel memory, lets the child decode into it and copies the pixels
-// into the store. A child that crashes, hangs or answers out of turn is a failed decode.
+// The decode process every JPEG XR image is decoded in (JxrCodec over jxrlib, which is not safe on
+// hostile input), kept from one image to the next.
+[[nodiscard]] DecodeProcess& jxrDecodeProcess();
+
+// A JPEG XR image held in memory, decoded into a premultiplied Argb32 store through jxrDecodeProcess.
+// readHeader hands the process a sealed copy of the image and reads back its header; decode hands it
+// the same copy and pixel memory sized for the header, and copies the decoded pixels into the store.
+// A process that crashes, hangs or answers out of turn is a failed decode (and a replaced process).
 class JxrImage {
 public:
     JxrImage(const uint8_t* data, int32_t length, SBitmapCore* store, ImageDecodeHost* client);
@@ -34,7 +39,7 @@ private:
     int32_t length_;
     SBitmapCore* store_;
     ImageDecodeHost* client_;
-    DecodeChild child_;
+    DecodeSharedMemory input_;
     JxrImageInfo info_;
     bool headerRead_ = false;
 };

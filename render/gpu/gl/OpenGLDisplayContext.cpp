@@ -1,5 +1,7 @@
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 
+#include "render/gpu/IGPURenderInterface.h"
+
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/gl/GLBlitPrograms.h"
 #include "render/gpu/gl/GLConfigChoice.h"
@@ -23,6 +25,8 @@ OpenGLDisplayContext::OpenGLDisplayContext(GLDisplayView& view, std::unique_ptr<
 }
 
 OpenGLDisplayContext::~OpenGLDisplayContext() {
+    // The render interface releases its GL objects while the context is still whole.
+    gpuRenderer_.reset();
     if (platform_ != nullptr && makeCurrent()) {
         framebufferPool_.clear();
         offscreenFramebuffer_.reset();
@@ -197,6 +201,16 @@ bool OpenGLDisplayContext::bindDefaultTarget(bool resize, const SRECT* viewportR
     bindFramebuffer(platform_->windowFramebuffer());
     if (setViewportToo) setViewport(viewportRect != nullptr ? *viewportRect : SRECT{0, width_, 0, height_}, 1.0f);
     return true;
+}
+
+IGPURenderInterface* OpenGLDisplayContext::gpuRenderer() {
+    if (gpuRenderer_ == nullptr && gpuRendererFactory_) gpuRenderer_ = gpuRendererFactory_(*this);
+    return gpuRenderer_.get();
+}
+
+void OpenGLDisplayContext::dropGpuRenderer() {
+    if (gpuRenderer_ != nullptr) gpuRenderer_->releaseAll();
+    gpuRenderer_.reset();
 }
 
 void OpenGLDisplayContext::bindFramebuffer(GLuint name) {

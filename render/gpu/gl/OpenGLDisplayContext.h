@@ -18,6 +18,7 @@ namespace lumio {
 
 class BitmapSurface;
 class GLBlitPrograms;
+class IGPURenderInterface;
 class GLFramebuffer;
 class IVideoPlane;
 class Stage3DDisplayPlane;
@@ -118,6 +119,14 @@ public:
     void setStage3DOwnsFrame(bool owns) { stage3DOwnsFrame_ = owns; }
     void setStage3DAntialias(bool antialias) { stage3DAntialias_ = antialias; }
 
+    // The render interface that draws the display list on the GPU, made on first use by the factory
+    // the layer above installs; null without one. Released with the kind's GPU resources.
+    using GpuRendererFactory = std::function<std::unique_ptr<IGPURenderInterface>(OpenGLDisplayContext&)>;
+    void setGpuRendererFactory(GpuRendererFactory factory) { gpuRendererFactory_ = std::move(factory); }
+    [[nodiscard]] IGPURenderInterface* gpuRenderer();
+    [[nodiscard]] bool hasGpuRenderer() const { return gpuRenderer_ != nullptr; }
+    void dropGpuRenderer();
+
     // The shared copy texture grown to at least width x height; 0 for a kind without one.
     [[nodiscard]] virtual GLuint scratchTextureFor(int32_t /*width*/, int32_t /*height*/) { return 0; }
 
@@ -178,6 +187,8 @@ private:
     bool stage3DOwnsFrame_ = false;
     bool stage3DAntialias_ = false;
     bool outOfMemoryReported_ = false;
+    GpuRendererFactory gpuRendererFactory_;
+    std::unique_ptr<IGPURenderInterface> gpuRenderer_;
 };
 
 }  // namespace lumio

@@ -34,6 +34,8 @@ void OpenGLGPUDisplayContext::releaseResources() {
             stageTexture_->destroy();
         }
     }
+    // The render interface releases its GPU objects and goes; the next frame makes a new one.
+    dropGpuRenderer();
     OpenGLDisplayContext::releaseResources();
 }
 

@@ -9,8 +9,8 @@
 namespace lumio {
 
 // The "gpu" kind: the display list is drawn by the GL render interface straight into the default
-// target; its stage surface is a texture the interface draws to the screen. Until the GL display
-// renderer exists there is no render interface, and planes are composited by the device alone.
+// target; its stage surface is a texture the interface draws to the screen. The render interface
+// comes from the factory the renderer's layer installs (see gpuRenderer()).
 class OpenGLGPUDisplayContext final : public OpenGLDisplayContext {
 public:
     static constexpr int32_t kStageTextureFlags = 0x4800;

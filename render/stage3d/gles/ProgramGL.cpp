@@ -3,6 +3,8 @@
 #include "player/core/PlayerErrorTable.h"
 #include "render/gpu/gl/GLShaderCompile.h"
 #include "render/gpu/gl/ShaderSource.h"
+#include "render/stage3d/gles/Context3DGL.h"
+#include "render/stage3d/gles/GLContextGuard.h"
 #include "render/stage3d/gles/NativeShaderEncoder.h"
 
 #include <vector>
@@ -27,8 +29,60 @@ std::string withoutTerminator(std::string text) {
 
 }  // namespace
 
-ProgramGL::ProgramGL() = default;
-ProgramGL::~ProgramGL() = default;
+ProgramGL::ProgramGL(Context3DCore* owner) : ProgramResource(owner) { sent_.forget(); }
+
+ProgramGL::~ProgramGL() { orphanGLProgram(); }
+
+void ProgramGL::SentConstants::forget() {
+    for (auto& registerValues : vertex) registerValues.fill(kUnknown);
+    for (auto& registerValues : fragment) registerValues.fill(kUnknown);
+    yflip = kUnknown;
+}
+
+void ProgramGL::orphanGLProgram() {
+    if (glProgram_ == nullptr) return;
+    auto* context = static_cast<Context3DGL*>(owner());
+    if (context == nullptr) {
+        release(true);
+        return;
+    }
+    GLContextGuard guard(context->host(), guardkind::kStage3DResource, context, guardkind::kStage3DDraw, context);
+    release(!guard.failed());
+    if (context->shadow().program == identity_) context->shadow().program = Context3DGLShadow::kNoIdentity;
+}
+
+void ProgramGL::orphan() {
+    orphanGLProgram();
+    ProgramResource::orphan();
+}
+
+bool ProgramGL::upload(const uint8_t* vertexBytes, std::size_t vertexLength, const uint8_t* fragmentBytes,
+                       std::size_t fragmentLength, Stage3DErrorTarget* toplevel, VoreErrorSink& sink) {
+    auto* context = static_cast<Context3DGL*>(owner());
+    if (context == nullptr) return false;
+    GLContextGuard guard(context->host(), guardkind::kStage3DResource, context, guardkind::kStage3DDraw, context);
+    if (guard.failed()) return false;
+    // The program about to be replaced may be the one the shadow thinks is current.
+    if (context->shadow().program == identity_) context->shadow().program = Context3DGLShadow::kNoIdentity;
+    if (!validateAndLink(fragmentBytes, fragmentLength, vertexBytes, vertexLength, context->profileLevel(), toplevel, sink)) {
+        release(true);
+        return false;
+    }
+    const Context3DGLDevice& device = context->device();
+    Target target;
+    target.nativeBudget = context->profile() <= context3d::kProfileBaseline;
+    target.constrained = context->profile() == context3d::kProfileBaselineConstrained;
+    target.glsl.vendor = device.vendor.c_str();
+    target.glsl.renderer = device.renderer.c_str();
+    target.glsl.alphaSplit = (device.compressedFormats & 0x20) != 0;
+    target.glsl.style = device.apiMajor >= 3 ? kGlslStyleEs300 : kGlslStyleEs100;
+    if (!upload(vertexBytes, vertexLength, vertexUsage(), fragmentBytes, fragmentLength, fragmentUsage(), target, toplevel,
+                sink)) {
+        return false;
+    }
+    identity_ = context->nextIdentity();
+    return true;
+}
 
 void ProgramGL::release(bool mayIssueGLCalls) {
     // Without permission to call GL the names are dropped; their context takes them down with it.
@@ -92,6 +146,7 @@ bool ProgramGL::upload(const uint8_t* vertexBytes, std::size_t vertexLength, con
                        const uint8_t* fragmentBytes, std::size_t fragmentLength, const VoreUsage& fragmentUsage,
                        const Target& target, Stage3DErrorTarget* toplevel, VoreErrorSink& sink) {
     release(true);
+    sent_.forget();
     sink.toplevel = toplevel;
     // Programs that would not fit the baseline hardware class fail alike on every device.
     if (target.nativeBudget && !checkNativeProgramPair(vertexBytes, vertexLength, vertexUsage, fragmentBytes,

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "render/stage3d/ProgramResource.h"
 #include "render/stage3d/Stage3DErrorTarget.h"
 #include "render/stage3d/VoreErrorSink.h"
 #include "render/stage3d/VoreUsage.h"
 #include "render/stage3d/gles/VoreGlslTranslator.h"
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -14,11 +17,11 @@ namespace lumio {
 
 class GLShaderProgram;
 
-// The GL half of a program resource: a validated VORE pair becomes one linked GL program. Under
-// the baseline profiles the pair must first fit the native-shader budgets. The context core's
-// program resource validates the pair and collects its usage, then calls upload(); its release on
-// dispose or context loss calls release().
-class ProgramGL {
+// The GL program resource: a validated VORE pair becomes one linked GL program. Under the baseline
+// profiles the pair must first fit the native-shader budgets. A program made by a GL context
+// uploads through the core's interface (guard, validation, then the GL upload for that device);
+// without an owner it is a bare GL program built from pairs validated elsewhere.
+class ProgramGL final : public ProgramResource {
 public:
     // What an upload needs of the context.
     struct Target {
@@ -27,8 +30,23 @@ public:
         GlslTarget glsl;            // GPU strings, alpha split and GLSL style (the GL ES major version)
     };
 
-    ProgramGL();
-    ~ProgramGL();
+    // The values a program last sent to its constant registers and to "yflip".
+    struct SentConstants {
+        static constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();  // never equal: always sent
+        std::array<std::array<float, 4>, context3d::kVertexConstantRegisters> vertex;
+        std::array<std::array<float, 4>, context3d::kFragmentConstantRegisters> fragment;
+        float yflip = kUnknown;
+        void forget();
+    };
+
+    explicit ProgramGL(Context3DCore* owner = nullptr);
+    ~ProgramGL() override;
+    [[nodiscard]] bool isValid() const override { return glProgram_ != nullptr; }
+    void orphan() override;
+    // The core's upload: in a guard, forgets the shadowed program, validates and links the pair
+    // at the owner's profile level, then uploads it for the owner's device.
+    [[nodiscard]] bool upload(const uint8_t* vertexBytes, std::size_t vertexLength, const uint8_t* fragmentBytes,
+                              std::size_t fragmentLength, Stage3DErrorTarget* toplevel, VoreErrorSink& sink) override;
     ProgramGL(const ProgramGL&) = delete;
     ProgramGL& operator=(const ProgramGL&) = delete;
 
@@ -42,11 +60,18 @@ public:
     // Drops the GL program; it is deleted only when GL calls may be issued (the guard succeeded).
     void release(bool mayIssueGLCalls);
 
-    [[nodiscard]] bool isValid() const { return glProgram_ != nullptr; }
     [[nodiscard]] GLShaderProgram* glProgram() const { return glProgram_.get(); }
+    // Names the current GL program in the context's shadow; a new one with every upload.
+    [[nodiscard]] int64_t identity() const { return identity_; }
+    [[nodiscard]] SentConstants& sentConstants() { return sent_; }
 
 private:
+    // Drops the GL program inside a guard of the owner (without one, as the caller's context).
+    void orphanGLProgram();
+
     std::unique_ptr<GLShaderProgram> glProgram_;
+    int64_t identity_ = -1;
+    SentConstants sent_;
 };
 
 // The native budget check of a pair: the vertex program, then the fragment program, each encoded,

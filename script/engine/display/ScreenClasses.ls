@@ -1,5 +1,6 @@
 // The screens, their modes and the Stage3D layers: natives of the window and Stage3D services.
 package lumio.display {
+  import lumio.display3D.Context3D;
   import lumio.events.EventDispatcher;
   import lumio.geom.Rectangle;
 
@@ -41,6 +42,7 @@ package lumio.display {
     public native function set y(value:Number):void;
     public native function get visible():Boolean;
     public native function set visible(value:Boolean):void;
+    public native function get context3D():Context3D;
     public native function requestContext3D(context3DRenderMode:String = "auto", profile:String = "baseline"):void;
     public native function requestContext3DMatchingProfiles(profiles:Vector.<String>):void;
   }

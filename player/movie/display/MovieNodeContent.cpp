@@ -1,0 +1,220 @@
+#include "player/movie/display/MovieNodeContent.h"
+
+#include <unordered_map>
+
+#include "display/list/SObject.h"
+#include "display/walk/ClipContext.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/DataBlock.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/TagCatalogue.h"
+#include "player/movie/shapes/ShapeEdges.h"
+#include "player/movie/shapes/ShapeParser.h"
+#include "player/movie/shapes/StaticTextEdges.h"
+#include "render/software/REdgeList.h"
+#include "render/software/Rasterizer.h"
+
+namespace lumio {
+
+namespace {
+
+// The record a node shows, with an import resolved to its target; null when there is none.
+const CharacterRecord* shownCharacterOf(const SObject& node) {
+    const CharacterRecord* record = node.character();
+    if (record != nullptr && record->kind == CharacterKind::ImportPlaceholder) record = record->importTarget;
+    if (record == nullptr || record->movie == nullptr || record->span.empty()) return nullptr;
+    return record;
+}
+
+// A morph coordinate at a ratio of 0 to 65535, as the morph's edges are mixed.
+int32_t mixedMorphCoordinate(int32_t start, int32_t end, int32_t ratio) {
+    return static_cast<int32_t>(start + ((static_cast<int64_t>(ratio) * (static_cast<int64_t>(end) - start) + 0x8000) >> 16));
+}
+
+SRECT localBoundsOfCharacter(const SObject& node, const CharacterRecord& record) {
+    if (record.kind != CharacterKind::MorphShape) return record.bounds;
+    const int32_t ratio = node.auxiliary().ratio;
+    const SRECT& a = record.bounds;
+    const SRECT& b = record.shape.endBounds;
+    if (a.isEmpty() || b.isEmpty()) return a;
+    SRECT mixed;
+    mixed.xmin = mixedMorphCoordinate(a.xmin, b.xmin, ratio);
+    mixed.xmax = mixedMorphCoordinate(a.xmax, b.xmax, ratio);
+    mixed.ymin = mixedMorphCoordinate(a.ymin, b.ymin, ratio);
+    mixed.ymax = mixedMorphCoordinate(a.ymax, b.ymax, ratio);
+    return mixed;
+}
+
+int32_t spanStartInMovie(const CharacterRecord& record) {
+    return static_cast<int32_t>(record.span.data - record.movie->dataBlock()->data());
+}
+
+// An edge as it was drawn (the store keeps every edge pointing down with its direction aside).
+QuadCurve drawnCurveOf(const REdge& edge) { return edge.direction < 0 ? reversed(edge.curve) : edge.curve; }
+
+// The fills of an edge as the hit test names its sides: a shape edge keeps the rasteriser's order;
+// a one-fill edge (even-odd or non-zero) carries its fill second, the side that winds positively.
+struct MovieEdgeHitSides {
+    RColor* first;
+    RColor* second;
+};
+MovieEdgeHitSides hitSidesOf(const REdge& edge) {
+    if (edge.rule == EdgeRule::ToggleBoth) return {edge.fill1, edge.fill2};
+    return {edge.fill2, edge.fill1};
+}
+
+HitEdgeRule hitRuleOf(EdgeRule rule) {
+    switch (rule) {
+        case EdgeRule::ToggleBoth: return HitEdgeRule::ToggleBoth;
+        case EdgeRule::EvenOdd: return HitEdgeRule::EvenOdd;
+        case EdgeRule::NonZero: return HitEdgeRule::NonZero;
+    }
+    return HitEdgeRule::ToggleBoth;
+}
+
+}  // namespace
+
+bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& request, DrawingData& out) {
+    const CharacterRecord* record = shownCharacterOf(node);
+    if (record == nullptr) return false;
+    ScriptPlayer* movie = record->movie;
+    const int32_t factor = request.raster != nullptr ? request.raster->factor() : 1;
+    ShapeEdgeSettings settings;
+    settings.movie = movie;
+    settings.fillsOnly = request.fillsOnly;
+    settings.clipFill = request.clipFill;
+    settings.contentVersion = node.lmvVersion();
+    settings.factor = factor;
+    out.hitTestOnly = request.hitTestOnly;
+    switch (record->kind) {
+        case CharacterKind::Shape: {
+            ShapeParser parser(movie, movie->dataBlock(), spanStartInMovie(*record), static_cast<int32_t>(record->span.length),
+                               request.matrix);
+            parser.hasAlpha = record->tagCode == static_cast<uint16_t>(TagCode::DefineShape3) ||
+                              record->tagCode == static_cast<uint16_t>(TagCode::DefineShape4);
+            parser.lineStyle2 = record->tagCode == static_cast<uint16_t>(TagCode::DefineShape4);
+            parser.nonZeroWinding = (record->shape.flags & 0x04) != 0;
+            parser.colorTransform = request.colorTransform;
+            parser.rasterizer = request.raster;
+            parser.renderScale = factor;
+            parser.prepareFills = !request.hitTestOnly;
+            return buildShapeEdges(parser, settings, out);
+        }
+        case CharacterKind::MorphShape: {
+            const auto configure = [&](ShapeParser& parser) {
+                parser.rasterizer = request.raster;
+                parser.ratio = node.auxiliary().ratio;
+                parser.colorTransform = request.colorTransform;
+                parser.renderScale = factor;
+                parser.prepareFills = !request.hitTestOnly;
+            };
+            return buildMorphEdges(movie->dataBlock(), spanStartInMovie(*record), static_cast<int32_t>(record->span.length),
+                                   request.matrix, configure, settings, out);
+        }
+        case CharacterKind::StaticText: {
+            StaticTextContext text;
+            text.matrix = request.matrix;
+            text.colorTransform = request.colorTransform;
+            text.rasterizer = request.raster;
+            text.factor = factor;
+            text.hitTestOnly = request.hitTestOnly;
+            text.fillsOnly = request.fillsOnly;
+            text.clipFill = request.clipFill;
+            return buildStaticTextEdges(*movie, *record, text, out);
+        }
+        default:
+            return false;
+    }
+}
+
+DrawingData& MovieNodeContent::cacheOf(const SObject& node) {
+    std::unique_ptr<DrawingData>& slot = caches_[&node];
+    if (!slot) slot = std::make_unique<DrawingData>();
+    return *slot;
+}
+
+SRECT MovieNodeContent::transformedBounds(SObject& node, const MATRIX& toDevice) {
+    const CharacterRecord* record = shownCharacterOf(node);
+    if (record == nullptr) return SRECT{};
+    switch (record->kind) {
+        case CharacterKind::Shape:
+        case CharacterKind::MorphShape:
+        case CharacterKind::StaticText: return toDevice.transformRect(localBoundsOfCharacter(node, *record));
+        default: return SRECT{};
+    }
+}
+
+RColor* MovieNodeContent::buildRenderCache(SObject& node, const ClipContext& context, Rasterizer& raster,
+                                           REdgeList& edges) {
+    // The previous frame's records were painted: the cache is rebuilt under this frame's context.
+    DrawingData& cache = cacheOf(node);
+    cache.clear();
+    BuildRequest request;
+    request.matrix = context.matrix;
+    request.colorTransform = context.colorTransform;
+    request.raster = &raster;
+    (void)buildOwnDrawing(node, request, cache);  // a damaged record keeps what was built
+    if (cache.fillHead() == nullptr) return nullptr;
+    for (const REdge* edge = cache.edges().head(); edge != nullptr; edge = edge->next) {
+        edges.addCurve(drawnCurveOf(*edge), edge->fill1, edge->fill2, edge->rule);
+    }
+    return cache.fillHead();
+}
+
+void MovieNodeContent::buildClipShapes(SObject& node, const MATRIX& toDevice, RColor* clipFill, REdgeList& edges) {
+    scratch_.clear();
+    BuildRequest request;
+    request.matrix = toDevice;
+    request.hitTestOnly = true;
+    request.fillsOnly = true;
+    request.clipFill = clipFill;
+    (void)buildOwnDrawing(node, request, scratch_);
+    for (const REdge* edge = scratch_.edges().head(); edge != nullptr; edge = edge->next) {
+        // Only an edge with the shape on one side bounds the clip; it winds so that the inside of
+        // every shape counts the same way, whichever side the shape lies on.
+        const MovieEdgeHitSides sides = hitSidesOf(*edge);
+        const bool shapeOnSecondSide = sides.second != nullptr;
+        if (shapeOnSecondSide == (sides.first != nullptr)) continue;
+        const QuadCurve drawn = drawnCurveOf(*edge);
+        edges.addCurve(shapeOnSecondSide ? drawn : reversed(drawn), clipFill, nullptr, EdgeRule::NonZero);
+    }
+    scratch_.clear();
+}
+
+void MovieNodeContent::buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) {
+    scratch_.clear();
+    BuildRequest request;
+    request.matrix = toDevice;
+    request.hitTestOnly = true;
+    (void)buildOwnDrawing(node, request, scratch_);
+    // Fills are numbered from 1 within the node, in the order the edges meet them.
+    std::unordered_map<const RColor*, uint16_t> numbers;
+    const auto numberOf = [&](const RColor* fill) -> uint16_t {
+        if (fill == nullptr) return 0;
+        auto [it, added] = numbers.try_emplace(fill, static_cast<uint16_t>(numbers.size() + 1));
+        return it->second;
+    };
+    for (const REdge* edge = scratch_.edges().head(); edge != nullptr; edge = edge->next) {
+        const MovieEdgeHitSides sides = hitSidesOf(*edge);
+        const uint16_t first = numberOf(sides.first);
+        out.push_back(HitEdge{drawnCurveOf(*edge), first, numberOf(sides.second), hitRuleOf(edge->rule)});
+    }
+    scratch_.clear();
+}
+
+SRECT MovieNodeContent::textBounds(SObject& node) {
+    const CharacterRecord* record = shownCharacterOf(node);
+    if (record == nullptr) return SRECT{};
+    return record->kind == CharacterKind::StaticText || record->kind == CharacterKind::EditText ? record->bounds : SRECT{};
+}
+
+bool MovieNodeContent::fromScriptMovie(SObject& node) {
+    const CharacterRecord* record = node.character();
+    return record != nullptr && record->movie != nullptr && record->movie->isScriptVersion3();
+}
+
+void MovieNodeContent::freeRenderCache(const SObject& node) { caches_.erase(&node); }
+
+void MovieNodeContent::freeRenderCaches() { caches_.clear(); }
+
+}  // namespace lumio

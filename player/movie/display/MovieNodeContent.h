@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "display/drawing/DrawingData.h"
+#include "display/hit/PointerHitTest.h"
+#include "display/render/RenderContentSource.h"
+
+namespace lumio {
+
+// The drawing data of the nodes that show a movie's characters, as the render and hit-test walks
+// ask for it: shapes, morph shapes (at the node's ratio) and static texts are read from the
+// movie's records under the walk's matrix. Each node's render cache is rebuilt when the walk asks
+// for it and kept until the next build or until it is freed, so the records handed to the
+// rasteriser outlive the paint of the frame.
+class MovieNodeContent final : public RenderContentSource, public HitTestHost {
+public:
+    MovieNodeContent() = default;
+    MovieNodeContent(const MovieNodeContent&) = delete;
+    MovieNodeContent& operator=(const MovieNodeContent&) = delete;
+
+    // Both walks: the character's bounds under the matrix (a morph's at the node's ratio).
+    [[nodiscard]] SRECT transformedBounds(SObject& node, const MATRIX& toDevice) override;
+
+    RColor* buildRenderCache(SObject& node, const ClipContext& context, Rasterizer& raster, REdgeList& edges) override;
+    void buildClipShapes(SObject& node, const MATRIX& toDevice, RColor* clipFill, REdgeList& edges) override;
+
+    void buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) override;
+    [[nodiscard]] SRECT textBounds(SObject& node) override;
+    // Nodes carry no script-object flags at this level: the player's script objects answer them.
+    [[nodiscard]] std::optional<uint32_t> interactiveFlags(SObject& /*node*/) override { return std::nullopt; }
+    [[nodiscard]] bool fromScriptMovie(SObject& node) override;
+
+    // The render cache family: one node's, or every node's (when the stage's quality or target changes).
+    void freeRenderCache(const SObject& node);
+    void freeRenderCaches();
+    [[nodiscard]] size_t cachedNodeCount() const { return caches_.size(); }
+
+private:
+    // Everything a build of a node's own drawing data needs besides the node.
+    struct BuildRequest {
+        MATRIX matrix;
+        ColorTransform colorTransform;
+        Rasterizer* raster = nullptr;
+        bool hitTestOnly = false;
+        bool fillsOnly = false;
+        RColor* clipFill = nullptr;
+    };
+    // Builds the node's own content into out; false when the node shows nothing drawable or its
+    // records were damaged (the movie was asked to stop).
+    static bool buildOwnDrawing(SObject& node, const BuildRequest& request, DrawingData& out);
+    DrawingData& cacheOf(const SObject& node);
+
+    std::unordered_map<const SObject*, std::unique_ptr<DrawingData>> caches_;
+    DrawingData scratch_;
+};
+
+}  // namespace lumio

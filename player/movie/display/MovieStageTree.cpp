@@ -1,0 +1,38 @@
+#include "player/movie/display/MovieStageTree.h"
+
+#include "display/list/SObject.h"
+#include "display/render/RenderWalk.h"
+#include "display/render/UpdateWalk.h"
+#include "player/movie/display/MovieNodeContent.h"
+#include "render/software/Rasterizer.h"
+#include "render/window/DisplayList.h"
+
+namespace lumio {
+
+MovieStageTree::MovieStageTree(SObject& root, MovieNodeContent& content) : root_(root), content_(content) {}
+
+MovieStageTree::~MovieStageTree() = default;
+
+void MovieStageTree::boundsPass(DisplayList& window, const MATRIX& stageMatrix) {
+    UpdateWalk update(content_, [&window](const SRECT& dirty) { window.invalidateRect(dirty); });
+    update.updateTree(root_, stageMatrix);
+}
+
+void MovieStageTree::drawPass(DisplayList& /*window*/, Rasterizer& raster, const MATRIX& stageMatrix,
+                              const SRECT* /*clipRegion*/, bool gpuVector) {
+    if (gpuVector) return;
+    // The rasteriser's clip is the area being painted, in the stage matrix's device units.
+    lastWalk_ = std::make_unique<RenderWalk>(content_, raster, raster.clip());
+    ClipContext stage;
+    stage.matrix = stageMatrix;
+    lastWalk_->renderNode(root_, stage, nullptr);
+}
+
+void MovieStageTree::freeRenderCaches() {
+    lastWalk_.reset();
+    content_.freeRenderCaches();
+}
+
+void MovieStageTree::invalidateRoot() { root_.invalidate(bits(SObjectFlag::Dirty)); }
+
+}  // namespace lumio

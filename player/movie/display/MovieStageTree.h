@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "render/window/StageTree.h"
+
+namespace lumio {
+
+class MovieNodeContent;
+class RenderWalk;
+class SObject;
+
+// A stage window's passes over a movie's display tree: the bounds pass is the update walk (its
+// dirty rectangles invalidate the window), the draw pass the render walk over the area the
+// rasteriser paints, both drawing the nodes' content through MovieNodeContent. The render walk of
+// the last draw pass is kept, since its clip records must outlive the window's paint.
+class MovieStageTree final : public StageTree {
+public:
+    MovieStageTree(SObject& root, MovieNodeContent& content);
+    ~MovieStageTree() override;
+    MovieStageTree(const MovieStageTree&) = delete;
+    MovieStageTree& operator=(const MovieStageTree&) = delete;
+
+    void boundsPass(DisplayList& window, const MATRIX& stageMatrix) override;
+    // Vector content for a GPU surface is not drawn here: the software walk draws everything.
+    void drawPass(DisplayList& window, Rasterizer& raster, const MATRIX& stageMatrix, const SRECT* clipRegion,
+                  bool gpuVector) override;
+    void freeRenderCaches() override;
+    void invalidateRoot() override;
+
+private:
+    SObject& root_;
+    MovieNodeContent& content_;
+    std::unique_ptr<RenderWalk> lastWalk_;
+};
+
+}  // namespace lumio

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "player/events/DisplayAccess.h"
+
+namespace lumio {
+
+class SObject;
+
+// The event model's view of one player's display tree: script objects are display objects when a
+// display object's native half stands behind them; parents, children and the stage come from the
+// nodes they are bound to, the stage being the script object of the tree's root. Every node shares
+// the security context of the player's root movie. The player has one
+// display list of its own (null), so every display broadcast goes to the player's receivers.
+// Loaders, loader infos, windows and frame labels have no native halves in the tree yet: none is
+// recognised, and the uncaught-error route ends at the movie.
+class NodeDisplayAccess final : public DisplayAccess {
+public:
+    NodeDisplayAccess(SObject& stageRoot, SecurityContext& context) : stageRoot_(stageRoot), context_(context) {}
+
+    [[nodiscard]] bool isDisplayObject(vexcore::ScriptObject* object) override;
+    [[nodiscard]] bool isStage(vexcore::ScriptObject* object) override;
+    [[nodiscard]] bool isLoaderInfo(vexcore::ScriptObject* /*object*/) override { return false; }
+    [[nodiscard]] bool isNativeWindow(vexcore::ScriptObject* /*object*/) override { return false; }
+    [[nodiscard]] bool isFrameLabel(vexcore::ScriptObject* /*object*/) override { return false; }
+
+    [[nodiscard]] vexcore::ScriptObject* parentOf(vexcore::ScriptObject* displayObject) override;
+    [[nodiscard]] vexcore::ScriptObject* stageOf(vexcore::ScriptObject* displayObject) override;
+    [[nodiscard]] SecurityContext* securityContextOf(vexcore::ScriptObject* /*displayObject*/) override {
+        return &context_;
+    }
+    [[nodiscard]] bool isChainBoundary(vexcore::ScriptObject* /*displayObject*/) override { return false; }
+    [[nodiscard]] DisplayList* displayListOf(vexcore::ScriptObject* /*displayObject*/) override { return nullptr; }
+    void countInputListeners(DisplayList& /*displayList*/, bool /*gesture*/, int32_t /*step*/) override {}
+    [[nodiscard]] int32_t childCount(vexcore::ScriptObject* displayObject) override;
+    [[nodiscard]] vexcore::ScriptObject* childAt(vexcore::ScriptObject* displayObject, int32_t index) override;
+
+    [[nodiscard]] bool levelOfMovie(ScriptPlayer* /*movie*/, LoaderLevel& /*level*/) override { return false; }
+    [[nodiscard]] bool enclosingLevel(vexcore::ScriptObject* /*loader*/, LoaderLevel& /*level*/) override {
+        return false;
+    }
+    [[nodiscard]] vexcore::EventDispatcherObject* uncaughtErrorEventsOf(vexcore::ScriptObject* /*object*/) override {
+        return nullptr;
+    }
+
+private:
+    SObject& stageRoot_;
+    SecurityContext& context_;
+};
+
+}  // namespace lumio

@@ -1,0 +1,64 @@
+#include "render/bitmap/BitmapPixelAccess.h"
+
+#include "display/geom/ColorTransform.h"
+#include "render/bitmap/LockedSurfaceWords.h"
+
+namespace lumio {
+
+namespace {
+
+struct BitmapSizeLimit {
+    int32_t lastVersion;      // the highest content version the row applies to
+    int64_t sideLimit;        // sides must be below this
+    int64_t pixelLimit;       // the pixel count must be below this (0: no limit)
+};
+
+constexpr BitmapSizeLimit kBitmapSizeLimits[] = {
+    {9, 2881, 0},
+    {12, 8192, 16777216},
+    {INT32_MAX, 107374183, 536870912},
+};
+
+// Runs `visit(word)` on the pixel when it lies inside a readable surface.
+template <typename Visit>
+void visitSurfacePixel(BitmapSurface& surface, int32_t x, int32_t y, Visit&& visit) {
+    if (x < 0 || y < 0 || x >= surface.width() || y >= surface.height() || !surface.isValid()) return;
+    LockedSurfaceWords words(surface, SRECT{x, x + 1, y, y + 1});
+    if (words.ready()) visit(words.at(x, y));
+}
+
+}  // namespace
+
+bool isValidBitmapSize(int32_t contentVersion, int32_t width, int32_t height) {
+    if (width < 0 || height < 0) return false;
+    for (const BitmapSizeLimit& limit : kBitmapSizeLimits) {
+        if (contentVersion > limit.lastVersion) continue;
+        const int64_t pixels = int64_t{width} * height;
+        return width < limit.sideLimit && height < limit.sideLimit && (limit.pixelLimit == 0 || pixels < limit.pixelLimit);
+    }
+    return false;
+}
+
+uint32_t readPixel32(BitmapSurface& surface, int32_t x, int32_t y) {
+    uint32_t value = 0;
+    visitSurfacePixel(surface, x, y, [&](uint32_t& word) {
+        value = isOpaqueWordSurface(surface) ? word : argbUnpremultiply(word);
+    });
+    return value;
+}
+
+void writePixel32(BitmapSurface& surface, int32_t x, int32_t y, uint32_t argb) {
+    visitSurfacePixel(surface, x, y, [&](uint32_t& word) {
+        const uint32_t color = argb | kOpaqueAlphaBits;
+        word = isOpaqueWordSurface(surface) ? color : argbScale(color, argb >> 24);
+    });
+}
+
+void writePixelRgb(BitmapSurface& surface, int32_t x, int32_t y, uint32_t rgb) {
+    visitSurfacePixel(surface, x, y, [&](uint32_t& word) {
+        const uint32_t color = rgb | kOpaqueAlphaBits;
+        word = isOpaqueWordSurface(surface) ? color : argbScale(color, word >> 24);
+    });
+}
+
+}  // namespace lumio

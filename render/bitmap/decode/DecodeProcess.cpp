@@ -1,0 +1,99 @@
+#include "render/bitmap/decode/DecodeProcess.h"
+
+#include <algorithm>
+
+namespace lumio {
+
+namespace {
+
+// How long a retiring child that served well gets to exit on its own before it is killed.
+constexpr int32_t kDecodeProcessRetireMs = 1000;
+
+}  // namespace
+
+DecodeProcess::DecodeProcess(ServeOne serveOne, int32_t requestsPerProcess)
+    : serveOne_(serveOne), requestsPerProcess_(std::max(requestsPerProcess, 1)) {}
+
+DecodeProcess::~DecodeProcess() {
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (child_ != nullptr) (void)child_->finish(0);
+    }
+    {
+        const std::lock_guard<std::mutex> hold(launchLock_);
+        launcherStopping_ = true;
+    }
+    launchWake_.notify_all();
+    if (launcher_.joinable()) launcher_.join();
+}
+
+void DecodeProcess::runLauncher() {
+    const ServeOne serveOne = serveOne_;
+    const auto body = [serveOne](DecodeChildSide& parent) {
+        for (;;) {
+            switch (serveOne(parent)) {
+                case DecodeRequestOutcome::Served: break;
+                case DecodeRequestOutcome::ParentClosed: return true;
+                case DecodeRequestOutcome::Failed: return false;
+            }
+        }
+    };
+    std::unique_lock<std::mutex> hold(launchLock_);
+    for (;;) {
+        launchWake_.wait(hold, [this] { return launcherStopping_ || launchRequest_ != nullptr; });
+        if (launcherStopping_) return;
+        launchStarted_ = launchRequest_->start(body);
+        launchRequest_ = nullptr;
+        launchAnswered_ = true;
+        launchWake_.notify_all();
+    }
+}
+
+bool DecodeProcess::startOnLauncher(DecodeChild& child) {
+    std::unique_lock<std::mutex> hold(launchLock_);
+    if (!launcher_.joinable()) launcher_ = std::thread([this] { runLauncher(); });
+    launchRequest_ = &child;
+    launchAnswered_ = false;
+    launchWake_.notify_all();
+    launchWake_.wait(hold, [this] { return launchAnswered_; });
+    return launchStarted_;
+}
+
+bool DecodeProcess::ensureChild() {
+    if (child_ != nullptr && child_->alive()) return true;
+    child_ = std::make_unique<DecodeChild>();
+    servedByChild_ = 0;
+    if (!startOnLauncher(*child_)) {
+        child_.reset();
+        return false;
+    }
+    ++processesStarted_;
+    return true;
+}
+
+bool DecodeProcess::run(const Exchange& exchange) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    if (!ensureChild()) return false;
+    if (!exchange(*child_)) {
+        (void)child_->finish(0);
+        child_.reset();
+        return false;
+    }
+    if (++servedByChild_ >= requestsPerProcess_) {
+        (void)child_->finish(kDecodeProcessRetireMs);
+        child_.reset();
+    }
+    return true;
+}
+
+pid_t DecodeProcess::processId() const {
+    const std::lock_guard<std::mutex> hold(lock_);
+    return child_ != nullptr ? child_->processId() : -1;
+}
+
+int32_t DecodeProcess::processesStarted() const {
+    const std::lock_guard<std::mutex> hold(lock_);
+    return processesStarted_;
+}
+
+}  // namespace lumio

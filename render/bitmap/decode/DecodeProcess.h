@@ -1,0 +1,74 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "render/bitmap/decode/DecodeChild.h"
+
+namespace lumio {
+
+// What the child of a DecodeProcess does with one request.
+enum class DecodeRequestOutcome : uint8_t {
+    Served,        // answered; wait for the next request
+    ParentClosed,  // no more requests: exit cleanly
+    Failed,        // the request failed; the process must not serve another
+};
+
+// A decode child kept for many requests: started on the first one, it serves requests one after
+// another (one at a time; callers on other threads wait their turn), so a decode no longer pays for a
+// process start. It is replaced after any failed request (a crash, a hang, a refusal or a malformed
+// answer: nothing it holds is trusted after that), and after requestsPerProcess requests, because the
+// decoding library leaks on some paths. The child dies with the parent (see DecodeChild). The kernel
+// ties that to the thread that forked it, so children are forked by a launcher thread of this object,
+// which lives as long as it does, never by the calling thread (a worker may end while the child
+// serves others).
+class DecodeProcess {
+public:
+    using ServeOne = DecodeRequestOutcome (*)(DecodeChildSide& parent);
+    // The parent's half of one request: send it, wait for the answer. False fails the request.
+    using Exchange = std::function<bool(DecodeChild& child)>;
+
+    DecodeProcess(ServeOne serveOne, int32_t requestsPerProcess);
+    ~DecodeProcess();
+    DecodeProcess(const DecodeProcess&) = delete;
+    DecodeProcess& operator=(const DecodeProcess&) = delete;
+
+    // Runs one request on the kept child, starting one when there is none. False when no child could be
+    // started or the exchange failed; the child is then ended.
+    [[nodiscard]] bool run(const Exchange& exchange);
+
+    // The running child's process id, or -1 when none runs.
+    [[nodiscard]] pid_t processId() const;
+    // How many children this has started so far.
+    [[nodiscard]] int32_t processesStarted() const;
+
+private:
+    [[nodiscard]] bool ensureChild();
+    // Starts child on the launcher thread (started on first use) and waits for the outcome.
+    [[nodiscard]] bool startOnLauncher(DecodeChild& child);
+    void runLauncher();
+
+    const ServeOne serveOne_;
+    const int32_t requestsPerProcess_;
+    mutable std::mutex lock_;
+    std::unique_ptr<DecodeChild> child_;
+    int32_t servedByChild_ = 0;
+    int32_t processesStarted_ = 0;
+
+    // The launcher: a start request is the child to start; the launcher answers in launchStarted_.
+    std::mutex launchLock_;
+    std::condition_variable launchWake_;
+    std::thread launcher_;
+    DecodeChild* launchRequest_ = nullptr;
+    bool launchAnswered_ = false;
+    bool launchStarted_ = false;
+    bool launcherStopping_ = false;
+};
+
+}  // namespace lumio

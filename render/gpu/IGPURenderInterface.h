@@ -1,0 +1,157 @@
+#pragma once
+
+#include "display/geom/ColorTransform.h"
+#include "display/geom/MATRIX.h"
+#include "display/geom/SRECT.h"
+#include "render/gpu/BlendStack.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace lumio {
+
+class GPULineParams;
+class GPURenderParams;
+class IGPURenderInterface;
+
+// What one GPU draw of a display object carries: its matrix to the target (twips to world units),
+// its colour transform (present when flags are non-zero) and the blend modes of its ancestors.
+struct GPURenderRecord {
+    MATRIX matrix;
+    ColorTransform colorTransform;
+    BlendStack blendStack;
+};
+
+// A scale-9 grid draw: the inner rectangle in grid space, the matrix of each of the nine slices,
+// the matrix from the grid to the root and the composite matrix into grid space.
+struct GPUScale9Record {
+    SRECT inner;
+    std::array<MATRIX, 9> slices{};
+    MATRIX toRoot;
+    MATRIX composite;
+};
+
+// Texture-source flags.
+struct GPUTextureFlags {
+    static constexpr uint32_t kSwapRedBlue = 0x01;
+    static constexpr uint32_t kTranslucent = 0x04;
+    static constexpr uint32_t kYuvOpaque = 0x08;
+    static constexpr uint32_t kYuvWithAlpha = 0x10;
+    static constexpr uint32_t kMipmapped = 0x20;
+    static constexpr uint32_t kLargerThanContent = 0x40;
+    static constexpr uint32_t kBT709 = 0x80;
+    static constexpr uint32_t kSMPTE240M = 0x100;
+    static constexpr uint32_t kFCC = 0x200;
+    static constexpr uint32_t kFullRange = 0x400;
+};
+
+// Something the renderer can sample: a bitmap's texture, an atlas page, a render target's texture.
+// Filter code 2 is linear, anything else nearest.
+class GPUTextureSource {
+public:
+    virtual ~GPUTextureSource() = default;
+    virtual bool bind(IGPURenderInterface& renderer, int32_t unit, int32_t levelShift, int32_t filter) = 0;
+    virtual void unbind(IGPURenderInterface& renderer, int32_t unit) = 0;
+    [[nodiscard]] virtual int32_t width() const = 0;
+    [[nodiscard]] virtual int32_t height() const = 0;
+    [[nodiscard]] virtual uint32_t flags(const IGPURenderInterface& renderer) const = 0;
+    [[nodiscard]] virtual int32_t contentWidth() const { return width(); }
+    [[nodiscard]] virtual int32_t contentHeight() const { return height(); }
+};
+
+// A GPU buffer object of mesh data: vertices (float components) or 16-bit indices.
+class GPUBuffer {
+public:
+    enum class Kind : int32_t { Vertices = 0, Indices = 1 };
+    virtual ~GPUBuffer() = default;
+    [[nodiscard]] virtual bool isValid() const = 0;
+    virtual bool uploadVertices(int32_t count, int32_t components, int32_t bytesPerComponent, const void* data) = 0;
+    virtual bool uploadIndices(int32_t count, const uint16_t* data) = 0;
+    [[nodiscard]] virtual int32_t elementCount() const = 0;
+    [[nodiscard]] virtual int32_t componentCount() const = 0;
+};
+
+// A surface the renderer draws into: the view's default target or an offscreen texture target.
+class GPURenderTarget {
+public:
+    virtual ~GPURenderTarget() = default;
+    [[nodiscard]] virtual int32_t width() const = 0;
+    [[nodiscard]] virtual int32_t height() const = 0;
+    [[nodiscard]] virtual float scale() const { return 1.0f; }
+    [[nodiscard]] virtual bool hasDepth() const { return false; }
+    // Binds the target for drawing; keep leaves its depth and stencil contents as they are.
+    [[nodiscard]] virtual bool begin(bool keep) = 0;
+    virtual void end() = 0;
+};
+
+// The interface through which the display list is drawn on the GPU. Every frame brackets its
+// drawing with beginTarget (or beginTargetClear) and endTarget; cached or filtered objects draw
+// into layers. A primitive is drawn by setupFill followed by one draw call. While the clip is
+// empty every set-up and draw answers true and draws nothing.
+class IGPURenderInterface {
+public:
+    virtual ~IGPURenderInterface() = default;
+
+    // Lifecycle and targets.
+    virtual void makeCurrent() = 0;
+    virtual void initialise() = 0;
+    virtual void setUpsideDown(bool upsideDown) = 0;
+    [[nodiscard]] virtual bool isUpsideDown() const = 0;
+    virtual bool beginTarget(GPURenderTarget& target, const SRECT& rect, bool keep) = 0;
+    virtual bool beginTargetClear(GPURenderTarget& target, const SRECT* rects, int32_t count, uint32_t argb) = 0;
+    virtual void resetState() = 0;
+    virtual void endTarget() = 0;
+    virtual void requestColourClear(const SRECT* rect, uint32_t argb) = 0;
+    virtual void setRenderScale(int32_t scale) = 0;
+    [[nodiscard]] virtual int32_t renderScale() const = 0;
+    virtual bool beginLayer(const SRECT* clip) = 0;
+    virtual void endLayer(uint8_t blend) = 0;
+    virtual void pushClipRect(const SRECT& rect) = 0;
+    virtual void popClip() = 0;
+
+    // Fills and draws.
+    virtual bool drawTexture(GPUTextureSource& source, const SRECT& dest, const SRECT& sourceRect,
+                             const GPURenderRecord* record, uint8_t blend) = 0;
+    virtual bool setupFill(const GPURenderRecord& record, const GPUScale9Record* scale9, int32_t geometryKind,
+                           GPURenderParams& fill, const GPULineParams* line, uint8_t blend, const MATRIX* mapping) = 0;
+    virtual void setCurrentBlend(const BlendStack* stack, uint8_t mode) = 0;
+    virtual bool drawUnitQuad() = 0;
+    virtual bool drawTriangles(const float* positions, const float* normals, const uint16_t* indices,
+                               int32_t indexCount) = 0;
+    virtual bool drawBuffers(GPUBuffer& positions, GPUBuffer* normals, GPUBuffer* ids, GPUBuffer& indices) = 0;
+    virtual bool drawQuad(float x0, float y0, float x1, float y1) = 0;
+    virtual bool drawLineList(const float* positions, const uint16_t* indices, int32_t indexCount) = 0;
+    virtual bool drawUvtTriangles(const float* vertices, int32_t vertexCount, const uint16_t* indices,
+                                  int32_t indexCount, int32_t culling) = 0;
+    virtual bool fillRect(const SRECT& rect, uint32_t argb) = 0;
+
+    // Resources.
+    [[nodiscard]] virtual std::unique_ptr<GPUBuffer> createBuffer(GPUBuffer::Kind kind) = 0;
+    [[nodiscard]] virtual bool formatNeedsSwap(int32_t formatIndex) const = 0;
+    virtual void clampTextureSize(int32_t& width, int32_t& height) const = 0;
+    [[nodiscard]] virtual bool blendNeedsLayer(const BlendStack* stack, uint8_t mode, bool force) const = 0;
+
+    // Draw state.
+    virtual void beginDepthLayer() = 0;
+    virtual void endDepthLayer() = 0;
+    [[nodiscard]] virtual bool depthLayerActive() const = 0;
+    [[nodiscard]] virtual bool isDrawingMask() const = 0;
+    [[nodiscard]] virtual int32_t maskNesting() const = 0;
+    virtual void beginMask(const SRECT& rect) = 0;
+    virtual void endMaskContent() = 0;
+    virtual void pushStencilClipRect(const SRECT& rect, const MATRIX* matrix) = 0;
+    virtual void popMask() = 0;
+    virtual void beginStencilFill(int32_t rule) = 0;
+    virtual void accumulateStencilFill() = 0;
+    virtual void coverStencilFill() = 0;
+    virtual void endStencilFill() = 0;
+    [[nodiscard]] virtual int32_t stencilFillMode() const = 0;
+    [[nodiscard]] virtual int32_t stencilFillRule() const = 0;
+    virtual void releaseAll() = 0;
+    [[nodiscard]] virtual bool frameActive() const = 0;
+    // Reads GL errors until none is left; the last one read (0x505 is out of memory).
+    virtual uint32_t drainGLErrors() = 0;
+};
+
+}  // namespace lumio

@@ -1,0 +1,410 @@
+// The renderer's draw state: GL blend, clip rectangles (scissor or stencil), nested masks as
+// stencil bits, stencil-then-cover fills, depth layers and the deferred, merged clears.
+#include "render/gpu/gl/GLCapabilities.h"
+#include "render/gpu/gl/OpenGLDisplayContext.h"
+#include "render/gpu/renderer/GLRenderInterface.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumio {
+
+namespace {
+
+SRECT intersectClip(const SRECT& a, const SRECT& b) {
+    if (a.isEmpty() || b.isEmpty()) return SRECT{};
+    const SRECT r{std::max(a.xmin, b.xmin), std::min(a.xmax, b.xmax), std::max(a.ymin, b.ymin),
+                  std::min(a.ymax, b.ymax)};
+    if (r.xmin >= r.xmax || r.ymin >= r.ymax) return SRECT{};
+    return r;
+}
+
+}  // namespace
+
+void GLRenderInterface::resetState() {
+    clearAttributeCache();
+    // Other users of the context (the device's blit programs) may have bound their own program.
+    currentProgram_ = nullptr;
+    blend_.reset();
+    gl().BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    gl().BindBuffer(GL_ARRAY_BUFFER, 0);
+    if (!targets_.empty()) applyTargetState();
+}
+
+bool GLRenderInterface::clipEmpty() const {
+    if (targets_.empty()) return true;
+    const GLTargetState& t = targets_.back();
+    return !t.clipRects.empty() && t.clipRects.back().isEmpty();
+}
+
+void GLRenderInterface::applyScissorTop() {
+    if (targets_.empty()) return;
+    const GLTargetState& t = targets_.back();
+    if (t.clipRects.empty()) {
+        device_.setScissor(nullptr);
+    } else {
+        device_.setScissor(&t.clipRects.back());
+    }
+}
+
+void GLRenderInterface::pushScissorClip(const SRECT& pixels) {
+    GLTargetState& t = targets_.back();
+    const SRECT top = t.clipRects.empty() ? targetRect() : t.clipRects.back();
+    t.clipRects.push_back(intersectClip(pixels, top));
+    t.clipKinds.push_back(0);
+    applyScissorTop();
+}
+
+void GLRenderInterface::pushClipRect(const SRECT& rect) {
+    if (targets_.empty()) return;
+    if (device_.platformContext() != nullptr && capabilities().stencilClipping) {
+        targets_.back().clipKinds.push_back(1);
+        pushStencilClipRect(rect, nullptr);
+        return;
+    }
+    pushScissorClip(toTargetPixels(rect));
+}
+
+void GLRenderInterface::popClip() {
+    if (targets_.empty() || targets_.back().clipKinds.empty()) return;
+    GLTargetState& t = targets_.back();
+    const uint8_t kind = t.clipKinds.back();
+    t.clipKinds.pop_back();
+    flushClears();
+    if (kind == 1) {
+        popMask();
+        return;
+    }
+    if (!t.clipRects.empty()) t.clipRects.pop_back();
+    applyScissorTop();
+}
+
+void GLRenderInterface::setCurrentBlend(const BlendStack* stack, uint8_t mode) {
+    currentBlend_ = resolveBlend(stack, mode);
+}
+
+void GLRenderInterface::pushLevel() {
+    GLTargetState& t = targets_.back();
+    t.maskDepth += 1;
+    t.levelBit = t.maskDepth < stencilBits_ ? 1u << (stencilBits_ - 1 - t.maskDepth) : 0u;
+    t.enabledClears |= GLTargetState::kStencilBit;
+}
+
+void GLRenderInterface::popLevel() {
+    GLTargetState& t = targets_.back();
+    t.activeBits &= ~t.levelBit;
+    t.dirty |= GLTargetState::kStencilBit;
+    t.maskDepth -= 1;
+    t.levelBit = t.maskDepth > 0 && t.maskDepth < stencilBits_ ? 1u << (stencilBits_ - 1 - t.maskDepth) : 0u;
+    if (t.maskDepth == 0 && stencilFillMode_ == 0) t.enabledClears &= ~GLTargetState::kStencilBit;
+}
+
+void GLRenderInterface::beginMask(const SRECT& rect) {
+    if (drawingMask_ || targets_.empty()) return;
+    const bool stencilClip = device_.platformContext() != nullptr && capabilities().stencilClipping;
+    if (!stencilClip) pushScissorClip(toTargetPixels(rect));
+    ++maskNesting_;
+    maskNestBit_ = 1u << (maskNesting_ - 1);
+    drawingMask_ = true;
+    if (!clipEmpty()) {
+        maskOwnBits_ |= maskNestBit_;
+        pushLevel();
+        GLTargetState& t = targets_.back();
+        t.writeBits = t.levelBit;
+        requestStencilClear(nullptr, stencilAllBits_ & ~t.activeBits);
+        applyTargetState();
+    }
+}
+
+void GLRenderInterface::endMaskContent() {
+    drawingMask_ = false;
+    colourDuringMask_ = false;
+    if (targets_.empty()) return;
+    if ((maskOwnBits_ & maskNestBit_) != 0) {
+        GLTargetState& t = targets_.back();
+        t.writeBits = 0;
+        t.activeBits |= t.levelBit;
+        applyTargetState();
+    }
+}
+
+void GLRenderInterface::popMask() {
+    if (targets_.empty() || maskNesting_ == 0) return;
+    if ((maskOwnBits_ & maskNestBit_) != 0) {
+        popLevel();
+        applyTargetState();
+        maskOwnBits_ &= ~maskNestBit_;
+    }
+    const bool stencilClip = device_.platformContext() != nullptr && capabilities().stencilClipping;
+    if (!stencilClip) {
+        GLTargetState& t = targets_.back();
+        if (!t.clipRects.empty()) t.clipRects.pop_back();
+        if (!t.clipKinds.empty()) t.clipKinds.pop_back();
+        applyScissorTop();
+    }
+    --maskNesting_;
+    maskNestBit_ = maskNesting_ > 0 ? 1u << (maskNesting_ - 1) : 0u;
+}
+
+void GLRenderInterface::pushStencilClipRect(const SRECT& rect, const MATRIX* matrix) {
+    if (targets_.empty()) return;
+    flushClears();
+    if (drawingMask_) return;
+    const bool stencilClip = device_.platformContext() != nullptr && capabilities().stencilClipping;
+    bool scissorExact = true;
+    if (!stencilClip) {
+        SRECT bounds = rect;
+        if (matrix != nullptr) {
+            // The bounding box of the transformed rectangle.
+            float xs[4];
+            float ys[4];
+            const float corners[4][2] = {{static_cast<float>(rect.xmin), static_cast<float>(rect.ymin)},
+                                         {static_cast<float>(rect.xmax), static_cast<float>(rect.ymin)},
+                                         {static_cast<float>(rect.xmin), static_cast<float>(rect.ymax)},
+                                         {static_cast<float>(rect.xmax), static_cast<float>(rect.ymax)}};
+            for (int i = 0; i < 4; ++i) {
+                float out[2];
+                matrix->transformPointFloat(corners[i], out);
+                xs[i] = out[0];
+                ys[i] = out[1];
+            }
+            bounds = SRECT{static_cast<int32_t>(std::floor(*std::min_element(xs, xs + 4))),
+                           static_cast<int32_t>(std::ceil(*std::max_element(xs, xs + 4))),
+                           static_cast<int32_t>(std::floor(*std::min_element(ys, ys + 4))),
+                           static_cast<int32_t>(std::ceil(*std::max_element(ys, ys + 4)))};
+            const MATRIX::FloatLinear l = matrix->linearAsFloat();
+            scissorExact = (l.b == 0.0f && l.c == 0.0f) || (l.a == 0.0f && l.d == 0.0f);
+        }
+        pushScissorClip(toTargetPixels(bounds));
+    }
+    ++maskNesting_;
+    maskNestBit_ = 1u << (maskNesting_ - 1);
+    if (!stencilClip && scissorExact) return;
+    if (clipEmpty()) return;
+    // Not axis-aligned: the rectangle is drawn into the stencil as a mask level of its own.
+    maskOwnBits_ |= maskNestBit_;
+    pushLevel();
+    GLTargetState& t = targets_.back();
+    t.writeBits = t.levelBit;
+    requestStencilClear(nullptr, stencilAllBits_ & ~t.activeBits);
+    drawingMask_ = true;
+    applyTargetState();
+    GPURenderRecord record;
+    if (matrix != nullptr) {
+        record.matrix = *matrix;
+    } else {
+        record.matrix.setScale(renderScale_ << 16, renderScale_ << 16);
+    }
+    if (setupFill(record, nullptr, 0, maskFill_, nullptr, 0, nullptr)) {
+        drawQuad(static_cast<float>(rect.xmin), static_cast<float>(rect.ymin), static_cast<float>(rect.xmax),
+                 static_cast<float>(rect.ymax));
+    }
+    drawingMask_ = false;
+    GLTargetState& after = targets_.back();
+    after.writeBits = 0;
+    after.activeBits |= after.levelBit;
+    applyTargetState();
+}
+
+void GLRenderInterface::beginStencilFill(int32_t rule) {
+    if (targets_.empty()) return;
+    flushClears();
+    stencilFillMode_ = 1;
+    stencilFillRule_ = rule;
+    GLTargetState& t = targets_.back();
+    t.fillBits = stencilAllBits_ & ~t.writeBits & ~t.activeBits;
+    t.enabledClears |= GLTargetState::kStencilBit;
+    if (drawingMask_) t.writeBits = 0;
+    applyTargetState();
+}
+
+void GLRenderInterface::accumulateStencilFill() {
+    stencilFillMode_ = 2;
+    if (!targets_.empty()) applyTargetState();
+}
+
+void GLRenderInterface::coverStencilFill() {
+    stencilFillMode_ = 3;
+    if (targets_.empty()) return;
+    GLTargetState& t = targets_.back();
+    t.lessBits = t.fillBits;
+    t.fillBits = 0;
+    if (drawingMask_) t.writeBits = t.levelBit;
+    applyTargetState();
+}
+
+void GLRenderInterface::endStencilFill() {
+    stencilFillMode_ = 0;
+    if (targets_.empty()) return;
+    GLTargetState& t = targets_.back();
+    t.lessBits = 0;
+    t.dirty |= GLTargetState::kStencilBit;
+    if (t.maskDepth == 0) t.enabledClears &= ~GLTargetState::kStencilBit;
+    applyTargetState();
+}
+
+void GLRenderInterface::beginDepthLayer() {
+    if (targets_.empty()) return;
+    GLTargetState& t = targets_.back();
+    t.enabledClears |= GLTargetState::kDepthBit;
+    t.screenDepth -= t.depthStep;
+    if (t.screenDepth <= -1.0f) t.screenDepth = 1.0f - 2.0f * t.depthStep;
+    depthLayer_ = true;
+    applyTargetState();
+}
+
+void GLRenderInterface::endDepthLayer() {
+    depthLayer_ = false;
+    if (!targets_.empty()) applyTargetState();
+}
+
+void GLRenderInterface::applyTargetState() {
+    GLDispatch& api = gl();
+    GLTargetState& t = targets_.back();
+    // Colour and depth.
+    if (stencilFillMode_ == 1 || stencilFillMode_ == 2 || drawingMask_) {
+        const GLboolean colour = (stencilFillMode_ == 3 || colourDuringMask_) ? GL_TRUE : GL_FALSE;
+        api.ColorMask(colour, colour, colour, colour);
+        api.DepthMask(GL_FALSE);
+        api.Disable(GL_DEPTH_TEST);
+    } else {
+        api.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        if (t.hasDepth || depthLayer_) {
+            api.DepthMask(GL_TRUE);
+            api.Enable(GL_DEPTH_TEST);
+            api.DepthFunc(depthLayer_ ? GL_NOTEQUAL : GL_ALWAYS);
+        } else {
+            api.DepthMask(GL_FALSE);
+            api.Disable(GL_DEPTH_TEST);
+        }
+    }
+    // Stencil test and write mask.
+    const uint32_t write = t.writeBits | t.fillBits;
+    const uint32_t test = t.activeBits | t.lessBits;
+    if (write == 0 && test == 0) {
+        api.Disable(GL_STENCIL_TEST);
+        return;
+    }
+    api.Enable(GL_STENCIL_TEST);
+    api.StencilFunc(t.lessBits == 0 ? GL_EQUAL : GL_LESS, static_cast<GLint>(t.writeBits | t.activeBits), test);
+    api.StencilMask(write);
+    // Stencil operations.
+    if (stencilFillMode_ == 1) {
+        api.StencilOp(GL_KEEP, GL_KEEP, GL_ZERO);
+    } else if (stencilFillMode_ == 2 && stencilFillRule_ == 0) {
+        api.StencilOpSeparate(GL_FRONT, GL_KEEP, GL_KEEP, GL_INCR_WRAP);
+        api.StencilOpSeparate(GL_BACK, GL_KEEP, GL_KEEP, GL_DECR_WRAP);
+    } else if (stencilFillMode_ == 2) {
+        api.StencilOp(GL_KEEP, GL_KEEP, GL_INVERT);
+    } else {
+        api.StencilOp(GL_KEEP, GL_KEEP, drawingMask_ ? GL_REPLACE : GL_KEEP);
+    }
+}
+
+void GLRenderInterface::requestColourClear(const SRECT* rect, uint32_t argb) {
+    if (targets_.empty()) return;
+    flushClears();
+    GLTargetState& t = targets_.back();
+    t.dirty |= GLTargetState::kColourBit;
+    if (rect != nullptr) pushScissorClip(toTargetPixels(*rect));
+    if (!clipEmpty()) {
+        GLTargetState& now = targets_.back();
+        now.enabledClears |= GLTargetState::kColourBit;
+        now.pendingClears |= GLTargetState::kColourBit;
+        now.clearColour = argb;
+        now.colourClearRect = now.clipRects.empty() ? targetRect() : now.clipRects.back();
+    }
+    if (rect != nullptr) {
+        GLTargetState& now = targets_.back();
+        now.clipRects.pop_back();
+        now.clipKinds.pop_back();
+        applyScissorTop();
+    }
+}
+
+void GLRenderInterface::requestDepthClear(const SRECT* rect, bool skip) {
+    GLTargetState& t = targets_.back();
+    if ((t.dirty & GLTargetState::kDepthBit) == 0) return;
+    if (rect != nullptr) pushScissorClip(toTargetPixels(*rect));
+    if (!clipEmpty()) {
+        GLTargetState& now = targets_.back();
+        now.pendingClears |= GLTargetState::kDepthBit;
+        now.depthClearSkip = skip;
+        now.depthClearRect = now.clipRects.empty() ? targetRect() : now.clipRects.back();
+    }
+    if (rect != nullptr) {
+        GLTargetState& now = targets_.back();
+        now.clipRects.pop_back();
+        now.clipKinds.pop_back();
+        applyScissorTop();
+    }
+}
+
+void GLRenderInterface::requestStencilClear(const SRECT* rect, uint32_t mask) {
+    GLTargetState& t = targets_.back();
+    if ((t.dirty & GLTargetState::kStencilBit) == 0) return;
+    if (clipEmpty() || (t.pendingClears & GLTargetState::kStencilBit) != 0) return;
+    t.pendingClears |= GLTargetState::kStencilBit;
+    t.stencilClearMask = mask;
+    t.stencilClearRect = rect != nullptr       ? toTargetPixels(*rect)
+                         : t.clipRects.empty() ? targetRect()
+                                               : t.clipRects.back();
+}
+
+void GLRenderInterface::flushClears() {
+    if (targets_.empty()) return;
+    GLTargetState& t = targets_.back();
+    uint32_t todo = t.dirty & t.pendingClears & t.enabledClears;
+    if (todo == 0) return;
+    GLDispatch& api = gl();
+    const bool scissorOn = !t.clipRects.empty();
+    // One glClear per distinct rectangle, merging the buffers whose rectangles agree.
+    auto clearOnce = [&](uint32_t bits, const SRECT& rect) {
+        if (scissorOn) device_.setScissor(&rect);
+        if ((bits & GLTargetState::kColourBit) != 0) {
+            api.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            const uint32_t c = t.clearColour;
+            api.ClearColor(static_cast<float>((c >> 16) & 0xff) / 255.0f, static_cast<float>((c >> 8) & 0xff) / 255.0f,
+                           static_cast<float>(c & 0xff) / 255.0f, static_cast<float>(c >> 24) / 255.0f);
+            if (coverageClears_) bits |= 0x8000;
+        }
+        if ((bits & GLTargetState::kDepthBit) != 0) {
+            const float x = t.depthClearSkip ? 1.0f - t.depthStep : 1.0f;
+            api.Enable(GL_DEPTH_TEST);
+            api.DepthFunc(GL_ALWAYS);
+            api.DepthMask(GL_TRUE);
+            api.ClearDepthf((x + 1.0f) * 0.5f);
+            t.screenDepth = x - t.depthStep;
+        }
+        if ((bits & GLTargetState::kStencilBit) != 0) {
+            api.StencilMask(t.stencilClearMask);
+            api.ClearStencil(0);
+        }
+        api.Clear(bits);
+        const uint32_t buffers = bits & GLTargetState::kAllBuffers;
+        t.dirty &= ~buffers;
+        t.pendingClears &= ~buffers;
+        todo &= ~buffers;
+        applyTargetState();
+    };
+    if ((todo & GLTargetState::kColourBit) != 0) {
+        uint32_t bits = GLTargetState::kColourBit;
+        if ((todo & GLTargetState::kDepthBit) != 0 && t.depthClearRect == t.colourClearRect)
+            bits |= GLTargetState::kDepthBit;
+        if ((todo & GLTargetState::kStencilBit) != 0 && t.stencilClearRect == t.colourClearRect) {
+            bits |= GLTargetState::kStencilBit;
+        }
+        clearOnce(bits, t.colourClearRect);
+    }
+    if ((todo & GLTargetState::kDepthBit) != 0) {
+        uint32_t bits = GLTargetState::kDepthBit;
+        if ((todo & GLTargetState::kStencilBit) != 0 && t.stencilClearRect == t.depthClearRect) {
+            bits |= GLTargetState::kStencilBit;
+        }
+        clearOnce(bits, t.depthClearRect);
+    }
+    if ((todo & GLTargetState::kStencilBit) != 0) clearOnce(GLTargetState::kStencilBit, t.stencilClearRect);
+    if (scissorOn) applyScissorTop();
+}
+
+}  // namespace lumio

@@ -1,0 +1,325 @@
+#include "render/gpu/renderer/GLRenderInterface.h"
+
+#include "render/gpu/gl/GLCapabilities.h"
+#include "render/gpu/gl/GLShaderProgram.h"
+#include "render/gpu/gl/OpenGLDisplayContext.h"
+#include "render/gpu/renderer/GLRenderTargets.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace lumio {
+
+GLRenderInterface::GLRenderInterface(OpenGLDisplayContext& device)
+    : GPUResourceLink(device.resources()),
+      device_(device),
+      formats_(defaultPixelFormatTable()),
+      blend_(device.platformContext() != nullptr &&
+             device.platformContext()->caps().framebufferFetch != ExtensionPrefix::None),
+      ramps_(device.platformContext() != nullptr && device.platformContext()->caps().vendor == GLVendor::Qualcomm) {
+    programOptions_.shaderBlending = blend_.shaderBlending();
+    if (device.platformContext() != nullptr) {
+        const GLCapabilities& caps = device.platformContext()->caps();
+        coverageClears_ = caps.coverageSample != ExtensionPrefix::None;
+        unpackSubimage_ = caps.unpackSubimage != ExtensionPrefix::None;
+        programOptions_.projectiveLookup = caps.quirk133;
+    }
+}
+
+void attachGLRenderInterface(OpenGLDisplayContext& device) {
+    device.setGpuRendererFactory([](OpenGLDisplayContext& context) -> std::unique_ptr<IGPURenderInterface> {
+        auto renderer = std::make_unique<GLRenderInterface>(context);
+        renderer->initialise();
+        return renderer;
+    });
+}
+
+GLRenderInterface::~GLRenderInterface() {
+    destroying_ = true;
+    releaseAll();
+}
+
+const GLCapabilities& GLRenderInterface::capabilities() const { return device_.platformContext()->caps(); }
+
+void GLRenderInterface::makeCurrent() {
+    if (!frameActive_) (void)device_.makeCurrent();
+}
+
+void GLRenderInterface::initialise() {
+    makeCurrent();
+    if (device_.platformContext() == nullptr) return;
+    const GLCapabilities& caps = capabilities();
+    formats_ = adaptPixelFormatTable(caps.texturesRGBA4444, caps.bgraTexture != ExtensionPrefix::None);
+    maxTextureSize_ = caps.maxTextureSize;
+}
+
+bool GLRenderInterface::formatNeedsSwap(int32_t formatIndex) const {
+    if (formatIndex < 0 || formatIndex >= kGLPixelFormatCount) return false;
+    return formats_[static_cast<size_t>(formatIndex)].swap != 0;
+}
+
+void GLRenderInterface::clampTextureSize(int32_t& width, int32_t& height) const {
+    if (maxTextureSize_ <= 0) return;
+    width = std::min(width, maxTextureSize_);
+    height = std::min(height, maxTextureSize_);
+}
+
+bool GLRenderInterface::blendNeedsLayer(const BlendStack* stack, uint8_t mode, bool force) const {
+    if (force) return true;
+    switch (resolveBlend(stack, mode)) {
+        case 0:
+        case 1:
+        case 2:
+        case 11:
+        case 12: return false;
+        default: return true;
+    }
+}
+
+void GLRenderInterface::setRenderScale(int32_t scale) {
+    renderScale_ = std::max(scale, 1);
+    const int32_t maxLevel = device_.platformContext() != nullptr ? capabilities().maxAntialiasLevel : 0;
+    antialiasLevel_ = std::min(renderScale_ <= 1 ? 0 : renderScale_ == 2 ? 1 : 2, maxLevel);
+    // The number of halvings down to at most 3, counting the first step.
+    scaleShift_ = 0;
+    if (renderScale_ > 1) {
+        int32_t s = renderScale_;
+        do {
+            s /= 2;
+            ++scaleShift_;
+        } while (s > 3);
+    }
+}
+
+uint32_t GLRenderInterface::drainGLErrors() { return device_.drainGLErrors(); }
+
+SRECT GLRenderInterface::targetRect() const {
+    const GPURenderTarget* t = targets_.back().target;
+    return SRECT{0, t->width(), 0, t->height()};
+}
+
+SRECT GLRenderInterface::toTargetPixels(const SRECT& rect) const {
+    if (rect.isEmpty() || !upsideDown_ || targets_.empty()) return rect;
+    const int32_t h = targets_.back().target->height();
+    return SRECT{rect.xmin, rect.xmax, h - rect.ymax, h - rect.ymin};
+}
+
+bool GLRenderInterface::pushTarget(GPURenderTarget& target) {
+    GLTargetState state;
+    state.target = &target;
+    state.hasDepth = target.hasDepth();
+    targets_.push_back(std::move(state));
+    if (!target.begin(false)) {
+        targets_.pop_back();
+        return false;
+    }
+    device_.setViewport(SRECT{0, target.width(), 0, target.height()}, target.scale());
+    resetState();
+    return true;
+}
+
+GPURenderTarget* GLRenderInterface::popTarget() {
+    if (targets_.empty()) return nullptr;
+    // Only a pending colour clear survives: it tells the caller the target was never drawn into.
+    targets_.back().pendingClears &= GLTargetState::kColourBit;
+    flushClears();
+    GPURenderTarget* popped = targets_.back().target;
+    targets_.pop_back();
+    if (!targets_.empty()) {
+        GPURenderTarget& below = *targets_.back().target;
+        (void)below.begin(true);
+        device_.setViewport(SRECT{0, below.width(), 0, below.height()}, below.scale());
+        applyScissorTop();
+    } else {
+        device_.setScissor(nullptr);
+    }
+    return popped;
+}
+
+bool GLRenderInterface::beginTarget(GPURenderTarget& target, const SRECT& rect, bool keep) {
+    return beginTargetWith(target, &rect, 1, keep, false, 0);
+}
+
+bool GLRenderInterface::beginTargetClear(GPURenderTarget& target, const SRECT* rects, int32_t count, uint32_t argb) {
+    return beginTargetWith(target, rects, count, false, true, argb);
+}
+
+bool GLRenderInterface::beginTargetWith(GPURenderTarget& target, const SRECT* rects, int32_t count, bool keep,
+                                        bool clear, uint32_t argb) {
+    makeCurrent();
+    multiRectMask_ = false;
+    // The union of the non-empty rectangles.
+    SRECT unionRect;
+    for (int32_t i = 0; i < count; ++i) {
+        const SRECT& r = rects[i];
+        if (r.isEmpty() || r.xmin >= r.xmax || r.ymin >= r.ymax) continue;
+        if (unionRect.isEmpty()) {
+            unionRect = r;
+        } else {
+            unionRect = SRECT{std::min(unionRect.xmin, r.xmin), std::max(unionRect.xmax, r.xmax),
+                              std::min(unionRect.ymin, r.ymin), std::max(unionRect.ymax, r.ymax)};
+        }
+    }
+    if (unionRect.isEmpty()) return false;
+    auto lock = std::make_unique<DisplayGPULock::Scope>(device_.lock(), this, GPULockReason::Surface);
+    if (targets_.empty() && device_.platformContext() != nullptr && capabilities().renderFlag118) {
+        device_.markAllDirty();
+    }
+    if (!pushTarget(target)) return false;
+    GLTargetState& state = targets_.back();
+    state.lock = std::move(lock);
+    dirtyRects_.clear();
+    for (int32_t i = 0; i < count; ++i) {
+        if (!rects[i].isEmpty()) dirtyRects_.push_back(toTargetPixels(rects[i]));
+    }
+    state.enabledClears |= GLTargetState::kColourBit;
+    const SRECT whole{0, target.width(), 0, target.height()};
+    if (!(unionRect == whole)) pushScissorClip(toTargetPixels(unionRect));
+    if (!keep) {
+        requestDepthClear(nullptr, false);
+        if (device_.platformContext() != nullptr && capabilities().renderFlag122) {
+            requestStencilClear(nullptr, stencilAllBits_);
+        }
+    }
+    if (clear) {
+        if (dirtyRects_.size() <= 1) {
+            requestColourClear(nullptr, argb);
+        } else {
+            // Several rectangles: a stencil mask covering exactly them, filled with the colour.
+            multiRectMask_ = true;
+            colourDuringMask_ = true;
+            beginMask(unionRect);
+            maskFill_.setColor(argb);
+            GPURenderRecord identity;
+            for (int32_t i = 0; i < count; ++i) {
+                const SRECT& r = rects[i];
+                if (r.isEmpty()) continue;
+                if (setupFill(identity, nullptr, 0, maskFill_, nullptr, 0, nullptr)) {
+                    const auto s = static_cast<float>(renderScale_);
+                    drawQuad(static_cast<float>(r.xmin) * s, static_cast<float>(r.ymin) * s,
+                             static_cast<float>(r.xmax) * s, static_cast<float>(r.ymax) * s);
+                }
+            }
+            endMaskContent();
+            maskFill_.setColor(0xff000000);
+        }
+    }
+    frameActive_ = true;
+    return true;
+}
+
+void GLRenderInterface::endTarget() {
+    if (targets_.empty()) return;
+    if (multiRectMask_) {
+        popMask();
+        multiRectMask_ = false;
+    }
+    std::unique_ptr<DisplayGPULock::Scope> lock = std::move(targets_.back().lock);
+    GPURenderTarget* popped = popTarget();
+    if (popped != nullptr) popped->end();
+    lock.reset();
+    frameActive_ = !targets_.empty();
+}
+
+std::unique_ptr<GLTextureTarget> GLRenderInterface::takeLayerTarget(int32_t width, int32_t height) {
+    // The pooled target whose size wastes least.
+    int64_t best = 268435455;
+    size_t bestIndex = layerPool_.size();
+    for (size_t i = 0; i < layerPool_.size(); ++i) {
+        const int64_t ew = layerPool_[i]->width();
+        const int64_t eh = layerPool_[i]->height();
+        const int64_t score =
+            std::max<int64_t>(ew, width) * std::max<int64_t>(eh, height) * 3 - int64_t{width} * height - 2 * (ew * eh);
+        if (score < best) {
+            best = score;
+            bestIndex = i;
+        }
+    }
+    std::unique_ptr<GLTextureTarget> target;
+    if (bestIndex < layerPool_.size()) {
+        target = std::move(layerPool_[bestIndex]);
+        layerPool_[bestIndex] = std::move(layerPool_.back());
+        layerPool_.pop_back();
+        target->resize(width, height);
+    } else {
+        target = std::make_unique<GLTextureTarget>(device_, width, height);
+    }
+    target->setAntialiasLevel(antialiasLevel_);
+    return target;
+}
+
+bool GLRenderInterface::beginLayer(const SRECT* clip) {
+    if (targets_.empty()) return false;
+    const SRECT currentClip = targets_.back().clipRects.empty() ? targetRect() : targets_.back().clipRects.back();
+    std::unique_ptr<GLTextureTarget> layer =
+        takeLayerTarget(targets_.back().target->width(), targets_.back().target->height());
+    if (!pushTarget(*layer)) {
+        layerPool_.push_back(std::move(layer));
+        return false;
+    }
+    activeLayers_.push_back(std::move(layer));
+    // The layer clips to the parent's clip and the given rectangle.
+    SRECT layerClip = currentClip;
+    if (clip != nullptr) {
+        const SRECT pixels = toTargetPixels(*clip);
+        layerClip = SRECT{std::max(layerClip.xmin, pixels.xmin), std::min(layerClip.xmax, pixels.xmax),
+                          std::max(layerClip.ymin, pixels.ymin), std::min(layerClip.ymax, pixels.ymax)};
+    }
+    pushScissorClip(layerClip);
+    targets_.back().enabledClears |= GLTargetState::kColourBit;
+    requestColourClear(nullptr, 0);
+    requestDepthClear(nullptr, false);
+    return true;
+}
+
+void GLRenderInterface::endLayer(uint8_t blend) {
+    if (activeLayers_.empty() || targets_.size() < 2) return;
+    std::unique_ptr<GLTextureTarget> layer = std::move(activeLayers_.back());
+    activeLayers_.pop_back();
+    // A layer whose clear never ran was never drawn into: nothing to composite.
+    const bool untouched = (targets_.back().pendingClears & GLTargetState::kColourBit) != 0;
+    popTarget();
+    layer->end();
+    if (!untouched) {
+        const SRECT rect = targets_.back().clipRects.empty() ? targetRect() : targets_.back().clipRects.back();
+        if (!rect.isEmpty() && rect.xmin < rect.xmax && rect.ymin < rect.ymax) {
+            // Clip rectangles are stored mirrored; the texture copy takes unmirrored rectangles.
+            const int32_t h = targets_.back().target->height();
+            const SRECT unmirrored{rect.xmin, rect.xmax, h - rect.ymax, h - rect.ymin};
+            if (drawTexture(*layer, unmirrored, unmirrored, nullptr, blend)) drawUnitQuad();
+        }
+    }
+    layerPool_.push_back(std::move(layer));
+}
+
+GLuint GLRenderInterface::takeBufferName() {
+    if (!freeBufferNames_.empty()) {
+        const GLuint name = freeBufferNames_.back();
+        freeBufferNames_.pop_back();
+        return name;
+    }
+    GLuint name = 0;
+    gl().GenBuffers(1, &name);
+    return name;
+}
+
+void GLRenderInterface::returnBufferName(GLuint name) {
+    if (name != 0) freeBufferNames_.push_back(name);
+}
+
+void GLRenderInterface::releaseAll() {
+    const bool current = device_.platformContext() != nullptr && device_.makeCurrent();
+    ramps_.clear();
+    programs_.clear();
+    currentProgram_ = nullptr;
+    if (current && !freeBufferNames_.empty()) {
+        gl().DeleteBuffers(static_cast<GLsizei>(freeBufferNames_.size()), freeBufferNames_.data());
+    }
+    freeBufferNames_.clear();
+    if (current && unitQuadBuffer_ != 0) gl().DeleteBuffers(1, &unitQuadBuffer_);
+    unitQuadBuffer_ = 0;
+    layerPool_.clear();
+    clearAttributeCache();
+}
+
+}  // namespace lumio

@@ -1,0 +1,256 @@
+#pragma once
+
+#include "render/gpu/GPURenderParams.h"
+#include "render/gpu/IGPURenderInterface.h"
+#include "render/gpu/gl/DisplayGPULock.h"
+#include "render/gpu/gl/GLDispatch.h"
+#include "render/gpu/gl/GPUResource.h"
+#include "render/gpu/renderer/GLBlendState.h"
+#include "render/gpu/renderer/GLPixelFormats.h"
+#include "render/gpu/renderer/GradientRampCache.h"
+#include "render/gpu/renderer/ProgramCache.h"
+#include "render/gpu/renderer/ProgramSnippets.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lumio {
+
+class GLShaderProgram;
+class GLTextureTarget;
+class OpenGLDisplayContext;
+struct GLCapabilities;
+
+// The draw state of one render target on the renderer's stack: its clips, deferred clears, depth
+// layer and stencil mask bits.
+struct GLTargetState {
+    static constexpr uint32_t kColourBit = 0x4000;
+    static constexpr uint32_t kDepthBit = 0x100;
+    static constexpr uint32_t kStencilBit = 0x400;
+    static constexpr uint32_t kAllBuffers = kColourBit | kDepthBit | kStencilBit;
+
+    GPURenderTarget* target = nullptr;
+    bool hasDepth = false;
+    std::vector<SRECT> clipRects;    // in target pixels; the top is the current clip
+    std::vector<uint8_t> clipKinds;  // 0 scissor, 1 stencil mask
+    uint32_t dirty = kAllBuffers;
+    uint32_t enabledClears = 0;
+    uint32_t pendingClears = 0;
+    uint32_t clearColour = 0;
+    bool depthClearSkip = false;
+    uint32_t stencilClearMask = 0;
+    SRECT colourClearRect;
+    SRECT depthClearRect;
+    SRECT stencilClearRect;
+    float screenDepth = 0.999f;
+    float depthStep = 0.001f;
+    int32_t maskDepth = 0;
+    uint32_t levelBit = 0;
+    uint32_t writeBits = 0;
+    uint32_t activeBits = 0;
+    uint32_t fillBits = 0;
+    uint32_t lessBits = 0;
+    std::unique_ptr<DisplayGPULock::Scope> lock;
+};
+
+// The OpenGL ES implementation of the GPU render interface: one per GL display context. It owns the
+// programs, gradient ramps, buffers and pooled layer targets, and the stack of render targets with
+// their draw state. On context loss the display context calls releaseAll; everything is rebuilt on
+// demand afterwards.
+class GLRenderInterface final : public IGPURenderInterface, private GPUResourceLink {
+public:
+    explicit GLRenderInterface(OpenGLDisplayContext& device);
+    ~GLRenderInterface() override;
+    GLRenderInterface(const GLRenderInterface&) = delete;
+    GLRenderInterface& operator=(const GLRenderInterface&) = delete;
+
+    // Lifecycle and targets.
+    void makeCurrent() override;
+    void initialise() override;
+    void setUpsideDown(bool upsideDown) override { upsideDown_ = upsideDown; }
+    [[nodiscard]] bool isUpsideDown() const override { return upsideDown_; }
+    bool beginTarget(GPURenderTarget& target, const SRECT& rect, bool keep) override;
+    bool beginTargetClear(GPURenderTarget& target, const SRECT* rects, int32_t count, uint32_t argb) override;
+    void resetState() override;
+    void endTarget() override;
+    void requestColourClear(const SRECT* rect, uint32_t argb) override;
+    void setRenderScale(int32_t scale) override;
+    [[nodiscard]] int32_t renderScale() const override { return renderScale_; }
+    bool beginLayer(const SRECT* clip) override;
+    void endLayer(uint8_t blend) override;
+    void pushClipRect(const SRECT& rect) override;
+    void popClip() override;
+
+    // Fills and draws.
+    bool drawTexture(GPUTextureSource& source, const SRECT& dest, const SRECT& sourceRect,
+                     const GPURenderRecord* record, uint8_t blend) override;
+    bool setupFill(const GPURenderRecord& record, const GPUScale9Record* scale9, int32_t geometryKind,
+                   GPURenderParams& fill, const GPULineParams* line, uint8_t blend, const MATRIX* mapping) override;
+    void setCurrentBlend(const BlendStack* stack, uint8_t mode) override;
+    bool drawUnitQuad() override;
+    bool drawTriangles(const float* positions, const float* normals, const uint16_t* indices,
+                       int32_t indexCount) override;
+    bool drawBuffers(GPUBuffer& positions, GPUBuffer* normals, GPUBuffer* ids, GPUBuffer& indices) override;
+    bool drawQuad(float x0, float y0, float x1, float y1) override;
+    bool drawLineList(const float* positions, const uint16_t* indices, int32_t indexCount) override;
+    bool drawUvtTriangles(const float* vertices, int32_t vertexCount, const uint16_t* indices, int32_t indexCount,
+                          int32_t culling) override;
+    bool fillRect(const SRECT& rect, uint32_t argb) override;
+    // Batched texture copies: every quad is the rectangle moved by its offset; the vertices follow
+    // through drawPositions4 (offset x, offset y, corner u, corner v).
+    bool drawTextureBatch(GPUTextureSource& source, const SRECT& rect, const GPURenderRecord* record, uint8_t blend);
+    bool drawPositions4(const float* vertices, int32_t vertexCount);
+    // Alpha-mask text: vertex colours (bytes blue, green, red, alpha) masked by the source's alpha.
+    bool beginAlphaMaskDraw(const MATRIX& matrix, GPUTextureSource& source);
+    bool drawIndexedTriangles(const float* positions, const float* texCoords, const uint32_t* colours,
+                              int32_t vertexCount, const uint16_t* indices, int32_t indexCount);
+    void setColorTransformUniforms(const ColorTransform& transform, bool alphaOnly);
+    void setScale9Uniforms(const GPUScale9Record& scale9, const MATRIX* mapping);
+
+    // Resources.
+    [[nodiscard]] std::unique_ptr<GPUBuffer> createBuffer(GPUBuffer::Kind kind) override;
+    [[nodiscard]] bool formatNeedsSwap(int32_t formatIndex) const override;
+    void clampTextureSize(int32_t& width, int32_t& height) const override;
+    [[nodiscard]] bool blendNeedsLayer(const BlendStack* stack, uint8_t mode, bool force) const override;
+    // A buffer name from the pool of free names, or a new one; returned names go back to the pool.
+    [[nodiscard]] GLuint takeBufferName();
+    void returnBufferName(GLuint name);
+
+    // Draw state.
+    void beginDepthLayer() override;
+    void endDepthLayer() override;
+    [[nodiscard]] bool depthLayerActive() const override { return depthLayer_; }
+    [[nodiscard]] bool isDrawingMask() const override { return drawingMask_; }
+    [[nodiscard]] int32_t maskNesting() const override { return maskNesting_; }
+    void beginMask(const SRECT& rect) override;
+    void endMaskContent() override;
+    void pushStencilClipRect(const SRECT& rect, const MATRIX* matrix) override;
+    void popMask() override;
+    void beginStencilFill(int32_t rule) override;
+    void accumulateStencilFill() override;
+    void coverStencilFill() override;
+    void endStencilFill() override;
+    [[nodiscard]] int32_t stencilFillMode() const override { return stencilFillMode_; }
+    [[nodiscard]] int32_t stencilFillRule() const override { return stencilFillRule_; }
+    void releaseAll() override;
+    [[nodiscard]] bool frameActive() const override { return frameActive_; }
+    uint32_t drainGLErrors() override;
+
+    // For the tests and the display context.
+    [[nodiscard]] const ProgramCache& programs() const { return programs_; }
+    [[nodiscard]] const GLTargetState* currentTarget() const { return targets_.empty() ? nullptr : &targets_.back(); }
+    [[nodiscard]] const GLBlendState& blendState() const { return blend_; }
+    [[nodiscard]] const GLPixelFormatTable& formats() const { return formats_; }
+    [[nodiscard]] OpenGLDisplayContext& device() const { return device_; }
+    [[nodiscard]] const GLCapabilities& capabilities() const;
+    [[nodiscard]] size_t pooledLayerTargets() const { return layerPool_.size(); }
+    // Test hook: rewrites every program's stage texts before linking (the host's driver knows another
+    // form of the framebuffer-fetch extension than the one the blend snippets name).
+    using ProgramTextHook = std::function<void(std::string& vertex, std::string& fragment)>;
+    void setProgramTextHook(ProgramTextHook hook) { programTextHook_ = std::move(hook); }
+    // Whether uploads may hand GL rows that are not tight (GL_UNPACK_ROW_LENGTH).
+    [[nodiscard]] bool unpackRowLength() const { return unpackSubimage_; }
+
+private:
+    // GPUResourceLink: the display context releases everything on context loss.
+    void release() override { releaseAll(); }
+    [[nodiscard]] bool restore() override { return true; }
+
+    // Targets.
+    bool beginTargetWith(GPURenderTarget& target, const SRECT* rects, int32_t count, bool keep, bool clear,
+                         uint32_t argb);
+    bool pushTarget(GPURenderTarget& target);
+    GPURenderTarget* popTarget();
+    [[nodiscard]] SRECT toTargetPixels(const SRECT& rect) const;
+    [[nodiscard]] SRECT targetRect() const;
+    [[nodiscard]] bool clipEmpty() const;
+    std::unique_ptr<GLTextureTarget> takeLayerTarget(int32_t width, int32_t height);
+
+    // Draw state.
+    void applyTargetState();
+    void flushClears();
+    void requestDepthClear(const SRECT* rect, bool skip);
+    void requestStencilClear(const SRECT* rect, uint32_t mask);
+    void pushLevel();
+    void popLevel();
+    void pushScissorClip(const SRECT& pixels);
+    void applyScissorTop();
+
+    // Fills.
+    [[nodiscard]] GLShaderProgram* programFor(const ProgramKey& key);
+    void useProgram(GLShaderProgram* program);
+    void setViewUniform();
+    void setModelUniforms(const MATRIX& matrix);
+    bool setupBitmap(GPURenderParams& fill, const MATRIX& model, bool worldSpace, bool hasTransform,
+                     const ColorTransform& transform, bool alphaOnly);
+    bool setupGradient(GPURenderParams& fill, const ColorTransform* transform, const MATRIX& model, bool worldSpace);
+    void setStrokeUniforms(const GPULineParams& line, int32_t geometryKind, const MATRIX& model);
+
+    // Draw calls.
+    void setAttribute(GLuint location, GLint components, GLenum type, GLboolean normalised, GLsizei stride,
+                      const void* pointer);
+    void disableAttribute(GLuint location);
+    void clearAttributeCache();
+    [[nodiscard]] bool prepareDraw();
+
+    OpenGLDisplayContext& device_;
+    GLPixelFormatTable formats_;
+    int32_t maxTextureSize_ = 0;
+    std::vector<GLTargetState> targets_;
+    std::vector<std::unique_ptr<GLTextureTarget>> layerPool_;
+    std::vector<std::unique_ptr<GLTextureTarget>> activeLayers_;
+    bool frameActive_ = false;
+    bool upsideDown_ = true;
+    bool multiRectMask_ = false;
+    std::vector<SRECT> dirtyRects_;
+
+    int32_t renderScale_ = 1;
+    int32_t antialiasLevel_ = 0;
+    int32_t scaleShift_ = 0;
+
+    // Mask and stencil state across targets.
+    int32_t stencilBits_ = 8;
+    uint32_t stencilAllBits_ = 0xFF;
+    int32_t maskNesting_ = 0;
+    uint32_t maskNestBit_ = 0;
+    uint32_t maskOwnBits_ = 0;
+    bool drawingMask_ = false;
+    bool colourDuringMask_ = false;
+    bool depthLayer_ = false;
+    int32_t stencilFillMode_ = 0;
+    int32_t stencilFillRule_ = 0;
+    uint8_t currentBlend_ = 1;
+    bool coverageClears_ = false;
+    bool unpackSubimage_ = false;
+    GLBlendState blend_;
+    ProgramOptions programOptions_;
+
+    ProgramCache programs_;
+    GLShaderProgram* currentProgram_ = nullptr;
+    GradientRampCache ramps_;
+    // The solid record masks and stencil fills draw with (opaque black unless a clear colours it).
+    GPURenderParams maskFill_;
+
+    struct AttributeCacheEntry {
+        const void* pointer = nullptr;
+        GLint components = 0;
+        GLenum type = 0;
+        GLboolean normalised = GL_FALSE;
+        GLsizei stride = 0;
+        bool enabled = false;
+    };
+    std::array<AttributeCacheEntry, 6> attributes_{};
+    std::vector<GLuint> freeBufferNames_;
+    GLuint unitQuadBuffer_ = 0;
+    ProgramTextHook programTextHook_;
+    bool destroying_ = false;
+};
+
+// Installs the GL render interface as the display context's render interface (made on first use,
+// initialised for the context's device).
+void attachGLRenderInterface(OpenGLDisplayContext& device);
+
+}  // namespace lumio

@@ -1,0 +1,94 @@
+#include "render/gpu/renderer/GLRenderTargets.h"
+
+#include "render/gpu/gl/GLFramebuffer.h"
+#include "render/gpu/gl/OpenGLDisplayContext.h"
+
+namespace lumio {
+
+namespace {
+
+void bindTargetTextureUnit(GLuint name, int32_t unit, int32_t filter) {
+    GLDispatch& api = gl();
+    api.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    api.BindTexture(GL_TEXTURE_2D, name);
+    const GLint wanted = filter == 2 ? GL_LINEAR : GL_NEAREST;
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, wanted);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, wanted);
+}
+
+void unbindTargetTextureUnit(int32_t unit) {
+    gl().ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    gl().BindTexture(GL_TEXTURE_2D, 0);
+}
+
+}  // namespace
+
+GLTextureTarget::GLTextureTarget(OpenGLDisplayContext& device, int32_t width, int32_t height)
+    : device_(device), width_(width), height_(height) {}
+
+GLTextureTarget::~GLTextureTarget() { releaseGL(); }
+
+void GLTextureTarget::resize(int32_t width, int32_t height) {
+    if (width == width_ && height == height_) return;
+    releaseGL();
+    width_ = width;
+    height_ = height;
+}
+
+void GLTextureTarget::setAntialiasLevel(int32_t level) {
+    level_ = level;
+    if (framebuffer_) framebuffer_->setLevel(level);
+}
+
+void GLTextureTarget::releaseGL() {
+    framebuffer_.reset();
+    if (texture_ != 0) gl().DeleteTextures(1, &texture_);
+    texture_ = 0;
+}
+
+bool GLTextureTarget::begin(bool /*keep*/) {
+    GLDispatch& api = gl();
+    if (texture_ == 0) {
+        api.GenTextures(1, &texture_);
+        if (texture_ == 0) return false;
+        api.BindTexture(GL_TEXTURE_2D, texture_);
+        api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        api.BindTexture(GL_TEXTURE_2D, 0);
+    }
+    if (!framebuffer_) {
+        framebuffer_ = std::make_unique<GLFramebuffer>(device_);
+        framebuffer_->setDepthStencil(true);
+        framebuffer_->setLevel(level_);
+    }
+    framebuffer_->attachTexture(texture_, width_, height_, true);
+    return framebuffer_->bind(nullptr, true);
+}
+
+void GLTextureTarget::end() {
+    if (framebuffer_) (void)framebuffer_->resolve(nullptr);
+}
+
+bool GLTextureTarget::bind(IGPURenderInterface&, int32_t unit, int32_t, int32_t filter) {
+    if (texture_ == 0) return false;
+    bindTargetTextureUnit(texture_, unit, filter);
+    return true;
+}
+
+void GLTextureTarget::unbind(IGPURenderInterface&, int32_t unit) { unbindTargetTextureUnit(unit); }
+
+int32_t GLScreenTarget::width() const { return device_.width(); }
+int32_t GLScreenTarget::height() const { return device_.height(); }
+
+bool GLScreenTarget::begin(bool /*keep*/) { return device_.bindDefaultTarget(false, nullptr, true, false); }
+
+bool GLTextureRef::bind(IGPURenderInterface&, int32_t unit, int32_t, int32_t filter) {
+    if (name_ == 0) return false;
+    bindTargetTextureUnit(name_, unit, filter);
+    return true;
+}
+
+void GLTextureRef::unbind(IGPURenderInterface&, int32_t unit) { unbindTargetTextureUnit(unit); }
+
+}  // namespace lumio

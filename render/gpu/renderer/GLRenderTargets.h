@@ -1,0 +1,81 @@
+#pragma once
+
+#include "render/gpu/IGPURenderInterface.h"
+#include "render/gpu/gl/GLDispatch.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace lumio {
+
+class GLFramebuffer;
+class OpenGLDisplayContext;
+
+// An offscreen render target drawn into a texture of its own (with depth and stencil), which can
+// then be sampled: layers, filter buffers and test targets. Its texture rows are stored bottom up.
+class GLTextureTarget final : public GPURenderTarget, public GPUTextureSource {
+public:
+    GLTextureTarget(OpenGLDisplayContext& device, int32_t width, int32_t height);
+    ~GLTextureTarget() override;
+    GLTextureTarget(const GLTextureTarget&) = delete;
+    GLTextureTarget& operator=(const GLTextureTarget&) = delete;
+
+    // Resizes the texture (its contents are lost when the size changes).
+    void resize(int32_t width, int32_t height);
+    void setAntialiasLevel(int32_t level);
+    // Drops the GL objects; the next begin makes them again.
+    void releaseGL();
+
+    [[nodiscard]] int32_t width() const override { return width_; }
+    [[nodiscard]] int32_t height() const override { return height_; }
+    [[nodiscard]] bool hasDepth() const override { return false; }
+    [[nodiscard]] bool begin(bool keep) override;
+    void end() override;
+
+    bool bind(IGPURenderInterface& renderer, int32_t unit, int32_t levelShift, int32_t filter) override;
+    void unbind(IGPURenderInterface& renderer, int32_t unit) override;
+    [[nodiscard]] uint32_t flags(const IGPURenderInterface&) const override { return GPUTextureFlags::kTranslucent; }
+
+    [[nodiscard]] GLuint texture() const { return texture_; }
+
+private:
+    OpenGLDisplayContext& device_;
+    std::unique_ptr<GLFramebuffer> framebuffer_;
+    GLuint texture_ = 0;
+    int32_t width_;
+    int32_t height_;
+    int32_t level_ = 0;
+};
+
+// The view's default target, as the display context binds it for a frame.
+class GLScreenTarget final : public GPURenderTarget {
+public:
+    explicit GLScreenTarget(OpenGLDisplayContext& device) : device_(device) {}
+    [[nodiscard]] int32_t width() const override;
+    [[nodiscard]] int32_t height() const override;
+    [[nodiscard]] bool begin(bool keep) override;
+    void end() override {}
+
+private:
+    OpenGLDisplayContext& device_;
+};
+
+// A texture source over a GL texture owned elsewhere; its bind sets the filters on every call.
+class GLTextureRef final : public GPUTextureSource {
+public:
+    GLTextureRef(GLuint name, int32_t width, int32_t height, uint32_t flags)
+        : name_(name), width_(width), height_(height), flags_(flags) {}
+    bool bind(IGPURenderInterface& renderer, int32_t unit, int32_t levelShift, int32_t filter) override;
+    void unbind(IGPURenderInterface& renderer, int32_t unit) override;
+    [[nodiscard]] int32_t width() const override { return width_; }
+    [[nodiscard]] int32_t height() const override { return height_; }
+    [[nodiscard]] uint32_t flags(const IGPURenderInterface&) const override { return flags_; }
+
+private:
+    GLuint name_;
+    int32_t width_;
+    int32_t height_;
+    uint32_t flags_;
+};
+
+}  // namespace lumio

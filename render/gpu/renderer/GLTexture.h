@@ -1,0 +1,61 @@
+#pragma once
+
+#include "render/gpu/IGPURenderInterface.h"
+#include "render/gpu/gl/GLDispatch.h"
+
+#include <cstdint>
+
+namespace lumio {
+
+class GLRenderInterface;
+
+// A plain GL texture of the display renderer (gradient ramps, atlas pages, bitmaps): storage in the
+// form the renderer's format table gives a pixel format, uploads converted on the CPU when the
+// source rows differ from the storage (or must be scaled to a clamped size), and a filter cached so
+// that rebinding repeats no parameter call.
+class GLTexture final : public GPUTextureSource {
+public:
+    explicit GLTexture(GLRenderInterface& renderer) : renderer_(renderer) {}
+    ~GLTexture() override { release(false); }
+    GLTexture(const GLTexture&) = delete;
+    GLTexture& operator=(const GLTexture&) = delete;
+
+    [[nodiscard]] bool isValid() const { return name_ != 0 && !lost_; }
+    // GL storage of width x height in the storage form of the format (the size clamped to the
+    // device's limit); false for a bad size or format, or when GL gives no name.
+    bool allocate(int32_t width, int32_t height, int32_t formatIndex);
+    // Uploads a rectangle of pixels in a source format (a palette for palette formats); false on a
+    // GL error.
+    bool upload(int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* pixels, int32_t rowBytes,
+                int32_t sourceFormat, const uint32_t* palette);
+    // Forgets the name (deleting the GL texture unless keep), back to no storage.
+    void release(bool keep);
+    // The context went away while its owner keeps it: answers not valid until allocated again.
+    void markLost() { lost_ = true; }
+
+    bool bind(IGPURenderInterface& renderer, int32_t unit, int32_t levelShift, int32_t filter) override;
+    void unbind(IGPURenderInterface& renderer, int32_t unit) override;
+    [[nodiscard]] int32_t width() const override { return width_; }
+    [[nodiscard]] int32_t height() const override { return height_; }
+    [[nodiscard]] uint32_t flags(const IGPURenderInterface& renderer) const override;
+
+    [[nodiscard]] GLuint name() const { return name_; }
+    [[nodiscard]] int32_t allocatedWidth() const { return allocWidth_; }
+    [[nodiscard]] int32_t allocatedHeight() const { return allocHeight_; }
+    [[nodiscard]] int32_t formatIndex() const { return formatIndex_; }
+    [[nodiscard]] bool convertedLastUpload() const { return convertedLastUpload_; }
+
+private:
+    GLRenderInterface& renderer_;
+    GLuint name_ = 0;
+    bool lost_ = false;
+    int32_t formatIndex_ = 16;
+    int32_t allocWidth_ = 0;
+    int32_t allocHeight_ = 0;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    GLint filter_ = GL_NEAREST;
+    bool convertedLastUpload_ = false;
+};
+
+}  // namespace lumio

@@ -1,0 +1,248 @@
+#include "render/gpu/shapes/MorphStyleReader.h"
+
+#include "display/geom/MATRIX.h"
+#include "player/movie/LmvReader.h"
+
+#include <array>
+
+namespace lumio {
+
+namespace {
+
+// A missing bitmap character of a morph fill paints this colour in both states.
+constexpr uint32_t kMissingMorphBitmapColour = 0xff0000ff;
+
+std::shared_ptr<GPUMorphSolidParams> morphSolidOf(uint32_t start, uint32_t end) {
+    auto fill = std::make_shared<GPUMorphSolidParams>();
+    fill->startColor = start;
+    fill->endColor = end;
+    fill->setColor(start);
+    return fill;
+}
+
+// Whether everything read so far lies inside the tag (whole unused bytes of the bit reader returned).
+bool morphWithinTag(LmvReader& reader) {
+    reader.returnUnusedBits();
+    if (reader.position() > reader.end()) reader.fail();
+    return !reader.failed();
+}
+
+int32_t readMorphStyleCount(LmvReader& reader) {
+    const int32_t count = reader.readU8();
+    return count == 255 ? reader.readU16() : count;
+}
+
+struct MorphEdge {
+    bool straight = true;
+    int32_t cx = 0, cy = 0, ax = 0, ay = 0;
+};
+
+// One edge record after its type bit, from the pen; a straight edge gets its midpoint as control.
+MorphEdge readMorphEdge(LmvReader& reader, int32_t& x, int32_t& y) {
+    MorphEdge e;
+    e.straight = reader.getBits(1) != 0;
+    const auto n = static_cast<int32_t>(reader.getBits(4)) + 2;
+    const int32_t x0 = x;
+    const int32_t y0 = y;
+    if (!e.straight) {
+        e.cx = x + reader.getSignedBits(n);
+        e.cy = y + reader.getSignedBits(n);
+        x = e.cx + reader.getSignedBits(n);
+        y = e.cy + reader.getSignedBits(n);
+    } else {
+        if (reader.getBits(1) != 0) {
+            x += reader.getSignedBits(n);
+            y += reader.getSignedBits(n);
+        } else if (reader.getBits(1) != 0) {
+            y += reader.getSignedBits(n);
+        } else {
+            x += reader.getSignedBits(n);
+        }
+        e.cx = static_cast<int32_t>((int64_t{x0} + x) / 2);
+        e.cy = static_cast<int32_t>((int64_t{y0} + y) / 2);
+    }
+    e.ax = x;
+    e.ay = y;
+    return e;
+}
+
+}  // namespace
+
+std::shared_ptr<GPURenderParams> MorphStyleReader::readMorphFill() {
+    const uint8_t type = reader_.readU8();
+    if (type == 0x00) {
+        const uint32_t start = reader_.readRGBA(true);
+        return morphSolidOf(start, reader_.readRGBA(true));
+    }
+    if (type == 0x10 || type == 0x12) {
+        auto gradient = std::make_shared<GPUMorphGradientParams>();
+        gradient->gradientType = type == 0x10 ? 0 : 1;
+        reader_.readMatrix(gradient->startMatrix);
+        reader_.readMatrix(gradient->endMatrix);
+        const uint8_t header = reader_.readU8();
+        const uint32_t stops = header & 15;
+        std::array<uint32_t, GPUGradientParams::kMaxStops> startColours{}, endColours{};
+        std::array<uint8_t, GPUGradientParams::kMaxStops> startRatios{}, endRatios{};
+        for (uint32_t i = 0; i < stops; ++i) {
+            startRatios[i] = reader_.readU8();
+            startColours[i] = reader_.readRGBA(true);
+            endRatios[i] = reader_.readU8();
+            endColours[i] = reader_.readRGBA(true);
+        }
+        gradient->setMorphStops(stops, startColours.data(), startRatios.data(), endColours.data(), endRatios.data());
+        gradient->setSpread((header & 0x40) != 0 ? 2 : (header & 0x80) != 0 ? 1 : 0);
+        gradient->setRatio(0.0f);
+        return gradient;
+    }
+    if (type >= 0x40 && type <= 0x43) {
+        const uint16_t id = reader_.readU16();
+        MATRIX start;
+        MATRIX end;
+        reader_.readMatrix(start);
+        reader_.readMatrix(end);
+        GPUTextureSource* texture = reader_.failed() ? nullptr : source_.bitmapTexture(id);
+        if (texture == nullptr) return morphSolidOf(kMissingMorphBitmapColour, kMissingMorphBitmapColour);
+        auto bitmap = std::make_shared<GPUMorphBitmapParams>();
+        bitmap->textureSource = texture;
+        bitmap->repeat = type == 0x40 || type == 0x42 ? 1 : 0;
+        bitmap->smooth = type == 0x40 || type == 0x41 ? 1 : 0;
+        bitmap->startMatrix = start;
+        bitmap->endMatrix = source_.movieVersion() < 8 ? start : end;
+        bitmap->setRatio(0.0f);
+        return bitmap;
+    }
+    reader_.fail();
+    return nullptr;
+}
+
+std::shared_ptr<GPULineParams> MorphStyleReader::readMorphLine() {
+    auto line = std::make_shared<GPUMorphLineParams>();
+    line->startWidth = reader_.readU16();
+    line->endWidth = reader_.readU16();
+    line->setWidth(line->startWidth);
+    if (morph2_) {
+        const uint8_t flags = reader_.readU8();
+        const uint8_t second = reader_.readU8();
+        line->startCap = static_cast<GPULineCap>((flags >> 6) & 3);
+        line->join = static_cast<GPULineJoin>((flags >> 4) & 3);
+        line->endCap = static_cast<GPULineCap>(second & 3);
+        if (line->join == GPULineJoin::Miter) line->setMiterLimit(reader_.readU16());
+        if ((flags & 8) != 0) {
+            std::shared_ptr<GPURenderParams> fill = readMorphFill();
+            if (!fill) return nullptr;
+            // The line owns its fill: a copy of the record of the same kind.
+            if (auto* solid = dynamic_cast<GPUMorphSolidParams*>(fill.get())) {
+                line->setFill(std::make_unique<GPUMorphSolidParams>(*solid));
+            } else if (auto* gradient = dynamic_cast<GPUMorphGradientParams*>(fill.get())) {
+                line->setFill(std::make_unique<GPUMorphGradientParams>(*gradient));
+            } else {
+                line->setFill(std::make_unique<GPUMorphBitmapParams>(static_cast<GPUMorphBitmapParams&>(*fill)));
+            }
+            return line;
+        }
+    }
+    const uint32_t start = reader_.readRGBA(true);
+    const uint32_t end = reader_.readRGBA(true);
+    auto colour = std::make_unique<GPUMorphSolidParams>();
+    colour->startColor = start;
+    colour->endColor = end;
+    colour->setColor(start);
+    line->setFill(std::move(colour));
+    return line;
+}
+
+bool MorphStyleReader::readRecords(LmvReader& ends, GPUMorphShapeRecorder& recorder, int32_t fillCount,
+                                   int32_t lineCount) {
+    recorder.begin(fillCount, lineCount);
+    reader_.resetBits();
+    ends.resetBits();
+    const uint32_t indexBits = reader_.getBits(8);
+    (void)ends.getBits(8);
+    const auto fillBits = static_cast<int32_t>(indexBits >> 4);
+    const auto lineBits = static_cast<int32_t>(indexBits & 15);
+    int32_t sx = 0, sy = 0, ex = 0, ey = 0;
+    bool moved = false;
+    for (;;) {
+        // Style changes of the start list, up to its next edge.
+        for (;;) {
+            if (!morphWithinTag(reader_)) return false;
+            if (reader_.getBits(1) != 0) break;
+            const uint32_t flags = reader_.getBits(5);
+            if (flags == 0 || (flags & 0x10) != 0) return morphWithinTag(reader_) && morphWithinTag(ends);
+            if ((flags & 1) != 0) {
+                const auto n = static_cast<int32_t>(reader_.getBits(5));
+                sx = reader_.getSignedBits(n);
+                sy = reader_.getSignedBits(n);
+                moved = true;
+            }
+            if ((flags & 2) != 0) recorder.setFill0(static_cast<int32_t>(reader_.getBits(fillBits)));
+            if ((flags & 4) != 0) recorder.setFill1(static_cast<int32_t>(reader_.getBits(fillBits)));
+            if ((flags & 8) != 0) recorder.setLine(static_cast<int32_t>(reader_.getBits(lineBits)));
+        }
+        // Style changes of the end list move its pen; their indices are read and ignored.
+        for (;;) {
+            if (!morphWithinTag(ends)) return false;
+            if (ends.getBits(1) != 0) break;
+            const uint32_t flags = ends.getBits(5);
+            if (flags == 0 || (flags & 0x10) != 0) return morphWithinTag(ends) && morphWithinTag(reader_);
+            if ((flags & 1) != 0) {
+                const auto n = static_cast<int32_t>(ends.getBits(5));
+                ex = ends.getSignedBits(n);
+                ey = ends.getSignedBits(n);
+                moved = true;
+            }
+            if ((flags & 2) != 0) (void)ends.getBits(fillBits);
+            if ((flags & 4) != 0) (void)ends.getBits(fillBits);
+            if ((flags & 8) != 0) (void)ends.getBits(lineBits);
+        }
+        if (moved) {
+            recorder.moveTo(sx, sy, ex, ey);
+            moved = false;
+        }
+        const MorphEdge s = readMorphEdge(reader_, sx, sy);
+        const MorphEdge e = readMorphEdge(ends, ex, ey);
+        if (!morphWithinTag(reader_) || !morphWithinTag(ends)) return false;
+        if (indexBits == 0) continue;
+        if (!s.straight || !e.straight) {
+            recorder.curveTo(s.cx, s.cy, s.ax, s.ay, e.cx, e.cy, e.ax, e.ay);
+        } else {
+            recorder.lineTo(s.ax, s.ay, e.ax, e.ay);
+        }
+    }
+}
+
+std::optional<MorphStyleReader::MorphList> MorphStyleReader::readMorphShape(GPUMorphShapeRecorder& recorder,
+                                                                            bool wideCoords) {
+    const uint32_t offset = reader_.readU32();
+    const int64_t endEdges = int64_t{reader_.position()} + offset;
+    if (reader_.failed() || endEdges > reader_.end()) return std::nullopt;
+    LmvReader ends;
+    ends.attachShared(reader_.block(), static_cast<int32_t>(endEdges), reader_.end());
+    std::vector<std::shared_ptr<GPURenderParams>> fills;
+    std::vector<std::shared_ptr<GPULineParams>> lines;
+    const int32_t fillCount = readMorphStyleCount(reader_);
+    for (int32_t i = 0; i < fillCount && !reader_.failed(); ++i) {
+        auto fill = readMorphFill();
+        if (!fill) return std::nullopt;
+        fills.push_back(std::move(fill));
+    }
+    const int32_t lineCount = readMorphStyleCount(reader_);
+    for (int32_t i = 0; i < lineCount && !reader_.failed(); ++i) {
+        auto line = readMorphLine();
+        if (!line) return std::nullopt;
+        lines.push_back(std::move(line));
+    }
+    if (!morphWithinTag(reader_)) return std::nullopt;
+    recorder.setWideCoords(wideCoords);
+    const bool complete =
+        readRecords(ends, recorder, static_cast<int32_t>(fills.size()), static_cast<int32_t>(lines.size()));
+    std::unique_ptr<GPUMorphShape> shape = recorder.take();
+    if (!complete || !shape) return std::nullopt;
+    for (size_t i = 0; i < fills.size(); ++i) shape->setFillRecord(i + 1, fills[i]);
+    for (size_t i = 0; i < lines.size(); ++i) shape->setLineRecord(i + 1, lines[i]);
+    MorphList list;
+    list.push_back(std::move(shape));
+    return list;
+}
+
+}  // namespace lumio

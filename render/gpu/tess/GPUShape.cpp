@@ -1,0 +1,309 @@
+#include "render/gpu/tess/GPUShape.h"
+
+#include "render/gpu/tess/FillTessellator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumio {
+
+namespace {
+
+constexpr int32_t kMaxTolerance = 1 << 24;
+constexpr int32_t kMaxFlattenDepth = 7;
+
+struct ShapePoint {
+    float x, y;
+};
+
+// Appends the points of a quadratic after its start, halving until the curve's midpoint lies within
+// the tolerance (squared) of the chord's midpoint.
+void flattenQuadratic(ShapePoint p0, ShapePoint c, ShapePoint p1, float tolerance, int32_t depth,
+                      std::vector<ShapePoint>& out) {
+    const float dx = (2.0f * c.x - p0.x - p1.x) * 0.25f;
+    const float dy = (2.0f * c.y - p0.y - p1.y) * 0.25f;
+    if (depth >= kMaxFlattenDepth || dx * dx + dy * dy <= tolerance) {
+        out.push_back(p1);
+        return;
+    }
+    const ShapePoint a{(p0.x + c.x) * 0.5f, (p0.y + c.y) * 0.5f};
+    const ShapePoint b{(c.x + p1.x) * 0.5f, (c.y + p1.y) * 0.5f};
+    const ShapePoint m{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+    flattenQuadratic(p0, a, m, tolerance, depth + 1, out);
+    flattenQuadratic(m, b, p1, tolerance, depth + 1, out);
+}
+
+// The depth of halving a quarter arc of radius r until its pieces are within the tolerance.
+int32_t arcDepth(float radius, float tolerance) {
+    int32_t depth = 1;
+    float r = radius / 4.0f;
+    while (r * r > tolerance && depth < 5) {
+        r /= 4.0f;
+        ++depth;
+    }
+    return depth;
+}
+
+float strokeWidthFactor(int32_t scaleMode, const MATRIX& matrix, int32_t antialiasFactor) {
+    const MATRIX::FloatLinear l = matrix.linearAsFloat();
+    switch (scaleMode) {
+        case 6: return 0.05f * static_cast<float>(antialiasFactor);
+        case 4: return l.b + l.d;
+        case 2: return l.a + l.c;
+        default: return std::sqrt((l.a + l.c) * (l.a + l.c) + (l.b + l.d) * (l.b + l.d)) * 0.70710677f;
+    }
+}
+
+}  // namespace
+
+int32_t GPUShape::toleranceFor(const MATRIX& matrix, int32_t antialiasFactor) {
+    const MATRIX::FloatLinear l = matrix.linearAsFloat();
+    const float s2 = std::max(l.a * l.a + l.b * l.b, l.c * l.c + l.d * l.d);
+    if (s2 == 0.0f) return kMaxTolerance;
+    const float half = static_cast<float>(antialiasFactor) * 0.5f;
+    return static_cast<int32_t>(std::min<float>(static_cast<float>(kMaxTolerance), half * half / s2));
+}
+
+void GPUShape::setFillRecord(size_t index, std::shared_ptr<GPURenderParams> record) {
+    if (index == fills_.size()) fills_.push_back(nullptr);
+    if (index < fills_.size()) fills_[index] = std::move(record);
+}
+
+void GPUShape::setLineRecord(size_t index, std::shared_ptr<GPULineParams> record) {
+    if (index == lines_.size()) lines_.push_back(nullptr);
+    if (index < lines_.size()) {
+        lines_[index] = std::move(record);
+        if (lines_[index]) strokeRadius_ = std::max(strokeRadius_, lines_[index]->width * 0.5f);
+    }
+}
+
+uint16_t GPUShape::addVertex(float x, float y, float nx, float ny) {
+    positions_.insert(positions_.end(), {x, y});
+    normals_.insert(normals_.end(), {nx, ny});
+    return static_cast<uint16_t>(positions_.size() / 2 - 1);
+}
+
+void GPUShape::flattenEdges(int32_t tolerance) {
+    positions_.clear();
+    normals_.clear();
+    std::vector<ShapePoint> points;
+    for (GPUEdge& e : edges_) {
+        points.clear();
+        const ShapePoint p0{static_cast<float>(e.x0), static_cast<float>(e.y0)};
+        const ShapePoint p1{static_cast<float>(e.x1), static_cast<float>(e.y1)};
+        points.push_back(p0);
+        if ((e.flags & GPUEdge::kStraight) != 0) {
+            points.push_back(p1);
+        } else {
+            flattenQuadratic(p0, {static_cast<float>(e.cx), static_cast<float>(e.cy)}, p1,
+                             static_cast<float>(tolerance), 0, points);
+        }
+        e.firstPoint = static_cast<uint16_t>(std::min<size_t>(positions_.size() / 2, 0xffff));
+        e.pointCount = static_cast<uint16_t>(points.size());
+        const bool stroke = (e.flags & GPUEdge::kStroke) != 0;
+        // Stroke edges carry their tangent's normal, then the same run again with it negated.
+        for (int side = 0; side < (stroke ? 2 : 1); ++side) {
+            const float sign = side == 0 ? 1.0f : -1.0f;
+            for (size_t i = 0; i < points.size(); ++i) {
+                float nx = 0.0f;
+                float ny = 0.0f;
+                if (stroke) {
+                    const ShapePoint& a = points[i == 0 ? 0 : i - 1];
+                    const ShapePoint& b = points[i + 1 < points.size() ? i + 1 : i];
+                    nx = -(b.y - a.y) * sign;
+                    ny = (b.x - a.x) * sign;
+                }
+                positions_.insert(positions_.end(), {points[i].x, points[i].y});
+                normals_.insert(normals_.end(), {nx, ny});
+            }
+        }
+    }
+}
+
+bool GPUShape::triangulateFills() {
+    for (GPUFillMesh& mesh : fillMeshes_) {
+        mesh.triangles.clear();
+        std::vector<FillSegment> segments;
+        for (const auto& [index, leftSide] : mesh.edges) {
+            const GPUEdge& e = edges_[index];
+            // The outline runs as the edge was drawn; the style on its left winds the other way.
+            const bool reversed = (e.flags & GPUEdge::kReversed) != 0;
+            const int32_t winding = (reversed ? -1 : 1) * (leftSide ? -1 : 1);
+            for (uint16_t i = 0; i + 1 < e.pointCount; ++i) {
+                const size_t a = 2 * (size_t{e.firstPoint} + i);
+                segments.push_back({positions_[a], positions_[a + 1], positions_[a + 2], positions_[a + 3], winding});
+            }
+        }
+        const size_t before = positions_.size();
+        if (!FillTessellator::tessellate(segments, mesh.evenOdd, positions_, mesh.triangles, kMaxVertices)) {
+            return false;
+        }
+        normals_.resize(normals_.size() + (positions_.size() - before), 0.0f);
+    }
+    return true;
+}
+
+void GPUShape::addRoundFan(float x, float y, float nx, float ny, float tx, float ty, int32_t depth,
+                           GPUStrokeMesh& mesh) {
+    // A half disc from n through the outward tangent t to −n, as a fan around a centre vertex.
+    const float nl = std::hypot(nx, ny);
+    const float tl = std::hypot(tx, ty);
+    if (nl == 0.0f || tl == 0.0f) return;
+    const uint16_t centre = addVertex(x, y, 0.0f, 0.0f);
+    const int32_t steps = 2 << depth;
+    uint16_t previous = 0;
+    for (int32_t i = 0; i <= steps; ++i) {
+        const float angle = 3.14159265f * static_cast<float>(i) / static_cast<float>(steps);
+        const float c = std::cos(angle);
+        const float s = std::sin(angle);
+        const uint16_t v = addVertex(x, y, nx / nl * c + tx / tl * s, ny / nl * c + ty / tl * s);
+        if (i > 0) mesh.triangles.insert(mesh.triangles.end(), {centre, previous, v});
+        previous = v;
+    }
+}
+
+void GPUShape::buildStrokes(int32_t tolerance) {
+    const auto tol = static_cast<float>(tolerance);
+    for (GPUStrokeMesh& mesh : strokeMeshes_) {
+        mesh.lines.clear();
+        mesh.triangles.clear();
+        const GPULineParams* line =
+            static_cast<size_t>(mesh.style) < lines_.size() ? lines_[mesh.style].get() : nullptr;
+        const float radius = line != nullptr ? line->width * 0.5f : strokeRadius_;
+        const int32_t depth = arcDepth(radius, tol);
+        for (uint32_t index : mesh.edges) {
+            const GPUEdge& e = edges_[index];
+            const uint16_t h = e.firstPoint;
+            const uint16_t n = e.pointCount;
+            for (uint16_t i = 0; i + 1 < n; ++i) {
+                mesh.lines.insert(mesh.lines.end(), {static_cast<uint16_t>(h + i), static_cast<uint16_t>(h + i + 1)});
+                mesh.triangles.insert(mesh.triangles.end(),
+                                      {static_cast<uint16_t>(h + i), static_cast<uint16_t>(h + i + 1),
+                                       static_cast<uint16_t>(h + n + i), static_cast<uint16_t>(h + i + 1),
+                                       static_cast<uint16_t>(h + n + i + 1), static_cast<uint16_t>(h + n + i)});
+            }
+            // Round caps at the ends of open subpaths.
+            const bool reversed = (e.flags & GPUEdge::kReversed) != 0;
+            auto capAt = [&](bool pathStart) {
+                const GPULineCap cap = line == nullptr ? GPULineCap::Round : pathStart ? line->startCap : line->endCap;
+                if (cap != GPULineCap::Round) return;
+                // The cap sits at the normalised start when it is the path start of an unreversed edge.
+                const bool atFirst = pathStart != reversed;
+                const size_t p = 2 * (atFirst ? size_t{h} : size_t{h} + n - 1);
+                const size_t q = 2 * (atFirst ? size_t{h} + 1 : size_t{h} + n - 2);
+                const float px = positions_[p], py = positions_[p + 1];
+                const float tx = px - positions_[q], ty = py - positions_[q + 1];
+                addRoundFan(px, py, -ty, tx, tx, ty, depth, mesh);
+            };
+            if (n >= 2 && (e.flags & GPUEdge::kStartCap) != 0) capAt(true);
+            if (n >= 2 && (e.flags & GPUEdge::kEndCap) != 0) capAt(false);
+        }
+        // Joins: the wedge on the outer side of each turn.
+        for (const GPUStrokeJoin& j : mesh.joins) {
+            const float d1x = static_cast<float>(j.cx - j.px), d1y = static_cast<float>(j.cy - j.py);
+            const float d2x = static_cast<float>(j.nx - j.cx), d2y = static_cast<float>(j.ny - j.cy);
+            const float l1 = std::hypot(d1x, d1y), l2 = std::hypot(d2x, d2y);
+            if (l1 == 0.0f || l2 == 0.0f) continue;
+            const float cross = (d1x * d2y - d1y * d2x) / (l1 * l2);
+            const float dot = (d1x * d2x + d1y * d2y) / (l1 * l2);
+            const auto cx = static_cast<float>(j.cx);
+            const auto cy = static_cast<float>(j.cy);
+            const bool round = line == nullptr || line->join == GPULineJoin::Round;
+            if (std::fabs(cross) < 0.0001f) {
+                if (dot < 0.0f && round) addRoundFan(cx, cy, -d1y, d1x, d1x, d1y, depth, mesh);
+                continue;
+            }
+            const float sign = cross > 0.0f ? -1.0f : 1.0f;
+            const float n1x = -d1y / l1 * sign, n1y = d1x / l1 * sign;
+            const float n2x = -d2y / l2 * sign, n2y = d2x / l2 * sign;
+            const uint16_t centre = addVertex(cx, cy, 0.0f, 0.0f);
+            if (!round) {
+                const uint16_t a = addVertex(cx, cy, n1x, n1y);
+                const uint16_t b = addVertex(cx, cy, n2x, n2y);
+                mesh.triangles.insert(mesh.triangles.end(), {centre, a, b});
+                continue;
+            }
+            // Round: the arc from n1 to n2 in steps.
+            const float from = std::atan2(n1y, n1x);
+            float sweep = std::atan2(n2y, n2x) - from;
+            if (sweep > 3.14159265f) sweep -= 6.2831853f;
+            if (sweep < -3.14159265f) sweep += 6.2831853f;
+            const int32_t steps =
+                std::max(1, static_cast<int32_t>(std::ceil(std::fabs(sweep) / 3.14159265f * (2 << depth))));
+            uint16_t previous = 0;
+            for (int32_t i = 0; i <= steps; ++i) {
+                const float angle = from + sweep * static_cast<float>(i) / static_cast<float>(steps);
+                const uint16_t v = addVertex(cx, cy, std::cos(angle), std::sin(angle));
+                if (i > 0) mesh.triangles.insert(mesh.triangles.end(), {centre, previous, v});
+                previous = v;
+            }
+        }
+        mesh.built = true;
+    }
+}
+
+bool GPUShape::prepare(int32_t tolerance) {
+    if (minTolerance_ < 1) return false;
+    tolerance = std::max(tolerance, minTolerance_);
+    const bool reflatten = lastTolerance_ == -1 || tolerance < (lastTolerance_ >> 2) ||
+                           int64_t{tolerance} > (int64_t{lastTolerance_} << 2);
+    if (!reflatten) return true;
+    lastTolerance_ = tolerance;
+    ++flattenCount_;
+    flattenEdges(tolerance);
+    bool ok = positions_.size() / 2 <= kMaxVertices && triangulateFills();
+    if (ok) buildStrokes(tolerance);
+    if (!ok || positions_.size() / 2 > kMaxVertices) {
+        // Beyond 16-bit indices: the shape is never drawn again.
+        minTolerance_ = 0;
+        positions_.clear();
+        normals_.clear();
+        return false;
+    }
+    return true;
+}
+
+bool GPUShape::drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord& record, const GPUScale9Record* scale9,
+                            GPURenderParams* overrideFill) {
+    if (minTolerance_ < 1) return false;
+    const int32_t antialias = renderer.renderScale();
+    if (!prepare(toleranceFor(record.matrix, antialias))) return false;
+    for (const GPUFillMesh& mesh : fillMeshes_) {
+        GPURenderParams* fill = overrideFill;
+        if (fill == nullptr && static_cast<size_t>(mesh.style) < fills_.size()) fill = fills_[mesh.style].get();
+        if (fill == nullptr || mesh.triangles.empty()) continue;
+        if (renderer.setupFill(record, scale9, 0, *fill, nullptr, 0, nullptr)) {
+            renderer.drawTriangles(positions_.data(), nullptr, mesh.triangles.data(),
+                                   static_cast<int32_t>(mesh.triangles.size()));
+        }
+    }
+    if (overrideFill != nullptr || strokeMeshes_.empty() || renderer.isDrawingMask()) return true;
+    // Strokes blend once per pixel where they overlap themselves when the result is not opaque.
+    const ColorTransform& ct = record.colorTransform;
+    bool force = ct.flags != 0 && (ct.channels.alpha.multiply < 256 || ct.channels.alpha.add < 0);
+    for (const GPUStrokeMesh& mesh : strokeMeshes_) {
+        const GPULineParams* line =
+            static_cast<size_t>(mesh.style) < lines_.size() ? lines_[mesh.style].get() : nullptr;
+        if (line != nullptr && line->fill && line->fill->translucent != 0) force = true;
+    }
+    const bool layered = renderer.blendNeedsLayer(&record.blendStack, 0, force);
+    if (layered) renderer.beginDepthLayer();
+    for (const GPUStrokeMesh& mesh : strokeMeshes_) {
+        const GPULineParams* line =
+            static_cast<size_t>(mesh.style) < lines_.size() ? lines_[mesh.style].get() : nullptr;
+        if (line == nullptr || !line->fill) continue;
+        const float width = line->width * strokeWidthFactor(line->scaleMode, record.matrix, antialias);
+        if (2.0f * static_cast<float>(antialias) >= width) {
+            if (renderer.setupFill(record, scale9, 2, *line->fill, line, 0, nullptr)) {
+                renderer.drawLineList(positions_.data(), mesh.lines.data(), static_cast<int32_t>(mesh.lines.size()));
+            }
+        } else if (renderer.setupFill(record, scale9, 3, *line->fill, line, 0, nullptr)) {
+            renderer.drawTriangles(positions_.data(), normals_.data(), mesh.triangles.data(),
+                                   static_cast<int32_t>(mesh.triangles.size()));
+        }
+    }
+    if (layered) renderer.endDepthLayer();
+    return true;
+}
+
+}  // namespace lumio

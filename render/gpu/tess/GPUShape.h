@@ -1,0 +1,116 @@
+#pragma once
+
+#include "render/gpu/GPURenderParams.h"
+#include "render/gpu/IGPURenderInterface.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace lumio {
+
+// One monotone piece of a shape's outline in integer shape units: ends (after normalisation the
+// leftmost first) and a control point (the midpoint for straight edges).
+struct GPUEdge {
+    static constexpr uint16_t kStraight = 0x01;
+    static constexpr uint16_t kStroke = 0x02;
+    static constexpr uint16_t kReversed = 0x04;
+    static constexpr uint16_t kStartCap = 0x08;
+    static constexpr uint16_t kEndCap = 0x10;
+    static constexpr uint16_t kNegativeWinding = 0x20;
+
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0, cx = 0, cy = 0;
+    uint16_t flags = 0;
+    uint16_t pointCount = 0;
+    uint16_t firstPoint = 0;
+};
+
+// The triangles of one fill style.
+struct GPUFillMesh {
+    int32_t style = 0;
+    bool evenOdd = true;
+    // Edges bounding the style: index and whether the style lies on the edge's left (fill 0).
+    std::vector<std::pair<uint32_t, bool>> edges;
+    std::vector<uint16_t> triangles;
+};
+
+// A join between two stroke segments: previous point, corner, next point.
+struct GPUStrokeJoin {
+    int32_t px, py, cx, cy, nx, ny;
+};
+
+// The lines (hairlines) or extruded triangles of one line style.
+struct GPUStrokeMesh {
+    int32_t style = 0;
+    std::vector<uint32_t> edges;
+    std::vector<GPUStrokeJoin> joins;
+    std::vector<uint16_t> lines;
+    std::vector<uint16_t> triangles;
+    bool built = false;
+};
+
+// The render object of one shape: edges, per-style meshes, and a shared vertex list of positions
+// and offset normals. Flattened in its own space at a tolerance taken from the draw matrix and
+// re-flattened only when the scale changes by more than two.
+class GPUShape {
+public:
+    static constexpr size_t kMaxVertices = 0xfffe;
+
+    GPUShape* next = nullptr;
+
+    // Draws every fill (or the override fill) and, without an override, every stroke.
+    bool draw(IGPURenderInterface& renderer, const GPURenderRecord& record, const GPUScale9Record* scale9) {
+        return drawWithFill(renderer, record, scale9, nullptr);
+    }
+    bool drawWithFill(IGPURenderInterface& renderer, const GPURenderRecord& record, const GPUScale9Record* scale9,
+                      GPURenderParams* overrideFill);
+    [[nodiscard]] size_t fillCount() const { return fills_.size(); }
+    [[nodiscard]] size_t lineCount() const { return lines_.size(); }
+    // Stores at the index; appends when the index equals the count.
+    void setFillRecord(size_t index, std::shared_ptr<GPURenderParams> record);
+    void setLineRecord(size_t index, std::shared_ptr<GPULineParams> record);
+    [[nodiscard]] bool isEmpty() const { return edges_.empty(); }
+    [[nodiscard]] GPURenderParams* fillRecord(size_t index) const {
+        return index < fills_.size() ? fills_[index].get() : nullptr;
+    }
+    [[nodiscard]] GPULineParams* lineRecord(size_t index) const {
+        return index < lines_.size() ? lines_[index].get() : nullptr;
+    }
+    // Flattens and triangulates at a tolerance (squared shape units) when it moved by more than a
+    // factor of four; false when the shape cannot be meshed (it is then never drawn).
+    bool prepare(int32_t tolerance);
+    // The tolerance a draw matrix asks for at an anti-aliasing factor.
+    [[nodiscard]] static int32_t toleranceFor(const MATRIX& matrix, int32_t antialiasFactor);
+
+    [[nodiscard]] const std::vector<GPUEdge>& edges() const { return edges_; }
+    [[nodiscard]] const std::vector<GPUFillMesh>& fillMeshes() const { return fillMeshes_; }
+    [[nodiscard]] const std::vector<GPUStrokeMesh>& strokeMeshes() const { return strokeMeshes_; }
+    [[nodiscard]] const std::vector<float>& positions() const { return positions_; }
+    [[nodiscard]] const std::vector<float>& normals() const { return normals_; }
+    [[nodiscard]] int32_t lastTolerance() const { return lastTolerance_; }
+    [[nodiscard]] int32_t minTolerance() const { return minTolerance_; }
+    [[nodiscard]] int32_t flattenCount() const { return flattenCount_; }
+
+private:
+    friend class GPUShapeBuilder;
+
+    void flattenEdges(int32_t tolerance);
+    bool triangulateFills();
+    void buildStrokes(int32_t tolerance);
+    void addRoundFan(float x, float y, float nx, float ny, float tx, float ty, int32_t depth, GPUStrokeMesh& mesh);
+    uint16_t addVertex(float x, float y, float nx, float ny);
+
+    std::vector<std::shared_ptr<GPURenderParams>> fills_;  // index 0: no style
+    std::vector<std::shared_ptr<GPULineParams>> lines_;
+    std::vector<GPUEdge> edges_;
+    std::vector<GPUFillMesh> fillMeshes_;
+    std::vector<GPUStrokeMesh> strokeMeshes_;
+    std::vector<float> positions_;
+    std::vector<float> normals_;
+    int32_t lastTolerance_ = -1;
+    int32_t minTolerance_ = 1;
+    int32_t flattenCount_ = 0;
+    float strokeRadius_ = 0.0f;
+};
+
+}  // namespace lumio

@@ -1,0 +1,492 @@
+#include "render/stage3d/gles/TextureGL.h"
+
+#include "render/stage3d/TextureUploadConversion.h"
+#include "render/stage3d/gles/Context3DGL.h"
+#include "render/stage3d/gles/GLContextGuard.h"
+
+#include <GLES2/gl2ext.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace lumio {
+
+namespace {
+
+Context3DGL* textureContextOf(const Context3DResource& resource) { return static_cast<Context3DGL*>(resource.owner()); }
+
+// A guard for a texture operation, unless the caller already holds one.
+void openTextureGuard(std::optional<GLContextGuard>& guard, Context3DGL& context, bool alreadyGuarded) {
+    if (!alreadyGuarded) guard.emplace(context.host(), guardkind::kStage3DResource, &context, guardkind::kStage3DDraw, &context);
+}
+
+[[nodiscard]] bool textureGuardFailed(const std::optional<GLContextGuard>& guard) { return guard && guard->failed(); }
+
+bool isBlockTextureFormat(uint32_t format) { return textureFormatInfo(format).blockSize == 4; }
+uint32_t canonicalTextureFormat(uint32_t format) { return textureFormatInfo(format).linearFormat; }
+
+// Pixels ready for GL: either the caller's bytes or a staging buffer.
+struct StagedTexturePixels {
+    std::unique_ptr<uint8_t[]> owned;
+    const uint8_t* data = nullptr;
+    uint32_t bytes = 0;
+};
+
+// Turns an upload source into the level's GL bytes: rows made tight (flipped, cut or padded with
+// zeros to the level size), BGRA swapped to RGBA for RGBA textures, other formats converted, and
+// 4444 pixels rotated from ARGB to GL's RGBA nibble order.
+bool stageTexturePixels(const TextureResourceBase& texture, const TextureUploadSource& source, uint32_t levelWidth,
+                        uint32_t levelHeight, GLenum compressedFormat, StagedTexturePixels& out) {
+    if (isBlockTextureFormat(source.sourceFormat)) {
+        out.data = source.data;
+        out.bytes = glCompressedLevelBytes(compressedFormat, levelWidth, levelHeight);
+        return out.bytes != 0;
+    }
+    const uint32_t sourceCanonical = canonicalTextureFormat(source.sourceFormat);
+    const uint32_t textureCanonical = canonicalTextureFormat(texture.storageFormat());
+    const uint32_t bytesPerPixel = textureFormatInfo(source.sourceFormat).bytesPerBlock;
+    if (bytesPerPixel == 0) return false;
+    const bool swap = sourceCanonical == 1 && textureCanonical == 1;
+    uint32_t rowBytes = bytesPerPixel * levelWidth;
+    const bool usable = !swap && source.width == levelWidth && source.height == levelHeight && !source.flipRows &&
+                        source.rowBytes == rowBytes;
+    const uint8_t* pixels = source.data;
+    if (!usable) {
+        out.owned = std::make_unique<uint8_t[]>(std::size_t{rowBytes} * levelHeight);
+        std::memset(out.owned.get(), 0, std::size_t{rowBytes} * levelHeight);
+        const uint32_t rows = std::min(source.height, levelHeight);
+        const uint32_t columns = std::min(source.width, levelWidth);
+        for (uint32_t y = 0; y < rows; ++y) {
+            const uint32_t sourceRow = source.flipRows ? source.height - 1 - y : y;
+            copyRows(source.data + std::size_t{sourceRow} * source.rowBytes, bytesPerPixel, source.rowBytes, rowBytes,
+                     columns, 1, 0, 0, out.owned.get() + std::size_t{y} * rowBytes, swap);
+        }
+        pixels = out.owned.get();
+    }
+    uint32_t rows = levelHeight;
+    if (sourceCanonical != textureCanonical) {
+        std::unique_ptr<uint8_t[]> converted = convertForUpload(texture, pixels, source.sourceFormat, rowBytes, levelWidth,
+                                                                levelHeight, texture.storageFormat(), rowBytes);
+        if (converted == nullptr) return false;
+        out.owned = std::move(converted);
+        pixels = out.owned.get();
+        if (isBlockTextureFormat(texture.storageFormat())) rows = (levelHeight + 3) / 4;
+        // Packed sources widen to BGRA; GL takes the bytes as RGBA.
+        if (textureCanonical == 1) {
+            for (uint32_t at = 0; at + 3 < rowBytes * levelHeight; at += 4) std::swap(out.owned[at], out.owned[at + 2]);
+        }
+    }
+    out.bytes = rowBytes * rows;
+    if (textureCanonical == 10) {
+        if (out.owned == nullptr) {
+            out.owned = std::make_unique<uint8_t[]>(out.bytes);
+            std::memcpy(out.owned.get(), pixels, out.bytes);
+        }
+        for (uint32_t at = 0; at + 1 < out.bytes; at += 2) {
+            const uint16_t value = static_cast<uint16_t>(out.owned[at] | out.owned[at + 1] << 8);
+            const uint16_t rotated = static_cast<uint16_t>(value << 4 | value >> 12);
+            out.owned[at] = static_cast<uint8_t>(rotated);
+            out.owned[at + 1] = static_cast<uint8_t>(rotated >> 8);
+        }
+    }
+    out.data = out.owned != nullptr ? out.owned.get() : pixels;
+    return true;
+}
+
+// Halves 32-bit pixels: each channel of every 2x2 block averaged (sum of four, shifted by 2).
+std::vector<uint8_t> halveTexturePixels(const uint8_t* pixels, uint32_t size) {
+    const uint32_t half = std::max(1u, size / 2);
+    std::vector<uint8_t> out(std::size_t{half} * half * 4);
+    for (uint32_t y = 0; y < half; ++y) {
+        for (uint32_t x = 0; x < half; ++x) {
+            for (uint32_t c = 0; c < 4; ++c) {
+                uint32_t sum = 0;
+                for (uint32_t dy = 0; dy < 2; ++dy) {
+                    for (uint32_t dx = 0; dx < 2; ++dx) {
+                        const uint32_t sx = std::min(size - 1, x * 2 + dx), sy = std::min(size - 1, y * 2 + dy);
+                        sum += pixels[(std::size_t{sy} * size + sx) * 4 + c];
+                    }
+                }
+                out[(std::size_t{y} * half + x) * 4 + c] = static_cast<uint8_t>(sum >> 2);
+            }
+        }
+    }
+    return out;
+}
+
+// Binds `name` on unit 0 for an upload; the shadow forgets what unit 0 held.
+void bindForTextureUpload(Context3DGL& context, GLenum target, GLuint name) {
+    GLDispatch& api = gl();
+    Context3DGLShadow& shadow = context.shadow();
+    if (shadow.activeUnit != 0) {
+        api.ActiveTexture(GL_TEXTURE0);
+        shadow.activeUnit = 0;
+    }
+    api.BindTexture(target, name);
+    context.forgetUnitZero();
+}
+
+GLint unpackAlignmentOf(uint32_t format) {
+    const uint32_t canonical = canonicalTextureFormat(format);
+    return canonical == 9 || canonical == 10 ? 2 : 4;
+}
+
+// Writes one level (or cube face) of GL storage: compressed blocks or plain pixels.
+void writeTextureLevel(GLenum target, GLint level, const GLTextureFormat& format, bool compressed, uint32_t width,
+                       uint32_t height, const uint8_t* data, uint32_t bytes) {
+    if (compressed) {
+        gl().CompressedTexImage2D(target, level, format.internalFormat, static_cast<GLsizei>(width),
+                                  static_cast<GLsizei>(height), 0, static_cast<GLsizei>(bytes), data);
+    } else {
+        gl().TexImage2D(target, level, static_cast<GLint>(format.internalFormat), static_cast<GLsizei>(width),
+                        static_cast<GLsizei>(height), 0, format.format, format.type, data);
+    }
+}
+
+// The GL formats of a texture: the table's row, or a block format from its payload kind (which a
+// block texture without one takes from the device's DXT support).
+GLTextureFormat chooseTextureFormat(TextureResourceBase& texture, const Context3DGL& context) {
+    const uint32_t format = texture.storageFormat();
+    if (!isBlockTextureFormat(format)) return glTextureFormatOf(format, context.device().apiMajor);
+    const bool alpha = canonicalTextureFormat(format) == 8;
+    const uint32_t formats = context.device().compressedFormats;
+    if (texture.compressedKind() == 0) {
+        if (!alpha && (formats & 0x01) != 0) texture.setCompressedKind(0x01);
+        if (alpha && (formats & 0x10) != 0) texture.setCompressedKind(0x10);
+    }
+    return {glCompressedFormatOf(format, texture.compressedKind()), 0, 0};
+}
+
+// Defines every level from `size` down to 1x1 of the bound texture (each face of a cube).
+void defineTextureLevels(GLenum target, const GLTextureFormat& format, bool compressed, uint32_t width, uint32_t height) {
+    std::vector<uint8_t> zeros;
+    if (compressed) zeros.assign(glCompressedLevelBytes(format.internalFormat, width, height), 0);
+    const uint32_t levels = mipLevelCount(width, height, 0);
+    const uint32_t faces = target == GL_TEXTURE_CUBE_MAP ? 6 : 1;
+    for (uint32_t level = 0; level < levels; ++level) {
+        const uint32_t w = std::max(1u, width >> level), h = std::max(1u, height >> level);
+        const uint32_t bytes = compressed ? glCompressedLevelBytes(format.internalFormat, w, h) : 0;
+        for (uint32_t face = 0; face < faces; ++face) {
+            const GLenum faceTarget = faces == 6 ? GL_TEXTURE_CUBE_MAP_POSITIVE_X + face : target;
+            writeTextureLevel(faceTarget, static_cast<GLint>(level), format, compressed, w, h,
+                              compressed ? zeros.data() : nullptr, bytes);
+        }
+    }
+}
+
+// A streaming texture samples from its first complete level on (ES 3; ES 2 samples the whole chain).
+void applyStreamingBase(const TextureResourceBase& texture, const Context3DGL& context, GLenum target) {
+    if (texture.streamingLevels() == 0 || texture.streamingBase() < 0 || context.device().apiMajor < 3) return;
+    gl().TexParameteri(target, GL_TEXTURE_BASE_LEVEL, texture.streamingBase());
+}
+
+}  // namespace
+
+GLenum glCompressedFormatOf(uint32_t format, uint32_t compressedKind) {
+    const uint32_t canonical = canonicalTextureFormat(format);
+    const bool srgb = format == 12 || format == 13;
+    const uint32_t kind = compressedKind & (canonical == 8 ? 0xF0u : 0x0Fu);
+    if ((kind & 0x01) != 0) return GL_COMPRESSED_RGB_S3TC_DXT1_EXT;
+    if ((kind & 0x04) != 0) return GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG;
+    if ((kind & 0x10) != 0) return GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+    if ((kind & 0x40) != 0) return GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG;
+    if ((kind & 0x08) != 0) return srgb ? GL_COMPRESSED_SRGB8_ETC2 : GL_COMPRESSED_RGB8_ETC2;
+    if ((kind & 0x80) != 0) return srgb ? GL_COMPRESSED_SRGB8_ALPHA8_ETC2_EAC : GL_COMPRESSED_RGBA8_ETC2_EAC;
+    return 0;
+}
+
+uint32_t glCompressedLevelBytes(GLenum internalFormat, uint32_t width, uint32_t height) {
+    const bool pvrtc = internalFormat == GL_COMPRESSED_RGB_PVRTC_4BPPV1_IMG ||
+                       internalFormat == GL_COMPRESSED_RGBA_PVRTC_4BPPV1_IMG;
+    const uint32_t least = pvrtc ? 2 : 1;
+    const bool sixteen = internalFormat == GL_COMPRESSED_RGBA_S3TC_DXT5_EXT ||
+                         internalFormat == GL_COMPRESSED_RGBA8_ETC2_EAC ||
+                         internalFormat == GL_COMPRESSED_SRGB8_ALPHA8_ETC2_EAC;
+    if (internalFormat == 0) return 0;
+    // Block formats with a partial block at the edge still store it whole.
+    const uint32_t across = std::max(least, (width + 3) / 4), down = std::max(least, (height + 3) / 4);
+    return across * down * (sixteen ? 16 : 8);
+}
+
+GLTextureRecord* glTextureRecordOf(TextureResourceBase* texture) {
+    if (texture == nullptr) return nullptr;
+    switch (texture->kind()) {
+        case ResourceKind::Texture: return static_cast<TextureGL*>(texture);
+        case ResourceKind::CubeTexture: return static_cast<CubeTextureGL*>(texture);
+        case ResourceKind::RectangleTexture: return static_cast<RectangleTextureGL*>(texture);
+        default: return nullptr;
+    }
+}
+
+void GLTextureRecord::releaseName(Context3DGL* context, bool mayIssueGLCalls) {
+    if (name_ == 0) return;
+    if (mayIssueGLCalls) gl().DeleteTextures(1, &name_);
+    if (context != nullptr) context->shadow().forgetTextureName(name_);
+    name_ = 0;
+    samplerKnown = false;
+}
+
+// ---- 2D textures ----------------------------------------------------------------------------------
+
+TextureGL::TextureGL(Context3DGL* owner, uint32_t width, uint32_t height, uint32_t format, bool optimizeForRenderToTexture,
+                     uint32_t streamingLevels)
+    : TextureResource(owner, width, height, format, optimizeForRenderToTexture, streamingLevels),
+      GLTextureRecord(GL_TEXTURE_2D) {}
+
+TextureGL::~TextureGL() { release(); }
+
+void TextureGL::orphan() {
+    release();
+    TextureResource::orphan();
+}
+
+void TextureGL::release() {
+    Context3DGL* context = textureContextOf(*this);
+    if (name_ != 0 && context != nullptr) {
+        GLContextGuard guard(context->host(), guardkind::kStage3DResource, context, guardkind::kStage3DDraw, context);
+        releaseName(context, !guard.failed());
+    }
+    name_ = 0;
+}
+
+bool TextureGL::ensureCreated(bool, bool alreadyGuarded) {
+    if (name_ != 0) return true;
+    Context3DGL* context = textureContextOf(*this);
+    if (context == nullptr || !fitsDevice()) return false;
+    glFormat_ = chooseTextureFormat(*this, *context);
+    if (glFormat_.internalFormat == 0) return false;
+    resetLevels();
+    samplerKnown = false;
+    mipmapsDirty = false;
+    std::optional<GLContextGuard> guard;
+    openTextureGuard(guard, *context, alreadyGuarded);
+    if (textureGuardFailed(guard)) return false;
+    return createStorage();
+}
+
+bool TextureGL::createStorage() {
+    Context3DGL& context = *textureContextOf(*this);
+    GLDispatch& api = gl();
+    while (api.GetError() != GL_NO_ERROR) {
+    }
+    api.GenTextures(1, &name_);
+    if (name_ == 0) return false;
+    bindForTextureUpload(context, GL_TEXTURE_2D, name_);
+    defineTextureLevels(GL_TEXTURE_2D, glFormat_, isBlockTextureFormat(storageFormat()), width_, height_);
+    api.BindTexture(GL_TEXTURE_2D, 0);
+    if (api.GetError() == GL_NO_ERROR) return true;
+    releaseName(&context, true);
+    return false;
+}
+
+bool TextureGL::uploadFromMemory(const TextureUploadSource& source, bool alreadyGuarded) {
+    Context3DGL* context = textureContextOf(*this);
+    if (context == nullptr || !ensureCreated(false, alreadyGuarded) || !isValid()) return false;
+    const uint32_t level = uploadLevel;
+    if (level >= 32 || ((width_ >> level) == 0 && (height_ >> level) == 0)) return false;
+    const uint32_t levelWidth = std::max(1u, width_ >> level), levelHeight = std::max(1u, height_ >> level);
+    StagedTexturePixels staged;
+    if (!stageTexturePixels(*this, source, levelWidth, levelHeight, glFormat_.internalFormat, staged)) return false;
+
+    std::optional<GLContextGuard> guard;
+    openTextureGuard(guard, *context, alreadyGuarded);
+    if (textureGuardFailed(guard)) return false;
+    bindForTextureUpload(*context, GL_TEXTURE_2D, name_);
+    gl().PixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentOf(storageFormat()));
+    levelUploaded();
+    writeTextureLevel(GL_TEXTURE_2D, static_cast<GLint>(level), glFormat_, isBlockTextureFormat(storageFormat()),
+                      levelWidth, levelHeight, staged.data, staged.bytes);
+    applyStreamingBase(*this, *context, GL_TEXTURE_2D);
+    gl().BindTexture(GL_TEXTURE_2D, 0);
+    samplerKnown = false;
+    mipmapsDirty = false;
+    touch();
+    return true;
+}
+
+// ---- Cube textures --------------------------------------------------------------------------------
+
+CubeTextureGL::CubeTextureGL(Context3DGL* owner, uint32_t size, uint32_t format, bool optimizeForRenderToTexture,
+                             uint32_t streamingLevels)
+    : CubeTextureResource(owner, size, format, optimizeForRenderToTexture, streamingLevels),
+      GLTextureRecord(GL_TEXTURE_CUBE_MAP) {}
+
+CubeTextureGL::~CubeTextureGL() { release(); }
+
+void CubeTextureGL::orphan() {
+    release();
+    CubeTextureResource::orphan();
+}
+
+void CubeTextureGL::release() {
+    Context3DGL* context = textureContextOf(*this);
+    if (name_ != 0 && context != nullptr) {
+        GLContextGuard guard(context->host(), guardkind::kStage3DResource, context, guardkind::kStage3DDraw, context);
+        releaseName(context, !guard.failed());
+    }
+    name_ = 0;
+}
+
+bool CubeTextureGL::ensureCreated(bool, bool) {
+    if (name_ != 0) return true;
+    Context3DGL* context = textureContextOf(*this);
+    if (context == nullptr || !fitsDevice()) return false;
+    glFormat_ = chooseTextureFormat(*this, *context);
+    if (glFormat_.internalFormat == 0) return false;
+    resetLevels();
+    samplerKnown = false;
+    facesDirty = 0;
+    // The device's cube limit halves the size; the script keeps seeing the size it asked for.
+    levelsDropped_ = 0;
+    while ((width_ >> levelsDropped_) > static_cast<uint32_t>(std::max(1, context->device().maxCubeTextureSize))) {
+        ++levelsDropped_;
+    }
+    GLContextGuard guard(context->host(), guardkind::kStage3DResource, context, guardkind::kStage3DDraw, context);
+    if (guard.failed()) return false;
+    return createStorage();
+}
+
+bool CubeTextureGL::createStorage() {
+    Context3DGL& context = *textureContextOf(*this);
+    GLDispatch& api = gl();
+    while (api.GetError() != GL_NO_ERROR) {
+    }
+    api.GenTextures(1, &name_);
+    if (name_ == 0) return false;
+    bindForTextureUpload(context, GL_TEXTURE_CUBE_MAP, name_);
+    const uint32_t stored = width_ >> levelsDropped_;
+    defineTextureLevels(GL_TEXTURE_CUBE_MAP, glFormat_, isBlockTextureFormat(storageFormat()), stored, stored);
+    api.BindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    if (api.GetError() == GL_NO_ERROR) return true;
+    releaseName(&context, true);
+    return false;
+}
+
+bool CubeTextureGL::uploadFromMemory(const TextureUploadSource& source, bool) {
+    Context3DGL* context = textureContextOf(*this);
+    if (context == nullptr || !ensureCreated(false, false) || !isValid()) return false;
+    const uint32_t level = uploadLevel;
+    const uint32_t size = level < 32 ? width_ >> level : 0;
+    if (size == 0 || uploadFace > 5) return false;
+    const bool compressed = isBlockTextureFormat(storageFormat());
+    StagedTexturePixels staged;
+    if (!stageTexturePixels(*this, source, size, size, glFormat_.internalFormat, staged)) return false;
+
+    // Where the level lands in the reduced chain: compressed levels shift down by the halvings
+    // (those above the chain are dropped), plain levels are halved to fit and keep their number.
+    GLint glLevel = static_cast<GLint>(level);
+    uint32_t glSize = size;
+    std::vector<uint8_t> halved;
+    const uint8_t* data = staged.data;
+    uint32_t bytes = staged.bytes;
+    if (levelsDropped_ > 0) {
+        if (compressed) {
+            if (level < levelsDropped_) {
+                levelUploaded();
+                return true;
+            }
+            glLevel = static_cast<GLint>(level - levelsDropped_);
+        } else {
+            if ((size >> levelsDropped_) == 0 || textureFormatInfo(storageFormat()).bytesPerBlock != 4) {
+                levelUploaded();
+                return true;
+            }
+            halved.assign(data, data + bytes);
+            for (uint32_t step = 0; step < levelsDropped_; ++step) {
+                halved = halveTexturePixels(halved.data(), glSize);
+                glSize /= 2;
+            }
+            data = halved.data();
+            bytes = static_cast<uint32_t>(halved.size());
+        }
+    }
+
+    GLContextGuard guard(context->host(), guardkind::kStage3DResource, context, guardkind::kStage3DDraw, context);
+    if (guard.failed()) return false;
+    bindForTextureUpload(*context, GL_TEXTURE_CUBE_MAP, name_);
+    gl().PixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentOf(storageFormat()));
+    levelUploaded();
+    writeTextureLevel(GL_TEXTURE_CUBE_MAP_POSITIVE_X + uploadFace, glLevel, glFormat_, compressed, glSize, glSize, data,
+                      bytes);
+    gl().TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl().TexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    applyStreamingBase(*this, *context, GL_TEXTURE_CUBE_MAP);
+    gl().BindTexture(GL_TEXTURE_CUBE_MAP, 0);
+    samplerKnown = false;
+    facesDirty = 0;
+    touch();
+    return true;
+}
+
+// ---- Rectangle textures ---------------------------------------------------------------------------
+
+RectangleTextureGL::RectangleTextureGL(Context3DGL* owner, uint32_t width, uint32_t height, uint32_t format,
+                                       bool optimizeForRenderToTexture)
+    : RectangleTextureResource(owner, width, height, format, optimizeForRenderToTexture), GLTextureRecord(GL_TEXTURE_2D) {}
+
+RectangleTextureGL::~RectangleTextureGL() { release(); }
+
+void RectangleTextureGL::orphan() {
+    release();
+    RectangleTextureResource::orphan();
+}
+
+void RectangleTextureGL::release() {
+    Context3DGL* context = textureContextOf(*this);
+    if (name_ != 0 && context != nullptr) {
+        GLContextGuard guard(context->host(), guardkind::kStage3DResource, context, guardkind::kStage3DDraw, context);
+        releaseName(context, !guard.failed());
+    }
+    name_ = 0;
+}
+
+bool RectangleTextureGL::ensureCreated(bool, bool alreadyGuarded) {
+    Context3DGL* context = textureContextOf(*this);
+    if (context == nullptr || !fitsDevice()) return false;
+    if (name_ != 0) return true;
+    glFormat_ = glTextureFormatOf(storageFormat(), context->device().apiMajor);
+    if (glFormat_.internalFormat == 0) return false;
+    samplerKnown = false;
+    std::optional<GLContextGuard> guard;
+    openTextureGuard(guard, *context, alreadyGuarded);
+    if (textureGuardFailed(guard)) return false;
+    GLDispatch& api = gl();
+    while (api.GetError() != GL_NO_ERROR) {
+    }
+    api.GenTextures(1, &name_);
+    if (name_ == 0) return false;
+    bindForTextureUpload(*context, GL_TEXTURE_2D, name_);
+    writeTextureLevel(GL_TEXTURE_2D, 0, glFormat_, false, width_, height_, nullptr, 0);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    api.BindTexture(GL_TEXTURE_2D, 0);
+    if (api.GetError() == GL_NO_ERROR) return true;
+    releaseName(context, true);
+    return false;
+}
+
+bool RectangleTextureGL::uploadFromMemory(const TextureUploadSource& source, bool alreadyGuarded) {
+    Context3DGL* context = textureContextOf(*this);
+    if (context == nullptr || width_ == 0 || height_ == 0 || isBlockTextureFormat(storageFormat())) return false;
+    if (!ensureCreated(false, alreadyGuarded)) return false;
+    StagedTexturePixels staged;
+    if (!stageTexturePixels(*this, source, width_, height_, 0, staged)) return false;
+    std::optional<GLContextGuard> guard;
+    openTextureGuard(guard, *context, alreadyGuarded);
+    if (textureGuardFailed(guard)) return false;
+    bindForTextureUpload(*context, GL_TEXTURE_2D, name_);
+    gl().PixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentOf(storageFormat()));
+    writeTextureLevel(GL_TEXTURE_2D, 0, glFormat_, false, width_, height_, staged.data, staged.bytes);
+    gl().BindTexture(GL_TEXTURE_2D, 0);
+    samplerKnown = false;
+    notUploaded = false;
+    touch();
+    return true;
+}
+
+}  // namespace lumio

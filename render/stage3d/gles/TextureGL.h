@@ -1,0 +1,99 @@
+#pragma once
+
+#include "render/gpu/gl/GLDispatch.h"
+#include "render/stage3d/TextureResources.h"
+#include "render/stage3d/gles/Context3DGLEnums.h"
+
+#include <cstdint>
+
+namespace lumio {
+
+class Context3DGL;
+
+// The GL side every Stage3D texture kind shares: the texture name the samplers bind, the formats
+// chosen at creation and the sampler settings last applied to it.
+class GLTextureRecord {
+public:
+    virtual ~GLTextureRecord() = default;
+    // A face is attached to or detached from a render target; false refuses it.
+    [[nodiscard]] virtual bool prepareRenderTarget(uint32_t face) = 0;
+    [[nodiscard]] virtual bool finishRenderTarget(uint32_t face) = 0;
+
+    [[nodiscard]] GLenum target() const { return target_; }
+    [[nodiscard]] GLuint name() const { return name_; }
+    [[nodiscard]] const GLTextureFormat& glFormat() const { return glFormat_; }
+    // The settings the next draw must apply: none remembered after every storage change.
+    bool samplerKnown = false;
+    SamplerWord samplerWord{0};
+
+protected:
+    explicit GLTextureRecord(GLenum target) : target_(target) {}
+    // Deletes the texture (only when GL calls may be issued) and forgets it in the shadow.
+    void releaseName(Context3DGL* context, bool mayIssueGLCalls);
+
+    GLenum target_;
+    GLuint name_ = 0;
+    GLTextureFormat glFormat_;
+};
+
+// The record of a texture made by Context3DGL (every kind but video); none for another kind.
+[[nodiscard]] GLTextureRecord* glTextureRecordOf(TextureResourceBase* texture);
+
+// The compressed GL internal format of a block format (6, 8, 12, 13) for the payload kind; 0 when
+// the kind names none.
+[[nodiscard]] GLenum glCompressedFormatOf(uint32_t format, uint32_t compressedKind);
+// The bytes of one level of a block format.
+[[nodiscard]] uint32_t glCompressedLevelBytes(GLenum internalFormat, uint32_t width, uint32_t height);
+
+class TextureGL final : public TextureResource, public GLTextureRecord {
+public:
+    TextureGL(Context3DGL* owner, uint32_t width, uint32_t height, uint32_t format, bool optimizeForRenderToTexture,
+              uint32_t streamingLevels);
+    ~TextureGL() override;
+    void orphan() override;
+    [[nodiscard]] bool uploadFromMemory(const TextureUploadSource& source, bool alreadyGuarded) override;
+    [[nodiscard]] bool ensureCreated(bool forRenderTarget, bool alreadyGuarded) override;
+    [[nodiscard]] bool prepareRenderTarget(uint32_t) override { return isValid(); }
+    [[nodiscard]] bool finishRenderTarget(uint32_t) override { return isValid(); }
+
+private:
+    [[nodiscard]] bool createStorage();
+    void release();
+};
+
+class CubeTextureGL final : public CubeTextureResource, public GLTextureRecord {
+public:
+    CubeTextureGL(Context3DGL* owner, uint32_t size, uint32_t format, bool optimizeForRenderToTexture,
+                  uint32_t streamingLevels);
+    ~CubeTextureGL() override;
+    void orphan() override;
+    [[nodiscard]] bool uploadFromMemory(const TextureUploadSource& source, bool alreadyGuarded) override;
+    [[nodiscard]] bool ensureCreated(bool forRenderTarget, bool alreadyGuarded) override;
+    [[nodiscard]] bool prepareRenderTarget(uint32_t) override { return isValid(); }
+    [[nodiscard]] bool finishRenderTarget(uint32_t) override { return isValid(); }
+    // How many times the size was halved to fit the device.
+    [[nodiscard]] uint32_t levelsDropped() const { return levelsDropped_; }
+
+private:
+    [[nodiscard]] bool createStorage();
+    void release();
+
+    uint32_t levelsDropped_ = 0;
+};
+
+class RectangleTextureGL final : public RectangleTextureResource, public GLTextureRecord {
+public:
+    RectangleTextureGL(Context3DGL* owner, uint32_t width, uint32_t height, uint32_t format,
+                       bool optimizeForRenderToTexture);
+    ~RectangleTextureGL() override;
+    void orphan() override;
+    [[nodiscard]] bool uploadFromMemory(const TextureUploadSource& source, bool alreadyGuarded) override;
+    [[nodiscard]] bool ensureCreated(bool forRenderTarget, bool alreadyGuarded) override;
+    [[nodiscard]] bool prepareRenderTarget(uint32_t) override { return true; }
+    [[nodiscard]] bool finishRenderTarget(uint32_t) override { return true; }
+
+private:
+    void release();
+};
+
+}  // namespace lumio

@@ -1,0 +1,202 @@
+// The reusable decode process: requests are served one after another by one child; a request that
+// crashes, hangs, is refused or is answered short fails alone, and the next request is served by a new
+// child; a child is retired after its quota of requests and replaced when it died between requests;
+// memory passed with a request is sealed the way each side needs. Then the JPEG XR images decoded
+// through it: one process for many images, a crashing image failing alone.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "render/bitmap/decode/DecodeProcess.h"
+#include "render/bitmap/decode/DecodeSharedMemory.h"
+#include "render/bitmap/decode/JxrImage.h"
+#include "tests/render/bitmap/BitmapTestSupport.h"
+
+namespace lumio {
+namespace {
+
+// What the test child does with a request.
+enum class ProcessTestCommand : uint32_t { Answer, Crash, Hang, Refuse, AnswerShort };
+
+struct ProcessTestAnswer {
+    uint32_t echo = 0;
+    int32_t pid = 0;
+};
+
+DecodeRequestOutcome serveProcessTestRequest(DecodeChildSide& parent) {
+    uint32_t command = 0;
+    if (!parent.receive(&command, sizeof command)) return DecodeRequestOutcome::ParentClosed;
+    ProcessTestAnswer answer{command, static_cast<int32_t>(getpid())};
+    switch (static_cast<ProcessTestCommand>(command)) {
+        case ProcessTestCommand::Answer: break;
+        case ProcessTestCommand::Crash: raise(SIGSEGV); break;
+        case ProcessTestCommand::Hang:
+            for (;;) pause();
+        case ProcessTestCommand::Refuse: return DecodeRequestOutcome::Failed;
+        case ProcessTestCommand::AnswerShort:
+            (void)parent.send(&answer, 2);
+            return DecodeRequestOutcome::Served;
+    }
+    return parent.send(&answer, sizeof answer) ? DecodeRequestOutcome::Served : DecodeRequestOutcome::Failed;
+}
+
+// Runs one command; the answering child's pid when it answered in full, else 0.
+int32_t runProcessTestCommand(DecodeProcess& process, ProcessTestCommand command, int32_t timeLimitMs = 60000) {
+    ProcessTestAnswer answer;
+    const uint32_t sent = static_cast<uint32_t>(command);
+    const bool ok = process.run([&](DecodeChild& child) {
+        return child.send(&sent, sizeof sent) && child.receive(&answer, sizeof answer, timeLimitMs) && answer.echo == sent;
+    });
+    return ok ? answer.pid : 0;
+}
+
+struct ProcessFailureCase {
+    const char* name;
+    ProcessTestCommand command;
+    int32_t timeLimitMs;
+};
+
+TEST(DecodeProcess, AFailedRequestFailsAloneAndTheNextIsServedByANewProcess) {
+    DecodeProcess process(serveProcessTestRequest, 1000);
+    const ProcessFailureCase failures[] = {
+        {"crash", ProcessTestCommand::Crash, 60000},
+        {"hang", ProcessTestCommand::Hang, 200},
+        {"refusal", ProcessTestCommand::Refuse, 60000},
+        {"half answer", ProcessTestCommand::AnswerShort, 300},
+    };
+    for (const ProcessFailureCase& c : failures) {
+        // Two requests served by one process...
+        const int32_t first = runProcessTestCommand(process, ProcessTestCommand::Answer);
+        ASSERT_GT(first, 0) << c.name;
+        EXPECT_EQ(runProcessTestCommand(process, ProcessTestCommand::Answer), first) << c.name;
+        EXPECT_EQ(process.processId(), first) << c.name;
+        const int32_t startedBefore = process.processesStarted();
+        // ...then the failing one, which leaves no process behind...
+        EXPECT_EQ(runProcessTestCommand(process, c.command, c.timeLimitMs), 0) << c.name;
+        EXPECT_EQ(process.processId(), -1) << c.name;
+        EXPECT_NE(kill(first, 0), 0) << c.name << ": the failed process is gone";
+        // ...and the next request is served by a new process.
+        const int32_t next = runProcessTestCommand(process, ProcessTestCommand::Answer);
+        EXPECT_GT(next, 0) << c.name;
+        EXPECT_NE(next, first) << c.name;
+        EXPECT_EQ(process.processesStarted(), startedBefore + 1) << c.name;
+    }
+}
+
+TEST(DecodeProcess, AProcessIsRetiredAfterItsQuotaAndReplacedWhenItDiedBetweenRequests) {
+    DecodeProcess process(serveProcessTestRequest, 3);
+    std::vector<int32_t> pids;
+    for (int i = 0; i < 7; ++i) pids.push_back(runProcessTestCommand(process, ProcessTestCommand::Answer));
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_GT(pids[i], 0) << i;
+        EXPECT_EQ(pids[i], pids[i - i % 3]) << i << ": three requests per process";
+        if (i % 3 == 0 && i > 0) {
+            EXPECT_NE(pids[i], pids[i - 1]) << i << ": a new process after the quota";
+        }
+    }
+    EXPECT_EQ(process.processesStarted(), 3);
+    // A process killed from outside while idle costs no request.
+    const pid_t idle = process.processId();
+    ASSERT_GT(idle, 0);
+    ASSERT_EQ(kill(idle, SIGKILL), 0);
+    usleep(20000);
+    const int32_t after = runProcessTestCommand(process, ProcessTestCommand::Answer);
+    EXPECT_GT(after, 0);
+    EXPECT_NE(after, idle);
+}
+
+// The threads end one after another while the others still send requests: the process must not end
+// with the thread that happened to start it.
+TEST(DecodeProcess, RequestsFromManyThreadsShareOneProcess) {
+    DecodeProcess process(serveProcessTestRequest, 1000);
+    std::atomic<int32_t> served{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 25; ++i) served += runProcessTestCommand(process, ProcessTestCommand::Answer) > 0 ? 1 : 0;
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(served.load(), 100);
+    EXPECT_EQ(process.processesStarted(), 1);
+}
+
+// The child reads the input copy, doubles each byte into the room, and reports whether it could write
+// to the input or resize either memory.
+DecodeRequestOutcome serveSharedMemoryTestRequest(DecodeChildSide& parent) {
+    uint32_t sizes[2] = {};
+    int descriptors[2] = {-1, -1};
+    size_t count = 0;
+    if (!parent.receiveWithDescriptors(sizes, sizeof sizes, descriptors, count)) return DecodeRequestOutcome::ParentClosed;
+    if (count != 2) return DecodeRequestOutcome::Failed;
+    const bool inputWritable = mapDecodeMemoryExactly(descriptors[0], sizes[0], true) != nullptr;
+    const bool resized = ftruncate(descriptors[0], 0) == 0 || ftruncate(descriptors[1], 0) == 0 ||
+                         ftruncate(descriptors[1], sizes[1] + 4096) == 0;
+    const bool wrongSizeMapped = mapDecodeMemoryExactly(descriptors[1], sizes[1] + 1, true) != nullptr;
+    const DecodeSharedView input(descriptors[0], sizes[0], false);
+    const DecodeSharedView room(descriptors[1], sizes[1], true);
+    if (input.data() == nullptr || room.data() == nullptr || sizes[1] < sizes[0]) return DecodeRequestOutcome::Failed;
+    for (uint32_t i = 0; i < sizes[0]; ++i) room.data()[i] = static_cast<uint8_t>(input.data()[i] * 2);
+    const uint8_t report[3] = {inputWritable, resized, wrongSizeMapped};
+    return parent.send(report, sizeof report) ? DecodeRequestOutcome::Served : DecodeRequestOutcome::Failed;
+}
+
+TEST(DecodeProcess, RequestMemoryIsReadOnlyInputAndFixedSizeRoom) {
+    DecodeProcess process(serveSharedMemoryTestRequest, 1000);
+    for (const uint32_t bytes : {1u, 4096u, 3u * 4096u + 77u}) {
+        std::vector<uint8_t> data(bytes);
+        for (uint32_t i = 0; i < bytes; ++i) data[i] = static_cast<uint8_t>(i * 13 + 5);
+        DecodeSharedMemory input;
+        DecodeSharedMemory room;
+        ASSERT_TRUE(input.holdCopyOf(data.data(), bytes)) << bytes;
+        const uint8_t* result = room.holdRoomForChild(bytes);
+        ASSERT_NE(result, nullptr) << bytes;
+        const uint32_t sizes[2] = {bytes, bytes};
+        const int descriptors[2] = {input.descriptor(), room.descriptor()};
+        uint8_t report[3] = {9, 9, 9};
+        ASSERT_TRUE(process.run([&](DecodeChild& child) {
+            return child.sendWithDescriptors(sizes, sizeof sizes, descriptors) && child.receive(report, sizeof report, 60000);
+        })) << bytes;
+        EXPECT_EQ(report[0], 0) << bytes << ": the input is writable in the child";
+        EXPECT_EQ(report[1], 0) << bytes << ": a memory was resized by the child";
+        EXPECT_EQ(report[2], 0) << bytes << ": a mapping of the wrong size";
+        for (uint32_t i = 0; i < bytes; ++i) ASSERT_EQ(result[i], static_cast<uint8_t>(data[i] * 2)) << bytes << " at " << i;
+    }
+    EXPECT_EQ(process.processesStarted(), 1);
+    DecodeSharedMemory empty;
+    EXPECT_FALSE(empty.holdCopyOf(nullptr, 0));
+    EXPECT_EQ(empty.holdRoomForChild(0), nullptr);
+}
+
+// jxrlib dies of a memory fault on a damaged bitstream: that decode fails, the good images before and
+// after it decode in full, and the one after gets a new process.
+TEST(DecodeProcess, JpegXrImagesShareAProcessAndACrashingImageFailsAlone) {
+    const std::vector<uint8_t> good = bitmaptest::readFile(bitmaptest::fixturePath("jxr_bgr24.jxr"));
+    const std::vector<uint8_t> damaged = bitmaptest::readFile(bitmaptest::fixturePath("jxr_crash_significant_run.jxr"));
+    const bitmaptest::ArgbPicture expected = bitmaptest::readArgbFixture("jxr_bgr24");
+    bitmaptest::FakeHost host;
+    const auto decodeOne = [&](const std::vector<uint8_t>& data) {
+        SBitmapCore store;
+        JxrImage image(data.data(), static_cast<int32_t>(data.size()), &store, &host);
+        bool separateAlpha = false;
+        const bool decoded = image.readHeader(separateAlpha) && image.decode();
+        return decoded && bitmaptest::storeWords(store) == expected.pixels;
+    };
+    ASSERT_TRUE(decodeOne(good));
+    const pid_t first = jxrDecodeProcess().processId();
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(decodeOne(good));
+    EXPECT_EQ(jxrDecodeProcess().processId(), first) << "the second image went to the same process";
+    EXPECT_FALSE(decodeOne(damaged));
+    EXPECT_TRUE(decodeOne(good));
+    EXPECT_GT(jxrDecodeProcess().processId(), 0);
+    EXPECT_NE(jxrDecodeProcess().processId(), first);
+}
+
+}  // namespace
+}  // namespace lumio

@@ -1,0 +1,92 @@
+// The renderer's textures: storage per pixel format, uploads converted from every kind of source
+// rows (palettes, 16-bit, blue first), clamped sizes scaled to fit, drawn as bitmap fills and read
+// back.
+#include <gtest/gtest.h>
+
+#include "render/gpu/GPURenderParams.h"
+#include "render/gpu/gl/GLCapabilities.h"
+#include "render/gpu/renderer/GLTexture.h"
+#include "support/RendererDevice.h"
+
+#include <array>
+
+namespace lumio::test {
+namespace {
+
+constexpr int32_t kTextureFrame = 32;
+
+// Draws the texture (width x height texels) stretched over the whole frame, nearest sampling.
+std::vector<uint32_t> drawTextureOver(RendererDevice& d, GLTexture& texture, int32_t width, int32_t height) {
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kTextureFrame, 0, kTextureFrame};
+    EXPECT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    GPUBitmapParams fill;
+    fill.textureSource = &texture;
+    fill.setFloatMatrix({static_cast<float>(kTextureFrame) / static_cast<float>(width), 0, 0,
+                         static_cast<float>(kTextureFrame) / static_cast<float>(height), 0, 0});
+    EXPECT_TRUE(r.setupFill(GPURenderRecord{}, nullptr, 0, fill, nullptr, 0, nullptr));
+    r.drawQuad(0, 0, kTextureFrame, kTextureFrame);
+    r.endTarget();
+    return d.readBack();
+}
+
+uint32_t textureFramePixel(const std::vector<uint32_t>& px, int32_t x, int32_t y) {
+    return px[static_cast<size_t>(y * kTextureFrame + x)];
+}
+
+TEST(GLTextureUpload, SourceFormatsArriveAsTheirColours) {
+    RendererDevice d(kTextureFrame, kTextureFrame);
+    LUMIO_REQUIRE_RENDERER(d);
+    const std::array<uint32_t, 4> palette{0xffff0000, 0xff00ff00, 0xff0000ff, 0xffffffff};
+    struct Case {
+        const char* what;
+        int32_t format;
+        std::vector<uint8_t> rows;  // 2 x 2 pixels
+        int32_t rowBytes;
+    };
+    const Case cases[] = {
+        {"4-bit palette: entries 0 1 / 2 3", 2, {0x01, 0x00, 0x23, 0x00}, 2},
+        {"8-bit palette, padded rows", 3, {0, 1, 0xee, 0xee, 2, 3, 0xee, 0xee}, 4},
+        {"5-6-5", 8, {0x00, 0xf8, 0xe0, 0x07, 0x1f, 0x00, 0xff, 0xff}, 4},
+        {"blue first with alpha", 11, {0, 0, 255, 255, 0, 255, 0, 255, 255, 0, 0, 255, 255, 255, 255, 255}, 8},
+        {"RGBA", 15, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GLTexture texture(*d.renderer);
+        ASSERT_TRUE(texture.allocate(2, 2, c.format));
+        ASSERT_TRUE(texture.upload(0, 0, 2, 2, c.rows.data(), c.rowBytes, c.format, palette.data()));
+        const auto px = drawTextureOver(d, texture, 2, 2);
+        EXPECT_EQ(textureFramePixel(px, 4, 4), 0xffff0000u);
+        EXPECT_EQ(textureFramePixel(px, 20, 4), 0xff00ff00u);
+        EXPECT_EQ(textureFramePixel(px, 4, 20), 0xff0000ffu);
+        EXPECT_EQ(textureFramePixel(px, 20, 20), 0xffffffffu);
+    }
+}
+
+TEST(GLTextureUpload, ClampedSizesScaleTheUpload) {
+    RendererDevice d(kTextureFrame, kTextureFrame);
+    LUMIO_REQUIRE_RENDERER(d);
+    d.device.context->platformContext()->caps().maxTextureSize = 4;
+    d.renderer->initialise();
+    // 8 x 2 texels, left half red, right half blue, allocated 4 x 2.
+    std::vector<uint8_t> rows;
+    for (int32_t i = 0; i < 16; ++i) {
+        const bool left = i % 8 < 4;
+        rows.insert(rows.end(), {static_cast<uint8_t>(left ? 255 : 0), 0, static_cast<uint8_t>(left ? 0 : 255), 255});
+    }
+    GLTexture texture(*d.renderer);
+    ASSERT_TRUE(texture.allocate(8, 2, 15));
+    EXPECT_EQ(texture.allocatedWidth(), 4);
+    EXPECT_EQ(texture.width(), 8);
+    ASSERT_TRUE(texture.upload(0, 0, 8, 2, rows.data(), 32, 15, nullptr));
+    EXPECT_TRUE(texture.convertedLastUpload()) << "scaled rows go through the converter";
+    const auto px = drawTextureOver(d, texture, 8, 2);
+    EXPECT_EQ(textureFramePixel(px, 4, 8), 0xffff0000u);
+    EXPECT_EQ(textureFramePixel(px, 28, 8), 0xff0000ffu);
+    EXPECT_FALSE(texture.allocate(0, 2, 15)) << "an empty size releases";
+    EXPECT_FALSE(texture.isValid());
+}
+
+}  // namespace
+}  // namespace lumio::test

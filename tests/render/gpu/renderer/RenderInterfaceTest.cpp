@@ -1,0 +1,330 @@
+// The GL render interface drawing into an offscreen target: frames with their clears, solid and
+// gradient fills, clips, masks, layers and blend modes, read back and compared with the
+// premultiplied arithmetic of the CPU renderer.
+#include <gtest/gtest.h>
+
+#include "render/gpu/GPURenderParams.h"
+#include "render/gpu/gl/GLCapabilities.h"
+#include "render/software/BlendModes.h"
+#include "support/RendererDevice.h"
+#include "support/RendererTestSupport.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+
+namespace lumio::test {
+namespace {
+
+constexpr int32_t kFrameSize = 32;
+
+uint32_t pixelAt(const std::vector<uint32_t>& pixels, int32_t x, int32_t y) {
+    return pixels[static_cast<size_t>(y * kFrameSize + x)];
+}
+
+// Whether two ARGB colours agree within a tolerance per channel.
+bool closeColours(uint32_t a, uint32_t b, int32_t tolerance) {
+    for (uint32_t shift : {0u, 8u, 16u, 24u}) {
+        if (std::abs(static_cast<int32_t>((a >> shift) & 0xff) - static_cast<int32_t>((b >> shift) & 0xff)) >
+            tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+GPURenderRecord translated(int32_t x, int32_t y) {
+    GPURenderRecord r;
+    r.matrix.tx = x;
+    r.matrix.ty = y;
+    return r;
+}
+
+TEST(RenderInterfaceFrame, ClearsOnlyTheFrameRectangles) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff102030));
+    r.endTarget();
+    // Two disjoint rectangles: exactly they take the colour, and drawing is clipped to them.
+    const SRECT rects[2] = {{2, 6, 2, 6}, {20, 30, 10, 12}};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, rects, 2, 0xffff0000));
+    EXPECT_TRUE(r.fillRect(SRECT{0, kFrameSize, 0, 8}, 0xff00ff00));
+    r.endTarget();
+    EXPECT_FALSE(r.frameActive());
+    const auto px = d.readBack();
+    EXPECT_EQ(pixelAt(px, 3, 3), 0xff00ff00u) << "inside the first rectangle and the fill";
+    EXPECT_EQ(pixelAt(px, 25, 11), 0xffff0000u) << "the second rectangle keeps the clear colour";
+    EXPECT_EQ(pixelAt(px, 10, 3), 0xff102030u) << "between the rectangles nothing changes";
+    EXPECT_EQ(pixelAt(px, 25, 20), 0xff102030u);
+    const SRECT none;
+    EXPECT_FALSE(r.beginTargetClear(*d.target, &none, 1, 0)) << "no rectangle left";
+}
+
+TEST(RenderInterfaceFill, SolidFillsBlendPremultiplied) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff0000ff));
+    GPURenderParams half;
+    half.setColor(0x80ff0000);
+    ASSERT_TRUE(r.setupFill(translated(4, 4), nullptr, 0, half, nullptr, 0, nullptr));
+    EXPECT_TRUE(r.drawQuad(0, 0, 8, 8));
+    // An opaque fill under a colour transform halving alpha: transformed on the CPU.
+    GPURenderParams green;
+    green.setColor(0xff00ff00);
+    GPURenderRecord faded = translated(16, 16);
+    faded.colorTransform.flags = ColorTransform::kMultiplierBit;
+    faded.colorTransform.channels.alpha.multiply = 128;
+    ASSERT_TRUE(r.setupFill(faded, nullptr, 0, green, nullptr, 0, nullptr));
+    EXPECT_TRUE(r.drawQuad(0, 0, 8, 8));
+    // Fully transparent under a normal blend: refused, nothing drawn.
+    faded.colorTransform.channels.alpha.multiply = 0;
+    EXPECT_FALSE(r.setupFill(faded, nullptr, 0, green, nullptr, 0, nullptr));
+    r.endTarget();
+    const auto px = d.readBack();
+    EXPECT_TRUE(closeColours(pixelAt(px, 6, 6), 0xff80007f, 1)) << std::hex << pixelAt(px, 6, 6);
+    EXPECT_TRUE(closeColours(pixelAt(px, 20, 20), 0xff007f80, 1)) << std::hex << pixelAt(px, 20, 20);
+    EXPECT_EQ(pixelAt(px, 2, 2), 0xff0000ffu);
+    EXPECT_EQ(pixelAt(px, 12, 6), 0xff0000ffu) << "the quad ends at its right edge";
+}
+
+TEST(RenderInterfaceFill, LinearGradientFollowsItsRamp) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    GPUGradientParams g;
+    const uint32_t colours[2] = {0xff000000, 0xffffffff};
+    const uint8_t ratios[2] = {0, 255};
+    g.setStops(2, colours, ratios);
+    // The gradient matrix takes ramp space (x from 0 to 1) to the shape: here 0 to 32 pixels.
+    g.matrix = {32.0f, 0.0f, 0.0f, 32.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(r.setupFill(GPURenderRecord{}, nullptr, 0, g, nullptr, 0, nullptr));
+    EXPECT_TRUE(r.drawQuad(0, 0, kFrameSize, kFrameSize));
+    r.endTarget();
+    const auto px = d.readBack();
+    // Brightness rises from left to right.
+    // Pixel centre x + 0.5 samples the ramp at (x + 0.5) / 32, between texel centres: within the
+    // step of two neighbouring texels of the premultiplied ramp.
+    for (int32_t x : {0, 5, 16, 27, 31}) {
+        const double position = (x + 0.5) / 32.0 * 256.0 - 0.5;
+        const double expected = std::clamp(position, 0.0, 255.0) * 255.0 / 256.0;
+        EXPECT_NEAR(static_cast<double>(pixelAt(px, x, 10) & 0xff), expected, 2.0) << x;
+    }
+}
+
+TEST(RenderInterfaceState, MasksClipsAndLayers) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    // A mask: its content (a quad at 0..16 x 0..16) limits the red fill drawn after it.
+    r.beginMask(SRECT{0, 16, 0, 16});
+    EXPECT_TRUE(r.isDrawingMask());
+    GPURenderParams any;
+    ASSERT_TRUE(r.setupFill(GPURenderRecord{}, nullptr, 0, any, nullptr, 0, nullptr));
+    r.drawQuad(0, 0, 16, 16);
+    r.endMaskContent();
+    EXPECT_TRUE(r.fillRect(SRECT{8, 24, 8, 24}, 0xffff0000));
+    r.popMask();
+    EXPECT_EQ(r.maskNesting(), 0);
+    // A clip rectangle.
+    r.pushClipRect(SRECT{24, 28, 0, 4});
+    EXPECT_TRUE(r.fillRect(whole, 0xff00ff00));
+    r.popClip();
+    // A layer never drawn into is not composited; one drawn into composites source-over.
+    ASSERT_TRUE(r.beginLayer(nullptr));
+    r.endLayer(1);
+    ASSERT_TRUE(r.beginLayer(nullptr));
+    EXPECT_TRUE(r.fillRect(SRECT{0, 4, 28, 32}, 0x800000ff));
+    r.endLayer(1);
+    EXPECT_EQ(r.pooledLayerTargets(), 1u) << "the layer target goes back to the pool";
+    r.endTarget();
+    const auto px = d.readBack();
+    EXPECT_EQ(pixelAt(px, 12, 12), 0xffff0000u) << "inside mask and fill";
+    EXPECT_EQ(pixelAt(px, 20, 20), 0xff000000u) << "fill outside the mask";
+    EXPECT_EQ(pixelAt(px, 4, 4), 0xff000000u) << "mask content draws no colour";
+    EXPECT_EQ(pixelAt(px, 25, 2), 0xff00ff00u) << "inside the clip";
+    EXPECT_EQ(pixelAt(px, 20, 2), 0xff000000u) << "outside the clip";
+    EXPECT_TRUE(closeColours(pixelAt(px, 2, 30), 0xff000080, 1)) << std::hex << pixelAt(px, 2, 30);
+}
+
+TEST(RenderInterfaceState, GLBlendModesAgreeWithTheCPUBlends) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    // The modes GL blending draws exactly (multiply only over an opaque target); the others are
+    // approximated (screen as add and so on) or left to shader blending.
+    const uint8_t modes[] = {1, 3, 8, 9, 10, 11, 12};
+    const uint32_t source = 0x80603010;
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    for (uint32_t background : {0xff406080u, 0xc0406080u}) {
+        for (uint8_t mode : modes) {
+            if (mode == 3 && (background >> 24) != 0xff) continue;
+            ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, background));
+            GPURenderParams fill;
+            fill.setColor(source);
+            ASSERT_TRUE(r.setupFill(GPURenderRecord{}, nullptr, 0, fill, nullptr, mode, nullptr));
+            r.drawQuad(0, 0, 8, 8);
+            r.endTarget();
+            const auto px = d.readBack();
+            // The CPU blend of the same premultiplied pixels.
+            auto premultiplied = [](uint32_t argb) {
+                const uint32_t a = argb >> 24;
+                return RPixel{static_cast<uint16_t>(((argb & 0xff) * a + 127) / 255),
+                              static_cast<uint16_t>((((argb >> 8) & 0xff) * a + 127) / 255),
+                              static_cast<uint16_t>((((argb >> 16) & 0xff) * a + 127) / 255), static_cast<uint16_t>(a)};
+            };
+            const RPixel src = premultiplied(source);
+            // The clear colour's bytes land in the target as they are: a premultiplied pixel already.
+            RPixel dst{static_cast<uint16_t>(background & 0xff), static_cast<uint16_t>((background >> 8) & 0xff),
+                       static_cast<uint16_t>((background >> 16) & 0xff), static_cast<uint16_t>(background >> 24)};
+            blendPixel(src, dst, mode, nullptr);
+            const uint32_t expected =
+                uint32_t{dst.alpha} << 24 | uint32_t{dst.red} << 16 | uint32_t{dst.green} << 8 | uint32_t{dst.blue};
+            // The target holds premultiplied colour as it is.
+            EXPECT_TRUE(closeColours(pixelAt(px, 4, 4), expected, 2))
+                << "mode " << int{mode} << std::hex << " GL " << pixelAt(px, 4, 4) << " CPU " << expected;
+        }
+    }
+}
+
+TEST(RenderInterfaceState, ProgramsAreBuiltOncePerKeyAndRebuiltAfterRelease) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    auto frame = [&] {
+        ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(r.fillRect(SRECT{i, i + 4, 0, 4}, 0xff00ff00));
+        r.endTarget();
+    };
+    frame();
+    EXPECT_EQ(r.programs().entryCount(), 1u);
+    gl().resetCounts();
+    frame();
+    EXPECT_EQ(gl().calls(GLCall::LinkProgram), 0u) << "a cached scene builds nothing";
+    EXPECT_EQ(gl().calls(GLCall::UseProgram), 1u) << "one program bind per key change";
+    EXPECT_EQ(gl().calls(GLCall::Clear), 1u) << "the frame's clears merge into one";
+    EXPECT_EQ(gl().calls(GLCall::BlendFuncSeparate), 0u) << "no blend function for opaque fills";
+    r.releaseAll();
+    EXPECT_EQ(r.programs().entryCount(), 0u);
+    frame();
+    EXPECT_EQ(r.programs().entryCount(), 1u) << "the next set-up rebuilds its program";
+}
+
+TEST(RenderInterfaceState, ShaderBlendingAgreesWithTheCPUBlends) {
+    // Shader blending on: the device is made to report the framebuffer-fetch extension, and the
+    // programs are rewritten to the form the host's driver offers.
+    GpuDevice device(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    if (!rendererContextHasExtension("GL_EXT_shader_framebuffer_fetch")) GTEST_SKIP() << "no framebuffer fetch";
+    device.context->platformContext()->caps().framebufferFetch = ExtensionPrefix::Nv;
+    GLRenderInterface r(*device.context);
+    r.initialise();
+    r.setRenderScale(1);
+    ASSERT_TRUE(r.blendState().shaderBlending());
+    r.setProgramTextHook([](std::string&, std::string& fragment) { fragment = framebufferFetchAsExt(fragment); });
+    GLTextureTarget target(*device.context, kFrameSize, kFrameSize);
+    const uint32_t background = 0xc0406080;
+    const uint32_t sources[] = {0x80603010, 0xff20c0f0};
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    for (uint32_t source : sources) {
+        for (uint8_t mode = 1; mode <= 14; ++mode) {
+            ASSERT_TRUE(r.beginTargetClear(target, &whole, 1, background));
+            GPURenderParams fill;
+            fill.setColor(source);
+            ASSERT_TRUE(r.setupFill(GPURenderRecord{}, nullptr, 0, fill, nullptr, mode, nullptr));
+            EXPECT_FALSE(r.blendState().enabled()) << "GL blending stays off";
+            r.drawQuad(0, 0, 8, 8);
+            r.endTarget();
+            std::array<uint8_t, 4> rgba{};
+            (void)target.begin(true);
+            gl().ReadPixels(4, kFrameSize - 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+            const uint32_t gpu = uint32_t{rgba[3]} << 24 | uint32_t{rgba[0]} << 16 | uint32_t{rgba[1]} << 8 | rgba[2];
+            const uint32_t a = source >> 24;
+            const RPixel src{static_cast<uint16_t>(((source & 0xff) * a + 127) / 255),
+                             static_cast<uint16_t>((((source >> 8) & 0xff) * a + 127) / 255),
+                             static_cast<uint16_t>((((source >> 16) & 0xff) * a + 127) / 255),
+                             static_cast<uint16_t>(a)};
+            RPixel dst{static_cast<uint16_t>(background & 0xff), static_cast<uint16_t>((background >> 8) & 0xff),
+                       static_cast<uint16_t>((background >> 16) & 0xff), static_cast<uint16_t>(background >> 24)};
+            blendPixel(src, dst, mode, nullptr);
+            const uint32_t cpu =
+                uint32_t{dst.alpha} << 24 | uint32_t{dst.red} << 16 | uint32_t{dst.green} << 8 | dst.blue;
+            EXPECT_TRUE(closeColours(gpu, cpu, 2))
+                << "mode " << int{mode} << std::hex << " source " << source << " GPU " << gpu << " CPU " << cpu;
+        }
+    }
+}
+
+TEST(RenderInterfaceFill, BatchedCopiesAndAlphaMaskText) {
+    RendererDevice d(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GLRenderInterface& r = *d.renderer;
+    // A 4 x 4 source texture: opaque red, alpha 0x80 everywhere for the mask.
+    std::vector<uint8_t> texels;
+    for (int i = 0; i < 16; ++i) texels.insert(texels.end(), {255, 0, 0, 0x80});
+    GLuint texture = 0;
+    gl().GenTextures(1, &texture);
+    gl().BindTexture(GL_TEXTURE_2D, texture);
+    gl().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    GLTextureRef source(texture, 4, 4, 0);
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    // Two quads of the 4 x 4 rectangle at offsets (0, 0) and (10, 0), copied without blending.
+    ASSERT_TRUE(r.drawTextureBatch(source, SRECT{0, 4, 0, 4}, nullptr, 0));
+    const std::array<float, 24> quads{0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 1};
+    std::array<float, 48> both{};
+    for (size_t i = 0; i < 24; ++i) {
+        both[i] = quads[i];
+        both[24 + i] = quads[i] + (i % 4 == 0 ? 10.0f : 0.0f);
+    }
+    EXPECT_TRUE(r.drawPositions4(both.data(), 12));
+    // Text: a white quad at (20, 20) masked by the source's alpha.
+    MATRIX at;
+    at.tx = 20;
+    at.ty = 20;
+    ASSERT_TRUE(r.beginAlphaMaskDraw(at, source));
+    const std::array<float, 8> positions{0, 0, 4, 0, 0, 4, 4, 4};
+    const std::array<float, 8> texCoords{0, 0, 4, 0, 0, 4, 4, 4};
+    const std::array<uint32_t, 4> colours{0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff};
+    const std::array<uint16_t, 6> indices{0, 1, 2, 1, 3, 2};
+    EXPECT_TRUE(r.drawIndexedTriangles(positions.data(), texCoords.data(), colours.data(), 4, indices.data(), 6));
+    r.endTarget();
+    const auto px = d.readBack();
+    EXPECT_EQ(pixelAt(px, 2, 2), 0x80ff0000u) << "copied as it is";
+    EXPECT_EQ(pixelAt(px, 12, 2), 0x80ff0000u) << "the second quad moved by its offset";
+    EXPECT_EQ(pixelAt(px, 7, 2), 0xff000000u);
+    EXPECT_TRUE(closeColours(pixelAt(px, 22, 22), 0xff808080, 1)) << std::hex << pixelAt(px, 22, 22);
+    gl().DeleteTextures(1, &texture);
+}
+
+TEST(RenderInterfaceDevice, TheGpuKindMakesItsInterfaceOnDemandAndDropsItWithItsResources) {
+    GpuDevice device(kFrameSize, kFrameSize);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    EXPECT_EQ(device.context->gpuRenderer(), nullptr) << "no factory: no interface";
+    attachGLRenderInterface(*device.context);
+    IGPURenderInterface* first = device.context->gpuRenderer();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(device.context->gpuRenderer(), first) << "made once";
+    // Draw through it onto the view's default target.
+    GLScreenTarget screen(*device.context);
+    const SRECT whole{0, kFrameSize, 0, kFrameSize};
+    ASSERT_TRUE(first->beginTargetClear(screen, &whole, 1, 0xff00ff00));
+    first->endTarget();
+    device.context->releaseResources();
+    EXPECT_FALSE(device.context->hasGpuRenderer()) << "released with the kind's GPU resources";
+    EXPECT_NE(device.context->gpuRenderer(), nullptr) << "made again on the next use";
+}
+
+}  // namespace
+}  // namespace lumio::test

@@ -1,0 +1,314 @@
+// Shape tessellation: the builder's edges and subpaths, flattening and its tolerance bands, the
+// 16-bit vertex limit, and meshes drawn through the GL renderer against cairo's aliased fill of
+// the same outline.
+#include <gtest/gtest.h>
+
+#include "render/gpu/GPURenderParams.h"
+#include "support/RendererDevice.h"
+#include "support/TestShapes.h"
+
+#ifdef LUMIO_HAVE_CAIRO
+#include <cairo.h>
+#endif
+
+namespace lumio::test {
+namespace {
+
+TEST(ShapeTessellationBuild, EdgesSubpathsAndFlattening) {
+    // One axis-aligned square: four edges, two triangles.
+    const auto square = polygonShape({{{0, 0}, {100, 0}, {100, 100}, {0, 100}}}, true);
+    ASSERT_TRUE(square->prepare(1));
+    ASSERT_EQ(square->fillMeshes().size(), 1u);
+    EXPECT_EQ(square->fillMeshes()[0].triangles.size(), 6u);
+    EXPECT_EQ(meshArea(*square), 10000.0);
+
+    // A curve whose control point lies on its chord is a line of two points; a real curve is split
+    // at its extremum into monotone edges.
+    GPUShapeBuilder builder;
+    builder.begin(1, 0);
+    builder.setFill1(1, true);
+    builder.moveTo(0, 0);
+    builder.curveTo(30, 30, 100, 100);
+    builder.curveTo(200, 200, 0, 100);
+    builder.lineTo(0, 0);
+    const auto curved = builder.finish();
+    ASSERT_TRUE(curved->prepare(4));
+    ASSERT_GE(curved->edges().size(), 4u);
+    EXPECT_NE(curved->edges()[0].flags & GPUEdge::kStraight, 0);
+    EXPECT_EQ(curved->edges()[0].pointCount, 2u);
+    for (const GPUEdge& e : curved->edges()) {
+        EXPECT_LE(e.x0, e.x1) << "normalised: leftmost end first";
+        if ((e.flags & GPUEdge::kStraight) == 0) {
+            EXPECT_TRUE(e.cx >= e.x0 && e.cx <= e.x1) << "monotone in x";
+            EXPECT_TRUE(e.cy >= std::min(e.y0, e.y1) && e.cy <= std::max(e.y0, e.y1)) << "monotone in y";
+        }
+    }
+
+    // A closed stroke subpath has no caps and a join where it started; an open one has both caps.
+    const auto closed = polygonShape({{{0, 0}, {100, 0}, {100, 100}}}, true, 1);
+    ASSERT_EQ(closed->strokeMeshes().size(), 1u);
+    EXPECT_EQ(closed->strokeMeshes()[0].joins.size(), 3u);
+    for (const GPUEdge& e : closed->edges())
+        EXPECT_EQ(e.flags & (GPUEdge::kStartCap | GPUEdge::kEndCap), 0) << "no caps";
+    builder.begin(0, 1);
+    builder.setLine(1);
+    builder.moveTo(0, 0);
+    builder.lineTo(100, 0);
+    builder.lineTo(100, 100);
+    const auto open = builder.finish();
+    ASSERT_EQ(open->edges().size(), 2u);
+    EXPECT_NE(open->edges()[0].flags & GPUEdge::kStartCap, 0);
+    EXPECT_NE(open->edges()[1].flags & GPUEdge::kEndCap, 0);
+    EXPECT_EQ(open->strokeMeshes()[0].joins.size(), 1u);
+}
+
+TEST(ShapeTessellationBuild, RebuiltOnlyWhenTheScaleMovesByMoreThanTwo) {
+    GPUShapeBuilder builder;
+    builder.begin(1, 0);
+    builder.setFill1(1, true);
+    builder.moveTo(0, 0);
+    builder.curveTo(2000, 0, 2000, 2000);
+    builder.lineTo(0, 2000);
+    builder.lineTo(0, 0);
+    const auto shape = builder.finish();
+    MATRIX m;
+    auto drawAtScale = [&](double scale) {
+        m.setScaleFloat(static_cast<float>(scale), static_cast<float>(scale));
+        return shape->prepare(GPUShape::toleranceFor(m, 1));
+    };
+    ASSERT_TRUE(drawAtScale(0.05));
+    EXPECT_EQ(shape->flattenCount(), 1);
+    ASSERT_TRUE(drawAtScale(0.05 * 1.9));
+    EXPECT_EQ(shape->flattenCount(), 1) << "1.9x reuses the tessellation";
+    ASSERT_TRUE(drawAtScale(0.05 * 1.9 * 2.1));
+    EXPECT_EQ(shape->flattenCount(), 2) << "2.1x flattens again";
+
+    // A shape needing more than 65534 vertices is refused and never retried.
+    builder.begin(1, 0);
+    builder.setFill1(1, true);
+    for (int32_t i = 0; i < 9000; ++i) {
+        const int32_t x = (i % 100) * 40;
+        const int32_t y = (i / 100) * 40;
+        builder.moveTo(x, y);
+        builder.curveTo(x + 30, y - 300, x + 20, y + 20);
+        builder.lineTo(x, y);
+    }
+    const auto huge = builder.finish();
+    EXPECT_FALSE(huge->prepare(1));
+    EXPECT_EQ(huge->minTolerance(), 0);
+    EXPECT_FALSE(huge->prepare(1000)) << "not retried at a coarser tolerance";
+}
+
+#ifdef LUMIO_HAVE_CAIRO
+// cairo's aliased fill of the same outlines, ARGB top row first.
+std::vector<uint32_t> cairoAliasedFill(const std::vector<TestOutline>& outlines, bool evenOdd, int32_t size,
+                                       uint32_t argb) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_fill_rule(cr, evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+    for (const TestOutline& o : outlines) {
+        cairo_move_to(cr, o[0].first, o[0].second);
+        for (size_t i = 1; i < o.size(); ++i) cairo_line_to(cr, o[i].first, o[i].second);
+        cairo_close_path(cr);
+    }
+    cairo_set_source_rgba(cr, ((argb >> 16) & 0xff) / 255.0, ((argb >> 8) & 0xff) / 255.0, (argb & 0xff) / 255.0, 1);
+    cairo_fill(cr);
+    cairo_surface_flush(surface);
+    std::vector<uint32_t> out(static_cast<size_t>(size * size));
+    const auto* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int32_t y = 0; y < size; ++y) {
+        for (int32_t x = 0; x < size; ++x) {
+            out[static_cast<size_t>(y * size + x)] = *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x);
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return out;
+}
+#endif
+
+TEST(ShapeTessellationPixels, MeshesMatchCairosAliasedFillAwayFromEdges) {
+#ifndef LUMIO_HAVE_CAIRO
+    GTEST_SKIP() << "no cairo";
+#else
+    constexpr int32_t kSize = 64;
+    RendererDevice d(kSize, kSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    struct Case {
+        const char* what;
+        std::vector<TestOutline> outlines;
+        bool evenOdd;
+    };
+    const Case cases[] = {
+        {"pentagram even-odd leaves its centre empty", {pentagramOutline(32, 34, 28)}, true},
+        {"pentagram non-zero fills it", {pentagramOutline(32, 34, 28)}, false},
+        {"a square with a hole",
+         {{{4, 4}, {60, 4}, {60, 60}, {4, 60}}, {{20, 20}, {44, 20}, {44, 44}, {20, 44}}},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto shape = polygonShape(c.outlines, c.evenOdd);
+        auto fill = std::make_shared<GPURenderParams>();
+        fill->setColor(0xffffffff);
+        shape->setFillRecord(1, fill);
+        GLRenderInterface& r = *d.renderer;
+        const SRECT whole{0, kSize, 0, kSize};
+        ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+        EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
+        r.endTarget();
+        const auto gpu = d.readBack();
+        const auto reference = cairoAliasedFill(c.outlines, c.evenOdd, kSize, 0xffffffff);
+        // Pixels whose 3 x 3 neighbourhood is uniform in the reference are away from edges.
+        int32_t compared = 0;
+        for (int32_t y = 1; y + 1 < kSize; ++y) {
+            for (int32_t x = 1; x + 1 < kSize; ++x) {
+                const uint32_t ref = reference[static_cast<size_t>(y * kSize + x)];
+                bool uniform = true;
+                for (int32_t dy = -1; dy <= 1; ++dy) {
+                    for (int32_t dx = -1; dx <= 1; ++dx) {
+                        uniform = uniform && reference[static_cast<size_t>((y + dy) * kSize + x + dx)] == ref;
+                    }
+                }
+                if (!uniform) continue;
+                ++compared;
+                ASSERT_EQ(gpu[static_cast<size_t>(y * kSize + x)], ref) << x << "," << y;
+            }
+        }
+        EXPECT_GT(compared, kSize * kSize / 2);
+    }
+#endif
+}
+
+#ifdef LUMIO_HAVE_CAIRO
+// cairo's aliased stroke of an open or closed polyline with round caps and joins.
+std::vector<uint32_t> cairoAliasedStroke(const TestOutline& points, bool closed, double width, int32_t size) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    cairo_paint(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_move_to(cr, points[0].first, points[0].second);
+    for (size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].first, points[i].second);
+    if (closed) cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_stroke(cr);
+    cairo_surface_flush(surface);
+    std::vector<uint32_t> out(static_cast<size_t>(size * size));
+    const auto* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int32_t y = 0; y < size; ++y) {
+        for (int32_t x = 0; x < size; ++x) {
+            out[static_cast<size_t>(y * size + x)] = *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x);
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return out;
+}
+#endif
+
+TEST(ShapeTessellationPixels, StrokesWithRoundCapsAndJoinsMatchCairo) {
+#ifndef LUMIO_HAVE_CAIRO
+    GTEST_SKIP() << "no cairo";
+#else
+    constexpr int32_t kSize = 64;
+    RendererDevice d(kSize, kSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    struct Case {
+        const char* what;
+        TestOutline points;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"an open polyline: caps at both ends, a join at the turns", {{10, 10}, {50, 14}, {20, 50}}, false},
+        {"a closed triangle: joins everywhere, no caps", {{12, 12}, {52, 20}, {24, 52}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GPUShapeBuilder builder;
+        builder.begin(0, 1);
+        builder.setLine(1);
+        builder.moveTo(c.points[0].first, c.points[0].second);
+        for (size_t i = 1; i < c.points.size(); ++i) builder.lineTo(c.points[i].first, c.points[i].second);
+        if (c.closed) builder.lineTo(c.points[0].first, c.points[0].second);
+        auto shape = builder.finish();
+        auto line = std::make_shared<GPULineParams>();
+        line->setWidth(8);
+        auto white = std::make_unique<GPURenderParams>();
+        white->setColor(0xffffffff);
+        line->setFill(std::move(white));
+        shape->setLineRecord(1, line);
+        GLRenderInterface& r = *d.renderer;
+        const SRECT whole{0, kSize, 0, kSize};
+        ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+        EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
+        r.endTarget();
+        const auto gpu = d.readBack();
+        const auto reference = cairoAliasedStroke(c.points, c.closed, 8.0, kSize);
+        // Away from the outline's edges (2 pixels: the round parts are polygons) the pictures agree.
+        int32_t compared = 0;
+        int32_t inked = 0;
+        for (int32_t y = 2; y + 2 < kSize; ++y) {
+            for (int32_t x = 2; x + 2 < kSize; ++x) {
+                const uint32_t ref = reference[static_cast<size_t>(y * kSize + x)];
+                bool uniform = true;
+                for (int32_t dy = -2; dy <= 2 && uniform; ++dy) {
+                    for (int32_t dx = -2; dx <= 2; ++dx) {
+                        uniform = uniform && reference[static_cast<size_t>((y + dy) * kSize + x + dx)] == ref;
+                    }
+                }
+                if (!uniform) continue;
+                ++compared;
+                if (ref == 0xffffffffu) ++inked;
+                ASSERT_EQ(gpu[static_cast<size_t>(y * kSize + x)], ref) << x << "," << y;
+            }
+        }
+        EXPECT_GT(inked, 20) << "the comparison reaches inside the stroke";
+        EXPECT_GT(compared, kSize * kSize / 2);
+    }
+#endif
+}
+
+TEST(ShapeTessellationPixels, ThinStrokesDrawAsLines) {
+    constexpr int32_t kSize = 32;
+    RendererDevice d(kSize, kSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    GPUShapeBuilder builder;
+    builder.begin(0, 1);
+    builder.setLine(1);
+    builder.moveTo(2, 16);
+    builder.lineTo(30, 16);
+    auto shape = builder.finish();
+    auto line = std::make_shared<GPULineParams>();
+    line->setWidth(1);
+    auto white = std::make_unique<GPURenderParams>();
+    white->setColor(0xffffffff);
+    line->setFill(std::move(white));
+    shape->setLineRecord(1, line);
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kSize, 0, kSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    gl().resetCounts();
+    EXPECT_TRUE(shape->draw(r, GPURenderRecord{}, nullptr));
+    EXPECT_EQ(gl().calls(GLCall::LineWidth), 1u) << "a hairline";
+    r.endTarget();
+    const auto px = d.readBack();
+    int32_t lit = 0;
+    for (int32_t x = 4; x < 28; ++x) {
+        if (px[static_cast<size_t>(15 * kSize + x)] == 0xffffffffu ||
+            px[static_cast<size_t>(16 * kSize + x)] == 0xffffffffu)
+            ++lit;
+    }
+    EXPECT_EQ(lit, 24) << "one pixel row lit along the whole line";
+}
+
+}  // namespace
+}  // namespace lumio::test

@@ -1,0 +1,140 @@
+// What the GL back end learns of the device (strings, limits and extensions injected through the
+// dispatch table), refusals while the application may not use GL, and cube textures reduced to the
+// device's cube limit.
+#include "tests/render/stage3d/gles/Context3DGLSupport.h"
+
+#include <GLES2/gl2ext.h>
+#include <gtest/gtest.h>
+
+namespace lumio {
+namespace {
+
+using stage3dtest::GLContext3DHarness;
+
+struct DeviceProbeCase {
+    const char* vendor;
+    const char* renderer;
+    const char* extensions;
+    int32_t apiMajor;
+    GLint maxTextureSize;
+    int32_t profile;
+    bool initializes;
+    bool useBufferObjects;
+    bool shadowSmallBuffers;
+    uint32_t compressedFormats;
+};
+
+constexpr const char* kProbeHalfFloatAndDerivatives =
+    "GL_OES_texture_half_float GL_OES_texture_half_float_linear GL_OES_standard_derivatives";
+
+TEST(Context3DGLDevice, ProbeDecidesProfilesQuirksAndBlockFormats) {
+    const DeviceProbeCase cases[] = {
+        // ES 3 accepts every profile; ETC2 comes with it, DXT with the s3tc extension.
+        {"Mesa", "llvmpipe", "GL_EXT_texture_compression_s3tc", 3, 4096, context3d::kProfileEnhanced, true, true, false, 0x99},
+        // A 2048 texture limit serves baseline but not baselineExtended.
+        {"Mesa", "llvmpipe", "", 3, 2048, context3d::kProfileBaseline, true, true, false, 0x88},
+        {"Mesa", "llvmpipe", "", 3, 2048, context3d::kProfileBaselineExtended, false, true, false, 0},
+        // ES 2 stops at standardConstrained, which needs half floats and derivatives.
+        {"Mesa", "llvmpipe", kProbeHalfFloatAndDerivatives, 2, 4096, context3d::kProfileStandardConstrained, true, true, false, 0},
+        {"Mesa", "llvmpipe", "GL_OES_texture_half_float", 2, 4096, context3d::kProfileStandardConstrained, false, true, false, 0},
+        {"Mesa", "llvmpipe", kProbeHalfFloatAndDerivatives, 2, 4096, context3d::kProfileStandard, false, true, false, 0},
+        // Adreno keeps vertex data in CPU memory; PowerVR keeps CPU copies of small buffers and
+        // prefers DXT5 over PVRTC with alpha.
+        {"Qualcomm", "Adreno (TM) 330", "", 3, 4096, context3d::kProfileStandard, true, false, true, 0x88},
+        {"Imagination Technologies", "PowerVR SGX 543",
+         "GL_IMG_texture_compression_pvrtc GL_EXT_texture_compression_dxt5", 2, 4096, context3d::kProfileBaseline, true, true,
+         true, 0x14},
+        // An extension name that only starts another name is not present.
+        {"Mesa", "llvmpipe", "GL_EXT_texture_compression_s3tc_srgb", 3, 4096, context3d::kProfileStandard, true, true, false, 0x88},
+    };
+    for (const DeviceProbeCase& c : cases) {
+        GLContext3DHarness harness;
+        ASSERT_TRUE(harness.glHost.usable());
+        OffscreenStage3DHost host([&harness] { return harness.glHost.makeCurrent(); }, c.apiMajor);
+        gl().overrideString(GL_VENDOR, c.vendor);
+        gl().overrideString(GL_RENDERER, c.renderer);
+        gl().overrideString(GL_EXTENSIONS, c.extensions);
+        gl().overrideInteger(GL_MAX_TEXTURE_SIZE, c.maxTextureSize);
+        Context3DGL context(host, c.profile, 40);
+        EXPECT_EQ(context.initialize(), c.initializes) << c.vendor << " " << c.renderer << " profile " << c.profile;
+        if (c.initializes) {
+            EXPECT_EQ(context.device().useBufferObjects, c.useBufferObjects) << c.renderer;
+            EXPECT_EQ(context.device().shadowSmallBuffers, c.shadowSmallBuffers) << c.renderer;
+            EXPECT_EQ(context.compressedFormats(), c.compressedFormats) << c.renderer << " " << c.extensions;
+        }
+        gl().clearOverrides();
+    }
+}
+
+TEST(Context3DGLDevice, CpuVertexDataDrawsLikeBufferObjects) {
+    GLContext3DHarness harness;
+    ASSERT_TRUE(harness.glHost.usable());
+    gl().overrideString(GL_VENDOR, "Qualcomm");
+    gl().overrideString(GL_RENDERER, "Adreno (TM) 330");
+    ASSERT_TRUE(harness.start(32, 32));
+    ASSERT_FALSE(harness.context->device().useBufferObjects);
+    harness.clear(0, 0, 0, 1);
+    harness.context->setDepthTest(false, 0);
+    harness.drawRectangle(-1, 0, 1, 1, 0.5f, {1, 0, 0, 1});
+    harness.drawRectangle(-1, -1, 1, 0, 0.5f, {0, 1, 0, 1});
+    harness.present();
+    EXPECT_EQ(harness.pixel(16, 4), 0xFFFF0000u);
+    EXPECT_EQ(harness.pixel(16, 28), 0xFF00FF00u);
+}
+
+TEST(Context3DGLDevice, NoGLCallsWhileTheApplicationMayNotUseGL) {
+    GLContext3DHarness harness;
+    ASSERT_TRUE(harness.start(32, 32));
+    harness.clear(0, 0, 0, 1);
+    harness.host.active = false;
+    gl().resetCounts();
+    EXPECT_FALSE(harness.context->clear(0, context3d::kClearAll, false, 1, 0, 0, 1, 1));
+    std::string driver;
+    harness.context->appendDriverInfo(driver);
+    EXPECT_EQ(driver, "OpenGL (Context Failed)");
+    EXPECT_EQ(gl().totalCalls(), 0u);
+    harness.host.active = true;
+    driver.clear();
+    harness.context->appendDriverInfo(driver);
+    EXPECT_EQ(driver, "OpenGL");
+}
+
+TEST(Context3DGLDevice, CubeTexturesShrinkToTheDeviceLimit) {
+    GLContext3DHarness harness;
+    ASSERT_TRUE(harness.glHost.usable());
+    gl().overrideInteger(GL_MAX_CUBE_MAP_TEXTURE_SIZE, 8);
+    ASSERT_TRUE(harness.start(32, 32));
+    CubeTextureGL* cube = harness.newCubeTexture(16);
+    // Every level of every face in one colour per face: the 16x16 level lands halved on GL level
+    // 0, and the 1x1 level falls beyond the reduced chain.
+    const std::array<uint32_t, 6> faceBgra{0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0xFF00FFFFu, 0xFFFFFF00u, 0xFFFF00FFu};
+    std::vector<uint32_t> texels(16 * 16);
+    for (uint32_t face = 0; face < 6; ++face) {
+        std::fill(texels.begin(), texels.end(), faceBgra[face]);
+        for (uint32_t level = 0; level < 5; ++level) {
+            const uint32_t size = 16u >> level;
+            cube->uploadLevel = level;
+            cube->uploadFace = face;
+            ASSERT_TRUE(cube->uploadFromMemory({reinterpret_cast<const uint8_t*>(texels.data()), size * 4, 1, size, size, false}, false));
+        }
+    }
+    EXPECT_EQ(cube->levelsDropped(), 1u);
+    VertexBufferGL* vertices = harness.newVertexBuffer({-1, -1, 0.5f, -1, 1, 0.5f, 1, 1, 0.5f, 1, -1, 0.5f}, 3);
+    IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 0, 2, 3});
+    ProgramGL* program = harness.newProgram("mov op, va0", "tex ft0, fc0, fs0 <cube,nearest,mipnone>\nmov oc, ft0");
+    for (uint32_t face = 0; face < 6; ++face) {
+        std::array<float, 4> axis{0, 0, 0, 1};
+        axis[face / 2] = face % 2 == 0 ? 1.0f : -1.0f;
+        harness.clear(0, 0, 0, 1);
+        ASSERT_TRUE(harness.context->setProgram(program));
+        ASSERT_TRUE(harness.context->setVertexBufferAt(0, vertices, 0, stage3dtest::kGLStreamFloat3, nullptr));
+        ASSERT_TRUE(harness.context->setTextureAt(0, cube, nullptr));
+        harness.setFragmentConstant(0, axis);
+        EXPECT_TRUE(harness.draw(indices, 2));
+        harness.present();
+        EXPECT_EQ(harness.pixel(16, 16), faceBgra[face]) << "face " << face;
+    }
+}
+
+}  // namespace
+}  // namespace lumio

@@ -1,0 +1,154 @@
+// The GL back end's state shadow (counted through the dispatch table) and its render targets: cube
+// faces and four colour targets at once, read back through a sampling draw.
+#include "tests/render/stage3d/gles/Context3DGLSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace lumio {
+namespace {
+
+using stage3dtest::GLContext3DHarness;
+using stage3dtest::kGLStreamFloat3;
+
+// A cleared back buffer with a quad, its buffers and the colour program bound once.
+class Context3DGLShadowScene {
+public:
+    explicit Context3DGLShadowScene(GLContext3DHarness& harness) : harness_(harness) {
+        vertices = harness.newVertexBuffer({-1, -1, 0.5f, -1, 1, 0.5f, 1, 1, 0.5f, 1, -1, 0.5f}, 3);
+        indices = harness.newIndexBuffer({0, 1, 2, 0, 2, 3});
+        program = harness.newProgram("mov op, va0", "mov oc, fc0");
+        harness.clear(0, 0, 0, 1);
+        // Every draw lands: no depth test.
+        harness.context->setDepthTest(false, 0);
+        EXPECT_TRUE(harness.context->setProgram(program));
+        EXPECT_TRUE(harness.context->setVertexBufferAt(0, vertices, 0, kGLStreamFloat3, nullptr));
+        harness.setFragmentConstant(0, {1, 0, 0, 1});
+    }
+    // The GL calls of one draw.
+    uint64_t drawCalls() {
+        gl().resetCounts();
+        EXPECT_TRUE(harness_.draw(indices, 2));
+        return gl().totalCalls();
+    }
+
+    VertexBufferGL* vertices;
+    IndexBufferGL* indices;
+    ProgramGL* program;
+
+private:
+    GLContext3DHarness& harness_;
+};
+
+TEST(Context3DGLShadowCache, ARepeatedDrawSendsOnlyTheDrawAndChangedConstants) {
+    GLContext3DHarness harness;
+    ASSERT_TRUE(harness.start(32, 32));
+    Context3DGLShadowScene scene(harness);
+    EXPECT_GT(scene.drawCalls(), 5u) << "the first draw sends the state";
+    EXPECT_EQ(scene.drawCalls(), 1u);
+    EXPECT_EQ(gl().calls(GLCall::DrawElements), 1u);
+
+    harness.setFragmentConstant(0, {0, 1, 0, 1});
+    EXPECT_EQ(scene.drawCalls(), 2u);
+    EXPECT_EQ(gl().calls(GLCall::Uniform4fv), 1u);
+    // Setting a constant to the value it already has sends nothing.
+    harness.setFragmentConstant(0, {0, 1, 0, 1});
+    EXPECT_EQ(scene.drawCalls(), 1u);
+
+    // A resource operation of the same context between draws keeps the shadow.
+    VertexBufferGL* other = harness.newVertexBuffer({0, 0, 0}, 3);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(scene.drawCalls(), 2u) << "the upload bound another array buffer";
+    EXPECT_EQ(scene.drawCalls(), 1u);
+
+    // Another user of the GL context: everything is sent again.
+    const int displayRenderer = 0;
+    harness.host.noteOtherUser(&displayRenderer);
+    EXPECT_GT(scene.drawCalls(), 10u);
+    EXPECT_EQ(gl().calls(GLCall::UseProgram), 1u);
+    EXPECT_EQ(gl().calls(GLCall::VertexAttrib4f), 16u);
+    EXPECT_EQ(scene.drawCalls(), 1u);
+    harness.present();
+    EXPECT_EQ(harness.pixel(16, 16), 0xFF00FF00u);
+}
+
+TEST(Context3DGLRenderTargets, EachCubeFaceKeepsItsOwnClear) {
+    GLContext3DHarness harness;
+    ASSERT_TRUE(harness.start(32, 32));
+    CubeTextureGL* cube = harness.newCubeTexture(16, 1, true);
+    const std::array<std::array<float, 4>, 6> faceColours{{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1},
+                                                            {1, 1, 0, 1}, {0, 1, 1, 1}, {1, 0, 1, 1}}};
+    for (uint32_t face = 0; face < 6; ++face) {
+        ASSERT_TRUE(harness.context->setRenderToTexture(cube, false, face, 0, 0));
+        const auto& c = faceColours[face];
+        harness.clear(c[0], c[1], c[2], c[3]);
+    }
+    ASSERT_TRUE(harness.context->setRenderToTexture(nullptr, false, 0, 0, 0));
+    // Six columns, each sampling the cube along one face's axis.
+    const std::array<std::array<float, 3>, 6> axes{{{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}};
+    std::vector<float> corners;
+    std::vector<uint16_t> quads;
+    for (uint32_t face = 0; face < 6; ++face) {
+        const float x0 = -1 + face / 3.0f, x1 = x0 + 1 / 3.0f;
+        const float xs[4] = {x0, x0, x1, x1}, ys[4] = {-1, 1, 1, -1};
+        for (int corner = 0; corner < 4; ++corner) {
+            corners.insert(corners.end(), {xs[corner], ys[corner], 0.5f, axes[face][0], axes[face][1], axes[face][2]});
+        }
+        const auto base = static_cast<uint16_t>(face * 4);
+        quads.insert(quads.end(), {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2), base,
+                                   static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+    }
+    VertexBufferGL* vertices = harness.newVertexBuffer(corners, 6);
+    IndexBufferGL* indices = harness.newIndexBuffer(quads);
+    ProgramGL* program = harness.newProgram("mov op, va0\nmov v0, va1", "tex ft0, v0, fs0 <cube,nearest,mipnone>\nmov oc, ft0");
+    harness.clear(0, 0, 0, 1);
+    ASSERT_TRUE(harness.context->setProgram(program));
+    ASSERT_TRUE(harness.context->setVertexBufferAt(0, vertices, 0, kGLStreamFloat3, nullptr));
+    ASSERT_TRUE(harness.context->setVertexBufferAt(1, vertices, 3, kGLStreamFloat3, nullptr));
+    ASSERT_TRUE(harness.context->setTextureAt(0, cube, nullptr));
+    EXPECT_TRUE(harness.draw(indices, 12));
+    harness.present();
+    for (uint32_t face = 0; face < 6; ++face) {
+        const auto& c = faceColours[face];
+        const uint32_t expected = 0xFF000000u | uint32_t(c[0] * 255) << 16 | uint32_t(c[1] * 255) << 8 | uint32_t(c[2] * 255);
+        EXPECT_EQ(harness.pixel(static_cast<int32_t>(face * 32 / 6 + 2), 16), expected) << "face " << face;
+    }
+}
+
+TEST(Context3DGLRenderTargets, FourTargetsTakeTheirOwnOutputs) {
+    GLContext3DHarness harness;
+    ASSERT_TRUE(harness.start(32, 32));
+    std::array<TextureGL*, 4> targets{};
+    for (TextureGL*& target : targets) target = harness.newTexture(32, 32, 1, true);
+    VertexBufferGL* vertices = harness.newVertexBuffer({-1, -1, 0.5f, -1, 1, 0.5f, 1, 1, 0.5f, 1, -1, 0.5f}, 3);
+    IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 0, 2, 3});
+    ProgramGL* writer = harness.newProgram("mov op, va0", "mov oc0, fc0\nmov oc1, fc1\nmov oc2, fc2\nmov oc3, fc3", 2);
+    for (uint32_t slot = 0; slot < 4; ++slot) ASSERT_TRUE(harness.context->setRenderToTexture(targets[slot], false, 0, 0, slot));
+    harness.clear(0, 0, 0, 1);
+    const std::array<std::array<float, 4>, 4> outputs{{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 1, 1}}};
+    for (uint32_t slot = 0; slot < 4; ++slot) harness.setFragmentConstant(slot, outputs[slot]);
+    ASSERT_TRUE(harness.context->setProgram(writer));
+    ASSERT_TRUE(harness.context->setVertexBufferAt(0, vertices, 0, kGLStreamFloat3, nullptr));
+    EXPECT_TRUE(harness.draw(indices, 2));
+    for (uint32_t slot = 0; slot < 4; ++slot) ASSERT_TRUE(harness.context->setRenderToTexture(nullptr, false, 0, 0, slot));
+
+    // Each target shown through a sampling draw.
+    VertexBufferGL* quad = harness.newVertexBuffer({-1, 1, 0.5f, 0, 0, 1, 1, 0.5f, 1, 0, -1, -1, 0.5f, 0, 1, 1, -1, 0.5f, 1, 1}, 5);
+    IndexBufferGL* quadIndices = harness.newIndexBuffer({0, 1, 2, 2, 1, 3});
+    ProgramGL* reader = harness.newProgram("mov op, va0\nmov v0, va1", "tex ft0, v0, fs0 <2d,nearest,mipnone,clamp>\nmov oc, ft0");
+    for (uint32_t slot = 0; slot < 4; ++slot) {
+        harness.clear(0, 0, 0, 1);
+        ASSERT_TRUE(harness.context->setProgram(reader));
+        ASSERT_TRUE(harness.context->setVertexBufferAt(0, quad, 0, kGLStreamFloat3, nullptr));
+        ASSERT_TRUE(harness.context->setVertexBufferAt(1, quad, 3, stage3dtest::kGLStreamFloat2, nullptr));
+        ASSERT_TRUE(harness.context->setTextureAt(0, targets[slot], nullptr));
+        EXPECT_TRUE(harness.draw(quadIndices, 2));
+        harness.present();
+        const auto& c = outputs[slot];
+        const uint32_t expected = 0xFF000000u | uint32_t(c[0] * 255) << 16 | uint32_t(c[1] * 255) << 8 | uint32_t(c[2] * 255);
+        EXPECT_EQ(harness.pixel(16, 16), expected) << "target " << slot;
+        ASSERT_TRUE(harness.context->setTextureAt(0, nullptr, nullptr));
+    }
+}
+
+}  // namespace
+}  // namespace lumio
