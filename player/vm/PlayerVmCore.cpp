@@ -1,5 +1,7 @@
 #include "player/vm/PlayerVmCore.h"
 
+#include "player/vm/PinnedObjects.h"
+
 #include <string_view>
 
 #include <pthread.h>
@@ -93,6 +95,11 @@ PlayerVmCore::PlayerVmCore(PlayerVmOwner& owner, pelgc::GC* gc, const Options& o
     initDefaultCompatibilityFlags();
     setConsoleStream(&console_);
     setStackBaseFromThread();
+}
+
+PinnedObjects& PlayerVmCore::pinnedObjects() {
+    if (pinnedObjects_ == nullptr) pinnedObjects_ = std::make_unique<PinnedObjects>(gc());
+    return *pinnedObjects_;
 }
 
 PlayerVmCore::~PlayerVmCore() {

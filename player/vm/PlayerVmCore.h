@@ -46,6 +46,7 @@ class FrameConstruction;
 class PlayerCodeContext;
 class PlayerToplevel;
 class PlayerVmOwner;
+class PinnedObjects;
 class PlayerWorkerGroup;
 class ScriptPlayer;
 class SObject;
@@ -89,6 +90,8 @@ public:
     // The worker group of the core of a player that is its own master (null in a worker's core, which
     // its group reaches through its worker).
     [[nodiscard]] PlayerWorkerGroup* workerGroup() const { return workerGroup_.get(); }
+    // The objects the core keeps alive for news from other threads (made on first use).
+    [[nodiscard]] PinnedObjects& pinnedObjects();
     // Whether the core is its player's own (not a worker's, whose player has another main player).
     [[nodiscard]] bool isMainPlayerCore() const;
     [[nodiscard]] EngineHost& engineHost() { return engineHost_; }
@@ -326,6 +329,7 @@ private:
     const bool interpretMovieBlocks_;
     // The frame's construction and frame-script queues and the deferred initialisations.
     std::unique_ptr<FrameConstruction> frameConstruction_;
+    std::unique_ptr<PinnedObjects> pinnedObjects_;
     // Last, so that it goes first: the background workers end before anything of the core goes.
     std::unique_ptr<PlayerWorkerGroup> workerGroup_;
 };

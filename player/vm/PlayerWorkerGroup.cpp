@@ -8,11 +8,14 @@
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/PlayerEntry.h"
+#include "player/core/ProcessGlobals.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/CorePlayerVmOwner.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/WorkerNotifications.h"
 #include "vm/workers/WorkerContext.h"
 #include "vm/workers/WrapperTable.h"
 
@@ -36,7 +39,25 @@ public:
     bool failed = false;
 };
 
-// A background worker of a player's group: its thread builds the worker's heap, player and VM core and
+// A background worker's player: it has no frame timer of its own; messages posted to it wake the worker's
+// run loop, which delivers them.
+class WorkerPlayer final : public CorePlayer {
+public:
+    WorkerPlayer(CorePlayer& master, pelgc::GC& gc, vexcore::WorkerRunLoop& loop)
+        : CorePlayer(master.globals(), gc, &master), loop_(loop) {}
+
+    void scheduleAsyncDelivery() override { loop_.wake(); }
+    void startAsyncService() override { loop_.wake(); }
+
+private:
+    vexcore::WorkerRunLoop& loop_;
+};
+
+// How long one step of a worker's run loop may spend delivering messages (ms).
+constexpr int32_t kWorkerMessageBudgetMs = 100;
+
+// A worker of a player's group (the primordial one included). It tells the workers listening for its
+// state of every start and end. A background worker's thread builds the worker's heap, player and VM core and
 // plays the worker's code bytes as the player's root movie.
 class PlayerWorkerContext final : public vexcore::WorkerContext {
 public:
@@ -44,6 +65,16 @@ public:
                         const EngineBlocks& blocks, bool interpretMovieBlocks)
         : WorkerContext(id, parentId, group), master_(master), blocks_(blocks),
           interpretMovieBlocks_(interpretMovieBlocks) {}
+
+    void onStateChanged(WorkerState state) override {
+        if (master_ == nullptr) return;
+        if (state != WorkerState::kRunning && state != WorkerState::kTerminated && state != WorkerState::kFailedWithError) {
+            return;
+        }
+        for (int64_t listener : stateListeners()) {
+            WorkerNotifications::postWorkerState(master_->globals().asyncManager(), listener, *this);
+        }
+    }
 
     void runWorker() override {
         // A worker needs a master player to make its own from; a thread that may not enter the heap
@@ -62,7 +93,7 @@ public:
 private:
     void runPlayer(pelgc::GC& gc) {
         // The player lives in its heap's memory; it is closed (releasing its VM) before the heap goes.
-        const std::unique_ptr<CorePlayer> player = std::make_unique<CorePlayer>(master_->globals(), gc, master_);
+        const std::unique_ptr<CorePlayer> player = std::make_unique<WorkerPlayer>(*master_, gc, runLoop());
         WorkerVmOwner owner(*player);
         PlayerVmCore::Options options;
         options.worker = true;
@@ -76,6 +107,8 @@ private:
         PlayerVmCore& core = *started.core;
         player->setVm(std::move(started.core));
         group().bindCore(*this, &core);
+        ASyncManager& messages = player->globals().asyncManager();
+        setEventReceiverId(WorkerNotifications::openReceiver(*player));
         // The worker runs from the moment its VM is ready for its code.
         if (group().stateOf(*this) == WorkerState::kBooting) group().setState(*this, WorkerState::kRunning);
         {
@@ -90,8 +123,19 @@ private:
             const bool failed = owner.failed || content.rootMovie().status() != LoadStatus::Ok;
             if (failed) group().setState(*this, WorkerState::kFailedWithError);
             // The run loop runs until the worker is stopped (at once when that happened already).
-            if (!failed && !isTerminateRequested()) (void)runLoop().run([] {});
+            if (!failed && !isTerminateRequested()) {
+                (void)runLoop().run([&] {
+                    PlayerEntry entry(player.get());
+                    (void)entry.run([&] {
+                        player->processMessages(kWorkerMessageBudgetMs);
+                        messages.serve(player.get());
+                    });
+                });
+            }
         }
+        const int64_t receiverId = eventReceiverId();
+        setEventReceiverId(-1);
+        WorkerNotifications::closeReceiver(messages, receiverId);
         group().coreShutDown(*this);
         vexcore::WrapperTable::forgetCore(core);
         player->close();
@@ -111,9 +155,13 @@ PlayerWorkerGroup::PlayerWorkerGroup(PlayerVmCore& core, PlayerVmOwner& owner, c
     primordial_ = group_->newWorker(nullptr);
     group_->bindCore(*primordial_, &core);
     group_->setState(*primordial_, WorkerState::kRunning);
+    if (CorePlayer* player = owner_.player()) primordial_->setEventReceiverId(WorkerNotifications::openReceiver(*player));
 }
 
 PlayerWorkerGroup::~PlayerWorkerGroup() {
+    const int64_t receiverId = primordial_->eventReceiverId();
+    primordial_->setEventReceiverId(-1);
+    if (CorePlayer* player = owner_.player()) WorkerNotifications::closeReceiver(player->globals().asyncManager(), receiverId);
     group_->coreShutDown(*primordial_);
     primordial_.reset();
     group_->requestShutdown();

@@ -1,5 +1,6 @@
 #include "vm/workers/ChannelState.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -67,6 +68,7 @@ ChannelState::SendResult ChannelState::send(WorkerContext* caller, int32_t queue
     if (status_ != ChannelStatus::kOpen) return SendResult::kNotDelivered;
     // 2. The value into the queue; every waiter re-checks the channel.
     queue_.push(makeItem());
+    notifyMessage();
     waiters_.signalAll();
     // 3. A limit of 0 waits until everything queued has been received.
     if (queueLimit == 0) {
@@ -85,15 +87,34 @@ std::unique_ptr<SharedItem> ChannelState::receive(WorkerContext* caller, bool bl
         if (!registration.waitForChange()) return nullptr;
     }
     std::unique_ptr<SharedItem> item = queue_.pop();
-    if (status_ == ChannelStatus::kClosing && queue_.isEmpty()) status_ = ChannelStatus::kClosed;
+    if (status_ == ChannelStatus::kClosing && queue_.isEmpty()) enterStatus(ChannelStatus::kClosed);
     waiters_.signalAll();
     return item;
 }
 
 void ChannelState::close() {
     MonitorLock lock(waiters_);
-    if (status_ == ChannelStatus::kOpen) status_ = queue_.isEmpty() ? ChannelStatus::kClosed : ChannelStatus::kClosing;
+    if (status_ == ChannelStatus::kOpen) enterStatus(queue_.isEmpty() ? ChannelStatus::kClosed : ChannelStatus::kClosing);
     waiters_.signalAll();
+}
+
+void ChannelState::addListener(ChannelListener* listener) {
+    MonitorLock lock(waiters_);
+    listeners_.push_back(listener);
+}
+
+void ChannelState::removeListener(ChannelListener* listener) {
+    MonitorLock lock(waiters_);
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void ChannelState::notifyMessage() {
+    for (auto listener = listeners_.rbegin(); listener != listeners_.rend(); ++listener) (*listener)->onMessage();
+}
+
+void ChannelState::enterStatus(ChannelStatus status) {
+    status_ = status;
+    for (auto listener = listeners_.rbegin(); listener != listeners_.rend(); ++listener) (*listener)->onStateChanged(status);
 }
 
 }  // namespace vexcore

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vexcore {
 
@@ -15,6 +16,18 @@ class WorkerContext;
 
 // The states of a message channel, in the order a channel goes through them.
 enum class ChannelStatus : int32_t { kOpen = 0, kClosing = 1, kClosed = 2 };
+
+// A party that wants to hear of a channel's messages and state changes (each script object bound to the
+// channel has one). The calls come on the thread that changed the channel, with the channel's monitor
+// held: a listener only records or posts the news, it never calls back into the channel's waits.
+class ChannelListener {
+public:
+    virtual ~ChannelListener() = default;
+    // A message was queued.
+    virtual void onMessage() = 0;
+    // The channel entered status.
+    virtual void onStateChanged(ChannelStatus status) = 0;
+};
 
 // The shared part of a message channel, outside every worker's heap: values travel in one direction,
 // from the sending worker to the receiving one, first in first out. Senders and receivers block on the
@@ -56,6 +69,11 @@ public:
     // An open channel becomes closed (nothing queued) or closing; every blocked sender and receiver wakes.
     void close();
 
+    // Listeners hear of every later message and state change, the last added first. A listener is
+    // removed before it is destroyed.
+    void addListener(ChannelListener* listener);
+    void removeListener(ChannelListener* listener);
+
 private:
     const int32_t id_;
     const int32_t senderId_;
@@ -63,6 +81,10 @@ private:
     WaitList waiters_;
     ChannelStatus status_ = ChannelStatus::kOpen;
     ItemQueue queue_;
+    std::vector<ChannelListener*> listeners_;
+
+    void notifyMessage();
+    void enterStatus(ChannelStatus status);
 };
 
 }  // namespace vexcore

@@ -81,4 +81,19 @@ size_t WorkerContext::sharedPropertyCount() {
     return sharedProperties_.size();
 }
 
+void WorkerContext::addStateListener(int64_t receiverId) {
+    MonitorLock lock(stateListenersMonitor_);
+    stateListeners_.insert(receiverId);
+}
+
+void WorkerContext::removeStateListener(int64_t receiverId) {
+    MonitorLock lock(stateListenersMonitor_);
+    stateListeners_.erase(receiverId);
+}
+
+std::vector<int64_t> WorkerContext::stateListeners() {
+    MonitorLock lock(stateListenersMonitor_);
+    return {stateListeners_.begin(), stateListeners_.end()};
+}
+
 }  // namespace vexcore

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,17 @@ public:
     }
     [[nodiscard]] size_t sharedPropertyCount();
 
+    // ---- Who listens for this worker's state --------------------------------------------------------------
+    // The id under which this worker's thread takes notifications from other threads (the player's
+    // message receiver of the worker); -1 until it has one and again once it is gone.
+    [[nodiscard]] int64_t eventReceiverId() const { return eventReceiverId_.load(std::memory_order_acquire); }
+    void setEventReceiverId(int64_t id) { eventReceiverId_.store(id, std::memory_order_release); }
+    // The event receivers of the workers that listen for this worker's state changes; adding one twice
+    // keeps one entry.
+    void addStateListener(int64_t receiverId);
+    void removeStateListener(int64_t receiverId);
+    [[nodiscard]] std::vector<int64_t> stateListeners();
+
     // The loop the worker's thread runs once its main script has run, until the worker is stopped.
     [[nodiscard]] WorkerRunLoop& runLoop() { return runLoop_; }
 
@@ -104,6 +116,9 @@ private:
     std::atomic<bool> failed_{false};
     std::atomic<bool> terminateRequested_{false};
     WorkerRunLoop runLoop_;
+    std::atomic<int64_t> eventReceiverId_{-1};
+    RecursiveMonitor stateListenersMonitor_;
+    std::set<int64_t> stateListeners_;
 };
 
 }  // namespace vexcore

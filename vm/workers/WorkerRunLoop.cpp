@@ -26,15 +26,22 @@ bool WorkerRunLoop::run(const std::function<void()>& step) {
         hasRun_ = true;
     }
     for (;;) {
+        bool woken = false;
         {
             MonitorLock lock(monitor_);
-            while (!stopRequested_ && Clock::now() < nextStep) (void)monitor_.timedWait(millisUntil(nextStep));
+            while (!stopRequested_ && !wakeRequested_ && Clock::now() < nextStep) {
+                (void)monitor_.timedWait(millisUntil(nextStep));
+            }
             if (stopRequested_) return true;
+            woken = wakeRequested_ && Clock::now() < nextStep;
+            wakeRequested_ = false;
         }
-        // The step runs unlocked, so that it may stop the loop.
-        nextStep += std::chrono::milliseconds(kStepIntervalMillis);
-        // A step that took longer than the interval does not make the loop race to catch up.
-        if (nextStep < Clock::now()) nextStep = Clock::now();
+        // The step runs unlocked, so that it may stop or wake the loop.
+        if (!woken) {
+            nextStep += std::chrono::milliseconds(kStepIntervalMillis);
+            // A step that took longer than the interval does not make the loop race to catch up.
+            if (nextStep < Clock::now()) nextStep = Clock::now();
+        }
         step();
     }
 }
@@ -42,6 +49,12 @@ bool WorkerRunLoop::run(const std::function<void()>& step) {
 void WorkerRunLoop::stop() {
     MonitorLock lock(monitor_);
     stopRequested_ = true;
+    monitor_.broadcast();
+}
+
+void WorkerRunLoop::wake() {
+    MonitorLock lock(monitor_);
+    wakeRequested_ = true;
     monitor_.broadcast();
 }
 

@@ -25,6 +25,9 @@ public:
     bool run(const std::function<void()>& step);
     // Any thread.
     void stop();
+    // Any thread: the loop runs a step at once (work was posted to the worker), keeping its interval for
+    // the regular steps. A wake before run makes run's first wait end at once.
+    void wake();
 
     [[nodiscard]] bool isStopRequested();
 
@@ -32,6 +35,7 @@ private:
     RecursiveMonitor monitor_;
     bool stopRequested_ = false;
     bool hasRun_ = false;
+    bool wakeRequested_ = false;
 };
 
 }  // namespace vexcore

@@ -1,7 +1,10 @@
 // A worker: a further copy of the runtime with its own VM and heap, running on a thread of its own.
+// Listeners for "workerState" hear of the worker's start and end.
 package lumio.system {
+  import lumio.events.EventDispatcher;
+
   [native(cls="WorkerClass", instance="WorkerObject", methods="auto")]
-  public final class Worker {
+  public final class Worker extends EventDispatcher {
     public static native function get isSupported():Boolean;
     // The worker the calling script runs in.
     public static native function get current():Worker;

@@ -3,6 +3,7 @@
 // player's root movie. The worker's document class talks back through its shared properties.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -10,13 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "player/core/NetworkASync.h"
 #include "player/core/ProcessGlobals.h"
+#include "player/vm/MessageItems.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerWorkerGroup.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "tests/support/player/TestPlayer.h"
 #include "vm/workers/Aggregate.h"
-#include "vm/workers/MessageItems.h"
 #include "vm/workers/SharedItem.h"
 #include "vm/workers/WorkerContext.h"
 
@@ -91,6 +93,16 @@ TEST_F(PlayerWorkersTest, AMainPlayersCoreIsThePrimordialWorkerOfItsOwnGroup) {
               "");
 }
 
+// A message that records the thread it was delivered on.
+class ThreadRecordingMessage final : public NetworkASyncMessageImpl {
+public:
+    explicit ThreadRecordingMessage(std::atomic<std::thread::id>& deliveredOn) : deliveredOn_(deliveredOn) {}
+    void deliver(NetworkASync& /*receiver*/) override { deliveredOn_.store(std::this_thread::get_id()); }
+
+private:
+    std::atomic<std::thread::id>& deliveredOn_;
+};
+
 // The worker's document class runs on the worker's own core (where it is not the primordial worker),
 // reads what the creating worker stored before the start and answers; it then keeps running until it is
 // terminated.
@@ -105,9 +117,19 @@ TEST_F(PlayerWorkersTest, ABackgroundWorkerPlaysItsCodeAsItsRootMovieUntilTermin
         EXPECT_EQ(sharedText(core, *worker, "greeting"), "worker primordial false, supported true");
         EXPECT_EQ(workers.group().stateOf(*worker), WorkerState::kRunning);
 
+        // The running worker's thread takes messages posted to its receiver and delivers them.
+        ASSERT_GE(worker->eventReceiverId(), 0);
+        std::atomic<std::thread::id> deliveredOn{};
+        NetworkASync::postMessageIfRegistered(globals.asyncManager(), worker->eventReceiverId(),
+                                              std::make_unique<ThreadRecordingMessage>(deliveredOn));
+        ASSERT_TRUE(waitUntil([&] { return deliveredOn.load() != std::thread::id(); }));
+        EXPECT_NE(deliveredOn.load(), std::this_thread::get_id());
+
         EXPECT_EQ(workers.group().terminate(worker->id(), &core), vexcore::Aggregate::TerminateResult::kTerminated);
         ASSERT_TRUE(waitUntil([&] { return worker->isFinished(); }));
         EXPECT_EQ(workers.group().stateOf(*worker), WorkerState::kTerminated);
+        // An ended worker takes no more messages.
+        EXPECT_EQ(worker->eventReceiverId(), -1);
     });
 }
 

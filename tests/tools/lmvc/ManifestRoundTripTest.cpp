@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "tests/tools/lmvc/LmvcCommand.h"
 #include "tools/lmvc/dump/MovieDumper.h"
 #include "tools/lmvc/format/ComposeError.h"
 #include "tools/lmvc/format/Compression.h"
+#include "tools/lmvc/format/TagCodes.h"
 #include "tools/lmvc/manifest/ManifestMovie.h"
 
 namespace lmvc::testing {
@@ -112,6 +114,25 @@ TEST(ManifestEntries, RoundTripThroughTheDump) {
   }
 }
 
+// A binary entry of "movie" holds the bytes of the other manifest's movie as lmvc writes it (compressed
+// as that manifest says), and its code tags follow the embedding movie's stub setting.
+TEST(ManifestEntries, BinaryMovieHoldsTheEmbeddedManifestsMovie) {
+  const ScratchFolder folder("embedded");
+  writeText(folder / "inner.json", R"({"version": 20, "compress": "zlib", "frames": [[{"label": "inside"}]]})");
+  writeText(folder / "outer.json", R"({"attributes": false, "end": false,
+                                       "frames": [[{"binary": {"id": 3, "movie": "inner.json"}}]]})");
+  const ManifestMovie inner = composeManifestMovie({folder / "inner.json", {}, false});
+  const std::vector<std::uint8_t> expected = compressMovie(serialize(inner.movie), Compression::Zlib);
+  const ManifestMovie outer = composeManifestMovie({folder / "outer.json", {}, false});
+  ASSERT_FALSE(outer.movie.tags.empty());
+  const Tag& binary = outer.movie.tags.front();
+  EXPECT_EQ(binary.code, static_cast<std::uint16_t>(TagCode::DefineBinaryData));
+  // The character id (2 bytes) and the reserved word (4 bytes) come before the bytes.
+  ASSERT_EQ(binary.body.size(), expected.size() + 6);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), binary.body.begin() + 6));
+  EXPECT_EQ(binary.body[6], 'C') << "the embedded movie keeps its own compression";
+}
+
 TEST(ManifestHeader, FieldsAttributesAndOverrides) {
   const ScratchFolder folder("header");
   struct Case {
@@ -188,6 +209,9 @@ TEST(ManifestErrors, NameTheFileAndTheJsonPath) {
       {R"({"size": [1, 2, 3]})", "size: expected [width, height]"},
       {R"({"frames": [[{"code": {"sources": ["Missing.ls"]}}]]})", "frames[0][0].code: "},
       {"{\"frames\": [", "not JSON"},
+      {R"({"frames": [[{"binary": {"id": 1, "text": "", "movie": "movie.json"}}]]})",
+       "frames[0][0].binary: a binary entry has one of \"file\", \"text\" or \"movie\""},
+      {R"({"frames": [[{"binary": {"id": 1, "movie": "movie.json"}}]]})", "the manifest embeds itself"},
   };
   for (const Case& c : cases) {
     writeText(folder / "movie.json", c.manifest);

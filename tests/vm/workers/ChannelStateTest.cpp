@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -65,6 +66,39 @@ TEST_F(ChannelStateTest, ClosingWithQueuedMessagesClosesOnTheLastReceive) {
     EXPECT_EQ(channel_->status(), ChannelStatus::kClosed);
     // Closed and empty: a blocking receive does not wait.
     EXPECT_EQ(channel_->receive(nullptr, true), nullptr);
+}
+
+// Records what a listener hears, as text: "m" for a message, the status number for a state change.
+class RecordingChannelListener final : public ChannelListener {
+public:
+    RecordingChannelListener(std::string& log, char name) : log_(log), name_(name) {}
+    void onMessage() override { log_ += std::string(1, name_) + "m "; }
+    void onStateChanged(ChannelStatus status) override {
+        log_ += std::string(1, name_) + std::to_string(static_cast<int>(status)) + " ";
+    }
+
+private:
+    std::string& log_;
+    char name_;
+};
+
+// Listeners hear every message and every state change, the last added first; a removed one hears
+// nothing more; a close of a closed channel and a receive that leaves it closing tell nobody.
+TEST_F(ChannelStateTest, ListenersHearMessagesAndStateChangesLastAddedFirst) {
+    std::string log;
+    RecordingChannelListener first(log, 'a');
+    RecordingChannelListener second(log, 'b');
+    channel_->addListener(&first);
+    channel_->addListener(&second);
+    (void)channel_->send(nullptr, -1, message(1));
+    (void)channel_->send(nullptr, -1, message(2));
+    channel_->close();
+    (void)channel_->receive(nullptr, false);
+    channel_->removeListener(&second);
+    (void)channel_->receive(nullptr, false);
+    channel_->close();
+    EXPECT_EQ(log, "bm am bm am b1 a1 a2 ");
+    channel_->removeListener(&first);
 }
 
 TEST_F(ChannelStateTest, EmptyChannelClosesAtOnce) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "tests/vm/workers/WorkerTestSupport.h"
@@ -40,6 +41,23 @@ TEST(WorkerRunLoopTest, AStepMayStopTheLoop) {
     }));
     // The second step came one interval after the first.
     EXPECT_EQ(steps.load(), 2);
+}
+
+// A wake runs a step at once, without waiting for the interval: three wakes give three more steps long
+// before three intervals could pass (the wakes come from the steps themselves, so none is lost).
+TEST(WorkerRunLoopTest, AWakeRunsAStepAtOnce) {
+    WorkerRunLoop loop;
+    int steps = 0;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(loop.run([&] {
+        if (++steps == 4) {
+            loop.stop();
+        } else {
+            loop.wake();
+        }
+    }));
+    EXPECT_EQ(steps, 4);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2 * WorkerRunLoop::kStepIntervalMillis));
 }
 
 }  // namespace

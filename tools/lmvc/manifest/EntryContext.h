@@ -19,6 +19,8 @@ struct EntryContext {
   bool stubs = false;
   double framesPerSecond = 24;  // paces stream sounds
   std::set<std::uint16_t> definedIds;
+  // The manifests being composed, outermost first (this one last): a movie may not embed itself.
+  std::vector<std::filesystem::path> manifestChain;
 
   [[nodiscard]] std::filesystem::path pathOf(const JsonValue& value) const;
   // Reads the file a value names; a missing file is an error at the value.

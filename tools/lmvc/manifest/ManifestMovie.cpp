@@ -77,8 +77,15 @@ MovieHeader headerOf(const JsonValue& manifest) {
 
 }  // namespace
 
-ManifestMovie composeManifestMovie(const ManifestContext& context) {
+ManifestMovie composeManifestMovie(const ManifestContext& context,
+                                   const std::vector<std::filesystem::path>& embeddingChain) {
   const std::string file = context.manifest.string();
+  std::vector<std::filesystem::path> chain = embeddingChain;
+  std::error_code ignored;
+  chain.push_back(std::filesystem::weakly_canonical(context.manifest, ignored));
+  for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+    if (chain[i] == chain.back()) throw ComposeError(file, "the manifest embeds itself");
+  }
   std::ifstream in(context.manifest);
   if (!in) throw ComposeError(file, "cannot read the manifest");
   nlohmann::json json;
@@ -107,7 +114,7 @@ ManifestMovie composeManifestMovie(const ManifestContext& context) {
     tags.push_back({static_cast<std::uint16_t>(TagCode::FileAttributes), body.take(), false});
   }
   EntryContext entries{context.manifest.parent_path(), context.defaultBlocks, context.stubs,
-                       result.movie.header.frameRate / 256.0, {}};
+                       result.movie.header.frameRate / 256.0, {}, std::move(chain)};
   if (const auto background = manifest.optional("background")) writeBackground(*background, entries, tags);
   writeTimeline(manifest, entries, tags);
   if (manifest.booleanOr("end", true)) tags.push_back({static_cast<std::uint16_t>(TagCode::End), {}, false});

@@ -25,6 +25,8 @@ struct ManifestMovie {
   std::optional<Compression> compression;  // the manifest's "compress"
 };
 
-[[nodiscard]] ManifestMovie composeManifestMovie(const ManifestContext& context);
+// embeddingChain: the manifests that embed this one (binary entries of "movie"), outermost first.
+[[nodiscard]] ManifestMovie composeManifestMovie(const ManifestContext& context,
+                                               const std::vector<std::filesystem::path>& embeddingChain = {});
 
 }  // namespace lmvc

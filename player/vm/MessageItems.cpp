@@ -1,9 +1,9 @@
-#include "vm/workers/MessageItems.h"
+#include "player/vm/MessageItems.h"
 
-#include "vm/workers/MessageChannelObject.h"
+#include "player/vm/MessageChannelObject.h"
 #include "vm/workers/SharedStateItem.h"
 #include "vm/workers/SharedValues.h"
-#include "vm/workers/WorkerObject.h"
+#include "player/vm/WorkerObject.h"
 
 namespace vexcore {
 

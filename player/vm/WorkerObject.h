@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/gc/GCMember.h"
+#include "player/events/EventDispatcherObject.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/bytearray/FixedHeapRef.h"
-#include "vm/core/ScriptObject.h"
 #include "vm/workers/WorkerContext.h"
 
 namespace vexcore {
@@ -13,8 +13,9 @@ class Toplevel;
 
 // An instance of lumio.system::Worker: one worker as a script of some worker sees it. Each VM core has at
 // most one live Worker object per worker; an object without a worker (made by script code) is detached
-// and does nothing.
-class WorkerObject final : public ScriptObject {
+// and does nothing. Listening for "workerState" registers the calling worker with the worker's state
+// listeners and keeps the object alive until the worker has ended or the listeners are removed.
+class WorkerObject final : public EventDispatcherObject {
 public:
     WorkerObject(DispatchTable* vtable, ScriptObject* delegate);
     // Leaves the core's table of worker objects and lets the worker go.
@@ -28,6 +29,12 @@ public:
     void setByteCode(ByteArrayObject* bytes) { byteCode_ = bytes; }
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
+    void listenerAdded(String* type) override;
+    void listenerRemoved(String* type) override;
+
+    // Delivers a change of the worker's state to this object's listeners (on its own core's thread); a
+    // worker that has ended lets the object go.
+    void dispatchStateChange();
 
     // The toplevel's Worker object for the worker: the one it has, or a new one bound to it (null when the
     // core has no Worker class).
@@ -36,6 +43,8 @@ public:
     static ScriptObject* createInstance(ClassClosure* classObject);
 
 private:
+    [[nodiscard]] bool isStateType(String* type);
+
     FixedHeapRef<WorkerContext> context_;
     pelgc::GCMember<ByteArrayObject> byteCode_;
 };

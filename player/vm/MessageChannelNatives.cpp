@@ -3,8 +3,8 @@
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/workers/MessageChannelObject.h"
-#include "vm/workers/MessageItems.h"
+#include "player/vm/MessageChannelObject.h"
+#include "player/vm/MessageItems.h"
 #include "vm/workers/PlayerErrorIds.h"
 #include "vm/workers/WorkerContext.h"
 
@@ -14,14 +14,14 @@ namespace {
 
 // IOError 3738 for the use of a closed channel, except in a background worker that is being stopped
 // (its script is about to end anyway).
-void raiseIfClosed(MethodEnv* env) {
+void raiseIfChannelClosed(MethodEnv* env) {
     WorkerContext* caller = env->core()->workerContext();
     if (caller != nullptr && !caller->isPrimordial() && caller->isTerminateRequested()) return;
     env->toplevel()->throwIOError(playerError(PlayerErrorId::ChannelClosed));
 }
 
 // The channel of an object made by script code: one that is closed and has no ends.
-ChannelState* channelOf(MethodEnv* env, MessageChannelObject* self) {
+ChannelState* boundChannelOf(MethodEnv* env, MessageChannelObject* self) {
     if (self->channel() == nullptr) env->toplevel()->throwIOError(playerError(PlayerErrorId::ChannelClosed));
     return self->channel();
 }
@@ -31,24 +31,24 @@ ChannelState* channelOf(MethodEnv* env, MessageChannelObject* self) {
 void MessageChannel_send(MethodEnv* env, MessageChannelObject* self, Atom value, int32_t queueLimit) {
     Toplevel& toplevel = *env->toplevel();
     if (!self->isSender()) toplevel.throwArgumentError(playerError(PlayerErrorId::ChannelNotSender));
-    ChannelState& channel = *channelOf(env, self);
-    if (channel.status() != ChannelStatus::kOpen) raiseIfClosed(env);
+    ChannelState& channel = *boundChannelOf(env, self);
+    if (channel.status() != ChannelStatus::kOpen) raiseIfChannelClosed(env);
     const ChannelState::SendResult result = channel.send(env->core()->workerContext(), queueLimit, [&] {
         return MessageItems::makeItem(toplevel, value);
     });
     if (result == ChannelState::SendResult::kNotDelivered && channel.status() != ChannelStatus::kOpen) {
-        raiseIfClosed(env);
+        raiseIfChannelClosed(env);
     }
 }
 
 Atom MessageChannel_receive(MethodEnv* env, MessageChannelObject* self, bool blockUntilReceived) {
     Toplevel& toplevel = *env->toplevel();
     if (!self->isReceiver()) toplevel.throwArgumentError(playerError(PlayerErrorId::ChannelNotReceiver));
-    ChannelState& channel = *channelOf(env, self);
-    if (channel.status() == ChannelStatus::kClosed) raiseIfClosed(env);
+    ChannelState& channel = *boundChannelOf(env, self);
+    if (channel.status() == ChannelStatus::kClosed) raiseIfChannelClosed(env);
     std::unique_ptr<SharedItem> item = channel.receive(env->core()->workerContext(), blockUntilReceived);
     if (item != nullptr) return item->toAtom(toplevel);
-    if (blockUntilReceived && channel.status() == ChannelStatus::kClosed) raiseIfClosed(env);
+    if (blockUntilReceived && channel.status() == ChannelStatus::kClosed) raiseIfChannelClosed(env);
     return kUndefinedAtom;
 }
 

@@ -7,10 +7,10 @@
 #include "vm/runtime/Toplevel.h"
 #include "vm/workers/Aggregate.h"
 #include "vm/workers/ChannelState.h"
-#include "vm/workers/MessageChannelObject.h"
-#include "vm/workers/MessageItems.h"
+#include "player/vm/MessageChannelObject.h"
+#include "player/vm/MessageItems.h"
 #include "vm/workers/PlayerErrorIds.h"
-#include "vm/workers/WorkerObject.h"
+#include "player/vm/WorkerObject.h"
 
 #include <string_view>
 
@@ -19,15 +19,15 @@ namespace vexcore {
 namespace {
 
 // The worker the calling script runs in; null outside every worker group.
-WorkerContext* callerWorker(MethodEnv* env) { return env->core()->workerContext(); }
+WorkerContext* callingWorkerOf(MethodEnv* env) { return env->core()->workerContext(); }
 
-std::string_view keyBytes(const StringUtf8Buffer& key) {
+std::string_view sharedPropertyKeyBytes(const StringUtf8Buffer& key) {
     return {key.data(), static_cast<std::size_t>(key.length())};
 }
 
 // What scripts see of a worker's state: the states before running read "new", the ones while running
 // (termination requested included) "running", every end "terminated"; a Worker without a worker "aborted".
-const char* stateName(const WorkerContext* context, WorkerState state) {
+const char* workerStateName(const WorkerContext* context, WorkerState state) {
     if (context == nullptr) return "aborted";
     switch (state) {
         case WorkerState::kCreated:
@@ -46,10 +46,10 @@ const char* stateName(const WorkerContext* context, WorkerState state) {
 
 // ---- Worker ------------------------------------------------------------------------------------------------
 
-bool Worker_static_get_isSupported(MethodEnv* env, ClassClosure* /*cls*/) { return callerWorker(env) != nullptr; }
+bool Worker_static_get_isSupported(MethodEnv* env, ClassClosure* /*cls*/) { return callingWorkerOf(env) != nullptr; }
 
 Atom Worker_static_get_current(MethodEnv* env, ClassClosure* /*cls*/) {
-    WorkerContext* context = callerWorker(env);
+    WorkerContext* context = callingWorkerOf(env);
     WorkerObject* object = context != nullptr ? WorkerObject::objectFor(*env->toplevel(), *context) : nullptr;
     return object != nullptr ? object->toAtom() : kNullObjectAtom;
 }
@@ -61,7 +61,7 @@ bool Worker_get_isPrimordial(MethodEnv* /*env*/, WorkerObject* self) {
 String* Worker_internalGetState(MethodEnv* env, WorkerObject* self) {
     WorkerContext* context = self->context();
     const WorkerState state = context != nullptr ? context->group().stateOf(*context) : WorkerState::kCreated;
-    return env->core()->internConstantStringLatin1(stateName(context, state));
+    return env->core()->internConstantStringLatin1(workerStateName(context, state));
 }
 
 void Worker_start(MethodEnv* env, WorkerObject* self) {
@@ -73,7 +73,7 @@ void Worker_start(MethodEnv* env, WorkerObject* self) {
     if (group.stateOf(*context) != WorkerState::kCreated) {
         toplevel->throwIllegalOperationError(ErrorId::WorkerAlreadyStarted);
     }
-    WorkerContext* caller = callerWorker(env);
+    WorkerContext* caller = callingWorkerOf(env);
     if (caller == nullptr || context->parentId() != caller->id()) {
         toplevel->throwIllegalOperationError(ErrorId::WorkerIllegalCallToStart);
     }
@@ -108,7 +108,7 @@ void Worker_internalSetSharedProperty(MethodEnv* env, WorkerObject* self, String
     if (context == nullptr) return;
     std::unique_ptr<SharedItem> item = MessageItems::makeItem(*env->toplevel(), value);
     StringUtf8Buffer keyText(key);
-    context->setSharedProperty(keyBytes(keyText), std::move(item));
+    context->setSharedProperty(sharedPropertyKeyBytes(keyText), std::move(item));
 }
 
 Atom Worker_internalGetSharedProperty(MethodEnv* env, WorkerObject* self, String* key) {
@@ -117,7 +117,7 @@ Atom Worker_internalGetSharedProperty(MethodEnv* env, WorkerObject* self, String
     StringUtf8Buffer keyText(key);
     Toplevel& toplevel = *env->toplevel();
     // Every read makes a new value in the calling worker (the store stays locked meanwhile).
-    return context->visitSharedProperty(keyBytes(keyText), [&](SharedItem* item) {
+    return context->visitSharedProperty(sharedPropertyKeyBytes(keyText), [&](SharedItem* item) {
         return item != nullptr ? item->toAtom(toplevel) : kUndefinedAtom;
     });
 }
@@ -136,11 +136,11 @@ Atom Worker_createMessageChannel(MethodEnv* env, WorkerObject* self, Atom receiv
 
 // ---- WorkerDomain ------------------------------------------------------------------------------------------
 
-bool WorkerDomain_static_get_isSupported(MethodEnv* env, ClassClosure* /*cls*/) { return callerWorker(env) != nullptr; }
+bool WorkerDomain_static_get_isSupported(MethodEnv* env, ClassClosure* /*cls*/) { return callingWorkerOf(env) != nullptr; }
 
 Atom WorkerDomain_createWorker(MethodEnv* env, ScriptObject* /*self*/, Atom code, bool /*giveAppPrivileges*/) {
     Toplevel& toplevel = *env->toplevel();
-    WorkerContext* caller = callerWorker(env);
+    WorkerContext* caller = callingWorkerOf(env);
     if (caller == nullptr) return kNullObjectAtom;
     ByteArrayObject* bytes = ByteArrayObject::fromAtom(code);
     if (bytes == nullptr) toplevel.throwArgumentError(ErrorId::ParameterNull, "lmv");
@@ -157,7 +157,7 @@ Atom WorkerDomain_internalListWorkers(MethodEnv* env, ScriptObject* /*self*/) {
     Toplevel& toplevel = *env->toplevel();
     // Each object goes into the (collected) array as soon as it is made.
     ScriptObject* workers = toplevel.newArray(nullptr, 0);
-    if (WorkerContext* caller = callerWorker(env)) {
+    if (WorkerContext* caller = callingWorkerOf(env)) {
         uint32_t count = 0;
         for (FixedHeapRef<WorkerContext>& context : caller->group().runningWorkers()) {
             if (WorkerObject* object = WorkerObject::objectFor(toplevel, *context)) {

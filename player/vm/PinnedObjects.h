@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <unordered_set>
+
+#include "platform/gc/GCRoot.h"
+
+namespace vexcore {
+class ScriptObject;
+}
+
+namespace lumio {
+
+// Script objects a core keeps alive although script code may hold no reference to them, because news
+// for them can come from other threads (a Worker with "workerState" listeners). A root over its own
+// allocation that traces every pinned object.
+class PinnedObjects final : public pelgc::GCRoot {
+public:
+    explicit PinnedObjects(pelgc::GC* gc) : GCRoot(gc, this, sizeof(*this), true) {}
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    // Pinning twice keeps one entry; unpin releases it.
+    void pin(vexcore::ScriptObject* object) { objects_.insert(object); }
+    void unpin(vexcore::ScriptObject* object) { objects_.erase(object); }
+    [[nodiscard]] bool isPinned(vexcore::ScriptObject* object) const { return objects_.count(object) != 0; }
+
+private:
+    std::unordered_set<vexcore::ScriptObject*> objects_;
+};
+
+}  // namespace lumio
