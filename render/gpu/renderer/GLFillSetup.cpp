@@ -370,57 +370,18 @@ bool GLRenderInterface::setupGradient(GPURenderParams& fill, const ColorTransfor
 
 bool GLRenderInterface::drawTexture(GPUTextureSource& source, const SRECT& dest, const SRECT& r,
                                     const GPURenderRecord* record, uint8_t blendMode) {
-    if (targets_.empty()) return false;
-    if (clipEmpty()) return true;
-    bool hasTransform = false;
-    bool alphaOnly = false;
-    uint8_t blend = blendMode;
-    if (record != nullptr) {
-        hasTransform = transformPresent(record->colorTransform);
-        alphaOnly = hasTransform && alphaOnlyTransform(record->colorTransform);
-        blend = resolveBlend(&record->blendStack, blendMode);
-    }
-    ProgramKey key;
-    key.owner = this;
-    key.kindWord = ProgramKey::makeKindWord(ProgramKey::kTextureCopyKind, ProgramKey::kSingleQuadVariant);
-    key.flags = hasTransform ? (alphaOnly ? ProgramKey::kColorTransform | ProgramKey::kAlphaOnlyTransform
-                                          : ProgramKey::kColorTransform)
-                             : 0;
-    key.blend = blend;
-    GLShaderProgram* program = programFor(key);
-    if (program == nullptr) return false;
-    useProgram(program);
-    const auto w = static_cast<float>(source.width());
-    const auto h = static_cast<float>(source.height());
-    Mat4 tm = identityMat4();
-    tm[0] = static_cast<float>(r.xmax - r.xmin) / w;
-    tm[5] = static_cast<float>(r.ymax - r.ymin) / h;
-    tm[12] = static_cast<float>(r.xmin) / w;
-    tm[13] = static_cast<float>(r.ymin) / h;
-    if (upsideDown_) {
-        tm[5] = -tm[5];
-        tm[13] = 1.0f - static_cast<float>(r.ymin) / h - (h - static_cast<float>(source.contentHeight())) / h;
-    }
-    currentProgram_->setUniformMatrix4fv("u_textureMatrix", tm.data(), 1);
-    const GPURenderTarget& target = *targets_.back().target;
-    const auto wt = static_cast<float>(target.width());
-    const auto ht = static_cast<float>(target.height());
-    const std::array<float, 4> view = upsideDown_ ? std::array<float, 4>{2.0f / wt, -2.0f / ht, -1.0f, 1.0f}
-                                                  : std::array<float, 4>{2.0f / wt, 2.0f / ht, -1.0f, -1.0f};
-    currentProgram_->setUniform4fv("u_viewTransform", view.data(), 1);
-    const std::array<float, 4> model{static_cast<float>(dest.xmax - dest.xmin), 0.0f, 0.0f,
-                                     static_cast<float>(dest.ymax - dest.ymin)};
-    const std::array<float, 4> offset{static_cast<float>(dest.xmin), static_cast<float>(dest.ymin), 0.0f, 1.0f};
-    currentProgram_->setUniform4fv("u_modelTransform", model.data(), 1);
-    currentProgram_->setUniform4fv("u_modelOffset", offset.data(), 1);
-    currentProgram_->setUniform1f("u_screenDepth", targets_.back().screenDepth);
-    blend_.apply(blend);
-    if (hasTransform) setColorTransformUniforms(record->colorTransform, alphaOnly);
-    return source.bind(*this, 0, 0, 1);
+    return drawTextureQuads(source, dest, r, record, blendMode, false);
 }
 
 bool GLRenderInterface::drawTextureBatch(GPUTextureSource& source, const SRECT& r, const GPURenderRecord* record,
                                          uint8_t blendMode) {
+    return drawTextureQuads(source, r, r, record, blendMode, true);
+}
+
+// One texture copy: a single quad from r of the source to dest, or the batched quads (whose
+// texture matrix also scales a texture larger than its content down to the content).
+bool GLRenderInterface::drawTextureQuads(GPUTextureSource& source, const SRECT& dest, const SRECT& r,
+                                         const GPURenderRecord* record, uint8_t blendMode, bool batched) {
     if (targets_.empty()) return false;
     if (clipEmpty()) return true;
     bool hasTransform = false;
@@ -433,7 +394,8 @@ bool GLRenderInterface::drawTextureBatch(GPUTextureSource& source, const SRECT& 
     }
     ProgramKey key;
     key.owner = this;
-    key.kindWord = ProgramKey::makeKindWord(ProgramKey::kTextureCopyKind, ProgramKey::kBatchedQuadsVariant);
+    key.kindWord = ProgramKey::makeKindWord(ProgramKey::kTextureCopyKind, batched ? ProgramKey::kBatchedQuadsVariant
+                                                                                  : ProgramKey::kSingleQuadVariant);
     key.flags = hasTransform ? (alphaOnly ? ProgramKey::kColorTransform | ProgramKey::kAlphaOnlyTransform
                                           : ProgramKey::kColorTransform)
                              : 0;
@@ -451,8 +413,9 @@ bool GLRenderInterface::drawTextureBatch(GPUTextureSource& source, const SRECT& 
     if (upsideDown_) {
         tm[5] = -tm[5];
         tm[13] = 1.0f - static_cast<float>(r.ymin) / h;
+        if (!batched) tm[13] -= (h - static_cast<float>(source.contentHeight())) / h;
     }
-    if ((source.flags(*this) & GPUTextureFlags::kLargerThanContent) != 0) {
+    if (batched && (source.flags(*this) & GPUTextureFlags::kLargerThanContent) != 0) {
         const float sx = (static_cast<float>(source.contentWidth()) - 0.5f) / w;
         const float sy = (static_cast<float>(source.contentHeight()) - 0.5f) / h;
         tm[0] *= sx;
@@ -467,9 +430,9 @@ bool GLRenderInterface::drawTextureBatch(GPUTextureSource& source, const SRECT& 
     const std::array<float, 4> view = upsideDown_ ? std::array<float, 4>{2.0f / wt, -2.0f / ht, -1.0f, 1.0f}
                                                   : std::array<float, 4>{2.0f / wt, 2.0f / ht, -1.0f, -1.0f};
     currentProgram_->setUniform4fv("u_viewTransform", view.data(), 1);
-    const std::array<float, 4> model{static_cast<float>(r.xmax - r.xmin), 0.0f, 0.0f,
-                                     static_cast<float>(r.ymax - r.ymin)};
-    const std::array<float, 4> offset{static_cast<float>(r.xmin), static_cast<float>(r.ymin), 0.0f, 1.0f};
+    const std::array<float, 4> model{static_cast<float>(dest.xmax - dest.xmin), 0.0f, 0.0f,
+                                     static_cast<float>(dest.ymax - dest.ymin)};
+    const std::array<float, 4> offset{static_cast<float>(dest.xmin), static_cast<float>(dest.ymin), 0.0f, 1.0f};
     currentProgram_->setUniform4fv("u_modelTransform", model.data(), 1);
     currentProgram_->setUniform4fv("u_modelOffset", offset.data(), 1);
     currentProgram_->setUniform1f("u_screenDepth", targets_.back().screenDepth);

@@ -169,6 +169,10 @@ private:
     [[nodiscard]] bool clipEmpty() const;
     std::unique_ptr<GLTextureTarget> takeLayerTarget(int32_t width, int32_t height);
 
+    // The single-quad and batched texture copies.
+    bool drawTextureQuads(GPUTextureSource& source, const SRECT& dest, const SRECT& r, const GPURenderRecord* record,
+                          uint8_t blendMode, bool batched);
+
     // Draw state.
     void applyTargetState();
     void flushClears();
