@@ -1,6 +1,7 @@
 #include "render/gpu/gl/GLFramebuffer.h"
 
 #include "render/gpu/gl/GLShaderCompile.h"
+#include "render/gpu/gl/GLTextureBinding.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 
 #include <algorithm>
@@ -421,17 +422,9 @@ bool GLFramebuffer::bind(const SRECT* viewportRect, bool setViewport) {
 bool GLFramebuffer::bindTexture(int32_t unit, int32_t filter) {
     if (dirty_ && !build()) return false;
     if (textureCount_ == 0) return false;
-    GLDispatch& api = gl();
     const int32_t last = textureCount_ - 1;
     const GLuint texture = targetTexture_ != 0 ? targetTexture_ : colourTextures_[static_cast<size_t>(last)];
-    api.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    api.BindTexture(GL_TEXTURE_2D, texture);
-    const GLint wanted = filter == 2 ? GL_LINEAR : GL_NEAREST;
-    if (wanted != textureFilter_) {
-        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, wanted);
-        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, wanted);
-        textureFilter_ = wanted;
-    }
+    bindTexture2DFiltered(texture, unit, filter, textureFilter_);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "render/gpu/gl/GLTextureSurface.h"
 
 #include "render/gpu/gl/GLCapabilities.h"
+#include "render/gpu/gl/GLTextureBinding.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 
 #include <cstring>
@@ -81,15 +82,7 @@ int32_t GLTextureSurface::sizeFlags() const {
 
 bool GLTextureSurface::bindTexture(int32_t unit, int32_t filter) {
     if (texture_ == 0) return false;
-    GLDispatch& api = gl();
-    api.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    api.BindTexture(GL_TEXTURE_2D, texture_);
-    const GLint wanted = filter == 2 ? GL_LINEAR : GL_NEAREST;
-    if (wanted != filter_) {
-        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, wanted);
-        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, wanted);
-        filter_ = wanted;
-    }
+    bindTexture2DFiltered(texture_, unit, filter, filter_);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "render/gpu/renderer/GLTexture.h"
 
 #include "render/gpu/renderer/GLRenderInterface.h"
+#include "render/gpu/gl/GLTextureBinding.h"
 
 #include <vector>
 
@@ -123,15 +124,7 @@ void GLTexture::release(bool keep) {
 bool GLTexture::bind(IGPURenderInterface&, int32_t unit, int32_t, int32_t filter) {
     renderer_.makeCurrent();
     if (name_ == 0) return false;
-    GLDispatch& api = gl();
-    api.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
-    api.BindTexture(GL_TEXTURE_2D, name_);
-    const GLint wanted = filter == 2 ? GL_LINEAR : GL_NEAREST;
-    if (wanted != filter_) {
-        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, wanted);
-        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, wanted);
-        filter_ = wanted;
-    }
+    bindTexture2DFiltered(name_, unit, filter, filter_);
     return true;
 }
 

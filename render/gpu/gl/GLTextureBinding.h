@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "render/gpu/gl/GLDispatch.h"
+
+namespace lumio {
+
+// Binds a 2D texture to a unit and sets its filter (2 linear, anything else nearest) only when it
+// differs from the one the caller last set on that texture, which `cachedFilter` keeps.
+inline void bindTexture2DFiltered(GLuint texture, int32_t unit, int32_t filter, GLint& cachedFilter) {
+    GLDispatch& api = gl();
+    api.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    api.BindTexture(GL_TEXTURE_2D, texture);
+    const GLint wanted = filter == 2 ? GL_LINEAR : GL_NEAREST;
+    if (wanted == cachedFilter) return;
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, wanted);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, wanted);
+    cachedFilter = wanted;
+}
+
+}  // namespace lumio
