@@ -12,6 +12,7 @@
 #include "display/drawing/GraphicsCalls.h"
 #include "render/software/BitmapStore.h"
 #include "tests/render/software/support/CairoOracle.h"
+#include "tests/render/software/support/RasterTestSupport.h"
 
 namespace lumio {
 namespace {
@@ -117,12 +118,9 @@ std::vector<uint32_t> paintOurs(const std::vector<DrawCall>& calls) {
         }
         EXPECT_FALSE(fault);
     }
-    auto surface = MemoryBitmapSurface::create(kCanvas, kCanvas, 2);
-    Rasterizer rasterizer;
-    rasterizer.setTarget(surface.get(), nullptr, kFactor);
-    rasterizer.reset();
-    const uint8_t white[3] = {0xff, 0xff, 0xff};
-    rasterizer.setBackground(white, false);
+    test::WhiteCanvas whiteCanvas(kCanvas, kCanvas, kFactor);
+    auto& surface = whiteCanvas.surface;
+    Rasterizer& rasterizer = whiteCanvas.rasterizer;
     DrawingContext context;
     context.matrix.form = MATRIX::kFloatForm;
     context.matrix.setValues(0, 0, kFactor / 20.0, 0, 0, kFactor / 20.0);

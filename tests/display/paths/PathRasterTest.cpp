@@ -12,6 +12,7 @@
 #include "display/paths/PathEdges.h"
 #include "display/paths/TriangleEdges.h"
 #include "tests/render/software/support/CairoOracle.h"
+#include "tests/render/software/support/RasterTestSupport.h"
 
 namespace lumio {
 namespace {
@@ -39,12 +40,9 @@ struct EdgeListSink : EdgeSink {
 // One opaque fill over a white background, painted from whatever edges `build` adds.
 template <typename Build>
 std::vector<uint32_t> paint(int32_t factor, Build&& build) {
-    auto surface = MemoryBitmapSurface::create(kSize, kSize, 2);
-    Rasterizer rasterizer;
-    rasterizer.setTarget(surface.get(), nullptr, factor);
-    rasterizer.reset();
-    const uint8_t white[3] = {0xff, 0xff, 0xff};
-    rasterizer.setBackground(white, false);
+    test::WhiteCanvas whiteCanvas(kSize, kSize, factor);
+    auto& surface = whiteCanvas.surface;
+    Rasterizer& rasterizer = whiteCanvas.rasterizer;
     RColor fill;
     fill.setSolid(nullptr, static_cast<uint8_t>(kColor >> 16), static_cast<uint8_t>(kColor >> 8),
                   static_cast<uint8_t>(kColor), static_cast<uint8_t>(kColor >> 24));

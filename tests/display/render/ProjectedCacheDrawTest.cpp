@@ -30,12 +30,9 @@ TEST(ProjectedCacheDrawTest, TheCachedBitmapLandsWhereItsCornersProject) {
     SRECT device;
     ASSERT_TRUE(record.projectBounds(&projection, {0, 2000, 0, 1600}, device, true, {100, 80, false}));
 
-    auto surface = MemoryBitmapSurface::create(500, 500, 2);
-    Rasterizer raster;
-    raster.setTarget(surface.get(), nullptr, 4);
-    raster.reset();
-    const uint8_t white[3] = {255, 255, 255};
-    raster.setBackground(white, false);
+    test::WhiteCanvas whiteCanvas(500, 500, 4);
+    auto& surface = whiteCanvas.surface;
+    Rasterizer& raster = whiteCanvas.rasterizer;
     RColor fill;
     REdgeList edges;
     ASSERT_TRUE(drawProjectedCache(record, bitmap, nullptr, raster, fill, edges));

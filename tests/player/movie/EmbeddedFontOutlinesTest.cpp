@@ -20,6 +20,7 @@
 #include FT_FREETYPE_H
 
 #include "tests/render/software/support/CairoOracle.h"
+#include "tests/render/software/support/RasterTestSupport.h"
 #endif
 
 namespace lumio::testing {
@@ -76,12 +77,9 @@ TEST(EmbeddedFontOutlinesTest, SingleGlyphsPaintLikeCairosFreeTypeFace) {
     for (const char c : {'A', 'g', '&', '@'}) {
         SCOPED_TRACE(c);
         // 44 pixels to the em, the baseline at (8, 48).
-        auto surface = MemoryBitmapSurface::create(kOutlineCanvas, kOutlineCanvas, 2);
-        Rasterizer rasterizer;
-        rasterizer.setTarget(surface.get(), nullptr, kOutlineFactor);
-        rasterizer.reset();
-        const uint8_t white[3] = {0xff, 0xff, 0xff};
-        rasterizer.setBackground(white, false);
+        test::WhiteCanvas whiteCanvas(kOutlineCanvas, kOutlineCanvas, kOutlineFactor);
+        auto& surface = whiteCanvas.surface;
+        Rasterizer& rasterizer = whiteCanvas.rasterizer;
         DrawingData data;
         RColor& fill = data.pushFill();
         fill.setSolid(nullptr, 0x20, 0x30, 0x90, 0xff);

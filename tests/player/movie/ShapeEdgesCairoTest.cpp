@@ -19,6 +19,7 @@
 #include FT_FREETYPE_H
 
 #include "tests/render/software/support/CairoOracle.h"
+#include "tests/render/software/support/RasterTestSupport.h"
 #endif
 
 namespace lumio::testing {
@@ -50,12 +51,9 @@ struct LoadedDrawingMovie {
 std::vector<uint32_t> paintFixtureShape(LoadedDrawingMovie& fixture, uint16_t id, int32_t ratio = 0) {
     const CharacterRecord* record = fixture.movie.dictionary().find(id);
     EXPECT_NE(record, nullptr);
-    auto surface = MemoryBitmapSurface::create(kShapeCanvas, kShapeCanvas, 2);
-    Rasterizer rasterizer;
-    rasterizer.setTarget(surface.get(), nullptr, kShapeFactor);
-    rasterizer.reset();
-    const uint8_t white[3] = {0xff, 0xff, 0xff};
-    rasterizer.setBackground(white, false);
+    test::WhiteCanvas whiteCanvas(kShapeCanvas, kShapeCanvas, kShapeFactor);
+    auto& surface = whiteCanvas.surface;
+    Rasterizer& rasterizer = whiteCanvas.rasterizer;
     DrawingData data;
     ShapeEdgeSettings settings;
     settings.movie = &fixture.movie;
@@ -116,12 +114,9 @@ TEST(ShapeEdgesTest, DamagedShapeRecordsStopOnlyTheirOwnMovie) {
 std::vector<uint32_t> paintFixtureText(LoadedDrawingMovie& fixture, uint16_t id, bool& built) {
     const CharacterRecord* record = fixture.movie.dictionary().find(id);
     EXPECT_NE(record, nullptr);
-    auto surface = MemoryBitmapSurface::create(kShapeCanvas, kShapeCanvas, 2);
-    Rasterizer rasterizer;
-    rasterizer.setTarget(surface.get(), nullptr, kShapeFactor);
-    rasterizer.reset();
-    const uint8_t white[3] = {0xff, 0xff, 0xff};
-    rasterizer.setBackground(white, false);
+    test::WhiteCanvas whiteCanvas(kShapeCanvas, kShapeCanvas, kShapeFactor);
+    auto& surface = whiteCanvas.surface;
+    Rasterizer& rasterizer = whiteCanvas.rasterizer;
     DrawingData data;
     StaticTextContext context;
     context.matrix = twipsToSubpixels();

@@ -53,12 +53,9 @@ struct NodeContentScene {
     std::vector<uint32_t> render() {
         UpdateWalk update(content, [](const SRECT&) {});
         update.updateTree(*root, base.matrix);
-        auto surface = MemoryBitmapSurface::create(kNodeCanvas, kNodeCanvas, 2);
-        Rasterizer raster;
-        raster.setTarget(surface.get(), nullptr, kNodeFactor);
-        raster.reset();
-        const uint8_t white[3] = {0xff, 0xff, 0xff};
-        raster.setBackground(white, false);
+        test::WhiteCanvas whiteCanvas(kNodeCanvas, kNodeCanvas, kNodeFactor);
+        auto& surface = whiteCanvas.surface;
+        Rasterizer& raster = whiteCanvas.rasterizer;
         RenderWalk walk(content, raster, SRECT{0, kNodeCanvas * kNodeFactor, 0, kNodeCanvas * kNodeFactor});
         walk.renderNode(*root, base, nullptr);
         raster.paintAll();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -49,6 +50,19 @@ inline std::vector<uint32_t> surfaceArgb(BitmapSurface& surface) {
     surface.unlock();
     return out;
 }
+
+// A 32-bit memory surface and a rasteriser drawing into it over an opaque white background.
+struct WhiteCanvas {
+    WhiteCanvas(int32_t width, int32_t height, int32_t factor)
+        : surface(MemoryBitmapSurface::create(width, height, 2)) {
+        rasterizer.setTarget(surface.get(), nullptr, factor);
+        rasterizer.reset();
+        const uint8_t white[3] = {0xff, 0xff, 0xff};
+        rasterizer.setBackground(white, false);
+    }
+    std::unique_ptr<MemoryBitmapSurface> surface;
+    Rasterizer rasterizer;
+};
 
 // One shape to draw: a path filled with a straight (not premultiplied) ARGB colour.
 struct FilledPath {
