@@ -1,5 +1,4 @@
-// The native members of lumio.display::DisplayObject (the object's place in the tree, its name and
-// stored values, and its transform properties), DisplayObjectContainer and Sprite.
+// The native members of lumio.display::DisplayObject and the node binding of DisplayObjectObject.
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "player/events/DisplayAccess.h"

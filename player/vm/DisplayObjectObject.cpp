@@ -20,7 +20,6 @@ DisplayObjectObject::DisplayObjectObject(DispatchTable* vtable, ScriptObject* de
 DisplayObjectObject::~DisplayObjectObject() {
     if (Matrix3DObject* matrix = matrix3D_.get()) matrix->matrix().link(nullptr);
     if (PerspectiveProjectionObject* projection = perspective_.get()) projection->perspective().link(nullptr);
-    displayFlags_ = 0;
 }
 
 ScriptObject* DisplayObjectObject::createInstance(ClassClosure* classObject) {

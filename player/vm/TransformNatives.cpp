@@ -280,13 +280,12 @@ void Transform_copyPerspectiveProjectionToOutput(MethodEnv* env, TransformObject
     ScriptObject* target = requiredOutput(env, output, "output");
     lumio::SObject* node = object.node();
     if (node == nullptr) return;
-    lumio::NodeRenderingState& state = node->ensureRenderingState();
-    if (!state.perspective) {
+    if (object.ownerPerspective() == nullptr) {
         // Only a movie's root gets the stage's default projection (55 degrees over the stage).
         if (node->kind() != static_cast<int32_t>(lumio::CharacterKind::TimelineRoot)) return;
         lumio::ScriptPlayer* movie = lumio::native::scriptPlayer(*env->toplevel());
         if (movie == nullptr) return;
-        state.perspective = std::make_unique<lumio::PerspectiveProjectionRecord>(
+        node->ensureRenderingState().perspective = std::make_unique<lumio::PerspectiveProjectionRecord>(
             lumio::PerspectiveProjectionRecord::fromStageRect(lumio::MATRIX{}, 1, movie->frameRect(), 55.0));
     }
     if (auto* projection = dynamic_cast<PerspectiveProjectionObject*>(target)) object.linkPerspective(projection);
