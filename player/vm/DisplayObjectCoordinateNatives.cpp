@@ -25,17 +25,17 @@ namespace {
 
 constexpr double kCoordinateTwips = 20.0;
 
-ScriptObject* requiredPoint(MethodEnv* env, Atom value, const char* name) {
+ScriptObject* requiredCoordinateArgument(MethodEnv* env, Atom value, const char* name) {
     if (!isObjectAtom(value) || isNullAtom(value)) lumio::display_errors::nullParameter(*env->toplevel(), name);
     return atomObject(value);
 }
 
-Atom pointResult(MethodEnv* env, lumio::SPOINT p) {
+Atom coordinatePointResult(MethodEnv* env, lumio::SPOINT p) {
     return lumio::native::newPoint(*env->toplevel(), p.x / kCoordinateTwips, p.y / kCoordinateTwips)->toAtom();
 }
 
 // The bounding box, in target's space, of the node's bounds in its own space.
-lumio::SRECT boundsInSpace(lumio::SObject& node, const lumio::SObject& target) {
+lumio::SRECT nodeBoundsInSpace(lumio::SObject& node, const lumio::SObject& target) {
     const lumio::SRECT local = lumio::node_geometry::localBounds(node);
     if (&node == &target || local.isEmpty()) return local;
     const lumio::SPOINT corners[4] = {{local.xmin, local.ymin}, {local.xmax, local.ymin}, {local.xmin, local.ymax},
@@ -49,14 +49,14 @@ lumio::SRECT boundsInSpace(lumio::SObject& node, const lumio::SObject& target) {
     return box;
 }
 
-Atom boundsQuery(MethodEnv* env, DisplayObjectObject* self, Atom targetSpace) {
+Atom nodeBoundsQuery(MethodEnv* env, DisplayObjectObject* self, Atom targetSpace) {
     lumio::SObject* node = self->node();
     if (node == nullptr) return kNullObjectAtom;
     DisplayObjectObject* target = isObjectAtom(targetSpace) && !isNullAtom(targetSpace)
                                       ? DisplayObjectObject::fromObject(atomObject(targetSpace))
                                       : nullptr;
     const lumio::SObject* targetNode = target != nullptr && target->node() != nullptr ? target->node() : node;
-    const lumio::SRECT r = boundsInSpace(*node, *targetNode);
+    const lumio::SRECT r = nodeBoundsInSpace(*node, *targetNode);
     Toplevel& toplevel = *env->toplevel();
     if (r.isEmpty()) return lumio::native::newRectangle(toplevel, 0, 0, 0, 0)->toAtom();
     const double xmin = r.xmin / kCoordinateTwips, ymin = r.ymin / kCoordinateTwips;
@@ -66,7 +66,7 @@ Atom boundsQuery(MethodEnv* env, DisplayObjectObject* self, Atom targetSpace) {
 }
 
 // Whether the drawn content of the node or a visible descendant covers the stage point.
-bool shapeHit(lumio::SObject& node, lumio::SPOINT stagePoint) {
+bool nodeShapeHit(lumio::SObject& node, lumio::SPOINT stagePoint) {
     lumio::SObject* top = &node;
     while (top->parent() != nullptr) top = top->parent();
     lumio::MovieNodeContent content;
@@ -79,25 +79,25 @@ bool shapeHit(lumio::SObject& node, lumio::SPOINT stagePoint) {
 }  // namespace
 
 Atom DisplayObject_globalToLocal(MethodEnv* env, DisplayObjectObject* self, Atom point) {
-    const lumio::SPOINT p = lumio::script_geometry::pointInTwips(requiredPoint(env, point, "point"));
+    const lumio::SPOINT p = lumio::script_geometry::pointInTwips(requiredCoordinateArgument(env, point, "point"));
     const lumio::SObject* node = self->node();
-    return pointResult(env, node != nullptr ? lumio::node_geometry::stageToLocal(*node, p) : p);
+    return coordinatePointResult(env, node != nullptr ? lumio::node_geometry::stageToLocal(*node, p) : p);
 }
 
 Atom DisplayObject_localToGlobal(MethodEnv* env, DisplayObjectObject* self, Atom point) {
-    const lumio::SPOINT p = lumio::script_geometry::pointInTwips(requiredPoint(env, point, "point"));
+    const lumio::SPOINT p = lumio::script_geometry::pointInTwips(requiredCoordinateArgument(env, point, "point"));
     const lumio::SObject* node = self->node();
-    return pointResult(env, node != nullptr ? lumio::node_geometry::localToStage(*node, p) : p);
+    return coordinatePointResult(env, node != nullptr ? lumio::node_geometry::localToStage(*node, p) : p);
 }
 
 // getRect measures the outlines without strokes where the content keeps them apart; the characters
 // a movie defines carry their bounds only, so both answer the same here.
 Atom DisplayObject_getBounds(MethodEnv* env, DisplayObjectObject* self, Atom targetSpace) {
-    return boundsQuery(env, self, targetSpace);
+    return nodeBoundsQuery(env, self, targetSpace);
 }
 
 Atom DisplayObject_getRect(MethodEnv* env, DisplayObjectObject* self, Atom targetSpace) {
-    return boundsQuery(env, self, targetSpace);
+    return nodeBoundsQuery(env, self, targetSpace);
 }
 
 bool DisplayObject__hitTest(MethodEnv* env, DisplayObjectObject* self, bool usePoint, double x, double y,
@@ -116,12 +116,12 @@ bool DisplayObject__hitTest(MethodEnv* env, DisplayObjectObject* self, bool useP
     }
     if (node == nullptr) return false;
     const lumio::SPOINT p{lumio::script_geometry::twipsTruncated(x), lumio::script_geometry::twipsTruncated(y)};
-    if (shapeFlag) return shapeHit(*node, p);
+    if (shapeFlag) return nodeShapeHit(*node, p);
     return lumio::rectContains(lumio::node_geometry::boundsInStage(*node), p.x, p.y);
 }
 
 Atom DisplayObject_local3DToGlobal(MethodEnv* env, DisplayObjectObject* self, Atom point3d) {
-    ScriptObject* vector = requiredPoint(env, point3d, "position");
+    ScriptObject* vector = requiredCoordinateArgument(env, point3d, "position");
     lumio::SObject* node = self->node();
     if (node == nullptr) return kNullObjectAtom;
     // The call leaves a 2D object 3D.
@@ -134,7 +134,7 @@ Atom DisplayObject_local3DToGlobal(MethodEnv* env, DisplayObjectObject* self, At
 }
 
 Atom DisplayObject_globalToLocal3D(MethodEnv* env, DisplayObjectObject* self, Atom point) {
-    ScriptObject* given = requiredPoint(env, point, "point");
+    ScriptObject* given = requiredCoordinateArgument(env, point, "point");
     lumio::SObject* node = self->node();
     if (node == nullptr) return kNullObjectAtom;
     if (!node->is3D()) lumio::display_errors::invalidParameter(*env->toplevel());

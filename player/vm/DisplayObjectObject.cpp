@@ -51,9 +51,9 @@ void DisplayObjectObject::bindNode(lumio::SObject& node) {
 }
 
 void DisplayObjectObject::linkMatrix3D(Matrix3DObject* matrix) {
+    // A matrix unlinked meanwhile (the node was 2D for a while) links again.
     Matrix3DObject* previous = matrix3D_.get();
-    if (previous == matrix) return;
-    if (previous != nullptr) previous->matrix().unlink();
+    if (previous != nullptr && previous != matrix) previous->matrix().unlink();
     matrix3D_ = matrix;
     if (matrix != nullptr) matrix->matrix().link(this);
 }

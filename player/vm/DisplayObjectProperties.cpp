@@ -24,28 +24,28 @@ constexpr double kTwips = 20.0;
 // The smallest scale a 3D matrix keeps: a zero scale would leave it without an inverse.
 constexpr double kSmallestScale = 1.175494351e-36;
 
-double nanToZero(double value) { return std::isnan(value) ? 0.0 : value; }
+double propertyNanToZero(double value) { return std::isnan(value) ? 0.0 : value; }
 
 // A value stored in a float field, kept within the float range so that the conversion is defined.
-float toFloatSaturated(double value) {
+float propertyFloatSaturated(double value) {
     constexpr double kLargest = 3.4028234663852886e38;
     return static_cast<float>(std::clamp(value, -kLargest, kLargest));
 }
 
 // Legacy rotation reads in (-180, 180].
-double normalisedDegrees(double degrees) {
+double legacyRotationDegrees(double degrees) {
     double wrapped = std::fmod(degrees, 360.0);
     if (wrapped > 180.0) wrapped -= 360.0;
     if (wrapped <= -180.0) wrapped += 360.0;
     return wrapped;
 }
 
-double widthInPixels(const lumio::SRECT& r) { return r.isEmpty() ? 0.0 : (static_cast<double>(r.xmax) - r.xmin) / kTwips; }
-double heightInPixels(const lumio::SRECT& r) { return r.isEmpty() ? 0.0 : (static_cast<double>(r.ymax) - r.ymin) / kTwips; }
+double boundsWidthPixels(const lumio::SRECT& r) { return r.isEmpty() ? 0.0 : (static_cast<double>(r.xmax) - r.xmin) / kTwips; }
+double boundsHeightPixels(const lumio::SRECT& r) { return r.isEmpty() ? 0.0 : (static_cast<double>(r.ymax) - r.ymin) / kTwips; }
 
 // ---- The legacy display properties of a 2D node ---------------------------------------------------------
 
-double legacyGet(lumio::SObject& node, int32_t id) {
+double legacyDisplayPropertyGet(lumio::SObject& node, int32_t id) {
     using P = DisplayObjectObject;
     switch (id) {
         case P::kX: return node.matrix.tx / kTwips;
@@ -54,9 +54,9 @@ double legacyGet(lumio::SObject& node, int32_t id) {
         case P::kScaleY: return node.yScale;
         case P::kAlpha: return node.auxiliary().colorTransform.channels.alpha.multiply / 256.0 * 100.0;
         case P::kVisible: return node.has(lumio::SObjectFlag::Visible) ? 1.0 : 0.0;
-        case P::kWidth: return widthInPixels(lumio::node_geometry::boundsInParent(node));
-        case P::kHeight: return heightInPixels(lumio::node_geometry::boundsInParent(node));
-        case P::kRotation: return normalisedDegrees(node.rotation);
+        case P::kWidth: return boundsWidthPixels(lumio::node_geometry::boundsInParent(node));
+        case P::kHeight: return boundsHeightPixels(lumio::node_geometry::boundsInParent(node));
+        case P::kRotation: return legacyRotationDegrees(node.rotation);
         case P::kMouseX:
         case P::kMouseY: {
             // The player reports no pointer position to scripts yet: the stage origin stands for it.
@@ -67,7 +67,7 @@ double legacyGet(lumio::SObject& node, int32_t id) {
     }
 }
 
-void legacySet(lumio::SObject& node, int32_t id, double value) {
+void legacyDisplayPropertySet(lumio::SObject& node, int32_t id, double value) {
     using P = DisplayObjectObject;
     const bool floatMatrices = node.lmvVersion() >= 8;
     lumio::node_geometry::NodeSizing sizing;
@@ -119,17 +119,17 @@ void legacySet(lumio::SObject& node, int32_t id, double value) {
     node.invalidate(lumio::bits(lumio::SObjectFlag::Dirty));
 }
 
-bool isPositionIdOf3D(int32_t id) {
+bool isPropertyOf3DPosition(int32_t id) {
     using P = DisplayObjectObject;
     return id == P::kZ || id == P::kRotationX || id == P::kRotationY || id == P::kRotationZ;
 }
 
-bool isScaleId(int32_t id) {
+bool isScalePropertyId(int32_t id) {
     using P = DisplayObjectObject;
     return id == P::kScaleX || id == P::kScaleY || id == P::kScaleZ;
 }
 
-void storeDecomposition(lumio::Display3DRecord& record, const lumio::Matrix3DDecomposition& parts) {
+void storeDisplay3DDecomposition(lumio::Display3DRecord& record, const lumio::Matrix3DDecomposition& parts) {
     const lumio::Float4 angles = lumio::eulerFromRotation(parts.rotation);
     record.rotationX = angles.x * kRadiansToDegrees;
     record.rotationY = angles.y * kRadiansToDegrees;
@@ -146,7 +146,7 @@ bool DisplayObjectObject::decompose3D(lumio::Display3DRecord& record) {
     if (record.decompositionValid) return true;
     lumio::Matrix3DDecomposition parts;
     if (!lumio::matrix3DDecompose(record.matrix, parts)) return false;
-    storeDecomposition(record, parts);
+    storeDisplay3DDecomposition(record, parts);
     return true;
 }
 
@@ -184,18 +184,18 @@ double DisplayObjectObject::getPositionProperty(int32_t id) {
     lumio::SObject* node = node_.get();
     if (node == nullptr) return 0.0;
     lumio::Display3DRecord* record = node->display3D();
-    if (record == nullptr) return legacyGet(*node, id);
+    if (record == nullptr) return legacyDisplayPropertyGet(*node, id);
     switch (id) {
         case kX: return static_cast<double>(record->matrix[12] / 20.0f);
         case kY: return static_cast<double>(record->matrix[13] / 20.0f);
         case kZ: return static_cast<double>(record->matrix[14] / 20.0f);
-        case kWidth: return widthInPixels(lumio::node_geometry::boundsInParent(*node));
-        case kHeight: return heightInPixels(lumio::node_geometry::boundsInParent(*node));
+        case kWidth: return boundsWidthPixels(lumio::node_geometry::boundsInParent(*node));
+        case kHeight: return boundsHeightPixels(lumio::node_geometry::boundsInParent(*node));
         case kRotation:
         case kRotationZ: return decompose3D(*record) ? record->rotationZ : 0.0;
         case kRotationX: return decompose3D(*record) ? record->rotationX : 0.0;
         case kRotationY: return decompose3D(*record) ? record->rotationY : 0.0;
-        default: return legacyGet(*node, id);
+        default: return legacyDisplayPropertyGet(*node, id);
     }
 }
 
@@ -203,16 +203,16 @@ void DisplayObjectObject::setPositionProperty(int32_t id, double value) {
     lumio::SObject* node = node_.get();
     if (node == nullptr) return;
     // z and the 3D rotations make a 2D object 3D; x, y, width, height and rotation never do.
-    if (!node->is3D() && !isPositionIdOf3D(id)) {
-        legacySet(*node, id, value);
+    if (!node->is3D() && !isPropertyOf3DPosition(id)) {
+        legacyDisplayPropertySet(*node, id, value);
         return;
     }
     lumio::Display3DRecord& record = *ensure3D(true);
-    value = nanToZero(value);
+    value = propertyNanToZero(value);
     switch (id) {
-        case kX: record.matrix[12] = toFloatSaturated(value * kTwips); break;
-        case kY: record.matrix[13] = toFloatSaturated(value * kTwips); break;
-        case kZ: record.matrix[14] = toFloatSaturated(value * kTwips); break;
+        case kX: record.matrix[12] = propertyFloatSaturated(value * kTwips); break;
+        case kY: record.matrix[13] = propertyFloatSaturated(value * kTwips); break;
+        case kZ: record.matrix[14] = propertyFloatSaturated(value * kTwips); break;
         case kWidth:
         case kHeight: {
             lumio::Matrix3DDecomposition parts;
@@ -225,9 +225,9 @@ void DisplayObjectObject::setPositionProperty(int32_t id, double value) {
             unscaled[14] = t[2];
             record.matrix = unscaled;
             const lumio::SRECT bounds = lumio::node_geometry::boundsInParent(*node);
-            const double extent = id == kWidth ? widthInPixels(bounds) : heightInPixels(bounds);
+            const double extent = id == kWidth ? boundsWidthPixels(bounds) : boundsHeightPixels(bounds);
             float scale[3] = {parts.scale.x, parts.scale.y, parts.scale.z};
-            scale[id == kWidth ? 0 : 1] = extent == 0.0 ? 0.0f : toFloatSaturated(value / extent);
+            scale[id == kWidth ? 0 : 1] = extent == 0.0 ? 0.0f : propertyFloatSaturated(value / extent);
             lumio::Matrix3DValues scaled = parts.rotation;
             (void)lumio::matrix3DScaleRows(scaled, false, scale[0], scale[1], scale[2]);
             scaled[12] = t[0];
@@ -253,7 +253,7 @@ void DisplayObjectObject::setPositionProperty(int32_t id, double value) {
             rebuild3DMatrix(record, t);
             break;
         }
-        default: legacySet(*node, id, value); break;
+        default: legacyDisplayPropertySet(*node, id, value); break;
     }
     refreshLinkedMatrix3D();
 }
@@ -262,24 +262,24 @@ double DisplayObjectObject::getScaleProperty(int32_t id) {
     lumio::SObject* node = node_.get();
     if (node == nullptr) return 0.0;
     lumio::Display3DRecord* record = node->display3D();
-    if (record != nullptr && isScaleId(id)) {
+    if (record != nullptr && isScalePropertyId(id)) {
         if (!decompose3D(*record)) return 1.0;
         return id == kScaleX ? record->scaleX : id == kScaleY ? record->scaleY : record->scaleZ;
     }
     if (id == kScaleZ) return 1.0;
-    return legacyGet(*node, id) / 100.0;
+    return legacyDisplayPropertyGet(*node, id) / 100.0;
 }
 
 void DisplayObjectObject::setScaleProperty(int32_t id, double value) {
     lumio::SObject* node = node_.get();
     if (node == nullptr) return;
     if (id == kScaleZ) (void)ensure3D(true);
-    if (!node->is3D() || !isScaleId(id)) {
-        legacySet(*node, id, value * 100.0);
+    if (!node->is3D() || !isScalePropertyId(id)) {
+        legacyDisplayPropertySet(*node, id, value * 100.0);
         return;
     }
     lumio::Display3DRecord& record = *ensure3D(true);
-    value = nanToZero(value);
+    value = propertyNanToZero(value);
     if (value > -kSmallestScale && value < kSmallestScale) value = kSmallestScale;
     float t[3] = {0.0f, 0.0f, 0.0f};
     if (decompose3D(record)) {
@@ -287,7 +287,7 @@ void DisplayObjectObject::setScaleProperty(int32_t id, double value) {
         t[1] = record.matrix[13];
         t[2] = record.matrix[14];
         double& scale = id == kScaleX ? record.scaleX : id == kScaleY ? record.scaleY : record.scaleZ;
-        scale = toFloatSaturated(value);
+        scale = propertyFloatSaturated(value);
     }
     rebuild3DMatrix(record, t);
     refreshLinkedMatrix3D();
@@ -295,11 +295,11 @@ void DisplayObjectObject::setScaleProperty(int32_t id, double value) {
 
 bool DisplayObjectObject::getBooleanProperty(int32_t id) {
     lumio::SObject* node = node_.get();
-    return node != nullptr && legacyGet(*node, id) != 0.0;
+    return node != nullptr && legacyDisplayPropertyGet(*node, id) != 0.0;
 }
 
 void DisplayObjectObject::setBooleanProperty(int32_t id, bool value) {
-    if (lumio::SObject* node = node_.get()) legacySet(*node, id, value ? 1.0 : 0.0);
+    if (lumio::SObject* node = node_.get()) legacyDisplayPropertySet(*node, id, value ? 1.0 : 0.0);
 }
 
 }  // namespace vexcore

@@ -32,26 +32,26 @@ namespace {
 using lumio::NodeRenderingState;
 
 // The node's cache target, made on first use.
-NodeRenderingState& cacheTargetOf(lumio::SObject& node) {
+NodeRenderingState& ensureNodeCacheTarget(lumio::SObject& node) {
     NodeRenderingState& state = node.ensureRenderingState();
     state.hasCacheTarget = true;
     return state;
 }
 
 // The cache target when the node has one.
-NodeRenderingState* existingCacheTarget(lumio::SObject& node) {
+NodeRenderingState* nodeCacheTargetIfAny(lumio::SObject& node) {
     NodeRenderingState* state = node.renderingState();
     return state != nullptr && state->hasCacheTarget ? state : nullptr;
 }
 
-void invalidateForScript(lumio::SObject& node) {
+void invalidateRenderingChange(lumio::SObject& node) {
     node.invalidate(lumio::bits(lumio::SObjectFlag::Dirty));
     node.set(lumio::SObjectFlag::ScriptControlled);
 }
 
-bool isGiven(Atom value) { return isObjectAtom(value) && !isNullAtom(value); }
+bool renderingValueGiven(Atom value) { return isObjectAtom(value) && !isNullAtom(value); }
 
-lumio::PlayerVmCore& playerCoreOf(MethodEnv* env) { return static_cast<lumio::PlayerVmCore&>(*env->core()); }
+lumio::PlayerVmCore& renderingPlayerCore(MethodEnv* env) { return static_cast<lumio::PlayerVmCore&>(*env->core()); }
 
 constexpr int32_t kRenderTwips = 20;
 
@@ -61,7 +61,7 @@ constexpr int32_t kRenderTwips = 20;
 
 bool DisplayObject_get_cacheAsBitmap(MethodEnv*, DisplayObjectObject* self) {
     lumio::SObject* node = self->node();
-    const NodeRenderingState* target = node != nullptr ? existingCacheTarget(*node) : nullptr;
+    const NodeRenderingState* target = node != nullptr ? nodeCacheTargetIfAny(*node) : nullptr;
     // Filters force a cache, so an object with filters reads true.
     return target != nullptr &&
            (target->cacheReasons & (lumio::kCacheReasonCacheAsBitmap | lumio::kCacheReasonFilters)) != 0;
@@ -70,7 +70,7 @@ bool DisplayObject_get_cacheAsBitmap(MethodEnv*, DisplayObjectObject* self) {
 void DisplayObject_set_cacheAsBitmap(MethodEnv*, DisplayObjectObject* self, bool value) {
     lumio::SObject* node = self->node();
     if (node == nullptr) return;
-    NodeRenderingState* target = value ? &cacheTargetOf(*node) : existingCacheTarget(*node);
+    NodeRenderingState* target = value ? &ensureNodeCacheTarget(*node) : nodeCacheTargetIfAny(*node);
     if (target == nullptr) return;
     const bool before = (target->cacheReasons & lumio::kCacheReasonCacheAsBitmap) != 0;
     if (value) {
@@ -86,7 +86,7 @@ void DisplayObject_set_cacheAsBitmap(MethodEnv*, DisplayObjectObject* self, bool
 
 Atom DisplayObject_get_opaqueBackground(MethodEnv*, DisplayObjectObject* self) {
     lumio::SObject* node = self->node();
-    const NodeRenderingState* target = node != nullptr ? existingCacheTarget(*node) : nullptr;
+    const NodeRenderingState* target = node != nullptr ? nodeCacheTargetIfAny(*node) : nullptr;
     if (target == nullptr || (target->cacheReasons & lumio::kCacheReasonOpaqueBackground) == 0) return kNullObjectAtom;
     return VmCore::intToAtom((int32_t{target->opaqueRed} << 16) | (int32_t{target->opaqueGreen} << 8) |
                              target->opaqueBlue);
@@ -96,27 +96,27 @@ void DisplayObject_set_opaqueBackground(MethodEnv* env, DisplayObjectObject* sel
     lumio::SObject* node = self->node();
     if (node == nullptr) return;
     if (isNullAtom(value) || value == kUndefinedAtom) {
-        if (NodeRenderingState* target = existingCacheTarget(*node)) {
+        if (NodeRenderingState* target = nodeCacheTargetIfAny(*node)) {
             target->cacheReasons &= static_cast<uint8_t>(~lumio::kCacheReasonOpaqueBackground);
         }
     } else {
         const uint32_t colour = env->core()->toUInt32(value);
-        NodeRenderingState& target = cacheTargetOf(*node);
+        NodeRenderingState& target = ensureNodeCacheTarget(*node);
         target.cacheReasons |= lumio::kCacheReasonOpaqueBackground;
         target.opaqueRed = static_cast<uint8_t>(colour >> 16);
         target.opaqueGreen = static_cast<uint8_t>(colour >> 8);
         target.opaqueBlue = static_cast<uint8_t>(colour);
     }
-    if (NodeRenderingState* target = existingCacheTarget(*node)) {
+    if (NodeRenderingState* target = nodeCacheTargetIfAny(*node)) {
         target->dirty = true;
         node->cachesAsBitmap = target->cacheReasons != 0;
     }
-    invalidateForScript(*node);
+    invalidateRenderingChange(*node);
 }
 
 Atom DisplayObject_get_scrollRect(MethodEnv* env, DisplayObjectObject* self) {
     lumio::SObject* node = self->node();
-    const NodeRenderingState* target = node != nullptr ? existingCacheTarget(*node) : nullptr;
+    const NodeRenderingState* target = node != nullptr ? nodeCacheTargetIfAny(*node) : nullptr;
     if (target == nullptr || (target->cacheReasons & lumio::kCacheReasonScrollRect) == 0) return kNullObjectAtom;
     // Integer divisions of the stored twips.
     return lumio::native::newRectangle(*env->toplevel(), target->scrollX / kRenderTwips, target->scrollY / kRenderTwips,
@@ -127,10 +127,10 @@ Atom DisplayObject_get_scrollRect(MethodEnv* env, DisplayObjectObject* self) {
 void DisplayObject_set_scrollRect(MethodEnv*, DisplayObjectObject* self, Atom value) {
     lumio::SObject* node = self->node();
     if (node == nullptr) return;
-    if (isGiven(value)) {
+    if (renderingValueGiven(value)) {
         // The scroll origin and size are whole pixels; a negative width or height becomes 0.
         const lumio::SRECT pixels = lumio::script_geometry::rectangleToPixelRect(atomObject(value));
-        NodeRenderingState& target = cacheTargetOf(*node);
+        NodeRenderingState& target = ensureNodeCacheTarget(*node);
         if ((target.cacheReasons & lumio::kCacheReasonScrollRect) == 0) target.dirty = true;
         target.cacheReasons |= lumio::kCacheReasonScrollRect;
         const auto twips = [](int64_t value) {
@@ -143,12 +143,12 @@ void DisplayObject_set_scrollRect(MethodEnv*, DisplayObjectObject* self, Atom va
         if (width != target.scrollWidth || height != target.scrollHeight) target.dirty = true;
         target.scrollWidth = width;
         target.scrollHeight = height;
-    } else if (NodeRenderingState* target = existingCacheTarget(*node)) {
+    } else if (NodeRenderingState* target = nodeCacheTargetIfAny(*node)) {
         if ((target->cacheReasons & lumio::kCacheReasonScrollRect) != 0) target->dirty = true;
         target->cacheReasons &= static_cast<uint8_t>(~lumio::kCacheReasonScrollRect);
     }
-    if (const NodeRenderingState* target = existingCacheTarget(*node)) node->cachesAsBitmap = target->cacheReasons != 0;
-    invalidateForScript(*node);
+    if (const NodeRenderingState* target = nodeCacheTargetIfAny(*node)) node->cachesAsBitmap = target->cacheReasons != 0;
+    invalidateRenderingChange(*node);
 }
 
 // ---- Filters: each assigned filter is kept as a copy its script half makes --------------------------------
@@ -169,20 +169,20 @@ Atom DisplayObject_get_filters(MethodEnv* env, DisplayObjectObject* self) {
 void DisplayObject_set_filters(MethodEnv* env, DisplayObjectObject* self, Atom value) {
     lumio::SObject* node = self->node();
     if (node == nullptr) return;
-    if (existingCacheTarget(*node) == nullptr && !isGiven(value)) return;
-    NodeRenderingState& target = cacheTargetOf(*node);
+    if (nodeCacheTargetIfAny(*node) == nullptr && !renderingValueGiven(value)) return;
+    NodeRenderingState& target = ensureNodeCacheTarget(*node);
     Toplevel& toplevel = *env->toplevel();
     auto* list = static_cast<ArrayObject*>(toplevel.newArray(nullptr, 0));
     self->setFilters(list);
     target.cacheReasons &= static_cast<uint8_t>(~lumio::kCacheReasonFilters);
     if (ArrayObject* filters = lumio::native::asArray(value)) {
-        ClassClosure* filterClass = playerCoreOf(env).apiClasses().get(lumio::ApiClass::BitmapFilter);
+        ClassClosure* filterClass = renderingPlayerCore(env).apiClasses().get(lumio::ApiClass::BitmapFilter);
         String* clone = env->core()->internStringLatin1("clone");
         const uint32_t count = filters->getLength();
         for (uint32_t i = 0; i < count; ++i) {
             const Atom filter = filters->getUintProperty(i);
             // Filters before a bad element stay in the list.
-            if (!isGiven(filter) || !atomObject(filter)->traits()->isSubtypeOf(filterClass->instanceTraits())) {
+            if (!renderingValueGiven(filter) || !atomObject(filter)->traits()->isSubtypeOf(filterClass->instanceTraits())) {
                 lumio::display_errors::argumentError(toplevel, lumio::PlayerError::ParameterWrongType, "0", "Filter");
             }
             list->setUintProperty(list->getLength(), toplevel.callPublicMethod(filter, clone));
@@ -191,7 +191,7 @@ void DisplayObject_set_filters(MethodEnv* env, DisplayObjectObject* self, Atom v
     }
     target.filterState |= NodeRenderingState::kFiltersChanged;
     node->cachesAsBitmap = target.cacheReasons != 0;
-    invalidateForScript(*node);
+    invalidateRenderingChange(*node);
 }
 
 // ---- Blend mode and blend shader -------------------------------------------------------------------------------
@@ -202,7 +202,7 @@ String* DisplayObject_get_blendMode(MethodEnv* env, DisplayObjectObject* self) {
     const int32_t mode = node->auxiliary().blendMode;
     // "opaque" (0) is accepted by the setter but reads back null.
     if (mode < 1 || mode > 15) return nullptr;
-    return playerCoreOf(env).constantString(static_cast<int32_t>(lumio::ConstantString::Opaque) + mode);
+    return renderingPlayerCore(env).constantString(static_cast<int32_t>(lumio::ConstantString::Opaque) + mode);
 }
 
 void DisplayObject_set_blendMode(MethodEnv* env, DisplayObjectObject* self, String* name) {
@@ -220,9 +220,9 @@ void DisplayObject_set_blendMode(MethodEnv* env, DisplayObjectObject* self, Stri
 // draws with it.
 void DisplayObject_set_blendShader(MethodEnv* env, DisplayObjectObject* self, Atom shader) {
     Toplevel& toplevel = *env->toplevel();
-    if (!isGiven(shader)) lumio::display_errors::nullParameter(toplevel, "blendShader");
+    if (!renderingValueGiven(shader)) lumio::display_errors::nullParameter(toplevel, "blendShader");
     const Atom data = toplevel.getPublicProperty(shader, env->core()->internStringLatin1("data"));
-    if (!isGiven(data)) lumio::display_errors::nullParameter(toplevel, "data");
+    if (!renderingValueGiven(data)) lumio::display_errors::nullParameter(toplevel, "data");
     if (self->node() == nullptr) return;
     self->setBlendShader(atomObject(shader));
 }
@@ -243,14 +243,14 @@ Atom DisplayObject_get_scale9Grid(MethodEnv* env, DisplayObjectObject* self) {
 void DisplayObject_set_scale9Grid(MethodEnv* env, DisplayObjectObject* self, Atom value) {
     lumio::SObject* node = self->node();
     if (node == nullptr) return;
-    if (!isGiven(value)) {
+    if (!renderingValueGiven(value)) {
         node->setScale9Grid(lumio::SRECT{});
-        invalidateForScript(*node);
+        invalidateRenderingChange(*node);
         return;
     }
     const lumio::SRECT grid = lumio::script_geometry::rectangleToTwips(atomObject(value));
     node->setScale9Grid(grid);
-    invalidateForScript(*node);
+    invalidateRenderingChange(*node);
     // The grid must divide the content into nine regions; it stays set when it does not.
     lumio::Scale9Mapping mapping;
     mapping.init(nullptr, lumio::MATRIX{});
@@ -262,13 +262,13 @@ void DisplayObject_set_scale9Grid(MethodEnv* env, DisplayObjectObject* self, Ato
 // ---- The transform ----------------------------------------------------------------------------------------------
 
 Atom DisplayObject_get_transform(MethodEnv* env, DisplayObjectObject* self) {
-    ClassClosure* transformClass = playerCoreOf(env).apiClasses().get(lumio::ApiClass::Transform);
+    ClassClosure* transformClass = renderingPlayerCore(env).apiClasses().get(lumio::ApiClass::Transform);
     Atom arguments[2] = {transformClass->toAtom(), self->toAtom()};
     return transformClass->construct(1, arguments);
 }
 
 void DisplayObject_set_transform(MethodEnv* env, DisplayObjectObject* self, Atom value) {
-    if (!isGiven(value)) lumio::display_errors::nullParameter(*env->toplevel(), "transform");
+    if (!renderingValueGiven(value)) lumio::display_errors::nullParameter(*env->toplevel(), "transform");
     auto* transform = dynamic_cast<TransformObject*>(atomObject(value));
     DisplayObjectObject* source = transform != nullptr ? transform->displayObject() : nullptr;
     lumio::SObject* from = source != nullptr ? source->node() : nullptr;
@@ -285,7 +285,7 @@ void DisplayObject_set_transform(MethodEnv* env, DisplayObjectObject* self, Atom
             std::make_unique<lumio::PerspectiveProjectionRecord>(*state->perspective);
     }
     node->setColorTransform(from->auxiliary().colorTransform);
-    invalidateForScript(*node);
+    invalidateRenderingChange(*node);
 }
 
 }  // namespace vexcore

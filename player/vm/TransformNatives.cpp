@@ -40,18 +40,18 @@ DisplayObjectObject& transformTarget(MethodEnv* env, TransformObject* self) {
     return *object;
 }
 
-ScriptObject* requiredOutput(MethodEnv* env, Atom value, const char* name) {
+ScriptObject* requiredTransformArgument(MethodEnv* env, Atom value, const char* name) {
     if (!isObjectAtom(value) || isNullAtom(value)) lumio::display_errors::nullParameter(*env->toplevel(), name);
     return atomObject(value);
 }
 
-void markScriptChange(lumio::SObject& node) {
+void markTransformChange(lumio::SObject& node) {
     node.invalidate(lumio::bits(lumio::SObjectFlag::Dirty));
     node.set(lumio::SObjectFlag::ScriptControlled);
 }
 
 // Drops the node's 3D state: its linked Matrix3D keeps its values, unlinked.
-void make2D(DisplayObjectObject& object, lumio::SObject& node) {
+void dropNode3D(DisplayObjectObject& object, lumio::SObject& node) {
     object.linkMatrix3D(nullptr);
     node.drop3D();
 }
@@ -69,7 +69,7 @@ void matrixToStageInPixels(const lumio::SObject& node, lumio::Matrix3DRef out) {
     for (int k = 12; k < 15; ++k) out[k] *= 0.05f;
 }
 
-Atom newMatrix3DAtom(MethodEnv* env) {
+Atom newTransformMatrix3D(MethodEnv* env) {
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
     return core.apiClasses().get(lumio::ApiClass::Matrix3D)->constructEmpty()->toAtom();
 }
@@ -118,10 +118,10 @@ void Transform_set_matrix(MethodEnv* env, TransformObject* self, Atom value) {
         // Later content: null hands the object to 3D with the same placement.
         node->make3D();
     } else {
-        if (node->is3D()) make2D(object, *node);
+        if (node->is3D()) dropNode3D(object, *node);
         lumio::setNodeMatrix(*node, geometry::matrixFromScript(atomObject(value), node->lmvVersion()));
     }
-    markScriptChange(*node);
+    markTransformChange(*node);
 }
 
 Atom Transform_get_colorTransform(MethodEnv* env, TransformObject* self) {
@@ -132,11 +132,11 @@ Atom Transform_get_colorTransform(MethodEnv* env, TransformObject* self) {
 
 void Transform_set_colorTransform(MethodEnv* env, TransformObject* self, Atom value) {
     DisplayObjectObject& object = transformTarget(env, self);
-    ScriptObject* transform = requiredOutput(env, value, "colorTransform");
+    ScriptObject* transform = requiredTransformArgument(env, value, "colorTransform");
     lumio::SObject* node = object.node();
     if (node == nullptr) return;
     node->setColorTransform(geometry::colorTransformFromScript(transform));
-    markScriptChange(*node);
+    markTransformChange(*node);
 }
 
 // ---- Concatenated forms and pixel bounds -----------------------------------------------------------------
@@ -149,7 +149,7 @@ Atom Transform_get_concatenatedMatrix(MethodEnv* env, TransformObject* self) {
 
 void Transform_copyConcatenatedMatrixToOutput(MethodEnv* env, TransformObject* self, Atom output) {
     lumio::SObject* node = transformTarget(env, self).node();
-    ScriptObject* matrix = requiredOutput(env, output, "output");
+    ScriptObject* matrix = requiredTransformArgument(env, output, "output");
     if (node == nullptr) return;
     if (node->is3D()) lumio::display_errors::nullParameter(*env->toplevel(), "Matrix is 3D");
     const lumio::MATRIX m = lumio::node_geometry::concatenatedMatrix(*node);
@@ -166,7 +166,7 @@ Atom Transform_get_concatenatedColorTransform(MethodEnv* env, TransformObject* s
 
 void Transform_copyConcatenatedColorTransformToOutput(MethodEnv* env, TransformObject* self, Atom output) {
     lumio::SObject* node = transformTarget(env, self).node();
-    ScriptObject* transform = requiredOutput(env, output, "output");
+    ScriptObject* transform = requiredTransformArgument(env, output, "output");
     if (node == nullptr) return;
     const auto& c = lumio::concatenatedColorTransform(*node).channels;
     const double values[8] = {c.red.multiply / 256.0, c.green.multiply / 256.0, c.blue.multiply / 256.0,
@@ -178,7 +178,7 @@ void Transform_copyConcatenatedColorTransformToOutput(MethodEnv* env, TransformO
 namespace {
 
 // The node's bounds on the stage in whole pixels: (x, y, width, height).
-std::array<double, 4> pixelBoundsOf(lumio::SObject* node) {
+std::array<double, 4> nodePixelBounds(lumio::SObject* node) {
     const lumio::SRECT r = node != nullptr ? lumio::node_geometry::boundsInStage(*node) : lumio::SRECT{};
     if (r.isEmpty()) return {0, 0, 0, 0};
     const auto pixels = [](int32_t twips) { return static_cast<double>(twips / 20); };
@@ -188,14 +188,14 @@ std::array<double, 4> pixelBoundsOf(lumio::SObject* node) {
 }  // namespace
 
 Atom Transform_get_pixelBounds(MethodEnv* env, TransformObject* self) {
-    const auto b = pixelBoundsOf(transformTarget(env, self).node());
+    const auto b = nodePixelBounds(transformTarget(env, self).node());
     return lumio::native::newRectangle(*env->toplevel(), b[0], b[1], b[2], b[3])->toAtom();
 }
 
 void Transform_copyPixelBoundsToOutput(MethodEnv* env, TransformObject* self, Atom output) {
     lumio::SObject* node = transformTarget(env, self).node();
-    ScriptObject* rectangle = requiredOutput(env, output, "output");
-    const auto b = pixelBoundsOf(node);
+    ScriptObject* rectangle = requiredTransformArgument(env, output, "output");
+    const auto b = nodePixelBounds(node);
     for (uint32_t slot = 0; slot < 4; ++slot) geometry::setNumberField(rectangle, slot, b[slot]);
 }
 
@@ -207,7 +207,7 @@ Atom Transform_get_matrix3D(MethodEnv* env, TransformObject* self) {
     if (linked != nullptr && linked->matrix().owner() == &object) return linked->toAtom();
     lumio::SObject* node = object.node();
     if (node == nullptr || !node->is3D()) return kNullObjectAtom;
-    auto* matrix = static_cast<Matrix3DObject*>(atomObject(newMatrix3DAtom(env)));
+    auto* matrix = static_cast<Matrix3DObject*>(atomObject(newTransformMatrix3D(env)));
     object.linkMatrix3D(matrix);
     matrix->matrix().pull();
     return matrix->toAtom();
@@ -233,9 +233,9 @@ void Transform_set_matrix3D(MethodEnv* env, TransformObject* self, Atom value) {
         object.linkMatrix3D(matrix);
         matrix->matrix().changed();
     } else if (node->is3D()) {
-        make2D(object, *node);
+        dropNode3D(object, *node);
     }
-    markScriptChange(*node);
+    markTransformChange(*node);
     if (lumio::Display3DRecord* record = node->display3D()) {
         record->decompositionValid = false;
         node->renderingState()->dirty = true;
@@ -262,7 +262,7 @@ Atom Transform_getRelativeMatrix3DToOutput(MethodEnv* env, TransformObject* self
     if (!lumio::matrix3DInvert(fromStage)) lumio::matrix3DSetDiagonal(fromStage, 1.0f);
     lumio::Matrix3DValues relative{};
     lumio::matrix3DMultiply(relative, toStage, fromStage);
-    const Atom result = isObjectAtom(output) && !isNullAtom(output) ? output : newMatrix3DAtom(env);
+    const Atom result = isObjectAtom(output) && !isNullAtom(output) ? output : newTransformMatrix3D(env);
     auto* matrix = static_cast<Matrix3DObject*>(atomObject(result));
     lumio::matrix3DCopy(matrix->matrix().values(), relative);
     matrix->matrix().changed();
@@ -277,7 +277,7 @@ Atom Transform_getRelativeMatrix3D(MethodEnv* env, TransformObject* self, Atom r
 
 void Transform_copyPerspectiveProjectionToOutput(MethodEnv* env, TransformObject* self, Atom output) {
     DisplayObjectObject& object = transformTarget(env, self);
-    ScriptObject* target = requiredOutput(env, output, "output");
+    ScriptObject* target = requiredTransformArgument(env, output, "output");
     lumio::SObject* node = object.node();
     if (node == nullptr) return;
     if (object.ownerPerspective() == nullptr) {
