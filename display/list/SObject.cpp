@@ -89,6 +89,8 @@ void SObject::make3D() {
     if (state.display3D) return;
     state.display3D = std::make_unique<Display3DRecord>();
     matrix3DFromMATRIX(state.display3D->matrix, matrix);
+    // The decomposition cache does not describe the moved matrix yet.
+    state.display3D->decompositionValid = false;
     const bool floatForm = matrix.isFloat();
     matrix = MATRIX{};
     if (floatForm) matrix.toFloat();

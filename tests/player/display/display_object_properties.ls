@@ -104,6 +104,19 @@ package {
         ["scaleZ = 2 makes it 3D", function():* { d.scaleZ = 2; return d.scaleZ + ", matrix " + d.transform.matrix; }]
       ]);
 
+      table("a placed shape in 3D (80 x 10 at 50, 60)", [
+        ["z = 0 keeps the placement", function():* {
+          box.z = 0;
+          return box.x + ", " + box.y + ", " + box.width + ", " + box.height + ", scaleX " + box.scaleX;
+        }],
+        ["width = 20", function():* { box.width = 20; return box.width + ", scaleX " + box.scaleX; }],
+        ["width = 0", function():* { box.width = 0; return box.width; }],
+        ["an angle then finds no decomposition", function():* {
+          box.rotationX = 45;
+          return "rotationX " + box.rotationX + ", x " + box.x + ", y " + box.y + ", scaleX " + box.scaleX;
+        }]
+      ]);
+
       var m:Sprite = new Sprite();
       var other:Sprite = new Sprite();
       table("stored values", [
