@@ -84,6 +84,31 @@ void DisplayObject_set_cacheAsBitmap(MethodEnv*, DisplayObjectObject* self, bool
     target->dirty = true;
 }
 
+Atom DisplayObject_get_cacheAsBitmapMatrix(MethodEnv* env, DisplayObjectObject* self) {
+    lumio::SObject* node = self->node();
+    const NodeRenderingState* state = node != nullptr ? node->renderingState() : nullptr;
+    if (state == nullptr || !state->cacheAsBitmapMatrix) return kNullObjectAtom;
+    return lumio::native::newMatrix(*env->toplevel(), *state->cacheAsBitmapMatrix)->toAtom();
+}
+
+// The matrix a cached surface is drawn with; one without an inverse is dropped and refused.
+void DisplayObject_set_cacheAsBitmapMatrix(MethodEnv* env, DisplayObjectObject* self, Atom value) {
+    lumio::SObject* node = self->node();
+    if (node == nullptr) return;
+    if (!renderingValueGiven(value)) {
+        if (NodeRenderingState* state = node->renderingState()) state->cacheAsBitmapMatrix.reset();
+        return;
+    }
+    const lumio::MATRIX matrix = lumio::script_geometry::matrixFromScript(atomObject(value), node->lmvVersion());
+    lumio::MATRIX inverse;
+    NodeRenderingState& state = node->ensureRenderingState();
+    if (!lumio::MATRIX::invert(matrix, inverse, nullptr)) {
+        state.cacheAsBitmapMatrix.reset();
+        lumio::display_errors::invalidParameter(*env->toplevel());
+    }
+    state.cacheAsBitmapMatrix = matrix;
+}
+
 Atom DisplayObject_get_opaqueBackground(MethodEnv*, DisplayObjectObject* self) {
     lumio::SObject* node = self->node();
     const NodeRenderingState* target = node != nullptr ? nodeCacheTargetIfAny(*node) : nullptr;

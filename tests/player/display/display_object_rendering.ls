@@ -70,6 +70,23 @@ package {
         }]
       ]);
 
+      var cm:Sprite = new Sprite();
+      table("cacheAsBitmapMatrix", [
+        ["unset", function():* { return cm.cacheAsBitmapMatrix; }],
+        ["a scale", function():* {
+          cm.cacheAsBitmapMatrix = new Matrix(2, 0, 0, 0.5, 3, 4);
+          return cm.cacheAsBitmapMatrix;
+        }],
+        ["a copy each read", function():* { return cm.cacheAsBitmapMatrix == cm.cacheAsBitmapMatrix; }],
+        ["one without an inverse", function():* { cm.cacheAsBitmapMatrix = new Matrix(1, 2, 2, 4); return "set"; }],
+        ["is dropped", function():* { return cm.cacheAsBitmapMatrix; }],
+        ["null", function():* {
+          cm.cacheAsBitmapMatrix = new Matrix();
+          cm.cacheAsBitmapMatrix = null;
+          return cm.cacheAsBitmapMatrix;
+        }]
+      ]);
+
       var o:Sprite = new Sprite();
       table("opaque background", [
         ["unset", function():* { return o.opaqueBackground; }],
