@@ -183,7 +183,9 @@ void MovieClipObject::setFrameScript(Toplevel& toplevel, uint32_t frame, Atom fu
 void MovieClipObject::runCurrentFrameScript() {
     lumio::ScriptThread* timeline = timelineOfClip(*this);
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(this->core());
-    if (timeline == nullptr || core == nullptr || !hasFrameScript(timeline->currentFrame())) return;
+    // A goto inside the clip's own frame script may run the frame's queued work again: the running
+    // script is not started a second time.
+    if (inFrameScript_ || timeline == nullptr || core == nullptr || !hasFrameScript(timeline->currentFrame())) return;
     ScriptObject* function = atomObject(frameScripts_->getUintProperty(static_cast<uint32_t>(timeline->currentFrame())));
     inFrameScript_ = true;
     vexcore::ScriptException* failed = core->runScriptEntry([&] {

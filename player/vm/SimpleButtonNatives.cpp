@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -85,10 +84,9 @@ ScriptObject* buttonStateObject(lumio::PlayerVmCore& core, const std::vector<But
     ScriptObject* sprite = core.apiClasses().get(lumio::ApiClass::Sprite)->constructEmpty();
     lumio::SObject* spriteNode = buttonNodeOf(sprite);
     if (spriteNode == nullptr) return sprite;
+    int64_t appended = 0;
     for (const ButtonStateEntry& entry : list) {
-        if (lumio::SObject* child = buttonNodeOf(entry.object)) {
-            lumio::ChildList::addChildAt(*child, *spriteNode, std::numeric_limits<int64_t>::max(), true);
-        }
+        if (lumio::SObject* child = buttonNodeOf(entry.object)) lumio::ChildList::addChildAt(*child, *spriteNode, appended++, true);
     }
     return sprite;
 }
@@ -265,12 +263,14 @@ void SimpleButton_constructButton(MethodEnv* env, SimpleButtonObject* self) {
     lumio::SObject* node = self->node();
     if (host != nullptr && host->isAborting()) throwInvalidButtonMovie(env, *core, node);
     if (node == nullptr) return;
+    // A script-made button without a button character of its own stands on the movie's placeholder
+    // button; without a movie it keeps a node without a character.
     const bool madeByScript = node->parent() == nullptr && node->has(lumio::SObjectFlag::Detached);
-    if (madeByScript && node->character() != nullptr &&
-        node->character()->id == lumio::PlayerVmCore::kPlaceholderSpriteId) {
+    const lumio::CharacterRecord* character = node->character();
+    if (madeByScript && character != nullptr && character->id == lumio::PlayerVmCore::kPlaceholderSpriteId) {
         (void)showButtonPlaceholder(*node);
     }
-    if (!isButtonCharacter(node->character())) {
+    if (!isButtonCharacter(node->character()) && !(madeByScript && node->character() == nullptr)) {
         // A button class bound to a character that is no button: the movie is damaged.
         if (host != nullptr) host->requestShutdown();
         throwInvalidButtonMovie(env, *core, node);
