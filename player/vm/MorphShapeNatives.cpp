@@ -28,7 +28,8 @@ ScriptObject* createMorphShapeInstance(ClassClosure* classObject) {
 }  // namespace
 
 ClassClosure* MorphShape_createClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &createMorphShapeInstance);
+    auto* classObject =
+        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &createMorphShapeInstance);
     classObject->createPlainPrototype();
     return classObject;
 }

@@ -52,7 +52,8 @@ struct ClipSceneList {
 };
 
 ClipSceneList clipSceneList(lumio::ScriptThread& timeline) {
-    if (const std::optional<lumio::SceneLabelData>& data = timeline.sceneData(); data.has_value()) {
+    if (const std::optional<lumio::SceneLabelData>& data = timeline.sceneData();
+        data.has_value() && !data->scenes.empty()) {
         return {data->scenes, data->labels, true};
     }
     lumio::SceneLabelData::Scene whole;
@@ -106,7 +107,8 @@ int32_t clipFrameTarget(MethodEnv* env, lumio::ScriptThread& timeline, Atom fram
     if (scene != nullptr) {
         const std::string sceneName = clipArgumentText(core, stringAtom(scene));
         within = hasScenes ? scenes->findScene(sceneName) : nullptr;
-        if (within == nullptr) toplevel.throwArgumentError(lumio::playerError(lumio::PlayerError::SceneNotFound), scene);
+        if (within == nullptr)
+            toplevel.throwArgumentError(lumio::playerError(lumio::PlayerError::SceneNotFound), scene);
     }
     const int64_t base = within != nullptr ? within->firstFrame : 0;
     const std::string text = clipArgumentText(core, frame);
@@ -186,7 +188,8 @@ void MovieClipObject::runCurrentFrameScript() {
     // A goto inside the clip's own frame script may run the frame's queued work again: the running
     // script is not started a second time.
     if (inFrameScript_ || timeline == nullptr || core == nullptr || !hasFrameScript(timeline->currentFrame())) return;
-    ScriptObject* function = atomObject(frameScripts_->getUintProperty(static_cast<uint32_t>(timeline->currentFrame())));
+    ScriptObject* function =
+        atomObject(frameScripts_->getUintProperty(static_cast<uint32_t>(timeline->currentFrame())));
     inFrameScript_ = true;
     vexcore::ScriptException* failed = core->runScriptEntry([&] {
         Atom receiver[] = {toAtom()};
@@ -225,7 +228,8 @@ void MovieClipObject::gotoFrame(int32_t frame, bool play) {
 
 void MovieClipObject::gotoFrameOfCurrentScene(int32_t frameInScene, bool play) {
     if (const lumio::ScriptThread* timeline = timelineOfClip(*this)) {
-        gotoFrame(lumio::saturatingTruncate(static_cast<double>(currentSceneStart(*timeline)) + frameInScene - 1), play);
+        gotoFrame(lumio::saturatingTruncate(static_cast<double>(currentSceneStart(*timeline)) + frameInScene - 1),
+                  play);
     }
 }
 
@@ -257,7 +261,8 @@ void MovieClip_addFrameScript(MethodEnv* env, MovieClipObject* self, Atom* rest,
                                             core.atomToString(VmCore::intToAtom(restCount)),
                                             core.atomToString(VmCore::intToAtom(restCount + 1)));
     }
-    for (int32_t i = 0; i < restCount; i += 2) self->setFrameScript(*env->toplevel(), env->core()->toUInt32(rest[i]), rest[i + 1]);
+    for (int32_t i = 0; i < restCount; i += 2)
+        self->setFrameScript(*env->toplevel(), env->core()->toUInt32(rest[i]), rest[i + 1]);
     // A script added for the frame being shown runs in this frame.
     lumio::ScriptThread* timeline = timelineOfClip(*self);
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());

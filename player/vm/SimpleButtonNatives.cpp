@@ -55,7 +55,9 @@ void insertButtonStateEntry(std::vector<ButtonStateEntry>& list, ButtonStateEntr
     list.insert(position, entry);
 }
 
-lumio::PlayerVmCore* buttonPlayerCore(ScriptObject& object) { return dynamic_cast<lumio::PlayerVmCore*>(object.core()); }
+lumio::PlayerVmCore* buttonPlayerCore(ScriptObject& object) {
+    return dynamic_cast<lumio::PlayerVmCore*>(object.core());
+}
 
 lumio::SObject* buttonNodeOf(ScriptObject* object) {
     DisplayObjectObject* display = DisplayObjectObject::fromObject(object);
@@ -86,7 +88,8 @@ ScriptObject* buttonStateObject(lumio::PlayerVmCore& core, const std::vector<But
     if (spriteNode == nullptr) return sprite;
     int64_t appended = 0;
     for (const ButtonStateEntry& entry : list) {
-        if (lumio::SObject* child = buttonNodeOf(entry.object)) lumio::ChildList::addChildAt(*child, *spriteNode, appended++, true);
+        if (lumio::SObject* child = buttonNodeOf(entry.object))
+            lumio::ChildList::addChildAt(*child, *spriteNode, appended++, true);
     }
     return sprite;
 }
@@ -230,8 +233,8 @@ void SimpleButtonObject::showState(int32_t state, bool force) {
         lumio::SObject* shownNode = buttonNodeOf(shown);
         if (shownNode == nullptr) return;
         if (shownNode == node) {
-            static_cast<Toplevel&>(toplevel()).throwArgumentError(
-                lumio::playerError(lumio::PlayerError::ObjectCannotAddedChild));
+            static_cast<Toplevel&>(toplevel())
+                .throwArgumentError(lumio::playerError(lumio::PlayerError::ObjectCannotAddedChild));
         }
         lumio::ChildList::addChildAt(*shownNode, *node, 0, true);
         restartButtonStateClips(*shownNode);

@@ -5,11 +5,11 @@
 #include "api_glue.h"
 #include "display/list/Placement.h"
 #include "display/list/SObject.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCPageHeader.h"
 #include "player/core/ApiClassTable.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/VEX1MovieObject.h"
-#include "platform/gc/GC.h"
-#include "platform/gc/GCPageHeader.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ErrorId.h"
 #include "vm/core/MethodEnv.h"
@@ -72,12 +72,12 @@ VEX1MovieObject* VEX1MovieObject::createForNode(lumio::PlayerVmCore& core, lumio
 
 void VEX1MovieObject::detachNode() {
     lumio::SObject* node = this->node();
-    if (node == nullptr || node->scriptObject() != this) return;
+    if (node == nullptr) return;
     if (node->timeline() != nullptr && !node->has(lumio::SObjectFlag::Removing)) {
         node->set(lumio::SObjectFlag::Removing);
         if (!lumio::Placement::removePlacedObject(*node)) node->clear(lumio::SObjectFlag::Removing);
     }
-    node->setScriptObject(nullptr);
+    if (node->scriptObject() == this) node->setScriptObject(nullptr);
 }
 
 VEX1MovieList::~VEX1MovieList() {
