@@ -1,6 +1,6 @@
 // The native members of lumio.display::MovieClip: playback control over the node's timeline, frame,
 // label and scene queries, the frame scripts compiled code registers, and the legacy enabled and
-// trackAsMenu flags; and the native half of lumio.display::FrameLabel.
+// trackAsMenu flags.
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -9,7 +9,6 @@
 #include "api_glue.h"
 #include "display/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
-#include "platform/gc/GCWeakRef.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/ScriptPlayer.h"
@@ -157,7 +156,7 @@ Atom newClipScene(lumio::PlayerVmCore& core, Toplevel& toplevel, MovieClipObject
     return sceneClass->construct(3, arguments);
 }
 
-lumio::PlayerVmCore& playerCoreOf(MethodEnv* env) { return *static_cast<lumio::PlayerVmCore*>(env->core()); }
+lumio::PlayerVmCore& clipPlayerCore(MethodEnv* env) { return *static_cast<lumio::PlayerVmCore*>(env->core()); }
 
 }  // namespace
 
@@ -300,6 +299,8 @@ void MovieClip_prevFrame(MethodEnv* /*env*/, MovieClipObject* self) {
     }
 }
 
+namespace {
+
 // The first frame of the next (or previous) scene, playing; the last (first) scene stays; without
 // scene data the first frame.
 void clipGotoAdjacentScene(MovieClipObject& clip, int step) {
@@ -315,6 +316,8 @@ void clipGotoAdjacentScene(MovieClipObject& clip, int step) {
     }
     clip.gotoFrame(lumio::saturatingTruncate(static_cast<double>(target)), true);
 }
+
+}  // namespace
 
 void MovieClip_nextScene(MethodEnv* /*env*/, MovieClipObject* self) { clipGotoAdjacentScene(*self, 1); }
 
@@ -351,7 +354,7 @@ Atom MovieClip_get_scenes(MethodEnv* env, MovieClipObject* self) {
     const ClipSceneList list = clipSceneList(*timeline);
     ArrayObject* scenes = static_cast<ArrayClass*>(env->toplevel()->arrayClass())->newArray();
     for (const lumio::SceneLabelData::Scene& scene : list.scenes) {
-        const Atom made = newClipScene(playerCoreOf(env), *env->toplevel(), *self, list, scene);
+        const Atom made = newClipScene(clipPlayerCore(env), *env->toplevel(), *self, list, scene);
         (void)scenes->push(&made, 1);
     }
     return scenes->toAtom();
@@ -362,7 +365,7 @@ Atom MovieClip_get_currentScene(MethodEnv* env, MovieClipObject* self) {
     if (timeline == nullptr) return kNullObjectAtom;
     const ClipSceneList list = clipSceneList(*timeline);
     const std::size_t index = list.fromSceneData ? currentSceneIndex(*timeline) : 0;
-    return newClipScene(playerCoreOf(env), *env->toplevel(), *self, list, list.scenes[index]);
+    return newClipScene(clipPlayerCore(env), *env->toplevel(), *self, list, list.scenes[index]);
 }
 
 // With scene data the last label at or before the current frame (the list is in frame order);
@@ -405,37 +408,5 @@ bool MovieClip_get_trackAsMenu(MethodEnv* /*env*/, MovieClipObject* self) {
 void MovieClip_set_trackAsMenu(MethodEnv* /*env*/, MovieClipObject* self, bool value) {
     lumio::setLegacyBoolean(self->node(), lumio::LegacyBoolean::TrackAsMenu, value);
 }
-
-// ---- lumio.display::FrameLabel ---------------------------------------------------------------------
-
-ScriptObject* FrameLabelObject::createInstance(ClassClosure* classObject) {
-    DispatchTable* instances = classObject->instanceTable();
-    return new (classObject->gc(), instances->traits()) FrameLabelObject(instances, classObject->prototypePtr());
-}
-
-bool FrameLabelObject::trace(pelgc::GC* gc, std::size_t cursor) {
-    if (cursor == 0) {
-        name_.trace(gc);
-        if (clip_ != nullptr) gc->traceObject(clip_);
-    }
-    return ScriptObject::trace(gc, cursor);
-}
-
-ScriptObject* FrameLabelObject::clip() const { return clip_ != nullptr ? clip_->get<ScriptObject>() : nullptr; }
-
-ClassClosure* FrameLabel_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &FrameLabelObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
-void FrameLabel_ctor(MethodEnv* /*env*/, FrameLabelObject* self, String* name, int32_t frame) {
-    self->setLabel(name, frame);
-}
-
-String* FrameLabel_get_name(MethodEnv* /*env*/, FrameLabelObject* self) { return self->name(); }
-
-int32_t FrameLabel_get_frame(MethodEnv* /*env*/, FrameLabelObject* self) { return self->frame(); }
 
 }  // namespace vexcore
