@@ -36,9 +36,11 @@ VEX1MovieObject::VEX1MovieObject(DispatchTable* vtable, ScriptObject* delegate, 
     list.link(*this);
 }
 
-// The sweep that finds the object dead detached its node before; only the list is left to fix.
+// An object the reaper frees still has its node; one the sweep finds dead had it detached before.
 VEX1MovieObject::~VEX1MovieObject() {
-    if (listed_ && !playerGone_) list_->unlink(*this);
+    if (playerGone_) return;
+    if (!nodeDetached_) detachNode();
+    if (listed_) list_->unlink(*this);
 }
 
 ScriptObject* VEX1MovieObject::createInstance(ClassClosure* classObject) {
@@ -72,7 +74,8 @@ VEX1MovieObject* VEX1MovieObject::createForNode(lumio::PlayerVmCore& core, lumio
 
 void VEX1MovieObject::detachNode() {
     lumio::SObject* node = this->node();
-    if (node == nullptr) return;
+    if (node == nullptr || nodeDetached_) return;
+    nodeDetached_ = true;
     if (node->timeline() != nullptr && !node->has(lumio::SObjectFlag::Removing)) {
         node->set(lumio::SObjectFlag::Removing);
         if (!lumio::Placement::removePlacedObject(*node)) node->clear(lumio::SObjectFlag::Removing);

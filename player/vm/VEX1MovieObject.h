@@ -21,7 +21,8 @@ class VEX1MovieList;
 class VEX1MovieObject final : public DisplayObjectObject {
 public:
     VEX1MovieObject(DispatchTable* vtable, ScriptObject* delegate, VEX1MovieList& list);
-    // Unlinks the object from its player's list, unless the player is gone.
+    // Detaches the node (unless done before) and unlinks the object from its player's list, unless the
+    // player is gone.
     ~VEX1MovieObject() override;
 
     // The creation procedure of script construction: ArgumentError 2012, always.
@@ -31,7 +32,7 @@ public:
     static VEX1MovieObject* createForNode(lumio::PlayerVmCore& core, lumio::SObject& node);
 
     // Takes the node off its parent (when it has a timeline and is not already being removed) and
-    // unbinds it from the object.
+    // unbinds it from the object; once.
     void detachNode();
 
 private:
@@ -42,6 +43,7 @@ private:
     VEX1MovieObject* next_ = nullptr;
     bool playerGone_ = false;
     bool listed_ = true;
+    bool nodeDetached_ = false;
 };
 
 // A player's live VEX1Movie objects, newest first. Before each sweep the node of every listed object

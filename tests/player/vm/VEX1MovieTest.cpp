@@ -97,5 +97,19 @@ TEST_F(VEX1MovieTest, DetachingTakesTheNodeOffItsParentOnce) {
     });
 }
 
+// The node holds its object only weakly: once nothing else reaches the object, the collection that
+// frees it takes the node off its parent, and the object leaves the player's list.
+TEST_F(VEX1MovieTest, AnUnreachableObjectLosesItsNodeAtTheNextCollection) {
+    withPlayingMovie([&](PlayerVmCore& core, PlayerMovieContent& content) {
+        SObject* node = placeUnderRoot(content, 13);
+        ASSERT_NE(node, nullptr);
+        ASSERT_NE(makeFor(core, *node), nullptr);
+        node->setScriptObject(nullptr);
+        gc().collect(false);
+        EXPECT_EQ(node->parent(), nullptr);
+        EXPECT_EQ(core.vex1Movies().head(), nullptr);
+    });
+}
+
 }  // namespace
 }  // namespace lumio::testing
