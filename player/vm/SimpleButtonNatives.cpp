@@ -14,6 +14,8 @@
 #include "display/list/PlacementRecord.h"
 #include "display/list/SObject.h"
 #include "player/core/ApiClassTable.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/FrameContent.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
@@ -104,16 +106,19 @@ void restartButtonStateClips(lumio::SObject& container) {
     }
 }
 
-// The URL of the movie whose code runs, for the invalid-movie error.
-String* buttonCallerUrl(MethodEnv* env, const lumio::SObject* node) {
+// The URL of the movie whose code runs, for the invalid-movie error: the running code's movie, else
+// the button's, else the player's root movie.
+String* buttonCallerUrl(MethodEnv* env, lumio::PlayerVmCore& core, const lumio::SObject* node) {
     const lumio::ScriptPlayer* movie = lumio::native::scriptPlayer(*env->toplevel());
     if (movie == nullptr && node != nullptr && node->character() != nullptr) movie = node->character()->movie;
-    const std::string url = movie != nullptr ? movie->url() : std::string();
-    return env->core()->newStringUTF8(url.c_str(), static_cast<int32_t>(url.size()));
+    const lumio::CorePlayer* player = core.owner().player();
+    const std::string url =
+        movie != nullptr ? movie->url() : player != nullptr ? player->content().rootUrl() : std::string();
+    return core.newStringUTF8(url.c_str(), static_cast<int32_t>(url.size()));
 }
 
 [[noreturn]] void throwInvalidButtonMovie(MethodEnv* env, lumio::PlayerVmCore& core, const lumio::SObject* node) {
-    const String* arguments[] = {buttonCallerUrl(env, node)};
+    const String* arguments[] = {buttonCallerUrl(env, core, node)};
     core.throwFormattedError(*core.apiClasses().get(lumio::ApiClass::InvalidLMVError),
                              static_cast<int32_t>(lumio::PlayerError::LMVFileContainsInvalid), arguments);
 }
@@ -262,9 +267,9 @@ ClassClosure* SimpleButton_createClass(DispatchTable* classTable) {
 void SimpleButton_constructButton(MethodEnv* env, SimpleButtonObject* self) {
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
     if (core == nullptr) return;
-    lumio::NodeHost* host = core->owner().nodeHost();
     lumio::SObject* node = self->node();
-    if (host != nullptr && host->isAborting()) throwInvalidButtonMovie(env, *core, node);
+    const lumio::CorePlayer* player = core->owner().player();
+    if (player != nullptr && player->exitRequested()) throwInvalidButtonMovie(env, *core, node);
     if (node == nullptr) return;
     // A script-made button without a button character of its own stands on the movie's placeholder
     // button; without a movie it keeps a node without a character.
@@ -275,7 +280,7 @@ void SimpleButton_constructButton(MethodEnv* env, SimpleButtonObject* self) {
     }
     if (!isButtonCharacter(node->character()) && !(madeByScript && node->character() == nullptr)) {
         // A button class bound to a character that is no button: the movie is damaged.
-        if (host != nullptr) host->requestShutdown();
+        if (lumio::NodeHost* host = core->owner().nodeHost()) host->requestShutdown();
         throwInvalidButtonMovie(env, *core, node);
     }
     self->buildStates();
