@@ -25,7 +25,8 @@ bool isLegacyFilterKind(int32_t legacyKind) { return legacyKind >= 28 && legacyK
 float blurPassFactor(int32_t quality) {
     static constexpr std::array<float, 11> kFactors{0.0f, 1.0f, 2.1f, 2.7f, 3.1f, 3.5f, 3.8f, 4.0f, 4.2f, 4.4f, 4.6f};
     if (quality >= 0 && quality <= 10) return kFactors[static_cast<size_t>(quality)];
-    return static_cast<float>(quality / 2);
+    // Half the passes beyond the table (11 and 12 give 5, 15 gives 7); negative counts truncate.
+    return static_cast<float>(quality > 10 ? (quality - 1) / 2 : quality / 2);
 }
 
 double scaledBlurAmount(double blur, double scale) {

@@ -156,13 +156,33 @@ uint32_t NativeDropShadowFilter::effectColor(int32_t a, uint32_t color1, uint32_
     return argbScale(color2, static_cast<uint32_t>(std::min((-z) >> 8, 255)));
 }
 
+// The blurred alpha of the whole output, made once per call so that any split into bands gives the
+// same pixels: the region the samples reach (in source coordinates) with margins for the blur.
+struct NativeDropShadowFilter::AlphaBuffer {
+    std::unique_ptr<uint8_t[]> values;
+    std::unique_ptr<uint8_t[]> turned;  // the transposed half-way result of the blur
+    int32_t originX = 0;
+    int32_t originY = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t passes = 0;
+    double blurX = 1.0;
+    double blurY = 1.0;
+
+    [[nodiscard]] int32_t at(int32_t x, int32_t y) const {
+        const int32_t bx = x - originX, by = y - originY;
+        if (bx < 0 || by < 0 || bx >= width || by >= height) return -1;
+        return values[static_cast<size_t>(by) * static_cast<size_t>(width) + static_cast<size_t>(bx)];
+    }
+};
+
 // What every band shares: the source (a copy, so that bands may overwrite a shared surface), the
-// locked target and where the two lie against each other.
+// locked target, the blurred alpha and where they lie against each other.
 struct NativeDropShadowFilter::Band {
     const NativeDropShadowFilter* filter = nullptr;
     const SourcePixels* source = nullptr;
     const LockedSurfaceWords* target = nullptr;
-    const FilterHost* host = nullptr;
+    AlphaBuffer* alpha = nullptr;
     SRECT targetArea;    // in target coordinates
     SPOINT shift;        // target = source + shift
     SRECT sourceBounds;  // readable source, clipped to the surface
@@ -175,28 +195,98 @@ void NativeDropShadowFilter::runBand(void* band, int32_t firstRow, int32_t endRo
     b->filter->applyBand(*b, firstRow, endRow);
 }
 
+// The blur's two halves over ranges of lines: the buffer's rows into the transposed buffer, then its
+// rows (the buffer's columns) back.
+void NativeDropShadowFilter::blurAlphaRows(void* band, int32_t firstLine, int32_t endLine) {
+    auto& b = *static_cast<Band*>(band);
+    AlphaBuffer& a = *b.alpha;
+    if (endLine > firstLine &&
+        !boxBlurAlphaRows(a.values.get() + static_cast<ptrdiff_t>(firstLine) * a.width, a.width, a.turned.get() + firstLine,
+                          a.height, a.width, endLine - firstLine, a.passes, a.blurX)) {
+        b.failed = true;
+    }
+}
+
+void NativeDropShadowFilter::blurAlphaColumns(void* band, int32_t firstLine, int32_t endLine) {
+    auto& b = *static_cast<Band*>(band);
+    AlphaBuffer& a = *b.alpha;
+    if (endLine > firstLine &&
+        !boxBlurAlphaRows(a.turned.get() + static_cast<ptrdiff_t>(firstLine) * a.height, a.height, a.values.get() + firstLine,
+                          a.width, a.height, endLine - firstLine, a.passes, a.blurY)) {
+        b.failed = true;
+    }
+}
+
 bool NativeDropShadowFilter::applyFilter(const FilterApply& call) const {
     if (call.source == nullptr || call.target == nullptr) return false;
     if (call.target->format() != static_cast<uint32_t>(SurfaceFormat::Argb32) || !isWordSurface(*call.source)) return false;
-    const SPOINT shift = record_.inner ? SPOINT{} : originShift(call.scale);
+    const ShadowRecord& r = record_;
+    const SPOINT shift = r.inner ? SPOINT{} : originShift(call.scale);
     const SRECT targetArea = clipArea(movedArea(call.targetRect, shift.x, shift.y), surfaceArea(*call.target));
     if (isEmptyArea(targetArea)) return true;
     const SRECT readable = clipArea(call.sourceBounds, surfaceArea(*call.source));
     const SourcePixels source(*call.source, isEmptyArea(readable) ? SRECT{0, 1, 0, 1} : readable, readable, 0);
     if (!source.ready()) return false;
+    const FilterHost& host = call.hostOrDefault();
+
+    // The alpha buffer: the output area moved back by the offset (one-sided) or grown by it
+    // (two-sided), with room for the blur on every side and one more column and row for the samples.
+    const ShadowOffset o = offset(call.scale);
+    const SRECT rows = movedArea(targetArea, -shift.x, -shift.y);
+    const SRECT region = r.twoSided ? grownArea(rows, std::abs(o.x), std::abs(o.y)) : movedArea(rows, -o.x, -o.y);
+    const SPOINT e = blurExtents(call.scale);
+    const int32_t marginX = std::max(e.x + 1, 0);
+    int32_t marginY = std::max(e.y + 1, 0);
+    AlphaBuffer alpha;
+    alpha.width = region.xmax - region.xmin + 2 * marginX + 1;
+    alpha.height = region.ymax - region.ymin + 2 * marginY + 1;
+    const double spanX = (r.blurX - 1.0) * call.scale.x + 1.0, spanY = (r.blurY - 1.0) * call.scale.y + 1.0;
+    if (spanY > (alpha.height >> 1)) {
+        const auto extra = static_cast<int32_t>(std::lrint(spanY - (alpha.height >> 1)));
+        marginY += extra;
+        alpha.height += 2 * extra;
+    }
+    if (!host.isValidBitmapSize(alpha.width, alpha.height)) return false;
+    const size_t size = static_cast<size_t>(alpha.width) * static_cast<size_t>(alpha.height);
+    alpha.values.reset(new (std::nothrow) uint8_t[size]);
+    if (!alpha.values) return false;
+    // The object's alpha (inverted for inner drop shadows and glows) inside the source bounds.
+    const bool inverted = r.inner && invertsInner();
+    std::fill(alpha.values.get(), alpha.values.get() + size, inverted ? 255 : 0);
+    alpha.originX = region.xmin - marginX;
+    alpha.originY = region.ymin - marginY;
+    const SRECT filled = clipArea({alpha.originX, alpha.originX + alpha.width, alpha.originY, alpha.originY + alpha.height}, readable);
+    for (int32_t y = filled.ymin; y < filled.ymax; ++y) {
+        uint8_t* line = alpha.values.get() + static_cast<size_t>(y - alpha.originY) * static_cast<size_t>(alpha.width);
+        for (int32_t x = filled.xmin; x < filled.xmax; ++x) {
+            const uint32_t a = source.at(x, y) >> 24;
+            line[x - alpha.originX] = static_cast<uint8_t>(inverted ? 255 - a : a);
+        }
+    }
+
     LockedSurfaceWords target(*call.target, targetArea);
     if (!target.ready()) return false;
     Band band;
     band.filter = this;
     band.source = &source;
     band.target = &target;
-    band.host = &call.hostOrDefault();
+    band.alpha = &alpha;
     band.targetArea = targetArea;
     band.shift = shift;
     band.sourceBounds = readable;
     band.scale = call.scale;
-    runFilterBands(*band.host, targetArea.ymin, targetArea.ymax, areaOf(targetArea), true, &runBand, &band);
-    return !band.failed;
+    if (spanX > 1.00001 || spanY > 1.00001) {
+        alpha.turned.reset(new (std::nothrow) uint8_t[size]);
+        if (!alpha.turned) return false;
+        alpha.passes = r.quality;
+        alpha.blurX = scaledBlurAmount(r.blurX, call.scale.x);
+        alpha.blurY = scaledBlurAmount(r.blurY, call.scale.y);
+        runFilterBands(host, 0, alpha.height, static_cast<int64_t>(size), true, &blurAlphaRows, &band);
+        runFilterBands(host, 0, alpha.width, static_cast<int64_t>(size), true, &blurAlphaColumns, &band);
+        if (band.failed) return false;
+    }
+    runFilterBands(host, targetArea.ymin, targetArea.ymax, areaOf(targetArea), true, &runBand, &band);
+    return true;
 }
 
 void NativeDropShadowFilter::applyBand(const Band& band, int32_t firstRow, int32_t endRow) const {
@@ -206,6 +296,7 @@ void NativeDropShadowFilter::applyBand(const Band& band, int32_t firstRow, int32
     const uint32_t c1 = shadowPremultiplied(r.color), c2 = shadowPremultiplied(r.color2);
     const SourcePixels& source = *band.source;
     const SRECT& bounds = band.sourceBounds;
+    const AlphaBuffer& alpha = *band.alpha;
     const auto sourceAt = [&](int32_t x, int32_t y) -> uint32_t {
         return x >= bounds.xmin && x < bounds.xmax && y >= bounds.ymin && y < bounds.ymax ? source.at(x, y) : 0;
     };
@@ -220,64 +311,14 @@ void NativeDropShadowFilter::applyBand(const Band& band, int32_t firstRow, int32
         }
     }
 
-    // The alpha buffer: the region the samples reach, with room for the blur on every side.
-    const SRECT region = r.twoSided ? grownArea(rows, std::abs(o.x), std::abs(o.y)) : movedArea(rows, -o.x, -o.y);
-    const SPOINT e = blurExtents(band.scale);
-    const int32_t marginX = std::max(e.x + 1, 0);
-    int32_t marginY = std::max(e.y + 1, 0);
-    const int32_t width = region.xmax - region.xmin + 2 * marginX + 1;
-    int32_t height = region.ymax - region.ymin + 2 * marginY + 1;
-    const double spanY = (r.blurY - 1.0) * band.scale.y + 1.0;
-    if (spanY > (height >> 1)) {
-        const auto extra = static_cast<int32_t>(std::lrint(spanY - (height >> 1)));
-        marginY += extra;
-        height += 2 * extra;
-    }
-    if (!band.host->isValidBitmapSize(width, height)) {
-        band.failed = true;
-        return;
-    }
-    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height);
-    std::unique_ptr<uint8_t[]> alpha(new (std::nothrow) uint8_t[size]);
-    if (!alpha) {
-        band.failed = true;
-        return;
-    }
-    const bool inverted = r.inner && invertsInner();
-    std::fill(alpha.get(), alpha.get() + size, inverted ? 255 : 0);
-    const int32_t originX = region.xmin - marginX, originY = region.ymin - marginY;
-    const SRECT filled = clipArea({originX, originX + width, originY, originY + height}, bounds);
-    for (int32_t y = filled.ymin; y < filled.ymax; ++y) {
-        uint8_t* line = alpha.get() + static_cast<size_t>(y - originY) * width;
-        const uint32_t* from = source.row(y);
-        for (int32_t x = filled.xmin; x < filled.xmax; ++x) {
-            const uint32_t a = from[x - source.region().xmin] >> 24;
-            line[x - originX] = static_cast<uint8_t>(inverted ? 255 - a : a);
-        }
-    }
-    if ((r.blurX - 1.0) * band.scale.x + 1.0 > 1.00001 || spanY > 1.00001) {
-        std::unique_ptr<uint8_t[]> turned(new (std::nothrow) uint8_t[size]);
-        if (!turned || !boxBlurAlphaRows(alpha.get(), width, turned.get(), height, width, height, r.quality,
-                                         scaledBlurAmount(r.blurX, band.scale.x)) ||
-            !boxBlurAlphaRows(turned.get(), height, alpha.get(), width, height, width, r.quality,
-                              scaledBlurAmount(r.blurY, band.scale.y))) {
-            band.failed = true;
-            return;
-        }
-    }
-
     // Bilinear weights of the fractional offset, summing to 256.
     const int32_t w11 = ((256 - o.fractionX) * (256 - o.fractionY)) >> 8;
     const int32_t w10 = ((256 - o.fractionX) * o.fractionY) >> 8;
     const int32_t w01 = ((256 - o.fractionY) * o.fractionX) >> 8;
     const int32_t w00 = 256 - w11 - w10 - w01;
-    const auto at = [&](int32_t x, int32_t y) -> int32_t {
-        const int32_t bx = x - originX, by = y - originY;
-        if (bx < 0 || by < 0 || bx >= width || by >= height) return -1;
-        return alpha[static_cast<size_t>(by) * width + bx];
-    };
+    // A weighted sample of four neighbours; 0 when one lies outside the buffer.
     const auto quad = [&](int32_t x, int32_t y, int32_t a00, int32_t a10, int32_t a01, int32_t a11) -> int32_t {
-        const int32_t p00 = at(x, y), p10 = at(x + 1, y), p01 = at(x, y + 1), p11 = at(x + 1, y + 1);
+        const int32_t p00 = alpha.at(x, y), p10 = alpha.at(x + 1, y), p01 = alpha.at(x, y + 1), p11 = alpha.at(x + 1, y + 1);
         if (p00 < 0 || p10 < 0 || p01 < 0 || p11 < 0) return 0;
         return (a00 * p00 + a10 * p10 + a01 * p01 + a11 * p11) >> 8;
     };

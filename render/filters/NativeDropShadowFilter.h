@@ -93,8 +93,11 @@ protected:
     ShadowRecord& mutableRecord() { return record_; }
 
 private:
+    struct AlphaBuffer;
     struct Band;
     static void runBand(void* band, int32_t firstRow, int32_t endRow);
+    static void blurAlphaRows(void* band, int32_t firstLine, int32_t endLine);
+    static void blurAlphaColumns(void* band, int32_t firstLine, int32_t endLine);
     void applyBand(const Band& band, int32_t firstRow, int32_t endRow) const;
 
     ShadowRecord record_;
