@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -68,6 +70,29 @@ inline std::vector<FixtureCase> readFixtureCases(const std::string& name, const 
     }
     return kept;
 }
+
+// Little-endian movie record bytes.
+class RecordBytes {
+public:
+    RecordBytes& u8(uint32_t v) {
+        bytes_.push_back(static_cast<uint8_t>(v));
+        return *this;
+    }
+    RecordBytes& u16(uint32_t v) { return u8(v).u8(v >> 8); }
+    RecordBytes& u32(uint32_t v) { return u16(v).u16(v >> 16); }
+    RecordBytes& fixed(double v) { return u32(static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 65536.0)))); }
+    RecordBytes& rgba(uint32_t argb) { return u8(argb >> 16).u8(argb >> 8).u8(argb).u8(argb >> 24); }
+    RecordBytes& f32(float v) {
+        uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return u32(bits);
+    }
+    [[nodiscard]] const std::vector<uint8_t>& bytes() const { return bytes_; }
+    [[nodiscard]] int64_t size() const { return static_cast<int64_t>(bytes_.size()); }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
 
 // A memory surface holding the words (row-major), and its words back.
 inline std::unique_ptr<MemoryBitmapSurface> surfaceOf(int32_t width, int32_t height, const std::vector<uint32_t>& words,

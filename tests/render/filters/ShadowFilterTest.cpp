@@ -13,23 +13,6 @@ namespace {
 
 using filtertest::FixtureCase;
 
-// Little-endian movie record bytes.
-class ShadowRecordBytes {
-public:
-    ShadowRecordBytes& u8(uint32_t v) {
-        bytes_.push_back(static_cast<uint8_t>(v));
-        return *this;
-    }
-    ShadowRecordBytes& u16(uint32_t v) { return u8(v).u8(v >> 8); }
-    ShadowRecordBytes& u32(uint32_t v) { return u16(v).u16(v >> 16); }
-    ShadowRecordBytes& fixed(double v) { return u32(static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 65536.0)))); }
-    ShadowRecordBytes& rgba(uint32_t argb) { return u8(argb >> 16).u8(argb >> 8).u8(argb).u8(argb >> 24); }
-    [[nodiscard]] const std::vector<uint8_t>& bytes() const { return bytes_; }
-
-private:
-    std::vector<uint8_t> bytes_;
-};
-
 // The filter of a fixture case, read from the movie record its parameters make.
 std::unique_ptr<NativeBitmapFilter> shadowFilterOf(const FixtureCase& c) {
     const int32_t id = c.integer("movieId");
@@ -37,7 +20,7 @@ std::unique_ptr<NativeBitmapFilter> shadowFilterOf(const FixtureCase& c) {
                full = c.integer("flags", 3);
     const uint32_t flagBits = (inner ? 0x80u : 0) | (knockout ? 0x40u : 0) | (composite ? 0x20u : 0);
     const auto passes = static_cast<uint32_t>(c.integer("quality"));
-    ShadowRecordBytes record;
+    filtertest::RecordBytes record;
     if (id == 4 || id == 7) {
         const std::vector<uint32_t> ratios = c.words("ratios"), colors = c.words("colors");
         record.u8(static_cast<uint32_t>(colors.size()));
@@ -233,7 +216,7 @@ TEST(ShadowFilterTest, GradientStopsAndRecords) {
     EXPECT_EQ(bevel.ramp()[128], 0xffff0000u);
 
     // A record with 20 stops reads them all and keeps 16; passes 20 of a drop shadow stay 20.
-    ShadowRecordBytes record;
+    filtertest::RecordBytes record;
     record.u8(20);
     for (int32_t i = 0; i < 20; ++i) record.rgba(0xff000000u | static_cast<uint32_t>(i));
     for (int32_t i = 0; i < 20; ++i) record.u8(static_cast<uint32_t>(i * 12));
@@ -245,7 +228,7 @@ TEST(ShadowFilterTest, GradientStopsAndRecords) {
     EXPECT_EQ(read.record().quality, 2);
     EXPECT_EQ(stream.position(), static_cast<int64_t>(record.bytes().size()));
 
-    ShadowRecordBytes shadowRecord;
+    filtertest::RecordBytes shadowRecord;
     shadowRecord.rgba(0xff000000u).fixed(4).fixed(4).fixed(0).fixed(4).u16(256).u8(0x20 | 20);
     FilterRecordStream shadowStream(shadowRecord.bytes().data(), static_cast<int64_t>(shadowRecord.bytes().size()));
     EXPECT_EQ(NativeDropShadowFilter(shadowStream).record().quality, 20);
