@@ -263,5 +263,70 @@ TEST(FilterListTest, LegacyArraysKeepClonesOfFilterElements) {
     EXPECT_EQ(list.count(), 0);
 }
 
+
+TEST(FilterListTest, ShaderFilterRefusesAndGrowsTheSourceBounds) {
+    NativeShaderFilter filter(nullptr);
+    auto* shader = reinterpret_cast<ShaderObject*>(&filter);  // any address names a shader here
+    EXPECT_EQ(filter.setShader(nullptr, true).errorId, 2007);
+    EXPECT_EQ(filter.setShader(shader, false).errorId, 2171);
+    EXPECT_FALSE(filter.setShader(shader, true).refused());
+    // Every use fails: no byte code, or no kernel from the compile.
+    EXPECT_EQ(filter.prepareForUse(nullptr, false).errorId, 2171);
+    EXPECT_EQ(filter.prepareForUse(nullptr, true).errorId, 2004);
+    EXPECT_EQ(filter.program(), nullptr);
+    EXPECT_EQ(filter.setExtension({1, 2, -3, 4}).errorId, 2006);
+    SRECT out;
+    ASSERT_TRUE(filter.computeBounds({0, 100, 0, 100}, {10, 20, 10, 20}, out, 20, {}));
+    EXPECT_EQ(out, (SRECT{0, 100, 0, 100}));
+    ASSERT_FALSE(filter.setExtension({1, 2, 3, 4}).refused());
+    ASSERT_TRUE(filter.computeBounds({0, 100, 0, 100}, {10, 20, 10, 20}, out, 20, {}));
+    EXPECT_EQ(out, (SRECT{-20, 140, -60, 180}));
+    EXPECT_EQ(filter.originShift({}), (SPOINT{1, 3}));
+    EXPECT_EQ(filter.legacyKind(), 0);
+    EXPECT_EQ(filter.movieFilterId(), 10);
+    FilterApply call;
+    EXPECT_FALSE(filter.applyFilter(call));
+    // Equal by shader alone; a clone keeps shader and extension and has no program.
+    const std::unique_ptr<NativeBitmapFilter> copy = filter.clone();
+    EXPECT_TRUE(copy->equals(filter));
+    EXPECT_EQ(static_cast<const NativeShaderFilter&>(*copy).extension(), filter.extension());
+}
+
+// A device that makes one implementation per filter and keeps a resource list.
+class CountingGpuDevice final : public FilterGpuDevice {
+public:
+    std::unique_ptr<FilterGpuImplementation> createFilterImplementation(const NativeBitmapFilter& filter) override {
+        ++made;
+        return filter.kind() == FilterKind::Shader ? nullptr : std::make_unique<FilterGpuImplementation>();
+    }
+    void attachResource(NativeBitmapFilter&) override { ++attached; }
+    void detachResource(NativeBitmapFilter&) override { --attached; }
+    int32_t made = 0;
+    int32_t attached = 0;
+};
+
+TEST(FilterListTest, GpuImplementationsAreMadeOnceAndReleased) {
+    CountingGpuDevice device;
+    {
+        NativeBlurFilter blur;
+        FilterGpuImplementation* first = blur.acquireGpuImplementation(device);
+        EXPECT_NE(first, nullptr);
+        EXPECT_EQ(blur.acquireGpuImplementation(device), first);
+        EXPECT_EQ(device.made, 1);
+        EXPECT_EQ(device.attached, 1);
+        blur.releaseGpuData();
+        EXPECT_EQ(blur.gpuImplementation(), nullptr);
+        EXPECT_EQ(device.attached, 0);
+        // A clone has none; the destructor releases what is held.
+        (void)blur.acquireGpuImplementation(device);
+        EXPECT_EQ(blur.clone()->gpuImplementation(), nullptr);
+        NativeShaderFilter shader(nullptr);
+        EXPECT_EQ(shader.acquireGpuImplementation(device), nullptr);
+        EXPECT_EQ(blur.restoreGpuData(), 0);
+        EXPECT_EQ(blur.gpuBytes(), 0);
+    }
+    EXPECT_EQ(device.attached, 0);
+}
+
 }  // namespace
 }  // namespace lumio
