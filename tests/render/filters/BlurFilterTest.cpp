@@ -6,6 +6,7 @@
 #include "render/filters/BoxBlur.h"
 #include "render/filters/FilterRecordStream.h"
 #include "render/filters/NativeBlurFilter.h"
+#include "render/filters/NativeDropShadowFilter.h"
 #include "tests/render/filters/FilterTestSupport.h"
 
 namespace lumio {
@@ -192,6 +193,37 @@ TEST(BlurFilterTest, OpaqueWhitePixelStaysGreyAndTransparentStaysZero) {
     }
     EXPECT_EQ(lit, 9);
     EXPECT_EQ(out[0], 0u);
+}
+
+
+TEST(BlurFilterTest, StageWindowInterfaceFiltersCachedSurfaces) {
+    // The window grows rectangles through filterRect and filters a locked destination in its own
+    // pixels, output pixel p taking source pixel p - reach: the same picture as a direct apply.
+    std::vector<uint32_t> pixels(12 * 8, 0);
+    for (size_t i = 20; i < 70; i += 3) pixels[i] = 0xff8040c0u;
+    auto source = filtertest::surfaceOf(12, 8, pixels);
+    NativeDropShadowFilter shadow;
+    shadow.setDistance(2);
+    const BitmapFilter& window = shadow;
+    const FilterReach reach = filterReach(window);
+    EXPECT_EQ(reach.x, shadow.originShift({}).x);
+    SRECT grown;
+    ASSERT_TRUE(window.filterRect({0, 12, 0, 8}, grown, 1, 1.0));
+    const int32_t w = grown.xmax - grown.xmin, h = grown.ymax - grown.ymin;
+    auto viaWindow = filtertest::surfaceOf(w, h, {});
+    ASSERT_TRUE(viaWindow->lock());
+    window.apply(*source, {0, 12, 0, 8}, *viaWindow, {0, w, 0, h});
+    viaWindow->unlock();
+    auto direct = filtertest::surfaceOf(w, h, {});
+    FilterApply call;
+    call.source = source.get();
+    call.sourceRect = {0, 12, 0, 8};
+    call.target = direct.get();
+    call.targetRect = grown;
+    call.sourceBounds = {0, 12, 0, 8};
+    ASSERT_TRUE(shadow.applyFilter(call));
+    EXPECT_EQ(filtertest::wordsOf(*viaWindow), filtertest::wordsOf(*direct));
+    EXPECT_STREQ(window.name(), "lumio.filters.DropShadowFilter");
 }
 
 }  // namespace
