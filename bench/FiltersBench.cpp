@@ -106,13 +106,13 @@ void BM_Blur(benchmark::State& state) {
     blur.setQuality(static_cast<int32_t>(state.range(0)));
     runFilter(state, blur, state.range(2) != 0);
 }
-BENCHMARK(BM_Blur)->ArgNames({"quality", "amount", "workers"})->ArgsProduct({{1, 3}, {4, 32}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Blur)->ArgNames({"quality", "amount", "workers"})->ArgsProduct({{1, 3}, {4, 32}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DropShadow(benchmark::State& state) {
     NativeDropShadowFilter shadow;
     runFilter(state, shadow, state.range(0) != 0);
 }
-BENCHMARK(BM_DropShadow)->ArgName("workers")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DropShadow)->ArgName("workers")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ColorMatrix(benchmark::State& state) {
     // A sepia-like mix: the integer path; with a coefficient of 16, the float path.
@@ -122,7 +122,7 @@ void BM_ColorMatrix(benchmark::State& state) {
     matrix.setMatrix(m);
     runFilter(state, matrix, state.range(1) != 0);
 }
-BENCHMARK(BM_ColorMatrix)->ArgNames({"float", "workers"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColorMatrix)->ArgNames({"float", "workers"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ImageMagick on the same picture (straight colour as the file holds it).
 void runImageMagick(benchmark::State& state, const std::string& operation, bool oneThread) {
@@ -166,7 +166,7 @@ std::string boxConvolution(double amount, int32_t passes) {
 }
 
 void BM_ImageMagickCopyOnly(benchmark::State& state) { runImageMagick(state, "", state.range(0) == 0); }
-BENCHMARK(BM_ImageMagickCopyOnly)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImageMagickCopyOnly)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_ImageMagickBlur(benchmark::State& state) {
     // A Gaussian of about the box's spread: sigma amount / 2 per pass, grown by the square root of passes.
@@ -174,21 +174,21 @@ void BM_ImageMagickBlur(benchmark::State& state) {
     runImageMagick(state, "-channel RGBA -blur 0x" + std::to_string(sigma), state.range(2) == 0);
 }
 BENCHMARK(BM_ImageMagickBlur)->ArgNames({"quality", "amount", "threads"})->ArgsProduct({{1, 3}, {4, 32}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)->Iterations(2);
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_ImageMagickBoxConvolve(benchmark::State& state) {
     runImageMagick(state, "-channel RGBA " + boxConvolution(static_cast<double>(state.range(1)), static_cast<int32_t>(state.range(0))),
                    state.range(2) == 0);
 }
 BENCHMARK(BM_ImageMagickBoxConvolve)->ArgNames({"quality", "amount", "threads"})->ArgsProduct({{1, 3}, {4, 32}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)->Iterations(2);
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_ImageMagickColorMatrix(benchmark::State& state) {
     runImageMagick(state, "-channel RGBA -color-matrix '6x6: 0.39 0.77 0.19 0 0 0 0.35 0.69 0.17 0 0 0 0.27 0.53 0.13 0 0 0 "
                           "0 0 0 1 0 0 0 0 0 0 1 0 0 0 0 0 0 1'",
                    state.range(0) == 0);
 }
-BENCHMARK(BM_ImageMagickColorMatrix)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImageMagickColorMatrix)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 }  // namespace lumio
