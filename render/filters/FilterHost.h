@@ -6,10 +6,10 @@
 namespace lumio {
 
 class BackgroundThreadManager;
-class BitmapSurface;
 
 // What filters ask of the player while they run: the movie's content version (some edge rules
-// changed with it), the bitmap size limit, the background workers and temporary surfaces.
+// changed with it), the bitmap size limit and the background workers. Filters read their source
+// through a copy of the pixels they need, so they need no temporary surfaces of the player's.
 class FilterHost {
 public:
     static constexpr int32_t kLatestContentVersion = 50;
@@ -20,11 +20,9 @@ public:
     [[nodiscard]] virtual bool isValidBitmapSize(int32_t width, int32_t height) const;
     // The pool that bands run on; null runs every band on the calling thread.
     [[nodiscard]] virtual BackgroundThreadManager* backgroundWorkers() const { return nullptr; }
-    // A temporary surface of the format; null when it cannot be had.
-    [[nodiscard]] virtual std::unique_ptr<BitmapSurface> createSurface(int32_t width, int32_t height, uint32_t format) const;
 };
 
-// The host without workers, of the latest content version, with memory surfaces.
+// The host without workers, of the latest content version.
 [[nodiscard]] const FilterHost& defaultFilterHost();
 
 // The script side: makes the script object of a filter's class around a copy of the filter. The

@@ -1,6 +1,7 @@
 #include "render/filters/FilterPixels.h"
 
 #include <algorithm>
+#include <new>
 
 #include "display/geom/ColorTransform.h"
 #include "render/bitmap/LockedSurfaceWords.h"
@@ -17,7 +18,10 @@ SourcePixels::SourcePixels(BitmapSurface& surface, const SRECT& region, const SR
     : region_(region) {
     if (isEmptyArea(region) || !isWordSurface(surface)) return;
     width_ = region.xmax - region.xmin;
-    pixels_.assign(static_cast<size_t>(areaOf(region)), outside);
+    size_ = static_cast<size_t>(areaOf(region));
+    pixels_.reset(new (std::nothrow) uint32_t[size_]);
+    if (!pixels_) return;
+    std::fill(pixels_.get(), pixels_.get() + size_, outside);
     const SRECT inside = clipArea(clipArea(region, readable), surfaceArea(surface));
     if (!isEmptyArea(inside)) {
         LockedSurfaceWords locked(surface, inside);
@@ -25,7 +29,7 @@ SourcePixels::SourcePixels(BitmapSurface& surface, const SRECT& region, const SR
         const uint32_t forced = isOpaqueWordSurface(surface) ? kOpaqueAlphaBits : 0;
         for (int32_t y = inside.ymin; y < inside.ymax; ++y) {
             const uint32_t* from = locked.row(y);
-            uint32_t* to = pixels_.data() + static_cast<size_t>(y - region.ymin) * static_cast<size_t>(width_);
+            uint32_t* to = pixels_.get() + static_cast<size_t>(y - region.ymin) * static_cast<size_t>(width_);
             for (int32_t x = inside.xmin; x < inside.xmax; ++x) to[x - region.xmin] = from[x] | forced;
         }
     }
@@ -33,7 +37,7 @@ SourcePixels::SourcePixels(BitmapSurface& surface, const SRECT& region, const SR
 }
 
 void SourcePixels::unpremultiplyAll() {
-    for (uint32_t& p : pixels_) p = argbUnpremultiply(p);
+    for (size_t i = 0; i < size_; ++i) pixels_[i] = argbUnpremultiply(pixels_[i]);
 }
 
 }  // namespace lumio

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "display/geom/SRECT.h"
 #include "render/gpu/BitmapSurface.h"
@@ -32,7 +32,7 @@ namespace lumio {
 
 // A copy of a region of a 32-bit surface, in source coordinates: pixels inside `readable` (clipped to
 // the surface) come from the surface (an XRGB32 pixel with alpha 255), the others hold `outside`.
-// Not ready when the surface has another format or refuses the lock.
+// Not ready when the surface has another format, refuses the lock or the memory cannot be had.
 class SourcePixels {
 public:
     SourcePixels(BitmapSurface& surface, const SRECT& region, const SRECT& readable, uint32_t outside);
@@ -42,16 +42,19 @@ public:
     [[nodiscard]] uint32_t at(int32_t x, int32_t y) const {
         return pixels_[static_cast<size_t>(y - region_.ymin) * static_cast<size_t>(width_) + static_cast<size_t>(x - region_.xmin)];
     }
+    [[nodiscard]] uint32_t* data() { return pixels_.get(); }
+    [[nodiscard]] size_t size() const { return size_; }
     // Replaces every pixel by its straight colour.
     void unpremultiplyAll();
     [[nodiscard]] const uint32_t* row(int32_t y) const {
-        return pixels_.data() + static_cast<size_t>(y - region_.ymin) * static_cast<size_t>(width_);
+        return pixels_.get() + static_cast<size_t>(y - region_.ymin) * static_cast<size_t>(width_);
     }
 
 private:
     SRECT region_;
     int32_t width_ = 0;
-    std::vector<uint32_t> pixels_;
+    std::unique_ptr<uint32_t[]> pixels_;
+    size_t size_ = 0;
     bool ready_ = false;
 };
 

@@ -10,7 +10,7 @@ namespace lumio {
 
 namespace {
 
-constexpr std::array<FilterKindInfo, 10> kFilterKindTable{{
+constexpr std::array<FilterKindInfo, kFilterKindCount> kFilterKindTable{{
 #define FILTER_KIND(name, className, movieFilterId, legacyKind) {className, movieFilterId, legacyKind},
 #include "render/filters/FilterKinds.def"
 #undef FILTER_KIND
@@ -30,8 +30,10 @@ float blurPassFactor(int32_t quality) {
 }
 
 double scaledBlurAmount(double blur, double scale) {
+    // Beyond 2^20 pixels no surface is reached; the cap keeps the extents' integers in range.
     const double scaled = (blur - 1.0) * scale + 1.0;
-    return scaled > 1.0 ? scaled : 1.0;
+    if (!(scaled > 1.0)) return 1.0;
+    return scaled < 1048576.0 ? scaled : 1048576.0;
 }
 
 NativeBitmapFilter::~NativeBitmapFilter() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -19,6 +20,12 @@ enum class FilterKind : uint8_t {
 #undef FILTER_KIND
 };
 
+inline constexpr size_t kFilterKindCount = 0
+#define FILTER_KIND(name, className, movieFilterId, legacyKind) +1
+#include "render/filters/FilterKinds.def"
+#undef FILTER_KIND
+    ;
+
 struct FilterKindInfo {
     const char* className;
     int32_t movieFilterId;
@@ -30,7 +37,7 @@ struct FilterKindInfo {
 
 // How far a blur of `quality` passes spreads a pixel, in box widths.
 [[nodiscard]] float blurPassFactor(int32_t quality);
-// A pixel-sized blur amount at an axis scale: max((b - 1) * s + 1, 1); NaN blurs like 1.
+// A pixel-sized blur amount at an axis scale: max((b - 1) * s + 1, 1), at most 2^20; NaN blurs like 1.
 [[nodiscard]] double scaledBlurAmount(double blur, double scale);
 
 // The scale at which a display object is shown; pixel-sized parameters are multiplied by it.
@@ -119,8 +126,6 @@ public:
 
 protected:
     explicit NativeBitmapFilter(FilterKind kind) : kind_(kind) {}
-    // Kinds whose class serves two kinds (gradient glow and bevel) switch between them.
-    void setKind(FilterKind kind) { kind_ = kind; }
 
 private:
     friend class FilterList;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "player/core/workers/BackgroundThreadManager.h"
 #include "render/bitmap/LockedSurfaceWords.h"
@@ -75,17 +76,19 @@ bool NativeBlurFilter::applyFilter(const FilterApply& call) const {
     // reach of the kernels, or the output area alone with its edge pixels repeated.
     const int32_t margin = blursInPlace(call, target, target != shifted, scale) ? 0 : 1;
     const SRECT region = grownArea(movedArea(target, -e.x, -e.y), margin * (e.x + 1), margin * (e.y + 1));
-    const SourcePixels source(*call.source, region, call.sourceBounds, 0);
-    if (!source.ready()) return false;
+    // The pixels and the scratch buffer must be addressable (sides of up to 2^20 blur amounts stay so).
+    if (areaOf(region) > (int64_t{1} << 28)) return false;
+    SourcePixels blurred(*call.source, region, call.sourceBounds, 0);
+    if (!blurred.ready()) return false;
     const int32_t width = region.xmax - region.xmin, height = region.ymax - region.ymin;
-    std::vector<uint32_t> blurred(source.row(region.ymin), source.row(region.ymin) + static_cast<size_t>(width) * height);
 
     const double bx = scaledBlurAmount(blurX_, scale.x), by = scaledBlurAmount(blurY_, scale.y);
     if (quality_ > 0 && (bx > 1.00001 || by > 1.00001)) {
         // Rows into a transposed scratch buffer, then its rows (the source columns) back.
-        std::vector<uint32_t> scratch(blurred.size());
+        std::unique_ptr<uint32_t[]> scratch(new (std::nothrow) uint32_t[blurred.size()]);
+        if (!scratch) return false;
         const auto* bytes = reinterpret_cast<uint8_t*>(blurred.data());
-        auto* scratchBytes = reinterpret_cast<uint8_t*>(scratch.data());
+        auto* scratchBytes = reinterpret_cast<uint8_t*>(scratch.get());
         if (!boxBlurArgbRows(bytes, width * 4, scratchBytes, height * 4, width, height, quality_, bx) ||
             !boxBlurArgbRows(scratchBytes, height * 4, reinterpret_cast<uint8_t*>(blurred.data()), width * 4, height,
                              width, quality_, by)) {
@@ -96,7 +99,7 @@ bool NativeBlurFilter::applyFilter(const FilterApply& call) const {
     if (!out.ready()) return false;
     const int32_t left = margin * (e.x + 1), top = margin * (e.y + 1);
     for (int32_t y = target.ymin; y < target.ymax; ++y) {
-        const uint32_t* from = blurred.data() + static_cast<size_t>(y - target.ymin + top) * width + left;
+        const uint32_t* from = blurred.data() + static_cast<size_t>(y - target.ymin + top) * static_cast<size_t>(width) + left;
         std::copy(from, from + (target.xmax - target.xmin), out.row(y) + target.xmin);
     }
     return true;

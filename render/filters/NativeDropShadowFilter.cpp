@@ -114,8 +114,13 @@ ShadowOffset NativeDropShadowFilter::offset(FilterScale scale) const {
     const double theta = std::isnan(record_.angle) ? kShadowQuarterTurn : record_.angle + kShadowQuarterTurn;
     const double gx = scale.x * d * std::sin(theta), gy = scale.y * d * std::cos(theta);
     const double phi = std::atan2(gx, gy), length = std::sqrt(gx * gx + gy * gy);
-    const auto u = static_cast<int64_t>(std::llrint(std::sin(phi) * length * 256.0 + 65536.0));
-    const auto v = static_cast<int64_t>(std::llrint(65536.0 - std::cos(phi) * length * 256.0));
+    // Offsets beyond 2^28 pixels saturate there; such bounds leave the 32-bit range and fail.
+    const auto fixedOf = [](double value) {
+        constexpr double kLimit = 68719476736.0;  // 2^36
+        return std::llrint(std::isnan(value) ? 0.0 : std::clamp(value, -kLimit, kLimit));
+    };
+    const int64_t u = fixedOf(std::sin(phi) * length * 256.0 + 65536.0);
+    const int64_t v = fixedOf(65536.0 - std::cos(phi) * length * 256.0);
     return {static_cast<int32_t>((u >> 8) - 256), static_cast<int32_t>((v >> 8) - 256), static_cast<int32_t>(u & 0xff),
             static_cast<int32_t>(v & 0xff)};
 }
@@ -228,6 +233,8 @@ bool NativeDropShadowFilter::applyFilter(const FilterApply& call) const {
     const SourcePixels source(*call.source, isEmptyArea(readable) ? SRECT{0, 1, 0, 1} : readable, readable, 0);
     if (!source.ready()) return false;
     const FilterHost& host = call.hostOrDefault();
+    SRECT reach;
+    if (!computeBounds(call.sourceBounds, call.sourceRect, reach, 1, call.scale)) return false;
 
     // The alpha buffer: the output area moved back by the offset (one-sided) or grown by it
     // (two-sided), with room for the blur on every side and one more column and row for the samples.

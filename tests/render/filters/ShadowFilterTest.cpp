@@ -138,10 +138,21 @@ TEST(ShadowFilterTest, OffsetsBoundsAndSaturation) {
     inner.setInner(true);
     ASSERT_TRUE(inner.computeBounds(reference, reference, out, 20, {}));
     EXPECT_EQ(out, reference);
-    NativeDropShadowFilter far;
-    far.setDistance(2e9);
-    far.setAngleDegrees(0);
-    EXPECT_FALSE(far.computeBounds(reference, reference, out, 20, {}));
+    const double farDistances[] = {2e9, 1e30, -1e300};
+    for (double distance : farDistances) {
+        NativeDropShadowFilter far;
+        far.setDistance(distance);
+        far.setAngleDegrees(0);
+        EXPECT_FALSE(far.computeBounds(reference, reference, out, 20, {})) << distance;
+        auto surface = filtertest::surfaceOf(4, 4, std::vector<uint32_t>(16, 0xffffffffu));
+        FilterApply call;
+        call.source = surface.get();
+        call.sourceRect = {0, 4, 0, 4};
+        call.target = surface.get();
+        call.targetRect = {0, 4, 0, 4};
+        call.sourceBounds = {0, 4, 0, 4};
+        EXPECT_FALSE(far.applyFilter(call)) << distance;
+    }
 
     // Strength 2 saturates at alpha 128 and above.
     NativeDropShadowFilter strong;
