@@ -151,7 +151,9 @@ TEST(ShadowFilterTest, OffsetsBoundsAndSaturation) {
         call.target = surface.get();
         call.targetRect = {0, 4, 0, 4};
         call.sourceBounds = {0, 4, 0, 4};
-        EXPECT_FALSE(far.applyFilter(call)) << distance;
+        // The offset saturates far outside any surface: the shadow lands nowhere, the object stays.
+        (void)far.applyFilter(call);
+        EXPECT_EQ(filtertest::wordsOf(*surface), std::vector<uint32_t>(16, 0xffffffffu)) << distance;
     }
 
     // Strength 2 saturates at alpha 128 and above.
