@@ -2,7 +2,7 @@
 // as a process: its figure minus the same process copying the file is the filter's own cost): the blur
 // at quality 1 and 3 and amounts 4 and 32 against -blur and against -morphology Convolve with the same
 // box per pass, a drop shadow, and the colour matrix against -color-matrix. Ours run on one thread and
-// with the background workers; ImageMagick with one thread and with its default threads.
+// with the background workers; ImageMagick with one thread (defaultThreads:0) and with its default threads.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -166,21 +166,21 @@ std::string boxConvolution(double amount, int32_t passes) {
 }
 
 void BM_ImageMagickCopyOnly(benchmark::State& state) { runImageMagick(state, "", state.range(0) == 0); }
-BENCHMARK(BM_ImageMagickCopyOnly)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImageMagickCopyOnly)->ArgName("defaultThreads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_ImageMagickBlur(benchmark::State& state) {
     // A Gaussian of about the box's spread: sigma amount / 2 per pass, grown by the square root of passes.
     const double sigma = state.range(1) / 2.0 * std::sqrt(static_cast<double>(state.range(0)));
     runImageMagick(state, "-channel RGBA -blur 0x" + std::to_string(sigma), state.range(2) == 0);
 }
-BENCHMARK(BM_ImageMagickBlur)->ArgNames({"quality", "amount", "threads"})->ArgsProduct({{1, 3}, {4, 32}, {0, 1}})
+BENCHMARK(BM_ImageMagickBlur)->ArgNames({"quality", "amount", "defaultThreads"})->ArgsProduct({{1, 3}, {4, 32}, {0, 1}})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_ImageMagickBoxConvolve(benchmark::State& state) {
     runImageMagick(state, "-channel RGBA " + boxConvolution(static_cast<double>(state.range(1)), static_cast<int32_t>(state.range(0))),
                    state.range(2) == 0);
 }
-BENCHMARK(BM_ImageMagickBoxConvolve)->ArgNames({"quality", "amount", "threads"})->ArgsProduct({{1, 3}, {4, 32}, {0, 1}})
+BENCHMARK(BM_ImageMagickBoxConvolve)->ArgNames({"quality", "amount", "defaultThreads"})->ArgsProduct({{1, 3}, {4, 32}, {0, 1}})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 void BM_ImageMagickColorMatrix(benchmark::State& state) {
@@ -188,7 +188,7 @@ void BM_ImageMagickColorMatrix(benchmark::State& state) {
                           "0 0 0 1 0 0 0 0 0 0 1 0 0 0 0 0 0 1'",
                    state.range(0) == 0);
 }
-BENCHMARK(BM_ImageMagickColorMatrix)->ArgName("threads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ImageMagickColorMatrix)->ArgName("defaultThreads")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 }  // namespace lumio
