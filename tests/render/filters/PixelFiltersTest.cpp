@@ -219,5 +219,38 @@ TEST(PixelFiltersTest, DisplacementSettersAndMaxima) {
     EXPECT_EQ(displacementChannelShift(3), -1);
 }
 
+
+TEST_F(PixelFiltersWorkersTest, LargeTargetsSplitIntoBandsGiveTheSingleThreadResult) {
+    // 100 x 60 pixels (over 4000, so bands split): each kind gives the same words on any workers.
+    std::vector<uint32_t> pixels(100 * 60);
+    uint32_t seed = 60;
+    for (uint32_t& p : pixels) {
+        seed = seed * 1103515245u + 12345u;
+        const uint32_t alpha = (seed >> 24) | 0x10;
+        p = argbScale((seed & 0xffffffu) | 0xff000000u, alpha);
+    }
+    auto source = filtertest::surfaceOf(100, 60, pixels);
+    NativeColorMatrixFilter matrix;
+    NativeColorMatrixFilter::Matrix m{0.4f, 0.7f, 0.2f, 0, 9, 0.3f, 0.6f, 0.1f, 0, -4, 0.2f, 0.5f, 0.1f, 0, 3, 0, 0, 0, 0.9f, 10};
+    matrix.setMatrix(m);
+    NativeConvolutionFilter convolution;
+    convolution.resize(3, 3);
+    convolution.setMatrix({1, 2, 1, 0, 3, 0, -1, 2, 1});
+    convolution.setDivisor(9);
+    convolution.setPreserveAlpha(false);
+    const NativeBitmapFilter* kinds[] = {&matrix, &convolution};
+    for (const NativeBitmapFilter* filter : kinds) {
+        std::vector<uint32_t> first;
+        SRECT bounds;
+        ASSERT_TRUE(filter->computeBounds({0, 100, 0, 60}, {0, 100, 0, 60}, bounds, 1, {}));
+        for (const FilterHost* host : hosts()) {
+            const std::vector<uint32_t> out = applyPixelFilter(*filter, *source, bounds.xmax - bounds.xmin,
+                                                               bounds.ymax - bounds.ymin, SurfaceFormat::Argb32, host);
+            if (first.empty()) first = out;
+            else EXPECT_EQ(out, first) << filter->className();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace lumio
