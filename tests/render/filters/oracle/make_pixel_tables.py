@@ -99,8 +99,8 @@ def color_matrix_cases(writer, rng):
                 for r in range(4):
                     rows += m[5 * r:5 * r + 4] + [0, m[5 * r + 4] / 255.0]
                 rows += [0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1]
-                spec = "6x6: " + " ".join("%.9g" % v for v in rows)
-                got = magick_rgba(src, w, h, ["-channel", "RGBA", "-color-matrix", spec])
+                matrix_text = "6x6: " + " ".join("%.9g" % v for v in rows)
+                got = magick_rgba(src, w, h, ["-channel", "RGBA", "-color-matrix", matrix_text])
                 fields["magick"] = got | 0xFF000000
             writer.case("matrix_%s_%s" % (name, target_kind), **fields)
 
