@@ -1,5 +1,4 @@
-// The native members of lumio.display::DisplayObject, DisplayObjectContainer and Sprite, and the node
-// binding of DisplayObjectObject.
+// The native members of lumio.display::DisplayObject and the node binding of DisplayObjectObject.
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "player/vm/DisplayObjectObject.h"
@@ -83,27 +82,5 @@ Atom DisplayObject_get_metaData(MethodEnv* /*env*/, DisplayObjectObject* self) {
 void DisplayObject_set_metaData(MethodEnv* /*env*/, DisplayObjectObject* self, Atom value) {
     self->setMetaData(isObjectAtom(value) ? atomObject(value) : nullptr);
 }
-
-int32_t DisplayObjectContainer_get_numChildren(MethodEnv* /*env*/, ScriptObject* self) {
-    DisplayObjectObject* object = DisplayObjectObject::fromObject(self);
-    if (object == nullptr || object->node() == nullptr) return 0;
-    int32_t count = 0;
-    for (const lumio::SObject* child = object->node()->firstChild(); child != nullptr; child = child->nextSibling())
-        ++count;
-    return count;
-}
-
-Atom DisplayObjectContainer_getChildAt(MethodEnv* /*env*/, ScriptObject* self, int32_t index) {
-    DisplayObjectObject* object = DisplayObjectObject::fromObject(self);
-    if (object == nullptr || object->node() == nullptr || index < 0) return kNullObjectAtom;
-    const lumio::SObject* child = object->node()->firstChild();
-    for (int32_t i = 0; child != nullptr && i < index; ++i) child = child->nextSibling();
-    DisplayObjectObject* found = displayObjectOfNode(child);
-    return found != nullptr ? found->toAtom() : kNullObjectAtom;
-}
-
-// A sprite's timeline places its first-frame children, and the frame queue constructs their script
-// objects, when the sprite's node runs its first frame; nothing is left for the constructor to make.
-void Sprite_constructChildren(MethodEnv* /*env*/, ScriptObject* /*self*/) {}
 
 }  // namespace vexcore
