@@ -17,6 +17,17 @@ namespace vexcore {
 // display object has no frame scripts; a MovieClip does).
 class DisplayObjectObject : public EventDispatcherObject {
 public:
+    // displayFlags bits.
+    static constexpr uint32_t kMouseEnabled = 0x01;
+    static constexpr uint32_t kMouseChildren = 0x02;
+    static constexpr uint32_t kButtonMode = 0x04;
+    static constexpr uint32_t kChildrenConstructed = 0x08;
+    static constexpr uint32_t kIsMovieClip = 0x10;
+    static constexpr uint32_t kPlacedByTimeline = 0x20;
+    static constexpr uint32_t kDoubleClickEnabled = 0x40;
+    static constexpr uint32_t kNeedsSoftKeyboard = 0x80;
+    static constexpr uint32_t kNativeViewHost = 0x100;
+
     DisplayObjectObject(DispatchTable* vtable, ScriptObject* delegate) : EventDispatcherObject(vtable, delegate) {}
 
     // The creation procedure of DisplayObject and of every subclass without a native object of its own.
@@ -32,6 +43,9 @@ public:
     // Binds the object and the node to each other.
     void bindNode(lumio::SObject& node);
 
+    [[nodiscard]] uint32_t displayFlags() const { return displayFlags_; }
+    void setDisplayFlag(uint32_t flag, bool on) { displayFlags_ = on ? (displayFlags_ | flag) : (displayFlags_ & ~flag); }
+
     [[nodiscard]] ScriptObject* metaData() const { return metaData_.get(); }
     void setMetaData(ScriptObject* metadata) { metaData_ = metadata; }
 
@@ -45,6 +59,7 @@ private:
     // Nodes are not counted; the glue that includes this header sees SObject only declared.
     pelgc::GCMember<lumio::SObject, pelgc::MemberCounting::kNever> node_;
     pelgc::GCMember<ScriptObject> metaData_;
+    uint32_t displayFlags_ = kMouseEnabled | kMouseChildren;
 };
 
 }  // namespace vexcore

@@ -47,6 +47,7 @@ class PlayerCodeContext;
 class PlayerToplevel;
 class PlayerVmOwner;
 class PinnedObjects;
+class PointerDrag;
 class PlayerWorkerGroup;
 class ScriptPlayer;
 class SObject;
@@ -261,6 +262,12 @@ public:
     // sprite of movie (the movie of the running code), made on first use. Null when refused: no
     // display tree, or the movie's placeholder id holds a character of another kind.
     SObject* createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character, ScriptPlayer* movie);
+    // The Stage object of the player's stage node, made on first use (StageNatives.cpp); null when the
+    // API block has no Stage class or its construction failed (reported).
+    vexcore::ScriptObject* createStageObject(SObject& stageRoot);
+    // The view's dragging of display objects (null: drags are not started).
+    void setPointerDrag(PointerDrag* drag) { pointerDrag_ = drag; }
+    [[nodiscard]] PointerDrag* pointerDrag() const { return pointerDrag_; }
 
     // One encoded value of a placement's metadata, read in toplevel: the object it encodes; null when
     // it encodes no object or cannot be read (reported as uncaught).
@@ -330,6 +337,7 @@ private:
     // The frame's construction and frame-script queues and the deferred initialisations.
     std::unique_ptr<FrameConstruction> frameConstruction_;
     std::unique_ptr<PinnedObjects> pinnedObjects_;
+    PointerDrag* pointerDrag_ = nullptr;
     // Last, so that it goes first: the background workers end before anything of the core goes.
     std::unique_ptr<PlayerWorkerGroup> workerGroup_;
 };

@@ -27,6 +27,8 @@ public:
     [[nodiscard]] uint32_t scriptTimeLimitMillis() const override;
     [[nodiscard]] bool watchdogSuspended() const override;
     [[nodiscard]] lumio::CorePlayer* player() override;
+    // The display tree of the movie content, where display objects made by script get their nodes.
+    [[nodiscard]] lumio::NodeHost* nodeHost() override;
 
 private:
     CTPlayer& player_;
