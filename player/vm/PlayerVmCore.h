@@ -48,6 +48,7 @@ class PlayerToplevel;
 class PlayerVmOwner;
 class PinnedObjects;
 class PointerDrag;
+class TextInputService;
 class PlayerWorkerGroup;
 class ScriptPlayer;
 class SObject;
@@ -268,6 +269,9 @@ public:
     // The view's dragging of display objects (null: drags are not started).
     void setPointerDrag(PointerDrag* drag) { pointerDrag_ = drag; }
     [[nodiscard]] PointerDrag* pointerDrag() const { return pointerDrag_; }
+    // The stage's text-input service (soft keyboard and input method), when the view has one.
+    void setTextInputService(TextInputService* service) { textInputService_ = service; }
+    [[nodiscard]] TextInputService* textInputService() const { return textInputService_; }
 
     // One encoded value of a placement's metadata, read in toplevel: the object it encodes; null when
     // it encodes no object or cannot be read (reported as uncaught).
@@ -338,6 +342,7 @@ private:
     std::unique_ptr<FrameConstruction> frameConstruction_;
     std::unique_ptr<PinnedObjects> pinnedObjects_;
     PointerDrag* pointerDrag_ = nullptr;
+    TextInputService* textInputService_ = nullptr;
     // Last, so that it goes first: the background workers end before anything of the core goes.
     std::unique_ptr<PlayerWorkerGroup> workerGroup_;
 };
