@@ -110,9 +110,8 @@ std::string containerNameText(String* name) {
     return {text.data(), static_cast<std::size_t>(text.length())};
 }
 
-// The objects under a point: the point is checked and truncated to whole pixels; the hit test runs
-// through the container's display list, and the player shows its tree without one, so nothing is
-// found.
+// The objects under a point (null: TypeError 2007). The hit test runs through the container's display
+// list; the player shows its tree without one yet, so nothing is found.
 std::vector<DisplayObjectObject*> objectsUnderPoint(Toplevel& toplevel, Atom point) {
     if (!isObjectAtom(point)) lumio::native::checkNull(toplevel, nullptr, "point");
     return {};

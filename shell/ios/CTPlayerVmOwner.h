@@ -27,7 +27,7 @@ public:
     [[nodiscard]] uint32_t scriptTimeLimitMillis() const override;
     [[nodiscard]] bool watchdogSuspended() const override;
     [[nodiscard]] lumio::CorePlayer* player() override;
-    // The display tree of the movie content, where display objects made by script get their nodes.
+    // The display tree's host: the movie content, while the player has one.
     [[nodiscard]] lumio::NodeHost* nodeHost() override;
 
 private:
