@@ -41,6 +41,10 @@ constexpr double kImeTwipsPerPixel = 20.0;
 
 }  // namespace
 
+bool ImeClientBridge::guarded(const std::function<void()>& region) {
+    return vexcore::catchScriptException(core_, region, [](vexcore::ScriptException* /*exception*/) {});
+}
+
 vexcore::Atom ImeClientBridge::textAtom(std::u16string_view text) {
     return vexcore::stringAtom(core_.newStringUTF16(text.data(), static_cast<int32_t>(text.size())));
 }
@@ -54,34 +58,24 @@ bool ImeClientBridge::readClient(const char* name, vexcore::Atom& value) {
     vexcore::ScriptObject* client = service_ != nullptr ? service_->imeClient() : nullptr;
     if (client == nullptr) return false;
     vexcore::Toplevel& toplevel = *core_.engineToplevel();
-    return vexcore::catchScriptException(
-        core_, [&] { value = toplevel.getPublicProperty(client->toAtom(), core_.internStringLatin1(name)); },
-        [](vexcore::ScriptException* /*exception*/) {});
+    return guarded([&] { value = toplevel.getPublicProperty(client->toAtom(), core_.internStringLatin1(name)); });
 }
 
 bool ImeClientBridge::callClient(const char* name, int32_t argc, const vexcore::Atom* args, vexcore::Atom* result) {
     vexcore::ScriptObject* client = service_ != nullptr ? service_->imeClient() : nullptr;
     if (client == nullptr) return false;
     vexcore::Toplevel& toplevel = *core_.engineToplevel();
-    return vexcore::catchScriptException(
-        core_,
-        [&] {
-            const vexcore::Atom function =
-                toplevel.getPublicProperty(client->toAtom(), core_.internStringLatin1(name));
-            const vexcore::Atom answer = toplevel.callFunctionAtom(function, client->toAtom(), argc, args);
-            if (result != nullptr) *result = answer;
-        },
-        [](vexcore::ScriptException* /*exception*/) {});
+    return guarded([&] {
+        const vexcore::Atom function = toplevel.getPublicProperty(client->toAtom(), core_.internStringLatin1(name));
+        const vexcore::Atom answer = toplevel.callFunctionAtom(function, client->toAtom(), argc, args);
+        if (result != nullptr) *result = answer;
+    });
 }
 
 bool ImeClientBridge::readClientIndex(const char* name, int32_t& value) {
     vexcore::Atom atom = vexcore::kUndefinedAtom;
     if (!readClient(name, atom)) return false;
-    bool converted = false;
-    (void)vexcore::catchScriptException(
-        core_, [&] { value = static_cast<int32_t>(core_.toUInt32(atom)); converted = true; },
-        [](vexcore::ScriptException* /*exception*/) {});
-    return converted;
+    return guarded([&] { value = static_cast<int32_t>(core_.toUInt32(atom)); });
 }
 
 vexcore::ScriptObject* ImeClientBridge::findClientWithStart() {
@@ -91,20 +85,17 @@ vexcore::ScriptObject* ImeClientBridge::findClientWithStart() {
         vexcore::ClassClosure* eventClass = core_.apiClasses().get(ApiClass::IMEEvent);
         vexcore::String* type = core_.constantString(ConstantString::ImeStartComposition);
         if (eventClass != nullptr && object_.hasListenerInChain(type, false)) {
-            (void)vexcore::catchScriptException(
-                core_,
-                [&] {
-                    vexcore::Atom arguments[] = {eventClass->toAtom(), vexcore::stringAtom(type), vexcore::kTrueAtom,
-                                                 vexcore::kFalseAtom};
-                    auto* event = dynamic_cast<vexcore::EventObject*>(
-                        vexcore::atomObject(eventClass->construct(3, arguments)));
-                    if (event == nullptr) return;
-                    (void)object_.dispatchEventFunction(*event);
-                    const vexcore::Atom client = core_.engineToplevel()->getPublicProperty(
-                        event->toAtom(), core_.internStringLatin1("imeClient"));
-                    if (vexcore::isObjectAtom(client)) service_->setImeClient(vexcore::atomObject(client));
-                },
-                [](vexcore::ScriptException* /*exception*/) {});
+            (void)guarded([&] {
+                vexcore::Atom arguments[] = {eventClass->toAtom(), vexcore::stringAtom(type), vexcore::kTrueAtom,
+                                             vexcore::kFalseAtom};
+                auto* event =
+                    dynamic_cast<vexcore::EventObject*>(vexcore::atomObject(eventClass->construct(3, arguments)));
+                if (event == nullptr) return;
+                (void)object_.dispatchEventFunction(*event);
+                const vexcore::Atom client = core_.engineToplevel()->getPublicProperty(
+                    event->toAtom(), core_.internStringLatin1("imeClient"));
+                if (vexcore::isObjectAtom(client)) service_->setImeClient(vexcore::atomObject(client));
+            });
         }
     }
     return service_->imeClient();
@@ -127,15 +118,12 @@ vexcore::Atom ImeClientBridge::clauseAttributes() {
         const CompositionClause& clause = clauses[i];
         vexcore::Atom element = vexcore::kNullObjectAtom;
         // An element whose construction raises stays null.
-        (void)vexcore::catchScriptException(
-            core_,
-            [&] {
-                vexcore::Atom arguments[] = {rangeClass->toAtom(), core_.uintToAtom(clause.relativeStart),
-                                             core_.uintToAtom(clause.relativeEnd), vexcore::atomFromBool(clause.selected),
-                                             vexcore::atomFromBool(clause.converted)};
-                element = rangeClass->construct(4, arguments);
-            },
-            [](vexcore::ScriptException* /*exception*/) {});
+        (void)guarded([&] {
+            vexcore::Atom arguments[] = {rangeClass->toAtom(), core_.uintToAtom(clause.relativeStart),
+                                         core_.uintToAtom(clause.relativeEnd), vexcore::atomFromBool(clause.selected),
+                                         vexcore::atomFromBool(clause.converted)};
+            element = rangeClass->construct(4, arguments);
+        });
         vector->setUintProperty(static_cast<uint32_t>(i), element);
     }
     return vector->toAtom();
@@ -173,19 +161,16 @@ bool ImeClientBridge::getTextBounds(int32_t start, int32_t end, SRECT& out) {
     double y = 0;
     double width = 0;
     double height = 0;
-    const bool read = vexcore::catchScriptException(
-        core_,
-        [&] {
-            vexcore::Toplevel& toplevel = *core_.engineToplevel();
-            const auto number = [&](const char* name) {
-                return core_.atomToNumber(toplevel.getPublicProperty(bounds, core_.internStringLatin1(name)));
-            };
-            x = number("x");
-            y = number("y");
-            width = number("width");
-            height = number("height");
-        },
-        [](vexcore::ScriptException* /*exception*/) {});
+    const bool read = guarded([&] {
+        vexcore::Toplevel& toplevel = *core_.engineToplevel();
+        const auto number = [&](const char* name) {
+            return core_.atomToNumber(toplevel.getPublicProperty(bounds, core_.internStringLatin1(name)));
+        };
+        x = number("x");
+        y = number("y");
+        width = number("width");
+        height = number("height");
+    });
     if (!read) return false;
     out.xmin = saturatingRound(x * kImeTwipsPerPixel);
     out.ymin = saturatingRound(y * kImeTwipsPerPixel);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -57,8 +58,9 @@ private:
     // The service's client, asking for one with the start event when there is none; null when the
     // delegate handles composition itself or no client came.
     vexcore::ScriptObject* findClientWithStart();
-    // A member of the client read or called with arguments, inside a native catch frame; false when
-    // the client raised.
+    // Runs region inside a native catch frame: a script error it raises is dropped; false then.
+    bool guarded(const std::function<void()>& region);
+    // A member of the client read or called with arguments; false when the client raised.
     bool readClient(const char* name, vexcore::Atom& value);
     bool callClient(const char* name, int32_t argc, const vexcore::Atom* args, vexcore::Atom* result = nullptr);
     // A member read as an int (through uint32, as the client interface's indices are converted).

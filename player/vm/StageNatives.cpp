@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "api_glue.h"
@@ -47,6 +48,9 @@ constexpr StageQualityRow kStageQualities[] = {
     {"AUTOHIGH", 0x0a}, {"BEST", 0x12},  {"8X8", 0x13},         {"16X16", 0x14},        {"8X8LINEAR", 0x33},
     {"16X16LINEAR", 0x34},
 };
+
+// The names of the quality levels 0 to 4.
+constexpr const char* kStageQualityLevelNames[] = {"LOW", "MEDIUM", "HIGH", "8X8", "16X16"};
 
 // Alignment letters in the order the getter writes them.
 struct StageAlignLetter {
@@ -170,16 +174,8 @@ void Stage_set_scaleMode(MethodEnv* env, StageObject* self, String* value) {
 String* Stage_get_quality(MethodEnv* env, StageObject* self) {
     requireStageOwner(env);
     const uint32_t level = self->quality & StageObject::kQualityLevelMask;
-    const char* name = "HIGH";
-    switch (level) {
-        case 0: name = "LOW"; break;
-        case 1: name = "MEDIUM"; break;
-        case 2: name = (self->quality & StageObject::kQualityBest) != 0 ? "BEST" : "HIGH"; break;
-        case 3: name = "8X8"; break;
-        case 4: name = "16X16"; break;
-        default: break;
-    }
-    return stageText(env, name);
+    if (level == 2 && (self->quality & StageObject::kQualityBest) != 0) return stageText(env, "BEST");
+    return stageText(env, level < std::size(kStageQualityLevelNames) ? kStageQualityLevelNames[level] : "HIGH");
 }
 
 // An unknown name changes nothing.
