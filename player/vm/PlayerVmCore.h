@@ -31,6 +31,7 @@ class EventDispatcherObject;
 class ScriptEnv;
 class ScriptException;
 class ScriptObject;
+class VEX1MovieList;
 namespace aot {
 struct CompiledBlock;
 }
@@ -272,6 +273,13 @@ public:
     // The stage's text-input service (soft keyboard and input method), when the view has one.
     void setTextInputService(TextInputService* service) { textInputService_ = service; }
     [[nodiscard]] TextInputService* textInputService() const { return textInputService_; }
+    // Constructs the script object of a placed node at once (of the class bound to its character or
+    // the class of its kind); null when it gets none or its construction failed (reported).
+    vexcore::ScriptObject* createScriptObjectForNode(SObject& node);
+    // Sets the node whose script object is being constructed (null for none); answers the one before.
+    SObject* exchangeConstructingNode(SObject* node);
+    // The player's live VEX1Movie objects (VEX1MovieNatives.cpp), made on first use.
+    [[nodiscard]] vexcore::VEX1MovieList& vex1Movies();
 
     // One encoded value of a placement's metadata, read in toplevel: the object it encodes; null when
     // it encodes no object or cannot be read (reported as uncaught).
@@ -291,6 +299,11 @@ public:
     [[nodiscard]] uintptr_t stackBase() override { return overflow_.stackBase(); }
     void setStackBase(uintptr_t address) override { overflow_.setStackBase(address); }
     [[nodiscard]] vexcore::Toplevel* createToplevel(vexcore::BlockEnv* blockEnv) override;
+
+    // The characters script-made display objects stand on when no character is bound to their class:
+    // one sprite and one button per movie, made on first use.
+    static constexpr uint16_t kPlaceholderSpriteId = 65530;
+    static constexpr uint16_t kPlaceholderButtonId = 65526;
 
     // The interrupt reason the core requests of itself when a script keeps catching stack overflows
     // without unwinding: the script is ended at its next check.
@@ -343,6 +356,7 @@ private:
     std::unique_ptr<PinnedObjects> pinnedObjects_;
     PointerDrag* pointerDrag_ = nullptr;
     TextInputService* textInputService_ = nullptr;
+    std::unique_ptr<vexcore::VEX1MovieList> vex1Movies_;
     // Last, so that it goes first: the background workers end before anything of the core goes.
     std::unique_ptr<PlayerWorkerGroup> workerGroup_;
 };

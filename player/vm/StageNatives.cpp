@@ -14,9 +14,9 @@
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/BroadcastReceivers.h"
-#include "player/vm/FrameConstruction.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerMovieContent.h"
+#include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "player/vm/StageObject.h"
@@ -360,9 +360,9 @@ vexcore::ScriptObject* PlayerVmCore::createStageObject(SObject& stageRoot) {
     vexcore::ClassClosure* stageClass = apiClasses().get(ApiClass::Stage);
     if (stageClass == nullptr) return nullptr;
     vexcore::ScriptObject* made = nullptr;
-    frameConstruction_->constructingNode = &stageRoot;
+    SObject* previous = exchangeConstructingNode(&stageRoot);
     vexcore::ScriptException* failed = runScriptEntry([&] { made = stageClass->constructEmpty(); });
-    frameConstruction_->constructingNode = nullptr;
+    (void)exchangeConstructingNode(previous);
     if (failed != nullptr) reportUncaughtError(failed, &securityContext(), engineToplevel(), nullptr);
     return made;
 }
