@@ -17,7 +17,9 @@
 #include "player/vm/MovieClipObject.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "player/vm/StageObject.h"
+#include "player/vm/VEX1MovieObject.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
@@ -26,6 +28,9 @@
 namespace vexcore {
 
 namespace {
+
+// The content version from which a VEX1 movie may not move within the display list.
+constexpr int32_t kVex1MoveLockVersion = 10;
 
 // removeChildren's default end: up to the last child.
 constexpr int32_t kChildrenToEnd = 2147483647;
@@ -82,6 +87,12 @@ Atom insertChild(MethodEnv* env, ScriptObject* self, Atom childValue, const int3
     if (&child == self) toplevel.throwArgumentError(lumio::playerError(lumio::PlayerError::ObjectCannotAddedChild));
     lumio::SObject* parent = containerNode(self);
     lumio::SObject* node = child.node();
+    // A legacy movie shown in newer content stays where it was placed.
+    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
+    if (dynamic_cast<VEX1MovieObject*>(&child) != nullptr && node != nullptr && node->parent() != nullptr &&
+        core != nullptr && core->owner().rootContentVersion() >= kVex1MoveLockVersion) {
+        toplevel.throwArgumentError(lumio::playerError(lumio::PlayerError::IllegalMoveVEX1Content));
+    }
     int64_t position = 0;
     if (index == nullptr) {
         position = parent != nullptr ? lumio::ChildIndex::count(*parent) : 0;

@@ -8,6 +8,7 @@
 #include "player/core/PlayerErrorTable.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/SimpleButtonObject.h"
 #include "player/vm/SpriteObject.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"
@@ -65,11 +66,12 @@ void InteractiveObject_set_doubleClickEnabled(MethodEnv* /*env*/, ScriptObject* 
 }
 
 // A sprite answers by its own rule (button mode while nothing was written); other objects read the
-// written value, false while there is none.
+// written value, while there is none true for a button and false for the rest.
 bool InteractiveObject_get_tabEnabled(MethodEnv* /*env*/, ScriptObject* self) {
     if (const SpriteObject* sprite = SpriteObject::fromObject(self)) return sprite->defaultTabEnabled();
     const lumio::SObject* node = interactiveOf(self).node();
-    return node != nullptr && lumio::legacyBooleanOr(*node, lumio::LegacyBooleanProperty::TabEnabled, false);
+    const bool fallback = dynamic_cast<SimpleButtonObject*>(self) != nullptr;
+    return node != nullptr && lumio::legacyBooleanOr(*node, lumio::LegacyBooleanProperty::TabEnabled, fallback);
 }
 
 void InteractiveObject_set_tabEnabled(MethodEnv* env, ScriptObject* self, bool value) {

@@ -4,6 +4,7 @@
 package {
   import lumio.display.InteractiveObject;
   import lumio.display.MovieClip;
+  import lumio.display.SimpleButton;
   import lumio.display.Sprite;
   import lumio.events.Event;
 
@@ -73,6 +74,11 @@ package {
       button.buttonMode = false;
       button.tabEnabled = true;
       trace("tabEnabled written true, no button mode " + button.tabEnabled);
+      // A button takes the focus by tab until told otherwise.
+      var simple:SimpleButton = new SimpleButton();
+      trace("tabEnabled of a button " + simple.tabEnabled);
+      simple.tabEnabled = false;
+      trace("tabEnabled of a button written false " + simple.tabEnabled);
     }
 
     private function checkFocusRect():void {
