@@ -118,6 +118,11 @@ public:
     [[nodiscard]] const SRECT& frameRect() const { return frameRect_; }
     [[nodiscard]] double frameRate() const { return frameRate_; }
     [[nodiscard]] double frameInterval() const { return frameInterval_; }
+    // A rate that script set (positive): the interval follows it.
+    void setFrameRate(double rate) {
+        frameRate_ = rate;
+        frameInterval_ = 1000 / rate;
+    }
     [[nodiscard]] int32_t frameCount() const { return frameCount_; }
     [[nodiscard]] int32_t firstTagPosition() const { return firstTagPosition_; }
     [[nodiscard]] int32_t lastCompleteFrame() const { return lastCompleteFrame_; }

@@ -231,26 +231,4 @@ double DisplayObject_get_mouseY(MethodEnv*, DisplayObjectObject* self) {
     return self->getPositionProperty(DisplayObjectObject::kMouseY);
 }
 
-int32_t DisplayObjectContainer_get_numChildren(MethodEnv* /*env*/, ScriptObject* self) {
-    DisplayObjectObject* object = DisplayObjectObject::fromObject(self);
-    if (object == nullptr || object->node() == nullptr) return 0;
-    int32_t count = 0;
-    for (const lumio::SObject* child = object->node()->firstChild(); child != nullptr; child = child->nextSibling())
-        ++count;
-    return count;
-}
-
-Atom DisplayObjectContainer_getChildAt(MethodEnv* /*env*/, ScriptObject* self, int32_t index) {
-    DisplayObjectObject* object = DisplayObjectObject::fromObject(self);
-    if (object == nullptr || object->node() == nullptr || index < 0) return kNullObjectAtom;
-    const lumio::SObject* child = object->node()->firstChild();
-    for (int32_t i = 0; child != nullptr && i < index; ++i) child = child->nextSibling();
-    DisplayObjectObject* found = displayObjectOfNode(child);
-    return found != nullptr ? found->toAtom() : kNullObjectAtom;
-}
-
-// A sprite's timeline places its first-frame children, and the frame queue constructs their script
-// objects, when the sprite's node runs its first frame; nothing is left for the constructor to make.
-void Sprite_constructChildren(MethodEnv* /*env*/, ScriptObject* /*self*/) {}
-
 }  // namespace vexcore

@@ -6,6 +6,7 @@
 #include "display/list/SObjectAuxiliaryData.h"
 #include "player/core/CorePlayer.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/vm/DisplayObjectObject.h"
 #include "player/vm/NodeDisplayAccess.h"
 #include "player/vm/PlayerTimelineScripts.h"
 #include "player/vm/PlayerToplevel.h"
@@ -40,6 +41,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     if (vm_ != nullptr) {
         display_ = std::make_unique<NodeDisplayAccess>(*held_.stageRoot, vm_->securityContext());
         vm_->eventHost().setDisplay(display_.get());
+        (void)vm_->createStageObject(*held_.stageRoot);
     }
 }
 
@@ -112,6 +114,25 @@ bool PlayerMovieContent::isOnStage(const SObject& node) {
         if (at == held_.stageRoot) return true;
     }
     return false;
+}
+
+void PlayerMovieContent::dispatchTreeEvent(SObject& node, TreeEvent event) {
+    auto* object = vexcore::DisplayObjectObject::fromObject(static_cast<vexcore::ScriptObject*>(node.scriptObject()));
+    if (vm_ == nullptr || object == nullptr) return;
+    switch (event) {
+        case TreeEvent::Added:
+            (void)object->dispatchSimpleEvent(vm_->constantString(ConstantString::Added), true, false);
+            break;
+        case TreeEvent::AddedToStage:
+            (void)object->dispatchSimpleEvent(vm_->constantString(ConstantString::AddedToStage), false, false);
+            break;
+        case TreeEvent::Removed:
+            (void)object->dispatchSimpleEvent(vm_->constantString(ConstantString::Removed), true, false);
+            break;
+        case TreeEvent::RemovedFromStage:
+            (void)object->dispatchSimpleEvent(vm_->constantString(ConstantString::RemovedFromStage), false, false);
+            break;
+    }
 }
 
 bool PlayerMovieContent::isAborting() { return player_.isClosing() || player_.isTearingDown(); }

@@ -57,8 +57,8 @@ public:
     [[nodiscard]] pelgc::GC& gc() override;
     [[nodiscard]] SObjectAuxiliaryData& sharedAuxiliaryData() override { return *held_.sharedAuxiliary; }
     [[nodiscard]] bool isOnStage(const SObject& node) override;
-    // Tree events reach script objects with the display objects' event natives; until then none is sent.
-    void dispatchTreeEvent(SObject& /*node*/, TreeEvent /*event*/) override {}
+    // "added" and "removed" bubble; the stage events do not.
+    void dispatchTreeEvent(SObject& node, TreeEvent event) override;
     [[nodiscard]] bool isAborting() override;
     [[noreturn]] void throwError(PlayerError error) override;
     void requestShutdown() override;
