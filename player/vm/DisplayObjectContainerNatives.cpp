@@ -9,6 +9,7 @@
 #include "display/list/ChildIndex.h"
 #include "display/list/ChildList.h"
 #include "display/list/LegacyBooleanProperty.h"
+#include "display/list/NodeHost.h"
 #include "display/list/SObject.h"
 #include "platform/gc/GCRoot.h"
 #include "player/core/PlayerErrorTable.h"
