@@ -27,6 +27,8 @@ public:
     [[nodiscard]] uint32_t scriptTimeLimitMillis() const override;
     [[nodiscard]] bool watchdogSuspended() const override;
     [[nodiscard]] lumio::CorePlayer* player() override;
+    // The player's content when it has a display tree (script-made display objects get nodes there).
+    [[nodiscard]] lumio::NodeHost* nodeHost() override;
 
 private:
     CTPlayer& player_;
