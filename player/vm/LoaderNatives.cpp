@@ -99,6 +99,29 @@ void Loader__loadBytes(MethodEnv* env, LoaderObject* self, Atom bytes, bool chec
                                         parameters, deblockingFilter, allowCodeImport));
 }
 
+void Loader__loadFilePromiseStart(MethodEnv* /*env*/, LoaderObject* self, bool checkPolicyFile,
+                                  Atom applicationDomain, Atom securityDomain, Atom requestedContentParent,
+                                  Atom parameters, double deblockingFilter, bool allowCodeImport) {
+    self->startPromiseLoad(loadContextOf(checkPolicyFile, applicationDomain, securityDomain, requestedContentParent,
+                                         parameters, deblockingFilter, allowCodeImport));
+}
+
+void Loader__promiseLoadProgress(MethodEnv* env, LoaderObject* self, Atom bytes) {
+    ByteArrayObject* array = ByteArrayObject::fromAtom(bytes);
+    if (array == nullptr) env->toplevel()->throwTypeErrorNullParameter("bytes");
+    ByteArray& data = array->array();
+    // A chunk the movie took is the movie's: the array is emptied for the next one.
+    if (self->pushPromiseBytes({data.data(), data.length()})) data.setLength(0);
+}
+
+void Loader__promiseLoadCompleted(MethodEnv* /*env*/, LoaderObject* self) { self->finishPromiseLoad(); }
+
+void Loader__promiseLoadClose(MethodEnv* /*env*/, LoaderObject* self) { self->finishPromiseLoad(); }
+
+void Loader__dispatchIOErrorEvent(MethodEnv* /*env*/, LoaderObject* self, int32_t errorId) {
+    self->failPromiseLoad(errorId);
+}
+
 void Loader__unload(MethodEnv* /*env*/, LoaderObject* self, bool stopExecution, bool /*gc*/) {
     self->unload(stopExecution);
 }

@@ -116,36 +116,46 @@ void LoaderObject::prepareLoad(const LoadContext& context) {
     unload(false);
 }
 
-void LoaderObject::loadBytes(std::span<const uint8_t> bytes, const LoadContext& context) {
+void LoaderObject::checkBytesContext(const LoadContext& context) {
     lumio::PlayerVmCore& core = *playerCore();
-    Toplevel& toplevel = *core.engineToplevel();
-    if (bytes.empty()) {
-        toplevel.throwArgumentError(lumio::playerError(lumio::PlayerError::ByteArrayParameterLoaderLoadBytes));
-    }
-    // Bytes carry no security domain and no policy file; they load into a given application domain.
     if (context.securityDomain != nullptr) {
         throwIllegalOperationNaming(core, lumio::PlayerError::ParameterNull, "LoaderContext.securityDomain");
     }
     if (context.checkPolicyFile) {
         throwIllegalOperationNaming(core, lumio::PlayerError::ParameterFalse, "LoaderContext.checkPolicyFile");
     }
-    if (context.applicationDomain == nullptr) toplevel.throwArgumentError(ErrorId::NullArgument);
-    prepareLoad(context);
+    if (context.applicationDomain == nullptr) core.engineToplevel()->throwArgumentError(ErrorId::NullArgument);
+}
 
-    lumio::PlayerMovieContent* content = movieContentOf(core);
-    if (content == nullptr || node() == nullptr) return;
-    fromBytes_ = true;
+bool LoaderObject::createMovie(std::string url, const LoadContext& context) {
+    lumio::PlayerMovieContent* content = movieContentOf(*playerCore());
+    if (content == nullptr || node() == nullptr) return false;
     allowCodeImport_ = context.allowCodeImport;
     deblockingFilter_ = context.deblockingFilter;
     applicationDomain_ = context.applicationDomain;
     contentLoaderInfo()->setApplicationDomain(context.applicationDomain);
-    url_ = callerUrl(core);
+    url_ = std::move(url);
     lumio::ScriptPlayer& loaded = content->loaderMovies().create(*this, *node(), url_);
     movieHandle_ = loaded.getHandle();
     movieHandle_->addRef();
     contentLoaderInfo()->setMovieHandle(movieHandle_);
     state_ = State::Loading;
+    return true;
+}
+
+void LoaderObject::loadBytes(std::span<const uint8_t> bytes, const LoadContext& context) {
+    lumio::PlayerVmCore& core = *playerCore();
+    if (bytes.empty()) {
+        core.engineToplevel()->throwArgumentError(
+            lumio::playerError(lumio::PlayerError::ByteArrayParameterLoaderLoadBytes));
+    }
+    // Bytes carry no security domain and no policy file; they load into a given application domain.
+    checkBytesContext(context);
+    prepareLoad(context);
+    fromBytes_ = true;
+    if (!createMovie(callerUrl(core), context)) return;
     // The bytes go in at once, as one stream that ends with them.
+    lumio::ScriptPlayer& loaded = *movie();
     const auto length = static_cast<int32_t>(std::min<std::size_t>(bytes.size(), INT32_MAX));
     loaded.setExpectedLength(length);
     loaded.pushData(bytes.data(), length);
@@ -153,23 +163,44 @@ void LoaderObject::loadBytes(std::span<const uint8_t> bytes, const LoadContext& 
 }
 
 void LoaderObject::loadUrl(std::string_view url, const LoadContext& context) {
-    lumio::PlayerVmCore& core = *playerCore();
     prepareLoad(context);
-    lumio::PlayerMovieContent* content = movieContentOf(core);
-    if (content == nullptr || node() == nullptr) return;
     fromBytes_ = false;
-    allowCodeImport_ = true;
-    deblockingFilter_ = context.deblockingFilter;
-    applicationDomain_ = context.applicationDomain;
-    contentLoaderInfo()->setApplicationDomain(context.applicationDomain);
-    url_ = std::string(url);
-    lumio::ScriptPlayer& loaded = content->loaderMovies().create(*this, *node(), url_);
-    movieHandle_ = loaded.getHandle();
-    movieHandle_->addRef();
-    contentLoaderInfo()->setMovieHandle(movieHandle_);
-    state_ = State::Loading;
+    if (!createMovie(std::string(url), context)) return;
     // No URL streams reach the network or files yet: the stream fails, unopened, at the next frame.
-    content->loaderMovies().failStreamAtNextFrame(loaded);
+    movieContentOf(*playerCore())->loaderMovies().failStreamAtNextFrame(*movie());
+}
+
+void LoaderObject::startPromiseLoad(const LoadContext& context) {
+    lumio::PlayerVmCore& core = *playerCore();
+    checkBytesContext(context);
+    prepareLoad(context);
+    fromBytes_ = true;
+    if (!createMovie(callerUrl(core), context)) return;
+    promiseLoading_ = true;
+    (void)contentLoaderInfo()->dispatchSimpleEvent(core.constantString(lumio::ConstantString::Open), false, false);
+}
+
+bool LoaderObject::pushPromiseBytes(std::span<const uint8_t> bytes) {
+    lumio::ScriptPlayer* loaded = movie();
+    if (!promiseLoading_ || bytes.empty() || loaded == nullptr) return false;
+    loaded->pushData(bytes.data(), static_cast<int32_t>(std::min<std::size_t>(bytes.size(), INT32_MAX)));
+    return true;
+}
+
+void LoaderObject::finishPromiseLoad() {
+    lumio::ScriptPlayer* loaded = movie();
+    if (!promiseLoading_) return;
+    promiseLoading_ = false;
+    if (loaded == nullptr) return;
+    loaded->setExpectedLength(static_cast<int32_t>(std::min<int64_t>(loaded->bytesPushed(), INT32_MAX)));
+    loaded->streamDone(true);
+}
+
+void LoaderObject::failPromiseLoad(int32_t errorId) {
+    promiseLoading_ = false;
+    lumio::PlayerVmCore& core = *playerCore();
+    (void)contentLoaderInfo()->dispatchIOErrorEvent(core.constantString(lumio::ConstantString::IoError), false, false,
+                                                    errorId, nullptr);
 }
 
 void LoaderObject::dropMovie() {
@@ -197,12 +228,16 @@ void LoaderObject::unload(bool /*stop*/) {
     }
     state_ = State::Idle;
     applicationDomain_ = nullptr;
+    promiseLoading_ = false;
     dropMovie();
 }
 
 void LoaderObject::close() {
-    // Bytes load at once and URL loads have no stream yet: there is never a stream to close.
-    playerCore()->engineToplevel()->throwIOError(lumio::playerError(lumio::PlayerError::URLStreamObjectDoesNot));
+    // Bytes load at once and URL loads have no stream yet: only a file promise's load can be closed.
+    if (!promiseLoading_) {
+        playerCore()->engineToplevel()->throwIOError(lumio::playerError(lumio::PlayerError::URLStreamObjectDoesNot));
+    }
+    promiseLoading_ = false;
 }
 
 void LoaderObject::attachContent(ScriptObject* content) {

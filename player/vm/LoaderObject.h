@@ -8,6 +8,7 @@
 
 #include "platform/gc/GCMember.h"
 #include "player/vm/DisplayObjectObject.h"
+#include "player/vm/LoaderInfoObject.h"
 
 namespace lumio {
 class LoaderMovies;
@@ -17,8 +18,6 @@ class ScriptPlayer;
 }  // namespace lumio
 
 namespace vexcore {
-
-class LoaderInfoObject;
 
 // The native object behind lumio.display::Loader: it loads a movie or an image and shows the content as
 // its only child. Its movie lives in the player's content (LoaderMovies), which reports the load's
@@ -56,6 +55,14 @@ public:
     void loadBytes(std::span<const uint8_t> bytes, const LoadContext& context);
     // A URL load: local files are not reached yet (no URL streams); the load ends in an ioError.
     void loadUrl(std::string_view url, const LoadContext& context);
+    // A file promise's load: start takes the context as loadBytes does and reports "open"; each chunk
+    // is pushed as it comes; finish ends the stream with what arrived. Chunks and the end count only
+    // while the promise loads.
+    void startPromiseLoad(const LoadContext& context);
+    [[nodiscard]] bool pushPromiseBytes(std::span<const uint8_t> bytes);
+    void finishPromiseLoad();
+    // An ioError with the id's message on contentLoaderInfo; the promise stops loading.
+    void failPromiseLoad(int32_t errorId);
     // Drops the content and the movie; with stop the movie's timelines stop too.
     void unload(bool stop);
     void close();
@@ -87,6 +94,11 @@ private:
     [[nodiscard]] lumio::PlayerVmCore* playerCore() const;
     // Checks of every load that come before anything changes; the previous content goes.
     void prepareLoad(const LoadContext& context);
+    // The checks of bytes from script (no security domain, no policy file, an application domain).
+    void checkBytesContext(const LoadContext& context);
+    // A new movie for this Loader in the player's content, as its contentLoaderInfo's movie; false
+    // without a content to load into.
+    bool createMovie(std::string url, const LoadContext& context);
     // Adds content under the Loader's node.
     void attachContent(ScriptObject* content);
     // Drops the movie (its LoaderMovies entry and the handle).
@@ -106,6 +118,7 @@ private:
     State state_ = State::Idle;
     bool fromBytes_ = false;
     bool allowCodeImport_ = true;
+    bool promiseLoading_ = false;
 };
 
 }  // namespace vexcore
