@@ -1,6 +1,6 @@
 // Loader.loadBytes of a 2048 x 2048 PNG up to its BitmapData (the movie object sniffing the bytes, our
-// decoder, the Bitmap content attached to the Loader) beside libpng decoding the same file into RGBA,
-// one run each. Goal: the Loader at most 1.3x libpng.
+// decoder into a new store, the Bitmap content attached to the Loader) beside libpng decoding the same
+// file into new RGBA memory, one run each. Goal: the Loader at most 1.3x libpng.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
@@ -89,8 +89,8 @@ void LoaderLoadBytesPng(benchmark::State& state) {
         lumio::PlayerMovieContent& movie = *content;
         player->setContent(std::move(content));
         player->setVm(std::move(started.core));
-        for (auto _ : state) {
-            // The bytes go in; the image becomes the Loader's Bitmap when its init is delivered.
+        // One load: the bytes go in; the image becomes the Loader's Bitmap when its init is delivered.
+        const auto loadOnce = [&] {
             vexcore::LoaderObject* loader = nullptr;
             vexcore::ScriptException* failed = core.runScriptEntry([&] {
                 vexcore::Atom argv[1] = {vexcore::kNullObjectAtom};
@@ -102,9 +102,11 @@ void LoaderLoadBytesPng(benchmark::State& state) {
             });
             movie.loaderMovies().deliverPendingInits(core);
             auto* bitmap = loader != nullptr ? dynamic_cast<vexcore::BitmapObject*>(loader->content()) : nullptr;
-            const bool loaded = bitmap != nullptr && bitmap->bitmapData() != nullptr &&
-                                bitmap->bitmapData()->width() == static_cast<int32_t>(kImageSide);
-            if (failed != nullptr || !loaded) state.SkipWithError("the image did not load");
+            return failed == nullptr && bitmap != nullptr && bitmap->bitmapData() != nullptr &&
+                   bitmap->bitmapData()->width() == static_cast<int32_t>(kImageSide);
+        };
+        for (auto _ : state) {
+            if (!loadOnce()) state.SkipWithError("the image did not load");
         }
         player.reset();
     });
@@ -112,17 +114,20 @@ void LoaderLoadBytesPng(benchmark::State& state) {
 }
 BENCHMARK(LoaderLoadBytesPng)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The pixels go to new memory, as the Loader's BitmapData gets a new store.
+void libpngDecodeOnce(const std::vector<uint8_t>& file) {
+    std::vector<uint8_t> pixels(size_t{kImageSide} * kImageSide * 4);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_memory(&image, file.data(), file.size());
+    image.format = PNG_FORMAT_RGBA;
+    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+    benchmark::DoNotOptimize(pixels.data());
+}
+
 void LibpngDecodePng(benchmark::State& state) {
     const std::vector<uint8_t>& file = loaderBenchPng();
-    std::vector<uint8_t> pixels(size_t{kImageSide} * kImageSide * 4);
-    for (auto _ : state) {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        png_image_begin_read_from_memory(&image, file.data(), file.size());
-        image.format = PNG_FORMAT_RGBA;
-        png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
-        benchmark::DoNotOptimize(pixels.data());
-    }
+    for (auto _ : state) libpngDecodeOnce(file);
 }
 BENCHMARK(LibpngDecodePng)->Iterations(1)->Unit(benchmark::kMillisecond);
 
