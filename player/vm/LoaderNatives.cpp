@@ -39,6 +39,16 @@ void checkImageDecodingPolicy(MethodEnv* env, String* policy) {
     env->toplevel()->throwArgumentError(ErrorId::ParameterNotAccepted, "imageDecodingPolicy");
 }
 
+// A public property of a script object, or undefined when the object has none (reading it throws).
+Atom propertyOrUndefined(MethodEnv* env, Atom object, const char* name) {
+    VmCore& core = *env->core();
+    Atom value = kUndefinedAtom;
+    (void)catchScriptException(
+        core, [&] { value = env->toplevel()->getPublicProperty(object, core.internConstantStringLatin1(name)); },
+        [](ScriptException*) {});
+    return value;
+}
+
 LoaderObject::LoadContext loadContextOf(bool checkPolicyFile, Atom applicationDomain, Atom securityDomain,
                                         Atom requestedContentParent, Atom parameters, double deblockingFilter,
                                         bool allowCodeImport) {
@@ -77,10 +87,11 @@ void Loader__load(MethodEnv* env, LoaderObject* self, Atom request, bool checkPo
     Toplevel& toplevel = *env->toplevel();
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
     checkImageDecodingPolicy(env, imageDecodingPolicy);
-    VmCore& core = *env->core();
-    const Atom digest = toplevel.getPublicProperty(request, core.internConstantStringLatin1("digest"));
-    if (isStringAtom(digest)) toplevel.throwIOError(lumio::playerError(lumio::PlayerError::DigestPropertyNotSupported));
-    const Atom url = toplevel.getPublicProperty(request, core.internConstantStringLatin1("url"));
+    // A request that carries a digest asks for what loads of this kind cannot do.
+    if (isStringAtom(propertyOrUndefined(env, request, "digest"))) {
+        toplevel.throwIOError(lumio::playerError(lumio::PlayerError::DigestPropertyNotSupported));
+    }
+    const Atom url = propertyOrUndefined(env, request, "url");
     const std::string urlText = isStringAtom(url) ? loaderArgumentText(atomString(url)) : std::string();
     self->loadUrl(urlText, loadContextOf(checkPolicyFile, applicationDomain, securityDomain, requestedContentParent,
                                          parameters, deblockingFilter, allowCodeImport));
@@ -133,17 +144,9 @@ void Loader__close(MethodEnv* /*env*/, LoaderObject* self) { self->close(); }
 double Loader__getJPEGLoaderContextdeblockingfilter(MethodEnv* env, LoaderObject* /*self*/, Atom context) {
     ScriptObject* object = objectOrNull(context);
     if (object == nullptr || object->traits() == nullptr || object->traits()->name() == nullptr) return 0;
-    VmCore& core = *env->core();
     if (loaderArgumentText(object->traits()->name()) != "JPEGLoaderContext") return 0;
-    double strength = 0;
-    (void)catchScriptException(
-        core,
-        [&] {
-            strength = core.atomToNumber(
-                env->toplevel()->getPublicProperty(context, core.internConstantStringLatin1("deblockingFilter")));
-        },
-        [](ScriptException*) {});
-    return strength;
+    const Atom strength = propertyOrUndefined(env, context, "deblockingFilter");
+    return isUndefinedAtom(strength) ? 0 : env->core()->atomToNumber(strength);
 }
 
 Atom Loader__getUncaughtErrorEvents(MethodEnv* /*env*/, LoaderObject* self) {

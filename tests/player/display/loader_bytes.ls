@@ -1,7 +1,8 @@
 // Loader.loadBytes and LoaderInfo: the argument errors (a table), a movie whose own code runs as the
-// content, a PNG image whose pixels are libpng's decoding of the same file (the rows below come from
-// oracle/make_loader_png.py), and damaged movies whose ioError leaves this movie playing. Each load starts
-// when the one before it has completed; init always comes before complete.
+// content, a PNG image whose pixels are libpng's decoding of the same file (the rows in the expected
+// output come from oracle/make_loader_png.py), and damaged movies whose ioError leaves this movie
+// playing; last a URL load, which no stream serves yet. Each load starts when the one before it has
+// completed; init always comes before complete.
 package {
   import lumio.display.Bitmap;
   import lumio.display.BitmapData;
@@ -10,6 +11,8 @@ package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
   import lumio.events.IOErrorEvent;
+  import lumio.net.URLRequest;
+  import lumio.system.ApplicationDomain;
   import lumio.system.LoaderContext;
   import lumio.utils.ByteArray;
 
@@ -22,6 +25,7 @@ package {
     public function loader_bytes() {
       checkArguments();
       checkUnloadedInfo();
+      checkDomains();
       addEventListener(Event.ENTER_FRAME, onFrame);
       movieLoader = startLoad("movie", new ChildMovieBytes(), onMovieInit, loadImage);
     }
@@ -78,6 +82,15 @@ package {
       info.parentSandboxBridge = bridge;
       info.childSandboxBridge = null;
       trace("bridges", info.parentSandboxBridge == bridge, info.childSandboxBridge);
+    }
+
+    // The domain of the running code sees its definitions; a child domain looks them up through it.
+    private function checkDomains():void {
+      var current:ApplicationDomain = ApplicationDomain.currentDomain;
+      var child:ApplicationDomain = new ApplicationDomain(current);
+      trace("domains", current.hasDefinition("LoadedChild"), current.getDefinition("ImageBytes") == ImageBytes,
+            current.hasDefinition("NoSuchClass"), current.parentDomain, child.parentDomain == current,
+            child.hasDefinition("lumio.display.Loader"));
     }
 
     // A Loader whose contentLoaderInfo reports every event; then the bytes.
@@ -152,6 +165,14 @@ package {
       for each (var source:Array in sources) {
         damagedLoaders.push(startLoad(source[0], source[1], null, null));
       }
+      // A URL no stream serves yet: its ioError comes at the next frame.
+      var urlLoader:Loader = new Loader();
+      urlLoader.contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR, function(event:IOErrorEvent):void {
+        trace("url ioError", event.errorID, event.text, urlLoader.contentLoaderInfo.url);
+      });
+      urlLoader.load(new URLRequest("missing.lmv"));
+      trace("url load returned");
+      damagedLoaders.push(urlLoader);
     }
 
     private function onFrame(event:Event):void {
