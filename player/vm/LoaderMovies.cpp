@@ -30,7 +30,10 @@ public:
         held_.loaderRef = gc.getWeakRef(&loader);
         movie_ = std::make_unique<ScriptPlayer>(movieHost, std::move(url), this);
     }
-    ~Entry() override { retire(); }
+    // The content ends: the timeline leaves the registries; the tree goes with the content, untouched.
+    ~Entry() override {
+        if (held_.timeline != nullptr) held_.timeline->teardown();
+    }
 
     [[nodiscard]] ScriptPlayer& movie() const { return *movie_; }
     [[nodiscard]] SObject* root() const { return held_.timeline != nullptr ? held_.timeline->rootObject() : nullptr; }
