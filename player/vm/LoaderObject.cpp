@@ -22,6 +22,9 @@
 #include "player/vm/PlayerVmOwner.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/ClassClosure.h"
+#include "vm/core/Multiname.h"
+#include "vm/core/ScriptException.h"
+#include "vm/core/TryFrame.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
@@ -68,6 +71,7 @@ bool LoaderObject::trace(pelgc::GC* gc, std::size_t cursor) {
         contentLoaderInfo_.trace(gc);
         uncaughtErrorEvents_.trace(gc);
         applicationDomain_.trace(gc);
+        requestedContentParent_.trace(gc);
     }
     return DisplayObjectObject::trace(gc, cursor);
 }
@@ -133,6 +137,9 @@ bool LoaderObject::createMovie(std::string url, const LoadContext& context) {
     allowCodeImport_ = context.allowCodeImport;
     deblockingFilter_ = context.deblockingFilter;
     applicationDomain_ = context.applicationDomain;
+    const bool contextHonoured =
+        playerContentVersion(*playerCore()) >= LoaderInfoObject::kFirstVersionWithContextParameters;
+    requestedContentParent_ = contextHonoured ? context.requestedContentParent : nullptr;
     contentLoaderInfo()->setApplicationDomain(context.applicationDomain);
     url_ = std::move(url);
     lumio::ScriptPlayer& loaded = content->loaderMovies().create(*this, *node(), url_);
@@ -242,10 +249,39 @@ void LoaderObject::close() {
 
 void LoaderObject::attachContent(ScriptObject* content) {
     content_ = content;
-    auto* shown = DisplayObjectObject::fromObject(content);
+    if (content == nullptr) return;
+    if (ScriptObject* parent = requestedContentParent_.get()) {
+        addToRequestedParent(*parent, *content);
+        return;
+    }
+    addUnderLoader(*content);
+}
+
+void LoaderObject::addUnderLoader(ScriptObject& content) {
+    auto* shown = DisplayObjectObject::fromObject(&content);
     lumio::SObject* contentNode = shown != nullptr ? shown->node() : nullptr;
     if (contentNode == nullptr || node() == nullptr || contentNode->parent() == node()) return;
     lumio::ChildList::addChildAt(*contentNode, *node(), 0, true);
+}
+
+void LoaderObject::addToRequestedParent(ScriptObject& parent, ScriptObject& content) {
+    lumio::PlayerVmCore& core = *playerCore();
+    Atom thrown = kUndefinedAtom;
+    const bool added = catchScriptException(
+        core,
+        [&] {
+            Toplevel& toplevel = *core.engineToplevel();
+            const Multiname addChild = toplevel.publicName(core.internConstantStringLatin1("addChild"));
+            Atom argv[2] = {parent.toAtom(), content.toAtom()};
+            (void)toplevel.callproperty(parent.toAtom(), &addChild, 1, argv, toplevel.toVTable(parent.toAtom()));
+        },
+        [&](ScriptException* exception) { thrown = exception->value(); });
+    if (added) return;
+    addUnderLoader(content);
+    (void)contentLoaderInfo()->dispatchAsyncErrorEvent(core.constantString(lumio::ConstantString::AsyncError), false,
+                                                       false,
+                                                       static_cast<int32_t>(lumio::PlayerError::ErrorThrownLoaderCalled),
+                                                       core.newStringLatin1("addChild"), &thrown);
 }
 
 ScriptObject* LoaderObject::decodeImageContent(lumio::ScriptPlayer& loaded) {
@@ -296,12 +332,14 @@ bool LoaderObject::onInit(ScriptObject* root) {
 
 void LoaderObject::sendComplete() {
     state_ = State::Idle;
+    requestedContentParent_ = nullptr;
     lumio::PlayerVmCore& core = *playerCore();
     (void)contentLoaderInfo()->dispatchSimpleEvent(core.constantString(lumio::ConstantString::Complete), false, false);
 }
 
 void LoaderObject::onLoadError(int32_t errorId, std::string_view text) {
     state_ = State::Idle;
+    requestedContentParent_ = nullptr;
     LoaderInfoObject* info = contentLoaderInfo();
     info->attach(movieHandle_, this, nullptr, applicationDomain_.get(), false);
     dropMovie();

@@ -99,8 +99,13 @@ private:
     // A new movie for this Loader in the player's content, as its contentLoaderInfo's movie; false
     // without a content to load into.
     bool createMovie(std::string url, const LoadContext& context);
-    // Adds content under the Loader's node.
+    // content becomes the content: added to the requested parent by its own addChild (overrides run)
+    // when one was given, else under the Loader's node.
     void attachContent(ScriptObject* content);
+    // The requested parent's addChild with content; one that throws leaves the content in the Loader
+    // and reports asyncError 2195 on contentLoaderInfo.
+    void addToRequestedParent(ScriptObject& parent, ScriptObject& content);
+    void addUnderLoader(ScriptObject& content);
     // Drops the movie (its LoaderMovies entry and the handle).
     void dropMovie();
     [[nodiscard]] lumio::ScriptPlayer* movie() const;
@@ -112,6 +117,8 @@ private:
     pelgc::GCMember<LoaderInfoObject> contentLoaderInfo_;
     pelgc::GCMember<ScriptObject> uncaughtErrorEvents_;
     pelgc::GCMember<ScriptObject> applicationDomain_;
+    // The container the content goes to instead of the Loader (content version 11 and later).
+    pelgc::GCMember<ScriptObject> requestedContentParent_;
     lumio::RefCountedBlock* movieHandle_ = nullptr;
     std::string url_;
     double deblockingFilter_ = 0;

@@ -9,6 +9,7 @@ package {
   import lumio.display.Loader;
   import lumio.display.LoaderInfo;
   import lumio.display.MovieClip;
+  import lumio.events.AsyncErrorEvent;
   import lumio.events.Event;
   import lumio.events.IOErrorEvent;
   import lumio.net.URLRequest;
@@ -173,6 +174,24 @@ package {
       urlLoader.load(new URLRequest("missing.lmv"));
       trace("url load returned");
       damagedLoaders.push(urlLoader);
+      for each (var refuses:Boolean in [false, true]) damagedLoaders.push(loadIntoRequestedParent(refuses));
+    }
+
+    // The content goes to the requested parent through its own addChild; one that throws leaves the
+    // content in the Loader and reports asyncError 2195.
+    private function loadIntoRequestedParent(refuses:Boolean):Loader {
+      var parent:RecordingParent = new RecordingParent(refuses);
+      var context:LoaderContext = new LoaderContext();
+      context.requestedContentParent = parent;
+      var loader:Loader = new Loader();
+      loader.contentLoaderInfo.addEventListener(Event.INIT, function(event:Event):void {
+        trace("requested parent init", refuses, loader.content is Bitmap, loader.content.parent == loader);
+      });
+      loader.contentLoaderInfo.addEventListener(AsyncErrorEvent.ASYNC_ERROR, function(event:AsyncErrorEvent):void {
+        trace("requested parent asyncError", event.text, event.error.message);
+      });
+      loader.loadBytes(new ImageBytes(), context);
+      return loader;
     }
 
     private function onFrame(event:Event):void {
@@ -190,6 +209,27 @@ package {
   public class LoadedChild extends MovieClip {
     public function LoadedChild() {
       trace("child constructed", parent is Loader, totalFrames);
+    }
+  }
+}
+
+package {
+  import lumio.display.Bitmap;
+  import lumio.display.DisplayObject;
+  import lumio.display.Sprite;
+
+  // A requested parent that reports the content its addChild is given, and may refuse it.
+  public class RecordingParent extends Sprite {
+    private var refuses:Boolean;
+
+    public function RecordingParent(refuses:Boolean) {
+      this.refuses = refuses;
+    }
+
+    override public function addChild(child:DisplayObject):DisplayObject {
+      trace("requested parent addChild", child is Bitmap, refuses);
+      if (refuses) throw new Error("refused");
+      return child;
     }
   }
 }
