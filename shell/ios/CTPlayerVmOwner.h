@@ -27,7 +27,7 @@ public:
     [[nodiscard]] uint32_t scriptTimeLimitMillis() const override;
     [[nodiscard]] bool watchdogSuspended() const override;
     [[nodiscard]] lumio::CorePlayer* player() override;
-    // The player's content when it has a display tree (script-made display objects get nodes there).
+    // The display tree's host: the movie content, while the player has one.
     [[nodiscard]] lumio::NodeHost* nodeHost() override;
 
 private:
