@@ -107,6 +107,9 @@ public:
     [[nodiscard]] const std::string& url() const { return url_; }
     [[nodiscard]] int32_t lmvVersion() const { return lmvVersion_; }
     [[nodiscard]] int32_t declaredLength() const { return declaredLength_; }
+    // The bytes the stream delivered, and the length it announced (0 when none).
+    [[nodiscard]] int64_t bytesPushed() const { return totalPushed_; }
+    [[nodiscard]] int32_t expectedLength() const { return expectedLength_; }
     // Bytes of the uncompressed movie present.
     [[nodiscard]] int32_t dataLength() const { return dataLength_; }
     [[nodiscard]] bool allBytesPresent() const { return declaredLength_ >= 0 && dataLength_ >= declaredLength_; }

@@ -5,6 +5,7 @@
 #include "display/list/SObject.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "player/core/CorePlayer.h"
+#include "player/vm/LoaderMovies.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/NodeDisplayAccess.h"
@@ -37,6 +38,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     services_.scripts = scripts_.get();
     services_.classes = scripts_.get();
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
+    loaderMovies_ = std::make_unique<LoaderMovies>(player.heap(), movieHost_, services_);
     // Display broadcasts (enterFrame and the others) reach listeners once the event model sees the tree.
     if (vm_ != nullptr) {
         display_ = std::make_unique<NodeDisplayAccess>(*held_.stageRoot, vm_->securityContext());
@@ -97,6 +99,8 @@ int32_t PlayerMovieContent::stageHeight() const {
 }
 
 void PlayerMovieContent::advanceTimelines() {
+    // Loaders whose content was constructed last frame hear init first.
+    if (vm_ != nullptr) loaderMovies_->deliverPendingInits(*vm_);
     if (movie_->status() != LoadStatus::Ok) return;
     // Every registered timeline once, newest first; timelines made meanwhile start next frame.
     FrameTimelineList::Iterator timelines(registry_.newThreads);
