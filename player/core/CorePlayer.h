@@ -234,7 +234,7 @@ public:
     [[nodiscard]] uint32_t eventJitter() const { return eventJitter_; }
 
     // Input state read by the frame loop's button pass and the input entries.
-    LumioKey keyState{0, -1, {false, false, false, false, false, false, false, true}, 0, nullptr};
+    LumioKey keyState{0, false, false, false, false, false, false, uint64_t{1} << 8};
     int32_t pointerState = -1;
     uint8_t inputMode = 0;
     bool mapTouchToMouse = true;
