@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace lumio {
 
@@ -84,6 +85,10 @@ public:
     virtual void invalidateTextField(SObject& field) = 0;
     // Scrolls the caret of the focused field into view above the soft keyboard.
     virtual void revealCaret() = 0;
+    // A committed IME composition: inserted into the focused field, or handed with the commit value
+    // to the focused object's text input.
+    virtual void insertComposedText(SObject& field, const std::u16string& text) = 0;
+    virtual void deliverComposedText(SObject& object, const std::u16string& text, int32_t value) = 0;
 };
 
 }  // namespace lumio

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "display/geom/SRECT.h"
@@ -18,6 +19,13 @@ namespace lumio {
 
 class CorePlayer;
 class DisplayList;
+class FocusHost;
+class KeyInputHost;
+class SObject;
+class StageFocus;
+class ViewKeys;
+struct ImeClause;
+struct LumioKey;
 class ViewClient;
 class ViewDisplayContext;
 class ViewStage;
@@ -107,6 +115,55 @@ public:
     [[nodiscard]] SRECT viewRect() const override;
     void invalidate(bool full) override;
 
+    // ---- Keys, focus and IME (ViewKeyEntries.cpp) ---------------------------------------------------------
+    // Connects the key entries to the script side of the stage; until then they take no key.
+    void attachKeyInput(FocusHost& focusHost, KeyInputHost& keyHost);
+    // The stage's keyboard and tab focus (null until key input is attached).
+    [[nodiscard]] StageFocus* stageFocus() const;
+    bool handleKeyDown(const LumioKey& key, bool& prevented);
+    bool handleKeyUp(const LumioKey& key);
+    bool handleKeyPress(LumioKey& key, bool force, int32_t& handled);
+    bool handleFocusKey(const LumioKey& key, int32_t& handled);
+    // The script IME client that "imeStartComposition" listeners left on the event.
+    void setIMEClient(vexcore::ScriptObject* client) { collected_.imeClient = client; }
+    [[nodiscard]] vexcore::ScriptObject* imeClient() const { return collected_.imeClient; }
+    // The composition's clauses and text, made on first use and freed by the commit.
+    std::vector<ImeClause>& imeClauses();
+    std::u16string& imeText();
+    // A text field's click outside the composed range (value 1) or a focus change.
+    void imeFocusChanged(int32_t value);
+    void commitComposition(int32_t value);
+
+    // ---- Host forwarders (ViewHostForwarders.cpp): each answers what the client answers -----------------
+    [[nodiscard]] bool imeEnabled();
+    int32_t setImeEnabled(bool enabled);
+    [[nodiscard]] std::string imeConversionMode();
+    int32_t setImeConversionMode(const std::string& mode);
+    int32_t setImeCompositionString(const std::u16string& text);
+    int32_t imeDoConversion();
+    void imeSetSelection(int32_t start, int32_t length);
+    bool imeFocusNotify(int32_t value);
+    int32_t imeReset();
+    // Told before a text field takes the focus (legacyMode: content below version 6).
+    int32_t textFocusLegacyMode(bool legacyMode);
+    void onFocusEditText(SObject& field);
+    void onEditTextBoundsChanged(SObject& field, const SRECT& bounds);
+    void editTextNeedsBounds(SObject& field);
+    void onEditTextSelectionChanged(SObject& field);
+    bool requestSoftKeyboard(bool show);
+    void hideSoftKeyboard();
+    void setSoftKeyboardType(int32_t type);
+    [[nodiscard]] std::string stageOrientation();
+    void setStageOrientation(const std::string& name);
+    void setAspectRatio(const std::string& name);
+    [[nodiscard]] std::string deviceOrientation();
+    [[nodiscard]] bool autoOrients();
+    void setAutoOrients(bool on);
+    // Asks the client once; later calls answer the kept vector.
+    [[nodiscard]] vexcore::ScriptObject* supportedOrientations();
+    void adjustStageSize(int32_t& width, int32_t& height);
+    [[nodiscard]] int32_t hostQuery();
+
     // ---- The view's own virtual pair ---------------------------------------------------------------------
     [[nodiscard]] bool viewFlag() const { return viewFlag_; }
     void setViewFlag(bool flag) { viewFlag_ = flag; }
@@ -131,9 +188,12 @@ private:
     platform::PlatformCriticalSection lock_;
     std::unique_ptr<ViewDisplayContext> displayContext_;
     std::unique_ptr<ViewClient> client_;
-    bool keyDownPrevented_ = false;
-    int32_t keysDown_ = 0;
-    int32_t savedKeyLocation_ = 0;
+    // The key entries' state, focus and IME composition (ViewKeyEntries.cpp), made on first use.
+    struct ViewKeysDeleter {
+        void operator()(ViewKeys* keys) const;
+    };
+    ViewKeys& keys();
+    std::unique_ptr<ViewKeys, ViewKeysDeleter> keys_;
     int32_t cursorKind_ = kInitialCursorKind;
     uint32_t renderMode_ = 0;
     bool displayStateChanging_ = false;

@@ -6,9 +6,14 @@
 
 #include "display/geom/SRECT.h"
 
+namespace vexcore {
+class ScriptObject;
+}
+
 namespace lumio {
 
 class BitmapSurface;
+class SObject;
 class ViewDisplayContext;
 class View;
 
@@ -58,6 +63,44 @@ public:
     virtual void fillBackground(uint32_t rgb) { (void)rgb; }
     // The drawn frame is ready to be shown (after the display context presented it).
     virtual void framePresented(ViewDisplayContext& context) { (void)context; }
+
+    // ---- Text input, soft keyboard and orientation (what the view forwards) -----------------------------
+    [[nodiscard]] virtual bool imeEnabled() { return false; }
+    virtual int32_t setImeEnabled(bool enabled) { return (void)enabled, 0; }
+    [[nodiscard]] virtual std::string imeConversionMode() { return "UNKNOWN"; }
+    virtual int32_t setImeConversionMode(const std::string& mode) { return (void)mode, 0; }
+    virtual int32_t setImeCompositionString(const std::u16string& text) { return (void)text, 0; }
+    virtual int32_t imeDoConversion() { return 0; }
+    // Selects inside the current composition (a click inside the composed range of a text field).
+    virtual void imeSetSelection(int32_t start, int32_t length) { (void)start, (void)length; }
+    // An IME focus notification; true when the client handled it.
+    virtual bool imeFocusNotify(int32_t value) { return (void)value, false; }
+    // Whether the client takes an IME focus value itself (otherwise the view commits the composition).
+    [[nodiscard]] virtual bool acceptsImeFocusValue(int32_t value) { return (void)value, false; }
+    virtual void imeEndComposition() {}
+    virtual int32_t imeReset() { return 0; }
+    // Told before a text field takes the focus; legacyMode is set for content below version 6.
+    virtual int32_t textFocusChanged(bool legacyMode) { return (void)legacyMode, 0; }
+    // The focused text field's native editing: it took the focus, moved, needs bounds, changed selection.
+    virtual void onFocusEditText(SObject& field) { (void)field; }
+    virtual void onEditTextBoundsChanged(SObject& field, const SRECT& bounds) { (void)field, (void)bounds; }
+    virtual void editTextNeedsBounds(SObject& field) { (void)field; }
+    virtual void onEditTextSelectionChanged(SObject& field) { (void)field; }
+    // Shows the soft keyboard; answers whether it is shown.
+    virtual bool requestSoftKeyboard(bool show) { return (void)show, false; }
+    virtual void hideSoftKeyboard() {}
+    virtual void setSoftKeyboardType(int32_t type) { (void)type; }
+    [[nodiscard]] virtual std::string stageOrientation() { return "UNKNOWN"; }
+    virtual void setStageOrientation(const std::string& name) { (void)name; }
+    virtual void setAspectRatio(const std::string& name) { (void)name; }
+    [[nodiscard]] virtual std::string deviceOrientation() { return "UNKNOWN"; }
+    [[nodiscard]] virtual bool autoOrients() { return false; }
+    virtual void setAutoOrients(bool on) { (void)on; }
+    // The script vector of the supported orientation names; the view asks once and keeps it.
+    [[nodiscard]] virtual vexcore::ScriptObject* supportedOrientations() { return nullptr; }
+    // Adjusts the stage size the stage reports; unchanged by default.
+    virtual void adjustStageSize(int32_t& width, int32_t& height) { (void)width, (void)height; }
+    [[nodiscard]] virtual int32_t hostQuery() { return 0; }
 
     // ---- Names ------------------------------------------------------------------------------------------
     // The name of the device orientation or other platform value asked for; "UNKNOWN" when unknown.

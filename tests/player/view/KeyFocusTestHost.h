@@ -142,6 +142,12 @@ public:
     void dispatchTextChange(SObject& field) override { log.push_back("change:" + field.name); }
     void invalidateTextField(SObject&) override {}
     void revealCaret() override {}
+    void insertComposedText(SObject& field, const std::u16string& text) override {
+        log.push_back("insert:" + field.name + ":" + std::to_string(text.size()));
+    }
+    void deliverComposedText(SObject& object, const std::u16string& text, int32_t value) override {
+        log.push_back("compose:" + object.name + ":" + std::to_string(text.size()) + ":" + std::to_string(value));
+    }
 
     int32_t version = 10;
     bool paused = false;
