@@ -140,6 +140,9 @@ public:
     [[nodiscard]] bool applicationActive() const { return applicationActive_; }
     virtual void setBackgroundTaskWanted(bool wanted) { backgroundTaskWanted_ = wanted; }
     [[nodiscard]] virtual bool backgroundTaskWanted() const { return backgroundTaskWanted_; }
+    // The host's key hooks: the escape key (key 19), and how long a paste may read the clipboard (ms).
+    [[nodiscard]] virtual bool isEscapeKey(const LumioKey& key) const { return key.key == 19; }
+    [[nodiscard]] virtual int32_t clipboardReadWindow() const { return 15000; }
     // The host's script time-out (ms) when content sets none.
     [[nodiscard]] virtual int32_t defaultScriptTimeout() const { return 15000; }
     // Closes the player: the platform player sets closing, stops its timers and runs shutdown.
@@ -263,6 +266,12 @@ public:
     // Input state read by the frame loop's button pass and the input entries.
     LumioKey keyState{0, false, false, false, false, false, false, uint64_t{1} << 8};
     int32_t pointerState = -1;
+    // Key dispatch: whether the input being handled counts as the user's action; the key-dispatch flags
+    // (bit 0: a legacy key-down pass runs, bit 1: script set the focus during it); the end of the paste
+    // window (ms on the player's clock; -1 while the clipboard may not be read).
+    bool userInitiated = false;
+    int32_t keyDispatchFlags = 0;
+    int32_t clipboardReadDeadline = -1;
     uint8_t inputMode = 0;
     bool mapTouchToMouse = true;
     int32_t apiVersion = kInitialApiVersion;

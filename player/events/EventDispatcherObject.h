@@ -172,6 +172,15 @@ public:
     bool dispatchTextEvent(String* type, bool bubbles, bool cancelable, String* text,
                            const lumio::LumioKey* key = nullptr);
 
+    // ---- Key and focus events (KeyEvents.cpp) ----------------------------------------------------------
+    // A KeyboardEvent from a display object (the modifier keys are all up on this platform); handled,
+    // when given, is set when the event was dispatched.
+    bool dispatchKeyboardEvent(String* type, bool bubbles, bool cancelable, uint32_t charCode, uint32_t keyCode,
+                               uint32_t keyLocation, bool* handled = nullptr);
+    // A FocusEvent from a display object; relatedObject may be null, direction null means "none".
+    bool dispatchFocusEvent(String* type, bool bubbles, bool cancelable, ScriptObject* relatedObject, uint32_t keyCode,
+                            String* direction = nullptr);
+
     // The error and status members: unlike the others, when nobody listens they build the unhandled
     // line, create the event anyway, offer it as an uncaught error and print the line unless an
     // uncaughtError listener prevented it. They answer false then.
