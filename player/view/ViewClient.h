@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/geom/SRECT.h"
+#include "player/view/ViewDisplayContext.h"
 
 namespace vexcore {
 class ScriptObject;
@@ -14,7 +15,6 @@ namespace lumio {
 
 class BitmapSurface;
 class SObject;
-class ViewDisplayContext;
 class View;
 
 // The platform side of a view: the surface that shows the stage, as the shell gives it. The view asks
