@@ -5,8 +5,10 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "player/core/FrameContent.h"
+#include "player/core/LumioKey.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/ProcessSettings.h"
+#include "player/view/PlayerStage.h"
 #include "shell/host/AppBundleFiles.h"
 #include "shell/host/CommandLine.h"
 #include "shell/host/DeviceProfile.h"
@@ -72,8 +74,11 @@ public:
             case host::InputVerb::Quit:
                 loop.stop();
                 return;
+            case host::InputVerb::Key:
+                deliverKey(event);
+                return;
             default:
-                return;  // touches, keys, text and sensors reach the player with its input entries
+                return;  // touches, text and sensors reach the player with its input entries
         }
     }
     void drawFrame(uint64_t) override {
@@ -92,6 +97,23 @@ public:
     }
 
 private:
+    // A key down is the key down and its press (the character or command it types); a key up ends it.
+    // A named key comes from the shell as a special key.
+    void deliverKey(const host::InputEvent& event) {
+        ios::CTPlayer* player = view_.existingPlayer();
+        if (player == nullptr || player->stage() == nullptr) return;
+        View& stageView = player->stage()->view();
+        LumioKey key = event.special ? LumioKey::shellSpecial(event.id) : LumioKey(event.id);
+        if (event.word == "up") {
+            (void)stageView.handleKeyUp(key);
+            return;
+        }
+        bool prevented = false;
+        int32_t handled = 0;
+        (void)stageView.handleKeyDown(key, prevented);
+        (void)stageView.handleKeyPress(key, false, handled);
+    }
+
     ios::CTStageView& view_;
     ios::CTAppController& controller_;
     host::RunLoop& loop_;

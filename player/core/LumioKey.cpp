@@ -51,9 +51,9 @@ constexpr std::array<std::pair<int32_t, int32_t>, 27> kSpecialKeyCodes{{
 // Punctuation (without the numeric-keypad flag): each character shares the key code of its key on a
 // US keyboard. Letters and digits are computed.
 constexpr std::array<std::pair<char, int32_t>, 32> kPunctuationKeyCodes{{
-    {'!', 49}, {'@', 50}, {'#', 51}, {'$', 52}, {'%', 53}, {'^', 54}, {'&', 55}, {'*', 56},
-    {'(', 57}, {')', 48}, {':', 186}, {';', 186}, {'+', 187}, {'=', 187}, {'<', 188}, {',', 188},
-    {'_', 189}, {'-', 189}, {'>', 190}, {'.', 190}, {'?', 191}, {'/', 191}, {'~', 192}, {'`', 192},
+    {'!', 49},  {'@', 50},  {'#', 51},  {'$', 52},   {'%', 53},  {'^', 54},  {'&', 55},  {'*', 56},
+    {'(', 57},  {')', 48},  {':', 186}, {';', 186},  {'+', 187}, {'=', 187}, {'<', 188}, {',', 188},
+    {'_', 189}, {'-', 189}, {'>', 190}, {'.', 190},  {'?', 191}, {'/', 191}, {'~', 192}, {'`', 192},
     {'{', 219}, {'[', 219}, {'|', 220}, {'\\', 220}, {'}', 221}, {']', 221}, {'"', 222}, {'\'', 222},
 }};
 
@@ -72,7 +72,7 @@ int32_t specialKeyCode(int32_t identifier) {
 
 int32_t numPadKeyCode(int32_t character) {
     if (character >= '0' && character <= '9') return character + 48;  // NUMPAD_0 .. NUMPAD_9
-    if (character >= '*' && character <= '/') return character + 64;   // multiply .. divide
+    if (character >= '*' && character <= '/') return character + 64;  // multiply .. divide
     return 0;
 }
 

@@ -27,10 +27,10 @@ bool EventDispatcherObject::dispatchKeyboardEvent(String* type, bool bubbles, bo
     auto make = [&] {
         made = true;
         // The modifier flags (ctrl, alt, shift, control, command) are all up on this platform.
-        return lumio::constructEvent(*core(), lumio::ApiClass::KeyboardEvent,
-                                     {stringAtom(type), lumio::booleanArgument(bubbles),
-                                      lumio::booleanArgument(cancelable), VmCore::uintToAtom(charCode),
-                                      VmCore::uintToAtom(keyCode), VmCore::uintToAtom(keyLocation)});
+        return lumio::constructEvent(
+            *core(), lumio::ApiClass::KeyboardEvent,
+            {stringAtom(type), lumio::booleanArgument(bubbles), lumio::booleanArgument(cancelable),
+             VmCore::uintToAtom(charCode), VmCore::uintToAtom(keyCode), VmCore::uintToAtom(keyLocation)});
     };
     const bool prevented = createAndDispatch(type, make);
     if (handled != nullptr && made) *handled = true;

@@ -58,18 +58,13 @@ bool isTextField(const SObject* node) {
 int32_t KeyboardInput::charCodeOf(const LumioKey& key) {
     if (!key.isSpecial) return key.key;
     switch (key.key) {
-        case kDeleteKeyId:
-            return 127;
+        case kDeleteKeyId: return 127;
         case kBackspaceKeyId:
         case kEnterKey:
-        case kSpaceKey:
-            return key.key;
-        case kTabKeyId:
-            return 9;
-        case kEscapeKeyId:
-            return 27;
-        default:
-            return 0;
+        case kSpaceKey: return key.key;
+        case kTabKeyId: return 9;
+        case kEscapeKeyId: return 27;
+        default: return 0;
     }
 }
 

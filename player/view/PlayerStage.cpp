@@ -21,7 +21,8 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
       windowPlayer_(player),
       tree_(content.stageRoot(), nodes_),
       window_(&windowPlayer_),
-      view_(player, window_, *this) {
+      view_(player, window_, *this),
+      keys_(player, content, vm, view_) {
     window_.setTree(&tree_);
     window_.setView(&view_);
     window_.bindRootPlayer();

@@ -9,6 +9,7 @@
 #include "player/core/FrameStages.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/MovieStageTree.h"
+#include "player/view/PlayerKeyInput.h"
 #include "player/view/View.h"
 #include "player/view/ViewStage.h"
 #include "render/window/DisplayList.h"
@@ -75,6 +76,8 @@ private:
     MovieStageTree tree_;
     DisplayList window_;
     View view_;
+    // The view's key entries and the stage focus, over the movie's tree and the VM.
+    PlayerKeyInput keys_;
     bool vsyncAvailable_ = false;
     std::vector<std::pair<std::string, std::string>> telemetry_;
 };

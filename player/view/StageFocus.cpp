@@ -38,14 +38,10 @@ int32_t axisGap(int32_t aMin, int32_t aMax, int32_t bMin, int32_t bMax) {
 
 bool qualifiesInDirection(FocusDirection direction, const SRECT& current, const SRECT& candidate) {
     switch (direction) {
-        case FocusDirection::Up:
-            return candidate.ymax < current.ymax || candidate.ymax < current.ymin;
-        case FocusDirection::Down:
-            return current.ymax < candidate.ymin || current.ymax < candidate.ymax;
-        case FocusDirection::Right:
-            return current.xmax < candidate.xmax || current.xmax < candidate.xmin;
-        case FocusDirection::Left:
-            return candidate.xmin < current.xmin || candidate.xmax < current.xmin;
+        case FocusDirection::Up: return candidate.ymax < current.ymax || candidate.ymax < current.ymin;
+        case FocusDirection::Down: return current.ymax < candidate.ymin || current.ymax < candidate.ymax;
+        case FocusDirection::Right: return current.xmax < candidate.xmax || current.xmax < candidate.xmin;
+        case FocusDirection::Left: return candidate.xmin < current.xmin || candidate.xmax < current.xmin;
     }
     return false;
 }
@@ -257,7 +253,8 @@ void StageFocus::moveFocus(FocusDirection direction) {
     const std::vector<TabEntry> order = buildTabOrder();
     for (const TabEntry& candidate : order) {
         if (candidate.object == current || !qualifiesInDirection(direction, currentRect, candidate.rect)) continue;
-        if (best == nullptr || beatsBestInDirection(direction, currentRect, candidate.rect, best->rect)) best = &candidate;
+        if (best == nullptr || beatsBestInDirection(direction, currentRect, candidate.rect, best->rect))
+            best = &candidate;
     }
     if (best != nullptr) {
         if (version >= 9) {

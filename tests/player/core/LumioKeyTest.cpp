@@ -18,27 +18,27 @@ struct KeyTranslationCase {
 
 constexpr KeyTranslationCase kKeyTranslationCases[] = {
     // Special identifiers.
-    {1, true, false, 37},            // left
-    {2, true, false, 39},            // right
-    {6, true, false, 46},            // delete
-    {7, true, false, 12},            // clear
-    {13, true, false, 13},           // enter
-    {15, true, false, 40},           // down
-    {18, true, false, 9},            // tab
-    {19, true, false, 27},           // escape
-    {22, true, false, 19},           // pause
-    {25, true, false, 145},          // scroll lock
-    {32, true, false, 32},           // space
-    {41, true, false, 112},          // F1
-    {55, true, false, 126},          // F15
-    {56, true, false, 91},           // left system key
-    {58, true, false, 93},           // menu
-    {59, true, false, 0x1000000},    // RED
-    {90, true, false, 0x100001f},    // SEARCH
-    {101, true, false, 16},          // shift
-    {103, true, false, 15},          // command
-    {104, true, false, 18},          // alternate
-    {5, true, true, 45},             // the keypad flag does not matter for special keys
+    {1, true, false, 37},          // left
+    {2, true, false, 39},          // right
+    {6, true, false, 46},          // delete
+    {7, true, false, 12},          // clear
+    {13, true, false, 13},         // enter
+    {15, true, false, 40},         // down
+    {18, true, false, 9},          // tab
+    {19, true, false, 27},         // escape
+    {22, true, false, 19},         // pause
+    {25, true, false, 145},        // scroll lock
+    {32, true, false, 32},         // space
+    {41, true, false, 112},        // F1
+    {55, true, false, 126},        // F15
+    {56, true, false, 91},         // left system key
+    {58, true, false, 93},         // menu
+    {59, true, false, 0x1000000},  // RED
+    {90, true, false, 0x100001f},  // SEARCH
+    {101, true, false, 16},        // shift
+    {103, true, false, 15},        // command
+    {104, true, false, 18},        // alternate
+    {5, true, true, 45},           // the keypad flag does not matter for special keys
     // Unknown identifiers.
     {9, true, false, -1},
     {40, true, false, -1},
@@ -94,8 +94,8 @@ constexpr KeyTranslationCase kKeyTranslationCases[] = {
 TEST(LumioKeyTest, TranslatesEveryRuleOfTheTable) {
     for (const auto& c : kKeyTranslationCases) {
         LumioKey key(c.key, c.isSpecial, false, false, false, false, c.numPad, 0);
-        EXPECT_EQ(key.keyCode(), c.expected) << "key " << c.key << (c.isSpecial ? " special" : "")
-                                             << (c.numPad ? " keypad" : "");
+        EXPECT_EQ(key.keyCode(), c.expected)
+            << "key " << c.key << (c.isSpecial ? " special" : "") << (c.numPad ? " keypad" : "");
         EXPECT_EQ(translateKeyCode(c.key, c.isSpecial, c.numPad), c.expected) << "key " << c.key;
     }
 }

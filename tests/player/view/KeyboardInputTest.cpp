@@ -36,9 +36,9 @@ TEST_F(KeyboardInputTest, CharCodesFollowTheKeyKind) {
         int32_t charCode;
     };
     const Case cases[] = {
-        {characterKey('a'), 'a'},   {characterKey(233), 233}, {specialKey(6), 127}, {specialKey(8), 8},
-        {specialKey(13), 13},       {specialKey(32), 32},     {specialKey(18), 9},  {specialKey(19), 27},
-        {specialKey(1), 0},         {specialKey(41), 0},
+        {characterKey('a'), 'a'}, {characterKey(233), 233}, {specialKey(6), 127}, {specialKey(8), 8},
+        {specialKey(13), 13},     {specialKey(32), 32},     {specialKey(18), 9},  {specialKey(19), 27},
+        {specialKey(1), 0},       {specialKey(41), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(KeyboardInput::charCodeOf(c.key), c.charCode) << c.key.key;
 }
@@ -130,11 +130,9 @@ TEST_F(KeyboardInputTest, TypingGoesToAFocusedObjectAsTextInput) {
     };
     LumioKey modified('a', false, false, false, false, true, false, 0);
     const Case cases[] = {
-        {specialKey(13), true, false},   // Enter and Space are typed
-        {specialKey(32), true, false},
-        {specialKey(1), false, true},    // other special keys only report
-        {specialKey(77), false, false},
-        {modified, false, false},        // modified keys are not typed
+        {specialKey(13), true, false},                                  // Enter and Space are typed
+        {specialKey(32), true, false},   {specialKey(1), false, true},  // other special keys only report
+        {specialKey(77), false, false},  {modified, false, false},      // modified keys are not typed
         {characterKey(0), false, false},
     };
     for (Case c : cases) {
