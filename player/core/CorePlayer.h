@@ -147,7 +147,10 @@ public:
     // A GL context for the calling thread; the base player has no GL.
     virtual bool makeThreadGLContext() { return false; }
     virtual void releaseThreadGLContext() {}
-    virtual void setApplicationActive(bool active) { applicationActive_ = active; }
+    // The application became active or inactive (through the entry sequence; nothing happens before the
+    // main stage exists or once the quit was sent): the VM tells the listeners, and on deactivation the
+    // stages save their tab focus and clear their focus.
+    virtual void setApplicationActive(bool active);
     [[nodiscard]] bool applicationActive() const { return applicationActive_; }
     virtual void setBackgroundTaskWanted(bool wanted) { backgroundTaskWanted_ = wanted; }
     [[nodiscard]] virtual bool backgroundTaskWanted() const { return backgroundTaskWanted_; }

@@ -15,6 +15,8 @@ public:
     virtual void renderStages() = 0;
     // Every view in another mode takes the mode and drops its display, to be made again in it.
     virtual void applyRenderMode(uint32_t mode) = 0;
+    // The application was deactivated: the stage holding the focus saves its tab focus and clears it.
+    virtual void saveAndClearFocus() {}
 };
 
 }  // namespace lumio

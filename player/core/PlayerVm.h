@@ -28,6 +28,8 @@ public:
     virtual void markWorkerTerminating() = 0;
     // Releases script-held resources before the player shuts down.
     virtual void prepareForShutdown() = 0;
+    // "activate" or "deactivate" to every listener of the player.
+    virtual void dispatchActivation(bool activated) = 0;
 };
 
 }  // namespace lumio

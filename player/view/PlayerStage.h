@@ -46,6 +46,7 @@ public:
     // ---- FrameStages ------------------------------------------------------------------------------------
     void renderStages() override;
     void applyRenderMode(uint32_t mode) override;
+    void saveAndClearFocus() override;
 
     // ---- ViewStage --------------------------------------------------------------------------------------
     [[nodiscard]] bool hasScriptStage() const override { return vm_ != nullptr; }

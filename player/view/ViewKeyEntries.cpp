@@ -2,6 +2,7 @@
 // once the stage's script side is attached; before that they take nothing.
 #include "player/core/CorePlayer.h"
 #include "player/core/LumioKey.h"
+#include "player/view/PlayerStage.h"
 #include "player/view/View.h"
 #include "player/view/ViewClient.h"
 #include "player/view/ViewKeys.h"
@@ -68,6 +69,10 @@ void View::commitComposition(int32_t value) {
         // Nothing can take the text: the composition is only freed.
         state.ime = ImeComposition();
     }
+}
+
+void PlayerStage::saveAndClearFocus() {
+    if (StageFocus* focus = view_.stageFocus()) focus->saveAndClearForDeactivation();
 }
 
 }  // namespace lumio

@@ -175,7 +175,7 @@ public:
     void dispatchExitFrame(DisplayList* stage);
     // "frameLabel" to the labels whose frame the clip has just reached (positions from labels).
     void dispatchFrameLabels(DisplayList* stage, vexcore::EventDispatcherObject* stageObject, FrameLabelQuery& labels);
-    void dispatchActivation(bool activated);
+    void dispatchActivation(bool activated) override;
     void dispatchActivationTo(vexcore::EventDispatcherObject* target, bool activated);
     // state is "throttle", "pause" or "resume"; a "resume" is announced only after another state was.
     void dispatchThrottle(vexcore::String* state, double targetFrameRate);
