@@ -29,7 +29,7 @@ public:
     // Releases script-held resources before the player shuts down.
     virtual void prepareForShutdown() = 0;
     // "activate" or "deactivate" to every listener of the player.
-    virtual void dispatchActivation(bool activated) = 0;
+    virtual void dispatchActivation(bool activated) { (void)activated; }
     // The player's throttle states, as scripts see them in throttle events.
     enum class ThrottleState { Throttle, Pause, Resume };
     // Tells scripts that the player throttled, paused or resumed, and at what frame rate it now runs.
