@@ -22,6 +22,7 @@ namespace lumio {
 
 class DoActionsManager;
 class FrameContent;
+class FrameStages;
 class NetworkASyncMessageImpl;
 class PlayerVm;
 class ProcessGlobals;
@@ -84,7 +85,33 @@ public:
     // The last path component of the root movie's URL, or "Unknown".
     [[nodiscard]] std::string displayName() const;
 
+    // ---- Render mode and stages -----------------------------------------------------------------------
+    // Render modes of the application descriptor's "renderMode", by value.
+    static constexpr uint32_t kRenderModeAuto = 0;
+    static constexpr uint32_t kRenderModeCpu = 1;
+    static constexpr uint32_t kRenderModeGpu = 2;
+    static constexpr uint32_t kRenderModeDirect = 3;
+    // The render mode: the master player reads the descriptor once, other players copy the master's.
+    [[nodiscard]] uint32_t renderMode();
+    // Reads the descriptor's initial-window render mode (exact names) and, for "direct", its
+    // depth-and-stencil wish; the mode is known afterwards even when the descriptor names none.
+    void readRenderModeSetting();
+    // A change reaches every stage's view, which drops its display to make it again in the new mode.
+    void setRenderMode(uint32_t mode);
+    [[nodiscard]] bool depthAndStencilWanted() const { return depthAndStencilWanted_; }
+    // The stages the render step draws (null: none); the owner of the views installs them.
+    void setStages(FrameStages* stages) { stages_ = stages; }
+    [[nodiscard]] FrameStages* stages() const { return stages_; }
+
     // ---- Shell hooks (the platform player overrides them) ---------------------------------------------
+    // The application descriptor's "initialWindow" texts "renderMode" and "depthAndStencil" (null when
+    // absent); the base player has no descriptor.
+    [[nodiscard]] virtual const std::string* descriptorInitialWindowText(std::string_view name) const {
+        (void)name;
+        return nullptr;
+    }
+    // The platform's answer to a depth-and-stencil wish of "direct" content.
+    [[nodiscard]] virtual bool acceptDepthAndStencil(bool wanted) { return wanted; }
     // The player's clock (ms, wrapping 32-bit) and the clock value at which playback starts.
     [[nodiscard]] virtual int32_t getTime() const;
     [[nodiscard]] virtual int32_t getStartTime() const { return 0; }
@@ -344,6 +371,13 @@ private:
     uint32_t timerJitter_ = 0;
     uint32_t eventJitter_ = 0;
     bool backgroundTaskWanted_ = false;
+
+    // Render mode (RenderMode.cpp).
+    uint32_t renderModeValue_ = kRenderModeAuto;
+    bool renderModeKnown_ = false;
+    bool depthAndStencilWanted_ = false;
+    bool depthAndStencilKnown_ = false;
+    FrameStages* stages_ = nullptr;
 };
 
 }  // namespace lumio

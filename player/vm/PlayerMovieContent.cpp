@@ -5,6 +5,7 @@
 #include "display/list/SObject.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/FrameStages.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/NodeDisplayAccess.h"
 #include "player/vm/PlayerTimelineScripts.h"
@@ -92,6 +93,10 @@ int32_t PlayerMovieContent::stageHeight() const {
     int32_t width = 0;
     int32_t height = 0;
     return movie_->getFrameSize(width, height) ? height : 0;
+}
+
+void PlayerMovieContent::renderStages() {
+    if (FrameStages* stages = player_.stages()) stages->renderStages();
 }
 
 void PlayerMovieContent::advanceTimelines() {

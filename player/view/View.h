@@ -1,0 +1,153 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "display/geom/SRECT.h"
+#include "platform/gc/GCRoot.h"
+#include "platform/system/PlatformCriticalSection.h"
+#include "render/window/WindowView.h"
+
+namespace vexcore {
+class ScriptObject;
+}
+
+namespace lumio {
+
+class CorePlayer;
+class DisplayList;
+class ViewClient;
+class ViewDisplayContext;
+class ViewStage;
+
+// Render modes of a view: the application descriptor's four, and the two of embedded windows.
+enum class RenderMode : uint32_t { Auto = 0, Cpu = 1, Gpu = 2, Direct = 3, Windowless = 4, Transparent = 5 };
+
+// The link between one stage window of a player and the platform surface that shows it. It holds what
+// belongs to the picture rather than to the movie: the render mode and the display context made in it,
+// full-screen state and mouse lock, the cursor kind, the stage-video planes and the Stage3D slot, the
+// text-input state and the soft-keyboard owner. It is the window's platform view (WindowView); its
+// client (ViewClient) is the shell's surface, a null client until the shell installs one.
+//
+// The view lives as long as its stage window and is made and used on the player's thread. Its references
+// to script objects sit in one range kept alive by a root of the player's heap.
+class View final : public WindowView {
+public:
+    // The display rectangle's empty value on every edge.
+    static constexpr int32_t kNoEdge = SRECT::kEmpty;
+    // The flag of createSurface that lets the client make the surface while there is no display context.
+    static constexpr int32_t kClientSurfaceFlag = 0x100;
+    // Cursor kinds run from 0 to 4; a new view shows the arrow.
+    static constexpr int32_t kInitialCursorKind = 1;
+
+    // Made for the stage window of player shown through stage; takes the player's render mode.
+    View(CorePlayer& player, DisplayList& displayList, ViewStage& stage);
+    ~View() override;
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    // ---- Neighbours ---------------------------------------------------------------------------------
+    [[nodiscard]] CorePlayer& player() const { return player_; }
+    [[nodiscard]] DisplayList& displayList() const { return displayList_; }
+    [[nodiscard]] ViewStage& stage() const { return stage_; }
+    [[nodiscard]] ViewClient& client() const { return *client_; }
+    // Installs the shell's client (null: the null client again) and forgets the cached orientations.
+    void setViewClient(std::unique_ptr<ViewClient> client);
+    [[nodiscard]] ViewDisplayContext* displayContext() const { return displayContext_.get(); }
+
+    // ---- Render mode and display ----------------------------------------------------------------------
+    [[nodiscard]] uint32_t renderMode() const { return renderMode_; }
+    void setRenderMode(uint32_t mode) { renderMode_ = mode; }
+    [[nodiscard]] bool isFullScreen() const override;
+    [[nodiscard]] bool isFullScreenInteractive() const;
+    void getViewRect(SRECT& out) const;
+    // With a display context the context makes the surface; without one the client does when flags has
+    // kClientSurfaceFlag, otherwise there is none.
+    [[nodiscard]] std::unique_ptr<BitmapSurface> createSurface(int32_t width, int32_t height, uint32_t format,
+                                                               int32_t flags) override;
+    // Sets both refresh flags of a display context that needs a refresh and returns it; otherwise null.
+    ViewDisplayContext* requestFullRefresh();
+    // Drops the display context: it is made again, in the current mode, by the next rendering pass.
+    void releaseDisplayContext();
+    [[nodiscard]] bool displayEnabled() const { return displayEnabled_; }
+    void setDisplayEnabled(bool enabled) { displayEnabled_ = enabled; }
+    [[nodiscard]] bool hardwareAllowed() const { return hardwareAllowed_; }
+    [[nodiscard]] const SRECT& displayRect() const { return displayRect_; }
+    void setDisplayRect(const SRECT& rect) { displayRect_ = rect; }
+
+    // ---- Mouse lock and cursor -------------------------------------------------------------------------
+    void setMouseLock(bool wanted);
+    [[nodiscard]] bool isMouseLocked();
+    [[nodiscard]] int32_t cursorKind() const { return cursorKind_; }
+    void setCursorKind(int32_t kind) { cursorKind_ = kind; }
+
+    // ---- Stage3D and text input -------------------------------------------------------------------------
+    [[nodiscard]] vexcore::ScriptObject* stage3D(int32_t index) const;
+    void setStage3D(int32_t index, vexcore::ScriptObject* stage3D);
+    [[nodiscard]] vexcore::ScriptObject* softKeyboardOwner() const { return collected_.softKeyboardOwner; }
+    void setSoftKeyboardOwner(vexcore::ScriptObject* owner) { collected_.softKeyboardOwner = owner; }
+    [[nodiscard]] bool imeDisabled() const { return imeDisabled_; }
+    void setImeDisabled(bool disabled) { imeDisabled_ = disabled; }
+    [[nodiscard]] int32_t fullScreenAspect() const { return fullScreenAspect_; }
+    void setFullScreenAspect(int32_t rule) { fullScreenAspect_ = rule; }
+
+    // ---- Stage-video planes -----------------------------------------------------------------------------
+    [[nodiscard]] int32_t stageVideoPlaneCountAvailable() const;
+    [[nodiscard]] int32_t stageVideoCount() const { return stageVideoCount_; }
+    void invalidateStageVideo(bool redrawAll);
+    [[nodiscard]] bool stageVideoDirty() const { return stageVideoDirty_; }
+    // The device rectangle (pixels, rounded half to even) of a stage-pixel rectangle under the window's
+    // stage matrix; all-zero when the rectangle is empty or disabled, empty when an edge is the empty
+    // value.
+    [[nodiscard]] SRECT stageVideoDeviceRect(const double rect[4], bool enabled) const;
+
+    // ---- The window's platform view (WindowView) ------------------------------------------------------
+    [[nodiscard]] SRECT viewRect() const override;
+    void invalidate(bool full) override;
+
+    // ---- The view's own virtual pair ---------------------------------------------------------------------
+    [[nodiscard]] bool viewFlag() const { return viewFlag_; }
+    void setViewFlag(bool flag) { viewFlag_ = flag; }
+
+private:
+    // The script objects the view refers to, in one range kept alive by collected_Root_.
+    struct Collected {
+        vexcore::ScriptObject* imeClient = nullptr;
+        vexcore::ScriptObject* cachedVector = nullptr;
+        vexcore::ScriptObject* stageVideos = nullptr;
+        std::array<vexcore::ScriptObject*, 1> stage3Ds{};
+        vexcore::ScriptObject* softKeyboardOwner = nullptr;
+    };
+
+    Collected collected_;
+    pelgc::GCRoot collectedRoot_;
+    bool imeDisabled_ = false;
+    int32_t fullScreenAspect_ = 0;
+    CorePlayer& player_;
+    DisplayList& displayList_;
+    ViewStage& stage_;
+    platform::PlatformCriticalSection lock_;
+    std::unique_ptr<ViewDisplayContext> displayContext_;
+    std::unique_ptr<ViewClient> client_;
+    bool keyDownPrevented_ = false;
+    int32_t keysDown_ = 0;
+    int32_t savedKeyLocation_ = 0;
+    int32_t cursorKind_ = kInitialCursorKind;
+    uint32_t renderMode_ = 0;
+    bool displayStateChanging_ = false;
+    int32_t stageVideoCount_ = 0;
+    int32_t assignedPlaneCount_ = 0;
+    bool stageVideoDirty_ = false;
+    bool updatingPlanes_ = false;
+    std::array<void*, 1> videoPlanes_{};
+    SRECT displayRect_;
+    bool hardwareAllowed_ = true;
+    bool mouseLocked_ = false;
+    bool displayEnabled_ = true;
+    bool viewFlag_ = true;
+    bool modeRetry_ = false;
+};
+
+}  // namespace lumio

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace lumio {
+
+// What a view asks of the stage it shows beyond the window: the player's script side (whether it has a
+// VM and a stage object, and the stage events the display raises) and the stage's layout. The player's
+// stage implements it over its VM; tests record the calls.
+class ViewStage {
+public:
+    virtual ~ViewStage() = default;
+
+    // Whether the player has its VM instance and the stage object exists.
+    [[nodiscard]] virtual bool hasScriptStage() const = 0;
+    // The display list's render event, delivered before a frame is drawn.
+    virtual void dispatchRenderEvent() = 0;
+    // "stageVideoAvailability" at the stage, with its availability, reason and driver texts.
+    virtual void dispatchStageVideoAvailability(const char* availability, const char* reason, const char* driver) = 0;
+    // The display's vertical-sync availability; the stage dispatches "vSyncStateChangeAvailability" when it
+    // changed.
+    virtual void setVSyncAvailability(bool available) = 0;
+    // Recomputes the stage layout for the view (reason 0 plain, 1 redraw, 2 invalidate).
+    virtual void updateViewLayout(int32_t reason) = 0;
+};
+
+}  // namespace lumio

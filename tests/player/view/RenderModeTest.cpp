@@ -1,0 +1,96 @@
+// The player's render mode from the application descriptor, and a view taking it at construction.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "player/core/FrameStages.h"
+#include "tests/support/player/TestPlayer.h"
+
+namespace lumio::testing {
+namespace {
+
+// A player whose descriptor holds the initial-window texts a test gives.
+class DescriptorPlayer final : public CorePlayer {
+public:
+    DescriptorPlayer(ProcessGlobals& globals, pelgc::GC& gc, CorePlayer* master = nullptr)
+        : CorePlayer(globals, gc, master) {}
+
+    [[nodiscard]] const std::string* descriptorInitialWindowText(std::string_view name) const override {
+        ++descriptorReads;
+        auto found = texts.find(std::string(name));
+        return found == texts.end() ? nullptr : &found->second;
+    }
+    [[nodiscard]] bool acceptDepthAndStencil(bool wanted) override {
+        depthAndStencilAsked = wanted;
+        return wanted;
+    }
+
+    std::map<std::string, std::string> texts;
+    mutable int32_t descriptorReads = 0;
+    std::optional<bool> depthAndStencilAsked;
+};
+
+// Records the modes handed to the stages.
+class RecordingStages final : public FrameStages {
+public:
+    void renderStages() override {}
+    void applyRenderMode(uint32_t mode) override { modes.push_back(mode); }
+    std::vector<uint32_t> modes;
+};
+
+using RenderModeTest = PlayerFixture;
+
+TEST_F(RenderModeTest, DescriptorNamesSelectModesExactly) {
+    struct Case {
+        std::optional<std::string> renderMode;
+        std::optional<std::string> depthAndStencil;
+        uint32_t expectedMode;
+        std::optional<bool> expectedDepthAndStencilAsk;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, 0, std::nullopt},
+        {"auto", std::nullopt, 0, std::nullopt},
+        {"cpu", "true", 1, std::nullopt},  // depth and stencil is read for "direct" only
+        {"gpu", std::nullopt, 2, std::nullopt},
+        {"direct", "TRUE", 3, true},
+        {"direct", "yes", 3, false},
+        {"direct", std::nullopt, 3, false},
+        {"GPU", std::nullopt, 0, std::nullopt},  // names are matched exactly
+        {"software", std::nullopt, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.renderMode.value_or("(none)"));
+        DescriptorPlayer player(globals_, gc());
+        if (c.renderMode) player.texts["renderMode"] = *c.renderMode;
+        if (c.depthAndStencil) player.texts["depthAndStencil"] = *c.depthAndStencil;
+        EXPECT_EQ(player.renderMode(), c.expectedMode);
+        EXPECT_EQ(player.depthAndStencilAsked, c.expectedDepthAndStencilAsk);
+        EXPECT_EQ(player.depthAndStencilWanted(), c.expectedDepthAndStencilAsk.value_or(false));
+        // The value is known after the first read, also when the descriptor named none.
+        const int32_t reads = player.descriptorReads;
+        (void)player.renderMode();
+        EXPECT_EQ(player.descriptorReads, reads);
+    }
+}
+
+TEST_F(RenderModeTest, OtherPlayersCopyTheMastersModeAndChangesReachTheStages) {
+    DescriptorPlayer master(globals_, gc());
+    master.texts["renderMode"] = "direct";
+    DescriptorPlayer worker(globals_, gc(), &master);
+    worker.texts["renderMode"] = "cpu";
+    EXPECT_EQ(worker.renderMode(), 3u);
+    EXPECT_EQ(worker.descriptorReads, 0);
+
+    RecordingStages stages;
+    master.setStages(&stages);
+    master.setRenderMode(3);  // unchanged: the stages hear nothing
+    master.setRenderMode(1);
+    master.setRenderMode(2);
+    EXPECT_EQ(stages.modes, (std::vector<uint32_t>{1, 2}));
+    EXPECT_EQ(master.renderMode(), 2u);
+}
+
+}  // namespace
+}  // namespace lumio::testing
