@@ -44,6 +44,11 @@ public:
     [[nodiscard]] virtual int32_t contentVersion() = 0;
     // The player's millisecond clock.
     [[nodiscard]] virtual int32_t nowMs() = 0;
+    // A quit is pending (the first positive answer also sends the quit command).
+    [[nodiscard]] virtual bool quitPending() { return false; }
+    [[nodiscard]] virtual bool suspended() { return false; }
+    // The root movie has its first frame: input is ignored before.
+    [[nodiscard]] virtual bool rootMovieStarted() { return true; }
 
     // ---- The stage's nodes -------------------------------------------------------------------------
     // The node that takes the pointer at a point, or null.
@@ -58,6 +63,9 @@ public:
     [[nodiscard]] virtual bool doubleClickEnabled(SObject& node) = 0;
     // The legacy "trackAsMenu" property.
     [[nodiscard]] virtual bool trackAsMenu(SObject& node) = 0;
+    // Whether an object on the stage listens for touch (or proximity) events, or for gestures.
+    [[nodiscard]] virtual bool hasTouchListeners() { return true; }
+    [[nodiscard]] virtual bool hasGestureListeners() { return true; }
 
     // ---- Events on the node's script object ------------------------------------------------------
     // None of these events is cancelable.

@@ -8,7 +8,7 @@
 #include "display/geom/SPOINT.h"
 #include "display/geom/SRECT.h"
 #include "platform/gc/GCRoot.h"
-#include "player/view/InputRecords.h"
+#include "player/events/InputRecords.h"
 
 namespace pelgc {
 class GCWeakRef;

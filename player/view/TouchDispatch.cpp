@@ -2,7 +2,7 @@
 
 #include "display/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
-#include "player/view/InputRecords.h"
+#include "player/events/InputRecords.h"
 #include "player/view/PointerStage.h"
 #include "player/view/PointerState.h"
 #include "player/view/RollChain.h"

@@ -18,6 +18,10 @@ namespace lumio {
 
 class CorePlayer;
 class DisplayList;
+class PointerStage;
+class ViewPointerInput;
+struct GestureRecord;
+struct TouchRecord;
 class ViewClient;
 class ViewDisplayContext;
 class ViewStage;
@@ -107,6 +111,22 @@ public:
     [[nodiscard]] SRECT viewRect() const override;
     void invalidate(bool full) override;
 
+    // ---- Pointer, touch and gesture input (ViewPointerEntries.cpp) ---------------------------------------
+    // Points are device pixels of the view. Each entry answers whether the input was handled.
+    bool handleMouseMove(int32_t x, int32_t y, bool force, bool locked);
+    bool handleMouseDown(int32_t x, int32_t y, int32_t clickCount);
+    bool handleMouseUp(int32_t x, int32_t y, int32_t clickCount);
+    bool handleDoubleClick(int32_t x, int32_t y, int32_t clickCount);
+    bool handleTouch(TouchRecord& record);
+    bool handleGesture(const GestureRecord& record);
+    // The frame loop's per-frame pass: roll processing at the resting pointer.
+    bool recheckPointer();
+    // The stage the pointer input works on (hit tests, script objects, events); without one the
+    // entries refuse every input. The stage outlives the view or is replaced first.
+    void setPointerStage(PointerStage* stage);
+    // The pointer side of the view; null while there is no pointer stage.
+    [[nodiscard]] ViewPointerInput* pointerInput() const { return pointerInput_.get(); }
+
     // ---- The view's own virtual pair ---------------------------------------------------------------------
     [[nodiscard]] bool viewFlag() const { return viewFlag_; }
     void setViewFlag(bool flag) { viewFlag_ = flag; }
@@ -148,6 +168,9 @@ private:
     bool displayEnabled_ = true;
     bool viewFlag_ = true;
     bool modeRetry_ = false;
+
+    // Pointer input (ViewPointerEntries.cpp).
+    std::unique_ptr<ViewPointerInput> pointerInput_;
 };
 
 }  // namespace lumio

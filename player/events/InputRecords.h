@@ -61,4 +61,24 @@ struct GestureRecord {
     uint8_t continuing = 0;
 };
 
+// The values of a mouse event beyond its type: the point in the target's own coordinates (pixels),
+// the raw pointer position that becomes the movement values when movement is set, the wheel delta,
+// the click count and the player's button state.
+struct MouseEventValues {
+    double localX = 0;
+    double localY = 0;
+    double rawX = 0;
+    double rawY = 0;
+    int32_t delta = 0;
+    int32_t clickCount = 0;
+    bool buttonDown = false;
+    bool movement = false;
+};
+
+// A point in an event target's own coordinates (pixels).
+struct LocalPoint {
+    double x = 0;
+    double y = 0;
+};
+
 }  // namespace lumio
