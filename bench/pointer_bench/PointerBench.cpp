@@ -96,7 +96,7 @@ private:
 class BenchAllocationCounter final : public pelgc::GCObjectObserver {
 public:
     explicit BenchAllocationCounter(pelgc::GC& gc) : gc_(gc) { gc_.setObjectObserver(this); }
-    ~BenchAllocationCounter() override { gc_.setObjectObserver(nullptr); }
+    ~BenchAllocationCounter() { gc_.setObjectObserver(nullptr); }
     void onObjectAllocated(const void*, std::size_t) override { ++allocations; }
     void onObjectReleased(const void*, std::size_t) override {}
     int64_t allocations = 0;
