@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "display/geom/MATRIX.h"
 #include "player/view/PointerEventType.h"
 
 namespace lumio {
@@ -54,6 +55,13 @@ public:
     // The node that takes the pointer at a point, or null.
     [[nodiscard]] virtual SObject* hitTest(int32_t x, int32_t y) = 0;
     [[nodiscard]] virtual SObject* root() = 0;
+    // Stage twips to device pixels of the view.
+    [[nodiscard]] virtual MATRIX deviceMatrix() {
+        MATRIX twipsToPixels;
+        twipsToPixels.form = MATRIX::kFloatForm;
+        twipsToPixels.setValues(0, 0, 0.05, 0, 0, 0.05);
+        return twipsToPixels;
+    }
     // An edit-text field that takes no pointer events (its events are its own).
     [[nodiscard]] virtual bool blocksPointerEvents(SObject& node) = 0;
     [[nodiscard]] virtual bool hasScriptObject(SObject& node) = 0;

@@ -8,20 +8,6 @@
 
 namespace lumio {
 
-SObject* WeakNode::get() const { return ref_ != nullptr ? ref_->get<SObject>() : nullptr; }
-
-void WeakNode::set(pelgc::GC& gc, SObject* node) {
-    if (node == nullptr) {
-        ref_ = nullptr;
-        return;
-    }
-    pelgc::GC::writeBarrierNoContainer(&ref_, gc.getWeakRef(node));
-}
-
-void WeakNode::trace(pelgc::GC& gc) const {
-    if (ref_ != nullptr) gc.traceObject(ref_);
-}
-
 void TouchPointState::copyRecord(const TouchRecord& record) {
     touch = record;
     touch.samples = nullptr;
@@ -46,6 +32,7 @@ bool PointerState::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     for (pelgc::GCWeakRef* entry : savedOverChain_) gc->traceObject(entry);
     for (const auto& state : touchStates_) state->trace(*gc);
     if (proximity) proximity->trace(*gc);
+    drag.trace(*gc);
     for (const std::vector<SObject*>* chain : {&newChain, &oldChain}) {
         for (SObject* node : *chain) gc->traceObject(node);
     }
@@ -101,6 +88,7 @@ void PointerState::clearReferences() {
     touchIds_.clear();
     touchStates_.clear();
     proximity.reset();
+    drag.stop();
 }
 
 }  // namespace lumio

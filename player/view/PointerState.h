@@ -9,27 +9,12 @@
 #include "display/geom/SRECT.h"
 #include "platform/gc/GCRoot.h"
 #include "player/events/InputRecords.h"
-
-namespace pelgc {
-class GCWeakRef;
-}
+#include "player/view/PointerDrag.h"
+#include "player/view/WeakNode.h"
 
 namespace lumio {
 
 class SObject;
-
-// A reference to a display node that does not keep it alive: it reads as null once the collector
-// took the node. The owner reports it to the collector (trace) so the reference itself stays.
-class WeakNode {
-public:
-    [[nodiscard]] SObject* get() const;
-    void set(pelgc::GC& gc, SObject* node);
-    void clear() { ref_ = nullptr; }
-    void trace(pelgc::GC& gc) const;
-
-private:
-    pelgc::GCWeakRef* ref_ = nullptr;
-};
 
 // The state of one live touch point (or of the hovering pen): its roll target, the target of its
 // begin, a copy of its last record (which never owns samples) and its touch drag.
@@ -87,6 +72,8 @@ public:
     [[nodiscard]] std::size_t touchPointCount() const { return touchIds_.size(); }
     std::unique_ptr<TouchPointState> proximity;
     WeakNode gestureTarget;
+    // The mouse drag.
+    PointerDrag drag;
 
     // The roll chains of the call being dispatched (target first). They hold their nodes strongly
     // until the call empties them, and keep their storage so that a move allocates nothing once

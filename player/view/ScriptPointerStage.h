@@ -50,6 +50,7 @@ public:
 
     SObject* hitTest(int32_t x, int32_t y) override { return geometry_.hitTest(x, y); }
     SObject* root() override { return geometry_.root(); }
+    MATRIX deviceMatrix() override { return geometry_.deviceMatrix(); }
     bool blocksPointerEvents(SObject& node) override { return geometry_.blocksPointerEvents(node); }
     bool hasScriptObject(SObject& node) override { return dispatcherOf(node) != nullptr; }
     bool isOnDisplayList(SObject& node) override { return geometry_.isOnDisplayList(node); }

@@ -29,8 +29,16 @@ bool View::handleMouseMove(int32_t x, int32_t y, bool force, bool locked) {
     if (!force && point == input.pointerPosition) return false;
     if (!stage.rootMovieStarted()) return false;
     input.pointerPosition = point;
+    // A drag follows a pointer inside the view (edges included).
+    SRECT viewRect;
+    getViewRect(viewRect);
+    bool handled = false;
+    if (x >= viewRect.xmin && x <= viewRect.xmax && y >= viewRect.ymin && y <= viewRect.ymax) {
+        SPOINT dragPoint = point;
+        handled = input.updateDrag(dragPoint);
+    }
     const PointerKind kind = locked ? PointerKind::LockedMove : PointerKind::Move;
-    return input.mouse().dispatch(static_cast<uint32_t>(kind), x, y, 0);
+    return input.mouse().dispatch(static_cast<uint32_t>(kind), x, y, 0) || handled;
 }
 
 bool View::handleMouseDown(int32_t x, int32_t y, int32_t clickCount) {
@@ -72,6 +80,8 @@ bool View::handleMouseUp(int32_t x, int32_t y, int32_t clickCount) {
         if (!stage.rootMovieStarted()) return;
         input.userInitiated = true;
         const SPOINT at = locked ? SPOINT{0, 0} : SPOINT{x, y};
+        SPOINT dragPoint = at;
+        (void)input.updateDrag(dragPoint);
         handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Release), at.x, at.y, clickCount);
         input.userInitiated = false;
         player_.globals().globalPointerPressed = false;

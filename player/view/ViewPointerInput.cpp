@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "display/list/SObject.h"
+#include "player/view/PointerStage.h"
+
 namespace lumio {
 
 void ViewPointerInput::removeListener(PointerInputListener* listener) {
@@ -16,6 +19,18 @@ bool ViewPointerInput::listenerConsumes(PointerOccurrence occurrence, int32_t x,
         if (consumed) return true;
     }
     return false;
+}
+
+void ViewPointerInput::startDrag(SObject* node, bool lockCenter, bool hasBounds, int32_t x1, int32_t y1, int32_t x2,
+                                 int32_t y2) {
+    state.drag.start(state.heap(), node, lockCenter, hasBounds, x1, y1, x2, y2, pointerPosition);
+}
+
+bool ViewPointerInput::updateDrag(SPOINT& pointer) {
+    SObject* node = state.drag.node();
+    if (node == nullptr || stage_.paused()) return false;
+    state.drag.update(pointer, stage_.root(), stage_.deviceMatrix(), stage_.isOnDisplayList(*node));
+    return true;
 }
 
 }  // namespace lumio

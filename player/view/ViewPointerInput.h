@@ -41,6 +41,12 @@ public:
     // Whether a listener consumed the occurrence; listeners are asked in registration order.
     [[nodiscard]] bool listenerConsumes(PointerOccurrence occurrence, int32_t x, int32_t y) const;
 
+    // Starts dragging node from the last pointer position (see PointerDrag::start).
+    void startDrag(SObject* node, bool lockCenter, bool hasBounds, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void stopDrag() { state.drag.stop(); }
+    // Moves the dragged node after the pointer; false when no drag is active.
+    bool updateDrag(SPOINT& pointer);
+
     PointerState state;
     // The last pointer position (device pixels).
     SPOINT pointerPosition;
