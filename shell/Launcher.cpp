@@ -82,9 +82,12 @@ public:
             loop_.stop();
             return;
         }
-        // The stage's background until the stages render into the layer.
-        glClearColor(1, 1, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        // White until the stage's view shows its first frame; then the layer keeps the last one shown.
+        const ios::CTPlayer* player = view_.existingPlayer();
+        if (player == nullptr || !player->stageFramesShown()) {
+            glClearColor(1, 1, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         view_.displayLinkFired();
     }
 
@@ -174,7 +177,7 @@ int launch(std::span<const std::string_view> arguments) {
     if (gc == nullptr) return refuse("the heap cannot be made");
     int status = 0;
     {
-        const ios::PlayerGraphics graphics{&host.host->display(), &host.host->context()};
+        const ios::PlayerGraphics graphics{&host.host->display(), &host.host->context(), &host.host->layer()};
         const ios::ViewSize viewSize{double(screen.width), double(screen.height)};
         ios::CTStageView view(viewSize, host.host->loop(), [&](ProcessGlobals& globals) {
             auto player = std::make_unique<ios::CTPlayer>(globals, *gc, nullptr, graphics);

@@ -99,6 +99,17 @@ public:
     // A change reaches every stage's view, which drops its display to make it again in the new mode.
     void setRenderMode(uint32_t mode);
     [[nodiscard]] bool depthAndStencilWanted() const { return depthAndStencilWanted_; }
+    // Lifecycle bits: off screen, in the background, forced to pause. While any is set nothing is drawn.
+    static constexpr int32_t kLifecycleOffscreen = 1;
+    static constexpr int32_t kLifecycleInBackground = 2;
+    static constexpr int32_t kLifecycleForcedPause = 4;
+    [[nodiscard]] int32_t lifecycleBits() const { return lifecycleBits_; }
+    [[nodiscard]] bool isOffscreen() const { return (lifecycleBits_ & kLifecycleOffscreen) != 0; }
+    void setOffscreen(bool on) { setLifecycleBit(kLifecycleOffscreen, on); }
+    [[nodiscard]] bool isInBackground() const { return (lifecycleBits_ & kLifecycleInBackground) != 0; }
+    void setInBackground(bool on) { setLifecycleBit(kLifecycleInBackground, on); }
+    [[nodiscard]] bool isForcedPause() const { return (lifecycleBits_ & kLifecycleForcedPause) != 0; }
+    void setForcedPause(bool on) { setLifecycleBit(kLifecycleForcedPause, on); }
     // The stages the render step draws (null: none); the owner of the views installs them.
     void setStages(FrameStages* stages) { stages_ = stages; }
     [[nodiscard]] FrameStages* stages() const { return stages_; }
@@ -268,6 +279,11 @@ public:
     int32_t apiVersion = kInitialApiVersion;
     int32_t namespaceApiVersion = 0;
     bool limitFramerate = false;
+    // The display size recorded when a view last made its display (pixels).
+    int32_t displayWidth = 0;
+    int32_t displayHeight = 0;
+    // Renders one frame while paused; the view clears it once drawn.
+    bool forceRender = false;
 
 private:
     // Frame loop steps (FrameLoop.cpp).
@@ -378,6 +394,8 @@ private:
     bool depthAndStencilWanted_ = false;
     bool depthAndStencilKnown_ = false;
     FrameStages* stages_ = nullptr;
+    int32_t lifecycleBits_ = 0;
+    void setLifecycleBit(int32_t bit, bool on) { lifecycleBits_ = on ? (lifecycleBits_ | bit) : (lifecycleBits_ & ~bit); }
 };
 
 }  // namespace lumio

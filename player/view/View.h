@@ -81,6 +81,27 @@ public:
     [[nodiscard]] const SRECT& displayRect() const { return displayRect_; }
     void setDisplayRect(const SRECT& rect) { displayRect_ = rect; }
 
+    // ---- Display and rendering pass (ViewDisplay.cpp, ViewRendering.cpp) --------------------------------
+    // Makes sure a usable display context exists; true when the client says drawing can go ahead.
+    bool updateDisplay(bool forDrawing);
+    // A display context for the drawable rectangle: GPU first when the mode and host allow it, CPU last.
+    [[nodiscard]] std::unique_ptr<ViewDisplayContext> createDisplayContext(const SRECT& drawable);
+    void attachDisplayContext(std::unique_ptr<ViewDisplayContext> context);
+    // One rendering pass: the render event, the dirty rectangles drawn, the frame presented.
+    void render();
+    // For a client that draws itself: the dirty rectangles go to the client.
+    void flushDirtyToHost();
+    void drawDirtyRects(const SRECT* rects, int32_t count);
+    // Draws a rectangle (device pixels; null: the whole surface), presenting when asked.
+    bool drawRect(const SRECT* rect, bool present);
+    void present();
+    void layoutStageVideoPlanes();
+    // Has the client enter or leave full screen, with the state-change flag set for the call.
+    void setDisplayState(int32_t state, int32_t option);
+    [[nodiscard]] bool displayStateChanging() const { return displayStateChanging_; }
+    // The name of a render mode for telemetry ("" above 5).
+    [[nodiscard]] static const char* renderModeName(uint32_t mode);
+
     // ---- Mouse lock and cursor -------------------------------------------------------------------------
     void setMouseLock(bool wanted);
     [[nodiscard]] bool isMouseLocked();
@@ -132,6 +153,9 @@ public:
     void setViewFlag(bool flag) { viewFlag_ = flag; }
 
 private:
+    // Takes the stage window's dirty rectangles, in device pixels; the count.
+    int32_t collectDirtyRects(SRECT out[]);
+
     // The script objects the view refers to, in one range kept alive by collected_Root_.
     struct Collected {
         vexcore::ScriptObject* imeClient = nullptr;

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "display/geom/SRECT.h"
+#include "player/view/ViewDisplayContext.h"
 
 namespace lumio {
 
 class BitmapSurface;
-class ViewDisplayContext;
 class View;
 
 // The platform side of a view: the surface that shows the stage, as the shell gives it. The view asks

@@ -27,10 +27,10 @@ public:
     [[nodiscard]] virtual DisplayContext& windowContext() = 0;
     [[nodiscard]] virtual bool isGpu() const = 0;
     // The render mode the context draws in (1 cpu, 2 gpu, 3 direct).
-    [[nodiscard]] virtual uint32_t renderMode() const = 0;
+    [[nodiscard]] virtual uint32_t drawMode() const = 0;
     // Switches to the render mode; false when the context cannot.
     [[nodiscard]] virtual bool switchToMode(uint32_t mode) {
-        return mode == renderMode();
+        return mode == drawMode();
     }
     // Makes the context's rendering context current on the calling thread.
     virtual bool makeCurrent() { return true; }

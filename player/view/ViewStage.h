@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace lumio {
 
@@ -22,6 +23,10 @@ public:
     virtual void setVSyncAvailability(bool available) = 0;
     // Recomputes the stage layout for the view (reason 0 plain, 1 redraw, 2 invalidate).
     virtual void updateViewLayout(int32_t reason) = 0;
+    // Whether the stage's window forbids GPU rendering.
+    [[nodiscard]] virtual bool windowForbidsGpu() const { return false; }
+    // A telemetry value of the display (".rend.display.mode" and its kin), kept while telemetry runs.
+    virtual void noteTelemetry(std::string_view metric, std::string_view value) { (void)metric, (void)value; }
 };
 
 }  // namespace lumio

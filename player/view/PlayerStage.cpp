@@ -1,0 +1,68 @@
+#include "player/view/PlayerStage.h"
+
+#include "player/core/CorePlayer.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/vm/PlayerMovieContent.h"
+#include "player/vm/PlayerVmCore.h"
+#include "render/window/StageScaling.h"
+
+namespace lumio {
+
+int32_t PlayerStage::WindowPlayerOfCore::contentVersion() const { return player_.contentVersion(); }
+
+bool PlayerStage::WindowPlayerOfCore::aborting() const { return player_.isClosing() || player_.isShutdownPending(); }
+
+int32_t PlayerStage::WindowPlayerOfCore::renderMode() const { return static_cast<int32_t>(player_.renderMode()); }
+
+PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, PlayerVmCore* vm)
+    : player_(player),
+      content_(content),
+      vm_(vm),
+      windowPlayer_(player),
+      tree_(content.stageRoot(), nodes_),
+      window_(&windowPlayer_),
+      view_(player, window_, *this) {
+    window_.setTree(&tree_);
+    window_.setView(&view_);
+    window_.bindRootPlayer();
+    window_.setBackgroundColor(kDefaultBackground, -1);
+    player_.setStages(this);
+}
+
+PlayerStage::~PlayerStage() {
+    if (player_.stages() == this) player_.setStages(nullptr);
+    // The view's display goes before the window it is bound to.
+    view_.releaseDisplayContext();
+    window_.setView(nullptr);
+}
+
+void PlayerStage::renderStages() { view_.render(); }
+
+void PlayerStage::applyRenderMode(uint32_t mode) {
+    if (view_.renderMode() == mode) return;
+    view_.setRenderMode(mode);
+    view_.releaseDisplayContext();
+}
+
+void PlayerStage::dispatchRenderEvent() {
+    if (vm_ != nullptr) vm_->dispatchRenderEvent(&window_);
+}
+
+void PlayerStage::dispatchStageVideoAvailability(const char* availability, const char* reason, const char* driver) {
+    // The Stage object's event natives carry it to scripts; until then the view's answer is noted.
+    noteTelemetry(".rend.stagevideo.availability", std::string(availability) + "," + reason + "," + driver);
+}
+
+void PlayerStage::updateViewLayout(int32_t reason) {
+    // The movie's frame shown in the whole view, scaled to fit.
+    window_.setStageMatrix(content_.rootMovie().frameRect(), view_.viewRect(), kAntialiasShift,
+                           window_.flags & kScaleModeMask);
+    window_.requestCalc();
+    if (reason != 0) window_.invalidateAll();
+}
+
+void PlayerStage::noteTelemetry(std::string_view metric, std::string_view value) {
+    telemetry_.emplace_back(metric, value);
+}
+
+}  // namespace lumio
