@@ -193,6 +193,20 @@ public:
     // GestureEvent. Answers the last event's defaultPrevented.
     bool dispatchGestureEvent(String* type, bool bubbles, bool cancelable, const lumio::GestureRecord& record,
                               const lumio::LocalPoint& local, bool* handled = nullptr);
+    // A KeyboardEvent; answers whether a listener prevented its default.
+    bool dispatchKeyboardEvent(String* type, bool bubbles, bool cancelable, uint32_t charCode, uint32_t keyCode,
+                               uint32_t keyLocation, bool* handled = nullptr);
+    // A FocusEvent; direction null gives "none".
+    bool dispatchFocusEvent(String* type, bool bubbles, bool cancelable, ScriptObject* relatedObject, uint32_t keyCode,
+                            String* direction);
+    // A FocusEvent on any dispatcher whose related object scripts may not see: always marked inaccessible.
+    bool dispatchInaccessibleFocusEvent(String* type, bool bubbles, bool cancelable, String* direction);
+    // A SoftKeyboardEvent; the related object is passed as it is.
+    bool dispatchSoftKeyboardEvent(String* type, bool bubbles, bool cancelable, ScriptObject* relatedObject,
+                                   String* triggerType);
+    // "imeStartComposition" on this object's display list's view (or the player's main one): nothing
+    // while an earlier one still runs. The view learns the IME client the listeners chose.
+    bool dispatchImeStartComposition();
     // Sets a public Boolean property of an event when the event has it.
     void setEventProperty(EventObject& event, const char* name, bool value);
 

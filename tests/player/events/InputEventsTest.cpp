@@ -32,6 +32,14 @@ public function describeTouch(e:TouchEvent):void {
            e.localY + " intent=" + e.touchIntent + " canceled=" + e.isTouchPointCanceled + " time=" + e.timestamp +
            " tool0=" + e.isToolButtonDown(0));
 }
+public function describeKey(e:KeyboardEvent):void {
+  log.push(e.type + " char=" + e.charCode + " key=" + e.keyCode + " location=" + e.keyLocation + " shift=" + e.shiftKey);
+}
+public function describeFocus(e:FocusEvent):void {
+  log.push(e.type + " related=" + (e.relatedObject != null) + " inaccessible=" + e.isRelatedObjectInaccessible +
+           " key=" + e.keyCode + " direction=" + e.direction);
+}
+public function chooseClient(e:IMEEvent):void { log.push(e.type + " " + e.text.length); e.imeClient = kept[0]; }
 public function describeGesture(e:GestureEvent):void {
   var name:String = String(e).split(" ")[0].substr(1);
   log.push(name + ":" + e.phase);
@@ -161,6 +169,65 @@ TEST_F(InputEventsTest, AGestureRecordGivesOneEventPerPhaseOfItsClass) {
             EXPECT_TRUE(handled);
             EXPECT_EQ(logText(), c.expected);
         }
+    });
+}
+
+TEST_F(InputEventsTest, KeyAndFocusEvents) {
+    FakeDisplay display;
+    runModel(kInputEventScript, [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+        host.displayAccess = &display;
+        EventDispatcherObject* target = interactive(display, &sandboxA);
+        EventDispatcherObject* otherSandbox = interactive(display, &sandboxB);
+        target->addEventListener(type("keyDown"), listener("describeKey"), false, 0, false);
+        target->addEventListener(type("focusIn"), listener("describeFocus"), false, 0, false);
+        bool handled = false;
+        EXPECT_FALSE(target->dispatchKeyboardEvent(type("keyDown"), true, true, 97, 65, 1, &handled));
+        EXPECT_TRUE(handled);
+        EXPECT_FALSE(target->dispatchFocusEvent(type("focusIn"), false, false, otherSandbox, 9, nullptr));
+        EXPECT_FALSE(target->dispatchFocusEvent(type("focusIn"), false, false, nullptr, 0, type("top")));
+        EXPECT_FALSE(target->dispatchInaccessibleFocusEvent(type("focusIn"), false, false, nullptr));
+        EXPECT_EQ(logText(),
+                  "keyDown char=97 key=65 location=1 shift=false "
+                  "focusIn related=false inaccessible=true key=9 direction=none "
+                  "focusIn related=false inaccessible=false key=0 direction=top "
+                  "focusIn related=false inaccessible=true key=0 direction=none");
+    });
+}
+
+// Records what the view hears of a composition start.
+class RecordingImeView final : public ImeCompositionView {
+public:
+    void setCompositionStarting(bool starting) override { calls.push_back(starting ? "starting" : "started"); }
+    void setImeClient(ScriptObject* chosen) override {
+        client = chosen;
+        calls.push_back("client");
+    }
+    std::vector<std::string> calls;
+    ScriptObject* client = nullptr;
+};
+
+TEST_F(InputEventsTest, ACompositionStartRunsOncePerPlayerAndHandsTheClientToTheView) {
+    FakeDisplay display;
+    runModel(kInputEventScript, [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+        host.displayAccess = &display;
+        EventDispatcherObject* target = interactive(display, &sandboxA);
+        target->addEventListener(type("imeStartComposition"), listener("chooseClient"), false, 0, false);
+        // Without a view nothing happens.
+        EXPECT_FALSE(target->dispatchImeStartComposition());
+        EXPECT_EQ(logText(), "");
+        RecordingImeView view;
+        host.imeView = &view;
+        EXPECT_FALSE(target->dispatchImeStartComposition());
+        EXPECT_EQ(logText(), "imeStartComposition 0");
+        EXPECT_EQ(view.calls, (std::vector<std::string>{"starting", "started", "client"}));
+        EXPECT_EQ(view.client, target);
+        EXPECT_FALSE(host.imeStartRunning);
+        // While this player's start runs, another is refused.
+        host.imeStartRunning = true;
+        view.calls.clear();
+        EXPECT_FALSE(target->dispatchImeStartComposition());
+        EXPECT_TRUE(view.calls.empty());
+        host.imeStartRunning = false;
     });
 }
 
