@@ -4,12 +4,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/OOMListener.h"
 #include "platform/system/PlatformCriticalSection.h"
+#include "platform/system/ThreadList.h"
 #include "player/core/LumioKey.h"
 #include "player/core/MessageQueue.h"
 #include "player/core/RunningAverage.h"
@@ -84,6 +86,9 @@ public:
     [[nodiscard]] int32_t contentVersion() const;
     // The last path component of the root movie's URL, or "Unknown".
     [[nodiscard]] std::string displayName() const;
+    // The root movie's URL after its last "/", or "Unknown" when there is no URL or no "/" (the name in
+    // the pause and resume log lines).
+    [[nodiscard]] std::string rootMovieName() const;
 
     // ---- Render mode and stages -----------------------------------------------------------------------
     // Render modes of the application descriptor's "renderMode", by value.
@@ -110,6 +115,27 @@ public:
     void setInBackground(bool on) { setLifecycleBit(kLifecycleInBackground, on); }
     [[nodiscard]] bool isForcedPause() const { return (lifecycleBits_ & kLifecycleForcedPause) != 0; }
     void setForcedPause(bool on) { setLifecycleBit(kLifecycleForcedPause, on); }
+    // ---- Pause, resume and throttling (PlayerLifecycle.cpp) --------------------------------------------
+    // The throttled frame interval (ms) and the frame rate scripts are told while throttled.
+    static constexpr int32_t kThrottleIntervalMs = 250;
+    static constexpr double kThrottleFrameRate = 4;
+    // Tells scripts, releases a pending display release, stops the frame timer, writes "Player paused
+    // [NAME]" to the log and marks the worker threads for suspension. Every call writes its line.
+    void pause();
+    // Only while paused: the reverse, with "Player resumed [NAME]".
+    void resume();
+    // Slows the frame timer to the throttle interval; unthrottle restores the frame interval. Each does
+    // nothing when the player already is in that state.
+    void throttle();
+    void unthrottle();
+    [[nodiscard]] bool isThrottled() const { return throttled_; }
+    // A memory warning while the player plays: the display's caches go at the next pause.
+    void requestDisplayRelease() { displayReleasePending_ = true; }
+    // The worker threads that follow the player's pause and resume.
+    [[nodiscard]] platform::ThreadList& threadList() { return threads_; }
+    // The platform's log (pause and resume lines); the base player keeps no log.
+    virtual void writeLogLine(std::string_view line) { (void)line; }
+
     // The stages the render step draws (null: none); the owner of the views installs them.
     void setStages(FrameStages* stages) { stages_ = stages; }
     [[nodiscard]] FrameStages* stages() const { return stages_; }
@@ -117,9 +143,9 @@ public:
     // ---- Shell hooks (the platform player overrides them) ---------------------------------------------
     // The application descriptor's "initialWindow" texts "renderMode" and "depthAndStencil" (null when
     // absent); the base player has no descriptor.
-    [[nodiscard]] virtual const std::string* descriptorInitialWindowText(std::string_view name) const {
+    [[nodiscard]] virtual std::optional<std::string> descriptorInitialWindowText(std::string_view name) const {
         (void)name;
-        return nullptr;
+        return std::nullopt;
     }
     // The platform's answer to a depth-and-stencil wish of "direct" content.
     [[nodiscard]] virtual bool acceptDepthAndStencil(bool wanted) { return wanted; }
@@ -395,6 +421,9 @@ private:
     bool depthAndStencilKnown_ = false;
     FrameStages* stages_ = nullptr;
     int32_t lifecycleBits_ = 0;
+    bool throttled_ = false;
+    bool displayReleasePending_ = false;
+    platform::ThreadList threads_;
     void setLifecycleBit(int32_t bit, bool on) { lifecycleBits_ = on ? (lifecycleBits_ | bit) : (lifecycleBits_ & ~bit); }
 };
 

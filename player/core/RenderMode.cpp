@@ -12,8 +12,8 @@ namespace {
 constexpr std::array<std::string_view, 4> kDescriptorRenderModeNames{"auto", "cpu", "gpu", "direct"};
 
 // The descriptor's boolean texts: "true" in any case.
-bool descriptorTextIsTrue(const std::string* text) {
-    if (text == nullptr || text->size() != 4) return false;
+bool descriptorTextIsTrue(const std::optional<std::string>& text) {
+    if (!text || text->size() != 4) return false;
     constexpr std::string_view kTrue = "true";
     for (size_t i = 0; i < 4; ++i) {
         const char c = (*text)[i];
@@ -37,7 +37,7 @@ uint32_t CorePlayer::renderMode() {
 }
 
 void CorePlayer::readRenderModeSetting() {
-    if (const std::string* name = descriptorInitialWindowText("renderMode")) {
+    if (const std::optional<std::string> name = descriptorInitialWindowText("renderMode")) {
         for (uint32_t mode = 0; mode < kDescriptorRenderModeNames.size(); ++mode) {
             if (*name != kDescriptorRenderModeNames[mode]) continue;
             setRenderMode(mode);

@@ -1,5 +1,6 @@
 #include "player/view/PlayerStage.h"
 
+#include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/PlayerMovieContent.h"
@@ -22,6 +23,8 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
       tree_(content.stageRoot(), nodes_),
       window_(&windowPlayer_),
       view_(player, window_, *this) {
+    // The stage itself is always shown.
+    content.stageRoot().set(SObjectFlag::Visible);
     window_.setTree(&tree_);
     window_.setView(&view_);
     window_.bindRootPlayer();
@@ -36,7 +39,11 @@ PlayerStage::~PlayerStage() {
     window_.setView(nullptr);
 }
 
-void PlayerStage::renderStages() { view_.render(); }
+void PlayerStage::renderStages() {
+    // The frame may have changed the tree: the bounds pass runs before the view collects what changed.
+    window_.requestCalc();
+    view_.render();
+}
 
 void PlayerStage::applyRenderMode(uint32_t mode) {
     if (view_.renderMode() == mode) return;

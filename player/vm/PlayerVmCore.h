@@ -152,6 +152,7 @@ public:
     // The running script of a worker being stopped ends at its next check (error 1503).
     void markWorkerTerminating() override { requestInterrupt(kWorkerTermination); }
     void prepareForShutdown() override { timeout_.stopWatchdog(); }
+    void dispatchThrottle(ThrottleState state, double frameRate) override;
 
     // ---- Player events (PlayerEventDelivery.cpp) -----------------------------------------------------
     // Each delivery is one entry into script: it collects its receivers first, so that listeners added

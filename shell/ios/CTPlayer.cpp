@@ -276,6 +276,11 @@ void CTPlayer::setAppActive(bool active) {
 
 void CTPlayer::setApplicationActive(bool active) { setAppActive(active); }
 
+std::optional<std::string> CTPlayer::descriptorInitialWindowText(std::string_view name) const {
+    if (name == "renderMode") return CTAppDescriptor::activeDescriptor().renderMode();
+    return std::nullopt;
+}
+
 bool CTPlayer::canRunInBackground() const {
     // Background audio or location in the Info.plist lets every player of the process run; the key is
     // read once.

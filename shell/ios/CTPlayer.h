@@ -150,6 +150,8 @@ public:
     bool makeThreadGLContext() override { return beginUploadContext(); }
     void releaseThreadGLContext() override { endUploadContext(); }
     void setApplicationActive(bool active) override;
+    // The descriptor's "renderMode" (the launch's choice when it made one); no depth-and-stencil text.
+    [[nodiscard]] std::optional<std::string> descriptorInitialWindowText(std::string_view name) const override;
     // Kinds 1 and 2 write the playback summary line.
     void onTimerEvent(int32_t kind) override;
     void close() override;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,10 +18,10 @@ public:
     DescriptorPlayer(ProcessGlobals& globals, pelgc::GC& gc, CorePlayer* master = nullptr)
         : CorePlayer(globals, gc, master) {}
 
-    [[nodiscard]] const std::string* descriptorInitialWindowText(std::string_view name) const override {
+    [[nodiscard]] std::optional<std::string> descriptorInitialWindowText(std::string_view name) const override {
         ++descriptorReads;
         auto found = texts.find(std::string(name));
-        return found == texts.end() ? nullptr : &found->second;
+        return found == texts.end() ? std::nullopt : std::optional<std::string>(found->second);
     }
     [[nodiscard]] bool acceptDepthAndStencil(bool wanted) override {
         depthAndStencilAsked = wanted;
@@ -62,7 +63,8 @@ TEST_F(RenderModeTest, DescriptorNamesSelectModesExactly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.renderMode.value_or("(none)"));
-        DescriptorPlayer player(globals_, gc());
+        auto owned = std::make_unique<DescriptorPlayer>(globals_, gc());
+        DescriptorPlayer& player = *owned;
         if (c.renderMode) player.texts["renderMode"] = *c.renderMode;
         if (c.depthAndStencil) player.texts["depthAndStencil"] = *c.depthAndStencil;
         EXPECT_EQ(player.renderMode(), c.expectedMode);
@@ -76,9 +78,11 @@ TEST_F(RenderModeTest, DescriptorNamesSelectModesExactly) {
 }
 
 TEST_F(RenderModeTest, OtherPlayersCopyTheMastersModeAndChangesReachTheStages) {
-    DescriptorPlayer master(globals_, gc());
+    auto ownedMaster = std::make_unique<DescriptorPlayer>(globals_, gc());
+    DescriptorPlayer& master = *ownedMaster;
     master.texts["renderMode"] = "direct";
-    DescriptorPlayer worker(globals_, gc(), &master);
+    auto ownedWorker = std::make_unique<DescriptorPlayer>(globals_, gc(), &master);
+    DescriptorPlayer& worker = *ownedWorker;
     worker.texts["renderMode"] = "cpu";
     EXPECT_EQ(worker.renderMode(), 3u);
     EXPECT_EQ(worker.descriptorReads, 0);
