@@ -84,6 +84,9 @@ public:
 
     // The input modes the platform player last reported (bit 0 touch points, bit 1 gestures).
     uint32_t inputModes = 0;
+    // A pointer press went past the view's refusals and its release is still due (text fields and
+    // focus changes read it).
+    bool globalPointerPressed = false;
 
     // ---- Error log and trace output ------------------------------------------------------------------
     // Error log lines are also written to the standard error stream.

@@ -4,6 +4,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/view/ViewClient.h"
 #include "player/view/ViewDisplayContext.h"
+#include "player/view/ViewPointerInput.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/window/DisplayList.h"
 

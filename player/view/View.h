@@ -26,6 +26,10 @@ class StageFocus;
 class ViewKeys;
 struct ImeClause;
 struct LumioKey;
+class PointerStage;
+class ViewPointerInput;
+struct GestureRecord;
+struct TouchRecord;
 class ViewClient;
 class ViewDisplayContext;
 class ViewStage;
@@ -184,6 +188,21 @@ public:
     [[nodiscard]] vexcore::ScriptObject* supportedOrientations();
     void adjustStageSize(int32_t& width, int32_t& height);
     [[nodiscard]] int32_t hostQuery();
+    // ---- Pointer, touch and gesture input (ViewPointerEntries.cpp) ---------------------------------------
+    // Points are device pixels of the view. Each entry answers whether the input was handled.
+    bool handleMouseMove(int32_t x, int32_t y, bool force, bool locked);
+    bool handleMouseDown(int32_t x, int32_t y, int32_t clickCount);
+    bool handleMouseUp(int32_t x, int32_t y, int32_t clickCount);
+    bool handleDoubleClick(int32_t x, int32_t y, int32_t clickCount);
+    bool handleTouch(TouchRecord& record);
+    bool handleGesture(const GestureRecord& record);
+    // The frame loop's per-frame pass: roll processing at the resting pointer.
+    bool recheckPointer();
+    // The stage the pointer input works on (hit tests, script objects, events); without one the
+    // entries refuse every input. The stage outlives the view or is replaced first.
+    void setPointerStage(PointerStage* stage);
+    // The pointer side of the view; null while there is no pointer stage.
+    [[nodiscard]] ViewPointerInput* pointerInput() const { return pointerInput_.get(); }
 
     // ---- The view's own virtual pair ---------------------------------------------------------------------
     [[nodiscard]] bool viewFlag() const { return viewFlag_; }
@@ -232,6 +251,9 @@ private:
     bool displayEnabled_ = true;
     bool viewFlag_ = true;
     bool modeRetry_ = false;
+
+    // Pointer input (ViewPointerEntries.cpp).
+    std::unique_ptr<ViewPointerInput> pointerInput_;
 };
 
 }  // namespace lumio

@@ -1,0 +1,36 @@
+#include "player/view/ViewPointerInput.h"
+
+#include <algorithm>
+
+#include "display/list/SObject.h"
+#include "player/view/PointerStage.h"
+
+namespace lumio {
+
+void ViewPointerInput::removeListener(PointerInputListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+bool ViewPointerInput::listenerConsumes(PointerOccurrence occurrence, int32_t x, int32_t y) const {
+    for (PointerInputListener* listener : listeners_) {
+        const bool consumed = occurrence == PointerOccurrence::Press  ? listener->onPointerPress(x, y)
+                              : occurrence == PointerOccurrence::Move ? listener->onPointerMove(x, y)
+                                                                       : listener->onPointerRelease(x, y);
+        if (consumed) return true;
+    }
+    return false;
+}
+
+void ViewPointerInput::startDrag(SObject* node, bool lockCenter, bool hasBounds, int32_t x1, int32_t y1, int32_t x2,
+                                 int32_t y2) {
+    state.drag.start(state.heap(), node, lockCenter, hasBounds, x1, y1, x2, y2, pointerPosition);
+}
+
+bool ViewPointerInput::updateDrag(SPOINT& pointer) {
+    SObject* node = state.drag.node();
+    if (node == nullptr || stage_.paused()) return false;
+    state.drag.update(pointer, stage_.root(), stage_.deviceMatrix(), stage_.isOnDisplayList(*node));
+    return true;
+}
+
+}  // namespace lumio

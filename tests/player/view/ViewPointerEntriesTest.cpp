@@ -1,0 +1,175 @@
+// The view's pointer, touch and gesture entries: what they refuse, what they keep between calls and
+// which dispatch kind they choose. No independent tool produces these sequences; the cases are the
+// entries' rules written out as tables.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "player/view/View.h"
+#include "player/view/ViewClient.h"
+#include "player/view/ViewDisplayContext.h"
+#include "player/view/ViewPointerInput.h"
+#include "player/view/ViewStage.h"
+#include "render/window/DisplayList.h"
+#include "tests/player/view/PointerTestStage.h"
+#include "tests/support/player/TestPlayer.h"
+
+namespace lumio::testing {
+namespace {
+
+class EntriesViewStage final : public ViewStage {
+public:
+    bool hasScriptStage() const override { return true; }
+    void dispatchRenderEvent() override {}
+    void dispatchStageVideoAvailability(const char*, const char*, const char*) override {}
+    void setVSyncAvailability(bool) override {}
+    void updateViewLayout(int32_t) override {}
+};
+
+// A pointer stage that can refuse like a player: paused, suspended, a quit pending, no root movie,
+// nobody listening for touches or gestures.
+class RefusingPointerStage final : public PointerTestStage {
+public:
+    bool quitPending() override { return quit; }
+    bool suspended() override { return isSuspended; }
+    bool rootMovieStarted() override { return started; }
+    bool hasTouchListeners() override { return touchListeners; }
+    bool hasGestureListeners() override { return gestureListeners; }
+
+    bool quit = false;
+    bool isSuspended = false;
+    bool started = true;
+    bool touchListeners = true;
+    bool gestureListeners = true;
+};
+
+class FullScreenClient final : public ViewClient {
+public:
+    bool isFullScreen() const override { return true; }
+};
+
+class ConsumingListener final : public PointerInputListener {
+public:
+    bool onPointerPress(int32_t, int32_t) override { return true; }
+};
+
+class ViewPointerEntriesTest : public ::testing::Test {
+protected:
+    ViewPointerEntriesTest() {
+        stage.add("A", nullptr, SRECT{0, 100, 0, 100});
+        stage.add("B", nullptr, SRECT{200, 300, 0, 100});
+        view.setPointerStage(&stage);
+    }
+
+    RefusingPointerStage stage;
+    ProcessGlobals globals;
+    VirtualClock clock;
+    // Players live in the collector's fixed memory (their root covers their own allocation).
+    std::unique_ptr<TestPlayer> player = std::make_unique<TestPlayer>(globals, stage.tree.gc(), clock);
+    DisplayList displayList{nullptr};
+    EntriesViewStage viewStage;
+    View view{*player, displayList, viewStage};
+};
+
+TEST_F(ViewPointerEntriesTest, MovesToTheSamePointNeedForce) {
+    EXPECT_TRUE(view.handleMouseMove(50, 50, false, false));
+    stage.take();
+    EXPECT_FALSE(view.handleMouseMove(50, 50, false, false));
+    EXPECT_EQ(stage.take(), "");
+    EXPECT_TRUE(view.handleMouseMove(50, 50, true, false));
+    EXPECT_EQ(stage.take(), "mouseMove@A");
+    // A locked move carries its movement.
+    EXPECT_TRUE(view.handleMouseMove(60, 50, false, true));
+    EXPECT_EQ(stage.take(), "mouseMove@A moved");
+}
+
+TEST_F(ViewPointerEntriesTest, RefusalsOfEveryEntry) {
+    struct Case {
+        const char* what;
+        bool paused;
+        bool suspended;
+        bool quit;
+        bool started;
+    };
+    const Case cases[] = {
+        {"paused", true, false, false, true},
+        {"suspended", false, true, false, true},
+        {"quit pending", false, false, true, true},
+        {"root movie not started", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage.isPaused = c.paused;
+        stage.isSuspended = c.suspended;
+        stage.quit = c.quit;
+        stage.started = c.started;
+        EXPECT_FALSE(view.handleMouseMove(10 + static_cast<int32_t>(stage.log.size()), 50, true, false));
+        EXPECT_FALSE(view.handleMouseDown(50, 50, 1));
+        EXPECT_FALSE(view.handleMouseUp(50, 50, 1));
+        // Double clicks, touch begins and gestures do not test for suspension.
+        EXPECT_EQ(view.handleDoubleClick(50, 50, 2), c.suspended);
+        TouchRecord touch;
+        touch.phase = kTouchBegin;
+        touch.stageX = 50;
+        touch.stageY = 50;
+        GestureRecord gesture;
+        gesture.phase = kGestureBegin;
+        EXPECT_EQ(view.handleTouch(touch), c.suspended);
+        EXPECT_EQ(view.handleGesture(gesture), c.suspended);
+        stage.log.clear();
+        view.pointerInput()->state.clearReferences();
+    }
+}
+
+TEST_F(ViewPointerEntriesTest, AReleaseWhosePressWasRefusedDispatchesNothing) {
+    stage.isPaused = true;
+    EXPECT_FALSE(view.handleMouseDown(50, 50, 1));
+    stage.isPaused = false;
+    EXPECT_FALSE(view.handleMouseUp(50, 50, 1));
+    EXPECT_EQ(stage.take(), "");
+    // A consuming listener refuses the press as well.
+    ConsumingListener listener;
+    view.pointerInput()->addListener(&listener);
+    EXPECT_FALSE(view.handleMouseDown(50, 50, 1));
+    view.pointerInput()->removeListener(&listener);
+    EXPECT_FALSE(view.handleMouseUp(50, 50, 1));
+    EXPECT_EQ(stage.take(), "");
+    // A delivered press pairs with its release, and the process knows a press is due meanwhile.
+    EXPECT_TRUE(view.handleMouseDown(50, 50, 1));
+    EXPECT_TRUE(globals.globalPointerPressed);
+    EXPECT_TRUE(view.handleMouseUp(50, 50, 1));
+    EXPECT_FALSE(globals.globalPointerPressed);
+    EXPECT_EQ(stage.take(), "mouseDown@A#1 mouseUp@A#1 click@A");
+}
+
+TEST_F(ViewPointerEntriesTest, ALockedMousePressesAndReleasesAtTheOrigin) {
+    view.setViewClient(std::make_unique<FullScreenClient>());
+    view.setMouseLock(true);
+    EXPECT_TRUE(view.handleMouseDown(250, 50, 1));
+    EXPECT_TRUE(view.handleMouseUp(250, 50, 1));
+    EXPECT_EQ(stage.take(), "mouseDown@A#1 mouseUp@A#1 click@A");
+}
+
+TEST_F(ViewPointerEntriesTest, TouchAndGestureRecordsNeedListenersOnTheStage) {
+    stage.touchListeners = false;
+    stage.gestureListeners = false;
+    TouchRecord touch;
+    touch.phase = kTouchBegin;
+    touch.stageX = 50;
+    touch.stageY = 50;
+    const int32_t hitTests = stage.hitTests;
+    EXPECT_FALSE(view.handleTouch(touch));
+    EXPECT_FALSE(view.handleGesture(GestureRecord{}));
+    // Ignored entirely: no hit test, no state.
+    EXPECT_EQ(stage.hitTests, hitTests);
+    EXPECT_EQ(view.pointerInput()->state.touchPointCount(), 0u);
+    stage.touchListeners = true;
+    EXPECT_TRUE(view.handleTouch(touch));
+    EXPECT_EQ(stage.take(), "touchBegin@A");
+    // A record without any phase bit is no touch.
+    touch.phase = 0;
+    EXPECT_FALSE(view.handleTouch(touch));
+}
+
+}  // namespace
+}  // namespace lumio::testing
