@@ -20,6 +20,11 @@ namespace lumio {
 PlayerKeyInput::PlayerKeyInput(CorePlayer& player, PlayerMovieContent& content, PlayerVmCore* vm, View& view)
     : player_(player), content_(content), vm_(vm), view_(view) {
     view_.attachKeyInput(*this, *this);
+    if (vm_ != nullptr) vm_->eventHost().setMainImeView(&view_.imeCompositionView());
+}
+
+PlayerKeyInput::~PlayerKeyInput() {
+    if (vm_ != nullptr) vm_->eventHost().setMainImeView(nullptr);
 }
 
 vexcore::EventDispatcherObject* PlayerKeyInput::dispatcherOf(SObject* node) const {
@@ -74,10 +79,10 @@ void PlayerKeyInput::keyboardFocusChanged(SObject* oldFocus, SObject* newFocus) 
     auto* oldObject = dispatcherOf(oldFocus);
     auto* newObject = dispatcherOf(newFocus);
     if (oldObject != nullptr) {
-        (void)oldObject->dispatchFocusEvent(internedText("focusOut"), true, false, newObject, 0);
+        (void)oldObject->dispatchFocusEvent(internedText("focusOut"), true, false, newObject, 0, nullptr);
     }
     if (newObject != nullptr) {
-        (void)newObject->dispatchFocusEvent(internedText("focusIn"), true, false, oldObject, 0);
+        (void)newObject->dispatchFocusEvent(internedText("focusIn"), true, false, oldObject, 0, nullptr);
     }
 }
 
@@ -87,7 +92,7 @@ bool PlayerKeyInput::dispatchFocusChangeEvent(SObject& receiver, FocusChangeKind
     if (object == nullptr) return false;
     const char* type = kind == FocusChangeKind::Key ? "keyFocusChange" : "mouseFocusChange";
     return object->dispatchFocusEvent(internedText(type), true, true, dispatcherOf(&related),
-                                      static_cast<uint32_t>(keyCode));
+                                      static_cast<uint32_t>(keyCode), nullptr);
 }
 
 // The classic button tracking belongs to the pointer dispatch; a focused object always shows its

@@ -27,6 +27,9 @@ class PlayerKeyInput final : public FocusHost, public KeyInputHost {
 public:
     // vm: the player's VM core, or null for a movie without scripts (no event then reaches script).
     PlayerKeyInput(CorePlayer& player, PlayerMovieContent& content, PlayerVmCore* vm, View& view);
+    ~PlayerKeyInput() override;
+    PlayerKeyInput(const PlayerKeyInput&) = delete;
+    PlayerKeyInput& operator=(const PlayerKeyInput&) = delete;
 
     // ---- FocusHost ------------------------------------------------------------------------------------
     SObject* stageRoot() override;

@@ -20,6 +20,7 @@ namespace lumio {
 class CorePlayer;
 class DisplayList;
 class FocusHost;
+class ImeCompositionView;
 class KeyInputHost;
 class SObject;
 class StageFocus;
@@ -149,6 +150,8 @@ public:
     bool handleKeyUp(const LumioKey& key);
     bool handleKeyPress(LumioKey& key, bool force, int32_t& handled);
     bool handleFocusKey(const LumioKey& key, int32_t& handled);
+    // Where the event model reports a starting composition and the IME client its listeners chose.
+    [[nodiscard]] ImeCompositionView& imeCompositionView();
     // The script IME client that "imeStartComposition" listeners left on the event.
     void setIMEClient(vexcore::ScriptObject* client) { collected_.imeClient = client; }
     [[nodiscard]] vexcore::ScriptObject* imeClient() const { return collected_.imeClient; }

@@ -11,10 +11,14 @@ namespace lumio {
 
 void View::ViewKeysDeleter::operator()(ViewKeys* keys) const { delete keys; }
 
+void ViewImeSide::setImeClient(vexcore::ScriptObject* client) { view_.setIMEClient(client); }
+
 ViewKeys& View::keys() {
-    if (!keys_) keys_.reset(new ViewKeys());
+    if (!keys_) keys_.reset(new ViewKeys(*this));
     return *keys_;
 }
+
+ImeCompositionView& View::imeCompositionView() { return keys().imeSide; }
 
 void View::attachKeyInput(FocusHost& focusHost, KeyInputHost& keyHost) {
     ViewKeys& state = keys();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "player/core/LumioKey.h"
+#include "player/events/EventHost.h"
 #include "player/view/ImeComposition.h"
 #include "player/view/View.h"
 #include "player/view/ViewClient.h"
@@ -129,6 +130,23 @@ TEST_F(ViewHostForwardersTest, ImeFocusChangesEndOrCommitTheComposition) {
         EXPECT_EQ(v.imeText().empty(), !c.composedTextLeft) << c.what;
         v.setIMEClient(nullptr);
     }
+}
+
+TEST_F(ViewHostForwardersTest, AStartingCompositionHandsTheChosenClientToTheView) {
+    View& v = makeView();
+    static int chosenClient = 0;
+    ImeCompositionView& side = v.imeCompositionView();
+    side.setCompositionStarting(true);
+    side.setImeClient(reinterpret_cast<vexcore::ScriptObject*>(&chosenClient));
+    side.setCompositionStarting(false);
+    EXPECT_EQ(v.imeClient(), reinterpret_cast<vexcore::ScriptObject*>(&chosenClient));
+    // With a client set, a focus change commits the composition even when the host takes the value.
+    ImeRecordingClient& client = installClient();
+    client.acceptsValue = true;
+    v.imeText() = u"kana";
+    v.imeFocusChanged(0);
+    EXPECT_TRUE(v.imeText().empty());
+    v.setIMEClient(nullptr);
 }
 
 TEST_F(ViewHostForwardersTest, KeysBeforeTheStageIsAttachedTakeNothing) {
