@@ -1,5 +1,6 @@
 #include "player/view/PlayerKeyInput.h"
 
+#include "display/geom/RectOps.h"
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/LumioKey.h"
@@ -53,9 +54,23 @@ int32_t PlayerKeyInput::antialiasScale() { return view_.displayList().antialiasS
 int32_t PlayerKeyInput::currentKeyCode() { return player_.keyState.keyCode(); }
 void PlayerKeyInput::setPointerState(int32_t state) { player_.pointerState = state; }
 
-SRECT PlayerKeyInput::stageBounds(SObject& node) {
-    // The bounds the last render drew, from the window's supersampled pixels to pixels.
+namespace {
+
+// The union of the bounds the last render drew for the node and everything under it (a button or a
+// container draws through its children).
+SRECT drawnSubtreeBounds(const SObject& node) {
     SRECT bounds = node.drawnBounds;
+    for (const SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        bounds = rectUnion(bounds, drawnSubtreeBounds(*child));
+    }
+    return bounds;
+}
+
+}  // namespace
+
+SRECT PlayerKeyInput::stageBounds(SObject& node) {
+    // From the window's supersampled device pixels to device pixels.
+    const SRECT bounds = drawnSubtreeBounds(node);
     if (bounds.isEmpty()) return bounds;
     const int32_t scale = antialiasScale() > 0 ? antialiasScale() : 1;
     return SRECT{bounds.xmin / scale, bounds.xmax / scale, bounds.ymin / scale, bounds.ymax / scale};
