@@ -22,7 +22,9 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
       windowPlayer_(player),
       tree_(content.stageRoot(), nodes_),
       window_(&windowPlayer_),
-      view_(player, window_, *this) {
+      view_(player, window_, *this),
+      pointerGeometry_(player, window_, content.stageRoot(), nodes_),
+      pointerStage_(&player, pointerGeometry_) {
     // The stage itself is always shown.
     content.stageRoot().set(SObjectFlag::Visible);
     window_.setTree(&tree_);
@@ -30,10 +32,12 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
     window_.bindRootPlayer();
     window_.setBackgroundColor(kDefaultBackground, -1);
     player_.setStages(this);
+    view_.setPointerStage(&pointerStage_);
 }
 
 PlayerStage::~PlayerStage() {
     if (player_.stages() == this) player_.setStages(nullptr);
+    view_.setPointerStage(nullptr);
     // The view's display goes before the window it is bound to.
     view_.releaseDisplayContext();
     window_.setView(nullptr);

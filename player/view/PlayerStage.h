@@ -9,6 +9,8 @@
 #include "player/core/FrameStages.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/MovieStageTree.h"
+#include "player/view/PlayerPointerGeometry.h"
+#include "player/view/ScriptPointerStage.h"
 #include "player/view/View.h"
 #include "player/view/ViewStage.h"
 #include "render/window/DisplayList.h"
@@ -75,6 +77,9 @@ private:
     MovieStageTree tree_;
     DisplayList window_;
     View view_;
+    // Pointer input on the stage: hit tests over the movie's tree, events through the player's VM.
+    PlayerPointerGeometry pointerGeometry_;
+    ScriptPointerStage pointerStage_;
     bool vsyncAvailable_ = false;
     std::vector<std::pair<std::string, std::string>> telemetry_;
 };

@@ -140,8 +140,16 @@ public:
     bool handleDoubleClick(int32_t x, int32_t y, int32_t clickCount);
     bool handleTouch(TouchRecord& record);
     bool handleGesture(const GestureRecord& record);
-    // The frame loop's per-frame pass: roll processing at the resting pointer.
+    // The frame loop's per-frame pass: button tracking and roll processing at the resting pointer.
     bool recheckPointer();
+    // Keeps the buttons, the text-field cursor and the stored pointer state in line with a pointer
+    // point; true when something changed that needs handling.
+    bool trackButtonPoint(int32_t x, int32_t y, bool pressed, int32_t clickCount);
+    // The cursor kind the host should show (0 hidden, 1 arrow, 2 hand, 3 pan, 4 i-beam); stored as the
+    // view's cursor kind.
+    int32_t computeCursor();
+    // Whether the host shows a cursor: never while the mouse is locked, and this platform has none.
+    [[nodiscard]] bool cursorShown();
     // The stage the pointer input works on (hit tests, script objects, events); without one the
     // entries refuse every input. The stage outlives the view or is replaced first.
     void setPointerStage(PointerStage* stage);

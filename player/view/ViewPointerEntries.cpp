@@ -37,6 +37,7 @@ bool View::handleMouseMove(int32_t x, int32_t y, bool force, bool locked) {
         SPOINT dragPoint = point;
         handled = input.updateDrag(dragPoint);
     }
+    handled = trackButtonPoint(x, y, input.trackingPressed, 0) || handled;
     const PointerKind kind = locked ? PointerKind::LockedMove : PointerKind::Move;
     return input.mouse().dispatch(static_cast<uint32_t>(kind), x, y, 0) || handled;
 }
@@ -56,7 +57,9 @@ bool View::handleMouseDown(int32_t x, int32_t y, int32_t clickCount) {
         input.trackingPressed = true;
         const SPOINT at = locked ? SPOINT{0, 0} : SPOINT{x, y};
         if (stage.rootMovieStarted()) {
-            handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Press), at.x, at.y, clickCount);
+            const bool tracked = trackButtonPoint(at.x, at.y, true, clickCount);
+            handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Press), at.x, at.y, clickCount) ||
+                      tracked;
         }
         player_.globals().globalPointerPressed = true;
     });
@@ -82,7 +85,9 @@ bool View::handleMouseUp(int32_t x, int32_t y, int32_t clickCount) {
         const SPOINT at = locked ? SPOINT{0, 0} : SPOINT{x, y};
         SPOINT dragPoint = at;
         (void)input.updateDrag(dragPoint);
-        handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Release), at.x, at.y, clickCount);
+        const bool tracked = trackButtonPoint(at.x, at.y, false, clickCount);
+        handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Release), at.x, at.y, clickCount) ||
+                  tracked;
         input.userInitiated = false;
         player_.globals().globalPointerPressed = false;
     });
@@ -109,8 +114,9 @@ bool View::handleDoubleClick(int32_t x, int32_t y, int32_t clickCount) {
 bool View::recheckPointer() {
     if (!pointerInput_) return false;
     ViewPointerInput& input = *pointerInput_;
-    return input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Recheck), input.pointerPosition.x,
-                                  input.pointerPosition.y, 0);
+    const SPOINT at = input.pointerPosition;
+    const bool tracked = trackButtonPoint(at.x, at.y, player_.pointerState == 1, 0);
+    return input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Recheck), at.x, at.y, 0) || tracked;
 }
 
 bool View::handleTouch(TouchRecord& record) {

@@ -7,6 +7,21 @@
 
 namespace lumio {
 
+namespace {
+// From this version a second channel tracks the pointer apart from the classic mouse tracker.
+constexpr int32_t kPointerTrackerVersion = 9;
+}  // namespace
+
+ViewPointerInput::ViewPointerInput(pelgc::GC& gc, PointerStage& stage)
+    : state(gc), stage_(stage), mouse_(stage, state), touch_(stage, state) {
+    if (ButtonTrackingHost* host = stage.buttonHost(); host != nullptr) buttons = std::make_unique<ButtonTracker>(*host);
+}
+
+SObject* ViewPointerInput::trackedButton(int32_t contentVersion) const {
+    if (!buttons) return nullptr;
+    return buttons->tracked(contentVersion >= kPointerTrackerVersion ? 1 : 0);
+}
+
 void ViewPointerInput::removeListener(PointerInputListener* listener) {
     listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
