@@ -2,6 +2,7 @@
 // keeps the pointer position and the press that waits for its release, and hands the occurrence to
 // the mouse, touch or gesture dispatch.
 #include "display/geom/SPOINT.h"
+#include "display/geom/SaturatingConversion.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerEntry.h"
 #include "player/core/ProcessGlobals.h"
@@ -129,7 +130,20 @@ bool View::handleTouch(TouchRecord& record) {
         !stage.rootMovieStarted()) {
         return false;
     }
-    return input.touch().dispatchTouch(record);
+    // A touch point's drag follows its moves inside the view, and its end while a mouse drag runs.
+    bool handled = false;
+    const SPOINT at{saturatingTruncate(record.stageX), saturatingTruncate(record.stageY)};
+    if ((record.phase & kTouchEnd) != 0 && input.state.drag.active()) {
+        (void)input.updateTouchDrag(record.touchPointID, at);
+    }
+    if (record.phase == kTouchMove) {
+        SRECT viewRect;
+        getViewRect(viewRect);
+        if (at.x >= viewRect.xmin && at.x <= viewRect.xmax && at.y >= viewRect.ymin && at.y <= viewRect.ymax) {
+            handled = input.updateTouchDrag(record.touchPointID, at);
+        }
+    }
+    return input.touch().dispatchTouch(record) || handled;
 }
 
 bool View::handleGesture(const GestureRecord& record) {

@@ -48,6 +48,12 @@ public:
     void stopDrag() { state.drag.stop(); }
     // Moves the dragged node after the pointer; false when no drag is active.
     bool updateDrag(SPOINT& pointer);
+    // The drag of a live touch point, started from the touch's position (nothing for an unknown touch
+    // point); its update is false when the touch point drags nothing.
+    void startTouchDrag(uint32_t touchPointID, SObject* node, bool lockCenter, bool hasBounds, int32_t x1, int32_t y1,
+                        int32_t x2, int32_t y2);
+    void stopTouchDrag(uint32_t touchPointID);
+    bool updateTouchDrag(uint32_t touchPointID, SPOINT point);
 
     // The button under the pointer (mouse tracker below version 9, pointer tracker from 9), or null.
     [[nodiscard]] SObject* trackedButton(int32_t contentVersion) const;

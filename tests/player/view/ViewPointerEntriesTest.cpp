@@ -81,6 +81,11 @@ public:
     bool isFullScreen() const override { return true; }
 };
 
+class WideViewClient final : public ViewClient {
+public:
+    void getViewRect(SRECT& out) const override { out = SRECT{0, 1000, 0, 1000}; }
+};
+
 class ConsumingListener final : public PointerInputListener {
 public:
     bool onPointerPress(int32_t, int32_t) override { return true; }
@@ -274,6 +279,31 @@ TEST_F(ViewPointerEntriesTest, UseHandCursorIsReadAgainOnlyWhenTheTrackedObjectC
     EXPECT_EQ(view.computeCursor(), 1);
     view.trackButtonPoint(250, 50, false, 0);
     EXPECT_EQ(view.computeCursor(), 1);
+}
+
+TEST_F(ViewPointerEntriesTest, ATouchPointDragsItsNodeWithItsMoves) {
+    view.setViewClient(std::make_unique<WideViewClient>());
+    ViewPointerInput& input = *view.pointerInput();
+    SObject* a = stage.boxes[0].first;
+    auto touchAt = [&](uint8_t phase, float x, float y) {
+        TouchRecord record;
+        record.touchPointID = 1;
+        record.phase = phase;
+        record.stageX = x;
+        record.stageY = y;
+        return view.handleTouch(record);
+    };
+    touchAt(kTouchBegin, 50.9f, 50);
+    input.startTouchDrag(1, a, false, false, 0, 0, 0, 0);
+    // Another touch point drags nothing.
+    EXPECT_FALSE(input.updateTouchDrag(9, SPOINT{70, 70}));
+    // Device pixels are twips / 20: the move of (10, 5) pixels from the truncated start moves the node
+    // by (200, 100) twips.
+    touchAt(kTouchMove, 60, 55);
+    EXPECT_EQ((SPOINT{a->matrix.tx, a->matrix.ty}), (SPOINT{200, 100}));
+    input.stopTouchDrag(1);
+    touchAt(kTouchMove, 90, 90);
+    EXPECT_EQ((SPOINT{a->matrix.tx, a->matrix.ty}), (SPOINT{200, 100}));
 }
 
 }  // namespace
