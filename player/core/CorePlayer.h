@@ -289,6 +289,10 @@ public:
     // Nesting pauses of modal work: the first begin stops the frame timer, the last end restarts it.
     void beginModalPause();
     void endModalPause();
+    [[nodiscard]] int32_t modalPauseDepth() const { return modalPauseDepth_; }
+    // The mouse-lock hook: whether the platform allows a lock, and the news that the lock changed.
+    [[nodiscard]] virtual bool mouseLockAllowed() const { return true; }
+    virtual void mouseLockChanged(bool locked) { (void)locked; }
     // Content never gets vendor privileges: there is no vendor domain.
     [[nodiscard]] bool isVendorDomainContent() const { return false; }
     [[nodiscard]] static bool backgroundRenderingEnabled() { return true; }
