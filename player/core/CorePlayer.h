@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/OOMListener.h"
@@ -115,6 +116,25 @@ public:
     void setInBackground(bool on) { setLifecycleBit(kLifecycleInBackground, on); }
     [[nodiscard]] bool isForcedPause() const { return (lifecycleBits_ & kLifecycleForcedPause) != 0; }
     void setForcedPause(bool on) { setLifecycleBit(kLifecycleForcedPause, on); }
+    // ---- Multitouch settings (MultitouchSettings.cpp) -------------------------------------------------
+    // Input-mode bits: touch points and gestures.
+    static constexpr uint32_t kTouchPointInputMode = 1;
+    static constexpr uint32_t kGestureInputMode = 2;
+    // With touch support: the current input mode; without: 0.
+    [[nodiscard]] virtual uint32_t supportedInputModes();
+    // With touch support the mode is stored here and as the process input mode; without, only a mode of
+    // 0 or one sharing a bit with the supported modes is stored. False when refused.
+    virtual bool setInputMode(uint32_t mode);
+    // A copy of the supported gestures (made first when gestures are supported); empty when none.
+    [[nodiscard]] std::vector<std::string> copySupportedGestures();
+    // None or an empty list empties the gestures and clears the process gesture flag; otherwise the list
+    // replaces them and sets the flag.
+    void setSupportedGestures(const std::vector<std::string>* gestures);
+    // 5 with touch support, else 0.
+    [[nodiscard]] virtual int32_t maxTouchPoints() const;
+    // With touch support, makes the gesture list once (the shared player's six gestures).
+    virtual void createSupportedGestures();
+
     // ---- Pause, resume and throttling (PlayerLifecycle.cpp) --------------------------------------------
     // The throttled frame interval (ms) and the frame rate scripts are told while throttled.
     static constexpr int32_t kThrottleIntervalMs = 250;
@@ -269,6 +289,10 @@ public:
     // Nesting pauses of modal work: the first begin stops the frame timer, the last end restarts it.
     void beginModalPause();
     void endModalPause();
+    [[nodiscard]] int32_t modalPauseDepth() const { return modalPauseDepth_; }
+    // The mouse-lock hook: whether the platform allows a lock, and the news that the lock changed.
+    [[nodiscard]] virtual bool mouseLockAllowed() const { return true; }
+    virtual void mouseLockChanged(bool locked) { (void)locked; }
     // Content never gets vendor privileges: there is no vendor domain.
     [[nodiscard]] bool isVendorDomainContent() const { return false; }
     [[nodiscard]] static bool backgroundRenderingEnabled() { return true; }
@@ -420,6 +444,12 @@ private:
     bool depthAndStencilWanted_ = false;
     bool depthAndStencilKnown_ = false;
     FrameStages* stages_ = nullptr;
+
+protected:
+    // The gesture list, made on first use.
+    std::optional<std::vector<std::string>> supportedGestures_;
+
+private:
     int32_t lifecycleBits_ = 0;
     bool throttled_ = false;
     bool displayReleasePending_ = false;

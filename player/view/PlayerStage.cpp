@@ -5,7 +5,6 @@
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
-#include "render/window/StageScaling.h"
 
 namespace lumio {
 
@@ -23,6 +22,7 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
       tree_(content.stageRoot(), nodes_),
       window_(&windowPlayer_),
       view_(player, window_, *this),
+      layout_(player, window_, view_, *this, content.rootMovie().frameRect()),
       pointerGeometry_(player, window_, content.stageRoot(), nodes_),
       pointerStage_(&player, pointerGeometry_) {
     // The stage itself is always shown.
@@ -64,13 +64,7 @@ void PlayerStage::dispatchStageVideoAvailability(const char* availability, const
     noteTelemetry(".rend.stagevideo.availability", std::string(availability) + "," + reason + "," + driver);
 }
 
-void PlayerStage::updateViewLayout(int32_t reason) {
-    // The movie's frame shown in the whole view, scaled to fit.
-    window_.setStageMatrix(content_.rootMovie().frameRect(), view_.viewRect(), kAntialiasShift,
-                           window_.flags & kScaleModeMask);
-    window_.requestCalc();
-    if (reason != 0) window_.invalidateAll();
-}
+void PlayerStage::updateViewLayout(int32_t reason) { layout_.updateViewLayout(reason); }
 
 void PlayerStage::noteTelemetry(std::string_view metric, std::string_view value) {
     telemetry_.emplace_back(metric, value);

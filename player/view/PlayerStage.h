@@ -12,6 +12,7 @@
 #include "player/view/PlayerPointerGeometry.h"
 #include "player/view/ScriptPointerStage.h"
 #include "player/view/View.h"
+#include "player/view/ViewLayout.h"
 #include "player/view/ViewStage.h"
 #include "render/window/DisplayList.h"
 #include "render/window/WindowPlayer.h"
@@ -27,8 +28,6 @@ class PlayerVmCore;
 // and the view's stage (render events, layout). Made after the content it shows and dropped before it.
 class PlayerStage final : public FrameStages, public ViewStage {
 public:
-    // The anti-aliasing shift of the stage window: a supersampling factor of 4.
-    static constexpr int32_t kAntialiasShift = 2;
     // The stage's colour until the movie sets one.
     static constexpr uint32_t kDefaultBackground = 0xffffff;
 
@@ -41,6 +40,7 @@ public:
 
     [[nodiscard]] View& view() { return view_; }
     [[nodiscard]] DisplayList& window() { return window_; }
+    [[nodiscard]] ViewLayout& layout() { return layout_; }
     // The telemetry values the view noted, in order (metric, value).
     [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& telemetry() const { return telemetry_; }
 
@@ -77,6 +77,7 @@ private:
     MovieStageTree tree_;
     DisplayList window_;
     View view_;
+    ViewLayout layout_;
     // Pointer input on the stage: hit tests over the movie's tree, events through the player's VM.
     PlayerPointerGeometry pointerGeometry_;
     ScriptPointerStage pointerStage_;

@@ -103,8 +103,13 @@ public:
     [[nodiscard]] static const char* renderModeName(uint32_t mode);
 
     // ---- Mouse lock and cursor -------------------------------------------------------------------------
+    // The lock is granted only in full screen, when the player's hook allows it and no modal pause holds
+    // the player; a change tells the player.
     void setMouseLock(bool wanted);
+    // Tests the same conditions again: a lock that no longer holds is released.
     [[nodiscard]] bool isMouseLocked();
+    // The shell's news of a full-screen change, entered like every platform call.
+    void onFullScreen(bool fullScreen, bool interactive);
     [[nodiscard]] int32_t cursorKind() const { return cursorKind_; }
     void setCursorKind(int32_t kind) { cursorKind_ = kind; }
 
@@ -161,6 +166,9 @@ public:
     void setViewFlag(bool flag) { viewFlag_ = flag; }
 
 private:
+    [[nodiscard]] bool mouseLockConditionsHold() const;
+    // Binds the display context's window surface to the stage window when it is not bound yet.
+    void bindWindowContext();
     // Takes the stage window's dirty rectangles, in device pixels; the count.
     int32_t collectDirtyRects(SRECT out[]);
 
