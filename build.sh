@@ -60,8 +60,10 @@ install_missing() {
   fi
 }
 
+# The benchmarks are left out: neither job runs them, and they are a tenth of a cold build. Build
+# them with `cmake -S . -B build -DLUMIO_BUILD_BENCH=ON && cmake --build build`.
 build() {
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIO_BUILD_BENCH=OFF
   cmake --build build
 }
 

@@ -55,8 +55,10 @@ endfunction()
 set(LUMIO_TEST_OPTIMIZE -Og)
 
 # lumio_test_suite(NAME DIR dir DEPS lib...)
-# One GoogleTest executable per test folder, from every *Test.cpp in it, registered with CTest with
-# the suite's name as their label (`ctest -L NAME` runs one suite).
+# One GoogleTest executable per test folder, from every *Test.cpp in it, registered with CTest as one
+# test of the suite's name, labelled so (`ctest -L NAME`). The whole suite runs in one process: a
+# process per test case cost ten times the tests' own time in start-up. One case runs with
+# `build/tests/NAME --gtest_filter=CASE`.
 function(lumio_test_suite name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*Test.cpp")
@@ -68,7 +70,9 @@ function(lumio_test_suite name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_compile_options(${name} PRIVATE ${LUMIO_TEST_OPTIMIZE})
   lumio_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS ${name})
+  add_test(NAME ${name} COMMAND ${name})
+  # Generous for runs under collector stress (tests/run_checks.sh), where a suite takes many minutes.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 1800 LABELS ${name})
 endfunction()
 
 # The libraries a library depends on, directly or not, among those lumio_library made. A library

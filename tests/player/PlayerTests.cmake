@@ -10,7 +10,7 @@
 # own so that both carry one URL, played by one shared movie player that links every test's compiled
 # block).
 
-set(LUMIO_PLAYER_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/RunPlayerTest.cmake")
+set(LUMIO_OUTPUT_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../run_output_test.sh")
 
 function(lumio_player_tests)
   cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
@@ -32,6 +32,7 @@ function(lumio_player_tests)
     if(EXISTS "${area_dir}/${name}.in")
       string(APPEND switches " --input ${area_dir}/${name}.in")
     endif()
+    separate_arguments(switches UNIX_COMMAND "${switches}")
     if(EXISTS "${area_dir}/${name}.json")
       set(movie_input MANIFEST "${area_dir}/${name}.json" DEPENDS "${source}")
     else()
@@ -42,11 +43,11 @@ function(lumio_player_tests)
     lumio_movie_code(${id}_code SOURCES "${source}")
     list(APPEND blocks ${id}_code)
     add_test(NAME player.interp.${area}.${name}
-             COMMAND "${CMAKE_COMMAND}" "-DRUNNER=$<TARGET_FILE:lumio>" "-DSWITCHES=--interpret ${switches}"
-                     "-DMOVIE=${${id}_MOVIE_FILE}" "-DEXPECTED=${expected}" -P "${LUMIO_PLAYER_TEST_RUNNER}")
+             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lumio> --interpret ${switches}
+                     "${${id}_MOVIE_FILE}")
     add_test(NAME player.aot.${area}.${name}
-             COMMAND "${CMAKE_COMMAND}" "-DRUNNER=$<TARGET_FILE:lumio_player_test_runner>" "-DSWITCHES=${switches}"
-                     "-DMOVIE=${${id}_stubs_MOVIE_FILE}" "-DEXPECTED=${expected}" -P "${LUMIO_PLAYER_TEST_RUNNER}")
+             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lumio_player_test_runner> ${switches}
+                     "${${id}_stubs_MOVIE_FILE}")
     set_tests_properties(player.interp.${area}.${name} player.aot.${area}.${name} PROPERTIES TIMEOUT 60
                          ENVIRONMENT "TZ=Europe/Berlin")
   endforeach()

@@ -7,7 +7,7 @@
 # every test's compiled block (one executable per test would take far longer to build). A
 # <name>.switches file beside a test holds runner switches for both modes (such as -Dnosampler).
 
-set(LUMIO_SCRIPT_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/RunScriptTest.cmake")
+set(LUMIO_OUTPUT_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../run_output_test.sh")
 option(LUMIO_SCRIPT_AOT_TESTS "Run the script tests compiled ahead of time too" ON)
 
 # Tests that run on the interpreter only, as <area>.<name> (each with the reason).
@@ -42,6 +42,7 @@ function(lumio_script_tests)
     if(EXISTS "${area_dir}/${name}.switches")
       file(STRINGS "${area_dir}/${name}.switches" switches LIMIT_COUNT 1)
     endif()
+    separate_arguments(switches UNIX_COMMAND "${switches}")
     lumio_script_block(${block} SOURCES "${source}" DEPS builtin lsrun api)
     get_target_property(block_file ${block}_block LUMIO_BLOCK_FILE)
     set(labels "")
@@ -50,15 +51,13 @@ function(lumio_script_tests)
     endif()
     # The interpreter mode: lsrun runs the block.
     add_test(NAME script.interp.${area}.${name}
-             COMMAND "${CMAKE_COMMAND}" "-DRUNNER=$<TARGET_FILE:lsrun>" "-DBLOCK=${block_file}"
-                     "-DEXPECTED=${expected}" "-DSWITCHES=${switches}" -P "${LUMIO_SCRIPT_TEST_RUNNER}")
+             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" script "${expected}" $<TARGET_FILE:lsrun> ${switches} "${block_file}")
     # Local-time output is pinned to one zone.
     set_tests_properties(script.interp.${area}.${name} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin"
                          LABELS "${labels}")
     if("${area}" IN_LIST LUMIO_SCRIPT_STRESS_AREAS)
       add_test(NAME script.stress.${area}.${name}
-               COMMAND "${CMAKE_COMMAND}" "-DRUNNER=$<TARGET_FILE:lsrun>" "-DBLOCK=${block_file}"
-                       "-DEXPECTED=${expected}" "-DSWITCHES=${switches}" -P "${LUMIO_SCRIPT_TEST_RUNNER}")
+               COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" script "${expected}" $<TARGET_FILE:lsrun> ${switches} "${block_file}")
       set_tests_properties(script.stress.${area}.${name} PROPERTIES TIMEOUT 120
                            ENVIRONMENT "TZ=Europe/Berlin;PELGC_STRESS=1")
     endif()
@@ -68,8 +67,8 @@ function(lumio_script_tests)
       list(APPEND compiled ${block})
       list(APPEND programs "${block}=${block}")
       add_test(NAME script.aot.${area}.${name}
-               COMMAND "${CMAKE_COMMAND}" "-DRUNNER=$<TARGET_FILE:lsaot_script_runner>" "-DBLOCK=${block}"
-                       "-DEXPECTED=${expected}" "-DSWITCHES=${switches}" -P "${LUMIO_SCRIPT_TEST_RUNNER}")
+               COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" script "${expected}" $<TARGET_FILE:lsaot_script_runner> ${switches}
+                       ${block})
       set_tests_properties(script.aot.${area}.${name} PROPERTIES TIMEOUT 60 ENVIRONMENT "TZ=Europe/Berlin"
                            LABELS "${labels}")
     endif()

@@ -32,10 +32,11 @@ if (Worker.current.isPrimordial) {
   var mutex:Mutex = new Mutex();
   var condition:Condition = new Condition(mutex);
 
-  // The worker notifies while the main program waits with the mutex released.
+  // The worker notifies while the main program waits with the mutex released. The wait is long: under
+  // collector stress on a loaded machine the worker can take many seconds to start.
   mutex.lock();
   var notifier:Worker = startWorker("notifier", mutex, condition);
-  trace("timed out", condition.wait(10000));
+  trace("timed out", condition.wait(120000));
   trace("value", notifier.getSharedProperty("value"));
   mutex.unlock();
   var replies:MessageChannel = notifier.getSharedProperty("replies");
