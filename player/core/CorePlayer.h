@@ -13,6 +13,7 @@
 #include "platform/gc/OOMListener.h"
 #include "platform/system/PlatformCriticalSection.h"
 #include "platform/system/ThreadList.h"
+#include "player/core/DeferredCall.h"
 #include "player/core/LumioKey.h"
 #include "player/core/MessageQueue.h"
 #include "player/core/RunningAverage.h"
@@ -298,9 +299,30 @@ public:
     [[nodiscard]] static bool backgroundRenderingEnabled() { return true; }
     // Asks the action manager whether this is its thread and ignores the answer; always 0.
     int32_t checkModalDialog();
-    // Set while a modal operation suspends the player.
-    void setSuspended(bool suspended) { suspended_.store(suspended, std::memory_order_release); }
+    // Set while a modal operation suspends the player. Suspending stops the VM's script-timeout clock;
+    // resuming restarts it, so that the suspended time does not count (PlayerSuspension.cpp).
+    void setSuspended(bool suspended);
     [[nodiscard]] bool isSuspended() const { return suspended_.load(std::memory_order_acquire); }
+
+    // ---- Deferred calls and content reset (PlayerSuspension.cpp) ---------------------------------------
+    // Keeps a call that fell due while the player is suspended.
+    void deferCall(std::unique_ptr<DeferredCall> call);
+    // Marks every native callback of the object cancelled.
+    void cancelDeferredCalls(const void* callbackObject);
+    // On resume: when the debugger session keeps deferred calls, the calls not cancelled run (in order)
+    // and every call is then dropped; otherwise all are dropped unrun.
+    void runDeferredCalls();
+    [[nodiscard]] size_t deferredCallCount() const { return deferredCalls_.size(); }
+    // Whether the debugger session keeps the calls deferred while it held the player.
+    bool debuggerKeepsDeferredCalls = false;
+    // Empties the player of its content, so that it can take a new root movie or quit: throttling,
+    // suspension, the stages' per-content state and playback end; the root movie must start again.
+    void resetContent(bool clearSecurity);
+    [[nodiscard]] bool isResetting() const { return resetting_; }
+    // Level 0 resets the content; other levels are not kept by this player.
+    void unloadLevel(int32_t level);
+    // Stops playback (the frame timer, a pending display release) and clears the frame timing.
+    void stopPlaying();
 
     // The timer counters that choose the process timer mode (changed under timerStateLock).
     void setTimerCounters(int32_t counterA, int32_t counterB);
@@ -452,6 +474,9 @@ protected:
 private:
     int32_t lifecycleBits_ = 0;
     bool throttled_ = false;
+    bool resetting_ = false;
+    bool timeoutClockStopped_ = false;
+    std::vector<std::unique_ptr<DeferredCall>> deferredCalls_;
     bool displayReleasePending_ = false;
     platform::ThreadList threads_;
     void setLifecycleBit(int32_t bit, bool on) { lifecycleBits_ = on ? (lifecycleBits_ | bit) : (lifecycleBits_ & ~bit); }

@@ -15,6 +15,9 @@ public:
     virtual void renderStages() = 0;
     // Every view in another mode takes the mode and drops its display, to be made again in it.
     virtual void applyRenderMode(uint32_t mode) = 0;
+    // The content is reset: each stage drops its stage videos and Stage3D, and is laid out again
+    // without resize events.
+    virtual void resetForNewContent() {}
 };
 
 }  // namespace lumio

@@ -55,6 +55,12 @@ void PlayerStage::applyRenderMode(uint32_t mode) {
     view_.releaseDisplayContext();
 }
 
+void PlayerStage::resetForNewContent() {
+    view_.clearStageVideos();
+    view_.setStage3D(0, nullptr);
+    layout_.updateViewLayout(ViewLayout::kLayoutInvalidate);
+}
+
 void PlayerStage::dispatchRenderEvent() {
     if (vm_ != nullptr) vm_->dispatchRenderEvent(&window_);
 }

@@ -47,6 +47,7 @@ public:
     // ---- FrameStages ------------------------------------------------------------------------------------
     void renderStages() override;
     void applyRenderMode(uint32_t mode) override;
+    void resetForNewContent() override;
 
     // ---- ViewStage --------------------------------------------------------------------------------------
     [[nodiscard]] bool hasScriptStage() const override { return vm_ != nullptr; }

@@ -116,6 +116,11 @@ void View::setStage3D(int32_t index, vexcore::ScriptObject* stage3D) {
 
 int32_t View::stageVideoPlaneCountAvailable() const { return 0; }
 
+void View::clearStageVideos() {
+    collected_.stageVideos = nullptr;
+    stageVideoCount_ = 0;
+}
+
 void View::invalidateStageVideo(bool redrawAll) {
     stageVideoDirty_ = true;
     if (redrawAll) displayList_.invalidateAll();

@@ -126,6 +126,8 @@ public:
     // ---- Stage-video planes -----------------------------------------------------------------------------
     [[nodiscard]] int32_t stageVideoPlaneCountAvailable() const;
     [[nodiscard]] int32_t stageVideoCount() const { return stageVideoCount_; }
+    // Detaches and forgets every stage video of the stage.
+    void clearStageVideos();
     void invalidateStageVideo(bool redrawAll);
     [[nodiscard]] bool stageVideoDirty() const { return stageVideoDirty_; }
     // The device rectangle (pixels, rounded half to even) of a stage-pixel rectangle under the window's

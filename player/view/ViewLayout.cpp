@@ -36,7 +36,8 @@ void ViewLayout::onResize() {
         if ((stageWidth_ != 0 || stageHeight_ != 0) && width == stageWidth_ && height == stageHeight_) return;
         stageWidth_ = width;
         stageHeight_ = height;
-        if (!resetting) stage_.dispatchResize();
+        // A player resetting its content sends no events.
+        if (!player_.isResetting()) stage_.dispatchResize();
         return;
     }
     // Otherwise the stage keeps the movie's frame size, and no event is sent.

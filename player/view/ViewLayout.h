@@ -49,8 +49,6 @@ public:
     [[nodiscard]] int32_t stageHeight() const { return stageHeight_; }
     [[nodiscard]] uint32_t scaleMode() const;
     void setScaleMode(uint32_t mode);
-    // Set while the player resets its content: no resize events.
-    bool resetting = false;
 
 private:
     [[nodiscard]] SRECT viewBounds() const;
