@@ -58,6 +58,7 @@ void PlayerStage::applyRenderMode(uint32_t mode) {
 void PlayerStage::resetForNewContent() {
     view_.clearStageVideos();
     view_.setStage3D(0, nullptr);
+    view_.resetPointerState();
     layout_.updateViewLayout(ViewLayout::kLayoutInvalidate);
 }
 

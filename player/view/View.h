@@ -160,6 +160,8 @@ public:
     // The stage the pointer input works on (hit tests, script objects, events); without one the
     // entries refuse every input. The stage outlives the view or is replaced first.
     void setPointerStage(PointerStage* stage);
+    // Content reset: the pointer state lets go of every node (press, click, roll, drag, touch points).
+    void resetPointerState();
     // The pointer side of the view; null while there is no pointer stage.
     [[nodiscard]] ViewPointerInput* pointerInput() const { return pointerInput_.get(); }
 

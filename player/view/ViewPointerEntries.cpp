@@ -18,6 +18,10 @@ void View::setPointerStage(PointerStage* stage) {
     if (stage != nullptr) pointerInput_ = std::make_unique<ViewPointerInput>(player_.heap(), *stage);
 }
 
+void View::resetPointerState() {
+    if (pointerInput_) pointerInput_->state.clearReferences();
+}
+
 bool View::handleMouseMove(int32_t x, int32_t y, bool force, bool locked) {
     if (!pointerInput_) return false;
     ViewPointerInput& input = *pointerInput_;

@@ -306,5 +306,29 @@ TEST_F(ViewPointerEntriesTest, ATouchPointDragsItsNodeWithItsMoves) {
     EXPECT_EQ((SPOINT{a->matrix.tx, a->matrix.ty}), (SPOINT{200, 100}));
 }
 
+TEST_F(ViewPointerEntriesTest, AContentResetLetsGoOfEveryNode) {
+    view.setViewClient(std::make_unique<WideViewClient>());
+    ViewPointerInput& input = *view.pointerInput();
+    view.handleMouseMove(50, 50, false, false);
+    view.handleMouseDown(50, 50, 1);
+    input.startDrag(stage.boxes[0].first, false, false, 0, 0, 0, 0);
+    TouchRecord touch;
+    touch.touchPointID = 4;
+    touch.phase = kTouchBegin;
+    view.handleTouch(touch);
+    view.resetPointerState();
+    PointerState& state = input.state;
+    for (const WeakNode* field : {&state.overTarget, &state.pressTarget, &state.clickTarget, &state.rightPressTarget,
+                                  &state.middlePressTarget, &state.gestureTarget}) {
+        EXPECT_EQ(field->get(), nullptr);
+    }
+    EXPECT_EQ(state.drag.node(), nullptr);
+    EXPECT_EQ(state.touchPointCount(), 0u);
+    // The release that follows finds no pressed object: no click.
+    stage.log.clear();
+    view.handleMouseUp(50, 50, 1);
+    EXPECT_EQ(stage.take(), "mouseUp@A");
+}
+
 }  // namespace
 }  // namespace lumio::testing
