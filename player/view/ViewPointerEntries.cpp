@@ -81,19 +81,24 @@ bool View::handleMouseUp(int32_t x, int32_t y, int32_t clickCount) {
     (void)entry.run([&] {
         if (input.listenerConsumes(PointerOccurrence::Release, x, y) || stage.paused()) return;
         const bool locked = isMouseLocked();
-        // Only a release whose press was delivered counts.
-        if (!input.pointerPressed) return;
-        input.pointerPressed = false;
-        input.trackingPressed = false;
-        if (!stage.rootMovieStarted()) return;
-        input.userInitiated = true;
-        const SPOINT at = locked ? SPOINT{0, 0} : SPOINT{x, y};
-        SPOINT dragPoint = at;
-        (void)input.updateDrag(dragPoint);
-        const bool tracked = trackButtonPoint(at.x, at.y, false, clickCount);
-        handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Release), at.x, at.y, clickCount) ||
-                  tracked;
-        input.userInitiated = false;
+        auto release = [&]() -> bool {
+            // Only a release whose press was delivered counts.
+            if (!input.pointerPressed) return false;
+            input.pointerPressed = false;
+            input.trackingPressed = false;
+            if (!stage.rootMovieStarted()) return false;
+            input.userInitiated = true;
+            const SPOINT at = locked ? SPOINT{0, 0} : SPOINT{x, y};
+            SPOINT dragPoint = at;
+            (void)input.updateDrag(dragPoint);
+            const bool tracked = trackButtonPoint(at.x, at.y, false, clickCount);
+            const bool dispatched =
+                input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Release), at.x, at.y, clickCount);
+            input.userInitiated = false;
+            return dispatched || tracked;
+        };
+        handled = release();
+        // The press is over for text fields and focus changes once the release ends.
         player_.globals().globalPointerPressed = false;
     });
     return handled;

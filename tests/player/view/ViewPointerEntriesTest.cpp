@@ -76,17 +76,17 @@ public:
     bool gestureListeners = true;
 };
 
-class FullScreenClient final : public ViewClient {
+class PointerFullScreenClient final : public ViewClient {
 public:
     bool isFullScreen() const override { return true; }
 };
 
-class WideViewClient final : public ViewClient {
+class PointerWideViewClient final : public ViewClient {
 public:
     void getViewRect(SRECT& out) const override { out = SRECT{0, 1000, 0, 1000}; }
 };
 
-class ConsumingListener final : public PointerInputListener {
+class ConsumingPointerListener final : public PointerInputListener {
 public:
     bool onPointerPress(int32_t, int32_t) override { return true; }
 };
@@ -166,7 +166,7 @@ TEST_F(ViewPointerEntriesTest, AReleaseWhosePressWasRefusedDispatchesNothing) {
     EXPECT_FALSE(view.handleMouseUp(50, 50, 1));
     EXPECT_EQ(stage.take(), "");
     // A consuming listener refuses the press as well.
-    ConsumingListener listener;
+    ConsumingPointerListener listener;
     view.pointerInput()->addListener(&listener);
     EXPECT_FALSE(view.handleMouseDown(50, 50, 1));
     view.pointerInput()->removeListener(&listener);
@@ -181,7 +181,7 @@ TEST_F(ViewPointerEntriesTest, AReleaseWhosePressWasRefusedDispatchesNothing) {
 }
 
 TEST_F(ViewPointerEntriesTest, ALockedMousePressesAndReleasesAtTheOrigin) {
-    view.setViewClient(std::make_unique<FullScreenClient>());
+    view.setViewClient(std::make_unique<PointerFullScreenClient>());
     view.setMouseLock(true);
     EXPECT_TRUE(view.handleMouseDown(250, 50, 1));
     EXPECT_TRUE(view.handleMouseUp(250, 50, 1));
@@ -282,7 +282,7 @@ TEST_F(ViewPointerEntriesTest, UseHandCursorIsReadAgainOnlyWhenTheTrackedObjectC
 }
 
 TEST_F(ViewPointerEntriesTest, ATouchPointDragsItsNodeWithItsMoves) {
-    view.setViewClient(std::make_unique<WideViewClient>());
+    view.setViewClient(std::make_unique<PointerWideViewClient>());
     ViewPointerInput& input = *view.pointerInput();
     SObject* a = stage.boxes[0].first;
     auto touchAt = [&](uint8_t phase, float x, float y) {
@@ -307,7 +307,7 @@ TEST_F(ViewPointerEntriesTest, ATouchPointDragsItsNodeWithItsMoves) {
 }
 
 TEST_F(ViewPointerEntriesTest, AContentResetLetsGoOfEveryNode) {
-    view.setViewClient(std::make_unique<WideViewClient>());
+    view.setViewClient(std::make_unique<PointerWideViewClient>());
     ViewPointerInput& input = *view.pointerInput();
     view.handleMouseMove(50, 50, false, false);
     view.handleMouseDown(50, 50, 1);
