@@ -113,8 +113,19 @@ public:
     void noteTelemetry(std::string_view metric, std::string_view value) override {
         if (metric == ".rend.display.mode") modeNames.emplace_back(value);
     }
+    void dispatchFullScreen(bool fullScreen, bool interactive) override {
+        log_.push_back(std::string("fullScreen ") + (fullScreen ? "on" : "off") + (interactive ? " interactive" : ""));
+    }
+    bool dispatchOrientationChanging(const char* before, const char* after) override {
+        log_.push_back(std::string("orientationChanging ") + before + " " + after);
+        return preventRotation;
+    }
+    void dispatchOrientationChange(const char* before, const char* after) override {
+        log_.push_back(std::string("orientationChange ") + before + " " + after);
+    }
 
     bool scripts = false;
+    bool preventRotation = false;
     std::vector<std::string> modeNames;
 
 private:
@@ -235,6 +246,24 @@ TEST_F(ViewDisplayTest, NothingIsDrawnWhileALifecycleBitIsSetButAPendingFrameIsO
         v.view.render();
         EXPECT_EQ(log, (ViewLog{"begin frame 20", "end frame"}));
     }
+}
+
+TEST_F(ViewDisplayTest, HostNewsReachesTheStagesScriptsOnly) {
+    TestPlayer& player = makePlayer();
+    ViewUnderTest v(player, log);
+    // Without the stage's scripts nothing is dispatched and nothing is prevented.
+    v.stage.preventRotation = true;
+    EXPECT_FALSE(v.view.dispatchOrientationChanging("default", "rotatedLeft"));
+    v.view.onFullScreen(true, false);
+    EXPECT_TRUE(log.empty());
+    v.stage.scripts = true;
+    EXPECT_TRUE(v.view.dispatchOrientationChanging("default", "rotatedLeft"));
+    v.stage.preventRotation = false;
+    EXPECT_FALSE(v.view.dispatchOrientationChanging("default", "rotatedRight"));
+    v.view.dispatchOrientationChange("default", "rotatedRight");
+    v.view.onFullScreen(true, true);
+    EXPECT_EQ(log, (ViewLog{"orientationChanging default rotatedLeft", "orientationChanging default rotatedRight",
+                            "orientationChange default rotatedRight", "fullScreen on interactive"}));
 }
 
 TEST_F(ViewDisplayTest, SurfacesComeFromTheDisplayOrWithTheFlagFromTheClient) {
