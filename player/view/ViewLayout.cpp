@@ -53,6 +53,18 @@ void ViewLayout::updateViewLayout(int32_t reason) {
     if (reason == kLayoutRedraw || reason == kLayoutInvalidate) window_.invalidateAll();
 }
 
+void ViewLayout::setFullScreenSourceRect(int32_t left, int32_t right, int32_t top, int32_t bottom) {
+    const auto cut = [](int32_t first, int32_t& second) {
+        if (static_cast<int64_t>(second) - first >= kMaxFullScreenSourceSide) second = first + kMaxFullScreenSourceSide;
+    };
+    cut(left, right);
+    cut(top, bottom);
+    const SRECT source{left, right, top, bottom};
+    if (source == fullScreenSource_) return;
+    fullScreenSource_ = source;
+    if (view_.isFullScreen()) updateViewLayout(kLayoutInvalidate);
+}
+
 bool ViewLayout::leaveNoScaleMode() {
     if (player_.paused()) return false;
     if (scaleMode() == kNoScaleMode) setScaleMode(kScaleModeShowAll);
