@@ -3,6 +3,7 @@
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/events/EventDispatcherObject.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
 
@@ -63,7 +64,23 @@ void PlayerStage::resetForNewContent() {
 }
 
 void PlayerStage::dispatchRenderEvent() {
-    if (vm_ != nullptr) vm_->dispatchRenderEvent(&window_);
+    // The player's one stage is the display list the event model names null.
+    if (vm_ != nullptr) vm_->dispatchRenderEvent(nullptr);
+}
+
+vexcore::EventDispatcherObject* PlayerStage::stageObject() const {
+    return vexcore::EventDispatcherObject::fromObject(
+        static_cast<vexcore::ScriptObject*>(content_.stageRoot().scriptObject()));
+}
+
+void PlayerStage::dispatchResize() {
+    vexcore::EventDispatcherObject* stage = stageObject();
+    if (vm_ != nullptr && stage != nullptr) vm_->dispatchResize(stage);
+}
+
+void PlayerStage::dispatchFullScreen(bool fullScreen, bool interactive) {
+    vexcore::EventDispatcherObject* stage = stageObject();
+    if (stage != nullptr) vm_->dispatchFullScreenEvent(stage, fullScreen, interactive);
 }
 
 void PlayerStage::dispatchStageVideoAvailability(const char* availability, const char* reason, const char* driver) {

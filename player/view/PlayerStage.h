@@ -17,6 +17,10 @@
 #include "render/window/DisplayList.h"
 #include "render/window/WindowPlayer.h"
 
+namespace vexcore {
+class EventDispatcherObject;
+}
+
 namespace lumio {
 
 class CorePlayer;
@@ -56,8 +60,13 @@ public:
     void setVSyncAvailability(bool available) override { vsyncAvailable_ = available; }
     void updateViewLayout(int32_t reason) override;
     void noteTelemetry(std::string_view metric, std::string_view value) override;
+    // "resize" and "fullScreen" reach the stage object, once the stage root has one.
+    void dispatchResize() override;
+    void dispatchFullScreen(bool fullScreen, bool interactive) override;
 
 private:
+    [[nodiscard]] vexcore::EventDispatcherObject* stageObject() const;
+
     // The stage window's questions about the player.
     class WindowPlayerOfCore final : public WindowPlayer {
     public:

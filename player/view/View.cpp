@@ -103,7 +103,25 @@ bool View::isMouseLocked() {
 
 void View::onFullScreen(bool fullScreen, bool interactive) {
     PlayerEntry entry(&player_);
-    (void)entry.run([&] { stage_.dispatchFullScreen(fullScreen, interactive); });
+    (void)entry.run([&] {
+        if (stage_.hasScriptStage()) stage_.dispatchFullScreen(fullScreen, interactive);
+    });
+}
+
+bool View::dispatchOrientationChanging(const char* before, const char* after) {
+    bool prevented = false;
+    PlayerEntry entry(&player_);
+    (void)entry.run([&] {
+        if (stage_.hasScriptStage()) prevented = stage_.dispatchOrientationChanging(before, after);
+    });
+    return prevented;
+}
+
+void View::dispatchOrientationChange(const char* before, const char* after) {
+    PlayerEntry entry(&player_);
+    (void)entry.run([&] {
+        if (stage_.hasScriptStage()) stage_.dispatchOrientationChange(before, after);
+    });
 }
 
 vexcore::ScriptObject* View::stage3D(int32_t index) const {

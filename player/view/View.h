@@ -110,6 +110,10 @@ public:
     [[nodiscard]] bool isMouseLocked();
     // The shell's news of a full-screen change, entered like every platform call.
     void onFullScreen(bool fullScreen, bool interactive);
+    // Around a rotation of the host: before it (true when scripts prevented it; the host then does not
+    // rotate) and after it. Both are entered like every platform call and need the stage's scripts.
+    bool dispatchOrientationChanging(const char* before, const char* after);
+    void dispatchOrientationChange(const char* before, const char* after);
     [[nodiscard]] int32_t cursorKind() const { return cursorKind_; }
     void setCursorKind(int32_t kind) { cursorKind_ = kind; }
 

@@ -14,7 +14,7 @@ namespace {
 
 // The anti-aliasing shift of a stage window: a supersampling factor of 4.
 constexpr int32_t kViewLayoutShift = 2;
-constexpr int32_t kTwipsPerPixel = 20;
+constexpr int32_t kLayoutTwipsPerPixel = 20;
 
 }  // namespace
 
@@ -41,8 +41,8 @@ void ViewLayout::onResize() {
         return;
     }
     // Otherwise the stage keeps the movie's frame size, and no event is sent.
-    stageWidth_ = (frame_.xmax - frame_.xmin) / kTwipsPerPixel;
-    stageHeight_ = (frame_.ymax - frame_.ymin) / kTwipsPerPixel;
+    stageWidth_ = (frame_.xmax - frame_.xmin) / kLayoutTwipsPerPixel;
+    stageHeight_ = (frame_.ymax - frame_.ymin) / kLayoutTwipsPerPixel;
 }
 
 void ViewLayout::updateViewLayout(int32_t reason) {
@@ -51,6 +51,18 @@ void ViewLayout::updateViewLayout(int32_t reason) {
     window_.setStageMatrix(content, viewBounds(), kViewLayoutShift, window_.flags);
     window_.requestCalc();
     if (reason == kLayoutRedraw || reason == kLayoutInvalidate) window_.invalidateAll();
+}
+
+void ViewLayout::setFullScreenSourceRect(int32_t left, int32_t right, int32_t top, int32_t bottom) {
+    const auto cut = [](int32_t first, int32_t& second) {
+        if (static_cast<int64_t>(second) - first >= kMaxFullScreenSourceSide) second = first + kMaxFullScreenSourceSide;
+    };
+    cut(left, right);
+    cut(top, bottom);
+    const SRECT source{left, right, top, bottom};
+    if (source == fullScreenSource_) return;
+    fullScreenSource_ = source;
+    if (view_.isFullScreen()) updateViewLayout(kLayoutInvalidate);
 }
 
 bool ViewLayout::leaveNoScaleMode() {
@@ -107,7 +119,7 @@ void ViewLayout::zoomToActualSize(bool fullSize) {
     if (!leaveNoScaleMode()) return;
     if (fullSize) {
         const SRECT bounds = viewBounds();
-        zoomRect_ = SRECT{0, (bounds.xmax - bounds.xmin) * kTwipsPerPixel, 0, (bounds.ymax - bounds.ymin) * kTwipsPerPixel};
+        zoomRect_ = SRECT{0, (bounds.xmax - bounds.xmin) * kLayoutTwipsPerPixel, 0, (bounds.ymax - bounds.ymin) * kLayoutTwipsPerPixel};
     } else {
         zoomRect_.setEmpty();
         setScaleMode(kNoScaleMode);

@@ -44,6 +44,15 @@ public:
     void resetZoom();
     void zoomToActualSize(bool fullSize);
 
+    // The full-screen source rectangle (stage pixels: left, right, top, bottom); a side of 2880 or more
+    // is cut to 2880. In full screen a change lays the stage out again.
+    void setFullScreenSourceRect(int32_t left, int32_t right, int32_t top, int32_t bottom);
+    [[nodiscard]] const SRECT& fullScreenSourceRect() const { return fullScreenSource_; }
+    // The longest side of a full-screen source rectangle.
+    static constexpr int32_t kMaxFullScreenSourceSide = 2880;
+    // The layout flags of a full-screen source rectangle: a forced rectangle without scaling.
+    static constexpr uint32_t kFullScreenSourceLayout = 259;
+
     [[nodiscard]] const SRECT& zoomRect() const { return zoomRect_; }
     [[nodiscard]] int32_t stageWidth() const { return stageWidth_; }
     [[nodiscard]] int32_t stageHeight() const { return stageHeight_; }
@@ -60,6 +69,7 @@ private:
     ViewStage& stage_;
     const SRECT& frame_;
     SRECT zoomRect_;
+    SRECT fullScreenSource_;
     int32_t stageWidth_ = 0;
     int32_t stageHeight_ = 0;
 };

@@ -27,6 +27,13 @@ public:
     virtual void dispatchResize() {}
     // A full-screen change reaches scripts: "fullScreen" at the stage and the legacy "onFullScreen".
     virtual void dispatchFullScreen(bool fullScreen, bool interactive) { (void)fullScreen, (void)interactive; }
+    // "orientationChanging" (cancelable; true when a listener prevented it) and "orientationChange" at the
+    // stage, with the orientations before and after the rotation.
+    virtual bool dispatchOrientationChanging(const char* before, const char* after) {
+        (void)before, (void)after;
+        return false;
+    }
+    virtual void dispatchOrientationChange(const char* before, const char* after) { (void)before, (void)after; }
     // Whether the stage's window forbids GPU rendering.
     [[nodiscard]] virtual bool windowForbidsGpu() const { return false; }
     // A telemetry value of the display (".rend.display.mode" and its kin), kept while telemetry runs.

@@ -34,7 +34,7 @@ public:
 };
 
 // Records the modes handed to the stages.
-class RecordingStages final : public FrameStages {
+class RenderModeTestStages final : public FrameStages {
 public:
     void renderStages() override {}
     void applyRenderMode(uint32_t mode) override { modes.push_back(mode); }
@@ -87,7 +87,7 @@ TEST_F(RenderModeTest, OtherPlayersCopyTheMastersModeAndChangesReachTheStages) {
     EXPECT_EQ(worker.renderMode(), 3u);
     EXPECT_EQ(worker.descriptorReads, 0);
 
-    RecordingStages stages;
+    RenderModeTestStages stages;
     master.setStages(&stages);
     master.setRenderMode(3);  // unchanged: the stages hear nothing
     master.setRenderMode(1);

@@ -23,11 +23,11 @@ namespace {
 using ViewLog = std::vector<std::string>;
 
 // A display context whose window surface is memory and whose calls go to the log.
-class RecordingDisplay final : public ViewDisplayContext, private DisplayContext {
+class DisplayTestContext final : public ViewDisplayContext, private DisplayContext {
 public:
-    RecordingDisplay(ViewLog& log, bool gpu, int32_t width, int32_t height)
+    DisplayTestContext(ViewLog& log, bool gpu, int32_t width, int32_t height)
         : log_(log), gpu_(gpu), surface_(MemoryBitmapSurface::create(width, height, 2)) {}
-    ~RecordingDisplay() override { log_.push_back("display destroyed"); }
+    ~DisplayTestContext() override { log_.push_back("display destroyed"); }
 
     [[nodiscard]] DisplayContext& windowContext() override { return *this; }
     [[nodiscard]] bool isGpu() const override { return gpu_; }
@@ -67,9 +67,9 @@ private:
 };
 
 // The shell's side: a drawable of the size given, GPU contexts refused unless allowed.
-class RecordingClient final : public ViewClient {
+class DisplayTestClient final : public ViewClient {
 public:
-    explicit RecordingClient(ViewLog& log) : log_(log) {}
+    explicit DisplayTestClient(ViewLog& log) : log_(log) {}
 
     [[nodiscard]] bool isFullScreen() const override { return fullScreen; }
     void getViewRect(SRECT& out) const override { out = drawable; }
@@ -78,7 +78,7 @@ public:
                                                                            int32_t& width, int32_t& height) override {
         log_.push_back(std::string(useGpu ? "gpu" : "cpu") + " context in mode " + std::to_string(renderMode));
         if (useGpu && !gpuAvailable) return nullptr;
-        auto made = std::make_unique<RecordingDisplay>(log_, useGpu, width, height);
+        auto made = std::make_unique<DisplayTestContext>(log_, useGpu, width, height);
         lastDisplay = made.get();
         return made;
     }
@@ -94,15 +94,15 @@ public:
     bool fullScreen = false;
     bool gpuAvailable = false;
     SRECT drawable{0, 40, 0, 30};
-    RecordingDisplay* lastDisplay = nullptr;
+    DisplayTestContext* lastDisplay = nullptr;
 
 private:
     ViewLog& log_;
 };
 
-class RecordingStage final : public ViewStage {
+class DisplayTestStage final : public ViewStage {
 public:
-    explicit RecordingStage(ViewLog& log) : log_(log) {}
+    explicit DisplayTestStage(ViewLog& log) : log_(log) {}
     [[nodiscard]] bool hasScriptStage() const override { return scripts; }
     void dispatchRenderEvent() override { log_.push_back("render event"); }
     void dispatchStageVideoAvailability(const char* availability, const char* reason, const char* driver) override {
@@ -113,8 +113,19 @@ public:
     void noteTelemetry(std::string_view metric, std::string_view value) override {
         if (metric == ".rend.display.mode") modeNames.emplace_back(value);
     }
+    void dispatchFullScreen(bool fullScreen, bool interactive) override {
+        log_.push_back(std::string("fullScreen ") + (fullScreen ? "on" : "off") + (interactive ? " interactive" : ""));
+    }
+    bool dispatchOrientationChanging(const char* before, const char* after) override {
+        log_.push_back(std::string("orientationChanging ") + before + " " + after);
+        return preventRotation;
+    }
+    void dispatchOrientationChange(const char* before, const char* after) override {
+        log_.push_back(std::string("orientationChange ") + before + " " + after);
+    }
 
     bool scripts = false;
+    bool preventRotation = false;
     std::vector<std::string> modeNames;
 
 private:
@@ -126,14 +137,14 @@ protected:
     // A view of a stage window of player, with a recording client and stage.
     struct ViewUnderTest {
         ViewUnderTest(CorePlayer& player, ViewLog& log) : window(nullptr), stage(log), view(player, window, stage) {
-            auto owned = std::make_unique<RecordingClient>(log);
+            auto owned = std::make_unique<DisplayTestClient>(log);
             client = owned.get();
             view.setViewClient(std::move(owned));
         }
         DisplayList window;
-        RecordingStage stage;
+        DisplayTestStage stage;
         View view;
-        RecordingClient* client = nullptr;
+        DisplayTestClient* client = nullptr;
     };
 
     ViewLog log;
@@ -235,6 +246,24 @@ TEST_F(ViewDisplayTest, NothingIsDrawnWhileALifecycleBitIsSetButAPendingFrameIsO
         v.view.render();
         EXPECT_EQ(log, (ViewLog{"begin frame 20", "end frame"}));
     }
+}
+
+TEST_F(ViewDisplayTest, HostNewsReachesTheStagesScriptsOnly) {
+    TestPlayer& player = makePlayer();
+    ViewUnderTest v(player, log);
+    // Without the stage's scripts nothing is dispatched and nothing is prevented.
+    v.stage.preventRotation = true;
+    EXPECT_FALSE(v.view.dispatchOrientationChanging("default", "rotatedLeft"));
+    v.view.onFullScreen(true, false);
+    EXPECT_TRUE(log.empty());
+    v.stage.scripts = true;
+    EXPECT_TRUE(v.view.dispatchOrientationChanging("default", "rotatedLeft"));
+    v.stage.preventRotation = false;
+    EXPECT_FALSE(v.view.dispatchOrientationChanging("default", "rotatedRight"));
+    v.view.dispatchOrientationChange("default", "rotatedRight");
+    v.view.onFullScreen(true, true);
+    EXPECT_EQ(log, (ViewLog{"orientationChanging default rotatedLeft", "orientationChanging default rotatedRight",
+                            "orientationChange default rotatedRight", "fullScreen on interactive"}));
 }
 
 TEST_F(ViewDisplayTest, SurfacesComeFromTheDisplayOrWithTheFlagFromTheClient) {

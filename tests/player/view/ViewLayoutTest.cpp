@@ -116,5 +116,22 @@ TEST_F(ViewLayoutTest, ZoomCommands) {
     }
 }
 
+TEST_F(ViewLayoutTest, FullScreenSourceSidesAreCutAt2880) {
+    TestPlayer& player = makePlayer();
+    Layout l(player);
+    struct Case {
+        SRECT given, stored;
+    };
+    const Case cases[] = {
+        {SRECT{0, 4000, 0, 300}, SRECT{0, 2880, 0, 300}},
+        {SRECT{-100, 2780, 10, 3000}, SRECT{-100, 2780, 10, 2890}},
+        {SRECT{0, 2879, 0, 2879}, SRECT{0, 2879, 0, 2879}},
+    };
+    for (const Case& c : cases) {
+        l.layout->setFullScreenSourceRect(c.given.xmin, c.given.xmax, c.given.ymin, c.given.ymax);
+        EXPECT_EQ(l.layout->fullScreenSourceRect(), c.stored);
+    }
+}
+
 }  // namespace
 }  // namespace lumio::testing
