@@ -150,6 +150,15 @@ public:
     void throttle();
     void unthrottle();
     [[nodiscard]] bool isThrottled() const { return throttled_; }
+    // Media streams that need full speed start or stop: while one runs, a movie of 21 fps or more plays
+    // at most at the capped rate, and each change of the cap restarts the frame timer.
+    void changeStreamActivity(bool starting);
+    // Sounds start or stop: a starting sound brings a throttled player back; the last sound stopping
+    // throttles a player that is off screen, in the background or forced to pause.
+    void changeSoundActivity(bool starting);
+    // The frame-rate cap while streams need full speed (0: none).
+    static constexpr int32_t kStreamFrameRateCap = 20;
+    [[nodiscard]] int32_t frameRateCap() const { return frameRateCap_; }
     // A memory warning while the player plays: the display's caches go at the next pause.
     void requestDisplayRelease() { displayReleasePending_ = true; }
     // The worker threads that follow the player's pause and resume.
@@ -474,6 +483,7 @@ protected:
 private:
     int32_t lifecycleBits_ = 0;
     bool throttled_ = false;
+    int32_t frameRateCap_ = 0;
     bool resetting_ = false;
     bool timeoutClockStopped_ = false;
     std::vector<std::unique_ptr<DeferredCall>> deferredCalls_;
