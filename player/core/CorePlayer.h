@@ -91,6 +91,12 @@ public:
     // The root movie's URL after its last "/", or "Unknown" when there is no URL or no "/" (the name in
     // the pause and resume log lines).
     [[nodiscard]] std::string rootMovieName() const;
+    // The level a target text names ("_level" or "_lumio" and a number): -1 when it names none. Without
+    // allowFraction the number is decimal digits with at most one point, optionally after one "-" and
+    // before a final "/"; with it the rest is converted as a whole (NaN when it is no number).
+    [[nodiscard]] double levelOfTarget(std::u16string_view text, bool allowFraction) const;
+    // From this content version on, level prefixes are compared in exact case.
+    static constexpr int32_t kExactLevelNamesVersion = 7;
 
     // ---- Render mode and stages -----------------------------------------------------------------------
     // Render modes of the application descriptor's "renderMode", by value.
