@@ -7,6 +7,7 @@
 
 #include "display/geom/MATRIX.h"
 #include "display/geom/SRECT.h"
+#include "display/list/LegacyBooleans.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "display/list/SObjectFlags.h"
 #include "platform/gc/GCMember.h"
@@ -59,6 +60,8 @@ public:
     // The encoded metadata value of the node's placement, in its movie's data (null when none).
     const uint8_t* placementMetadata = nullptr;
     int32_t placementMetadataLength = 0;
+    // The legacy boolean properties scripts set on the node (enabled, useHandCursor, ...).
+    LegacyBooleans legacyBooleans;
 
     [[nodiscard]] uint32_t flags() const { return flags_; }
     [[nodiscard]] bool has(SObjectFlag flag) const { return (flags_ & bits(flag)) != 0; }

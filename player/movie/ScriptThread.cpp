@@ -253,13 +253,23 @@ void ScriptThread::queueFrameScriptWork() {
 
 void ScriptThread::placed(SObject* node) {
     if (node == nullptr) return;
-    const CharacterRecord* character = node->character();
+    startSpriteTimeline(*node);
+    if (services_->scripts != nullptr && movie_->isScriptVersion3()) services_->scripts->queueForConstruction(*node);
+}
+
+void ScriptThread::startSpriteTimeline(SObject& node) {
+    const CharacterRecord* character = node.character();
     if (character != nullptr && character->kind == CharacterKind::Sprite && character->span.data != nullptr) {
-        auto* timeline = new (&services_->host.gc()) ScriptThread(*services_, *movie_, *node, *character);
-        node->setTimeline(timeline);
+        auto* timeline = new (&services_->host.gc()) ScriptThread(*services_, *movie_, node, *character);
+        node.setTimeline(timeline);
         static_cast<void>(timeline->seekFrame(0, false));
     }
-    if (services_->scripts != nullptr && movie_->isScriptVersion3()) services_->scripts->queueForConstruction(*node);
+}
+
+SObject* ScriptThread::placeForScript(SObject& parent, const PlacementRecord& record) {
+    SObject* node = Placement::placeObject(&parent, record, services_->host);
+    if (node != nullptr) startSpriteTimeline(*node);
+    return node;
 }
 
 int ScriptThread::runToFrame(int32_t frame) {
@@ -403,6 +413,15 @@ std::string_view ScriptThread::frameLabelAt(int32_t frame) {
         return true;
     });
     return found;
+}
+
+std::vector<SceneLabelData::Label> ScriptThread::frameLabelTags() {
+    std::vector<SceneLabelData::Label> labels;
+    scanLabels([&](int32_t frame, std::string_view label) {
+        labels.push_back({static_cast<uint32_t>(frame), std::string(label)});
+        return false;
+    });
+    return labels;
 }
 
 int32_t ScriptThread::measureTagList(const uint8_t* bytes, int32_t length) {

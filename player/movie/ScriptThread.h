@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "display/list/NodeTimeline.h"
 #include "platform/gc/GCMember.h"
@@ -17,6 +18,7 @@ class FrameRebuild;
 class NodeHost;
 class ScriptPlayer;
 class SObject;
+struct PlacementRecord;
 class SymbolClassLookup;
 class TimelineRegistry;
 class TimelineScriptHost;
@@ -101,6 +103,11 @@ public:
     [[nodiscard]] int32_t findFrameLabel(std::string_view name, int32_t fromFrame, bool caseSensitive);
     // The first label of frame, or an empty view.
     [[nodiscard]] std::string_view frameLabelAt(int32_t frame);
+    // Places a node under parent as this timeline places its own (a sprite gets its timeline), but
+    // queues nothing: the caller constructs its script object. Null when placement refuses.
+    SObject* placeForScript(SObject& parent, const PlacementRecord& record);
+    // Every FrameLabel tag of the timeline with its frame, in tag order.
+    [[nodiscard]] std::vector<SceneLabelData::Label> frameLabelTags();
     // The byte length of a tag list up to and with its End tag's header; 0 for a corrupt header.
     [[nodiscard]] static int32_t measureTagList(const uint8_t* bytes, int32_t length);
 
@@ -134,6 +141,8 @@ private:
     // A node this timeline placed: in a script movie it is constructed in the frame's construction
     // phase; a sprite gets its own timeline, at its first frame.
     void placed(SObject* node);
+    // A placed sprite node gets its own timeline, at its first frame.
+    void startSpriteTimeline(SObject& node);
     // The end of the tags this timeline reads: the loaded movie data, or the end of the sprite's tags.
     [[nodiscard]] int32_t tagsEnd() const;
     void runControlTag(uint16_t code);

@@ -28,6 +28,8 @@ public:
     void setFrameScript(Toplevel& toplevel, uint32_t frame, Atom function);
     // Goes to frame (0-based), then plays or stops; inside a frame script it waits for the script's end.
     void gotoFrame(int32_t frame, bool play);
+    // Goes to frame (1-based) of the scene the clip is in, then plays or stops.
+    void gotoFrameOfCurrentScene(int32_t frameInScene, bool play);
     void play();
     void stop();
     [[nodiscard]] bool isPlaying() const { return isPlaying_; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "display/list/NodeHost.h"
 #include "display/list/SObject.h"
@@ -29,21 +30,21 @@ namespace {
 
 enum class QueueMode { Construct, FrameScripts };
 
-// The id of the character that stands for display objects script makes without one of their own.
-constexpr uint16_t kPlaceholderCharacterId = 65530;
-
 // The class of a node's character when no symbol class is bound to it.
 std::optional<ApiClass> defaultClassOfKind(int32_t kind) {
     switch (static_cast<CharacterKind>(kind)) {
         case CharacterKind::Shape:
             return ApiClass::Shape;
+        case CharacterKind::Button:
+            return ApiClass::SimpleButton;
+        case CharacterKind::MorphShape:
+            return ApiClass::MorphShape;
         case CharacterKind::Sprite:
         case CharacterKind::LoadedMovieRoot:
         case CharacterKind::TimelineRoot:
             return ApiClass::MovieClip;
         default:
-            // Buttons, texts, videos, bitmaps and morph shapes get their script objects with their
-            // classes.
+            // Texts, videos and bitmaps get their script objects with their classes.
             return std::nullopt;
     }
 }
@@ -191,6 +192,10 @@ void runConstructionQueue(PlayerVmCore& core, FrameConstruction& frame, std::vec
 
 SObject* PlayerVmCore::constructingNode() const { return frameConstruction_->constructingNode; }
 
+SObject* PlayerVmCore::exchangeConstructingNode(SObject* node) {
+    return std::exchange(frameConstruction_->constructingNode, node);
+}
+
 void PlayerVmCore::queueForConstruction(SObject& node) {
     frameConstruction_->frameScriptQueue.push_back(&node);
     node.set(SObjectFlag::ConstructionQueued);
@@ -224,15 +229,19 @@ void PlayerVmCore::executeQueuedActions() {
     }
 }
 
+vexcore::ScriptObject* PlayerVmCore::createScriptObjectForNode(SObject& node) {
+    return lumio::createScriptObjectForNode(*this, *frameConstruction_, node);
+}
+
 SObject* PlayerVmCore::createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character,
                                                  ScriptPlayer* movie) {
     NodeHost* host = owner_.nodeHost();
     auto* displayObject = vexcore::DisplayObjectObject::fromObject(&object);
     if (host == nullptr || displayObject == nullptr) return nullptr;
     if (character == nullptr && movie != nullptr) {
-        character = movie->dictionary().find(kPlaceholderCharacterId);
+        character = movie->dictionary().find(PlayerVmCore::kPlaceholderSpriteId);
         if (character == nullptr) {
-            character = movie->dictionary().create(kPlaceholderCharacterId);
+            character = movie->dictionary().create(PlayerVmCore::kPlaceholderSpriteId);
             if (character != nullptr) character->kind = CharacterKind::Sprite;
         }
         if (character == nullptr || character->kind != CharacterKind::Sprite) return nullptr;

@@ -15,6 +15,7 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerWorkerGroup.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/VEX1MovieObject.h"
 #include "vm/aot/AotBlock.h"
 #include "vm/core/BlockEnv.h"
 #include "vm/core/ClassClosure.h"

@@ -31,6 +31,7 @@ class EventDispatcherObject;
 class ScriptEnv;
 class ScriptException;
 class ScriptObject;
+class VEX1MovieList;
 namespace aot {
 struct CompiledBlock;
 }
@@ -263,6 +264,13 @@ public:
     // sprite of movie (the movie of the running code), made on first use. Null when refused: no
     // display tree, or the movie's placeholder id holds a character of another kind.
     SObject* createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character, ScriptPlayer* movie);
+    // Constructs the script object of a placed node at once (of the class bound to its character or
+    // the class of its kind); null when it gets none or its construction failed (reported).
+    vexcore::ScriptObject* createScriptObjectForNode(SObject& node);
+    // Sets the node whose script object is being constructed (null for none); answers the one before.
+    SObject* exchangeConstructingNode(SObject* node);
+    // The player's live VEX1Movie objects (VEX1MovieNatives.cpp), made on first use.
+    [[nodiscard]] vexcore::VEX1MovieList& vex1Movies();
 
     // One encoded value of a placement's metadata, read in toplevel: the object it encodes; null when
     // it encodes no object or cannot be read (reported as uncaught).
@@ -282,6 +290,11 @@ public:
     [[nodiscard]] uintptr_t stackBase() override { return overflow_.stackBase(); }
     void setStackBase(uintptr_t address) override { overflow_.setStackBase(address); }
     [[nodiscard]] vexcore::Toplevel* createToplevel(vexcore::BlockEnv* blockEnv) override;
+
+    // The characters script-made display objects stand on when no character is bound to their class:
+    // one sprite and one button per movie, made on first use.
+    static constexpr uint16_t kPlaceholderSpriteId = 65530;
+    static constexpr uint16_t kPlaceholderButtonId = 65526;
 
     // The interrupt reason the core requests of itself when a script keeps catching stack overflows
     // without unwinding: the script is ended at its next check.
@@ -332,6 +345,7 @@ private:
     // The frame's construction and frame-script queues and the deferred initialisations.
     std::unique_ptr<FrameConstruction> frameConstruction_;
     std::unique_ptr<PinnedObjects> pinnedObjects_;
+    std::unique_ptr<vexcore::VEX1MovieList> vex1Movies_;
     // Last, so that it goes first: the background workers end before anything of the core goes.
     std::unique_ptr<PlayerWorkerGroup> workerGroup_;
 };

@@ -1,5 +1,7 @@
 #include "shell/ios/CTPlayerVmOwner.h"
 
+#include "display/list/NodeHost.h"
+#include "player/core/FrameContent.h"
 #include "shell/ios/CTPlayer.h"
 #include "vm/core/ApiVersions.h"
 
@@ -29,5 +31,7 @@ uint32_t CTPlayerVmOwner::scriptTimeLimitMillis() const { return static_cast<uin
 bool CTPlayerVmOwner::watchdogSuspended() const { return player_.isSuspended(); }
 
 lumio::CorePlayer* CTPlayerVmOwner::player() { return &player_; }
+
+lumio::NodeHost* CTPlayerVmOwner::nodeHost() { return dynamic_cast<lumio::NodeHost*>(&player_.content()); }
 
 }  // namespace ios

@@ -27,6 +27,8 @@ public:
     [[nodiscard]] uint32_t scriptTimeLimitMillis() const override;
     [[nodiscard]] bool watchdogSuspended() const override;
     [[nodiscard]] lumio::CorePlayer* player() override;
+    // The display tree's host: the movie content, while the player has one.
+    [[nodiscard]] lumio::NodeHost* nodeHost() override;
 
 private:
     CTPlayer& player_;

@@ -26,6 +26,31 @@ def lzma_with_length(data):
     return packed[:5] + struct.pack("<Q", len(data)) + packed[13:]
 
 
+def fixed(v):
+    return struct.pack("<i", round(v * 65536))
+
+
+def rgba(argb):
+    return bytes([(argb >> 16) & 255, (argb >> 8) & 255, argb & 255, argb >> 24])
+
+
+# A filter list of the eight movie kinds with an unknown id (9) between them: count, then id and
+# record per filter.
+FILTER_LIST = (bytes([9])
+               + bytes([0]) + rgba(0x80102030) + fixed(4) + fixed(4) + fixed(0) + fixed(4) + struct.pack("<H", 256) + b"\x21"
+               + bytes([1]) + fixed(6) + fixed(2) + bytes([2 << 3])
+               + bytes([9])
+               + bytes([2]) + rgba(0xFF00FF00) + fixed(3) + fixed(3) + struct.pack("<H", 512) + b"\x21"
+               + bytes([3]) + rgba(0xFFFFFFFF) + rgba(0xFF000000) + fixed(2) + fixed(2) + fixed(1.5707963) + fixed(2)
+               + struct.pack("<H", 256) + b"\x21"
+               + bytes([4, 2]) + rgba(0x00FFFFFF) + rgba(0xFFFF0000) + bytes([0, 255]) + fixed(2) + fixed(2) + fixed(0)
+               + fixed(0) + struct.pack("<H", 256) + b"\x21"
+               + bytes([5, 3, 5]) + struct.pack("<2f", 15, 1) + struct.pack("<15f", *([1.0] * 15)) + rgba(0xFF336699) + b"\x03"
+               + bytes([6]) + struct.pack("<20f", *[1.0 if i in (0, 6, 12) else 0.5 if i == 18 else 0.0 for i in range(20)])
+               + bytes([7, 3]) + rgba(0xFF000000) + rgba(0x00808080) + rgba(0xFFFFFFFF) + bytes([0, 128, 255]) + fixed(3)
+               + fixed(3) + fixed(0.7) + fixed(2) + struct.pack("<H", 256) + b"\xa1")
+
+
 def utf_strings(*texts):
     return b"".join(struct.pack(">H", len(t.encode())) + t.encode() for t in texts)
 
@@ -114,6 +139,13 @@ SEEDS = {
         "infinity.bin": b"\x00\x04 -Infinity\t",
         "loose-prefix.bin": b"\x0a\x01 12.5abc",
         "long-digits.bin": b"\x02\x04" + b"1" * 80,
+    },
+    "filter_record_fuzz": {
+        # Mode byte (bit 0: the stream's length set), then the list record.
+        "eight-kinds.bin": b"\x00" + FILTER_LIST,
+        "eight-kinds-length.bin": b"\x01" + FILTER_LIST,
+        "cut-blur.bin": b"\x00" + FILTER_LIST[:30],
+        "empty.bin": b"\x00\x00",
     },
     "date_text_fuzz": {
         "full.txt": b"Tue Jan 2 10:20:30 GMT+0100 2024",

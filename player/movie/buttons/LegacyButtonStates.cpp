@@ -39,9 +39,13 @@ bool showLegacyButtonState(SObject& button, const CharacterRecord& character, in
         record.blendMode = placed.record.blendMode;
         if (Placement::placeObject(&button, record, host) == nullptr && host.isAborting()) break;
     }
-    button.clear(SObjectFlag::ButtonState);
-    button.setBits((static_cast<uint32_t>(newState) << kButtonStateShift) & bits(SObjectFlag::ButtonState));
+    storeButtonState(button, newState);
     return !change.damaged;
+}
+
+void storeButtonState(SObject& button, int32_t state) {
+    button.clear(SObjectFlag::ButtonState);
+    button.setBits((static_cast<uint32_t>(state) << kButtonStateShift) & bits(SObjectFlag::ButtonState));
 }
 
 }  // namespace lumio

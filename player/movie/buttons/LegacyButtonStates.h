@@ -19,5 +19,7 @@ bool showLegacyButtonState(SObject& button, const CharacterRecord& character, in
 
 // The state stored in a button node's button-state bits (0 before the first).
 [[nodiscard]] int32_t buttonStateOf(const SObject& button);
+// Stores state in the button node's button-state bits.
+void storeButtonState(SObject& button, int32_t state);
 
 }  // namespace lumio

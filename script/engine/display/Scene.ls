@@ -17,6 +17,7 @@ package lumio.display {
   }
 
   // A named frame (1-based); the native half keeps both.
+  [native(cls="FrameLabelClass", instance="FrameLabelObject", methods="auto")]
   public final class FrameLabel {
     public function FrameLabel(name:String, frame:int) {
       super();

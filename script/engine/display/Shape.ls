@@ -8,7 +8,9 @@ package lumio.display {
     public native function get graphics():Graphics;
   }
 
-  // The script object of a placed morph shape; its drawing follows the timeline's ratio.
+  // The script object of a placed morph shape; its drawing follows the timeline's ratio. Only the
+  // player makes them, around the nodes it places.
+  [native(cls="MorphShapeClass")]
   public class MorphShape extends DisplayObject {
     public function MorphShape() {
       super();

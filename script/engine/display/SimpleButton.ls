@@ -1,10 +1,12 @@
 // A button: four state objects the native half shows by the pointer's state.
 package lumio.display {
+  [native(cls="SimpleButtonClass", instance="SimpleButtonObject", methods="auto")]
   public class SimpleButton extends InteractiveObject {
     // Each given state goes in through its setter, in state order; then the button is rebuilt once.
     public function SimpleButton(upState:DisplayObject = null, overState:DisplayObject = null,
                                  downState:DisplayObject = null, hitTestState:DisplayObject = null) {
       super();
+      constructButton();
       if (upState) this.upState = upState;
       if (overState) this.overState = overState;
       if (downState) this.downState = downState;
@@ -12,6 +14,8 @@ package lumio.display {
       _updateButton();
     }
 
+    // Builds the state objects of the button's character, when it has records, and shows the up state.
+    private native function constructButton():void;
     private native function _updateButton():void;
 
     public native function get upState():DisplayObject;

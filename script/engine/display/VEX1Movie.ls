@@ -6,6 +6,7 @@ package lumio.display {
   import lumio.utils.ByteArray;
   import lumio.net.ObjectEncoding;
 
+  [native(cls="VEX1MovieClass", instance="VEX1MovieObject", methods="auto")]
   public class VEX1Movie extends DisplayObject {
     private var callbackTable:Object;
 
