@@ -91,6 +91,12 @@ public:
     // The root movie's URL after its last "/", or "Unknown" when there is no URL or no "/" (the name in
     // the pause and resume log lines).
     [[nodiscard]] std::string rootMovieName() const;
+    // The level a target text names ("_level" or "_lumio" and a number): -1 when it names none. Without
+    // allowFraction the number is decimal digits with at most one point, optionally after one "-" and
+    // before a final "/"; with it the rest is converted as a whole (NaN when it is no number).
+    [[nodiscard]] double levelOfTarget(std::u16string_view text, bool allowFraction) const;
+    // From this content version on, level prefixes are compared in exact case.
+    static constexpr int32_t kExactLevelNamesVersion = 7;
 
     // ---- Render mode and stages -----------------------------------------------------------------------
     // Render modes of the application descriptor's "renderMode", by value.
@@ -150,6 +156,15 @@ public:
     void throttle();
     void unthrottle();
     [[nodiscard]] bool isThrottled() const { return throttled_; }
+    // Media streams that need full speed start or stop: while one runs, a movie of 21 fps or more plays
+    // at most at the capped rate, and each change of the cap restarts the frame timer.
+    void changeStreamActivity(bool starting);
+    // Sounds start or stop: a starting sound brings a throttled player back; the last sound stopping
+    // throttles a player that is off screen, in the background or forced to pause.
+    void changeSoundActivity(bool starting);
+    // The frame-rate cap while streams need full speed (0: none).
+    static constexpr int32_t kStreamFrameRateCap = 20;
+    [[nodiscard]] int32_t frameRateCap() const { return frameRateCap_; }
     // A memory warning while the player plays: the display's caches go at the next pause.
     void requestDisplayRelease() { displayReleasePending_ = true; }
     // The worker threads that follow the player's pause and resume.
@@ -474,6 +489,7 @@ protected:
 private:
     int32_t lifecycleBits_ = 0;
     bool throttled_ = false;
+    int32_t frameRateCap_ = 0;
     bool resetting_ = false;
     bool timeoutClockStopped_ = false;
     std::vector<std::unique_ptr<DeferredCall>> deferredCalls_;
