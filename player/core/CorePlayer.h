@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/OOMListener.h"
 #include "platform/system/PlatformCriticalSection.h"
 #include "platform/system/ThreadList.h"
+#include "player/core/DeferredCall.h"
 #include "player/core/LumioKey.h"
 #include "player/core/MessageQueue.h"
 #include "player/core/RunningAverage.h"
@@ -89,6 +91,12 @@ public:
     // The root movie's URL after its last "/", or "Unknown" when there is no URL or no "/" (the name in
     // the pause and resume log lines).
     [[nodiscard]] std::string rootMovieName() const;
+    // The level a target text names ("_level" or "_lumio" and a number): -1 when it names none. Without
+    // allowFraction the number is decimal digits with at most one point, optionally after one "-" and
+    // before a final "/"; with it the rest is converted as a whole (NaN when it is no number).
+    [[nodiscard]] double levelOfTarget(std::u16string_view text, bool allowFraction) const;
+    // From this content version on, level prefixes are compared in exact case.
+    static constexpr int32_t kExactLevelNamesVersion = 7;
 
     // ---- Render mode and stages -----------------------------------------------------------------------
     // Render modes of the application descriptor's "renderMode", by value.
@@ -115,6 +123,25 @@ public:
     void setInBackground(bool on) { setLifecycleBit(kLifecycleInBackground, on); }
     [[nodiscard]] bool isForcedPause() const { return (lifecycleBits_ & kLifecycleForcedPause) != 0; }
     void setForcedPause(bool on) { setLifecycleBit(kLifecycleForcedPause, on); }
+    // ---- Multitouch settings (MultitouchSettings.cpp) -------------------------------------------------
+    // Input-mode bits: touch points and gestures.
+    static constexpr uint32_t kTouchPointInputMode = 1;
+    static constexpr uint32_t kGestureInputMode = 2;
+    // With touch support: the current input mode; without: 0.
+    [[nodiscard]] virtual uint32_t supportedInputModes();
+    // With touch support the mode is stored here and as the process input mode; without, only a mode of
+    // 0 or one sharing a bit with the supported modes is stored. False when refused.
+    virtual bool setInputMode(uint32_t mode);
+    // A copy of the supported gestures (made first when gestures are supported); empty when none.
+    [[nodiscard]] std::vector<std::string> copySupportedGestures();
+    // None or an empty list empties the gestures and clears the process gesture flag; otherwise the list
+    // replaces them and sets the flag.
+    void setSupportedGestures(const std::vector<std::string>* gestures);
+    // 5 with touch support, else 0.
+    [[nodiscard]] virtual int32_t maxTouchPoints() const;
+    // With touch support, makes the gesture list once (the shared player's six gestures).
+    virtual void createSupportedGestures();
+
     // ---- Pause, resume and throttling (PlayerLifecycle.cpp) --------------------------------------------
     // The throttled frame interval (ms) and the frame rate scripts are told while throttled.
     static constexpr int32_t kThrottleIntervalMs = 250;
@@ -129,6 +156,15 @@ public:
     void throttle();
     void unthrottle();
     [[nodiscard]] bool isThrottled() const { return throttled_; }
+    // Media streams that need full speed start or stop: while one runs, a movie of 21 fps or more plays
+    // at most at the capped rate, and each change of the cap restarts the frame timer.
+    void changeStreamActivity(bool starting);
+    // Sounds start or stop: a starting sound brings a throttled player back; the last sound stopping
+    // throttles a player that is off screen, in the background or forced to pause.
+    void changeSoundActivity(bool starting);
+    // The frame-rate cap while streams need full speed (0: none).
+    static constexpr int32_t kStreamFrameRateCap = 20;
+    [[nodiscard]] int32_t frameRateCap() const { return frameRateCap_; }
     // A memory warning while the player plays: the display's caches go at the next pause.
     void requestDisplayRelease() { displayReleasePending_ = true; }
     // The worker threads that follow the player's pause and resume.
@@ -275,14 +311,39 @@ public:
     // Nesting pauses of modal work: the first begin stops the frame timer, the last end restarts it.
     void beginModalPause();
     void endModalPause();
+    [[nodiscard]] int32_t modalPauseDepth() const { return modalPauseDepth_; }
+    // The mouse-lock hook: whether the platform allows a lock, and the news that the lock changed.
+    [[nodiscard]] virtual bool mouseLockAllowed() const { return true; }
+    virtual void mouseLockChanged(bool locked) { (void)locked; }
     // Content never gets vendor privileges: there is no vendor domain.
     [[nodiscard]] bool isVendorDomainContent() const { return false; }
     [[nodiscard]] static bool backgroundRenderingEnabled() { return true; }
     // Asks the action manager whether this is its thread and ignores the answer; always 0.
     int32_t checkModalDialog();
-    // Set while a modal operation suspends the player.
-    void setSuspended(bool suspended) { suspended_.store(suspended, std::memory_order_release); }
+    // Set while a modal operation suspends the player. Suspending stops the VM's script-timeout clock;
+    // resuming restarts it, so that the suspended time does not count (PlayerSuspension.cpp).
+    void setSuspended(bool suspended);
     [[nodiscard]] bool isSuspended() const { return suspended_.load(std::memory_order_acquire); }
+
+    // ---- Deferred calls and content reset (PlayerSuspension.cpp) ---------------------------------------
+    // Keeps a call that fell due while the player is suspended.
+    void deferCall(std::unique_ptr<DeferredCall> call);
+    // Marks every native callback of the object cancelled.
+    void cancelDeferredCalls(const void* callbackObject);
+    // On resume: when the debugger session keeps deferred calls, the calls not cancelled run (in order)
+    // and every call is then dropped; otherwise all are dropped unrun.
+    void runDeferredCalls();
+    [[nodiscard]] size_t deferredCallCount() const { return deferredCalls_.size(); }
+    // Whether the debugger session keeps the calls deferred while it held the player.
+    bool debuggerKeepsDeferredCalls = false;
+    // Empties the player of its content, so that it can take a new root movie or quit: throttling,
+    // suspension, the stages' per-content state and playback end; the root movie must start again.
+    void resetContent(bool clearSecurity);
+    [[nodiscard]] bool isResetting() const { return resetting_; }
+    // Level 0 resets the content; other levels are not kept by this player.
+    void unloadLevel(int32_t level);
+    // Stops playback (the frame timer, a pending display release) and clears the frame timing.
+    void stopPlaying();
 
     // The timer counters that choose the process timer mode (changed under timerStateLock).
     void setTimerCounters(int32_t counterA, int32_t counterB);
@@ -432,8 +493,18 @@ private:
     bool depthAndStencilWanted_ = false;
     bool depthAndStencilKnown_ = false;
     FrameStages* stages_ = nullptr;
+
+protected:
+    // The gesture list, made on first use.
+    std::optional<std::vector<std::string>> supportedGestures_;
+
+private:
     int32_t lifecycleBits_ = 0;
     bool throttled_ = false;
+    int32_t frameRateCap_ = 0;
+    bool resetting_ = false;
+    bool timeoutClockStopped_ = false;
+    std::vector<std::unique_ptr<DeferredCall>> deferredCalls_;
     bool displayReleasePending_ = false;
     platform::ThreadList threads_;
     void setLifecycleBit(int32_t bit, bool on) { lifecycleBits_ = on ? (lifecycleBits_ | bit) : (lifecycleBits_ & ~bit); }

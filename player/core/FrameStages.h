@@ -17,6 +17,9 @@ public:
     virtual void applyRenderMode(uint32_t mode) = 0;
     // The application was deactivated: the stage holding the focus saves its tab focus and clears it.
     virtual void saveAndClearFocus() {}
+    // The content is reset: each stage drops its stage videos and Stage3D, and is laid out again
+    // without resize events.
+    virtual void resetForNewContent() {}
 };
 
 }  // namespace lumio

@@ -1,8 +1,11 @@
+#include <algorithm>
 #include <string>
 
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
 #include "player/core/PlayerVm.h"
+#include "player/core/ProcessGlobals.h"
+#include "platform/system/CriticalSectionLock.h"
 
 namespace lumio {
 
@@ -48,6 +51,36 @@ void CorePlayer::unthrottle() {
     stopFrameTimer();
     (void)startFrameTimer();
     if (vm_) vm_->dispatchThrottle(PlayerVm::ThrottleState::Resume, content_->frameRate());
+}
+
+void CorePlayer::changeStreamActivity(bool starting) {
+    int32_t streams = 0;
+    {
+        platform::CriticalSectionLock lock(timerStateLock_);
+        timerCounterA_ = starting ? timerCounterA_ + 1 : std::max(0, timerCounterA_ - 1);
+        streams = timerCounterA_;
+    }
+    globals_.updateTimerMode();
+    const bool fastMovie = static_cast<int32_t>(content_->frameRate()) > kStreamFrameRateCap;
+    const int32_t cap = streams > 0 && fastMovie ? kStreamFrameRateCap : 0;
+    if (cap == frameRateCap_) return;
+    // The timer follows the capped rate.
+    frameRateCap_ = cap;
+    stopFrameTimer();
+    (void)startFrameTimer();
+}
+
+void CorePlayer::changeSoundActivity(bool starting) {
+    if (starting) {
+        unthrottle();
+    } else if (timerCounterB_ <= 1 && lifecycleBits_ != 0) {
+        throttle();
+    }
+    {
+        platform::CriticalSectionLock lock(timerStateLock_);
+        timerCounterB_ = starting ? timerCounterB_ + 1 : std::max(0, timerCounterB_ - 1);
+    }
+    globals_.updateTimerMode();
 }
 
 }  // namespace lumio

@@ -89,7 +89,7 @@ bool MouseDispatch::dispatch(uint32_t kind, int32_t x, int32_t y, int32_t clickC
     return dispatched_;
 }
 
-void MouseDispatch::release(Occurrence& occurrence) {
+void MouseDispatch::release(const Occurrence& occurrence) {
     SObject* p = occurrence.target;
     SObject* t = state_.pressTarget.get();
     SObject* v = state_.clickTarget.get();
@@ -132,7 +132,7 @@ void MouseDispatch::release(Occurrence& occurrence) {
     state_.pressTarget.clear();
 }
 
-bool MouseDispatch::sidePress(Occurrence& occurrence, bool middle) {
+bool MouseDispatch::sidePress(const Occurrence& occurrence, bool middle) {
     WeakNode& pressTarget = middle ? state_.middlePressTarget : state_.rightPressTarget;
     WeakNode& clickTarget = middle ? state_.middleClickTarget : state_.rightClickTarget;
     SObject* target = occurrence.target;
@@ -152,7 +152,7 @@ bool MouseDispatch::sidePress(Occurrence& occurrence, bool middle) {
     return prevented;
 }
 
-void MouseDispatch::sideRelease(Occurrence& occurrence, bool middle) {
+void MouseDispatch::sideRelease(const Occurrence& occurrence, bool middle) {
     WeakNode& pressTarget = middle ? state_.middlePressTarget : state_.rightPressTarget;
     WeakNode& clickTarget = middle ? state_.middleClickTarget : state_.rightClickTarget;
     SObject* p = occurrence.target;

@@ -56,9 +56,9 @@ private:
     bool fire(SObject* node, PointerEventType type, const Occurrence& occurrence, SObject* related, int32_t count,
               bool movement = false);
     [[nodiscard]] bool hasObject(SObject* node) const;
-    void release(Occurrence& occurrence);
-    bool sidePress(Occurrence& occurrence, bool middle);
-    void sideRelease(Occurrence& occurrence, bool middle);
+    void release(const Occurrence& occurrence);
+    bool sidePress(const Occurrence& occurrence, bool middle);
+    void sideRelease(const Occurrence& occurrence, bool middle);
     void moveAndRoll(const Occurrence& occurrence);
     void rollTransitions(const Occurrence& occurrence);
     [[nodiscard]] int32_t elapsedSince(int32_t then) const;

@@ -3,9 +3,9 @@
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/events/EventDispatcherObject.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
-#include "render/window/StageScaling.h"
 
 namespace lumio {
 
@@ -23,6 +23,9 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
       tree_(content.stageRoot(), nodes_),
       window_(&windowPlayer_),
       view_(player, window_, *this),
+      layout_(player, window_, view_, *this, content.rootMovie().frameRect()),
+      pointerGeometry_(player, window_, content.stageRoot(), nodes_),
+      pointerStage_(&player, pointerGeometry_),
       keys_(player, content, vm, view_) {
     // The stage itself is always shown.
     content.stageRoot().set(SObjectFlag::Visible);
@@ -31,10 +34,12 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
     window_.bindRootPlayer();
     window_.setBackgroundColor(kDefaultBackground, -1);
     player_.setStages(this);
+    view_.setPointerStage(&pointerStage_);
 }
 
 PlayerStage::~PlayerStage() {
     if (player_.stages() == this) player_.setStages(nullptr);
+    view_.setPointerStage(nullptr);
     // The view's display goes before the window it is bound to.
     view_.releaseDisplayContext();
     window_.setView(nullptr);
@@ -52,8 +57,31 @@ void PlayerStage::applyRenderMode(uint32_t mode) {
     view_.releaseDisplayContext();
 }
 
+void PlayerStage::resetForNewContent() {
+    view_.clearStageVideos();
+    view_.setStage3D(0, nullptr);
+    view_.resetPointerState();
+    layout_.updateViewLayout(ViewLayout::kLayoutInvalidate);
+}
+
 void PlayerStage::dispatchRenderEvent() {
-    if (vm_ != nullptr) vm_->dispatchRenderEvent(&window_);
+    // The player's one stage is the display list the event model names null.
+    if (vm_ != nullptr) vm_->dispatchRenderEvent(nullptr);
+}
+
+vexcore::EventDispatcherObject* PlayerStage::stageObject() const {
+    return vexcore::EventDispatcherObject::fromObject(
+        static_cast<vexcore::ScriptObject*>(content_.stageRoot().scriptObject()));
+}
+
+void PlayerStage::dispatchResize() {
+    vexcore::EventDispatcherObject* stage = stageObject();
+    if (vm_ != nullptr && stage != nullptr) vm_->dispatchResize(stage);
+}
+
+void PlayerStage::dispatchFullScreen(bool fullScreen, bool interactive) {
+    vexcore::EventDispatcherObject* stage = stageObject();
+    if (stage != nullptr) vm_->dispatchFullScreenEvent(stage, fullScreen, interactive);
 }
 
 void PlayerStage::dispatchStageVideoAvailability(const char* availability, const char* reason, const char* driver) {
@@ -61,13 +89,7 @@ void PlayerStage::dispatchStageVideoAvailability(const char* availability, const
     noteTelemetry(".rend.stagevideo.availability", std::string(availability) + "," + reason + "," + driver);
 }
 
-void PlayerStage::updateViewLayout(int32_t reason) {
-    // The movie's frame shown in the whole view, scaled to fit.
-    window_.setStageMatrix(content_.rootMovie().frameRect(), view_.viewRect(), kAntialiasShift,
-                           window_.flags & kScaleModeMask);
-    window_.requestCalc();
-    if (reason != 0) window_.invalidateAll();
-}
+void PlayerStage::updateViewLayout(int32_t reason) { layout_.updateViewLayout(reason); }
 
 void PlayerStage::noteTelemetry(std::string_view metric, std::string_view value) {
     telemetry_.emplace_back(metric, value);

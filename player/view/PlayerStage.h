@@ -10,10 +10,17 @@
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/movie/display/MovieStageTree.h"
 #include "player/view/PlayerKeyInput.h"
+#include "player/view/PlayerPointerGeometry.h"
+#include "player/view/ScriptPointerStage.h"
 #include "player/view/View.h"
+#include "player/view/ViewLayout.h"
 #include "player/view/ViewStage.h"
 #include "render/window/DisplayList.h"
 #include "render/window/WindowPlayer.h"
+
+namespace vexcore {
+class EventDispatcherObject;
+}
 
 namespace lumio {
 
@@ -26,8 +33,6 @@ class PlayerVmCore;
 // and the view's stage (render events, layout). Made after the content it shows and dropped before it.
 class PlayerStage final : public FrameStages, public ViewStage {
 public:
-    // The anti-aliasing shift of the stage window: a supersampling factor of 4.
-    static constexpr int32_t kAntialiasShift = 2;
     // The stage's colour until the movie sets one.
     static constexpr uint32_t kDefaultBackground = 0xffffff;
 
@@ -40,6 +45,7 @@ public:
 
     [[nodiscard]] View& view() { return view_; }
     [[nodiscard]] DisplayList& window() { return window_; }
+    [[nodiscard]] ViewLayout& layout() { return layout_; }
     // The telemetry values the view noted, in order (metric, value).
     [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& telemetry() const { return telemetry_; }
 
@@ -47,6 +53,7 @@ public:
     void renderStages() override;
     void applyRenderMode(uint32_t mode) override;
     void saveAndClearFocus() override;
+    void resetForNewContent() override;
 
     // ---- ViewStage --------------------------------------------------------------------------------------
     [[nodiscard]] bool hasScriptStage() const override { return vm_ != nullptr; }
@@ -55,8 +62,13 @@ public:
     void setVSyncAvailability(bool available) override { vsyncAvailable_ = available; }
     void updateViewLayout(int32_t reason) override;
     void noteTelemetry(std::string_view metric, std::string_view value) override;
+    // "resize" and "fullScreen" reach the stage object, once the stage root has one.
+    void dispatchResize() override;
+    void dispatchFullScreen(bool fullScreen, bool interactive) override;
 
 private:
+    [[nodiscard]] vexcore::EventDispatcherObject* stageObject() const;
+
     // The stage window's questions about the player.
     class WindowPlayerOfCore final : public WindowPlayer {
     public:
@@ -77,6 +89,10 @@ private:
     MovieStageTree tree_;
     DisplayList window_;
     View view_;
+    ViewLayout layout_;
+    // Pointer input on the stage: hit tests over the movie's tree, events through the player's VM.
+    PlayerPointerGeometry pointerGeometry_;
+    ScriptPointerStage pointerStage_;
     // The view's key entries and the stage focus, over the movie's tree and the VM.
     PlayerKeyInput keys_;
     bool vsyncAvailable_ = false;

@@ -10,7 +10,7 @@
 namespace lumio {
 
 namespace {
-constexpr double kTwipsPerPixel = 20.0;
+constexpr double kPointerTwipsPerPixel = 20.0;
 }
 
 PointerAffine PointerAffine::of(const MATRIX& matrix) {
@@ -51,7 +51,7 @@ LocalPoint localPointOf(const SObject& node, const SObject* stageRoot, const MAT
     toDevice = toDevice.then(PointerAffine::of(deviceMatrix));
     PointerAffine fromDevice;
     if (toDevice.invert(fromDevice)) fromDevice.apply(x, y);
-    return LocalPoint{x / kTwipsPerPixel, y / kTwipsPerPixel};
+    return LocalPoint{x / kPointerTwipsPerPixel, y / kPointerTwipsPerPixel};
 }
 
 int32_t pixelsToTwips(int32_t pixels) {
@@ -61,6 +61,6 @@ int32_t pixelsToTwips(int32_t pixels) {
     return static_cast<int32_t>(twips);
 }
 
-int32_t pixelsToTwips(double pixels) { return saturatingRound(pixels * kTwipsPerPixel); }
+int32_t pixelsToTwips(double pixels) { return saturatingRound(pixels * kPointerTwipsPerPixel); }
 
 }  // namespace lumio

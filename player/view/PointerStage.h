@@ -7,6 +7,7 @@
 
 namespace lumio {
 
+class ButtonTrackingHost;
 class SObject;
 struct GestureRecord;
 struct TouchRecord;
@@ -74,6 +75,21 @@ public:
     // Whether an object on the stage listens for touch (or proximity) events, or for gestures.
     [[nodiscard]] virtual bool hasTouchListeners() { return true; }
     [[nodiscard]] virtual bool hasGestureListeners() { return true; }
+
+    // ---- Buttons and cursor ------------------------------------------------------------------------
+    // The button machinery's questions, or null when the stage tracks no buttons.
+    [[nodiscard]] virtual ButtonTrackingHost* buttonHost() { return nullptr; }
+    // An edit-text field: its pointer rules are its own and it is no button candidate.
+    [[nodiscard]] virtual bool isEditText(SObject& node) { return (void)node, false; }
+    // Whether the node shows the hand cursor: a button character, a sprite in button mode, or (in a
+    // movie of version-3 script code) a node inside a sprite in button mode.
+    [[nodiscard]] virtual bool actsAsButton(SObject& node) { return (void)node, false; }
+    // The legacy "useHandCursor" property (true by default).
+    [[nodiscard]] virtual bool useHandCursor(SObject& node) { return (void)node, true; }
+    // The stage has a pan window (a stage larger than the view).
+    [[nodiscard]] virtual bool hasPanWindow() { return false; }
+    // Whether a view point lies on the stage (old content marks the pointer outside otherwise).
+    [[nodiscard]] virtual bool onStage(int32_t x, int32_t y) { return (void)x, (void)y, true; }
 
     // ---- Events on the node's script object ------------------------------------------------------
     // None of these events is cancelable.

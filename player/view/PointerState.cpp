@@ -17,7 +17,7 @@ void TouchPointState::copyRecord(const TouchRecord& record) {
 void TouchPointState::trace(pelgc::GC& gc) const {
     overTarget.trace(gc);
     beginTarget.trace(gc);
-    dragObject.trace(gc);
+    drag.trace(gc);
 }
 
 PointerState::PointerState(pelgc::GC& gc) : GCRoot(&gc, this, sizeof(*this), true), heap_(gc) {}

@@ -22,11 +22,7 @@ struct TouchPointState {
     WeakNode overTarget;
     WeakNode beginTarget;
     TouchRecord touch;
-    WeakNode dragObject;
-    bool dragging = false;
-    SPOINT dragStart;
-    // Twips of the parent's space; empty when the drag has no bounds.
-    SRECT dragBounds;
+    PointerDrag drag;
 
     // Keeps the record's values, never its samples.
     void copyRecord(const TouchRecord& record);

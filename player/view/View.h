@@ -112,8 +112,17 @@ public:
     [[nodiscard]] static const char* renderModeName(uint32_t mode);
 
     // ---- Mouse lock and cursor -------------------------------------------------------------------------
+    // The lock is granted only in full screen, when the player's hook allows it and no modal pause holds
+    // the player; a change tells the player.
     void setMouseLock(bool wanted);
+    // Tests the same conditions again: a lock that no longer holds is released.
     [[nodiscard]] bool isMouseLocked();
+    // The shell's news of a full-screen change, entered like every platform call.
+    void onFullScreen(bool fullScreen, bool interactive);
+    // Around a rotation of the host: before it (true when scripts prevented it; the host then does not
+    // rotate) and after it. Both are entered like every platform call and need the stage's scripts.
+    bool dispatchOrientationChanging(const char* before, const char* after);
+    void dispatchOrientationChange(const char* before, const char* after);
     [[nodiscard]] int32_t cursorKind() const { return cursorKind_; }
     void setCursorKind(int32_t kind) { cursorKind_ = kind; }
 
@@ -130,6 +139,8 @@ public:
     // ---- Stage-video planes -----------------------------------------------------------------------------
     [[nodiscard]] int32_t stageVideoPlaneCountAvailable() const;
     [[nodiscard]] int32_t stageVideoCount() const { return stageVideoCount_; }
+    // Detaches and forgets every stage video of the stage.
+    void clearStageVideos();
     void invalidateStageVideo(bool redrawAll);
     [[nodiscard]] bool stageVideoDirty() const { return stageVideoDirty_; }
     // The device rectangle (pixels, rounded half to even) of a stage-pixel rectangle under the window's
@@ -199,11 +210,21 @@ public:
     bool handleDoubleClick(int32_t x, int32_t y, int32_t clickCount);
     bool handleTouch(TouchRecord& record);
     bool handleGesture(const GestureRecord& record);
-    // The frame loop's per-frame pass: roll processing at the resting pointer.
+    // The frame loop's per-frame pass: button tracking and roll processing at the resting pointer.
     bool recheckPointer();
+    // Keeps the buttons, the text-field cursor and the stored pointer state in line with a pointer
+    // point; true when something changed that needs handling.
+    bool trackButtonPoint(int32_t x, int32_t y, bool pressed, int32_t clickCount);
+    // The cursor kind the host should show (0 hidden, 1 arrow, 2 hand, 3 pan, 4 i-beam); stored as the
+    // view's cursor kind.
+    int32_t computeCursor();
+    // Whether the host shows a cursor: never while the mouse is locked, and this platform has none.
+    [[nodiscard]] bool cursorShown();
     // The stage the pointer input works on (hit tests, script objects, events); without one the
     // entries refuse every input. The stage outlives the view or is replaced first.
     void setPointerStage(PointerStage* stage);
+    // Content reset: the pointer state lets go of every node (press, click, roll, drag, touch points).
+    void resetPointerState();
     // The pointer side of the view; null while there is no pointer stage.
     [[nodiscard]] ViewPointerInput* pointerInput() const { return pointerInput_.get(); }
 
@@ -212,6 +233,9 @@ public:
     void setViewFlag(bool flag) { viewFlag_ = flag; }
 
 private:
+    [[nodiscard]] bool mouseLockConditionsHold() const;
+    // Binds the display context's window surface to the stage window when it is not bound yet.
+    void bindWindowContext();
     // Takes the stage window's dirty rectangles, in device pixels; the count.
     int32_t collectDirtyRects(SRECT out[]);
 

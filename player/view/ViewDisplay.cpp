@@ -57,6 +57,7 @@ bool View::updateDisplay(bool forDrawing) {
                 if (displayContext_->resize(wantedWidth, wantedHeight)) {
                     displayContext_->requestRefresh();
                     displayList_.invalidateAll();
+                    // The resized surface is bound again.
                     displayList_.setDisplayContext(&displayContext_->windowContext());
                     stage_.updateViewLayout(0);
                 } else {
@@ -76,7 +77,7 @@ bool View::updateDisplay(bool forDrawing) {
     }
     if (!displayContext_) return false;
     if (!client_->canDraw()) return false;
-    if (forDrawing) displayList_.setDisplayContext(&displayContext_->windowContext());
+    if (forDrawing) bindWindowContext();
     return client_->finishDraw();
 }
 
@@ -127,6 +128,13 @@ void View::attachDisplayContext(std::unique_ptr<ViewDisplayContext> context) {
     const char* driver = available ? displayContext_->driverName() : "unknown";
     stage_.dispatchStageVideoAvailability(available ? "available" : "unavailable", reason, driver);
     stage_.setVSyncAvailability(displayContext_->vsyncAvailable());
+}
+
+void View::bindWindowContext() {
+    // Binding gives the window the surface anew, which repaints it all: only a change is bound.
+    if (displayList_.displayContext() != &displayContext_->windowContext()) {
+        displayList_.setDisplayContext(&displayContext_->windowContext());
+    }
 }
 
 void View::setDisplayState(int32_t state, int32_t option) {

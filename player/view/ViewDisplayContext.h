@@ -42,8 +42,8 @@ public:
 
     // The frame bracket around plane layout and presenting.
     [[nodiscard]] virtual bool hasFrameToOpen() const { return false; }
-    virtual void beginFrame(int32_t reason) { (void)reason; }
-    virtual void endFrame() {}
+    virtual void openFrame(int32_t reason) { (void)reason; }
+    virtual void closeFrame() {}
     // Draws a rectangle (device pixels) of the stage window into the surface.
     virtual void drawRect(DisplayList& window, const SRECT& rect) = 0;
     // Shows what was drawn.

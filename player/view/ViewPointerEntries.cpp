@@ -2,6 +2,7 @@
 // keeps the pointer position and the press that waits for its release, and hands the occurrence to
 // the mouse, touch or gesture dispatch.
 #include "display/geom/SPOINT.h"
+#include "display/geom/SaturatingConversion.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerEntry.h"
 #include "player/core/ProcessGlobals.h"
@@ -15,6 +16,10 @@ namespace lumio {
 void View::setPointerStage(PointerStage* stage) {
     pointerInput_.reset();
     if (stage != nullptr) pointerInput_ = std::make_unique<ViewPointerInput>(player_.heap(), *stage);
+}
+
+void View::resetPointerState() {
+    if (pointerInput_) pointerInput_->state.clearReferences();
 }
 
 bool View::handleMouseMove(int32_t x, int32_t y, bool force, bool locked) {
@@ -37,6 +42,7 @@ bool View::handleMouseMove(int32_t x, int32_t y, bool force, bool locked) {
         SPOINT dragPoint = point;
         handled = input.updateDrag(dragPoint);
     }
+    handled = trackButtonPoint(x, y, input.trackingPressed, 0) || handled;
     const PointerKind kind = locked ? PointerKind::LockedMove : PointerKind::Move;
     return input.mouse().dispatch(static_cast<uint32_t>(kind), x, y, 0) || handled;
 }
@@ -56,7 +62,9 @@ bool View::handleMouseDown(int32_t x, int32_t y, int32_t clickCount) {
         input.trackingPressed = true;
         const SPOINT at = locked ? SPOINT{0, 0} : SPOINT{x, y};
         if (stage.rootMovieStarted()) {
-            handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Press), at.x, at.y, clickCount);
+            const bool tracked = trackButtonPoint(at.x, at.y, true, clickCount);
+            handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Press), at.x, at.y, clickCount) ||
+                      tracked;
         }
         player_.globals().globalPointerPressed = true;
     });
@@ -73,17 +81,24 @@ bool View::handleMouseUp(int32_t x, int32_t y, int32_t clickCount) {
     (void)entry.run([&] {
         if (input.listenerConsumes(PointerOccurrence::Release, x, y) || stage.paused()) return;
         const bool locked = isMouseLocked();
-        // Only a release whose press was delivered counts.
-        if (!input.pointerPressed) return;
-        input.pointerPressed = false;
-        input.trackingPressed = false;
-        if (!stage.rootMovieStarted()) return;
-        input.userInitiated = true;
-        const SPOINT at = locked ? SPOINT{0, 0} : SPOINT{x, y};
-        SPOINT dragPoint = at;
-        (void)input.updateDrag(dragPoint);
-        handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Release), at.x, at.y, clickCount);
-        input.userInitiated = false;
+        auto release = [&]() -> bool {
+            // Only a release whose press was delivered counts.
+            if (!input.pointerPressed) return false;
+            input.pointerPressed = false;
+            input.trackingPressed = false;
+            if (!stage.rootMovieStarted()) return false;
+            input.userInitiated = true;
+            const SPOINT at = locked ? SPOINT{0, 0} : SPOINT{x, y};
+            SPOINT dragPoint = at;
+            (void)input.updateDrag(dragPoint);
+            const bool tracked = trackButtonPoint(at.x, at.y, false, clickCount);
+            const bool dispatched =
+                input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Release), at.x, at.y, clickCount);
+            input.userInitiated = false;
+            return dispatched || tracked;
+        };
+        handled = release();
+        // The press is over for text fields and focus changes once the release ends.
         player_.globals().globalPointerPressed = false;
     });
     return handled;
@@ -109,8 +124,9 @@ bool View::handleDoubleClick(int32_t x, int32_t y, int32_t clickCount) {
 bool View::recheckPointer() {
     if (!pointerInput_) return false;
     ViewPointerInput& input = *pointerInput_;
-    return input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Recheck), input.pointerPosition.x,
-                                  input.pointerPosition.y, 0);
+    const SPOINT at = input.pointerPosition;
+    const bool tracked = trackButtonPoint(at.x, at.y, player_.pointerState == 1, 0);
+    return input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Recheck), at.x, at.y, 0) || tracked;
 }
 
 bool View::handleTouch(TouchRecord& record) {
@@ -123,7 +139,20 @@ bool View::handleTouch(TouchRecord& record) {
         !stage.rootMovieStarted()) {
         return false;
     }
-    return input.touch().dispatchTouch(record);
+    // A touch point's drag follows its moves inside the view, and its end while a mouse drag runs.
+    bool handled = false;
+    const SPOINT at{saturatingTruncate(record.stageX), saturatingTruncate(record.stageY)};
+    if ((record.phase & kTouchEnd) != 0 && input.state.drag.active()) {
+        (void)input.updateTouchDrag(record.touchPointID, at);
+    }
+    if (record.phase == kTouchMove) {
+        SRECT viewRect;
+        getViewRect(viewRect);
+        if (at.x >= viewRect.xmin && at.x <= viewRect.xmax && at.y >= viewRect.ymin && at.y <= viewRect.ymax) {
+            handled = input.updateTouchDrag(record.touchPointID, at);
+        }
+    }
+    return input.touch().dispatchTouch(record) || handled;
 }
 
 bool View::handleGesture(const GestureRecord& record) {

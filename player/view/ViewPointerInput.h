@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "display/buttons/ButtonTracker.h"
 #include "display/geom/SPOINT.h"
 #include "player/view/MouseDispatch.h"
 #include "player/view/PointerState.h"
@@ -30,7 +32,7 @@ public:
 // last pointer position and the press that still waits for its release).
 class ViewPointerInput {
 public:
-    ViewPointerInput(pelgc::GC& gc, PointerStage& stage) : state(gc), stage_(stage), mouse_(stage, state), touch_(stage, state) {}
+    ViewPointerInput(pelgc::GC& gc, PointerStage& stage);
 
     [[nodiscard]] PointerStage& stage() const { return stage_; }
     [[nodiscard]] MouseDispatch& mouse() { return mouse_; }
@@ -46,8 +48,27 @@ public:
     void stopDrag() { state.drag.stop(); }
     // Moves the dragged node after the pointer; false when no drag is active.
     bool updateDrag(SPOINT& pointer);
+    // The drag of a live touch point, started from the touch's position (nothing for an unknown touch
+    // point); its update is false when the touch point drags nothing.
+    void startTouchDrag(uint32_t touchPointID, SObject* node, bool lockCenter, bool hasBounds, int32_t x1, int32_t y1,
+                        int32_t x2, int32_t y2);
+    void stopTouchDrag(uint32_t touchPointID);
+    bool updateTouchDrag(uint32_t touchPointID, SPOINT point);
+
+    // The button under the pointer (mouse tracker below version 9, pointer tracker from 9), or null.
+    [[nodiscard]] SObject* trackedButton(int32_t contentVersion) const;
 
     PointerState state;
+    // The buttons under the pointer channels; null when the stage tracks no buttons.
+    std::unique_ptr<ButtonTracker> buttons;
+    // The cursor the text field under the pointer wants: 0 none, 1 link (hand), 2 text (i-beam).
+    int32_t focusState = 0;
+    // A cursor the content forces (0: none), and the content's hidden mouse.
+    int32_t cursorOverride = 0;
+    bool mouseHidden = false;
+    // The object whose useHandCursor was last read, and its answer.
+    WeakNode handCursorObject;
+    bool handCursorAnswer = true;
     // The last pointer position (device pixels).
     SPOINT pointerPosition;
     // A press was delivered and its release is still due.

@@ -10,9 +10,9 @@ namespace lumio {
 void View::render() {
     // A pending frame of the display is opened around the plane layout even while nothing is drawn.
     if (displayContext_ && displayContext_->hasFrameToOpen()) {
-        displayContext_->beginFrame(ViewDisplayContext::kFrameForPlanes);
+        displayContext_->openFrame(ViewDisplayContext::kFrameForPlanes);
         layoutStageVideoPlanes();
-        displayContext_->endFrame();
+        displayContext_->closeFrame();
     }
     // Off screen, in the background or forced to pause: nothing is drawn.
     if (player_.lifecycleBits() != 0) return;
@@ -91,10 +91,10 @@ bool View::drawRect(const SRECT* rect, bool presentAfter) {
 
 void View::present() {
     if (!displayContext_ || !displayContext_->surfaceValid()) return;
-    displayContext_->beginFrame(ViewDisplayContext::kFrameForPresent);
+    displayContext_->openFrame(ViewDisplayContext::kFrameForPresent);
     layoutStageVideoPlanes();
     displayContext_->present();
-    displayContext_->endFrame();
+    displayContext_->closeFrame();
     displayList_.clearCompositorDirty();
 }
 

@@ -23,6 +23,17 @@ public:
     virtual void setVSyncAvailability(bool available) = 0;
     // Recomputes the stage layout for the view (reason 0 plain, 1 redraw, 2 invalidate).
     virtual void updateViewLayout(int32_t reason) = 0;
+    // The stage's size changed with the view: "resize" at the stage and the legacy "onResize".
+    virtual void dispatchResize() {}
+    // A full-screen change reaches scripts: "fullScreen" at the stage and the legacy "onFullScreen".
+    virtual void dispatchFullScreen(bool fullScreen, bool interactive) { (void)fullScreen, (void)interactive; }
+    // "orientationChanging" (cancelable; true when a listener prevented it) and "orientationChange" at the
+    // stage, with the orientations before and after the rotation.
+    virtual bool dispatchOrientationChanging(const char* before, const char* after) {
+        (void)before, (void)after;
+        return false;
+    }
+    virtual void dispatchOrientationChange(const char* before, const char* after) { (void)before, (void)after; }
     // Whether the stage's window forbids GPU rendering.
     [[nodiscard]] virtual bool windowForbidsGpu() const { return false; }
     // A telemetry value of the display (".rend.display.mode" and its kin), kept while telemetry runs.

@@ -67,8 +67,11 @@ public:
 
     // How many dispatches of one dispatcher may run at once.
     static constexpr uint16_t kMaxDispatchDepth = 256;
+    // From this content version on, render registrations of one dispatcher are counted.
+    static constexpr int32_t kCountedRenderRegistrationVersion = 10;
 
 private:
+    [[nodiscard]] bool countsRenderRegistrations() const;
     void printUncaughtException(vexcore::ScriptException* exception) override;
     void postsweep() override { ++collections_; }
 

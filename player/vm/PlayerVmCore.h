@@ -154,6 +154,7 @@ public:
     void markWorkerTerminating() override { requestInterrupt(kWorkerTermination); }
     void prepareForShutdown() override { timeout_.stopWatchdog(); }
     void dispatchThrottle(ThrottleState state, double frameRate) override;
+    void setScriptTimeoutPaused(bool paused) override { paused ? timeout_.pause() : timeout_.resume(); }
 
     // ---- Player events (PlayerEventDelivery.cpp) -----------------------------------------------------
     // Each delivery is one entry into script: it collects its receivers first, so that listeners added

@@ -260,6 +260,13 @@ int32_t CTPlayer::maxTouchPoints() const {
     return CTAppDescriptor::activeDescriptor().isPadDevice() ? kPadTouchPoints : kPhoneTouchPoints;
 }
 
+void CTPlayer::createSupportedGestures() {
+    static constexpr std::array<const char*, 5> kDeviceGestures{"gestureZoom", "gesturePan", "gestureRotate",
+                                                                "gestureTwoFingerTap", "gestureSwipe"};
+    if ((supportedInputModes() & kGestureInputMode) == 0 || supportedGestures_) return;
+    supportedGestures_.emplace(kDeviceGestures.begin(), kDeviceGestures.end());
+}
+
 uintptr_t CTPlayer::stackLimit() {
     const char here = 0;
     const auto position = reinterpret_cast<uintptr_t>(&here);

@@ -114,12 +114,14 @@ public:
     [[nodiscard]] EngineType engineType() const { return engineType_; }
     [[nodiscard]] const host::EglContext* glContext() const { return glContext_.get(); }
     // Touch points and gestures; stores the answer in the process globals' input-mode field.
-    uint32_t supportedInputModes();
+    uint32_t supportedInputModes() override;
     // A non-zero mode sharing no bit with the supported ones is refused.
-    bool setInputMode(uint32_t mode);
+    bool setInputMode(uint32_t mode) override;
     [[nodiscard]] uint32_t currentInputMode() const { return inputMode; }
     // 11 on a pad, else 5.
-    [[nodiscard]] int32_t maxTouchPoints() const;
+    [[nodiscard]] int32_t maxTouchPoints() const override;
+    // With gestures among the supported modes, makes the gesture list once (the device's five gestures).
+    void createSupportedGestures() override;
     // Sensor update intervals below this (ms) are raised to it.
     [[nodiscard]] static constexpr int32_t minimumSensorInterval() { return 15; }
     // A script's request to exit does not end the process.

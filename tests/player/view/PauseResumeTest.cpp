@@ -110,6 +110,56 @@ TEST_F(PauseResumeTest, PauseAndResumeSequences) {
     }
 }
 
+TEST_F(PauseResumeTest, SoundsThrottleAnOffscreenPlayerAndBringItBack) {
+    LifecyclePlayer& player = playingPlayer("app:/x/Main.lmv");
+    player.changeSoundActivity(true);
+    player.setOffscreen(true);
+    // The last sound stopping throttles to 4 frames per second; a new sound brings the frame rate back.
+    player.changeSoundActivity(false);
+    EXPECT_TRUE(player.isThrottled());
+    player.changeSoundActivity(true);
+    EXPECT_FALSE(player.isThrottled());
+    EXPECT_EQ(log, (LifecycleLog{"event throttle 4", "timer stop", "timer start 250", "timer stop", "timer start 6667",
+                                 "event resume 30"}));
+    // On screen, the last sound stopping changes nothing.
+    log.clear();
+    player.setOffscreen(false);
+    player.changeSoundActivity(false);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PauseResumeTest, StreamsCapFastMoviesAt20FramesPerSecond) {
+    struct Case {
+        double frameRate;
+        LifecycleLog expected;
+    };
+    // The timer period is 200 frame intervals: 20 fps gives 10000 ms.
+    const Case cases[] = {
+        {30, {"timer stop", "timer start 10000", "timer stop", "timer start 6667"}},
+        {21, {"timer stop", "timer start 10000", "timer stop", "timer start 9524"}},
+        {20.9, {}},  // truncated to 20: no cap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frameRate);
+        auto owned = std::make_unique<LifecyclePlayer>(globals_, gc(), log);
+        LifecyclePlayer& player = *owned;
+        lifecyclePlayers_.push_back(std::move(owned));
+        player.setContent(std::make_unique<TestContent>(c.frameRate));
+        player.setRootMovieStarted(true);
+        player.startPlayback();
+        log.clear();
+        // Two streams start and stop: the cap changes only with the first start and the last stop.
+        player.changeStreamActivity(true);
+        player.changeStreamActivity(true);
+        EXPECT_EQ(player.frameRateCap(), c.expected.empty() ? 0 : 20);
+        player.changeStreamActivity(false);
+        player.changeStreamActivity(false);
+        player.changeStreamActivity(false);  // never below zero
+        EXPECT_EQ(player.frameRateCap(), 0);
+        EXPECT_EQ(log, c.expected);
+    }
+}
+
 TEST_F(PauseResumeTest, WithoutAVmOnlyTheLogAndTheTimerChange) {
     LifecyclePlayer& player = playingPlayer("app:/x/Main.lmv", false);
     player.pause();

@@ -1,6 +1,7 @@
 // The player's render mode from the application descriptor, and a view taking it at construction.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,7 +35,7 @@ public:
 };
 
 // Records the modes handed to the stages.
-class RecordingStages final : public FrameStages {
+class RenderModeTestStages final : public FrameStages {
 public:
     void renderStages() override {}
     void applyRenderMode(uint32_t mode) override { modes.push_back(mode); }
@@ -87,13 +88,49 @@ TEST_F(RenderModeTest, OtherPlayersCopyTheMastersModeAndChangesReachTheStages) {
     EXPECT_EQ(worker.renderMode(), 3u);
     EXPECT_EQ(worker.descriptorReads, 0);
 
-    RecordingStages stages;
+    RenderModeTestStages stages;
     master.setStages(&stages);
     master.setRenderMode(3);  // unchanged: the stages hear nothing
     master.setRenderMode(1);
     master.setRenderMode(2);
     EXPECT_EQ(stages.modes, (std::vector<uint32_t>{1, 2}));
     EXPECT_EQ(master.renderMode(), 2u);
+}
+
+TEST_F(RenderModeTest, LevelsNamedByTargetTexts) {
+    struct Case {
+        std::u16string text;
+        bool allowFraction;
+        int32_t version;
+        double level;  // NaN: not a number
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {u"_level3", false, 10, 3},
+        {u"_level3/", false, 10, 3},
+        {u"_level12.5", false, 10, 12.5},
+        {u"_level-2", false, 10, -2},
+        {u"_level3a", false, 10, -1},   // a letter after the digits
+        {u"_level3.1.2", false, 10, -1},  // a second point
+        {u"_level3/x", false, 10, -1},  // "/" that does not end the text
+        {u"_lumio4", false, 10, 4},
+        {u"_LEVEL5", false, 6, 5},  // case is ignored before version 7
+        {u"_LEVEL5", false, 7, -1},
+        {u"_level2.75", true, 10, 2.75},
+        {u"_levelx", true, 10, nan},
+        {u"level3", false, 10, -1},
+    };
+    for (const Case& c : cases) {
+        TestContent* content = nullptr;
+        TestPlayer& player = startedPlayer(24, &content);
+        content->version = c.version;
+        const double level = player.levelOfTarget(c.text, c.allowFraction);
+        if (std::isnan(c.level)) {
+            EXPECT_TRUE(std::isnan(level));
+        } else {
+            EXPECT_EQ(level, c.level) << std::string(c.text.begin(), c.text.end()) << " v" << c.version;
+        }
+    }
 }
 
 }  // namespace
