@@ -207,6 +207,22 @@ TEST_F(ViewDisplayTest, AnEmptyOrZeroWidthDrawableMakesNoDisplay) {
     EXPECT_EQ(log, (ViewLog{"resize 50x20", "layout 0"}));
 }
 
+TEST_F(ViewDisplayTest, AFailedModeSwitchFallsBackOnceToTheDisplaysOwnMode) {
+    TestPlayer& player = makePlayer();
+    ViewUnderTest v(player, log);
+    ASSERT_TRUE(v.view.updateDisplay(false));  // a CPU display in mode auto
+    // The view now wants "direct": the CPU display cannot switch, so it is dropped.
+    v.view.setRenderMode(3);
+    log.clear();
+    (void)v.view.updateDisplay(false);
+    // The host makes no GPU display: the CPU one made again is kept, and the next pass adopts its mode.
+    ASSERT_NE(v.view.displayContext(), nullptr);
+    EXPECT_FALSE(v.view.displayContext()->isGpu());
+    EXPECT_TRUE(v.view.updateDisplay(false));
+    EXPECT_EQ(v.view.renderMode(), 1u);
+    EXPECT_EQ(log, (ViewLog{"display destroyed", "gpu context in mode 3", "cpu context in mode 3", "layout 0"}));
+}
+
 TEST_F(ViewDisplayTest, TheRenderingPassDrawsTheDirtyRectanglesAndPresentsOnce) {
     TestPlayer& player = makePlayer();
     ViewUnderTest v(player, log);
