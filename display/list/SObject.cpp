@@ -1,6 +1,7 @@
 #include "display/list/SObject.h"
 
 #include "display/geom/Matrix3DMath.h"
+#include "display/list/NodeDrawing.h"
 #include "display/list/NodeHost.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/NodeTimeline.h"
@@ -106,6 +107,11 @@ void SObject::drop3D() {
     rendering_->dirty = true;
 }
 
+NodeDrawing& SObject::ensureGraphics() {
+    if (!drawing_) drawing_ = std::make_unique<NodeDrawing>(*this);
+    return *drawing_;
+}
+
 void SObject::teardown() {
     if (finalized_) return;
     finalized_ = true;
@@ -125,6 +131,7 @@ void SObject::teardown() {
     }
     character_ = nullptr;
     rendering_.reset();
+    drawing_.reset();
     name.clear();
     childIndexCache_.clear();
     childCount_ = 0;

@@ -22,6 +22,7 @@ class NodeTimeline;
 struct Display3DRecord;
 struct NodeRenderingState;
 struct CharacterRecord;
+class NodeDrawing;
 
 // One node of a stage's display tree. Children form a singly linked list in depth order for timeline
 // children; script insertion positions by index and may leave any order. The node is collected and
@@ -127,6 +128,11 @@ public:
     // Drops the 3D record and the 3D reason; the 2D matrix stays as it is.
     void drop3D();
 
+    // What scripts drew into the node through its Graphics object: null until first drawn into;
+    // ensureGraphics gives the node an empty drawing when it has none.
+    [[nodiscard]] NodeDrawing* graphics() const { return drawing_.get(); }
+    NodeDrawing& ensureGraphics();
+
     // Frees what the node holds and unlinks it; runs once, later calls return at once.
     void teardown();
     [[nodiscard]] bool finalized() const { return finalized_; }
@@ -157,6 +163,7 @@ private:
     std::vector<SObject*> childIndexCache_;
     int64_t childCount_ = 0;
     std::unique_ptr<NodeRenderingState> rendering_;
+    std::unique_ptr<NodeDrawing> drawing_;
 };
 
 }  // namespace lumio

@@ -6,6 +6,7 @@
 #include "display/list/LegacyBooleanProperty.h"
 #include "display/list/SObject.h"
 #include "player/core/ApiClassTable.h"
+#include "player/vm/GraphicsObject.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PointerDrag.h"
 #include "player/vm/SpriteObject.h"
@@ -88,9 +89,9 @@ void Sprite_constructChildren(MethodEnv* /*env*/, SpriteObject* self) {
 Atom Sprite_get_graphics(MethodEnv* env, SpriteObject* self) {
     if (self->graphics() == nullptr) {
         auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
-        ClassClosure* graphicsClass = core != nullptr ? core->apiClasses().get(lumio::ApiClass::Graphics) : nullptr;
-        if (graphicsClass == nullptr) return kNullObjectAtom;
-        self->setGraphics(graphicsClass->constructEmpty());
+        GraphicsObject* graphics = core != nullptr ? GraphicsObject::createFor(*core, *self) : nullptr;
+        if (graphics == nullptr) return kNullObjectAtom;
+        self->setGraphics(graphics);
     }
     return self->graphics()->toAtom();
 }

@@ -2,6 +2,9 @@
 
 #include <unordered_map>
 
+#include "display/drawing/DrawingEdges.h"
+#include "display/geom/RectOps.h"
+#include "display/list/NodeDrawing.h"
 #include "display/list/SObject.h"
 #include "display/walk/ClipContext.h"
 #include "player/movie/CharacterRecord.h"
@@ -74,9 +77,29 @@ HitEdgeRule hitRuleOf(EdgeRule rule) {
 
 }  // namespace
 
+// What scripts drew into the node, under the request's matrix; false when nothing was drawn.
+bool MovieNodeContent::buildScriptDrawing(SObject& node, const BuildRequest& request, DrawingData& out) {
+    NodeDrawing* drawing = node.graphics();
+    if (drawing == nullptr || drawing->commands().commandCount() == 0) return false;
+    DrawingContext context;
+    context.matrix = request.matrix;
+    context.colorTransform = request.colorTransform;
+    context.rasterizer = request.raster;
+    context.renderScale = request.raster != nullptr ? request.raster->factor() : 1;
+    context.contentVersion = node.lmvVersion();
+    DrawingBuildOptions options;
+    options.hitTestOnly = request.hitTestOnly;
+    options.fillsOnly = request.fillsOnly;
+    out.hitTestOnly = request.hitTestOnly;
+    buildCommandEdges(drawing->commands(), context, options, out);
+    return true;
+}
+
 bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& request, DrawingData& out) {
+    // The script drawing lies under the character's content.
+    const bool drawn = buildScriptDrawing(node, request, out);
     const CharacterRecord* record = shownCharacterOf(node);
-    if (record == nullptr) return false;
+    if (record == nullptr) return drawn;
     ScriptPlayer* movie = record->movie;
     const int32_t factor = request.raster != nullptr ? request.raster->factor() : 1;
     ShapeEdgeSettings settings;
@@ -134,13 +157,20 @@ DrawingData& MovieNodeContent::cacheOf(const SObject& node) {
 }
 
 SRECT MovieNodeContent::transformedBounds(SObject& node, const MATRIX& toDevice) {
+    SRECT drawn;
+    if (NodeDrawing* drawing = node.graphics()) {
+        GraphicsCommandList& list = drawing->commands();
+        updateExactBounds(list, node.lmvVersion());
+        drawn = toDevice.transformRect(list.strokeBounds());
+    }
     const CharacterRecord* record = shownCharacterOf(node);
-    if (record == nullptr) return SRECT{};
+    if (record == nullptr) return drawn;
     switch (record->kind) {
         case CharacterKind::Shape:
         case CharacterKind::MorphShape:
-        case CharacterKind::StaticText: return toDevice.transformRect(localBoundsOfCharacter(node, *record));
-        default: return SRECT{};
+        case CharacterKind::StaticText:
+            return rectUnion(drawn, toDevice.transformRect(localBoundsOfCharacter(node, *record)));
+        default: return drawn;
     }
 }
 

@@ -53,6 +53,7 @@ private:
     // Builds the node's own content into out; false when the node shows nothing drawable or its
     // records were damaged (the movie was asked to stop).
     static bool buildOwnDrawing(SObject& node, const BuildRequest& request, DrawingData& out);
+    static bool buildScriptDrawing(SObject& node, const BuildRequest& request, DrawingData& out);
     DrawingData& cacheOf(const SObject& node);
 
     std::unordered_map<const SObject*, std::unique_ptr<DrawingData>> caches_;

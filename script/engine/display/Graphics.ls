@@ -4,6 +4,7 @@
 package lumio.display {
   import lumio.geom.Matrix;
 
+  [native(cls="GraphicsClass", instance="GraphicsObject", methods="auto")]
   public class Graphics {
     public function Graphics() {
       super();

@@ -1,5 +1,6 @@
 // A display object with a drawing and no children.
 package lumio.display {
+  [native(cls="ShapeClass", instance="ShapeObject", methods="auto")]
   public class Shape extends DisplayObject {
     public function Shape() {
       super();

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
-#include <png.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/player/view/StageFramePicture.h"
 #include "tests/render/software/support/CairoOracle.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestPaths.h"
@@ -88,19 +88,6 @@ std::vector<uint32_t> cairoStageScene() {
     cairo_fill(cr);
     cairo_restore(cr);
     return canvas.pixels();
-}
-
-// A frame picture as opaque ARGB words; empty when it cannot be read.
-std::vector<uint32_t> readStageFrame(const fs::path& file, int32_t& width, int32_t& height) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, file.c_str()) == 0) return {};
-    image.format = PNG_FORMAT_BGRA;
-    std::vector<uint32_t> pixels(static_cast<size_t>(image.width) * image.height);
-    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) return {};
-    width = static_cast<int32_t>(image.width);
-    height = static_cast<int32_t>(image.height);
-    return pixels;
 }
 
 struct StageRun {

@@ -1,0 +1,320 @@
+// The natives of lumio.display::Graphics: each converts the script's arguments, records through the
+// drawing calls into the owner node's command list, and raises the numbered error a call reports.
+// Also the graphics getter of lumio.display::Shape.
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "api_glue.h"
+#include "display/drawing/GraphicsCalls.h"
+#include "display/list/NodeDrawing.h"
+#include "display/list/SObject.h"
+#include "player/core/ApiClassTable.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/vm/DisplayObjectObject.h"
+#include "player/vm/GraphicsObject.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/ScriptGeometryValues.h"
+#include "player/vm/ShapeObject.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/ErrorClass.h"
+#include "vm/core/ErrorId.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/String.h"
+#include "vm/core/Traits.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+ScriptObject* GraphicsObject::createInstance(ClassClosure* classObject) {
+    const Traits* traits = classObject->instanceTraits();
+    static_cast<Toplevel&>(classObject->toplevel())
+        .throwArgumentError(ErrorId::ClassCannotBeInstantiated, traits != nullptr ? traits->name() : nullptr);
+}
+
+GraphicsObject* GraphicsObject::createFor(lumio::PlayerVmCore& core, DisplayObjectObject& owner) {
+    ClassClosure* classObject = core.apiClasses().get(lumio::ApiClass::Graphics);
+    if (classObject == nullptr) return nullptr;
+    DispatchTable* instances = classObject->instanceTable();
+    auto* graphics =
+        new (classObject->gc(), instances->traits()) GraphicsObject(instances, classObject->prototypePtr());
+    graphics->owner_ = &owner;
+    return graphics;
+}
+
+bool GraphicsObject::trace(pelgc::GC* gc, std::size_t cursor) {
+    if (cursor == 0) owner_.trace(gc);
+    return ScriptObject::trace(gc, cursor);
+}
+
+lumio::GraphicsCommandList* GraphicsObject::commands() const {
+    lumio::SObject* node = owner_.get() != nullptr ? owner_->node() : nullptr;
+    return node != nullptr ? &node->ensureGraphics().commands() : nullptr;
+}
+
+ScriptObject* ShapeObject::createInstance(ClassClosure* classObject) {
+    DispatchTable* instances = classObject->instanceTable();
+    return new (classObject->gc(), instances->traits()) ShapeObject(instances, classObject->prototypePtr());
+}
+
+bool ShapeObject::trace(pelgc::GC* gc, std::size_t cursor) {
+    if (cursor == 0) graphics_.trace(gc);
+    return DisplayObjectObject::trace(gc, cursor);
+}
+
+namespace {
+
+// A fault of a drawing call as the script exception of its class: a null parameter is a TypeError,
+// a failed growth a MemoryError, every other fault an ArgumentError.
+void raiseGraphicsFault(MethodEnv* env, lumio::GraphicsFault fault) {
+    if (!fault) return;
+    Toplevel& toplevel = *env->toplevel();
+    const auto id = static_cast<ErrorId>(fault.errorId);
+    BuiltinClassId errorClass = BuiltinClassId::ArgumentError;
+    if (id == ErrorId::ParameterNull) errorClass = BuiltinClassId::TypeError;
+    if (id == ErrorId::OutOfMemory) errorClass = BuiltinClassId::MemoryError;
+    const String* parameter =
+        fault.parameter != nullptr ? toplevel.core()->newStringLatin1(fault.parameter) : nullptr;
+    toplevel.errorClassById(errorClass).throwError(id, parameter);
+}
+
+// The keyword texts the calls compare (scale modes, caps, windings): 16-bit text keeps its ASCII
+// units, any other unit becomes one that no keyword holds.
+std::string graphicsKeywordText(const String* text) {
+    if (text == nullptr) return {};
+    if (text->is8Bit()) return std::string(text->latin1View());
+    std::string out;
+    for (char16_t unit : text->utf16View()) out.push_back(unit < 0x80 ? static_cast<char>(unit) : '\x7F');
+    return out;
+}
+
+std::optional<std::string> graphicsOptionalText(const String* text) {
+    if (text == nullptr) return std::nullopt;
+    return graphicsKeywordText(text);
+}
+
+std::optional<std::string_view> viewOf(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return std::string_view(*text);
+}
+
+// The elements of an Array or a Vector argument converted by convert; nullopt for null.
+template <typename T, typename Convert>
+std::optional<std::vector<T>> graphicsListArgument(Atom list, Convert convert) {
+    if (!isObjectAtom(list)) return std::nullopt;
+    ScriptObject* object = atomObject(list);
+    const uint32_t length = object->getLength();
+    std::vector<T> values;
+    values.reserve(length);
+    for (uint32_t i = 0; i < length; ++i) values.push_back(convert(object->getUintProperty(i)));
+    return values;
+}
+
+std::optional<std::vector<double>> graphicsNumbers(MethodEnv* env, Atom list) {
+    VmCore* core = env->core();
+    return graphicsListArgument<double>(list, [core](Atom a) { return core->atomToNumber(a); });
+}
+
+std::optional<std::vector<int32_t>> graphicsIntegers(MethodEnv* env, Atom list) {
+    VmCore* core = env->core();
+    return graphicsListArgument<int32_t>(list, [core](Atom a) { return core->atomToInt32(a); });
+}
+
+template <typename T>
+std::optional<std::span<const T>> spanOf(const std::optional<std::vector<T>>& values) {
+    if (!values) return std::nullopt;
+    return std::span<const T>(*values);
+}
+
+std::optional<lumio::ScriptMatrixValues> graphicsMatrixArgument(Atom matrix) {
+    if (!isObjectAtom(matrix)) return std::nullopt;
+    ScriptObject* object = atomObject(matrix);
+    using lumio::script_geometry::numberField;
+    return lumio::ScriptMatrixValues{numberField(object, 0), numberField(object, 1), numberField(object, 2),
+                                     numberField(object, 3), numberField(object, 4), numberField(object, 5)};
+}
+
+// Runs a drawing call on the owner's command list and raises its fault; a Graphics object without a
+// node to draw into records nothing.
+template <typename Call>
+void drawInto(MethodEnv* env, GraphicsObject* self, Call call) {
+    lumio::GraphicsCommandList* list = self->commands();
+    if (list == nullptr) return;
+    raiseGraphicsFault(env, call(*list));
+}
+
+void gradientStyle(MethodEnv* env, GraphicsObject* self, String* type, Atom colors, Atom alphas, Atom ratios,
+                   Atom matrix, String* spreadMethod, String* interpolationMethod, double focalPointRatio,
+                   bool forStroke) {
+    const std::optional<std::string> typeText = graphicsOptionalText(type);
+    const auto colorValues =
+        graphicsListArgument<uint32_t>(colors, [core = env->core()](Atom a) { return core->toUInt32(a); });
+    const auto alphaValues = graphicsNumbers(env, alphas);
+    const auto ratioValues = graphicsNumbers(env, ratios);
+    const std::string spread = spreadMethod != nullptr ? graphicsKeywordText(spreadMethod) : "pad";
+    const std::string interpolation = interpolationMethod != nullptr ? graphicsKeywordText(interpolationMethod) : "rgb";
+    lumio::GradientCallArgs args;
+    args.type = viewOf(typeText);
+    args.colors = spanOf(colorValues);
+    args.alphas = spanOf(alphaValues);
+    args.ratios = spanOf(ratioValues);
+    args.matrix = graphicsMatrixArgument(matrix);
+    args.spreadMethod = spread;
+    args.interpolationMethod = interpolation;
+    args.focalPointRatio = focalPointRatio;
+    drawInto(env, self, [&](lumio::GraphicsCommandList& list) { return lumio::graphicsGradientFill(list, args, forStroke); });
+}
+
+}  // namespace
+
+ClassClosure* Graphics_createClass(DispatchTable* classTable) {
+    auto* classObject =
+        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &GraphicsObject::createInstance);
+    classObject->createPlainPrototype();
+    return classObject;
+}
+
+ClassClosure* Shape_createClass(DispatchTable* classTable) {
+    auto* classObject =
+        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &ShapeObject::createInstance);
+    classObject->createPlainPrototype();
+    return classObject;
+}
+
+// The same Graphics object on every read, drawing into this shape.
+Atom Shape_get_graphics(MethodEnv* env, ShapeObject* self) {
+    if (self->graphics() == nullptr) {
+        auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
+        GraphicsObject* graphics = core != nullptr ? GraphicsObject::createFor(*core, *self) : nullptr;
+        if (graphics == nullptr) return kNullObjectAtom;
+        self->setGraphics(graphics);
+    }
+    return self->graphics()->toAtom();
+}
+
+void Graphics_clear(MethodEnv* /*env*/, GraphicsObject* self) {
+    if (lumio::GraphicsCommandList* list = self->commands()) list->clear();
+}
+
+void Graphics_beginFill(MethodEnv* env, GraphicsObject* self, uint32_t color, double alpha) {
+    drawInto(env, self, [&](lumio::GraphicsCommandList& list) { return lumio::graphicsBeginFill(list, color, alpha); });
+}
+
+void Graphics_beginGradientFill(MethodEnv* env, GraphicsObject* self, String* type, Atom colors, Atom alphas,
+                                Atom ratios, Atom matrix, String* spreadMethod, String* interpolationMethod,
+                                double focalPointRatio) {
+    gradientStyle(env, self, type, colors, alphas, ratios, matrix, spreadMethod, interpolationMethod, focalPointRatio,
+                  false);
+}
+
+void Graphics_lineGradientStyle(MethodEnv* env, GraphicsObject* self, String* type, Atom colors, Atom alphas,
+                                Atom ratios, Atom matrix, String* spreadMethod, String* interpolationMethod,
+                                double focalPointRatio) {
+    gradientStyle(env, self, type, colors, alphas, ratios, matrix, spreadMethod, interpolationMethod, focalPointRatio,
+                  true);
+}
+
+// Shader fills record nothing.
+void Graphics_beginShaderFill(MethodEnv* /*env*/, GraphicsObject* self, Atom /*shader*/, Atom /*matrix*/) {
+    (void)self->commands();
+}
+
+void Graphics_lineShaderStyle(MethodEnv* /*env*/, GraphicsObject* self, Atom /*shader*/, Atom /*matrix*/) {
+    (void)self->commands();
+}
+
+void Graphics_endFill(MethodEnv* env, GraphicsObject* self) {
+    drawInto(env, self, [](lumio::GraphicsCommandList& list) { return lumio::graphicsEndFill(list); });
+}
+
+void Graphics_lineStyle(MethodEnv* env, GraphicsObject* self, double thickness, uint32_t color, double alpha,
+                        bool pixelHinting, String* scaleMode, String* caps, String* joints, double miterLimit) {
+    const std::string scaleModeText = scaleMode != nullptr ? graphicsKeywordText(scaleMode) : "normal";
+    const std::optional<std::string> capsText = graphicsOptionalText(caps);
+    const std::optional<std::string> jointsText = graphicsOptionalText(joints);
+    lumio::LineStyleCallArgs args;
+    args.thickness = thickness;
+    args.color = color;
+    args.alpha = alpha;
+    args.pixelHinting = pixelHinting;
+    args.scaleMode = scaleModeText;
+    args.caps = viewOf(capsText);
+    args.joints = viewOf(jointsText);
+    args.miterLimit = miterLimit;
+    drawInto(env, self, [&](lumio::GraphicsCommandList& list) { return lumio::graphicsLineStyle(list, args); });
+}
+
+void Graphics_moveTo(MethodEnv* env, GraphicsObject* self, double x, double y) {
+    drawInto(env, self, [&](lumio::GraphicsCommandList& list) { return lumio::graphicsMoveTo(list, x, y); });
+}
+
+void Graphics_lineTo(MethodEnv* env, GraphicsObject* self, double x, double y) {
+    drawInto(env, self, [&](lumio::GraphicsCommandList& list) { return lumio::graphicsLineTo(list, x, y); });
+}
+
+void Graphics_curveTo(MethodEnv* env, GraphicsObject* self, double cx, double cy, double ax, double ay) {
+    drawInto(env, self, [&](lumio::GraphicsCommandList& list) { return lumio::graphicsCurveTo(list, cx, cy, ax, ay); });
+}
+
+void Graphics_cubicCurveTo(MethodEnv* env, GraphicsObject* self, double c1x, double c1y, double c2x, double c2y,
+                           double ax, double ay) {
+    drawInto(env, self, [&](lumio::GraphicsCommandList& list) {
+        return lumio::graphicsCubicCurveTo(list, c1x, c1y, c2x, c2y, ax, ay);
+    });
+}
+
+void Graphics_drawRect(MethodEnv* env, GraphicsObject* self, double x, double y, double width, double height) {
+    drawInto(env, self,
+             [&](lumio::GraphicsCommandList& list) { return lumio::graphicsDrawRect(list, x, y, width, height); });
+}
+
+void Graphics_drawRoundRect(MethodEnv* env, GraphicsObject* self, double x, double y, double width, double height,
+                            double ellipseWidth, double ellipseHeight) {
+    drawInto(env, self, [&](lumio::GraphicsCommandList& list) {
+        return lumio::graphicsDrawRoundRect(list, x, y, width, height, ellipseWidth, ellipseHeight);
+    });
+}
+
+void Graphics_drawRoundRectComplex(MethodEnv* env, GraphicsObject* self, double x, double y, double width,
+                                   double height, double topLeft, double topRight, double bottomLeft,
+                                   double bottomRight) {
+    drawInto(env, self, [&](lumio::GraphicsCommandList& list) {
+        return lumio::graphicsDrawRoundRectComplex(list, x, y, width, height, topLeft, topRight, bottomLeft,
+                                                   bottomRight);
+    });
+}
+
+void Graphics_drawPath(MethodEnv* env, GraphicsObject* self, Atom commands, Atom data, String* winding) {
+    const auto commandValues = graphicsIntegers(env, commands);
+    const auto coordinates = graphicsNumbers(env, data);
+    const std::optional<std::string> windingText = graphicsOptionalText(winding);
+    drawInto(env, self, [&](lumio::GraphicsCommandList& list) {
+        return lumio::graphicsDrawPath(list, spanOf(commandValues), spanOf(coordinates), viewOf(windingText));
+    });
+}
+
+void Graphics_drawTriangles(MethodEnv* env, GraphicsObject* self, Atom vertices, Atom indices, Atom uvtData,
+                            String* culling) {
+    const auto vertexValues = graphicsNumbers(env, vertices);
+    const auto indexValues = graphicsIntegers(env, indices);
+    const auto uvtValues = graphicsNumbers(env, uvtData);
+    const std::optional<std::string> cullingText = graphicsOptionalText(culling);
+    drawInto(env, self, [&](lumio::GraphicsCommandList& list) {
+        return lumio::graphicsDrawTriangles(list, spanOf(vertexValues), spanOf(indexValues), spanOf(uvtValues),
+                                            viewOf(cullingText));
+    });
+}
+
+// Replaces the drawing by a copy of the source's; a null source is a TypeError 2007.
+void Graphics_copyFrom(MethodEnv* env, GraphicsObject* self, Atom sourceGraphics) {
+    auto* source = isObjectAtom(sourceGraphics) ? dynamic_cast<GraphicsObject*>(atomObject(sourceGraphics)) : nullptr;
+    if (source == nullptr) raiseGraphicsFault(env, {static_cast<int32_t>(ErrorId::ParameterNull), "sourceGraphics"});
+    lumio::SObject* node = self->owner() != nullptr ? self->owner()->node() : nullptr;
+    lumio::GraphicsCommandList* from = source->commands();
+    if (node == nullptr || from == nullptr) return;
+    node->ensureGraphics().copyFrom(*from);
+}
+
+}  // namespace vexcore

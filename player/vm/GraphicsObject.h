@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+
+#include "platform/gc/GCMember.h"
+#include "vm/core/ScriptObject.h"
+
+namespace lumio {
+class GraphicsCommandList;
+class PlayerVmCore;
+}  // namespace lumio
+
+namespace vexcore {
+
+class DisplayObjectObject;
+
+// The native object behind lumio.display::Graphics: a handle on the Shape or Sprite it draws
+// into. Scripts cannot construct one; the owner's graphics getter makes it, once.
+class GraphicsObject final : public ScriptObject {
+public:
+    GraphicsObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
+    // Refuses the construction: ArgumentError 2012.
+    [[noreturn]] static ScriptObject* createInstance(ClassClosure* classObject);
+    // A new Graphics object drawing into owner; null when the class is not loaded.
+    [[nodiscard]] static GraphicsObject* createFor(lumio::PlayerVmCore& core, DisplayObjectObject& owner);
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    [[nodiscard]] DisplayObjectObject* owner() const { return owner_.get(); }
+    // The owner node's command list, made empty on first use; null when the owner has no node.
+    [[nodiscard]] lumio::GraphicsCommandList* commands() const;
+
+private:
+    pelgc::GCMember<DisplayObjectObject> owner_;
+};
+
+}  // namespace vexcore
