@@ -29,9 +29,16 @@
 namespace vexcore {
 
 ScriptObject* GraphicsObject::createInstance(ClassClosure* classObject) {
+    // Graphics itself (its base is Object, the root) is refused; a script's subclass is made without
+    // an owner and draws nothing.
     const Traits* traits = classObject->instanceTraits();
-    static_cast<Toplevel&>(classObject->toplevel())
-        .throwArgumentError(ErrorId::ClassCannotBeInstantiated, traits != nullptr ? traits->name() : nullptr);
+    const bool isGraphicsItself = traits == nullptr || traits->base() == nullptr || traits->base()->base() == nullptr;
+    if (isGraphicsItself) {
+        static_cast<Toplevel&>(classObject->toplevel())
+            .throwArgumentError(ErrorId::ClassCannotBeInstantiated, traits != nullptr ? traits->name() : nullptr);
+    }
+    DispatchTable* instances = classObject->instanceTable();
+    return new (classObject->gc(), instances->traits()) GraphicsObject(instances, classObject->prototypePtr());
 }
 
 GraphicsObject* GraphicsObject::createFor(lumio::PlayerVmCore& core, DisplayObjectObject& owner) {

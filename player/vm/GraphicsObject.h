@@ -15,12 +15,13 @@ namespace vexcore {
 class DisplayObjectObject;
 
 // The native object behind lumio.display::Graphics: a handle on the Shape or Sprite it draws
-// into. Scripts cannot construct one; the owner's graphics getter makes it, once.
+// into. Scripts cannot construct a Graphics; the owner's graphics getter makes it, once.
 class GraphicsObject final : public ScriptObject {
 public:
     GraphicsObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
-    // Refuses the construction: ArgumentError 2012.
-    [[noreturn]] static ScriptObject* createInstance(ClassClosure* classObject);
+    // Refuses the construction of Graphics itself (ArgumentError 2012); a script subclass gets an
+    // object without an owner.
+    static ScriptObject* createInstance(ClassClosure* classObject);
     // A new Graphics object drawing into owner; null when the class is not loaded.
     [[nodiscard]] static GraphicsObject* createFor(lumio::PlayerVmCore& core, DisplayObjectObject& owner);
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
