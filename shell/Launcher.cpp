@@ -4,10 +4,12 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
+#include "display/geom/SaturatingConversion.h"
 #include "player/core/FrameContent.h"
 #include "player/core/LumioKey.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/ProcessSettings.h"
+#include "player/events/InputRecords.h"
 #include "player/view/PlayerStage.h"
 #include "shell/host/AppBundleFiles.h"
 #include "shell/host/CommandLine.h"
@@ -31,6 +33,8 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
+#include <set>
 
 namespace lumio {
 
@@ -77,8 +81,14 @@ public:
             case host::InputVerb::Key:
                 deliverKey(event);
                 return;
+            case host::InputVerb::Mouse:
+                deliverMouse(event);
+                return;
+            case host::InputVerb::Touch:
+                deliverTouch(event);
+                return;
             default:
-                return;  // touches, text and sensors reach the player with its input entries
+                return;  // text and sensors reach the player with its input entries
         }
     }
     void drawFrame(uint64_t) override {
@@ -97,26 +107,80 @@ public:
     }
 
 private:
+    // The view of the player's main stage, or null before the root movie has one.
+    View* stageView() {
+        ios::CTPlayer* player = view_.existingPlayer();
+        if (player == nullptr || player->stage() == nullptr) return nullptr;
+        return &player->stage()->view();
+    }
+
+    // A mouse line is the pointer's press, move or release at a view point; the click count is left
+    // to the dispatch, which doubles a click by time.
+    void deliverMouse(const host::InputEvent& event) {
+        View* stage = stageView();
+        if (stage == nullptr) return;
+        const int32_t x = saturatingRound(event.x);
+        const int32_t y = saturatingRound(event.y);
+        constexpr int32_t kClickCountByTime = -1;
+        if (event.word == "down") {
+            // The pointer arrives at the point before it presses there.
+            (void)stage->handleMouseMove(x, y, true, false);
+            (void)stage->handleMouseDown(x, y, kClickCountByTime);
+        } else if (event.word == "up") {
+            (void)stage->handleMouseUp(x, y, kClickCountByTime);
+        } else {
+            (void)stage->handleMouseMove(x, y, false, false);
+        }
+    }
+
+    // A touch line is one touch point's change. The first point down while no other is is the primary
+    // one; a cancelled touch ends with the cancel intent.
+    void deliverTouch(const host::InputEvent& event) {
+        View* stage = stageView();
+        if (stage == nullptr) return;
+        const auto id = static_cast<uint32_t>(event.id);
+        TouchRecord record;
+        record.touchPointID = id;
+        record.stageX = static_cast<float>(event.x);
+        record.stageY = static_cast<float>(event.y);
+        record.pressure = 1;
+        if (event.word == "begin") {
+            if (activeTouches_.empty()) primaryTouch_ = id;
+            activeTouches_.insert(id);
+            record.phase = kTouchBegin;
+        } else if (event.word == "move") {
+            record.phase = kTouchMove;
+        } else {
+            record.phase = kTouchEnd;
+            if (event.word == "cancel") record.intent = kIntentCanceled;
+        }
+        record.isPrimaryTouchPoint = primaryTouch_ == id ? 1 : 0;
+        if (record.phase == kTouchEnd) activeTouches_.erase(id);
+        (void)stage->handleTouch(record);
+    }
+
     // A key down is the key down and its press (the character or command it types); a key up ends it.
     // A named key comes from the shell as a special key.
     void deliverKey(const host::InputEvent& event) {
-        ios::CTPlayer* player = view_.existingPlayer();
-        if (player == nullptr || player->stage() == nullptr) return;
-        View& stageView = player->stage()->view();
+        View* stage = stageView();
+        if (stage == nullptr) return;
         LumioKey key = event.special ? LumioKey::shellSpecial(event.id) : LumioKey(event.id);
         if (event.word == "up") {
-            (void)stageView.handleKeyUp(key);
+            (void)stage->handleKeyUp(key);
             return;
         }
         bool prevented = false;
         int32_t handled = 0;
-        (void)stageView.handleKeyDown(key, prevented);
-        (void)stageView.handleKeyPress(key, false, handled);
+        (void)stage->handleKeyDown(key, prevented);
+        (void)stage->handleKeyPress(key, false, handled);
     }
 
     ios::CTStageView& view_;
     ios::CTAppController& controller_;
     host::RunLoop& loop_;
+    // The touch points down now, and the primary one among them.
+    std::set<uint32_t> activeTouches_;
+    std::optional<uint32_t> primaryTouch_;
 };
 
 int refuse(const std::string& message) {

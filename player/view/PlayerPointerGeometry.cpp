@@ -4,6 +4,7 @@
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/view/PointerAffine.h"
+#include "player/view/ScriptNodeHitHost.h"
 #include "render/window/DisplayList.h"
 
 namespace lumio {
@@ -15,7 +16,10 @@ SObject* PlayerPointerGeometry::hitTest(int32_t x, int32_t y) {
     stage.renderScale = window_.antialiasScale();
     stage.targetBounds = window_.mainTarget().bounds();
     stage.contentVersion = player_.contentVersion();
-    return search_.find(stage, SPOINT{x, y}, 0);
+    // Scripts change the tree and its pointer flags between any two questions (a listener of the last
+    // event may have run): every question walks the tree again.
+    search_.invalidate();
+    return ScriptNodeHitHost::pointerTarget(search_.find(stage, SPOINT{x, y}, 0));
 }
 
 MATRIX PlayerPointerGeometry::deviceMatrix() {

@@ -24,8 +24,10 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
       window_(&windowPlayer_),
       view_(player, window_, *this),
       layout_(player, window_, view_, *this, content.rootMovie().frameRect()),
-      pointerGeometry_(player, window_, content.stageRoot(), nodes_),
-      pointerStage_(&player, pointerGeometry_),
+      hitHost_(nodes_),
+      buttons_(player),
+      pointerGeometry_(player, window_, content.stageRoot(), hitHost_),
+      pointerStage_(&player, pointerGeometry_, &buttons_),
       keys_(player, content, vm, view_) {
     // The stage itself is always shown.
     content.stageRoot().set(SObjectFlag::Visible);

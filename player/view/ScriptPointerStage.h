@@ -39,7 +39,9 @@ public:
 // is never paused or suspended, its content is of the latest version and its clock stands at 0.
 class ScriptPointerStage final : public PointerStage {
 public:
-    ScriptPointerStage(CorePlayer* player, PointerGeometry& geometry) : player_(player), geometry_(geometry) {}
+    // buttons: the button machinery of the stage, or null when it tracks no buttons.
+    ScriptPointerStage(CorePlayer* player, PointerGeometry& geometry, ButtonTrackingHost* buttons = nullptr)
+        : player_(player), geometry_(geometry), buttons_(buttons) {}
 
     bool paused() override;
     int32_t contentVersion() override;
@@ -58,6 +60,7 @@ public:
     bool trackAsMenu(SObject& node) override { return geometry_.trackAsMenu(node); }
     bool hasTouchListeners() override { return geometry_.touchListenerCount() > 0; }
     bool hasGestureListeners() override { return geometry_.gestureListenerCount() > 0; }
+    ButtonTrackingHost* buttonHost() override { return buttons_; }
 
     DispatchOutcome dispatchMouse(SObject& target, const MouseEventRequest& request) override;
     DispatchOutcome dispatchTouch(SObject& target, PointerEventType type, bool bubbles, TouchRecord& record,
@@ -70,6 +73,7 @@ public:
 private:
     CorePlayer* player_;
     PointerGeometry& geometry_;
+    ButtonTrackingHost* buttons_;
 };
 
 }  // namespace lumio

@@ -234,6 +234,8 @@ public:
 
 private:
     [[nodiscard]] bool mouseLockConditionsHold() const;
+    // After a press was dispatched: the pressed object takes the keyboard focus.
+    void pressMovesFocus(ViewPointerInput& input);
     // Binds the display context's window surface to the stage window when it is not bound yet.
     void bindWindowContext();
     // Takes the stage window's dirty rectangles, in device pixels; the count.

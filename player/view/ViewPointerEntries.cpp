@@ -7,7 +7,9 @@
 #include "player/core/PlayerEntry.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/events/InputRecords.h"
+#include "player/view/FocusHost.h"
 #include "player/view/PointerStage.h"
+#include "player/view/StageFocus.h"
 #include "player/view/View.h"
 #include "player/view/ViewPointerInput.h"
 
@@ -65,10 +67,19 @@ bool View::handleMouseDown(int32_t x, int32_t y, int32_t clickCount) {
             const bool tracked = trackButtonPoint(at.x, at.y, true, clickCount);
             handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Press), at.x, at.y, clickCount) ||
                       tracked;
+            pressMovesFocus(input);
         }
         player_.globals().globalPointerPressed = true;
     });
     return handled;
+}
+
+void View::pressMovesFocus(ViewPointerInput& input) {
+    // The pressed object takes the keyboard focus; a press on the bare stage clears it.
+    StageFocus* focus = stageFocus();
+    if (focus == nullptr) return;
+    SObject* pressed = input.state.pressTarget.get();
+    focus->setFocus(pressed == input.stage().root() ? nullptr : pressed, true, FocusReason::Pointer);
 }
 
 bool View::handleMouseUp(int32_t x, int32_t y, int32_t clickCount) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "display/hit/PointerHitTest.h"
+
+namespace lumio {
+
+// The hit-test questions of a player's tree: the drawing data come from the movie's node content, the
+// interactive rules from the display objects behind the nodes (mouseEnabled, mouseChildren, buttonMode)
+// and a script button's hit area from the object of its hit-test state.
+class ScriptNodeHitHost final : public HitTestHost {
+public:
+    explicit ScriptNodeHitHost(HitTestHost& content) : content_(content) {}
+
+    void buildHitEdges(SObject& node, const MATRIX& toDevice, std::vector<HitEdge>& out) override {
+        content_.buildHitEdges(node, toDevice, out);
+    }
+    [[nodiscard]] SRECT transformedBounds(SObject& node, const MATRIX& toDevice) override {
+        return content_.transformedBounds(node, toDevice);
+    }
+    [[nodiscard]] SRECT textBounds(SObject& node) override { return content_.textBounds(node); }
+    [[nodiscard]] bool fromScriptMovie(SObject& node) override { return content_.fromScriptMovie(node); }
+    [[nodiscard]] bool legacyActsAsButton(SObject& node) override { return content_.legacyActsAsButton(node); }
+
+    [[nodiscard]] std::optional<uint32_t> interactiveFlags(SObject& node) override;
+    [[nodiscard]] SObject* buttonHitState(SObject& node) override;
+
+    // The node that receives the pointer for a hit: a script object that takes no pointer events of
+    // its own (a shape, a bitmap) hands the hit to its nearest interactive parent, or to none when
+    // that parent's mouseEnabled is off. Nodes without a script object keep it.
+    [[nodiscard]] static SObject* pointerTarget(SObject* hit);
+
+private:
+    HitTestHost& content_;
+};
+
+}  // namespace lumio
