@@ -85,7 +85,9 @@ bool PlayerStage::stageColor(uint32_t& argb) const {
     return true;
 }
 
-void PlayerStage::setStageColor(uint32_t argb) { window_.setBackgroundColor(argb & 0xffffffu, kScriptBackgroundPriority); }
+void PlayerStage::setStageColor(uint32_t argb) {
+    window_.setBackgroundColor(argb & 0xffffffu, kScriptBackgroundPriority);
+}
 
 void PlayerStage::dispatchRenderEvent() {
     // Render listeners of objects on the stage are registered on the stage's display list.

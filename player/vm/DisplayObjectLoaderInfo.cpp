@@ -31,7 +31,8 @@ ScriptObject* currentDomainForLoaderInfo(MethodEnv* env, lumio::PlayerVmCore& co
 Atom DisplayObject_get_loaderInfo(MethodEnv* env, DisplayObjectObject* self) {
     // The root, and its movie through the timeline that plays it.
     const Atom rootAtom = DisplayObject_get_root(env, self);
-    DisplayObjectObject* root = isObjectAtom(rootAtom) ? DisplayObjectObject::fromObject(atomObject(rootAtom)) : nullptr;
+    DisplayObjectObject* root =
+        isObjectAtom(rootAtom) ? DisplayObjectObject::fromObject(atomObject(rootAtom)) : nullptr;
     if (root == nullptr || root->node() == nullptr) return kNullObjectAtom;
     lumio::SObject& rootNode = *root->node();
     auto* thread = dynamic_cast<lumio::ScriptThread*>(rootNode.timeline());

@@ -324,7 +324,8 @@ void Stage__assignFocus(MethodEnv* env, StageObject* /*self*/, Atom object, Stri
     lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
     lumio::FrameStages* stages = player != nullptr ? player->stages() : nullptr;
     if (stages == nullptr) return;
-    const DisplayObjectObject* target = isObjectAtom(object) ? DisplayObjectObject::fromObject(atomObject(object)) : nullptr;
+    const DisplayObjectObject* target =
+        isObjectAtom(object) ? DisplayObjectObject::fromObject(atomObject(object)) : nullptr;
     stages->setScriptFocus(target != nullptr ? target->node() : nullptr);
 }
 

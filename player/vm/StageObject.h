@@ -13,7 +13,8 @@ namespace vexcore {
 // window settings scripts read and write. The player shows its tree without a display list of its
 // own, so the stage keeps what a display list would hold for these natives: the scale mode and
 // alignment flags, the quality, the background colour, the focus-rectangle and context-menu
-// switches and a size set by script. The focus is the stage view's.
+// switches and a size set by script. The focus is the stage view's, and so is the background colour
+// when the player shows the stage through a view (the colour kept here serves players without one).
 class StageObject final : public DisplayObjectObject {
 public:
     // Stage flags: the low four bits hold the scale mode, the next four the alignment.
