@@ -86,7 +86,9 @@ bool PlayerStage::stageColor(uint32_t& argb) const {
 }
 
 void PlayerStage::setStageColor(uint32_t argb) {
+    // The first script colour raises the priority above the movie's; every script colour applies.
     window_.setBackgroundColor(argb & 0xffffffu, kScriptBackgroundPriority);
+    window_.setBackgroundColor(argb & 0xffffffu, -1);
 }
 
 void PlayerStage::dispatchRenderEvent() {
