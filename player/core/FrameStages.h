@@ -4,6 +4,8 @@
 
 namespace lumio {
 
+class SObject;
+
 // The stages of a player as seen from the player core: the frame loop's render step draws them, and a
 // change of the player's render mode reaches each stage's view. The player's views implement it; a
 // player without views has none.
@@ -20,6 +22,15 @@ public:
     // The content is reset: each stage drops its stage videos and Stage3D, and is laid out again
     // without resize events.
     virtual void resetForNewContent() {}
+
+    // The main stage's keyboard focus, for the stage's script focus property: the focused node, null
+    // when none (or without a stage); script moving it gives the node (null clears the focus).
+    [[nodiscard]] virtual SObject* scriptFocus() { return nullptr; }
+    virtual void setScriptFocus(SObject* node) { (void)node; }
+    // The main stage's background colour (0xAARRGGBB, opaque); false without a stage. Script sets it
+    // with the first priority: a movie's colour never overrides it.
+    [[nodiscard]] virtual bool stageColor(uint32_t& argb) const { (void)argb; return false; }
+    virtual void setStageColor(uint32_t argb) { (void)argb; }
 };
 
 }  // namespace lumio

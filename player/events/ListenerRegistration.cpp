@@ -35,6 +35,13 @@ struct FoundRecord {
 
 uint32_t collectionStamp(const lumio::EventHost* host) { return host != nullptr ? host->collectionCount() : 0; }
 
+// The display list whose render pass a display object's "render" listeners join: the one the display
+// model finds the object on, null while it is on none (its registrations then wait as pending).
+lumio::DisplayList* renderListOfTarget(lumio::EventHost* host, ScriptObject* target) {
+    DisplayAccess* display = host != nullptr ? host->display() : nullptr;
+    return display != nullptr ? display->displayListOf(target) : nullptr;
+}
+
 // The first record of listener for type in a group, in ascending priority, skipping one priority
 // when skipped is set.
 FoundRecord findListener(PriorityGroup* group, String* type, ScriptObject* listener, uint32_t stamp,
@@ -178,7 +185,7 @@ void EventDispatcherObject::updateBroadcastRegistration(EventType listed, int32_
         }
         case EventTypeKind::Render: {
             if (!isDisplayObject) return;
-            lumio::DisplayList* list = displayList();
+            lumio::DisplayList* list = renderListOfTarget(host_, target);
             std::vector<SecurityContext*>& pending = listeners_->pendingRender;
             if (step > 0) {
                 if (list != nullptr) {
@@ -225,7 +232,9 @@ void EventDispatcherObject::removeAllListeners() {
             host_->removeBroadcastListener(registration.list, registration.onDisplayList ? displayList() : nullptr,
                                            *this);
         }
-        if (lumio::DisplayList* list = displayList()) host_->removeRenderListener(*list, *this);
+        if (lumio::DisplayList* list = renderListOfTarget(host_, dispatchTarget())) {
+            host_->removeRenderListener(*list, *this);
+        }
     }
     listeners_ = nullptr;
     recordList_ = nullptr;
@@ -259,7 +268,7 @@ void EventDispatcherObject::adoptPendingRenderListeners() {
         ScriptObject* child = display->childAt(target, i);
         if (auto* dispatcher = EventDispatcherObject::fromObject(child)) dispatcher->adoptPendingRenderListeners();
     }
-    lumio::DisplayList* list = displayList();
+    lumio::DisplayList* list = renderListOfTarget(host_, target);
     if (listeners_ == nullptr || list == nullptr) return;
     for (SecurityContext* context : listeners_->pendingRender) host_->addRenderListener(*list, *this, context);
     listeners_->pendingRender.clear();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,9 @@ public:
     // The VM's record of the movie, null until its first code reaches the VM.
     [[nodiscard]] MovieScriptData* scriptData() const { return scriptData_.get(); }
     void setScriptData(std::unique_ptr<MovieScriptData> data) { scriptData_ = std::move(data); }
+    // The background colour the movie's timeline set (0xAARRGGBB, opaque), or none.
+    [[nodiscard]] std::optional<uint32_t> backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(uint32_t argb) { backgroundColor_ = argb; }
 
 private:
     // The movie branch of parsing: one chunk of the file.
@@ -198,6 +202,7 @@ private:
     uint32_t fileAttributes_ = 0;
     SRECT frameRect_{0, 0, 0, 0};
     double frameRate_ = 0;
+    std::optional<uint32_t> backgroundColor_;
     double frameInterval_ = 0;
     int32_t frameCount_ = 0;
     int32_t firstTagPosition_ = 0;

@@ -164,6 +164,10 @@ void ScriptThread::runControlTag(uint16_t code) {
         case TagCode::FrameLabel:
             currentLabel_ = reader_.readString();
             break;
+        case TagCode::SetBackgroundColor:
+            // The movie's colour; the stage that shows a root movie takes it.
+            movie_->setBackgroundColor(reader_.readRGBA(false));
+            break;
         case TagCode::PlaceObject:
         case TagCode::PlaceObject2:
         case TagCode::PlaceObject3:

@@ -4,6 +4,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/events/EventDispatcherObject.h"
+#include "player/view/StageFocus.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
 
@@ -37,9 +38,11 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
     window_.setBackgroundColor(kDefaultBackground, -1);
     player_.setStages(this);
     view_.setPointerStage(&pointerStage_);
+    content_.setStageDisplayList(&window_);
 }
 
 PlayerStage::~PlayerStage() {
+    content_.setStageDisplayList(nullptr);
     if (player_.stages() == this) player_.setStages(nullptr);
     view_.setPointerStage(nullptr);
     // The view's display goes before the window it is bound to.
@@ -48,6 +51,10 @@ PlayerStage::~PlayerStage() {
 }
 
 void PlayerStage::renderStages() {
+    // The root movie's background colour reaches the stage once its tag has run.
+    if (const std::optional<uint32_t> movieColor = content_.rootMovie().backgroundColor()) {
+        window_.setBackgroundColor(*movieColor & 0xffffffu, kMovieBackgroundPriority);
+    }
     // The frame may have changed the tree: the bounds pass runs before the view collects what changed.
     window_.requestCalc();
     view_.render();
@@ -66,9 +73,29 @@ void PlayerStage::resetForNewContent() {
     layout_.updateViewLayout(ViewLayout::kLayoutInvalidate);
 }
 
+SObject* PlayerStage::scriptFocus() {
+    const StageFocus* focus = view_.stageFocus();
+    return focus != nullptr ? focus->keyboardFocus() : nullptr;
+}
+
+void PlayerStage::setScriptFocus(SObject* node) {
+    if (StageFocus* focus = view_.stageFocus()) focus->setFocus(node, false, FocusReason::Script);
+}
+
+bool PlayerStage::stageColor(uint32_t& argb) const {
+    argb = window_.backgroundColor() | 0xff000000u;
+    return true;
+}
+
+void PlayerStage::setStageColor(uint32_t argb) {
+    // The first script colour raises the priority above the movie's; every script colour applies.
+    window_.setBackgroundColor(argb & 0xffffffu, kScriptBackgroundPriority);
+    window_.setBackgroundColor(argb & 0xffffffu, -1);
+}
+
 void PlayerStage::dispatchRenderEvent() {
-    // The player's one stage is the display list the event model names null.
-    if (vm_ != nullptr) vm_->dispatchRenderEvent(nullptr);
+    // Render listeners of objects on the stage are registered on the stage's display list.
+    if (vm_ != nullptr) vm_->dispatchRenderEvent(&window_);
 }
 
 vexcore::EventDispatcherObject* PlayerStage::stageObject() const {

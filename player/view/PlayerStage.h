@@ -37,6 +37,9 @@ class PlayerStage final : public FrameStages, public ViewStage {
 public:
     // The stage's colour until the movie sets one.
     static constexpr uint32_t kDefaultBackground = 0xffffff;
+    // Background priorities: the root movie's colour tag, then script, which always wins.
+    static constexpr int32_t kMovieBackgroundPriority = 1;
+    static constexpr int32_t kScriptBackgroundPriority = 2;
 
     // vm: the player's VM core, or null for a movie without scripts. Installs itself as the player's
     // stages.
@@ -56,6 +59,10 @@ public:
     void applyRenderMode(uint32_t mode) override;
     void saveAndClearFocus() override;
     void resetForNewContent() override;
+    [[nodiscard]] SObject* scriptFocus() override;
+    void setScriptFocus(SObject* node) override;
+    [[nodiscard]] bool stageColor(uint32_t& argb) const override;
+    void setStageColor(uint32_t argb) override;
 
     // ---- ViewStage --------------------------------------------------------------------------------------
     [[nodiscard]] bool hasScriptStage() const override { return vm_ != nullptr; }

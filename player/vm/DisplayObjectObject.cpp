@@ -39,6 +39,7 @@ bool DisplayObjectObject::trace(pelgc::GC* gc, std::size_t cursor) {
         accessibilityProperties_.trace(gc);
         blendShader_.trace(gc);
         filters_.trace(gc);
+        loaderInfo_.trace(gc);
         matrix3D_.trace(gc);
         perspective_.trace(gc);
     }

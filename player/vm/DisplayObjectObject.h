@@ -67,6 +67,9 @@ public:
     // The filters last assigned, each a copy made when assigned (an Array), or null.
     [[nodiscard]] ScriptObject* filters() const { return filters_.get(); }
     void setFilters(ScriptObject* filters) { filters_ = filters; }
+    // The LoaderInfo made on demand for a movie root that no Loader loaded, or null.
+    [[nodiscard]] ScriptObject* ownLoaderInfo() const { return loaderInfo_.get(); }
+    void setOwnLoaderInfo(ScriptObject* info) { loaderInfo_ = info; }
 
     // ---- The property paths (DisplayObjectProperties.cpp) ----------------------------------------------
     // Property ids shared with the legacy display-property table.
@@ -126,6 +129,7 @@ private:
     AtomMember accessibilityProperties_;
     pelgc::GCMember<ScriptObject> blendShader_;
     pelgc::GCMember<ScriptObject> filters_;
+    pelgc::GCMember<ScriptObject> loaderInfo_;
     pelgc::GCMember<Matrix3DObject> matrix3D_;
     pelgc::GCWeakMember<PerspectiveProjectionObject> perspective_;
 };

@@ -38,6 +38,10 @@ vexcore::ScriptObject* NodeDisplayAccess::stageOf(vexcore::ScriptObject* display
     return node != nullptr ? scriptObjectOfNode(node) : nullptr;
 }
 
+DisplayList* NodeDisplayAccess::displayListOf(vexcore::ScriptObject* displayObject) {
+    return displayList_ != nullptr && stageOf(displayObject) != nullptr ? displayList_ : nullptr;
+}
+
 int32_t NodeDisplayAccess::childCount(vexcore::ScriptObject* displayObject) {
     const SObject* node = boundNodeOf(displayObject);
     int32_t count = 0;

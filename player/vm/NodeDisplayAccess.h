@@ -9,8 +9,8 @@ class SObject;
 // The event model's view of one player's display tree: script objects are display objects when a
 // display object's native half stands behind them; parents, children and the stage come from the
 // nodes they are bound to, the stage being the script object of the tree's root. Every node shares
-// the security context of the player's root movie. The player has one
-// display list of its own (null), so every display broadcast goes to the player's receivers.
+// the security context of the player's root movie. Display broadcasts go to the player's receivers of
+// the null display list; render listeners join the stage's display list once a view installs it.
 // Loaders, loader infos, windows and frame labels have no native halves in the tree yet: none is
 // recognised, and the uncaught-error route ends at the movie.
 class NodeDisplayAccess final : public DisplayAccess {
@@ -29,7 +29,10 @@ public:
         return &context_;
     }
     [[nodiscard]] bool isChainBoundary(vexcore::ScriptObject* /*displayObject*/) override { return false; }
-    [[nodiscard]] DisplayList* displayListOf(vexcore::ScriptObject* /*displayObject*/) override { return nullptr; }
+    // The display list of the stage, for objects on the stage; null while none is installed.
+    [[nodiscard]] DisplayList* displayListOf(vexcore::ScriptObject* displayObject) override;
+    // The stage's display list, installed by the view that shows the stage (null removes it).
+    void setDisplayList(DisplayList* displayList) { displayList_ = displayList; }
     void countInputListeners(DisplayList& /*displayList*/, bool /*gesture*/, int32_t /*step*/) override {}
     [[nodiscard]] int32_t childCount(vexcore::ScriptObject* displayObject) override;
     [[nodiscard]] vexcore::ScriptObject* childAt(vexcore::ScriptObject* displayObject, int32_t index) override;
@@ -45,6 +48,7 @@ public:
 private:
     SObject& stageRoot_;
     SecurityContext& context_;
+    DisplayList* displayList_ = nullptr;
 };
 
 }  // namespace lumio

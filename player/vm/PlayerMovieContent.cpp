@@ -48,6 +48,10 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     }
 }
 
+void PlayerMovieContent::setStageDisplayList(DisplayList* displayList) {
+    if (display_ != nullptr) display_->setDisplayList(displayList);
+}
+
 PlayerMovieContent::~PlayerMovieContent() {
     if (vm_ != nullptr && vm_->eventHost().display() == display_.get()) vm_->eventHost().setDisplay(nullptr);
     // Every timeline leaves the registries now: the collector may finalize them after they are gone.
@@ -133,6 +137,8 @@ void PlayerMovieContent::dispatchTreeEvent(SObject& node, TreeEvent event) {
             (void)object->dispatchSimpleEvent(vm_->constantString(ConstantString::Added), true, false);
             break;
         case TreeEvent::AddedToStage:
+            // Render listeners added while the object was off the stage join the stage's list now.
+            object->adoptPendingRenderListeners();
             (void)object->dispatchSimpleEvent(vm_->constantString(ConstantString::AddedToStage), false, false);
             break;
         case TreeEvent::Removed:

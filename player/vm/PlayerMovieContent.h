@@ -15,6 +15,7 @@
 namespace lumio {
 
 class CorePlayer;
+class DisplayList;
 class LoaderMovies;
 class NodeDisplayAccess;
 class PlayerTimelineScripts;
@@ -41,6 +42,9 @@ public:
     [[nodiscard]] const CorePlayerMovieHost& movieHost() const { return movieHost_; }
     // The movies that Loaders load into this content.
     [[nodiscard]] LoaderMovies& loaderMovies() { return *loaderMovies_; }
+    // The display list of the view that shows the stage (null when it goes): render listeners of
+    // objects on the stage join its rendering pass.
+    void setStageDisplayList(DisplayList* displayList);
 
     // ---- FrameContent ----------------------------------------------------------------------------------
     [[nodiscard]] double frameRate() const override;

@@ -11,8 +11,10 @@
 #include "display/list/SObject.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/FrameStages.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/events/DisplayAccess.h"
 #include "player/vm/BroadcastReceivers.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerMovieContent.h"
@@ -119,7 +121,6 @@ bool StageObject::trace(pelgc::GC* gc, std::size_t cursor) {
         supportedOrientations.trace(gc);
         orientation.trace(gc);
         aspectRatio.trace(gc);
-        focus_.trace(gc);
     }
     return DisplayObjectObject::trace(gc, cursor);
 }
@@ -227,11 +228,19 @@ void Stage_set_frameRate(MethodEnv* env, StageObject* /*self*/, double value) {
     if (lumio::PlayerMovieContent* content = stageContent(env)) content->rootMovie().setFrameRate(rate);
 }
 
-uint32_t Stage_get_color(MethodEnv* /*env*/, StageObject* self) { return self->backgroundColor; }
+// The colour is the stage window's; without a view the stage keeps its own.
+uint32_t Stage_get_color(MethodEnv* env, StageObject* self) {
+    lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
+    uint32_t argb = 0;
+    if (player != nullptr && player->stages() != nullptr && player->stages()->stageColor(argb)) return argb;
+    return self->backgroundColor;
+}
 
 void Stage_set_color(MethodEnv* env, StageObject* self, uint32_t value) {
     requireStageOwner(env);
     self->backgroundColor = value | 0xff000000u;
+    lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
+    if (player != nullptr && player->stages() != nullptr) player->stages()->setStageColor(self->backgroundColor);
 }
 
 // ---- Window state ---------------------------------------------------------------------------------------
@@ -292,22 +301,32 @@ Atom Stage_get_softKeyboardRect(MethodEnv* env, StageObject* self) {
 
 // Marks the stage for a render event.
 void Stage_invalidate(MethodEnv* env, StageObject* self) {
-    stagePlayerCore(env).eventHost().receivers(nullptr).invalidate(*self);
+    lumio::PlayerEventHost& events = stagePlayerCore(env).eventHost();
+    lumio::DisplayAccess* display = events.display();
+    events.receivers(display != nullptr ? display->displayListOf(self) : nullptr).invalidate(*self);
 }
 
 // ---- Focus ----------------------------------------------------------------------------------------------
 
-Atom Stage_get_focus(MethodEnv* /*env*/, StageObject* self) {
-    ScriptObject* focus = self->focus();
-    const DisplayObjectObject* object = DisplayObjectObject::fromObject(focus);
+// The keyboard focus lives with the stage's view; without one the stage has no focus.
+Atom Stage_get_focus(MethodEnv* env, StageObject* /*self*/) {
+    lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
+    lumio::FrameStages* stages = player != nullptr ? player->stages() : nullptr;
+    DisplayObjectObject* object = DisplayObjectObject::ofNode(stages != nullptr ? stages->scriptFocus() : nullptr);
     if (object == nullptr || (object->displayFlags() & DisplayObjectObject::kNativeViewHost) != 0) {
         return kNullObjectAtom;
     }
-    return focus->toAtom();
+    return object->toAtom();
 }
 
-void Stage__assignFocus(MethodEnv* /*env*/, StageObject* self, Atom object, String* /*direction*/) {
-    self->setFocus(isObjectAtom(object) ? atomObject(object) : nullptr);
+// Script moves the focus to the object's node (a value that is no display object clears it).
+void Stage__assignFocus(MethodEnv* env, StageObject* /*self*/, Atom object, String* /*direction*/) {
+    lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
+    lumio::FrameStages* stages = player != nullptr ? player->stages() : nullptr;
+    if (stages == nullptr) return;
+    const DisplayObjectObject* target =
+        isObjectAtom(object) ? DisplayObjectObject::fromObject(atomObject(object)) : nullptr;
+    stages->setScriptFocus(target != nullptr ? target->node() : nullptr);
 }
 
 void Stage_set_focus(MethodEnv* env, StageObject* self, Atom object) { Stage__assignFocus(env, self, object, nullptr); }

@@ -13,7 +13,8 @@ namespace vexcore {
 // window settings scripts read and write. The player shows its tree without a display list of its
 // own, so the stage keeps what a display list would hold for these natives: the scale mode and
 // alignment flags, the quality, the background colour, the focus-rectangle and context-menu
-// switches, the focused object and a size set by script.
+// switches and a size set by script. The focus is the stage view's, and so is the background colour
+// when the player shows the stage through a view (the colour kept here serves players without one).
 class StageObject final : public DisplayObjectObject {
 public:
     // Stage flags: the low four bits hold the scale mode, the next four the alignment.
@@ -45,17 +46,12 @@ public:
     int32_t width = 0;
     int32_t height = 0;
 
-    [[nodiscard]] ScriptObject* focus() const { return focus_.get(); }
-    void setFocus(ScriptObject* object) { focus_ = object; }
     // The values made on first read and then kept (each read answers the same object).
     pelgc::GCMember<ScriptObject> softKeyboardRect;
     pelgc::GCMember<ScriptObject> supportedOrientations;
     // The orientation and aspect ratio last asked for, null until then.
     pelgc::GCMember<String> orientation;
     pelgc::GCMember<String> aspectRatio;
-
-private:
-    pelgc::GCMember<ScriptObject> focus_;
 };
 
 }  // namespace vexcore

@@ -38,7 +38,9 @@ public:
     vexcore::ScriptObject* stageOf(vexcore::ScriptObject*) override { return stage_; }
     SecurityContext* securityContextOf(vexcore::ScriptObject*) override { return context_; }
     bool isChainBoundary(vexcore::ScriptObject*) override { return false; }
-    DisplayList* displayListOf(vexcore::ScriptObject*) override { return list(); }
+    // Objects are found on the list once the block's set-up ran: the render listeners the block adds
+    // while it sets up stay pending, so only the registrations a test makes itself are counted.
+    DisplayList* displayListOf(vexcore::ScriptObject*) override { return listFound ? list() : nullptr; }
     void countInputListeners(DisplayList&, bool, int32_t) override {}
     int32_t childCount(vexcore::ScriptObject*) override { return 0; }
     vexcore::ScriptObject* childAt(vexcore::ScriptObject*, int32_t) override { return nullptr; }
@@ -53,6 +55,7 @@ public:
     }
 
     vexcore::EventDispatcherObject* uncaughtErrors = nullptr;
+    bool listFound = false;
 
 private:
     vexcore::ScriptObject* stage_;
@@ -73,6 +76,7 @@ protected:
                           core.eventHost().setDisplay(&display);
                           const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("frame_events").c_str());
                           ASSERT_EQ(describe(core, core.runBlock(bytes, nullptr, &global_)), "(none)");
+                          display.listFound = true;
                           owner.lines.clear();
                           body(core, display);
                           core.eventHost().setDisplay(nullptr);

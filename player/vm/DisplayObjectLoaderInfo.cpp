@@ -1,0 +1,59 @@
+// The loaderInfo of a display object: the LoaderInfo of the movie its root belongs to. A movie a
+// Loader loaded answers with that Loader's contentLoaderInfo; the root of a movie no Loader loaded
+// (the player's root movie) gets its own, made on first read and kept on the root.
+#include "api_glue.h"
+#include "display/list/SObject.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/ScriptThread.h"
+#include "player/vm/ApplicationDomainObject.h"
+#include "player/vm/DisplayObjectObject.h"
+#include "player/vm/LoaderInfoObject.h"
+#include "player/vm/LoaderObject.h"
+#include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmCore.h"
+#include "vm/core/MethodEnv.h"
+
+namespace vexcore {
+
+namespace {
+
+// A new ApplicationDomain object for the running code's domain (null without the class).
+ScriptObject* currentDomainForLoaderInfo(MethodEnv* env, lumio::PlayerVmCore& core) {
+    ClassClosure* domainClass = core.apiClasses().get(lumio::ApiClass::ApplicationDomain);
+    if (domainClass == nullptr) return nullptr;
+    auto* domain = static_cast<ApplicationDomainObject*>(ApplicationDomainObject::createInstance(domainClass));
+    domain->setDomainEnv(static_cast<lumio::PlayerToplevel*>(env->toplevel())->currentDomainEnv());
+    return domain;
+}
+
+}  // namespace
+
+Atom DisplayObject_get_loaderInfo(MethodEnv* env, DisplayObjectObject* self) {
+    // The root, and its movie through the timeline that plays it.
+    const Atom rootAtom = DisplayObject_get_root(env, self);
+    DisplayObjectObject* root =
+        isObjectAtom(rootAtom) ? DisplayObjectObject::fromObject(atomObject(rootAtom)) : nullptr;
+    if (root == nullptr || root->node() == nullptr) return kNullObjectAtom;
+    lumio::SObject& rootNode = *root->node();
+    auto* thread = dynamic_cast<lumio::ScriptThread*>(rootNode.timeline());
+    lumio::ScriptPlayer* movie = thread != nullptr ? &thread->movie() : nullptr;
+
+    // A loaded movie's root sits under its Loader, whose contentLoaderInfo describes the movie.
+    if (movie != nullptr && !movie->isRootMovie()) {
+        LoaderObject* loader = dynamic_cast<LoaderObject*>(DisplayObjectObject::ofNode(rootNode.parent()));
+        LoaderInfoObject* loaded = loader != nullptr ? loader->contentLoaderInfo() : nullptr;
+        if (loaded != nullptr) return loaded->toAtom();
+    }
+    if (ScriptObject* own = root->ownLoaderInfo()) return own->toAtom();
+
+    // First read on a root no Loader loaded: a ready LoaderInfo for its movie, in the current domain.
+    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
+    LoaderInfoObject* info = LoaderInfoObject::create(core);
+    if (info == nullptr) return kNullObjectAtom;
+    info->attach(movie != nullptr ? movie->getHandle() : nullptr, nullptr, root, currentDomainForLoaderInfo(env, core),
+                 true);
+    root->setOwnLoaderInfo(info);
+    return info->toAtom();
+}
+
+}  // namespace vexcore
