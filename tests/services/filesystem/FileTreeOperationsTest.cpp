@@ -1,4 +1,5 @@
 #include "services/filesystem/FileTreeOperations.h"
+#include "FileSandboxTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,21 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each test works in a fresh temporary tree; HOME, XDG_DATA_HOME and TMPDIR point into it.
+// Each test works in a fresh temporary tree, its sandbox.
 class FileTreeOperationsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // The temporary folder of the process, read before any test moves TMPDIR.
-        static const fs::path processTemporary = fs::temp_directory_path();
-        std::string pattern = (processTemporary / "filetree.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        for (const char* name : {"home", "data", "tmp"}) fs::create_directory(root_ / name);
-        ::setenv("HOME", (root_ / "home").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
-        ::setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
-    }
-    void TearDown() override { fs::remove_all(root_); }
+    void SetUp() override { ASSERT_FALSE(sandbox_.root().empty()); }
 
     [[nodiscard]] std::string at(const std::string& relative) const { return (root_ / relative).string(); }
     void write(const std::string& relative, const std::string& text) const {
@@ -55,7 +45,8 @@ protected:
         return text;
     }
 
-    fs::path root_;
+    testing::TemporaryFileSandbox sandbox_;
+    const fs::path& root_ = sandbox_.root();
     FileTreeOperations files_;
 };
 
