@@ -181,6 +181,9 @@ public:
     // The text is the message of errorId, followed, with a debugger attached, by the URL (or the path).
     bool dispatchIOErrorEvent(String* type, bool bubbles, bool cancelable, int32_t errorId, const char* url);
     bool dispatchFileIOErrorEvent(String* type, bool bubbles, bool cancelable, int32_t errorId, const char* path);
+    // An IOErrorEvent (not bubbling, not cancelable) whose text is given whole, for a load whose failure
+    // the loading pipeline has worded.
+    bool dispatchIOErrorEventWithText(String* type, String* text, int32_t errorId);
     // A "securityError" event; the text is the message of errorId with up to three arguments.
     bool dispatchSecurityErrorEvent(int32_t errorId, String* a1 = nullptr, String* a2 = nullptr, String* a3 = nullptr);
     // Nothing without an error holder; a held error that is no object asks the player to quit instead.

@@ -48,6 +48,8 @@ class PlayerCodeContext;
 class PlayerToplevel;
 class PlayerVmOwner;
 class PinnedObjects;
+class PointerDrag;
+class TextInputService;
 class PlayerWorkerGroup;
 class ScriptPlayer;
 class SObject;
@@ -262,6 +264,15 @@ public:
     // sprite of movie (the movie of the running code), made on first use. Null when refused: no
     // display tree, or the movie's placeholder id holds a character of another kind.
     SObject* createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character, ScriptPlayer* movie);
+    // The Stage object of the player's stage node, made on first use (StageNatives.cpp); null when the
+    // API block has no Stage class or its construction failed (reported).
+    vexcore::ScriptObject* createStageObject(SObject& stageRoot);
+    // The view's dragging of display objects (null: drags are not started).
+    void setPointerDrag(PointerDrag* drag) { pointerDrag_ = drag; }
+    [[nodiscard]] PointerDrag* pointerDrag() const { return pointerDrag_; }
+    // The stage's text-input service (soft keyboard and input method), when the view has one.
+    void setTextInputService(TextInputService* service) { textInputService_ = service; }
+    [[nodiscard]] TextInputService* textInputService() const { return textInputService_; }
     // Constructs the script object of a placed node at once (of the class bound to its character or
     // the class of its kind); null when it gets none or its construction failed (reported).
     vexcore::ScriptObject* createScriptObjectForNode(SObject& node);
@@ -343,6 +354,8 @@ private:
     // The frame's construction and frame-script queues and the deferred initialisations.
     std::unique_ptr<FrameConstruction> frameConstruction_;
     std::unique_ptr<PinnedObjects> pinnedObjects_;
+    PointerDrag* pointerDrag_ = nullptr;
+    TextInputService* textInputService_ = nullptr;
     std::unique_ptr<vexcore::VEX1MovieList> vex1Movies_;
     // Last, so that it goes first: the background workers end before anything of the core goes.
     std::unique_ptr<PlayerWorkerGroup> workerGroup_;
