@@ -3,6 +3,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 #include <utility>
@@ -109,15 +110,16 @@ bool PlatformFile::write(const void* buffer, std::size_t count) {
     } else if (!placeDescriptor(errorWasPending)) {
         return false;
     }
-    const bool written = writeEveryByteOfFile(descriptor_, buffer, count);
-    position_ += static_cast<int64_t>(count);
-    // The descriptor is left at the end, as the cached size says.
-    const off_t end = ::lseek(descriptor_, 0, SEEK_END);
-    if (end >= 0) {
-        size_ = end;
-        descriptorPosition_ = end;
+    if (!writeEveryByteOfFile(descriptor_, buffer, count)) {
+        // How far a failed write got is unknown: the next operation places the descriptor again.
+        position_ += static_cast<int64_t>(count);
+        return failWith(kFileIoErrorId);
     }
-    return written || failWith(kFileIoErrorId);
+    // The descriptor follows the bytes it wrote, so a following write needs no seek.
+    position_ += static_cast<int64_t>(count);
+    descriptorPosition_ = position_;
+    size_ = std::max(size_, position_);
+    return true;
 }
 
 bool PlatformFile::append(const void* buffer, std::size_t count) {
