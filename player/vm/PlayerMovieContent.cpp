@@ -6,6 +6,7 @@
 #include "display/list/SObjectAuxiliaryData.h"
 #include "player/core/CorePlayer.h"
 #include "player/vm/LoaderMovies.h"
+#include "player/core/FrameStages.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/NodeDisplayAccess.h"
@@ -96,6 +97,10 @@ int32_t PlayerMovieContent::stageHeight() const {
     int32_t width = 0;
     int32_t height = 0;
     return movie_->getFrameSize(width, height) ? height : 0;
+}
+
+void PlayerMovieContent::renderStages() {
+    if (FrameStages* stages = player_.stages()) stages->renderStages();
 }
 
 void PlayerMovieContent::advanceTimelines() {

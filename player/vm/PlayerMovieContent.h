@@ -53,7 +53,8 @@ public:
     void advanceTimelines() override;
     [[nodiscard]] bool mainStageCanDraw() const override { return true; }
     [[nodiscard]] bool usesGpuRendering() const override { return false; }
-    void renderStages() override {}
+    // The player's stages, through the views that show them.
+    void renderStages() override;
     void purgeCaches() override {}
 
     // ---- NodeHost --------------------------------------------------------------------------------------

@@ -155,6 +155,8 @@ public:
     // The running script of a worker being stopped ends at its next check (error 1503).
     void markWorkerTerminating() override { requestInterrupt(kWorkerTermination); }
     void prepareForShutdown() override { timeout_.stopWatchdog(); }
+    void dispatchThrottle(ThrottleState state, double frameRate) override;
+    void setScriptTimeoutPaused(bool paused) override { paused ? timeout_.pause() : timeout_.resume(); }
 
     // ---- Player events (PlayerEventDelivery.cpp) -----------------------------------------------------
     // Each delivery is one entry into script: it collects its receivers first, so that listeners added
@@ -178,7 +180,7 @@ public:
     void dispatchExitFrame(DisplayList* stage);
     // "frameLabel" to the labels whose frame the clip has just reached (positions from labels).
     void dispatchFrameLabels(DisplayList* stage, vexcore::EventDispatcherObject* stageObject, FrameLabelQuery& labels);
-    void dispatchActivation(bool activated);
+    void dispatchActivation(bool activated) override;
     void dispatchActivationTo(vexcore::EventDispatcherObject* target, bool activated);
     // state is "throttle", "pause" or "resume"; a "resume" is announced only after another state was.
     void dispatchThrottle(vexcore::String* state, double targetFrameRate);
