@@ -14,6 +14,7 @@
 #include "platform/system/PlatformCriticalSection.h"
 #include "platform/system/ThreadList.h"
 #include "player/core/DeferredCall.h"
+#include "player/core/IntervalMgr.h"
 #include "player/core/LumioKey.h"
 #include "player/core/MessageQueue.h"
 #include "player/core/RunningAverage.h"
@@ -248,6 +249,8 @@ public:
     void adjustHaltCount(int32_t delta) { haltCount_ = static_cast<uint16_t>(haltCount_ + delta); }
     void requestCachePurge() { purgeCachesPending_ = true; }
     void setInIntervalCallbacks(bool inside) { inIntervalCallbacks_ = inside; }
+    // The player's interval timers (script timers), fired once per tick before the frame phases.
+    [[nodiscard]] IntervalMgr& intervals() { return intervals_; }
 
     [[nodiscard]] int32_t doPlayDepth() const { return doPlayDepth_; }
     // The player's clock when it was made.
@@ -388,6 +391,7 @@ private:
     // Frame loop steps (FrameLoop.cpp).
     void runTick(bool checkTime);
     bool enterFrameGate();
+    void runIntervalTimers();
     bool networkAndTimingPhase(bool checkTime);
     void runFramePhases();
     void runRenderStep(bool frameWasDue);
@@ -435,6 +439,7 @@ private:
     uint16_t haltCount_ = 0;
     bool purgeCachesPending_ = false;
     bool inIntervalCallbacks_ = false;
+    IntervalMgr intervals_;
 
     // Frame grid and timing.
     double frameBaseTime_ = 0;

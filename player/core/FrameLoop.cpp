@@ -41,12 +41,20 @@ void CorePlayer::runTick(bool checkTime) {
     const bool mayRunFrame = isActive() || (apiVersion >= kBackgroundFramesApiVersion && canRunInBackground()) ||
                              content_->mainStageCanDraw();
     if (mayRunFrame && enterFrameGate()) {
+        runIntervalTimers();
         const bool frameDue = networkAndTimingPhase(checkTime);
         if (frameDue) runFramePhases();
         runRenderStep(frameDue);
     }
     // A player that left the list meanwhile (it was closed by the tick) keeps its count.
     if (listed_) --doPlayDepth_;
+}
+
+void CorePlayer::runIntervalTimers() {
+    // While timers fire, a quit waits for the quit check of the frame phase.
+    inIntervalCallbacks_ = true;
+    intervals_.runDue(getTime());
+    inIntervalCallbacks_ = false;
 }
 
 bool CorePlayer::checkQuit() {

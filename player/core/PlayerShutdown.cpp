@@ -61,6 +61,7 @@ void CorePlayer::shutdown() {
         pelgc::GCOwnerScope collector(&gc_);
         // The action manager quits its thread; the VM releases what script held.
         modalDialog_.reset();
+        intervals_.clear();
         if (vm_ != nullptr) vm_->prepareForShutdown();
     }
     // Stop the player's receivers and close its message queue.

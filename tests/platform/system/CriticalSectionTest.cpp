@@ -2,6 +2,7 @@
 
 #include "InstanceHeapTestSupport.h"
 #include "platform/system/PlatformCriticalSection.h"
+#include "platform/system/Monitor.h"
 #include "platform/system/TMutex.h"
 
 #include "platform/gc/EnterFrame.h"
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <future>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -107,6 +109,30 @@ TEST_F(CriticalSectionTest, DestroyedMutexAcceptsEnterAndLeaveWithoutEffect) {
         mutex.enter();  // a destroyed mutex accepts enter and leave without effect
         mutex.leave();
     }));
+}
+
+TEST_F(CriticalSectionTest, MonitorWaiterSeesEveryPublishedStateItWaitsFor) {
+    Monitor<int> queue(0);
+    // The waiter wants the third state; the publisher sets them one by one, after the waiter sleeps.
+    auto waiter = std::async(std::launch::async, [&] { return queue.waitUntil([](int state) { return state == 3; }); });
+    for (int state = 1; state <= 3; ++state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        queue.publish(state);
+    }
+    ASSERT_EQ(waiter.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_TRUE(waiter.get());
+    EXPECT_EQ(queue.state(), 3);
+    EXPECT_TRUE(freeForOtherThreads(queue.mutex()));
+}
+
+TEST_F(CriticalSectionTest, MonitorWaitEndsAtItsTimeOutWithTheMutexFree) {
+    Monitor<int> queue(0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(queue.waitUntil([](int state) { return state == 1; }, 30));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+    // A state that already holds needs no wait, even with no time left.
+    EXPECT_TRUE(queue.waitUntil([](int state) { return state == 0; }, 0));
+    EXPECT_TRUE(freeForOtherThreads(queue.mutex()));
 }
 
 // A section without a mutex would let every thread in at once, so a failed creation stops the process

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "player/core/IntervalTimer.h"
+
+namespace vexcore {
+class TimerObject;
+}
+
+namespace lumio {
+
+// The interval timer of one running script Timer: firing calls the timer's tick; deleting the record
+// unlinks it from its timer.
+class ScriptTimerRecord final : public IntervalTimer {
+public:
+    ScriptTimerRecord(vexcore::TimerObject& timer, double delayMs)
+        : IntervalTimer(IntervalTimerKind::kScriptTimer, delayMs), timer_(&timer) {}
+    ~ScriptTimerRecord() override;
+
+    void fire() override;
+    // The timer stopped or went away: the record no longer reaches it and never fires again.
+    void detach() {
+        timer_ = nullptr;
+        cancel();
+    }
+
+private:
+    vexcore::TimerObject* timer_;
+};
+
+}  // namespace lumio
