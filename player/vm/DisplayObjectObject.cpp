@@ -36,6 +36,7 @@ bool DisplayObjectObject::trace(pelgc::GC* gc, std::size_t cursor) {
     if (cursor == 0) {
         node_.trace(gc);
         metaData_.trace(gc);
+        contextMenuState_.trace(gc);
         accessibilityProperties_.trace(gc);
         blendShader_.trace(gc);
         filters_.trace(gc);

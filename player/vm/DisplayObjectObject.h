@@ -60,6 +60,12 @@ public:
 
     [[nodiscard]] ScriptObject* metaData() const { return metaData_.get(); }
     void setMetaData(ScriptObject* metadata) { metaData_ = metadata; }
+
+    // The context-menu state of InteractiveObject's script half (the menu and the default edit items).
+    // It is kept here, not in script variables: the native objects of InteractiveObject's subclasses
+    // extend past this class, where the base's script variables would be placed.
+    [[nodiscard]] ScriptObject* contextMenuState() const { return contextMenuState_.get(); }
+    void setContextMenuState(ScriptObject* state) { contextMenuState_ = state; }
     [[nodiscard]] Atom accessibilityProperties() const { return accessibilityProperties_.get(); }
     void setAccessibilityProperties(Atom value) { accessibilityProperties_.set(gc(), value); }
     [[nodiscard]] ScriptObject* blendShader() const { return blendShader_.get(); }
@@ -126,6 +132,7 @@ private:
     pelgc::GCMember<lumio::SObject, pelgc::MemberCounting::kNever> node_;
     uint32_t displayFlags_ = kMouseEnabled | kMouseChildren;
     pelgc::GCMember<ScriptObject> metaData_;
+    pelgc::GCMember<ScriptObject> contextMenuState_;
     AtomMember accessibilityProperties_;
     pelgc::GCMember<ScriptObject> blendShader_;
     pelgc::GCMember<ScriptObject> filters_;

@@ -49,6 +49,15 @@ void dispatchTabChange(MethodEnv* env, ScriptObject* self, lumio::ConstantString
 
 }  // namespace
 
+Atom InteractiveObject_get__menuState(MethodEnv* /*env*/, ScriptObject* self) {
+    ScriptObject* state = interactiveOf(self).contextMenuState();
+    return state != nullptr ? state->toAtom() : kNullObjectAtom;
+}
+
+void InteractiveObject_set__menuState(MethodEnv* /*env*/, ScriptObject* self, Atom value) {
+    interactiveOf(self).setContextMenuState(isObjectAtom(value) ? atomObject(value) : nullptr);
+}
+
 bool InteractiveObject_get_mouseEnabled(MethodEnv* /*env*/, ScriptObject* self) {
     return interactiveFlag(self, DisplayObjectObject::kMouseEnabled);
 }

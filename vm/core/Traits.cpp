@@ -1,6 +1,7 @@
 #include "vm/core/Traits.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <string_view>
@@ -384,7 +385,12 @@ void Traits::buildSlotRefMap(TraitsBindings* bindings) {
     const uint32_t areaBytes = totalSize_ - instanceSize_;
     for (uint32_t i = 0; i < bindings->slotCount(); ++i) {
         const uint32_t descriptor = bindings->slotDescriptor(i);
-        if (!isSlotPlaced(descriptor) || !isReferenceStorage(slotDescriptorStorage(descriptor))) continue;
+        if (!isSlotPlaced(descriptor)) continue;
+        // A slot below the native part would share memory with it: a native class whose object is
+        // larger than its base's extends a base whose script half declares variables.
+        assert(slotDescriptorOffset(descriptor) >= instanceSize_ &&
+               "a script variable of a base class overlaps the native part of a subclass");
+        if (!isReferenceStorage(slotDescriptorStorage(descriptor))) continue;
         const uint32_t offset = slotDescriptorOffset(descriptor);
         if (offset < instanceSize_ || offset - instanceSize_ >= areaBytes) continue;
         words.push_back((offset - instanceSize_) / 4);

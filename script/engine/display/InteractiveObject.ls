@@ -9,12 +9,6 @@ package lumio.display {
   import lumio.ui.ContextMenuClipboardItems;
 
   public class InteractiveObject extends DisplayObject {
-    private var m_contextMenu:NativeMenu;
-    private var _cutItem:NativeMenuItem;
-    private var _copyItem:NativeMenuItem;
-    private var _deleteItem:NativeMenuItem;
-    private var _pasteItem:NativeMenuItem;
-    private var _selectAllItem:NativeMenuItem;
 
     // A container only listens for the context menu event once a menu is assigned to it.
     public function InteractiveObject() {
@@ -51,28 +45,42 @@ package lumio.display {
     private native function _textCanCopy():Boolean;
     private native function _textCanPaste():Boolean;
     private native function _textCanClear():Boolean;
+    // The context menu and the default edit items, held by the native object (no script variables:
+    // the subclasses' native objects extend past this class).
+    private native function get _menuState():Object;
+    private native function set _menuState(value:Object):void;
+
+    private function menuState():Object {
+      var state:Object = _menuState;
+      if (state == null) {
+        state = {menu: null, cut: null, copy: null, paste: null, clear: null, selectAll: null};
+        _menuState = state;
+      }
+      return state;
+    }
 
     // The listener goes in again on every assignment (the event model keeps one); null keeps it.
     public function set contextMenu(value:NativeMenu):void {
       listenForContextMenu();
-      m_contextMenu = value;
+      menuState().menu = value;
     }
 
     // Editable text without an assigned menu gets a clipboard menu, made once, or else the default
     // edit menu.
     public function get contextMenu():NativeMenu {
-      if (_isRichTextEditor() && m_contextMenu == null) {
+      var state:Object = menuState();
+      if (_isRichTextEditor() && state.menu == null) {
         var menu:ContextMenu = new ContextMenu();
         if (menu.hasOwnProperty("clipboardItems")) {
-          m_contextMenu = menu;
+          state.menu = menu;
           menu["clipboardItems"] = clipboardItems;
           menu["clipboardMenu"] = true;
           configureClipboardItems(menu["clipboardItems"]);
         } else {
-          m_contextMenu = _defaultLU9ContextMenu();
+          state.menu = _defaultLU9ContextMenu();
         }
       }
-      return m_contextMenu;
+      return state.menu;
     }
 
     // A new set on every read.
@@ -97,11 +105,12 @@ package lumio.display {
     // this object when selected.
     private function _defaultLU9ContextMenu():NativeMenu {
       var menu:NativeMenu = new NativeMenu();
-      _cutItem = addEditItem(menu, "EDIT__CUT", "cut", _textCanCut());
-      _copyItem = addEditItem(menu, "EDIT__COPY", "copy", _textCanCopy());
-      _pasteItem = addEditItem(menu, "EDIT__PASTE", "paste", _textCanPaste());
-      _deleteItem = addEditItem(menu, "EDIT__DELETE", "clear", _textCanClear());
-      _selectAllItem = addEditItem(menu, "EDIT__SELECT_ALL", "selectAll", true);
+      var state:Object = menuState();
+      state.cut = addEditItem(menu, "EDIT__CUT", "cut", _textCanCut());
+      state.copy = addEditItem(menu, "EDIT__COPY", "copy", _textCanCopy());
+      state.paste = addEditItem(menu, "EDIT__PASTE", "paste", _textCanPaste());
+      state.clear = addEditItem(menu, "EDIT__DELETE", "clear", _textCanClear());
+      state.selectAll = addEditItem(menu, "EDIT__SELECT_ALL", "selectAll", true);
       return menu;
     }
 
@@ -115,11 +124,12 @@ package lumio.display {
     }
 
     private function refreshEditItems():void {
-      _cutItem.enabled = _textCanCut();
-      _copyItem.enabled = _textCanCopy();
-      _pasteItem.enabled = _textCanPaste();
-      _deleteItem.enabled = _textCanClear();
-      _selectAllItem.enabled = true;
+      var state:Object = menuState();
+      state.cut.enabled = _textCanCut();
+      state.copy.enabled = _textCanCopy();
+      state.paste.enabled = _textCanPaste();
+      state.clear.enabled = _textCanClear();
+      state.selectAll.enabled = true;
     }
 
     // Shows the menu at the mouse, unless a listener prevented it. Editable text first brings its
@@ -130,12 +140,13 @@ package lumio.display {
       if (menu == null) return;
       _setContextMenuOwner();
       if (_isRichTextEditor()) {
-        if (m_contextMenu.hasOwnProperty("clipboardItems")) {
-          var items:ContextMenuClipboardItems = m_contextMenu["clipboardItems"];
+        var shown:Object = menuState().menu;
+        if (shown.hasOwnProperty("clipboardItems")) {
+          var items:ContextMenuClipboardItems = shown["clipboardItems"];
           if (items != null) configureClipboardItems(items);
           var link:String = _getTextLinkAtMouse(event);
-          m_contextMenu["link"] = link ? new URLRequest(link) : null;
-        } else if (_cutItem) {
+          shown["link"] = link ? new URLRequest(link) : null;
+        } else if (menuState().cut != null) {
           refreshEditItems();
         }
       }
