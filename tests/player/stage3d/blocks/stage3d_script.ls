@@ -4,6 +4,7 @@ package {
   import lumio.display.Stage3D;
   import lumio.display3D.Context3D;
   import lumio.events.*;
+  import lumio.utils.ByteArray;
 
   public var stage3D:Stage3D;
   // The last context announced; kept after it is disposed.
@@ -16,6 +17,12 @@ package {
     } catch (e:Error) {
       trace(label + ": " + e.toString());
     }
+  }
+
+  public function forget():void {
+    made = {};
+    stage3D = null;
+    context3D = null;
   }
 
   public function adopt(s:Stage3D):void {
@@ -47,20 +54,56 @@ package {
     attempt("matching " + list, function():void { stage3D.requestContext3DMatchingProfiles(profiles); });
   }
 
-  // Calls a method of the context with arguments given as one text: "|"-separated values, where
-  // "null", "true", "false" and numbers stand for themselves and anything else is a string.
-  public function callContext(method:String, list:String):void {
+  // What the calls made, by the names the test gives them.
+  public var made:Object = {};
+
+  // Arguments given as one text: "|"-separated values, where "null", "true", "false" and numbers
+  // stand for themselves, "uints:1,2" and "numbers:1,2" are vectors, "bytes:N" and "bigbytes:N" are
+  // byte arrays of N bytes (little-endian and big-endian), and anything else is a string.
+  public function argumentsOf(list:String):Array {
     var values:Array = [];
-    if (list != "") {
-      for each (var text:String in list.split("|")) {
-        if (text == "null") values.push(null);
-        else if (text == "true" || text == "false") values.push(text == "true");
-        else if (!isNaN(Number(text))) values.push(Number(text));
-        else values.push(text);
-      }
+    if (list == "") return values;
+    for each (var text:String in list.split("|")) {
+      var colon:int = text.indexOf(":");
+      var kind:String = colon < 0 ? "" : text.substr(0, colon);
+      var rest:String = text.substr(colon + 1);
+      if (kind == "uints") {
+        var uints:Vector.<uint> = new Vector.<uint>();
+        if (rest != "") for each (var u:String in rest.split(",")) uints.push(uint(u));
+        values.push(uints);
+      } else if (kind == "numbers") {
+        var numbers:Vector.<Number> = new Vector.<Number>();
+        if (rest != "") for each (var n:String in rest.split(",")) numbers.push(Number(n));
+        values.push(numbers);
+      } else if (kind == "bytes" || kind == "bigbytes") {
+        var bytes:ByteArray = new ByteArray();
+        bytes.endian = kind == "bytes" ? "littleEndian" : "bigEndian";
+        bytes.length = uint(rest);
+        values.push(bytes);
+      } else if (text == "null") values.push(null);
+      else if (text == "true" || text == "false") values.push(text == "true");
+      else if (!isNaN(Number(text))) values.push(Number(text));
+      else values.push(text);
     }
-    var target:Context3D = context3D;
-    attempt(method + "(" + list + ")", function():void { target[method].apply(target, values); });
+    return values;
+  }
+
+  // Calls a method of the context; what it answers is kept under `keep` when one is given.
+  public function callContext(method:String, list:String, keep:String = null):void {
+    callOn(context3D, method, list, keep);
+  }
+
+  // Calls a method of what an earlier call made.
+  public function callMade(name:String, method:String, list:String):void {
+    callOn(made[name], method, list, null);
+  }
+
+  public function callOn(target:Object, method:String, list:String, keep:String):void {
+    var values:Array = argumentsOf(list);
+    attempt(method + "(" + list + ")", function():void {
+      var result:* = target[method].apply(target, values);
+      if (keep != null) made[keep] = result;
+    });
   }
 
   public function read(property:String):void {
