@@ -6,6 +6,8 @@
 #include "player/core/ApiClassTable.h"
 #include "player/stage3d/Stage3DErrors.h"
 #include "player/stage3d/Stage3DObject.h"
+#include "player/stage3d/Stage3DResourceObject.h"
+#include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "render/stage3d/DisposedContext3D.h"
 #include "vm/core/ClassClosure.h"
@@ -106,6 +108,26 @@ void Context3DObject::present(Toplevel& toplevel) {
     (void)core_->present(errorChecking_, errorChecking_ ? &errors : nullptr, firstFrameAfterGap);
     // A lost device takes the context with it; the Stage3D asks for a new one.
     if (stage3D_ && core_->isContextLost()) dispose(toplevel, true);
+}
+
+void Context3DObject::drawTriangles(Toplevel& toplevel, IndexBuffer3DObject* indexBuffer, int32_t firstIndex,
+                                    int32_t numTriangles, uint32_t numInstances, bool instanced) {
+    if (disposed_) {
+        if (errorChecking_) checkNotDisposed(toplevel);
+        return;
+    }
+    lumio::native::checkNull(toplevel, indexBuffer, "indexBuffer");
+    lumio::ToplevelStage3DErrors errors(toplevel);
+    if (!core_->countDrawCall()) {
+        if (errorChecking_) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3690);
+        return;
+    }
+    const bool drawn = core_->drawTriangles(indexBuffer->resource(), numTriangles, firstIndex, errorChecking_,
+                                            numInstances, instanced);
+    if (!errorChecking_ || drawn) return;
+    // The draw state explains the refusal; a state that passes leaves the generic failure.
+    if (lumio::Context3DState* state = core_->editableState()) (void)core_->validateDraw(*state, &errors);
+    errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3710);
 }
 
 void Context3DObject::dispose(Toplevel& /*toplevel*/, bool recreate) {

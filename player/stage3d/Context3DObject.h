@@ -11,6 +11,7 @@
 namespace vexcore {
 
 class ClassClosure;
+class IndexBuffer3DObject;
 class Stage3DObject;
 class Toplevel;
 
@@ -40,6 +41,9 @@ public:
     void clear(Toplevel& toplevel, double red, double green, double blue, double alpha, double depth,
                uint32_t stencil, uint32_t mask);
     void present(Toplevel& toplevel);
+    // Draws from the index buffer (null: 2007); refusals are silent without error checking.
+    void drawTriangles(Toplevel& toplevel, IndexBuffer3DObject* indexBuffer, int32_t firstIndex, int32_t numTriangles,
+                       uint32_t numInstances, bool instanced);
     void dispose(Toplevel& toplevel, bool recreate);
     [[nodiscard]] const std::string& driverInfo();
     // Refuses a call on a disposed context with 3694.
