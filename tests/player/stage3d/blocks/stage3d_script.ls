@@ -59,7 +59,8 @@ package {
 
   // Arguments given as one text: "|"-separated values, where "null", "true", "false" and numbers
   // stand for themselves, "uints:1,2" and "numbers:1,2" are vectors, "bytes:N" and "bigbytes:N" are
-  // byte arrays of N bytes (little-endian and big-endian), and anything else is a string.
+  // byte arrays of N bytes (little-endian and big-endian), "made:name" is what an earlier call made,
+  // and anything else is a string.
   public function argumentsOf(list:String):Array {
     var values:Array = [];
     if (list == "") return values;
@@ -80,6 +81,8 @@ package {
         bytes.endian = kind == "bytes" ? "littleEndian" : "bigEndian";
         bytes.length = uint(rest);
         values.push(bytes);
+      } else if (kind == "made") {
+        values.push(made[rest]);
       } else if (text == "null") values.push(null);
       else if (text == "true" || text == "false") values.push(text == "true");
       else if (!isNaN(Number(text))) values.push(Number(text));
