@@ -16,7 +16,7 @@ using lumio::ResourceKind;
 using lumio::Stage3DErrorTarget;
 
 // Index buffers hold fewer than this many indices.
-constexpr int32_t kIndexBufferLimit = 0xF0000;
+constexpr int32_t kIndexBufferIndexLimit = 0xF0000;
 constexpr int32_t kVertexBufferLimit = 65535;
 constexpr int32_t kData32PerVertexLimit = 64;
 
@@ -87,7 +87,7 @@ Atom Context3D_createIndexBuffer(MethodEnv* /*env*/, Context3DObject* self, int3
     self->checkNotDisposed(toplevel);
     if (numIndices < 0) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 2004);
     if (numIndices == 0) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3671);
-    if (numIndices >= kIndexBufferLimit) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3670);
+    if (numIndices >= kIndexBufferIndexLimit) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3670);
     const uint64_t bytes = uint64_t{2} * static_cast<uint64_t>(numIndices);
     bookStage3DResource(*self, errors, ResourceKind::IndexBuffer, bytes);
     const lumio::BufferUsage usage = bookedBufferUsage(*self, ResourceKind::IndexBuffer, bytes, bufferUsage);

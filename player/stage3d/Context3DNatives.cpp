@@ -16,7 +16,7 @@ namespace vexcore {
 
 namespace {
 
-namespace names = lumio::context3dnames;
+namespace context3dEnumNames = lumio::context3dnames;
 
 uint32_t context3DEnum(Context3DObject* self, const lumio::native::EnumEntry* table, const char* parameter,
                        String* value) {
@@ -100,13 +100,13 @@ void Context3D_present(MethodEnv* /*env*/, Context3DObject* self) { self->presen
 // ---- Render state ----------------------------------------------------------------------------------
 
 void Context3D_setFillMode(MethodEnv* /*env*/, Context3DObject* self, String* fillMode) {
-    self->context3DCore().setFillMode(context3DEnum(self, names::kFillModes, "fillmode", fillMode));
+    self->context3DCore().setFillMode(context3DEnum(self, context3dEnumNames::kFillModes, "fillmode", fillMode));
 }
 
 void Context3D_setBlendFactors(MethodEnv* /*env*/, Context3DObject* self, String* sourceFactor,
                                String* destinationFactor) {
-    const uint32_t source = context3DEnum(self, names::kBlendFactors, "sourceFactor", sourceFactor);
-    const uint32_t destination = context3DEnum(self, names::kBlendFactors, "destinationFactor", destinationFactor);
+    const uint32_t source = context3DEnum(self, context3dEnumNames::kBlendFactors, "sourceFactor", sourceFactor);
+    const uint32_t destination = context3DEnum(self, context3dEnumNames::kBlendFactors, "destinationFactor", destinationFactor);
     self->context3DCore().setBlendFactors(source, destination);
 }
 
@@ -115,22 +115,22 @@ void Context3D_setColorMask(MethodEnv* /*env*/, Context3DObject* self, bool red,
 }
 
 void Context3D_setDepthTest(MethodEnv* /*env*/, Context3DObject* self, bool depthMask, String* passCompareMode) {
-    self->context3DCore().setDepthTest(depthMask, context3DEnum(self, names::kCompareModes, "passCompareMode", passCompareMode));
+    self->context3DCore().setDepthTest(depthMask, context3DEnum(self, context3dEnumNames::kCompareModes, "passCompareMode", passCompareMode));
 }
 
 void Context3D_setCulling(MethodEnv* /*env*/, Context3DObject* self, String* triangleFaceToCull) {
-    self->context3DCore().setCulling(context3DEnum(self, names::kTriangleFaces, "triangleFaceToCull", triangleFaceToCull));
+    self->context3DCore().setCulling(context3DEnum(self, context3dEnumNames::kTriangleFaces, "triangleFaceToCull", triangleFaceToCull));
 }
 
 void Context3D_setStencilActions(MethodEnv* /*env*/, Context3DObject* self, String* triangleFace, String* compareMode,
                                  String* actionOnBothPass, String* actionOnDepthFail,
                                  String* actionOnDepthPassStencilFail) {
-    const uint32_t face = context3DEnum(self, names::kTriangleFaces, "triangleFace", triangleFace);
-    const uint32_t compare = context3DEnum(self, names::kCompareModes, "compareMode", compareMode);
-    const uint32_t bothPass = context3DEnum(self, names::kStencilActions, "actionOnBothPass", actionOnBothPass);
-    const uint32_t depthFail = context3DEnum(self, names::kStencilActions, "actionOnDepthFail", actionOnDepthFail);
+    const uint32_t face = context3DEnum(self, context3dEnumNames::kTriangleFaces, "triangleFace", triangleFace);
+    const uint32_t compare = context3DEnum(self, context3dEnumNames::kCompareModes, "compareMode", compareMode);
+    const uint32_t bothPass = context3DEnum(self, context3dEnumNames::kStencilActions, "actionOnBothPass", actionOnBothPass);
+    const uint32_t depthFail = context3DEnum(self, context3dEnumNames::kStencilActions, "actionOnDepthFail", actionOnDepthFail);
     const uint32_t depthPassStencilFail =
-        context3DEnum(self, names::kStencilActions, "actionOnDepthPassStencilFail", actionOnDepthPassStencilFail);
+        context3DEnum(self, context3dEnumNames::kStencilActions, "actionOnDepthPassStencilFail", actionOnDepthPassStencilFail);
     (void)self->context3DCore().setStencilActions(face, compare, depthFail, depthPassStencilFail, bothPass);
 }
 
@@ -141,9 +141,9 @@ void Context3D_setStencilReferenceValue(MethodEnv* /*env*/, Context3DObject* sel
 
 void Context3D_setSamplerStateAt(MethodEnv* /*env*/, Context3DObject* self, int32_t sampler, String* wrap,
                                  String* filter, String* mipfilter) {
-    const uint32_t wrapCode = context3DEnum(self, names::kWrapModes, "wrap", wrap);
-    const uint32_t filterCode = context3DEnum(self, names::kTextureFilters, "filter", filter);
-    const uint32_t mipCode = context3DEnum(self, names::kMipFilters, "mipfilter", mipfilter);
+    const uint32_t wrapCode = context3DEnum(self, context3dEnumNames::kWrapModes, "wrap", wrap);
+    const uint32_t filterCode = context3DEnum(self, context3dEnumNames::kTextureFilters, "filter", filter);
+    const uint32_t mipCode = context3DEnum(self, context3dEnumNames::kMipFilters, "mipfilter", mipfilter);
     lumio::ToplevelStage3DErrors errors(self->scriptToplevel());
     (void)self->context3DCore().setSamplerStateAt(static_cast<uint32_t>(sampler), wrapCode, filterCode, mipCode, &errors);
 }

@@ -18,12 +18,12 @@ namespace {
 
 using lumio::Stage3DErrorTarget;
 
-[[noreturn]] void badInputSize(Toplevel& toplevel) {
+[[noreturn]] void stage3DBadInputSize(Toplevel& toplevel) {
     lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::RangeError, 3669);
 }
 
 // An upload into a resource whose context is gone: 3694.
-void checkResourceOwner(Toplevel& toplevel, const lumio::Context3DResource& resource) {
+void checkStage3DResourceOwner(Toplevel& toplevel, const lumio::Context3DResource& resource) {
     if (resource.owner() == nullptr) {
         lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::Error, 3694);
     }
@@ -63,12 +63,12 @@ void IndexBuffer3D_uploadFromVector(MethodEnv* env, IndexBuffer3DObject* self, A
     lumio::native::checkNull(toplevel, vector, "data");
     lumio::IndexBufferResource* buffer = self->resource();
     if (buffer == nullptr) return;
-    if (count < 0 || vector->getLength() < static_cast<uint32_t>(count)) badInputSize(toplevel);
-    checkResourceOwner(toplevel, *buffer);
+    if (count < 0 || vector->getLength() < static_cast<uint32_t>(count)) stage3DBadInputSize(toplevel);
+    checkStage3DResourceOwner(toplevel, *buffer);
     buffer->prepareForWrite();
     buffer->touch();
     if (!buffer->tracker.markUploaded(static_cast<uint32_t>(startOffset), static_cast<uint32_t>(count))) {
-        badInputSize(toplevel);
+        stage3DBadInputSize(toplevel);
     }
     std::vector<uint32_t> indices(static_cast<std::size_t>(count));
     for (uint32_t index = 0; index < indices.size(); ++index) indices[index] = vector->entryAt(index);
@@ -82,13 +82,13 @@ void IndexBuffer3D_uploadFromByteArray(MethodEnv* env, IndexBuffer3DObject* self
     lumio::native::checkNull(toplevel, bytes, "data");
     lumio::IndexBufferResource* buffer = self->resource();
     if (buffer == nullptr) return;
-    checkResourceOwner(toplevel, *buffer);
+    checkStage3DResourceOwner(toplevel, *buffer);
     const uint32_t length = bytes->array().length();
     const auto offset = static_cast<uint32_t>(byteArrayOffset);
     if (byteArrayOffset < 0 || startOffset < 0 || count < 0 || offset >= length ||
         length - offset < 2u * static_cast<uint32_t>(count) ||
         !buffer->tracker.markUploaded(static_cast<uint32_t>(startOffset), static_cast<uint32_t>(count))) {
-        badInputSize(toplevel);
+        stage3DBadInputSize(toplevel);
     }
     buffer->prepareForWrite();
     buffer->touch();
@@ -110,13 +110,13 @@ void VertexBuffer3D_uploadFromVector(MethodEnv* env, VertexBuffer3DObject* self,
     lumio::native::checkNull(toplevel, vector, "data");
     lumio::VertexBufferResource* buffer = self->resource();
     if (buffer == nullptr) return;
-    checkResourceOwner(toplevel, *buffer);
+    checkStage3DResourceOwner(toplevel, *buffer);
     const uint32_t values = buffer->data32PerVertex() * static_cast<uint32_t>(numVertices);
-    if (vector->getLength() < values) badInputSize(toplevel);
+    if (vector->getLength() < values) stage3DBadInputSize(toplevel);
     buffer->prepareForWrite();
     buffer->touch();
     if (!buffer->tracker.markUploaded(static_cast<uint32_t>(startVertex), static_cast<uint32_t>(numVertices))) {
-        badInputSize(toplevel);
+        stage3DBadInputSize(toplevel);
     }
     // The first values of the vector, whatever the start vertex.
     std::vector<double> numbers(values);
@@ -131,14 +131,14 @@ void VertexBuffer3D_uploadFromByteArray(MethodEnv* env, VertexBuffer3DObject* se
     lumio::native::checkNull(toplevel, bytes, "data");
     lumio::VertexBufferResource* buffer = self->resource();
     if (buffer == nullptr) return;
-    checkResourceOwner(toplevel, *buffer);
+    checkStage3DResourceOwner(toplevel, *buffer);
     const uint32_t length = bytes->array().length();
     const auto offset = static_cast<uint32_t>(byteArrayOffset);
     const uint32_t stride = 4u * buffer->data32PerVertex();
     const uint32_t needed = stride * static_cast<uint32_t>(numVertices);
     if (byteArrayOffset < 0 || offset >= length || length - offset < needed ||
         !buffer->tracker.markUploaded(static_cast<uint32_t>(startVertex), static_cast<uint32_t>(numVertices))) {
-        badInputSize(toplevel);
+        stage3DBadInputSize(toplevel);
     }
     buffer->prepareForWrite();
     buffer->touch();
@@ -154,7 +154,7 @@ void Program3D_upload(MethodEnv* env, Program3DObject* self, Atom vertexProgram,
     Toplevel& toplevel = *env->toplevel();
     lumio::ProgramResource* program = self->resource();
     if (program == nullptr) return;
-    checkResourceOwner(toplevel, *program);
+    checkStage3DResourceOwner(toplevel, *program);
     ByteArrayObject* vertex = ByteArrayObject::fromAtom(vertexProgram);
     ByteArrayObject* fragment = ByteArrayObject::fromAtom(fragmentProgram);
     lumio::native::checkNull(toplevel, vertex, "source_vertex");

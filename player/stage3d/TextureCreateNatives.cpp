@@ -20,7 +20,7 @@ using lumio::Stage3DErrorTarget;
 
 constexpr int32_t kCubeTextureLargestSize = 1024;
 
-struct TextureRequest {
+struct Stage3DTextureRequest {
     uint32_t width;
     uint32_t height;
     uint32_t format;
@@ -35,7 +35,7 @@ uint32_t textureFormatArgument(Context3DObject& context, String* format) {
 }
 
 // The checks a 2D or cube texture shares after its format: sizes, block size, profile, streaming.
-TextureRequest checkMippedTexture(Context3DObject& context, int32_t width, int32_t height, uint32_t format,
+Stage3DTextureRequest checkMippedTexture(Context3DObject& context, int32_t width, int32_t height, uint32_t format,
                                   bool optimizeForRenderToTexture, int32_t streamingLevels, bool cube) {
     lumio::ToplevelStage3DErrors errors(context.scriptToplevel());
     const lumio::Context3DCore& core = context.context3DCore();
@@ -101,7 +101,7 @@ Atom Context3D_createTexture(MethodEnv* /*env*/, Context3DObject* self, int32_t 
                              bool optimizeForRenderToTexture, int32_t streamingLevels) {
     self->checkNotDisposed(self->scriptToplevel());
     const uint32_t code = textureFormatArgument(*self, format);
-    const TextureRequest request =
+    const Stage3DTextureRequest request =
         checkMippedTexture(*self, width, height, code, optimizeForRenderToTexture, streamingLevels, false);
     const uint64_t bytes = lumio::Context3DCore::textureBytes(request.width, request.height, code, false);
     bookTextureBytes(*self, ResourceKind::Texture, code, bytes);
@@ -115,7 +115,7 @@ Atom Context3D_createCubeTexture(MethodEnv* /*env*/, Context3DObject* self, int3
                                  bool optimizeForRenderToTexture, int32_t streamingLevels) {
     self->checkNotDisposed(self->scriptToplevel());
     const uint32_t code = textureFormatArgument(*self, format);
-    const TextureRequest request =
+    const Stage3DTextureRequest request =
         checkMippedTexture(*self, size, size, code, optimizeForRenderToTexture, streamingLevels, true);
     const uint64_t bytes = 6 * lumio::Context3DCore::textureBytes(request.width, request.width, code, false);
     bookTextureBytes(*self, ResourceKind::CubeTexture, code, bytes);

@@ -20,7 +20,7 @@ using lumio::Stage3DErrorTarget;
 bool isCompressedTextureFormat(uint32_t format) { return format == 6 || format == 8 || format == 12 || format == 13; }
 
 // A mip level below the level count, or equal to it while the older upload behaviour is on.
-bool validMipLevel(const lumio::Context3DCore& core, uint32_t levelCount, uint32_t mipLevel) {
+bool textureMipLevelValid(const lumio::Context3DCore& core, uint32_t levelCount, uint32_t mipLevel) {
     return mipLevel < levelCount || (mipLevel == levelCount && !core.behaviour().textureUploadSwitch);
 }
 
@@ -100,7 +100,7 @@ void Texture_uploadFromByteArray(MethodEnv* env, Texture3DObject* self, Atom dat
     lumio::TextureResource* texture = checkTextureUpload(toplevel, *self, bytes);
     if (texture == nullptr) return;
     const uint32_t levelCount = static_cast<uint32_t>(std::bit_width(texture->width() | texture->height()));
-    if (!validMipLevel(*texture->owner(), levelCount, miplevel)) {
+    if (!textureMipLevelValid(*texture->owner(), levelCount, miplevel)) {
         lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3674);
     }
     const uint32_t levelWidth = std::max(1u, texture->width() >> std::min(miplevel, 31u));
@@ -118,7 +118,7 @@ void CubeTexture_uploadFromByteArray(MethodEnv* env, TextureCube3DObject* self, 
     lumio::ToplevelStage3DErrors errors(toplevel);
     if (side > 5) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3673);
     const uint32_t levelCount = static_cast<uint32_t>(std::bit_width(texture->width()));
-    if (!validMipLevel(*texture->owner(), levelCount, miplevel)) {
+    if (!textureMipLevelValid(*texture->owner(), levelCount, miplevel)) {
         errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3674);
     }
     // A cube's level size has no lower bound of 1.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -185,6 +187,26 @@ TEST_F(Stage3DRequestTest, ADeferredCreationStaysPendingUntilTheNextFrame) {
         stage3D.processPendingRequest(view);
         EXPECT_EQ(view.requests, (Lines{"0/4", "0/4", "0/4"}));
         EXPECT_EQ(takeLines(), (Lines{"context3DCreate standard recording (Standard)"}));
+    });
+}
+
+TEST_F(Stage3DRequestTest, PositionsOutsideThePlaneRangeAreRefused) {
+    withStage3D(40, [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
+        const struct {
+            double x;
+            double y;
+        } places[] = {{10, -8192}, {8191, 8192}, {std::nan(""), 0}, {-8192.5, 0}};
+        for (const auto& place : places) {
+            call(core, "place", {core.doubleToAtom(place.x), core.doubleToAtom(place.y)});
+        }
+        EXPECT_EQ(takeLines(), (Lines{"place 10 -8192: done", "at 10 -8192",
+                                      // x is stored before y is refused.
+                                      "place 8191 8192: ArgumentError: Error #2006: The supplied index is out of bounds.",
+                                      "at 8191 -8192",
+                                      "place NaN 0: ArgumentError: Error #2006: The supplied index is out of bounds.",
+                                      "at 8191 -8192",
+                                      "place -8192.5 0: ArgumentError: Error #2006: The supplied index is out of bounds.",
+                                      "at 8191 -8192"}));
     });
 }
 

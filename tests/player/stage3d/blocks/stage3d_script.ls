@@ -39,6 +39,14 @@ package {
     });
   }
 
+  public function place(x:Number, y:Number):void {
+    attempt("place " + x + " " + y, function():void {
+      stage3D.x = x;
+      stage3D.y = y;
+    });
+    trace("at " + stage3D.x + " " + stage3D.y);
+  }
+
   // Each request with its arguments, as the test's table names them.
   public function request(mode:String, profile:String):void {
     attempt("request " + mode + " " + profile, function():void { stage3D.requestContext3D(mode, profile); });
