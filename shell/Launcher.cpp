@@ -5,8 +5,10 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "player/core/FrameContent.h"
+#include "player/core/LumioKey.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/ProcessSettings.h"
+#include "player/view/PlayerStage.h"
 #include "shell/host/AppBundleFiles.h"
 #include "shell/host/CommandLine.h"
 #include "shell/host/DeviceProfile.h"
@@ -72,8 +74,11 @@ public:
             case host::InputVerb::Quit:
                 loop.stop();
                 return;
+            case host::InputVerb::Key:
+                deliverKey(event);
+                return;
             default:
-                return;  // touches, keys, text and sensors reach the player with its input entries
+                return;  // touches, text and sensors reach the player with its input entries
         }
     }
     void drawFrame(uint64_t) override {
@@ -82,13 +87,33 @@ public:
             loop_.stop();
             return;
         }
-        // The stage's background until the stages render into the layer.
-        glClearColor(1, 1, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        // White until the stage's view shows its first frame; then the layer keeps the last one shown.
+        const ios::CTPlayer* player = view_.existingPlayer();
+        if (player == nullptr || !player->stageFramesShown()) {
+            glClearColor(1, 1, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         view_.displayLinkFired();
     }
 
 private:
+    // A key down is the key down and its press (the character or command it types); a key up ends it.
+    // A named key comes from the shell as a special key.
+    void deliverKey(const host::InputEvent& event) {
+        ios::CTPlayer* player = view_.existingPlayer();
+        if (player == nullptr || player->stage() == nullptr) return;
+        View& stageView = player->stage()->view();
+        LumioKey key = event.special ? LumioKey::shellSpecial(event.id) : LumioKey(event.id);
+        if (event.word == "up") {
+            (void)stageView.handleKeyUp(key);
+            return;
+        }
+        bool prevented = false;
+        int32_t handled = 0;
+        (void)stageView.handleKeyDown(key, prevented);
+        (void)stageView.handleKeyPress(key, false, handled);
+    }
+
     ios::CTStageView& view_;
     ios::CTAppController& controller_;
     host::RunLoop& loop_;
@@ -174,7 +199,7 @@ int launch(std::span<const std::string_view> arguments) {
     if (gc == nullptr) return refuse("the heap cannot be made");
     int status = 0;
     {
-        const ios::PlayerGraphics graphics{&host.host->display(), &host.host->context()};
+        const ios::PlayerGraphics graphics{&host.host->display(), &host.host->context(), &host.host->layer()};
         const ios::ViewSize viewSize{double(screen.width), double(screen.height)};
         ios::CTStageView view(viewSize, host.host->loop(), [&](ProcessGlobals& globals) {
             auto player = std::make_unique<ios::CTPlayer>(globals, *gc, nullptr, graphics);

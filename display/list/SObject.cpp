@@ -1,6 +1,8 @@
 #include "display/list/SObject.h"
 
+#include "display/geom/Matrix3DMath.h"
 #include "display/list/NodeHost.h"
+#include "display/list/NodeRenderingState.h"
 #include "display/list/NodeTimeline.h"
 
 namespace lumio {
@@ -75,6 +77,35 @@ void SObject::propagateChange() {
     }
 }
 
+NodeRenderingState& SObject::ensureRenderingState() {
+    if (!rendering_) rendering_ = std::make_unique<NodeRenderingState>();
+    return *rendering_;
+}
+
+Display3DRecord* SObject::display3D() const { return rendering_ ? rendering_->display3D.get() : nullptr; }
+
+void SObject::make3D() {
+    NodeRenderingState& state = ensureRenderingState();
+    if (state.display3D) return;
+    state.display3D = std::make_unique<Display3DRecord>();
+    matrix3DFromMATRIX(state.display3D->matrix, matrix);
+    // The decomposition cache does not describe the moved matrix yet.
+    state.display3D->decompositionValid = false;
+    const bool floatForm = matrix.isFloat();
+    matrix = MATRIX{};
+    if (floatForm) matrix.toFloat();
+    state.hasCacheTarget = true;
+    state.cacheReasons |= kCacheReason3D;
+    state.dirty = true;
+}
+
+void SObject::drop3D() {
+    if (!rendering_ || !rendering_->display3D) return;
+    rendering_->display3D.reset();
+    rendering_->cacheReasons &= static_cast<uint8_t>(~kCacheReason3D);
+    rendering_->dirty = true;
+}
+
 void SObject::teardown() {
     if (finalized_) return;
     finalized_ = true;
@@ -93,6 +124,7 @@ void SObject::teardown() {
         timeline_ = nullptr;
     }
     character_ = nullptr;
+    rendering_.reset();
     name.clear();
     childIndexCache_.clear();
     childCount_ = 0;

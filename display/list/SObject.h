@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ namespace lumio {
 
 class NodeHost;
 class NodeTimeline;
+struct Display3DRecord;
+struct NodeRenderingState;
 struct CharacterRecord;
 
 // One node of a stage's display tree. Children form a singly linked list in depth order for timeline
@@ -112,6 +115,18 @@ public:
     [[nodiscard]] bool needsBitmapCache() const { return cachesAsBitmap; }
     bool cachesAsBitmap = false;
 
+    // How scripts asked the node to be drawn (bitmap cache, 3D, projection); null until first asked.
+    [[nodiscard]] NodeRenderingState* renderingState() const { return rendering_.get(); }
+    NodeRenderingState& ensureRenderingState();
+    // The node's 3D record, null while the node is 2D.
+    [[nodiscard]] Display3DRecord* display3D() const;
+    [[nodiscard]] bool is3D() const { return display3D() != nullptr; }
+    // Makes a 2D node 3D: its 2D matrix moves into the new 3D record and becomes the identity of the
+    // node's form; the cache target gets the 3D reason. Nothing for a node that is 3D already.
+    void make3D();
+    // Drops the 3D record and the 3D reason; the 2D matrix stays as it is.
+    void drop3D();
+
     // Frees what the node holds and unlinks it; runs once, later calls return at once.
     void teardown();
     [[nodiscard]] bool finalized() const { return finalized_; }
@@ -141,6 +156,7 @@ private:
     // children are reachable through firstChild_, so the cache holds them untraced.
     std::vector<SObject*> childIndexCache_;
     int64_t childCount_ = 0;
+    std::unique_ptr<NodeRenderingState> rendering_;
 };
 
 }  // namespace lumio

@@ -32,6 +32,10 @@ public:
     uint8_t blendMode = kNormalBlendMode;
     uint16_t ratio = 0;      // the morph ratio from the placement
     int32_t focusFlags = kFocusRectNotSet;
+    // The legacy boolean properties written for the node (LegacyBooleanProperty.h): one bit per
+    // property that has a value, and the values.
+    uint8_t legacyBooleansSet = 0;
+    uint8_t legacyBooleanValues = 0;
 };
 
 }  // namespace lumio

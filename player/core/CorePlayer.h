@@ -4,12 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gc/GCRoot.h"
 #include "platform/gc/OOMListener.h"
 #include "platform/system/PlatformCriticalSection.h"
+#include "platform/system/ThreadList.h"
+#include "player/core/DeferredCall.h"
 #include "player/core/LumioKey.h"
 #include "player/core/MessageQueue.h"
 #include "player/core/RunningAverage.h"
@@ -22,6 +26,7 @@ namespace lumio {
 
 class DoActionsManager;
 class FrameContent;
+class FrameStages;
 class NetworkASyncMessageImpl;
 class PlayerVm;
 class ProcessGlobals;
@@ -83,8 +88,103 @@ public:
     [[nodiscard]] int32_t contentVersion() const;
     // The last path component of the root movie's URL, or "Unknown".
     [[nodiscard]] std::string displayName() const;
+    // The root movie's URL after its last "/", or "Unknown" when there is no URL or no "/" (the name in
+    // the pause and resume log lines).
+    [[nodiscard]] std::string rootMovieName() const;
+    // The level a target text names ("_level" or "_lumio" and a number): -1 when it names none. Without
+    // allowFraction the number is decimal digits with at most one point, optionally after one "-" and
+    // before a final "/"; with it the rest is converted as a whole (NaN when it is no number).
+    [[nodiscard]] double levelOfTarget(std::u16string_view text, bool allowFraction) const;
+    // From this content version on, level prefixes are compared in exact case.
+    static constexpr int32_t kExactLevelNamesVersion = 7;
+
+    // ---- Render mode and stages -----------------------------------------------------------------------
+    // Render modes of the application descriptor's "renderMode", by value.
+    static constexpr uint32_t kRenderModeAuto = 0;
+    static constexpr uint32_t kRenderModeCpu = 1;
+    static constexpr uint32_t kRenderModeGpu = 2;
+    static constexpr uint32_t kRenderModeDirect = 3;
+    // The render mode: the master player reads the descriptor once, other players copy the master's.
+    [[nodiscard]] uint32_t renderMode();
+    // Reads the descriptor's initial-window render mode (exact names) and, for "direct", its
+    // depth-and-stencil wish; the mode is known afterwards even when the descriptor names none.
+    void readRenderModeSetting();
+    // A change reaches every stage's view, which drops its display to make it again in the new mode.
+    void setRenderMode(uint32_t mode);
+    [[nodiscard]] bool depthAndStencilWanted() const { return depthAndStencilWanted_; }
+    // Lifecycle bits: off screen, in the background, forced to pause. While any is set nothing is drawn.
+    static constexpr int32_t kLifecycleOffscreen = 1;
+    static constexpr int32_t kLifecycleInBackground = 2;
+    static constexpr int32_t kLifecycleForcedPause = 4;
+    [[nodiscard]] int32_t lifecycleBits() const { return lifecycleBits_; }
+    [[nodiscard]] bool isOffscreen() const { return (lifecycleBits_ & kLifecycleOffscreen) != 0; }
+    void setOffscreen(bool on) { setLifecycleBit(kLifecycleOffscreen, on); }
+    [[nodiscard]] bool isInBackground() const { return (lifecycleBits_ & kLifecycleInBackground) != 0; }
+    void setInBackground(bool on) { setLifecycleBit(kLifecycleInBackground, on); }
+    [[nodiscard]] bool isForcedPause() const { return (lifecycleBits_ & kLifecycleForcedPause) != 0; }
+    void setForcedPause(bool on) { setLifecycleBit(kLifecycleForcedPause, on); }
+    // ---- Multitouch settings (MultitouchSettings.cpp) -------------------------------------------------
+    // Input-mode bits: touch points and gestures.
+    static constexpr uint32_t kTouchPointInputMode = 1;
+    static constexpr uint32_t kGestureInputMode = 2;
+    // With touch support: the current input mode; without: 0.
+    [[nodiscard]] virtual uint32_t supportedInputModes();
+    // With touch support the mode is stored here and as the process input mode; without, only a mode of
+    // 0 or one sharing a bit with the supported modes is stored. False when refused.
+    virtual bool setInputMode(uint32_t mode);
+    // A copy of the supported gestures (made first when gestures are supported); empty when none.
+    [[nodiscard]] std::vector<std::string> copySupportedGestures();
+    // None or an empty list empties the gestures and clears the process gesture flag; otherwise the list
+    // replaces them and sets the flag.
+    void setSupportedGestures(const std::vector<std::string>* gestures);
+    // 5 with touch support, else 0.
+    [[nodiscard]] virtual int32_t maxTouchPoints() const;
+    // With touch support, makes the gesture list once (the shared player's six gestures).
+    virtual void createSupportedGestures();
+
+    // ---- Pause, resume and throttling (PlayerLifecycle.cpp) --------------------------------------------
+    // The throttled frame interval (ms) and the frame rate scripts are told while throttled.
+    static constexpr int32_t kThrottleIntervalMs = 250;
+    static constexpr double kThrottleFrameRate = 4;
+    // Tells scripts, releases a pending display release, stops the frame timer, writes "Player paused
+    // [NAME]" to the log and marks the worker threads for suspension. Every call writes its line.
+    void pause();
+    // Only while paused: the reverse, with "Player resumed [NAME]".
+    void resume();
+    // Slows the frame timer to the throttle interval; unthrottle restores the frame interval. Each does
+    // nothing when the player already is in that state.
+    void throttle();
+    void unthrottle();
+    [[nodiscard]] bool isThrottled() const { return throttled_; }
+    // Media streams that need full speed start or stop: while one runs, a movie of 21 fps or more plays
+    // at most at the capped rate, and each change of the cap restarts the frame timer.
+    void changeStreamActivity(bool starting);
+    // Sounds start or stop: a starting sound brings a throttled player back; the last sound stopping
+    // throttles a player that is off screen, in the background or forced to pause.
+    void changeSoundActivity(bool starting);
+    // The frame-rate cap while streams need full speed (0: none).
+    static constexpr int32_t kStreamFrameRateCap = 20;
+    [[nodiscard]] int32_t frameRateCap() const { return frameRateCap_; }
+    // A memory warning while the player plays: the display's caches go at the next pause.
+    void requestDisplayRelease() { displayReleasePending_ = true; }
+    // The worker threads that follow the player's pause and resume.
+    [[nodiscard]] platform::ThreadList& threadList() { return threads_; }
+    // The platform's log (pause and resume lines); the base player keeps no log.
+    virtual void writeLogLine(std::string_view line) { (void)line; }
+
+    // The stages the render step draws (null: none); the owner of the views installs them.
+    void setStages(FrameStages* stages) { stages_ = stages; }
+    [[nodiscard]] FrameStages* stages() const { return stages_; }
 
     // ---- Shell hooks (the platform player overrides them) ---------------------------------------------
+    // The application descriptor's "initialWindow" texts "renderMode" and "depthAndStencil" (null when
+    // absent); the base player has no descriptor.
+    [[nodiscard]] virtual std::optional<std::string> descriptorInitialWindowText(std::string_view name) const {
+        (void)name;
+        return std::nullopt;
+    }
+    // The platform's answer to a depth-and-stencil wish of "direct" content.
+    [[nodiscard]] virtual bool acceptDepthAndStencil(bool wanted) { return wanted; }
     // The player's clock (ms, wrapping 32-bit) and the clock value at which playback starts.
     [[nodiscard]] virtual int32_t getTime() const;
     [[nodiscard]] virtual int32_t getStartTime() const { return 0; }
@@ -109,10 +209,16 @@ public:
     // A GL context for the calling thread; the base player has no GL.
     virtual bool makeThreadGLContext() { return false; }
     virtual void releaseThreadGLContext() {}
-    virtual void setApplicationActive(bool active) { applicationActive_ = active; }
+    // The application became active or inactive (through the entry sequence; nothing happens before the
+    // main stage exists or once the quit was sent): the VM tells the listeners, and on deactivation the
+    // stages save their tab focus and clear their focus.
+    virtual void setApplicationActive(bool active);
     [[nodiscard]] bool applicationActive() const { return applicationActive_; }
     virtual void setBackgroundTaskWanted(bool wanted) { backgroundTaskWanted_ = wanted; }
     [[nodiscard]] virtual bool backgroundTaskWanted() const { return backgroundTaskWanted_; }
+    // The host's key hooks: the escape key (key 19), and how long a paste may read the clipboard (ms).
+    [[nodiscard]] virtual bool isEscapeKey(const LumioKey& key) const { return key.key == 19; }
+    [[nodiscard]] virtual int32_t clipboardReadWindow() const { return 15000; }
     // The host's script time-out (ms) when content sets none.
     [[nodiscard]] virtual int32_t defaultScriptTimeout() const { return 15000; }
     // Closes the player: the platform player sets closing, stops its timers and runs shutdown.
@@ -205,14 +311,39 @@ public:
     // Nesting pauses of modal work: the first begin stops the frame timer, the last end restarts it.
     void beginModalPause();
     void endModalPause();
+    [[nodiscard]] int32_t modalPauseDepth() const { return modalPauseDepth_; }
+    // The mouse-lock hook: whether the platform allows a lock, and the news that the lock changed.
+    [[nodiscard]] virtual bool mouseLockAllowed() const { return true; }
+    virtual void mouseLockChanged(bool locked) { (void)locked; }
     // Content never gets vendor privileges: there is no vendor domain.
     [[nodiscard]] bool isVendorDomainContent() const { return false; }
     [[nodiscard]] static bool backgroundRenderingEnabled() { return true; }
     // Asks the action manager whether this is its thread and ignores the answer; always 0.
     int32_t checkModalDialog();
-    // Set while a modal operation suspends the player.
-    void setSuspended(bool suspended) { suspended_.store(suspended, std::memory_order_release); }
+    // Set while a modal operation suspends the player. Suspending stops the VM's script-timeout clock;
+    // resuming restarts it, so that the suspended time does not count (PlayerSuspension.cpp).
+    void setSuspended(bool suspended);
     [[nodiscard]] bool isSuspended() const { return suspended_.load(std::memory_order_acquire); }
+
+    // ---- Deferred calls and content reset (PlayerSuspension.cpp) ---------------------------------------
+    // Keeps a call that fell due while the player is suspended.
+    void deferCall(std::unique_ptr<DeferredCall> call);
+    // Marks every native callback of the object cancelled.
+    void cancelDeferredCalls(const void* callbackObject);
+    // On resume: when the debugger session keeps deferred calls, the calls not cancelled run (in order)
+    // and every call is then dropped; otherwise all are dropped unrun.
+    void runDeferredCalls();
+    [[nodiscard]] size_t deferredCallCount() const { return deferredCalls_.size(); }
+    // Whether the debugger session keeps the calls deferred while it held the player.
+    bool debuggerKeepsDeferredCalls = false;
+    // Empties the player of its content, so that it can take a new root movie or quit: throttling,
+    // suspension, the stages' per-content state and playback end; the root movie must start again.
+    void resetContent(bool clearSecurity);
+    [[nodiscard]] bool isResetting() const { return resetting_; }
+    // Level 0 resets the content; other levels are not kept by this player.
+    void unloadLevel(int32_t level);
+    // Stops playback (the frame timer, a pending display release) and clears the frame timing.
+    void stopPlaying();
 
     // The timer counters that choose the process timer mode (changed under timerStateLock).
     void setTimerCounters(int32_t counterA, int32_t counterB);
@@ -234,13 +365,24 @@ public:
     [[nodiscard]] uint32_t eventJitter() const { return eventJitter_; }
 
     // Input state read by the frame loop's button pass and the input entries.
-    LumioKey keyState{0, -1, {false, false, false, false, false, false, false, true}, 0, nullptr};
+    LumioKey keyState{0, false, false, false, false, false, false, uint64_t{1} << 8};
     int32_t pointerState = -1;
+    // Key dispatch: whether the input being handled counts as the user's action; the key-dispatch flags
+    // (bit 0: a legacy key-down pass runs, bit 1: script set the focus during it); the end of the paste
+    // window (ms on the player's clock; -1 while the clipboard may not be read).
+    bool userInitiated = false;
+    int32_t keyDispatchFlags = 0;
+    int32_t clipboardReadDeadline = -1;
     uint8_t inputMode = 0;
     bool mapTouchToMouse = true;
     int32_t apiVersion = kInitialApiVersion;
     int32_t namespaceApiVersion = 0;
     bool limitFramerate = false;
+    // The display size recorded when a view last made its display (pixels).
+    int32_t displayWidth = 0;
+    int32_t displayHeight = 0;
+    // Renders one frame while paused; the view clears it once drawn.
+    bool forceRender = false;
 
 private:
     // Frame loop steps (FrameLoop.cpp).
@@ -344,6 +486,28 @@ private:
     uint32_t timerJitter_ = 0;
     uint32_t eventJitter_ = 0;
     bool backgroundTaskWanted_ = false;
+
+    // Render mode (RenderMode.cpp).
+    uint32_t renderModeValue_ = kRenderModeAuto;
+    bool renderModeKnown_ = false;
+    bool depthAndStencilWanted_ = false;
+    bool depthAndStencilKnown_ = false;
+    FrameStages* stages_ = nullptr;
+
+protected:
+    // The gesture list, made on first use.
+    std::optional<std::vector<std::string>> supportedGestures_;
+
+private:
+    int32_t lifecycleBits_ = 0;
+    bool throttled_ = false;
+    int32_t frameRateCap_ = 0;
+    bool resetting_ = false;
+    bool timeoutClockStopped_ = false;
+    std::vector<std::unique_ptr<DeferredCall>> deferredCalls_;
+    bool displayReleasePending_ = false;
+    platform::ThreadList threads_;
+    void setLifecycleBit(int32_t bit, bool on) { lifecycleBits_ = on ? (lifecycleBits_ | bit) : (lifecycleBits_ & ~bit); }
 };
 
 }  // namespace lumio

@@ -220,7 +220,9 @@ void CorePlayer::startPlayback() {
 
 bool CorePlayer::startFrameTimer() {
     if (!rootMovieStarted_) return false;
-    const int32_t period = saturatingInt(std::round(200 * content_->frameInterval()));
+    // A frame-rate cap (streams needing full speed) slows the timer to the capped rate.
+    const double interval = frameRateCap_ > 0 ? 1000.0 / frameRateCap_ : content_->frameInterval();
+    const int32_t period = saturatingInt(std::round(200 * interval));
     if (!startTimer(period < 1 ? 100 : period)) return false;
     ++timerStartCount_;
     return true;

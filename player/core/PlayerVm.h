@@ -28,6 +28,15 @@ public:
     virtual void markWorkerTerminating() = 0;
     // Releases script-held resources before the player shuts down.
     virtual void prepareForShutdown() = 0;
+    // "activate" or "deactivate" to every listener of the player.
+    virtual void dispatchActivation(bool activated) { (void)activated; }
+    // Stops the script-timeout clock while a modal operation holds the player, and restarts it with the
+    // held time left out.
+    virtual void setScriptTimeoutPaused(bool paused) { (void)paused; }
+    // The player's throttle states, as scripts see them in throttle events.
+    enum class ThrottleState { Throttle, Pause, Resume };
+    // Tells scripts that the player throttled, paused or resumed, and at what frame rate it now runs.
+    virtual void dispatchThrottle(ThrottleState state, double frameRate) { (void)state, (void)frameRate; }
 };
 
 }  // namespace lumio

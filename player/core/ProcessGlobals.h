@@ -82,8 +82,15 @@ public:
     void debugTrace(TraceCategory category, const char* format, ...) __attribute__((format(printf, 3, 4)));
     [[nodiscard]] static const char* traceFileName(TraceCategory category);
 
-    // The input modes the platform player last reported (bit 0 touch points, bit 1 gestures).
+    // The input modes the platform player last reported (bit 0 touch points, bit 1 gestures); bit 1 is
+    // also the process gesture flag, set while content asks for gestures.
     uint32_t inputModes = 0;
+    static constexpr uint32_t kGestureFlag = 2;
+    // The platform touch service reports touch support.
+    bool touchSupported = false;
+    // A pointer press went past the view's refusals and its release is still due (text fields and
+    // focus changes read it).
+    bool globalPointerPressed = false;
 
     // ---- Error log and trace output ------------------------------------------------------------------
     // Error log lines are also written to the standard error stream.

@@ -119,6 +119,18 @@ bool EventDispatcherObject::dispatchIOError(String* type, bool bubbles, bool can
     return dispatchOrReport(type, make, line, lightCheck);
 }
 
+bool EventDispatcherObject::dispatchIOErrorEventWithText(String* type, String* text, int32_t errorId) {
+    VmCore& core = *this->core();
+    auto make = [&] {
+        return lumio::constructEvent(core, ApiClass::IOErrorEvent,
+                                     {stringAtom(type), kFalseAtom, kFalseAtom, stringAtom(text), core.intToAtom(errorId)});
+    };
+    auto line = [&] {
+        return lumio::unhandledLine(*this, latin1(core, "IOErrorEvent"), labelled(core, " text=", text));
+    };
+    return dispatchOrReport(type, make, line);
+}
+
 bool EventDispatcherObject::dispatchSecurityErrorEvent(int32_t errorId, String* a1, String* a2, String* a3) {
     VmCore& core = *this->core();
     String* type = latin1(core, "securityError");

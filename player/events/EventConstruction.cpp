@@ -14,7 +14,7 @@ using vexcore::Atom;
 vexcore::EventObject* constructEvent(vexcore::VmCore& core, ApiClass eventClass, std::initializer_list<Atom> arguments) {
     vexcore::ClassClosure* classObject = EngineHost::of(core).apiClasses().get(eventClass);
     // argv[0] receives the new instance.
-    Atom argv[16] = {vexcore::kNullObjectAtom};
+    Atom argv[24] = {vexcore::kNullObjectAtom};
     assert(arguments.size() < std::size(argv) && "no event constructor takes that many arguments");
     int32_t argc = 0;
     for (const Atom argument : arguments) argv[++argc] = argument;

@@ -15,6 +15,10 @@ class String;
 namespace lumio {
 enum class EventType : uint8_t;
 struct LumioKey;
+struct GestureRecord;
+struct LocalPoint;
+struct MouseEventValues;
+struct TouchRecord;
 class DispatchChain;
 template <typename R>
 class Deferred;
@@ -172,6 +176,40 @@ public:
     bool dispatchTextEvent(String* type, bool bubbles, bool cancelable, String* text,
                            const lumio::LumioKey* key = nullptr);
 
+    // ---- Input events (InputEvents.cpp) -----------------------------------------------------------------
+    // Only an InteractiveObject takes them. A related object of a security context that the dispatcher
+    // may not reach (or that may not reach it) is withheld: the event carries null and says so in
+    // isRelatedObjectInaccessible. After a dispatch the handled flag (when given) is set and the
+    // player's update-after-event request cleared. The modifier keys are all up on this platform.
+
+    // A MouseEvent; its movement values are the raw point when values.movement is set, else 0.
+    bool dispatchMouseEvent(String* type, bool bubbles, bool cancelable, ScriptObject* relatedObject,
+                            const lumio::MouseEventValues& values, bool* handled = nullptr);
+    // A TouchEvent; the record's samples move to the event (the record no longer owns them).
+    bool dispatchTouchEvent(String* type, bool bubbles, bool cancelable, lumio::TouchRecord& record,
+                            const lumio::LocalPoint& local, ScriptObject* relatedObject, bool* handled = nullptr);
+    // One event per phase of the record (begin, update, end; all only when none of those): a
+    // PressAndTapGestureEvent for "gesturePressAndTap", a TransformGestureEvent for a transform, else a
+    // GestureEvent. Answers the last event's defaultPrevented.
+    bool dispatchGestureEvent(String* type, bool bubbles, bool cancelable, const lumio::GestureRecord& record,
+                              const lumio::LocalPoint& local, bool* handled = nullptr);
+    // A KeyboardEvent; answers whether a listener prevented its default.
+    bool dispatchKeyboardEvent(String* type, bool bubbles, bool cancelable, uint32_t charCode, uint32_t keyCode,
+                               uint32_t keyLocation, bool* handled = nullptr);
+    // A FocusEvent; direction null gives "none".
+    bool dispatchFocusEvent(String* type, bool bubbles, bool cancelable, ScriptObject* relatedObject, uint32_t keyCode,
+                            String* direction);
+    // A FocusEvent on any dispatcher whose related object scripts may not see: always marked inaccessible.
+    bool dispatchInaccessibleFocusEvent(String* type, bool bubbles, bool cancelable, String* direction);
+    // A SoftKeyboardEvent; the related object is passed as it is.
+    bool dispatchSoftKeyboardEvent(String* type, bool bubbles, bool cancelable, ScriptObject* relatedObject,
+                                   String* triggerType);
+    // "imeStartComposition" on this object's display list's view (or the player's main one): nothing
+    // while an earlier one still runs. The view learns the IME client the listeners chose.
+    bool dispatchImeStartComposition();
+    // Sets a public Boolean property of an event when the event has it.
+    void setEventProperty(EventObject& event, const char* name, bool value);
+
     // The error and status members: unlike the others, when nobody listens they build the unhandled
     // line, create the event anyway, offer it as an uncaught error and print the line unless an
     // uncaughtError listener prevented it. They answer false then.
@@ -181,6 +219,9 @@ public:
     // The text is the message of errorId, followed, with a debugger attached, by the URL (or the path).
     bool dispatchIOErrorEvent(String* type, bool bubbles, bool cancelable, int32_t errorId, const char* url);
     bool dispatchFileIOErrorEvent(String* type, bool bubbles, bool cancelable, int32_t errorId, const char* path);
+    // An IOErrorEvent (not bubbling, not cancelable) whose text is given whole, for a load whose failure
+    // the loading pipeline has worded.
+    bool dispatchIOErrorEventWithText(String* type, String* text, int32_t errorId);
     // A "securityError" event; the text is the message of errorId with up to three arguments.
     bool dispatchSecurityErrorEvent(int32_t errorId, String* a1 = nullptr, String* a2 = nullptr, String* a3 = nullptr);
     // Nothing without an error holder; a held error that is no object asks the player to quit instead.
@@ -210,6 +251,11 @@ private:
     // The common shape of the error and status members: the event for listeners, or the unhandled line
     // (when line answers one), the event, the offer and the print for nobody.
     bool dispatchOrReport(String* type, lumio::EventFactory make, lumio::LineFactory line, bool lightCheck = false);
+    // The related object an input event may carry (null when withheld); withheld tells whether it was.
+    [[nodiscard]] ScriptObject* accessibleRelatedObject(ScriptObject* relatedObject, bool& withheld);
+    // The common sequence of the input members: chain test, construction and dispatch of each event
+    // make answers (null: stop), handled and the update-after-event request.
+    bool dispatchInputEvents(String* type, bool* handled, lumio::EventFactory make, int32_t eventCount);
     bool dispatchIOError(String* type, bool bubbles, bool cancelable, int32_t errorId, const char* location,
                          const char* locationLabel, bool lightCheck);
     // The target-only delivery of dispatchEventAtTarget and dispatchThrottleEvent.

@@ -18,6 +18,15 @@ class DisplayList;
 class ScriptPlayer;
 class SecurityContext;
 
+// The text-input side of a view while an input method starts a composition: told when the start
+// event runs and given the IME client its listeners chose.
+class ImeCompositionView {
+public:
+    virtual ~ImeCompositionView() = default;
+    virtual void setCompositionStarting(bool starting) = 0;
+    virtual void setImeClient(vexcore::ScriptObject* client) = 0;
+};
+
 // The weak broadcast lists of the player and of a display list that a dispatcher joins while it has
 // listeners for their type.
 enum class BroadcastList : uint8_t { kEnterFrame, kFrameConstructed, kExitFrame, kFrameLabel, kActivate, kDeactivate,
@@ -65,6 +74,15 @@ public:
     [[nodiscard]] virtual vexcore::ScriptObject* nativeApplication() const = 0;
     // The display list, or null when the host has none.
     [[nodiscard]] virtual DisplayAccess* display() = 0;
+    // The composition side of the view of a display list (the player's main one for null), or null
+    // when there is no view.
+    [[nodiscard]] virtual ImeCompositionView* imeViewOf(DisplayList* displayList) {
+        (void)displayList;
+        return nullptr;
+    }
+    // Set while an imeStartComposition event runs: its listeners cannot start another. One per player,
+    // since players of workers run on their own threads.
+    bool imeStartRunning = false;
 
     // ---- Registrations --------------------------------------------------------------------------------
 

@@ -29,8 +29,8 @@ public:
 class MovieLoader {
 public:
     virtual ~MovieLoader() = default;
-    // An ioError event with text on the loader's content information.
-    virtual void dispatchIoError(std::string_view text) = 0;
+    // An ioError event with the error's id and text on the loader's content information.
+    virtual void dispatchIoError(int32_t errorId, std::string_view text) = 0;
     // The whole movie arrived: the loader completes.
     virtual void loadCompleted() = 0;
     // The loader drops the movie as its content. The movie stays alive until the call returns: a loader

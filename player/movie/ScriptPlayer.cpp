@@ -46,6 +46,10 @@ std::string errorText(PlayerError error, const std::string& argument = {}) {
     return "Error #" + std::to_string(id) + ": " + text;
 }
 
+void reportIoError(MovieLoader& loader, PlayerError error, const std::string& argument = {}) {
+    loader.dispatchIoError(static_cast<int32_t>(error), errorText(error, argument));
+}
+
 }  // namespace
 
 ScriptPlayer::ScriptPlayer(MovieHost& host, std::string url, MovieLoader* loader)
@@ -384,9 +388,9 @@ void ScriptPlayer::reportEndToLoader(bool success) {
     if (success && contentKind_ != ContentKind::Unknown) {
         loader_->loadCompleted();
     } else if (success) {
-        loader_->dispatchIoError(errorText(PlayerError::LoadedFileUnknownType));
+        reportIoError(*loader_, PlayerError::LoadedFileUnknownType);
     } else {
-        loader_->dispatchIoError(errorText(opened_ ? PlayerError::LoadNeverCompleted : PlayerError::URLNotFound));
+        reportIoError(*loader_, opened_ ? PlayerError::LoadNeverCompleted : PlayerError::URLNotFound);
     }
 }
 
@@ -404,7 +408,7 @@ void ScriptPlayer::requestShutdown(int32_t tagOffset, std::string_view reason) {
     }
     // A loaded movie stops alone: its loader reports it and drops it; the other movies play on.
     MovieLoader* loader = loader_;
-    loader->dispatchIoError(errorText(PlayerError::LMVFileContainsInvalid, url_));
+    reportIoError(*loader, PlayerError::LMVFileContainsInvalid, url_);
     loader->unloadDamagedMovie(*this);
 }
 

@@ -107,6 +107,9 @@ public:
     [[nodiscard]] const std::string& url() const { return url_; }
     [[nodiscard]] int32_t lmvVersion() const { return lmvVersion_; }
     [[nodiscard]] int32_t declaredLength() const { return declaredLength_; }
+    // The bytes the stream delivered, and the length it announced (0 when none).
+    [[nodiscard]] int64_t bytesPushed() const { return totalPushed_; }
+    [[nodiscard]] int32_t expectedLength() const { return expectedLength_; }
     // Bytes of the uncompressed movie present.
     [[nodiscard]] int32_t dataLength() const { return dataLength_; }
     [[nodiscard]] bool allBytesPresent() const { return declaredLength_ >= 0 && dataLength_ >= declaredLength_; }
@@ -118,6 +121,11 @@ public:
     [[nodiscard]] const SRECT& frameRect() const { return frameRect_; }
     [[nodiscard]] double frameRate() const { return frameRate_; }
     [[nodiscard]] double frameInterval() const { return frameInterval_; }
+    // A rate that script set (positive): the interval follows it.
+    void setFrameRate(double rate) {
+        frameRate_ = rate;
+        frameInterval_ = 1000 / rate;
+    }
     [[nodiscard]] int32_t frameCount() const { return frameCount_; }
     [[nodiscard]] int32_t firstTagPosition() const { return firstTagPosition_; }
     [[nodiscard]] int32_t lastCompleteFrame() const { return lastCompleteFrame_; }

@@ -4,7 +4,9 @@
 #include "player/stage3d/Context3DEnumerations.h"
 #include "player/stage3d/Context3DObject.h"
 #include "player/stage3d/Stage3DErrors.h"
-#include "player/stage3d/Stage3DResourceObject.h"
+#include "player/stage3d/IndexBuffer3DObject.h"
+#include "player/stage3d/Program3DObject.h"
+#include "player/stage3d/VertexBuffer3DObject.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"
 

@@ -25,13 +25,6 @@ uint32_t context3DEnum(Context3DObject* self, const lumio::native::EnumEntry* ta
 
 }  // namespace
 
-ClassClosure* Context3D_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &Context3DObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 // ---- Properties ------------------------------------------------------------------------------------
 
 bool Context3D_get_supportsVideoTexture(MethodEnv* /*env*/, ClassClosure* /*cls*/) { return true; }

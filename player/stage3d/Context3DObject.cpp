@@ -6,7 +6,7 @@
 #include "player/core/ApiClassTable.h"
 #include "player/stage3d/Stage3DErrors.h"
 #include "player/stage3d/Stage3DObject.h"
-#include "player/stage3d/Stage3DResourceObject.h"
+#include "player/stage3d/IndexBuffer3DObject.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "render/stage3d/DisposedContext3D.h"

@@ -5,7 +5,9 @@
 
 #include "api_glue.h"
 #include "player/stage3d/Stage3DErrors.h"
-#include "player/stage3d/Stage3DResourceObject.h"
+#include "player/stage3d/IndexBuffer3DObject.h"
+#include "player/stage3d/Program3DObject.h"
+#include "player/stage3d/VertexBuffer3DObject.h"
 #include "player/vm/NativeBinding.h"
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/bytearray/ByteArrayObject.h"
@@ -35,24 +37,7 @@ std::vector<uint8_t> stage3DCopyBytes(ByteArrayObject& bytes, uint32_t offset, u
     return {start, start + count};
 }
 
-template <typename Object>
-ClassClosure* createStage3DResourceClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &Object::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 }  // namespace
-
-ClassClosure* IndexBuffer3D_createClass(DispatchTable* classTable) {
-    return createStage3DResourceClass<IndexBuffer3DObject>(classTable);
-}
-ClassClosure* VertexBuffer3D_createClass(DispatchTable* classTable) {
-    return createStage3DResourceClass<VertexBuffer3DObject>(classTable);
-}
-ClassClosure* Program3D_createClass(DispatchTable* classTable) {
-    return createStage3DResourceClass<Program3DObject>(classTable);
-}
 
 // ---- IndexBuffer3D -----------------------------------------------------------------------------------
 

@@ -189,11 +189,4 @@ void Stage3D_requestContext3DMatchingProfiles(MethodEnv* /*env*/, Stage3DObject*
     self->requestContext3DMatchingProfiles(self->scriptToplevel(), profiles);
 }
 
-ClassClosure* Stage3D_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &Stage3DObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
 }  // namespace vexcore

@@ -3,11 +3,7 @@
 #include <utility>
 
 #include "player/core/ApiClassTable.h"
-#include "player/events/EventDispatcherObject.h"
 #include "player/vm/PlayerVmCore.h"
-#include "render/stage3d/BufferResources.h"
-#include "render/stage3d/ProgramResource.h"
-#include "render/stage3d/TextureResources.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/runtime/Toplevel.h"
@@ -49,61 +45,6 @@ public:
 
 private:
     Resource* resource_ = nullptr;
-};
-
-// The native objects behind lumio.display3D::IndexBuffer3D, VertexBuffer3D and Program3D.
-class IndexBuffer3DObject final : public Stage3DResourceObject<IndexBuffer3DObject, lumio::IndexBufferResource> {
-public:
-    using Stage3DResourceObject::Stage3DResourceObject;
-};
-class VertexBuffer3DObject final : public Stage3DResourceObject<VertexBuffer3DObject, lumio::VertexBufferResource> {
-public:
-    using Stage3DResourceObject::Stage3DResourceObject;
-};
-class Program3DObject final : public Stage3DResourceObject<Program3DObject, lumio::ProgramResource> {
-public:
-    using Stage3DResourceObject::Stage3DResourceObject;
-};
-
-// The native object behind lumio.display3D.textures::TextureBase: an event dispatcher (textures
-// announce finished uploads) whose dispose reaches the texture kind's own.
-class TextureBase3DObject : public EventDispatcherObject {
-public:
-    TextureBase3DObject(DispatchTable* vtable, ScriptObject* delegate) : EventDispatcherObject(vtable, delegate) {}
-    static ScriptObject* createInstance(ClassClosure* classObject) {
-        DispatchTable* instances = classObject->instanceTable();
-        return new (classObject->gc(), instances->traits())
-            TextureBase3DObject(instances, classObject->prototypePtr());
-    }
-    // A TextureBase made by a script holds no texture.
-    virtual void disposeTexture() {}
-};
-
-// A texture kind's object: its resource and the TextureBase behaviour.
-template <typename Derived, typename Resource>
-class Texture3DHolder : public Stage3DResourceObject<Derived, Resource, TextureBase3DObject> {
-public:
-    using Stage3DResourceObject<Derived, Resource, TextureBase3DObject>::Stage3DResourceObject;
-    void disposeTexture() override { this->dispose(); }
-};
-
-// The native objects behind Texture, CubeTexture, RectangleTexture and VideoTexture.
-class Texture3DObject final : public Texture3DHolder<Texture3DObject, lumio::TextureResource> {
-public:
-    using Texture3DHolder::Texture3DHolder;
-};
-class TextureCube3DObject final : public Texture3DHolder<TextureCube3DObject, lumio::CubeTextureResource> {
-public:
-    using Texture3DHolder::Texture3DHolder;
-};
-class TextureRectangle3DObject final
-    : public Texture3DHolder<TextureRectangle3DObject, lumio::RectangleTextureResource> {
-public:
-    using Texture3DHolder::Texture3DHolder;
-};
-class TextureVideo3DObject final : public Texture3DHolder<TextureVideo3DObject, lumio::VideoTextureResource> {
-public:
-    using Texture3DHolder::Texture3DHolder;
 };
 
 }  // namespace vexcore

@@ -8,7 +8,9 @@
 #include "player/stage3d/Context3DObject.h"
 #include "player/stage3d/Stage3DErrors.h"
 #include "player/stage3d/Stage3DObject.h"
-#include "player/stage3d/Stage3DResourceObject.h"
+#include "player/stage3d/Texture3DObject.h"
+#include "player/stage3d/TextureCube3DObject.h"
+#include "player/stage3d/TextureRectangle3DObject.h"
 #include "vm/core/MethodEnv.h"
 
 namespace vexcore {

@@ -5,7 +5,8 @@
 
 #include "api_glue.h"
 #include "player/stage3d/Stage3DErrors.h"
-#include "player/stage3d/Stage3DResourceObject.h"
+#include "player/stage3d/Texture3DObject.h"
+#include "player/stage3d/TextureCube3DObject.h"
 #include "player/vm/NativeBinding.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/MethodEnv.h"
@@ -22,13 +23,6 @@ bool isCompressedTextureFormat(uint32_t format) { return format == 6 || format =
 // A mip level below the level count, or equal to it while the older upload behaviour is on.
 bool textureMipLevelValid(const lumio::Context3DCore& core, uint32_t levelCount, uint32_t mipLevel) {
     return mipLevel < levelCount || (mipLevel == levelCount && !core.behaviour().textureUploadSwitch);
-}
-
-template <typename Object>
-ClassClosure* createStage3DTextureClass(DispatchTable* classTable) {
-    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &Object::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
 }
 
 // The byte-array upload both texture kinds share once the level's size is known: `prepareLevel`
@@ -77,18 +71,12 @@ auto* checkTextureUpload(Toplevel& toplevel, Object& self, ByteArrayObject* byte
 
 }  // namespace
 
+// TextureBase objects made by scripts hold no texture; the texture kinds are made by their context.
 ClassClosure* TextureBase_createClass(DispatchTable* classTable) {
-    return createStage3DTextureClass<TextureBase3DObject>(classTable);
-}
-ClassClosure* Texture_createClass(DispatchTable* classTable) { return createStage3DTextureClass<Texture3DObject>(classTable); }
-ClassClosure* CubeTexture_createClass(DispatchTable* classTable) {
-    return createStage3DTextureClass<TextureCube3DObject>(classTable);
-}
-ClassClosure* RectangleTexture_createClass(DispatchTable* classTable) {
-    return createStage3DTextureClass<TextureRectangle3DObject>(classTable);
-}
-ClassClosure* VideoTexture_createClass(DispatchTable* classTable) {
-    return createStage3DTextureClass<TextureVideo3DObject>(classTable);
+    auto* classObject =
+        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &TextureBase3DObject::createInstance);
+    classObject->createPlainPrototype();
+    return classObject;
 }
 
 void TextureBase_dispose(MethodEnv* /*env*/, TextureBase3DObject* self) { self->disposeTexture(); }

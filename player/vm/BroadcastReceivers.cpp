@@ -45,30 +45,49 @@ std::vector<vexcore::EventDispatcherObject*> BroadcastReceivers::collect(Broadca
     return live;
 }
 
-void BroadcastReceivers::addRender(vexcore::EventDispatcherObject& dispatcher, SecurityContext* context) {
-    // One registration per dispatcher and context.
+void BroadcastReceivers::addRender(vexcore::EventDispatcherObject& dispatcher, SecurityContext* context,
+                                   bool countsRegistrations) {
+    // One record per dispatcher and context.
     for (uint32_t i = 0; i < render_.length(); ++i) {
-        if (render_.get(i) == &dispatcher && renderContexts_[i] == context) return;
+        if (render_.get(i) != &dispatcher || renderContexts_[i] != context) continue;
+        if (countsRegistrations) ++renderCounts_[i];
+        return;
     }
     render_.add(&dispatcher);
     renderContexts_.push_back(context);
+    renderCounts_.push_back(1);
 }
 
-void BroadcastReceivers::removeRender(vexcore::EventDispatcherObject& dispatcher) {
+void BroadcastReceivers::removeRender(vexcore::EventDispatcherObject& dispatcher, bool countsRegistrations) {
     for (uint32_t i = render_.length(); i-- > 0;) {
         if (render_.get(i) != &dispatcher) continue;
-        (void)render_.removeAt(i);
-        renderContexts_.erase(renderContexts_.begin() + i);
+        if (countsRegistrations && renderCounts_[i] > 1) {
+            --renderCounts_[i];
+            continue;
+        }
+        removeRenderRecord(i);
     }
+}
+
+int32_t BroadcastReceivers::renderCount(vexcore::EventDispatcherObject& dispatcher) {
+    int32_t count = 0;
+    for (uint32_t i = 0; i < render_.length(); ++i) {
+        if (render_.get(i) == &dispatcher) count += renderCounts_[i];
+    }
+    return count;
+}
+
+void BroadcastReceivers::removeRenderRecord(uint32_t index) {
+    (void)render_.removeAt(index);
+    renderContexts_.erase(renderContexts_.begin() + index);
+    renderCounts_.erase(renderCounts_.begin() + index);
 }
 
 std::vector<BroadcastReceivers::RenderReceiver> BroadcastReceivers::collectRender() {
     std::vector<RenderReceiver> live;
-    // Collected entries go from both parallel lists together.
+    // Collected entries go from the parallel lists together.
     for (uint32_t i = render_.length(); i-- > 0;) {
-        if (render_.get(i) != nullptr) continue;
-        (void)render_.removeAt(i);
-        renderContexts_.erase(renderContexts_.begin() + i);
+        if (render_.get(i) == nullptr) removeRenderRecord(i);
     }
     live.reserve(render_.length());
     for (uint32_t i = 0; i < render_.length(); ++i) live.push_back({render_.get(i), renderContexts_[i]});

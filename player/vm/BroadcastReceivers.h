@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/gc/GCRoot.h"
@@ -31,9 +32,13 @@ public:
     // The live receivers of a list, in registration order; collected ones are dropped from it first.
     [[nodiscard]] std::vector<vexcore::EventDispatcherObject*> collect(BroadcastList list);
 
-    // Render receivers, each with the security context it registered under.
-    void addRender(vexcore::EventDispatcherObject& dispatcher, SecurityContext* context);
-    void removeRender(vexcore::EventDispatcherObject& dispatcher);
+    // Render receivers, each with the security context it registered under. A second registration of a
+    // dispatcher and context counts when countsRegistrations (content of version 10 on); then a removal
+    // takes one count and the record goes with its last. Without counting, a removal drops the record.
+    void addRender(vexcore::EventDispatcherObject& dispatcher, SecurityContext* context, bool countsRegistrations);
+    void removeRender(vexcore::EventDispatcherObject& dispatcher, bool countsRegistrations);
+    // The registrations a dispatcher's render record holds (0 without one).
+    [[nodiscard]] int32_t renderCount(vexcore::EventDispatcherObject& dispatcher);
     struct RenderReceiver {
         vexcore::EventDispatcherObject* dispatcher;
         SecurityContext* context;
@@ -49,11 +54,13 @@ private:
     static constexpr std::size_t kListCount = static_cast<std::size_t>(BroadcastList::kThrottle) + 1;
 
     [[nodiscard]] DispatcherList& listOf(BroadcastList list) { return lists_[static_cast<std::size_t>(list)]; }
+    void removeRenderRecord(uint32_t index);
 
     std::array<DispatcherList, kListCount> lists_;
     DispatcherList render_;
-    // Parallel to render_: the context of each registration.
+    // Parallel to render_: the context of each registration, and how many registrations it holds.
     std::vector<SecurityContext*> renderContexts_;
+    std::vector<int32_t> renderCounts_;
     vexcore::WeakRefList<vexcore::ScriptObject> invalidated_;
 };
 

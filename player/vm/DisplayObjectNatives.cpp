@@ -1,43 +1,26 @@
-// The native members of lumio.display::DisplayObject, DisplayObjectContainer and Sprite, and the node
-// binding of DisplayObjectObject.
+// The native members of lumio.display::DisplayObject and the node binding of DisplayObjectObject.
 #include "api_glue.h"
 #include "display/list/SObject.h"
+#include "player/events/DisplayAccess.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {
 
 namespace {
 
-DisplayObjectObject* displayObjectOfNode(const lumio::SObject* node) {
-    if (node == nullptr) return nullptr;
-    return DisplayObjectObject::fromObject(static_cast<ScriptObject*>(node->scriptObject()));
-}
+DisplayObjectObject* displayObjectOfNode(const lumio::SObject* node) { return DisplayObjectObject::ofNode(node); }
 
 }  // namespace
-
-ScriptObject* DisplayObjectObject::createInstance(ClassClosure* classObject) {
-    DispatchTable* instances = classObject->instanceTable();
-    return new (classObject->gc(), instances->traits()) DisplayObjectObject(instances, classObject->prototypePtr());
-}
-
-bool DisplayObjectObject::trace(pelgc::GC* gc, std::size_t cursor) {
-    if (cursor == 0) {
-        node_.trace(gc);
-        metaData_.trace(gc);
-    }
-    return EventDispatcherObject::trace(gc, cursor);
-}
-
-void DisplayObjectObject::bindNode(lumio::SObject& node) {
-    node_ = &node;
-    node.setScriptObject(this);
-}
 
 ClassClosure* DisplayObject_createClass(DispatchTable* classTable) {
     auto* classObject =
@@ -50,9 +33,13 @@ ClassClosure* DisplayObject_createClass(DispatchTable* classTable) {
 void DisplayObject_bindNode(MethodEnv* env, DisplayObjectObject* self) {
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
     if (core == nullptr || self->node() != nullptr) return;
+    if (self->traits()->isSubtypeOf(core->apiClasses().get(lumio::ApiClass::MovieClip)->instanceTraits())) {
+        self->setDisplayFlag(DisplayObjectObject::kIsMovieClip, true);
+    }
     lumio::SObject* constructing = core->constructingNode();
     if (constructing != nullptr && constructing->scriptObject() == nullptr) {
         self->bindNode(*constructing);
+        self->setDisplayFlag(DisplayObjectObject::kPlacedByTimeline, true);
         return;
     }
     // A class bound to a character (or derived from one) shows that character; others stand on the
@@ -64,46 +51,184 @@ void DisplayObject_bindNode(MethodEnv* env, DisplayObjectObject* self) {
     (void)core->createNativeDisplayObject(*self, character, context != nullptr ? context->movie() : nullptr);
 }
 
+// ---- The object's place in the tree ---------------------------------------------------------------------
+
 String* DisplayObject_get_name(MethodEnv* env, DisplayObjectObject* self) {
     const lumio::SObject* node = self->node();
     if (node == nullptr) return nullptr;
     return env->core()->newStringUTF8(node->name.c_str(), static_cast<int32_t>(node->name.size()));
 }
 
+void DisplayObject_set_name(MethodEnv* env, DisplayObjectObject* self, String* name) {
+    if (name == nullptr) lumio::display_errors::nullParameter(*env->toplevel(), "name");
+    lumio::SObject* node = self->node();
+    if (node == nullptr) return;
+    // The timeline finds its objects by name: one it placed keeps the name it was given.
+    if ((self->displayFlags() & DisplayObjectObject::kPlacedByTimeline) != 0) {
+        auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
+        core.throwFormattedError(*core.apiClasses().get(lumio::ApiClass::IllegalOperationError),
+                                 static_cast<int32_t>(lumio::PlayerError::NamePropertyTimelinePlaced));
+    }
+    const StringUtf8Buffer utf8(name);
+    const std::string_view text(utf8.data(), static_cast<std::size_t>(utf8.length()));
+    if (node->name != text) node->name = text;
+}
+
 Atom DisplayObject_get_parent(MethodEnv* /*env*/, DisplayObjectObject* self) {
     const lumio::SObject* node = self->node();
+    // Every object of this player shares one sandbox, so a parent is never out of reach.
     DisplayObjectObject* parent = displayObjectOfNode(node != nullptr ? node->parent() : nullptr);
     return parent != nullptr ? parent->toAtom() : kNullObjectAtom;
 }
+
+// The nearest ancestor (or the object itself) that is the root of a movie's main timeline or of a
+// loaded movie.
+Atom DisplayObject_get_root(MethodEnv* /*env*/, DisplayObjectObject* self) {
+    for (const lumio::SObject* node = self->node(); node != nullptr; node = node->parent()) {
+        const auto kind = static_cast<lumio::CharacterKind>(node->kind());
+        if (kind != lumio::CharacterKind::TimelineRoot && kind != lumio::CharacterKind::LoadedMovieRoot) continue;
+        DisplayObjectObject* root = displayObjectOfNode(node);
+        return root != nullptr ? root->toAtom() : kNullObjectAtom;
+    }
+    return kNullObjectAtom;
+}
+
+Atom DisplayObject_get_stage(MethodEnv* env, DisplayObjectObject* self) {
+    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
+    lumio::DisplayAccess* display = core.eventHost().display();
+    ScriptObject* stage = display != nullptr ? display->stageOf(self) : nullptr;
+    return stage != nullptr ? stage->toAtom() : kNullObjectAtom;
+}
+
+Atom DisplayObject_get_mask(MethodEnv* /*env*/, DisplayObjectObject* self) {
+    const lumio::SObject* node = self->node();
+    if (node == nullptr || node->has(lumio::SObjectFlag::IsMask)) return kNullObjectAtom;
+    DisplayObjectObject* mask = displayObjectOfNode(node->maskPartner());
+    return mask != nullptr ? mask->toAtom() : kNullObjectAtom;
+}
+
+void DisplayObject_set_mask(MethodEnv* /*env*/, DisplayObjectObject* self, Atom value) {
+    lumio::SObject* node = self->node();
+    if (node == nullptr) return;
+    DisplayObjectObject* mask = isObjectAtom(value) ? DisplayObjectObject::fromObject(atomObject(value)) : nullptr;
+    (void)node->setMask(mask != nullptr ? mask->node() : nullptr);
+}
+
+// ---- Values kept beside the node ------------------------------------------------------------------------
 
 Atom DisplayObject_get_metaData(MethodEnv* /*env*/, DisplayObjectObject* self) {
     return self->metaData() != nullptr ? self->metaData()->toAtom() : kNullObjectAtom;
 }
 
-void DisplayObject_set_metaData(MethodEnv* /*env*/, DisplayObjectObject* self, Atom value) {
-    self->setMetaData(isObjectAtom(value) ? atomObject(value) : nullptr);
+void DisplayObject_set_metaData(MethodEnv* env, DisplayObjectObject* self, Atom value) {
+    if (!isObjectAtom(value) || isNullAtom(value)) {
+        lumio::display_errors::invalidParameter(*env->toplevel(), BuiltinClassId::TypeError);
+    }
+    self->setMetaData(atomObject(value));
 }
 
-int32_t DisplayObjectContainer_get_numChildren(MethodEnv* /*env*/, ScriptObject* self) {
-    DisplayObjectObject* object = DisplayObjectObject::fromObject(self);
-    if (object == nullptr || object->node() == nullptr) return 0;
-    int32_t count = 0;
-    for (const lumio::SObject* child = object->node()->firstChild(); child != nullptr; child = child->nextSibling())
-        ++count;
-    return count;
+Atom DisplayObject_get_accessibilityProperties(MethodEnv* /*env*/, DisplayObjectObject* self) {
+    const Atom value = self->accessibilityProperties();
+    return value == kNoAtom ? kNullObjectAtom : value;
 }
 
-Atom DisplayObjectContainer_getChildAt(MethodEnv* /*env*/, ScriptObject* self, int32_t index) {
-    DisplayObjectObject* object = DisplayObjectObject::fromObject(self);
-    if (object == nullptr || object->node() == nullptr || index < 0) return kNullObjectAtom;
-    const lumio::SObject* child = object->node()->firstChild();
-    for (int32_t i = 0; child != nullptr && i < index; ++i) child = child->nextSibling();
-    DisplayObjectObject* found = displayObjectOfNode(child);
-    return found != nullptr ? found->toAtom() : kNullObjectAtom;
+void DisplayObject_set_accessibilityProperties(MethodEnv* /*env*/, DisplayObjectObject* self, Atom value) {
+    self->setAccessibilityProperties(value);
 }
 
-// A sprite's timeline places its first-frame children, and the frame queue constructs their script
-// objects, when the sprite's node runs its first frame; nothing is left for the constructor to make.
-void Sprite_constructChildren(MethodEnv* /*env*/, ScriptObject* /*self*/) {}
+// ---- Transform properties, through the property paths -----------------------------------------------------
+
+bool DisplayObject_get_visible(MethodEnv*, DisplayObjectObject* self) {
+    return self->getBooleanProperty(DisplayObjectObject::kVisible);
+}
+void DisplayObject_set_visible(MethodEnv*, DisplayObjectObject* self, bool value) {
+    self->setBooleanProperty(DisplayObjectObject::kVisible, value);
+}
+
+double DisplayObject_get_x(MethodEnv*, DisplayObjectObject* self) {
+    return self->getPositionProperty(DisplayObjectObject::kX);
+}
+void DisplayObject_set_x(MethodEnv*, DisplayObjectObject* self, double value) {
+    self->setPositionProperty(DisplayObjectObject::kX, value);
+}
+double DisplayObject_get_y(MethodEnv*, DisplayObjectObject* self) {
+    return self->getPositionProperty(DisplayObjectObject::kY);
+}
+void DisplayObject_set_y(MethodEnv*, DisplayObjectObject* self, double value) {
+    self->setPositionProperty(DisplayObjectObject::kY, value);
+}
+double DisplayObject_get_z(MethodEnv*, DisplayObjectObject* self) {
+    return self->getPositionProperty(DisplayObjectObject::kZ);
+}
+void DisplayObject_set_z(MethodEnv*, DisplayObjectObject* self, double value) {
+    self->setPositionProperty(DisplayObjectObject::kZ, value);
+}
+double DisplayObject_get_width(MethodEnv*, DisplayObjectObject* self) {
+    return self->getPositionProperty(DisplayObjectObject::kWidth);
+}
+void DisplayObject_set_width(MethodEnv*, DisplayObjectObject* self, double value) {
+    self->setPositionProperty(DisplayObjectObject::kWidth, value);
+}
+double DisplayObject_get_height(MethodEnv*, DisplayObjectObject* self) {
+    return self->getPositionProperty(DisplayObjectObject::kHeight);
+}
+void DisplayObject_set_height(MethodEnv*, DisplayObjectObject* self, double value) {
+    self->setPositionProperty(DisplayObjectObject::kHeight, value);
+}
+double DisplayObject_get_rotation(MethodEnv*, DisplayObjectObject* self) {
+    return self->getPositionProperty(DisplayObjectObject::kRotation);
+}
+void DisplayObject_set_rotation(MethodEnv*, DisplayObjectObject* self, double value) {
+    self->setPositionProperty(DisplayObjectObject::kRotation, value);
+}
+double DisplayObject_get_rotationX(MethodEnv*, DisplayObjectObject* self) {
+    return self->getPositionProperty(DisplayObjectObject::kRotationX);
+}
+void DisplayObject_set_rotationX(MethodEnv*, DisplayObjectObject* self, double value) {
+    self->setPositionProperty(DisplayObjectObject::kRotationX, value);
+}
+double DisplayObject_get_rotationY(MethodEnv*, DisplayObjectObject* self) {
+    return self->getPositionProperty(DisplayObjectObject::kRotationY);
+}
+void DisplayObject_set_rotationY(MethodEnv*, DisplayObjectObject* self, double value) {
+    self->setPositionProperty(DisplayObjectObject::kRotationY, value);
+}
+double DisplayObject_get_rotationZ(MethodEnv*, DisplayObjectObject* self) {
+    return self->getPositionProperty(DisplayObjectObject::kRotationZ);
+}
+void DisplayObject_set_rotationZ(MethodEnv*, DisplayObjectObject* self, double value) {
+    self->setPositionProperty(DisplayObjectObject::kRotationZ, value);
+}
+double DisplayObject_get_scaleX(MethodEnv*, DisplayObjectObject* self) {
+    return self->getScaleProperty(DisplayObjectObject::kScaleX);
+}
+void DisplayObject_set_scaleX(MethodEnv*, DisplayObjectObject* self, double value) {
+    self->setScaleProperty(DisplayObjectObject::kScaleX, value);
+}
+double DisplayObject_get_scaleY(MethodEnv*, DisplayObjectObject* self) {
+    return self->getScaleProperty(DisplayObjectObject::kScaleY);
+}
+void DisplayObject_set_scaleY(MethodEnv*, DisplayObjectObject* self, double value) {
+    self->setScaleProperty(DisplayObjectObject::kScaleY, value);
+}
+double DisplayObject_get_scaleZ(MethodEnv*, DisplayObjectObject* self) {
+    return self->getScaleProperty(DisplayObjectObject::kScaleZ);
+}
+void DisplayObject_set_scaleZ(MethodEnv*, DisplayObjectObject* self, double value) {
+    self->setScaleProperty(DisplayObjectObject::kScaleZ, value);
+}
+double DisplayObject_get_alpha(MethodEnv*, DisplayObjectObject* self) {
+    return self->getScaleProperty(DisplayObjectObject::kAlpha);
+}
+void DisplayObject_set_alpha(MethodEnv*, DisplayObjectObject* self, double value) {
+    self->setScaleProperty(DisplayObjectObject::kAlpha, value);
+}
+
+double DisplayObject_get_mouseX(MethodEnv*, DisplayObjectObject* self) {
+    return self->getPositionProperty(DisplayObjectObject::kMouseX);
+}
+double DisplayObject_get_mouseY(MethodEnv*, DisplayObjectObject* self) {
+    return self->getPositionProperty(DisplayObjectObject::kMouseY);
+}
 
 }  // namespace vexcore

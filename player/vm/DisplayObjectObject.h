@@ -3,21 +3,42 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "display/geomnatives/Matrix3DOwner.h"
+#include "display/geomnatives/PerspectiveOwner.h"
 #include "platform/gc/GCMember.h"
+#include "platform/gc/GCWeakMember.h"
 #include "player/events/EventDispatcherObject.h"
+#include "vm/core/AtomMember.h"
 
 namespace lumio {
 class SObject;
-}
+struct Display3DRecord;
+}  // namespace lumio
 
 namespace vexcore {
 
+class Matrix3DObject;
+class PerspectiveProjectionObject;
+
 // The native object behind lumio.display::DisplayObject and its subclasses: the display-list node the
-// object stands for, and the frame-script operations the player's frame queue asks of it (a plain
-// display object has no frame scripts; a MovieClip does).
-class DisplayObjectObject : public EventDispatcherObject {
+// object stands for, the values scripts store beside it, and the frame-script operations the
+// player's frame queue asks of it (a plain display object has no frame scripts; a MovieClip does).
+// It is the owner the Matrix3D and PerspectiveProjection objects linked to the node write through.
+class DisplayObjectObject : public EventDispatcherObject, public lumio::Matrix3DOwner, public lumio::PerspectiveOwner {
 public:
-    DisplayObjectObject(DispatchTable* vtable, ScriptObject* delegate) : EventDispatcherObject(vtable, delegate) {}
+    // displayFlags bits.
+    static constexpr uint32_t kMouseEnabled = 0x01;
+    static constexpr uint32_t kMouseChildren = 0x02;
+    static constexpr uint32_t kButtonMode = 0x04;
+    static constexpr uint32_t kChildrenConstructed = 0x08;
+    static constexpr uint32_t kIsMovieClip = 0x10;
+    static constexpr uint32_t kPlacedByTimeline = 0x20;
+    static constexpr uint32_t kDoubleClickEnabled = 0x40;
+    static constexpr uint32_t kNeedsSoftKeyboard = 0x80;
+    static constexpr uint32_t kNativeViewHost = 0x100;
+
+    DisplayObjectObject(DispatchTable* vtable, ScriptObject* delegate);
+    ~DisplayObjectObject() override;
 
     // The creation procedure of DisplayObject and of every subclass without a native object of its own.
     static ScriptObject* createInstance(ClassClosure* classObject);
@@ -25,6 +46,8 @@ public:
     [[nodiscard]] static DisplayObjectObject* fromObject(ScriptObject* object) {
         return dynamic_cast<DisplayObjectObject*>(object);
     }
+    // The display object bound to a node, or null.
+    [[nodiscard]] static DisplayObjectObject* ofNode(const lumio::SObject* node);
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
@@ -32,8 +55,57 @@ public:
     // Binds the object and the node to each other.
     void bindNode(lumio::SObject& node);
 
+    [[nodiscard]] uint32_t displayFlags() const { return displayFlags_; }
+    void setDisplayFlag(uint32_t flag, bool on) { displayFlags_ = on ? (displayFlags_ | flag) : (displayFlags_ & ~flag); }
+
     [[nodiscard]] ScriptObject* metaData() const { return metaData_.get(); }
     void setMetaData(ScriptObject* metadata) { metaData_ = metadata; }
+    [[nodiscard]] Atom accessibilityProperties() const { return accessibilityProperties_.get(); }
+    void setAccessibilityProperties(Atom value) { accessibilityProperties_.set(gc(), value); }
+    [[nodiscard]] ScriptObject* blendShader() const { return blendShader_.get(); }
+    void setBlendShader(ScriptObject* shader) { blendShader_ = shader; }
+    // The filters last assigned, each a copy made when assigned (an Array), or null.
+    [[nodiscard]] ScriptObject* filters() const { return filters_.get(); }
+    void setFilters(ScriptObject* filters) { filters_ = filters; }
+
+    // ---- The property paths (DisplayObjectProperties.cpp) ----------------------------------------------
+    // Property ids shared with the legacy display-property table.
+    enum Property : int32_t {
+        kX = 0, kY = 1, kScaleX = 2, kScaleY = 3, kAlpha = 6, kVisible = 7, kWidth = 8, kHeight = 9,
+        kRotation = 10, kMouseX = 20, kMouseY = 21, kZ = 22, kRotationX = 23, kRotationY = 24, kRotationZ = 25,
+        kScaleZ = 26,
+    };
+    // Pixels and degrees.
+    [[nodiscard]] double getPositionProperty(int32_t id);
+    void setPositionProperty(int32_t id, double value);
+    // Factors (1.0 is 100 %).
+    [[nodiscard]] double getScaleProperty(int32_t id);
+    void setScaleProperty(int32_t id, double value);
+    [[nodiscard]] bool getBooleanProperty(int32_t id);
+    void setBooleanProperty(int32_t id, bool value);
+    // Makes the node 3D when it is not; with invalidate marks it changed and script controlled. The
+    // node's 3D record, or null without a node.
+    lumio::Display3DRecord* ensure3D(bool invalidate);
+    // After the node's 3D matrix changed: a linked Matrix3D takes the new values.
+    void refreshLinkedMatrix3D();
+
+    // ---- Linked geometry objects --------------------------------------------------------------------------
+    // The Matrix3D linked to the node, or null.
+    [[nodiscard]] Matrix3DObject* linkedMatrix3D() const { return matrix3D_.get(); }
+    // Links matrix to the node (null unlinks the current one, which keeps its values).
+    void linkMatrix3D(Matrix3DObject* matrix);
+    // Links a PerspectiveProjection to the node; a projection linked before keeps its values, unlinked.
+    void linkPerspective(PerspectiveProjectionObject* projection);
+
+    // Matrix3DOwner.
+    [[nodiscard]] lumio::Matrix3DValues* ownerMatrix3D() override;
+    void ownerMatrix3DChanged() override;
+    // PerspectiveOwner.
+    [[nodiscard]] lumio::PerspectiveProjectionRecord* ownerPerspective() override;
+    void ownerPerspectiveChanging() override;
+    [[nodiscard]] lumio::SRECT ownerStageRect() const override;
+    [[nodiscard]] int32_t ownerScaleFactor() const override { return 1; }
+    [[nodiscard]] lumio::MATRIX ownerDeviceMatrix() const override { return lumio::MATRIX{}; }
 
     // Whether the object runs frame scripts at all (a MovieClip).
     [[nodiscard]] virtual bool takesFrameScripts() const { return false; }
@@ -42,9 +114,20 @@ public:
     virtual void runCurrentFrameScript() {}
 
 private:
+    // Rebuilds the 3D matrix from the record's cached angles and scales around translation.
+    void rebuild3DMatrix(lumio::Display3DRecord& record, const float translation[3]);
+    // Refreshes the record's decomposition cache; false for a singular matrix.
+    bool decompose3D(lumio::Display3DRecord& record);
+
     // Nodes are not counted; the glue that includes this header sees SObject only declared.
     pelgc::GCMember<lumio::SObject, pelgc::MemberCounting::kNever> node_;
+    uint32_t displayFlags_ = kMouseEnabled | kMouseChildren;
     pelgc::GCMember<ScriptObject> metaData_;
+    AtomMember accessibilityProperties_;
+    pelgc::GCMember<ScriptObject> blendShader_;
+    pelgc::GCMember<ScriptObject> filters_;
+    pelgc::GCMember<Matrix3DObject> matrix3D_;
+    pelgc::GCWeakMember<PerspectiveProjectionObject> perspective_;
 };
 
 }  // namespace vexcore

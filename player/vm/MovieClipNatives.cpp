@@ -167,7 +167,7 @@ ScriptObject* MovieClipObject::createInstance(ClassClosure* classObject) {
 
 bool MovieClipObject::trace(pelgc::GC* gc, std::size_t cursor) {
     if (cursor == 0) frameScripts_.trace(gc);
-    return DisplayObjectObject::trace(gc, cursor);
+    return SpriteObject::trace(gc, cursor);
 }
 
 bool MovieClipObject::hasFrameScript(int32_t frame) const {

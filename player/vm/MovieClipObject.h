@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "platform/gc/GCMember.h"
-#include "player/vm/DisplayObjectObject.h"
+#include "player/vm/SpriteObject.h"
 
 namespace vexcore {
 
@@ -12,11 +12,11 @@ class Toplevel;
 
 // The native object behind lumio.display::MovieClip: its frame scripts by frame, and the goto a
 // frame script asked for, carried out when the script returns.
-class MovieClipObject final : public DisplayObjectObject {
+class MovieClipObject final : public SpriteObject {
 public:
     static constexpr int32_t kNoPendingGoto = -1;
 
-    MovieClipObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {}
+    MovieClipObject(DispatchTable* vtable, ScriptObject* delegate) : SpriteObject(vtable, delegate) {}
     static ScriptObject* createInstance(ClassClosure* classObject);
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 

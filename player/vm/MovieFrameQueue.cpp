@@ -248,6 +248,7 @@ SObject* PlayerVmCore::createNativeDisplayObject(vexcore::ScriptObject& object, 
     }
     SObject* node = SObject::create(*host);
     node->set(SObjectFlag::Detached);
+    node->set(SObjectFlag::Visible);
     if (character != nullptr) node->setCharacter(character, static_cast<int32_t>(character->kind));
     displayObject->bindNode(*node);
     return node;

@@ -209,6 +209,13 @@ void PlayerVmCore::dispatchThrottle(vexcore::String* state, double targetFrameRa
     });
 }
 
+void PlayerVmCore::dispatchThrottle(ThrottleState state, double frameRate) {
+    const ConstantString name = state == ThrottleState::Throttle ? ConstantString::Throttle
+                                : state == ThrottleState::Pause  ? ConstantString::Pause
+                                                                 : ConstantString::Resume;
+    dispatchThrottle(constantString(name), frameRate);
+}
+
 // ---- allComplete ------------------------------------------------------------------------------------------
 
 bool PlayerVmCore::takesAllCompleteListeners() const {

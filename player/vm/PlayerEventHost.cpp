@@ -51,11 +51,15 @@ void PlayerEventHost::removeBroadcastListener(BroadcastList list, DisplayList* d
 
 void PlayerEventHost::addRenderListener(DisplayList& displayList, vexcore::EventDispatcherObject& dispatcher,
                                         SecurityContext* context) {
-    receivers(&displayList).addRender(dispatcher, context);
+    receivers(&displayList).addRender(dispatcher, context, countsRenderRegistrations());
 }
 
 void PlayerEventHost::removeRenderListener(DisplayList& displayList, vexcore::EventDispatcherObject& dispatcher) {
-    receivers(&displayList).removeRender(dispatcher);
+    receivers(&displayList).removeRender(dispatcher, countsRenderRegistrations());
+}
+
+bool PlayerEventHost::countsRenderRegistrations() const {
+    return core_.owner().rootContentVersion() >= kCountedRenderRegistrationVersion;
 }
 
 void PlayerEventHost::addAllCompleteListener(vexcore::EventDispatcherObject& dispatcher) {

@@ -39,6 +39,9 @@ public:
     [[nodiscard]] DisplayAccess* display() override { return display_; }
     // The display list's view of script objects (null until the player has a display list).
     void setDisplay(DisplayAccess* display) { display_ = display; }
+    // The composition side of the main stage's view answers for every display list (null: none).
+    [[nodiscard]] ImeCompositionView* imeViewOf(DisplayList* /*displayList*/) override { return imeView_; }
+    void setMainImeView(ImeCompositionView* view) { imeView_ = view; }
 
     // ---- Registrations ---------------------------------------------------------------------------------
     void addBroadcastListener(BroadcastList list, DisplayList* displayList,
@@ -64,8 +67,11 @@ public:
 
     // How many dispatches of one dispatcher may run at once.
     static constexpr uint16_t kMaxDispatchDepth = 256;
+    // From this content version on, render registrations of one dispatcher are counted.
+    static constexpr int32_t kCountedRenderRegistrationVersion = 10;
 
 private:
+    [[nodiscard]] bool countsRenderRegistrations() const;
     void printUncaughtException(vexcore::ScriptException* exception) override;
     void postsweep() override { ++collections_; }
 
@@ -77,6 +83,7 @@ private:
 
     PlayerVmCore& core_;
     DisplayAccess* display_ = nullptr;
+    ImeCompositionView* imeView_ = nullptr;
     uint32_t collections_ = 0;
     std::map<DisplayList*, std::unique_ptr<BroadcastReceivers>> receivers_;
     std::vector<DisplayList*> displayLists_;

@@ -5,7 +5,10 @@
 #include "display/list/SObject.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "player/core/CorePlayer.h"
+#include "player/vm/LoaderMovies.h"
+#include "player/core/FrameStages.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/vm/DisplayObjectObject.h"
 #include "player/vm/NodeDisplayAccess.h"
 #include "player/vm/PlayerTimelineScripts.h"
 #include "player/vm/PlayerToplevel.h"
@@ -36,10 +39,12 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     services_.scripts = scripts_.get();
     services_.classes = scripts_.get();
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
+    loaderMovies_ = std::make_unique<LoaderMovies>(player.heap(), movieHost_, services_);
     // Display broadcasts (enterFrame and the others) reach listeners once the event model sees the tree.
     if (vm_ != nullptr) {
         display_ = std::make_unique<NodeDisplayAccess>(*held_.stageRoot, vm_->securityContext());
         vm_->eventHost().setDisplay(display_.get());
+        (void)vm_->createStageObject(*held_.stageRoot);
     }
 }
 
@@ -94,7 +99,13 @@ int32_t PlayerMovieContent::stageHeight() const {
     return movie_->getFrameSize(width, height) ? height : 0;
 }
 
+void PlayerMovieContent::renderStages() {
+    if (FrameStages* stages = player_.stages()) stages->renderStages();
+}
+
 void PlayerMovieContent::advanceTimelines() {
+    // Loaders whose content was constructed last frame hear init first.
+    if (vm_ != nullptr) loaderMovies_->deliverPendingInits(*vm_);
     if (movie_->status() != LoadStatus::Ok) return;
     // Every registered timeline once, newest first; timelines made meanwhile start next frame.
     FrameTimelineList::Iterator timelines(registry_.newThreads);
@@ -112,6 +123,25 @@ bool PlayerMovieContent::isOnStage(const SObject& node) {
         if (at == held_.stageRoot) return true;
     }
     return false;
+}
+
+void PlayerMovieContent::dispatchTreeEvent(SObject& node, TreeEvent event) {
+    auto* object = vexcore::DisplayObjectObject::fromObject(static_cast<vexcore::ScriptObject*>(node.scriptObject()));
+    if (vm_ == nullptr || object == nullptr) return;
+    switch (event) {
+        case TreeEvent::Added:
+            (void)object->dispatchSimpleEvent(vm_->constantString(ConstantString::Added), true, false);
+            break;
+        case TreeEvent::AddedToStage:
+            (void)object->dispatchSimpleEvent(vm_->constantString(ConstantString::AddedToStage), false, false);
+            break;
+        case TreeEvent::Removed:
+            (void)object->dispatchSimpleEvent(vm_->constantString(ConstantString::Removed), true, false);
+            break;
+        case TreeEvent::RemovedFromStage:
+            (void)object->dispatchSimpleEvent(vm_->constantString(ConstantString::RemovedFromStage), false, false);
+            break;
+    }
 }
 
 bool PlayerMovieContent::isAborting() { return player_.isClosing() || player_.isTearingDown(); }

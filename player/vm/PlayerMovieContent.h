@@ -15,6 +15,7 @@
 namespace lumio {
 
 class CorePlayer;
+class LoaderMovies;
 class NodeDisplayAccess;
 class PlayerTimelineScripts;
 class PlayerVmCore;
@@ -38,6 +39,8 @@ public:
     [[nodiscard]] ScriptThread& rootTimeline() const { return *held_.timeline; }
     [[nodiscard]] SObject& stageRoot() const { return *held_.stageRoot; }
     [[nodiscard]] const CorePlayerMovieHost& movieHost() const { return movieHost_; }
+    // The movies that Loaders load into this content.
+    [[nodiscard]] LoaderMovies& loaderMovies() { return *loaderMovies_; }
 
     // ---- FrameContent ----------------------------------------------------------------------------------
     [[nodiscard]] double frameRate() const override;
@@ -50,15 +53,16 @@ public:
     void advanceTimelines() override;
     [[nodiscard]] bool mainStageCanDraw() const override { return true; }
     [[nodiscard]] bool usesGpuRendering() const override { return false; }
-    void renderStages() override {}
+    // The player's stages, through the views that show them.
+    void renderStages() override;
     void purgeCaches() override {}
 
     // ---- NodeHost --------------------------------------------------------------------------------------
     [[nodiscard]] pelgc::GC& gc() override;
     [[nodiscard]] SObjectAuxiliaryData& sharedAuxiliaryData() override { return *held_.sharedAuxiliary; }
     [[nodiscard]] bool isOnStage(const SObject& node) override;
-    // Tree events reach script objects with the display objects' event natives; until then none is sent.
-    void dispatchTreeEvent(SObject& /*node*/, TreeEvent /*event*/) override {}
+    // "added" and "removed" bubble; the stage events do not.
+    void dispatchTreeEvent(SObject& node, TreeEvent event) override;
     [[nodiscard]] bool isAborting() override;
     [[noreturn]] void throwError(PlayerError error) override;
     void requestShutdown() override;
@@ -83,6 +87,8 @@ private:
     std::unique_ptr<ScriptPlayer> movie_;
     // The event model's view of the tree, installed on the VM core while the content lives.
     std::unique_ptr<NodeDisplayAccess> display_;
+    // Last, so that they go first, after the destructor tore every timeline down.
+    std::unique_ptr<LoaderMovies> loaderMovies_;
 };
 
 }  // namespace lumio

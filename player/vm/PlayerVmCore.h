@@ -48,6 +48,8 @@ class PlayerCodeContext;
 class PlayerToplevel;
 class PlayerVmOwner;
 class PinnedObjects;
+class PointerDrag;
+class TextInputService;
 class PlayerWorkerGroup;
 class ScriptPlayer;
 class SObject;
@@ -153,6 +155,8 @@ public:
     // The running script of a worker being stopped ends at its next check (error 1503).
     void markWorkerTerminating() override { requestInterrupt(kWorkerTermination); }
     void prepareForShutdown() override { timeout_.stopWatchdog(); }
+    void dispatchThrottle(ThrottleState state, double frameRate) override;
+    void setScriptTimeoutPaused(bool paused) override { paused ? timeout_.pause() : timeout_.resume(); }
 
     // ---- Player events (PlayerEventDelivery.cpp) -----------------------------------------------------
     // Each delivery is one entry into script: it collects its receivers first, so that listeners added
@@ -176,7 +180,7 @@ public:
     void dispatchExitFrame(DisplayList* stage);
     // "frameLabel" to the labels whose frame the clip has just reached (positions from labels).
     void dispatchFrameLabels(DisplayList* stage, vexcore::EventDispatcherObject* stageObject, FrameLabelQuery& labels);
-    void dispatchActivation(bool activated);
+    void dispatchActivation(bool activated) override;
     void dispatchActivationTo(vexcore::EventDispatcherObject* target, bool activated);
     // state is "throttle", "pause" or "resume"; a "resume" is announced only after another state was.
     void dispatchThrottle(vexcore::String* state, double targetFrameRate);
@@ -262,6 +266,15 @@ public:
     // sprite of movie (the movie of the running code), made on first use. Null when refused: no
     // display tree, or the movie's placeholder id holds a character of another kind.
     SObject* createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character, ScriptPlayer* movie);
+    // The Stage object of the player's stage node, made on first use (StageNatives.cpp); null when the
+    // API block has no Stage class or its construction failed (reported).
+    vexcore::ScriptObject* createStageObject(SObject& stageRoot);
+    // The view's dragging of display objects (null: drags are not started).
+    void setPointerDrag(PointerDrag* drag) { pointerDrag_ = drag; }
+    [[nodiscard]] PointerDrag* pointerDrag() const { return pointerDrag_; }
+    // The stage's text-input service (soft keyboard and input method), when the view has one.
+    void setTextInputService(TextInputService* service) { textInputService_ = service; }
+    [[nodiscard]] TextInputService* textInputService() const { return textInputService_; }
     // Constructs the script object of a placed node at once (of the class bound to its character or
     // the class of its kind); null when it gets none or its construction failed (reported).
     vexcore::ScriptObject* createScriptObjectForNode(SObject& node);
@@ -343,6 +356,8 @@ private:
     // The frame's construction and frame-script queues and the deferred initialisations.
     std::unique_ptr<FrameConstruction> frameConstruction_;
     std::unique_ptr<PinnedObjects> pinnedObjects_;
+    PointerDrag* pointerDrag_ = nullptr;
+    TextInputService* textInputService_ = nullptr;
     std::unique_ptr<vexcore::VEX1MovieList> vex1Movies_;
     // Last, so that it goes first: the background workers end before anything of the core goes.
     std::unique_ptr<PlayerWorkerGroup> workerGroup_;

@@ -55,6 +55,8 @@ public:
     [[nodiscard]] const VirtualClock& clock() const { return clock_; }
     [[nodiscard]] const EglContext& context() const { return *context_; }
     [[nodiscard]] EglDisplay& display() { return *display_; }
+    // The stage's layer, drawn into with the host's context current.
+    [[nodiscard]] LayerStorage& layer() { return *layer_; }
     // The first frame picture that could not be written, if any.
     [[nodiscard]] std::optional<std::string> pictureError() const;
 

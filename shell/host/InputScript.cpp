@@ -103,6 +103,33 @@ std::string listOf(std::string_view choices) {
     return text;
 }
 
+// The keys an input script names, with the player's special-key identifiers.
+constexpr std::array<std::pair<std::string_view, int32_t>, 10> kSpecialKeyNames{{
+    {"left", 1},
+    {"right", 2},
+    {"delete", 6},
+    {"backspace", 8},
+    {"enter", 13},
+    {"up", 14},
+    {"down", 15},
+    {"tab", 18},
+    {"escape", 19},
+    {"space", 32},
+}};
+
+std::optional<int32_t> specialKeyNamed(std::string_view name) {
+    for (auto [keyName, identifier] : kSpecialKeyNames) {
+        if (keyName == name) return identifier;
+    }
+    return std::nullopt;
+}
+
+std::string specialKeyNames() {
+    std::string names;
+    for (auto [keyName, identifier] : kSpecialKeyNames) names += (names.empty() ? "" : "|") + std::string(keyName);
+    return names;
+}
+
 // Reads the arguments of one verb into the event; answers what is wrong, or empty.
 std::string readArguments(const VerbEntry& entry, std::span<const Word> args, InputEvent& event) {
     const std::string verb(entry.word);
@@ -142,9 +169,16 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
             return "";
         }
         case InputVerb::Key: {
-            if (auto wrong = expectCount(2, "down|up CODE"); !wrong.empty()) return wrong;
+            if (auto wrong = expectCount(2, "down|up CODE|NAME"); !wrong.empty()) return wrong;
+            if (auto special = specialKeyNamed(args[1].text)) {
+                event.id = *special;
+                event.special = true;
+                return "";
+            }
             auto code = integerWord(args[1].text);
-            if (!code || *code < 0 || *code > 0xFFFF) return "key needs a key code from 0 to 65535";
+            if (!code || *code < 0 || *code > 0xFFFF) {
+                return "key needs a character code from 0 to 65535 or a key name (" + specialKeyNames() + ")";
+            }
             event.id = static_cast<int32_t>(*code);
             return "";
         }

@@ -34,6 +34,23 @@ void LayerStorage::bind() const {
     glViewport(0, 0, width_, height_);
 }
 
+void LayerStorage::write(int32_t width, int32_t height, std::span<const uint8_t> rgba) {
+    if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Rows beyond the layer are left out; a narrower picture keeps its row length.
+    const int32_t rows = std::min(height, height_);
+    const int32_t columns = std::min(width, width_);
+    if (columns == width) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return;
+    }
+    for (int32_t row = 0; row < rows; ++row) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, columns, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4);
+    }
+}
+
 void LayerStorage::present(uint64_t frame, FrameSink& sink) {
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
     pixels_.resize(rowBytes * static_cast<size_t>(height_));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace host {
@@ -23,6 +24,8 @@ public:
 
     // Makes the layer the target of drawing.
     void bind() const;
+    // Replaces the layer's pixels with a picture of RGBA bytes, bottom row first (the part that fits).
+    void write(int32_t width, int32_t height, std::span<const uint8_t> rgba);
     // Reads the layer back and hands it to the sink, top row first.
     void present(uint64_t frame, FrameSink& sink);
 

@@ -5,7 +5,9 @@
 #include "player/core/ProcessGlobals.h"
 #include "shell/ios/CTPlayerVmOwner.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/view/PlayerStage.h"
 #include "player/vm/PlayerMovieContent.h"
+#include "shell/ios/CTStageViewClient.h"
 #include "player/vm/PlayerVmCore.h"
 #include "shell/host/EglContext.h"
 #include "shell/host/RunLoop.h"
@@ -82,6 +84,7 @@ CTPlayer::CTPlayer(lumio::ProcessGlobals& globals, pelgc::GC& gc, lumio::CorePla
 
 CTPlayer::~CTPlayer() {
     if (!isClosing()) close();
+    dropStage();
     // The upload objects belong to the upload context: it goes with the player.
     uploadContext_.reset();
     glContext_.reset();
@@ -164,7 +167,8 @@ bool CTPlayer::loadMovie(std::string_view url) {
     bool loaded = false;
     lumio::PlayerEntry entry(this);
     const auto outcome = entry.run([&] {
-        // The old movie goes before anything of the new one exists.
+        // The old movie goes before anything of the new one exists; its stage before it.
+        dropStage();
         setContent(nullptr);
         movieContent_ = nullptr;
         rootMovieFailure_.reset();
@@ -193,6 +197,7 @@ bool CTPlayer::loadMovie(std::string_view url) {
             rootMovieFailure_ = lumio::MovieFailure{std::string(url), -1, "the movie did not load"};
         }
         if (rootMovieFailure_) return;
+        makeStage(content);
         int32_t width = 0;
         int32_t height = 0;
         if (stageView_ != nullptr && movie.getFrameSize(width, height)) stageView_->setContentSize({double(width), double(height)});
@@ -201,6 +206,21 @@ bool CTPlayer::loadMovie(std::string_view url) {
     });
     return outcome == lumio::PlayerEntry::Outcome::ran && loaded;
 }
+
+void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
+    stage_ = std::make_unique<lumio::PlayerStage>(*this, content, vmCore_);
+    if (graphics_.layer == nullptr || graphics_.shareWith == nullptr) return;
+    auto client = std::make_unique<CTStageViewClient>(stage_->window(), *graphics_.layer, *graphics_.shareWith);
+    stageClient_ = client.get();
+    stage_->view().setViewClient(std::move(client));
+}
+
+void CTPlayer::dropStage() {
+    stageClient_ = nullptr;
+    stage_.reset();
+}
+
+bool CTPlayer::stageFramesShown() const { return stageClient_ != nullptr && stageClient_->framesShown(); }
 
 bool CTPlayer::isFullScreen() const { return stageView_ != nullptr && stageView_->isFullScreen(); }
 
@@ -240,6 +260,13 @@ int32_t CTPlayer::maxTouchPoints() const {
     return CTAppDescriptor::activeDescriptor().isPadDevice() ? kPadTouchPoints : kPhoneTouchPoints;
 }
 
+void CTPlayer::createSupportedGestures() {
+    static constexpr std::array<const char*, 5> kDeviceGestures{"gestureZoom", "gesturePan", "gestureRotate",
+                                                                "gestureTwoFingerTap", "gestureSwipe"};
+    if ((supportedInputModes() & kGestureInputMode) == 0 || supportedGestures_) return;
+    supportedGestures_.emplace(kDeviceGestures.begin(), kDeviceGestures.end());
+}
+
 uintptr_t CTPlayer::stackLimit() {
     const char here = 0;
     const auto position = reinterpret_cast<uintptr_t>(&here);
@@ -255,6 +282,11 @@ void CTPlayer::setAppActive(bool active) {
 }
 
 void CTPlayer::setApplicationActive(bool active) { setAppActive(active); }
+
+std::optional<std::string> CTPlayer::descriptorInitialWindowText(std::string_view name) const {
+    if (name == "renderMode") return CTAppDescriptor::activeDescriptor().renderMode();
+    return std::nullopt;
+}
 
 bool CTPlayer::canRunInBackground() const {
     // Background audio or location in the Info.plist lets every player of the process run; the key is
@@ -307,6 +339,7 @@ void CTPlayer::close() {
         lumio::PlayerEntry entry(this);
         (void)entry.run([&] {
             // The movie's content goes before the VM it runs on, which the core's close releases.
+            dropStage();
             setContent(nullptr);
             movieContent_ = nullptr;
             hostString_.reset();

@@ -13,17 +13,20 @@
 namespace host {
 class EglContext;
 class EglDisplay;
+class LayerStorage;
 class RunLoop;
 }  // namespace host
 
 namespace lumio {
 class PlayerMovieContent;
+class PlayerStage;
 class PlayerVmCore;
 }  // namespace lumio
 
 namespace ios {
 
 class CTPlayerTimerGlue;
+class CTStageViewClient;
 class CTPlayerVmOwner;
 class CTStageView;
 class HostCommandTarget;
@@ -49,6 +52,9 @@ inline constexpr uint32_t kGestureInputMode = 2;
 struct PlayerGraphics {
     host::EglDisplay* display = nullptr;
     const host::EglContext* shareWith = nullptr;
+    // The stage's layer, in shareWith's context: the player's view shows its frames there (null: the
+    // view has no surface and draws nothing).
+    host::LayerStorage* layer = nullptr;
 };
 
 // The platform player: the player core plus what only the device gives. It owns the OpenGL ES context
@@ -97,6 +103,10 @@ public:
     // A script error went uncaught (it was reported and the player went on).
     void noteUncaughtError() { uncaughtErrorSeen_ = true; }
     [[nodiscard]] bool uncaughtErrorSeen() const { return uncaughtErrorSeen_; }
+    // The main stage with its view, while the root movie's content is the player's.
+    [[nodiscard]] lumio::PlayerStage* stage() const { return stage_.get(); }
+    // Whether the stage's view has shown a frame in the layer.
+    [[nodiscard]] bool stageFramesShown() const;
     // The player's VM, once the first load made it.
     [[nodiscard]] lumio::PlayerVmCore* vmCore() const { return vmCore_; }
 
@@ -104,12 +114,14 @@ public:
     [[nodiscard]] EngineType engineType() const { return engineType_; }
     [[nodiscard]] const host::EglContext* glContext() const { return glContext_.get(); }
     // Touch points and gestures; stores the answer in the process globals' input-mode field.
-    uint32_t supportedInputModes();
+    uint32_t supportedInputModes() override;
     // A non-zero mode sharing no bit with the supported ones is refused.
-    bool setInputMode(uint32_t mode);
+    bool setInputMode(uint32_t mode) override;
     [[nodiscard]] uint32_t currentInputMode() const { return inputMode; }
     // 11 on a pad, else 5.
-    [[nodiscard]] int32_t maxTouchPoints() const;
+    [[nodiscard]] int32_t maxTouchPoints() const override;
+    // With gestures among the supported modes, makes the gesture list once (the device's five gestures).
+    void createSupportedGestures() override;
     // Sensor update intervals below this (ms) are raised to it.
     [[nodiscard]] static constexpr int32_t minimumSensorInterval() { return 15; }
     // A script's request to exit does not end the process.
@@ -140,6 +152,8 @@ public:
     bool makeThreadGLContext() override { return beginUploadContext(); }
     void releaseThreadGLContext() override { endUploadContext(); }
     void setApplicationActive(bool active) override;
+    // The descriptor's "renderMode" (the launch's choice when it made one); no depth-and-stencil text.
+    [[nodiscard]] std::optional<std::string> descriptorInitialWindowText(std::string_view name) const override;
     // Kinds 1 and 2 write the playback summary line.
     void onTimerEvent(int32_t kind) override;
     void close() override;
@@ -153,6 +167,9 @@ private:
     void createGLContext(PlayerGraphics graphics);
     // Makes the player's VM when it has none; the failure's text when it cannot start.
     [[nodiscard]] std::optional<std::string> startVm();
+    // The stage and its view over the root movie's content, shown in the host's layer when there is one.
+    void makeStage(lumio::PlayerMovieContent& content);
+    void dropStage();
 
     PlayerGraphics graphics_;
     std::unique_ptr<CTPlayerTimerGlue> timerGlue_;
@@ -175,6 +192,9 @@ private:
     std::optional<lumio::MovieFailure> rootMovieFailure_;
     // The root movie's content while it is the player's.
     lumio::PlayerMovieContent* movieContent_ = nullptr;
+    // The stage over that content, dropped before it.
+    std::unique_ptr<lumio::PlayerStage> stage_;
+    const CTStageViewClient* stageClient_ = nullptr;
     HostCommandTarget* hostCommandTarget_ = nullptr;
     bool active_ = true;
     bool executeInBackground_ = false;

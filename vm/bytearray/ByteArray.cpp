@@ -32,7 +32,7 @@ private:
 };
 
 ByteArray::ByteArray(StreamHost& toplevel)
-    : toplevel_(toplevel), subscribers_(toplevel.core().gc()), storage_(new ByteArrayStorage()) {
+    : toplevel_(toplevel), gc_(*toplevel.core().gc()), subscribers_(&gc_), storage_(new ByteArrayStorage()) {
     if (ByteArrayObserver* observer = toplevel_.byteArrayObserver()) observer->created(*this);
 }
 
@@ -69,7 +69,7 @@ ByteArray::~ByteArray() {
     }
 }
 
-pelgc::GC& ByteArray::gc() const { return *toplevel_.core().gc(); }
+pelgc::GC& ByteArray::gc() const { return gc_; }
 
 void ByteArray::throwError(StreamErrorKind kind, ErrorId id) { toplevel_.throwError(kind, id); }
 

@@ -147,6 +147,9 @@ private:
     [[nodiscard]] ByteArrayStorage* copyStorage() const;
 
     StreamHost& toplevel_;
+    // The heap the bytes are counted in, kept apart from the core: an array the heap finalizes when it
+    // goes (after the core) still uncounts its bytes.
+    pelgc::GC& gc_;
     UnmanagedPointerList<DomainMemorySubscriber*> subscribers_;
     const void* copyOnWriteOwner_ = nullptr;
     uint32_t position_ = 0;

@@ -4,6 +4,7 @@
 // one native hit test.
 package lumio.display {
   import lumio.events.EventDispatcher;
+  import lumio.geom.Matrix;
   import lumio.geom.Point;
   import lumio.geom.Rectangle;
   import lumio.geom.Transform;
@@ -63,6 +64,8 @@ package lumio.display {
     public native function set height(value:Number):void;
     public native function get cacheAsBitmap():Boolean;
     public native function set cacheAsBitmap(value:Boolean):void;
+    public native function get cacheAsBitmapMatrix():Matrix;
+    public native function set cacheAsBitmapMatrix(value:Matrix):void;
     public native function get opaqueBackground():Object;
     public native function set opaqueBackground(value:Object):void;
     public native function get scrollRect():Rectangle;

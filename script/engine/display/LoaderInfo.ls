@@ -8,6 +8,7 @@ package lumio.display {
   import lumio.system.ApplicationDomain;
   import lumio.utils.ByteArray;
 
+  [native(cls="LoaderInfoClass", instance="LoaderInfoObject", methods="auto")]
   public class LoaderInfo extends EventDispatcher {
     public function LoaderInfo() {
       super();
@@ -33,6 +34,16 @@ package lumio.display {
     public native function get sameDomain():Boolean;
     public native function get childAllowsParent():Boolean;
     public native function get parentAllowsChild():Boolean;
+    public native function get lmvVersion():uint;
+    public native function get lumioScriptVersion():uint;
+    public native function get isURLInaccessible():Boolean;
+    public native function get parentSandboxBridge():Object;
+    public native function set parentSandboxBridge(door:Object):void;
+    public native function get childSandboxBridge():Object;
+    public native function set childSandboxBridge(door:Object):void;
+
+    // The LoaderInfo of the movie that defined object's class (debugging support only: null otherwise).
+    public static native function getLoaderInfoByDefinition(object:Object):LoaderInfo;
 
     // A shallow copy of the movie's parameters, new on every read.
     public function get parameters():Object {

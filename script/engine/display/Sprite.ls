@@ -3,6 +3,7 @@
 package lumio.display {
   import lumio.geom.Rectangle;
 
+  [native(cls="SpriteClass", instance="SpriteObject", methods="auto")]
   public class Sprite extends DisplayObjectContainer {
     public function Sprite() {
       super();

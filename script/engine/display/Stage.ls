@@ -8,6 +8,7 @@ package lumio.display {
   import lumio.geom.Rectangle;
   import lumio.geom.Transform;
 
+  [native(cls="StageClass", instance="StageObject", methods="auto")]
   public class Stage extends DisplayObjectContainer {
     public static const kInvalidParamError:uint = 2004;
 

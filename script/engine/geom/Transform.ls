@@ -2,13 +2,14 @@
 // projection, their concatenated forms and its pixel bounds. Only the constructor is script; every
 // other member is a native of the display list, which also keeps the display object.
 package lumio.geom {
+  [native(cls="TransformClass", instance="TransformObject", methods="auto")]
   public class Transform {
     public function Transform(displayObject:Object) {
       super();
       ctor(displayObject);
     }
 
-    // Stores the display object; ArgumentError 2007 when it is null.
+    // Stores the display object; TypeError 2007 when it is null.
     private native function ctor(displayObject:Object):void;
 
     public native function get matrix():Matrix;

@@ -4,6 +4,7 @@ package lumio.system {
   import lumio.display.DisplayObjectContainer;
 
   // Where loaded code's definitions go; each domain looks up its parent first.
+  [native(cls="ApplicationDomainClass", instance="ApplicationDomainObject", methods="auto")]
   public final class ApplicationDomain {
     public function ApplicationDomain(parentDomain:ApplicationDomain = null) {
       super();

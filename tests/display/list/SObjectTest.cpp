@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "display/list/ChildList.h"
+#include "display/list/NodeRenderingState.h"
+#include "display/projection/Display3DRecord.h"
 #include "tests/display/list/TreeTestHost.h"
 
 namespace lumio::testing {
@@ -94,6 +96,43 @@ TEST(SObjectTest, CharacterKindAndVersionWithoutTimeline) {
     EXPECT_EQ(n->lmvVersion(), SObject::kVersionWithoutTimeline);
     n->setCharacter(nullptr, 6);
     EXPECT_EQ(n->kind(), SObject::kNoCharacter);
+}
+
+// Going 3D moves the 2D matrix (fixed or float) into the 3D record, translation in twips, and leaves
+// the identity of the same form behind; going back to 2D keeps that identity and drops the record.
+TEST(SObjectTest, Make3DMovesTheMatrixIntoTheRecord) {
+    for (const bool floatForm : {false, true}) {
+        SCOPED_TRACE(floatForm ? "float matrix" : "fixed matrix");
+        TreeTestHost host;
+        SObject* n = host.node("n");
+        n->matrix.setA(2.0);
+        n->matrix.setD(-0.5);
+        n->matrix.tx = 400;
+        n->matrix.ty = -60;
+        if (floatForm) n->matrix.toFloat();
+        ASSERT_FALSE(n->is3D());
+
+        n->make3D();
+        ASSERT_TRUE(n->is3D());
+        const Display3DRecord& record = *n->display3D();
+        EXPECT_FLOAT_EQ(record.matrix[0], 2.0f);
+        EXPECT_FLOAT_EQ(record.matrix[5], -0.5f);
+        EXPECT_FLOAT_EQ(record.matrix[10], 1.0f);
+        EXPECT_FLOAT_EQ(record.matrix[12], 400.0f);
+        EXPECT_FLOAT_EQ(record.matrix[13], -60.0f);
+        EXPECT_TRUE(n->matrix.isIdentity());
+        EXPECT_EQ(n->matrix.isFloat(), floatForm);
+        EXPECT_EQ(n->renderingState()->cacheReasons & kCacheReason3D, kCacheReason3D);
+        // A second call keeps the record as it is.
+        n->display3D()->matrix[12] = 7.0f;
+        n->make3D();
+        EXPECT_FLOAT_EQ(n->display3D()->matrix[12], 7.0f);
+
+        n->drop3D();
+        EXPECT_FALSE(n->is3D());
+        EXPECT_EQ(n->renderingState()->cacheReasons & kCacheReason3D, 0);
+        EXPECT_TRUE(n->matrix.isIdentity());
+    }
 }
 
 }  // namespace

@@ -120,6 +120,7 @@ public:
     ScriptPlayer* movieOf(const vexcore::CodeContext*) const override { return nullptr; }
     vexcore::ScriptObject* nativeApplication() const override { return application; }
     DisplayAccess* display() override { return displayAccess; }
+    ImeCompositionView* imeViewOf(DisplayList*) override { return imeView; }
     void addBroadcastListener(BroadcastList list, DisplayList*, vexcore::EventDispatcherObject&) override {
         calls.push_back("add " + std::to_string(static_cast<int>(list)));
     }
@@ -142,6 +143,7 @@ public:
     SecurityContext* callerContext = nullptr;
     vexcore::ScriptObject* application = nullptr;
     DisplayAccess* displayAccess = nullptr;
+    ImeCompositionView* imeView = nullptr;
     std::vector<std::string> calls;
     std::vector<std::string> console;
     std::vector<std::string> uncaught;

@@ -15,11 +15,8 @@ class TextEventObjectTest : public EventScriptHost {};
 
 // A key press with every field set, received by some content's security context.
 LumioKey typedKey() {
-    LumioKey key;
-    key.charCode = 'a';
-    key.keyCode = 65;
-    for (int i = 0; i < 8; ++i) key.flags[i] = static_cast<uint8_t>(i % 2 == 0 ? 1 : 0);
-    key.keyValue = -7;
+    LumioKey key('a', true, false, true, false, true, false, (uint64_t{0xfffffff9} << 32) | 1);
+    key.cachedKeyCode = 65;
     static int contentMarker = 0;
     key.securityContext = reinterpret_cast<SecurityContext*>(&contentMarker);
     return key;
@@ -27,10 +24,13 @@ LumioKey typedKey() {
 
 void expectSameFields(const LumioKey* copy, const LumioKey& key) {
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->charCode, key.charCode);
-    EXPECT_EQ(copy->keyCode, key.keyCode);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(copy->flags[i], key.flags[i]) << "flag " << i;
-    EXPECT_EQ(copy->keyValue, key.keyValue);
+    EXPECT_EQ(copy->key, key.key);
+    EXPECT_EQ(copy->cachedKeyCode, key.cachedKeyCode);
+    const bool copyFlags[] = {copy->isSpecial, copy->flag2, copy->flag3, copy->flag4,
+                              copy->flag5, copy->numPad, copy->flag7, copy->flag8};
+    const bool keyFlags[] = {key.isSpecial, key.flag2, key.flag3, key.flag4, key.flag5, key.numPad, key.flag7, key.flag8};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(copyFlags[i], keyFlags[i]) << "flag " << i;
+    EXPECT_EQ(copy->extra, key.extra);
     EXPECT_EQ(copy->securityContext, nullptr);
 }
 
@@ -66,9 +66,9 @@ TEST_F(TextEventObjectTest, ACloneOwnsACopyOfTheRecord) {
         EXPECT_NE(copy->keyRecord(), typed->keyRecord());
         // Replacing the source's record leaves the clone's alone.
         LumioKey other = key;
-        other.charCode = 'z';
+        other.key = 'z';
         typed->setKeyRecord(other);
-        EXPECT_EQ(copy->keyRecord()->charCode, 'a');
+        EXPECT_EQ(copy->keyRecord()->key, 'a');
     });
 }
 

@@ -33,7 +33,7 @@ public:
 
 class RecordingLoader final : public MovieLoader {
 public:
-    void dispatchIoError(std::string_view text) override { ioErrors.emplace_back(text); }
+    void dispatchIoError(int32_t /*errorId*/, std::string_view text) override { ioErrors.emplace_back(text); }
     void loadCompleted() override { ++completions; }
     void unloadDamagedMovie(ScriptPlayer&) override { ++unloads; }
 

@@ -224,6 +224,30 @@ TEST_F(PlayerEventsTest, RenderReachesListenersOnlyForAnInvalidatedStage) {
     EXPECT_THAT(lines(), ElementsAre("-", "painter render", "-"));
 }
 
+// A dispatcher that registers twice for "render" under one context: from content version 10 on the
+// registrations are counted and the record stays until the second removal; before, one removal drops it.
+TEST_F(PlayerEventsTest, RenderRegistrationsAreCountedFromContentVersion10On) {
+    struct Case {
+        int32_t version;
+        int32_t afterTwoAdds, afterOneRemoval, afterTwoRemovals;
+    };
+    for (const Case& c : {Case{9, 1, 0, 0}, Case{10, 2, 1, 0}, Case{33, 2, 1, 0}}) {
+        owner.contentVersion = c.version;
+        withListeners([&](PlayerVmCore& core, OneStageDisplay& display) {
+            vexcore::EventDispatcherObject& painter = *dispatcher(core, "painter");
+            BroadcastReceivers& receivers = core.eventHost().receivers(display.list());
+            addRenderReceiver(core, display);
+            addRenderReceiver(core, display);
+            EXPECT_EQ(receivers.renderCount(painter), c.afterTwoAdds) << c.version;
+            core.eventHost().removeRenderListener(*display.list(), painter);
+            EXPECT_EQ(receivers.renderCount(painter), c.afterOneRemoval) << c.version;
+            EXPECT_EQ(receivers.collectRender().size(), c.afterOneRemoval > 0 ? 1u : 0u) << c.version;
+            core.eventHost().removeRenderListener(*display.list(), painter);
+            EXPECT_EQ(receivers.renderCount(painter), c.afterTwoRemovals) << c.version;
+        });
+    }
+}
+
 TEST_F(PlayerEventsTest, ResizeBringsARenderPassFromContentVersion12On) {
     struct Case {
         int32_t version;

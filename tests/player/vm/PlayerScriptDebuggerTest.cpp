@@ -16,6 +16,7 @@
 #include "vm/core/CallFrameRecord.h"
 #include "vm/core/Multiname.h"
 #include "vm/core/Namespace.h"
+#include "vm/core/ScriptObject.h"
 
 namespace lumio::testing {
 namespace {

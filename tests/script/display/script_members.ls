@@ -1,10 +1,10 @@
 // The members of the display object classes written in script that call no native: scenes, the
-// properties and arguments a Stage refuses, the child methods a Loader refuses, LoaderInfo's
-// dispatchEvent, the loader's parameter copy, and which interactive objects listen for the context
+// properties and arguments a Stage refuses, the child methods a Loader refuses, the LoaderInfo that
+// script cannot construct (its dispatchEvent refusal is tested on a Loader's LoaderInfo in the player's
+// display tests), the loader's parameter copy, and which interactive objects listen for the context
 // menu from the start.
 import lumio.display.*;
 import lumio.errors.IllegalOperationError;
-import lumio.events.Event;
 import lumio.events.MouseEvent;
 import lumio.geom.Rectangle;
 import lumio.system.LoaderContext;
@@ -76,7 +76,7 @@ var childMethods:Array = [
   ["setChildIndex", function():* { loader.setChildIndex(child, 3); }]
 ];
 for each (var childMethod:Array in childMethods) attempt("Loader." + childMethod[0], childMethod[1]);
-attempt("LoaderInfo.dispatchEvent", function():* { return new LoaderInfo().dispatchEvent(new Event("x")); });
+attempt("new LoaderInfo", function():* { return new LoaderInfo(); });
 
 // The parameters become a shallow copy of their own: later changes to the caller's object do not reach it.
 var nested:Object = {depth: 1};

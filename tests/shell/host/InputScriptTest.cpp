@@ -15,6 +15,7 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
         "3 touch 7 begin 10.5 -20   # trailing comment\n"
         "3 mouse down 1 2\n"
         "4 key up 65\n"
+        "4 key down tab\n"
         "4 text \"say \\\"hi\\\" # not a comment\"\n"
         "5 app memory-warning\n"
         "5 open-url app:/x?y=1\n"
@@ -24,7 +25,7 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
         "6 sensor accelerometer 0.1 -0.2 9.8\n"
         "9 quit\r\n");
     ASSERT_FALSE(result.errorLine) << result.error;
-    ASSERT_EQ(result.events.size(), 11u);
+    ASSERT_EQ(result.events.size(), 12u);
     const auto& e = result.events;
     EXPECT_EQ(e[0].verb, InputVerb::Touch);
     EXPECT_EQ(e[0].line, 3);
@@ -34,16 +35,20 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
     EXPECT_EQ(e[0].y, -20);
     EXPECT_EQ(e[1].word, "down");
     EXPECT_EQ(e[2].id, 65);
-    EXPECT_EQ(e[3].text, "say \"hi\" # not a comment");
-    EXPECT_EQ(e[4].word, "memory-warning");
-    EXPECT_EQ(e[5].text, "app:/x?y=1");
-    EXPECT_EQ(e[6].text, "/tmp/a file.txt");
-    EXPECT_EQ(e[7].word, "off");
-    EXPECT_EQ(e[8].id, 4);
-    EXPECT_EQ(e[9].word, "accelerometer");
-    EXPECT_EQ(e[9].values, (std::vector<double>{0.1, -0.2, 9.8}));
-    EXPECT_EQ(e[10].verb, InputVerb::Quit);
-    EXPECT_EQ(e[10].frame, 9);
+    EXPECT_FALSE(e[2].special);
+    EXPECT_EQ(e[3].id, 18);  // a named key is the player's special-key identifier
+    EXPECT_TRUE(e[3].special);
+    EXPECT_EQ(e[3].word, "down");
+    EXPECT_EQ(e[4].text, "say \"hi\" # not a comment");
+    EXPECT_EQ(e[5].word, "memory-warning");
+    EXPECT_EQ(e[6].text, "app:/x?y=1");
+    EXPECT_EQ(e[7].text, "/tmp/a file.txt");
+    EXPECT_EQ(e[8].word, "off");
+    EXPECT_EQ(e[9].id, 4);
+    EXPECT_EQ(e[10].word, "accelerometer");
+    EXPECT_EQ(e[10].values, (std::vector<double>{0.1, -0.2, 9.8}));
+    EXPECT_EQ(e[11].verb, InputVerb::Quit);
+    EXPECT_EQ(e[11].frame, 9);
 }
 
 TEST(InputScriptTest, EventsComeInFrameOrderKeepingScriptOrderWithinAFrame) {
@@ -71,7 +76,8 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"1 touch 1 begin 1\n", 1, "touch takes ID"},
         {"1 mouse down 1 y\n", 1, "number for X and Y"},
         {"1 mouse click 1 2\n", 1, "down|move|up"},
-        {"1 key down 70000\n", 1, "key code from 0 to 65535"},
+        {"1 key down 70000\n", 1, "character code from 0 to 65535 or a key name (left|right|"},
+        {"1 key down shift\n", 1, "or a key name"},
         {"1 text hello\n", 1, "one quoted text"},
         {"1 text \"open\n", 1, "no closing quote"},
         {"1 app sleep\n", 1, "resign|active|background|foreground|memory-warning|terminate"},

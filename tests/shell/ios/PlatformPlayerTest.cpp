@@ -28,6 +28,14 @@ TEST_F(PlatformPlayerTest, InputModesOutsideTouchAndGestureAreRefused) {
     }
 }
 
+// The device's gesture list has five gestures, without the shared player's "gesturePressAndTap".
+TEST_F(PlatformPlayerTest, TheDeviceGestureListHasFiveGestures) {
+    CTPlayer& player = makePlayer();
+    EXPECT_TRUE(player.mapTouchToMouse);
+    EXPECT_EQ(player.copySupportedGestures(), (std::vector<std::string>{"gestureZoom", "gesturePan", "gestureRotate",
+                                                                        "gestureTwoFingerTap", "gestureSwipe"}));
+}
+
 TEST_F(PlatformPlayerTest, ALoadedMovieRunsOneFrameAtEachTickAndTimesTheIntervals) {
     CTPlayer& player = makePlayer();
     ASSERT_TRUE(player.loadMovie("app:/Main.lmv"));

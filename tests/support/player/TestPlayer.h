@@ -126,6 +126,7 @@ public:
     void executeQueuedActions() override { ++queuedActionRuns; }
     void markWorkerTerminating() override { ++terminations; }
     void prepareForShutdown() override { note("vm prepares for shutdown"); }
+    void dispatchActivation(bool activated) override { note(activated ? "vm activates" : "vm deactivates"); }
 
     bool inScript = false;
     int32_t enterFrames = 0;

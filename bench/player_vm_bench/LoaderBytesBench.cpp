@@ -1,0 +1,134 @@
+// Loader.loadBytes of a 2048 x 2048 PNG up to its BitmapData (the movie object sniffing the bytes, our
+// decoder into a new store, the Bitmap content attached to the Loader) beside libpng decoding the same
+// file into new RGBA memory, one run each. Goal: the Loader at most 1.3x libpng.
+#include <benchmark/benchmark.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "api_glue.h"
+#include "builtin_glue.h"
+#include "platform/gc/EnterFrame.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCHeapSettings.h"
+#include "platform/gc/GCOwnerScope.h"
+#include "player/core/ApiClassTable.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/ProcessGlobals.h"
+#include "player/vm/BitmapObjects.h"
+#include "player/vm/CorePlayerVmOwner.h"
+#include "player/vm/LoaderMovies.h"
+#include "player/vm/LoaderObject.h"
+#include "player/vm/PlayerMovieContent.h"
+#include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmCore.h"
+#include "vm/core/ClassClosure.h"
+
+namespace {
+
+constexpr uint32_t kImageSide = 2048;
+
+// A photo-like RGBA picture (gradients, a checker and noise), written by libpng.
+const std::vector<uint8_t>& loaderBenchPng() {
+    static const std::vector<uint8_t> file = [] {
+        std::vector<uint8_t> rgba(size_t{kImageSide} * kImageSide * 4);
+        uint32_t noise = 7;
+        for (uint32_t y = 0; y < kImageSide; ++y) {
+            for (uint32_t x = 0; x < kImageSide; ++x) {
+                noise = noise * 1103515245u + 12345u;
+                uint8_t* p = &rgba[(size_t{y} * kImageSide + x) * 4];
+                p[0] = static_cast<uint8_t>(x / 8 + ((noise >> 16) & 7));
+                p[1] = static_cast<uint8_t>(y / 8 + ((noise >> 19) & 7));
+                p[2] = static_cast<uint8_t>(((x / 64 + y / 64) & 1) ? 200 : 40);
+                p[3] = static_cast<uint8_t>(160 + ((noise >> 22) & 63));
+            }
+        }
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = kImageSide;
+        image.height = kImageSide;
+        image.format = PNG_FORMAT_RGBA;
+        png_alloc_size_t size = 0;
+        png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), 0, nullptr);
+        std::vector<uint8_t> out(size);
+        png_image_write_to_memory(&image, out.data(), &size, 0, rgba.data(), 0, nullptr);
+        out.resize(size);
+        return out;
+    }();
+    return file;
+}
+
+pelgc::GC& loaderBenchHeap() {
+    static pelgc::GC* gc = [] {
+        pelgc::GCHeap::initInstanceLock();
+        return new pelgc::GC(*pelgc::GCHeap::init(pelgc::GCHeapSettings{}), pelgc::GCConfig{});
+    }();
+    return *gc;
+}
+
+void LoaderLoadBytesPng(benchmark::State& state) {
+    const std::vector<uint8_t>& file = loaderBenchPng();
+    pelgc::GC& gc = loaderBenchHeap();
+    const bool ran = pelgc::runInsideHeap([&] {
+        pelgc::GCOwnerScope scope(&gc);
+        static lumio::ProcessGlobals globals;
+        auto player = std::make_unique<lumio::CorePlayer>(globals, gc, nullptr);
+        lumio::CorePlayerVmOwner owner(*player);
+        const lumio::EngineBlocks blocks{&vexcore::glue::builtinGlue(), &vexcore::glue::apiGlue(), nullptr, nullptr};
+        lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(owner, &gc, blocks, {});
+        if (started.core == nullptr) {
+            state.SkipWithError(started.error.c_str());
+            return;
+        }
+        lumio::PlayerVmCore& core = *started.core;
+        auto content = std::make_unique<lumio::PlayerMovieContent>(*player, &core, "bench.lmv");
+        lumio::PlayerMovieContent& movie = *content;
+        player->setContent(std::move(content));
+        player->setVm(std::move(started.core));
+        // One load: the bytes go in; the image becomes the Loader's Bitmap when its init is delivered.
+        const auto loadOnce = [&] {
+            vexcore::LoaderObject* loader = nullptr;
+            vexcore::ScriptException* failed = core.runScriptEntry([&] {
+                vexcore::Atom argv[1] = {vexcore::kNullObjectAtom};
+                loader = vexcore::LoaderObject::fromObject(
+                    vexcore::atomObject(core.apiClasses().get(lumio::ApiClass::Loader)->construct(0, argv)));
+                vexcore::LoaderObject::LoadContext context;
+                context.applicationDomain = core.engineToplevel()->newObject();
+                loader->loadBytes(file, context);
+            });
+            movie.loaderMovies().deliverPendingInits(core);
+            auto* bitmap = loader != nullptr ? dynamic_cast<vexcore::BitmapObject*>(loader->content()) : nullptr;
+            return failed == nullptr && bitmap != nullptr && bitmap->bitmapData() != nullptr &&
+                   bitmap->bitmapData()->width() == static_cast<int32_t>(kImageSide);
+        };
+        for (auto _ : state) {
+            if (!loadOnce()) state.SkipWithError("the image did not load");
+        }
+        player.reset();
+    });
+    if (!ran) state.SkipWithError("the heap could not be entered");
+}
+BENCHMARK(LoaderLoadBytesPng)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The pixels go to new memory, as the Loader's BitmapData gets a new store.
+void libpngDecodeOnce(const std::vector<uint8_t>& file) {
+    std::vector<uint8_t> pixels(size_t{kImageSide} * kImageSide * 4);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_memory(&image, file.data(), file.size());
+    image.format = PNG_FORMAT_RGBA;
+    png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+    benchmark::DoNotOptimize(pixels.data());
+}
+
+void LibpngDecodePng(benchmark::State& state) {
+    const std::vector<uint8_t>& file = loaderBenchPng();
+    for (auto _ : state) libpngDecodeOnce(file);
+}
+BENCHMARK(LibpngDecodePng)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

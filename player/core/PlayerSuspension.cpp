@@ -1,0 +1,83 @@
+#include <utility>
+
+#include "player/core/CorePlayer.h"
+#include "player/core/FrameContent.h"
+#include "player/core/FrameStages.h"
+#include "player/core/PlayerVm.h"
+
+namespace lumio {
+
+void CorePlayer::setSuspended(bool suspended) {
+    suspended_.store(suspended, std::memory_order_release);
+    if (!vm_) return;
+    // The time the player is held does not count against the running script.
+    if (suspended && !timeoutClockStopped_) {
+        vm_->setScriptTimeoutPaused(true);
+        timeoutClockStopped_ = true;
+    } else if (!suspended && timeoutClockStopped_) {
+        vm_->setScriptTimeoutPaused(false);
+        timeoutClockStopped_ = false;
+    }
+}
+
+void CorePlayer::deferCall(std::unique_ptr<DeferredCall> call) { deferredCalls_.push_back(std::move(call)); }
+
+void CorePlayer::cancelDeferredCalls(const void* callbackObject) {
+    for (const std::unique_ptr<DeferredCall>& call : deferredCalls_) {
+        if (call && call->kind() == DeferredCall::Kind::NativeCallback && call->callbackObject() == callbackObject) {
+            call->cancelled = true;
+        }
+    }
+}
+
+void CorePlayer::runDeferredCalls() {
+    if (debuggerKeepsDeferredCalls) {
+        // Calls made meanwhile join the list and run in the same walk.
+        for (size_t i = 0; i < deferredCalls_.size(); ++i) {
+            DeferredCall* call = deferredCalls_[i].get();
+            if (call == nullptr || call->cancelled) continue;
+            const bool skipped = call->kind() == DeferredCall::Kind::NativeCallback && call->targetClosed();
+            if (!skipped) call->run(static_cast<int32_t>(i));
+            deferredCalls_[i]->cancelled = true;
+        }
+    }
+    // Every call that ran or was cancelled goes; without the debugger's keeping, all go.
+    for (std::unique_ptr<DeferredCall>& call : deferredCalls_) {
+        if (call && (call->cancelled || !debuggerKeepsDeferredCalls)) call.reset();
+    }
+    while (!deferredCalls_.empty() && !deferredCalls_.back()) deferredCalls_.pop_back();
+}
+
+void CorePlayer::stopPlaying() {
+    if (playbackStarted_) {
+        if (displayReleasePending_) {
+            content_->purgeCaches();
+            displayReleasePending_ = false;
+        }
+        stopFrameTimer();
+        playbackStarted_ = false;
+    }
+    framesToAdvance_ = 0;
+    framesThisTick_ = 0;
+}
+
+void CorePlayer::resetContent(bool clearSecurity) {
+    (void)clearSecurity;  // the security context table belongs to the URL loading layer
+    // A reset inside another keeps the outer one's flag.
+    const bool outerResetting = resetting_;
+    resetting_ = true;
+    throttled_ = false;
+    if (stages_ != nullptr) stages_->resetForNewContent();
+    // A suspended player is let go: its modal operation is cancelled.
+    if (isSuspended()) setSuspended(false);
+    stopPlaying();
+    deferredCalls_.clear();
+    rootMovieStarted_ = false;
+    resetting_ = outerResetting;
+}
+
+void CorePlayer::unloadLevel(int32_t level) {
+    if (level == 0) resetContent(false);
+}
+
+}  // namespace lumio

@@ -1,0 +1,61 @@
+#include <array>
+#include <string_view>
+
+#include "player/core/CorePlayer.h"
+#include "player/core/FrameStages.h"
+
+namespace lumio {
+
+namespace {
+
+// The descriptor's render-mode names in value order; matched exactly.
+constexpr std::array<std::string_view, 4> kDescriptorRenderModeNames{"auto", "cpu", "gpu", "direct"};
+
+// The descriptor's boolean texts: "true" in any case.
+bool descriptorTextIsTrue(const std::optional<std::string>& text) {
+    if (!text || text->size() != 4) return false;
+    constexpr std::string_view kTrue = "true";
+    for (size_t i = 0; i < 4; ++i) {
+        const char c = (*text)[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kTrue[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+uint32_t CorePlayer::renderMode() {
+    if (!renderModeKnown_) {
+        if (isMaster()) {
+            readRenderModeSetting();
+        } else {
+            renderModeValue_ = masterPlayer_->renderMode();
+            renderModeKnown_ = true;
+        }
+    }
+    return renderModeValue_;
+}
+
+void CorePlayer::readRenderModeSetting() {
+    if (const std::optional<std::string> name = descriptorInitialWindowText("renderMode")) {
+        for (uint32_t mode = 0; mode < kDescriptorRenderModeNames.size(); ++mode) {
+            if (*name != kDescriptorRenderModeNames[mode]) continue;
+            setRenderMode(mode);
+            if (mode == kRenderModeDirect) {
+                depthAndStencilWanted_ =
+                    acceptDepthAndStencil(descriptorTextIsTrue(descriptorInitialWindowText("depthAndStencil")));
+                depthAndStencilKnown_ = true;
+            }
+            break;
+        }
+    }
+    renderModeKnown_ = true;
+}
+
+void CorePlayer::setRenderMode(uint32_t mode) {
+    if (mode == renderModeValue_) return;
+    renderModeValue_ = mode;
+    if (stages_ != nullptr) stages_->applyRenderMode(mode);
+}
+
+}  // namespace lumio

@@ -1,0 +1,98 @@
+#include "player/view/PlayerStage.h"
+
+#include "display/list/SObject.h"
+#include "player/core/CorePlayer.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/events/EventDispatcherObject.h"
+#include "player/vm/PlayerMovieContent.h"
+#include "player/vm/PlayerVmCore.h"
+
+namespace lumio {
+
+int32_t PlayerStage::WindowPlayerOfCore::contentVersion() const { return player_.contentVersion(); }
+
+bool PlayerStage::WindowPlayerOfCore::aborting() const { return player_.isClosing() || player_.isShutdownPending(); }
+
+int32_t PlayerStage::WindowPlayerOfCore::renderMode() const { return static_cast<int32_t>(player_.renderMode()); }
+
+PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, PlayerVmCore* vm)
+    : player_(player),
+      content_(content),
+      vm_(vm),
+      windowPlayer_(player),
+      tree_(content.stageRoot(), nodes_),
+      window_(&windowPlayer_),
+      view_(player, window_, *this),
+      layout_(player, window_, view_, *this, content.rootMovie().frameRect()),
+      pointerGeometry_(player, window_, content.stageRoot(), nodes_),
+      pointerStage_(&player, pointerGeometry_),
+      keys_(player, content, vm, view_) {
+    // The stage itself is always shown.
+    content.stageRoot().set(SObjectFlag::Visible);
+    window_.setTree(&tree_);
+    window_.setView(&view_);
+    window_.bindRootPlayer();
+    window_.setBackgroundColor(kDefaultBackground, -1);
+    player_.setStages(this);
+    view_.setPointerStage(&pointerStage_);
+}
+
+PlayerStage::~PlayerStage() {
+    if (player_.stages() == this) player_.setStages(nullptr);
+    view_.setPointerStage(nullptr);
+    // The view's display goes before the window it is bound to.
+    view_.releaseDisplayContext();
+    window_.setView(nullptr);
+}
+
+void PlayerStage::renderStages() {
+    // The frame may have changed the tree: the bounds pass runs before the view collects what changed.
+    window_.requestCalc();
+    view_.render();
+}
+
+void PlayerStage::applyRenderMode(uint32_t mode) {
+    if (view_.renderMode() == mode) return;
+    view_.setRenderMode(mode);
+    view_.releaseDisplayContext();
+}
+
+void PlayerStage::resetForNewContent() {
+    view_.clearStageVideos();
+    view_.setStage3D(0, nullptr);
+    view_.resetPointerState();
+    layout_.updateViewLayout(ViewLayout::kLayoutInvalidate);
+}
+
+void PlayerStage::dispatchRenderEvent() {
+    // The player's one stage is the display list the event model names null.
+    if (vm_ != nullptr) vm_->dispatchRenderEvent(nullptr);
+}
+
+vexcore::EventDispatcherObject* PlayerStage::stageObject() const {
+    return vexcore::EventDispatcherObject::fromObject(
+        static_cast<vexcore::ScriptObject*>(content_.stageRoot().scriptObject()));
+}
+
+void PlayerStage::dispatchResize() {
+    vexcore::EventDispatcherObject* stage = stageObject();
+    if (vm_ != nullptr && stage != nullptr) vm_->dispatchResize(stage);
+}
+
+void PlayerStage::dispatchFullScreen(bool fullScreen, bool interactive) {
+    vexcore::EventDispatcherObject* stage = stageObject();
+    if (stage != nullptr) vm_->dispatchFullScreenEvent(stage, fullScreen, interactive);
+}
+
+void PlayerStage::dispatchStageVideoAvailability(const char* availability, const char* reason, const char* driver) {
+    // The Stage object's event natives carry it to scripts; until then the view's answer is noted.
+    noteTelemetry(".rend.stagevideo.availability", std::string(availability) + "," + reason + "," + driver);
+}
+
+void PlayerStage::updateViewLayout(int32_t reason) { layout_.updateViewLayout(reason); }
+
+void PlayerStage::noteTelemetry(std::string_view metric, std::string_view value) {
+    telemetry_.emplace_back(metric, value);
+}
+
+}  // namespace lumio

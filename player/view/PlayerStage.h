@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "player/core/FrameStages.h"
+#include "player/movie/display/MovieNodeContent.h"
+#include "player/movie/display/MovieStageTree.h"
+#include "player/view/PlayerKeyInput.h"
+#include "player/view/PlayerPointerGeometry.h"
+#include "player/view/ScriptPointerStage.h"
+#include "player/view/View.h"
+#include "player/view/ViewLayout.h"
+#include "player/view/ViewStage.h"
+#include "render/window/DisplayList.h"
+#include "render/window/WindowPlayer.h"
+
+namespace vexcore {
+class EventDispatcherObject;
+}
+
+namespace lumio {
+
+class CorePlayer;
+class PlayerMovieContent;
+class PlayerVmCore;
+
+// The main stage of a player with a root movie: the stage window over the movie's display tree, and the
+// view that shows it. It is the player's stages for the frame loop (the render step renders the view)
+// and the view's stage (render events, layout). Made after the content it shows and dropped before it.
+class PlayerStage final : public FrameStages, public ViewStage {
+public:
+    // The stage's colour until the movie sets one.
+    static constexpr uint32_t kDefaultBackground = 0xffffff;
+
+    // vm: the player's VM core, or null for a movie without scripts. Installs itself as the player's
+    // stages.
+    PlayerStage(CorePlayer& player, PlayerMovieContent& content, PlayerVmCore* vm);
+    ~PlayerStage() override;
+    PlayerStage(const PlayerStage&) = delete;
+    PlayerStage& operator=(const PlayerStage&) = delete;
+
+    [[nodiscard]] View& view() { return view_; }
+    [[nodiscard]] DisplayList& window() { return window_; }
+    [[nodiscard]] ViewLayout& layout() { return layout_; }
+    // The telemetry values the view noted, in order (metric, value).
+    [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& telemetry() const { return telemetry_; }
+
+    // ---- FrameStages ------------------------------------------------------------------------------------
+    void renderStages() override;
+    void applyRenderMode(uint32_t mode) override;
+    void saveAndClearFocus() override;
+    void resetForNewContent() override;
+
+    // ---- ViewStage --------------------------------------------------------------------------------------
+    [[nodiscard]] bool hasScriptStage() const override { return vm_ != nullptr; }
+    void dispatchRenderEvent() override;
+    void dispatchStageVideoAvailability(const char* availability, const char* reason, const char* driver) override;
+    void setVSyncAvailability(bool available) override { vsyncAvailable_ = available; }
+    void updateViewLayout(int32_t reason) override;
+    void noteTelemetry(std::string_view metric, std::string_view value) override;
+    // "resize" and "fullScreen" reach the stage object, once the stage root has one.
+    void dispatchResize() override;
+    void dispatchFullScreen(bool fullScreen, bool interactive) override;
+
+private:
+    [[nodiscard]] vexcore::EventDispatcherObject* stageObject() const;
+
+    // The stage window's questions about the player.
+    class WindowPlayerOfCore final : public WindowPlayer {
+    public:
+        explicit WindowPlayerOfCore(CorePlayer& player) : player_(player) {}
+        [[nodiscard]] int32_t contentVersion() const override;
+        [[nodiscard]] bool aborting() const override;
+        [[nodiscard]] int32_t renderMode() const override;
+
+    private:
+        CorePlayer& player_;
+    };
+
+    CorePlayer& player_;
+    PlayerMovieContent& content_;
+    PlayerVmCore* vm_;
+    WindowPlayerOfCore windowPlayer_;
+    MovieNodeContent nodes_;
+    MovieStageTree tree_;
+    DisplayList window_;
+    View view_;
+    ViewLayout layout_;
+    // Pointer input on the stage: hit tests over the movie's tree, events through the player's VM.
+    PlayerPointerGeometry pointerGeometry_;
+    ScriptPointerStage pointerStage_;
+    // The view's key entries and the stage focus, over the movie's tree and the VM.
+    PlayerKeyInput keys_;
+    bool vsyncAvailable_ = false;
+    std::vector<std::pair<std::string, std::string>> telemetry_;
+};
+
+}  // namespace lumio

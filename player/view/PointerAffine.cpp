@@ -1,0 +1,66 @@
+#include "player/view/PointerAffine.h"
+
+#include <cmath>
+#include <limits>
+
+#include "display/geom/MATRIX.h"
+#include "display/geom/SaturatingConversion.h"
+#include "display/list/SObject.h"
+
+namespace lumio {
+
+namespace {
+constexpr double kPointerTwipsPerPixel = 20.0;
+}
+
+PointerAffine PointerAffine::of(const MATRIX& matrix) {
+    return PointerAffine{matrix.getA(), matrix.getB(), matrix.getC(), matrix.getD(),
+                         static_cast<double>(matrix.tx), static_cast<double>(matrix.ty)};
+}
+
+PointerAffine PointerAffine::then(const PointerAffine& outer) const {
+    return PointerAffine{outer.a * a + outer.c * b,   outer.b * a + outer.d * b,
+                         outer.a * c + outer.c * d,   outer.b * c + outer.d * d,
+                         outer.a * tx + outer.c * ty + outer.tx, outer.b * tx + outer.d * ty + outer.ty};
+}
+
+bool PointerAffine::invert(PointerAffine& out) const {
+    const double determinant = a * d - b * c;
+    if (determinant == 0 || !std::isfinite(determinant)) return false;
+    const double ia = d / determinant;
+    const double ib = -b / determinant;
+    const double ic = -c / determinant;
+    const double id = a / determinant;
+    out = PointerAffine{ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+    return true;
+}
+
+void PointerAffine::apply(double& x, double& y) const {
+    const double nx = a * x + c * y + tx;
+    const double ny = b * x + d * y + ty;
+    x = nx;
+    y = ny;
+}
+
+LocalPoint localPointOf(const SObject& node, const SObject* stageRoot, const MATRIX& deviceMatrix, double x,
+                        double y) {
+    PointerAffine toDevice;
+    for (const SObject* at = &node; at != nullptr && at != stageRoot; at = at->parent()) {
+        toDevice = toDevice.then(PointerAffine::of(at->matrix));
+    }
+    toDevice = toDevice.then(PointerAffine::of(deviceMatrix));
+    PointerAffine fromDevice;
+    if (toDevice.invert(fromDevice)) fromDevice.apply(x, y);
+    return LocalPoint{x / kPointerTwipsPerPixel, y / kPointerTwipsPerPixel};
+}
+
+int32_t pixelsToTwips(int32_t pixels) {
+    const int64_t twips = static_cast<int64_t>(pixels) * 20;
+    if (twips > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (twips < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(twips);
+}
+
+int32_t pixelsToTwips(double pixels) { return saturatingRound(pixels * kPointerTwipsPerPixel); }
+
+}  // namespace lumio

@@ -1,0 +1,98 @@
+#include "player/view/ScriptPointerStage.h"
+
+#include "display/list/SObject.h"
+#include "player/core/CorePlayer.h"
+#include "player/events/EventDispatcherObject.h"
+#include "player/events/InputRecords.h"
+#include "player/view/PointerAffine.h"
+#include "vm/core/Atom.h"
+#include "vm/core/TryFrame.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace lumio {
+
+namespace {
+
+// The content version of a stage without a player: the latest.
+constexpr int32_t kVersionWithoutPlayer = 44;
+
+vexcore::String* pointerTypeString(vexcore::VmCore& core, PointerEventType type) {
+    // The names are literals: interning finds them without copying.
+    return core.internConstantStringLatin1(pointerEventTypeName(type).data());
+}
+
+}  // namespace
+
+vexcore::EventDispatcherObject* ScriptPointerStage::dispatcherOf(const SObject& node) {
+    return dynamic_cast<vexcore::EventDispatcherObject*>(node.scriptObject());
+}
+
+bool ScriptPointerStage::paused() { return player_ != nullptr && player_->paused(); }
+int32_t ScriptPointerStage::contentVersion() {
+    return player_ != nullptr ? player_->contentVersion() : kVersionWithoutPlayer;
+}
+int32_t ScriptPointerStage::nowMs() { return player_ != nullptr ? player_->getTime() : 0; }
+bool ScriptPointerStage::quitPending() { return player_ != nullptr && player_->checkQuit(); }
+bool ScriptPointerStage::suspended() { return player_ != nullptr && player_->isSuspended(); }
+bool ScriptPointerStage::rootMovieStarted() { return player_ == nullptr || player_->rootMovieStarted(); }
+
+bool ScriptPointerStage::doubleClickEnabled(SObject& node) {
+    vexcore::EventDispatcherObject* dispatcher = dispatcherOf(node);
+    if (dispatcher == nullptr) return false;
+    vexcore::VmCore& core = *dispatcher->core();
+    bool enabled = false;
+    (void)vexcore::catchScriptException(
+        core,
+        [&] {
+            const vexcore::Atom value = dispatcher->scriptToplevel().getPublicProperty(
+                dispatcher->toAtom(), core.internConstantStringLatin1("doubleClickEnabled"));
+            enabled = value == vexcore::kTrueAtom;
+        },
+        [](vexcore::ScriptException*) {});
+    return enabled;
+}
+
+DispatchOutcome ScriptPointerStage::dispatchMouse(SObject& target, const MouseEventRequest& request) {
+    vexcore::EventDispatcherObject* dispatcher = dispatcherOf(target);
+    if (dispatcher == nullptr) return {};
+    const LocalPoint local = localPointOf(target, geometry_.root(), geometry_.deviceMatrix(), request.x, request.y);
+    MouseEventValues values;
+    values.localX = local.x;
+    values.localY = local.y;
+    values.rawX = request.x;
+    values.rawY = request.y;
+    values.clickCount = request.clickCount;
+    values.buttonDown = player_ != nullptr && player_->pointerState == 1;
+    values.movement = request.movement;
+    vexcore::EventDispatcherObject* related = request.related != nullptr ? dispatcherOf(*request.related) : nullptr;
+    DispatchOutcome outcome;
+    outcome.prevented = dispatcher->dispatchMouseEvent(pointerTypeString(*dispatcher->core(), request.type),
+                                                       request.bubbles, false, related, values, &outcome.dispatched);
+    return outcome;
+}
+
+DispatchOutcome ScriptPointerStage::dispatchTouch(SObject& target, PointerEventType type, bool bubbles,
+                                                  TouchRecord& record, SObject* related) {
+    vexcore::EventDispatcherObject* dispatcher = dispatcherOf(target);
+    if (dispatcher == nullptr) return {};
+    const LocalPoint local = localPointOf(target, geometry_.root(), geometry_.deviceMatrix(), record.stageX,
+                                          record.stageY);
+    vexcore::EventDispatcherObject* relatedObject = related != nullptr ? dispatcherOf(*related) : nullptr;
+    DispatchOutcome outcome;
+    outcome.prevented = dispatcher->dispatchTouchEvent(pointerTypeString(*dispatcher->core(), type), bubbles, false,
+                                                       record, local, relatedObject, &outcome.dispatched);
+    return outcome;
+}
+
+DispatchOutcome ScriptPointerStage::dispatchGesture(SObject& target, const GestureRecord& record) {
+    vexcore::EventDispatcherObject* dispatcher = dispatcherOf(target);
+    if (dispatcher == nullptr || record.type == nullptr) return {};
+    const LocalPoint local = localPointOf(target, geometry_.root(), geometry_.deviceMatrix(), record.stageX,
+                                          record.stageY);
+    DispatchOutcome outcome;
+    outcome.prevented = dispatcher->dispatchGestureEvent(record.type, true, false, record, local, &outcome.dispatched);
+    return outcome;
+}
+
+}  // namespace lumio

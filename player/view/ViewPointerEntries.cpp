@@ -1,0 +1,168 @@
+// The view's pointer, touch and gesture entries: each refuses input the player may not take now,
+// keeps the pointer position and the press that waits for its release, and hands the occurrence to
+// the mouse, touch or gesture dispatch.
+#include "display/geom/SPOINT.h"
+#include "display/geom/SaturatingConversion.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/PlayerEntry.h"
+#include "player/core/ProcessGlobals.h"
+#include "player/events/InputRecords.h"
+#include "player/view/PointerStage.h"
+#include "player/view/View.h"
+#include "player/view/ViewPointerInput.h"
+
+namespace lumio {
+
+void View::setPointerStage(PointerStage* stage) {
+    pointerInput_.reset();
+    if (stage != nullptr) pointerInput_ = std::make_unique<ViewPointerInput>(player_.heap(), *stage);
+}
+
+void View::resetPointerState() {
+    if (pointerInput_) pointerInput_->state.clearReferences();
+}
+
+bool View::handleMouseMove(int32_t x, int32_t y, bool force, bool locked) {
+    if (!pointerInput_) return false;
+    ViewPointerInput& input = *pointerInput_;
+    PointerStage& stage = input.stage();
+    // Listeners first, then the refusals.
+    if (input.listenerConsumes(PointerOccurrence::Move, x, y)) return false;
+    if (stage.paused() || stage.suspended() || stage.quitPending()) return false;
+    // A move to the same point means nothing unless the caller forces it (before a press).
+    const SPOINT point{x, y};
+    if (!force && point == input.pointerPosition) return false;
+    if (!stage.rootMovieStarted()) return false;
+    input.pointerPosition = point;
+    // A drag follows a pointer inside the view (edges included).
+    SRECT viewRect;
+    getViewRect(viewRect);
+    bool handled = false;
+    if (x >= viewRect.xmin && x <= viewRect.xmax && y >= viewRect.ymin && y <= viewRect.ymax) {
+        SPOINT dragPoint = point;
+        handled = input.updateDrag(dragPoint);
+    }
+    handled = trackButtonPoint(x, y, input.trackingPressed, 0) || handled;
+    const PointerKind kind = locked ? PointerKind::LockedMove : PointerKind::Move;
+    return input.mouse().dispatch(static_cast<uint32_t>(kind), x, y, 0) || handled;
+}
+
+bool View::handleMouseDown(int32_t x, int32_t y, int32_t clickCount) {
+    if (!pointerInput_) return false;
+    ViewPointerInput& input = *pointerInput_;
+    PointerStage& stage = input.stage();
+    bool handled = false;
+    PlayerEntry entry(&player_);
+    (void)entry.run([&] {
+        if (stage.quitPending() || input.listenerConsumes(PointerOccurrence::Press, x, y) || stage.paused()) return;
+        // A locked mouse presses at the origin: every pointer event then goes to the stage.
+        const bool locked = isMouseLocked();
+        if (stage.suspended()) return;
+        input.pointerPressed = true;
+        input.trackingPressed = true;
+        const SPOINT at = locked ? SPOINT{0, 0} : SPOINT{x, y};
+        if (stage.rootMovieStarted()) {
+            const bool tracked = trackButtonPoint(at.x, at.y, true, clickCount);
+            handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Press), at.x, at.y, clickCount) ||
+                      tracked;
+        }
+        player_.globals().globalPointerPressed = true;
+    });
+    return handled;
+}
+
+bool View::handleMouseUp(int32_t x, int32_t y, int32_t clickCount) {
+    if (!pointerInput_) return false;
+    ViewPointerInput& input = *pointerInput_;
+    PointerStage& stage = input.stage();
+    if (stage.quitPending()) return false;
+    bool handled = false;
+    PlayerEntry entry(&player_);
+    (void)entry.run([&] {
+        if (input.listenerConsumes(PointerOccurrence::Release, x, y) || stage.paused()) return;
+        const bool locked = isMouseLocked();
+        auto release = [&]() -> bool {
+            // Only a release whose press was delivered counts.
+            if (!input.pointerPressed) return false;
+            input.pointerPressed = false;
+            input.trackingPressed = false;
+            if (!stage.rootMovieStarted()) return false;
+            input.userInitiated = true;
+            const SPOINT at = locked ? SPOINT{0, 0} : SPOINT{x, y};
+            SPOINT dragPoint = at;
+            (void)input.updateDrag(dragPoint);
+            const bool tracked = trackButtonPoint(at.x, at.y, false, clickCount);
+            const bool dispatched =
+                input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Release), at.x, at.y, clickCount);
+            input.userInitiated = false;
+            return dispatched || tracked;
+        };
+        handled = release();
+        // The press is over for text fields and focus changes once the release ends.
+        player_.globals().globalPointerPressed = false;
+    });
+    return handled;
+}
+
+bool View::handleDoubleClick(int32_t x, int32_t y, int32_t clickCount) {
+    if (!pointerInput_) return false;
+    ViewPointerInput& input = *pointerInput_;
+    PointerStage& stage = input.stage();
+    bool handled = false;
+    PlayerEntry entry(&player_);
+    (void)entry.run([&] {
+        if (stage.quitPending() || stage.paused()) return;
+        player_.globals().globalPointerPressed = false;
+        if (!stage.rootMovieStarted() || clickCount != 2) return;
+        input.userInitiated = true;
+        handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::DoubleClick), x, y, 2);
+        input.userInitiated = false;
+    });
+    return handled;
+}
+
+bool View::recheckPointer() {
+    if (!pointerInput_) return false;
+    ViewPointerInput& input = *pointerInput_;
+    const SPOINT at = input.pointerPosition;
+    const bool tracked = trackButtonPoint(at.x, at.y, player_.pointerState == 1, 0);
+    return input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Recheck), at.x, at.y, 0) || tracked;
+}
+
+bool View::handleTouch(TouchRecord& record) {
+    if (!pointerInput_) return false;
+    ViewPointerInput& input = *pointerInput_;
+    PointerStage& stage = input.stage();
+    // A record without a phase, or a stage where nobody listens for touches, is ignored entirely.
+    if ((record.phase & kTouchPhaseMask) == 0 || !stage.hasTouchListeners()) return false;
+    if (stage.paused() || (record.phase == kTouchMove && stage.suspended()) || stage.quitPending() ||
+        !stage.rootMovieStarted()) {
+        return false;
+    }
+    // A touch point's drag follows its moves inside the view, and its end while a mouse drag runs.
+    bool handled = false;
+    const SPOINT at{saturatingTruncate(record.stageX), saturatingTruncate(record.stageY)};
+    if ((record.phase & kTouchEnd) != 0 && input.state.drag.active()) {
+        (void)input.updateTouchDrag(record.touchPointID, at);
+    }
+    if (record.phase == kTouchMove) {
+        SRECT viewRect;
+        getViewRect(viewRect);
+        if (at.x >= viewRect.xmin && at.x <= viewRect.xmax && at.y >= viewRect.ymin && at.y <= viewRect.ymax) {
+            handled = input.updateTouchDrag(record.touchPointID, at);
+        }
+    }
+    return input.touch().dispatchTouch(record) || handled;
+}
+
+bool View::handleGesture(const GestureRecord& record) {
+    if (!pointerInput_) return false;
+    ViewPointerInput& input = *pointerInput_;
+    PointerStage& stage = input.stage();
+    if (!stage.hasGestureListeners() || stage.quitPending() || stage.paused() || !stage.rootMovieStarted()) {
+        return false;
+    }
+    return input.touch().dispatchGesture(record);
+}
+
+}  // namespace lumio

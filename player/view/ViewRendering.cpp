@@ -1,0 +1,122 @@
+#include "player/core/CorePlayer.h"
+#include "player/view/View.h"
+#include "player/view/ViewClient.h"
+#include "player/view/ViewDisplayContext.h"
+#include "player/view/ViewStage.h"
+#include "render/window/DisplayList.h"
+
+namespace lumio {
+
+void View::render() {
+    // A pending frame of the display is opened around the plane layout even while nothing is drawn.
+    if (displayContext_ && displayContext_->hasFrameToOpen()) {
+        displayContext_->openFrame(ViewDisplayContext::kFrameForPlanes);
+        layoutStageVideoPlanes();
+        displayContext_->closeFrame();
+    }
+    // Off screen, in the background or forced to pause: nothing is drawn.
+    if (player_.lifecycleBits() != 0) return;
+    if (client_->drawsItself()) {
+        client_->drawHostFrame();
+        return;
+    }
+    if (stage_.hasScriptStage()) stage_.dispatchRenderEvent();
+    if (displayContext_ && displayContext_->needsClear()) displayContext_->clear();
+    SRECT rects[DirtyRectList::kCapacity];
+    const int32_t count = collectDirtyRects(rects);
+    if (count > 0) {
+        drawDirtyRects(rects, count);
+        return;
+    }
+    // Nothing changed: present only when the display asks to be cleared.
+    if (!displayContext_ || !displayContext_->needsClear()) return;
+    (void)updateDisplay(false);
+    if (!displayContext_) return;
+    present();
+}
+
+int32_t View::collectDirtyRects(SRECT out[]) {
+    // The display is made first, so that the rectangles are those of the stage laid out in it.
+    if (!displayContext_) (void)updateDisplay(false);
+    // The bounds pass brings the dirty list up to date; its rectangles are in supersampled pixels.
+    displayList_.calculate();
+    DirtyRectList& dirty = displayList_.mainTarget().dirty();
+    if (dirty.isEmpty()) return 0;
+    dirty.finish();
+    int32_t count = 0;
+    for (int32_t i = 0; i < dirty.count(); ++i) {
+        const SRECT r = toDevicePixels(dirty.rect(i), displayList_.antialiasScale());
+        if (isValidRect(r)) out[count++] = r;
+    }
+    // The list is taken: what the drawing invalidates waits for the next pass.
+    dirty.clear();
+    return count;
+}
+
+void View::drawDirtyRects(const SRECT* rects, int32_t count) {
+    // The GPU draws the union at once.
+    SRECT merged;
+    if (displayContext_ && displayContext_->isGpu() && displayList_.gpuRenderInterface() != nullptr) {
+        for (int32_t i = 0; i < count; ++i) merged = unionOf(merged, rects[i]);
+        rects = &merged;
+        count = 1;
+    }
+    client_->beginDraw();
+    if (displayContext_ && !displayContext_->retainsBackBuffer()) displayList_.invalidateAll();
+    bool drawn = false;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!player_.paused() || player_.forceRender) player_.forceRender = false;
+        drawn = drawRect(&rects[i], false) || drawn;
+    }
+    if (drawn && displayContext_) present();
+}
+
+bool View::drawRect(const SRECT* rect, bool presentAfter) {
+    if (presentAfter && displayContext_ && !displayContext_->retainsBackBuffer()) displayList_.invalidateAll();
+    if (updateDisplay(true) && displayContext_) {
+        const SRECT surface = displayContext_->surfaceRect();
+        const SRECT area = rect != nullptr ? intersectionOf(*rect, surface) : surface;
+        if (!isValidRect(area)) {
+            if (presentAfter) present();
+            return false;
+        }
+        displayContext_->drawRect(displayList_, area);
+    } else {
+        // Without a usable display the client shows the stage colour.
+        client_->fillBackground(displayList_.backgroundColor() & 0xffffffu);
+    }
+    if (presentAfter) present();
+    return true;
+}
+
+void View::present() {
+    if (!displayContext_ || !displayContext_->surfaceValid()) return;
+    displayContext_->openFrame(ViewDisplayContext::kFrameForPresent);
+    layoutStageVideoPlanes();
+    displayContext_->present();
+    displayContext_->closeFrame();
+    displayList_.clearCompositorDirty();
+}
+
+void View::flushDirtyToHost() {
+    if (displayContext_ && displayContext_->needsClear() && client_->drawsItself()) displayContext_->clear();
+    SRECT rects[DirtyRectList::kCapacity];
+    const int32_t count = collectDirtyRects(rects);
+    for (int32_t i = 0; i < count; ++i) {
+        if (player_.paused() && !player_.forceRender) continue;
+        player_.forceRender = false;
+        client_->invalidateRect(rects[i]);
+    }
+}
+
+void View::layoutStageVideoPlanes() {
+    if (!stageVideoDirty_) return;
+    displayList_.invalidateAll();
+    stage_.noteTelemetry(".rend.stagevideo", {});
+    // Without stage videos every assigned plane is detached.
+    assignedPlaneCount_ = 0;
+    videoPlanes_[0] = nullptr;
+    stageVideoDirty_ = false;
+}
+
+}  // namespace lumio

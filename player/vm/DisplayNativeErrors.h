@@ -1,0 +1,23 @@
+#pragma once
+
+#include "player/core/PlayerErrorTable.h"
+#include "vm/core/BuiltinClassIds.h"
+
+namespace vexcore {
+class Toplevel;
+}
+
+namespace lumio::display_errors {
+
+// The numbered errors the display objects' natives raise, each by the class the scripts see.
+
+// TypeError 2007 "Parameter %1 must be non-null." naming the parameter.
+[[noreturn]] void nullParameter(vexcore::Toplevel& toplevel, const char* parameterName);
+// ArgumentError (or another class) 2004 "One of the parameters is invalid.".
+[[noreturn]] void invalidParameter(vexcore::Toplevel& toplevel,
+                                   vexcore::BuiltinClassId errorClass = vexcore::BuiltinClassId::ArgumentError);
+// An ArgumentError of the player's table, with up to two texts.
+[[noreturn]] void argumentError(vexcore::Toplevel& toplevel, PlayerError id, const char* a1 = nullptr,
+                                const char* a2 = nullptr);
+
+}  // namespace lumio::display_errors

@@ -1,0 +1,98 @@
+// The native object of display objects: construction, tracing, the node binding and the links of the
+// Matrix3D and PerspectiveProjection objects that write through to the node.
+#include "player/vm/DisplayObjectObject.h"
+
+#include "display/geomnatives/LinkedPerspective.h"
+#include "display/geomnatives/Matrix3DObject.h"
+#include "display/geomnatives/PerspectiveProjectionObject.h"
+#include "display/list/NodeRenderingState.h"
+#include "display/list/SObject.h"
+#include "vm/core/ClassClosure.h"
+
+namespace vexcore {
+
+DisplayObjectObject::DisplayObjectObject(DispatchTable* vtable, ScriptObject* delegate)
+    : EventDispatcherObject(vtable, delegate), perspective_(gc()) {}
+
+// The collector frees dead objects only at the end of its finalize pass, so a linked object that
+// dies in the same pass is still there to be unlinked; one that lives on must not keep a link to
+// this object.
+DisplayObjectObject::~DisplayObjectObject() {
+    if (Matrix3DObject* matrix = matrix3D_.get()) matrix->matrix().link(nullptr);
+    if (PerspectiveProjectionObject* projection = perspective_.get()) projection->perspective().link(nullptr);
+}
+
+ScriptObject* DisplayObjectObject::createInstance(ClassClosure* classObject) {
+    DispatchTable* instances = classObject->instanceTable();
+    return new (classObject->gc(), instances->traits()) DisplayObjectObject(instances, classObject->prototypePtr());
+}
+
+DisplayObjectObject* DisplayObjectObject::ofNode(const lumio::SObject* node) {
+    if (node == nullptr) return nullptr;
+    return fromObject(static_cast<ScriptObject*>(node->scriptObject()));
+}
+
+bool DisplayObjectObject::trace(pelgc::GC* gc, std::size_t cursor) {
+    if (cursor == 0) {
+        node_.trace(gc);
+        metaData_.trace(gc);
+        accessibilityProperties_.trace(gc);
+        blendShader_.trace(gc);
+        filters_.trace(gc);
+        matrix3D_.trace(gc);
+        perspective_.trace(gc);
+    }
+    return EventDispatcherObject::trace(gc, cursor);
+}
+
+void DisplayObjectObject::bindNode(lumio::SObject& node) {
+    node_ = &node;
+    node.setScriptObject(this);
+}
+
+void DisplayObjectObject::linkMatrix3D(Matrix3DObject* matrix) {
+    // A matrix unlinked meanwhile (the node was 2D for a while) links again.
+    Matrix3DObject* previous = matrix3D_.get();
+    if (previous != nullptr && previous != matrix) previous->matrix().unlink();
+    matrix3D_ = matrix;
+    if (matrix != nullptr) matrix->matrix().link(this);
+}
+
+void DisplayObjectObject::linkPerspective(PerspectiveProjectionObject* projection) {
+    PerspectiveProjectionObject* previous = perspective_.get();
+    if (previous != nullptr && previous != projection) previous->perspective().link(nullptr);
+    perspective_.set(gc(), projection);
+    if (projection != nullptr) projection->perspective().link(this);
+}
+
+lumio::Matrix3DValues* DisplayObjectObject::ownerMatrix3D() {
+    lumio::SObject* node = node_.get();
+    lumio::Display3DRecord* record = node != nullptr ? node->display3D() : nullptr;
+    return record != nullptr ? &record->matrix : nullptr;
+}
+
+void DisplayObjectObject::ownerMatrix3DChanged() {
+    lumio::SObject* node = node_.get();
+    if (node == nullptr || node->display3D() == nullptr) return;
+    node->invalidate(lumio::bits(lumio::SObjectFlag::Dirty));
+    node->renderingState()->dirty = true;
+    node->display3D()->decompositionValid = false;
+}
+
+lumio::PerspectiveProjectionRecord* DisplayObjectObject::ownerPerspective() {
+    lumio::SObject* node = node_.get();
+    lumio::NodeRenderingState* state = node != nullptr ? node->renderingState() : nullptr;
+    return state != nullptr ? state->perspective.get() : nullptr;
+}
+
+void DisplayObjectObject::ownerPerspectiveChanging() {
+    if (lumio::SObject* node = node_.get()) node->invalidate(lumio::bits(lumio::SObjectFlag::Dirty));
+}
+
+// The player does not tell its display objects the stage rectangle; a record is set up again for
+// the area an unlinked projection uses.
+lumio::SRECT DisplayObjectObject::ownerStageRect() const {
+    return lumio::SRECT{0, lumio::LinkedPerspective::kDefaultArea, 0, lumio::LinkedPerspective::kDefaultArea};
+}
+
+}  // namespace vexcore

@@ -1,0 +1,173 @@
+// The native members of lumio.display::InteractiveObject: the input switches, the tab order, the
+// focus rectangle, the soft keyboard request and the text editing commands of the context menu.
+#include <cstdint>
+
+#include "api_glue.h"
+#include "display/list/LegacyBooleanProperty.h"
+#include "display/list/SObject.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/vm/DisplayObjectObject.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/SimpleButtonObject.h"
+#include "player/vm/SpriteObject.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+namespace {
+
+// tabIndex values below this raise RangeError 2027 (-1 means none).
+constexpr int32_t kLowestTabIndex = -1;
+
+// The English labels of the edit commands of the default context menu, by key.
+struct EditStringRow {
+    const char* key;
+    const char* label;
+};
+constexpr EditStringRow kInteractiveEditStrings[] = {
+    {"EDIT__CUT", "Cut"},     {"EDIT__COPY", "Copy"},          {"EDIT__PASTE", "Paste"},
+    {"EDIT__DELETE", "Delete"}, {"EDIT__SELECT_ALL", "Select All"},
+};
+
+// The commands _doCommand runs, each the NativeApplication method of the same name.
+constexpr const char* kInteractiveEditCommands[] = {"cut", "copy", "paste", "clear", "selectAll"};
+
+DisplayObjectObject& interactiveOf(ScriptObject* self) { return *DisplayObjectObject::fromObject(self); }
+
+bool interactiveFlag(ScriptObject* self, uint32_t flag) { return (interactiveOf(self).displayFlags() & flag) != 0; }
+
+lumio::PlayerVmCore* interactiveCore(MethodEnv* env) { return dynamic_cast<lumio::PlayerVmCore*>(env->core()); }
+
+// Dispatches a change event of the tab order (bubbling, not cancelable).
+void dispatchTabChange(MethodEnv* env, ScriptObject* self, lumio::ConstantString type) {
+    if (lumio::PlayerVmCore* core = interactiveCore(env)) {
+        (void)interactiveOf(self).dispatchSimpleEvent(core->constantString(type), true, false);
+    }
+}
+
+}  // namespace
+
+bool InteractiveObject_get_mouseEnabled(MethodEnv* /*env*/, ScriptObject* self) {
+    return interactiveFlag(self, DisplayObjectObject::kMouseEnabled);
+}
+
+void InteractiveObject_set_mouseEnabled(MethodEnv* /*env*/, ScriptObject* self, bool value) {
+    interactiveOf(self).setDisplayFlag(DisplayObjectObject::kMouseEnabled, value);
+}
+
+bool InteractiveObject_get_doubleClickEnabled(MethodEnv* /*env*/, ScriptObject* self) {
+    return interactiveFlag(self, DisplayObjectObject::kDoubleClickEnabled);
+}
+
+void InteractiveObject_set_doubleClickEnabled(MethodEnv* /*env*/, ScriptObject* self, bool value) {
+    interactiveOf(self).setDisplayFlag(DisplayObjectObject::kDoubleClickEnabled, value);
+}
+
+// A sprite answers by its own rule (button mode while nothing was written); other objects read the
+// written value, while there is none true for a button and false for the rest.
+bool InteractiveObject_get_tabEnabled(MethodEnv* /*env*/, ScriptObject* self) {
+    if (const SpriteObject* sprite = SpriteObject::fromObject(self)) return sprite->defaultTabEnabled();
+    const lumio::SObject* node = interactiveOf(self).node();
+    const bool fallback = dynamic_cast<SimpleButtonObject*>(self) != nullptr;
+    return node != nullptr && lumio::legacyBooleanOr(*node, lumio::LegacyBooleanProperty::TabEnabled, fallback);
+}
+
+void InteractiveObject_set_tabEnabled(MethodEnv* env, ScriptObject* self, bool value) {
+    lumio::SObject* node = interactiveOf(self).node();
+    if (node == nullptr) return;
+    const bool old = InteractiveObject_get_tabEnabled(env, self);
+    lumio::setLegacyBoolean(*node, lumio::LegacyBooleanProperty::TabEnabled, value);
+    if (value != old) dispatchTabChange(env, self, lumio::ConstantString::TabEnabledChange);
+}
+
+int32_t InteractiveObject_get_tabIndex(MethodEnv* /*env*/, ScriptObject* self) {
+    const lumio::SObject* node = interactiveOf(self).node();
+    return node != nullptr ? node->auxiliary().tabIndex : lumio::SObjectAuxiliaryData::kNoTabIndex;
+}
+
+void InteractiveObject_set_tabIndex(MethodEnv* env, ScriptObject* self, int32_t value) {
+    if (value < kLowestTabIndex) {
+        VmCore& core = *env->core();
+        env->toplevel()->throwRangeError(lumio::playerError(lumio::PlayerError::ParameterNonNegativeNumber),
+                                         core.internStringLatin1("tabIndex"), core.intToString(value));
+    }
+    lumio::SObject* node = interactiveOf(self).node();
+    if (node == nullptr || node->auxiliary().tabIndex == value) return;
+    node->setTabIndex(value);
+    dispatchTabChange(env, self, lumio::ConstantString::TabIndexChange);
+}
+
+// null while not set, else the Boolean set.
+Atom InteractiveObject_get_focusRect(MethodEnv* /*env*/, ScriptObject* self) {
+    const lumio::SObject* node = interactiveOf(self).node();
+    const int32_t setting = node != nullptr ? node->focusRect() : -1;
+    if (setting < 0) return kNullObjectAtom;
+    return setting != 0 ? kTrueAtom : kFalseAtom;
+}
+
+// null and undefined clear the setting; true sets it; every other value (numbers too) is false.
+void InteractiveObject_set_focusRect(MethodEnv* /*env*/, ScriptObject* self, Atom value) {
+    lumio::SObject* node = interactiveOf(self).node();
+    if (node == nullptr) return;
+    if (isNullOrUndefinedAtom(value)) {
+        node->setFocusRect(-1);
+    } else {
+        node->setFocusRect(value == kTrueAtom ? 1 : 0);
+    }
+}
+
+bool InteractiveObject_get_needsSoftKeyboard(MethodEnv* /*env*/, ScriptObject* self) {
+    return interactiveFlag(self, DisplayObjectObject::kNeedsSoftKeyboard);
+}
+
+void InteractiveObject_set_needsSoftKeyboard(MethodEnv* /*env*/, ScriptObject* self, bool value) {
+    interactiveOf(self).setDisplayFlag(DisplayObjectObject::kNeedsSoftKeyboard, value);
+}
+
+// The soft keyboard shows through the display list's text-input service; the player's tree has
+// none, so the request is refused and the focus stays where it is.
+bool InteractiveObject_requestSoftKeyboard(MethodEnv* /*env*/, ScriptObject* /*self*/) { return false; }
+
+// No edit text of the player's tree edits rich text or holds a link or a selection.
+bool InteractiveObject__isRichTextEditor(MethodEnv* /*env*/, ScriptObject* /*self*/) { return false; }
+
+String* InteractiveObject__getTextLinkAtMouse(MethodEnv* /*env*/, ScriptObject* /*self*/, Atom /*event*/) {
+    return nullptr;
+}
+
+bool InteractiveObject__textCanCut(MethodEnv* /*env*/, ScriptObject* /*self*/) { return false; }
+bool InteractiveObject__textCanCopy(MethodEnv* /*env*/, ScriptObject* /*self*/) { return false; }
+bool InteractiveObject__textCanPaste(MethodEnv* /*env*/, ScriptObject* /*self*/) { return false; }
+bool InteractiveObject__textCanClear(MethodEnv* /*env*/, ScriptObject* /*self*/) { return false; }
+
+// The player keeps no context-menu owner of its own yet: the menu is shown by the script half.
+void InteractiveObject__setContextMenuOwner(MethodEnv* /*env*/, ScriptObject* /*self*/) {}
+
+// The label of an edit command; an unknown key answers itself.
+String* InteractiveObject__getEditString(MethodEnv* env, ScriptObject* /*self*/, String* key) {
+    if (key == nullptr) return nullptr;
+    VmCore& core = *env->core();
+    String* interned = core.internString(key);
+    for (const EditStringRow& row : kInteractiveEditStrings) {
+        if (core.internStringLatin1(row.key) == interned) return core.internStringLatin1(row.label);
+    }
+    return key;
+}
+
+// One of the five edit commands runs on the runtime's NativeApplication; anything else does nothing.
+void InteractiveObject__doCommand(MethodEnv* env, ScriptObject* /*self*/, String* command) {
+    lumio::PlayerVmCore* core = interactiveCore(env);
+    if (core == nullptr || command == nullptr) return;
+    ScriptObject* application = core->eventHost().nativeApplication();
+    String* interned = core->internString(command);
+    for (const char* name : kInteractiveEditCommands) {
+        String* method = core->internStringLatin1(name);
+        if (method != interned) continue;
+        if (application != nullptr) (void)env->toplevel()->callPublicMethod(application->toAtom(), method);
+        return;
+    }
+}
+
+}  // namespace vexcore

@@ -1,0 +1,260 @@
+// The native members of lumio.display::LoaderInfo. Every movie of the player shares one sandbox until
+// URL security contexts exist: the caller, the loader side and the content side are then the same
+// context, so the sandbox checks pass and URLs are never cut to their origin.
+#include <algorithm>
+#include <cstring>
+
+#include "api_glue.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/FrameContent.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/movie/DataBlock.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/vm/LoaderInfoObject.h"
+#include "player/vm/LoaderObject.h"
+#include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
+#include "vm/bytearray/ByteArrayClass.h"
+#include "vm/bytearray/ByteArrayObject.h"
+#include "vm/core/BuiltinClassIds.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+namespace {
+
+// From this content version on, LoaderInfo.loader answers before init.
+constexpr int32_t kFirstVersionWithEarlyLoader = 10;
+
+lumio::PlayerVmCore& playerCoreOf(MethodEnv* env) { return static_cast<lumio::PlayerVmCore&>(*env->core()); }
+
+int32_t contentVersionOf(MethodEnv* env) { return LoaderObject::playerContentVersion(playerCoreOf(env)); }
+
+String* urlString(MethodEnv* env, const std::string& url) {
+    return env->core()->newStringUTF8(url.c_str(), static_cast<int32_t>(url.size()));
+}
+
+void requireReady(MethodEnv* env, const LoaderInfoObject& info) {
+    if (!info.ready()) env->toplevel()->throwError(lumio::playerError(lumio::PlayerError::LoadingObjectNotSufficiently));
+}
+
+// The checks of the LMV properties: init must have come, and the content must be a movie.
+void requireMovieProperties(MethodEnv* env, const LoaderInfoObject& info) {
+    requireReady(env, info);
+    if (!info.isLmv()) env->toplevel()->throwError(lumio::playerError(lumio::PlayerError::LoadingObjectNotLmv));
+}
+
+const char* contentTypeText(LoaderInfoObject::ContentType type) {
+    switch (type) {
+        case LoaderInfoObject::ContentType::Movie:
+            return "application/x-ormtide-lumio";
+        case LoaderInfoObject::ContentType::Jpeg:
+            return "image/jpeg";
+        case LoaderInfoObject::ContentType::Png:
+            return "image/png";
+        case LoaderInfoObject::ContentType::Gif:
+            return "image/gif";
+        case LoaderInfoObject::ContentType::JpegXr:
+            return "image/jpegxr";
+        case LoaderInfoObject::ContentType::Zud:
+            return "image/zud";
+        case LoaderInfoObject::ContentType::None:
+            break;
+    }
+    return nullptr;
+}
+
+Atom objectAtomOrNull(ScriptObject* object) { return object != nullptr ? object->toAtom() : kNullObjectAtom; }
+
+// A bridge value: null and a missing value clear it; undefined and non-objects are refused (2004).
+void setBridge(MethodEnv* env, LoaderInfoObject::Bridge& bridge, Atom value) {
+    if (isUndefinedAtom(value) || (!isNullAtom(value) && !isObjectAtom(value))) {
+        env->toplevel()->throwArgumentError(ErrorId::InvalidParameter);
+    }
+    bridge.value = isObjectAtom(value) ? atomObject(value) : nullptr;
+    bridge.hidden = false;
+    bridge.owner = &playerCoreOf(env).securityContext();
+}
+
+}  // namespace
+
+ClassClosure* LoaderInfo_createClass(DispatchTable* classTable) {
+    // Scripts cannot construct the class (ArgumentError 2012); the natives make its objects.
+    auto* classObject =
+        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &ClassClosure::createNotInstantiable);
+    classObject->createPlainPrototype();
+    return classObject;
+}
+
+String* LoaderInfo_get_url(MethodEnv* env, LoaderInfoObject* self) {
+    lumio::ScriptPlayer* movie = self->movie();
+    return movie != nullptr ? urlString(env, movie->url()) : nullptr;
+}
+
+// The loader side's URL: the Loader's sandbox is the player's root movie; a movie without a Loader
+// is its own loader side.
+String* LoaderInfo_get_loaderURL(MethodEnv* env, LoaderInfoObject* self) {
+    if (self->loader() != nullptr) {
+        lumio::CorePlayer* player = playerCoreOf(env).owner().player();
+        return player != nullptr ? urlString(env, player->content().rootUrl()) : nullptr;
+    }
+    lumio::ScriptPlayer* movie = self->movie();
+    return movie != nullptr ? urlString(env, movie->url()) : nullptr;
+}
+
+bool LoaderInfo_get_isURLInaccessible(MethodEnv* /*env*/, LoaderInfoObject* self) { return self->movie() == nullptr; }
+
+uint32_t LoaderInfo_get_bytesLoaded(MethodEnv* /*env*/, LoaderInfoObject* self) {
+    lumio::ScriptPlayer* movie = self->movie();
+    return movie != nullptr ? static_cast<uint32_t>(std::min<int64_t>(movie->bytesPushed(), UINT32_MAX)) : 0;
+}
+
+uint32_t LoaderInfo_get_bytesTotal(MethodEnv* /*env*/, LoaderInfoObject* self) {
+    lumio::ScriptPlayer* movie = self->movie();
+    return movie != nullptr ? static_cast<uint32_t>(std::max(movie->expectedLength(), 0)) : 0;
+}
+
+Atom LoaderInfo_get_applicationDomain(MethodEnv* /*env*/, LoaderInfoObject* self) {
+    return objectAtomOrNull(self->applicationDomain());
+}
+
+uint32_t LoaderInfo_get_lmvVersion(MethodEnv* env, LoaderInfoObject* self) {
+    requireMovieProperties(env, *self);
+    return static_cast<uint32_t>(self->lmvVersion());
+}
+
+uint32_t LoaderInfo_get_lumioScriptVersion(MethodEnv* env, LoaderInfoObject* self) {
+    requireMovieProperties(env, *self);
+    return static_cast<uint32_t>(self->scriptVersion());
+}
+
+double LoaderInfo_get_frameRate(MethodEnv* env, LoaderInfoObject* self) {
+    requireMovieProperties(env, *self);
+    return self->frameRate();
+}
+
+int32_t LoaderInfo_get_width(MethodEnv* env, LoaderInfoObject* self) {
+    requireReady(env, *self);
+    return static_cast<int32_t>(self->width());
+}
+
+int32_t LoaderInfo_get_height(MethodEnv* env, LoaderInfoObject* self) {
+    requireReady(env, *self);
+    return static_cast<int32_t>(self->height());
+}
+
+String* LoaderInfo_get_contentType(MethodEnv* env, LoaderInfoObject* self) {
+    const char* text = contentTypeText(self->contentType());
+    return text != nullptr ? env->core()->newStringLatin1(text) : nullptr;
+}
+
+Atom LoaderInfo_get_sharedEvents(MethodEnv* /*env*/, LoaderInfoObject* self) {
+    return objectAtomOrNull(self->sharedEvents());
+}
+
+Atom LoaderInfo__getArgs(MethodEnv* env, LoaderInfoObject* self) {
+    if (self->contextParameters() != nullptr && contentVersionOf(env) >= LoaderInfoObject::kFirstVersionWithContextParameters) {
+        return self->contextParameters()->toAtom();
+    }
+    // Movies have no parameters of their own yet.
+    return kUndefinedAtom;
+}
+
+// With one sandbox for every movie, both sides' contexts exist once the content is known.
+bool LoaderInfo_get_sameDomain(MethodEnv* env, LoaderInfoObject* self) {
+    requireReady(env, *self);
+    return self->movie() != nullptr;
+}
+
+bool LoaderInfo_get_parentAllowsChild(MethodEnv* env, LoaderInfoObject* self) {
+    requireReady(env, *self);
+    return self->movie() != nullptr;
+}
+
+bool LoaderInfo_get_childAllowsParent(MethodEnv* env, LoaderInfoObject* self) {
+    requireReady(env, *self);
+    return self->movie() != nullptr;
+}
+
+Atom LoaderInfo_get_loader(MethodEnv* env, LoaderInfoObject* self) {
+    if (contentVersionOf(env) < kFirstVersionWithEarlyLoader) requireReady(env, *self);
+    return objectAtomOrNull(self->loader());
+}
+
+Atom LoaderInfo_get_content(MethodEnv* /*env*/, LoaderInfoObject* self) {
+    if (auto* loader = LoaderObject::fromObject(self->loader())) return objectAtomOrNull(loader->content());
+    return objectAtomOrNull(self->content());
+}
+
+// A copy of the movie's bytes, made on first request and brought up to the movie's length.
+Atom LoaderInfo_get_bytes(MethodEnv* env, LoaderInfoObject* self) {
+    lumio::ScriptPlayer* movie = self->movie();
+    if (movie == nullptr) return kNullObjectAtom;
+    auto* bytes = ByteArrayObject::fromAtom(objectAtomOrNull(self->bytes()));
+    if (bytes == nullptr) {
+        bytes = ByteArrayClass::newByteArray(*env->toplevel());
+        self->setBytes(bytes);
+    }
+    const bool isMovie = movie->contentKind() == lumio::ContentKind::Movie;
+    const int64_t length = isMovie ? movie->declaredLength() : static_cast<int64_t>(movie->preSniffData().size());
+    if (length >= 0 && length != bytes->array().length()) {
+        ByteArray& array = bytes->array();
+        array.setLength(static_cast<uint32_t>(length));
+        const uint8_t* source = nullptr;
+        int64_t available = 0;
+        if (isMovie && movie->dataBlock() != nullptr) {
+            source = movie->dataBlock()->data();
+            available = movie->dataLength();
+        } else if (!isMovie) {
+            source = movie->preSniffData().data();
+            available = length;
+        }
+        if (source != nullptr) std::memcpy(array.dataForWrite(), source, static_cast<std::size_t>(std::min(length, available)));
+    }
+    return bytes->toAtom();
+}
+
+Atom LoaderInfo_get_parentSandboxBridge(MethodEnv* /*env*/, LoaderInfoObject* self) {
+    return objectAtomOrNull(self->parentBridge().value.get());
+}
+
+Atom LoaderInfo_get_childSandboxBridge(MethodEnv* /*env*/, LoaderInfoObject* self) {
+    return objectAtomOrNull(self->childBridge().value.get());
+}
+
+// Only the side that loaded the content sets the parent bridge: a LoaderInfo without a Loader refuses.
+void LoaderInfo_set_parentSandboxBridge(MethodEnv* env, LoaderInfoObject* self, Atom door) {
+    if (self->loader() == nullptr) {
+        lumio::ScriptPlayer* movie = self->movie();
+        String* callerUrl = movie != nullptr ? urlString(env, movie->url()) : nullptr;
+        env->toplevel()->errorClassById(BuiltinClassId::SecurityError)
+            .throwError(lumio::playerError(lumio::PlayerError::CallerCannotSetLoaderInfo), callerUrl,
+                        env->core()->newStringLatin1("parentSandboxBridge"));
+    }
+    setBridge(env, self->parentBridge(), door);
+}
+
+void LoaderInfo_set_childSandboxBridge(MethodEnv* env, LoaderInfoObject* self, Atom door) {
+    setBridge(env, self->childBridge(), door);
+}
+
+Atom LoaderInfo__getUncaughtErrorEvents(MethodEnv* /*env*/, LoaderInfoObject* self) {
+    return objectAtomOrNull(self->uncaughtErrorEvents());
+}
+
+void LoaderInfo__setUncaughtErrorEvents(MethodEnv* /*env*/, LoaderInfoObject* self, Atom events) {
+    self->setUncaughtErrorEvents(isObjectAtom(events) ? atomObject(events) : nullptr);
+}
+
+// Debugging support: null without the core's debugger record. A movie's code is found through the
+// object's toplevel; the movie's Loader answers with its contentLoaderInfo.
+Atom LoaderInfo_static_getLoaderInfoByDefinition(MethodEnv* env, ClassClosure* /*cls*/, Atom object) {
+    if (!playerCoreOf(env).hasDebuggerObject()) return kNullObjectAtom;
+    if (!isObjectAtom(object)) env->toplevel()->throwArgumentError(ErrorId::InvalidArgument, "object");
+    return kNullObjectAtom;
+}
+
+}  // namespace vexcore

@@ -1,0 +1,163 @@
+#include "player/vm/LoaderMovies.h"
+
+#include <algorithm>
+
+#include "display/list/ChildList.h"
+#include "display/list/NodeHost.h"
+#include "display/list/SObject.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCRoot.h"
+#include "platform/gc/GCWeakRef.h"
+#include "player/movie/MovieHost.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/TimelineScriptHost.h"
+#include "player/vm/LoaderObject.h"
+#include "player/vm/PlayerVmCore.h"
+
+namespace lumio {
+
+// One loaded movie: the movie, the services its timeline uses (the stage root is the Loader's node),
+// and, rooted, the timeline, the Loader while its load runs and a weak reference to it for later.
+// A released entry is retired: its timeline is torn down and its root leaves the Loader, but the movie
+// stays until the content ends, because nodes that script still holds may show its characters.
+class LoaderMovies::Entry final : public MovieLoader {
+public:
+    Entry(pelgc::GC& gc, MovieHost& movieHost, const TimelineServices& services, vexcore::LoaderObject& loader,
+          SObject& loaderNode, std::string url)
+        : services_(services), root_(&gc, &held_, sizeof(held_)) {
+        services_.stageRoot = &loaderNode;
+        held_.loader = &loader;
+        held_.loaderRef = gc.getWeakRef(&loader);
+        movie_ = std::make_unique<ScriptPlayer>(movieHost, std::move(url), this);
+    }
+    // The content ends: the timeline leaves the registries; the tree goes with the content, untouched.
+    ~Entry() override {
+        if (held_.timeline != nullptr) held_.timeline->teardown();
+    }
+
+    [[nodiscard]] ScriptPlayer& movie() const { return *movie_; }
+    [[nodiscard]] SObject* root() const { return held_.timeline != nullptr ? held_.timeline->rootObject() : nullptr; }
+    [[nodiscard]] bool retired() const { return retired_; }
+    [[nodiscard]] bool releasePending() const { return releasePending_; }
+    [[nodiscard]] bool hasPendingWork() const { return awaitingInit_ || streamFailing_; }
+    [[nodiscard]] vexcore::LoaderObject* liveLoader() const {
+        return static_cast<vexcore::LoaderObject*>(held_.loaderRef != nullptr ? held_.loaderRef->get() : nullptr);
+    }
+
+    // The Loader's content is constructed (a movie's root has its script object, an image is ready):
+    // the Loader gets its init, and the entry stops keeping it alive.
+    void deliverInit() {
+        if (!awaitingInit_ || held_.loader == nullptr) return;
+        vexcore::ScriptObject* content = nullptr;
+        if (movie_->contentKind() == ContentKind::Movie) {
+            SObject* node = root();
+            if (node == nullptr || node->scriptObject() == nullptr) return;
+            content = static_cast<vexcore::ScriptObject*>(node->scriptObject());
+        }
+        awaitingInit_ = false;
+        vexcore::LoaderObject* loader = held_.loader;
+        held_.loader = nullptr;
+        (void)loader->onInit(content);
+    }
+
+    // Stops the timeline and takes the root out of the Loader; the movie stays (see above).
+    void retire() {
+        if (retired_) return;
+        retired_ = true;
+        awaitingInit_ = false;
+        held_.loader = nullptr;
+        if (held_.timeline == nullptr) return;
+        SObject* node = held_.timeline->rootObject();
+        held_.timeline->teardown();
+        if (node != nullptr && node->parent() == services_.stageRoot) ChildList::removeChild(*node, true);
+    }
+    void markStreamFailing() { streamFailing_ = true; }
+    // Ends the stream of a load marked failing (its ioError follows).
+    void endFailingStream() {
+        if (!streamFailing_) return;
+        streamFailing_ = false;
+        movie_->streamDone(false);
+    }
+
+    // ---- MovieLoader ------------------------------------------------------------------------------------------
+    void dispatchIoError(int32_t errorId, std::string_view text) override {
+        vexcore::LoaderObject* loader = held_.loader;
+        awaitingInit_ = false;
+        held_.loader = nullptr;
+        if (loader != nullptr) loader->onLoadError(errorId, text);
+    }
+    void loadCompleted() override {
+        // A movie gets its timeline now: its root clip is placed under the Loader at the next frame.
+        if (movie_->contentKind() == ContentKind::Movie && held_.timeline == nullptr) {
+            if (services_.scripts != nullptr) (void)services_.scripts->codeSinkFor(*movie_);
+            held_.timeline = new (&services_.host.gc()) ScriptThread(services_, *movie_, 0);
+        }
+        awaitingInit_ = true;
+        if (held_.loader != nullptr) held_.loader->onComplete();
+    }
+    void unloadDamagedMovie(ScriptPlayer& /*movie*/) override { releasePending_ = true; }
+
+private:
+    struct Held {
+        ScriptThread* timeline = nullptr;
+        vexcore::LoaderObject* loader = nullptr;
+        pelgc::GCWeakRef* loaderRef = nullptr;
+    };
+
+    TimelineServices services_;
+    Held held_;
+    pelgc::GCRoot root_;
+    std::unique_ptr<ScriptPlayer> movie_;
+    bool awaitingInit_ = false;
+    bool retired_ = false;
+    bool releasePending_ = false;
+    bool streamFailing_ = false;
+};
+
+LoaderMovies::LoaderMovies(pelgc::GC& gc, MovieHost& movieHost, const TimelineServices& services)
+    : gc_(gc), movieHost_(movieHost), services_(services) {}
+
+LoaderMovies::~LoaderMovies() = default;
+
+ScriptPlayer& LoaderMovies::create(vexcore::LoaderObject& loader, SObject& loaderNode, std::string url) {
+    entries_.push_back(std::make_unique<Entry>(gc_, movieHost_, services_, loader, loaderNode, std::move(url)));
+    return entries_.back()->movie();
+}
+
+LoaderMovies::Entry* LoaderMovies::find(const ScriptPlayer& movie) const {
+    for (const auto& entry : entries_) {
+        if (&entry->movie() == &movie) return entry.get();
+    }
+    return nullptr;
+}
+
+void LoaderMovies::release(ScriptPlayer& movie) {
+    if (Entry* entry = find(movie)) entry->retire();
+}
+
+void LoaderMovies::failStreamAtNextFrame(ScriptPlayer& movie) {
+    if (Entry* entry = find(movie)) entry->markStreamFailing();
+}
+
+SObject* LoaderMovies::rootOf(const ScriptPlayer& movie) const {
+    const Entry* entry = find(movie);
+    return entry != nullptr ? entry->root() : nullptr;
+}
+
+void LoaderMovies::deliverPendingInits(PlayerVmCore& core) {
+    // Damaged movies and the movies of collected Loaders are retired first.
+    for (const auto& entry : entries_) {
+        if (entry->releasePending() || entry->liveLoader() == nullptr) entry->retire();
+    }
+    // Index-based: an init listener may load again, adding entries.
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry* entry = entries_[i].get();
+        if (entry->retired() || !entry->hasPendingWork()) continue;
+        core.runEngineWork(std::nullopt, nullptr, entry->liveLoader(), [entry] {
+            entry->endFailingStream();
+            entry->deliverInit();
+        });
+    }
+}
+
+}  // namespace lumio

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/movie/ScriptThread.h"
+
+namespace pelgc {
+class GC;
+}
+
+namespace vexcore {
+class LoaderObject;
+}
+
+namespace lumio {
+
+class MovieHost;
+class PlayerVmCore;
+class ScriptPlayer;
+class SObject;
+
+// The movies Loaders load into a player's content, each with the timeline that plays it under its
+// Loader's node. The content owns them, so that no timeline outlives the registries it is in; a Loader
+// keeps its movie through the movie's handle and drops it with release. Every frame, before the
+// timelines advance, the Loaders whose content was constructed get their init (and a complete that
+// came first).
+class LoaderMovies {
+public:
+    LoaderMovies(pelgc::GC& gc, MovieHost& movieHost, const TimelineServices& services);
+    ~LoaderMovies();
+    LoaderMovies(const LoaderMovies&) = delete;
+    LoaderMovies& operator=(const LoaderMovies&) = delete;
+
+    // A new movie at url for loader, whose root clip will be placed under loaderNode. The load's end
+    // (complete or failure) is reported to the Loader while it lives.
+    ScriptPlayer& create(vexcore::LoaderObject& loader, SObject& loaderNode, std::string url);
+    // Tears the movie's timeline down, takes its root out of the Loader and frees the movie; a movie
+    // reporting its damage is freed at the next frame instead.
+    void release(ScriptPlayer& movie);
+    // The movie's stream fails, unopened, at the next frame (a load no stream can serve yet).
+    void failStreamAtNextFrame(ScriptPlayer& movie);
+    // The root clip of the movie's timeline, or null before it was placed.
+    [[nodiscard]] SObject* rootOf(const ScriptPlayer& movie) const;
+    // Inits for the Loaders whose content now has its script object; frees what was released while it
+    // reported, and the movies of Loaders that are gone.
+    void deliverPendingInits(PlayerVmCore& core);
+    [[nodiscard]] std::size_t size() const { return entries_.size(); }
+
+private:
+    class Entry;
+    [[nodiscard]] Entry* find(const ScriptPlayer& movie) const;
+
+    pelgc::GC& gc_;
+    MovieHost& movieHost_;
+    const TimelineServices& services_;
+    std::vector<std::unique_ptr<Entry>> entries_;
+};
+
+}  // namespace lumio

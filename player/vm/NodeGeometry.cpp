@@ -1,0 +1,142 @@
+#include "player/vm/NodeGeometry.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "display/geom/Matrix3DMath.h"
+#include "display/geom/RectOps.h"
+#include "display/geom/SaturatingConversion.h"
+#include "display/list/SObject.h"
+#include "display/projection/Display3DRecord.h"
+#include "player/movie/display/MovieNodeContent.h"
+
+namespace lumio::node_geometry {
+
+namespace {
+
+// The bounding box of the four corners of rect mapped by map; empty stays empty.
+template <typename Map>
+SRECT mappedCornersBox(const SRECT& rect, Map map) {
+    if (rect.isEmpty()) return rect;
+    const SPOINT corners[4] = {{rect.xmin, rect.ymin}, {rect.xmax, rect.ymin}, {rect.xmin, rect.ymax},
+                               {rect.xmax, rect.ymax}};
+    SRECT box;
+    for (const SPOINT& corner : corners) {
+        const SPOINT p = map(corner);
+        if (box.isEmpty()) {
+            box = {p.x, p.x, p.y, p.y};
+            continue;
+        }
+        box.xmin = std::min(box.xmin, p.x);
+        box.xmax = std::max(box.xmax, p.x);
+        box.ymin = std::min(box.ymin, p.y);
+        box.ymax = std::max(box.ymax, p.y);
+    }
+    return box;
+}
+
+// A point of a 3D node's plane in its parent's space.
+SPOINT through3D(const Display3DRecord& record, SPOINT point) {
+    const Float4 p = matrix3DTransformVector(record.matrix, static_cast<float>(point.x), static_cast<float>(point.y), 0);
+    return {saturatingRound(p.x), saturatingRound(p.y)};
+}
+
+// A point of the parent's space back onto a 3D node's plane, straight ahead: the plane point
+// (u, v) with (u, v, 0, 1)·M = (x, y, ...); unchanged when the plane is seen edge on.
+SPOINT back3D(const Display3DRecord& record, SPOINT point) {
+    const auto& m = record.matrix;
+    const double a = m[0], b = m[4], c = m[1], d = m[5];
+    const double determinant = a * d - b * c;
+    if (determinant == 0.0) return point;
+    const double x = point.x - static_cast<double>(m[12]);
+    const double y = point.y - static_cast<double>(m[13]);
+    return {saturatingRound((x * d - b * y) / determinant), saturatingRound((a * y - c * x) / determinant)};
+}
+
+// The node's place in its parent: its 2D matrix, or for a 3D node its 3D matrix.
+SRECT intoParent(const SObject& node, const SRECT& local) {
+    if (const Display3DRecord* record = node.display3D()) {
+        return mappedCornersBox(local, [&](SPOINT p) { return through3D(*record, p); });
+    }
+    return node.matrix.transformRect(local);
+}
+
+SRECT boundsWith(MovieNodeContent& content, SObject& node, const MATRIX& start) {
+    SRECT bounds = content.transformedBounds(node, start);
+    for (SObject* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (child->is3D()) {
+            const SRECT inParent = intoParent(*child, boundsWith(content, *child, MATRIX{}));
+            bounds = rectUnion(bounds, start.transformRect(inParent));
+            continue;
+        }
+        MATRIX local = child->matrix;
+        MATRIX outer = start;
+        MATRIX childMatrix;
+        MATRIX::concat(local, outer, childMatrix);
+        bounds = rectUnion(bounds, boundsWith(content, *child, childMatrix));
+    }
+    return bounds;
+}
+
+}  // namespace
+
+SRECT boundsUnder(SObject& node, const MATRIX& start) {
+    // Bounds read the characters' records only; the content keeps no drawing for them.
+    MovieNodeContent content;
+    return boundsWith(content, node, start);
+}
+
+SRECT localBounds(SObject& node) { return boundsUnder(node, MATRIX{}); }
+
+SRECT boundsInParent(SObject& node) { return intoParent(node, localBounds(node)); }
+
+SRECT boundsInStage(SObject& node) {
+    return mappedCornersBox(localBounds(node), [&](SPOINT p) { return localToStage(node, p); });
+}
+
+SPOINT localToStage(const SObject& node, SPOINT point) {
+    for (const SObject* n = &node; n != nullptr; n = n->parent()) {
+        point = n->display3D() != nullptr ? through3D(*n->display3D(), point) : n->matrix.transformPoint(point);
+    }
+    return point;
+}
+
+SPOINT stageToLocal(const SObject& node, SPOINT point) {
+    // Undo the outermost node first.
+    std::vector<const SObject*> chain;
+    for (const SObject* n = &node; n != nullptr; n = n->parent()) chain.push_back(n);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const SObject& n = **it;
+        if (n.display3D() != nullptr) {
+            point = back3D(*n.display3D(), point);
+            continue;
+        }
+        MATRIX inverse;
+        if (MATRIX::invert(n.matrix, inverse, nullptr)) point = inverse.transformPoint(point);
+    }
+    return point;
+}
+
+MATRIX concatenatedMatrix(const SObject& node) {
+    MATRIX result = node.matrix;
+    for (const SObject* n = node.parent(); n != nullptr; n = n->parent()) {
+        MATRIX outer = n->matrix;
+        MATRIX::concat(result, outer, result);
+    }
+    return result;
+}
+
+void concatenatedMatrix3D(const SObject& node, Matrix3DRef out) {
+    matrix3DSetDiagonal(out, 1.0f);
+    for (const SObject* n = &node; n != nullptr; n = n->parent()) {
+        Matrix3DValues own{};
+        if (const Display3DRecord* record = n->display3D()) {
+            own = record->matrix;
+        } else {
+            matrix3DFromMATRIX(own, n->matrix);
+        }
+        matrix3DMultiply(out, out, own);
+    }
+}
+
+}  // namespace lumio::node_geometry

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "display/geom/MATRIX.h"
+#include "display/geom/Matrix3DMath.h"
+#include "display/geom/SPOINT.h"
+#include "display/geom/SRECT.h"
+#include "display/list/NodeTransformProperties.h"
+
+namespace lumio {
+
+class SObject;
+
+// The geometry display-object natives ask of the tree: bounds of a node's content and descendants
+// in the spaces scripts name, and points carried between a node's space and the stage. A 3D node
+// maps its plane through its 3D matrix without perspective (a point (x, y) of its plane goes to
+// (x, y, 0, 1)·M); the way back meets the node's plane straight ahead.
+namespace node_geometry {
+
+// The bounds of the node and its descendants under start (applied to the node's own content).
+[[nodiscard]] SRECT boundsUnder(SObject& node, const MATRIX& start);
+// In the node's own space, in its parent's, and in the stage's (the root of its tree).
+[[nodiscard]] SRECT localBounds(SObject& node);
+[[nodiscard]] SRECT boundsInParent(SObject& node);
+[[nodiscard]] SRECT boundsInStage(SObject& node);
+
+// A point in twips of the node's space to the stage, and back; the way back leaves a point whose
+// path has no inverse where it is.
+[[nodiscard]] SPOINT localToStage(const SObject& node, SPOINT point);
+[[nodiscard]] SPOINT stageToLocal(const SObject& node, SPOINT point);
+// The product of the 2D matrices of the node and every ancestor.
+[[nodiscard]] MATRIX concatenatedMatrix(const SObject& node);
+// The same as a 4x4 matrix, 3D nodes taking part with their 3D matrices (translations in twips).
+void concatenatedMatrix3D(const SObject& node, Matrix3DRef out);
+
+// The sizes the width and height setters measure; no node here is an edit text.
+class NodeSizing final : public NodeSizeHost {
+public:
+    [[nodiscard]] SRECT boundsInParent(SObject& node) override { return node_geometry::boundsInParent(node); }
+    bool setTextFieldSize(SObject& /*node*/, LegacyTransformProperty /*property*/, int32_t /*twips*/) override {
+        return false;
+    }
+};
+
+}  // namespace node_geometry
+}  // namespace lumio

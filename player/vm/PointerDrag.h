@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace lumio {
+
+class SObject;
+
+// The limits of a drag in stage pixels, each truncated toward zero; without bounds the drag is free.
+struct DragBounds {
+    bool hasBounds = false;
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+
+    // The limits of a Rectangle (x, y, width, height).
+    [[nodiscard]] static DragBounds fromRectangle(double x, double y, double width, double height);
+};
+
+// The player's dragging of display objects by the mouse or a touch point, as the sprite natives ask
+// for it. The player's view implements it; without one, drags are not started.
+class PointerDrag {
+public:
+    virtual ~PointerDrag() = default;
+    // Starts dragging node (by the mouse, or by touchPoint), its centre under the pointer with
+    // lockCenter.
+    virtual void startDrag(SObject& node, bool lockCenter, const DragBounds& bounds,
+                           std::optional<int32_t> touchPoint) = 0;
+    // Ends the mouse drag, or the drag of touchPoint.
+    virtual void stopDrag(std::optional<int32_t> touchPoint) = 0;
+};
+
+}  // namespace lumio

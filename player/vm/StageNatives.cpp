@@ -1,0 +1,370 @@
+// The native members of lumio.display::Stage: the window settings (scale mode, alignment, quality,
+// frame rate, size, colour, focus, orientation) and the owner permission check, and the making of the
+// stage's script object for the player's stage node.
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+#include "api_glue.h"
+#include "display/list/SObject.h"
+#include "player/core/ApiClassTable.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/vm/BroadcastReceivers.h"
+#include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerMovieContent.h"
+#include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
+#include "player/vm/StageObject.h"
+#include "vm/builtins/VectorClass.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/ErrorClass.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/String.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+namespace {
+
+// Scale modes by the value kept in the low stage flag bits; names match exactly.
+constexpr lumio::native::EnumEntry kStageScaleModes[] = {
+    {"showAll", 0}, {"noBorder", 1}, {"exactFit", 2}, {"noScale", 3}, {nullptr, 0},
+};
+
+// Quality names (matched without regard to case) and their bits: level, auto, best, linear.
+struct StageQualityRow {
+    const char* name;
+    uint32_t bits;
+};
+constexpr StageQualityRow kStageQualities[] = {
+    {"LOW", 0x00},     {"MEDIUM", 0x01}, {"HIGH", 0x02},       {"AUTOLOW", 0x08},      {"AUTOMEDIUM", 0x09},
+    {"AUTOHIGH", 0x0a}, {"BEST", 0x12},  {"8X8", 0x13},         {"16X16", 0x14},        {"8X8LINEAR", 0x33},
+    {"16X16LINEAR", 0x34},
+};
+
+// The names of the quality levels 0 to 4.
+constexpr const char* kStageQualityLevelNames[] = {"LOW", "MEDIUM", "HIGH", "8X8", "16X16"};
+
+// Alignment letters in the order the getter writes them.
+struct StageAlignLetter {
+    char letter;
+    uint32_t bit;
+};
+constexpr StageAlignLetter kStageAlignLetters[] = {
+    {'T', StageObject::kAlignTop},
+    {'B', StageObject::kAlignBottom},
+    {'L', StageObject::kAlignLeft},
+    {'R', StageObject::kAlignRight},
+};
+
+// The orientations a stage supports, in the order scripts read them.
+constexpr const char* kStageSupportedOrientations[] = {"default", "rotatedLeft", "rotatedRight", "upsideDown"};
+
+constexpr double kStageMinFrameRate = 0.01;
+constexpr double kStageMaxFrameRate = 1000.0;
+
+lumio::PlayerVmCore& stagePlayerCore(MethodEnv* env) { return *static_cast<lumio::PlayerVmCore*>(env->core()); }
+
+// The player's root content, when a movie plays.
+lumio::PlayerMovieContent* stageContent(MethodEnv* env) {
+    lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
+    return player != nullptr ? dynamic_cast<lumio::PlayerMovieContent*>(&player->content()) : nullptr;
+}
+
+std::string stageArgumentText(String* value) {
+    const StringUtf8Buffer text(value);
+    return {text.data(), static_cast<std::size_t>(text.length())};
+}
+
+String* stageText(MethodEnv* env, const char* text) { return env->core()->internStringLatin1(text); }
+
+// SecurityError 2070 unless the running code may access the content that owns the stage (the root
+// movie's sandbox, which every movie shares in this player).
+void requireStageOwner(MethodEnv* env) {
+    Toplevel& toplevel = *env->toplevel();
+    const lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
+    lumio::SecurityContext& owner = stagePlayerCore(env).securityContext();
+    if (&caller == &owner || caller.canAccess(owner, lumio::SecurityContext::Matching::kStrict)) return;
+    lumio::ScriptPlayer* movie = owner.getScriptPlayer();
+    String* ownerUrl = movie != nullptr ? env->core()->newStringLatin1(movie->url().c_str()) : nullptr;
+    toplevel.errorClassById(BuiltinClassId::SecurityError)
+        .throwError(lumio::playerError(lumio::PlayerError::SecuritySandboxViolationCaller), nullptr, ownerUrl);
+}
+
+// The size the stage shows: one set by script, else the root movie's frame size.
+int32_t stageExtent(MethodEnv* env, int32_t scriptSize, bool horizontal) {
+    if (scriptSize > 0) return scriptSize;
+    const lumio::PlayerMovieContent* content = stageContent(env);
+    if (content == nullptr) return 0;
+    return horizontal ? content->stageWidth() : content->stageHeight();
+}
+
+}  // namespace
+
+ScriptObject* StageObject::createInstance(ClassClosure* classObject) {
+    DispatchTable* instances = classObject->instanceTable();
+    return new (classObject->gc(), instances->traits()) StageObject(instances, classObject->prototypePtr());
+}
+
+bool StageObject::trace(pelgc::GC* gc, std::size_t cursor) {
+    if (cursor == 0) {
+        softKeyboardRect.trace(gc);
+        supportedOrientations.trace(gc);
+        orientation.trace(gc);
+        aspectRatio.trace(gc);
+        focus_.trace(gc);
+    }
+    return DisplayObjectObject::trace(gc, cursor);
+}
+
+ClassClosure* Stage_createClass(DispatchTable* classTable) {
+    auto* classObject = new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &StageObject::createInstance);
+    classObject->createPlainPrototype();
+    return classObject;
+}
+
+void Stage_requireOwnerPermissions(MethodEnv* env, StageObject* /*self*/) { requireStageOwner(env); }
+
+// ---- Layout: alignment, scale mode, quality, size ------------------------------------------------------
+
+String* Stage_get_align(MethodEnv* env, StageObject* self) {
+    requireStageOwner(env);
+    std::string letters;
+    for (const StageAlignLetter& row : kStageAlignLetters) {
+        if ((self->stageFlags & row.bit) != 0) letters.push_back(row.letter);
+    }
+    return env->core()->newStringLatin1(letters.c_str());
+}
+
+void Stage_set_align(MethodEnv* env, StageObject* self, String* value) {
+    requireStageOwner(env);
+    lumio::native::checkNull(*env->toplevel(), value, "align");
+    uint32_t bits = 0;
+    for (int32_t i = 0; i < value->length(); ++i) {
+        uint32_t unit = value->codeUnitAt(i);
+        if (unit > 0x60) unit -= 0x20;
+        for (const StageAlignLetter& row : kStageAlignLetters) {
+            if (unit == static_cast<uint32_t>(row.letter)) bits |= row.bit;
+        }
+    }
+    self->stageFlags = (self->stageFlags & ~StageObject::kAlignMask) | bits;
+}
+
+String* Stage_get_scaleMode(MethodEnv* env, StageObject* self) {
+    requireStageOwner(env);
+    return lumio::native::enumNameForValue(*env->toplevel(), kStageScaleModes, "scaleMode",
+                                           static_cast<int32_t>(self->stageFlags & StageObject::kScaleModeMask));
+}
+
+void Stage_set_scaleMode(MethodEnv* env, StageObject* self, String* value) {
+    requireStageOwner(env);
+    const auto mode = static_cast<uint32_t>(lumio::native::checkEnumValue(*env->toplevel(), kStageScaleModes,
+                                                                          "scaleMode", value));
+    self->stageFlags = (self->stageFlags & ~StageObject::kScaleModeMask) | mode;
+}
+
+// The level alone names the quality: auto and linear settings read back without them.
+String* Stage_get_quality(MethodEnv* env, StageObject* self) {
+    requireStageOwner(env);
+    const uint32_t level = self->quality & StageObject::kQualityLevelMask;
+    if (level == 2 && (self->quality & StageObject::kQualityBest) != 0) return stageText(env, "BEST");
+    return stageText(env, level < std::size(kStageQualityLevelNames) ? kStageQualityLevelNames[level] : "HIGH");
+}
+
+// An unknown name changes nothing.
+void Stage_set_quality(MethodEnv* env, StageObject* self, String* value) {
+    requireStageOwner(env);
+    lumio::native::checkNull(*env->toplevel(), value, "quality");
+    std::string name = stageArgumentText(value);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    for (const StageQualityRow& row : kStageQualities) {
+        if (name == row.name) self->quality = row.bits;
+    }
+}
+
+int32_t Stage_get_stageWidth(MethodEnv* env, StageObject* self) {
+    requireStageOwner(env);
+    return stageExtent(env, self->width, true);
+}
+
+int32_t Stage_get_stageHeight(MethodEnv* env, StageObject* self) {
+    requireStageOwner(env);
+    return stageExtent(env, self->height, false);
+}
+
+// Sizes below one pixel are ignored (the stage is never full screen on this host).
+void Stage_set_stageWidth(MethodEnv* env, StageObject* self, int32_t value) {
+    requireStageOwner(env);
+    if (value >= 1) self->width = value;
+}
+
+void Stage_set_stageHeight(MethodEnv* env, StageObject* self, int32_t value) {
+    requireStageOwner(env);
+    if (value >= 1) self->height = value;
+}
+
+// ---- Frame rate and colour ------------------------------------------------------------------------------
+
+double Stage_get_frameRate(MethodEnv* env, StageObject* /*self*/) {
+    const lumio::PlayerMovieContent* content = stageContent(env);
+    return content != nullptr ? content->frameRate() : 0.0;
+}
+
+// The rate is kept within (0, 1000]; the frame loop reads the root movie's interval for the next frame.
+void Stage_set_frameRate(MethodEnv* env, StageObject* /*self*/, double value) {
+    requireStageOwner(env);
+    double rate = value;
+    if (!(rate > 0)) rate = kStageMinFrameRate;
+    if (rate >= kStageMaxFrameRate) rate = kStageMaxFrameRate;
+    if (lumio::PlayerMovieContent* content = stageContent(env)) content->rootMovie().setFrameRate(rate);
+}
+
+uint32_t Stage_get_color(MethodEnv* /*env*/, StageObject* self) { return self->backgroundColor; }
+
+void Stage_set_color(MethodEnv* env, StageObject* self, uint32_t value) {
+    requireStageOwner(env);
+    self->backgroundColor = value | 0xff000000u;
+}
+
+// ---- Window state ---------------------------------------------------------------------------------------
+
+// The stage is never shown full screen on this host.
+String* Stage_get_displayState(MethodEnv* env, StageObject* /*self*/) {
+    requireStageOwner(env);
+    return stageText(env, "normal");
+}
+
+void Stage_set_displayState(MethodEnv* env, StageObject* /*self*/, String* value) {
+    requireStageOwner(env);
+    lumio::native::checkNull(*env->toplevel(), value, "displayState");
+}
+
+uint32_t Stage_get_fullScreenWidth(MethodEnv* env, StageObject* self) {
+    requireStageOwner(env);
+    return static_cast<uint32_t>(stageExtent(env, self->width, true));
+}
+
+uint32_t Stage_get_fullScreenHeight(MethodEnv* env, StageObject* self) {
+    requireStageOwner(env);
+    return static_cast<uint32_t>(stageExtent(env, self->height, false));
+}
+
+bool Stage_get_stageFocusRect(MethodEnv* env, StageObject* self) {
+    requireStageOwner(env);
+    return self->stageFocusRect;
+}
+
+void Stage_set_stageFocusRect(MethodEnv* env, StageObject* self, bool value) {
+    requireStageOwner(env);
+    self->stageFocusRect = value;
+}
+
+bool Stage_get_showDefaultContextMenu(MethodEnv* env, StageObject* self) {
+    requireStageOwner(env);
+    return self->showDefaultContextMenu;
+}
+
+void Stage_set_showDefaultContextMenu(MethodEnv* env, StageObject* self, bool value) {
+    requireStageOwner(env);
+    self->showDefaultContextMenu = value;
+}
+
+double Stage_get_contentsScaleFactor(MethodEnv* /*env*/, StageObject* /*self*/) { return 1.0; }
+
+double Stage_get_browserZoomFactor(MethodEnv* /*env*/, StageObject* /*self*/) { return 1.0; }
+
+Atom Stage_get__nativeWindow(MethodEnv* /*env*/, StageObject* /*self*/) { return kNullObjectAtom; }
+
+Atom Stage_get_softKeyboardRect(MethodEnv* env, StageObject* self) {
+    if (self->softKeyboardRect.get() == nullptr) {
+        self->softKeyboardRect = lumio::native::newRectangle(*env->toplevel(), 0, 0, 0, 0);
+    }
+    return self->softKeyboardRect.get()->toAtom();
+}
+
+// Marks the stage for a render event.
+void Stage_invalidate(MethodEnv* env, StageObject* self) {
+    stagePlayerCore(env).eventHost().receivers(nullptr).invalidate(*self);
+}
+
+// ---- Focus ----------------------------------------------------------------------------------------------
+
+Atom Stage_get_focus(MethodEnv* /*env*/, StageObject* self) {
+    ScriptObject* focus = self->focus();
+    const DisplayObjectObject* object = DisplayObjectObject::fromObject(focus);
+    if (object == nullptr || (object->displayFlags() & DisplayObjectObject::kNativeViewHost) != 0) {
+        return kNullObjectAtom;
+    }
+    return focus->toAtom();
+}
+
+void Stage__assignFocus(MethodEnv* /*env*/, StageObject* self, Atom object, String* /*direction*/) {
+    self->setFocus(isObjectAtom(object) ? atomObject(object) : nullptr);
+}
+
+void Stage_set_focus(MethodEnv* env, StageObject* self, Atom object) { Stage__assignFocus(env, self, object, nullptr); }
+
+// ---- Orientation ----------------------------------------------------------------------------------------
+
+String* Stage_get_orientation(MethodEnv* env, StageObject* self) {
+    return self->orientation.get() != nullptr ? self->orientation.get() : stageText(env, "default");
+}
+
+// The device is held upright on this host.
+String* Stage_get_deviceOrientation(MethodEnv* env, StageObject* /*self*/) { return stageText(env, "default"); }
+
+void Stage_set__orientation(MethodEnv* /*env*/, StageObject* self, String* value) { self->orientation = value; }
+
+String* Stage_get_aspectRatio(MethodEnv* env, StageObject* self) {
+    return self->aspectRatio.get() != nullptr ? self->aspectRatio.get() : stageText(env, "any");
+}
+
+void Stage_set__aspectRatio(MethodEnv* /*env*/, StageObject* self, String* value) { self->aspectRatio = value; }
+
+bool Stage_get_autoOrients(MethodEnv* /*env*/, StageObject* self) { return self->autoOrients; }
+
+void Stage_setAutoOrients(MethodEnv* /*env*/, StageObject* self, bool value) { self->autoOrients = value; }
+
+// The same Vector on every read.
+Atom Stage_get_supportedOrientations(MethodEnv* env, StageObject* self) {
+    if (self->supportedOrientations.get() == nullptr) {
+        Toplevel& toplevel = *env->toplevel();
+        auto* vectors = static_cast<VectorClass*>(toplevel.builtinClass(BuiltinClassId::Vector));
+        ScriptObject* vector = vectors->newVectorOf(toplevel.builtinClass(BuiltinClassId::String),
+                                                    static_cast<uint32_t>(std::size(kStageSupportedOrientations)));
+        uint32_t index = 0;
+        for (const char* name : kStageSupportedOrientations) {
+            vector->setUintProperty(index++, stringAtom(stageText(env, name)));
+        }
+        self->supportedOrientations = vector;
+    }
+    return self->supportedOrientations.get()->toAtom();
+}
+
+bool Stage_static_get_supportsOrientationChange(MethodEnv* /*env*/, ClassClosure* /*cls*/) { return true; }
+
+}  // namespace vexcore
+
+namespace lumio {
+
+vexcore::ScriptObject* PlayerVmCore::createStageObject(SObject& stageRoot) {
+    if (stageRoot.scriptObject() != nullptr) return static_cast<vexcore::ScriptObject*>(stageRoot.scriptObject());
+    vexcore::ClassClosure* stageClass = apiClasses().get(ApiClass::Stage);
+    if (stageClass == nullptr) return nullptr;
+    vexcore::ScriptObject* made = nullptr;
+    SObject* previous = exchangeConstructingNode(&stageRoot);
+    vexcore::ScriptException* failed = runScriptEntry([&] { made = stageClass->constructEmpty(); });
+    (void)exchangeConstructingNode(previous);
+    if (failed != nullptr) reportUncaughtError(failed, &securityContext(), engineToplevel(), nullptr);
+    return made;
+}
+
+}  // namespace lumio

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/gc/GCMember.h"
+#include "player/vm/DisplayObjectObject.h"
+#include "vm/core/String.h"
+
+namespace vexcore {
+
+// The native object behind lumio.display::Stage: the display object of the stage node, with the
+// window settings scripts read and write. The player shows its tree without a display list of its
+// own, so the stage keeps what a display list would hold for these natives: the scale mode and
+// alignment flags, the quality, the background colour, the focus-rectangle and context-menu
+// switches, the focused object and a size set by script.
+class StageObject final : public DisplayObjectObject {
+public:
+    // Stage flags: the low four bits hold the scale mode, the next four the alignment.
+    static constexpr uint32_t kScaleModeMask = 0x0f;
+    static constexpr uint32_t kAlignMask = 0xf0;
+    static constexpr uint32_t kAlignLeft = 0x10;
+    static constexpr uint32_t kAlignRight = 0x20;
+    static constexpr uint32_t kAlignTop = 0x40;
+    static constexpr uint32_t kAlignBottom = 0x80;
+    // Quality bits: level (bits 0-2), auto (bit 3), best (bit 4), linear (bit 5).
+    static constexpr uint32_t kQualityLevelMask = 0x07;
+    static constexpr uint32_t kQualityBest = 0x10;
+    static constexpr uint32_t kDefaultQuality = 0x02;
+    static constexpr uint32_t kOpaqueWhite = 0xffffffffu;
+
+    StageObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {}
+    static ScriptObject* createInstance(ClassClosure* classObject);
+    [[nodiscard]] static StageObject* fromObject(ScriptObject* object) { return dynamic_cast<StageObject*>(object); }
+
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    uint32_t stageFlags = 0;
+    uint32_t quality = kDefaultQuality;
+    uint32_t backgroundColor = kOpaqueWhite;
+    bool stageFocusRect = true;
+    bool showDefaultContextMenu = true;
+    bool autoOrients = false;
+    // A size the script gave the stage window; 0 while the movie's frame size holds.
+    int32_t width = 0;
+    int32_t height = 0;
+
+    [[nodiscard]] ScriptObject* focus() const { return focus_.get(); }
+    void setFocus(ScriptObject* object) { focus_ = object; }
+    // The values made on first read and then kept (each read answers the same object).
+    pelgc::GCMember<ScriptObject> softKeyboardRect;
+    pelgc::GCMember<ScriptObject> supportedOrientations;
+    // The orientation and aspect ratio last asked for, null until then.
+    pelgc::GCMember<String> orientation;
+    pelgc::GCMember<String> aspectRatio;
+
+private:
+    pelgc::GCMember<ScriptObject> focus_;
+};
+
+}  // namespace vexcore

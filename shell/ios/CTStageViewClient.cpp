@@ -1,0 +1,46 @@
+#include "shell/ios/CTStageViewClient.h"
+
+#include "player/view/CpuViewDisplayContext.h"
+#include "player/view/DirectViewDisplayContext.h"
+#include "render/gpu/gl/GLSurfaceConfig.h"
+#include "shell/host/EglContext.h"
+#include "shell/host/LayerStorage.h"
+
+namespace ios {
+
+CTStageViewClient::CTStageViewClient(lumio::DisplayList& window, host::LayerStorage& layer,
+                                     const host::EglContext& layerContext)
+    : window_(window), layer_(layer), layerContext_(layerContext) {}
+
+CTStageViewClient::~CTStageViewClient() = default;
+
+void CTStageViewClient::getViewRect(lumio::SRECT& out) const { out = lumio::SRECT{0, layer_.width(), 0, layer_.height()}; }
+
+void CTStageViewClient::getDrawableRect(lumio::SRECT& out) const { getViewRect(out); }
+
+std::unique_ptr<lumio::ViewDisplayContext> CTStageViewClient::createDisplayContext(bool useGpu, uint32_t renderMode,
+                                                                                  int32_t& width, int32_t& height) {
+    (void)renderMode;
+    if (useGpu) return lumio::DirectViewDisplayContext::create(window_, *this, width, height);
+    return lumio::CpuViewDisplayContext::create(width, height, [this](int32_t w, int32_t h, std::span<const uint8_t> rgba) {
+        if (makeCurrent()) showFrame(w, h, rgba);
+    });
+}
+
+bool CTStageViewClient::makeCurrent() { return layerContext_.makeCurrent(); }
+
+bool CTStageViewClient::describeSurface(lumio::SurfaceDescription& description) {
+    description.width = layer_.width();
+    description.height = layer_.height();
+    description.hasWindowSurface = true;
+    description.redBits = description.greenBits = description.blueBits = description.alphaBits = 8;
+    description.retainedAllowed = true;
+    return true;
+}
+
+void CTStageViewClient::showFrame(int32_t width, int32_t height, std::span<const uint8_t> rgba) {
+    layer_.write(width, height, rgba);
+    framesShown_ = true;
+}
+
+}  // namespace ios

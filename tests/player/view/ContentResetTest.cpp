@@ -1,0 +1,139 @@
+// Suspension, deferred calls and content reset. The cases are the player's own rules (no independent
+// oracle for these sequences).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/core/FrameStages.h"
+#include "player/core/PlayerVm.h"
+#include "tests/support/player/TestPlayer.h"
+
+namespace lumio::testing {
+namespace {
+
+using ResetLog = std::vector<std::string>;
+
+// A deferred call that notes its runs and its destruction.
+class NotedCall final : public DeferredCall {
+public:
+    NotedCall(ResetLog& log, std::string name, Kind kind, const void* object = nullptr, bool closed = false)
+        : DeferredCall(kind, object), log_(log), name_(std::move(name)), closed_(closed) {}
+    ~NotedCall() override { log_.push_back(name_ + " dropped"); }
+    [[nodiscard]] bool targetClosed() const override { return closed_; }
+    void run(int32_t index) override { log_.push_back(name_ + " ran at " + std::to_string(index)); }
+
+private:
+    ResetLog& log_;
+    std::string name_;
+    bool closed_;
+};
+
+class ResetRecordingStages final : public FrameStages {
+public:
+    explicit ResetRecordingStages(ResetLog& log) : log_(log) {}
+    void renderStages() override {}
+    void applyRenderMode(uint32_t) override {}
+    void resetForNewContent() override { log_.push_back("stages reset"); }
+
+private:
+    ResetLog& log_;
+};
+
+// Notes the script-timeout clock's pauses.
+class ClockVm final : public PlayerVm {
+public:
+    explicit ClockVm(ResetLog& log) : log_(log) {}
+    vexcore::CallStack* callStack() override { return nullptr; }
+    [[nodiscard]] bool isScriptCallInProgress() const override { return false; }
+    void dispatchEnterFrame() override {}
+    void executeQueuedActions() override {}
+    void markWorkerTerminating() override {}
+    void prepareForShutdown() override {}
+    void setScriptTimeoutPaused(bool paused) override { log_.push_back(paused ? "clock stopped" : "clock restarted"); }
+
+private:
+    ResetLog& log_;
+};
+
+class ContentResetTest : public PlayerFixture {
+protected:
+    ResetLog log;
+};
+
+TEST_F(ContentResetTest, DeferredCallsRunOnResumeOnlyWhenTheDebuggerKeepsThem) {
+    const int owner = 0;
+    const int other = 0;
+    struct Case {
+        bool keeps;
+        ResetLog expected;
+    };
+    const Case cases[] = {
+        // The interval that fired twice runs twice; the cancelled callback and the closed one do not run.
+        {true,
+         {"interval ran at 0", "interval ran at 1", "other ran at 3", "interval dropped", "interval dropped",
+          "cancelled dropped", "other dropped", "closed dropped"}},
+        {false, {"interval dropped", "interval dropped", "cancelled dropped", "other dropped", "closed dropped"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keeps ? "kept" : "dropped");
+        TestPlayer& player = makePlayer();
+        player.debuggerKeepsDeferredCalls = c.keeps;
+        log.clear();
+        player.deferCall(std::make_unique<NotedCall>(log, "interval", DeferredCall::Kind::LegacyFunction));
+        player.deferCall(std::make_unique<NotedCall>(log, "interval", DeferredCall::Kind::LegacyFunction));
+        player.deferCall(std::make_unique<NotedCall>(log, "cancelled", DeferredCall::Kind::NativeCallback, &owner));
+        player.deferCall(std::make_unique<NotedCall>(log, "other", DeferredCall::Kind::NativeCallback, &other));
+        player.deferCall(std::make_unique<NotedCall>(log, "closed", DeferredCall::Kind::NativeCallback, &other, true));
+        player.cancelDeferredCalls(&owner);
+        player.runDeferredCalls();
+        EXPECT_EQ(log, c.expected);
+        EXPECT_EQ(player.deferredCallCount(), 0u);
+    }
+}
+
+TEST_F(ContentResetTest, SuspensionStopsTheScriptTimeoutClockOnce) {
+    TestPlayer& player = makePlayer();
+    player.setVm(std::make_unique<ClockVm>(log));
+    player.setSuspended(true);
+    player.setSuspended(true);
+    player.setSuspended(false);
+    player.setSuspended(false);
+    EXPECT_EQ(log, (ResetLog{"clock stopped", "clock restarted"}));
+}
+
+TEST_F(ContentResetTest, AResetEndsPlaybackAndLetsASuspendedPlayerGo) {
+    TestContent* content = nullptr;
+    TestPlayer& player = startedPlayer(30, &content);
+    player.setVm(std::make_unique<ClockVm>(log));
+    ResetRecordingStages stages(log);
+    player.setStages(&stages);
+    player.throttle();
+    player.setSuspended(true);
+    player.deferCall(std::make_unique<NotedCall>(log, "pending", DeferredCall::Kind::LegacyFunction));
+    log.clear();
+    const size_t timerStopsBefore = player.record.timerStops;
+    player.resetContent(false);
+    EXPECT_EQ(log, (ResetLog{"stages reset", "clock restarted", "pending dropped"}));
+    EXPECT_FALSE(player.isSuspended());
+    EXPECT_FALSE(player.isThrottled());
+    EXPECT_FALSE(player.rootMovieStarted());
+    EXPECT_FALSE(player.playbackStarted());
+    EXPECT_FALSE(player.isResetting());
+    EXPECT_EQ(player.record.timerStops, timerStopsBefore + 1);
+    // No frame runs until a root movie starts again.
+    const int32_t advances = content->advances;
+    tickFor(player, 200);
+    EXPECT_EQ(content->advances, advances);
+    // Unloading level 0 is a reset; other levels are not this player's.
+    player.setRootMovieStarted(true);
+    player.unloadLevel(3);
+    EXPECT_TRUE(player.rootMovieStarted());
+    player.unloadLevel(0);
+    EXPECT_FALSE(player.rootMovieStarted());
+    player.setStages(nullptr);
+}
+
+}  // namespace
+}  // namespace lumio::testing

@@ -1,0 +1,364 @@
+// The view's display without the host: display creation by render mode, the rendering pass and its
+// frame bracket, surfaces, mouse lock and the stage-video device rectangle, with a recording client and
+// display context. The cases are the view's own rules (no independent oracle for these sequences).
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/core/ProcessGlobals.h"
+#include "player/view/View.h"
+#include "player/view/ViewClient.h"
+#include "player/view/ViewStage.h"
+#include "render/gpu/BitmapSurface.h"
+#include "render/window/DisplayList.h"
+#include "render/window/StageScaling.h"
+#include "tests/support/player/TestPlayer.h"
+
+namespace lumio::testing {
+namespace {
+
+using ViewLog = std::vector<std::string>;
+
+// A display context whose window surface is memory and whose calls go to the log.
+class DisplayTestContext final : public ViewDisplayContext, private DisplayContext {
+public:
+    DisplayTestContext(ViewLog& log, bool gpu, int32_t width, int32_t height)
+        : log_(log), gpu_(gpu), surface_(MemoryBitmapSurface::create(width, height, 2)) {}
+    ~DisplayTestContext() override { log_.push_back("display destroyed"); }
+
+    [[nodiscard]] DisplayContext& windowContext() override { return *this; }
+    [[nodiscard]] bool isGpu() const override { return gpu_; }
+    [[nodiscard]] uint32_t drawMode() const override { return gpu_ ? 3 : 1; }
+    [[nodiscard]] bool surfaceValid() const override { return true; }
+    [[nodiscard]] SRECT surfaceRect() const override { return SRECT{0, surface_->width(), 0, surface_->height()}; }
+    [[nodiscard]] bool needsResize(int32_t width, int32_t height) const override {
+        return width != surface_->width() || height != surface_->height();
+    }
+    [[nodiscard]] bool resize(int32_t width, int32_t height) override {
+        log_.push_back("resize " + std::to_string(width) + "x" + std::to_string(height));
+        surface_ = MemoryBitmapSurface::create(width, height, 2);
+        return true;
+    }
+    [[nodiscard]] bool hasFrameToOpen() const override { return frameToOpen; }
+    void openFrame(int32_t reason) override { log_.push_back("begin frame " + std::to_string(reason)); }
+    void closeFrame() override { log_.push_back("end frame"); }
+    void drawRect(DisplayList&, const SRECT& r) override {
+        log_.push_back("draw " + std::to_string(r.xmin) + "," + std::to_string(r.xmax) + "," + std::to_string(r.ymin) +
+                       "," + std::to_string(r.ymax));
+    }
+    void present() override { log_.push_back("present"); }
+    [[nodiscard]] std::unique_ptr<BitmapSurface> createSurface(int32_t width, int32_t height, uint32_t format,
+                                                               int32_t) override {
+        log_.push_back("display surface");
+        return MemoryBitmapSurface::create(width, height, format);
+    }
+
+    bool frameToOpen = false;
+
+private:
+    [[nodiscard]] BitmapSurface* windowSurface() override { return surface_.get(); }
+
+    ViewLog& log_;
+    bool gpu_;
+    std::unique_ptr<MemoryBitmapSurface> surface_;
+};
+
+// The shell's side: a drawable of the size given, GPU contexts refused unless allowed.
+class DisplayTestClient final : public ViewClient {
+public:
+    explicit DisplayTestClient(ViewLog& log) : log_(log) {}
+
+    [[nodiscard]] bool isFullScreen() const override { return fullScreen; }
+    void getViewRect(SRECT& out) const override { out = drawable; }
+    void getDrawableRect(SRECT& out) const override { out = drawable; }
+    [[nodiscard]] std::unique_ptr<ViewDisplayContext> createDisplayContext(bool useGpu, uint32_t renderMode,
+                                                                           int32_t& width, int32_t& height) override {
+        log_.push_back(std::string(useGpu ? "gpu" : "cpu") + " context in mode " + std::to_string(renderMode));
+        if (useGpu && !gpuAvailable) return nullptr;
+        auto made = std::make_unique<DisplayTestContext>(log_, useGpu, width, height);
+        lastDisplay = made.get();
+        return made;
+    }
+    [[nodiscard]] std::unique_ptr<BitmapSurface> createSurface(int32_t width, int32_t height, uint32_t format,
+                                                               int32_t) override {
+        log_.push_back("client surface");
+        return MemoryBitmapSurface::create(width, height, format);
+    }
+    [[nodiscard]] bool canDraw() override { return true; }
+    [[nodiscard]] bool finishDraw() override { return true; }
+    void fillBackground(uint32_t rgb) override { log_.push_back("fill " + std::to_string(rgb)); }
+
+    bool fullScreen = false;
+    bool gpuAvailable = false;
+    SRECT drawable{0, 40, 0, 30};
+    DisplayTestContext* lastDisplay = nullptr;
+
+private:
+    ViewLog& log_;
+};
+
+class DisplayTestStage final : public ViewStage {
+public:
+    explicit DisplayTestStage(ViewLog& log) : log_(log) {}
+    [[nodiscard]] bool hasScriptStage() const override { return scripts; }
+    void dispatchRenderEvent() override { log_.push_back("render event"); }
+    void dispatchStageVideoAvailability(const char* availability, const char* reason, const char* driver) override {
+        log_.push_back(std::string("stage video ") + availability + " " + reason + " " + driver);
+    }
+    void setVSyncAvailability(bool) override {}
+    void updateViewLayout(int32_t reason) override { log_.push_back("layout " + std::to_string(reason)); }
+    void noteTelemetry(std::string_view metric, std::string_view value) override {
+        if (metric == ".rend.display.mode") modeNames.emplace_back(value);
+    }
+    void dispatchFullScreen(bool fullScreen, bool interactive) override {
+        log_.push_back(std::string("fullScreen ") + (fullScreen ? "on" : "off") + (interactive ? " interactive" : ""));
+    }
+    bool dispatchOrientationChanging(const char* before, const char* after) override {
+        log_.push_back(std::string("orientationChanging ") + before + " " + after);
+        return preventRotation;
+    }
+    void dispatchOrientationChange(const char* before, const char* after) override {
+        log_.push_back(std::string("orientationChange ") + before + " " + after);
+    }
+
+    bool scripts = false;
+    bool preventRotation = false;
+    std::vector<std::string> modeNames;
+
+private:
+    ViewLog& log_;
+};
+
+class ViewDisplayTest : public PlayerFixture {
+protected:
+    // A view of a stage window of player, with a recording client and stage.
+    struct ViewUnderTest {
+        ViewUnderTest(CorePlayer& player, ViewLog& log) : window(nullptr), stage(log), view(player, window, stage) {
+            auto owned = std::make_unique<DisplayTestClient>(log);
+            client = owned.get();
+            view.setViewClient(std::move(owned));
+        }
+        DisplayList window;
+        DisplayTestStage stage;
+        View view;
+        DisplayTestClient* client = nullptr;
+    };
+
+    ViewLog log;
+};
+
+TEST_F(ViewDisplayTest, DisplayCreationTriesGpuByModeAndNamesTheMode) {
+    struct Case {
+        uint32_t mode;
+        bool fullScreen;
+        bool hardwareDisabled;
+        ViewLog asked;
+        const char* modeName;
+    };
+    const std::vector<Case> cases{
+        {0, false, false, {"cpu context in mode 0"}, "auto"},
+        {0, true, false, {"gpu context in mode 0", "cpu context in mode 0"}, "fullscreen"},
+        {1, false, false, {"cpu context in mode 1"}, "cpu"},
+        // "gpu" is asked of the client as "direct".
+        {2, false, false, {"gpu context in mode 3", "cpu context in mode 3"}, "gpu"},
+        {3, false, false, {"gpu context in mode 3", "cpu context in mode 3"}, "direct"},
+        {3, false, true, {"cpu context in mode 3"}, "direct"},
+        {4, false, false, {"cpu context in mode 4"}, "windowless"},
+        {9, false, false, {"cpu context in mode 9"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + (c.fullScreen ? " full screen" : ""));
+        globals_.settings().hardwareAccelerationDisabled = c.hardwareDisabled;
+        TestPlayer& player = makePlayer();
+        ViewUnderTest v(player, log);
+        v.view.setRenderMode(c.mode);
+        v.client->fullScreen = c.fullScreen;
+        log.clear();
+        const std::unique_ptr<ViewDisplayContext> made = v.view.createDisplayContext(v.client->drawable);
+        ASSERT_NE(made, nullptr);
+        EXPECT_FALSE(made->isGpu());
+        EXPECT_EQ(log, c.asked);
+        EXPECT_EQ(v.stage.modeNames, std::vector<std::string>{c.modeName});
+        EXPECT_EQ(v.view.hardwareAllowed(), !c.hardwareDisabled);
+    }
+}
+
+TEST_F(ViewDisplayTest, AnEmptyOrZeroWidthDrawableMakesNoDisplay) {
+    TestPlayer& player = makePlayer();
+    ViewUnderTest v(player, log);
+    EXPECT_EQ(v.view.createDisplayContext(SRECT{}), nullptr);
+    EXPECT_EQ(v.view.createDisplayContext(SRECT{5, 5, 0, 30}), nullptr);
+    EXPECT_TRUE(log.empty());
+    // With a display made, a drawable of zero width answers false and leaves the display alone.
+    ASSERT_TRUE(v.view.updateDisplay(false));
+    ViewDisplayContext* display = v.view.displayContext();
+    log.clear();
+    v.client->drawable = SRECT{0, 0, 0, 30};
+    EXPECT_FALSE(v.view.updateDisplay(false));
+    EXPECT_EQ(v.view.displayContext(), display);
+    EXPECT_TRUE(log.empty());
+    // A new size resizes it in place and lays the stage out again.
+    v.client->drawable = SRECT{0, 50, 0, 20};
+    EXPECT_TRUE(v.view.updateDisplay(false));
+    EXPECT_EQ(v.view.displayContext(), display);
+    EXPECT_EQ(log, (ViewLog{"resize 50x20", "layout 0"}));
+}
+
+TEST_F(ViewDisplayTest, AFailedModeSwitchFallsBackOnceToTheDisplaysOwnMode) {
+    TestPlayer& player = makePlayer();
+    ViewUnderTest v(player, log);
+    ASSERT_TRUE(v.view.updateDisplay(false));  // a CPU display in mode auto
+    // The view now wants "direct": the CPU display cannot switch, so it is dropped.
+    v.view.setRenderMode(3);
+    log.clear();
+    (void)v.view.updateDisplay(false);
+    // The host makes no GPU display: the CPU one made again is kept, and the next pass adopts its mode.
+    ASSERT_NE(v.view.displayContext(), nullptr);
+    EXPECT_FALSE(v.view.displayContext()->isGpu());
+    EXPECT_TRUE(v.view.updateDisplay(false));
+    EXPECT_EQ(v.view.renderMode(), 1u);
+    EXPECT_EQ(log, (ViewLog{"display destroyed", "gpu context in mode 3", "cpu context in mode 3", "layout 0"}));
+}
+
+TEST_F(ViewDisplayTest, TheRenderingPassDrawsTheDirtyRectanglesAndPresentsOnce) {
+    TestPlayer& player = makePlayer();
+    ViewUnderTest v(player, log);
+    v.stage.scripts = true;
+    v.view.render();
+    // The first pass makes the display (the whole surface is dirty), then draws and presents it.
+    EXPECT_EQ(log, (ViewLog{"render event", "cpu context in mode 0", "layout 0",
+                            "stage video unavailable wModeIncompatible unknown", "draw 0,40,0,30", "begin frame 4",
+                            "present", "end frame"}));
+    log.clear();
+    // Nothing changed: the render event only.
+    v.view.render();
+    EXPECT_EQ(log, (ViewLog{"render event"}));
+    log.clear();
+    // A change in supersampled pixels is drawn in device pixels, grown by two for the anti-aliased fringe.
+    const int32_t f = v.window.antialiasScale();
+    v.window.invalidateRect(SRECT{f * 4, f * 10, f * 2, f * 6});
+    v.view.render();
+    EXPECT_EQ(log, (ViewLog{"render event", "draw 2,12,0,8", "begin frame 4", "present", "end frame"}));
+}
+
+TEST_F(ViewDisplayTest, NothingIsDrawnWhileALifecycleBitIsSetButAPendingFrameIsOpened) {
+    struct Case {
+        const char* name;
+        void (CorePlayer::*set)(bool);
+    };
+    for (const Case& c : {Case{"off screen", &CorePlayer::setOffscreen}, Case{"background", &CorePlayer::setInBackground},
+                          Case{"forced pause", &CorePlayer::setForcedPause}}) {
+        SCOPED_TRACE(c.name);
+        TestPlayer& player = makePlayer();
+        ViewUnderTest v(player, log);
+        ASSERT_TRUE(v.view.updateDisplay(false));
+        v.client->lastDisplay->frameToOpen = true;
+        (player.*c.set)(true);
+        v.window.invalidateAll();
+        log.clear();
+        v.view.render();
+        EXPECT_EQ(log, (ViewLog{"begin frame 20", "end frame"}));
+    }
+}
+
+TEST_F(ViewDisplayTest, HostNewsReachesTheStagesScriptsOnly) {
+    TestPlayer& player = makePlayer();
+    ViewUnderTest v(player, log);
+    // Without the stage's scripts nothing is dispatched and nothing is prevented.
+    v.stage.preventRotation = true;
+    EXPECT_FALSE(v.view.dispatchOrientationChanging("default", "rotatedLeft"));
+    v.view.onFullScreen(true, false);
+    EXPECT_TRUE(log.empty());
+    v.stage.scripts = true;
+    EXPECT_TRUE(v.view.dispatchOrientationChanging("default", "rotatedLeft"));
+    v.stage.preventRotation = false;
+    EXPECT_FALSE(v.view.dispatchOrientationChanging("default", "rotatedRight"));
+    v.view.dispatchOrientationChange("default", "rotatedRight");
+    v.view.onFullScreen(true, true);
+    EXPECT_EQ(log, (ViewLog{"orientationChanging default rotatedLeft", "orientationChanging default rotatedRight",
+                            "orientationChange default rotatedRight", "fullScreen on interactive"}));
+}
+
+TEST_F(ViewDisplayTest, SurfacesComeFromTheDisplayOrWithTheFlagFromTheClient) {
+    TestPlayer& player = makePlayer();
+    ViewUnderTest v(player, log);
+    EXPECT_EQ(v.view.createSurface(8, 8, 2, 0), nullptr);
+    EXPECT_NE(v.view.createSurface(8, 8, 2, View::kClientSurfaceFlag), nullptr);
+    EXPECT_EQ(log, (ViewLog{"client surface"}));
+    ASSERT_TRUE(v.view.updateDisplay(false));
+    log.clear();
+    EXPECT_NE(v.view.createSurface(8, 8, 2, 0), nullptr);
+    EXPECT_EQ(log, (ViewLog{"display surface"}));
+}
+
+// Mouse-lock hooks recorded by a player.
+class MouseLockPlayer final : public CorePlayer {
+public:
+    MouseLockPlayer(ProcessGlobals& globals, pelgc::GC& gc) : CorePlayer(globals, gc, nullptr) {}
+    void mouseLockChanged(bool locked) override { changes.push_back(locked); }
+    std::vector<bool> changes;
+};
+
+TEST_F(ViewDisplayTest, MouseLockHoldsOnlyInFullScreenOutsideModalPauses) {
+    struct Case {
+        bool fullScreen;
+        int32_t modalPauses;
+        bool wanted;
+        bool locked;
+        std::vector<bool> changes;
+    };
+    const Case cases[] = {
+        {true, 0, true, true, {true}},
+        {false, 0, true, false, {}},  // not full screen: no lock and no platform call
+        {true, 1, true, false, {}},
+        {true, 0, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        auto player = std::make_unique<MouseLockPlayer>(globals_, gc());
+        ViewUnderTest v(*player, log);
+        v.client->fullScreen = c.fullScreen;
+        for (int32_t i = 0; i < c.modalPauses; ++i) player->beginModalPause();
+        v.view.setMouseLock(c.wanted);
+        EXPECT_EQ(v.view.isMouseLocked(), c.locked);
+        EXPECT_EQ(player->changes, c.changes);
+    }
+    // Leaving full screen releases a lock at the next question.
+    auto player = std::make_unique<MouseLockPlayer>(globals_, gc());
+    ViewUnderTest v(*player, log);
+    v.client->fullScreen = true;
+    v.view.setMouseLock(true);
+    v.client->fullScreen = false;
+    EXPECT_FALSE(v.view.isMouseLocked());
+    EXPECT_EQ(player->changes, (std::vector<bool>{true, false}));
+}
+
+TEST_F(ViewDisplayTest, StageVideoDeviceRectanglesRoundAndSaturate) {
+    TestPlayer& player = makePlayer();
+    ViewUnderTest v(player, log);
+    // The stage of 40 x 30 pixels shown at five times its size (exactly, in float) in a 200 x 150 view.
+    v.window.setStageMatrix(SRECT{0, 800, 0, 600}, SRECT{0, 200, 0, 150}, 2, kScaleModeShowAll);
+    constexpr double kEmptyEdge = SRECT::kEmpty;
+    constexpr double kHuge = 1e300;
+    struct Case {
+        double rect[4];  // xmin, ymin, xmax, ymax in stage pixels
+        bool enabled;
+        SRECT expected;
+    };
+    const Case cases[] = {
+        {{1, 2, 11, 7}, true, SRECT{5, 55, 10, 35}},
+        {{0.5, 0, 1.5, 1}, true, SRECT{2, 8, 0, 5}},  // 2.5 rounds to 2 (ties to even), 7.5 to 8
+        {{3, 3, 3, 9}, true, SRECT{0, 0, 0, 0}},        // width 0
+        {{1, 2, 11, 7}, false, SRECT{0, 0, 0, 0}},
+        {{kEmptyEdge, 0, 10, 10}, true, SRECT{}},
+        {{-kHuge, 0, kHuge, 10}, true, SRECT{INT32_MIN, INT32_MAX, 0, 50}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(v.view.stageVideoDeviceRect(c.rect, c.enabled), c.expected) << c.rect[0] << " " << c.rect[2];
+    }
+}
+
+}  // namespace
+}  // namespace lumio::testing
