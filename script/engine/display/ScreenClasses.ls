@@ -31,6 +31,7 @@ package lumio.display {
     public native function get colorDepth():int;
   }
 
+  [native(cls="Stage3DClass", instance="Stage3DObject", methods="auto", construct="native")]
   public class Stage3D extends EventDispatcher {
     public function Stage3D() {
       super();

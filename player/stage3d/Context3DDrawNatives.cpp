@@ -1,0 +1,108 @@
+// The natives of lumio.display3D::Context3D that bind resources to the draw state and draw.
+#include <vector>
+
+#include "api_glue.h"
+#include "player/stage3d/Context3DEnumerations.h"
+#include "player/stage3d/Context3DObject.h"
+#include "player/stage3d/Stage3DErrors.h"
+#include "player/stage3d/IndexBuffer3DObject.h"
+#include "player/stage3d/Program3DObject.h"
+#include "player/stage3d/Texture3DObject.h"
+#include "player/stage3d/TextureCube3DObject.h"
+#include "player/stage3d/TextureRectangle3DObject.h"
+#include "player/stage3d/TextureVideo3DObject.h"
+#include "player/stage3d/VertexBuffer3DObject.h"
+#include "player/vm/NativeBinding.h"
+#include "vm/builtins/TypedVectorObject.h"
+#include "vm/core/MethodEnv.h"
+
+namespace vexcore {
+
+namespace {
+
+using lumio::Stage3DErrorTarget;
+
+// The native object of a script argument when it is of the class, else null.
+template <typename Object>
+Object* stage3DArgument(Atom value) {
+    return isObjectAtom(value) ? dynamic_cast<Object*>(atomObject(value)) : nullptr;
+}
+
+template <typename Object>
+void bindStage3DTexture(Context3DObject* self, int32_t sampler, Atom texture) {
+    Object* object = stage3DArgument<Object>(texture);
+    lumio::ToplevelStage3DErrors errors(self->scriptToplevel());
+    (void)self->context3DCore().setTextureAt(static_cast<uint32_t>(sampler),
+                                             object != nullptr ? object->resource() : nullptr, &errors);
+}
+
+}  // namespace
+
+void Context3D_setProgram(MethodEnv* /*env*/, Context3DObject* self, Atom program) {
+    Program3DObject* object = stage3DArgument<Program3DObject>(program);
+    (void)self->context3DCore().setProgram(object != nullptr ? object->resource() : nullptr);
+}
+
+void Context3D_setVertexBufferAt(MethodEnv* /*env*/, Context3DObject* self, int32_t index, Atom buffer,
+                                 int32_t bufferOffset, String* format) {
+    VertexBuffer3DObject* object = stage3DArgument<VertexBuffer3DObject>(buffer);
+    lumio::ToplevelStage3DErrors errors(self->scriptToplevel());
+    // Without a buffer the format is not looked at.
+    if (object == nullptr || object->resource() == nullptr) {
+        (void)self->context3DCore().setVertexBufferAt(static_cast<uint32_t>(index), nullptr, 0, 0, &errors);
+        return;
+    }
+    const auto code = static_cast<uint32_t>(lumio::native::checkEnumValue(
+        self->scriptToplevel(), lumio::context3dnames::kVertexStreamFormats, "vertexStreamFormat", format));
+    (void)self->context3DCore().setVertexBufferAt(static_cast<uint32_t>(index), object->resource(), bufferOffset, code,
+                                                  &errors);
+}
+
+void Context3D_setTextureInternal(MethodEnv* /*env*/, Context3DObject* self, int32_t sampler, Atom texture) {
+    bindStage3DTexture<Texture3DObject>(self, sampler, texture);
+}
+void Context3D_setCubeTextureInternal(MethodEnv* /*env*/, Context3DObject* self, int32_t sampler, Atom texture) {
+    bindStage3DTexture<TextureCube3DObject>(self, sampler, texture);
+}
+void Context3D_setRectangleTextureInternal(MethodEnv* /*env*/, Context3DObject* self, int32_t sampler, Atom texture) {
+    bindStage3DTexture<TextureRectangle3DObject>(self, sampler, texture);
+}
+void Context3D_setVideoTextureInternal(MethodEnv* /*env*/, Context3DObject* self, int32_t sampler, Atom texture) {
+    bindStage3DTexture<TextureVideo3DObject>(self, sampler, texture);
+}
+
+void Context3D_setProgramConstantsFromVector(MethodEnv* /*env*/, Context3DObject* self, String* programType,
+                                             int32_t firstRegister, Atom data, int32_t numRegisters) {
+    Toplevel& toplevel = self->scriptToplevel();
+    auto* vector = stage3DArgument<DoubleVectorObject>(data);
+    lumio::native::checkNull(toplevel, vector, "data");
+    lumio::ToplevelStage3DErrors errors(toplevel);
+    // Four numbers a register; a negative count takes every whole register of the vector.
+    const auto available = static_cast<int32_t>(vector->getLength() / 4);
+    if (numRegisters > available) errors.raise(Stage3DErrorTarget::ErrorClass::RangeError, 3669);
+    const int32_t registers = numRegisters >= 0 ? numRegisters : available;
+    const auto bank = static_cast<uint32_t>(
+        lumio::native::checkEnumValue(toplevel, lumio::context3dnames::kProgramTypes, "programType", programType));
+    std::vector<double> values(static_cast<std::size_t>(registers) * 4);
+    for (uint32_t index = 0; index < values.size(); ++index) values[index] = vector->entryAt(index);
+    (void)self->context3DCore().setProgramConstantsFromDoubles(bank, firstRegister, values.data(), registers, &errors);
+}
+
+void Context3D_drawTriangles(MethodEnv* /*env*/, Context3DObject* self, Atom indexBuffer, int32_t firstIndex,
+                             int32_t numTriangles) {
+    self->drawTriangles(self->scriptToplevel(), stage3DArgument<IndexBuffer3DObject>(indexBuffer), firstIndex,
+                        numTriangles, 0, false);
+}
+
+void Context3D_drawTrianglesInstanced(MethodEnv* /*env*/, Context3DObject* self, Atom indexBuffer,
+                                      int32_t numInstances, int32_t firstIndex, int32_t numTriangles) {
+    Toplevel& toplevel = self->scriptToplevel();
+    lumio::native::checkNonNegative(toplevel, numInstances, "numInstances");
+    if (self->context3DCore().profile() < lumio::context3d::kProfileStandardExtended) {
+        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::Error, 3787);
+    }
+    self->drawTriangles(toplevel, stage3DArgument<IndexBuffer3DObject>(indexBuffer), firstIndex, numTriangles,
+                        static_cast<uint32_t>(numInstances), true);
+}
+
+}  // namespace vexcore

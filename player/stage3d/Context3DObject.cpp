@@ -1,0 +1,169 @@
+#include "player/stage3d/Context3DObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "player/core/ApiClassTable.h"
+#include "player/stage3d/Stage3DErrors.h"
+#include "player/stage3d/Stage3DObject.h"
+#include "player/stage3d/IndexBuffer3DObject.h"
+#include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerVmCore.h"
+#include "render/stage3d/DisposedContext3D.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+namespace {
+
+using lumio::Stage3DErrorTarget;
+
+constexpr int32_t kContext3DSmallestBackBuffer = 32;
+
+}  // namespace
+
+Context3DObject::Context3DObject(DispatchTable* vtable, ScriptObject* delegate)
+    : EventDispatcherObject(vtable, delegate), core_(std::make_unique<lumio::DisposedContext3D>()) {}
+
+Context3DObject::~Context3DObject() = default;
+
+ScriptObject* Context3DObject::createInstance(ClassClosure* classObject) {
+    DispatchTable* instances = classObject->instanceTable();
+    return new (classObject->gc(), instances->traits()) Context3DObject(instances, classObject->prototypePtr());
+}
+
+Context3DObject* Context3DObject::create(Toplevel& toplevel, Stage3DObject* stage3D,
+                                         std::unique_ptr<lumio::Context3DCore> core, uint64_t compatibilityWord) {
+    auto& playerCore = static_cast<lumio::PlayerVmCore&>(*toplevel.core());
+    ClassClosure* closure = playerCore.apiClasses().get(lumio::ApiClass::Context3D);
+    Atom receiver[] = {closure->toAtom()};
+    auto* object = static_cast<Context3DObject*>(atomObject(closure->constructNative(&createInstance, 0, receiver)));
+    core->applyBehaviourFlags(compatibilityWord);
+    object->core_ = std::move(core);
+    object->stage3D_ = stage3D;
+    return object;
+}
+
+bool Context3DObject::trace(pelgc::GC* gc, std::size_t cursor) {
+    if (cursor == 0) stage3D_.trace(gc);
+    return EventDispatcherObject::trace(gc, cursor);
+}
+
+void Context3DObject::checkNotDisposed(Toplevel& toplevel) const {
+    if (disposed_) lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::Error, 3694);
+}
+
+void Context3DObject::configureBackBuffer(Toplevel& toplevel, int32_t width, int32_t height, int32_t antiAlias,
+                                          bool enableDepthAndStencil) {
+    checkNotDisposed(toplevel);
+    const int32_t limitedAntiAlias = std::clamp(antiAlias, 0, 8);
+    // The window's scale factors are not read yet: the back buffer takes the requested size.
+    backBufferConfigured_ =
+        core_->configureBackBuffer(width, height, limitedAntiAlias, enableDepthAndStencil, lumio::BackBufferScale{});
+    widthAccepted_ = core_->widthInRange(width);
+    heightAccepted_ = core_->heightInRange(height);
+    lumio::ToplevelStage3DErrors errors(toplevel);
+    const int32_t contentVersion = stage3D_ ? stage3D_->versions().contentVersion : 33;
+    if (contentVersion >= 30) {
+        const std::string smallest = std::to_string(kContext3DSmallestBackBuffer);
+        if (!widthAccepted_) {
+            errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3780,
+                         {smallest, std::to_string(core_->maxBackBufferWidth())});
+        }
+        if (!heightAccepted_) {
+            errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3781,
+                         {smallest, std::to_string(core_->maxBackBufferHeight())});
+        }
+    }
+    if (!backBufferConfigured_) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3669);
+}
+
+void Context3DObject::clear(Toplevel& toplevel, double red, double green, double blue, double alpha, double depth,
+                            uint32_t stencil, uint32_t mask) {
+    if (disposed_) {
+        if (errorChecking_) checkNotDisposed(toplevel);
+        return;
+    }
+    // Depth is limited to [0, 1] (NaN clears to the far plane), stencil to a byte.
+    const double limitedDepth = std::isnan(depth) ? 1.0 : depth <= 0 ? 0.0 : std::min(depth, 1.0);
+    const uint32_t limitedStencil = std::min<uint32_t>(stencil, 255);
+    const bool cleared = core_->clear(limitedStencil, mask, errorChecking_, static_cast<float>(red),
+                                      static_cast<float>(green), static_cast<float>(blue), static_cast<float>(alpha),
+                                      static_cast<float>(limitedDepth));
+    if (!errorChecking_ || cleared) return;
+    lumio::ToplevelStage3DErrors errors(toplevel);
+    if (lumio::Context3DState* state = core_->editableState()) (void)core_->validateDraw(*state, &errors);
+    errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3710);
+}
+
+void Context3DObject::present(Toplevel& toplevel) {
+    if (disposed_) {
+        if (errorChecking_) checkNotDisposed(toplevel);
+        return;
+    }
+    core_->writeResourceMetrics();
+    lumio::ToplevelStage3DErrors errors(toplevel);
+    bool firstFrameAfterGap = false;
+    (void)core_->present(errorChecking_, errorChecking_ ? &errors : nullptr, firstFrameAfterGap);
+    // A lost device takes the context with it; the Stage3D asks for a new one.
+    if (stage3D_ && core_->isContextLost()) dispose(toplevel, true);
+}
+
+void Context3DObject::drawTriangles(Toplevel& toplevel, IndexBuffer3DObject* indexBuffer, int32_t firstIndex,
+                                    int32_t numTriangles, uint32_t numInstances, bool instanced) {
+    if (disposed_) {
+        if (errorChecking_) checkNotDisposed(toplevel);
+        return;
+    }
+    lumio::native::checkNull(toplevel, indexBuffer, "indexBuffer");
+    lumio::ToplevelStage3DErrors errors(toplevel);
+    if (!core_->countDrawCall()) {
+        if (errorChecking_) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3690);
+        return;
+    }
+    const bool drawn = core_->drawTriangles(indexBuffer->resource(), numTriangles, firstIndex, errorChecking_,
+                                            numInstances, instanced);
+    if (!errorChecking_ || drawn) return;
+    // The draw state explains the refusal; a state that passes leaves the generic failure.
+    if (lumio::Context3DState* state = core_->editableState()) (void)core_->validateDraw(*state, &errors);
+    errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3710);
+}
+
+void Context3DObject::dispose(Toplevel& /*toplevel*/, bool recreate) {
+    disposed_ = true;
+    // The core finishes its pending commands as it goes; an inert core takes its place.
+    core_ = std::make_unique<lumio::DisposedContext3D>();
+    (void)core_->initialize();
+    if (Stage3DObject* owner = stage3D_.get()) {
+        stage3D_ = nullptr;
+        owner->onContextDisposed(recreate);
+    }
+}
+
+const std::string& Context3DObject::driverInfo() {
+    const int32_t wanted = disposed_ ? 2 : 1;
+    if (driverInfoState_ == wanted) return driverInfoText_;
+    driverInfoState_ = wanted;
+    driverInfoText_.clear();
+    if (disposed_) {
+        driverInfoText_ = "Disposed";
+        return driverInfoText_;
+    }
+    core_->appendDriverInfo(driverInfoText_);
+    if (stage3D_) driverInfoText_ += driverInfoSuffix(stage3D_->viewRenderMode(), core_->profile());
+    return driverInfoText_;
+}
+
+const char* Context3DObject::driverInfoSuffix(int32_t viewRenderMode, int32_t profile) {
+    static constexpr const char* kSuffixByProfile[] = {" (Baseline Constrained)", "", " (Baseline Extended)",
+                                                       " (Standard Constrained)", " (Standard)",
+                                                       " (Standard Extended)", " (Enhanced)"};
+    switch (viewRenderMode) {
+        case 0: case 1: case 4: case 5: return " (Embedded)";
+        case 2: case 3: return profile >= 0 && profile <= 6 ? kSuffixByProfile[profile] : "";
+        default: return "";
+    }
+}
+
+}  // namespace vexcore

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/gc/GCMember.h"
+#include "player/events/EventDispatcherObject.h"
+#include "render/stage3d/Context3DCore.h"
+
+namespace vexcore {
+
+class ClassClosure;
+class IndexBuffer3DObject;
+class Stage3DObject;
+class Toplevel;
+
+// The native object behind lumio.display3D::Context3D: the context core it owns (an inert
+// DisposedContext3D after dispose), the error-checking switch, the state of the back buffer request
+// and the cached driver text.
+class Context3DObject final : public EventDispatcherObject {
+public:
+    Context3DObject(DispatchTable* vtable, ScriptObject* delegate);
+    ~Context3DObject() override;
+    static ScriptObject* createInstance(ClassClosure* classObject);
+    // A new Context3D script object over the core, owned by the Stage3D.
+    [[nodiscard]] static Context3DObject* create(Toplevel& toplevel, Stage3DObject* stage3D,
+                                                 std::unique_ptr<lumio::Context3DCore> core,
+                                                 uint64_t compatibilityWord);
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    [[nodiscard]] lumio::Context3DCore& context3DCore() const { return *core_; }
+    [[nodiscard]] bool disposed() const { return disposed_; }
+    [[nodiscard]] bool errorChecking() const { return errorChecking_; }
+    void setErrorChecking(bool value) { errorChecking_ = value; }
+    [[nodiscard]] bool backBufferConfigured() const { return backBufferConfigured_; }
+    [[nodiscard]] Stage3DObject* stage3D() const { return stage3D_.get(); }
+
+    void configureBackBuffer(Toplevel& toplevel, int32_t width, int32_t height, int32_t antiAlias,
+                             bool enableDepthAndStencil);
+    void clear(Toplevel& toplevel, double red, double green, double blue, double alpha, double depth,
+               uint32_t stencil, uint32_t mask);
+    void present(Toplevel& toplevel);
+    // Draws from the index buffer (null: 2007); refusals are silent without error checking.
+    void drawTriangles(Toplevel& toplevel, IndexBuffer3DObject* indexBuffer, int32_t firstIndex, int32_t numTriangles,
+                       uint32_t numInstances, bool instanced);
+    void dispose(Toplevel& toplevel, bool recreate);
+    [[nodiscard]] const std::string& driverInfo();
+    // Refuses a call on a disposed context with 3694.
+    void checkNotDisposed(Toplevel& toplevel) const;
+    // What driverInfo appends to the back end's text for the view's render mode and the profile.
+    [[nodiscard]] static const char* driverInfoSuffix(int32_t viewRenderMode, int32_t profile);
+
+private:
+    std::unique_ptr<lumio::Context3DCore> core_;
+    pelgc::GCMember<Stage3DObject> stage3D_;
+    std::string driverInfoText_;
+    int32_t driverInfoState_ = 0;
+    bool disposed_ = false;
+    bool errorChecking_ = false;
+    bool backBufferConfigured_ = false;
+    bool widthAccepted_ = false;
+    bool heightAccepted_ = false;
+};
+
+}  // namespace vexcore

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+
+#include "render/stage3d/Stage3DErrorTarget.h"
+
+namespace vexcore {
+class Toplevel;
+}
+
+namespace lumio {
+
+// Raises Stage3D's numbered script errors through the calling toplevel: the player's message of the
+// id with its arguments, in the error class the id belongs to.
+class ToplevelStage3DErrors final : public Stage3DErrorTarget {
+public:
+    explicit ToplevelStage3DErrors(vexcore::Toplevel& toplevel) : toplevel_(toplevel) {}
+    [[noreturn]] void raiseError(ErrorClass errorClass, int32_t id, std::span<const std::string> arguments) override;
+    [[noreturn]] void raise(ErrorClass errorClass, int32_t id, std::initializer_list<std::string> arguments = {}) {
+        raiseError(errorClass, id, std::span<const std::string>(arguments.begin(), arguments.size()));
+    }
+
+private:
+    vexcore::Toplevel& toplevel_;
+};
+
+}  // namespace lumio

@@ -1,0 +1,192 @@
+#include "player/stage3d/Stage3DObject.h"
+
+#include "api_glue.h"
+
+#include <cmath>
+#include <string>
+
+#include "player/core/ApiClassTable.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/stage3d/Context3DObject.h"
+#include "player/stage3d/Stage3DErrors.h"
+#include "player/stage3d/Stage3DRequestRules.h"
+#include "player/vm/ConstantStrings.h"
+#include "player/vm/PlayerVmCore.h"
+#include "render/stage3d/Context3DCore.h"
+#include "vm/builtins/TypedVectorObject.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+namespace {
+
+using lumio::Stage3DErrorTarget;
+
+// Positions outside this range are refused (2006).
+constexpr double kStage3DLowestPosition = -8192;
+constexpr double kStage3DHighestPosition = 8191;
+
+}  // namespace
+
+ScriptObject* Stage3DObject::createInstance(ClassClosure* classObject) {
+    DispatchTable* instances = classObject->instanceTable();
+    return new (classObject->gc(), instances->traits()) Stage3DObject(instances, classObject->prototypePtr());
+}
+
+Stage3DObject* Stage3DObject::create(Toplevel& toplevel, int32_t planeIndex,
+                                     const lumio::Stage3DPlayerVersions& versions) {
+    auto& core = static_cast<lumio::PlayerVmCore&>(*toplevel.core());
+    ClassClosure* closure = core.apiClasses().get(lumio::ApiClass::Stage3D);
+    Atom receiver[] = {closure->toAtom()};
+    auto* object = static_cast<Stage3DObject*>(atomObject(closure->constructNative(&createInstance, 0, receiver)));
+    object->planeIndex_ = planeIndex;
+    object->versions_ = versions;
+    return object;
+}
+
+bool Stage3DObject::trace(pelgc::GC* gc, std::size_t cursor) {
+    if (cursor == 0) context_.trace(gc);
+    return EventDispatcherObject::trace(gc, cursor);
+}
+
+String* Stage3DObject::createEventType() { return core()->internConstantStringLatin1("context3DCreate"); }
+
+bool Stage3DObject::hasCreateListener() { return hasListener(createEventType(), false); }
+
+void Stage3DObject::requestContext3D(Toplevel& toplevel, String* renderMode, String* profile) {
+    lumio::ToplevelStage3DErrors errors(toplevel);
+    // A request without a listener could never be answered.
+    if (!hasCreateListener()) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3688);
+    const int32_t mode = lumio::native::checkEnumValue(toplevel, lumio::stage3d::kRenderModeNames, "renderMode", renderMode);
+    // A null profile asks for the baseline profile.
+    int32_t requested = 1;
+    if (profile != nullptr) {
+        requested = lumio::native::checkEnumValue(toplevel, lumio::stage3d::kProfileNames, "profile", profile);
+        if (!lumio::stage3d::profileAllowedUnder(requested, versions_.lmvVersionCeiling)) {
+            errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 2008, {"profile"});
+        }
+    }
+    const void* compatibility = toplevel.core()->currentCompatibilityFlags();
+    if (requestPending_) {
+        // The same request again in one frame is accepted; a different one is refused.
+        if (mode != requestedRenderMode_ || requested != requestedProfile_ || compatibility != requestCompatibility_) {
+            errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3685);
+        }
+    } else {
+        requestedRenderMode_ = mode;
+        requestedProfile_ = requested;
+        requestCompatibility_ = compatibility;
+        requestPending_ = true;
+        dropContext();
+    }
+    deferredCount_ = 0;
+    profileMask_ = 0;
+}
+
+void Stage3DObject::requestContext3DMatchingProfiles(Toplevel& toplevel, Atom profiles) {
+    lumio::ToplevelStage3DErrors errors(toplevel);
+    // These two are written even when the call is refused below.
+    requestedRenderMode_ = lumio::stage3d::kRenderModeAuto;
+    requestedProfile_ = -1;
+    if (requestPending_) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3685);
+    if (!hasCreateListener()) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3688);
+    auto* list = isObjectAtom(profiles) ? dynamic_cast<ObjectVectorObject*>(atomObject(profiles)) : nullptr;
+    if (list == nullptr) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 1508, {"profiles"});
+    uint32_t mask = 0;
+    for (uint32_t index = 0; index < list->getLength(); ++index) {
+        const Atom entry = list->entryAt(index);
+        String* name = isStringAtom(entry) ? atomString(entry) : nullptr;
+        const int32_t profile = lumio::native::checkEnumValue(toplevel, lumio::stage3d::kProfileNames, "profile", name);
+        // A profile the movie may not use is passed over.
+        if (lumio::stage3d::profileAllowedUnder(profile, versions_.lmvVersionCeiling)) mask |= 1u << profile;
+    }
+    profileMask_ = mask;
+    if (mask == 0) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 2008, {"profiles"});
+    requestCompatibility_ = toplevel.core()->currentCompatibilityFlags();
+    requestPending_ = true;
+    dropContext();
+    deferredCount_ = 0;
+}
+
+void Stage3DObject::setPosition(Toplevel& toplevel, double& field, double value) {
+    if (value == field) return;
+    if (std::isnan(value) || value > kStage3DHighestPosition || value < kStage3DLowestPosition) {
+        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 2006);
+    }
+    field = value;
+}
+
+void Stage3DObject::dropContext() {
+    Context3DObject* context = context_.get();
+    if (context == nullptr) return;
+    context->dispose(scriptToplevel(), true);
+    context_ = nullptr;
+}
+
+void Stage3DObject::processPendingRequest(lumio::Stage3DViewPort& view) {
+    if (!requestPending_) return;
+    viewRenderMode_ = view.renderMode();
+    // A view that draws on the CPU can only offer a software context.
+    if (!view.gpuAvailable()) requestedRenderMode_ = lumio::stage3d::kRenderModeSoftware;
+    if (viewRenderMode_ != lumio::viewmode::kGpu && viewRenderMode_ != lumio::viewmode::kDirect) {
+        requestedRenderMode_ = lumio::stage3d::kRenderModeSoftware;
+    }
+    bool deferred = false;
+    std::unique_ptr<lumio::Context3DCore> made =
+        view.createContext3D(requestedRenderMode_, requestedProfile_, planeIndex_, deferred);
+    if (deferred) {
+        ++deferredCount_;
+        return;
+    }
+    deferredCount_ = 0;
+    if (made == nullptr || !made->initialize()) return failRequest();
+    const int32_t narrowed = lumio::stage3d::narrowProfile(profileMask_, made->profile());
+    if (narrowed < 0) return failRequest();
+    if (narrowed != made->profile()) {
+        // The core was made for a richer profile than the request accepts: make it again for the narrowed one.
+        made = view.createContext3D(requestedRenderMode_, narrowed, planeIndex_, deferred);
+        if (made == nullptr || deferred || !made->initialize()) return failRequest();
+    }
+    made->setContentVersion(static_cast<uint32_t>(versions_.contentVersion));
+    // The switches are all on until the compatibility word reaches the player.
+    context_ = Context3DObject::create(scriptToplevel(), this, std::move(made), ~uint64_t{0});
+    requestPending_ = false;
+    (void)dispatchSimpleEvent(createEventType(), false, false);
+}
+
+void Stage3DObject::failRequest() {
+    requestPending_ = false;
+    auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    (void)dispatchErrorEventById(core.constantString(lumio::ConstantString::Error), false, false,
+                                 3702);
+}
+
+void Stage3DObject::onContextDisposed(bool recreate) {
+    context_ = nullptr;
+    if (recreate && hasCreateListener()) requestPending_ = true;
+}
+
+// ---- Natives of lumio.display::Stage3D --------------------------------------------------------------
+
+double Stage3D_get_x(MethodEnv* /*env*/, Stage3DObject* self) { return self->x(); }
+void Stage3D_set_x(MethodEnv* /*env*/, Stage3DObject* self, double value) { self->setX(self->scriptToplevel(), value); }
+double Stage3D_get_y(MethodEnv* /*env*/, Stage3DObject* self) { return self->y(); }
+void Stage3D_set_y(MethodEnv* /*env*/, Stage3DObject* self, double value) { self->setY(self->scriptToplevel(), value); }
+bool Stage3D_get_visible(MethodEnv* /*env*/, Stage3DObject* self) { return self->visible(); }
+void Stage3D_set_visible(MethodEnv* /*env*/, Stage3DObject* self, bool value) { self->setVisible(value); }
+
+Atom Stage3D_get_context3D(MethodEnv* /*env*/, Stage3DObject* self) {
+    Context3DObject* context = self->context();
+    return context != nullptr ? context->toAtom() : kNullObjectAtom;
+}
+
+void Stage3D_requestContext3D(MethodEnv* /*env*/, Stage3DObject* self, String* context3DRenderMode, String* profile) {
+    self->requestContext3D(self->scriptToplevel(), context3DRenderMode, profile);
+}
+
+void Stage3D_requestContext3DMatchingProfiles(MethodEnv* /*env*/, Stage3DObject* self, Atom profiles) {
+    self->requestContext3DMatchingProfiles(self->scriptToplevel(), profiles);
+}
+
+}  // namespace vexcore

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gc/GCMember.h"
+#include "player/events/EventDispatcherObject.h"
+#include "player/stage3d/Stage3DViewPort.h"
+
+namespace vexcore {
+
+class ClassClosure;
+class Context3DObject;
+class Toplevel;
+
+// The native object behind lumio.display::Stage3D: one GPU plane of a stage and the context that
+// renders into it. Requests only record what was asked; the view's frame step makes the context and
+// announces it ("context3DCreate") or reports that none could be made (ErrorEvent 3702).
+class Stage3DObject final : public EventDispatcherObject {
+public:
+    Stage3DObject(DispatchTable* vtable, ScriptObject* delegate) : EventDispatcherObject(vtable, delegate) {}
+    static ScriptObject* createInstance(ClassClosure* classObject);
+    // The Stage3D of a stage's plane, as the stage's list of Stage3Ds builds it.
+    [[nodiscard]] static Stage3DObject* create(Toplevel& toplevel, int32_t planeIndex,
+                                               const lumio::Stage3DPlayerVersions& versions);
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+
+    // ---- Script operations ---------------------------------------------------------------------------
+    void requestContext3D(Toplevel& toplevel, String* renderMode, String* profile);
+    void requestContext3DMatchingProfiles(Toplevel& toplevel, Atom profiles);
+    void setX(Toplevel& toplevel, double value) { setPosition(toplevel, x_, value); }
+    void setY(Toplevel& toplevel, double value) { setPosition(toplevel, y_, value); }
+    [[nodiscard]] double x() const { return x_; }
+    [[nodiscard]] double y() const { return y_; }
+    [[nodiscard]] bool visible() const { return visible_; }
+    void setVisible(bool value) { visible_ = value; }
+    [[nodiscard]] Context3DObject* context() const { return context_.get(); }
+
+    // ---- Engine operations ---------------------------------------------------------------------------
+    // The view's per-frame step: serves a pending request.
+    void processPendingRequest(lumio::Stage3DViewPort& view);
+    // The context was disposed; with recreate and a "context3DCreate" listener the last request is made
+    // again on the next frame step.
+    void onContextDisposed(bool recreate);
+    [[nodiscard]] bool requestPending() const { return requestPending_; }
+    [[nodiscard]] int32_t requestedRenderMode() const { return requestedRenderMode_; }
+    [[nodiscard]] int32_t requestedProfile() const { return requestedProfile_; }
+    [[nodiscard]] uint32_t profileMask() const { return profileMask_; }
+    [[nodiscard]] int32_t viewRenderMode() const { return viewRenderMode_; }
+    [[nodiscard]] const lumio::Stage3DPlayerVersions& versions() const { return versions_; }
+
+private:
+    [[nodiscard]] String* createEventType();
+    [[nodiscard]] bool hasCreateListener();
+    void setPosition(Toplevel& toplevel, double& field, double value);
+    // Disposes the current context (asking for a new one) and forgets it.
+    void dropContext();
+    void failRequest();
+
+    pelgc::GCMember<Context3DObject> context_;
+    lumio::Stage3DPlayerVersions versions_;
+    const void* requestCompatibility_ = nullptr;
+    double x_ = 0;
+    double y_ = 0;
+    int32_t planeIndex_ = 0;
+    int32_t requestedRenderMode_ = 0;
+    int32_t requestedProfile_ = 1;
+    uint32_t profileMask_ = 0;
+    int32_t deferredCount_ = 0;
+    int32_t viewRenderMode_ = lumio::viewmode::kAuto;
+    bool requestPending_ = false;
+    bool visible_ = true;
+};
+
+}  // namespace vexcore

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace lumio {
+
+class Context3DCore;
+
+// What a Stage3D needs of the view that hosts its plane: the view's render mode and GPU flag, and
+// the platform's context creation. The view's frame step hands itself to the Stage3D through this.
+class Stage3DViewPort {
+public:
+    virtual ~Stage3DViewPort() = default;
+
+    // 0 auto, 1 cpu, 2 gpu, 3 direct.
+    [[nodiscard]] virtual int32_t renderMode() const = 0;
+    // Whether the platform lets the view draw on the GPU at all.
+    [[nodiscard]] virtual bool gpuAvailable() const = 0;
+    // A context core for the request, or null when none can be made; `deferred` asks to try again on
+    // a later frame.
+    [[nodiscard]] virtual std::unique_ptr<Context3DCore> createContext3D(int32_t renderMode, int32_t profile,
+                                                                         int32_t planeIndex, bool& deferred) = 0;
+};
+
+// The player's versions a Stage3D request is checked against.
+struct Stage3DPlayerVersions {
+    // The highest LMV version the application may use.
+    uint32_t lmvVersionCeiling = 255;
+    // The root movie's content version.
+    int32_t contentVersion = 33;
+};
+
+// View render modes as `Stage3DViewPort::renderMode` answers them.
+namespace viewmode {
+inline constexpr int32_t kAuto = 0;
+inline constexpr int32_t kCpu = 1;
+inline constexpr int32_t kGpu = 2;
+inline constexpr int32_t kDirect = 3;
+}  // namespace viewmode
+
+}  // namespace lumio

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "player/stage3d/TextureBase3DObject.h"
+#include "render/stage3d/TextureResources.h"
+
+namespace vexcore {
+
+// The native object behind lumio.display3D.textures::VideoTexture.
+class TextureVideo3DObject final : public Texture3DHolder<TextureVideo3DObject, lumio::VideoTextureResource> {
+public:
+    using Texture3DHolder::Texture3DHolder;
+};
+
+}  // namespace vexcore

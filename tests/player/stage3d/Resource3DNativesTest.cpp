@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/player/stage3d/Stage3DNativesFixture.h"
+
+namespace lumio::testing {
+namespace {
+
+// One step of a resource script: a call on the context (target empty) or on what an earlier call
+// made, and the line it must trace.
+struct Resource3DStep {
+    const char* target;
+    const char* method;
+    const char* arguments;
+    const char* keep;
+    const char* outcome;
+};
+
+class Resource3DNativesTest : public Stage3DNativesFixture {
+protected:
+    void runSteps(PlayerVmCore& core, std::initializer_list<Resource3DStep> steps) {
+        for (const Resource3DStep& step : steps) {
+            if (step.target[0] == '\0') {
+                call(core, "callContext", {text(core, step.method), text(core, step.arguments), text(core, step.keep)});
+            } else {
+                call(core, "callMade", {text(core, step.target), text(core, step.method), text(core, step.arguments)});
+            }
+            EXPECT_EQ(takeLines(), (std::vector<std::string>{std::string(step.method) + "(" + step.arguments +
+                                                             "): " + step.outcome}));
+        }
+    }
+};
+
+TEST_F(Resource3DNativesTest, IndexBuffersCheckTheirSizesAndUploadRanges) {
+    withLiveContext("baseline", [&](PlayerVmCore& core, vexcore::Stage3DObject& stage3D) {
+        runSteps(core, {
+            {"", "createIndexBuffer", "-1|staticDraw", nullptr, "Error: Error #2004: One of the parameters is invalid."},
+            {"", "createIndexBuffer", "0|staticDraw", nullptr, "ArgumentError: Error #3671: Buffer has zero size."},
+            {"", "createIndexBuffer", "983040|staticDraw", nullptr, "ArgumentError: Error #3670: Buffer too big."},
+            {"", "createIndexBuffer", "983039|staticDraw", nullptr, "done"},
+            {"", "createIndexBuffer", "6|dynamicDraw", "indices", "done"},
+            {"indices", "uploadFromVector", "null|0|6", nullptr, "TypeError: Error #2007: Parameter data must be non-null."},
+            {"indices", "uploadFromVector", "uints:0,1,2|0|-1", nullptr, "RangeError: Error #3669: Bad input size."},
+            // Fewer values than the count.
+            {"indices", "uploadFromVector", "uints:0,1,2|0|4", nullptr, "RangeError: Error #3669: Bad input size."},
+            // Past the end of the buffer, and a start that wraps past 2^32.
+            {"indices", "uploadFromVector", "uints:0,1,2|4|3", nullptr, "RangeError: Error #3669: Bad input size."},
+            {"indices", "uploadFromVector", "uints:0,1,2|-1|1", nullptr, "RangeError: Error #3669: Bad input size."},
+            {"indices", "uploadFromVector", "uints:0,1,70000|3|3", nullptr, "done"},
+            {"indices", "uploadFromVector", "uints:|6|0", nullptr, "done"},
+            // An empty byte array is refused even for no indices: the offset must lie inside it.
+            {"indices", "uploadFromByteArray", "bytes:0|0|0|0", nullptr, "RangeError: Error #3669: Bad input size."},
+            {"indices", "uploadFromByteArray", "bytes:12|2|0|6", nullptr, "RangeError: Error #3669: Bad input size."},
+            {"indices", "uploadFromByteArray", "bytes:12|-1|0|1", nullptr, "RangeError: Error #3669: Bad input size."},
+            {"indices", "uploadFromByteArray", "bigbytes:12|0|0|6", nullptr, "done"},
+            {"indices", "dispose", "", nullptr, "done"},
+            // A disposed buffer takes uploads silently, after the null check.
+            {"indices", "uploadFromVector", "uints:1|0|9", nullptr, "done"},
+            {"indices", "uploadFromVector", "null|0|1", nullptr, "TypeError: Error #2007: Parameter data must be non-null."},
+            {"indices", "dispose", "", nullptr, "done"},
+        });
+        (void)stage3D;
+    });
+}
+
+TEST_F(Resource3DNativesTest, VertexBuffersCheckTheirSizesAndUploadRanges) {
+    withLiveContext("baseline", [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
+        runSteps(core, {
+            {"", "createVertexBuffer", "-1|4|staticDraw", nullptr, "Error: Error #2004: One of the parameters is invalid."},
+            {"", "createVertexBuffer", "65536|4|staticDraw", nullptr, "ArgumentError: Error #3670: Buffer too big."},
+            {"", "createVertexBuffer", "4|65|staticDraw", nullptr, "ArgumentError: Error #3670: Buffer too big."},
+            {"", "createVertexBuffer", "4|0|staticDraw", nullptr, "ArgumentError: Error #3671: Buffer has zero size."},
+            {"", "createVertexBufferForInstances", "4|3|1|staticDraw", nullptr,
+             "Error: Error #3787: This call requires a Context3D that is created with the standard extended profile or "
+             "above."},
+            {"", "createVertexBuffer", "4|3|staticDraw", "vertices", "done"},
+            {"vertices", "uploadFromVector", "numbers:1,2,3|0|2", nullptr, "RangeError: Error #3669: Bad input size."},
+            {"vertices", "uploadFromVector", "numbers:1,2,3,4,5,6|3|2", nullptr, "RangeError: Error #3669: Bad input size."},
+            {"vertices", "uploadFromVector", "numbers:1,2,3,4,5,6|2|2", nullptr, "done"},
+            {"vertices", "uploadFromByteArray", "bytes:24|4|0|2", nullptr, "RangeError: Error #3669: Bad input size."},
+            {"vertices", "uploadFromByteArray", "bytes:24|24|0|0", nullptr, "RangeError: Error #3669: Bad input size."},
+            {"vertices", "uploadFromByteArray", "bytes:28|4|0|2", nullptr, "done"},
+        });
+    });
+}
+
+TEST_F(Resource3DNativesTest, ARefusedUsageStringGivesTheBookingBack) {
+    withLiveContext("baseline", [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
+        const double before = context(core).context3DCore().totalResourceMemory();
+        runSteps(core, {
+            {"", "createIndexBuffer", "6|bogus", nullptr,
+             "ArgumentError: Error #2008: Parameter bufferUsage must be one of the accepted values."},
+            {"", "createVertexBuffer", "4|3|null", nullptr, "TypeError: Error #2007: Parameter bufferUsage must be non-null."},
+        });
+        EXPECT_EQ(context(core).context3DCore().totalResourceMemory(), before);
+        EXPECT_EQ(context(core).context3DCore().bookedCount(ResourceKind::IndexBuffer), 0u);
+        EXPECT_EQ(context(core).context3DCore().bookedCount(ResourceKind::VertexBuffer), 0u);
+    });
+}
+
+TEST_F(Resource3DNativesTest, ProgramsCheckTheirByteArraysBeforeTheCore) {
+    withLiveContext("baseline", [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
+        runSteps(core, {
+            {"", "createProgram", "", "program", "done"},
+            {"program", "upload", "null|bytes:4", nullptr,
+             "TypeError: Error #2007: Parameter source_vertex must be non-null."},
+            {"program", "upload", "bytes:4|null", nullptr,
+             "TypeError: Error #2007: Parameter source_fragment must be non-null."},
+            // Empty programs are refused before the byte order is looked at.
+            {"program", "upload", "bigbytes:0|bytes:0", nullptr,
+             "ArgumentError: Error #3615: VORE validation failed: Program size below minimum length for  program."},
+            {"program", "upload", "bytes:4|bigbytes:4", nullptr,
+             "ArgumentError: Error #3612: Programs must be in little endian format."},
+            {"program", "dispose", "", nullptr, "done"},
+            // A disposed program does not look at its arguments.
+            {"program", "upload", "null|null", nullptr, "done"},
+        });
+    });
+}
+
+TEST_F(Resource3DNativesTest, ADisposedContextRefusesCreationAndUploadsIntoItsResources) {
+    withLiveContext("baseline", [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
+        runSteps(core, {
+            {"", "createIndexBuffer", "3|staticDraw", "indices", "done"},
+            {"", "createVertexBuffer", "3|2|staticDraw", "vertices", "done"},
+            {"", "createProgram", "", "program", "done"},
+            {"", "dispose", "false", nullptr, "done"},
+            {"", "createIndexBuffer", "3|staticDraw", nullptr,
+             "Error: Error #3694: The object was disposed by an earlier call of dispose() on it."},
+            {"", "createProgram", "", nullptr,
+             "Error: Error #3694: The object was disposed by an earlier call of dispose() on it."},
+            {"indices", "uploadFromVector", "uints:0,1,2|0|3", nullptr,
+             "Error: Error #3694: The object was disposed by an earlier call of dispose() on it."},
+            {"vertices", "uploadFromByteArray", "bytes:24|0|0|3", nullptr,
+             "Error: Error #3694: The object was disposed by an earlier call of dispose() on it."},
+            {"program", "upload", "bytes:4|bytes:4", nullptr,
+             "Error: Error #3694: The object was disposed by an earlier call of dispose() on it."},
+            {"indices", "dispose", "", nullptr, "done"},
+        });
+    });
+}
+
+TEST_F(Resource3DNativesTest, TexturesCheckFormatSizeProfileAndStreamingInOrder) {
+    withLiveContext("baseline", [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
+        runSteps(core, {
+            // The format is looked at before the size.
+            {"", "createTexture", "0|16|bogus|false|0", nullptr,
+             "ArgumentError: Error #2008: Parameter textureFormat must be one of the accepted values."},
+            {"", "createTexture", "0|16|bgra|false|0", nullptr, "ArgumentError: Error #3681: Texture size is zero."},
+            {"", "createTexture", "12|16|bgra|false|0", nullptr,
+             "ArgumentError: Error #3682: Texture size not a power of two."},
+            {"", "createTexture", "4096|16|bgra|false|0", nullptr,
+             "ArgumentError: Error #3683: Texture too big (max is 2048x2048)."},
+            {"", "createTexture", "2|2|compressed|false|0", nullptr,
+             "ArgumentError: Error #3745: Compressed texture size is too small. The minimum size for compressed "
+             "textures is 4x4."},
+            {"", "createTexture", "16|16|rgbaHalfFloat|false|0", nullptr,
+             "ArgumentError: Error #3759: The selected texture format is not valid in this profile."},
+            {"", "createTexture", "16|16|bgra|false|-1", nullptr, "Error: Error #2004: One of the parameters is invalid."},
+            // 16 x 16 has five levels: streaming may leave out four of them at most.
+            {"", "createTexture", "16|16|bgra|false|5", nullptr,
+             "ArgumentError: Error #3711: The streaming levels is too large."},
+            {"", "createTexture", "16|16|bgra|false|4", nullptr, "done"},
+            {"", "createCubeTexture", "2048|bgra|false|0", nullptr,
+             "ArgumentError: Error #3705: Cubemap texture too big (max is 1024x1024)."},
+            {"", "createCubeTexture", "16|compressedAlpha|false|0", nullptr, "done"},
+            {"", "createRectangleTexture", "0|8|bgra|false", nullptr, "ArgumentError: Error #3681: Texture size is zero."},
+            {"", "createRectangleTexture", "8|8|compressed|false", nullptr,
+             "ArgumentError: Error #3762: This texture format is not supported for rectangle textures."},
+            {"", "createRectangleTexture", "3000|8|bgra|false", nullptr,
+             "ArgumentError: Error #3766: RectangleTexture too big (max is the larger of 2048x2048 or the size of the "
+             "backbuffer)."},
+            {"", "createRectangleTexture", "5|7|bgra|true", nullptr, "done"},
+        });
+        const Context3DCore& context3D = context(core).context3DCore();
+        EXPECT_EQ(context3D.bookedCount(ResourceKind::Texture), 1u);
+        EXPECT_EQ(context3D.bookedCount(ResourceKind::CubeTexture), 1u);
+        EXPECT_EQ(context3D.bookedCount(ResourceKind::RectangleTexture), 1u);
+        // The cube's compressed bytes are counted under the cube's compressed counter.
+        EXPECT_EQ(context3D.compressedCount(1), 1u);
+    });
+}
+
+TEST_F(Resource3DNativesTest, TextureByteUploadsMustCoverTheLevel) {
+    withLiveContext("baseline", [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
+        runSteps(core, {
+            {"", "createTexture", "8|4|bgra|false|0", "texture", "done"},
+            {"texture", "uploadFromByteArray", "null|0|0", nullptr,
+             "TypeError: Error #2007: Parameter data must be non-null."},
+            {"texture", "uploadFromByteArray", "bytes:128|0|0", nullptr, "done"},
+            {"texture", "uploadFromByteArray", "bytes:128|4|0", nullptr, "RangeError: Error #3669: Bad input size."},
+            {"texture", "uploadFromByteArray", "bytes:32|0|1", nullptr, "done"},
+            // Level 3 of 8 x 4 is 1 x 1; there are four levels.
+            {"texture", "uploadFromByteArray", "bytes:4|0|3", nullptr, "done"},
+            {"texture", "uploadFromByteArray", "bytes:4|0|4", nullptr, "ArgumentError: Error #3674: Miplevel too large."},
+            {"", "createCubeTexture", "16|bgra|false|0", "cube", "done"},
+            {"cube", "uploadFromByteArray", "bytes:1024|0|6|0", nullptr,
+             "ArgumentError: Error #3673: Cube side must be [0..5]."},
+            {"cube", "uploadFromByteArray", "bytes:1024|0|5|0", nullptr, "done"},
+            {"cube", "uploadFromByteArray", "bytes:1024|0|5|5", nullptr,
+             "ArgumentError: Error #3674: Miplevel too large."},
+            {"texture", "dispose", "", nullptr, "done"},
+            {"texture", "uploadFromByteArray", "bytes:1|0|0", nullptr, "done"},
+        });
+        EXPECT_EQ(context(core).context3DCore().bookedCount(ResourceKind::Texture), 0u);
+    });
+}
+
+TEST_F(Resource3DNativesTest, DrawStateNativesCheckTheirArguments) {
+    withLiveContext("baseline", [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
+        runSteps(core, {
+            {"", "createVertexBuffer", "3|4|staticDraw", "vertices", "done"},
+            {"", "createIndexBuffer", "3|staticDraw", "indices", "done"},
+            // Without a buffer the format is not examined; "rgba" is "bytes4".
+            {"", "setVertexBufferAt", "0|null|0|nonsense", nullptr, "done"},
+            {"", "setVertexBufferAt", "0|made:vertices|0|rgba", nullptr, "done"},
+            {"", "setVertexBufferAt", "0|made:vertices|0|float5", nullptr,
+             "ArgumentError: Error #2008: Parameter vertexStreamFormat must be one of the accepted values."},
+            {"", "setProgramConstantsFromVector", "vertex|0|numbers:1,2,3,4,5,6,7|2", nullptr,
+             "RangeError: Error #3669: Bad input size."},
+            {"", "setProgramConstantsFromVector", "geometry|0|numbers:1,2,3,4|1", nullptr,
+             "ArgumentError: Error #2008: Parameter programType must be one of the accepted values."},
+            {"", "setProgramConstantsFromVector", "fragment|0|numbers:1,2,3,4,5,6,7|-1", nullptr, "done"},
+            {"", "setProgramConstantsFromVector", "vertex|249|numbers:1,2,3,4,5,6,7,8|-1", nullptr,
+             "RangeError: Error #2006: The supplied index is out of bounds."},
+            {"", "drawTriangles", "null", nullptr, "TypeError: Error #2007: Parameter indexBuffer must be non-null."},
+            // Without error checking a draw the state refuses passes silently.
+            {"", "drawTriangles", "made:indices", nullptr, "done"},
+            {"", "drawTrianglesInstanced", "made:indices|-1", nullptr,
+             "RangeError: Error #2027: Parameter numInstances must be a non-negative number; got -1."},
+            {"", "drawTrianglesInstanced", "made:indices|2", nullptr,
+             "Error: Error #3787: This call requires a Context3D that is created with the standard extended profile or "
+             "above."},
+        });
+    });
+}
+
+}  // namespace
+}  // namespace lumio::testing

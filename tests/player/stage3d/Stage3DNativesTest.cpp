@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "player/stage3d/Stage3DRequestRules.h"
+#include "tests/player/stage3d/Stage3DNativesFixture.h"
+
+namespace lumio::testing {
+namespace {
+
+TEST(Stage3DRequestRulesTest, NarrowingKeepsTheRichestAcceptedProfileNotAboveTheCreatedOne) {
+    const struct {
+        uint32_t mask;
+        int32_t created;
+        int32_t expected;
+    } cases[] = {
+        {0, 4, 4},          // no mask: the created profile stands
+        {0, -1, -1},        // ... even a refused one
+        {0b1111111, 4, 4},  // every profile accepted
+        {0b0000011, 4, 1},  // baselineConstrained and baseline accepted: baseline
+        {0b0010000, 3, -1}, // only standard accepted, the device made less
+        {0b1000001, 5, 0},  // enhanced is above the device: baselineConstrained
+        {0b1111111, 7, -1}, // a created profile outside the table
+        {0b0000010, -1, -1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(stage3d::narrowProfile(c.mask, c.created), c.expected) << "mask " << c.mask << " created " << c.created;
+    }
+}
+
+TEST(Stage3DRequestRulesTest, ProfilesMayBeRequestedFromTheirLowestCeilingOn) {
+    const struct {
+        const char* profile;
+        uint32_t ceiling;
+        bool allowed;
+    } cases[] = {
+        {"baseline", 0, true},           {"baselineConstrained", 0, true}, {"baselineExtended", 29, false},
+        {"baselineExtended", 30, true},  {"standard", 37, false},          {"standard", 38, true},
+        {"standardConstrained", 41, false}, {"standardConstrained", 42, true}, {"standardExtended", 43, false},
+        {"standardExtended", 44, true},  {"enhanced", 61, false},          {"enhanced", 62, true},
+    };
+    for (const auto& c : cases) {
+        int32_t code = -1;
+        for (const native::EnumEntry* row = stage3d::kProfileNames; row->name != nullptr; ++row) {
+            if (std::string(row->name) == c.profile) code = row->value;
+        }
+        ASSERT_GE(code, 0) << c.profile;
+        EXPECT_STREQ(stage3d::profileName(code), c.profile);
+        EXPECT_EQ(stage3d::profileAllowedUnder(code, c.ceiling), c.allowed) << c.profile << " under " << c.ceiling;
+    }
+    EXPECT_EQ(stage3d::profileName(-1), nullptr);
+    EXPECT_EQ(stage3d::profileName(7), nullptr);
+}
+
+using Lines = std::vector<std::string>;
+
+class Stage3DRequestTest : public Stage3DNativesFixture {};
+
+TEST_F(Stage3DRequestTest, RequestsCheckTheirListenerAndStringsAndAreServedOnTheFrameStep) {
+    withStage3D(40, [&](PlayerVmCore& core, vexcore::Stage3DObject& stage3D) {
+        Stage3DTestView view;
+        auto request = [&](const char* mode, const char* profile) {
+            call(core, "request", {text(core, mode), text(core, profile)});
+        };
+        // Without a listener nothing is looked at, not even a bad string.
+        request("bogus", "baseline");
+        call(core, "listen", {});
+        request("bogus", "baseline");
+        request(nullptr, "baseline");
+        request("auto", "bogus");
+        // Above the ceiling of 40.
+        request("auto", "standardConstrained");
+        // A null profile is the baseline profile; the same request again is accepted, another refused.
+        request("opengl", nullptr);
+        request("opengl", "baseline");
+        request("auto", "baseline");
+        EXPECT_EQ(takeLines(),
+                  (Lines{"request bogus baseline: ArgumentError: Error #3688: You must add an event listener for the "
+                         "context3DCreate event before requesting a new Context3D.",
+                         "request bogus baseline: ArgumentError: Error #2008: Parameter renderMode must be one of the "
+                         "accepted values.",
+                         "request null baseline: TypeError: Error #2007: Parameter renderMode must be non-null.",
+                         "request auto bogus: ArgumentError: Error #2008: Parameter profile must be one of the accepted "
+                         "values.",
+                         "request auto standardConstrained: ArgumentError: Error #2008: Parameter profile must be one "
+                         "of the accepted values.",
+                         "request opengl null: done", "request opengl baseline: done",
+                         "request auto baseline: ArgumentError: Error #3685: Could not create renderer."}));
+        EXPECT_TRUE(stage3D.requestPending());
+        stage3D.processPendingRequest(view);
+        EXPECT_EQ(view.requests, (Lines{"2/1"}));
+        EXPECT_EQ(takeLines(), (Lines{"context3DCreate baseline recording"}));
+        // Nothing is pending any more: another frame asks for nothing.
+        stage3D.processPendingRequest(view);
+        EXPECT_EQ(view.requests.size(), 1u);
+    });
+}
+
+TEST_F(Stage3DRequestTest, MatchingProfileRequestsSkipProfilesAboveTheCeilingAndNarrowTheCreatedOne) {
+    withStage3D(40, [&](PlayerVmCore& core, vexcore::Stage3DObject& stage3D) {
+        Stage3DTestView view;
+        auto matching = [&](const char* list) { call(core, "requestMatching", {text(core, list)}); };
+        matching("baseline");
+        call(core, "listen", {});
+        matching(nullptr);
+        matching("standardExtended,enhanced");
+        matching("baseline,bogus");
+        matching("baseline,null");
+        matching("baselineConstrained,baseline,standardExtended");
+        EXPECT_EQ(takeLines(),
+                  (Lines{"matching baseline: ArgumentError: Error #3688: You must add an event listener for the "
+                         "context3DCreate event before requesting a new Context3D.",
+                         "matching null: ArgumentError: Error #1508: The value specified for argument profiles is "
+                         "invalid.",
+                         "matching standardExtended,enhanced: ArgumentError: Error #2008: Parameter profiles must be "
+                         "one of the accepted values.",
+                         "matching baseline,bogus: ArgumentError: Error #2008: Parameter profile must be one of the "
+                         "accepted values.",
+                         "matching baseline,null: TypeError: Error #2007: Parameter profile must be non-null.",
+                         "matching baselineConstrained,baseline,standardExtended: done"}));
+        EXPECT_EQ(stage3D.profileMask(), 0b11u);
+        // The device makes its richest profile, standard; the request accepts baseline at most.
+        stage3D.processPendingRequest(view);
+        EXPECT_EQ(view.requests, (Lines{"0/-1", "0/1"}));
+        EXPECT_EQ(takeLines(), (Lines{"context3DCreate baseline recording"}));
+        // A new request disposes the live context; it then reads as disposed.
+        vexcore::Context3DObject* first = stage3D.context();
+        ASSERT_NE(first, nullptr);
+        matching("baselineConstrained");
+        EXPECT_TRUE(first->disposed());
+        EXPECT_EQ(stage3D.context(), nullptr);
+        EXPECT_EQ(first->driverInfo(), "Disposed");
+        // A pending request refuses a matching-profiles request.
+        matching("baseline");
+        EXPECT_EQ(takeLines(), (Lines{"matching baselineConstrained: done",
+                                      "matching baseline: ArgumentError: Error #3685: Could not create renderer."}));
+    });
+}
+
+TEST_F(Stage3DRequestTest, FrameStepsWithoutAGpuContextEndInErrorEvent3702) {
+    const struct {
+        const char* name;
+        int32_t viewMode;
+        bool gpu;
+        const char* requestMode;
+        const char* platformRequest;
+    } cases[] = {
+        {"cpu view", viewmode::kCpu, true, "auto", "1/1"},
+        {"auto view", viewmode::kAuto, true, "opengl", "1/1"},
+        {"no gpu", viewmode::kDirect, false, "auto", "1/1"},
+        {"software request", viewmode::kGpu, true, "software", "1/1"},
+        {"directx request", viewmode::kDirect, true, "directx9", "3/1"},
+    };
+    for (const auto& c : cases) {
+        withStage3D(40, [&](PlayerVmCore& core, vexcore::Stage3DObject& stage3D) {
+            Stage3DTestView view;
+            view.mode = c.viewMode;
+            view.gpu = c.gpu;
+            call(core, "listen", {});
+            call(core, "request", {text(core, c.requestMode), text(core, "baseline")});
+            stage3D.processPendingRequest(view);
+            EXPECT_EQ(view.requests, (Lines{c.platformRequest})) << c.name;
+            EXPECT_EQ(takeLines(), (Lines{std::string("request ") + c.requestMode + " baseline: done",
+                                          "error 3702 Error #3702: Context3D not available."}))
+                << c.name;
+            EXPECT_FALSE(stage3D.requestPending()) << c.name;
+            EXPECT_EQ(stage3D.context(), nullptr) << c.name;
+        });
+    }
+}
+
+TEST_F(Stage3DRequestTest, ADeferredCreationStaysPendingUntilTheNextFrame) {
+    withStage3D(40, [&](PlayerVmCore& core, vexcore::Stage3DObject& stage3D) {
+        Stage3DTestView view;
+        view.deferrals = 2;
+        call(core, "listen", {});
+        call(core, "request", {text(core, "auto"), text(core, "standard")});
+        stage3D.processPendingRequest(view);
+        stage3D.processPendingRequest(view);
+        EXPECT_TRUE(stage3D.requestPending());
+        EXPECT_EQ(takeLines(), (Lines{"request auto standard: done"}));
+        stage3D.processPendingRequest(view);
+        EXPECT_EQ(view.requests, (Lines{"0/4", "0/4", "0/4"}));
+        EXPECT_EQ(takeLines(), (Lines{"context3DCreate standard recording (Standard)"}));
+    });
+}
+
+TEST_F(Stage3DRequestTest, PositionsOutsideThePlaneRangeAreRefused) {
+    withStage3D(40, [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
+        const struct {
+            double x;
+            double y;
+        } places[] = {{10, -8192}, {8191, 8192}, {std::nan(""), 0}, {-8192.5, 0}};
+        for (const auto& place : places) {
+            call(core, "place", {core.doubleToAtom(place.x), core.doubleToAtom(place.y)});
+        }
+        EXPECT_EQ(takeLines(), (Lines{"place 10 -8192: done", "at 10 -8192",
+                                      // x is stored before y is refused.
+                                      "place 8191 8192: ArgumentError: Error #2006: The supplied index is out of bounds.",
+                                      "at 8191 -8192",
+                                      "place NaN 0: ArgumentError: Error #2006: The supplied index is out of bounds.",
+                                      "at 8191 -8192",
+                                      "place -8192.5 0: ArgumentError: Error #2006: The supplied index is out of bounds.",
+                                      "at 8191 -8192"}));
+    });
+}
+
+TEST_F(Stage3DRequestTest, ContextNativesCheckTheirEnumerationsAndTheDisposedState) {
+    withStage3D(40, [&](PlayerVmCore& core, vexcore::Stage3DObject& stage3D) {
+        Stage3DTestView view;
+        call(core, "listen", {});
+        call(core, "request", {text(core, "auto"), text(core, "baseline")});
+        stage3D.processPendingRequest(view);
+        (void)takeLines();
+        const struct {
+            const char* method;
+            const char* arguments;
+            const char* outcome;
+        } cases[] = {
+            {"setFillMode", "wireframe", "done"},
+            {"setFillMode", "null", "TypeError: Error #2007: Parameter fillmode must be non-null."},
+            {"setFillMode", "Solid", "ArgumentError: Error #2008: Parameter fillmode must be one of the accepted values."},
+            {"setBlendFactors", "one|oneMinusSourceAlpha", "done"},
+            {"setBlendFactors", "one|bogus",
+             "ArgumentError: Error #2008: Parameter destinationFactor must be one of the accepted values."},
+            {"setDepthTest", "true|lessEqual", "done"},
+            {"setDepthTest", "true|less_equal",
+             "ArgumentError: Error #2008: Parameter passCompareMode must be one of the accepted values."},
+            {"setCulling", "frontAndBack", "done"},
+            {"setCulling", "both",
+             "ArgumentError: Error #2008: Parameter triangleFaceToCull must be one of the accepted values."},
+            {"setStencilActions", "front|always|keep|keep|decrementWrap", "done"},
+            {"setStencilActions", "front|always|keep|keep|bogus",
+             "ArgumentError: Error #2008: Parameter actionOnDepthPassStencilFail must be one of the accepted values."},
+            {"setSamplerStateAt", "0|repeat|linear|mipnone", "done"},
+            {"setSamplerStateAt", "0|wrap|linear|mipnone",
+             "ArgumentError: Error #2008: Parameter wrap must be one of the accepted values."},
+            {"setSamplerStateAt", "0|clamp|bilinear|mipnone",
+             "ArgumentError: Error #2008: Parameter filter must be one of the accepted values."},
+            {"setSamplerStateAt", "0|clamp|nearest|miplinearx",
+             "ArgumentError: Error #2008: Parameter mipfilter must be one of the accepted values."},
+            // The back buffer: sizes below 32 are refused with the allowed range.
+            {"configureBackBuffer", "16|64|0|false",
+             "Error: Error #3780: Requested width of backbuffer is not in allowed range 32 to 4096."},
+            {"configureBackBuffer", "64|8|0|false",
+             "Error: Error #3781: Requested height of backbuffer is not in allowed range 32 to 4096."},
+            {"configureBackBuffer", "64|48|2|true", "done"},
+            {"clear", "0|0|0|1|2.5|300", "done"},
+            {"present", "", "done"},
+            // After dispose, creation and configuration refuse; commands without error checking do not.
+            {"dispose", "false", "done"},
+            {"configureBackBuffer", "64|48|0|true",
+             "Error: Error #3694: The object was disposed by an earlier call of dispose() on it."},
+            {"clear", "", "done"},
+            {"present", "", "done"},
+        };
+        ASSERT_NE(stage3D.context(), nullptr);
+        call(core, "read", {text(core, "backBufferWidth")});
+        EXPECT_EQ(takeLines(), (Lines{"backBufferWidth = 0"}));
+        for (const auto& c : cases) {
+            call(core, "callContext", {text(core, c.method), text(core, c.arguments)});
+            EXPECT_EQ(takeLines(), (Lines{std::string(c.method) + "(" + c.arguments + "): " + c.outcome}));
+            if (std::string(c.method) == "present" && stage3D.context() != nullptr) {
+                call(core, "read", {text(core, "backBufferWidth")});
+                call(core, "read", {text(core, "profile")});
+                EXPECT_EQ(takeLines(), (Lines{"backBufferWidth = 64", "profile = baseline"}));
+            }
+        }
+        // dispose(false) leaves the Stage3D without a context and without a new request.
+        EXPECT_EQ(stage3D.context(), nullptr);
+        EXPECT_FALSE(stage3D.requestPending());
+        for (const char* property : {"profile", "backBufferWidth", "driverInfo"}) call(core, "read", {text(core, property)});
+        EXPECT_EQ(takeLines(), (Lines{"profile = null", "backBufferWidth = 0", "driverInfo = Disposed"}));
+    });
+}
+
+}  // namespace
+}  // namespace lumio::testing
