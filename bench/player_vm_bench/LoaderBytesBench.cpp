@@ -19,7 +19,7 @@
 #include "player/core/ApiClassTable.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/ProcessGlobals.h"
-#include "player/vm/BitmapObjects.h"
+#include "player/vm/BitmapObject.h"
 #include "player/vm/CorePlayerVmOwner.h"
 #include "player/vm/LoaderMovies.h"
 #include "player/vm/LoaderObject.h"

@@ -5,7 +5,7 @@
 
 #include "api_glue.h"
 #include "player/core/PlayerErrorTable.h"
-#include "player/vm/BitmapObjects.h"
+#include "player/vm/BitmapObject.h"
 #include "render/bitmap/BitmapCache.h"
 #include "render/bitmap/ImageDecodeHost.h"
 #include "render/bitmap/SBitmapCore.h"

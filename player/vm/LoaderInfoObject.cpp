@@ -3,7 +3,7 @@
 #include "player/core/ApiClassTable.h"
 #include "player/core/containers/RefCountedBlock.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/vm/BitmapObjects.h"
+#include "player/vm/BitmapObject.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/LoaderObject.h"
 #include "player/vm/PlayerVmCore.h"

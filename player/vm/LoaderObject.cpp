@@ -11,7 +11,7 @@
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/containers/RefCountedBlock.h"
 #include "player/movie/ScriptPlayer.h"
-#include "player/vm/BitmapObjects.h"
+#include "player/vm/BitmapObject.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/LoaderInfoObject.h"
 #include "player/vm/LoaderMovies.h"

@@ -5,8 +5,6 @@
 #include <memory>
 #include <span>
 
-#include "platform/gc/GCMember.h"
-#include "player/vm/DisplayObjectObject.h"
 #include "vm/core/ScriptObject.h"
 
 namespace lumio {
@@ -49,20 +47,6 @@ public:
 private:
     std::unique_ptr<lumio::SBitmapCore> store_;
     bool transparent_ = true;
-};
-
-// The native object behind lumio.display::Bitmap: the BitmapData it shows.
-class BitmapObject final : public DisplayObjectObject {
-public:
-    BitmapObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {}
-    static ScriptObject* createInstance(ClassClosure* classObject);
-    bool trace(pelgc::GC* gc, std::size_t cursor) override;
-
-    [[nodiscard]] BitmapDataObject* bitmapData() const { return bitmapData_.get(); }
-    void setBitmapData(BitmapDataObject* bitmapData) { bitmapData_ = bitmapData; }
-
-private:
-    pelgc::GCMember<BitmapDataObject> bitmapData_;
 };
 
 }  // namespace vexcore
