@@ -22,14 +22,6 @@ void DrawingData::adoptFills(RColor* chain) {
     fillHead_ = chain;
 }
 
-void DrawingData::dropFillsBefore(const RColor* stop) {
-    while (fillHead_ != nullptr && fillHead_ != stop) {
-        RColor* dropped = fillHead_;
-        fillHead_ = dropped->chainNext;
-        std::erase_if(fills_, [dropped](const std::unique_ptr<RColor>& f) { return f.get() == dropped; });
-    }
-}
-
 void DrawingData::clear() {
     edges_.clear();
     fills_.clear();

@@ -21,8 +21,6 @@ public:
     // Takes over a chain of records made elsewhere (linked through chainNext, allocated with new),
     // keeping their order, in front of the present ones.
     void adoptFills(RColor* chain);
-    // Unlinks and destroys the records in front of `stop` (a pass that only wanted their bounds).
-    void dropFillsBefore(const RColor* stop);
     [[nodiscard]] bool empty() const { return edges_.size() == 0 && fills_.empty(); }
     // Set when the data was built for hit testing only (fills not prepared for painting).
     bool hitTestOnly = false;

@@ -56,13 +56,7 @@ void EdgeBuilder::addEdge(const QuadCurve& curve, const EdgeStyle& style) {
 }
 
 void EdgeBuilder::addWith(const QuadCurve& curve, RColor* fill0, RColor* fill1, EdgeRule rule) {
-    const Sides sides{fill0, fill1, rule};
-    if (noSplit_) {
-        addBounds(curve, sides);
-        if ((flags_ & kBoundsOnly) == 0) emit(curve, 1, sides);
-        return;
-    }
-    addOrdered(curve, sides);
+    addOrdered(curve, Sides{fill0, fill1, rule});
 }
 
 void EdgeBuilder::addHalves(const QuadCurve& curve, const Sides& sides) {
@@ -124,13 +118,7 @@ void EdgeBuilder::addOrdered(const QuadCurve& drawn, const Sides& sides) {
 
 void EdgeBuilder::addBounds(const QuadCurve& curve, const Sides& sides) const {
     if ((flags_ & (kFirstBoundsOfImages | kFirstBoundsOfAll | kSecondBoundsOfImages)) == 0) return;
-    QuadCurve placed = curve;
-    if (hasBoundsMatrix_) {
-        placed.anchor1 = boundsMatrix_.transformPoint(curve.anchor1);
-        placed.control = boundsMatrix_.transformPoint(curve.control);
-        placed.anchor2 = boundsMatrix_.transformPoint(curve.anchor2);
-    }
-    const SRECT box = tightBounds(placed);
+    const SRECT box = tightBounds(curve);
     for (RColor* fill : {sides.fill0, sides.fill1}) {
         if (fill == nullptr) continue;
         const bool image = isImageFill(fill);

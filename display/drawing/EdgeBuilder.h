@@ -68,14 +68,7 @@ public:
     }
     void clearFills() { setFills(nullptr, nullptr, EdgeRule::EvenOdd); }
     void setRule(EdgeRule rule) { rule_ = rule; }
-    // The matrix the curve points go through before their bounds are taken.
-    void setBoundsMatrix(const MATRIX& matrix) {
-        boundsMatrix_ = matrix;
-        hasBoundsMatrix_ = true;
-    }
     void setFlags(uint32_t flags) { flags_ = flags; }
-    // Keep curves exactly as given (a target that takes edges unsplit).
-    void setNoSplit(bool noSplit) { noSplit_ = noSplit; }
 
     [[nodiscard]] RColor* fill0() const { return fill0_; }
     [[nodiscard]] RColor* fill1() const { return fill1_; }
@@ -106,9 +99,6 @@ private:
     EdgeStore* store_;
     int32_t contentVersion_;
     uint32_t flags_ = 0;
-    MATRIX boundsMatrix_;
-    bool hasBoundsMatrix_ = false;
-    bool noSplit_ = false;
     RColor* fill0_ = nullptr;
     RColor* fill1_ = nullptr;
     EdgeRule rule_ = EdgeRule::EvenOdd;

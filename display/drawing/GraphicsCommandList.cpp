@@ -181,9 +181,6 @@ bool GraphicsCommandList::setLineStyle(int32_t widthPixels, uint32_t rgb, bool n
     writeU32(r, graphics_field::kLineColor, rgb & 0xFFFFFF);
     state_.lineWidth = width;
     state_.miterLimit = miter;
-    const uint16_t scaleBits = lineFlags & 6;
-    if (scaleBits != 0) anyNonNormalScale_ = true;
-    if (scaleBits != 6) anyScaledStroke_ = true;
     finishAppend();
     return true;
 }
@@ -336,8 +333,6 @@ void GraphicsCommandList::clear(bool notify) {
     state_.shapeBounds.setEmpty();
     exactBoundsNeeded_ = false;
     if (notify && owner_ != nullptr) owner_->drawingChanged();
-    anyNonNormalScale_ = false;
-    anyScaledStroke_ = false;
     state_.pen = {0, 0};
     state_.lineWidth = 0;
     state_.miterLimit = 0;

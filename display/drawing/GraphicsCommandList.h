@@ -169,11 +169,8 @@ public:
     [[nodiscard]] SPOINT pen() const { return state_.pen; }
     [[nodiscard]] int32_t lineWidth() const { return state_.lineWidth; }
     [[nodiscard]] int32_t miterLimit() const { return state_.miterLimit; }
-    [[nodiscard]] int32_t maxMiterLimit() const { return maxMiterLimit_; }
     [[nodiscard]] bool exactBoundsNeeded() const { return exactBoundsNeeded_; }
     void clearExactBoundsNeeded() { exactBoundsNeeded_ = false; }
-    [[nodiscard]] bool anyNonNormalScale() const { return anyNonNormalScale_; }
-    [[nodiscard]] bool anyScaledStroke() const { return anyScaledStroke_; }
     [[nodiscard]] bool notifyOwner() const { return notifyOwner_; }
     void setNotifyOwner(bool notify) { notifyOwner_ = notify; }
     [[nodiscard]] GraphicsOwner* owner() const { return owner_; }
@@ -209,8 +206,6 @@ private:
     int32_t maxMiterLimit_ = 0;
     bool notifyOwner_ = true;
     bool exactBoundsNeeded_ = false;
-    bool anyNonNormalScale_ = false;
-    bool anyScaledStroke_ = false;
     bool gpuCached_ = false;
     bool appendFailed_ = false;
     std::array<std::unique_ptr<GraphicsGpuCache>, 2> gpuCaches_;

@@ -496,7 +496,6 @@ private:
     uint32_t renderModeValue_ = kRenderModeAuto;
     bool renderModeKnown_ = false;
     bool depthAndStencilWanted_ = false;
-    bool depthAndStencilKnown_ = false;
     FrameStages* stages_ = nullptr;
 
 protected:

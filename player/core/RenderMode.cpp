@@ -3,6 +3,7 @@
 
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
+#include "player/core/text/CText.h"
 
 namespace lumio {
 
@@ -13,13 +14,7 @@ constexpr std::array<std::string_view, 4> kDescriptorRenderModeNames{"auto", "cp
 
 // The descriptor's boolean texts: "true" in any case.
 bool descriptorTextIsTrue(const std::optional<std::string>& text) {
-    if (!text || text->size() != 4) return false;
-    constexpr std::string_view kTrue = "true";
-    for (size_t i = 0; i < 4; ++i) {
-        const char c = (*text)[i];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != kTrue[i]) return false;
-    }
-    return true;
+    return text && equalsNoCase(text->c_str(), "true");
 }
 
 }  // namespace
@@ -44,7 +39,6 @@ void CorePlayer::readRenderModeSetting() {
             if (mode == kRenderModeDirect) {
                 depthAndStencilWanted_ =
                     acceptDepthAndStencil(descriptorTextIsTrue(descriptorInitialWindowText("depthAndStencil")));
-                depthAndStencilKnown_ = true;
             }
             break;
         }

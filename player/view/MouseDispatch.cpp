@@ -1,6 +1,7 @@
 #include "player/view/MouseDispatch.h"
 
 #include "display/list/SObject.h"
+#include "player/core/ClockTime.h"
 #include "player/view/PointerStage.h"
 #include "player/view/PointerState.h"
 #include "player/view/RollChain.h"
@@ -18,10 +19,7 @@ constexpr int32_t kReleaseOutsideVersion = 16;
 
 bool MouseDispatch::hasObject(SObject* node) const { return node != nullptr && stage_.hasScriptObject(*node); }
 
-int32_t MouseDispatch::elapsedSince(int32_t then) const {
-    // The clock wraps at 32 bits: the difference is taken the same way.
-    return static_cast<int32_t>(static_cast<uint32_t>(stage_.nowMs()) - static_cast<uint32_t>(then));
-}
+int32_t MouseDispatch::elapsedSince(int32_t then) const { return clockDifference(stage_.nowMs(), then); }
 
 bool MouseDispatch::fire(SObject* node, PointerEventType type, const Occurrence& occurrence, SObject* related,
                          int32_t count, bool movement) {

@@ -284,7 +284,7 @@ bool StageFocus::activateFocus() {
 
 void StageFocus::syncFocusWithRect() {
     for (const TabEntry& entry : buildTabOrder()) {
-        if (rectNearlyEqual(host_.stageBounds(*entry.object), tabFocusRect_, kFocusRectTolerance)) {
+        if (rectNearlyEqual(entry.rect, tabFocusRect_, kFocusRectTolerance)) {
             tabFocus_ = entry.object;
             tabFocusRect_ = entry.rect;
             return;

@@ -1,6 +1,7 @@
 // The view's pointer, touch and gesture entries: each refuses input the player may not take now,
 // keeps the pointer position and the press that waits for its release, and hands the occurrence to
 // the mouse, touch or gesture dispatch.
+#include "display/geom/RectOps.h"
 #include "display/geom/SPOINT.h"
 #include "display/geom/SaturatingConversion.h"
 #include "player/core/CorePlayer.h"
@@ -40,7 +41,7 @@ bool View::handleMouseMove(int32_t x, int32_t y, bool force, bool locked) {
     SRECT viewRect;
     getViewRect(viewRect);
     bool handled = false;
-    if (x >= viewRect.xmin && x <= viewRect.xmax && y >= viewRect.ymin && y <= viewRect.ymax) {
+    if (rectContains(viewRect, x, y)) {
         SPOINT dragPoint = point;
         handled = input.updateDrag(dragPoint);
     }
@@ -159,7 +160,7 @@ bool View::handleTouch(TouchRecord& record) {
     if (record.phase == kTouchMove) {
         SRECT viewRect;
         getViewRect(viewRect);
-        if (at.x >= viewRect.xmin && at.x <= viewRect.xmax && at.y >= viewRect.ymin && at.y <= viewRect.ymax) {
+        if (rectContains(viewRect, at.x, at.y)) {
             handled = input.updateTouchDrag(record.touchPointID, at);
         }
     }

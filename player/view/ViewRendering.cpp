@@ -64,8 +64,8 @@ void View::drawDirtyRects(const SRECT* rects, int32_t count) {
     client_->beginDraw();
     if (displayContext_ && !displayContext_->retainsBackBuffer()) displayList_.invalidateAll();
     bool drawn = false;
+    player_.forceRender = false;
     for (int32_t i = 0; i < count; ++i) {
-        if (!player_.paused() || player_.forceRender) player_.forceRender = false;
         drawn = drawRect(&rects[i], false) || drawn;
     }
     if (drawn && displayContext_) present();

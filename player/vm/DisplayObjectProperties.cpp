@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "display/geom/ColorTransformCombine.h"
 #include "display/geom/Matrix3DMath.h"
 #include "display/geom/SaturatingConversion.h"
 #include "display/geomnatives/Matrix3DObject.h"
@@ -102,7 +103,7 @@ void legacyDisplayPropertySet(lumio::SObject& node, int32_t id, double value) {
             lumio::ColorTransform transform = node.auxiliary().colorTransform;
             const int32_t multiply = std::clamp(lumio::saturatingTruncate(value / 100.0 * 256.0), -32768, 32767);
             transform.channels.alpha.multiply = static_cast<int16_t>(multiply);
-            lumio::script_geometry::updateColorTransformFlags(transform);
+            lumio::refreshColorTransformFlags(transform);
             node.setColorTransform(transform);
             break;
         }

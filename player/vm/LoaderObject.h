@@ -72,7 +72,6 @@ public:
     [[nodiscard]] State state() const { return state_; }
     [[nodiscard]] ScriptObject* uncaughtErrorEvents() const { return uncaughtErrorEvents_.get(); }
     void setUncaughtErrorEvents(ScriptObject* events) { uncaughtErrorEvents_ = events; }
-    [[nodiscard]] bool fromBytes() const { return fromBytes_; }
     [[nodiscard]] const std::string& url() const { return url_; }
     // The content version of the player the core runs for (its root movie's version).
     [[nodiscard]] static int32_t playerContentVersion(lumio::PlayerVmCore& core);

@@ -1,5 +1,6 @@
 #include "player/vm/NodeDisplayAccess.h"
 
+#include "display/list/ChildIndex.h"
 #include "display/list/SObject.h"
 #include "player/vm/DisplayObjectObject.h"
 
@@ -42,21 +43,15 @@ DisplayList* NodeDisplayAccess::displayListOf(vexcore::ScriptObject* displayObje
     return displayList_ != nullptr && stageOf(displayObject) != nullptr ? displayList_ : nullptr;
 }
 
+// Through the node's cached child index: the event model walks subtrees by index.
 int32_t NodeDisplayAccess::childCount(vexcore::ScriptObject* displayObject) {
-    const SObject* node = boundNodeOf(displayObject);
-    int32_t count = 0;
-    for (const SObject* child = node != nullptr ? node->firstChild() : nullptr; child != nullptr;
-         child = child->nextSibling()) {
-        ++count;
-    }
-    return count;
+    SObject* node = boundNodeOf(displayObject);
+    return node != nullptr ? static_cast<int32_t>(ChildIndex::count(*node)) : 0;
 }
 
 vexcore::ScriptObject* NodeDisplayAccess::childAt(vexcore::ScriptObject* displayObject, int32_t index) {
-    const SObject* node = boundNodeOf(displayObject);
-    const SObject* child = node != nullptr ? node->firstChild() : nullptr;
-    for (int32_t i = 0; child != nullptr && i < index; ++i) child = child->nextSibling();
-    return scriptObjectOfNode(child);
+    SObject* node = boundNodeOf(displayObject);
+    return node != nullptr && index >= 0 ? scriptObjectOfNode(ChildIndex::at(*node, index)) : nullptr;
 }
 
 }  // namespace lumio

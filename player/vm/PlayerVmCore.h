@@ -49,7 +49,6 @@ class PlayerToplevel;
 class PlayerVmOwner;
 class PinnedObjects;
 class PointerDrag;
-class TextInputService;
 class PlayerWorkerGroup;
 class ScriptPlayer;
 class SObject;
@@ -273,8 +272,6 @@ public:
     void setPointerDrag(PointerDrag* drag) { pointerDrag_ = drag; }
     [[nodiscard]] PointerDrag* pointerDrag() const { return pointerDrag_; }
     // The stage's text-input service (soft keyboard and input method), when the view has one.
-    void setTextInputService(TextInputService* service) { textInputService_ = service; }
-    [[nodiscard]] TextInputService* textInputService() const { return textInputService_; }
     // Constructs the script object of a placed node at once (of the class bound to its character or
     // the class of its kind); null when it gets none or its construction failed (reported).
     vexcore::ScriptObject* createScriptObjectForNode(SObject& node);
@@ -357,7 +354,6 @@ private:
     std::unique_ptr<FrameConstruction> frameConstruction_;
     std::unique_ptr<PinnedObjects> pinnedObjects_;
     PointerDrag* pointerDrag_ = nullptr;
-    TextInputService* textInputService_ = nullptr;
     std::unique_ptr<vexcore::VEX1MovieList> vex1Movies_;
     // Last, so that it goes first: the background workers end before anything of the core goes.
     std::unique_ptr<PlayerWorkerGroup> workerGroup_;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <cstring>
 
+#include "display/geom/ColorTransformCombine.h"
 #include "display/geom/SaturatingConversion.h"
 #include "vm/core/ScriptObject.h"
 #include "vm/core/Traits.h"
@@ -76,7 +77,7 @@ ColorTransform colorTransformFromScript(vexcore::ScriptObject* transform) {
     c.green.add = colorField(numberField(transform, 5));
     c.blue.add = colorField(numberField(transform, 6));
     c.alpha.add = colorField(numberField(transform, 7));
-    updateColorTransformFlags(result);
+    refreshColorTransformFlags(result);
     return result;
 }
 
@@ -91,17 +92,6 @@ SRECT rectangleToTwips(vexcore::ScriptObject* rectangle) {
     const double width = numberField(rectangle, 2), height = numberField(rectangle, 3);
     return {saturatingRound(x * kTwipsPerPixel), saturatingRound((x + width) * kTwipsPerPixel),
             saturatingRound(y * kTwipsPerPixel), saturatingRound((y + height) * kTwipsPerPixel)};
-}
-
-void updateColorTransformFlags(ColorTransform& transform) {
-    const auto& c = transform.channels;
-    transform.flags = 0;
-    if (c.red.multiply != 256 || c.green.multiply != 256 || c.blue.multiply != 256 || c.alpha.multiply != 256) {
-        transform.flags |= ColorTransform::kMultiplierBit;
-    }
-    if (c.red.add != 0 || c.green.add != 0 || c.blue.add != 0 || c.alpha.add != 0) {
-        transform.flags |= ColorTransform::kOffsetBit;
-    }
 }
 
 }  // namespace lumio::script_geometry

@@ -34,8 +34,6 @@ void setNumberField(vexcore::ScriptObject* object, uint32_t slot, double value);
 [[nodiscard]] SRECT rectangleToPixelRect(vexcore::ScriptObject* rectangle);
 // Twips: each edge times 20 rounded to the nearest integer.
 [[nodiscard]] SRECT rectangleToTwips(vexcore::ScriptObject* rectangle);
-// Bit 0 when a multiplier is not 256, bit 1 when an offset is not 0.
-void updateColorTransformFlags(ColorTransform& transform);
 
 }  // namespace script_geometry
 }  // namespace lumio

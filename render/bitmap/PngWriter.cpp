@@ -19,19 +19,6 @@ enum class PngColorType : uint8_t { Rgb = 2, Rgba = 6 };
 constexpr uint8_t kPngSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 constexpr int32_t kPngFilterCount = 5;
 
-const std::array<uint32_t, 256>& pngCrcTable() {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    return table;
-}
-
 void putBigEndian32(uint8_t* out, uint32_t value) {
     out[0] = static_cast<uint8_t>(value >> 24);
     out[1] = static_cast<uint8_t>(value >> 16);
@@ -104,7 +91,7 @@ public:
     PngIdatWriter(PngSink& sink, int32_t level, uint32_t outputSize) : sink_(sink), output_(outputSize) {
         ready_ = deflateInit2(&stream_, level, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) == Z_OK;
         static const uint8_t kType[4] = {'I', 'D', 'A', 'T'};
-        crc_ = pngCrcUpdate(0xFFFFFFFFu, kType, 4);
+        crc_ = static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), kType, 4));
     }
     ~PngIdatWriter() {
         if (ready_) deflateEnd(&stream_);
@@ -117,7 +104,7 @@ public:
     // Finishes the stream; true only when deflate reached its end and every byte reached the sink.
     [[nodiscard]] bool finish() { return run(nullptr, 0, Z_FINISH) && ended_; }
     [[nodiscard]] uint32_t compressedLength() const { return static_cast<uint32_t>(stream_.total_out); }
-    [[nodiscard]] uint32_t crc() const { return ~crc_; }
+    [[nodiscard]] uint32_t crc() const { return crc_; }
 
 private:
     bool run(const uint8_t* bytes, uint32_t count, int flush) {
@@ -132,7 +119,7 @@ private:
             const uint32_t produced = static_cast<uint32_t>(output_.size()) - stream_.avail_out;
             if (produced != 0) {
                 if (!sink_.write(output_.data(), produced)) return false;
-                crc_ = pngCrcUpdate(crc_, output_.data(), produced);
+                crc_ = static_cast<uint32_t>(crc32(crc_, output_.data(), produced));
             }
             if (status == Z_STREAM_END) {
                 ended_ = true;
@@ -209,24 +196,19 @@ bool writePngImageData(PngSink& sink, const uint8_t* row, int32_t rowStep, int32
 
 }  // namespace
 
-uint32_t pngCrcUpdate(uint32_t crc, const uint8_t* bytes, uint32_t count) {
-    const std::array<uint32_t, 256>& table = pngCrcTable();
-    for (uint32_t i = 0; i < count; ++i) crc = table[(crc ^ bytes[i]) & 0xFF] ^ (crc >> 8);
-    return crc;
-}
-
 bool writePngChunk(const char type[4], const uint8_t* data, uint32_t length, PngSink& sink) {
     uint8_t head[12];
     putBigEndian32(head, length);
     std::copy(type, type + 4, head + 4);
-    uint32_t crc = pngCrcUpdate(0xFFFFFFFFu, head + 4, 4);
-    crc = ~pngCrcUpdate(crc, data, length);
+    // zlib's crc32 restarts on a null buffer: an empty chunk's CRC covers its type alone.
+    uLong crc = crc32(crc32(0, nullptr, 0), head + 4, 4);
+    if (length > 0) crc = crc32(crc, data, length);
     if (length == 0) {
-        putBigEndian32(head + 8, crc);
+        putBigEndian32(head + 8, static_cast<uint32_t>(crc));
         return sink.write(head, 12);
     }
     uint8_t tail[4];
-    putBigEndian32(tail, crc);
+    putBigEndian32(tail, static_cast<uint32_t>(crc));
     return sink.write(head, 8) && sink.write(data, length) && sink.write(tail, 4);
 }
 

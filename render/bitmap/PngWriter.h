@@ -23,8 +23,6 @@ public:
     [[nodiscard]] virtual bool finish() = 0;
 };
 
-// CRC-32 of the PNG standard, continued from `crc` (start with 0xFFFFFFFF, complement at the end).
-[[nodiscard]] uint32_t pngCrcUpdate(uint32_t crc, const uint8_t* bytes, uint32_t count);
 
 // Writes one chunk: length and type together, the data when there is some, then the CRC.
 [[nodiscard]] bool writePngChunk(const char type[4], const uint8_t* data, uint32_t length, PngSink& sink);

@@ -242,7 +242,6 @@ void buildPerlinTables(PerlinTables& tables, int32_t seed) {
     }
 }
 
-uint32_t dissolveTapMask(int32_t bits) { return bits >= 0 && bits <= 32 ? kDissolveTaps[bits] : 0; }
 
 uint32_t surfacePixelDissolve(BitmapSurface& source, const SRECT& sourceRect, BitmapSurface* destination,
                               PixelPoint destPoint, uint32_t seed, uint32_t numPixels, uint32_t color) {

@@ -56,9 +56,6 @@ void buildPerlinTables(PerlinTables& tables, int32_t seed);
 // are clamped to the alpha, not multiplied by it. A gradient drawn with zero length stays (0, 0).
 void surfacePerlinNoise(BitmapSurface& surface, const SRECT& rect, const PerlinNoiseParams& params);
 
-// The Galois LFSR tap mask of a register of `bits` bits (2 to 32; 0 otherwise).
-[[nodiscard]] uint32_t dissolveTapMask(int32_t bits);
-
 // Moves numPixels pixels of the source rectangle into the destination (or sets them to `color` when
 // source and destination are the same surface) in the order of a maximal-length shift register over the
 // clip, pixel (0, 0) first and uncounted. Answers the register state a next call continues from.

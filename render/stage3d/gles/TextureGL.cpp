@@ -55,8 +55,7 @@ bool stageTexturePixels(const TextureResourceBase& texture, const TextureUploadS
                         source.rowBytes == rowBytes;
     const uint8_t* pixels = source.data;
     if (!usable) {
-        out.owned = std::make_unique<uint8_t[]>(std::size_t{rowBytes} * levelHeight);
-        std::memset(out.owned.get(), 0, std::size_t{rowBytes} * levelHeight);
+        out.owned = std::make_unique<uint8_t[]>(std::size_t{rowBytes} * levelHeight);  // zeroed
         const uint32_t rows = std::min(source.height, levelHeight);
         const uint32_t columns = std::min(source.width, levelWidth);
         for (uint32_t y = 0; y < rows; ++y) {
