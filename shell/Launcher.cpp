@@ -66,6 +66,9 @@ public:
                 for (auto [state, notification] : kLifecycleNotifications) {
                     if (state == event.word) host::NotificationCenter::defaultCenter().post(notification);
                 }
+                // Entering the background resigns first; coming back to the foreground becomes active.
+                if (event.word == "resign" || event.word == "background") controller_.applicationWillResignActive();
+                if (event.word == "active" || event.word == "foreground") controller_.applicationDidBecomeActive();
                 if (event.word == "terminate") controller_.applicationWillTerminate();
                 if (event.word == "memory-warning") controller_.applicationDidReceiveMemoryWarning();
                 return;
@@ -232,7 +235,8 @@ int launch(std::span<const std::string_view> arguments) {
     if (!files.info.string("CTInitialWindowContent")) files.info.set("CTInitialWindowContent", options.movie.filename().string());
     if (!files.info.string("CTNamespaceURI")) files.info.set("CTNamespaceURI", files.descriptorNamespace);
     ios::CTAppDescriptor::installBundle(
-        ios::AppBundle{files.info, files.bundlePath, files.bundlePath / options.movie.stem(), *device.profile});
+        ios::AppBundle{files.info, files.bundlePath, files.bundlePath / options.movie.stem(), *device.profile,
+                       {files.descriptorText, files.applicationId, files.versionNumber}});
     auto& descriptor = ios::CTAppDescriptor::activeDescriptor();
     descriptor.setLaunchParameters({options.arguments, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
 

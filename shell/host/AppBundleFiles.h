@@ -19,6 +19,8 @@ struct BundleFiles {
     InfoDictionary info;
     std::string descriptorText;
     std::string descriptorNamespace;
+    std::string applicationId;  // the descriptor's <id>
+    std::string versionNumber;  // the descriptor's <versionNumber>
 };
 
 struct BundleResult {

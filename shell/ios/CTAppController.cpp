@@ -100,6 +100,11 @@ bool CTAppController::enterVM() {
     }
     player->startupTime = launchTime_;
     CTAppDescriptor& descriptor = CTAppDescriptor::activeDescriptor();
+    // Who the application is, for its application object, before any script runs.
+    lumio::ApplicationRecord& application = player->application();
+    application.applicationId = descriptor.bundle().descriptor.applicationId;
+    application.descriptorText = descriptor.bundle().descriptor.text;
+    application.version = descriptor.bundle().descriptor.version;
     auto launch = descriptor.launchParameters();
     launch.args = launchArguments(processArguments_, openQueue_);
     descriptor.setLaunchParameters(std::move(launch));
@@ -179,6 +184,23 @@ void CTAppController::openFiles(const std::vector<std::string>& files) {
     invoke.arguments.assign(files.begin(), files.end());
     lumio::PlayerEntry entry(view_.existingPlayer());
     (void)entry.run([&] { lastInvokeCancelled_ = application_->dispatchInvoke(invoke); });
+}
+
+void CTAppController::applicationWillResignActive() {
+    if (inResignation_) return;
+    inResignation_ = true;
+    if (CTPlayer* player = view_.existingPlayer()) player->setApplicationActive(false);
+}
+
+void CTAppController::applicationDidBecomeActive() {
+    if (!inResignation_) return;
+    inResignation_ = false;
+    CTPlayer* player = view_.existingPlayer();
+    if (player == nullptr) return;
+    player->setApplicationActive(true);
+    if (application_ == nullptr) return;
+    lumio::PlayerEntry entry(player);
+    (void)entry.run([&] { (void)application_->dispatchInvoke(LaunchInvoke{"", {}, std::nullopt}); });
 }
 
 void CTAppController::applicationWillTerminate() {

@@ -72,6 +72,10 @@ public:
     // with the exit code.
     void applicationWillTerminate();
     void applicationDidReceiveMemoryWarning();
+    // Resigning active tells the player's listeners "deactivate"; becoming active again after that tells
+    // them "activate" and dispatches a plain invoke. A second resignation before the return is ignored.
+    void applicationWillResignActive();
+    void applicationDidBecomeActive();
     // The player core asked to quit: the run ends.
     void quitRequested();
 
@@ -106,6 +110,7 @@ private:
     bool lastInvokeCancelled_ = false;
     bool autoExited_ = false;
     bool terminated_ = false;
+    bool inResignation_ = false;
     int32_t exitCode_ = 0;
     std::optional<host::RunLoop::TimerId> playerTimer_;
     // Written by any thread that asks for message service, cleared on the main thread.

@@ -16,6 +16,7 @@
 #include "shell/ios/CTApplication.h"
 #include "shell/ios/CTPlayerConfiguration.h"
 #include "shell/ios/CTPlayerTimerGlue.h"
+#include "shell/ios/CTScreenService.h"
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/HostCommands.h"
 #include "shell/ios/MovieFiles.h"
@@ -282,6 +283,24 @@ void CTPlayer::setAppActive(bool active) {
 }
 
 void CTPlayer::setApplicationActive(bool active) { setAppActive(active); }
+
+namespace {
+
+// The device's screen: the key window is the stage view's frame, and the whole screen is the
+// application's (no status bar is drawn over it).
+CTScreenService screenServiceOf(const CTStageView* view) {
+    const ViewSize frame = view != nullptr ? view->frame() : ViewSize{};
+    const PointRect window{0, 0, frame.width, frame.height};
+    return CTScreenService(ScreenGeometry{window, window, window, CTAppDescriptor::activeDescriptor().device().scale});
+}
+
+}  // namespace
+
+std::vector<lumio::ScreenRecord> CTPlayer::screens() const { return screenServiceOf(stageView_).screens(); }
+
+std::vector<lumio::ScreenRecord> CTPlayer::screensForRect(const std::array<int32_t, 4>& rect) const {
+    return screenServiceOf(stageView_).screensForRect(rect);
+}
 
 std::optional<std::string> CTPlayer::descriptorInitialWindowText(std::string_view name) const {
     if (name == "renderMode") return CTAppDescriptor::activeDescriptor().renderMode();
