@@ -242,7 +242,8 @@ int launch(std::span<const std::string_view> arguments) {
 
     initProcessHeap();
     // The runtime configuration files of the bundle set the process settings before any player exists.
-    loadProcessSettings(files.bundlePath, false, ios::CTStageView::initializeGlobals().settings());
+    ProcessGlobals& processGlobals = ios::CTStageView::initializeGlobals();
+    loadProcessSettings(files.bundlePath, processGlobals.readDebugConfiguration, processGlobals.settings());
     ios::MovieProbe probe;
     (void)pelgc::runInsideHeap([&] { probe = ios::probeMovieFile(options.movie); });
     if (probe.failure) return refuse(describeFailure(*probe.failure));

@@ -20,6 +20,7 @@
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/HostCommands.h"
 #include "shell/ios/MovieFiles.h"
+#include "shell/ios/PlatformDoActionsManager.h"
 
 #include "api_glue.h"
 #include "builtin_glue.h"
@@ -81,6 +82,10 @@ CTPlayer::CTPlayer(lumio::ProcessGlobals& globals, pelgc::GC& gc, lumio::CorePla
       timerGlue_(std::make_unique<CTPlayerTimerGlue>(*this)) {
     createGLContext(graphics);
     (void)setInputMode(kGestureInputMode);
+    // The action manager has its thread only when the debug configuration is read.
+    auto actions = std::make_unique<PlatformDoActionsManager>(*this);
+    if (globals.readDebugConfiguration) (void)actions->startWorkerThread();
+    setModalDialog(std::move(actions));
 }
 
 CTPlayer::~CTPlayer() {

@@ -55,12 +55,23 @@ TEST(DescriptorDocumentTest, MalformedDocumentsNameTheirLine) {
     }
 }
 
+TEST(DescriptorDocumentTest, IdAndVersionAreTheRootsOwnChildren) {
+    const DescriptorCheck check = checkDescriptorDocument(
+        "<application>\n  <fileTypes><fileType><id>nested</id></fileType></fileTypes>\n"
+        "  <id>\n    com.example.game \n  </id>\n  <versionNumber>2.1.0</versionNumber>\n</application>");
+    ASSERT_TRUE(check.wellFormed) << check.error;
+    EXPECT_EQ(check.applicationId, "com.example.game");
+    EXPECT_EQ(check.versionNumber, "2.1.0");
+    EXPECT_EQ(checkDescriptorDocument("<application/>").applicationId, "");
+}
+
 TEST(DescriptorDocumentTest, BuiltInDescriptorIsWellFormed) {
     const std::string text = builtInDescriptorDocument("urn:x/33.1", "a&b.lmv");
     const DescriptorCheck check = checkDescriptorDocument(text);
     EXPECT_TRUE(check.wellFormed) << check.error;
     EXPECT_EQ(check.namespaceURI, "urn:x/33.1");
     EXPECT_NE(text.find("<content>a&amp;b.lmv</content>"), std::string::npos);
+    EXPECT_EQ(check.versionNumber, "1.0.0");
 }
 
 }  // namespace
