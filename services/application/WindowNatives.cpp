@@ -16,9 +16,12 @@ namespace vexcore {
 
 namespace {
 
-// IllegalOperationError 3731 in a worker's core, else a plain dispatcher.
+// IllegalOperationError 3731 in a worker's player core, else a plain dispatcher. A core that belongs to
+// no player (the command-line runner's) has no workers of a player to refuse.
 ScriptObject* createMainPlayerDispatcher(ClassClosure* classObject) {
-    lumio::native::checkMainPlayerOnly(static_cast<Toplevel&>(classObject->toplevel()));
+    if (dynamic_cast<lumio::PlayerVmCore*>(classObject->core()) != nullptr) {
+        lumio::native::checkMainPlayerOnly(static_cast<Toplevel&>(classObject->toplevel()));
+    }
     return EventDispatcherObject::createInstance(classObject);
 }
 
@@ -41,8 +44,8 @@ Atom Screen_static__screenRecords(MethodEnv* env, ClassClosure* /*cls*/, bool qu
                                   double height) {
     Toplevel& toplevel = *env->toplevel();
     ScriptObject* list = toplevel.newArray(nullptr, 0);
-    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
-    const lumio::CorePlayer* player = core.owner().player();
+    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
+    const lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr;
     if (player == nullptr) return list->toAtom();
     std::vector<lumio::ScreenRecord> screens;
     if (query) {
@@ -55,9 +58,9 @@ Atom Screen_static__screenRecords(MethodEnv* env, ClassClosure* /*cls*/, bool qu
     }
     uint32_t index = 0;
     for (const lumio::ScreenRecord& screen : screens) {
-        for (const int32_t edge : screen.bounds) list->setUintProperty(index++, core.intToAtom(edge));
-        for (const int32_t edge : screen.visibleBounds) list->setUintProperty(index++, core.intToAtom(edge));
-        list->setUintProperty(index++, core.intToAtom(screen.colorDepth));
+        for (const int32_t edge : screen.bounds) list->setUintProperty(index++, VmCore::intToAtom(edge));
+        for (const int32_t edge : screen.visibleBounds) list->setUintProperty(index++, VmCore::intToAtom(edge));
+        list->setUintProperty(index++, VmCore::intToAtom(screen.colorDepth));
     }
     return list->toAtom();
 }
