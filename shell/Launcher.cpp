@@ -66,8 +66,9 @@ public:
                 for (auto [state, notification] : kLifecycleNotifications) {
                     if (state == event.word) host::NotificationCenter::defaultCenter().post(notification);
                 }
-                // Entering the background resigns first; coming back to the foreground becomes active.
-                if (event.word == "resign" || event.word == "background") controller_.applicationWillResignActive();
+                // Coming back to the foreground becomes active.
+                if (event.word == "resign") controller_.applicationWillResignActive();
+                if (event.word == "background") controller_.applicationDidEnterBackground();
                 if (event.word == "active" || event.word == "foreground") controller_.applicationDidBecomeActive();
                 if (event.word == "terminate") controller_.applicationWillTerminate();
                 if (event.word == "memory-warning") controller_.applicationDidReceiveMemoryWarning();

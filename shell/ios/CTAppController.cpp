@@ -197,10 +197,27 @@ void CTAppController::applicationDidBecomeActive() {
     inResignation_ = false;
     CTPlayer* player = view_.existingPlayer();
     if (player == nullptr) return;
+    if (playerWasPaused_) {
+        playerWasPaused_ = false;
+        lumio::PlayerEntry entry(player);
+        (void)entry.run([&] { player->resume(); });
+    }
     player->setApplicationActive(true);
     if (application_ == nullptr) return;
     lumio::PlayerEntry entry(player);
     (void)entry.run([&] { (void)application_->dispatchInvoke(LaunchInvoke{"", {}, std::nullopt}); });
+}
+
+void CTAppController::applicationDidEnterBackground() {
+    applicationWillResignActive();
+    CTPlayer* player = view_.existingPlayer();
+    if (player == nullptr || playerWasPaused_ || player->canRunInBackground() || player->backgroundTaskWanted()) return;
+    lumio::PlayerEntry entry(player);
+    (void)entry.run([&] {
+        if (application_ != nullptr) application_->dispatchSuspend();
+        player->pause();
+    });
+    playerWasPaused_ = true;
 }
 
 void CTAppController::applicationWillTerminate() {

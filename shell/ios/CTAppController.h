@@ -76,6 +76,10 @@ public:
     // them "activate" and dispatches a plain invoke. A second resignation before the return is ignored.
     void applicationWillResignActive();
     void applicationDidBecomeActive();
+    // Entering the background resigns; unless the player may run there (declared background modes, or a
+    // script asked to execute in the background) the application hears "suspend" and the player pauses
+    // until it becomes active again.
+    void applicationDidEnterBackground();
     // The player core asked to quit: the run ends.
     void quitRequested();
 
@@ -111,6 +115,7 @@ private:
     bool autoExited_ = false;
     bool terminated_ = false;
     bool inResignation_ = false;
+    bool playerWasPaused_ = false;
     int32_t exitCode_ = 0;
     std::optional<host::RunLoop::TimerId> playerTimer_;
     // Written by any thread that asks for message service, cleared on the main thread.

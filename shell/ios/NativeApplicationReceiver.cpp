@@ -87,4 +87,10 @@ bool NativeApplicationReceiver::dispatchExiting(bool cancelable) {
     });
 }
 
+void NativeApplicationReceiver::dispatchSuspend() {
+    (void)deliverToApplication(view_, [](lumio::PlayerVmCore& core, vexcore::EventDispatcherObject& application) {
+        return application.dispatchSimpleEvent(core.constantString(lumio::ConstantString::Suspend), false, false);
+    });
+}
+
 }  // namespace ios

@@ -1,7 +1,7 @@
 // The application object: who the application is, the system idle mode with its errors, the idle
 // threshold's range, the inert desktop services, the launch invoke heard at once and replayed to a
-// listener added later, and "deactivate", "activate" (with its plain invoke) and "exiting" from the
-// input script's application lines.
+// listener added later, and "deactivate", "suspend", "activate" (with its plain invoke) and "exiting"
+// from the input script's application lines.
 package {
   import lumio.desktop.NativeApplication;
   import lumio.desktop.SystemIdleMode;
@@ -46,6 +46,7 @@ package {
       });
       application.addEventListener(Event.ACTIVATE, function(e:Event):void { trace("activate"); });
       application.addEventListener(Event.DEACTIVATE, function(e:Event):void { trace("deactivate"); });
+      application.addEventListener(Event.SUSPEND, function(e:Event):void { trace("suspend"); });
       application.addEventListener(Event.EXITING, function(e:Event):void { trace("exiting", e.cancelable); });
       addFrameScript(0, function():void { trace("frame", currentFrame); });
       addFrameScript(2, function():void {
