@@ -1,5 +1,6 @@
 // Features only the main player offers: a background worker cannot make windows or menus
-// (IllegalOperationError 3731), and its application object's setters change nothing. The worker
+// (IllegalOperationError 3731), its application object's setters change nothing and its exit() ends
+// the worker. The worker
 // answers over a channel; the main worker waits for the answer.
 package {
   import lumio.desktop.NativeApplication;
@@ -23,6 +24,9 @@ package {
       worker.setSharedProperty("answers", answers);
       worker.start();
       for (var i:int = 0; i < 4; ++i) trace(answers.receive(true));
+      // The worker's exit() ends it: its state reads "terminated" once its listeners were told.
+      while (worker.state != "terminated") {}
+      trace("worker", worker.state, "pending", answers.messageAvailable);
       trace("main menu:", new NativeMenu() != null, "main window:", new NativeWindow(new NativeWindowInitOptions()) != null);
     }
 
@@ -35,6 +39,13 @@ package {
       application.systemIdleMode = "keepAwake";
       application.idleThreshold = 1;
       answers.send("worker application: " + application.systemIdleMode + " " + application.idleThreshold);
+      // The worker ends at once: its script unwinds with error 1513, caught here so that it is not
+      // reported, and nothing after the call is sent.
+      try {
+        application.exit();
+        answers.send("after exit");
+      } catch (error:Error) {
+      }
     }
 
     private static function attempt(what:String, action:Function):String {
