@@ -29,8 +29,10 @@ lumio::ApplicationRecord* applicationRecordOf(MethodEnv* env) {
 String* applicationText(MethodEnv* env, const std::string& text) { return env->core()->newStringUTF8(text.c_str()); }
 
 // Application and runtime content only; every movie of this player shares one sandbox, which stands
-// for the application's until movies get security domains of their own.
+// for the application's until movies get security domains of their own. Code on a core that belongs to
+// no player (the command-line runner's) is no application's.
 bool isApplicationSandbox(MethodEnv* env) {
+    if (dynamic_cast<lumio::PlayerVmCore*>(env->core()) == nullptr) return false;
     const lumio::SecurityContext::SandboxType type = lumio::native::securityContext(*env->toplevel()).sandboxType();
     return type == lumio::SecurityContext::SandboxType::kApplication ||
            type == lumio::SecurityContext::SandboxType::kLocalTrusted;
