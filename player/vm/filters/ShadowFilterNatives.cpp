@@ -35,10 +35,10 @@ uint32_t shadowColor(BitmapFilterObject* self) { return shadowFilterOf(self).rec
 void setShadowColor(BitmapFilterObject* self, uint32_t value) { shadowFilterOf(self).setColor(value); }
 double shadowAlpha(BitmapFilterObject* self) { return shadowFilterOf(self).alpha(); }
 void setShadowAlpha(BitmapFilterObject* self, double value) { shadowFilterOf(self).setAlpha(value); }
-uint32_t shadowShadowColor(BitmapFilterObject* self) { return shadowFilterOf(self).record().color2 & 0xffffffu; }
-void setShadowShadowColor(BitmapFilterObject* self, uint32_t value) { shadowFilterOf(self).setColor2(value); }
-double shadowShadowAlpha(BitmapFilterObject* self) { return shadowFilterOf(self).alpha2(); }
-void setShadowShadowAlpha(BitmapFilterObject* self, double value) { shadowFilterOf(self).setAlpha2(value); }
+uint32_t shadowSecondColor(BitmapFilterObject* self) { return shadowFilterOf(self).record().color2 & 0xffffffu; }
+void setShadowSecondColor(BitmapFilterObject* self, uint32_t value) { shadowFilterOf(self).setColor2(value); }
+double shadowSecondAlpha(BitmapFilterObject* self) { return shadowFilterOf(self).alpha2(); }
+void setShadowSecondAlpha(BitmapFilterObject* self, double value) { shadowFilterOf(self).setAlpha2(value); }
 double shadowBlurX(BitmapFilterObject* self) { return shadowFilterOf(self).record().blurX; }
 void setShadowBlurX(BitmapFilterObject* self, double value) { shadowFilterOf(self).setBlurX(value); }
 double shadowBlurY(BitmapFilterObject* self) { return shadowFilterOf(self).record().blurY; }
@@ -173,13 +173,13 @@ void BevelFilter_set_highlightColor(MethodEnv*, BitmapFilterObject* self, uint32
 }
 double BevelFilter_get_highlightAlpha(MethodEnv*, BitmapFilterObject* self) { return shadowAlpha(self); }
 void BevelFilter_set_highlightAlpha(MethodEnv*, BitmapFilterObject* self, double value) { setShadowAlpha(self, value); }
-uint32_t BevelFilter_get_shadowColor(MethodEnv*, BitmapFilterObject* self) { return shadowShadowColor(self); }
+uint32_t BevelFilter_get_shadowColor(MethodEnv*, BitmapFilterObject* self) { return shadowSecondColor(self); }
 void BevelFilter_set_shadowColor(MethodEnv*, BitmapFilterObject* self, uint32_t value) {
-    setShadowShadowColor(self, value);
+    setShadowSecondColor(self, value);
 }
-double BevelFilter_get_shadowAlpha(MethodEnv*, BitmapFilterObject* self) { return shadowShadowAlpha(self); }
+double BevelFilter_get_shadowAlpha(MethodEnv*, BitmapFilterObject* self) { return shadowSecondAlpha(self); }
 void BevelFilter_set_shadowAlpha(MethodEnv*, BitmapFilterObject* self, double value) {
-    setShadowShadowAlpha(self, value);
+    setShadowSecondAlpha(self, value);
 }
 double BevelFilter_get_blurX(MethodEnv*, BitmapFilterObject* self) { return shadowBlurX(self); }
 void BevelFilter_set_blurX(MethodEnv*, BitmapFilterObject* self, double value) { setShadowBlurX(self, value); }
