@@ -7,6 +7,7 @@
 #include "player/core/ApiClassTable.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/filters/BitmapFilterObject.h"
+#include "player/vm/filters/FilterArguments.h"
 #include "render/filters/NativeBlurFilter.h"
 #include "render/filters/NativeColorMatrixFilter.h"
 #include "render/filters/NativeConvolutionFilter.h"
@@ -84,7 +85,7 @@ private:
 }  // namespace
 
 BitmapFilterObject* BitmapFilterObject::fromAtom(Atom value) {
-    if (!isObjectAtom(value) || isNullAtom(value)) return nullptr;
+    if (filterArgumentMissing(value)) return nullptr;
     return dynamic_cast<BitmapFilterObject*>(atomObject(value));
 }
 

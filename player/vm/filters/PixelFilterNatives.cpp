@@ -9,7 +9,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/ScriptGeometryValues.h"
 #include "player/vm/filters/BitmapFilterObject.h"
-#include "player/vm/filters/FilterArrays.h"
+#include "player/vm/filters/FilterArguments.h"
 #include "render/filters/NativeBlurFilter.h"
 #include "render/filters/NativeColorMatrixFilter.h"
 #include "render/filters/NativeConvolutionFilter.h"
@@ -39,8 +39,6 @@ public:
 private:
     Filter& filter_;
 };
-
-bool isNullValue(Atom value) { return !isObjectAtom(value) || isNullAtom(value); }
 
 // The mode names of DisplacementMapFilter, compared by identity once interned.
 constexpr lumio::native::ConstantEnumEntry kDisplacementModes[] = {
@@ -78,7 +76,7 @@ Atom ColorMatrixFilter_get_matrix(MethodEnv* env, BitmapFilterObject* self) {
 
 void ColorMatrixFilter_set_matrix(MethodEnv* env, BitmapFilterObject* self, Atom matrix) {
     Toplevel& toplevel = *env->toplevel();
-    if (isNullValue(matrix)) lumio::display_errors::nullParameter(toplevel, "matrix");
+    if (filterArgumentMissing(matrix)) lumio::display_errors::nullParameter(toplevel, "matrix");
     auto& filter = self->filterAs<NativeColorMatrixFilter>();
     if (filter.busy()) return;
     const MatrixReadGuard guard(filter);
@@ -108,7 +106,7 @@ Atom ConvolutionFilter_get_matrix(MethodEnv* env, BitmapFilterObject* self) {
 
 void ConvolutionFilter_set_matrix(MethodEnv* env, BitmapFilterObject* self, Atom matrix) {
     Toplevel& toplevel = *env->toplevel();
-    if (isNullValue(matrix)) lumio::display_errors::nullParameter(toplevel, "matrix");
+    if (filterArgumentMissing(matrix)) lumio::display_errors::nullParameter(toplevel, "matrix");
     auto& filter = self->filterAs<NativeConvolutionFilter>();
     if (filter.busy()) return;
     const MatrixReadGuard guard(filter);
@@ -163,7 +161,7 @@ Atom DisplacementMapFilter_get_mapPoint(MethodEnv* env, BitmapFilterObject* self
 }
 
 void DisplacementMapFilter_set_mapPoint(MethodEnv* env, BitmapFilterObject* self, Atom point) {
-    if (isNullValue(point)) lumio::display_errors::nullParameter(*env->toplevel(), "mapPoint");
+    if (filterArgumentMissing(point)) lumio::display_errors::nullParameter(*env->toplevel(), "mapPoint");
     ScriptObject* object = atomObject(point);
     self->filterAs<NativeDisplacementMapFilter>().setMapPoint(lumio::script_geometry::numberField(object, 0),
                                                               lumio::script_geometry::numberField(object, 1));

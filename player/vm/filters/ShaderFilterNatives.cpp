@@ -6,6 +6,7 @@
 #include "player/vm/NativeBinding.h"
 #include "player/vm/ScriptGeometryValues.h"
 #include "player/vm/filters/BitmapFilterObject.h"
+#include "player/vm/filters/FilterArguments.h"
 #include "render/filters/NativeShaderFilter.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/MethodEnv.h"
@@ -41,7 +42,7 @@ Atom ShaderFilter_get_shader(MethodEnv* /*env*/, BitmapFilterObject* /*self*/) {
 
 void ShaderFilter_set_shader(MethodEnv* env, BitmapFilterObject* /*self*/, Atom shader) {
     Toplevel& toplevel = *env->toplevel();
-    if (!isObjectAtom(shader) || isNullAtom(shader)) lumio::display_errors::nullParameter(toplevel, "shader");
+    if (filterArgumentMissing(shader)) lumio::display_errors::nullParameter(toplevel, "shader");
     throwShaderFilterRefusal(toplevel, {lumio::kShaderErrorNoByteCode, false, nullptr});
 }
 
@@ -52,7 +53,7 @@ Atom ShaderFilter_get__extendBy(MethodEnv* env, BitmapFilterObject* self) {
 
 void ShaderFilter_set__extendBy(MethodEnv* env, BitmapFilterObject* self, Atom rectangle) {
     lumio::NativeShaderFilter::Extension extension;
-    if (isObjectAtom(rectangle) && !isNullAtom(rectangle)) {
+    if (!filterArgumentMissing(rectangle)) {
         const lumio::SRECT sides = lumio::script_geometry::rectangleToPixelRect(atomObject(rectangle));
         extension = {sides.xmin, sides.xmax, sides.ymin, sides.ymax};
     }

@@ -9,7 +9,7 @@
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/filters/BitmapFilterObject.h"
-#include "player/vm/filters/FilterArrays.h"
+#include "player/vm/filters/FilterArguments.h"
 #include "render/filters/NativeGradientFilter.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"
@@ -76,8 +76,7 @@ void setShadowType(MethodEnv* env, BitmapFilterObject* self, String* type) {
 NativeGradientFilter& gradientFilterOf(BitmapFilterObject* self) { return self->filterAs<NativeGradientFilter>(); }
 
 void checkGradientArray(MethodEnv* env, Atom value, const char* parameterName) {
-    if (!isObjectAtom(value) || isNullAtom(value))
-        lumio::display_errors::nullParameter(*env->toplevel(), parameterName);
+    if (filterArgumentMissing(value)) lumio::display_errors::nullParameter(*env->toplevel(), parameterName);
 }
 
 // The stops' 24-bit colours; their count becomes min(length, 16), the alphas of the entries stay.

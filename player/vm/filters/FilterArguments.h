@@ -10,7 +10,10 @@
 
 namespace vexcore {
 
-// The Arrays the filter objects' properties exchange with scripts.
+// The values the filter objects' properties exchange with scripts.
+
+// Whether an object argument is null (or undefined).
+[[nodiscard]] inline bool filterArgumentMissing(Atom value) { return !isObjectAtom(value) || isNullAtom(value); }
 
 // A new Array of the values as Numbers (whole values as ints).
 template <class Range>
