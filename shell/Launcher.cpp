@@ -71,6 +71,10 @@ public:
                 for (auto [state, notification] : kLifecycleNotifications) {
                     if (state == event.word) host::NotificationCenter::defaultCenter().post(notification);
                 }
+                if (event.word == "resign") controller_.applicationWillResignActive();
+                if (event.word == "active") controller_.applicationDidBecomeActive();
+                if (event.word == "background") controller_.applicationDidEnterBackground();
+                if (event.word == "foreground") controller_.applicationWillEnterForeground();
                 if (event.word == "terminate") controller_.applicationWillTerminate();
                 if (event.word == "memory-warning") controller_.applicationDidReceiveMemoryWarning();
                 return;

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iostream>
 
 namespace ios {
 
@@ -311,6 +312,11 @@ void CTPlayer::setAppActive(bool active) {
 }
 
 void CTPlayer::setApplicationActive(bool active) { setAppActive(active); }
+
+void CTPlayer::writeLogLine(std::string_view line) {
+    while (line.ends_with('\n') || line.ends_with('\r')) line.remove_suffix(1);
+    std::cerr << line << "\n";
+}
 
 std::optional<std::string> CTPlayer::descriptorInitialWindowText(std::string_view name) const {
     if (name == "renderMode") return CTAppDescriptor::activeDescriptor().renderMode();

@@ -156,6 +156,10 @@ public:
 
     // ---- The player core's hooks ------------------------------------------------------------------
     [[nodiscard]] bool isActive() const override { return active_; }
+    // Cleared while the application has resigned.
+    void setActiveFlag(bool active) { active_ = active; }
+    // The pause, resume and activity lines go to standard error.
+    void writeLogLine(std::string_view line) override;
     [[nodiscard]] bool canRunInBackground() const override;
     bool startTimer(int32_t intervalMs) override { return (void)intervalMs, true; }
     void stopTimer() override {}
