@@ -90,6 +90,12 @@ public:
             case host::InputVerb::Key:
                 deliverKey(event);
                 return;
+            case host::InputVerb::Resize:
+                // The stage view takes the window's size, and the player's view, drawn again in full,
+                // finds its new drawable size at its next rendering pass.
+                view_.setFrame({event.x, event.y});
+                if (View* stage = stageView()) stage->invalidate(true);
+                return;
             case host::InputVerb::Mouse:
                 deliverMouse(event);
                 return;
