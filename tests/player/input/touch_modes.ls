@@ -1,7 +1,7 @@
 // How a tap reaches scripts by the multitouch settings. The player starts in gesture mode with the
 // touch playing the mouse: a tap gives mouse events only. Once script selects touch points, the same
 // tap gives the mouse events and the touch events; once script also clears mapTouchToMouse, only the
-// touch events remain. The settings read back as set. (No independent oracle exists for these event
+// touch events remain. The settings read back as set; a mode outside the table is refused. (No independent oracle exists for these event
 // sequences: the expected lines follow the rules of the multitouch settings.)
 package {
   import lumio.display.MovieClip;
@@ -25,6 +25,15 @@ package {
                          TouchEvent.TOUCH_END, TouchEvent.TOUCH_TAP];
       for (var i:int = 0; i < types.length; i++) stage.addEventListener(types[i], onInput);
       settings();
+      // Names outside the table (they are matched exactly) and null are refused, the mode unchanged.
+      var refused:Array = ["Gesture", null];
+      for (var j:int = 0; j < refused.length; j++) {
+        try {
+          Multitouch.inputMode = refused[j];
+        } catch (error:Error) {
+          trace("refused", refused[j], error.errorID, Multitouch.inputMode);
+        }
+      }
     }
 
     private function settings():void {
