@@ -159,8 +159,10 @@ private:
         record.isPrimaryTouchPoint = primaryTouch_ == id ? 1 : 0;
         if (record.phase == kTouchEnd) activeTouches_.erase(id);
         if (record.isPrimaryTouchPoint != 0) {
-            const char* word = record.phase == kTouchBegin ? "down" : record.phase == kTouchMove ? "move" : "up";
-            player->onMouseEvent(mouseAction(word), event.x, event.y);
+            const ios::MouseAction action = record.phase == kTouchBegin  ? ios::MouseAction::down
+                                            : record.phase == kTouchMove ? ios::MouseAction::move
+                                                                         : ios::MouseAction::up;
+            player->onMouseEvent(action, event.x, event.y);
         }
         player->onTouch(record);
     }
