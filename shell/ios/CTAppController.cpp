@@ -15,7 +15,9 @@
 #include "shell/ios/MovieFiles.h"
 #include "shell/ios/NimbraRuntime.h"
 #include "shell/ios/NativeApplicationEvents.h"
+#include "shell/ios/PlayerActivityListener.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -186,40 +188,6 @@ void CTAppController::openFiles(const std::vector<std::string>& files) {
     (void)entry.run([&] { lastInvokeCancelled_ = application_->dispatchInvoke(invoke); });
 }
 
-void CTAppController::applicationWillResignActive() {
-    if (inResignation_) return;
-    inResignation_ = true;
-    if (CTPlayer* player = view_.existingPlayer()) player->setApplicationActive(false);
-}
-
-void CTAppController::applicationDidBecomeActive() {
-    if (!inResignation_) return;
-    inResignation_ = false;
-    CTPlayer* player = view_.existingPlayer();
-    if (player == nullptr) return;
-    if (playerWasPaused_) {
-        playerWasPaused_ = false;
-        lumio::PlayerEntry entry(player);
-        (void)entry.run([&] { player->resume(); });
-    }
-    player->setApplicationActive(true);
-    if (application_ == nullptr) return;
-    lumio::PlayerEntry entry(player);
-    (void)entry.run([&] { (void)application_->dispatchInvoke(LaunchInvoke{"", {}, std::nullopt}); });
-}
-
-void CTAppController::applicationDidEnterBackground() {
-    applicationWillResignActive();
-    CTPlayer* player = view_.existingPlayer();
-    if (player == nullptr || playerWasPaused_ || player->canRunInBackground() || player->backgroundTaskWanted()) return;
-    lumio::PlayerEntry entry(player);
-    (void)entry.run([&] {
-        if (application_ != nullptr) application_->dispatchSuspend();
-        player->pause();
-    });
-    playerWasPaused_ = true;
-}
-
 void CTAppController::applicationWillTerminate() {
     if (terminated_) return;
     terminated_ = true;
@@ -243,6 +211,59 @@ void CTAppController::applicationDidReceiveMemoryWarning() {
     lumio::PlayerEntry entry(view_.existingPlayer());
     (void)entry.run([] {
         if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->requestFreeMemory(pelgc::GCHeap::kFreeAsMuchAsPossible);
+    });
+}
+
+bool CTAppController::audioAllowedInBackground(const CTPlayer& player) {
+    if (player.timerCounterB() == 0) return false;
+    const auto modes = CTAppDescriptor::activeDescriptor().info().stringArray("UIBackgroundModes");
+    return modes && std::find(modes->begin(), modes->end(), "audio") != modes->end();
+}
+
+void CTAppController::applicationWillResignActive() {
+    if (inResignation_) return;
+    inResignation_ = true;
+    CTPlayer* player = view_.existingPlayer();
+    if (player == nullptr) return;
+    lumio::PlayerEntry entry(player);
+    (void)entry.run([&] {
+        player->setApplicationActive(false);
+        PlayerActivityListener::onOffscreen(*player);
+        player->setActiveFlag(false);
+    });
+}
+
+void CTAppController::applicationDidBecomeActive() {
+    if (!inResignation_) return;
+    inResignation_ = false;
+    CTPlayer* player = view_.existingPlayer();
+    if (player == nullptr) return;
+    lumio::PlayerEntry entry(player);
+    (void)entry.run([&] {
+        player->setActiveFlag(true);
+        PlayerActivityListener::onOnscreen(*player);
+        if (playerWasPaused_) {
+            player->resume();
+            playerWasPaused_ = false;
+        }
+        player->setApplicationActive(true);
+        // The application hears a plain invoke after "activate".
+        if (application_ != nullptr) (void)application_->dispatchInvoke(LaunchInvoke{"", {}, std::nullopt});
+    });
+}
+
+void CTAppController::applicationDidEnterBackground() {
+    applicationWillResignActive();
+    CTPlayer* player = view_.existingPlayer();
+    if (player == nullptr) return;
+    lumio::PlayerEntry entry(player);
+    (void)entry.run([&] {
+        // Background audio while a sound plays, or the player's own permission, keeps it running.
+        if (player->paused() || player->executeInBackground() || audioAllowedInBackground(*player)) return;
+        // The application hears "suspend" before the player pauses.
+        if (application_ != nullptr) application_->dispatchSuspend();
+        playerWasPaused_ = true;
+        player->pause();
     });
 }
 
