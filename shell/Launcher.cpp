@@ -241,7 +241,7 @@ int launch(std::span<const std::string_view> arguments) {
     if (!files.info.string("CTNamespaceURI")) files.info.set("CTNamespaceURI", files.descriptorNamespace);
     ios::CTAppDescriptor::installBundle(
         ios::AppBundle{files.info, files.bundlePath, files.bundlePath / options.movie.stem(), *device.profile,
-                       {files.descriptorText, files.applicationId, files.versionNumber}});
+                       {files.descriptorText, files.applicationId}});
     auto& descriptor = ios::CTAppDescriptor::activeDescriptor();
     descriptor.setLaunchParameters({options.arguments, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
 

@@ -7,12 +7,11 @@
 namespace lumio {
 
 // What the platform tells the player about the application before any script runs: its ids, its
-// descriptor document and version, and the system idle mode the application object reads and writes.
+// descriptor document, and the system idle mode the application object reads and writes.
 struct ApplicationRecord {
     std::string applicationId;
     std::string publisherId;     // empty when the application has none
     std::string descriptorText;  // the application descriptor document; empty when none was installed
-    std::string version;
     // The system idle mode: 1 keeps the device awake, 0 lets it sleep.
     int32_t keepAwake = 0;
 };

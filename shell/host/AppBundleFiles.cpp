@@ -20,7 +20,6 @@ BundleResult readBundleFiles(const std::filesystem::path& movie, std::string_vie
         files.descriptorText = builtInDescriptorDocument(newestNamespace, movie.filename().string());
         const DescriptorCheck check = checkDescriptorDocument(files.descriptorText);
         files.applicationId = check.applicationId;
-        files.versionNumber = check.versionNumber;
         return {std::move(files), {}};
     }
     if (std::filesystem::exists(plist, error)) {
@@ -36,7 +35,6 @@ BundleResult readBundleFiles(const std::filesystem::path& movie, std::string_vie
     if (!check.wellFormed) return {std::nullopt, descriptor.string() + ": " + check.error};
     files.descriptorNamespace = check.namespaceURI;
     files.applicationId = check.applicationId;
-    files.versionNumber = check.versionNumber;
     return {std::move(files), {}};
 }
 

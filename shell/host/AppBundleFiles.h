@@ -20,7 +20,6 @@ struct BundleFiles {
     std::string descriptorText;
     std::string descriptorNamespace;
     std::string applicationId;  // the descriptor's <id>
-    std::string versionNumber;  // the descriptor's <versionNumber>
 };
 
 struct BundleResult {

@@ -61,18 +61,15 @@ private:
     void skipText() {
         while (pos_ < text_.size() && text_[pos_] != '<') ++pos_;
     }
-    // The text of a child of the root that names the application's id or version, up to the next tag.
+    // The text of the root's "id" child, up to the next tag.
     void keepIdentityText(DescriptorCheck& check) {
         const size_t start = pos_;
         skipText();
         if (open_.size() != 2) return;
-        std::string* field = open_[1] == "id" ? &check.applicationId
-                             : open_[1] == "versionNumber" ? &check.versionNumber
-                                                           : nullptr;
-        if (field == nullptr) return;
+        if (open_[1] != "id") return;
         size_t end = pos_;
         while (end > start && isSpace(text_[end - 1])) --end;
-        *field = text_.substr(start, end - start);
+        check.applicationId = text_.substr(start, end - start);
     }
     void skipPast(std::string_view terminator, const char* missing) {
         const size_t end = text_.find(terminator, pos_ + 2);

@@ -106,7 +106,6 @@ bool CTAppController::enterVM() {
     lumio::ApplicationRecord& application = player->application();
     application.applicationId = descriptor.bundle().descriptor.applicationId;
     application.descriptorText = descriptor.bundle().descriptor.text;
-    application.version = descriptor.bundle().descriptor.version;
     auto launch = descriptor.launchParameters();
     launch.args = launchArguments(processArguments_, openQueue_);
     descriptor.setLaunchParameters(std::move(launch));

@@ -19,11 +19,10 @@ struct AppBundle {
     std::filesystem::path bundlePath;      // the bundle directory
     std::filesystem::path executablePath;  // the program inside it
     host::DeviceProfile device;
-    // The application descriptor document, with its id and version.
+    // The application descriptor document, with its id.
     struct Document {
         std::string text;
         std::string applicationId;
-        std::string version;
     };
     Document descriptor;
 };

@@ -55,13 +55,12 @@ TEST(DescriptorDocumentTest, MalformedDocumentsNameTheirLine) {
     }
 }
 
-TEST(DescriptorDocumentTest, IdAndVersionAreTheRootsOwnChildren) {
+TEST(DescriptorDocumentTest, TheIdIsTheRootsOwnChild) {
     const DescriptorCheck check = checkDescriptorDocument(
         "<application>\n  <fileTypes><fileType><id>nested</id></fileType></fileTypes>\n"
         "  <id>\n    com.example.game \n  </id>\n  <versionNumber>2.1.0</versionNumber>\n</application>");
     ASSERT_TRUE(check.wellFormed) << check.error;
     EXPECT_EQ(check.applicationId, "com.example.game");
-    EXPECT_EQ(check.versionNumber, "2.1.0");
     EXPECT_EQ(checkDescriptorDocument("<application/>").applicationId, "");
 }
 
@@ -71,7 +70,6 @@ TEST(DescriptorDocumentTest, BuiltInDescriptorIsWellFormed) {
     EXPECT_TRUE(check.wellFormed) << check.error;
     EXPECT_EQ(check.namespaceURI, "urn:x/33.1");
     EXPECT_NE(text.find("<content>a&amp;b.lmv</content>"), std::string::npos);
-    EXPECT_EQ(check.versionNumber, "1.0.0");
 }
 
 }  // namespace
