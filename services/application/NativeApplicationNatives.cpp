@@ -5,6 +5,8 @@
 #include "player/core/PlayerErrorTable.h"
 #include "player/events/SecurityContext.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/PinnedObjects.h"
+#include "player/vm/PlayerEventHost.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
 #include "services/application/NativeApplicationObject.h"
@@ -69,9 +71,15 @@ bool NativeApplication_static_isApplicationContent(MethodEnv* env, ClassClosure*
     return isApplicationSandbox(env);
 }
 
-Atom NativeApplication_static__createSingleton(MethodEnv* /*env*/, ClassClosure* cls) {
+// The one object of the core: pinned for the core's life, and the event model's application (keyboard
+// events visit it first and last).
+Atom NativeApplication_static__createSingleton(MethodEnv* env, ClassClosure* cls) {
     Atom argv[1] = {cls->toAtom()};
-    return cls->constructNative(&NativeApplicationObject::createNatively, 0, argv);
+    const Atom application = cls->constructNative(&NativeApplicationObject::createNatively, 0, argv);
+    lumio::PlayerVmCore& core = applicationCoreOf(env);
+    core.pinnedObjects().pin(atomObject(application));
+    core.eventHost().setNativeApplication(atomObject(application));
+    return application;
 }
 
 // A missing id is told on the console, and the empty or null id is answered as it is.

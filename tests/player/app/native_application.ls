@@ -1,13 +1,15 @@
 // The application object: who the application is, the system idle mode with its errors, the idle
-// threshold's range, the inert desktop services, the launch invoke heard at once and replayed to a
-// listener added later, and "deactivate", "suspend", "activate" (with its plain invoke) and "exiting"
-// from the input script's application lines.
+// threshold's range, the inert desktop services, key events visiting the application first and last,
+// the launch invoke heard at once and replayed to a listener added later, and "deactivate",
+// "suspend", "activate" (with its plain invoke) and "exiting" from the input script's application
+// lines.
 package {
   import lumio.desktop.NativeApplication;
   import lumio.desktop.SystemIdleMode;
   import lumio.display.MovieClip;
   import lumio.events.Event;
   import lumio.events.InvokeEvent;
+  import lumio.events.KeyboardEvent;
 
   public class native_application extends MovieClip {
     private var application:NativeApplication;
@@ -47,6 +49,16 @@ package {
       application.addEventListener(Event.ACTIVATE, function(e:Event):void { trace("activate"); });
       application.addEventListener(Event.DEACTIVATE, function(e:Event):void { trace("deactivate"); });
       application.addEventListener(Event.SUSPEND, function(e:Event):void { trace("suspend"); });
+      // Keys reach the application first, in the capture phase, and last, bubbling.
+      application.addEventListener(KeyboardEvent.KEY_DOWN, function(e:KeyboardEvent):void {
+        trace("application keyDown", e.keyCode, e.eventPhase);
+      }, true);
+      application.addEventListener(KeyboardEvent.KEY_DOWN, function(e:KeyboardEvent):void {
+        trace("application keyDown", e.keyCode, e.eventPhase);
+      });
+      stage.addEventListener(KeyboardEvent.KEY_DOWN, function(e:KeyboardEvent):void {
+        trace("stage keyDown", e.keyCode, e.eventPhase);
+      });
       application.addEventListener(Event.EXITING, function(e:Event):void { trace("exiting", e.cancelable); });
       addFrameScript(0, function():void { trace("frame", currentFrame); });
       addFrameScript(2, function():void {
