@@ -77,6 +77,7 @@ void Context3DObject::configureBackBuffer(Toplevel& toplevel, int32_t width, int
         }
     }
     if (!backBufferConfigured_) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3669);
+    if (stage3D_) stage3D_->onBackBufferConfigured();
 }
 
 void Context3DObject::clear(Toplevel& toplevel, double red, double green, double blue, double alpha, double depth,
@@ -105,9 +106,13 @@ void Context3DObject::present(Toplevel& toplevel) {
     core_->writeResourceMetrics();
     lumio::ToplevelStage3DErrors errors(toplevel);
     bool firstFrameAfterGap = false;
-    (void)core_->present(errorChecking_, errorChecking_ ? &errors : nullptr, firstFrameAfterGap);
+    const bool shown = core_->present(errorChecking_, &errors, firstFrameAfterGap);
     // A lost device takes the context with it; the Stage3D asks for a new one.
-    if (stage3D_ && core_->isContextLost()) dispose(toplevel, true);
+    if (stage3D_ && core_->isContextLost()) {
+        dispose(toplevel, true);
+        return;
+    }
+    if (shown && stage3D_) stage3D_->onPresent(*core_);
 }
 
 void Context3DObject::drawTriangles(Toplevel& toplevel, IndexBuffer3DObject* indexBuffer, int32_t firstIndex,

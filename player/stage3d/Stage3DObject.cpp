@@ -115,6 +115,72 @@ void Stage3DObject::setPosition(Toplevel& toplevel, double& field, double value)
         lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 2006);
     }
     field = value;
+    updateBounds();
+}
+
+void Stage3DObject::setVisible(bool value) {
+    if (value == visible_) return;
+    visible_ = value;
+    updateBounds();
+}
+
+bool Stage3DObject::contextLive() const {
+    const Context3DObject* context = context_.get();
+    return context != nullptr && !context->disposed() && context->backBufferConfigured();
+}
+
+bool Stage3DObject::hasPresentedContext() const {
+    return contextLive() && context_.get()->context3DCore().presentCount() > 0;
+}
+
+void Stage3DObject::updateBounds() {
+    // A hidden plane or one without a live context collapses to its corner.
+    std::array<double, 4> next{x_, y_, x_, y_};
+    if (visible_ && contextLive()) {
+        const lumio::Context3DCore& core = context_.get()->context3DCore();
+        next[2] = x_ + core.backBufferWidth();
+        next[3] = y_ + core.backBufferHeight();
+    }
+    if (next != bounds_) {
+        invalidateArea();
+        bounds_ = next;
+        invalidateArea();
+    }
+    updatePlane();
+}
+
+lumio::SRECT Stage3DObject::deviceRect() const {
+    if (viewPort_ == nullptr) return lumio::SRECT{};
+    return viewPort_->deviceRect(bounds_);
+}
+
+void Stage3DObject::invalidateArea() {
+    const lumio::SRECT rect = deviceRect();
+    if (viewPort_ == nullptr || rect.isEmpty() || rect.xmin >= rect.xmax || rect.ymin >= rect.ymax) return;
+    viewPort_->invalidateDeviceRect(rect);
+}
+
+void Stage3DObject::updatePlane() {
+    if (viewPort_ == nullptr || context_.get() == nullptr) return;
+    const lumio::Context3DCore& core = context_.get()->context3DCore();
+    viewPort_->placePlane(planeIndex_, deviceRect(), core.backBufferWidth(), core.backBufferHeight());
+}
+
+void Stage3DObject::onBackBufferConfigured() {
+    updateBounds();
+    invalidateArea();
+    updatePlane();
+}
+
+void Stage3DObject::onPresent(lumio::Context3DCore& core) {
+    if (context_.get() == nullptr || core.backBufferWidth() == 0 || core.backBufferHeight() == 0) return;
+    if (!visible_) return;
+    // The back end shows the frame in the view's plane itself; when it starts to, the stage is drawn
+    // again with the plane's area left out.
+    const bool wasDirect = presentsDirect_;
+    presentsDirect_ = core.hostOperation(planeIndex_);
+    if (presentsDirect_ && wasDirect && core.presentCount() > 1) return;
+    invalidateArea();
 }
 
 void Stage3DObject::dropContext() {
@@ -125,6 +191,7 @@ void Stage3DObject::dropContext() {
 }
 
 void Stage3DObject::processPendingRequest(lumio::Stage3DViewPort& view) {
+    viewPort_ = &view;
     if (!requestPending_) return;
     viewRenderMode_ = view.renderMode();
     // A view that draws on the CPU can only offer a software context.
@@ -153,6 +220,9 @@ void Stage3DObject::processPendingRequest(lumio::Stage3DViewPort& view) {
     context_ = Context3DObject::create(scriptToplevel(), this, std::move(made), ~uint64_t{0});
     requestPending_ = false;
     (void)dispatchSimpleEvent(createEventType(), false, false);
+    updateBounds();
+    invalidateArea();
+    updatePlane();
 }
 
 void Stage3DObject::failRequest() {
@@ -163,6 +233,8 @@ void Stage3DObject::failRequest() {
 }
 
 void Stage3DObject::onContextDisposed(bool recreate) {
+    // The plane is hidden while the context is still known, then the context is forgotten.
+    updateBounds();
     context_ = nullptr;
     if (recreate && hasCreateListener()) requestPending_ = true;
 }

@@ -20,6 +20,9 @@ void View::render() {
         client_->drawHostFrame();
         return;
     }
+    // The Stage3D slot's requests are served on a display that exists.
+    if (!displayContext_) (void)updateDisplay(false);
+    stage3DFrameStep();
     if (stage_.hasScriptStage()) stage_.dispatchRenderEvent();
     if (displayContext_ && displayContext_->needsClear()) displayContext_->clear();
     SRECT rects[DirtyRectList::kCapacity];
