@@ -1,7 +1,8 @@
-// A Stage3D frame reaches the picture the lumio program writes: a script draws a textured quad over
-// the whole back buffer and presents it under a display-list shape (tests/player/stage3d/fixtures/
-// stage3d_scene.ls); the frame must hold the texture texel for texel with the shape over it, and
-// equal cairo's drawing of the same scene (PSNR from ImageMagick's compare).
+// A Stage3D frame reaches the picture the lumio program writes: a script draws a quad over the whole
+// back buffer, textured from the BitmapData of a PNG, and presents it under a display-list shape
+// (tests/player/stage3d/fixtures/stage3d_scene.ls); the frame must hold the PNG's pixels exactly
+// where the shape leaves them, and equal cairo's drawing of the same scene (PSNR from ImageMagick's
+// compare).
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -22,23 +23,13 @@ namespace fs = std::filesystem;
 
 constexpr int32_t kSceneSide = 64;
 
-// The scene's texel at (x, y) as opaque 0xAARRGGBB.
-uint32_t sceneTexel(int32_t x, int32_t y) {
-    return 0xff000080u | static_cast<uint32_t>(4 * x) << 16 | static_cast<uint32_t>(4 * y) << 8;
-}
+const fs::path kSceneTexture = fs::path(STAGE3D_FIXTURES) / "stage3d_texture.png";
 
 bool insideSceneShape(int32_t x, int32_t y) { return x >= 8 && x < 32 && y >= 12 && y < 28; }
 
-// cairo's picture of the scene: the texture painted at 1:1, the red rectangle filled over it.
+// cairo's picture of the scene: the PNG painted at 1:1, the red rectangle filled over it.
 void writeCairoScene(const fs::path& file) {
-    cairo_surface_t* texture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSceneSide, kSceneSide);
-    unsigned char* data = cairo_image_surface_get_data(texture);
-    const int stride = cairo_image_surface_get_stride(texture);
-    for (int32_t y = 0; y < kSceneSide; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(data + static_cast<ptrdiff_t>(y) * stride);
-        for (int32_t x = 0; x < kSceneSide; ++x) row[x] = sceneTexel(x, y);
-    }
-    cairo_surface_mark_dirty(texture);
+    cairo_surface_t* texture = cairo_image_surface_create_from_png(kSceneTexture.c_str());
     cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSceneSide, kSceneSide);
     cairo_t* cr = cairo_create(picture);
     cairo_set_source_surface(cr, texture, 0, 0);
@@ -56,20 +47,23 @@ TEST(Stage3DFrameTest, APresentedFrameLiesUnderTheDisplayList) {
     shelltest::ScratchDirectory scratch;
     int status = -1;
     const std::string output = shelltest::commandOutput(
-        "'" + buildPath(LUMIO_COMMAND).string() + "' --headless --interpret --render direct --frames 4 --size 64x64 --png '" +
+        "'" + buildPath(LUMIO_COMMAND).string() + "' --headless --interpret --render direct --frames 6 --size 64x64 --png '" +
             scratch.path().string() + "' '" + buildPath(STAGE3D_SCENE_MOVIE).string() + "' 2>&1",
         &status);
     ASSERT_EQ(status, 0) << output;
     EXPECT_EQ(output.rfind("context OpenGL", 0), 0u) << output;
-    const fs::path frame = scratch.path() / "frame-000003.png";
+    const fs::path frame = scratch.path() / "frame-000005.png";
     int32_t width = 0, height = 0;
     const std::vector<uint32_t> pixels = readStageFrame(frame, width, height);
     ASSERT_EQ(width, kSceneSide);
     ASSERT_EQ(height, kSceneSide);
+    const std::vector<uint32_t> texels = readStageFrame(kSceneTexture, width, height);
+    ASSERT_EQ(texels.size(), pixels.size());
     for (int32_t y = 0; y < kSceneSide; ++y) {
         for (int32_t x = 0; x < kSceneSide; ++x) {
-            const uint32_t expected = insideSceneShape(x, y) ? 0xffff0000u : sceneTexel(x, y);
-            ASSERT_EQ(pixels[static_cast<size_t>(y * kSceneSide + x)], expected) << x << "," << y;
+            const size_t at = static_cast<size_t>(y * kSceneSide + x);
+            const uint32_t expected = insideSceneShape(x, y) ? 0xffff0000u : texels[at];
+            ASSERT_EQ(pixels[at], expected) << x << "," << y;
         }
     }
     const fs::path oracle = scratch.path() / "cairo.png";
