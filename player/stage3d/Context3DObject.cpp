@@ -7,6 +7,8 @@
 #include "player/stage3d/Stage3DErrors.h"
 #include "player/stage3d/Stage3DObject.h"
 #include "player/stage3d/IndexBuffer3DObject.h"
+#include "player/stage3d/TextureBase3DObject.h"
+#include "platform/gc/GCRoot.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "render/stage3d/DisposedContext3D.h"
@@ -46,7 +48,10 @@ Context3DObject* Context3DObject::create(Toplevel& toplevel, Stage3DObject* stag
 }
 
 bool Context3DObject::trace(pelgc::GC* gc, std::size_t cursor) {
-    if (cursor == 0) stage3D_.trace(gc);
+    if (cursor == 0) {
+        stage3D_.trace(gc);
+        firstPendingUpload_.trace(gc);
+    }
     return EventDispatcherObject::trace(gc, cursor);
 }
 
@@ -137,12 +142,53 @@ void Context3DObject::drawTriangles(Toplevel& toplevel, IndexBuffer3DObject* ind
 
 void Context3DObject::dispose(Toplevel& /*toplevel*/, bool recreate) {
     disposed_ = true;
+    // Upload workers write into the core's textures: they end before the core goes.
+    for (auto* texture = static_cast<TextureBase3DObject*>(firstPendingUpload_.get()); texture != nullptr;
+         texture = texture->nextPendingUpload.get()) {
+        texture->stopAsyncWork();
+    }
     // The core finishes its pending commands as it goes; an inert core takes its place.
     core_ = std::make_unique<lumio::DisposedContext3D>();
     (void)core_->initialize();
     if (Stage3DObject* owner = stage3D_.get()) {
         stage3D_ = nullptr;
         owner->onContextDisposed(recreate);
+    }
+}
+
+void Context3DObject::listPendingUpload(TextureBase3DObject& texture) {
+    if (texture.listedForUpload) return;
+    texture.listedForUpload = true;
+    texture.nextPendingUpload = static_cast<TextureBase3DObject*>(firstPendingUpload_.get());
+    firstPendingUpload_ = &texture;
+}
+
+TextureBase3DObject* Context3DObject::takeFinishedUpload() {
+    TextureBase3DObject* previous = nullptr;
+    for (auto* texture = static_cast<TextureBase3DObject*>(firstPendingUpload_.get()); texture != nullptr;
+         texture = texture->nextPendingUpload.get()) {
+        if (!texture->asyncOutcomeReady()) {
+            previous = texture;
+            continue;
+        }
+        TextureBase3DObject* next = texture->nextPendingUpload.get();
+        if (previous == nullptr) {
+            firstPendingUpload_ = next;
+        } else {
+            previous->nextPendingUpload = next;
+        }
+        texture->nextPendingUpload = nullptr;
+        texture->listedForUpload = false;
+        return texture;
+    }
+    return nullptr;
+}
+
+void Context3DObject::pollAsyncUploads() {
+    // A report runs script, which may start uploads or end others: the list is walked afresh each time.
+    while (TextureBase3DObject* finished = takeFinishedUpload()) {
+        const pelgc::GCRoot held(gc(), &finished, sizeof finished);
+        finished->reportAsyncOutcome();
     }
 }
 

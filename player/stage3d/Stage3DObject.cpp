@@ -192,7 +192,11 @@ void Stage3DObject::dropContext() {
 
 void Stage3DObject::processPendingRequest(lumio::Stage3DViewPort& view) {
     viewPort_ = &view;
-    if (!requestPending_) return;
+    if (!requestPending_) {
+        // A live context reports the asynchronous uploads that have ended.
+        if (Context3DObject* context = context_.get()) context->pollAsyncUploads();
+        return;
+    }
     viewRenderMode_ = view.renderMode();
     // A view that draws on the CPU can only offer a software context.
     if (!view.gpuAvailable()) requestedRenderMode_ = lumio::stage3d::kRenderModeSoftware;

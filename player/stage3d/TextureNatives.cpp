@@ -1,9 +1,11 @@
-// The natives of lumio.display3D.textures: the synchronous uploads from byte arrays and BitmapData,
-// checked against the texture's level before the back end sees the pixels, and dispose.
+// The natives of lumio.display3D.textures: the uploads from byte arrays and BitmapData, checked
+// against the texture's level before the back end sees the pixels (the asynchronous ones copy their
+// source for a worker thread), and dispose.
 #include <algorithm>
 #include <bit>
 
 #include "api_glue.h"
+#include "player/stage3d/AsyncTextureUpload.h"
 #include "player/stage3d/Stage3DBitmapPixels.h"
 #include "player/stage3d/Stage3DErrors.h"
 #include "player/stage3d/Texture3DObject.h"
@@ -19,8 +21,13 @@ namespace {
 
 using lumio::Stage3DErrorTarget;
 
-// Formats whose texels come from block-compressed data; byte uploads of them carry bgra pixels.
+// Formats whose texels come from block-compressed data.
 bool isCompressedTextureFormat(uint32_t format) { return format == 6 || format == 8 || format == 12 || format == 13; }
+
+// The source format of a texture's byte uploads: compressed formats take bgra rows.
+uint32_t byteUploadSourceFormat(uint32_t declaredFormat) {
+    return isCompressedTextureFormat(declaredFormat) ? 1 : declaredFormat;
+}
 
 // A mip level below the level count, or equal to it while the older upload behaviour is on.
 bool textureMipLevelValid(const lumio::Context3DCore& core, uint32_t levelCount, uint32_t mipLevel) {
@@ -46,8 +53,7 @@ void uploadTextureSource(Toplevel& toplevel, Resource& texture, const lumio::Tex
 template <typename Resource, typename PrepareLevel>
 void uploadTextureBytes(Toplevel& toplevel, Resource& texture, ByteArrayObject& bytes, uint32_t offset,
                         uint32_t levelWidth, uint32_t levelHeight, PrepareLevel prepareLevel) {
-    const uint32_t declared = texture.declaredFormat();
-    const uint32_t sourceFormat = isCompressedTextureFormat(declared) ? 1 : declared;
+    const uint32_t sourceFormat = byteUploadSourceFormat(texture.declaredFormat());
     const uint32_t bytesPerPixel = lumio::textureFormatInfo(sourceFormat).bytesPerBlock;
     const uint32_t length = bytes.array().length();
     const uint64_t needed = uint64_t{bytesPerPixel} * levelWidth * levelHeight;
@@ -93,6 +99,8 @@ auto* checkTextureUpload(Toplevel& toplevel, Object& self, bool sourceIsNull, co
     if (core != nullptr && isCompressedTextureFormat(texture->storageFormat()) && !core->behaviour().readModeCheck) {
         errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3675);
     }
+    // A running asynchronous upload ends first.
+    self.stopAsyncWork();
     if (core == nullptr) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3694);
     return texture;
 }
@@ -114,6 +122,48 @@ void checkCubeSideAndLevel(Toplevel& toplevel, const lumio::CubeTextureResource&
     if (!textureMipLevelValid(*texture.owner(), levelCount, miplevel)) {
         errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3674);
     }
+}
+
+// The checks of the asynchronous forms: mip level 0 only (3791, before anything else), then those of
+// every upload.
+template <typename Object>
+auto* checkAsyncUpload(Toplevel& toplevel, Object& self, uint32_t miplevel, bool sourceIsNull, const char* sourceName) {
+    lumio::ToplevelStage3DErrors errors(toplevel);
+    if (miplevel != 0) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3791);
+    return checkTextureUpload(toplevel, self, sourceIsNull, sourceName);
+}
+
+// The layout of rows of the texture's full size at `bytesPerPixel`.
+lumio::TextureUploadSource asyncUploadLayout(uint32_t sourceFormat, uint32_t bytesPerPixel, uint32_t width,
+                                             uint32_t height) {
+    lumio::TextureUploadSource layout;
+    layout.rowBytes = bytesPerPixel * width;
+    layout.sourceFormat = sourceFormat;
+    layout.width = width;
+    layout.height = height;
+    return layout;
+}
+
+// A copy of a byte array's bytes from the offset, checked to cover the level (3669).
+std::vector<uint8_t> copyAsyncUploadBytes(Toplevel& toplevel, ByteArrayObject& bytes, uint32_t offset, uint64_t needed) {
+    const uint32_t length = bytes.array().length();
+    if (offset >= length || length - offset < needed) {
+        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::RangeError, 3669);
+    }
+    const uint8_t* data = bytes.array().data();
+    return std::vector<uint8_t>(data + offset, data + length);
+}
+
+// A copy of a BitmapData's pixels as bgra rows; 2015 when it has none.
+std::vector<uint8_t> copyAsyncUploadBitmap(Toplevel& toplevel, Atom source, uint32_t& width, uint32_t& height) {
+    Stage3DBitmapPixels pixels;
+    if (!readStage3DBitmapPixels(source, pixels)) {
+        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 2015);
+    }
+    width = pixels.width;
+    height = pixels.height;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(pixels.words.data());
+    return std::vector<uint8_t>(bytes, bytes + pixels.words.size() * 4);
 }
 
 }  // namespace
@@ -191,6 +241,57 @@ void RectangleTexture_uploadFromByteArray(MethodEnv* env, TextureRectangle3DObje
     lumio::RectangleTextureResource* texture = checkTextureUpload(toplevel, *self, bytes == nullptr, "data");
     if (texture == nullptr) return;
     uploadTextureBytes(toplevel, *texture, *bytes, byteArrayOffset, texture->width(), texture->height(), [] {});
+}
+
+// ---- Asynchronous uploads -------------------------------------------------------------------------------
+
+void Texture_uploadFromBitmapDataAsync(MethodEnv* env, Texture3DObject* self, Atom source, uint32_t miplevel) {
+    Toplevel& toplevel = *env->toplevel();
+    lumio::TextureResource* texture = checkAsyncUpload(toplevel, *self, miplevel, isNullOrUndefinedAtom(source), "source");
+    if (texture == nullptr) return;
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rows = copyAsyncUploadBitmap(toplevel, source, width, height);
+    texture->uploadLevel = 0;
+    self->startAsyncUpload(*texture, std::move(rows), asyncUploadLayout(1, 4, width, height));
+}
+
+void Texture_uploadFromByteArrayAsync(MethodEnv* env, Texture3DObject* self, Atom data, uint32_t byteArrayOffset,
+                                      uint32_t miplevel) {
+    Toplevel& toplevel = *env->toplevel();
+    ByteArrayObject* bytes = ByteArrayObject::fromAtom(data);
+    lumio::TextureResource* texture = checkAsyncUpload(toplevel, *self, miplevel, bytes == nullptr, "data");
+    if (texture == nullptr) return;
+    const uint32_t format = byteUploadSourceFormat(texture->declaredFormat());
+    const uint32_t bytesPerPixel = lumio::textureFormatInfo(format).bytesPerBlock;
+    const uint32_t width = std::max(1u, texture->width()), height = std::max(1u, texture->height());
+    std::vector<uint8_t> rows =
+        copyAsyncUploadBytes(toplevel, *bytes, byteArrayOffset, uint64_t{bytesPerPixel} * width * height);
+    texture->uploadLevel = 0;
+    self->startAsyncUpload(*texture, std::move(rows), asyncUploadLayout(format, bytesPerPixel, width, height));
+}
+
+void RectangleTexture_uploadFromBitmapDataAsync(MethodEnv* env, TextureRectangle3DObject* self, Atom source) {
+    Toplevel& toplevel = *env->toplevel();
+    lumio::RectangleTextureResource* texture =
+        checkAsyncUpload(toplevel, *self, 0, isNullOrUndefinedAtom(source), "source");
+    if (texture == nullptr) return;
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rows = copyAsyncUploadBitmap(toplevel, source, width, height);
+    self->startAsyncUpload(*texture, std::move(rows), asyncUploadLayout(1, 4, width, height));
+}
+
+void RectangleTexture_uploadFromByteArrayAsync(MethodEnv* env, TextureRectangle3DObject* self, Atom data,
+                                               uint32_t byteArrayOffset) {
+    Toplevel& toplevel = *env->toplevel();
+    ByteArrayObject* bytes = ByteArrayObject::fromAtom(data);
+    lumio::RectangleTextureResource* texture = checkAsyncUpload(toplevel, *self, 0, bytes == nullptr, "data");
+    if (texture == nullptr) return;
+    const uint32_t format = texture->declaredFormat();
+    const uint32_t bytesPerPixel = lumio::textureFormatInfo(format).bytesPerBlock;
+    std::vector<uint8_t> rows = copyAsyncUploadBytes(toplevel, *bytes, byteArrayOffset,
+                                                     uint64_t{bytesPerPixel} * texture->width() * texture->height());
+    self->startAsyncUpload(*texture, std::move(rows),
+                           asyncUploadLayout(format, bytesPerPixel, texture->width(), texture->height()));
 }
 
 }  // namespace vexcore

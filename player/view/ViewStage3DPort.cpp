@@ -145,6 +145,11 @@ int32_t ViewStage3DPort::apiMajor() const {
     return gl != nullptr && gl->platformContext() != nullptr ? gl->platformContext()->caps().apiMajor : 2;
 }
 
+std::unique_ptr<UploadWorkerContext> ViewStage3DPort::createWorkerContext() {
+    OpenGLDisplayContext* gl = display();
+    return gl != nullptr && gl->platformContext() != nullptr ? gl->platformContext()->createWorkerContext() : nullptr;
+}
+
 void ViewStage3DPort::detachContext(Context3DGL& context) {
     if (context_ == &context) context_ = nullptr;
 }

@@ -54,6 +54,7 @@ private:
     void attachContext(Context3DGL& context) override { context_ = &context; }
     void detachContext(Context3DGL& context) override;
     [[nodiscard]] bool presentFrame(FramebufferGL& backBuffer, int32_t stage) override;
+    [[nodiscard]] std::unique_ptr<UploadWorkerContext> createWorkerContext() override;
 
     // ---- IStage3DContext: the plane's view of the context -------------------------------------------------
     [[nodiscard]] int32_t backBufferWidth() const override;

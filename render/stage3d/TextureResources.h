@@ -29,6 +29,12 @@ public:
     virtual void didSample() {}
     // Writes the current level (and face) from memory (back end).
     [[nodiscard]] virtual bool uploadFromMemory(const TextureUploadSource& source, bool alreadyGuarded) = 0;
+    // Uploads from a worker thread whose own GPU context, sharing this texture's, is current. The main
+    // thread prepares (makes the storage, marks the current level defined); the worker writes the
+    // pixels without a guard or the context's state shadow and waits for the GPU before it returns, so
+    // the main context never samples a half-written level. Kinds without worker uploads refuse.
+    [[nodiscard]] virtual bool prepareWorkerUpload() { return false; }
+    [[nodiscard]] virtual bool uploadOnWorker(const TextureUploadSource& source) { return (void)source, false; }
     // Whether the defined levels suffice: the base level alone, or every level below the streaming
     // levels.
     [[nodiscard]] virtual bool isComplete(bool baseLevelOnly) const;
