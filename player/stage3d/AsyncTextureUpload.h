@@ -42,6 +42,8 @@ public:
     // The outcome; kInProgress while the worker runs. A worker that ended without an outcome (its
     // body never ran: the collected heap refused the thread's entry) failed.
     [[nodiscard]] int32_t outcome();
+    // The upload ended before a worker was needed (its source was unusable).
+    void finishWithout(int32_t outcome) { finalOutcome_ = outcome; }
     // The texture was disposed before its outcome was reported.
     void markDisposed();
 

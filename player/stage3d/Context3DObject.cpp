@@ -159,8 +159,14 @@ void Context3DObject::dispose(Toplevel& /*toplevel*/, bool recreate) {
 void Context3DObject::listPendingUpload(TextureBase3DObject& texture) {
     if (texture.listedForUpload) return;
     texture.listedForUpload = true;
-    texture.nextPendingUpload = static_cast<TextureBase3DObject*>(firstPendingUpload_.get());
-    firstPendingUpload_ = &texture;
+    // Reports go out in the order the uploads started.
+    auto* last = static_cast<TextureBase3DObject*>(firstPendingUpload_.get());
+    if (last == nullptr) {
+        firstPendingUpload_ = &texture;
+        return;
+    }
+    while (last->nextPendingUpload.get() != nullptr) last = last->nextPendingUpload.get();
+    last->nextPendingUpload = &texture;
 }
 
 TextureBase3DObject* Context3DObject::takeFinishedUpload() {

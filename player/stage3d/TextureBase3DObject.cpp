@@ -41,18 +41,20 @@ void TextureBase3DObject::stopAsyncWork() {
 
 void TextureBase3DObject::startAsyncUpload(lumio::TextureResourceBase& resource, std::vector<uint8_t> rows,
                                            const lumio::TextureUploadSource& layout) {
-    auto* context = static_cast<Context3DObject*>(owningContext_.get());
     // The main thread makes the storage and marks the level; the worker only writes pixels.
     resource.prepareForWrite();
     resource.touch();
+    if (!resource.prepareWorkerUpload()) return failAsyncUpload(AsyncTextureUpload::kFailed);
     asyncUpload_ = std::make_unique<AsyncTextureUpload>();
-    if (!resource.prepareWorkerUpload()) {
-        asyncUpload_->start(resource, nullptr, {}, layout, false);
-    } else {
-        asyncUpload_->start(resource, resource.owner()->createUploadWorkerContext(), std::move(rows), layout,
-                            resource.owner()->behaviour().readModeCheck);
-    }
-    if (context != nullptr) context->listPendingUpload(*this);
+    asyncUpload_->start(resource, resource.owner()->createUploadWorkerContext(), std::move(rows), layout,
+                        resource.owner()->behaviour().readModeCheck);
+    if (auto* context = static_cast<Context3DObject*>(owningContext_.get())) context->listPendingUpload(*this);
+}
+
+void TextureBase3DObject::failAsyncUpload(int32_t outcome) {
+    asyncUpload_ = std::make_unique<AsyncTextureUpload>();
+    asyncUpload_->finishWithout(outcome);
+    if (auto* context = static_cast<Context3DObject*>(owningContext_.get())) context->listPendingUpload(*this);
 }
 
 bool TextureBase3DObject::asyncOutcomeReady() {

@@ -154,16 +154,14 @@ std::vector<uint8_t> copyAsyncUploadBytes(Toplevel& toplevel, ByteArrayObject& b
     return std::vector<uint8_t>(data + offset, data + length);
 }
 
-// A copy of a BitmapData's pixels as bgra rows; 2015 when it has none.
-std::vector<uint8_t> copyAsyncUploadBitmap(Toplevel& toplevel, Atom source, uint32_t& width, uint32_t& height) {
+// Starts the upload of a copy of a BitmapData's pixels (bgra rows); a BitmapData without pixels ends
+// the upload at once, reported with ErrorEvent 2015.
+void startAsyncBitmapUpload(TextureBase3DObject& self, lumio::TextureResourceBase& texture, Atom source) {
     Stage3DBitmapPixels pixels;
-    if (!readStage3DBitmapPixels(source, pixels)) {
-        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 2015);
-    }
-    width = pixels.width;
-    height = pixels.height;
+    if (!readStage3DBitmapPixels(source, pixels)) return self.failAsyncUpload(AsyncTextureUpload::kInvalidBitmap);
     const auto* bytes = reinterpret_cast<const uint8_t*>(pixels.words.data());
-    return std::vector<uint8_t>(bytes, bytes + pixels.words.size() * 4);
+    self.startAsyncUpload(texture, std::vector<uint8_t>(bytes, bytes + pixels.words.size() * 4),
+                          asyncUploadLayout(1, 4, pixels.width, pixels.height));
 }
 
 }  // namespace
@@ -249,10 +247,8 @@ void Texture_uploadFromBitmapDataAsync(MethodEnv* env, Texture3DObject* self, At
     Toplevel& toplevel = *env->toplevel();
     lumio::TextureResource* texture = checkAsyncUpload(toplevel, *self, miplevel, isNullOrUndefinedAtom(source), "source");
     if (texture == nullptr) return;
-    uint32_t width = 0, height = 0;
-    std::vector<uint8_t> rows = copyAsyncUploadBitmap(toplevel, source, width, height);
     texture->uploadLevel = 0;
-    self->startAsyncUpload(*texture, std::move(rows), asyncUploadLayout(1, 4, width, height));
+    startAsyncBitmapUpload(*self, *texture, source);
 }
 
 void Texture_uploadFromByteArrayAsync(MethodEnv* env, Texture3DObject* self, Atom data, uint32_t byteArrayOffset,
@@ -275,9 +271,7 @@ void RectangleTexture_uploadFromBitmapDataAsync(MethodEnv* env, TextureRectangle
     lumio::RectangleTextureResource* texture =
         checkAsyncUpload(toplevel, *self, 0, isNullOrUndefinedAtom(source), "source");
     if (texture == nullptr) return;
-    uint32_t width = 0, height = 0;
-    std::vector<uint8_t> rows = copyAsyncUploadBitmap(toplevel, source, width, height);
-    self->startAsyncUpload(*texture, std::move(rows), asyncUploadLayout(1, 4, width, height));
+    startAsyncBitmapUpload(*self, *texture, source);
 }
 
 void RectangleTexture_uploadFromByteArrayAsync(MethodEnv* env, TextureRectangle3DObject* self, Atom data,
