@@ -1,9 +1,8 @@
 // A Stage3D frame reaches the picture the lumio program writes: a script draws a quad over the whole
 // back buffer, textured from the BitmapData of a PNG by an upload worker, and presents it under a
-// display-list shape
-// (tests/player/stage3d/fixtures/stage3d_scene.ls); the frame must hold the PNG's pixels exactly
-// where the shape leaves them, and equal cairo's drawing of the same scene (PSNR from ImageMagick's
-// compare).
+// display-list shape (tests/player/stage3d/fixtures/stage3d_scene.ls); the frame must hold the PNG's
+// pixels exactly where the shape leaves them, and equal cairo's drawing of the same scene (PSNR from
+// ImageMagick's compare).
 #include <gtest/gtest.h>
 
 #include <cairo.h>
