@@ -20,10 +20,9 @@ void View::render() {
         client_->drawHostFrame();
         return;
     }
-    // The Stage3D slot's requests are served on a display that exists.
-    if (!displayContext_) (void)updateDisplay(false);
-    stage3DFrameStep();
     if (stage_.hasScriptStage()) stage_.dispatchRenderEvent();
+    // The Stage3D slot's requests are served once a display exists (from the first pass on).
+    stage3DFrameStep();
     if (displayContext_ && displayContext_->needsClear()) displayContext_->clear();
     SRECT rects[DirtyRectList::kCapacity];
     const int32_t count = collectDirtyRects(rects);
