@@ -160,6 +160,7 @@ bool ViewStage3DPort::presentFrame(FramebufferGL& backBuffer, int32_t /*stage*/)
     const GLuint frame = backBuffer.resolvedColorTexture();
     // The plane takes the window's frame: underlay, the back buffer, the stage texture over it.
     plane_->configure(1);
+    plane_->bindWindowTarget();
     plane_->beginFrame(*this);
     const bool presented = plane_->drawBackBufferTexture(frame) && plane_->present();
     noteDisplayUse(*gl);
