@@ -77,6 +77,7 @@ public:
         return std::make_unique<lumio::Context3DGL>(host_, profile, 255);
     }
     [[nodiscard]] lumio::SRECT deviceRect(const std::array<double, 4>&) const override { return lumio::SRECT{}; }
+    [[nodiscard]] lumio::SRECT viewRect() const override { return lumio::SRECT{0, 256, 0, 256}; }
     void invalidateDeviceRect(const lumio::SRECT&) override {}
     void placePlane(int32_t, const lumio::SRECT&, int32_t, int32_t) override {}
 

@@ -116,6 +116,7 @@ void Stage3DObject::setPosition(Toplevel& toplevel, double& field, double value)
     }
     field = value;
     updateBounds();
+    checkConstrainedBounds(toplevel);
 }
 
 void Stage3DObject::setVisible(bool value) {
@@ -149,6 +150,25 @@ void Stage3DObject::updateBounds() {
     updatePlane();
 }
 
+void Stage3DObject::checkConstrainedBounds(Toplevel& toplevel) {
+    const Context3DObject* context = context_.get();
+    if (context == nullptr || viewPort_ == nullptr || !visible_) return;
+    if (context->context3DCore().profile() != lumio::context3d::kProfileBaselineConstrained) return;
+    const std::array<double, 4>& b = bounds_;
+    if (b[0] > b[2] || b[1] > b[3]) return;
+    const lumio::SRECT view = viewPort_->viewRect();
+    const auto rounded = [](double value) { return std::llround(value); };
+    if (rounded(b[0]) >= view.xmin && rounded(b[2]) <= view.xmax && rounded(b[1]) >= view.ymin &&
+        rounded(b[3]) <= view.ymax) {
+        return;
+    }
+    const auto truncated = [](double value) { return std::to_string(static_cast<int64_t>(value)); };
+    lumio::ToplevelStage3DErrors(toplevel).raise(
+        Stage3DErrorTarget::ErrorClass::Error, 3723,
+        {truncated(b[0]), truncated(b[1]), truncated(b[2]), truncated(b[3]), std::to_string(view.xmin),
+         std::to_string(view.ymin), std::to_string(view.xmax), std::to_string(view.ymax)});
+}
+
 lumio::SRECT Stage3DObject::deviceRect() const {
     if (viewPort_ == nullptr) return lumio::SRECT{};
     return viewPort_->deviceRect(bounds_);
@@ -168,6 +188,7 @@ void Stage3DObject::updatePlane() {
 
 void Stage3DObject::onBackBufferConfigured() {
     updateBounds();
+    checkConstrainedBounds(scriptToplevel());
     invalidateArea();
     updatePlane();
 }

@@ -72,6 +72,8 @@ private:
     void updateBounds();
     void invalidateArea();
     void updatePlane();
+    // A baselineConstrained plane must lie inside the view: 3723 otherwise.
+    void checkConstrainedBounds(Toplevel& toplevel);
     [[nodiscard]] bool contextLive() const;
 
     pelgc::GCMember<Context3DObject> context_;

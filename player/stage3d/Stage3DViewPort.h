@@ -28,6 +28,8 @@ public:
     // The device rectangle of a rectangle in stage pixels (xmin, ymin, xmax, ymax): the corner mapped
     // through the stage-to-device matrix, the size kept.
     [[nodiscard]] virtual SRECT deviceRect(const std::array<double, 4>& stageBounds) const = 0;
+    // The view's rectangle (device pixels).
+    [[nodiscard]] virtual SRECT viewRect() const = 0;
     // The area must be drawn again (device pixels).
     virtual void invalidateDeviceRect(const SRECT& rect) = 0;
     // Puts the plane where the Stage3D lies (device pixels; empty hides it) and tells it the size of

@@ -95,6 +95,8 @@ SRECT ViewStage3DPort::deviceRect(const std::array<double, 4>& stageBounds) cons
     return view_.stageVideoDeviceRect(stageBounds.data(), true);
 }
 
+SRECT ViewStage3DPort::viewRect() const { return view_.viewRect(); }
+
 void ViewStage3DPort::invalidateDeviceRect(const SRECT& /*rect*/) {
     // The stage is drawn again around the plane's new hole.
     view_.displayList().invalidateAll();

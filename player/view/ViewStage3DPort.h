@@ -40,6 +40,7 @@ public:
     [[nodiscard]] std::unique_ptr<Context3DCore> createContext3D(int32_t renderMode, int32_t profile, int32_t planeIndex,
                                                                  bool& deferred) override;
     [[nodiscard]] SRECT deviceRect(const std::array<double, 4>& stageBounds) const override;
+    [[nodiscard]] SRECT viewRect() const override;
     void invalidateDeviceRect(const SRECT& rect) override;
     void placePlane(int32_t planeIndex, const SRECT& rect, int32_t sourceWidth, int32_t sourceHeight) override;
 

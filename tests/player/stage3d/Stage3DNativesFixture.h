@@ -41,6 +41,7 @@ public:
         return SRECT{static_cast<int32_t>(bounds[0]), static_cast<int32_t>(bounds[2]), static_cast<int32_t>(bounds[1]),
                      static_cast<int32_t>(bounds[3])};
     }
+    [[nodiscard]] SRECT viewRect() const override { return SRECT{0, 64, 0, 48}; }
     void invalidateDeviceRect(const SRECT& rect) override { invalidated.push_back(rect); }
     void placePlane(int32_t /*plane*/, const SRECT& rect, int32_t /*width*/, int32_t /*height*/) override {
         planeRect = rect;

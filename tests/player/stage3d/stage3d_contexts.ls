@@ -1,7 +1,8 @@
 // Contexts of a stage's Stage3D on a view that draws on the GPU ("direct"): a request is answered
 // with "context3DCreate" on the next frame step, a matching-profiles request is narrowed to the
 // richest profile it accepts, a new request disposes the live context first, and a disposed context
-// asked to come back is made again; a software request ends in ErrorEvent 3702.
+// asked to come back is made again; a baselineConstrained plane must lie inside the stage (3723); a
+// software request ends in ErrorEvent 3702.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Stage3D;
@@ -53,6 +54,17 @@ package {
         stage3D.context3D.dispose(false);
       } else if (frame == 6) {
         trace("after dispose for good", stage3D.context3D);
+        stage3D.requestContext3D("auto", "baselineConstrained");
+      } else if (frame == 7) {
+        // A constrained plane must stay inside the stage.
+        stage3D.context3D.configureBackBuffer(64, 48, 0, false);
+        attempt("constrained y -1.5", function():void { stage3D.y = -1.5; });
+        trace("at", stage3D.x, stage3D.y);
+        attempt("constrained y 0", function():void { stage3D.y = 0; });
+        attempt("constrained x 8000", function():void { stage3D.x = 8000; });
+        stage3D.visible = false;
+        attempt("hidden constrained x 8100", function():void { stage3D.x = 8100; });
+      } else if (frame == 8) {
         // Software contexts are never offered, even on a GPU view.
         stage3D.requestContext3D("software");
       }
