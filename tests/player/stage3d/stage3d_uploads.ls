@@ -1,6 +1,7 @@
 // Asynchronous texture uploads on a GPU view: each call checks its arguments at once, and each upload
 // that starts reports on a later frame step on its texture: "textureReady", or ErrorEvent 2015 for a
-// BitmapData without pixels and 3677 for a texture disposed before the report.
+// BitmapData without pixels and 3677 for a texture disposed before the report. The synchronous
+// BitmapData forms check their arguments the same way.
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -79,6 +80,13 @@ package {
       attempt("dropped", function():void { dropped.uploadFromByteArrayAsync(bytes(64), 0); });
       dropped.dispose();
       attempt("after dispose", function():void { dropped.uploadFromByteArrayAsync(bytes(64), 0); });
+      // The synchronous BitmapData forms check the same way, at once.
+      var plain:Texture = context.createTexture(4, 4, Context3DTextureFormat.BGRA, false);
+      attempt("sync null source", function():void { plain.uploadFromBitmapData(null); });
+      attempt("sync disposed bitmap", function():void { plain.uploadFromBitmapData(gone); });
+      attempt("sync mip level 3", function():void { plain.uploadFromBitmapData(new BitmapData(4, 4), 3); });
+      attempt("sync bitmap", function():void { plain.uploadFromBitmapData(new BitmapData(4, 4)); });
+      attempt("sync rectangle bitmap", function():void { rectangle.uploadFromBitmapData(new BitmapData(3, 5)); });
       trace("frame", frame, "uploads started");
     }
   }
