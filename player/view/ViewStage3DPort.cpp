@@ -92,7 +92,16 @@ std::unique_ptr<Context3DCore> ViewStage3DPort::createContext3D(int32_t renderMo
 }
 
 SRECT ViewStage3DPort::deviceRect(const std::array<double, 4>& stageBounds) const {
-    return view_.stageVideoDeviceRect(stageBounds.data(), true);
+    const double width = stageBounds[2] - stageBounds[0];
+    const double height = stageBounds[3] - stageBounds[1];
+    if (!(width > 0) || !(height > 0)) return SRECT{0, 0, 0, 0};
+    // The corner goes through the stage-to-device matrix (a unit square's mapped corner); the back
+    // buffer keeps its own size in device pixels.
+    const double corner[4] = {stageBounds[0], stageBounds[1], stageBounds[0] + 1, stageBounds[1] + 1};
+    const SRECT mapped = view_.stageVideoDeviceRect(corner, true);
+    if (mapped.isEmpty()) return mapped;
+    return SRECT{mapped.xmin, mapped.xmin + static_cast<int32_t>(width), mapped.ymin,
+                 mapped.ymin + static_cast<int32_t>(height)};
 }
 
 SRECT ViewStage3DPort::viewRect() const { return view_.viewRect(); }
