@@ -74,7 +74,7 @@ public:
     [[nodiscard]] std::unique_ptr<lumio::Context3DCore> createContext3D(int32_t, int32_t profile, int32_t,
                                                                          bool& deferred) override {
         deferred = false;
-        return std::make_unique<lumio::Context3DGL>(host_, profile, 255);
+        return std::make_unique<lumio::Context3DGL>(host_, profile, lumio::Stage3DPlayerVersions{}.lmvVersionCeiling);
     }
     [[nodiscard]] lumio::SRECT deviceRect(const std::array<double, 4>&) const override { return lumio::SRECT{}; }
     [[nodiscard]] lumio::SRECT viewRect() const override { return lumio::SRECT{0, 256, 0, 256}; }

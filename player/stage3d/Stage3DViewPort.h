@@ -39,8 +39,9 @@ public:
 
 // The player's versions a Stage3D request is checked against.
 struct Stage3DPlayerVersions {
-    // The highest LMV version the application may use.
-    uint32_t lmvVersionCeiling = 255;
+    // The highest LMV version the application may use (the player's, which no application descriptor
+    // lowers yet).
+    uint32_t lmvVersionCeiling = 78;
     // The root movie's content version.
     int32_t contentVersion = 33;
 };
