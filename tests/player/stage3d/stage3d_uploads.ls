@@ -87,6 +87,11 @@ package {
       attempt("sync mip level 3", function():void { plain.uploadFromBitmapData(new BitmapData(4, 4), 3); });
       attempt("sync bitmap", function():void { plain.uploadFromBitmapData(new BitmapData(4, 4)); });
       attempt("sync rectangle bitmap", function():void { rectangle.uploadFromBitmapData(new BitmapData(3, 5)); });
+      // A refused synchronous upload waits for a running worker first: the reports all come on the
+      // next frame step, however slow the workers were.
+      for each (var waited:TextureBase in [bytesTexture, bitmapTexture, rectangle]) {
+        attempt("wait", function():void { Object(waited).uploadFromByteArray(bytes(1), 0); });
+      }
       trace("frame", frame, "uploads started");
     }
   }
