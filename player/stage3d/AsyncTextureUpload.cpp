@@ -20,6 +20,7 @@ void AsyncTextureUpload::start(lumio::TextureResourceBase& texture, std::unique_
                                std::vector<uint8_t> rows, const lumio::TextureUploadSource& layout,
                                bool refusalIsFormatError) {
     texture.retain();
+    texture.setUploadWorker(this);
     texture_ = &texture;
     context_ = std::move(context);
     rows_ = std::move(rows);
@@ -51,9 +52,11 @@ void AsyncTextureUpload::work() {
 
 void AsyncTextureUpload::wait() {
     if (texture_ == nullptr) return;
-    (void)thread_.stop(kAsyncUploadWaitForever);
+    waitUntilDone();
     (void)outcome();
 }
+
+void AsyncTextureUpload::waitUntilDone() { (void)thread_.stop(kAsyncUploadWaitForever); }
 
 int32_t AsyncTextureUpload::outcome() {
     if (finalOutcome_ != kInProgress) return finalOutcome_;
@@ -77,7 +80,9 @@ void AsyncTextureUpload::markDisposed() {
 void AsyncTextureUpload::releaseWorkerResources() {
     context_.reset();
     rows_ = {};
-    if (texture_ != nullptr) std::exchange(texture_, nullptr)->releaseReference();
+    if (texture_ == nullptr) return;
+    texture_->setUploadWorker(nullptr);
+    std::exchange(texture_, nullptr)->releaseReference();
 }
 
 }  // namespace vexcore

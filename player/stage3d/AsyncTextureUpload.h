@@ -15,7 +15,7 @@ namespace vexcore {
 // thread that writes them through a GPU context of its own (sharing the texture's context), and the
 // outcome the main thread's poll reports. The worker publishes its outcome only after the GPU has
 // finished the writes, so a texture that reads as done is never half written.
-class AsyncTextureUpload {
+class AsyncTextureUpload final : private lumio::TextureUploadWorker {
 public:
     // Outcomes: the poll reports every one but kInProgress.
     static constexpr int32_t kInProgress = 0;
@@ -27,7 +27,7 @@ public:
 
     AsyncTextureUpload();
     // Waits for the worker.
-    ~AsyncTextureUpload();
+    ~AsyncTextureUpload() override;
     AsyncTextureUpload(const AsyncTextureUpload&) = delete;
     AsyncTextureUpload& operator=(const AsyncTextureUpload&) = delete;
 
@@ -48,6 +48,8 @@ public:
     void markDisposed();
 
 private:
+    // The texture's context goes: the worker ends first (its outcome is read later, on the main thread).
+    void waitUntilDone() override;
     static void workerEntry(void* upload);
     // The worker's body; it keeps no object with a destructor on its stack (an abort may skip them).
     void work();

@@ -142,11 +142,6 @@ void Context3DObject::drawTriangles(Toplevel& toplevel, IndexBuffer3DObject* ind
 
 void Context3DObject::dispose(Toplevel& /*toplevel*/, bool recreate) {
     disposed_ = true;
-    // Upload workers write into the core's textures: they end before the core goes.
-    for (auto* texture = static_cast<TextureBase3DObject*>(firstPendingUpload_.get()); texture != nullptr;
-         texture = texture->nextPendingUpload.get()) {
-        texture->stopAsyncWork();
-    }
     // The core finishes its pending commands as it goes; an inert core takes its place.
     core_ = std::make_unique<lumio::DisposedContext3D>();
     (void)core_->initialize();

@@ -3,6 +3,7 @@
 // whose body the heap never let run.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -18,16 +19,21 @@ namespace {
 
 using vexcore::AsyncTextureUpload;
 
-// A worker context that counts how often it was made current and released.
+// A worker context that counts how often it was made current and released; a slow one takes its
+// time to become current.
 class CountingWorkerContext final : public UploadWorkerContext {
 public:
-    CountingWorkerContext(int& made, int& released) : made_(made), released_(released) {}
-    bool makeCurrent() override { return ++made_, true; }
+    CountingWorkerContext(int& made, int& released, bool slow = false) : made_(made), released_(released), slow_(slow) {}
+    bool makeCurrent() override {
+        if (slow_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return ++made_, true;
+    }
     void releaseCurrent() override { ++released_; }
 
 private:
     int& made_;
     int& released_;
+    bool slow_;
 };
 
 class AsyncTextureUploadTest : public ::testing::Test {
@@ -100,6 +106,22 @@ TEST_F(AsyncTextureUploadTest, EveryEndLeavesAnOutcome) {
         upload.markDisposed();
         EXPECT_EQ(upload.outcome(), AsyncTextureUpload::kDisposed);
     }
+}
+
+TEST_F(AsyncTextureUploadTest, AContextThatGoesWaitsForTheWorkersWritingItsTextures) {
+    auto core = std::make_unique<stage3dtest::RecordingContext3D>(handles_);
+    auto* texture = static_cast<stage3dtest::RecordingTexture*>(core->createTextureBackend(2, 2, 1, false, 0));
+    TextureUploadSource layout;
+    layout.rowBytes = 8;
+    layout.sourceFormat = 1;
+    layout.width = 2;
+    layout.height = 2;
+    AsyncTextureUpload upload;
+    upload.start(*texture, std::make_unique<CountingWorkerContext>(made, released, true), rows, layout, false);
+    core.reset();
+    EXPECT_EQ(texture->workerBytes, rows) << "the worker wrote before the context went";
+    EXPECT_EQ(upload.outcome(), AsyncTextureUpload::kDone);
+    texture->releaseReference();
 }
 
 TEST_F(AsyncTextureUploadTest, AWorkerTheHeapRefusedFailsInsteadOfStayingPending) {
