@@ -38,6 +38,7 @@ bool DisplayObjectObject::trace(pelgc::GC* gc, std::size_t cursor) {
         metaData_.trace(gc);
         contextMenuState_.trace(gc);
         accessibilityProperties_.trace(gc);
+        accessibilityImplementation_.trace(gc);
         blendShader_.trace(gc);
         filters_.trace(gc);
         loaderInfo_.trace(gc);
