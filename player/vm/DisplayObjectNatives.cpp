@@ -29,19 +29,15 @@ ClassClosure* DisplayObject_createClass(DispatchTable* classTable) {
     return classObject;
 }
 
-// The node the timeline is constructing this object for; otherwise a node of the object's own.
+// An object without the node the timeline constructed it for (taken at its allocation) gets a node of
+// its own.
 void DisplayObject_bindNode(MethodEnv* env, DisplayObjectObject* self) {
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
-    if (core == nullptr || self->node() != nullptr) return;
+    if (core == nullptr) return;
     if (self->traits()->isSubtypeOf(core->apiClasses().get(lumio::ApiClass::MovieClip)->instanceTraits())) {
         self->setDisplayFlag(DisplayObjectObject::kIsMovieClip, true);
     }
-    lumio::SObject* constructing = core->constructingNode();
-    if (constructing != nullptr && constructing->scriptObject() == nullptr) {
-        self->bindNode(*constructing);
-        self->setDisplayFlag(DisplayObjectObject::kPlacedByTimeline, true);
-        return;
-    }
+    if (self->node() != nullptr) return;
     // A class bound to a character (or derived from one) shows that character; others stand on the
     // placeholder sprite of the running code's movie.
     auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());

@@ -35,7 +35,8 @@ package {
       var info:LoaderInfo = loader.contentLoaderInfo;
       var movie:VEX1Movie = loader.content as VEX1Movie;
       trace("init: content is a VEX1Movie " + (movie != null) + ", in the Loader " + (movie.parent == loader) +
-            ", its own root " + (movie.root == movie) + ", described by contentLoaderInfo " + (movie.loaderInfo == info));
+            ", its own root " + (movie.root == movie) + ", described by contentLoaderInfo " +
+            (movie.loaderInfo == info));
       trace("script version " + info.lumioScriptVersion + ", LMV version " + info.lmvVersion + ", size " + info.width +
             "x" + info.height + ", frame rate " + info.frameRate);
       attempt("call", function():void { movie.call("legacy", 1); });
