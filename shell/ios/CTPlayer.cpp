@@ -1,5 +1,6 @@
 #include "shell/ios/CTPlayer.h"
 
+#include "display/geom/SaturatingConversion.h"
 #include "player/core/PlayerEntry.h"
 #include "player/core/PlayerInstanceList.h"
 #include "player/core/ProcessGlobals.h"
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iostream>
 
 namespace ios {
 
@@ -222,6 +224,34 @@ void CTPlayer::dropStage() {
 
 bool CTPlayer::stageFramesShown() const { return stageClient_ != nullptr && stageClient_->framesShown(); }
 
+void CTPlayer::deliverMouse(MouseAction action, double x, double y) {
+    if (stage_ == nullptr) return;
+    lumio::View& view = stage_->view();
+    const int32_t pointX = lumio::saturatingRound(x);
+    const int32_t pointY = lumio::saturatingRound(y);
+    constexpr int32_t kClickCountByTime = -1;
+    switch (action) {
+        case MouseAction::down:
+            (void)view.handleMouseMove(pointX, pointY, true, false);
+            (void)view.handleMouseDown(pointX, pointY, kClickCountByTime);
+            return;
+        case MouseAction::up:
+            (void)view.handleMouseUp(pointX, pointY, kClickCountByTime);
+            return;
+        case MouseAction::move:
+            (void)view.handleMouseMove(pointX, pointY, false, false);
+            return;
+    }
+}
+
+void CTPlayer::onMouseEvent(MouseAction action, double x, double y) {
+    if (mapTouchToMouse) deliverMouse(action, x, y);
+}
+
+void CTPlayer::onTouch(lumio::TouchRecord& record) {
+    if (inputMode == kTouchPointInputMode && stage_ != nullptr) (void)stage_->view().handleTouch(record);
+}
+
 bool CTPlayer::isFullScreen() const { return stageView_ != nullptr && stageView_->isFullScreen(); }
 
 std::optional<lumio::MovieFailure> CTPlayer::rootMovieFailure() const {
@@ -282,6 +312,11 @@ void CTPlayer::setAppActive(bool active) {
 }
 
 void CTPlayer::setApplicationActive(bool active) { setAppActive(active); }
+
+void CTPlayer::writeLogLine(std::string_view line) {
+    while (line.ends_with('\n') || line.ends_with('\r')) line.remove_suffix(1);
+    std::cerr << line << "\n";
+}
 
 std::optional<std::string> CTPlayer::descriptorInitialWindowText(std::string_view name) const {
     if (name == "renderMode") return CTAppDescriptor::activeDescriptor().renderMode();
