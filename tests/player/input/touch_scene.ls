@@ -5,9 +5,8 @@
 // enters the second; where the mask hides the sprite the point is on the stage. Sprites made by
 // script follow the same rules: one with a hit area is touched through that area only, one whose
 // mouseChildren is off takes the touches of its children, a button takes them by its hit-test state.
-// Only the touch events are heard: where the player offers the multitouch settings, they are set to
-// touch points without mouse events. No independent tool produces these sequences: the expected lines
-// are the event model's own order.
+// The input mode is touch points without mouse events. No independent tool produces these sequences:
+// the expected lines are the event model's own order.
 package {
   import lumio.display.DisplayObject;
   import lumio.display.MovieClip;
@@ -15,7 +14,8 @@ package {
   import lumio.display.SimpleButton;
   import lumio.display.Sprite;
   import lumio.events.TouchEvent;
-  import lumio.system.ApplicationDomain;
+  import lumio.ui.Multitouch;
+  import lumio.ui.MultitouchInputMode;
 
   public class touch_scene extends MovieClip {
     public var card:Sprite;
@@ -23,19 +23,14 @@ package {
     public var button:SimpleButton;
     public var masked:Sprite;
 
-    private static const kMultitouch:String = "lumio.ui.Multitouch";
-
     public function touch_scene() {
       addFrameScript(0, firstFrame);
     }
 
     private function firstFrame():void {
       stop();
-      if (ApplicationDomain.currentDomain.hasDefinition(kMultitouch)) {
-        var settings:Object = ApplicationDomain.currentDomain.getDefinition(kMultitouch);
-        settings.inputMode = "touchPoint";
-        settings.mapTouchToMouse = false;
-      }
+      Multitouch.inputMode = MultitouchInputMode.TOUCH_POINT;
+      Multitouch.mapTouchToMouse = false;
       var bubbling:Array = [TouchEvent.TOUCH_OVER, TouchEvent.TOUCH_OUT, TouchEvent.TOUCH_BEGIN, TouchEvent.TOUCH_MOVE,
                             TouchEvent.TOUCH_END, TouchEvent.TOUCH_TAP];
       for (var i:int = 0; i < bubbling.length; i++) stage.addEventListener(bubbling[i], onTouch);
