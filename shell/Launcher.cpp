@@ -240,13 +240,15 @@ int launch(std::span<const std::string_view> arguments) {
     if (!files.info.string("CTInitialWindowContent")) files.info.set("CTInitialWindowContent", options.movie.filename().string());
     if (!files.info.string("CTNamespaceURI")) files.info.set("CTNamespaceURI", files.descriptorNamespace);
     ios::CTAppDescriptor::installBundle(
-        ios::AppBundle{files.info, files.bundlePath, files.bundlePath / options.movie.stem(), *device.profile});
+        ios::AppBundle{files.info, files.bundlePath, files.bundlePath / options.movie.stem(), *device.profile,
+                       {files.descriptorText, files.applicationId}});
     auto& descriptor = ios::CTAppDescriptor::activeDescriptor();
     descriptor.setLaunchParameters({options.arguments, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
 
     initProcessHeap();
     // The runtime configuration files of the bundle set the process settings before any player exists.
-    loadProcessSettings(files.bundlePath, false, ios::CTStageView::initializeGlobals().settings());
+    ProcessGlobals& processGlobals = ios::CTStageView::initializeGlobals();
+    loadProcessSettings(files.bundlePath, processGlobals.readDebugConfiguration, processGlobals.settings());
     ios::MovieProbe probe;
     (void)pelgc::runInsideHeap([&] { probe = ios::probeMovieFile(options.movie); });
     if (probe.failure) return refuse(describeFailure(*probe.failure));

@@ -102,6 +102,10 @@ bool CTAppController::enterVM() {
     }
     player->startupTime = launchTime_;
     CTAppDescriptor& descriptor = CTAppDescriptor::activeDescriptor();
+    // Who the application is, for its application object, before any script runs.
+    lumio::ApplicationRecord& application = player->application();
+    application.applicationId = descriptor.bundle().descriptor.applicationId;
+    application.descriptorText = descriptor.bundle().descriptor.text;
     auto launch = descriptor.launchParameters();
     launch.args = launchArguments(processArguments_, openQueue_);
     descriptor.setLaunchParameters(std::move(launch));
@@ -242,6 +246,8 @@ void CTAppController::applicationDidBecomeActive() {
             playerWasPaused_ = false;
         }
         player->setApplicationActive(true);
+        // The application hears a plain invoke after "activate".
+        if (application_ != nullptr) (void)application_->dispatchInvoke(LaunchInvoke{"", {}, std::nullopt});
     });
 }
 
@@ -253,6 +259,8 @@ void CTAppController::applicationDidEnterBackground() {
     (void)entry.run([&] {
         // Background audio while a sound plays, or the player's own permission, keeps it running.
         if (player->paused() || player->executeInBackground() || audioAllowedInBackground(*player)) return;
+        // The application hears "suspend" before the player pauses.
+        if (application_ != nullptr) application_->dispatchSuspend();
         playerWasPaused_ = true;
         player->pause();
     });
