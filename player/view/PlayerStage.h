@@ -78,7 +78,8 @@ public:
     void dispatchFullScreen(bool fullScreen, bool interactive) override;
 
     // ---- ScriptPointerHost: the view's drags and pointer position ---------------------------------------
-    void startDrag(SObject& node, bool lockCenter, const DragBounds& bounds, std::optional<int32_t> touchPoint) override;
+    void startDrag(SObject& node, bool lockCenter, const DragBounds& bounds,
+                   std::optional<int32_t> touchPoint) override;
     void stopDrag(std::optional<int32_t> touchPoint) override;
     [[nodiscard]] SPOINT mouseStagePoint() override;
 
