@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "player/view/View.h"
 #include "player/view/ViewLayout.h"
 #include "player/view/ViewStage.h"
+#include "player/vm/ScriptPointerHost.h"
 #include "render/window/DisplayList.h"
 #include "render/window/WindowPlayer.h"
 
@@ -33,7 +35,7 @@ class PlayerVmCore;
 // The main stage of a player with a root movie: the stage window over the movie's display tree, and the
 // view that shows it. It is the player's stages for the frame loop (the render step renders the view)
 // and the view's stage (render events, layout). Made after the content it shows and dropped before it.
-class PlayerStage final : public FrameStages, public ViewStage {
+class PlayerStage final : public FrameStages, public ViewStage, public ScriptPointerHost {
 public:
     // The stage's colour until the movie sets one.
     static constexpr uint32_t kDefaultBackground = 0xffffff;
@@ -77,6 +79,12 @@ public:
     // "resize" and "fullScreen" reach the stage object, once the stage root has one.
     void dispatchResize() override;
     void dispatchFullScreen(bool fullScreen, bool interactive) override;
+
+    // ---- ScriptPointerHost: the view's drags and pointer position ---------------------------------------
+    void startDrag(SObject& node, bool lockCenter, const DragBounds& bounds,
+                   std::optional<int32_t> touchPoint) override;
+    void stopDrag(std::optional<int32_t> touchPoint) override;
+    [[nodiscard]] SPOINT mouseStagePoint() override;
 
 private:
     [[nodiscard]] vexcore::EventDispatcherObject* stageObject() const;
