@@ -12,9 +12,10 @@ std::optional<HostAndPort> parseHostAndPort(std::string_view text) {
     if (text.starts_with('[')) {
         const std::size_t close = text.find(']');
         if (close == std::string_view::npos) return std::nullopt;
-        hostEnd = text.find_first_of("/:", close);
+        hostEnd = findFirstOf(text.substr(close), "/:");
+        if (hostEnd != std::string_view::npos) hostEnd += close;
     } else {
-        hostEnd = text.find_first_of("/:");
+        hostEnd = findFirstOf(text, "/:");
     }
     if (hostEnd == std::string_view::npos) hostEnd = text.size();
     result.host = text.substr(0, hostEnd);

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
 
 namespace lumio {
@@ -35,7 +36,7 @@ std::string joinURL(const char* baseText, std::string_view relative, bool hierar
     }
     // A scheme before the first '/' or '?' makes the text absolute.
     const std::size_t colon = relative.find(':');
-    if (colon != std::string_view::npos && colon < relative.find_first_of("/?")) return std::string(relative);
+    if (colon != std::string_view::npos && colon < findFirstOf(relative, "/?")) return std::string(relative);
 
     // The path starts after the authority's '/' (one is added when the authority runs to the end).
     std::string joined(base);

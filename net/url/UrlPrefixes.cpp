@@ -1,20 +1,27 @@
 #include "net/url/UrlPrefixes.h"
 
-#include <cctype>
-
 #include "player/core/text/CText.h"
 
 namespace lumio {
 
+namespace {
+
+// The C library's white space in the "C" locale: space, tab, line feed, vertical tab, form feed and
+// carriage return.
+bool isUrlSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
 std::string_view skipUrlSpace(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    while (i < text.size() && isUrlSpace(text[i])) ++i;
     return text.substr(i);
 }
 
 const char* urlPrefixEnd(std::string_view text, std::string_view prefix) {
-    const std::string_view rest = skipUrlSpace(text);
-    if (rest.size() < prefix.size()) return nullptr;
+    const std::string_view rest = !text.empty() && isUrlSpace(text[0]) ? skipUrlSpace(text) : text;
+    if (prefix.empty()) return rest.data();
+    if (rest.size() < prefix.size() || foldLower(rest[0]) != foldLower(prefix[0])) return nullptr;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
         if (foldLower(rest[i]) != foldLower(prefix[i])) return nullptr;
     }

@@ -23,6 +23,17 @@ struct UnwrappedUrl {
 // Whether the URL (after its wrappers) is https: "https:" or, after "blob:", "https%3a".
 [[nodiscard]] bool isHttpsUrl(std::string_view text);
 
+// The offset of the first byte of text that is in the small set, or npos: one pass over the text (the
+// library's find_first_of searches the set once per byte).
+[[nodiscard]] inline std::size_t findFirstOf(std::string_view text, std::string_view set) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        for (const char c : set) {
+            if (text[i] == c) return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // "http://", "https://", "ftp://" or "rtmp://".
 [[nodiscard]] bool hasNetworkScheme(std::string_view text);
 

@@ -143,7 +143,7 @@ void UrlResolution::parseFilePath(std::string_view rest) {
     const std::size_t slash = rest.find('/');
     const std::string_view authority = rest.substr(0, slash);
     bool skip = slash != std::string_view::npos;
-    if (authority.find_first_of("\\|") != std::string_view::npos) skip = false;
+    if (findFirstOf(authority, "\\|") != std::string_view::npos) skip = false;
     if (authority.find(':') != std::string_view::npos &&
         !(authority.starts_with('[') && authority.ends_with(']'))) {
         skip = false;
@@ -177,8 +177,8 @@ void UrlResolution::parseAuthority(std::string_view authority) {
     if (kind == UrlKindHttp || kind == UrlKindFtp) {
         // User information ends at an '@' before the first '/', '#' and '?'.
         std::string_view server = authority;
-        const std::size_t at = authority.find('@');
-        if (at != std::string_view::npos && at < authority.find_first_of("/#?")) server = authority.substr(at + 1);
+        const std::size_t at = authority.substr(0, findFirstOf(authority, "/#?")).find('@');
+        if (at != std::string_view::npos) server = authority.substr(at + 1);
         if (const std::optional<HostAndPort> parsed = parseHostAndPort(server)) {
             setText(serverHost, parsed->host);
             if (parsed->port >= 0) serverPort = parsed->port;
