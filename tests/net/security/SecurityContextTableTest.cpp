@@ -1,5 +1,6 @@
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityContextTable.h"
+#include "net/security/SettingsDomain.h"
 #include "tests/net/security/SecurityTestHost.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,31 @@ TEST_F(SecurityContextTableTest, ExactSettingsLockOnceRead) {
     EXPECT_TRUE(old->superRealm()->isExactSettingsLocked());
     old->setExactSettings(true);
     EXPECT_FALSE(old->getExactSettings());
+}
+
+TEST_F(SecurityContextTableTest, SettingsDomains) {
+    SecurityContext* modern = context("http://www.host.lan/m.lmv", 9);
+    SecurityContext* old = context("http://www.old.lan/m.lmv", 6);
+    const struct {
+        const char* url;
+        SecurityContext* context;
+        bool forceExact;
+        const char* domain;
+    } cases[] = {
+        {"file:///d/m.lmv", modern, false, "local"},
+        {"http://u:p@WWW.Host.lan:8080/m.lmv", modern, false, "www.host.lan"},
+        {"http://www.old.lan/m.lmv", old, false, "old.lan"},
+        {"http://www.old.lan/m.lmv", old, true, "www.old.lan"},
+        {"http://www.host.lan/m.lmv", &table_.applicationContext(), false, "host.lan"},
+        {"rtmp://media.stream.lan/live", modern, false, "media.stream.lan"},
+        {"http://[0::1]/m.lmv", modern, false, "[::1]"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(settingsDomain(UrlResolution(c.url), c.context, c.forceExact), c.domain) << c.url;
+    }
+    // Reading the value for storage locks it.
+    EXPECT_TRUE(modern->isExactSettingsLocked());
+    EXPECT_TRUE(old->isExactSettingsLocked());
 }
 
 }  // namespace
