@@ -4,7 +4,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace lumio {
 
@@ -27,9 +26,6 @@ struct UrlCheckRequest {
     std::string originUrl;                         // for reports
     std::string rawTargetUrl;                      // for reports
     int32_t domainMode = 0;  // nonzero: exact same-domain test; 2 also allows the https-upgrade question
-    bool needsData = false;
-    bool sendsHeaders = false;
-    std::vector<std::string> headerNames;
     bool resolvedAddressValid = false;
     bool synchronous = false;
 };
