@@ -73,20 +73,21 @@ void UrlResolution::clear() {
 }
 
 void UrlResolution::set(std::string_view text, const UrlResolution* base, bool resolve) {
-    clear();
+    // The text and the base may be this record's own: both are read before it is cleared.
     std::string joined(text);
-    if (base != nullptr) {
-        kind = base->kind;
-        if (resolve) joined = joinURL(base->url.c_str(), text, base->isHierarchical());
-    }
+    const int32_t baseKind = base != nullptr ? base->kind : UrlKindFile;
+    if (base != nullptr && resolve) joined = joinURL(base->url.c_str(), text, base->isHierarchical());
+    clear();
+    kind = baseKind;
     canonicalizeUrlHost(joined);
     setText(url, joined);
     parse();
 }
 
 void UrlResolution::setFromPathOrURL(std::string_view text, bool utf8, bool keepQuery) {
+    const std::string converted = pathToURL(text, utf8, keepQuery);
     clear();
-    setText(url, pathToURL(text, utf8, keepQuery));
+    setText(url, converted);
     parse();
 }
 

@@ -159,6 +159,12 @@ TEST(UrlResolutionTest, JoinsOfThePlayer) {
     // A text without a scheme takes the kind of its base.
     const UrlResolution app("app:/Main.lmv");
     EXPECT_EQ(UrlResolution("img.png", &app, false).kind, UrlKindApp);
+    // A record joined against itself, with its own text.
+    UrlResolution self("http://h/a/b.lmv");
+    self.set("c.lmv", &self, true);
+    EXPECT_STREQ(self.url.c_str(), "http://h/a/c.lmv");
+    self.set(self.url.c_str(), nullptr, false);
+    EXPECT_STREQ(self.url.c_str(), "http://h/a/c.lmv");
 }
 
 TEST(UrlResolutionTest, HostTexts) {
