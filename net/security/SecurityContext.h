@@ -37,6 +37,8 @@ public:
     [[nodiscard]] const char* sandboxName() const;
     [[nodiscard]] const SandboxPolicy* policyDelegate() const;
     [[nodiscard]] SecurityContextTable& table() const { return table_; }
+    // The context itself, or the one a derived copy was made from.
+    [[nodiscard]] const SecurityContext& sourceContext() const { return source_ != nullptr ? *source_ : *this; }
 
     // Whether the caller's code may script the target's content; refusals reported when report is set.
     [[nodiscard]] static bool canAccess(const SecurityContext& caller, const SecurityContext* target, bool report);
@@ -76,6 +78,7 @@ private:
     bool useImportUrl_ = false;
     bool delegated_ = false;
     const SecurityContext* parent_ = nullptr;
+    const SecurityContext* source_ = nullptr;
     UrlResolution importUrl_;
     SecurityDomain* exactRealm_;
     SecurityDomain* superRealm_;

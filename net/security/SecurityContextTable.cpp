@@ -76,11 +76,7 @@ SecurityContext* SecurityContextTable::findOrCreateContext(const UrlResolution& 
     if (context == nullptr) return &createContext(url, version, vmContent, decideSandbox(url, version, networkUse));
 
     if (context->provisional) {
-        // The first lookup with a version completes a context made before its movie was known.
-        if (version > 6 || !context->exactRealm_->isPrivileged()) context->version_ = version;
-        context->exactSettings_ = version > 7;
-        context->provisional = false;
-        context->vmContent_ = vmContent;
+        completeProvisional(*context, version, vmContent, networkUse);
         return context;
     }
     if (version != context->version_) {
@@ -97,6 +93,46 @@ SecurityContext* SecurityContextTable::findOrCreateContext(const UrlResolution& 
         if (sandbox == kSandboxLocalWithFile && networkUse == kUseNetwork) return nullptr;
     }
     return context;
+}
+
+void SecurityContextTable::completeProvisional(SecurityContext& context, int32_t version, bool vmContent,
+                                               int32_t networkUse) {
+    if (version > 6 || !context.exactRealm_->isPrivileged()) context.version_ = version;
+    context.exactSettings_ = version > 7;
+    context.provisional = false;
+    context.vmContent_ = vmContent;
+    const UrlResolution& url = context.url_;
+    // A movie that uses the network moves from the local-with-file realms to local-with-network ones.
+    if (networkUse == kUseNetwork && context.sandboxType() == kSandboxLocalWithFile) {
+        context.exactRealm_ = &createDomain(url, kSandboxLocalWithNetwork, true);
+        context.superRealm_ = version < 7 ? &createDomain(url, kSandboxLocalWithNetwork, false) : nullptr;
+    }
+    // Newer content is trusted only when its own sandbox decision says so.
+    if (version > 8 && context.sandboxType() == kSandboxLocalTrusted) {
+        const int32_t sandbox = decideSandbox(url, version, networkUse);
+        if (sandbox != kSandboxLocalTrusted) {
+            context.exactRealm_ = &createDomain(url, sandbox, true);
+            context.superRealm_ = nullptr;
+        }
+    }
+}
+
+SecurityContext& SecurityContextTable::contextForPageURL(const UrlResolution& url) {
+    if (isUnderApplicationRoot(url.url.c_str())) return applicationContext();
+    for (const std::unique_ptr<SecurityContext>& context : contexts_) {
+        if (!context->derived && !context->provisional && url.url == context->url_.url) return *context;
+    }
+    SecurityContext& context = createContext(url, kUnknownContentVersion, false,
+                                             decideSandbox(url, kUnknownContentVersion, kUseLocalFiles));
+    context.provisional = true;
+    return context;
+}
+
+SecurityContext& SecurityContextTable::deriveContext(const SecurityContext& source) {
+    SecurityContext& copy = appendContext(std::make_unique<SecurityContext>(source));
+    copy.derived = true;
+    copy.source_ = &source;
+    return copy;
 }
 
 SecurityContext& SecurityContextTable::createContext(const UrlResolution& url, int32_t version, bool vmContent,

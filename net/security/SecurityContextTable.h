@@ -39,6 +39,11 @@ public:
                                                  int32_t networkUse);
     // The context of loaded media data (marked as such when made).
     [[nodiscard]] SecurityContext& contextForLoadedURL(const UrlResolution& url, std::optional<int32_t> version);
+    // The context of the page that hosts the player: a known one that is not provisional, else a new
+    // provisional one (version 5, local files), completed by the first lookup of its movie.
+    [[nodiscard]] SecurityContext& contextForPageURL(const UrlResolution& url);
+    // A copy of the context (same URL, version, flags and realms) marked derived from it.
+    [[nodiscard]] SecurityContext& deriveContext(const SecurityContext& context);
     // An imported library's context under its importer's realm: the importer's URL with "[[IMPORT]]/" and
     // the library's host and path; none when either URL lacks a scheme and host.
     [[nodiscard]] SecurityContext* importContext(const SecurityContext& importer, const UrlResolution& importUrl,
@@ -77,6 +82,8 @@ private:
                                                  int32_t sandboxType);
     [[nodiscard]] SecurityContext& appendContext(std::unique_ptr<SecurityContext> context);
     [[nodiscard]] SecurityContext* findContext(std::string_view url) const;
+    // Completes a provisional context with its movie's version, VM flag and network use.
+    void completeProvisional(SecurityContext& context, int32_t version, bool vmContent, int32_t networkUse);
 
     SecurityHost& host_;
     SecurityContext* applicationContext_ = nullptr;

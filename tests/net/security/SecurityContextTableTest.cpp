@@ -88,6 +88,36 @@ TEST_F(SecurityContextTableTest, LookupsOfKnownContent) {
     EXPECT_EQ(media.version(), SecurityContextTable::kUnknownContentVersion);
 }
 
+TEST_F(SecurityContextTableTest, ProvisionalAndDerivedContexts) {
+    const UrlResolution page("file:///d/page.lmv");
+    SecurityContext& provisional = table_.contextForPageURL(page);
+    EXPECT_TRUE(provisional.provisional);
+    EXPECT_EQ(provisional.sandboxType(), kSandboxLocalWithFile);
+    // A second page lookup makes another provisional context: none of the known ones is complete.
+    EXPECT_NE(&table_.contextForPageURL(page), &provisional);
+    // Provisional local-with-file content does not yet reach the local files' realm.
+    SecurityContext* local = context("file:///d/m.lmv", 9);
+    EXPECT_EQ(local->exactRealm(), provisional.exactRealm());
+    EXPECT_FALSE(SecurityContext::canAccess(provisional, local, true));
+    EXPECT_TRUE(table_.localSecurityDialogOffered());
+    // Its movie's first lookup completes it: a movie using the network moves to that sandbox.
+    EXPECT_EQ(context("file:///d/page.lmv", 9, 2), &provisional);
+    EXPECT_FALSE(provisional.provisional);
+    EXPECT_EQ(provisional.version(), 9);
+    EXPECT_EQ(provisional.sandboxType(), kSandboxLocalWithNetwork);
+    EXPECT_EQ(provisional.superRealm(), nullptr);
+    EXPECT_EQ(&table_.contextForPageURL(page), &provisional);
+
+    SecurityContext& derived = table_.deriveContext(*local);
+    EXPECT_TRUE(derived.derived);
+    EXPECT_EQ(&derived.sourceContext(), local);
+    EXPECT_EQ(&local->sourceContext(), local);
+    EXPECT_EQ(derived.exactRealm(), local->exactRealm());
+    EXPECT_TRUE(SecurityContext::canAccess(derived, local, true));
+    // Lookups never answer a derived copy.
+    EXPECT_EQ(context("file:///d/m.lmv", 9), local);
+}
+
 TEST_F(SecurityContextTableTest, ImportAndDynamicContexts) {
     SecurityContext* movie = context("http://host.lan/m.lmv", 9);
     SecurityContext* library = table_.importContext(*movie, UrlResolution("http://lib.lan/a/lib.lmv"), false);
