@@ -40,6 +40,10 @@ bool canonicalizeUrlHost(std::string& url) {
         const std::string_view authority(rest, static_cast<std::size_t>(url.data() + url.size() - rest));
         const std::optional<HostAndPort> parsed = parseHostAndPort(authority);
         if (!parsed) return false;
+        // Only a whole authority is rewritten: with anything but a path, query or fragment after the
+        // port, dropping a port would glue that text to the host and name another one.
+        const std::string_view after = authority.substr(parsed->end);
+        if (!after.empty() && after.front() != '/' && after.front() != '?' && after.front() != '#') return false;
         IPAddress address;
         if (!address.parse(parsed->host, parsed->host.starts_with('['))) return false;
         std::string rewritten(scheme);
@@ -48,7 +52,7 @@ bool canonicalizeUrlHost(std::string& url) {
             rewritten.push_back(':');
             rewritten += std::to_string(parsed->port);
         }
-        rewritten.append(authority.substr(parsed->end));
+        rewritten.append(after);
         url = std::move(rewritten);
         return true;
     }

@@ -23,7 +23,8 @@ inline constexpr int32_t kSaturatedPort = 0x7FFFFFFF;
 [[nodiscard]] std::optional<HostAndPort> parseHostAndPort(std::string_view text);
 
 // Rewrites the IP literal host of an http, https, ftp or xmlsocket URL into its canonical text, with
-// the scheme in lower case and a written port kept only below 65536. True when rewritten.
+// the scheme in lower case and a written port kept only below 65536. An authority followed by
+// anything but a path, query or fragment is left alone. True when rewritten.
 bool canonicalizeUrlHost(std::string& url);
 
 // A host name, IP literal or URL as an http URL: unchanged when it holds a ':' with no '[' before the

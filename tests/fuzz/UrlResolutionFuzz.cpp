@@ -1,7 +1,6 @@
 // Fuzz entry for URL records: the input's first line is a base URL, the rest a text joined to it.
-// Parsing and joining must not fail; a canonical host and a text without dot segments must stay as
-// they are when canonicalised or removed again; a loose parent traversal must also be a strict one
-// before any '?'.
+// Parsing and joining must not fail; host canonicalisation and dot-segment removal must give texts
+// they leave alone when run again; a loose parent traversal must also be a strict one before any '?'.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,14 +17,6 @@ void require(bool condition) {
     if (!condition) std::abort();
 }
 
-// The host of a URL that canonicalisation rewrote (the port may change: a dropped port can leave a
-// ':' from the rest of the text in its place).
-std::string canonicalHostOf(const std::string& url) {
-    const std::optional<lumio::HostAndPort> parsed =
-        lumio::parseHostAndPort(std::string_view(url).substr(url.find("://") + 3));
-    require(parsed.has_value());
-    return std::string(parsed->host);
-}
 
 }  // namespace
 
@@ -48,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         if (lumio::canonicalizeUrlHost(once)) {
             std::string twice = once;
             require(lumio::canonicalizeUrlHost(twice));
-            require(canonicalHostOf(twice) == canonicalHostOf(once));
+            require(twice == once);
         }
         if (const std::optional<std::string> removed = lumio::removeDotSegments(*text)) {
             require(lumio::removeDotSegments(*removed) == removed);

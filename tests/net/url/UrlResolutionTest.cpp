@@ -178,6 +178,15 @@ TEST(UrlResolutionTest, HostTexts) {
     EXPECT_EQ(url, "xmlsocket://127.0.0.1:843");
     url = "http://[::1";
     EXPECT_FALSE(canonicalizeUrlHost(url));
+    // Dropping the port must not make the text after it part of the host.
+    for (const char* kept : {"http://10.0.0.1:99999.evil.lan/", "http://[::1]:99999x/", "https://[::1]:99999:/z"}) {
+        url = kept;
+        EXPECT_FALSE(canonicalizeUrlHost(url));
+        EXPECT_EQ(url, kept);
+    }
+    url = "http://010.0.0.1:99999?q";
+    EXPECT_TRUE(canonicalizeUrlHost(url));
+    EXPECT_EQ(url, "http://10.0.0.1?q");
 
     EXPECT_EQ(hostToHttpURL("host.lan"), "http://host.lan");
     EXPECT_EQ(hostToHttpURL("010.0.0.1"), "http://10.0.0.1");
