@@ -44,6 +44,8 @@ packages=(
   libgif-dev
   # Test-only: lists the chunks of the files the PNG writer makes.
   pngcheck
+  # Benchmark-only: liburiparser, the reference URL parser and resolver of the URL benchmark.
+  liburiparser-dev
 )
 
 install_missing() {
