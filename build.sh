@@ -38,6 +38,8 @@ packages=(
   qpdf xz-utils
   # The JPEG XR codec the bitmap decoders call.
   libjxr-dev
+  # The MPEG audio decoder under the MP3 sounds (media/codecs).
+  libmad0-dev
   # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark.
   libsquish-dev
   # Benchmark-only: giflib, the reference GIF decoder of the image decoding benchmark.

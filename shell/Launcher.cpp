@@ -5,6 +5,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "display/geom/SaturatingConversion.h"
+#include "media/sound/ProcessSoundMix.h"
 #include "player/core/FrameContent.h"
 #include "player/core/LumioKey.h"
 #include "player/core/ProcessGlobals.h"
@@ -257,6 +258,8 @@ int launch(std::span<const std::string_view> arguments) {
     settings.input = std::move(input);
     auto host = host::HeadlessHost::create(std::move(settings));
     if (!host.host) return refuse(host.error);
+    // The player's sound plays through the host's output, on its clock.
+    media::installSoundOutput(&host.host->audioOutput(), &host.host->audioSession());
 
     pelgc::GC* gc = nullptr;
     (void)pelgc::runInsideHeap([&] { gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{}); });
@@ -293,6 +296,7 @@ int launch(std::span<const std::string_view> arguments) {
         }
     }
     (void)pelgc::runInsideHeap([&] { delete gc; });
+    media::installSoundOutput(nullptr, nullptr);
     return status;
 }
 
