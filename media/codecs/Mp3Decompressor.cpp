@@ -162,8 +162,10 @@ int32_t Mp3Decompressor::decodeInto(int16_t* destination, int32_t frames) {
         }
         if (status == Mp3Status::needsInput) {
             const int32_t remaining = sound_->dataLength - frameOffset_;
+            // Skipping: whole frames go by their headers, but the last nine before the target are
+            // decoded, so that the bit reservoir is filled when output begins.
             if (destination == nullptr && budget >= bytesPerFrame && remaining >= 4) {
-                deliver(std::min(skipFramesByHeader(budget / bytesPerFrame, false, false, bytesPerFrame), budget));
+                deliver(std::min(skipFramesByHeader(budget / bytesPerFrame - kWarmUpSamples, false, false, bytesPerFrame), budget));
             }
             if (sound_->dataLength > frameOffset_) {
                 frameOffset_ += decoder_->feed(sound_->dataLength - frameOffset_, sound_->data + frameOffset_);

@@ -187,10 +187,10 @@ Atom Sound_play(MethodEnv* env, SoundObject* self, double startTime, int32_t loo
     ClassClosure* channelClass = vmCore(env).apiClasses().get(lumio::ApiClass::SoundChannel);
     Atom receiver[1] = {channelClass->toAtom()};
     auto* channel = static_cast<SoundChannelObject*>(atomObject(channelClass->construct(0, receiver)));
+    if (!channel->start(*self, *sounds, loops, startTime, sound_natives::contentVersion(env))) return kNullObjectAtom;
     if (ScriptObject* transform = sound_natives::soundTransformArgument(sndTransform)) {
         channel->setTransform(sound_natives::xformFromScript(transform));
     }
-    if (!channel->start(*self, *sounds, loops, startTime, sound_natives::contentVersion(env))) return kNullObjectAtom;
     return channel->toAtom();
 }
 
