@@ -73,10 +73,14 @@ void applyEnvelope(uint32_t format, uint8_t* samples, int32_t frames44, int32_t 
         // The first point after pos (the search only moves forward).
         while (next < points.size() && points[next].pos44 <= pos) ++next;
         if (next == 0 || next == points.size()) {
-            // Before the first point or after the last: its levels hold.
+            // Before the first point its levels hold until it comes; after the last, to the end.
             const EnvelopePoint& held = next == 0 ? points.front() : points.back();
-            scaleFrames(format, samples, frames, int64_t{held.left} << 15, int64_t{held.right} << 15, 0, 0);
-            return;
+            const int32_t step = next == 0 ? static_cast<int32_t>(std::clamp<int64_t>((held.pos44 - pos) >> shift, 1, frames)) : frames;
+            scaleFrames(format, samples, step, int64_t{held.left} << 15, int64_t{held.right} << 15, 0, 0);
+            samples += static_cast<size_t>(step) * bytesPerFrame;
+            frames -= step;
+            pos += int64_t{step} << shift;
+            continue;
         }
         const EnvelopePoint& p = points[next - 1];
         const EnvelopePoint& q = points[next];
