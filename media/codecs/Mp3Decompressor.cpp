@@ -27,7 +27,10 @@ void Mp3Decompressor::attach(SoundDefinition* sound, bool reset, bool count) {
     sound_ = sound;
     pendingSkip_ = sound->seekSamples;
     if (decoder_ != nullptr) {
+        // A decoder that goes on into the data follows a block that moved since the last pull.
+        if (!reset && sound->dataMayMove && sound->data != lastData_) decoder_->rebase(lastData_, lastDataLength_, sound->data);
         lastData_ = sound->data;
+        lastDataLength_ = sound->dataLength;
         frameOffset_ = 0;
         if (reset) {
             decoder_->reset();

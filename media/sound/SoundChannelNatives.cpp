@@ -10,6 +10,7 @@
 #include "media/sound/CSoundChannel.h"
 #include "media/sound/GeneratedSoundDecompressor.h"
 #include "media/sound/PlayerSoundState.h"
+#include "media/sound/ProcessSoundMix.h"
 #include "media/sound/SoundChannelObject.h"
 #include "media/sound/SoundMix.h"
 #include "media/sound/SoundNativeSupport.h"
@@ -131,8 +132,10 @@ void SoundChannelObject::requestSampleData() {
     auto* generator = dynamic_cast<lumio::media::GeneratedSoundDecompressor*>(channel_->decompressor.get());
     ByteArrayObject* bytes = ByteArrayObject::fromAtom(sound->sampleDataBytes() != nullptr ? sound->sampleDataBytes()->toAtom() : 0);
     if (generator == nullptr || bytes == nullptr) return;
-    lumio::media::SoundMix& mixer = *channel_->mixer;
-    const int32_t mixerFrames = mixer.bufferFrames44() * mixer.bufferCount();
+    // The channel may be starting, not yet in the mixer's list.
+    const lumio::media::SoundMix* mixer = lumio::media::existingSoundMix();
+    if (mixer == nullptr) return;
+    const int32_t mixerFrames = mixer->bufferFrames44() * mixer->bufferCount();
     vmCore->runEngineWork(std::nullopt, ".player.sound", sound, [&] {
         // Ask until the ring holds enough, or the script ends the sound.
         while (generator->wantsData()) {

@@ -252,4 +252,9 @@ void Sound_close(MethodEnv* env, SoundObject* /*self*/) {
     env->toplevel()->errorClassById(BuiltinClassId::IOError).throwError(playerError(PlayerError::URLStreamObjectDoesNot));
 }
 
+double Sound_extract(MethodEnv* /*env*/, SoundObject* self, Atom target, double length, double startPosition) {
+    ByteArrayObject* bytes = ByteArrayObject::fromAtom(target);
+    return bytes != nullptr ? self->extract(bytes->array(), length, startPosition) : 0;
+}
+
 }  // namespace vexcore

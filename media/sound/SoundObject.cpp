@@ -7,8 +7,10 @@
 #include "media/codecs/MpegFrameProbe.h"
 #include "media/sound/Id3Tag.h"
 #include "media/sound/ProcessSoundMix.h"
+#include "media/sound/SoundDecompressors.h"
 #include "media/sound/SoundMix.h"
 #include "platform/system/CriticalSectionLock.h"
+#include "vm/bytearray/ByteArray.h"
 #include "vm/core/ClassClosure.h"
 
 namespace vexcore {
@@ -144,6 +146,53 @@ int16_t* SoundObject::preparePcm(int32_t frames) {
     definition_.dataLength = frames * 4;
     definition_.complete = false;
     return reinterpret_cast<int16_t*>(dataBuffer_.data());
+}
+
+double SoundObject::extract(ByteArray& target, double length, double startPosition) {
+    constexpr double kLimit = 2147483647.0;
+    if (definition_.data == nullptr || !(length > 0) || !SoundDefinition::isExtractable(definition_.format)) return 0;
+    const double start = startPosition >= 0 ? startPosition : double(extractPosition_);
+    const auto count = static_cast<int64_t>(std::min(length, kLimit));
+    // A decoder of its own, attached again when the extraction does not go on where it stopped.
+    bool attached = false;
+    if (extractDecompressor_ == nullptr) {
+        extractDecompressor_ = lumio::media::createSoundDecompressor(definition_.formatCode());
+        if (extractDecompressor_ == nullptr) return 0;
+        attached = true;
+    } else if (start != double(extractPosition_)) {
+        attached = true;
+    }
+    if (attached) {
+        extractDecompressor_->attach(&definition_, true, false);
+        extractPosition_ = start >= kLimit + 1 ? 0 : extractDecompressor_->decompress(nullptr, static_cast<int32_t>(start));
+    }
+    const int32_t shift = definition_.rateShift();
+    const int32_t channels = definition_.channels();
+    const bool sixteen = definition_.sixteenBit();
+    std::vector<int16_t> chunk(2048 * 2);
+    int64_t written = 0;
+    for (int64_t left = count >> shift; left > 0;) {
+        const auto wanted = static_cast<int32_t>(std::min<int64_t>(left, 2048));
+        const int32_t got = extractDecompressor_->decompress(chunk.data(), wanted);
+        extractPosition_ += got;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(chunk.data());
+        for (int32_t f = 0; f < got; ++f) {
+            float pair[2];
+            for (int32_t c = 0; c < 2; ++c) {
+                const int32_t index = f * channels + (channels == 2 ? c : 0);
+                pair[c] = sixteen ? chunk[static_cast<size_t>(index)] / 32768.0f : (bytes[index] * 256 - 32768) / 32768.0f;
+            }
+            // Lower rates come to 44.1 kHz by repetition.
+            for (int32_t repeat = 0; repeat < (1 << shift); ++repeat) {
+                target.writeFloat(pair[0]);
+                target.writeFloat(pair[1]);
+            }
+        }
+        written += got;
+        left -= got;
+        if (got < wanted) break;
+    }
+    return double(written << shift);
 }
 
 void SoundObject::becomeGenerated(ScriptObject* bytes) {

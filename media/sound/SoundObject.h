@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,8 @@ class SoundDecompressor;
 }
 
 namespace vexcore {
+
+class ByteArray;
 
 // The native half of lumio.media::Sound: one sound definition and the bytes behind it, got from MP3
 // bytes, from raw samples, or filled by "sampleData" listeners (a generated sound). The data block
@@ -59,6 +62,10 @@ public:
     // into which the caller writes.
     [[nodiscard]] int16_t* preparePcm(int32_t frames);
 
+    // Writes up to length 44.1 kHz frames of the decoded sound from startPosition (the position
+    // after the last extraction when negative) into target as float pairs; answers the frames.
+    [[nodiscard]] double extract(ByteArray& target, double length, double startPosition);
+
     // A generated sound: the byte array of its "sampleData" events, made by the first play.
     [[nodiscard]] ScriptObject* sampleDataBytes() const { return sampleDataBytes_.get(); }
     void becomeGenerated(ScriptObject* bytes);
@@ -83,6 +90,9 @@ private:
     uint32_t bytesLoaded_ = 0;
     uint32_t bytesTotal_ = 0;
     pelgc::GCMember<ScriptObject> sampleDataBytes_;
+    // The cursor and decoder of extract.
+    int64_t extractPosition_ = 0;
+    std::unique_ptr<lumio::media::SoundDecompressor> extractDecompressor_;
 };
 
 }  // namespace vexcore
