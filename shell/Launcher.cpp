@@ -5,6 +5,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
 #include "display/geom/SaturatingConversion.h"
+#include "media/sound/AudioSessionSupport.h"
 #include "media/sound/ProcessSoundMix.h"
 #include "player/core/FrameContent.h"
 #include "player/core/LumioKey.h"
@@ -58,8 +59,9 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kLifecycl
 // URLs, files, quit), and each frame tick is the stage view's display link.
 class HostedApplication final : public host::HeadlessApplication {
 public:
-    HostedApplication(ios::CTStageView& view, ios::CTAppController& controller, host::RunLoop& loop)
-        : view_(view), controller_(controller), loop_(loop) {}
+    HostedApplication(ios::CTStageView& view, ios::CTAppController& controller, host::RunLoop& loop,
+                      platform::AudioSession& audio)
+        : view_(view), controller_(controller), loop_(loop), audio_(audio) {}
 
     void applyInput(const host::InputEvent& event, host::RunLoop& loop) override {
         switch (event.verb) {
@@ -67,6 +69,7 @@ public:
                 for (auto [state, notification] : kLifecycleNotifications) {
                     if (state == event.word) host::NotificationCenter::defaultCenter().post(notification);
                 }
+                if (event.word == "resign" || event.word == "active") media::soundApplicationActive(event.word == "active");
                 if (event.word == "terminate") controller_.applicationWillTerminate();
                 if (event.word == "memory-warning") controller_.applicationDidReceiveMemoryWarning();
                 return;
@@ -78,6 +81,13 @@ public:
                 return;
             case host::InputVerb::Quit:
                 loop.stop();
+                return;
+            case host::InputVerb::Audio:
+                if (event.word == "interruption") {
+                    audio_.reportInterruption(event.text == "begin");
+                } else {
+                    media::audioSession().routeChanged(event.text == "headphones");
+                }
                 return;
             case host::InputVerb::Key:
                 deliverKey(event);
@@ -179,6 +189,7 @@ private:
     ios::CTStageView& view_;
     ios::CTAppController& controller_;
     host::RunLoop& loop_;
+    platform::AudioSession& audio_;
     // The touch points down now, and the primary one among them.
     std::set<uint32_t> activeTouches_;
     std::optional<uint32_t> primaryTouch_;
@@ -278,7 +289,7 @@ int launch(std::span<const std::string_view> arguments) {
         ios::NativeApplicationReceiver application(view);
         ios::CTAppController controller(view, host.host->loop(), &application, processArguments);
         controller.applicationDidFinishLaunching();
-        HostedApplication hosted(view, controller, host.host->loop());
+        HostedApplication hosted(view, controller, host.host->loop(), host.host->audioSession());
         host.host->run(hosted);
         if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
         // A root movie that could not be read or turned out damaged ends the run with the status of a

@@ -37,6 +37,16 @@ SoundMix* processSoundMix() {
 
 SoundMix* existingSoundMix() { return processSoundOutput().mixer.get(); }
 
+void soundApplicationActive(bool active) {
+    AudioQueueSoundMix* mixer = processSoundOutput().mixer.get();
+    if (mixer == nullptr) return;
+    if (active) {
+        mixer->applicationDidBecomeActive();
+    } else {
+        mixer->applicationWillResignActive();
+    }
+}
+
 void shutdownProcessSoundMix() { processSoundOutput().mixer.reset(); }
 
 }  // namespace lumio::media

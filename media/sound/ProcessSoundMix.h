@@ -16,6 +16,8 @@ void installSoundOutput(platform::HostAudioOutput* host, platform::AudioSession*
 [[nodiscard]] SoundMix* processSoundMix();
 // The process's mixer when it has been made, else null.
 [[nodiscard]] SoundMix* existingSoundMix();
+// The application went inactive (the output queues more ahead) or came back.
+void soundApplicationActive(bool active);
 // Stops every sound and closes the output; the next use makes the mixer again.
 void shutdownProcessSoundMix();
 

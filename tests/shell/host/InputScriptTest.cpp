@@ -23,9 +23,10 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
         "6 proximity off\n"
         "6 rotate 4\n"
         "6 sensor accelerometer 0.1 -0.2 9.8\n"
+        "7 audio route headphones\n"
         "9 quit\r\n");
     ASSERT_FALSE(result.errorLine) << result.error;
-    ASSERT_EQ(result.events.size(), 12u);
+    ASSERT_EQ(result.events.size(), 13u);
     const auto& e = result.events;
     EXPECT_EQ(e[0].verb, InputVerb::Touch);
     EXPECT_EQ(e[0].line, 3);
@@ -47,8 +48,10 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
     EXPECT_EQ(e[9].id, 4);
     EXPECT_EQ(e[10].word, "accelerometer");
     EXPECT_EQ(e[10].values, (std::vector<double>{0.1, -0.2, 9.8}));
-    EXPECT_EQ(e[11].verb, InputVerb::Quit);
-    EXPECT_EQ(e[11].frame, 9);
+    EXPECT_EQ(e[11].word, "route");
+    EXPECT_EQ(e[11].text, "headphones");
+    EXPECT_EQ(e[12].verb, InputVerb::Quit);
+    EXPECT_EQ(e[12].frame, 9);
 }
 
 TEST(InputScriptTest, EventsComeInFrameOrderKeepingScriptOrderWithinAFrame) {
@@ -86,6 +89,9 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"1 rotate 5\n", 1, "orientation from 1 to 4"},
         {"1 sensor gyro\n", 1, "KIND and at least one value"},
         {"1 sensor gyro 1 nan\n", 1, "values must be numbers"},
+        {"1 audio interruption pause\n", 1, "audio interruption takes begin|end"},
+        {"1 audio route\n", 1, "audio route takes speaker|headphones"},
+        {"1 audio volume up\n", 1, "interruption|route"},
         {"# ok\n1 quit\n1 rotate 0\n", 3, "orientation from 1 to 4"},
     };
     for (const Case& c : cases) {
