@@ -27,9 +27,6 @@ public:
         return decoder_ != nullptr && decoder_->usesBuffer(data, length);
     }
 
-    [[nodiscard]] double decodedRate() const { return decodedRate_; }
-    [[nodiscard]] int32_t decodedChannels() const { return decodedChannels_; }
-
 private:
     // Decodes (or, with a null destination, skips) up to frames declared frames; answers the frames.
     int32_t decodeInto(int16_t* destination, int32_t frames);

@@ -33,12 +33,7 @@ struct SoundDefinition {
     // Formats whose samples extract can decode: codes 0 to 8, 10 and 11.
     [[nodiscard]] static bool isExtractable(uint32_t format);
 
-    // Works out exactSampleCount from the data and lowers sampleCount to it (never raises it).
-    void computeSampleCount();
-
     uint32_t format = 0;
-    // The movie or loader the data belongs to.
-    const void* owner = nullptr;
     // Frames at the sound's own rate; kNoEnd for a generated sound without end.
     uint32_t sampleCount = 0;
     const uint8_t* data = nullptr;
@@ -51,8 +46,6 @@ struct SoundDefinition {
     bool underrun = false;
     // Stream sounds: frames per timeline frame; 0 for a sound that is not block-based.
     int32_t samplesPerBlock = 0;
-    bool countOnAttach = false;
-    double exactSampleCount = 0;
     // The data block may be reallocated while the sound plays.
     bool dataMayMove = false;
 };

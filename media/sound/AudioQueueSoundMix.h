@@ -34,8 +34,6 @@ public:
     // The session's report: an interruption that ends restarts a running queue.
     void interruption(bool began);
 
-    [[nodiscard]] int32_t openError() const { return openError_; }
-
 protected:
     void queryFormat(uint32_t& format, int32_t& bufferCount, int32_t& bufferBytes) override;
     [[nodiscard]] bool openDevice() override;

@@ -5,7 +5,7 @@
 
 namespace lumio::media {
 
-CSoundChannel::CSoundChannel(SoundPlayer* owner, const void* context) : player(owner), securityContext(context) {}
+CSoundChannel::CSoundChannel(SoundPlayer* owner) : player(owner) {}
 
 CSoundChannel::~CSoundChannel() = default;
 

@@ -33,7 +33,7 @@ public:
     static constexpr uint32_t kSyncNoMultiple = 1;
     static constexpr uint32_t kSyncStop = 2;
 
-    CSoundChannel(SoundPlayer* player, const void* securityContext);
+    explicit CSoundChannel(SoundPlayer* player);
     ~CSoundChannel();
     CSoundChannel(const CSoundChannel&) = delete;
     CSoundChannel& operator=(const CSoundChannel&) = delete;
@@ -80,8 +80,6 @@ public:
     int32_t leftPeak = 0;
     int32_t rightPeak = 0;
     bool completed = false;
-    const void* securityContext = nullptr;
-    const void* dataContext = nullptr;
 };
 
 }  // namespace lumio::media

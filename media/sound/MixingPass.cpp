@@ -243,7 +243,6 @@ void renderTimelineChannel(CSoundChannel& channel, uint8_t* write, int32_t frame
 void SoundMix::mix(int32_t bufferIndex) {
     std::array<int16_t*, kMaxChannels> filled{};
     size_t filledCount = 0;
-    std::array<const void*, kMaxChannels> contexts{};
     bool allWaiting = true;
     const auto bufferSamples = static_cast<size_t>(bufferFrames44_) * 2;
     for (const auto& held : channels_) {
@@ -270,7 +269,6 @@ void SoundMix::mix(int32_t bufferIndex) {
             renderTimelineChannel(channel, bytes, frames, needsReap_);
         }
         if (!heard) continue;
-        if (captureOn_) contexts[filledCount] = channel.dataContext;
         if (channel.player != nullptr && channel.player->soundMuted()) {
             std::memset(bytes, definition.sixteenBit() ? 0 : 128, static_cast<size_t>(frames) * definition.bytesPerFrame());
         }
@@ -304,7 +302,6 @@ void SoundMix::mix(int32_t bufferIndex) {
     std::vector<int16_t>& output = buffers_[static_cast<size_t>(bufferIndex)];
     mixing::sumChannels(std::span(filled.data(), filledCount), output.data(), static_cast<int32_t>(output.size()), accumulator_);
     if (captureOn_) {
-        captureContexts_ = contexts;
         const size_t frames = output.size() / 2;
         for (size_t i = 0; i < kSpectrumFrames; ++i) {
             spectrumLeft_[i] = i < frames && filledCount > 0 ? output[2 * i] : int16_t{0};

@@ -51,13 +51,12 @@ lumio::PlayerVmCore* SoundChannelObject::playerCore() const { return dynamic_cas
 
 bool SoundChannelObject::start(SoundObject& sound, lumio::media::PlayerSoundState& sounds, int32_t loops,
                                double startTimeMs, int32_t priority) {
-    auto channel = std::make_shared<CSoundChannel>(&sounds, sound.creatorContext);
+    auto channel = std::make_shared<CSoundChannel>(&sounds);
     channel->definition = &sound.definition();
     channel->scriptChannel = this;
     channel->deferredStart = sound.progressive();
     channel->loopsLeft = loops;
     channel->inPoint = lumio::saturatingTruncate(startTimeMs * 44.1);
-    channel->dataContext = sound.dataContext;
     // Known before the channel is added: a generated sound asks for its first data while it starts.
     sound_ = &sound;
     channel_ = channel;

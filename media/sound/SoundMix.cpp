@@ -18,7 +18,6 @@ SoundMix::~SoundMix() = default;
 int32_t SoundMix::nowMs() { return platform::getTimerMillis(); }
 
 void SoundMix::init() {
-    running_ = true;
     channels_.clear();
     idlePasses_ = 0;
     uint32_t format = 0;
@@ -216,23 +215,6 @@ void SoundMix::checkIdle() {
     if (int64_t{idlePasses_} * bufferFrames44_ > 441000 && canCloseWhenIdle()) close();
 }
 
-void SoundMix::pausePlayer(const SoundPlayer* player) {
-    if (!isDeviceOpen()) return;
-    CriticalSectionLock hold(lock_);
-    if (std::all_of(channels_.begin(), channels_.end(), [&](const auto& channel) { return channel->player == player; })) {
-        close();
-    }
-}
-
-void SoundMix::resumePlayer(const SoundPlayer* player) {
-    if (isDeviceOpen()) return;
-    CriticalSectionLock hold(lock_);
-    auto found = std::find_if(channels_.begin(), channels_.end(), [&](const auto& channel) { return channel->player == player; });
-    if (found == channels_.end()) return;
-    (*found)->fadeIn = true;
-    open();
-}
-
 void SoundMix::setPlaybackMode(int32_t mode) {
     if (mode == playbackMode_) return;
     playbackMode_ = mode;
@@ -253,7 +235,6 @@ void SoundMix::allocateBuffers() {
 void SoundMix::open() {
     CriticalSectionLock hold(lock_);
     if (isDeviceOpen()) return;
-    running_ = true;
     idlePasses_ = 0;
     allocateBuffers();
     playedAtMs_ = {};

@@ -68,8 +68,6 @@ public:
     void pollChannels(const SoundPlayer* player);
     // The frame loop's idle check: a device that may close when idle closes after ten idle seconds.
     void checkIdle();
-    void pausePlayer(const SoundPlayer* player);
-    void resumePlayer(const SoundPlayer* player);
 
     // Playback mode: 0 media, 1 voice, 2 ambient.
     void setPlaybackMode(int32_t mode);
@@ -91,11 +89,8 @@ public:
 
     [[nodiscard]] int32_t bufferFrames44() const { return bufferFrames44_; }
     [[nodiscard]] int32_t bufferCount() const { return bufferCount_; }
-    [[nodiscard]] int32_t idlePasses() const { return idlePasses_; }
-    [[nodiscard]] bool isRunning() const { return running_; }
     [[nodiscard]] const std::array<int16_t, kSpectrumFrames>& spectrumLeft() const { return spectrumLeft_; }
     [[nodiscard]] const std::array<int16_t, kSpectrumFrames>& spectrumRight() const { return spectrumRight_; }
-    [[nodiscard]] const std::array<const void*, kMaxChannels>& captureContexts() const { return captureContexts_; }
 
 protected:
     SoundMix() = default;
@@ -114,8 +109,6 @@ protected:
     [[nodiscard]] static int32_t nowMs();
 
 private:
-    friend class MixingPass;
-
     [[nodiscard]] bool startChannel(CSoundChannel& channel);
     // Marks every channel the test picks as stopping, then reaps.
     template <typename Test> void stopWhere(Test test);
@@ -128,7 +121,6 @@ private:
     int32_t idlePasses_ = 0;
     int32_t bufferFrames44_ = 0;
     int32_t bufferCount_ = 4;
-    bool running_ = false;
     int32_t framesPerBuffer_ = 0;
     int32_t bytesPerBuffer_ = 0;
     std::array<std::vector<int16_t>, kMaxBuffers> buffers_;
@@ -138,11 +130,10 @@ private:
     // which advance unheard.
     std::array<std::vector<int16_t>, kMaxChannels + 1> scratch_;
     std::array<int32_t, 1024> accumulator_{};
-    // A script channel was added: the spectrum and the contexts of the mixed channels are captured.
+    // A script channel was added: the spectrum of each mixed buffer is captured.
     bool captureOn_ = false;
     std::array<int16_t, kSpectrumFrames> spectrumLeft_{};
     std::array<int16_t, kSpectrumFrames> spectrumRight_{};
-    std::array<const void*, kMaxChannels> captureContexts_{};
     bool needsReap_ = false;
     int32_t playbackMode_ = 0;
     bool speakerphone_ = false;

@@ -169,7 +169,8 @@ void Sound_loadPCMFromByteArray(MethodEnv* env, SoundObject* self, Atom bytesVal
 
 String* Sound_get_url(MethodEnv* /*env*/, SoundObject* /*self*/) { return nullptr; }
 
-bool Sound_get_isURLInaccessible(MethodEnv* /*env*/, SoundObject* self) { return self->dataContext == nullptr; }
+// The data came from no URL, so no context vouches for it: inaccessible, as for any sound without one.
+bool Sound_get_isURLInaccessible(MethodEnv* /*env*/, SoundObject* /*self*/) { return true; }
 
 Atom Sound_play(MethodEnv* env, SoundObject* self, double startTime, int32_t loops, Atom sndTransform) {
     if (!self->hasData()) {

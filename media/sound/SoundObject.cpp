@@ -40,7 +40,6 @@ private:
 SoundObject::SoundObject(DispatchTable* vtable, ScriptObject* delegate) : EventDispatcherObject(vtable, delegate) {
     definition_.sampleCount = SoundDefinition::kNoEnd;
     definition_.complete = true;
-    definition_.owner = this;
 }
 
 SoundObject::~SoundObject() {

@@ -70,10 +70,6 @@ public:
     [[nodiscard]] ScriptObject* sampleDataBytes() const { return sampleDataBytes_.get(); }
     void becomeGenerated(ScriptObject* bytes);
 
-    // The security contexts of the code that made the sound and of its data.
-    const void* creatorContext = nullptr;
-    const void* dataContext = nullptr;
-
 private:
     // Finds the ID3v2 tag and the first frame header in what arrived so far.
     [[nodiscard]] bool findFirstFrame();

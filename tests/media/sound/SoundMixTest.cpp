@@ -87,7 +87,7 @@ protected:
           mixer_(AudioQueueSoundMix::create(output_, session_)) {}
 
     std::shared_ptr<CSoundChannel> channel(PcmSound& sound, bool script = true) {
-        auto made = std::make_shared<CSoundChannel>(&player_, nullptr);
+        auto made = std::make_shared<CSoundChannel>(&player_);
         made->definition = &sound.definition;
         if (script) made->scriptChannel = &link_;
         return made;
