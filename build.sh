@@ -42,6 +42,8 @@ packages=(
   libmad0-dev
   # Test-only: the sound tests' WAV checks against mpg123's and sox's references.
   python3-numpy
+  # Benchmark-only: the reference MP3 decoder of the sound benchmark.
+  libmpg123-dev
   # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark.
   libsquish-dev
   # Benchmark-only: giflib, the reference GIF decoder of the image decoding benchmark.

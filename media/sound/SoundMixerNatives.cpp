@@ -1,13 +1,12 @@
 // The static natives of lumio.media::SoundMixer: the player's global transform, stopping its sounds,
 // the stream buffer time, the playback mode, the speakerphone and the spectrum of the last buffer.
-#include <cmath>
-#include <complex>
-#include <vector>
+#include <array>
 
 #include "api_glue.h"
 #include "media/sound/PlayerSoundState.h"
 #include "media/sound/SoundMix.h"
 #include "media/sound/SoundNativeSupport.h"
+#include "media/sound/SoundSpectrum.h"
 #include "player/core/PlayerErrorTable.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/ClassClosure.h"
@@ -24,37 +23,11 @@ namespace sound_natives = lumio::media::sound_natives;
 
 namespace {
 
-constexpr int32_t kSpectrumPoints = 2048;
-constexpr int32_t kSpectrumValues = 256;
 // Content of this version and later may ask for the ambient mode.
 constexpr int32_t kAmbientModeVersion = 23;
 
 [[noreturn]] void throwNull(MethodEnv* env, const char* name) {
     env->toplevel()->errorClassById(BuiltinClassId::TypeError).throwError(ErrorId::ParameterNull, env->core()->newStringLatin1(name));
-}
-
-// An in-place radix-2 FFT: the bit-reversal permutation, then butterflies of spans 2 to the size.
-void fourierTransform(std::vector<std::complex<double>>& values) {
-    const size_t n = values.size();
-    for (size_t i = 1, j = 0; i < n; ++i) {
-        size_t bit = n >> 1;
-        for (; (j & bit) != 0; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(values[i], values[j]);
-    }
-    for (size_t span = 2; span <= n; span <<= 1) {
-        const double angle = -2.0 * M_PI / double(span);
-        const std::complex<double> step(std::cos(angle), std::sin(angle));
-        for (size_t start = 0; start < n; start += span) {
-            std::complex<double> twiddle(1.0, 0.0);
-            for (size_t k = 0; k < span / 2; ++k) {
-                const std::complex<double> odd = values[start + k + span / 2] * twiddle;
-                values[start + k + span / 2] = values[start + k] - odd;
-                values[start + k] += odd;
-                twiddle *= step;
-            }
-        }
-    }
 }
 
 }  // namespace
@@ -76,25 +49,11 @@ void SoundMixer_static_computeSpectrum(MethodEnv* env, ClassClosure* /*cls*/, At
     ByteArray& array = output->array();
     array.setLength(0);
     array.setPosition(0);
-    auto sourceIndex = [&](int32_t k) { return stretchFactor == 0 ? 2 * k : stretchFactor == 1 ? k : k / (stretchFactor - 1); };
+    // Left, then right: 256 floats each.
     for (int32_t side = 0; side < 2; ++side) {
-        std::vector<double> samples(lumio::media::SoundMix::kSpectrumFrames, 0.0);
-        if (sounds != nullptr) {
-            const auto& captured = side == 0 ? sounds->mixer().spectrumLeft() : sounds->mixer().spectrumRight();
-            for (size_t i = 0; i < samples.size(); ++i) samples[i] = captured[i] / 32768.0;
-        }
-        if (!fftMode) {
-            for (int32_t k = 0; k < kSpectrumValues; ++k) array.writeFloat(samples[static_cast<size_t>(sourceIndex(k))]);
-            continue;
-        }
-        std::vector<std::complex<double>> values(kSpectrumPoints);
-        for (size_t i = 0; i < samples.size(); ++i) values[i] = samples[i];
-        fourierTransform(values);
-        for (int32_t k = 0; k < kSpectrumValues; ++k) {
-            const double v = values[static_cast<size_t>(sourceIndex(k))].real();
-            const double e = v != 0 ? std::log(std::fabs(v)) : 0;
-            array.writeFloat(e > 0 ? 0.25 * e : 0);
-        }
+        std::array<int16_t, lumio::media::SoundMix::kSpectrumFrames> captured{};
+        if (sounds != nullptr) captured = side == 0 ? sounds->mixer().spectrumLeft() : sounds->mixer().spectrumRight();
+        for (const float value : lumio::media::spectrumValues(captured, fftMode, stretchFactor)) array.writeFloat(value);
     }
     array.setPosition(0);
 }
