@@ -4,7 +4,11 @@
 Usage: check_sound_wav.py PLAYER [PLAYER_ARGS...] MOVIE
 
 The references are mpg123's decoding of the same MP3 files (with --no-gapless, as the player keeps
-the encoder's delay and padding) shaped by sox (vol, remix, trim, -m) or numpy. libmad plays lame's
+the encoder's delay and padding) shaped by sox (vol, remix, trim, -m) or numpy; the raw samples'
+reference is sox's synthesis of the same sine at 22.05 kHz brought to 44.1 kHz by sox's rate, and
+their spectrum must peak at 1 kHz with nothing above 11.025 kHz within 60 dB of the peak; the
+generated sound is 2047 frames of 8192 and -8192 (faded in, as the player does, so that the flat
+sound aligns). libmad plays lame's
 info frame as 1152 frames of silence, which mpg123 skips; each case is aligned on its reference by
 cross-correlation within its stretch, the first 1024 frames after the alignment (the fade-in) are not
 compared, and the rest of the stretch must be silent (within 3 units). The heard sound must come
@@ -48,6 +52,13 @@ def shaped(tmp, name, inputs, effects):
     return read_wav(out)
 
 
+def raw_tone(tmp):
+    tone = os.path.join(tmp, 'raw22.wav')
+    subprocess.run(['sox', '-n', '-r', '22050', '-b', '32', '-e', 'floating-point', '-c', '1', tone,
+                    'synth', '0.3', 'sine', '1000', 'vol', '0.5'], check=True)
+    return shaped(tmp, 'raw44', [tone, '-b', '16', '-e', 'signed', '-r', '44100', '-c', '2'], ['rate', '44100'])
+
+
 def references(tmp):
     chord = decode(tmp, 'chord.mp3')
     mono = read_wav(decode(tmp, 'mono22.mp3'))
@@ -63,14 +74,31 @@ def references(tmp):
         ('mono', stereo(np.repeat(mono, 2, axis=0)), False),
         ('both', shaped(tmp, 'both', ['-m', '-v', '0.5', chord, '-v', '0.5', chord], []), False),
         ('stop', stereo(read_wav(chord)), True),
+        ('raw', raw_tone(tmp), False),
+        # With the fade-in: level i / 1024 over the first 1024 frames.
+        ('generated', np.minimum(np.arange(2047), 1024)[:, None] * np.array([[8, -8]], np.int64), False),
     ]
 
 
+def spectrum_failure(window):
+    heard = window[loud_frames(window)[0]:loud_frames(window)[-1] + 1, 0].astype(float)
+    magnitude = np.abs(np.fft.rfft(heard * np.hanning(len(heard))))
+    frequencies = np.fft.rfftfreq(len(heard), 1 / 44100)
+    peak = frequencies[np.argmax(magnitude)]
+    above = 20 * np.log10(magnitude[frequencies > 11025].max() / magnitude.max())
+    if abs(peak - 1000) > 5 or above > -60:
+        return 'raw: the spectrum peaks at %.1f Hz, %.1f dB above 11.025 kHz' % (peak, above)
+    return None
+
+
 def lag_of(window, reference):
+    # Both channels' correlations summed (a sum of the channels would cancel opposite ones).
     size = 1 << 17
-    a = window.sum(axis=1).astype(float)
-    b = reference.sum(axis=1).astype(float)
-    correlation = np.fft.irfft(np.fft.rfft(a, size) * np.conj(np.fft.rfft(b, size)), size)
+    correlation = np.zeros(size)
+    for channel in range(2):
+        a = window[:, channel].astype(float)
+        b = reference[:, channel].astype(float)
+        correlation += np.fft.irfft(np.fft.rfft(a, size) * np.conj(np.fft.rfft(b, size)), size)
     return int(np.argmax(correlation[:len(window) - len(reference) + 1]))
 
 
@@ -90,10 +118,14 @@ def check(name, window, reference, cut_short):
         reference = reference[:end]
     lag = lag_of(window, reference)
     heard = window[lag:lag + len(reference)]
-    error = heard[FADE:] - reference[FADE:len(heard)]
+    # The raw samples' filter keeps the last 32 input frames in its ring (they are not heard), and
+    # its taps ring a little before the sound.
+    margin = 32 if name == 'raw' else 0
+    compared = len(heard) - margin
+    error = heard[FADE:compared] - reference[FADE:compared]
     noise = float((error ** 2).sum())
-    snr = 10 * np.log10(float((reference[FADE:] ** 2).sum()) / noise) if noise else float('inf')
-    rest = np.concatenate([window[:lag], window[lag + len(reference):]])
+    snr = 10 * np.log10(float((reference[FADE:compared] ** 2).sum()) / noise) if noise else float('inf')
+    rest = np.concatenate([window[:max(lag - margin, 0)], window[lag + len(reference):]])
     outside = int(np.abs(rest).max()) if len(rest) else 0
     if snr < 60 or outside > TOLERANCE:
         return '%s: %.1f dB, %d outside the sound' % (name, snr, outside)
@@ -103,7 +135,7 @@ def check(name, window, reference, cut_short):
 def main():
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, 'played.wav')
-        command = sys.argv[1:-1] + ['--frames', '360', '--wav', wav, sys.argv[-1]]
+        command = sys.argv[1:-1] + ['--frames', '450', '--wav', wav, sys.argv[-1]]
         subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
         played = read_wav(wav)
         failures = []
@@ -112,6 +144,10 @@ def main():
             failure = check(name, window, reference, cut_short)
             if failure:
                 failures.append(failure)
+            if name == 'raw' and not failure:
+                failure = spectrum_failure(window)
+                if failure:
+                    failures.append(failure)
         for failure in failures:
             print(failure)
         return 1 if failures else 0

@@ -5,6 +5,7 @@
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
+  import lumio.events.SampleDataEvent;
   import lumio.media.Sound;
   import lumio.media.SoundChannel;
   import lumio.media.SoundMixer;
@@ -30,6 +31,32 @@ package {
       sound.loadCompressedDataFromByteArray(bytes, bytes.length);
       trace("length", Math.round(sound.length), "buffering", sound.isBuffering, "bytes", sound.bytesLoaded, sound.bytesTotal,
             "position", bytes.position);
+      return sound;
+    }
+
+    // 0.3 s of a 1 kHz sine at 22.05 kHz in both channels, loaded as raw floats.
+    private static function rawTone():Sound {
+      var samples:ByteArray = new ByteArray();
+      for (var i:int = 0; i < 6615; i++) {
+        var value:Number = 0.5 * Math.sin(2 * Math.PI * 1000 * i / 22050);
+        samples.writeFloat(value);
+        samples.writeFloat(value);
+      }
+      samples.position = 0;
+      var sound:Sound = new Sound();
+      sound.loadPCMFromByteArray(samples, 6615, "float", true, 22050);
+      return sound;
+    }
+
+    // One "sampleData" event of 2047 frames of 0.25 and -0.25: the sound ends after them.
+    private static function generatedTone():Sound {
+      var sound:Sound = new Sound();
+      sound.addEventListener(SampleDataEvent.SAMPLE_DATA, function(e:SampleDataEvent):void {
+        for (var i:int = 0; i < 2047; i++) {
+          e.data.writeFloat(0.25);
+          e.data.writeFloat(-0.25);
+        }
+      });
       return sound;
     }
 
@@ -68,6 +95,8 @@ package {
         stopped.stop();
         trace("stopped", before > 0, stopped.position == before);
         break;
+      case 360: play("raw", rawTone()); break;
+      case 405: play("generated", generatedTone()); break;
       }
       frame++;
     }
