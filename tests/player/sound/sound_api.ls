@@ -1,5 +1,5 @@
 // The sound API around playing: SoundTransform's pan, transforms read back in whole percentages, the
-// argument errors of loads, play, close and SoundMixer, ID3v1.1 tags, extract at two rates, raw
+// argument errors of loads, play, close and SoundMixer, ID3v1.1 and ID3v2.3 tags, extract at two rates, raw
 // samples loaded at 22.05 kHz, a generated sound that ends after 2047 frames, the spectrum's size
 // and the peaks' first read.
 package {
@@ -84,6 +84,13 @@ package {
       var id3:ID3Info = loaded(new MonoBytes()).id3;
       trace("id3:", id3.songName, "/", id3.artist, "/", id3.album, "/", id3.year, "/", id3.comment, "/", id3.track, "/", id3.genre);
       trace("no tags:", loaded(new ChordBytes()).id3.songName);
+      var tagged:Sound = new Sound();
+      tagged.addEventListener("id3", function(e:Event):void { trace("id3 event of the ID3v2 tag"); });
+      var bytes:ByteArray = new TaggedBytes();
+      tagged.loadCompressedDataFromByteArray(bytes, bytes.length);
+      var v2:ID3Info = tagged.id3;
+      trace("id3v2:", v2.songName, "/", v2.artist, "/", v2.track, "/", v2.TIT2, "/", v2.COMM.length, v2.COMM[0], "/", v2.comment,
+            "/ length", Math.round(tagged.length));
     }
 
     private function extraction():void {
@@ -157,4 +164,9 @@ package {
 package {
   import lumio.utils.ByteArray;
   public class MonoBytes extends ByteArray {}
+}
+
+package {
+  import lumio.utils.ByteArray;
+  public class TaggedBytes extends ByteArray {}
 }
