@@ -4,6 +4,8 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
+#include "media/sound/AudioSessionSupport.h"
+#include "media/sound/ProcessSoundMix.h"
 #include "player/core/FrameContent.h"
 #include "player/core/LumioKey.h"
 #include "player/core/ProcessGlobals.h"
@@ -62,8 +64,9 @@ ios::MouseAction mouseAction(std::string_view word) {
 // URLs, files, quit), and each frame tick is the stage view's display link.
 class HostedApplication final : public host::HeadlessApplication {
 public:
-    HostedApplication(ios::CTStageView& view, ios::CTAppController& controller, host::RunLoop& loop)
-        : view_(view), controller_(controller), loop_(loop) {}
+    HostedApplication(ios::CTStageView& view, ios::CTAppController& controller, host::RunLoop& loop,
+                      platform::AudioSession& audio)
+        : view_(view), controller_(controller), loop_(loop), audio_(audio) {}
 
     void applyInput(const host::InputEvent& event, host::RunLoop& loop) override {
         switch (event.verb) {
@@ -75,6 +78,7 @@ public:
                 if (event.word == "active") controller_.applicationDidBecomeActive();
                 if (event.word == "background") controller_.applicationDidEnterBackground();
                 if (event.word == "foreground") controller_.applicationWillEnterForeground();
+                if (event.word == "resign" || event.word == "active") media::soundApplicationActive(event.word == "active");
                 if (event.word == "terminate") controller_.applicationWillTerminate();
                 if (event.word == "memory-warning") controller_.applicationDidReceiveMemoryWarning();
                 return;
@@ -86,6 +90,13 @@ public:
                 return;
             case host::InputVerb::Quit:
                 loop.stop();
+                return;
+            case host::InputVerb::Audio:
+                if (event.word == "interruption") {
+                    audio_.reportInterruption(event.text == "begin");
+                } else {
+                    media::audioSession().routeChanged(event.text == "headphones");
+                }
                 return;
             case host::InputVerb::Key:
                 deliverKey(event);
@@ -186,6 +197,7 @@ private:
     ios::CTStageView& view_;
     ios::CTAppController& controller_;
     host::RunLoop& loop_;
+    platform::AudioSession& audio_;
     // The touch points down now, and the primary one among them.
     std::set<uint32_t> activeTouches_;
     std::optional<uint32_t> primaryTouch_;
@@ -267,6 +279,8 @@ int launch(std::span<const std::string_view> arguments) {
     settings.input = std::move(input);
     auto host = host::HeadlessHost::create(std::move(settings));
     if (!host.host) return refuse(host.error);
+    // The player's sound plays through the host's output, on its clock.
+    media::installSoundOutput(&host.host->audioOutput(), &host.host->audioSession());
 
     pelgc::GC* gc = nullptr;
     (void)pelgc::runInsideHeap([&] { gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{}); });
@@ -285,7 +299,7 @@ int launch(std::span<const std::string_view> arguments) {
         ios::NativeApplicationReceiver application(view);
         ios::CTAppController controller(view, host.host->loop(), &application, processArguments);
         controller.applicationDidFinishLaunching();
-        HostedApplication hosted(view, controller, host.host->loop());
+        HostedApplication hosted(view, controller, host.host->loop(), host.host->audioSession());
         host.host->run(hosted);
         if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
         // A root movie that could not be read or turned out damaged ends the run with the status of a
@@ -303,6 +317,7 @@ int launch(std::span<const std::string_view> arguments) {
         }
     }
     (void)pelgc::runInsideHeap([&] { delete gc; });
+    media::installSoundOutput(nullptr, nullptr);
     return status;
 }
 

@@ -19,6 +19,7 @@
 #include "player/core/IntervalMgr.h"
 #include "player/core/LumioKey.h"
 #include "player/core/MessageQueue.h"
+#include "player/core/PlayerSounds.h"
 #include "player/core/RunningAverage.h"
 
 namespace pelgc {
@@ -165,6 +166,9 @@ public:
     // Sounds start or stop: a starting sound brings a throttled player back; the last sound stopping
     // throttles a player that is off screen, in the background or forced to pause.
     void changeSoundActivity(bool starting);
+    // The player's sounds, made by the sound API on first use; they stop before the VM goes.
+    [[nodiscard]] PlayerSounds* sounds() const { return sounds_.get(); }
+    void setSounds(std::unique_ptr<PlayerSounds> sounds) { sounds_ = std::move(sounds); }
     // The frame-rate cap while streams need full speed (0: none).
     static constexpr int32_t kStreamFrameRateCap = 20;
     [[nodiscard]] int32_t frameRateCap() const { return frameRateCap_; }
@@ -470,6 +474,7 @@ private:
     bool rootMovieStarted_ = false;
     bool playbackStarted_ = false;
     bool paused_ = false;
+    std::unique_ptr<PlayerSounds> sounds_;
     int32_t timerStartCount_ = 0;
 
     int32_t creationTime_ = 0;
