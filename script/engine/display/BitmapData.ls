@@ -36,9 +36,11 @@ package lumio.display {
     public native function setPixel(x:int, y:int, color:uint):void;
     public native function setPixel32(x:int, y:int, color:uint):void;
     public native function getPixels(rect:Rectangle):ByteArray;
+    public native function copyPixelsToByteArray(rect:Rectangle, data:ByteArray):void;
     public native function setPixels(rect:Rectangle, inputByteArray:ByteArray):void;
     public native function getVector(rect:Rectangle):Vector.<uint>;
     public native function setVector(rect:Rectangle, inputVector:Vector.<uint>):void;
+    public native function histogram(hRect:Rectangle = null):Vector.<Vector.<Number>>;
     public native function fillRect(rect:Rectangle, color:uint):void;
     public native function floodFill(x:int, y:int, color:uint):void;
     public native function copyPixels(sourceBitmapData:BitmapData, sourceRect:Rectangle, destPoint:Point,

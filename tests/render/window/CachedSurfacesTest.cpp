@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "render/bitmap/BitmapCache.h"
+#include "render/bitmap/SurfaceScroll.h"
 #include "render/window/CacheSurfaceItem.h"
 #include "support/StandInTree.h"
 #include "support/WindowFakes.h"
