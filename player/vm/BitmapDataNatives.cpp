@@ -2,7 +2,8 @@
 // single pixels, the byte and vector transfers, the histogram, fillRect, scroll, lock and dispose.
 // Rectangles from scripts are rounded with the saturating conversion, then clipped to the bitmap.
 #include <array>
-#include <cstring>
+#include <span>
+#include <vector>
 
 #include "api_glue.h"
 #include "player/core/PlayerErrorTable.h"
@@ -12,6 +13,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/ScriptGeometryValues.h"
 #include "render/bitmap/BitmapPixelAccess.h"
+#include "render/bitmap/BitmapTransfers.h"
 #include "render/bitmap/CopyRect.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "vm/builtins/TypedVectorClass.h"
@@ -34,24 +36,8 @@ using lumio::SRECT;
 // none can be had.
 NativeBitmapData& pixelNative(MethodEnv* env, BitmapDataObject* self) { return self->checkValid(*env->toplevel(), true); }
 
-// Writes the clipped rectangle's pixels to data at its position in its byte order, as straight ARGB.
-void writePixelBytes(const NativeBitmapData& bitmap, const SRECT& clip, ByteArray& data) {
-    const bool transparent = bitmap.isTransparent();
-    const bool littleEndian = data.isLittleEndian();
-    const int32_t width = clip.xmax - clip.xmin;
-    std::vector<uint8_t> line(static_cast<size_t>(width) * 4);
-    for (int32_t y = clip.ymin; y < clip.ymax; ++y) {
-        const uint32_t* row = bitmap.row(y) + clip.xmin;
-        for (int32_t x = 0; x < width; ++x) {
-            const uint32_t color = lumio::straightColorOf(row[x], transparent);
-            uint8_t* out = &line[static_cast<size_t>(x) * 4];
-            for (int32_t b = 0; b < 4; ++b) out[littleEndian ? b : 3 - b] = static_cast<uint8_t>(color >> (8 * b));
-        }
-        data.write(line.data(), static_cast<uint32_t>(line.size()));
-    }
-}
-
-// copyPixelsToByteArray's steps after the argument checks.
+// copyPixelsToByteArray's steps after the argument checks: the clipped pixels at the position, the
+// array lengthened as needed, the position after them.
 void copyPixelsInto(Toplevel& toplevel, const NativeBitmapData& bitmap, const SRECT& rect, ByteArray& data) {
     const SRECT clip = lumio::clipToBitmap(rect, bitmap.width(), bitmap.height());
     const uint64_t byteCount = lumio::pixelCount(clip) * 4;
@@ -59,7 +45,8 @@ void copyPixelsInto(Toplevel& toplevel, const NativeBitmapData& bitmap, const SR
     if (byteCount == 0) return;
     const uint32_t end = data.position() + static_cast<uint32_t>(byteCount);
     if (data.length() < end) data.setLength(end);
-    writePixelBytes(bitmap, clip, data);
+    lumio::readPixelBytes(bitmap, clip, data.isLittleEndian(), data.dataForWrite() + data.position());
+    data.setPosition(end);
 }
 
 ByteArrayObject* byteArrayArgument(MethodEnv* env, Atom value, const char* name) {
@@ -156,25 +143,12 @@ void BitmapData_setPixels(MethodEnv* env, BitmapDataObject* self, Atom rect, Ato
     const SRECT area = rectangleArgument(env, rect, "rect");
     ByteArray& data = byteArrayArgument(env, inputByteArray, "inputByteArray")->array();
     const SRECT clip = lumio::clipToBitmap(area, bitmap.width(), bitmap.height());
-    const bool transparent = bitmap.isTransparent();
-    const bool littleEndian = data.isLittleEndian();
-    const int32_t width = lumio::pixelCount(clip) > 0 ? clip.xmax - clip.xmin : 0;
-    std::vector<uint8_t> line(static_cast<size_t>(width) * 4);
-    for (int32_t y = clip.ymin; width > 0 && y < clip.ymax; ++y) {
-        uint32_t* row = bitmap.row(y) + clip.xmin;
-        if (data.available() >= line.size()) {
-            data.read(line.data(), static_cast<uint32_t>(line.size()));
-            for (int32_t x = 0; x < width; ++x) {
-                const uint8_t* in = &line[static_cast<size_t>(x) * 4];
-                uint32_t value = 0;
-                for (int32_t b = 0; b < 4; ++b) value |= uint32_t{in[littleEndian ? b : 3 - b]} << (8 * b);
-                row[x] = lumio::storedWordOf(value, transparent);
-            }
-            continue;
-        }
-        // Too few bytes for the row: pixel by pixel until the read that runs out raises EOFError.
-        for (int32_t x = 0; x < width; ++x) row[x] = lumio::storedWordOf(data.readU32(), transparent);
-    }
+    const uint32_t position = data.position();
+    const std::span<const uint8_t> bytes(data.data() + position, data.available());
+    const uint64_t stored = lumio::writePixelBytes(bitmap, clip, bytes, data.isLittleEndian());
+    data.setPosition(position + static_cast<uint32_t>(stored * 4));
+    // The bytes ran out inside the rectangle: the pixels stored stay, the change is not reported.
+    if (stored < lumio::pixelCount(clip)) data.throwEOFError();
     bitmap.invalidateRect(clip, true);
 }
 
@@ -205,12 +179,9 @@ void BitmapData_setVector(MethodEnv* env, BitmapDataObject* self, Atom rect, Ato
     const SRECT clip = lumio::clipToBitmap(area, bitmap.width(), bitmap.height());
     const uint64_t count = lumio::pixelCount(clip);
     if (vector->getLength() < count) toplevel.throwRangeError(ErrorId::IndexOutOfBounds);
-    const bool transparent = bitmap.isTransparent();
-    uint32_t index = 0;
-    for (int32_t y = clip.ymin; count > 0 && y < clip.ymax; ++y) {
-        uint32_t* row = bitmap.row(y);
-        for (int32_t x = clip.xmin; x < clip.xmax; ++x) row[x] = lumio::storedWordOf(vector->entryAt(index++), transparent);
-    }
+    std::vector<uint32_t> words(static_cast<size_t>(count));
+    for (uint32_t index = 0; index < count; ++index) words[index] = vector->entryAt(index);
+    (void)lumio::writePixelWords(bitmap, clip, words);
     bitmap.invalidateRect(clip, true);
 }
 

@@ -60,6 +60,11 @@ uint32_t storedWordOf(uint32_t argb, bool transparent) {
 
 uint32_t straightColorOf(uint32_t word, bool transparent) { return transparent ? argbUnpremultiply(word) : word; }
 
+uint32_t storedRgbWordOf(uint32_t rgb, uint32_t word, bool transparent) {
+    const uint32_t opaque = rgb | kOpaqueAlphaBits;
+    return transparent ? argbScale(opaque, word >> 24) : opaque;
+}
+
 uint32_t readPixel32(BitmapSurface& surface, int32_t x, int32_t y) {
     uint32_t value = 0;
     visitSurfacePixel(surface, x, y, [&](uint32_t& word) {
@@ -73,10 +78,7 @@ void writePixel32(BitmapSurface& surface, int32_t x, int32_t y, uint32_t argb) {
 }
 
 void writePixelRgb(BitmapSurface& surface, int32_t x, int32_t y, uint32_t rgb) {
-    visitSurfacePixel(surface, x, y, [&](uint32_t& word) {
-        const uint32_t color = rgb | kOpaqueAlphaBits;
-        word = isOpaqueWordSurface(surface) ? color : argbScale(color, word >> 24);
-    });
+    visitSurfacePixel(surface, x, y, [&](uint32_t& word) { word = storedRgbWordOf(rgb, word, !isOpaqueWordSurface(surface)); });
 }
 
 }  // namespace lumio

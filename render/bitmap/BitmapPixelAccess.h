@@ -24,6 +24,8 @@ class BitmapSurface;
 // un-premultiplied (transparent) or as they are (opaque).
 [[nodiscard]] uint32_t storedWordOf(uint32_t argb, bool transparent);
 [[nodiscard]] uint32_t straightColorOf(uint32_t word, bool transparent);
+// The stored word of colour rgb replacing `word`: at word's alpha in a transparent bitmap.
+[[nodiscard]] uint32_t storedRgbWordOf(uint32_t rgb, uint32_t word, bool transparent);
 
 // Single pixels of a 32-bit surface by straight ARGB. Outside the surface, or on a surface that cannot
 // be read, reads give 0 and writes do nothing.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "display/geom/ColorTransform.h"
 #include "platform/gc/GC.h"
 #include "render/bitmap/BitmapPixelAccess.h"
 #include "render/bitmap/CopyRect.h"
@@ -178,8 +177,7 @@ void NativeBitmapData::setPixel32(int32_t x, int32_t y, uint32_t argb) {
 void NativeBitmapData::setPixel(int32_t x, int32_t y, uint32_t rgb) {
     if (surface_ == nullptr || x < 0 || y < 0 || x >= surface_->width() || y >= surface_->height()) return;
     uint32_t& word = *pixelAddress(x, y);
-    const uint32_t opaque = rgb | kOpaqueAlphaBits;
-    word = isTransparent() ? argbScale(opaque, word >> 24) : opaque;
+    word = storedRgbWordOf(rgb, word, isTransparent());
     if (!notificationsSuspended_ && hasListeners()) invalidateRect(SRECT{x, x + 1, y, y + 1}, true);
 }
 
