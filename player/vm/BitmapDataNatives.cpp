@@ -7,6 +7,7 @@
 
 #include "api_glue.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/vm/BitmapDataArguments.h"
 #include "player/vm/BitmapDataObject.h"
 #include "player/vm/LoaderObject.h"
 #include "player/vm/NativeBinding.h"
@@ -53,11 +54,6 @@ ByteArrayObject* byteArrayArgument(MethodEnv* env, Atom value, const char* name)
     ByteArrayObject* bytes = ByteArrayObject::fromAtom(value);
     lumio::native::checkNull(*env->toplevel(), bytes, name);
     return bytes;
-}
-
-SRECT rectangleArgument(MethodEnv* env, Atom value, const char* name) {
-    lumio::native::checkNull(*env->toplevel(), isObjectAtom(value) ? atomObject(value) : nullptr, name);
-    return lumio::script_geometry::rectangleToPixelRect(atomObject(value));
 }
 
 }  // namespace
@@ -125,7 +121,7 @@ void BitmapData_setPixel(MethodEnv* env, BitmapDataObject* self, int32_t x, int3
 
 Atom BitmapData_getPixels(MethodEnv* env, BitmapDataObject* self, Atom rect) {
     NativeBitmapData& bitmap = self->checkValid(*env->toplevel(), true);
-    const SRECT area = rectangleArgument(env, rect, "rect");
+    const SRECT area = lumio::bitmap_arguments::rectangle(env, rect, "rect");
     ByteArrayObject* bytes = ByteArrayClass::newByteArray(*env->toplevel());
     copyPixelsInto(*env->toplevel(), bitmap, area, bytes->array());
     return bytes->toAtom();
@@ -133,14 +129,14 @@ Atom BitmapData_getPixels(MethodEnv* env, BitmapDataObject* self, Atom rect) {
 
 void BitmapData_copyPixelsToByteArray(MethodEnv* env, BitmapDataObject* self, Atom rect, Atom data) {
     NativeBitmapData& bitmap = self->checkValid(*env->toplevel(), true);
-    const SRECT area = rectangleArgument(env, rect, "rect");
+    const SRECT area = lumio::bitmap_arguments::rectangle(env, rect, "rect");
     ByteArrayObject* bytes = byteArrayArgument(env, data, "data");
     copyPixelsInto(*env->toplevel(), bitmap, area, bytes->array());
 }
 
 void BitmapData_setPixels(MethodEnv* env, BitmapDataObject* self, Atom rect, Atom inputByteArray) {
     NativeBitmapData& bitmap = self->checkValid(*env->toplevel(), true);
-    const SRECT area = rectangleArgument(env, rect, "rect");
+    const SRECT area = lumio::bitmap_arguments::rectangle(env, rect, "rect");
     ByteArray& data = byteArrayArgument(env, inputByteArray, "inputByteArray")->array();
     const SRECT clip = lumio::clipToBitmap(area, bitmap.width(), bitmap.height());
     const uint32_t position = data.position();
@@ -155,7 +151,7 @@ void BitmapData_setPixels(MethodEnv* env, BitmapDataObject* self, Atom rect, Ato
 Atom BitmapData_getVector(MethodEnv* env, BitmapDataObject* self, Atom rect) {
     Toplevel& toplevel = *env->toplevel();
     NativeBitmapData& bitmap = self->checkValid(toplevel, true);
-    const SRECT clip = lumio::clipToBitmap(rectangleArgument(env, rect, "rect"), bitmap.width(), bitmap.height());
+    const SRECT clip = lumio::clipToBitmap(lumio::bitmap_arguments::rectangle(env, rect, "rect"), bitmap.width(), bitmap.height());
     const uint64_t count = lumio::pixelCount(clip);
     if (count > UINT32_MAX) toplevel.throwMemoryError(ErrorId::OutOfMemory);
     auto* vectors = static_cast<VectorClass*>(toplevel.builtinClass(BuiltinClassId::Vector));
@@ -173,7 +169,7 @@ Atom BitmapData_getVector(MethodEnv* env, BitmapDataObject* self, Atom rect) {
 void BitmapData_setVector(MethodEnv* env, BitmapDataObject* self, Atom rect, Atom inputVector) {
     Toplevel& toplevel = *env->toplevel();
     NativeBitmapData& bitmap = self->checkValid(toplevel, true);
-    const SRECT area = rectangleArgument(env, rect, "rect");
+    const SRECT area = lumio::bitmap_arguments::rectangle(env, rect, "rect");
     auto* vector = isObjectAtom(inputVector) ? dynamic_cast<UIntVectorObject*>(atomObject(inputVector)) : nullptr;
     lumio::native::checkNull(toplevel, vector, "imputVector");
     const SRECT clip = lumio::clipToBitmap(area, bitmap.width(), bitmap.height());
@@ -219,7 +215,7 @@ Atom BitmapData_histogram(MethodEnv* env, BitmapDataObject* self, Atom hRect) {
 
 void BitmapData_fillRect(MethodEnv* env, BitmapDataObject* self, Atom rect, uint32_t color) {
     NativeBitmapData& bitmap = self->checkValid(*env->toplevel(), true);
-    const SRECT area = rectangleArgument(env, rect, "rect");
+    const SRECT area = lumio::bitmap_arguments::rectangle(env, rect, "rect");
     lumio::fillSurfaceRect(bitmap.surface(), area, lumio::storedWordOf(color, bitmap.isTransparent()));
     bitmap.invalidateRect(area, true);
 }

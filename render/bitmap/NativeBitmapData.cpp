@@ -37,6 +37,11 @@ NativeBitmapData::NativeBitmapData(int32_t contentVersion, int32_t width, int32_
     fillSurfaceRect(surface_.get(), SRECT{0, width, 0, height}, storedWordOf(fillColour, transparent));
 }
 
+NativeBitmapData::NativeBitmapData(std::shared_ptr<BitmapSurface> surface) {
+    flags.noReducedLevels = true;
+    if (surface != nullptr && isWordSurface(*surface)) (void)adoptSurface(std::move(surface));
+}
+
 NativeBitmapData::NativeBitmapData(std::shared_ptr<SBitmapCore> image) : sharedImage_(std::move(image)) {
     flags.noReducedLevels = true;
     if (sharedImage_ != nullptr) sharedImage_->pin();

@@ -47,6 +47,8 @@ public:
     // A bitmap of the size filled with fillColour (straight 0xAARRGGBB; its alpha ignored when opaque).
     // Without pixels (not valid) for a side below 1 or a size the content version refuses.
     NativeBitmapData(int32_t contentVersion, int32_t width, int32_t height, bool transparent, uint32_t fillColour);
+    // A bitmap whose own pixels are the 32-bit surface given (not valid for another or none).
+    explicit NativeBitmapData(std::shared_ptr<BitmapSurface> surface);
     // A bitmap over a decoded image, whose store it pins and shares until refresh.
     explicit NativeBitmapData(std::shared_ptr<SBitmapCore> image);
     ~NativeBitmapData() override;

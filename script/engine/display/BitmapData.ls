@@ -51,6 +51,24 @@ package lumio.display {
     public native function draw(source:IBitmapDrawable, matrix:Matrix = null, colorTransform:ColorTransform = null,
                                 blendMode:String = null, clipRect:Rectangle = null, smoothing:Boolean = false):void;
     public native function colorTransform(rect:Rectangle, colorTransform:ColorTransform):void;
+    public native function merge(sourceBitmapData:BitmapData, sourceRect:Rectangle, destPoint:Point, redMultiplier:uint,
+                                 greenMultiplier:uint, blueMultiplier:uint, alphaMultiplier:uint):void;
+    public native function paletteMap(sourceBitmapData:BitmapData, sourceRect:Rectangle, destPoint:Point,
+                                      redArray:Array = null, greenArray:Array = null, blueArray:Array = null,
+                                      alphaArray:Array = null):void;
+    public native function pixelDissolve(sourceBitmapData:BitmapData, sourceRect:Rectangle, destPoint:Point,
+                                         randomSeed:int = 0, numPixels:int = 0, fillColor:uint = 0):int;
+    public native function threshold(sourceBitmapData:BitmapData, sourceRect:Rectangle, destPoint:Point,
+                                     operation:String, threshold:uint, color:uint = 0, mask:uint = 4294967295,
+                                     copySource:Boolean = false):uint;
+    public native function noise(randomSeed:int, low:uint = 0, high:uint = 255, channelOptions:uint = 7,
+                                 grayScale:Boolean = false):void;
+    public native function perlinNoise(baseX:Number, baseY:Number, numOctaves:uint, randomSeed:int, stitch:Boolean,
+                                       fractalNoise:Boolean, channelOptions:uint = 7, grayScale:Boolean = false,
+                                       offsets:Array = null):void;
+    public native function compare(otherBitmapData:BitmapData):Object;
+    public native function hitTest(firstPoint:Point, firstAlphaThreshold:uint, secondObject:Object,
+                                   secondBitmapDataPoint:Point = null, secondAlphaThreshold:uint = 1):Boolean;
     public native function applyFilter(sourceBitmapData:BitmapData, sourceRect:Rectangle, destPoint:Point,
                                        filter:BitmapFilter):void;
     public native function generateFilterRect(sourceRect:Rectangle, filter:BitmapFilter):Rectangle;
