@@ -44,6 +44,8 @@ packages=(
   libgif-dev
   # Test-only: lists the chunks of the files the PNG writer makes.
   pngcheck
+  # Test-only: JxrDecApp decodes what BitmapData.encode writes as JPEG XR.
+  libjxr-tools
 )
 
 install_missing() {
