@@ -65,10 +65,16 @@ inline uint16_t cachePack555(uint32_t argb) {
 bool CacheTarget::surfaceNeedsRecreation(const BitmapSurface* s, int32_t width, int32_t height, int32_t& allocatedW,
                                          int32_t& allocatedH) const {
     if (width <= 0 || height <= 0) return false;
-    if (!s) return true;
+    const int64_t needed = 4 * static_cast<int64_t>(width) * height;
+    // Without a surface the remembered size is forgotten as well when the need fell under three quarters
+    // of it, so that the new surface is not made at the old size.
+    if (!s) {
+        if (needed < 3 * static_cast<int64_t>(allocatedW) * allocatedH) allocatedW = allocatedH = -1;
+        return true;
+    }
     if (s->width() < width || s->height() < height) return true;
     // A surface much larger than needed is given back (and the remembered size forgotten).
-    if (4 * static_cast<int64_t>(width) * height < 3 * static_cast<int64_t>(s->width()) * s->height()) {
+    if (needed < 3 * static_cast<int64_t>(s->width()) * s->height()) {
         allocatedW = allocatedH = -1;
         return true;
     }
