@@ -6,6 +6,7 @@
 #include "display/drawing/DrawingData.h"
 #include "display/drawing/DrawingEdges.h"
 #include "display/drawing/GraphicsCommandList.h"
+#include "display/drawing/RectangleEdges.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/software/BitmapStore.h"
 
@@ -55,7 +56,10 @@ bool buildBitmapNodeEdges(const BitmapRef& bitmap, const DrawingContext& context
                           commands.lineTo(bounds.xmax, bounds.ymax) && commands.lineTo(bounds.xmin, bounds.ymax) &&
                           commands.lineTo(bounds.xmin, bounds.ymin) && commands.endFill();
     if (!recorded) return false;
-    buildCommandEdges(commands, context, options, out);
+    // Pixel snapping moves the bitmap's corner onto a device pixel.
+    DrawingContext placed = context;
+    placed.matrix = placeBitmap(context.matrix, context.renderScale, static_cast<uint8_t>(bitmap.pixelSnapping)).matrix;
+    buildCommandEdges(commands, placed, options, out);
     return true;
 }
 

@@ -11,7 +11,7 @@ struct DrawingBuildOptions;
 struct DrawingContext;
 
 // The content of a node that shows a bitmap: the bitmap's rectangle (one pixel to 20 twips) filled
-// with its pixels, clipped, smoothed as the reference says.
+// with its pixels, clipped, smoothed and snapped to device pixels as the reference says.
 
 // The rectangle in twips; empty when the bitmap has no size.
 [[nodiscard]] SRECT bitmapNodeBounds(const BitmapRef& bitmap);

@@ -38,6 +38,12 @@ package {
       show("sprite with the shape's matrix", target);
       target.draw(new Bitmap(pattern), new Matrix(1, 0, 0, 1, 2, 0));
       show("bitmap object", target);
+      var dot:BitmapData = new BitmapData(1, 1, false, 0xFF000000);
+      for each (var snapping:String in ["always", "never"]) {
+        var snapped:BitmapData = new BitmapData(3, 1, false, 0xFFFFFFFF);
+        snapped.draw(new Bitmap(dot, snapping), new Matrix(1, 0, 0, 1, 1.2, 0));
+        show("pixel snapping " + snapping, snapped);
+      }
       attempt("draw null", function ():String { target.draw(null); return "ok"; });
       attempt("draw a string", function ():String { target.draw("text"); return "ok"; });
       attempt("draw bad blend", function ():String { target.draw(pattern, null, null, "blurry"); return "ok"; });
