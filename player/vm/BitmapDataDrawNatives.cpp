@@ -1,6 +1,8 @@
 // lumio.display::BitmapData/draw: a BitmapData or a display object rendered into the receiver by the
 // CPU rasteriser, under a matrix, a colour transform, a blend mode (BitmapData sources) and a clip.
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "api_glue.h"
 #include "display/list/SObject.h"
@@ -18,6 +20,8 @@
 #include "player/vm/ScriptGeometryValues.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
+#include "render/software/Rasterizer.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -25,8 +29,8 @@ namespace vexcore {
 
 namespace {
 
-// The supersampling of draws: the stage's high quality.
-constexpr int32_t kDrawFactor = 4;
+// The supersampling of draws without a quality: the stage's high quality.
+constexpr lumio::RasterQuality kDrawQuality{4, false};
 constexpr int32_t kNormalBlendMode = 1;
 
 ScriptObject* objectOrNull(Atom value) { return isObjectAtom(value) && !isNullAtom(value) ? atomObject(value) : nullptr; }
@@ -50,10 +54,9 @@ void drawBitmap(lumio::PlayerVmCore& core, std::shared_ptr<lumio::NativeBitmapDa
     node->setCharacter(nullptr, lumio::SObject::kNoCharacter);
 }
 
-}  // namespace
-
-void BitmapData_draw(MethodEnv* env, BitmapDataObject* self, Atom source, Atom matrix, Atom colorTransform,
-                     String* blendMode, Atom clipRect, bool smoothing) {
+// Both draw natives; "best" quality also forces smoothing.
+void drawInto(MethodEnv* env, BitmapDataObject* self, Atom source, Atom matrix, Atom colorTransform, String* blendMode,
+              Atom clipRect, bool smoothing, lumio::RasterQuality quality) {
     Toplevel& toplevel = *env->toplevel();
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
     lumio::NativeBitmapData& receiver = self->checkValid(toplevel, true);
@@ -64,7 +67,8 @@ void BitmapData_draw(MethodEnv* env, BitmapDataObject* self, Atom source, Atom m
         lumio::display_errors::argumentError(toplevel, lumio::PlayerError::ParameterWrongType, "0", "IBitmapDrawable");
     }
     lumio::SurfaceDrawSettings settings;
-    settings.factor = kDrawFactor;
+    settings.factor = quality.factor;
+    settings.linear = quality.linear;
     if (ScriptObject* transform = objectOrNull(matrix)) {
         settings.matrix = lumio::script_geometry::matrixFromScript(transform, LoaderObject::playerContentVersion(core));
     }
@@ -84,6 +88,31 @@ void BitmapData_draw(MethodEnv* env, BitmapDataObject* self, Atom source, Atom m
         (void)lumio::drawIntoSurface(*node, *receiver.surface(), settings, false);
     }
     if (!settings.clip.isEmpty()) receiver.invalidateRect(settings.clip, true);
+}
+
+}  // namespace
+
+void BitmapData_draw(MethodEnv* env, BitmapDataObject* self, Atom source, Atom matrix, Atom colorTransform,
+                     String* blendMode, Atom clipRect, bool smoothing) {
+    drawInto(env, self, source, matrix, colorTransform, blendMode, clipRect, smoothing, kDrawQuality);
+}
+
+void BitmapData_drawWithQuality(MethodEnv* env, BitmapDataObject* self, Atom source, Atom matrix, Atom colorTransform,
+                                String* blendMode, Atom clipRect, bool smoothing, String* quality) {
+    lumio::RasterQuality chosen = kDrawQuality;
+    bool best = false;
+    if (quality != nullptr) {
+        // The stage's quality names without the automatic ones, in lower case.
+        const StringUtf8Buffer text(quality);
+        std::string name(text.data(), static_cast<std::size_t>(text.length()));
+        const bool lowerCase = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        std::transform(name.begin(), name.end(), name.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+        if (!lowerCase || name.rfind("AUTO", 0) == 0 || !lumio::rasterQualityFromName(name.c_str(), chosen)) {
+            env->toplevel()->throwArgumentError(ErrorId::InvalidParameter);
+        }
+        best = name == "BEST";
+    }
+    drawInto(env, self, source, matrix, colorTransform, blendMode, clipRect, smoothing || best, chosen);
 }
 
 }  // namespace vexcore

@@ -60,6 +60,7 @@ bool drawIntoSurface(SObject& node, BitmapSurface& target, const SurfaceDrawSett
         raster.setTarget(&target, &clip, factor);
         raster.reset();
         raster.setReadsTarget(true);
+        raster.setLinear(settings.linear);
         RenderWalk walk(content, raster, SRECT{clip.xmin * factor, clip.xmax * factor, clip.ymin * factor, clip.ymax * factor});
         if (ownTransform) {
             walk.renderNode(node, context, nullptr);

@@ -13,12 +13,13 @@ class SObject;
 
 // How a display subtree is drawn into a bitmap's surface: the transform from the subtree's twips to
 // the surface's (20 twips a pixel, translation in twips), the colour transform, the clip in surface
-// pixels and the supersampling factor.
+// pixels, the supersampling factor and whether coverage is resolved in linear light.
 struct SurfaceDrawSettings {
     MATRIX matrix;
     ColorTransform colorTransform;
     SRECT clip;
     int32_t factor = 4;
+    bool linear = false;
 };
 
 // Renders node and its children through the CPU rasteriser over the surface's own pixels. With

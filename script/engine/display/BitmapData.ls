@@ -50,6 +50,10 @@ package lumio.display {
                                        sourceChannel:uint, destChannel:uint):void;
     public native function draw(source:IBitmapDrawable, matrix:Matrix = null, colorTransform:ColorTransform = null,
                                 blendMode:String = null, clipRect:Rectangle = null, smoothing:Boolean = false):void;
+    public native function drawWithQuality(source:IBitmapDrawable, matrix:Matrix = null,
+                                           colorTransform:ColorTransform = null, blendMode:String = null,
+                                           clipRect:Rectangle = null, smoothing:Boolean = false,
+                                           quality:String = null):void;
     public native function colorTransform(rect:Rectangle, colorTransform:ColorTransform):void;
     public native function merge(sourceBitmapData:BitmapData, sourceRect:Rectangle, destPoint:Point, redMultiplier:uint,
                                  greenMultiplier:uint, blueMultiplier:uint, alphaMultiplier:uint):void;

@@ -44,6 +44,13 @@ package {
         snapped.draw(new Bitmap(dot, snapping), new Matrix(1, 0, 0, 1, 1.2, 0));
         show("pixel snapping " + snapping, snapped);
       }
+      for each (var quality:String in ["low", "16x16", "8x8linear"]) {
+        var sampled:BitmapData = new BitmapData(3, 1, false, 0xFFFFFFFF);
+        sampled.drawWithQuality(new Bitmap(dot, "never"), new Matrix(1, 0, 0, 1, 1.2, 0), null, null, null, false, quality);
+        show("quality " + quality, sampled);
+      }
+      attempt("quality auto", function ():String { target.drawWithQuality(dot, null, null, null, null, false, "autoHigh"); return "ok"; });
+      attempt("quality upper case", function ():String { target.drawWithQuality(dot, null, null, null, null, false, "HIGH"); return "ok"; });
       attempt("draw null", function ():String { target.draw(null); return "ok"; });
       attempt("draw a string", function ():String { target.draw("text"); return "ok"; });
       attempt("draw bad blend", function ():String { target.draw(pattern, null, null, "blurry"); return "ok"; });
