@@ -7,8 +7,6 @@
 #include "api_glue.h"
 #include "player/vm/BitmapDataArguments.h"
 #include "player/vm/BitmapDataObject.h"
-#include "player/vm/BitmapObject.h"
-#include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/ScriptGeometryValues.h"
@@ -45,16 +43,6 @@ void checkPlacement(MethodEnv* env, PixelPoint at, const NativeBitmapData& bitma
     if (int64_t{at.x} + bitmap.width() > INT32_MAX || int64_t{at.y} + bitmap.height() > INT32_MAX) {
         env->toplevel()->throwArgumentError(ErrorId::InvalidArgument, name);
     }
-}
-
-// hitTest's second object as a bitmap: a BitmapData, or a Bitmap's; ArgumentError 2005 otherwise.
-NativeBitmapData& secondBitmap(MethodEnv* env, ScriptObject* object) {
-    BitmapDataObject* data = BitmapDataObject::fromObject(object);
-    if (auto* shown = dynamic_cast<BitmapObject*>(object)) data = shown->bitmapData();
-    if (data == nullptr) {
-        lumio::display_errors::argumentError(*env->toplevel(), lumio::PlayerError::ParameterWrongType, "0", "BitmapData");
-    }
-    return data->checkValid(*env->toplevel(), true);
 }
 
 }  // namespace
@@ -157,7 +145,7 @@ bool BitmapData_hitTest(MethodEnv* env, BitmapDataObject* self, Atom firstPoint,
     if (isInstanceOf(env, second, lumio::ApiClass::Point)) {
         return lumio::hitTestSurfacePoint(*bitmap.surface(), threshold, first, arguments::point(env, secondObject, "secondObject"));
     }
-    NativeBitmapData& other = secondBitmap(env, second);
+    NativeBitmapData& other = lumio::native::bitmapDataArgument(*env->toplevel(), secondObject);
     const PixelPoint at = arguments::point(env, secondBitmapDataPoint, "secondBitmapDataPoint");
     checkPlacement(env, at, other, "secondBitmapDataPoint");
     return lumio::hitTestSurfaces(*bitmap.surface(), threshold, first, *other.surface(),
