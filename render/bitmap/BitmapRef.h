@@ -23,7 +23,6 @@ public:
 
     [[nodiscard]] NativeBitmapData& bitmap() const { return *bitmap_; }
     [[nodiscard]] const SRECT& changedArea() const { return changedArea_; }
-    void clearChangedArea() { changedArea_ = SRECT{}; }
 
     PixelSnapping pixelSnapping = PixelSnapping::Auto;
     bool smoothing = false;

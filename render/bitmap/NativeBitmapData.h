@@ -94,7 +94,6 @@ public:
     void invalidateAll(bool propagate) { invalidateRect(SRECT{0, width(), 0, height()}, propagate); }
     // Between lock and unlock of the script bitmap, pixel writes notify nobody.
     void setNotificationsSuspended(bool suspended) { notificationsSuspended_ = suspended; }
-    [[nodiscard]] bool notificationsSuspended() const { return notificationsSuspended_; }
     void addListener(BitmapListener* listener);
     void removeListener(BitmapListener* listener);
     [[nodiscard]] bool hasListeners() const { return !listeners_.empty(); }
@@ -106,7 +105,6 @@ public:
     // are charged to that heap as external memory; the last unbind takes the charge back.
     void bind(pelgc::GC& heap);
     void unbind();
-    [[nodiscard]] size_t chargedBytes() const { return chargedBytes_; }
 
 private:
     [[nodiscard]] bool adoptSurface(std::shared_ptr<BitmapSurface> surface);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
 #include "render/bitmap/BitmapPixelAccess.h"
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/BitmapTransfers.h"
@@ -132,6 +134,27 @@ TEST(NativeBitmapDataTest, ShownBitmapNotifiesItsOwnersUnlessSuspended) {
     EXPECT_EQ(second.changes.size(), 3u);
     EXPECT_EQ(secondRef.pixelSnapping, PixelSnapping::Auto);
     EXPECT_FALSE(secondRef.smoothing);
+}
+
+TEST(NativeBitmapDataTest, PixelsAreChargedToTheHeapWhileBound) {
+    pelgc::GCHeap::initInstanceLock();
+    pelgc::GCConfig config;
+    config.stress = false;
+    pelgc::GC heap(*pelgc::GCHeap::init(pelgc::GCHeapSettings{}), config);
+    const size_t before = heap.externalMemory(1);
+    auto bitmap = std::make_shared<NativeBitmapData>(kNewestContent, 16, 8, true, 0);
+    bitmap->bind(heap);
+    bitmap->bind(heap);
+    EXPECT_EQ(heap.externalMemory(1), before + 16 * 8 * 4);
+    bitmap->unbind();
+    EXPECT_EQ(heap.externalMemory(1), before + 16 * 8 * 4) << "another holder is left";
+    bitmap->dispose();
+    EXPECT_EQ(heap.externalMemory(1), before);
+    bitmap->unbind();
+    auto kept = std::make_shared<NativeBitmapData>(kNewestContent, 4, 4, false, 0);
+    kept->bind(heap);
+    kept.reset();
+    EXPECT_EQ(heap.externalMemory(1), before);
 }
 
 TEST(NativeBitmapDataTest, TransfersCoverTheClippedRectangleInEitherByteOrder) {
