@@ -14,8 +14,8 @@ namespace lumio {
 
 namespace {
 
-// The heap's kind of external memory that bitmap pixels count as.
-constexpr int kBitmapExternalMemoryKind = 1;
+// Bitmap pixels count as the heap's external storage other than byte arrays.
+constexpr int kBitmapExternalMemoryKind = pelgc::GC::kExternalOtherStorage;
 
 std::shared_ptr<BitmapSurface> newBitmapSurface(int32_t width, int32_t height, bool transparent) {
     const auto format = transparent ? SurfaceFormat::Argb32 : SurfaceFormat::Xrgb32;

@@ -160,6 +160,9 @@ package {
       var copy:BitmapData = row.clone();
       copy.setPixel(0, 0, 7);
       trace("clone: " + copy.getPixel(0, 0) + " " + row.getPixel(0, 0) + " " + copy.transparent);
+      var tinted:BitmapData = new TintedBitmap();
+      var plain:BitmapData = tinted.clone();
+      trace("clone of a subclass: " + (plain is TintedBitmap) + " " + plain.width + " " + plain.getPixel(1, 1).toString(16));
     }
 
     private function checkDispose():void {
@@ -190,6 +193,13 @@ package {
       shown.bitmapData = pixels;
       shown.x = 2;
       shown.y = 1;
+    }
+  }
+
+  // A BitmapData subclass, whose clones are plain BitmapData.
+  class TintedBitmap extends BitmapData {
+    public function TintedBitmap() {
+      super(2, 2, false, 0x00112233);
     }
   }
 }

@@ -141,20 +141,20 @@ TEST(NativeBitmapDataTest, PixelsAreChargedToTheHeapWhileBound) {
     pelgc::GCConfig config;
     config.stress = false;
     pelgc::GC heap(*pelgc::GCHeap::init(pelgc::GCHeapSettings{}), config);
-    const size_t before = heap.externalMemory(1);
+    const size_t before = heap.externalMemory(pelgc::GC::kExternalOtherStorage);
     auto bitmap = std::make_shared<NativeBitmapData>(kNewestContent, 16, 8, true, 0);
     bitmap->bind(heap);
     bitmap->bind(heap);
-    EXPECT_EQ(heap.externalMemory(1), before + 16 * 8 * 4);
+    EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before + 16 * 8 * 4);
     bitmap->unbind();
-    EXPECT_EQ(heap.externalMemory(1), before + 16 * 8 * 4) << "another holder is left";
+    EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before + 16 * 8 * 4) << "another holder is left";
     bitmap->dispose();
-    EXPECT_EQ(heap.externalMemory(1), before);
+    EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before);
     bitmap->unbind();
     auto kept = std::make_shared<NativeBitmapData>(kNewestContent, 4, 4, false, 0);
     kept->bind(heap);
     kept.reset();
-    EXPECT_EQ(heap.externalMemory(1), before);
+    EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before);
 }
 
 TEST(NativeBitmapDataTest, TransfersCoverTheClippedRectangleInEitherByteOrder) {
