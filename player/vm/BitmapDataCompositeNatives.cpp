@@ -66,8 +66,8 @@ std::unique_ptr<lumio::MemoryBitmapSurface> copyOfArea(NativeBitmapData& bitmap,
                               PixelPoint{normal.xmin, normal.ymin}, clip, unused)) {
         return nullptr;
     }
-    auto copy = lumio::MemoryBitmapSurface::create(clip.xmax - clip.xmin, clip.ymax - clip.ymin,
-                                                   bitmap.surface()->format());
+    auto copy =
+        lumio::MemoryBitmapSurface::create(clip.xmax - clip.xmin, clip.ymax - clip.ymin, bitmap.surface()->format());
     if (copy == nullptr) return nullptr;
     (void)lumio::copyRect(lumio::CopySource::fromSurface(*bitmap.surface()), *copy, clip, PixelPoint{}, nullptr,
                           nullptr, true, nullptr, nullptr);
@@ -100,7 +100,8 @@ void BitmapData_copyPixels(MethodEnv* env, BitmapDataObject* self, Atom sourceBi
         if (alphaBitmap.isTransparent() && alphaBitmap.width() > 0 && alphaBitmap.height() > 0) {
             alpha = alphaBitmap.surface();
         }
-        if (isObjectAtom(alphaPoint) && !isNullAtom(alphaPoint)) alphaAt = arguments::point(env, alphaPoint, "alphaPoint");
+        if (isObjectAtom(alphaPoint) && !isNullAtom(alphaPoint))
+            alphaAt = arguments::point(env, alphaPoint, "alphaPoint");
     }
     lumio::BitmapSurface* source = operation.source.surface();
     SRECT from = operation.sourceRect;
@@ -138,8 +139,9 @@ void BitmapData_merge(MethodEnv* env, BitmapDataObject* self, Atom sourceBitmapD
                       uint32_t alphaMultiplier) {
     const SourceOperation operation = openSourceOperation(env, self, sourceBitmapData, sourceRect, destPoint);
     lumio::mergeSurfaces(*operation.destination.surface(), *operation.source.surface(), operation.sourceRect,
-                         operation.destPoint, static_cast<int32_t>(redMultiplier), static_cast<int32_t>(greenMultiplier),
-                         static_cast<int32_t>(blueMultiplier), static_cast<int32_t>(alphaMultiplier));
+                         operation.destPoint, static_cast<int32_t>(redMultiplier),
+                         static_cast<int32_t>(greenMultiplier), static_cast<int32_t>(blueMultiplier),
+                         static_cast<int32_t>(alphaMultiplier));
     invalidateDestination(operation);
 }
 
@@ -176,7 +178,8 @@ uint32_t BitmapData_threshold(MethodEnv* env, BitmapDataObject* self, Atom sourc
     const std::string_view name(text.data(), static_cast<std::size_t>(text.length()));
     const auto found = std::find(kThresholdOperations.begin(), kThresholdOperations.end(), name);
     if (found == kThresholdOperations.end()) {
-        lumio::display_errors::argumentError(*env->toplevel(), lumio::PlayerError::ParameterWrongType, "0", "Operation");
+        lumio::display_errors::argumentError(*env->toplevel(), lumio::PlayerError::ParameterWrongType, "0",
+                                             "Operation");
     }
     const auto comparison = static_cast<lumio::ThresholdOperation>(found - kThresholdOperations.begin());
     const uint32_t matched = lumio::thresholdSurface(*opened.destination.surface(), *opened.source.surface(),

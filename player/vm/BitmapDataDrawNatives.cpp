@@ -21,8 +21,8 @@
 #include "render/bitmap/BitmapRef.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/software/Rasterizer.h"
-#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
@@ -33,12 +33,15 @@ namespace {
 constexpr lumio::RasterQuality kDrawQuality{4, false};
 constexpr int32_t kNormalBlendMode = 1;
 
-ScriptObject* objectOrNull(Atom value) { return isObjectAtom(value) && !isNullAtom(value) ? atomObject(value) : nullptr; }
+ScriptObject* objectOrNull(Atom value) {
+    return isObjectAtom(value) && !isNullAtom(value) ? atomObject(value) : nullptr;
+}
 
 // A bitmap drawn through a node of its own, made for the draw: it shows the pixels as a Bitmap
 // would, with the blend mode asked for.
-void drawBitmap(lumio::PlayerVmCore& core, std::shared_ptr<lumio::NativeBitmapData> pixels, lumio::BitmapSurface& target,
-                const lumio::SurfaceDrawSettings& settings, int32_t blendMode, bool smoothing) {
+void drawBitmap(lumio::PlayerVmCore& core, std::shared_ptr<lumio::NativeBitmapData> pixels,
+                lumio::BitmapSurface& target, const lumio::SurfaceDrawSettings& settings, int32_t blendMode,
+                bool smoothing) {
     lumio::NodeHost* host = core.owner().nodeHost();
     if (host == nullptr) return;
     lumio::CharacterRecord record;
@@ -75,14 +78,14 @@ void drawInto(MethodEnv* env, BitmapDataObject* self, Atom source, Atom matrix, 
     if (ScriptObject* colors = objectOrNull(colorTransform)) {
         settings.colorTransform = lumio::script_geometry::colorTransformFromScript(colors);
     }
-    const int32_t mode = blendMode != nullptr ? lumio::native::blendModeFromString(toplevel, blendMode) : kNormalBlendMode;
+    const int32_t mode =
+        blendMode != nullptr ? lumio::native::blendModeFromString(toplevel, blendMode) : kNormalBlendMode;
     settings.clip = objectOrNull(clipRect) != nullptr ? lumio::bitmap_arguments::rectangle(env, clipRect, "clipRect")
                                                       : lumio::SRECT{0, receiver.width(), 0, receiver.height()};
     if (bitmapSource != nullptr) {
         lumio::NativeBitmapData& pixels = bitmapSource->checkValid(toplevel, true);
         // A bitmap drawn into itself is read from a copy while it is written.
-        std::shared_ptr<lumio::NativeBitmapData> shown =
-            &pixels == &receiver ? pixels.clone() : bitmapSource->native();
+        std::shared_ptr<lumio::NativeBitmapData> shown = &pixels == &receiver ? pixels.clone() : bitmapSource->native();
         drawBitmap(core, std::move(shown), *receiver.surface(), settings, mode, smoothing);
     } else if (lumio::SObject* node = displaySource->node()) {
         (void)lumio::drawIntoSurface(*node, *receiver.surface(), settings, false);
@@ -106,7 +109,8 @@ void BitmapData_drawWithQuality(MethodEnv* env, BitmapDataObject* self, Atom sou
         const StringUtf8Buffer text(quality);
         std::string name(text.data(), static_cast<std::size_t>(text.length()));
         const bool lowerCase = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-        std::transform(name.begin(), name.end(), name.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
         if (!lowerCase || name.rfind("AUTO", 0) == 0 || !lumio::rasterQualityFromName(name.c_str(), chosen)) {
             env->toplevel()->throwArgumentError(ErrorId::InvalidParameter);
         }

@@ -52,7 +52,8 @@ void BitmapData_colorTransform(MethodEnv* env, BitmapDataObject* self, Atom rect
     const SRECT area = arguments::rectangle(env, rect, "rect");
     lumio::native::checkNull(*env->toplevel(), isObjectAtom(colorTransform) ? atomObject(colorTransform) : nullptr,
                              "colorTransform");
-    const lumio::ColorTransform transform = lumio::script_geometry::colorTransformFromScript(atomObject(colorTransform));
+    const lumio::ColorTransform transform =
+        lumio::script_geometry::colorTransformFromScript(atomObject(colorTransform));
     lumio::colorTransformSurface(*bitmap.surface(), area, transform, nullptr);
     bitmap.invalidateRect(area, true);
 }
@@ -143,7 +144,8 @@ bool BitmapData_hitTest(MethodEnv* env, BitmapDataObject* self, Atom firstPoint,
                                          lumio::script_geometry::rectangleToPixelRect(second));
     }
     if (isInstanceOf(env, second, lumio::ApiClass::Point)) {
-        return lumio::hitTestSurfacePoint(*bitmap.surface(), threshold, first, arguments::point(env, secondObject, "secondObject"));
+        return lumio::hitTestSurfacePoint(*bitmap.surface(), threshold, first,
+                                          arguments::point(env, secondObject, "secondObject"));
     }
     NativeBitmapData& other = lumio::native::bitmapDataArgument(*env->toplevel(), secondObject);
     const PixelPoint at = arguments::point(env, secondBitmapDataPoint, "secondBitmapDataPoint");

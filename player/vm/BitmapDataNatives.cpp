@@ -35,7 +35,9 @@ using lumio::SRECT;
 
 // The native with pixels for the single-pixel natives: ArgumentError 2015 without a native, or when
 // none can be had.
-NativeBitmapData& pixelNative(MethodEnv* env, BitmapDataObject* self) { return self->checkValid(*env->toplevel(), true); }
+NativeBitmapData& pixelNative(MethodEnv* env, BitmapDataObject* self) {
+    return self->checkValid(*env->toplevel(), true);
+}
 
 // copyPixelsToByteArray's steps after the argument checks: the clipped pixels at the position, the
 // array lengthened as needed, the position after them.
@@ -81,7 +83,8 @@ void BitmapData_ctor(MethodEnv* env, BitmapDataObject* self, int32_t width, int3
 Atom BitmapData_clone(MethodEnv* env, BitmapDataObject* self) {
     NativeBitmapData& source = self->checkValid(*env->toplevel(), true);
     std::shared_ptr<NativeBitmapData> copy = source.clone();
-    if (!copy->isValid()) env->toplevel()->throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidBitmapData));
+    if (!copy->isValid())
+        env->toplevel()->throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidBitmapData));
     BitmapDataObject* object =
         BitmapDataObject::createWithNative(static_cast<lumio::PlayerVmCore&>(*env->core()), std::move(copy));
     return object != nullptr ? object->toAtom() : kNullObjectAtom;
@@ -151,7 +154,8 @@ void BitmapData_setPixels(MethodEnv* env, BitmapDataObject* self, Atom rect, Ato
 Atom BitmapData_getVector(MethodEnv* env, BitmapDataObject* self, Atom rect) {
     Toplevel& toplevel = *env->toplevel();
     NativeBitmapData& bitmap = self->checkValid(toplevel, true);
-    const SRECT clip = lumio::clipToBitmap(lumio::bitmap_arguments::rectangle(env, rect, "rect"), bitmap.width(), bitmap.height());
+    const SRECT clip =
+        lumio::clipToBitmap(lumio::bitmap_arguments::rectangle(env, rect, "rect"), bitmap.width(), bitmap.height());
     const uint64_t count = lumio::pixelCount(clip);
     if (count > UINT32_MAX) toplevel.throwMemoryError(ErrorId::OutOfMemory);
     auto* vectors = static_cast<VectorClass*>(toplevel.builtinClass(BuiltinClassId::Vector));
@@ -161,7 +165,8 @@ Atom BitmapData_getVector(MethodEnv* env, BitmapDataObject* self, Atom rect) {
     uint32_t index = 0;
     for (int32_t y = clip.ymin; count > 0 && y < clip.ymax; ++y) {
         const uint32_t* row = bitmap.row(y);
-        for (int32_t x = clip.xmin; x < clip.xmax; ++x) vector->setNumericEntry(index++, lumio::straightColorOf(row[x], transparent));
+        for (int32_t x = clip.xmin; x < clip.xmax; ++x)
+            vector->setNumericEntry(index++, lumio::straightColorOf(row[x], transparent));
     }
     return vector->toAtom();
 }
@@ -185,9 +190,10 @@ Atom BitmapData_histogram(MethodEnv* env, BitmapDataObject* self, Atom hRect) {
     Toplevel& toplevel = *env->toplevel();
     NativeBitmapData& bitmap = self->checkValid(toplevel, true);
     const SRECT whole{0, bitmap.width(), 0, bitmap.height()};
-    const SRECT clip = isObjectAtom(hRect) ? lumio::clipToBitmap(lumio::script_geometry::rectangleToPixelRect(atomObject(hRect)),
-                                                                 bitmap.width(), bitmap.height())
-                                           : whole;
+    const SRECT clip = isObjectAtom(hRect)
+                           ? lumio::clipToBitmap(lumio::script_geometry::rectangleToPixelRect(atomObject(hRect)),
+                                                 bitmap.width(), bitmap.height())
+                           : whole;
     std::array<std::array<double, 256>, 4> counts{};
     const bool transparent = bitmap.isTransparent();
     for (int32_t y = clip.ymin; lumio::pixelCount(clip) > 0 && y < clip.ymax; ++y) {
@@ -242,7 +248,8 @@ void BitmapData_unlock(MethodEnv* env, BitmapDataObject* self, Atom changeRect) 
 
 void BitmapData_dispose(MethodEnv* env, BitmapDataObject* self) {
     const std::shared_ptr<NativeBitmapData>& native = self->native();
-    if (native == nullptr) env->toplevel()->throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidBitmapData));
+    if (native == nullptr)
+        env->toplevel()->throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidBitmapData));
     const SRECT whole{0, native->width(), 0, native->height()};
     native->invalidateRect(whole, true);
     native->dispose();

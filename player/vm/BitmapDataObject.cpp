@@ -79,7 +79,8 @@ bool BitmapDataObject::decodePng(std::span<const uint8_t> file, int32_t contentV
 
 lumio::NativeBitmapData& BitmapDataObject::checkValid(Toplevel& toplevel, bool refresh) {
     lumio::NativeBitmapData* native = native_.get();
-    const bool usable = native != nullptr && (refresh ? native->refresh() : (native->hasSurface() || native->hasSharedImage()));
+    const bool usable =
+        native != nullptr && (refresh ? native->refresh() : (native->hasSurface() || native->hasSharedImage()));
     if (!usable) toplevel.throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidBitmapData));
     return *native;
 }

@@ -9,7 +9,7 @@
 namespace lumio {
 class NativeBitmapData;
 class PlayerVmCore;
-}
+}  // namespace lumio
 
 namespace vexcore {
 

@@ -68,7 +68,8 @@ void BitmapObject::assignBitmapData(Toplevel& toplevel, BitmapDataObject* bitmap
         character_->movie = lumio::native::scriptPlayer(toplevel);
     }
     // A new reference draws with the defaults again.
-    character_->bitmap = std::make_shared<lumio::BitmapRef>(std::move(native), static_cast<lumio::BitmapListener*>(this));
+    character_->bitmap =
+        std::make_shared<lumio::BitmapRef>(std::move(native), static_cast<lumio::BitmapListener*>(this));
     const lumio::SRECT bounds = lumio::bitmapNodeBounds(*character_->bitmap);
     character_->bounds = bounds;
     character_->edgeBounds = bounds;
@@ -112,7 +113,8 @@ String* Bitmap_get_pixelSnapping(MethodEnv* env, BitmapObject* self) {
 }
 
 void Bitmap_set_pixelSnapping(MethodEnv* env, BitmapObject* self, String* value) {
-    const int32_t snapping = lumio::native::checkEnumValue(*env->toplevel(), kPixelSnappingNames, "pixelSnapping", value);
+    const int32_t snapping =
+        lumio::native::checkEnumValue(*env->toplevel(), kPixelSnappingNames, "pixelSnapping", value);
     lumio::BitmapRef* shown = self->shown();
     if (shown == nullptr || static_cast<int32_t>(shown->pixelSnapping) == snapping) return;
     shown->pixelSnapping = static_cast<lumio::PixelSnapping>(snapping);

@@ -11,7 +11,7 @@
 namespace lumio {
 class BitmapRef;
 struct CharacterRecord;
-}
+}  // namespace lumio
 
 namespace vexcore {
 

@@ -34,7 +34,8 @@ std::vector<uint8_t> jpegXrRows(const LockedSurfaceWords& words, const SRECT& re
     uint8_t* out = rows.data();
     for (int32_t y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const uint8_t*>(words.row(rect.ymin + y) + rect.xmin);
-        for (int32_t x = 0; x < width; ++x, out += pixelBytes) std::memcpy(out, row + static_cast<size_t>(x) * 4, pixelBytes);
+        for (int32_t x = 0; x < width; ++x, out += pixelBytes)
+            std::memcpy(out, row + static_cast<size_t>(x) * 4, pixelBytes);
     }
     return rows;
 }
@@ -77,12 +78,15 @@ bool encodeJpegXr(BitmapSurface& surface, const SRECT& rect, int32_t quantizatio
     const size_t stride = static_cast<size_t>(width) * (transparent ? 4 : 3);
     bool encoded = encoder->Initialize(encoder, stream, &params, sizeof params) >= 0;
     if (encoded && transparent) encoder->WMP.wmiSCP_Alpha.uiDefaultQPIndex = params.uiDefaultQPIndex;
-    encoded = encoded &&
-              encoder->SetPixelFormat(encoder, transparent ? GUID_PKPixelFormat32bppBGRA : GUID_PKPixelFormat24bppBGR) >= 0 &&
-              encoder->SetSize(encoder, width, height) >= 0 && encoder->SetResolution(encoder, 96.0f, 96.0f) >= 0 &&
-              encoder->WritePixels(encoder, static_cast<U32>(height), rows.data(), static_cast<U32>(stride)) >= 0;
+    encoded =
+        encoded &&
+        encoder->SetPixelFormat(encoder, transparent ? GUID_PKPixelFormat32bppBGRA : GUID_PKPixelFormat24bppBGR) >= 0 &&
+        encoder->SetSize(encoder, width, height) >= 0 && encoder->SetResolution(encoder, 96.0f, 96.0f) >= 0 &&
+        encoder->WritePixels(encoder, static_cast<U32>(height), rows.data(), static_cast<U32>(stride)) >= 0;
     // The container is patched at its start last, so the file ends where the image or its alpha plane does.
-    const auto end = [](Long offset, Long count) { return offset > 0 && count > 0 ? static_cast<size_t>(offset + count) : 0; };
+    const auto end = [](Long offset, Long count) {
+        return offset > 0 && count > 0 ? static_cast<size_t>(offset + count) : 0;
+    };
     const size_t imageEnd = end(encoder->WMP.nOffImage, encoder->WMP.nCbImage);
     const size_t alphaEnd = end(encoder->WMP.nOffAlpha, encoder->WMP.nCbAlpha);
     const size_t written = !encoded ? 0 : imageEnd > alphaEnd ? imageEnd : alphaEnd;

@@ -119,8 +119,8 @@ bool NativeBitmapData::refresh() {
     const bool transparent = image.flags.transparent;
     if (adoptSurface(newBitmapSurface(image.width(), image.height(), transparent))) {
         const SRECT whole{0, image.width(), 0, image.height()};
-        (void)copyRect(CopySource::fromPixelStore(image), *surface_, whole, PixelPoint{}, nullptr, nullptr, true, nullptr,
-                       nullptr);
+        (void)copyRect(CopySource::fromPixelStore(image), *surface_, whole, PixelPoint{}, nullptr, nullptr, true,
+                       nullptr, nullptr);
         if (!transparent) {
             for (int32_t y = 0; y < whole.ymax; ++y) {
                 uint32_t* line = pixelAddress(0, y);
@@ -206,9 +206,7 @@ void NativeBitmapData::addListener(BitmapListener* listener) {
     }
 }
 
-void NativeBitmapData::removeListener(BitmapListener* listener) {
-    std::erase(listeners_, listener);
-}
+void NativeBitmapData::removeListener(BitmapListener* listener) { std::erase(listeners_, listener); }
 
 void NativeBitmapData::dispose() {
     releaseSharedImage(true);

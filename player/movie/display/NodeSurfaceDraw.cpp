@@ -61,7 +61,8 @@ bool drawIntoSurface(SObject& node, BitmapSurface& target, const SurfaceDrawSett
         raster.reset();
         raster.setReadsTarget(true);
         raster.setLinear(settings.linear);
-        RenderWalk walk(content, raster, SRECT{clip.xmin * factor, clip.xmax * factor, clip.ymin * factor, clip.ymax * factor});
+        RenderWalk walk(content, raster,
+                        SRECT{clip.xmin * factor, clip.xmax * factor, clip.ymin * factor, clip.ymax * factor});
         if (ownTransform) {
             walk.renderNode(node, context, nullptr);
         } else {

@@ -25,7 +25,8 @@ PixmanImage pixmanImage(std::vector<uint32_t>& words, int32_t width, int32_t hei
 int32_t largestChannelDifference(uint32_t a, uint32_t b) {
     int32_t largest = 0;
     for (int32_t shift = 0; shift < 32; shift += 8) {
-        largest = std::max(largest, std::abs(static_cast<int32_t>((a >> shift) & 0xff) - static_cast<int32_t>((b >> shift) & 0xff)));
+        largest = std::max(
+            largest, std::abs(static_cast<int32_t>((a >> shift) & 0xff) - static_cast<int32_t>((b >> shift) & 0xff)));
     }
     return largest;
 }
@@ -56,7 +57,8 @@ TEST(CopyPixelsPixman, CopiesEqualPixmanCompositesWithinRounding) {
                                      sourceRect.ymax - sourceRect.ymin);
             const std::vector<uint32_t> ours = bitmaptest::surfaceWords(*destSurface);
             int32_t worst = 0;
-            for (size_t i = 0; i < ours.size(); ++i) worst = std::max(worst, largestChannelDifference(ours[i], dest[i]));
+            for (size_t i = 0; i < ours.size(); ++i)
+                worst = std::max(worst, largestChannelDifference(ours[i], dest[i]));
             // The alpha bitmap scales with a shift where pixman divides by 255: up to three rounding steps.
             EXPECT_LE(worst, masked ? 3 : 1) << "replace " << replace << " masked " << masked;
         }

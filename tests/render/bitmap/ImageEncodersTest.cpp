@@ -34,8 +34,8 @@ std::vector<uint32_t> gradientWords() {
 }
 
 void writeFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The words of a rectangle as a binary PPM (RGB).
@@ -91,7 +91,8 @@ TEST_F(ImageEncodersTest, JpegDecodesWithDjpegCloseToTheSource) {
     writeFile(folder_ / "a.jpg", file);
     writePpm(folder_ / "source.ppm", words, rect);
     bool decoded = false;
-    const std::string output = run("djpeg -pnm -outfile " + (folder_ / "a.ppm").string() + " " + (folder_ / "a.jpg").string(), decoded);
+    const std::string output =
+        run("djpeg -pnm -outfile " + (folder_ / "a.ppm").string() + " " + (folder_ / "a.jpg").string(), decoded);
     ASSERT_TRUE(decoded) << output;
     EXPECT_GT(psnr(folder_ / "source.ppm", folder_ / "a.ppm"), 35.0);
     // Quality 0 still makes a file; a surface past the JPEG size limit does not.
@@ -120,7 +121,8 @@ TEST_F(ImageEncodersTest, JpegXrDecodesWithJxrDecAppLosslessOrCloseToTheSource) 
         const std::string output =
             run("JxrDecApp -i " + (folder_ / "a.jxr").string() + " -o " + (folder_ / "a.pnm").string(), decoded);
         ASSERT_TRUE(decoded && fs::exists(folder_ / "a.pnm")) << output;
-        EXPECT_GE(psnr(folder_ / "source.ppm", folder_ / "a.pnm"), c.leastPsnr) << c.quantization << " " << c.colorFormat;
+        EXPECT_GE(psnr(folder_ / "source.ppm", folder_ / "a.pnm"), c.leastPsnr)
+            << c.quantization << " " << c.colorFormat;
     }
     std::vector<uint8_t> file;
     EXPECT_FALSE(encodeJpegXr(*surface, rect, 20, 3, 16, file));

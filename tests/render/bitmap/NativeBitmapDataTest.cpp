@@ -20,7 +20,9 @@ namespace {
 
 constexpr int32_t kNewestContent = 13;
 
-std::vector<uint32_t> bitmapWords(const NativeBitmapData& bitmap) { return bitmaptest::surfaceWords(*bitmap.surface()); }
+std::vector<uint32_t> bitmapWords(const NativeBitmapData& bitmap) {
+    return bitmaptest::surfaceWords(*bitmap.surface());
+}
 
 // A decoded 2 x 1 image store; with a record it can be decoded again, so its pixels may be purged.
 std::shared_ptr<SBitmapCore> decodedImage(bool withRecord, bool transparent, uint32_t first, uint32_t second) {

@@ -2,8 +2,8 @@
 // over a bitmap's own pixels, against cairo drawing the same pixels under the same matrix (nearest or
 // bilinear) within a PSNR bound; the nodes' stage state is left as it was.
 #if defined(LUMIO_HAVE_CAIRO)
-#include <gtest/gtest.h>
 #include <cairo.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
@@ -31,8 +31,9 @@ std::shared_ptr<NativeBitmapData> patternBitmap() {
     auto bitmap = std::make_shared<NativeBitmapData>(13, kPatternSide, kPatternSide, false, 0);
     for (int32_t y = 0; y < kPatternSide; ++y) {
         for (int32_t x = 0; x < kPatternSide; ++x) {
-            bitmap->setPixel32(x, y, 0xFF000000u | static_cast<uint32_t>(x * 20) << 16 | static_cast<uint32_t>(y * 20) << 8 |
-                                         ((x / 4 + y / 4) % 2 == 0 ? 0xC0u : 0x40u));
+            bitmap->setPixel32(x, y,
+                               0xFF000000u | static_cast<uint32_t>(x * 20) << 16 | static_cast<uint32_t>(y * 20) << 8 |
+                                   ((x / 4 + y / 4) % 2 == 0 ? 0xC0u : 0x40u));
         }
     }
     return bitmap;
@@ -51,8 +52,10 @@ TEST(NodeSurfaceDrawTest, BitmapsDrawLikeCairoUnderEachMatrix) {
         {"translated", 1, 0, 0, 1, 7, 5, false, 60},
         {"scaled nearest", 2.5, 0, 0, 1.5, 3, 4, false, 32},
         {"scaled smoothed", 2.5, 0, 0, 1.5, 3, 4, true, 28},
-        {"rotated nearest", 2 * std::cos(turn), 2 * std::sin(turn), -2 * std::sin(turn), 2 * std::cos(turn), 18, 2, false, 35},
-        {"rotated smoothed", 2 * std::cos(turn), 2 * std::sin(turn), -2 * std::sin(turn), 2 * std::cos(turn), 18, 2, true, 27},
+        {"rotated nearest", 2 * std::cos(turn), 2 * std::sin(turn), -2 * std::sin(turn), 2 * std::cos(turn), 18, 2,
+         false, 35},
+        {"rotated smoothed", 2 * std::cos(turn), 2 * std::sin(turn), -2 * std::sin(turn), 2 * std::cos(turn), 18, 2,
+         true, 27},
     };
     std::shared_ptr<NativeBitmapData> pattern = patternBitmap();
     TreeTestHost tree;
@@ -72,8 +75,8 @@ TEST(NodeSurfaceDrawTest, BitmapsDrawLikeCairoUnderEachMatrix) {
         canvas->clearRect();
         SurfaceDrawSettings settings;
         settings.matrix.form = MATRIX::kFloatForm;
-        settings.matrix.setValues(static_cast<int32_t>(std::lround(c.tx * 20)), static_cast<int32_t>(std::lround(c.ty * 20)),
-                                  c.a, c.b, c.c, c.d);
+        settings.matrix.setValues(static_cast<int32_t>(std::lround(c.tx * 20)),
+                                  static_cast<int32_t>(std::lround(c.ty * 20)), c.a, c.b, c.c, c.d);
         settings.clip = SRECT{0, kCanvasSide, 0, kCanvasSide};
         ASSERT_TRUE(drawIntoSurface(*node, *canvas, settings, true));
         EXPECT_EQ(node->drawnBounds, (SRECT{1, 2, 3, 4}));
@@ -82,9 +85,11 @@ TEST(NodeSurfaceDrawTest, BitmapsDrawLikeCairoUnderEachMatrix) {
         test::CairoCanvas reference(kCanvasSide, kCanvasSide, std::nullopt);
         cairo_t* cr = reference.context();
         std::vector<uint32_t> words(static_cast<size_t>(kPatternSide) * kPatternSide);
-        for (int32_t y = 0; y < kPatternSide; ++y) std::memcpy(&words[y * kPatternSide], pattern->row(y), kPatternSide * 4);
-        cairo_surface_t* image = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(words.data()), CAIRO_FORMAT_ARGB32, kPatternSide, kPatternSide, kPatternSide * 4);
+        for (int32_t y = 0; y < kPatternSide; ++y)
+            std::memcpy(&words[y * kPatternSide], pattern->row(y), kPatternSide * 4);
+        cairo_surface_t* image =
+            cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(words.data()), CAIRO_FORMAT_ARGB32,
+                                                kPatternSide, kPatternSide, kPatternSide * 4);
         cairo_matrix_t m;
         cairo_matrix_init(&m, c.a, c.b, c.c, c.d, c.tx, c.ty);
         cairo_set_matrix(cr, &m);
