@@ -4,7 +4,6 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
-#include "display/geom/SaturatingConversion.h"
 #include "player/core/FrameContent.h"
 #include "player/core/LumioKey.h"
 #include "player/core/ProcessGlobals.h"
@@ -53,6 +52,12 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kLifecycl
     {"terminate", "UIApplicationWillTerminateNotification"},
 }};
 
+// The pointer action of a mouse line's word.
+ios::MouseAction mouseAction(std::string_view word) {
+    if (word == "down") return ios::MouseAction::down;
+    return word == "up" ? ios::MouseAction::up : ios::MouseAction::move;
+}
+
 // The application on the headless host: input-script lines go to the application delegate (lifecycle,
 // URLs, files, quit), and each frame tick is the stage view's display link.
 class HostedApplication final : public host::HeadlessApplication {
@@ -66,6 +71,10 @@ public:
                 for (auto [state, notification] : kLifecycleNotifications) {
                     if (state == event.word) host::NotificationCenter::defaultCenter().post(notification);
                 }
+                if (event.word == "resign") controller_.applicationWillResignActive();
+                if (event.word == "active") controller_.applicationDidBecomeActive();
+                if (event.word == "background") controller_.applicationDidEnterBackground();
+                if (event.word == "foreground") controller_.applicationWillEnterForeground();
                 if (event.word == "terminate") controller_.applicationWillTerminate();
                 if (event.word == "memory-warning") controller_.applicationDidReceiveMemoryWarning();
                 return;
@@ -80,6 +89,12 @@ public:
                 return;
             case host::InputVerb::Key:
                 deliverKey(event);
+                return;
+            case host::InputVerb::Resize:
+                // The stage view takes the window's size, and the player's view, drawn again in full,
+                // finds its new drawable size at its next rendering pass.
+                view_.setFrame({event.x, event.y});
+                if (View* stage = stageView()) stage->invalidate(true);
                 return;
             case host::InputVerb::Mouse:
                 deliverMouse(event);
@@ -114,30 +129,17 @@ private:
         return &player->stage()->view();
     }
 
-    // A mouse line is the pointer's press, move or release at a view point; the click count is left
-    // to the dispatch, which doubles a click by time.
+    // A mouse line is the pointer's press, move or release at a view point.
     void deliverMouse(const host::InputEvent& event) {
-        View* stage = stageView();
-        if (stage == nullptr) return;
-        const int32_t x = saturatingRound(event.x);
-        const int32_t y = saturatingRound(event.y);
-        constexpr int32_t kClickCountByTime = -1;
-        if (event.word == "down") {
-            // The pointer arrives at the point before it presses there.
-            (void)stage->handleMouseMove(x, y, true, false);
-            (void)stage->handleMouseDown(x, y, kClickCountByTime);
-        } else if (event.word == "up") {
-            (void)stage->handleMouseUp(x, y, kClickCountByTime);
-        } else {
-            (void)stage->handleMouseMove(x, y, false, false);
-        }
+        if (ios::CTPlayer* player = view_.existingPlayer()) player->deliverMouse(mouseAction(event.word), event.x, event.y);
     }
 
     // A touch line is one touch point's change. The first point down while no other is is the primary
-    // one; a cancelled touch ends with the cancel intent.
+    // one and plays the mouse; a cancelled touch ends with the cancel intent. The player decides by its
+    // settings whether the mouse and the touch reach its view.
     void deliverTouch(const host::InputEvent& event) {
-        View* stage = stageView();
-        if (stage == nullptr) return;
+        ios::CTPlayer* player = view_.existingPlayer();
+        if (player == nullptr) return;
         const auto id = static_cast<uint32_t>(event.id);
         TouchRecord record;
         record.touchPointID = id;
@@ -156,7 +158,13 @@ private:
         }
         record.isPrimaryTouchPoint = primaryTouch_ == id ? 1 : 0;
         if (record.phase == kTouchEnd) activeTouches_.erase(id);
-        (void)stage->handleTouch(record);
+        if (record.isPrimaryTouchPoint != 0) {
+            const ios::MouseAction action = record.phase == kTouchBegin  ? ios::MouseAction::down
+                                            : record.phase == kTouchMove ? ios::MouseAction::move
+                                                                         : ios::MouseAction::up;
+            player->onMouseEvent(action, event.x, event.y);
+        }
+        player->onTouch(record);
     }
 
     // A key down is the key down and its press (the character or command it types); a key up ends it.
@@ -232,13 +240,15 @@ int launch(std::span<const std::string_view> arguments) {
     if (!files.info.string("CTInitialWindowContent")) files.info.set("CTInitialWindowContent", options.movie.filename().string());
     if (!files.info.string("CTNamespaceURI")) files.info.set("CTNamespaceURI", files.descriptorNamespace);
     ios::CTAppDescriptor::installBundle(
-        ios::AppBundle{files.info, files.bundlePath, files.bundlePath / options.movie.stem(), *device.profile});
+        ios::AppBundle{files.info, files.bundlePath, files.bundlePath / options.movie.stem(), *device.profile,
+                       {files.descriptorText, files.applicationId}});
     auto& descriptor = ios::CTAppDescriptor::activeDescriptor();
     descriptor.setLaunchParameters({options.arguments, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
 
     initProcessHeap();
     // The runtime configuration files of the bundle set the process settings before any player exists.
-    loadProcessSettings(files.bundlePath, false, ios::CTStageView::initializeGlobals().settings());
+    ProcessGlobals& processGlobals = ios::CTStageView::initializeGlobals();
+    loadProcessSettings(files.bundlePath, processGlobals.readDebugConfiguration, processGlobals.settings());
     ios::MovieProbe probe;
     (void)pelgc::runInsideHeap([&] { probe = ios::probeMovieFile(options.movie); });
     if (probe.failure) return refuse(describeFailure(*probe.failure));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "platform/gc/OOMListener.h"
 #include "platform/system/PlatformCriticalSection.h"
 #include "platform/system/ThreadList.h"
+#include "player/core/ApplicationRecord.h"
 #include "player/core/DeferredCall.h"
 #include "player/core/IntervalMgr.h"
 #include "player/core/LumioKey.h"
@@ -217,6 +219,15 @@ public:
     [[nodiscard]] bool applicationActive() const { return applicationActive_; }
     virtual void setBackgroundTaskWanted(bool wanted) { backgroundTaskWanted_ = wanted; }
     [[nodiscard]] virtual bool backgroundTaskWanted() const { return backgroundTaskWanted_; }
+    // The application's ids, descriptor and idle mode, filled by the platform at start-up.
+    [[nodiscard]] ApplicationRecord& application() { return application_; }
+    // The platform's screens: all of them, and those that meet an edge rectangle {left, right, top,
+    // bottom} in device pixels. A platform without screens reports none.
+    [[nodiscard]] virtual std::vector<ScreenRecord> screens() const { return {}; }
+    [[nodiscard]] virtual std::vector<ScreenRecord> screensForRect(const std::array<int32_t, 4>& rect) const {
+        (void)rect;
+        return {};
+    }
     // The host's key hooks: the escape key (key 19), and how long a paste may read the clipboard (ms).
     [[nodiscard]] virtual bool isEscapeKey(const LumioKey& key) const { return key.key == 19; }
     [[nodiscard]] virtual int32_t clipboardReadWindow() const { return 15000; }
@@ -491,6 +502,7 @@ private:
     uint32_t timerJitter_ = 0;
     uint32_t eventJitter_ = 0;
     bool backgroundTaskWanted_ = false;
+    ApplicationRecord application_;
 
     // Render mode (RenderMode.cpp).
     uint32_t renderModeValue_ = kRenderModeAuto;

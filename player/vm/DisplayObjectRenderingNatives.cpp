@@ -19,6 +19,7 @@
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/ScriptGeometryValues.h"
 #include "player/vm/TransformObject.h"
+#include "player/vm/filters/BitmapFilterObject.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
@@ -176,18 +177,28 @@ void DisplayObject_set_scrollRect(MethodEnv*, DisplayObjectObject* self, Atom va
     invalidateRenderingChange(*node);
 }
 
-// ---- Filters: each assigned filter is kept as a copy its script half makes --------------------------------
+// ---- Filters: each assigned filter is kept as a copy, and each read gives a new copy -------------------------
+
+namespace {
+
+// A new filter object of the filter's class holding a copy of its native filter; a script subclass of
+// BitmapFilter, which holds none, copies itself through its clone.
+Atom displayFilterCopy(Toplevel& toplevel, Atom filter) {
+    if (const BitmapFilterObject* object = BitmapFilterObject::fromAtom(filter)) {
+        return BitmapFilterObject::fromRecord(toplevel, object->filterRecord())->toAtom();
+    }
+    return toplevel.callPublicMethod(filter, toplevel.core()->internStringLatin1("clone"));
+}
+
+}  // namespace
 
 Atom DisplayObject_get_filters(MethodEnv* env, DisplayObjectObject* self) {
     Toplevel& toplevel = *env->toplevel();
     ArrayObject* result = static_cast<ArrayObject*>(toplevel.newArray(nullptr, 0));
     auto* stored = static_cast<ArrayObject*>(self->filters());
     if (stored == nullptr) return result->toAtom();
-    String* clone = env->core()->internStringLatin1("clone");
     const uint32_t count = stored->getLength();
-    for (uint32_t i = 0; i < count; ++i) {
-        result->setUintProperty(i, toplevel.callPublicMethod(stored->getUintProperty(i), clone));
-    }
+    for (uint32_t i = 0; i < count; ++i) result->setUintProperty(i, displayFilterCopy(toplevel, stored->getUintProperty(i)));
     return result->toAtom();
 }
 
@@ -202,7 +213,6 @@ void DisplayObject_set_filters(MethodEnv* env, DisplayObjectObject* self, Atom v
     target.cacheReasons &= static_cast<uint8_t>(~lumio::kCacheReasonFilters);
     if (ArrayObject* filters = lumio::native::asArray(value)) {
         ClassClosure* filterClass = renderingPlayerCore(env).apiClasses().get(lumio::ApiClass::BitmapFilter);
-        String* clone = env->core()->internStringLatin1("clone");
         const uint32_t count = filters->getLength();
         for (uint32_t i = 0; i < count; ++i) {
             const Atom filter = filters->getUintProperty(i);
@@ -210,7 +220,8 @@ void DisplayObject_set_filters(MethodEnv* env, DisplayObjectObject* self, Atom v
             if (!renderingValueGiven(filter) || !atomObject(filter)->traits()->isSubtypeOf(filterClass->instanceTraits())) {
                 lumio::display_errors::argumentError(toplevel, lumio::PlayerError::ParameterWrongType, "0", "Filter");
             }
-            list->setUintProperty(list->getLength(), toplevel.callPublicMethod(filter, clone));
+            if (const BitmapFilterObject* object = BitmapFilterObject::fromAtom(filter)) object->prepare(toplevel);
+            list->setUintProperty(list->getLength(), displayFilterCopy(toplevel, filter));
             target.cacheReasons |= lumio::kCacheReasonFilters;
         }
     }

@@ -42,7 +42,12 @@ void HeadlessHost::run(HeadlessApplication& application) {
     loop_.run(settings_.frames, [&](uint64_t frame) {
         // The script's lines for this frame (and any earlier ones still waiting) come first.
         while (nextInput < settings_.input.size() && settings_.input[nextInput].frame <= static_cast<int64_t>(frame)) {
-            application.applyInput(settings_.input[nextInput++], loop_);
+            const InputEvent& event = settings_.input[nextInput++];
+            // The window's new size reaches the layer before the application hears of it.
+            if (event.verb == InputVerb::Resize && context_->makeCurrent()) {
+                (void)layer_->resize(static_cast<int32_t>(event.x), static_cast<int32_t>(event.y));
+            }
+            application.applyInput(event, loop_);
             if (loop_.stopped()) return;
         }
         if (!context_->makeCurrent()) return;

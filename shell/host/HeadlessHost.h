@@ -21,7 +21,8 @@ namespace host {
 class HeadlessApplication {
 public:
     virtual ~HeadlessApplication() = default;
-    // One input-script line, applied before its frame is drawn.
+    // One input-script line, applied before its frame is drawn (a resize line after the layer took the
+    // new size).
     virtual void applyInput(const InputEvent& event, RunLoop& loop) = 0;
     // Draws the frame into the bound layer with the host's context current.
     virtual void drawFrame(uint64_t frame) = 0;

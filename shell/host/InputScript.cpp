@@ -130,6 +130,9 @@ std::string specialKeyNames() {
     return names;
 }
 
+// The longest side a resize line may give the host window (pixels).
+constexpr int64_t kMaxWindowSide = 4096;
+
 // Reads the arguments of one verb into the event; answers what is wrong, or empty.
 std::string readArguments(const VerbEntry& entry, std::span<const Word> args, InputEvent& event) {
     const std::string verb(entry.word);
@@ -199,6 +202,17 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
             auto orientation = integerWord(args[0].text);
             if (!orientation || *orientation < 1 || *orientation > 4) return "rotate takes an orientation from 1 to 4";
             event.id = static_cast<int32_t>(*orientation);
+            return "";
+        }
+        case InputVerb::Resize: {
+            if (auto wrong = expectCount(2, "a width and a height"); !wrong.empty()) return wrong;
+            auto width = integerWord(args[0].text);
+            auto height = integerWord(args[1].text);
+            if (!width || !height || *width < 1 || *height < 1 || *width > kMaxWindowSide || *height > kMaxWindowSide) {
+                return "resize takes a width and a height from 1 to " + std::to_string(kMaxWindowSide);
+            }
+            event.x = static_cast<double>(*width);
+            event.y = static_cast<double>(*height);
             return "";
         }
         case InputVerb::Sensor: {

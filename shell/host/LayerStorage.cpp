@@ -29,6 +29,23 @@ LayerStorage::~LayerStorage() {
     glDeleteTextures(1, &texture_);
 }
 
+bool LayerStorage::resize(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return false;
+    const auto allocate = [this](int32_t w, int32_t h) {
+        glBindTexture(GL_TEXTURE_2D, texture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    };
+    if (!allocate(width, height)) {
+        (void)allocate(width_, height_);
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
 void LayerStorage::bind() const {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, width_, height_);

@@ -22,6 +22,9 @@ public:
     LayerStorage(const LayerStorage&) = delete;
     LayerStorage& operator=(const LayerStorage&) = delete;
 
+    // Gives the layer a new size (its pixels undefined until drawn); false, keeping the old size, when
+    // the framebuffer cannot be completed at it.
+    bool resize(int32_t width, int32_t height);
     // Makes the layer the target of drawing.
     void bind() const;
     // Replaces the layer's pixels with a picture of RGBA bytes, bottom row first (the part that fits).

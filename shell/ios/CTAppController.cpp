@@ -15,7 +15,9 @@
 #include "shell/ios/MovieFiles.h"
 #include "shell/ios/NimbraRuntime.h"
 #include "shell/ios/NativeApplicationEvents.h"
+#include "shell/ios/PlayerActivityListener.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -100,6 +102,10 @@ bool CTAppController::enterVM() {
     }
     player->startupTime = launchTime_;
     CTAppDescriptor& descriptor = CTAppDescriptor::activeDescriptor();
+    // Who the application is, for its application object, before any script runs.
+    lumio::ApplicationRecord& application = player->application();
+    application.applicationId = descriptor.bundle().descriptor.applicationId;
+    application.descriptorText = descriptor.bundle().descriptor.text;
     auto launch = descriptor.launchParameters();
     launch.args = launchArguments(processArguments_, openQueue_);
     descriptor.setLaunchParameters(std::move(launch));
@@ -204,6 +210,59 @@ void CTAppController::applicationDidReceiveMemoryWarning() {
     lumio::PlayerEntry entry(view_.existingPlayer());
     (void)entry.run([] {
         if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) heap->requestFreeMemory(pelgc::GCHeap::kFreeAsMuchAsPossible);
+    });
+}
+
+bool CTAppController::audioAllowedInBackground(const CTPlayer& player) {
+    if (player.timerCounterB() == 0) return false;
+    const auto modes = CTAppDescriptor::activeDescriptor().info().stringArray("UIBackgroundModes");
+    return modes && std::find(modes->begin(), modes->end(), "audio") != modes->end();
+}
+
+void CTAppController::applicationWillResignActive() {
+    if (inResignation_) return;
+    inResignation_ = true;
+    CTPlayer* player = view_.existingPlayer();
+    if (player == nullptr) return;
+    lumio::PlayerEntry entry(player);
+    (void)entry.run([&] {
+        player->setApplicationActive(false);
+        PlayerActivityListener::onOffscreen(*player);
+        player->setActiveFlag(false);
+    });
+}
+
+void CTAppController::applicationDidBecomeActive() {
+    if (!inResignation_) return;
+    inResignation_ = false;
+    CTPlayer* player = view_.existingPlayer();
+    if (player == nullptr) return;
+    lumio::PlayerEntry entry(player);
+    (void)entry.run([&] {
+        player->setActiveFlag(true);
+        PlayerActivityListener::onOnscreen(*player);
+        if (playerWasPaused_) {
+            player->resume();
+            playerWasPaused_ = false;
+        }
+        player->setApplicationActive(true);
+        // The application hears a plain invoke after "activate".
+        if (application_ != nullptr) (void)application_->dispatchInvoke(LaunchInvoke{"", {}, std::nullopt});
+    });
+}
+
+void CTAppController::applicationDidEnterBackground() {
+    applicationWillResignActive();
+    CTPlayer* player = view_.existingPlayer();
+    if (player == nullptr) return;
+    lumio::PlayerEntry entry(player);
+    (void)entry.run([&] {
+        // Background audio while a sound plays, or the player's own permission, keeps it running.
+        if (player->paused() || player->executeInBackground() || audioAllowedInBackground(*player)) return;
+        // The application hears "suspend" before the player pauses.
+        if (application_ != nullptr) application_->dispatchSuspend();
+        playerWasPaused_ = true;
+        player->pause();
     });
 }
 

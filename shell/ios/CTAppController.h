@@ -14,6 +14,7 @@
 
 namespace ios {
 
+class CTPlayer;
 class CTStageView;
 class NativeApplicationEvents;
 
@@ -72,6 +73,14 @@ public:
     // with the exit code.
     void applicationWillTerminate();
     void applicationDidReceiveMemoryWarning();
+    // The application's activity. Resigning tells scripts "deactivate" and throttles the off-screen
+    // player; becoming active again (once per resignation) brings it back, resumes a player the
+    // background paused and tells scripts "activate". Entering the background resigns first, then
+    // pauses the player unless it may run in the background.
+    void applicationWillResignActive();
+    void applicationDidBecomeActive();
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground() { applicationDidBecomeActive(); }
     // The player core asked to quit: the run ends.
     void quitRequested();
 
@@ -89,6 +98,8 @@ public:
 
 private:
     void playerTimerAction();
+    // Info.plist's background modes hold "audio" and a sound of the player plays.
+    [[nodiscard]] static bool audioAllowedInBackground(const CTPlayer& player);
     [[nodiscard]] int32_t playerApiVersion() const;
     // The time budget of one message service: a third of a frame, in whole milliseconds.
     [[nodiscard]] int32_t messageBudget() const;
@@ -106,6 +117,9 @@ private:
     bool lastInvokeCancelled_ = false;
     bool autoExited_ = false;
     bool terminated_ = false;
+    // The application resigned and has not become active again; the background paused the player.
+    bool inResignation_ = false;
+    bool playerWasPaused_ = false;
     int32_t exitCode_ = 0;
     std::optional<host::RunLoop::TimerId> playerTimer_;
     // Written by any thread that asks for message service, cleared on the main thread.

@@ -1,5 +1,6 @@
 #include "shell/ios/CTPlayer.h"
 
+#include "display/geom/SaturatingConversion.h"
 #include "player/core/PlayerEntry.h"
 #include "player/core/PlayerInstanceList.h"
 #include "player/core/ProcessGlobals.h"
@@ -16,9 +17,11 @@
 #include "shell/ios/CTApplication.h"
 #include "shell/ios/CTPlayerConfiguration.h"
 #include "shell/ios/CTPlayerTimerGlue.h"
+#include "shell/ios/CTScreenService.h"
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/HostCommands.h"
 #include "shell/ios/MovieFiles.h"
+#include "shell/ios/PlatformDoActionsManager.h"
 
 #include "api_glue.h"
 #include "builtin_glue.h"
@@ -29,6 +32,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iostream>
 
 namespace ios {
 
@@ -80,6 +84,10 @@ CTPlayer::CTPlayer(lumio::ProcessGlobals& globals, pelgc::GC& gc, lumio::CorePla
       timerGlue_(std::make_unique<CTPlayerTimerGlue>(*this)) {
     createGLContext(graphics);
     (void)setInputMode(kGestureInputMode);
+    // The action manager has its thread only when the debug configuration is read.
+    auto actions = std::make_unique<PlatformDoActionsManager>(*this);
+    if (globals.readDebugConfiguration) (void)actions->startWorkerThread();
+    setModalDialog(std::move(actions));
 }
 
 CTPlayer::~CTPlayer() {
@@ -222,6 +230,34 @@ void CTPlayer::dropStage() {
 
 bool CTPlayer::stageFramesShown() const { return stageClient_ != nullptr && stageClient_->framesShown(); }
 
+void CTPlayer::deliverMouse(MouseAction action, double x, double y) {
+    if (stage_ == nullptr) return;
+    lumio::View& view = stage_->view();
+    const int32_t pointX = lumio::saturatingRound(x);
+    const int32_t pointY = lumio::saturatingRound(y);
+    constexpr int32_t kClickCountByTime = -1;
+    switch (action) {
+        case MouseAction::down:
+            (void)view.handleMouseMove(pointX, pointY, true, false);
+            (void)view.handleMouseDown(pointX, pointY, kClickCountByTime);
+            return;
+        case MouseAction::up:
+            (void)view.handleMouseUp(pointX, pointY, kClickCountByTime);
+            return;
+        case MouseAction::move:
+            (void)view.handleMouseMove(pointX, pointY, false, false);
+            return;
+    }
+}
+
+void CTPlayer::onMouseEvent(MouseAction action, double x, double y) {
+    if (mapTouchToMouse) deliverMouse(action, x, y);
+}
+
+void CTPlayer::onTouch(lumio::TouchRecord& record) {
+    if (inputMode == kTouchPointInputMode && stage_ != nullptr) (void)stage_->view().handleTouch(record);
+}
+
 bool CTPlayer::isFullScreen() const { return stageView_ != nullptr && stageView_->isFullScreen(); }
 
 std::optional<lumio::MovieFailure> CTPlayer::rootMovieFailure() const {
@@ -282,6 +318,29 @@ void CTPlayer::setAppActive(bool active) {
 }
 
 void CTPlayer::setApplicationActive(bool active) { setAppActive(active); }
+
+namespace {
+
+// The device's screen: the key window is the stage view's frame, and the whole screen is the
+// application's (no status bar is drawn over it).
+CTScreenService screenServiceOf(const CTStageView* view) {
+    const ViewSize frame = view != nullptr ? view->frame() : ViewSize{};
+    const PointRect window{0, 0, frame.width, frame.height};
+    return CTScreenService(ScreenGeometry{window, window, window, CTAppDescriptor::activeDescriptor().device().scale});
+}
+
+}  // namespace
+
+std::vector<lumio::ScreenRecord> CTPlayer::screens() const { return screenServiceOf(stageView_).screens(); }
+
+std::vector<lumio::ScreenRecord> CTPlayer::screensForRect(const std::array<int32_t, 4>& rect) const {
+    return screenServiceOf(stageView_).screensForRect(rect);
+}
+
+void CTPlayer::writeLogLine(std::string_view line) {
+    while (line.ends_with('\n') || line.ends_with('\r')) line.remove_suffix(1);
+    std::cerr << line << "\n";
+}
 
 std::optional<std::string> CTPlayer::descriptorInitialWindowText(std::string_view name) const {
     if (name == "renderMode") return CTAppDescriptor::activeDescriptor().renderMode();

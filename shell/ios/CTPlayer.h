@@ -18,6 +18,7 @@ class RunLoop;
 }  // namespace host
 
 namespace lumio {
+struct TouchRecord;
 class PlayerMovieContent;
 class PlayerStage;
 class PlayerVmCore;
@@ -34,6 +35,9 @@ class HostCommandTarget;
 // The rendering engine a platform player obtained: OpenGL ES 2, OpenGL ES 3 (also when only ES 2 could
 // be made), or the CPU engine.
 enum class EngineType : int32_t { cpu = 1, gles2 = 3, gles3 = 4 };
+
+// The pointer actions of the host's mouse and of the touch that plays it.
+enum class MouseAction : int32_t { down = 0, up = 1, move = 2 };
 
 // Input modes: bit 0 touch points, bit 1 gestures.
 inline constexpr uint32_t kTouchPointInputMode = 1;
@@ -110,6 +114,15 @@ public:
     // The player's VM, once the first load made it.
     [[nodiscard]] lumio::PlayerVmCore* vmCore() const { return vmCore_; }
 
+    // ---- Input of the host, at view points; nothing while there is no stage ----------------------------
+    // The pointer's press (a move to the point with the button down, then the press), move or release;
+    // the dispatch doubles a click by time.
+    void deliverMouse(MouseAction action, double x, double y);
+    // The touch that plays the mouse: deliverMouse only while the touch-to-mouse switch is on.
+    void onMouseEvent(MouseAction action, double x, double y);
+    // A touch change: handed to the stage's view only in touch-point input mode.
+    void onTouch(lumio::TouchRecord& record);
+
     // ---- Platform answers -----------------------------------------------------------------------------
     [[nodiscard]] EngineType engineType() const { return engineType_; }
     [[nodiscard]] const host::EglContext* glContext() const { return glContext_.get(); }
@@ -136,6 +149,9 @@ public:
     [[nodiscard]] bool appActive() const { return appActive_; }
     void setExecuteInBackground(bool execute) { executeInBackground_ = execute; }
     [[nodiscard]] bool executeInBackground() const { return executeInBackground_; }
+    // The application object's executeInBackground is this flag.
+    void setBackgroundTaskWanted(bool wanted) override { setExecuteInBackground(wanted); }
+    [[nodiscard]] bool backgroundTaskWanted() const override { return executeInBackground(); }
     // The host-command target (the main display list's stage), once the display list exists.
     void setHostCommandTarget(HostCommandTarget* target) { hostCommandTarget_ = target; }
     // Launch time stamp (ms since 1970) written by the application delegate.
@@ -143,6 +159,10 @@ public:
 
     // ---- The player core's hooks ------------------------------------------------------------------
     [[nodiscard]] bool isActive() const override { return active_; }
+    // Cleared while the application has resigned.
+    void setActiveFlag(bool active) { active_ = active; }
+    // The pause, resume and activity lines go to standard error.
+    void writeLogLine(std::string_view line) override;
     [[nodiscard]] bool canRunInBackground() const override;
     bool startTimer(int32_t intervalMs) override { return (void)intervalMs, true; }
     void stopTimer() override {}
@@ -152,6 +172,9 @@ public:
     bool makeThreadGLContext() override { return beginUploadContext(); }
     void releaseThreadGLContext() override { endUploadContext(); }
     void setApplicationActive(bool active) override;
+    // The one screen of the device: the stage view's frame at the device's scale.
+    [[nodiscard]] std::vector<lumio::ScreenRecord> screens() const override;
+    [[nodiscard]] std::vector<lumio::ScreenRecord> screensForRect(const std::array<int32_t, 4>& rect) const override;
     // The descriptor's "renderMode" (the launch's choice when it made one); no depth-and-stencil text.
     [[nodiscard]] std::optional<std::string> descriptorInitialWindowText(std::string_view name) const override;
     // Kinds 1 and 2 write the playback summary line.

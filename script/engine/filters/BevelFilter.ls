@@ -2,6 +2,7 @@
 // The properties are natives of the filter engine, which clamps and converts each value as it is
 // set; the constructor sets them in a fixed order.
 package lumio.filters {
+  [native(cls="BevelFilterClass", instance="BitmapFilterObject", methods="auto")]
   public final class BevelFilter extends BitmapFilter {
     public function BevelFilter(distance:Number = 4.0, angle:Number = 45, highlightColor:uint = 0xFFFFFF,
                                 highlightAlpha:Number = 1.0, shadowColor:uint = 0x000000,

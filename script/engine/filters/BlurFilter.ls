@@ -2,6 +2,7 @@
 // The properties are natives of the filter engine, which clamps and converts each value as it is
 // set; the constructor sets them in a fixed order.
 package lumio.filters {
+  [native(cls="BlurFilterClass", instance="BitmapFilterObject", methods="auto")]
   public final class BlurFilter extends BitmapFilter {
     public function BlurFilter(blurX:Number = 4.0, blurY:Number = 4.0, quality:int = 1) {
       super();

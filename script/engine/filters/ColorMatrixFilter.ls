@@ -2,6 +2,7 @@
 // The properties are natives of the filter engine, which clamps and converts each value as it is
 // set; the constructor sets them in a fixed order.
 package lumio.filters {
+  [native(cls="ColorMatrixFilterClass", instance="BitmapFilterObject", methods="auto")]
   public final class ColorMatrixFilter extends BitmapFilter {
     public function ColorMatrixFilter(matrix:Array = null) {
       super();

@@ -2,6 +2,7 @@
 // The properties are natives of the filter engine, which clamps and converts each value as it is
 // set; the constructor sets them in a fixed order.
 package lumio.filters {
+  [native(cls="ConvolutionFilterClass", instance="BitmapFilterObject", methods="auto")]
   public final class ConvolutionFilter extends BitmapFilter {
     public function ConvolutionFilter(matrixX:Number = 0, matrixY:Number = 0, matrix:Array = null,
                                       divisor:Number = 1.0, bias:Number = 0.0, preserveAlpha:Boolean = true,

@@ -5,14 +5,15 @@ package lumio.filters {
   import lumio.display.BitmapData;
   import lumio.geom.Point;
 
+  [native(cls="DisplacementMapFilterClass", instance="BitmapFilterObject", methods="auto")]
   public final class DisplacementMapFilter extends BitmapFilter {
     public function DisplacementMapFilter(mapBitmap:BitmapData = null, mapPoint:Point = null,
                                           componentX:Number = 0, componentY:Number = 0, scaleX:Number = 0.0,
                                           scaleY:Number = 0.0, mode:String = "wrap", color:uint = 0,
                                           alpha:Number = 0.0) {
       super();
-      this.mapBitmap = mapBitmap;
-      this.mapPoint = mapPoint;
+      if (mapBitmap) this.mapBitmap = mapBitmap;
+      if (mapPoint) this.mapPoint = mapPoint;
       this.componentX = componentX;
       this.componentY = componentY;
       this.scaleX = scaleX;

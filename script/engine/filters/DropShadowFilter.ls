@@ -2,6 +2,7 @@
 // The properties are natives of the filter engine, which clamps and converts each value as it is
 // set; the constructor sets them in a fixed order.
 package lumio.filters {
+  [native(cls="DropShadowFilterClass", instance="BitmapFilterObject", methods="auto")]
   public final class DropShadowFilter extends BitmapFilter {
     public function DropShadowFilter(distance:Number = 4.0, angle:Number = 45, color:uint = 0,
                                      alpha:Number = 1.0, blurX:Number = 4.0, blurY:Number = 4.0,

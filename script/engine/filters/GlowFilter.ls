@@ -2,6 +2,7 @@
 // The properties are natives of the filter engine, which clamps and converts each value as it is
 // set; the constructor sets them in a fixed order.
 package lumio.filters {
+  [native(cls="GlowFilterClass", instance="BitmapFilterObject", methods="auto")]
   public final class GlowFilter extends BitmapFilter {
     public function GlowFilter(color:uint = 0xFF0000, alpha:Number = 1.0, blurX:Number = 6.0,
                                blurY:Number = 6.0, strength:Number = 2, quality:int = 1, inner:Boolean = false,

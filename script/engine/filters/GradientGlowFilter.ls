@@ -2,6 +2,7 @@
 // The properties are natives of the filter engine, which clamps and converts each value as it is
 // set; the constructor sets them in a fixed order.
 package lumio.filters {
+  [native(cls="GradientGlowFilterClass", instance="BitmapFilterObject", methods="auto")]
   public final class GradientGlowFilter extends BitmapFilter {
     public function GradientGlowFilter(distance:Number = 4.0, angle:Number = 45, colors:Array = null,
                                        alphas:Array = null, ratios:Array = null, blurX:Number = 4.0,
@@ -10,9 +11,9 @@ package lumio.filters {
       super();
       this.distance = distance;
       this.angle = angle;
-      this.colors = colors;
-      this.alphas = alphas;
-      this.ratios = ratios;
+      if (colors) this.colors = colors;
+      if (alphas) this.alphas = alphas;
+      if (ratios) this.ratios = ratios;
       this.blurX = blurX;
       this.blurY = blurY;
       this.quality = quality;

@@ -5,6 +5,7 @@ package lumio.filters {
   import lumio.display.Shader;
   import lumio.geom.Rectangle;
 
+  [native(cls="ShaderFilterClass", instance="BitmapFilterObject", methods="auto")]
   public class ShaderFilter extends BitmapFilter {
     public function ShaderFilter(shader:Shader = null) {
       super();

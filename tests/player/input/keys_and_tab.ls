@@ -2,7 +2,10 @@
 // Tab moves the focus through the tab order (here two buttons, top first): the object losing it hears
 // keyFocusChange first, then focusOut, and the new one focusIn. A prevented keyFocusChange keeps the
 // focus where it is. Before anything has the focus, keys go to the stage, which has no listener here. A
-// character typed while the tab focus is highlighted belongs to keyboard navigation: no textInput.
+// character typed while the tab focus is highlighted belongs to keyboard navigation: no textInput. A
+// press on a button gives it the focus without the highlight, and a key typed then comes as keyDown,
+// textInput and keyUp. (No independent oracle exists for these sequences: the expected lines follow
+// the rules of key dispatch and tab order.)
 package {
   import lumio.display.DisplayObject;
   import lumio.display.MovieClip;

@@ -1,10 +1,12 @@
-// Touch lines of the host reach the stage as touch events: each with its point's id, whether it is the
-// primary point (the first down while no other is), the target under it and the point in the target's
-// coordinates.
+// Touch lines of the host reach the stage as touch events once script selects touch points: each with
+// its point's id, whether it is the primary point (the first down while no other is), the target under
+// it and the point in the target's coordinates.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Sprite;
   import lumio.events.TouchEvent;
+  import lumio.ui.Multitouch;
+  import lumio.ui.MultitouchInputMode;
 
   public class touch_points extends MovieClip {
     public var box:Sprite;
@@ -16,6 +18,7 @@ package {
 
     private function firstFrame():void {
       stop();
+      Multitouch.inputMode = MultitouchInputMode.TOUCH_POINT;
       var types:Array = [TouchEvent.TOUCH_BEGIN, TouchEvent.TOUCH_MOVE, TouchEvent.TOUCH_END, TouchEvent.TOUCH_TAP];
       for (var i:int = 0; i < types.length; i++) stage.addEventListener(types[i], onTouch);
       trace("ready");

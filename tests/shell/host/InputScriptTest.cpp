@@ -22,10 +22,11 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
         "5 open-file \"/tmp/a file.txt\"\n"
         "6 proximity off\n"
         "6 rotate 4\n"
+        "6 resize 320 200\n"
         "6 sensor accelerometer 0.1 -0.2 9.8\n"
         "9 quit\r\n");
     ASSERT_FALSE(result.errorLine) << result.error;
-    ASSERT_EQ(result.events.size(), 12u);
+    ASSERT_EQ(result.events.size(), 13u);
     const auto& e = result.events;
     EXPECT_EQ(e[0].verb, InputVerb::Touch);
     EXPECT_EQ(e[0].line, 3);
@@ -45,10 +46,12 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
     EXPECT_EQ(e[7].text, "/tmp/a file.txt");
     EXPECT_EQ(e[8].word, "off");
     EXPECT_EQ(e[9].id, 4);
-    EXPECT_EQ(e[10].word, "accelerometer");
-    EXPECT_EQ(e[10].values, (std::vector<double>{0.1, -0.2, 9.8}));
-    EXPECT_EQ(e[11].verb, InputVerb::Quit);
-    EXPECT_EQ(e[11].frame, 9);
+    EXPECT_EQ(e[10].x, 320);
+    EXPECT_EQ(e[10].y, 200);
+    EXPECT_EQ(e[11].word, "accelerometer");
+    EXPECT_EQ(e[11].values, (std::vector<double>{0.1, -0.2, 9.8}));
+    EXPECT_EQ(e[12].verb, InputVerb::Quit);
+    EXPECT_EQ(e[12].frame, 9);
 }
 
 TEST(InputScriptTest, EventsComeInFrameOrderKeepingScriptOrderWithinAFrame) {
@@ -84,6 +87,9 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"1 open-url\n", 1, "open-url takes one URL"},
         {"1 proximity maybe\n", 1, "on|off"},
         {"1 rotate 5\n", 1, "orientation from 1 to 4"},
+        {"1 resize 0 10\n", 1, "width and a height from 1 to 4096"},
+        {"1 resize 4097 10\n", 1, "width and a height from 1 to 4096"},
+        {"1 resize 10\n", 1, "resize takes a width and a height"},
         {"1 sensor gyro\n", 1, "KIND and at least one value"},
         {"1 sensor gyro 1 nan\n", 1, "values must be numbers"},
         {"# ok\n1 quit\n1 rotate 0\n", 3, "orientation from 1 to 4"},

@@ -71,6 +71,7 @@ public:
         events.push_back(cancelable ? "exiting cancelable" : "exiting");
         return false;
     }
+    void dispatchSuspend() override { events.push_back("suspend"); }
     std::vector<std::string> events;
 };
 
@@ -106,6 +107,32 @@ TEST_F(AppControllerTest, TerminationRaisesExitingOnceAndEndsTheRun) {
     controller.applicationWillTerminate();
     EXPECT_EQ(application_.events, (std::vector<std::string>{"exiting"}));
     EXPECT_TRUE(loop_.stopped());
+}
+
+TEST_F(AppControllerTest, TheBackgroundSuspendsAndPausesUntilTheApplicationIsActiveAgain) {
+    CTStageView& view = makeView();
+    CTAppController controller(view, loop_, &application_, {"lumio"});
+    ASSERT_TRUE(controller.enterVM());
+    CTPlayer& player = *view.existingPlayer();
+    // Becoming active without a resignation changes nothing.
+    controller.applicationDidBecomeActive();
+    EXPECT_TRUE(application_.events.empty());
+    controller.applicationWillResignActive();
+    controller.applicationDidEnterBackground();
+    controller.applicationDidEnterBackground();
+    EXPECT_EQ(application_.events, std::vector<std::string>{"suspend"});
+    EXPECT_TRUE(player.paused());
+    EXPECT_FALSE(player.applicationActive());
+    controller.applicationDidBecomeActive();
+    controller.applicationDidBecomeActive();
+    EXPECT_FALSE(player.paused());
+    EXPECT_TRUE(player.applicationActive());
+    EXPECT_EQ(application_.events, (std::vector<std::string>{"suspend", "invoke "}));
+    // A script that asked to run in the background keeps the player running.
+    player.setBackgroundTaskWanted(true);
+    controller.applicationDidEnterBackground();
+    EXPECT_FALSE(player.paused());
+    EXPECT_EQ(application_.events.size(), 2U);
 }
 
 TEST_F(AppControllerTest, ThePlayerTimerRunsFramesUntilStopped) {
