@@ -1,5 +1,5 @@
 // lumio.display::BitmapData/draw: a BitmapData or a display object rendered into the receiver by the
-// CPU rasteriser, under a matrix, a colour transform, a blend mode (BitmapData sources) and a clip.
+// CPU rasteriser, under a matrix, a colour transform, a blend mode and a clip.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -37,11 +37,9 @@ ScriptObject* objectOrNull(Atom value) {
     return isObjectAtom(value) && !isNullAtom(value) ? atomObject(value) : nullptr;
 }
 
-// A bitmap drawn through a node of its own, made for the draw: it shows the pixels as a Bitmap
-// would, with the blend mode asked for.
+// A bitmap drawn through a node of its own, made for the draw: it shows the pixels as a Bitmap would.
 void drawBitmap(lumio::PlayerVmCore& core, std::shared_ptr<lumio::NativeBitmapData> pixels,
-                lumio::BitmapSurface& target, const lumio::SurfaceDrawSettings& settings, int32_t blendMode,
-                bool smoothing) {
+                lumio::BitmapSurface& target, const lumio::SurfaceDrawSettings& settings, bool smoothing) {
     lumio::NodeHost* host = core.owner().nodeHost();
     if (host == nullptr) return;
     lumio::CharacterRecord record;
@@ -51,8 +49,7 @@ void drawBitmap(lumio::PlayerVmCore& core, std::shared_ptr<lumio::NativeBitmapDa
     lumio::SObject* node = lumio::SObject::create(*host);
     node->set(lumio::SObjectFlag::Visible);
     node->setCharacter(&record, static_cast<int32_t>(lumio::CharacterKind::BitmapObject));
-    node->setBlendMode(static_cast<uint8_t>(blendMode));
-    (void)lumio::drawIntoSurface(*node, target, settings, true);
+    (void)lumio::drawIntoSurface(*node, target, settings);
     // The node outlives this call until it is collected; it no longer shows the record.
     node->setCharacter(nullptr, lumio::SObject::kNoCharacter);
 }
@@ -78,17 +75,17 @@ void drawInto(MethodEnv* env, BitmapDataObject* self, Atom source, Atom matrix, 
     if (ScriptObject* colors = objectOrNull(colorTransform)) {
         settings.colorTransform = lumio::script_geometry::colorTransformFromScript(colors);
     }
-    const int32_t mode =
-        blendMode != nullptr ? lumio::native::blendModeFromString(toplevel, blendMode) : kNormalBlendMode;
+    settings.blendMode = static_cast<uint8_t>(
+        blendMode != nullptr ? lumio::native::blendModeFromString(toplevel, blendMode) : kNormalBlendMode);
     settings.clip = objectOrNull(clipRect) != nullptr ? lumio::bitmap_arguments::rectangle(env, clipRect, "clipRect")
                                                       : lumio::SRECT{0, receiver.width(), 0, receiver.height()};
     if (bitmapSource != nullptr) {
         lumio::NativeBitmapData& pixels = bitmapSource->checkValid(toplevel, true);
         // A bitmap drawn into itself is read from a copy while it is written.
         std::shared_ptr<lumio::NativeBitmapData> shown = &pixels == &receiver ? pixels.clone() : bitmapSource->native();
-        drawBitmap(core, std::move(shown), *receiver.surface(), settings, mode, smoothing);
+        drawBitmap(core, std::move(shown), *receiver.surface(), settings, smoothing);
     } else if (lumio::SObject* node = displaySource->node()) {
-        (void)lumio::drawIntoSurface(*node, *receiver.surface(), settings, false);
+        (void)lumio::drawIntoSurface(*node, *receiver.surface(), settings);
     }
     if (!settings.clip.isEmpty()) receiver.invalidateRect(settings.clip, true);
 }

@@ -41,7 +41,7 @@ void restoreSubtree(const std::vector<DrawnState>& saved) {
 
 }  // namespace
 
-bool drawIntoSurface(SObject& node, BitmapSurface& target, const SurfaceDrawSettings& settings, bool ownTransform) {
+bool drawIntoSurface(SObject& node, BitmapSurface& target, const SurfaceDrawSettings& settings) {
     const SRECT clip = rectIntersection(settings.clip, SRECT{0, target.width(), 0, target.height()});
     if (clip.isEmpty() || clip.xmin >= clip.xmax || clip.ymin >= clip.ymax || !target.isValid()) return false;
     const int32_t factor = settings.factor;
@@ -63,11 +63,8 @@ bool drawIntoSurface(SObject& node, BitmapSurface& target, const SurfaceDrawSett
         raster.setLinear(settings.linear);
         RenderWalk walk(content, raster,
                         SRECT{clip.xmin * factor, clip.xmax * factor, clip.ymin * factor, clip.ymax * factor});
-        if (ownTransform) {
-            walk.renderNode(node, context, nullptr);
-        } else {
-            walk.updateRenderObject(node, context, nullptr);
-        }
+        walk.openLayer(settings.blendMode, node.firstChild() != nullptr, context);
+        walk.updateRenderObject(node, context, nullptr);
         raster.paintAll();
     }
     restoreSubtree(saved);

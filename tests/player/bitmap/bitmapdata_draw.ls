@@ -24,6 +24,12 @@ package {
       var white:BitmapData = new BitmapData(2, 1, false, 0xFF808080);
       white.draw(new BitmapData(1, 1, false, 0xFF808080), null, null, "multiply");
       show("multiply", white);
+      var grey:Shape = new Shape();
+      grey.graphics.beginFill(0x808080);
+      grey.graphics.drawRect(0, 0, 1, 1);
+      var greyCanvas:BitmapData = new BitmapData(2, 1, false, 0xFF808080);
+      greyCanvas.draw(grey, null, null, "multiply");
+      show("shape multiplied", greyCanvas);
 
       var shape:Shape = new Shape();
       shape.graphics.beginFill(0x00FF00);

@@ -78,7 +78,7 @@ TEST(NodeSurfaceDrawTest, BitmapsDrawLikeCairoUnderEachMatrix) {
         settings.matrix.setValues(static_cast<int32_t>(std::lround(c.tx * 20)),
                                   static_cast<int32_t>(std::lround(c.ty * 20)), c.a, c.b, c.c, c.d);
         settings.clip = SRECT{0, kCanvasSide, 0, kCanvasSide};
-        ASSERT_TRUE(drawIntoSurface(*node, *canvas, settings, true));
+        ASSERT_TRUE(drawIntoSurface(*node, *canvas, settings));
         EXPECT_EQ(node->drawnBounds, (SRECT{1, 2, 3, 4}));
         node->setCharacter(nullptr, SObject::kNoCharacter);
 
