@@ -52,6 +52,8 @@ packages=(
   pngcheck
   # Benchmark-only: liburiparser, the reference URL parser and resolver of the URL benchmark.
   liburiparser-dev
+  # Test-only: JxrDecApp decodes what BitmapData.encode writes as JPEG XR.
+  libjxr-tools
 )
 
 install_missing() {
