@@ -41,8 +41,9 @@ ScriptObject* GraphicsObject::createInstance(ClassClosure* classObject) {
     return new (classObject->gc(), instances->traits()) GraphicsObject(instances, classObject->prototypePtr());
 }
 
-GraphicsObject* GraphicsObject::createFor(lumio::PlayerVmCore& core, DisplayObjectObject& owner) {
-    ClassClosure* classObject = core.apiClasses().get(lumio::ApiClass::Graphics);
+GraphicsObject* GraphicsObject::createFor(MethodEnv* env, DisplayObjectObject& owner) {
+    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
+    ClassClosure* classObject = core != nullptr ? core->apiClasses().get(lumio::ApiClass::Graphics) : nullptr;
     if (classObject == nullptr) return nullptr;
     DispatchTable* instances = classObject->instanceTable();
     auto* graphics =
@@ -192,13 +193,8 @@ ClassClosure* Shape_createClass(DispatchTable* classTable) {
 
 // The same Graphics object on every read, drawing into this shape.
 Atom Shape_get_graphics(MethodEnv* env, ShapeObject* self) {
-    if (self->graphics() == nullptr) {
-        auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
-        GraphicsObject* graphics = core != nullptr ? GraphicsObject::createFor(*core, *self) : nullptr;
-        if (graphics == nullptr) return kNullObjectAtom;
-        self->setGraphics(graphics);
-    }
-    return self->graphics()->toAtom();
+    if (self->graphics() == nullptr) self->setGraphics(GraphicsObject::createFor(env, *self));
+    return self->graphics() != nullptr ? self->graphics()->toAtom() : kNullObjectAtom;
 }
 
 void Graphics_clear(MethodEnv* /*env*/, GraphicsObject* self) {

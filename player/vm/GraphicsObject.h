@@ -7,12 +7,12 @@
 
 namespace lumio {
 class GraphicsCommandList;
-class PlayerVmCore;
 }  // namespace lumio
 
 namespace vexcore {
 
 class DisplayObjectObject;
+class MethodEnv;
 
 // The native object behind lumio.display::Graphics: a handle on the Shape or Sprite it draws
 // into. Scripts cannot construct a Graphics; the owner's graphics getter makes it, once.
@@ -22,8 +22,9 @@ public:
     // Refuses the construction of Graphics itself (ArgumentError 2012); a script subclass gets an
     // object without an owner.
     static ScriptObject* createInstance(ClassClosure* classObject);
-    // A new Graphics object drawing into owner; null when the class is not loaded.
-    [[nodiscard]] static GraphicsObject* createFor(lumio::PlayerVmCore& core, DisplayObjectObject& owner);
+    // A new Graphics object drawing into owner; null when the code runs on no player's core or the
+    // class is not loaded.
+    [[nodiscard]] static GraphicsObject* createFor(MethodEnv* env, DisplayObjectObject& owner);
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
     [[nodiscard]] DisplayObjectObject* owner() const { return owner_.get(); }

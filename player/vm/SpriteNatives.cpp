@@ -87,13 +87,8 @@ void Sprite_constructChildren(MethodEnv* /*env*/, SpriteObject* self) {
 
 // The same Graphics object on every read, drawing into this sprite.
 Atom Sprite_get_graphics(MethodEnv* env, SpriteObject* self) {
-    if (self->graphics() == nullptr) {
-        auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
-        GraphicsObject* graphics = core != nullptr ? GraphicsObject::createFor(*core, *self) : nullptr;
-        if (graphics == nullptr) return kNullObjectAtom;
-        self->setGraphics(graphics);
-    }
-    return self->graphics()->toAtom();
+    if (self->graphics() == nullptr) self->setGraphics(GraphicsObject::createFor(env, *self));
+    return self->graphics() != nullptr ? self->graphics()->toAtom() : kNullObjectAtom;
 }
 
 bool Sprite_get_buttonMode(MethodEnv* /*env*/, SpriteObject* self) {

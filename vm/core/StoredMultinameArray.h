@@ -33,7 +33,6 @@ private:
     [[nodiscard]] const StoredMultiname* entries() const { return reinterpret_cast<const StoredMultiname*>(this + 1); }
 
     uint32_t count_;
-    uint32_t padding_ = 0;
 };
 
 static_assert(sizeof(StoredMultinameArray) % alignof(StoredMultiname) == 0, "entries follow the header");

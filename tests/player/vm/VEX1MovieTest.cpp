@@ -1,6 +1,6 @@
 // The stand-in objects of legacy movies shown inside a script movie: the player makes them around its
 // own nodes (scripts cannot), lists them newest first, and takes a node off its parent when its
-// object goes away.
+// object goes away. A legacy movie the timeline placed keeps its place in newer content.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +12,7 @@
 #include "player/core/ProcessGlobals.h"
 #include "player/movie/ScriptThread.h"
 #include "player/vm/PlayerMovieContent.h"
+#include "player/vm/PlayerToplevel.h"
 #include "player/vm/VEX1MovieObject.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 #include "tests/support/player/TestPlayer.h"
@@ -109,6 +110,41 @@ TEST_F(VEX1MovieTest, AnUnreachableObjectLosesItsNodeAtTheNextCollection) {
         EXPECT_EQ(node->parent(), nullptr);
         EXPECT_EQ(core.vex1Movies().head(), nullptr);
     });
+}
+
+// From content version 10 on, a VEX1 movie the timeline placed cannot be moved, not even within its
+// own parent; older content may move it.
+TEST_F(VEX1MovieTest, APlacedLegacyMovieMovesOnlyInOlderContent) {
+    struct Case {
+        int32_t contentVersion;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {10, "ArgumentError: Error #2180: It is illegal to move VEX1 content (LS1 or LS2) to a different part of the "
+             "displayList when it has been loaded into VEX2 (LS3) content."},
+        {9, "(none)"},
+    };
+    for (const Case& test : cases) {
+        owner.contentVersion = test.contentVersion;
+        withPlayingMovie([&](PlayerVmCore& core, PlayerMovieContent& content) {
+            SObject& root = *content.rootTimeline().rootObject();
+            SObject* node = placeUnderRoot(content, 10);
+            ASSERT_NE(node, nullptr);
+            vexcore::VEX1MovieObject* legacy = makeFor(core, *node);
+            ASSERT_NE(legacy, nullptr);
+            auto* document = static_cast<vexcore::ScriptObject*>(root.scriptObject());
+            ASSERT_NE(document, nullptr);
+            vexcore::Toplevel& toplevel = *core.engineToplevel();
+            const vexcore::ScriptException* failed = core.runScriptEntry([&] {
+                const vexcore::Atom addChild =
+                    toplevel.getPublicProperty(document->toAtom(), core.internStringLatin1("addChild"));
+                const vexcore::Atom argument = legacy->toAtom();
+                (void)toplevel.callFunctionAtom(addChild, document->toAtom(), 1, &argument);
+            });
+            EXPECT_EQ(describe(core, failed), test.outcome) << test.contentVersion;
+            EXPECT_EQ(node->parent(), &root);
+        });
+    }
 }
 
 }  // namespace
