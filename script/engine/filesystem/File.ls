@@ -10,8 +10,10 @@ package lumio.filesystem {
   import lumio.events.Event;
   import lumio.events.FileListEvent;
   import lumio.events.IOErrorEvent;
+  import lumio.events.ProgressEvent;
   import lumio.events.TimerEvent;
   import lumio.net.FileReference;
+  import lumio.utils.ByteArray;
   import lumio.utils.Timer;
 
   [native(cls="FileClass", methods="auto")]
@@ -51,6 +53,8 @@ package lumio.filesystem {
     private var m_preventBackup:Boolean = false;
     // The timer of the pending asynchronous operation, or null.
     private var m_pending:Timer;
+    // The bytes of the last completed load.
+    private var m_data:ByteArray;
 
     public function File(path:String = null) {
       super();
@@ -470,6 +474,37 @@ package lumio.filesystem {
         if (!_exists(path)) return 3003;
         var names:Array = _isDirectory(path) ? _listing(path) : [];
         dispatchEvent(new FileListEvent(FileListEvent.DIRECTORY_LISTING, false, false, listedFiles(names, childFlags, 0)));
+        return -1;
+      });
+    }
+
+    override public function get data():ByteArray { return m_data; }
+
+    // Reads the whole file on a later frame: "open", "progress" (for a file that is not empty) and
+    // "complete" with data set; a file that cannot be read, at the start or part way, ends with
+    // "ioError" 2038.
+    override public function load():void {
+      requirePath();
+      m_data = null;
+      var file:File = this;
+      startAsync(function():int {
+        var bytes:ByteArray = new ByteArray();
+        var stream:FileStream = new FileStream();
+        var size:uint;
+        try {
+          stream.open(file, FileMode.READ);
+          size = stream.bytesAvailable;
+          if (size > 0) stream.readBytes(bytes, 0, size);
+        } catch (error:Error) {
+          return 2038;
+        } finally {
+          stream.close();
+        }
+        dispatchEvent(new Event(Event.OPEN));
+        if (size != 0) dispatchEvent(new ProgressEvent(ProgressEvent.PROGRESS, false, false, size, size));
+        bytes.position = 0;
+        m_data = bytes;
+        dispatchEvent(new Event(Event.COMPLETE));
         return -1;
       });
     }
