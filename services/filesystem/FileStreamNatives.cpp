@@ -41,21 +41,22 @@ ByteArray& fileStreamBytes(SyncFileIOStream& stream, Atom bytes) {
     return array->array();
 }
 
-SyncFileIOStream& readable(FileStreamObject* self) {
+SyncFileIOStream& fileStreamReadable(FileStreamObject* self) {
     self->stream().requireReadable();
     return self->stream();
 }
 
-SyncFileIOStream& writable(FileStreamObject* self) {
+SyncFileIOStream& fileStreamWritable(FileStreamObject* self) {
     self->stream().requireWritable();
     return self->stream();
 }
 
 }  // namespace
 
-// The file's parent directories are made for writing modes (failures are left to the open).
+// The previous file is closed first (a failure to write its last bytes is raised). The file's parent
+// directories are made for writing modes (failures are left to the open).
 int32_t FileStream__open(MethodEnv* /*env*/, FileStreamObject* self, String* pathText, uint32_t flags) {
-    self->stream().discard();
+    self->stream().close();
     const StringUtf8Buffer utf8(pathText);
     const std::string path(utf8.data(), static_cast<std::size_t>(utf8.length()));
     lumio::PlatformFileManager manager;
@@ -72,7 +73,7 @@ void FileStream__holdBytes(MethodEnv* /*env*/, FileStreamObject* self, bool held
 
 void FileStream__close(MethodEnv* /*env*/, FileStreamObject* self) { self->stream().close(); }
 
-void FileStream_truncate(MethodEnv* /*env*/, FileStreamObject* self) { writable(self).truncate(); }
+void FileStream_truncate(MethodEnv* /*env*/, FileStreamObject* self) { fileStreamWritable(self).truncate(); }
 
 double FileStream_get_position(MethodEnv* /*env*/, FileStreamObject* self) {
     self->stream().requireOpen();
@@ -87,7 +88,7 @@ void FileStream_set_position(MethodEnv* env, FileStreamObject* self, double valu
     self->stream().setPosition(position);
 }
 
-uint32_t FileStream_get_bytesAvailable(MethodEnv* /*env*/, FileStreamObject* self) { return readable(self).available(); }
+uint32_t FileStream_get_bytesAvailable(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).available(); }
 
 String* FileStream_get_endian(MethodEnv* /*env*/, FileStreamObject* self) {
     return StreamSettings::endianName(self->stream());
@@ -108,103 +109,103 @@ void FileStream_set_objectEncoding(MethodEnv* /*env*/, FileStreamObject* self, u
 // ---- Reads ---------------------------------------------------------------------------------------------
 
 void FileStream_readBytes(MethodEnv* /*env*/, FileStreamObject* self, Atom bytes, uint32_t offset, uint32_t length) {
-    SyncFileIOStream& stream = readable(self);
+    SyncFileIOStream& stream = fileStreamReadable(self);
     stream.readBytes(fileStreamBytes(stream, bytes), offset, length);
 }
 
-bool FileStream_readBoolean(MethodEnv* /*env*/, FileStreamObject* self) { return readable(self).readBoolean(); }
+bool FileStream_readBoolean(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).readBoolean(); }
 
 int32_t FileStream_readByte(MethodEnv* /*env*/, FileStreamObject* self) {
-    return static_cast<int8_t>(readable(self).readU8());
+    return static_cast<int8_t>(fileStreamReadable(self).readU8());
 }
 
-uint32_t FileStream_readUnsignedByte(MethodEnv* /*env*/, FileStreamObject* self) { return readable(self).readU8(); }
+uint32_t FileStream_readUnsignedByte(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).readU8(); }
 
 int32_t FileStream_readShort(MethodEnv* /*env*/, FileStreamObject* self) {
-    return static_cast<int16_t>(readable(self).readU16());
+    return static_cast<int16_t>(fileStreamReadable(self).readU16());
 }
 
-uint32_t FileStream_readUnsignedShort(MethodEnv* /*env*/, FileStreamObject* self) { return readable(self).readU16(); }
+uint32_t FileStream_readUnsignedShort(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).readU16(); }
 
 int32_t FileStream_readInt(MethodEnv* /*env*/, FileStreamObject* self) {
-    return static_cast<int32_t>(readable(self).readU32());
+    return static_cast<int32_t>(fileStreamReadable(self).readU32());
 }
 
-uint32_t FileStream_readUnsignedInt(MethodEnv* /*env*/, FileStreamObject* self) { return readable(self).readU32(); }
+uint32_t FileStream_readUnsignedInt(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).readU32(); }
 
-double FileStream_readFloat(MethodEnv* /*env*/, FileStreamObject* self) { return readable(self).readFloat(); }
+double FileStream_readFloat(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).readFloat(); }
 
-double FileStream_readDouble(MethodEnv* /*env*/, FileStreamObject* self) { return readable(self).readDouble(); }
+double FileStream_readDouble(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).readDouble(); }
 
 String* FileStream_readMultiByte(MethodEnv* /*env*/, FileStreamObject* self, uint32_t length, String* charSet) {
-    SyncFileIOStream& stream = readable(self);
+    SyncFileIOStream& stream = fileStreamReadable(self);
     StreamSettings::requireNonNull(stream, charSet, "charSet");
     return MultiByteText::read(stream, length, charSet);
 }
 
-String* FileStream_readUTF(MethodEnv* /*env*/, FileStreamObject* self) { return readable(self).readUTF(); }
+String* FileStream_readUTF(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).readUTF(); }
 
 String* FileStream_readUTFBytes(MethodEnv* /*env*/, FileStreamObject* self, uint32_t length) {
-    return readable(self).readUTFBytes(length);
+    return fileStreamReadable(self).readUTFBytes(length);
 }
 
 Atom FileStream_readObject(MethodEnv* env, FileStreamObject* self) {
-    return ObjectSerialization::readObject(*env->toplevel(), readable(self));
+    return ObjectSerialization::readObject(*env->toplevel(), fileStreamReadable(self));
 }
 
 // ---- Writes --------------------------------------------------------------------------------------------
 
 void FileStream_writeBytes(MethodEnv* /*env*/, FileStreamObject* self, Atom bytes, uint32_t offset, uint32_t length) {
-    SyncFileIOStream& stream = writable(self);
+    SyncFileIOStream& stream = fileStreamWritable(self);
     ByteArray& source = fileStreamBytes(stream, bytes);
     // A length of 0 is the rest of the source, in 32 bits.
     if (length == 0) length = source.length() - offset;
     stream.writeBytes(source, offset, length);
 }
 
-void FileStream_writeBoolean(MethodEnv* /*env*/, FileStreamObject* self, bool value) { writable(self).writeBoolean(value); }
+void FileStream_writeBoolean(MethodEnv* /*env*/, FileStreamObject* self, bool value) { fileStreamWritable(self).writeBoolean(value); }
 
 void FileStream_writeByte(MethodEnv* /*env*/, FileStreamObject* self, int32_t value) {
-    writable(self).writeU8(static_cast<uint32_t>(value));
+    fileStreamWritable(self).writeU8(static_cast<uint32_t>(value));
 }
 
 void FileStream_writeShort(MethodEnv* /*env*/, FileStreamObject* self, int32_t value) {
-    writable(self).writeU16(static_cast<uint32_t>(value));
+    fileStreamWritable(self).writeU16(static_cast<uint32_t>(value));
 }
 
 void FileStream_writeInt(MethodEnv* /*env*/, FileStreamObject* self, int32_t value) {
-    writable(self).writeU32(static_cast<uint32_t>(value));
+    fileStreamWritable(self).writeU32(static_cast<uint32_t>(value));
 }
 
 void FileStream_writeUnsignedInt(MethodEnv* /*env*/, FileStreamObject* self, uint32_t value) {
-    writable(self).writeU32(value);
+    fileStreamWritable(self).writeU32(value);
 }
 
-void FileStream_writeFloat(MethodEnv* /*env*/, FileStreamObject* self, double value) { writable(self).writeFloat(value); }
+void FileStream_writeFloat(MethodEnv* /*env*/, FileStreamObject* self, double value) { fileStreamWritable(self).writeFloat(value); }
 
-void FileStream_writeDouble(MethodEnv* /*env*/, FileStreamObject* self, double value) { writable(self).writeDouble(value); }
+void FileStream_writeDouble(MethodEnv* /*env*/, FileStreamObject* self, double value) { fileStreamWritable(self).writeDouble(value); }
 
 void FileStream_writeMultiByte(MethodEnv* /*env*/, FileStreamObject* self, String* value, String* charSet) {
-    SyncFileIOStream& stream = writable(self);
+    SyncFileIOStream& stream = fileStreamWritable(self);
     StreamSettings::requireNonNull(stream, value, "value");
     StreamSettings::requireNonNull(stream, charSet, "charSet");
     MultiByteText::write(stream, value, charSet);
 }
 
 void FileStream_writeUTF(MethodEnv* /*env*/, FileStreamObject* self, String* value) {
-    SyncFileIOStream& stream = writable(self);
+    SyncFileIOStream& stream = fileStreamWritable(self);
     StreamSettings::requireNonNull(stream, value, "value");
     stream.writeUTF(value);
 }
 
 void FileStream_writeUTFBytes(MethodEnv* /*env*/, FileStreamObject* self, String* value) {
-    SyncFileIOStream& stream = writable(self);
+    SyncFileIOStream& stream = fileStreamWritable(self);
     StreamSettings::requireNonNull(stream, value, "value");
     stream.writeUTFBytes(value);
 }
 
 void FileStream_writeObject(MethodEnv* env, FileStreamObject* self, Atom value) {
-    ObjectSerialization::writeObject(*env->toplevel(), writable(self), value);
+    ObjectSerialization::writeObject(*env->toplevel(), fileStreamWritable(self), value);
 }
 
 }  // namespace vexcore

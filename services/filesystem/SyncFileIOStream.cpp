@@ -12,17 +12,9 @@ namespace vexcore {
 namespace {
 
 // PlatformFile::seek counts from the start of the file with this origin.
-constexpr int32_t kSeekFromStart = 1;
+constexpr int32_t kSyncStreamSeekFromStart = 1;
 
 }  // namespace
-
-SyncFileIOStream::~SyncFileIOStream() {
-    if (file_ && dirty_) {
-        dirty_ = false;
-        (void)file_->seek(static_cast<int64_t>(runStart_), kSeekFromStart, size_);
-        (void)file_->guardedWrite(buffer_.data(), cursor_);
-    }
-}
 
 void SyncFileIOStream::attach(std::unique_ptr<lumio::PlatformFile> file, uint32_t flags) {
     file_ = std::move(file);
@@ -41,15 +33,13 @@ void SyncFileIOStream::close() {
     flags_ = 0;
 }
 
-void SyncFileIOStream::discard() {
-    if (!file_) return;
-    if (dirty_) {
-        dirty_ = false;
-        (void)file_->seek(static_cast<int64_t>(runStart_), kSeekFromStart, size_);
+// A pending run is written; a failure is dropped, as nobody is left to hear it.
+SyncFileIOStream::~SyncFileIOStream() {
+    if (!file_ || !dirty_) return;
+    int64_t reached = 0;
+    if (file_->seek(static_cast<int64_t>(runStart_), kSyncStreamSeekFromStart, reached)) {
         (void)file_->guardedWrite(buffer_.data(), cursor_);
     }
-    file_.reset();
-    flags_ = 0;
 }
 
 bool SyncFileIOStream::appending() const { return (flags_ & lumio::kFileAppend) != 0; }
@@ -88,7 +78,7 @@ uint32_t SyncFileIOStream::available() const {
 
 void SyncFileIOStream::seekFileToPosition() {
     int64_t reached = 0;
-    if (!file_->seek(static_cast<int64_t>(position_), kSeekFromStart, reached)) throwFileError();
+    if (!file_->seek(static_cast<int64_t>(position_), kSyncStreamSeekFromStart, reached)) throwFileError();
 }
 
 void SyncFileIOStream::read(void* buffer, uint32_t count) {
@@ -165,7 +155,7 @@ void SyncFileIOStream::flush() {
     dirty_ = false;
     cursor_ = limit_ = 0;
     int64_t reached = 0;
-    if (!file_->seek(static_cast<int64_t>(runStart_), kSeekFromStart, reached) ||
+    if (!file_->seek(static_cast<int64_t>(runStart_), kSyncStreamSeekFromStart, reached) ||
         !file_->guardedWrite(buffer_.data(), count)) {
         position_ -= count;
         throwFileError();
@@ -188,7 +178,7 @@ void SyncFileIOStream::setPosition(uint64_t position) {
     cursor_ = limit_ = 0;
     int64_t reached = 0;
     if (position > static_cast<uint64_t>(INT64_MAX) ||
-        !file_->seek(static_cast<int64_t>(position), kSeekFromStart, reached)) {
+        !file_->seek(static_cast<int64_t>(position), kSyncStreamSeekFromStart, reached)) {
         throwFileError();
     }
     position_ = static_cast<uint64_t>(reached);

@@ -24,7 +24,6 @@ public:
     static constexpr uint32_t kBufferSize = 4096;
 
     explicit SyncFileIOStream(Toplevel& toplevel) : host_(toplevel) {}
-    // Writes a pending run (its failure is dropped: nobody is left to hear it) and closes the file.
     ~SyncFileIOStream() override;
 
     [[nodiscard]] StreamHost& toplevel() const override { return host_; }
@@ -33,8 +32,6 @@ public:
     void attach(std::unique_ptr<lumio::PlatformFile> file, uint32_t flags);
     // Writes a pending run (IOError on failure), then closes the file; nothing when none is open.
     void close();
-    // Closes without raising: the stream a new open replaces.
-    void discard();
 
     // IOError 2029 unless a file is open (with read or write access for the two checks).
     void requireOpen();
