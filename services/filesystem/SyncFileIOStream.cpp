@@ -3,7 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "player/core/ASyncManager.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/NetworkASync.h"
+#include "player/core/NetworkASyncMessage.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/core/ProcessGlobals.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -13,6 +20,31 @@ namespace {
 
 // PlatformFile::seek counts from the start of the file with this origin.
 constexpr int32_t kSyncStreamSeekFromStart = 1;
+
+// The receiver of one stream's deferred flushes; the stream forgets it (and closes it) when it goes.
+class FileStreamFlushReceiver final : public lumio::NetworkASync {
+public:
+    FileStreamFlushReceiver(lumio::ASyncManager& manager, lumio::CorePlayer* player, SyncFileIOStream& stream)
+        : NetworkASync(manager, player), stream_(&stream) {}
+    // Closed by the stream as it goes, or by the player's shutdown.
+    void close() override {
+        if (stream_ != nullptr) stream_->flushReceiverClosed();
+        stream_ = nullptr;
+    }
+    [[nodiscard]] SyncFileIOStream* stream() const { return stream_; }
+
+private:
+    SyncFileIOStream* stream_;
+};
+
+class DeferredFileFlush final : public lumio::NetworkASyncMessageImpl {
+public:
+    void deliver(lumio::NetworkASync& receiver) override {
+        if (SyncFileIOStream* stream = static_cast<FileStreamFlushReceiver&>(receiver).stream()) {
+            stream->deliverDeferredFlush();
+        }
+    }
+};
 
 }  // namespace
 
@@ -35,11 +67,42 @@ void SyncFileIOStream::close() {
 
 // A pending run is written; a failure is dropped, as nobody is left to hear it.
 SyncFileIOStream::~SyncFileIOStream() {
-    if (!file_ || !dirty_) return;
-    int64_t reached = 0;
-    if (file_->seek(static_cast<int64_t>(runStart_), kSyncStreamSeekFromStart, reached)) {
-        (void)file_->guardedWrite(buffer_.data(), cursor_);
+    if (flushReceiver_ != nullptr) flushReceiver_->destroy();
+    if (file_ && dirty_) (void)writeRun();
+}
+
+void SyncFileIOStream::postDeferredFlush() {
+    if (flushPosted_) return;
+    if (flushReceiver_ == nullptr) {
+        auto* core = dynamic_cast<lumio::PlayerVmCore*>(host_.scriptToplevel().core());
+        lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr;
+        if (player == nullptr) return;
+        // The registry owns the receiver and deletes it once it is closed.
+        flushReceiver_ = new FileStreamFlushReceiver(player->globals().asyncManager(), player, *this);
     }
+    flushPosted_ = true;
+    flushReceiver_->postMessage(std::make_unique<DeferredFileFlush>());
+}
+
+void SyncFileIOStream::flushReceiverClosed() {
+    flushReceiver_ = nullptr;
+    flushPosted_ = false;
+}
+
+void SyncFileIOStream::deliverDeferredFlush() {
+    flushPosted_ = false;
+    if (file_ && dirty_) (void)writeRun();
+}
+
+bool SyncFileIOStream::writeRun() {
+    int64_t reached = 0;
+    if (!file_->seek(static_cast<int64_t>(runStart_), kSyncStreamSeekFromStart, reached) ||
+        !file_->guardedWrite(buffer_.data(), cursor_)) {
+        return false;
+    }
+    dirty_ = false;
+    cursor_ = limit_ = 0;
+    return true;
 }
 
 bool SyncFileIOStream::appending() const { return (flags_ & lumio::kFileAppend) != 0; }
@@ -145,6 +208,7 @@ void SyncFileIOStream::write(const void* buffer, uint32_t count) {
         remaining -= taken;
         position_ += taken;
         if (cursor_ == limit_) flush();
+        else postDeferredFlush();
     }
     size_ = std::max<int64_t>(size_, static_cast<int64_t>(position_));
 }
@@ -152,11 +216,10 @@ void SyncFileIOStream::write(const void* buffer, uint32_t count) {
 void SyncFileIOStream::flush() {
     if (!dirty_) return;
     const uint32_t count = cursor_;
-    dirty_ = false;
-    cursor_ = limit_ = 0;
-    int64_t reached = 0;
-    if (!file_->seek(static_cast<int64_t>(runStart_), kSyncStreamSeekFromStart, reached) ||
-        !file_->guardedWrite(buffer_.data(), count)) {
+    if (!writeRun()) {
+        // The run is dropped and the position steps back over it.
+        dirty_ = false;
+        cursor_ = limit_ = 0;
         position_ -= count;
         throwFileError();
     }

@@ -9,6 +9,10 @@
 #include "vm/bytearray/DataOutput.h"
 #include "vm/bytearray/ToplevelStreamHost.h"
 
+namespace lumio {
+class NetworkASync;
+}  // namespace lumio
+
 namespace vexcore {
 
 class Toplevel;
@@ -18,7 +22,9 @@ class Toplevel;
 // file (requests above 4096 bytes go straight to the file). It exists as long as its FileStream and
 // keeps the byte order and object encoding across opens; without an open file, or once closed, every
 // data operation raises IOError 2029. File failures raise IOError with the file's error id; a read
-// past the end raises EOFError 2030 and moves nothing.
+// past the end raises EOFError 2030 and moves nothing. A write run left in the buffer reaches the file
+// when the player next delivers its messages (one message per run): a failure then keeps the run,
+// for the next flush or the close to raise.
 class SyncFileIOStream final : public DataInput, public DataOutput {
 public:
     static constexpr uint32_t kBufferSize = 4096;
@@ -45,6 +51,11 @@ public:
     void read(void* buffer, uint32_t count) override;
     void write(const void* buffer, uint32_t count) override;
 
+    // The deferred flush of a write run, on the player's thread; never raises.
+    void deliverDeferredFlush();
+    // The receiver of the deferred flushes is closed: later runs make a new one.
+    void flushReceiverClosed();
+
     [[nodiscard]] uint64_t position() const { return position_; }
     // IllegalOperationError 2037 in append mode.
     void setPosition(uint64_t position);
@@ -57,6 +68,10 @@ private:
     [[noreturn]] void throwNotOpen();
     // Writes the buffered run where it began; IOError on failure (the position steps back).
     void flush();
+    // Writes the buffered run where it began and clears it; false, with the run kept, on failure.
+    [[nodiscard]] bool writeRun();
+    // Posts the deferred flush of a new run to the player, once per run.
+    void postDeferredFlush();
     // Moves the file to the stream position; IOError on failure.
     void seekFileToPosition();
     void refreshSize() const;
@@ -72,6 +87,9 @@ private:
     // The buffer holds a write run that starts at runStart_.
     bool dirty_ = false;
     bool held_ = false;
+    bool flushPosted_ = false;
+    // The receiver the deferred flushes are posted to, made with the first one; closed with the stream.
+    lumio::NetworkASync* flushReceiver_ = nullptr;
     uint64_t runStart_ = 0;
 };
 

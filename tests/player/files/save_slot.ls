@@ -1,7 +1,8 @@
 // The road of a save slot: written under the application storage directory in little-endian order,
 // closed, reopened and read back at once; then read again through an asynchronous open, whose bytes
 // arrive on a later frame with "progress" and "complete", and whose close ends with "close". A failed
-// asynchronous open is an "ioError" event, never a throw.
+// asynchronous open is an "ioError" event, never a throw. Bytes written and not yet closed reach the
+// file when the player next delivers its messages.
 package {
   import lumio.display.Sprite;
   import lumio.events.Event;
@@ -63,6 +64,19 @@ package {
       });
       missing.openAsync(File.applicationStorageDirectory.resolvePath("none.sav"), FileMode.READ);
       trace("missing open returned");
+
+      var note:File = File.applicationStorageDirectory.resolvePath("note.txt");
+      var unclosed:FileStream = new FileStream();
+      unclosed.open(note, FileMode.WRITE);
+      unclosed.writeUTFBytes("kept open");
+      trace("unclosed size now", note.size);
+      var seen:Boolean = false;
+      addEventListener(Event.ENTER_FRAME, function(e:Event):void {
+        if (seen) return;
+        seen = true;
+        trace("frame", frame, "unclosed size", note.size);
+        unclosed.close();
+      });
     }
 
     // Writes of an asynchronous stream reach the file; its close ends with "close".
