@@ -65,18 +65,25 @@ package {
       missing.openAsync(File.applicationStorageDirectory.resolvePath("none.sav"), FileMode.READ);
       trace("missing open returned");
 
-      var note:File = File.applicationStorageDirectory.resolvePath("note.txt");
-      var unclosed:FileStream = new FileStream();
+      writeUnclosed();
+    }
+
+    private var unclosed:FileStream;
+    private var note:File;
+
+    private function writeUnclosed():void {
+      note = File.applicationStorageDirectory.resolvePath("note.txt");
+      unclosed = new FileStream();
       unclosed.open(note, FileMode.WRITE);
       unclosed.writeUTFBytes("kept open");
       trace("unclosed size now", note.size);
-      var seen:Boolean = false;
-      addEventListener(Event.ENTER_FRAME, function(e:Event):void {
-        if (seen) return;
-        seen = true;
-        trace("frame", frame, "unclosed size", note.size);
-        unclosed.close();
-      });
+      addEventListener(Event.ENTER_FRAME, checkUnclosed);
+    }
+
+    private function checkUnclosed(event:Event):void {
+      removeEventListener(Event.ENTER_FRAME, checkUnclosed);
+      trace("frame", frame, "unclosed size", note.size);
+      unclosed.close();
     }
 
     // Writes of an asynchronous stream reach the file; its close ends with "close".
