@@ -38,9 +38,9 @@ public:
     [[nodiscard]] const char* sandboxName() const;
     [[nodiscard]] const SandboxPolicy* policyDelegate() const;
     [[nodiscard]] SecurityContextTable& table() const { return table_; }
-    // The movie whose content this is, or none (content shared by several movies has none).
+    // The movie whose content this is, or none (the application context, which every movie of the
+    // player shares, has none).
     [[nodiscard]] ScriptPlayer* getScriptPlayer() const { return ownerMovie_; }
-    void setScriptPlayer(ScriptPlayer* movie) { ownerMovie_ = movie; }
     // The context itself, or the one a derived copy was made from.
     [[nodiscard]] const SecurityContext& sourceContext() const { return source_ != nullptr ? *source_ : *this; }
 

@@ -95,8 +95,7 @@ void EventDispatcherObject::buildAncestorChain(DisplayAccess& display, DispatchC
     if (root == nullptr) {
         root = target;
         for (ScriptObject* parent = display.parentOf(root);
-             parent != nullptr &&
-             lumio::mutuallyAccessible(display.securityContextOf(parent), own);
+             parent != nullptr && lumio::mutuallyAccessible(display.securityContextOf(parent), own);
              parent = display.parentOf(root)) {
             root = parent;
         }

@@ -108,8 +108,8 @@ TEST_F(ListenerTableTest, BroadcastRegistrationsFollowTheirCounters) {
         EXPECT_EQ(registrations(), 0);
         UnenforcedSecurityHost unenforced;
         SecurityContextTable localTable(unenforced);
-        host.callerContext = localTable.contextForURL(UrlResolution("file:///d/m.lmv"), 9, true,
-                                                      SecurityContextTable::kUseLocalFiles);
+        host.callerContext =
+            localTable.contextForURL(UrlResolution("file:///d/m.lmv"), 9, true, SecurityContextTable::kUseLocalFiles);
         ASSERT_EQ(host.callerContext->sandboxType(), kSandboxLocalTrusted);
         plain->addEventListener(type("allComplete"), recorder("third"), false, 0, false);
         EXPECT_EQ(host.calls.back(), "allComplete");
