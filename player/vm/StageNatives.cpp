@@ -93,7 +93,7 @@ void requireStageOwner(MethodEnv* env) {
     Toplevel& toplevel = *env->toplevel();
     const lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
     lumio::SecurityContext& owner = stagePlayerCore(env).securityContext();
-    if (&caller == &owner || caller.canAccess(owner, lumio::SecurityContext::Matching::kStrict)) return;
+    if (lumio::SecurityContext::canAccess(caller, &owner, false)) return;
     lumio::ScriptPlayer* movie = owner.getScriptPlayer();
     String* ownerUrl = movie != nullptr ? env->core()->newStringLatin1(movie->url().c_str()) : nullptr;
     toplevel.errorClassById(BuiltinClassId::SecurityError)
