@@ -96,6 +96,16 @@ void PlayerStage::setStageColor(uint32_t argb) {
     window_.setBackgroundColor(argb & 0xffffffu, -1);
 }
 
+bool PlayerStage::stageLayout(StageLayout& layout) const {
+    layout.flags = layout_.stageFlags();
+    layout.width = layout_.stageWidth();
+    layout.height = layout_.stageHeight();
+    const SRECT view = view_.viewRect();
+    layout.viewWidth = view.isEmpty() ? 0 : view.xmax - view.xmin;
+    layout.viewHeight = view.isEmpty() ? 0 : view.ymax - view.ymin;
+    return true;
+}
+
 void PlayerStage::dispatchRenderEvent() {
     // Render listeners of objects on the stage are registered on the stage's display list.
     if (vm_ != nullptr) vm_->dispatchRenderEvent(&window_);
