@@ -8,12 +8,12 @@
 #include "player/core/LumioKey.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/ProcessSettings.h"
-#include "player/events/InputRecords.h"
 #include "player/view/PlayerStage.h"
 #include "shell/host/AppBundleFiles.h"
 #include "shell/host/CommandLine.h"
 #include "shell/host/DeviceProfile.h"
 #include "shell/host/HeadlessHost.h"
+#include "shell/host/HostTouch.h"
 #include "shell/host/InputScript.h"
 #include "shell/host/NotificationCenter.h"
 #include "shell/ios/CTAppController.h"
@@ -33,7 +33,6 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <set>
 
 namespace lumio {
 
@@ -62,8 +61,9 @@ ios::MouseAction mouseAction(std::string_view word) {
 // URLs, files, quit), and each frame tick is the stage view's display link.
 class HostedApplication final : public host::HeadlessApplication {
 public:
-    HostedApplication(ios::CTStageView& view, ios::CTAppController& controller, host::RunLoop& loop)
-        : view_(view), controller_(controller), loop_(loop) {}
+    HostedApplication(ios::CTStageView& view, ios::CTAppController& controller, host::RunLoop& loop,
+                      const platform::ClockSource& clock)
+        : view_(view), controller_(controller), loop_(loop), clock_(clock) {}
 
     void applyInput(const host::InputEvent& event, host::RunLoop& loop) override {
         switch (event.verb) {
@@ -134,37 +134,32 @@ private:
         if (ios::CTPlayer* player = view_.existingPlayer()) player->deliverMouse(mouseAction(event.word), event.x, event.y);
     }
 
-    // A touch line is one touch point's change. The first point down while no other is is the primary
-    // one and plays the mouse; a cancelled touch ends with the cancel intent. The player decides by its
-    // settings whether the mouse and the touch reach its view.
+    // A touch line is one finger's change on the stage view; the view tracks its touches, plays the
+    // mouse with the first and recognises the gestures.
     void deliverTouch(const host::InputEvent& event) {
-        ios::CTPlayer* player = view_.existingPlayer();
-        if (player == nullptr) return;
-        const auto id = static_cast<uint32_t>(event.id);
-        TouchRecord record;
-        record.touchPointID = id;
-        record.stageX = static_cast<float>(event.x);
-        record.stageY = static_cast<float>(event.y);
-        record.pressure = 1;
-        if (event.word == "begin") {
-            if (activeTouches_.empty()) primaryTouch_ = id;
-            activeTouches_.insert(id);
-            record.phase = kTouchBegin;
-        } else if (event.word == "move") {
-            record.phase = kTouchMove;
-        } else {
-            record.phase = kTouchEnd;
-            if (event.word == "cancel") record.intent = kIntentCanceled;
+        const host::TouchPhase phase = event.word == "begin"  ? host::TouchPhase::began
+                                       : event.word == "move" ? host::TouchPhase::moved
+                                       : event.word == "end"  ? host::TouchPhase::ended
+                                                              : host::TouchPhase::cancelled;
+        const double seconds = static_cast<double>(clock_.monotonicNanos()) / 1e9;
+        const host::HostTouch* touch = touches_.change(event.id, phase, {event.x, event.y}, seconds);
+        if (touch == nullptr) return;
+        const std::array<const host::HostTouch*, 1> changed{touch};
+        switch (phase) {
+            case host::TouchPhase::began:
+                view_.touchesBegan(changed);
+                break;
+            case host::TouchPhase::moved:
+                view_.touchesMoved(changed);
+                break;
+            case host::TouchPhase::ended:
+                view_.touchesEnded(changed);
+                break;
+            default:
+                view_.touchesCancelled(changed);
+                break;
         }
-        record.isPrimaryTouchPoint = primaryTouch_ == id ? 1 : 0;
-        if (record.phase == kTouchEnd) activeTouches_.erase(id);
-        if (record.isPrimaryTouchPoint != 0) {
-            const ios::MouseAction action = record.phase == kTouchBegin  ? ios::MouseAction::down
-                                            : record.phase == kTouchMove ? ios::MouseAction::move
-                                                                         : ios::MouseAction::up;
-            player->onMouseEvent(action, event.x, event.y);
-        }
-        player->onTouch(record);
+        touches_.release();
     }
 
     // A key down is the key down and its press (the character or command it types); a key up ends it.
@@ -186,9 +181,8 @@ private:
     ios::CTStageView& view_;
     ios::CTAppController& controller_;
     host::RunLoop& loop_;
-    // The touch points down now, and the primary one among them.
-    std::set<uint32_t> activeTouches_;
-    std::optional<uint32_t> primaryTouch_;
+    const platform::ClockSource& clock_;
+    host::HostTouches touches_;
 };
 
 int refuse(const std::string& message) {
@@ -283,7 +277,7 @@ int launch(std::span<const std::string_view> arguments) {
         ios::NativeApplicationReceiver application(view);
         ios::CTAppController controller(view, host.host->loop(), &application, processArguments);
         controller.applicationDidFinishLaunching();
-        HostedApplication hosted(view, controller, host.host->loop());
+        HostedApplication hosted(view, controller, host.host->loop(), host.host->clock());
         host.host->run(hosted);
         if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
         // A root movie that could not be read or turned out damaged ends the run with the status of a
