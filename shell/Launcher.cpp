@@ -66,6 +66,7 @@ public:
         : view_(view), controller_(controller), loop_(loop), clock_(clock) {}
 
     void applyInput(const host::InputEvent& event, host::RunLoop& loop) override {
+        if (event.verb != host::InputVerb::Touch) flushTouches();
         switch (event.verb) {
             case host::InputVerb::App:
                 for (auto [state, notification] : kLifecycleNotifications) {
@@ -107,6 +108,7 @@ public:
         }
     }
     void drawFrame(uint64_t) override {
+        flushTouches();
         // A root movie that cannot play ends the run.
         if (controller_.rootLoadFailed()) {
             loop_.stop();
@@ -135,30 +137,39 @@ private:
     }
 
     // A touch line is one finger's change on the stage view; the view tracks its touches, plays the
-    // mouse with the first and recognises the gestures.
+    // mouse with the first and recognises the gestures. Consecutive lines of one frame with the same
+    // phase reach the view together, as the fingers of one screen update do.
     void deliverTouch(const host::InputEvent& event) {
         const host::TouchPhase phase = event.word == "begin"  ? host::TouchPhase::began
                                        : event.word == "move" ? host::TouchPhase::moved
                                        : event.word == "end"  ? host::TouchPhase::ended
                                                               : host::TouchPhase::cancelled;
+        if (!pendingTouches_.empty() && (event.frame != pendingFrame_ || phase != pendingPhase_)) flushTouches();
         const double seconds = static_cast<double>(clock_.monotonicNanos()) / 1e9;
         const host::HostTouch* touch = touches_.change(event.id, phase, {event.x, event.y}, seconds);
         if (touch == nullptr) return;
-        const std::array<const host::HostTouch*, 1> changed{touch};
-        switch (phase) {
+        pendingTouches_.push_back(touch);
+        pendingFrame_ = event.frame;
+        pendingPhase_ = phase;
+    }
+
+    void flushTouches() {
+        if (pendingTouches_.empty()) return;
+        switch (pendingPhase_) {
             case host::TouchPhase::began:
-                view_.touchesBegan(changed);
+                view_.touchesBegan(pendingTouches_);
                 break;
             case host::TouchPhase::moved:
-                view_.touchesMoved(changed);
+                view_.touchesMoved(pendingTouches_);
                 break;
             case host::TouchPhase::ended:
-                view_.touchesEnded(changed);
+                view_.touchesEnded(pendingTouches_);
                 break;
             default:
-                view_.touchesCancelled(changed);
+                view_.touchesCancelled(pendingTouches_);
                 break;
         }
+        pendingTouches_.clear();
         touches_.release();
     }
 
@@ -183,6 +194,10 @@ private:
     host::RunLoop& loop_;
     const platform::ClockSource& clock_;
     host::HostTouches touches_;
+    // The touch changes waiting to reach the view together: one frame's, of one phase.
+    std::vector<const host::HostTouch*> pendingTouches_;
+    int64_t pendingFrame_ = 0;
+    host::TouchPhase pendingPhase_ = host::TouchPhase::began;
 };
 
 int refuse(const std::string& message) {
