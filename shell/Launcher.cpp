@@ -88,6 +88,9 @@ public:
             case host::InputVerb::Quit:
                 loop.stop();
                 return;
+            case host::InputVerb::Proximity:
+                controller_.proximityStateChanged(event.word == "on");
+                return;
             case host::InputVerb::Key:
                 deliverKey(event);
                 return;

@@ -15,6 +15,8 @@ public:
     virtual bool dispatchInvoke(const LaunchInvoke& invoke) = 0;
     // An "exiting" event; answers whether a listener prevented its default (only a cancelable one can be).
     virtual bool dispatchExiting(bool cancelable) = 0;
+    // A "suspend" event (neither bubbling nor cancelable): the background is about to pause the player.
+    virtual void dispatchSuspend() = 0;
 };
 
 }  // namespace ios

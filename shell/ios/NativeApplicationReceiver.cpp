@@ -69,4 +69,10 @@ bool NativeApplicationReceiver::dispatchExiting(bool cancelable) {
     });
 }
 
+void NativeApplicationReceiver::dispatchSuspend() {
+    (void)deliverToApplication(view_, [](lumio::PlayerVmCore& core, vexcore::EventDispatcherObject& application) {
+        return application.dispatchSimpleEvent(core.internConstantStringLatin1("suspend"), false, false);
+    });
+}
+
 }  // namespace ios

@@ -16,6 +16,7 @@ public:
     void dispatchPrimaryStatus() override;
     bool dispatchInvoke(const LaunchInvoke& invoke) override;
     bool dispatchExiting(bool cancelable) override;
+    void dispatchSuspend() override;
 
 private:
     CTStageView& view_;
