@@ -21,6 +21,7 @@
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTPlayerConfiguration.h"
 #include "shell/ios/CTStageView.h"
+#include "shell/ios/CTStandaloneViewController.h"
 #include "shell/ios/DescriptorNamespaces.h"
 #include "shell/ios/MovieFiles.h"
 #include "shell/ios/NativeApplicationReceiver.h"
@@ -61,9 +62,9 @@ ios::MouseAction mouseAction(std::string_view word) {
 // URLs, files, quit), and each frame tick is the stage view's display link.
 class HostedApplication final : public host::HeadlessApplication {
 public:
-    HostedApplication(ios::CTStageView& view, ios::CTAppController& controller, host::RunLoop& loop,
-                      const platform::ClockSource& clock)
-        : view_(view), controller_(controller), loop_(loop), clock_(clock) {}
+    HostedApplication(ios::CTStageView& view, ios::CTStandaloneViewController& viewController,
+                      ios::CTAppController& controller, host::RunLoop& loop, const platform::ClockSource& clock)
+        : view_(view), viewController_(viewController), controller_(controller), loop_(loop), clock_(clock) {}
 
     void applyInput(const host::InputEvent& event, host::RunLoop& loop) override {
         if (event.verb != host::InputVerb::Touch) flushTouches();
@@ -87,6 +88,9 @@ public:
                 return;
             case host::InputVerb::Quit:
                 loop.stop();
+                return;
+            case host::InputVerb::Rotate:
+                viewController_.deviceDidRotate(event.id);
                 return;
             case host::InputVerb::Proximity:
                 controller_.proximityStateChanged(event.word == "on");
@@ -193,6 +197,7 @@ private:
     }
 
     ios::CTStageView& view_;
+    ios::CTStandaloneViewController& viewController_;
     ios::CTAppController& controller_;
     host::RunLoop& loop_;
     const platform::ClockSource& clock_;
@@ -290,12 +295,14 @@ int launch(std::span<const std::string_view> arguments) {
             player->setInterpretMovieBlocks(options.interpret);
             return player;
         });
+        // The window's root view controller holds the stage view.
+        ios::CTStandaloneViewController viewController(view, host.host->loop(), descriptor.wantsFullScreen());
         std::vector<std::string> processArguments{"lumio"};
         // The delegate's invokes and "exiting" reach the player's NativeApplication object.
         ios::NativeApplicationReceiver application(view);
         ios::CTAppController controller(view, host.host->loop(), &application, processArguments);
         controller.applicationDidFinishLaunching();
-        HostedApplication hosted(view, controller, host.host->loop(), host.host->clock());
+        HostedApplication hosted(view, viewController, controller, host.host->loop(), host.host->clock());
         host.host->run(hosted);
         if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
         // A root movie that could not be read or turned out damaged ends the run with the status of a

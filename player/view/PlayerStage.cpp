@@ -113,6 +113,16 @@ void PlayerStage::dispatchFullScreen(bool fullScreen, bool interactive) {
     if (stage != nullptr) vm_->dispatchFullScreenEvent(stage, fullScreen, interactive);
 }
 
+bool PlayerStage::dispatchOrientationChanging(const char* before, const char* after) {
+    vexcore::EventDispatcherObject* stage = stageObject();
+    return vm_ != nullptr && stage != nullptr && vm_->dispatchStageOrientationEvent(stage, true, before, after);
+}
+
+void PlayerStage::dispatchOrientationChange(const char* before, const char* after) {
+    vexcore::EventDispatcherObject* stage = stageObject();
+    if (vm_ != nullptr && stage != nullptr) (void)vm_->dispatchStageOrientationEvent(stage, false, before, after);
+}
+
 void PlayerStage::dispatchStageVideoAvailability(const char* availability, const char* reason, const char* driver) {
     // The Stage object's event natives carry it to scripts; until then the view's answer is noted.
     noteTelemetry(".rend.stagevideo.availability", std::string(availability) + "," + reason + "," + driver);

@@ -74,6 +74,8 @@ public:
     // "resize" and "fullScreen" reach the stage object, once the stage root has one.
     void dispatchResize() override;
     void dispatchFullScreen(bool fullScreen, bool interactive) override;
+    bool dispatchOrientationChanging(const char* before, const char* after) override;
+    void dispatchOrientationChange(const char* before, const char* after) override;
 
 private:
     [[nodiscard]] vexcore::EventDispatcherObject* stageObject() const;

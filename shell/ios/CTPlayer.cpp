@@ -212,7 +212,8 @@ bool CTPlayer::loadMovie(std::string_view url) {
 void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
     stage_ = std::make_unique<lumio::PlayerStage>(*this, content, vmCore_);
     if (graphics_.layer == nullptr || graphics_.shareWith == nullptr) return;
-    auto client = std::make_unique<CTStageViewClient>(stage_->window(), *graphics_.layer, *graphics_.shareWith);
+    auto client = std::make_unique<CTStageViewClient>(stage_->window(), *graphics_.layer, *graphics_.shareWith, *this,
+                                                      stageView_);
     stageClient_ = client.get();
     stage_->view().setViewClient(std::move(client));
 }
