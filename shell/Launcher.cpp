@@ -15,6 +15,7 @@
 #include "shell/host/HeadlessHost.h"
 #include "shell/host/HostTouch.h"
 #include "shell/host/InputScript.h"
+#include "shell/host/PngImage.h"
 #include "shell/host/NotificationCenter.h"
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTAppDescriptor.h"
@@ -23,11 +24,13 @@
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/CTStandaloneViewController.h"
 #include "shell/ios/DescriptorNamespaces.h"
+#include "shell/ios/LaunchImages.h"
 #include "shell/ios/MovieFiles.h"
 #include "shell/ios/NativeApplicationReceiver.h"
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -63,8 +66,15 @@ ios::MouseAction mouseAction(std::string_view word) {
 class HostedApplication final : public host::HeadlessApplication {
 public:
     HostedApplication(ios::CTStageView& view, ios::CTStandaloneViewController& viewController,
-                      ios::CTAppController& controller, host::RunLoop& loop, const platform::ClockSource& clock)
-        : view_(view), viewController_(viewController), controller_(controller), loop_(loop), clock_(clock) {}
+                      ios::CTAppController& controller, host::RunLoop& loop, const platform::ClockSource& clock,
+                      host::LayerStorage& layer, std::optional<host::RgbaImage> launchPicture)
+        : view_(view),
+          viewController_(viewController),
+          controller_(controller),
+          loop_(loop),
+          clock_(clock),
+          layer_(layer),
+          launchPicture_(std::move(launchPicture)) {}
 
     void applyInput(const host::InputEvent& event, host::RunLoop& loop) override {
         if (event.verb != host::InputVerb::Touch) flushTouches();
@@ -121,11 +131,16 @@ public:
             loop_.stop();
             return;
         }
-        // White until the stage's view shows its first frame; then the layer keeps the last one shown.
+        // The launch image (white without one) until the stage's view shows its first frame; then the
+        // layer keeps the last one shown.
         const ios::CTPlayer* player = view_.existingPlayer();
         if (player == nullptr || !player->stageFramesShown()) {
-            glClearColor(1, 1, 1, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
+            if (launchPicture_) {
+                layer_.write(launchPicture_->width, launchPicture_->height, launchPicture_->pixels);
+            } else {
+                glClearColor(1, 1, 1, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
         }
         view_.displayLinkFired();
     }
@@ -201,6 +216,9 @@ private:
     ios::CTAppController& controller_;
     host::RunLoop& loop_;
     const platform::ClockSource& clock_;
+    host::LayerStorage& layer_;
+    // The launch image at the layer's size, turned as the device holds it, bottom row first.
+    std::optional<host::RgbaImage> launchPicture_;
     host::HostTouches touches_;
     // The touch changes waiting to reach the view together: one frame's, of one phase.
     std::vector<const host::HostTouch*> pendingTouches_;
@@ -217,6 +235,26 @@ std::string describeFailure(const MovieFailure& failure) {
     std::string text = failure.url + ": " + failure.reason;
     if (failure.tagOffset >= 0) text += " (tag at offset " + std::to_string(failure.tagOffset) + ")";
     return text;
+}
+
+// The bundle's launch image for the device as it is held at launch, stretched over the screen.
+std::optional<host::RgbaImage> launchPicture(const std::filesystem::path& bundle, host::ScreenSize screen,
+                                             int64_t statusBarOrientation) {
+    const ios::CTAppDescriptor& descriptor = ios::CTAppDescriptor::activeDescriptor();
+    const host::DeviceProfile& device = descriptor.device();
+    const ios::LaunchImageDevice facts{device.model,
+                                       std::max(device.screenWidth, device.screenHeight),
+                                       device.scale,
+                                       device.systemVersionNumber(),
+                                       statusBarOrientation,
+                                       ios::CTStandaloneViewController::deviceOrientation()};
+    ios::LaunchImages images(descriptor, facts, [&](const std::string& file) { return std::filesystem::is_regular_file(bundle / file); });
+    const auto chosen = images.currentLaunchImage();
+    if (!chosen) return std::nullopt;
+    auto picture = host::readPngFile(bundle / chosen->file);
+    if (!picture) return std::nullopt;
+    // The layer takes its rows bottom first.
+    return host::flippedRows(host::scaledImage(host::rotatedImage(*picture, chosen->rotation), screen.width, screen.height));
 }
 
 // The heap of the process, as the application delegate configures it at launch: a smaller first
@@ -302,7 +340,8 @@ int launch(std::span<const std::string_view> arguments) {
         ios::NativeApplicationReceiver application(view);
         ios::CTAppController controller(view, host.host->loop(), &application, processArguments);
         controller.applicationDidFinishLaunching();
-        HostedApplication hosted(view, viewController, controller, host.host->loop(), host.host->clock());
+        HostedApplication hosted(view, viewController, controller, host.host->loop(), host.host->clock(), host.host->layer(),
+                                 launchPicture(files.bundlePath, screen, viewController.orientation()));
         host.host->run(hosted);
         if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
         // A root movie that could not be read or turned out damaged ends the run with the status of a
