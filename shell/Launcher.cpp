@@ -16,6 +16,7 @@
 #include "shell/host/HostTouch.h"
 #include "shell/host/InputScript.h"
 #include "shell/host/PngImage.h"
+#include "shell/host/SdlWindow.h"
 #include "shell/host/NotificationCenter.h"
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTAppDescriptor.h"
@@ -318,6 +319,12 @@ int launch(std::span<const std::string_view> arguments) {
     settings.wavFile = options.wavFile;
     settings.renderingEngineType = ios::CTPlayerConfiguration::renderingEngineType();
     settings.input = std::move(input);
+    // A display (or an SDL video driver named in the environment) shows the run in a window.
+    if (!options.headless && host::SdlWindow::displayAvailable()) {
+        auto window = host::SdlWindow::open(screen);
+        if (!window.window) return refuse(window.error + " (--headless runs without a window)");
+        settings.window = std::move(window.window);
+    }
     auto host = host::HeadlessHost::create(std::move(settings));
     if (!host.host) return refuse(host.error);
 

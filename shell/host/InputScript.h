@@ -37,6 +37,9 @@ struct InputScriptResult {
     std::string error;  // "line N: what is wrong" when errorLine is set
 };
 
+// The player's special-key identifier of a key an input script names ("left", "enter", ...).
+[[nodiscard]] std::optional<int32_t> specialKeyNamed(std::string_view name);
+
 // Reads a script of lines "FRAME VERB ARGS"; blank lines and lines starting with "#" are skipped, and a
 // "#" after blanks outside a quoted text starts a comment.
 [[nodiscard]] InputScriptResult parseInputScript(std::string_view script);
