@@ -13,9 +13,6 @@ namespace host {
 // (those lines and what the user did) as input-script events in the order they came.
 class HostWindow : public FrameSink {
 public:
-    // The key events that turn the device anticlockwise and clockwise.
-    static constexpr const char* kRotateKeysText = "F11 turns the device anticlockwise, F12 clockwise";
-
     // The line waits in the queue; it must live until the frame's events are taken.
     virtual void pushScriptLine(const InputEvent& line) = 0;
     // The events waiting now, oldest first.

@@ -24,7 +24,7 @@ struct InputEvent {
     std::string word;         // the fixed word (phase, direction, state, on/off) or the sensor kind
     std::string text;         // text: the unquoted text; open-url: the URL; open-file: the path
     int32_t id = 0;           // touch: the touch id; key: the character code or special-key identifier;
-                              // rotate: the orientation (1-4)
+                              // rotate: the device orientation (1-4)
     bool special = false;     // key: id is a special-key identifier (the key was named)
     double x = 0;             // touch and mouse: the position; resize: the width and height
     double y = 0;

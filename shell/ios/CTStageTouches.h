@@ -31,7 +31,7 @@ public:
     virtual void onMouseEvent(MouseAction action, host::ViewPoint playerPoint) = 0;
     virtual void onDoubleClick(host::ViewPoint playerPoint) = 0;
     virtual void onGesture(const char* type, lumio::GestureRecord& record) = 0;
-    // Whether the mouse touch waits kHoverSeconds before it presses; told when it waited them out.
+    // Whether the mouse touch waits kHoverNanos before it presses; told when it waited them out.
     [[nodiscard]] virtual bool touchMayHover(const host::HostTouch& touch) { return (void)touch, false; }
     virtual void touchDidHover(const host::HostTouch& touch) { (void)touch; }
 };

@@ -46,7 +46,6 @@ public:
 
     // The mask (1 << orientation) of the orientations the content may take now.
     [[nodiscard]] int32_t supportedInterfaceOrientations() const;
-    [[nodiscard]] bool shouldAutorotate() const { return !stageLoaded_ || autoOrients_; }
     // Whether a rotation to the orientation may go ahead (a cancelable "orientationChanging" asks the
     // content up to version 23); the stage view takes the orientation when it may.
     bool shouldAutorotateToInterfaceOrientation(int64_t orientation);
@@ -57,7 +56,6 @@ public:
     [[nodiscard]] static int64_t deviceOrientation();
 
     [[nodiscard]] bool isStageLoaded() const { return stageLoaded_; }
-    [[nodiscard]] bool isStageLoadCodeReady() const { return stageLoadCodeReady_; }
 
 private:
     [[nodiscard]] CTPlayer* player() const;
