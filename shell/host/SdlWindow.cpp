@@ -77,9 +77,12 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, ScreenSize size
       size_(size),
       paced_(paced),
       scriptEventType_(SDL_RegisterEvents(1)),
-      deviceOrientation_(size.width > size.height ? 4 : 1) {}
+      deviceOrientation_(size.width > size.height ? 4 : 1) {
+    setAlertPresenter(this);
+}
 
 SdlWindow::~SdlWindow() {
+    setAlertPresenter(nullptr);
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -130,6 +133,14 @@ void SdlWindow::waitForFrame(uint64_t frame, uint32_t framesPerSecond) {
     const uint64_t due = startTicks_ + frame * 1000 / (framesPerSecond > 0 ? framesPerSecond : 60);
     const uint64_t now = SDL_GetTicks64();
     if (due > now) SDL_Delay(static_cast<uint32_t>(due - now));
+}
+
+void SdlWindow::present(const Alert& alert) {
+    const SDL_MessageBoxButtonData button{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, alert.button.c_str()};
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window_, alert.title.c_str(), alert.message.c_str(), 1, &button,
+                                 nullptr};
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) writeAlertLine(alert);
 }
 
 int32_t SdlWindow::touchIdOfFinger(int64_t finger) {

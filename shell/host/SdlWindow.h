@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/host/Alerts.h"
 #include "shell/host/CommandLine.h"
 #include "shell/host/HostWindow.h"
 
@@ -19,9 +20,10 @@ namespace host {
 // The windowed back end's window: an SDL2 window showing each presented frame. The mouse is one touch
 // and SDL's fingers are touches, keys are key lines, focus lost and gained are resign and active,
 // minimise and restore are background and foreground, closing is terminate and quit, a new window size
-// is a resize line, and F11 and F12 turn the device. Input-script lines pass through SDL's event queue as
+// is a resize line, and F11 and F12 turn the device (anticlockwise and clockwise). While it is open it
+// presents the application's alerts. Input-script lines pass through SDL's event queue as
 // user events, in order with the rest.
-class SdlWindow final : public HostWindow {
+class SdlWindow final : public HostWindow, public AlertPresenter {
 public:
     struct OpenResult;
     // Whether SDL can show a window here: a display, or an SDL video driver named in the environment.
@@ -35,6 +37,8 @@ public:
     void pushScriptLine(const InputEvent& line) override;
     void takeEvents(int64_t frame, std::vector<InputEvent>& events) override;
     void waitForFrame(uint64_t frame, uint32_t framesPerSecond) override;
+    // A message box over the window; the standard error where SDL can show none (its off-screen driver).
+    void present(const Alert& alert) override;
 
 private:
     SdlWindow(SDL_Window* window, SDL_Renderer* renderer, ScreenSize size, bool paced);
