@@ -251,6 +251,11 @@ void CTAppController::applicationDidBecomeActive() {
 
 void CTAppController::applicationDidEnterBackground() {
     applicationWillResignActive();
+    // An application that exits on suspend ends here, as the system ends it.
+    if (CTAppDescriptor::activeDescriptor().exitsOnSuspend()) {
+        applicationWillTerminate();
+        return;
+    }
     CTPlayer* player = view_.existingPlayer();
     if (player == nullptr) return;
     lumio::PlayerEntry entry(player);

@@ -78,6 +78,7 @@ public:
     // background paused and tells scripts "activate". Entering the background resigns first, then
     // pauses the player unless it may run in the background.
     //
+    // An application whose Info.plist says it exits on suspend terminates when it enters the background.
     // In the background a player that may run there (Info.plist's "audio" background mode while a sound
     // plays, or its executeInBackground) keeps running; with executeInBackground it runs as a background
     // task, which expires after the device's background time (LUMIO_DEVICE_BACKGROUND_SECONDS, at once

@@ -169,6 +169,19 @@ TEST_F(AppControllerTest, TheBackgroundPausesByItsPolicyAndTheForegroundResumesO
     }
 }
 
+TEST_F(AppControllerTest, AnApplicationThatExitsOnSuspendTerminatesInTheBackground) {
+    host::InfoDictionary info = CTAppDescriptor::activeDescriptor().info();
+    info.set("UIApplicationExitsOnSuspend", true);
+    CTAppDescriptor::installBundle(AppBundle{info, scratch_.path(), scratch_.path() / "Main", {}});
+    CTStageView& view = makeView();
+    CTAppController controller(view, loop_, &application_, {"lumio"});
+    ASSERT_TRUE(controller.enterVM());
+    controller.applicationDidEnterBackground();
+    EXPECT_EQ(application_.events, (std::vector<std::string>{"exiting"}));
+    EXPECT_TRUE(loop_.stopped());
+    EXPECT_FALSE(view.existingPlayer()->paused());
+}
+
 TEST_F(AppControllerTest, ContentNewerThanTheRuntimeIsNotLoaded) {
     std::string movie = shelltest::minimalMovie();
     movie[3] = 45;  // the file version, above the runtime's 44
