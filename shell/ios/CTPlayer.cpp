@@ -267,6 +267,12 @@ void CTPlayer::onGesture(const char* type, lumio::GestureRecord& record) {
     (void)stage_->view().handleGesture(record);
 }
 
+void CTPlayer::setExecuteInBackground(bool execute) {
+    executeInBackground_ = execute;
+    CTAppController* delegate = CTApplication::shared().delegate();
+    if (!execute && delegate != nullptr && delegate->isBackgroundTaskRunning()) delegate->endBackgroundTask();
+}
+
 bool CTPlayer::isFullScreen() const { return stageView_ != nullptr && stageView_->isFullScreen(); }
 
 std::optional<lumio::MovieFailure> CTPlayer::rootMovieFailure() const {

@@ -155,7 +155,9 @@ public:
     // Stores the application state and tells the core.
     void setAppActive(bool active);
     [[nodiscard]] bool appActive() const { return appActive_; }
-    void setExecuteInBackground(bool execute) { executeInBackground_ = execute; }
+    // Turning it off while the application delegate's background task runs ends that task (and so
+    // pauses the player as the background does).
+    void setExecuteInBackground(bool execute);
     [[nodiscard]] bool executeInBackground() const { return executeInBackground_; }
     // The host-command target (the main display list's stage), once the display list exists.
     void setHostCommandTarget(HostCommandTarget* target) { hostCommandTarget_ = target; }

@@ -169,6 +169,24 @@ TEST_F(AppControllerTest, TheBackgroundPausesByItsPolicyAndTheForegroundResumesO
     }
 }
 
+TEST_F(AppControllerTest, StoppingToRunInTheBackgroundEndsTheBackgroundTask) {
+    host::DeviceProfile device;
+    device.backgroundSeconds = 10;
+    CTAppDescriptor::installBundle(AppBundle{CTAppDescriptor::activeDescriptor().info(), scratch_.path(),
+                                             scratch_.path() / "Main", device});
+    CTStageView& view = makeView();
+    CTAppController controller(view, loop_, &application_, {"lumio"});
+    ASSERT_TRUE(controller.enterVM());
+    CTPlayer& player = *view.existingPlayer();
+    player.setExecuteInBackground(true);
+    controller.applicationDidEnterBackground();
+    ASSERT_TRUE(controller.isBackgroundTaskRunning());
+    EXPECT_FALSE(player.paused());
+    player.setExecuteInBackground(false);
+    EXPECT_FALSE(controller.isBackgroundTaskRunning());
+    EXPECT_TRUE(player.paused());
+}
+
 TEST_F(AppControllerTest, AnApplicationThatExitsOnSuspendTerminatesInTheBackground) {
     host::InfoDictionary info = CTAppDescriptor::activeDescriptor().info();
     info.set("UIApplicationExitsOnSuspend", true);
