@@ -38,12 +38,22 @@ packages=(
   qpdf xz-utils
   # The JPEG XR codec the bitmap decoders call.
   libjxr-dev
+  # The MPEG audio decoder under the MP3 sounds (media/codecs).
+  libmad0-dev
+  # Test-only: the sound tests' WAV checks against mpg123's and sox's references.
+  python3-numpy
+  # Benchmark-only: the reference MP3 decoder of the sound benchmark.
+  libmpg123-dev
   # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark.
   libsquish-dev
   # Benchmark-only: giflib, the reference GIF decoder of the image decoding benchmark.
   libgif-dev
   # Test-only: lists the chunks of the files the PNG writer makes.
   pngcheck
+  # Benchmark-only: liburiparser, the reference URL parser and resolver of the URL benchmark.
+  liburiparser-dev
+  # Test-only: JxrDecApp decodes what BitmapData.encode writes as JPEG XR.
+  libjxr-tools
 )
 
 install_missing() {

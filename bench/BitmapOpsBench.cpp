@@ -1,17 +1,22 @@
 // Bitmap operations against their peers: flood fill of a 2048² maze against ImageMagick's floodfill
-// (run as a process: its figure minus the same process copying the file is the fill's own cost), and
-// PNG encoding against libpng writing the same pixels at the same zlib level with all filters.
+// (run as a process: its figure minus the same process copying the file is the fill's own cost), PNG
+// encoding against libpng writing the same pixels at the same zlib level with all filters, and
+// BitmapData's copyPixels (opaque, over, through an alpha bitmap) and fillRect on 2048² bitmaps
+// against memcpy and pixman's composite and fill.
 #include <benchmark/benchmark.h>
+#include <pixman.h>
 #include <png.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "render/bitmap/CopyRect.h"
 #include "render/bitmap/PngWriter.h"
 #include "render/bitmap/SurfaceSearch.h"
 #include "render/gpu/BitmapSurface.h"
@@ -186,6 +191,105 @@ void BM_LibpngEncodePng(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(out.size());
 }
 BENCHMARK(BM_LibpngEncodePng)->Unit(benchmark::kMillisecond);
+
+constexpr int32_t kBenchCopySide = 2048;
+
+// Premultiplied words of a reproducible picture; opaque ones have alpha 255.
+std::unique_ptr<MemoryBitmapSurface> copyBenchSurface(uint32_t format, uint32_t seed) {
+    auto surface = MemoryBitmapSurface::create(kBenchCopySide, kBenchCopySide, format);
+    (void)surface->lock();
+    auto* words = reinterpret_cast<uint32_t*>(surface->lockedBits());
+    for (int32_t i = 0; i < kBenchCopySide * kBenchCopySide; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const uint32_t a = format == 1 ? 255 : seed >> 24;
+        const uint32_t c = ((seed >> 8) & 0xff) * a / 255;
+        words[i] = (a << 24) | (c << 16) | (c << 8) | c;
+    }
+    surface->unlock();
+    return surface;
+}
+
+using BenchPixman = std::unique_ptr<pixman_image_t, decltype(&pixman_image_unref)>;
+
+BenchPixman pixmanOf(MemoryBitmapSurface& surface, pixman_format_code_t format) {
+    (void)surface.lock();
+    auto* bits = reinterpret_cast<uint32_t*>(surface.lockedBits());
+    surface.unlock();
+    return BenchPixman(pixman_image_create_bits(format, kBenchCopySide, kBenchCopySide, bits, kBenchCopySide * 4),
+                       &pixman_image_unref);
+}
+
+void countCopyBytes(benchmark::State& state) {
+    state.SetBytesProcessed(state.iterations() * int64_t{kBenchCopySide} * kBenchCopySide * 4);
+}
+
+// Our copy of the whole bitmap: replacing between opaque bitmaps, over between transparent ones, or
+// replacing through a transparent alpha bitmap.
+void runCopyPixels(benchmark::State& state, uint32_t format, bool replace, bool masked) {
+    auto source = copyBenchSurface(format, 1);
+    auto dest = copyBenchSurface(format, 2);
+    auto alpha = copyBenchSurface(2, 3);
+    const PixelPoint origin{0, 0};
+    const CopySource from = CopySource::fromSurface(*source);
+    for (auto _ : state) {
+        copyRect(from, *dest, SRECT{0, kBenchCopySide, 0, kBenchCopySide}, origin, masked ? alpha.get() : nullptr,
+                 masked ? &origin : nullptr, replace, nullptr, nullptr);
+    }
+    countCopyBytes(state);
+}
+
+void runPixmanComposite(benchmark::State& state, pixman_op_t op, pixman_format_code_t format, bool masked) {
+    auto source = copyBenchSurface(format == PIXMAN_x8r8g8b8 ? 1 : 2, 1);
+    auto dest = copyBenchSurface(format == PIXMAN_x8r8g8b8 ? 1 : 2, 2);
+    auto alpha = copyBenchSurface(2, 3);
+    BenchPixman src = pixmanOf(*source, format), dst = pixmanOf(*dest, format), mask = pixmanOf(*alpha, PIXMAN_a8r8g8b8);
+    for (auto _ : state) {
+        pixman_image_composite32(op, src.get(), masked ? mask.get() : nullptr, dst.get(), 0, 0, 0, 0, 0, 0, kBenchCopySide,
+                                 kBenchCopySide);
+    }
+    countCopyBytes(state);
+}
+
+void BM_CopyPixelsOpaque(benchmark::State& state) { runCopyPixels(state, 1, true, false); }
+void BM_MemcpyOpaque(benchmark::State& state) {
+    std::vector<uint32_t> source(size_t{kBenchCopySide} * kBenchCopySide, 0xFF402010u), dest(source.size());
+    for (auto _ : state) {
+        for (int32_t y = 0; y < kBenchCopySide; ++y) {
+            std::memcpy(&dest[size_t{kBenchCopySide} * y], &source[size_t{kBenchCopySide} * y], kBenchCopySide * 4);
+        }
+        benchmark::DoNotOptimize(dest.data());
+    }
+    countCopyBytes(state);
+}
+void BM_PixmanSrcOpaque(benchmark::State& state) { runPixmanComposite(state, PIXMAN_OP_SRC, PIXMAN_x8r8g8b8, false); }
+void BM_CopyPixelsOver(benchmark::State& state) { runCopyPixels(state, 2, false, false); }
+void BM_PixmanOver(benchmark::State& state) { runPixmanComposite(state, PIXMAN_OP_OVER, PIXMAN_a8r8g8b8, false); }
+void BM_CopyPixelsAlphaBitmap(benchmark::State& state) { runCopyPixels(state, 2, true, true); }
+void BM_PixmanSrcMasked(benchmark::State& state) { runPixmanComposite(state, PIXMAN_OP_SRC, PIXMAN_a8r8g8b8, true); }
+
+void BM_FillRect(benchmark::State& state) {
+    auto dest = copyBenchSurface(2, 4);
+    for (auto _ : state) fillSurfaceRect(dest.get(), SRECT{0, kBenchCopySide, 0, kBenchCopySide}, 0x80402010u);
+    countCopyBytes(state);
+}
+void BM_PixmanFill(benchmark::State& state) {
+    std::vector<uint32_t> dest(size_t{kBenchCopySide} * kBenchCopySide);
+    for (auto _ : state) {
+        (void)pixman_fill(dest.data(), kBenchCopySide, 32, 0, 0, kBenchCopySide, kBenchCopySide, 0x80402010u);
+        benchmark::DoNotOptimize(dest.data());
+    }
+    countCopyBytes(state);
+}
+
+BENCHMARK(BM_CopyPixelsOpaque)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyOpaque)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixmanSrcOpaque)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPixelsOver)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixmanOver)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyPixelsAlphaBitmap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixmanSrcMasked)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillRect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PixmanFill)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace lumio

@@ -1,6 +1,6 @@
 // PlatformFile beside stdio on one 64 MiB file: sequential reads and writes in 64 KB blocks and 4 KB
-// reads and writes at random offsets (goal: within 1.2 times stdio's time). Listing a folder of 10,000
-// entries is left to the file manager's benchmark, which lands with its enumerator.
+// reads and writes at random offsets (goal: within 1.2 times stdio's time); and the file manager's
+// listing of a folder of 10,000 entries beside a bare directory_iterator (goal: within 1.5 times).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "services/filesystem/PlatformFile.h"
+#include "services/filesystem/PlatformFileManager.h"
 
 namespace {
 
@@ -118,5 +119,49 @@ void BM_StdioRandom(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(offsets.size()));
 }
 BENCHMARK(BM_StdioRandom)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+constexpr int kListedEntries = 10000;
+
+// The shared folder of 10,000 empty files, made once in the temporary folder.
+const std::string& listedFolderPath() {
+    static const std::string path = [] {
+        const std::filesystem::path made = std::filesystem::temp_directory_path() / "platform_file_bench_listing";
+        std::filesystem::create_directories(made);
+        for (int i = 0; i < kListedEntries; ++i) {
+            std::FILE* file = std::fopen((made / ("entry-" + std::to_string(i))).c_str(), "wb");
+            if (file != nullptr) std::fclose(file);
+        }
+        return made.string();
+    }();
+    return path;
+}
+
+void BM_PlatformFileManagerListing(benchmark::State& state) {
+    (void)listedFolderPath();
+    for (auto _ : state) {
+        lumio::DirectoryEntry entry;
+        int count = 0;
+        auto listing = lumio::PlatformFileManager::findFirst(listedFolderPath(), entry);
+        if (listing) {
+            do {
+                count += entry.isDirectory ? 0 : 1;
+            } while (listing->next(entry));
+        }
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_PlatformFileManagerListing)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_DirectoryIteratorListing(benchmark::State& state) {
+    (void)listedFolderPath();
+    for (auto _ : state) {
+        int count = 0;
+        for (const auto& item : std::filesystem::directory_iterator(listedFolderPath())) {
+            count += item.is_directory() ? 0 : 1;
+        }
+        benchmark::DoNotOptimize(count);
+    }
+}
+BENCHMARK(BM_DirectoryIteratorListing)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

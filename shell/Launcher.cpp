@@ -4,6 +4,8 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/gc/GCHeapSettings.h"
+#include "media/sound/AudioSessionSupport.h"
+#include "media/sound/ProcessSoundMix.h"
 #include "player/core/FrameContent.h"
 #include "player/core/LumioKey.h"
 #include "player/core/ProcessGlobals.h"
@@ -68,12 +70,14 @@ class HostedApplication final : public host::HeadlessApplication {
 public:
     HostedApplication(ios::CTStageView& view, ios::CTStandaloneViewController& viewController,
                       ios::CTAppController& controller, host::RunLoop& loop, const platform::ClockSource& clock,
-                      host::LayerStorage& layer, std::optional<host::RgbaImage> launchPicture)
+                      platform::AudioSession& audio, host::LayerStorage& layer,
+                      std::optional<host::RgbaImage> launchPicture)
         : view_(view),
           viewController_(viewController),
           controller_(controller),
           loop_(loop),
           clock_(clock),
+          audio_(audio),
           layer_(layer),
           launchPicture_(std::move(launchPicture)) {}
 
@@ -88,6 +92,7 @@ public:
                 if (event.word == "active") controller_.applicationDidBecomeActive();
                 if (event.word == "background") controller_.applicationDidEnterBackground();
                 if (event.word == "foreground") controller_.applicationWillEnterForeground();
+                if (event.word == "resign" || event.word == "active") media::soundApplicationActive(event.word == "active");
                 if (event.word == "terminate") controller_.applicationWillTerminate();
                 if (event.word == "memory-warning") controller_.applicationDidReceiveMemoryWarning();
                 return;
@@ -105,6 +110,13 @@ public:
                 return;
             case host::InputVerb::Proximity:
                 controller_.proximityStateChanged(event.word == "on");
+                return;
+            case host::InputVerb::Audio:
+                if (event.word == "interruption") {
+                    audio_.reportInterruption(event.text == "begin");
+                } else {
+                    media::audioSession().routeChanged(event.text == "headphones");
+                }
                 return;
             case host::InputVerb::Key:
                 deliverKey(event);
@@ -217,6 +229,7 @@ private:
     ios::CTAppController& controller_;
     host::RunLoop& loop_;
     const platform::ClockSource& clock_;
+    platform::AudioSession& audio_;
     host::LayerStorage& layer_;
     // The launch image at the layer's size, turned as the device holds it, bottom row first.
     std::optional<host::RgbaImage> launchPicture_;
@@ -296,13 +309,15 @@ int launch(std::span<const std::string_view> arguments) {
     if (!files.info.string("CTInitialWindowContent")) files.info.set("CTInitialWindowContent", options.movie.filename().string());
     if (!files.info.string("CTNamespaceURI")) files.info.set("CTNamespaceURI", files.descriptorNamespace);
     ios::CTAppDescriptor::installBundle(
-        ios::AppBundle{files.info, files.bundlePath, files.bundlePath / options.movie.stem(), *device.profile});
+        ios::AppBundle{files.info, files.bundlePath, files.bundlePath / options.movie.stem(), *device.profile,
+                       {files.descriptorText, files.applicationId}});
     auto& descriptor = ios::CTAppDescriptor::activeDescriptor();
     descriptor.setLaunchParameters({options.arguments, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
 
     initProcessHeap();
     // The runtime configuration files of the bundle set the process settings before any player exists.
-    loadProcessSettings(files.bundlePath, false, ios::CTStageView::initializeGlobals().settings());
+    ProcessGlobals& processGlobals = ios::CTStageView::initializeGlobals();
+    loadProcessSettings(files.bundlePath, processGlobals.readDebugConfiguration, processGlobals.settings());
     ios::MovieProbe probe;
     (void)pelgc::runInsideHeap([&] { probe = ios::probeMovieFile(options.movie); });
     if (probe.failure) return refuse(describeFailure(*probe.failure));
@@ -327,6 +342,8 @@ int launch(std::span<const std::string_view> arguments) {
     }
     auto host = host::HeadlessHost::create(std::move(settings));
     if (!host.host) return refuse(host.error);
+    // The player's sound plays through the host's output, on its clock.
+    media::installSoundOutput(&host.host->audioOutput(), &host.host->audioSession());
 
     pelgc::GC* gc = nullptr;
     (void)pelgc::runInsideHeap([&] { gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{}); });
@@ -347,7 +364,8 @@ int launch(std::span<const std::string_view> arguments) {
         ios::NativeApplicationReceiver application(view);
         ios::CTAppController controller(view, host.host->loop(), &application, processArguments);
         controller.applicationDidFinishLaunching();
-        HostedApplication hosted(view, viewController, controller, host.host->loop(), host.host->clock(), host.host->layer(),
+        HostedApplication hosted(view, viewController, controller, host.host->loop(), host.host->clock(),
+                                 host.host->audioSession(), host.host->layer(),
                                  launchPicture(files.bundlePath, screen, viewController.orientation()));
         host.host->run(hosted);
         if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
@@ -366,6 +384,7 @@ int launch(std::span<const std::string_view> arguments) {
         }
     }
     (void)pelgc::runInsideHeap([&] { delete gc; });
+    media::installSoundOutput(nullptr, nullptr);
     return status;
 }
 

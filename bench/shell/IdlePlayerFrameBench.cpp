@@ -44,7 +44,7 @@ void BM_IdlePlayerFrame(benchmark::State& state) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "lumio-idle-frame-bench";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "Idle.lmv", std::ios::binary).write(kIdleMovie, sizeof kIdleMovie);
-    ios::CTAppDescriptor::installBundle(ios::AppBundle{{}, folder, folder / "Idle", {}});
+    ios::CTAppDescriptor::installBundle(ios::AppBundle{{}, folder, folder / "Idle", {}, {}});
     pelgc::GCHeap::initInstanceLock();
     (void)pelgc::GCHeap::init(pelgc::GCHeapSettings{});
     host::HeadlessSettings settings;

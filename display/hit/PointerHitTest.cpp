@@ -18,6 +18,12 @@ constexpr int32_t kHitLoadedRootKind = 97;
 
 bool isSpriteKind(int32_t kind) { return kind == kHitSpriteKind || kind == kHitLoadedRootKind; }
 
+// A sprite with a timeline, or with a script object: a sprite a script made has no timeline of its own
+// and follows the same rules.
+bool isTimelineSprite(const SObject& node) {
+    return isSpriteKind(node.kind()) && (node.timeline() != nullptr || node.scriptObject() != nullptr);
+}
+
 // The first sibling after a clip layer's bracket.
 SObject* firstPastClipDepth(const SObject& clipLayer) {
     const int32_t clipDepth = clipLayer.auxiliary().clipDepth;
@@ -44,7 +50,7 @@ bool PointerHitTest::isInsideButton(const SObject& node) {
 }
 
 bool PointerHitTest::actsAsButton(SObject& node) {
-    if (!isSpriteKind(node.kind()) || node.timeline() == nullptr) return false;
+    if (!isTimelineSprite(node)) return false;
     const std::optional<uint32_t> flags = host_.interactiveFlags(node);
     if (flags) return (*flags & kButtonMode) != 0;
     if (host_.fromScriptMovie(node)) return false;
@@ -203,7 +209,7 @@ bool PointerHitTest::pointerTestScriptNode(SObject& node, SObject*& slot, const 
                                            bool buttonOnly) {
     const int32_t kind = node.kind();
     const std::optional<uint32_t> flags = host_.interactiveFlags(node);
-    if (isSpriteKind(kind) && node.timeline() != nullptr) {
+    if (isTimelineSprite(node)) {
         if (mouseChildrenOff(node.parent()) || mouseChildrenOff(&root_) || isInsideButton(node)) return true;
         if (flags && (*flags & kMouseChildren) != 0) {
             SObject* childSlot = nullptr;

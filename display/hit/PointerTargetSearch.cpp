@@ -1,5 +1,7 @@
 #include "display/hit/PointerTargetSearch.h"
 
+#include <algorithm>
+
 #include "display/geom/RectOps.h"
 #include "display/list/SObject.h"
 
@@ -31,6 +33,11 @@ const SObject* branchOf(const SObject& node, const SObject& root) {
     return branch->parent() == &root ? branch : nullptr;
 }
 
+// A distance given in device twips (twips at the supersampling factor), in the stage's device units.
+int32_t deviceDistance(const PointerTargetSearch::Stage& stage, int32_t deviceTwips) {
+    return deviceTwips / std::max(stage.pointTwips, 1);
+}
+
 }  // namespace
 
 bool PointerTargetSearch::candidateWins(const Stage& stage, SObject& hit, SObject& candidate) const {
@@ -38,7 +45,8 @@ bool PointerTargetSearch::candidateWins(const Stage& stage, SObject& hit, SObjec
     const SRECT& candidateBounds = candidate.drawnBounds;
     if (!containsRect(hitBounds, candidateBounds)) return false;
     if (areaOf(hitBounds) <= 20 * areaOf(candidateBounds)) return false;
-    if (proximity_.bestDistance >= 20) return false;
+    // A candidate 20 device twips away or more leaves the hit its target.
+    if (proximity_.bestDistance >= deviceDistance(stage, 20)) return false;
     if (stage.contentVersion > 16 && hit.parent() != nullptr) {
         SObject& hitParent = *hit.parent();
         if (&hitParent != stage.root && isUnder(candidate, hitParent)) return false;
@@ -65,7 +73,7 @@ SObject* PointerTargetSearch::find(const Stage& stage, const SPOINT& stagePoint,
     valid_ = !invalidated_;
     invalidated_ = false;
     // A touch finds the nearest interactive object within two pixels.
-    const int32_t radius = 40 * stage.renderScale;
+    const int32_t radius = deviceDistance(stage, 40 * stage.renderScale);
     proximity_.init(point, radius, radius, stage.targetBounds);
     PointerHitTest walk(host_, *stage.root, stage.base);
     SObject* hit = nullptr;

@@ -18,16 +18,20 @@ public:
     struct Stage {
         SObject* root = nullptr;
         ClipContext base;
-        // The supersampling factor of the render state: device twips per stage twip.
+        // The supersampling factor of the render state: device units per unit of a stage point.
         int32_t renderScale = 1;
-        // The main render target's bounds in device twips.
+        // Twips in one unit of a stage point: 1 when points come in twips (device space is then in
+        // supersampled twips), 20 when they come in pixels (device space in supersampled pixels). The
+        // search's distances are fixed in twips and scaled by it.
+        int32_t pointTwips = 1;
+        // The main render target's bounds in device units.
         SRECT targetBounds;
         int32_t contentVersion = 44;
     };
 
     explicit PointerTargetSearch(HitTestHost& host) : host_(host) {}
 
-    // The node that receives the pointer at a stage point (twips), or null.
+    // The node that receives the pointer at a stage point (in the stage's point units), or null.
     [[nodiscard]] SObject* find(const Stage& stage, const SPOINT& stagePoint, int32_t mode);
     // The tree changed: the next search walks it again.
     void invalidate() { invalidated_ = true; valid_ = false; }

@@ -95,7 +95,10 @@ void RenderWalk::renderNode(SObject& node, const ClipContext& parent, RColor* en
 }
 
 void RenderWalk::openBlendLayer(const SObject& node, ClipContext& own) {
-    const uint8_t mode = node.auxiliary().blendMode;
+    openLayer(node.auxiliary().blendMode, node.firstChild() != nullptr, own);
+}
+
+void RenderWalk::openLayer(uint8_t mode, bool hasChildren, ClipContext& own) {
     // Inside a group every level nests; a full stack shares its top level.
     if (own.layers.count >= BlendLayerStack::kMaxLevels || (mode <= 1 && own.layers.count == 0)) return;
     BlendStack ids;
@@ -104,7 +107,7 @@ void RenderWalk::openBlendLayer(const SObject& node, ClipContext& own) {
     (void)own.layers.push(mode, static_cast<int16_t>(ids.ids[0]));
     // A group with children takes the colour transform, applied once as the group composites.
     refreshColorTransformFlags(own.colorTransform);
-    if (mode > 1 && own.colorTransform.flags != 0 && node.firstChild() != nullptr) {
+    if (mode > 1 && own.colorTransform.flags != 0 && hasChildren) {
         own.layers.setLevelColorTransform(level, own.colorTransform);
         own.colorTransform = ColorTransform{};
     }

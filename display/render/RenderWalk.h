@@ -28,6 +28,9 @@ public:
     void renderNode(SObject& node, const ClipContext& parent, RColor* enclosingClip);
     // The node's own content and its children under its own context.
     void updateRenderObject(SObject& node, const ClipContext& own, RColor* enclosingClip);
+    // Opens a blend layer of the mode in the context: a level for a mode above normal, and for every
+    // node inside a blend group; a group with children takes the colour transform.
+    void openLayer(uint8_t mode, bool hasChildren, ClipContext& own);
     // Renders a clip layer's bracket and returns the first sibling after it.
     SObject* renderClipBracket(SObject& clipLayer, const ClipContext& parent, RColor* enclosingClip);
     // A clip built from every shape of a subtree, not yet handed to the rasteriser.

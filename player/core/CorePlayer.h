@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -13,10 +14,12 @@
 #include "platform/gc/OOMListener.h"
 #include "platform/system/PlatformCriticalSection.h"
 #include "platform/system/ThreadList.h"
+#include "player/core/ApplicationRecord.h"
 #include "player/core/DeferredCall.h"
 #include "player/core/IntervalMgr.h"
 #include "player/core/LumioKey.h"
 #include "player/core/MessageQueue.h"
+#include "player/core/PlayerSounds.h"
 #include "player/core/RunningAverage.h"
 
 namespace pelgc {
@@ -163,6 +166,9 @@ public:
     // Sounds start or stop: a starting sound brings a throttled player back; the last sound stopping
     // throttles a player that is off screen, in the background or forced to pause.
     void changeSoundActivity(bool starting);
+    // The player's sounds, made by the sound API on first use; they stop before the VM goes.
+    [[nodiscard]] PlayerSounds* sounds() const { return sounds_.get(); }
+    void setSounds(std::unique_ptr<PlayerSounds> sounds) { sounds_ = std::move(sounds); }
     // The frame-rate cap while streams need full speed (0: none).
     static constexpr int32_t kStreamFrameRateCap = 20;
     [[nodiscard]] int32_t frameRateCap() const { return frameRateCap_; }
@@ -217,6 +223,15 @@ public:
     [[nodiscard]] bool applicationActive() const { return applicationActive_; }
     virtual void setBackgroundTaskWanted(bool wanted) { backgroundTaskWanted_ = wanted; }
     [[nodiscard]] virtual bool backgroundTaskWanted() const { return backgroundTaskWanted_; }
+    // The application's ids, descriptor and idle mode, filled by the platform at start-up.
+    [[nodiscard]] ApplicationRecord& application() { return application_; }
+    // The platform's screens: all of them, and those that meet an edge rectangle {left, right, top,
+    // bottom} in device pixels. A platform without screens reports none.
+    [[nodiscard]] virtual std::vector<ScreenRecord> screens() const { return {}; }
+    [[nodiscard]] virtual std::vector<ScreenRecord> screensForRect(const std::array<int32_t, 4>& rect) const {
+        (void)rect;
+        return {};
+    }
     // The host's key hooks: the escape key (key 19), and how long a paste may read the clipboard (ms).
     [[nodiscard]] virtual bool isEscapeKey(const LumioKey& key) const { return key.key == 19; }
     [[nodiscard]] virtual int32_t clipboardReadWindow() const { return 15000; }
@@ -459,6 +474,7 @@ private:
     bool rootMovieStarted_ = false;
     bool playbackStarted_ = false;
     bool paused_ = false;
+    std::unique_ptr<PlayerSounds> sounds_;
     int32_t timerStartCount_ = 0;
 
     int32_t creationTime_ = 0;
@@ -491,6 +507,7 @@ private:
     uint32_t timerJitter_ = 0;
     uint32_t eventJitter_ = 0;
     bool backgroundTaskWanted_ = false;
+    ApplicationRecord application_;
 
     // Render mode (RenderMode.cpp).
     uint32_t renderModeValue_ = kRenderModeAuto;

@@ -42,6 +42,7 @@ void CorePlayer::runTick(bool checkTime) {
                              content_->mainStageCanDraw();
     if (mayRunFrame && enterFrameGate()) {
         runIntervalTimers();
+        if (sounds_ != nullptr) sounds_->frameStep();
         const bool frameDue = networkAndTimingPhase(checkTime);
         if (frameDue) runFramePhases();
         runRenderStep(frameDue);

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+namespace vexcore {
+class ScriptObject;
+}
+
 namespace lumio {
 
 class SObject;
@@ -31,6 +35,11 @@ public:
     // with the first priority: a movie's colour never overrides it.
     [[nodiscard]] virtual bool stageColor(uint32_t& argb) const { (void)argb; return false; }
     virtual void setStageColor(uint32_t argb) { (void)argb; }
+    // The main stage view's Stage3D slots: how many, and the Stage3D kept in one (null while empty).
+    // The stage's list of Stage3Ds fills them; a player without a view has none.
+    [[nodiscard]] virtual int32_t stage3DSlotCount() const { return 0; }
+    [[nodiscard]] virtual vexcore::ScriptObject* stage3DInSlot(int32_t index) const { (void)index; return nullptr; }
+    virtual void setStage3DInSlot(int32_t index, vexcore::ScriptObject* stage3D) { (void)index, (void)stage3D; }
 };
 
 }  // namespace lumio

@@ -62,6 +62,7 @@ void CorePlayer::shutdown() {
         // The action manager quits its thread; the VM releases what script held.
         modalDialog_.reset();
         intervals_.clear();
+        sounds_.reset();
         if (vm_ != nullptr) vm_->prepareForShutdown();
     }
     // Stop the player's receivers and close its message queue.

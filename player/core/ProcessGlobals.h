@@ -86,6 +86,8 @@ public:
     // also the process gesture flag, set while content asks for gestures.
     uint32_t inputModes = 0;
     static constexpr uint32_t kGestureFlag = 2;
+    // The debug configuration ("zq.cfg") is read, and each player's action manager gets its thread.
+    bool readDebugConfiguration = false;
     // The platform touch service reports touch support.
     bool touchSupported = false;
     // A pointer press went past the view's refusals and its release is still due (text fields and

@@ -11,6 +11,7 @@
 
 namespace lumio {
 
+class BitmapRef;
 class ScriptPlayer;
 
 // What a dictionary entry is.
@@ -97,6 +98,7 @@ struct CharacterRecord {
     VideoData video;
     std::unique_ptr<FontData> font;  // fonts: what their tags record
     std::unique_ptr<SoundDefinition> sound;  // sounds: format and sample data
+    std::shared_ptr<BitmapRef> bitmap;       // bitmap objects (made by scripts): the bitmap shown
 };
 
 }  // namespace lumio

@@ -7,6 +7,8 @@
 #include "player/stage3d/Stage3DErrors.h"
 #include "player/stage3d/Stage3DObject.h"
 #include "player/stage3d/IndexBuffer3DObject.h"
+#include "player/stage3d/TextureBase3DObject.h"
+#include "platform/gc/GCRoot.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "render/stage3d/DisposedContext3D.h"
@@ -46,7 +48,10 @@ Context3DObject* Context3DObject::create(Toplevel& toplevel, Stage3DObject* stag
 }
 
 bool Context3DObject::trace(pelgc::GC* gc, std::size_t cursor) {
-    if (cursor == 0) stage3D_.trace(gc);
+    if (cursor == 0) {
+        stage3D_.trace(gc);
+        firstPendingUpload_.trace(gc);
+    }
     return EventDispatcherObject::trace(gc, cursor);
 }
 
@@ -77,6 +82,7 @@ void Context3DObject::configureBackBuffer(Toplevel& toplevel, int32_t width, int
         }
     }
     if (!backBufferConfigured_) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3669);
+    if (stage3D_) stage3D_->onBackBufferConfigured();
 }
 
 void Context3DObject::clear(Toplevel& toplevel, double red, double green, double blue, double alpha, double depth,
@@ -105,9 +111,13 @@ void Context3DObject::present(Toplevel& toplevel) {
     core_->writeResourceMetrics();
     lumio::ToplevelStage3DErrors errors(toplevel);
     bool firstFrameAfterGap = false;
-    (void)core_->present(errorChecking_, errorChecking_ ? &errors : nullptr, firstFrameAfterGap);
+    const bool shown = core_->present(errorChecking_, &errors, firstFrameAfterGap);
     // A lost device takes the context with it; the Stage3D asks for a new one.
-    if (stage3D_ && core_->isContextLost()) dispose(toplevel, true);
+    if (stage3D_ && core_->isContextLost()) {
+        dispose(toplevel, true);
+        return;
+    }
+    if (shown && stage3D_) stage3D_->onPresent(*core_);
 }
 
 void Context3DObject::drawTriangles(Toplevel& toplevel, IndexBuffer3DObject* indexBuffer, int32_t firstIndex,
@@ -138,6 +148,48 @@ void Context3DObject::dispose(Toplevel& /*toplevel*/, bool recreate) {
     if (Stage3DObject* owner = stage3D_.get()) {
         stage3D_ = nullptr;
         owner->onContextDisposed(recreate);
+    }
+}
+
+void Context3DObject::listPendingUpload(TextureBase3DObject& texture) {
+    if (texture.listedForUpload) return;
+    texture.listedForUpload = true;
+    // Reports go out in the order the uploads started.
+    auto* last = static_cast<TextureBase3DObject*>(firstPendingUpload_.get());
+    if (last == nullptr) {
+        firstPendingUpload_ = &texture;
+        return;
+    }
+    while (last->nextPendingUpload.get() != nullptr) last = last->nextPendingUpload.get();
+    last->nextPendingUpload = &texture;
+}
+
+TextureBase3DObject* Context3DObject::takeFinishedUpload() {
+    TextureBase3DObject* previous = nullptr;
+    for (auto* texture = static_cast<TextureBase3DObject*>(firstPendingUpload_.get()); texture != nullptr;
+         texture = texture->nextPendingUpload.get()) {
+        if (!texture->asyncOutcomeReady()) {
+            previous = texture;
+            continue;
+        }
+        TextureBase3DObject* next = texture->nextPendingUpload.get();
+        if (previous == nullptr) {
+            firstPendingUpload_ = next;
+        } else {
+            previous->nextPendingUpload = next;
+        }
+        texture->nextPendingUpload = nullptr;
+        texture->listedForUpload = false;
+        return texture;
+    }
+    return nullptr;
+}
+
+void Context3DObject::pollAsyncUploads() {
+    // A report runs script, which may start uploads or end others: the list is walked afresh each time.
+    while (TextureBase3DObject* finished = takeFinishedUpload()) {
+        const pelgc::GCRoot held(gc(), &finished, sizeof finished);
+        finished->reportAsyncOutcome();
     }
 }
 

@@ -13,6 +13,7 @@ namespace vexcore {
 class ClassClosure;
 class IndexBuffer3DObject;
 class Stage3DObject;
+class TextureBase3DObject;
 class Toplevel;
 
 // The native object behind lumio.display3D::Context3D: the context core it owns (an inert
@@ -46,13 +47,22 @@ public:
                        uint32_t numInstances, bool instanced);
     void dispose(Toplevel& toplevel, bool recreate);
     [[nodiscard]] const std::string& driverInfo();
+    // Lists a texture whose asynchronous upload is to be reported (once, however often it is asked).
+    void listPendingUpload(TextureBase3DObject& texture);
+    // The frame step's poll: every listed texture whose upload has ended reports its outcome.
+    void pollAsyncUploads();
     // Refuses a call on a disposed context with 3694.
     void checkNotDisposed(Toplevel& toplevel) const;
     // What driverInfo appends to the back end's text for the view's render mode and the profile.
     [[nodiscard]] static const char* driverInfoSuffix(int32_t viewRenderMode, int32_t profile);
 
 private:
+    // Unlinks and answers the first listed texture whose upload has an outcome; null when none has.
+    [[nodiscard]] TextureBase3DObject* takeFinishedUpload();
+
     std::unique_ptr<lumio::Context3DCore> core_;
+    // The first texture of the list of unreported asynchronous uploads (linked through the textures).
+    pelgc::GCMember<EventDispatcherObject> firstPendingUpload_;
     pelgc::GCMember<Stage3DObject> stage3D_;
     std::string driverInfoText_;
     int32_t driverInfoState_ = 0;

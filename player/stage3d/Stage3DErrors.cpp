@@ -1,6 +1,7 @@
 #include "player/stage3d/Stage3DErrors.h"
 
-#include <vector>
+#include <algorithm>
+#include <array>
 
 #include "player/vm/PlayerVmCore.h"
 #include "vm/core/BuiltinClassIds.h"
@@ -11,6 +12,9 @@
 namespace lumio {
 
 namespace {
+
+// The most placeholders a player message has (%1 to %8).
+constexpr std::size_t kMaxStage3DMessageArguments = 8;
 
 vexcore::BuiltinClassId stage3DErrorClassId(Stage3DErrorTarget::ErrorClass errorClass) {
     switch (errorClass) {
@@ -27,10 +31,12 @@ vexcore::BuiltinClassId stage3DErrorClassId(Stage3DErrorTarget::ErrorClass error
 void ToplevelStage3DErrors::raiseError(ErrorClass errorClass, int32_t id, std::span<const std::string> arguments) {
     // Natives run on a player's core only.
     auto& core = static_cast<PlayerVmCore&>(*toplevel_.core());
-    std::vector<const vexcore::String*> texts;
-    texts.reserve(arguments.size());
-    for (const std::string& argument : arguments) texts.push_back(core.newStringLatin1(argument.c_str()));
-    vexcore::String* message = core.formatPlayerMessage(id, texts);
+    // The texts stay on the stack, where the collector sees them: each new string may collect, and one
+    // held only in malloc'd memory would be freed before the message is filled.
+    std::array<const vexcore::String*, kMaxStage3DMessageArguments> texts{};
+    const std::size_t count = std::min(arguments.size(), texts.size());
+    for (std::size_t i = 0; i < count; ++i) texts[i] = core.newStringLatin1(arguments[i].c_str());
+    vexcore::String* message = core.formatPlayerMessage(id, std::span<const vexcore::String* const>(texts.data(), count));
     core.throwAtom(toplevel_.errorClassById(stage3DErrorClassId(errorClass)).constructError(message, id));
 }
 

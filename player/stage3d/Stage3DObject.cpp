@@ -115,6 +115,93 @@ void Stage3DObject::setPosition(Toplevel& toplevel, double& field, double value)
         lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 2006);
     }
     field = value;
+    updateBounds();
+    checkConstrainedBounds(toplevel);
+}
+
+void Stage3DObject::setVisible(bool value) {
+    if (value == visible_) return;
+    visible_ = value;
+    updateBounds();
+}
+
+bool Stage3DObject::contextLive() const {
+    const Context3DObject* context = context_.get();
+    return context != nullptr && !context->disposed() && context->backBufferConfigured();
+}
+
+bool Stage3DObject::hasPresentedContext() const {
+    return contextLive() && context_.get()->context3DCore().presentCount() > 0;
+}
+
+void Stage3DObject::updateBounds() {
+    // A hidden plane or one without a live context collapses to its corner.
+    std::array<double, 4> next{x_, y_, x_, y_};
+    if (visible_ && contextLive()) {
+        const lumio::Context3DCore& core = context_.get()->context3DCore();
+        next[2] = x_ + core.backBufferWidth();
+        next[3] = y_ + core.backBufferHeight();
+    }
+    if (next != bounds_) {
+        invalidateArea();
+        bounds_ = next;
+        invalidateArea();
+    }
+    updatePlane();
+}
+
+void Stage3DObject::checkConstrainedBounds(Toplevel& toplevel) {
+    const Context3DObject* context = context_.get();
+    if (context == nullptr || viewPort_ == nullptr || !visible_) return;
+    if (context->context3DCore().profile() != lumio::context3d::kProfileBaselineConstrained) return;
+    const std::array<double, 4>& b = bounds_;
+    if (b[0] > b[2] || b[1] > b[3]) return;
+    const lumio::SRECT view = viewPort_->viewRect();
+    const auto rounded = [](double value) { return std::llround(value); };
+    if (rounded(b[0]) >= view.xmin && rounded(b[2]) <= view.xmax && rounded(b[1]) >= view.ymin &&
+        rounded(b[3]) <= view.ymax) {
+        return;
+    }
+    const auto truncated = [](double value) { return std::to_string(static_cast<int64_t>(value)); };
+    lumio::ToplevelStage3DErrors(toplevel).raise(
+        Stage3DErrorTarget::ErrorClass::Error, 3723,
+        {truncated(b[0]), truncated(b[1]), truncated(b[2]), truncated(b[3]), std::to_string(view.xmin),
+         std::to_string(view.ymin), std::to_string(view.xmax), std::to_string(view.ymax)});
+}
+
+lumio::SRECT Stage3DObject::deviceRect() const {
+    if (viewPort_ == nullptr) return lumio::SRECT{};
+    return viewPort_->deviceRect(bounds_);
+}
+
+void Stage3DObject::invalidateArea() {
+    const lumio::SRECT rect = deviceRect();
+    if (viewPort_ == nullptr || rect.isEmpty() || rect.xmin >= rect.xmax || rect.ymin >= rect.ymax) return;
+    viewPort_->invalidateDeviceRect(rect);
+}
+
+void Stage3DObject::updatePlane() {
+    if (viewPort_ == nullptr || context_.get() == nullptr) return;
+    const lumio::Context3DCore& core = context_.get()->context3DCore();
+    viewPort_->placePlane(planeIndex_, deviceRect(), core.backBufferWidth(), core.backBufferHeight());
+}
+
+void Stage3DObject::onBackBufferConfigured() {
+    updateBounds();
+    checkConstrainedBounds(scriptToplevel());
+    invalidateArea();
+    updatePlane();
+}
+
+void Stage3DObject::onPresent(lumio::Context3DCore& core) {
+    if (context_.get() == nullptr || core.backBufferWidth() == 0 || core.backBufferHeight() == 0) return;
+    if (!visible_) return;
+    // The back end shows the frame in the view's plane itself; when it starts to, the stage is drawn
+    // again with the plane's area left out.
+    const bool wasDirect = presentsDirect_;
+    presentsDirect_ = core.hostOperation(planeIndex_);
+    if (presentsDirect_ && wasDirect && core.presentCount() > 1) return;
+    invalidateArea();
 }
 
 void Stage3DObject::dropContext() {
@@ -125,7 +212,12 @@ void Stage3DObject::dropContext() {
 }
 
 void Stage3DObject::processPendingRequest(lumio::Stage3DViewPort& view) {
-    if (!requestPending_) return;
+    viewPort_ = &view;
+    if (!requestPending_) {
+        // A live context reports the asynchronous uploads that have ended.
+        if (Context3DObject* context = context_.get()) context->pollAsyncUploads();
+        return;
+    }
     viewRenderMode_ = view.renderMode();
     // A view that draws on the CPU can only offer a software context.
     if (!view.gpuAvailable()) requestedRenderMode_ = lumio::stage3d::kRenderModeSoftware;
@@ -153,6 +245,9 @@ void Stage3DObject::processPendingRequest(lumio::Stage3DViewPort& view) {
     context_ = Context3DObject::create(scriptToplevel(), this, std::move(made), ~uint64_t{0});
     requestPending_ = false;
     (void)dispatchSimpleEvent(createEventType(), false, false);
+    updateBounds();
+    invalidateArea();
+    updatePlane();
 }
 
 void Stage3DObject::failRequest() {
@@ -163,6 +258,8 @@ void Stage3DObject::failRequest() {
 }
 
 void Stage3DObject::onContextDisposed(bool recreate) {
+    // The plane is hidden while the context is still known, then the context is forgotten.
+    updateBounds();
     context_ = nullptr;
     if (recreate && hasCreateListener()) requestPending_ = true;
 }

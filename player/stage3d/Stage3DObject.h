@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "platform/gc/GCMember.h"
@@ -32,7 +33,7 @@ public:
     [[nodiscard]] double x() const { return x_; }
     [[nodiscard]] double y() const { return y_; }
     [[nodiscard]] bool visible() const { return visible_; }
-    void setVisible(bool value) { visible_ = value; }
+    void setVisible(bool value);
     [[nodiscard]] Context3DObject* context() const { return context_.get(); }
 
     // ---- Engine operations ---------------------------------------------------------------------------
@@ -41,6 +42,18 @@ public:
     // The context was disposed; with recreate and a "context3DCreate" listener the last request is made
     // again on the next frame step.
     void onContextDisposed(bool recreate);
+    // The context configured its back buffer: the plane takes the new size.
+    void onBackBufferConfigured();
+    // The context presented a frame: the view shows it.
+    void onPresent(lumio::Context3DCore& core);
+    // The view goes away: nothing reaches it any more.
+    void detachViewPort() { viewPort_ = nullptr; }
+    // The plane's rectangle in stage pixels: xmin, ymin, xmax, ymax.
+    [[nodiscard]] const std::array<double, 4>& bounds() const { return bounds_; }
+    // A context whose back buffer is configured, not disposed, that has presented at least once.
+    [[nodiscard]] bool hasPresentedContext() const;
+    // Where the plane lies on the view (device pixels); empty without a view or a live context.
+    [[nodiscard]] lumio::SRECT deviceRect() const;
     [[nodiscard]] bool requestPending() const { return requestPending_; }
     [[nodiscard]] int32_t requestedRenderMode() const { return requestedRenderMode_; }
     [[nodiscard]] int32_t requestedProfile() const { return requestedProfile_; }
@@ -55,9 +68,19 @@ private:
     // Disposes the current context (asking for a new one) and forgets it.
     void dropContext();
     void failRequest();
+    // The rectangle follows the position, visibility and back buffer; a change is drawn again.
+    void updateBounds();
+    void invalidateArea();
+    void updatePlane();
+    // A baselineConstrained plane must lie inside the view: 3723 otherwise.
+    void checkConstrainedBounds(Toplevel& toplevel);
+    [[nodiscard]] bool contextLive() const;
 
     pelgc::GCMember<Context3DObject> context_;
     lumio::Stage3DPlayerVersions versions_;
+    // The view of the last frame step; its frame steps keep it current.
+    lumio::Stage3DViewPort* viewPort_ = nullptr;
+    std::array<double, 4> bounds_{0, 0, 0, 0};
     const void* requestCompatibility_ = nullptr;
     double x_ = 0;
     double y_ = 0;
@@ -69,6 +92,8 @@ private:
     int32_t viewRenderMode_ = lumio::viewmode::kAuto;
     bool requestPending_ = false;
     bool visible_ = true;
+    // The context composites its frames into the view itself.
+    bool presentsDirect_ = false;
 };
 
 }  // namespace vexcore

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+
+#include "display/geom/SRECT.h"
 
 namespace lumio {
 
 class Context3DCore;
 
-// What a Stage3D needs of the view that hosts its plane: the view's render mode and GPU flag, and
-// the platform's context creation. The view's frame step hands itself to the Stage3D through this.
+// What a Stage3D needs of the view that hosts its plane: the view's render mode and GPU flag, the
+// platform's context creation, and the plane's place on the screen. The view's frame step hands
+// itself to the Stage3D through this.
 class Stage3DViewPort {
 public:
     virtual ~Stage3DViewPort() = default;
@@ -21,12 +25,23 @@ public:
     // a later frame.
     [[nodiscard]] virtual std::unique_ptr<Context3DCore> createContext3D(int32_t renderMode, int32_t profile,
                                                                          int32_t planeIndex, bool& deferred) = 0;
+    // The device rectangle of a rectangle in stage pixels (xmin, ymin, xmax, ymax): the corner mapped
+    // through the stage-to-device matrix, the size kept.
+    [[nodiscard]] virtual SRECT deviceRect(const std::array<double, 4>& stageBounds) const = 0;
+    // The view's rectangle (device pixels).
+    [[nodiscard]] virtual SRECT viewRect() const = 0;
+    // The area must be drawn again (device pixels).
+    virtual void invalidateDeviceRect(const SRECT& rect) = 0;
+    // Puts the plane where the Stage3D lies (device pixels; empty hides it) and tells it the size of
+    // the back buffer it shows.
+    virtual void placePlane(int32_t planeIndex, const SRECT& rect, int32_t sourceWidth, int32_t sourceHeight) = 0;
 };
 
 // The player's versions a Stage3D request is checked against.
 struct Stage3DPlayerVersions {
-    // The highest LMV version the application may use.
-    uint32_t lmvVersionCeiling = 255;
+    // The highest LMV version the application may use (the player's, which no application descriptor
+    // lowers yet).
+    uint32_t lmvVersionCeiling = 78;
     // The root movie's content version.
     int32_t contentVersion = 33;
 };

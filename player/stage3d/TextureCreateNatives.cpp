@@ -91,7 +91,11 @@ Atom wrapStage3DTexture(Context3DObject& context, lumio::ApiClass type, Resource
         unbookTextureBytes(context, kind, format, bytes);
     } else {
         resource->setBooking(bytes);
-        if (resource->fitsDevice()) return Object::create(context.scriptToplevel(), type, resource)->toAtom();
+        if (resource->fitsDevice()) {
+            Object* texture = Object::create(context.scriptToplevel(), type, resource);
+            texture->setOwningContext(&context);
+            return texture->toAtom();
+        }
         resource->releaseReference();
     }
     lumio::ToplevelStage3DErrors(context.scriptToplevel()).raise(Stage3DErrorTarget::ErrorClass::Error, 3684);

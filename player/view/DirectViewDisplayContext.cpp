@@ -24,6 +24,8 @@ DirectViewDisplayContext::~DirectViewDisplayContext() = default;
 
 DisplayContext& DirectViewDisplayContext::windowContext() { return *context_; }
 
+OpenGLDisplayContext* DirectViewDisplayContext::glDisplay() { return context_.get(); }
+
 bool DirectViewDisplayContext::makeCurrent() { return context_->makeCurrent(); }
 
 bool DirectViewDisplayContext::surfaceValid() const {

@@ -26,6 +26,7 @@ public:
 
     [[nodiscard]] DisplayContext& windowContext() override;
     [[nodiscard]] bool isGpu() const override { return true; }
+    [[nodiscard]] OpenGLDisplayContext* glDisplay() override;
     [[nodiscard]] uint32_t drawMode() const override { return 3; }
     bool makeCurrent() override;
     [[nodiscard]] bool surfaceValid() const override;

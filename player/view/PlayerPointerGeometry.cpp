@@ -14,6 +14,8 @@ SObject* PlayerPointerGeometry::hitTest(int32_t x, int32_t y) {
     stage.root = &root_;
     stage.base.matrix = window_.stageMatrix();
     stage.renderScale = window_.antialiasScale();
+    // View pixels: the stage matrix reaches supersampled pixels.
+    stage.pointTwips = 20;
     stage.targetBounds = window_.mainTarget().bounds();
     stage.contentVersion = player_.contentVersion();
     // Scripts change the tree and its pointer flags between any two questions (a listener of the last

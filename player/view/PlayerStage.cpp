@@ -5,6 +5,7 @@
 #include "player/movie/ScriptPlayer.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/view/StageFocus.h"
+#include "player/view/ViewPointerInput.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerVmCore.h"
 
@@ -39,9 +40,11 @@ PlayerStage::PlayerStage(CorePlayer& player, PlayerMovieContent& content, Player
     player_.setStages(this);
     view_.setPointerStage(&pointerStage_);
     content_.setStageDisplayList(&window_);
+    if (vm_ != nullptr) vm_->setScriptPointerHost(this);
 }
 
 PlayerStage::~PlayerStage() {
+    if (vm_ != nullptr && vm_->scriptPointerHost() == this) vm_->setScriptPointerHost(nullptr);
     content_.setStageDisplayList(nullptr);
     if (player_.stages() == this) player_.setStages(nullptr);
     view_.setPointerStage(nullptr);
@@ -121,6 +124,36 @@ bool PlayerStage::dispatchOrientationChanging(const char* before, const char* af
 void PlayerStage::dispatchOrientationChange(const char* before, const char* after) {
     vexcore::EventDispatcherObject* stage = stageObject();
     if (vm_ != nullptr && stage != nullptr) (void)vm_->dispatchStageOrientationEvent(stage, false, before, after);
+}
+
+void PlayerStage::startDrag(SObject& node, bool lockCenter, const DragBounds& bounds,
+                            std::optional<int32_t> touchPoint) {
+    ViewPointerInput* input = view_.pointerInput();
+    if (input == nullptr) return;
+    if (touchPoint) {
+        input->startTouchDrag(static_cast<uint32_t>(*touchPoint), &node, lockCenter, bounds.hasBounds, bounds.left,
+                              bounds.top, bounds.right, bounds.bottom);
+    } else {
+        input->startDrag(&node, lockCenter, bounds.hasBounds, bounds.left, bounds.top, bounds.right, bounds.bottom);
+    }
+}
+
+void PlayerStage::stopDrag(std::optional<int32_t> touchPoint) {
+    ViewPointerInput* input = view_.pointerInput();
+    if (input == nullptr) return;
+    if (touchPoint) {
+        input->stopTouchDrag(static_cast<uint32_t>(*touchPoint));
+    } else {
+        input->stopDrag();
+    }
+}
+
+SPOINT PlayerStage::mouseStagePoint() {
+    // The pointer's view pixels back through the stage's device matrix.
+    const ViewPointerInput* input = view_.pointerInput();
+    MATRIX toStage;
+    if (input == nullptr || !MATRIX::invert(pointerGeometry_.deviceMatrix(), toStage, nullptr)) return {};
+    return toStage.transformPoint(input->pointerPosition);
 }
 
 void PlayerStage::dispatchStageVideoAvailability(const char* availability, const char* reason, const char* driver) {

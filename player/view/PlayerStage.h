@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "player/view/View.h"
 #include "player/view/ViewLayout.h"
 #include "player/view/ViewStage.h"
+#include "player/vm/ScriptPointerHost.h"
 #include "render/window/DisplayList.h"
 #include "render/window/WindowPlayer.h"
 
@@ -33,7 +35,7 @@ class PlayerVmCore;
 // The main stage of a player with a root movie: the stage window over the movie's display tree, and the
 // view that shows it. It is the player's stages for the frame loop (the render step renders the view)
 // and the view's stage (render events, layout). Made after the content it shows and dropped before it.
-class PlayerStage final : public FrameStages, public ViewStage {
+class PlayerStage final : public FrameStages, public ViewStage, public ScriptPointerHost {
 public:
     // The stage's colour until the movie sets one.
     static constexpr uint32_t kDefaultBackground = 0xffffff;
@@ -63,6 +65,9 @@ public:
     void setScriptFocus(SObject* node) override;
     [[nodiscard]] bool stageColor(uint32_t& argb) const override;
     void setStageColor(uint32_t argb) override;
+    [[nodiscard]] int32_t stage3DSlotCount() const override { return 1; }
+    [[nodiscard]] vexcore::ScriptObject* stage3DInSlot(int32_t index) const override { return view_.stage3D(index); }
+    void setStage3DInSlot(int32_t index, vexcore::ScriptObject* stage3D) override { view_.setStage3D(index, stage3D); }
 
     // ---- ViewStage --------------------------------------------------------------------------------------
     [[nodiscard]] bool hasScriptStage() const override { return vm_ != nullptr; }
@@ -76,6 +81,12 @@ public:
     void dispatchFullScreen(bool fullScreen, bool interactive) override;
     bool dispatchOrientationChanging(const char* before, const char* after) override;
     void dispatchOrientationChange(const char* before, const char* after) override;
+
+    // ---- ScriptPointerHost: the view's drags and pointer position ---------------------------------------
+    void startDrag(SObject& node, bool lockCenter, const DragBounds& bounds,
+                   std::optional<int32_t> touchPoint) override;
+    void stopDrag(std::optional<int32_t> touchPoint) override;
+    [[nodiscard]] SPOINT mouseStagePoint() override;
 
 private:
     [[nodiscard]] vexcore::EventDispatcherObject* stageObject() const;

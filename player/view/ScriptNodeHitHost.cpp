@@ -5,6 +5,7 @@
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/SimpleButtonObject.h"
+#include "player/vm/SpriteObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/Traits.h"
 
@@ -26,6 +27,13 @@ SObject* ScriptNodeHitHost::buttonHitState(SObject& node) {
     if (button == nullptr) return content_.buttonHitState(node);
     const vexcore::DisplayObjectObject* state = vexcore::DisplayObjectObject::fromObject(button->hitTestState());
     return state != nullptr ? state->node() : nullptr;
+}
+
+SObject* ScriptNodeHitHost::hitArea(SObject& node) {
+    const auto* sprite = dynamic_cast<const vexcore::SpriteObject*>(vexcore::DisplayObjectObject::ofNode(&node));
+    if (sprite == nullptr) return content_.hitArea(node);
+    const vexcore::DisplayObjectObject* area = vexcore::DisplayObjectObject::fromObject(sprite->hitArea());
+    return area != nullptr ? area->node() : nullptr;
 }
 
 SObject* ScriptNodeHitHost::pointerTarget(SObject* hit) {

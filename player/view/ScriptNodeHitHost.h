@@ -9,8 +9,8 @@
 namespace lumio {
 
 // The hit-test questions of a player's tree: the drawing data come from the movie's node content, the
-// interactive rules from the display objects behind the nodes (mouseEnabled, mouseChildren, buttonMode)
-// and a script button's hit area from the object of its hit-test state.
+// interactive rules from the display objects behind the nodes (mouseEnabled, mouseChildren, buttonMode),
+// a script button's hit area from the object of its hit-test state and a sprite's from its hitArea.
 class ScriptNodeHitHost final : public HitTestHost {
 public:
     explicit ScriptNodeHitHost(HitTestHost& content) : content_(content) {}
@@ -27,6 +27,7 @@ public:
 
     [[nodiscard]] std::optional<uint32_t> interactiveFlags(SObject& node) override;
     [[nodiscard]] SObject* buttonHitState(SObject& node) override;
+    [[nodiscard]] SObject* hitArea(SObject& node) override;
 
     // The node that receives the pointer for a hit: a script object that takes no pointer events of
     // its own (a shape, a bitmap) hands the hit to its nearest interactive parent, or to none when

@@ -8,6 +8,7 @@
 #include "player/view/ViewDisplayContext.h"
 #include "player/view/ViewPointerInput.h"
 #include "player/view/ViewStage.h"
+#include "player/view/ViewStage3DPort.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/window/DisplayList.h"
 
@@ -25,9 +26,12 @@ View::View(CorePlayer& player, DisplayList& displayList, ViewStage& stage)
       displayList_(displayList),
       stage_(stage),
       client_(std::make_unique<NullViewClient>(*this)),
-      renderMode_(player.renderMode()) {}
+      renderMode_(player.renderMode()),
+      stage3DPort_(std::make_unique<ViewStage3DPort>(*this)) {}
 
 View::~View() {
+    // The slot's context is disposed while the display it draws with exists.
+    stage3DPort_.reset();
     releaseDisplayContext();
     client_.reset();
     collected_ = Collected{};
@@ -129,7 +133,25 @@ vexcore::ScriptObject* View::stage3D(int32_t index) const {
 }
 
 void View::setStage3D(int32_t index, vexcore::ScriptObject* stage3D) {
-    if (index == 0) collected_.stage3Ds[0] = stage3D;
+    if (index != 0) return;
+    // A Stage3D leaving the slot takes its context with it.
+    if (stage3D != collected_.stage3Ds[0]) stage3DPort_->releaseContext(false);
+    collected_.stage3Ds[0] = stage3D;
+}
+
+void View::stage3DFrameStep() {
+    if (displayContext_) stage3DPort_->frameStep();
+}
+
+int32_t View::stageVideoPlaneCount() const {
+    SRECT rect;
+    return stage3DPort_->shownPlane(rect) ? 1 : 0;
+}
+
+StageVideoPlane View::stageVideoPlane(int32_t index) const {
+    StageVideoPlane plane;
+    if (index == 0) plane.visible = stage3DPort_->shownPlane(plane.rect);
+    return plane;
 }
 
 int32_t View::stageVideoPlaneCountAvailable() const { return 0; }

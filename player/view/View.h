@@ -34,6 +34,7 @@ struct TouchRecord;
 class ViewClient;
 class ViewDisplayContext;
 class ViewStage;
+class ViewStage3DPort;
 
 // Render modes of a view: the application descriptor's four, and the two of embedded windows.
 enum class RenderMode : uint32_t { Auto = 0, Cpu = 1, Gpu = 2, Direct = 3, Windowless = 4, Transparent = 5 };
@@ -129,6 +130,9 @@ public:
     // ---- Stage3D and text input -------------------------------------------------------------------------
     [[nodiscard]] vexcore::ScriptObject* stage3D(int32_t index) const;
     void setStage3D(int32_t index, vexcore::ScriptObject* stage3D);
+    // The frame step of the Stage3D slot (ViewStage3DPort): its request is served, its context follows
+    // the display.
+    void stage3DFrameStep();
     [[nodiscard]] vexcore::ScriptObject* softKeyboardOwner() const { return collected_.softKeyboardOwner; }
     void setSoftKeyboardOwner(vexcore::ScriptObject* owner) { collected_.softKeyboardOwner = owner; }
     [[nodiscard]] bool imeDisabled() const { return imeDisabled_; }
@@ -151,6 +155,9 @@ public:
     // ---- The window's platform view (WindowView) ------------------------------------------------------
     [[nodiscard]] SRECT viewRect() const override;
     void invalidate(bool full) override;
+    // The Stage3D plane, while it shows frames, is the window's one plane: the stage leaves it out.
+    [[nodiscard]] int32_t stageVideoPlaneCount() const override;
+    [[nodiscard]] StageVideoPlane stageVideoPlane(int32_t index) const override;
 
     // ---- Keys, focus and IME (ViewKeyEntries.cpp) ---------------------------------------------------------
     // Connects the key entries to the script side of the stage; until then they take no key.
@@ -283,6 +290,8 @@ private:
 
     // Pointer input (ViewPointerEntries.cpp).
     std::unique_ptr<ViewPointerInput> pointerInput_;
+    // The Stage3D slot's contexts and plane.
+    std::unique_ptr<ViewStage3DPort> stage3DPort_;
 };
 
 }  // namespace lumio

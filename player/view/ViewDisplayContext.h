@@ -10,6 +10,7 @@ namespace lumio {
 class BitmapSurface;
 class DisplayContext;
 class DisplayList;
+class OpenGLDisplayContext;
 
 // The display of a view: the window context the stage window paints through (its surface), and what
 // the view's rendering pass asks of it: validity, GPU or CPU, mode switches, resizing, the frame
@@ -26,6 +27,8 @@ public:
     // The context the stage window binds to its main render target.
     [[nodiscard]] virtual DisplayContext& windowContext() = 0;
     [[nodiscard]] virtual bool isGpu() const = 0;
+    // The GL device the context draws with, which Stage3D contexts share; null for a CPU display.
+    [[nodiscard]] virtual OpenGLDisplayContext* glDisplay() { return nullptr; }
     // The render mode the context draws in (1 cpu, 2 gpu, 3 direct).
     [[nodiscard]] virtual uint32_t drawMode() const = 0;
     // Switches to the render mode; false when the context cannot.

@@ -21,6 +21,8 @@ void View::render() {
         return;
     }
     if (stage_.hasScriptStage()) stage_.dispatchRenderEvent();
+    // The Stage3D slot's requests are served once a display exists (from the first pass on).
+    stage3DFrameStep();
     if (displayContext_ && displayContext_->needsClear()) displayContext_->clear();
     SRECT rects[DirtyRectList::kCapacity];
     const int32_t count = collectDirtyRects(rects);

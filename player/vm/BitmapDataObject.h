@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -8,45 +7,46 @@
 #include "vm/core/ScriptObject.h"
 
 namespace lumio {
-class SBitmapCore;
-}
+class NativeBitmapData;
+class PlayerVmCore;
+}  // namespace lumio
 
 namespace vexcore {
 
-// The native object behind lumio.display::BitmapData: a pixel store of premultiplied Argb32 words.
-// This is the part Loader needs (a store made or decoded, its size and pixel reads); the drawing and
-// compositing operations of the class are still the glue's stubs.
+class Toplevel;
+
+// The native object behind lumio.display::BitmapData: one counted reference to the pixels
+// (NativeBitmapData), whose memory is charged to the heap while this object holds it. Disposal keeps
+// the native, empty; the destructor lets it go (display objects showing it may keep it alive).
 class BitmapDataObject final : public ScriptObject {
 public:
-    // The largest image a BitmapData takes: 8191 pixels a side and 16777215 pixels in all.
-    static constexpr int32_t kMaxSide = 8191;
-    static constexpr int64_t kMaxPixels = 16777215;
-
     BitmapDataObject(DispatchTable* vtable, ScriptObject* delegate);
     ~BitmapDataObject() override;
     static ScriptObject* createInstance(ClassClosure* classObject);
     [[nodiscard]] static BitmapDataObject* fromObject(ScriptObject* object) {
         return dynamic_cast<BitmapDataObject*>(object);
     }
+    // A new plain BitmapData holding the native, made without running script code.
+    [[nodiscard]] static BitmapDataObject* createWithNative(lumio::PlayerVmCore& core,
+                                                            std::shared_ptr<lumio::NativeBitmapData> native);
 
-    // A new store of the size filled with colour (unpremultiplied 0xAARRGGBB; alpha forced to 255 when
-    // not transparent); false for a size outside the limits.
-    [[nodiscard]] bool initialize(int32_t width, int32_t height, bool transparent, uint32_t fillColor);
-    // A PNG file's pixels as the store; false when it does not decode or passes the size limits.
-    [[nodiscard]] bool decodePng(std::span<const uint8_t> file);
-    // Frees the pixels; the object then reads as an unusable BitmapData.
-    void dispose();
+    // A PNG file's pixels, shared with the decoded image until first needed; false when it does not
+    // decode or the image passes the size limits.
+    [[nodiscard]] bool decodePng(std::span<const uint8_t> file, int32_t contentVersion);
 
-    [[nodiscard]] bool usable() const { return store_ != nullptr; }
+    // Detaches the present native (its charge taken back) and binds this one.
+    void setNative(std::shared_ptr<lumio::NativeBitmapData> native);
+    [[nodiscard]] const std::shared_ptr<lumio::NativeBitmapData>& native() const { return native_; }
+
+    // ArgumentError 2015 unless the native has pixels, or (without refresh) a shared image; with
+    // refresh a shared image first becomes the bitmap's own pixels.
+    lumio::NativeBitmapData& checkValid(Toplevel& toplevel, bool refresh);
+
     [[nodiscard]] int32_t width() const;
     [[nodiscard]] int32_t height() const;
-    [[nodiscard]] bool transparent() const { return transparent_; }
-    // The unpremultiplied 0xAARRGGBB at (x, y); 0 outside the store.
-    [[nodiscard]] uint32_t pixel32(int32_t x, int32_t y) const;
 
 private:
-    std::unique_ptr<lumio::SBitmapCore> store_;
-    bool transparent_ = true;
+    std::shared_ptr<lumio::NativeBitmapData> native_;
 };
 
 }  // namespace vexcore

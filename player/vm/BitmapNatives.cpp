@@ -1,117 +1,46 @@
-// The native objects of lumio.display::BitmapData and Bitmap, and the natives Loader's image content
-// needs of them: a store made or decoded from a PNG file, its size and its pixels, and the Bitmap that
-// shows it.
-#include <algorithm>
-
+// The native object and natives of lumio.display::Bitmap: the BitmapData it shows through a bitmap
+// character of its node, how that is drawn (pixel snapping, smoothing), and the node's redraw when
+// the pixels change.
 #include "api_glue.h"
+#include "display/list/SObject.h"
+#include "display/list/SObjectFlags.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/display/BitmapNodeDrawing.h"
 #include "player/vm/BitmapObject.h"
-#include "render/bitmap/BitmapCache.h"
-#include "render/bitmap/ImageDecodeHost.h"
-#include "render/bitmap/SBitmapCore.h"
-#include "render/bitmap/decode/PngDecoder.h"
+#include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerVmCore.h"
+#include "render/bitmap/BitmapRef.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
 
 namespace {
 
-bool bitmapSizeAccepted(int32_t width, int32_t height) {
-    return width > 0 && height > 0 && width <= BitmapDataObject::kMaxSide && height <= BitmapDataObject::kMaxSide &&
-           int64_t{width} * height <= BitmapDataObject::kMaxPixels;
-}
-
-// What the PNG decoder asks of the player: the BitmapData size limits and the newest content version's
-// gamma handling. Nothing is cached or done in the background.
-class BitmapDataDecodeHost final : public lumio::ImageDecodeHost {
-public:
-    lumio::BitmapCache& bitmapCache() override { return cache_; }
-    bool acceptsImageSize(int32_t width, int32_t height) override { return bitmapSizeAccepted(width, height); }
-    int32_t contentVersion() override { return 13; }
-    void requestShutdown() override {}
-    lumio::BackgroundThreadManager* backgroundWorkers() override { return nullptr; }
-    bool rendersOnGpu() override { return false; }
-
-private:
-    lumio::BitmapCache cache_{1};
+constexpr lumio::native::EnumEntry kPixelSnappingNames[] = {
+    {"never", static_cast<int32_t>(lumio::PixelSnapping::Never)},
+    {"always", static_cast<int32_t>(lumio::PixelSnapping::Always)},
+    {"auto", static_cast<int32_t>(lumio::PixelSnapping::Auto)},
+    {nullptr, 0},
 };
 
-// The premultiplied word of an unpremultiplied colour.
-uint32_t premultipliedWord(uint32_t argb) {
-    const uint32_t a = argb >> 24;
-    if (a == 255) return argb;
-    const auto scale = [a](uint32_t channel) { return (channel * a + 127) / 255; };
-    return (a << 24) | (scale((argb >> 16) & 0xff) << 16) | (scale((argb >> 8) & 0xff) << 8) | scale(argb & 0xff);
+void markBitmapNodeChanged(lumio::SObject* node) {
+    if (node != nullptr) node->invalidate(lumio::bits(lumio::SObjectFlag::Dirty));
 }
 
-// The unpremultiplied colour of a premultiplied word.
-uint32_t unpremultipliedWord(uint32_t word) {
-    const uint32_t a = word >> 24;
-    if (a == 255 || a == 0) return a == 0 ? 0 : word;
-    const auto scale = [a](uint32_t channel) { return std::min<uint32_t>(255, (channel * 255 + a / 2) / a); };
-    return (a << 24) | (scale((word >> 16) & 0xff) << 16) | (scale((word >> 8) & 0xff) << 8) | scale(word & 0xff);
-}
-
-BitmapDataObject& usableBitmapData(MethodEnv* env, BitmapDataObject* self) {
-    if (!self->usable()) env->toplevel()->throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidBitmapData));
-    return *self;
+BitmapDataObject* bitmapDataValue(Atom value) {
+    return isObjectAtom(value) ? BitmapDataObject::fromObject(atomObject(value)) : nullptr;
 }
 
 }  // namespace
 
-BitmapDataObject::BitmapDataObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
+BitmapObject::BitmapObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {}
 
-BitmapDataObject::~BitmapDataObject() = default;
-
-ScriptObject* BitmapDataObject::createInstance(ClassClosure* classObject) {
-    DispatchTable* instances = classObject->instanceTable();
-    return new (classObject->gc(), instances->traits()) BitmapDataObject(instances, classObject->prototypePtr());
-}
-
-bool BitmapDataObject::initialize(int32_t width, int32_t height, bool transparent, uint32_t fillColor) {
-    if (!bitmapSizeAccepted(width, height)) return false;
-    auto store = std::make_unique<lumio::SBitmapCore>();
-    if (!store->initialize(lumio::SBitmapFormat::Argb32, width, height, nullptr, false, false)) return false;
-    const uint32_t fill = premultipliedWord(transparent ? fillColor : (fillColor | 0xff000000u));
-    store->lockBits(true);
-    for (int32_t y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(store->bits() + static_cast<std::ptrdiff_t>(y) * store->rowBytes());
-        std::fill(row, row + width, fill);
-    }
-    store->unlockBits();
-    store->flags.transparent = transparent;
-    store_ = std::move(store);
-    transparent_ = transparent;
-    return true;
-}
-
-bool BitmapDataObject::decodePng(std::span<const uint8_t> file) {
-    BitmapDataDecodeHost host;
-    auto store = std::make_unique<lumio::SBitmapCore>();
-    lumio::PngDecoder decoder(file.data(), static_cast<int32_t>(std::min<std::size_t>(file.size(), INT32_MAX)),
-                              store.get(), &host);
-    if (!decoder.readHeader() || !decoder.decode() || store->buffer() == nullptr) return false;
-    transparent_ = decoder.hasTransparency();
-    store_ = std::move(store);
-    return true;
-}
-
-void BitmapDataObject::dispose() { store_.reset(); }
-
-int32_t BitmapDataObject::width() const { return store_ != nullptr ? store_->width() : 0; }
-
-int32_t BitmapDataObject::height() const { return store_ != nullptr ? store_->height() : 0; }
-
-uint32_t BitmapDataObject::pixel32(int32_t x, int32_t y) const {
-    if (store_ == nullptr || x < 0 || y < 0 || x >= store_->width() || y >= store_->height()) return 0;
-    store_->lockBits(false);
-    const uint8_t* row = store_->bits() + static_cast<std::ptrdiff_t>(y) * store_->rowBytes();
-    const uint32_t word = reinterpret_cast<const uint32_t*>(row)[x];
-    store_->unlockBits();
-    return unpremultipliedWord(word);
-}
+// The node holds this object while it shows the character, so the character outlives the node's use.
+BitmapObject::~BitmapObject() = default;
 
 ScriptObject* BitmapObject::createInstance(ClassClosure* classObject) {
     DispatchTable* instances = classObject->instanceTable();
@@ -123,39 +52,34 @@ bool BitmapObject::trace(pelgc::GC* gc, std::size_t cursor) {
     return DisplayObjectObject::trace(gc, cursor);
 }
 
-// ---- lumio.display::BitmapData ------------------------------------------------------------------------------
+lumio::BitmapRef* BitmapObject::shown() const { return character_ != nullptr ? character_->bitmap.get() : nullptr; }
 
-ClassClosure* BitmapData_createClass(DispatchTable* classTable) {
-    auto* classObject =
-        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &BitmapDataObject::createInstance);
-    classObject->createPlainPrototype();
-    return classObject;
-}
-
-void BitmapData_ctor(MethodEnv* env, BitmapDataObject* self, int32_t width, int32_t height, bool transparent,
-                     uint32_t fillColor) {
-    if (!self->initialize(width, height, transparent, fillColor)) {
-        env->toplevel()->throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidBitmapData));
+void BitmapObject::assignBitmapData(Toplevel& toplevel, BitmapDataObject* bitmapData) {
+    // The value is kept even when it is refused below.
+    bitmapData_ = bitmapData;
+    if (bitmapData != nullptr && bitmapData->native() == nullptr) {
+        toplevel.throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidBitmapData));
+    }
+    std::shared_ptr<lumio::NativeBitmapData> native = bitmapData != nullptr ? bitmapData->native() : nullptr;
+    if (character_ == nullptr) {
+        character_ = std::make_unique<lumio::CharacterRecord>();
+        character_->kind = lumio::CharacterKind::BitmapObject;
+        character_->flags = lumio::CharacterRecord::kOwnedByNode;
+        character_->movie = lumio::native::scriptPlayer(toplevel);
+    }
+    // A new reference draws with the defaults again.
+    character_->bitmap =
+        std::make_shared<lumio::BitmapRef>(std::move(native), static_cast<lumio::BitmapListener*>(this));
+    const lumio::SRECT bounds = lumio::bitmapNodeBounds(*character_->bitmap);
+    character_->bounds = bounds;
+    character_->edgeBounds = bounds;
+    if (lumio::SObject* shownBy = node()) {
+        shownBy->setCharacter(character_.get(), static_cast<int32_t>(lumio::CharacterKind::BitmapObject));
+        markBitmapNodeChanged(shownBy);
     }
 }
 
-int32_t BitmapData_get_width(MethodEnv* env, BitmapDataObject* self) { return usableBitmapData(env, self).width(); }
-
-int32_t BitmapData_get_height(MethodEnv* env, BitmapDataObject* self) { return usableBitmapData(env, self).height(); }
-
-bool BitmapData_get_transparent(MethodEnv* env, BitmapDataObject* self) {
-    return usableBitmapData(env, self).transparent();
-}
-
-uint32_t BitmapData_getPixel32(MethodEnv* env, BitmapDataObject* self, int32_t x, int32_t y) {
-    return usableBitmapData(env, self).pixel32(x, y);
-}
-
-uint32_t BitmapData_getPixel(MethodEnv* env, BitmapDataObject* self, int32_t x, int32_t y) {
-    return usableBitmapData(env, self).pixel32(x, y) & 0x00ffffffu;
-}
-
-void BitmapData_dispose(MethodEnv* /*env*/, BitmapDataObject* self) { self->dispose(); }
+void BitmapObject::bitmapChanged(const lumio::SRECT& /*rect*/) { markBitmapNodeChanged(node()); }
 
 // ---- lumio.display::Bitmap ----------------------------------------------------------------------------------
 
@@ -166,17 +90,47 @@ ClassClosure* Bitmap_createClass(DispatchTable* classTable) {
     return classObject;
 }
 
-void Bitmap_ctor(MethodEnv* /*env*/, BitmapObject* self, Atom bitmapData, String* /*pixelSnapping*/,
-                 bool /*smoothing*/) {
-    self->setBitmapData(isObjectAtom(bitmapData) ? BitmapDataObject::fromObject(atomObject(bitmapData)) : nullptr);
+void Bitmap_ctor(MethodEnv* env, BitmapObject* self, Atom bitmapData, String* pixelSnapping, bool smoothing) {
+    BitmapDataObject* pixels = bitmapDataValue(bitmapData);
+    if (pixels != nullptr || self->shown() == nullptr) self->assignBitmapData(*env->toplevel(), pixels);
+    Bitmap_set_pixelSnapping(env, self, pixelSnapping);
+    Bitmap_set_smoothing(env, self, smoothing);
 }
 
 Atom Bitmap_get_bitmapData(MethodEnv* /*env*/, BitmapObject* self) {
     return self->bitmapData() != nullptr ? self->bitmapData()->toAtom() : kNullObjectAtom;
 }
 
-void Bitmap_set_bitmapData(MethodEnv* /*env*/, BitmapObject* self, Atom bitmapData) {
-    self->setBitmapData(isObjectAtom(bitmapData) ? BitmapDataObject::fromObject(atomObject(bitmapData)) : nullptr);
+void Bitmap_set_bitmapData(MethodEnv* env, BitmapObject* self, Atom bitmapData) {
+    self->assignBitmapData(*env->toplevel(), bitmapDataValue(bitmapData));
+}
+
+String* Bitmap_get_pixelSnapping(MethodEnv* env, BitmapObject* self) {
+    const lumio::BitmapRef* shown = self->shown();
+    if (shown == nullptr) return nullptr;
+    return lumio::native::enumNameForValue(*env->toplevel(), kPixelSnappingNames, "pixelSnapping",
+                                           static_cast<int32_t>(shown->pixelSnapping));
+}
+
+void Bitmap_set_pixelSnapping(MethodEnv* env, BitmapObject* self, String* value) {
+    const int32_t snapping =
+        lumio::native::checkEnumValue(*env->toplevel(), kPixelSnappingNames, "pixelSnapping", value);
+    lumio::BitmapRef* shown = self->shown();
+    if (shown == nullptr || static_cast<int32_t>(shown->pixelSnapping) == snapping) return;
+    shown->pixelSnapping = static_cast<lumio::PixelSnapping>(snapping);
+    markBitmapNodeChanged(self->node());
+}
+
+bool Bitmap_get_smoothing(MethodEnv* /*env*/, BitmapObject* self) {
+    const lumio::BitmapRef* shown = self->shown();
+    return shown != nullptr && shown->smoothing;
+}
+
+void Bitmap_set_smoothing(MethodEnv* /*env*/, BitmapObject* self, bool value) {
+    lumio::BitmapRef* shown = self->shown();
+    if (shown == nullptr || shown->smoothing == value) return;
+    shown->smoothing = value;
+    markBitmapNodeChanged(self->node());
 }
 
 }  // namespace vexcore

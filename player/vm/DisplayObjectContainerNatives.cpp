@@ -1,6 +1,7 @@
 // The native members of lumio.display::DisplayObjectContainer: the children of a node by index, the
 // input switches of the subtree and the objects under a point. Every check runs before anything
 // changes; the tree's own operations (ChildList) do the moves and raise the tree events.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,8 +18,10 @@
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/MovieClipObject.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/NodeGeometry.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/ScriptGeometryValues.h"
 #include "player/vm/StageObject.h"
 #include "player/vm/VEX1MovieObject.h"
 #include "vm/core/MethodEnv.h"
@@ -122,11 +125,23 @@ std::string containerNameText(String* name) {
     return {text.data(), static_cast<std::size_t>(text.length())};
 }
 
-// The objects under a point (null: TypeError 2007). The hit test runs through the container's display
-// list; the player shows its tree without one yet, so nothing is found.
-std::vector<DisplayObjectObject*> objectsUnderPoint(Toplevel& toplevel, Atom point) {
-    if (!isObjectAtom(point)) lumio::native::checkNull(toplevel, nullptr, "point");
-    return {};
+// The objects of the container's subtree whose drawn content covers a stage point, from the lowest
+// to the topmost (null: TypeError 2007). The point's coordinates are cut to whole pixels.
+std::vector<DisplayObjectObject*> objectsUnderPoint(Toplevel& toplevel, ScriptObject* self, Atom point) {
+    if (!isObjectAtom(point) || isNullAtom(point)) lumio::native::checkNull(toplevel, nullptr, "point");
+    lumio::SObject* node = containerNode(self);
+    if (node == nullptr) return {};
+    ScriptObject* given = atomObject(point);
+    const lumio::SPOINT at{
+        lumio::script_geometry::twipsTruncated(std::trunc(lumio::script_geometry::numberField(given, 0))),
+        lumio::script_geometry::twipsTruncated(std::trunc(lumio::script_geometry::numberField(given, 1)))};
+    std::vector<lumio::SObject*> hits;
+    (void)lumio::node_geometry::shapesAtStagePoint(*node, at, &hits);
+    std::vector<DisplayObjectObject*> objects;
+    for (lumio::SObject* hit : hits) {
+        if (DisplayObjectObject* object = DisplayObjectObject::ofNode(hit)) objects.push_back(object);
+    }
+    return objects;
 }
 
 }  // namespace
@@ -260,9 +275,9 @@ void DisplayObjectContainer_swapChildren(MethodEnv* env, ScriptObject* self, Ato
     lumio::ChildList::addChildAt(*second.node(), *parent, index1, true);
 }
 
-Atom DisplayObjectContainer_getObjectsUnderPoint(MethodEnv* env, ScriptObject* /*self*/, Atom point) {
+Atom DisplayObjectContainer_getObjectsUnderPoint(MethodEnv* env, ScriptObject* self, Atom point) {
     Toplevel& toplevel = *env->toplevel();
-    const std::vector<DisplayObjectObject*> found = objectsUnderPoint(toplevel, point);
+    const std::vector<DisplayObjectObject*> found = objectsUnderPoint(toplevel, self, point);
     // Only what the running code may access.
     std::vector<Atom> values;
     if (childrenAccessible(toplevel)) {
@@ -271,9 +286,9 @@ Atom DisplayObjectContainer_getObjectsUnderPoint(MethodEnv* env, ScriptObject* /
     return toplevel.newArray(values.data(), static_cast<int32_t>(values.size()))->toAtom();
 }
 
-bool DisplayObjectContainer_areInaccessibleObjectsUnderPoint(MethodEnv* env, ScriptObject* /*self*/, Atom point) {
+bool DisplayObjectContainer_areInaccessibleObjectsUnderPoint(MethodEnv* env, ScriptObject* self, Atom point) {
     Toplevel& toplevel = *env->toplevel();
-    return !objectsUnderPoint(toplevel, point).empty() && !childrenAccessible(toplevel);
+    return !objectsUnderPoint(toplevel, self, point).empty() && !childrenAccessible(toplevel);
 }
 
 bool DisplayObjectContainer_get_mouseChildren(MethodEnv* /*env*/, ScriptObject* self) {

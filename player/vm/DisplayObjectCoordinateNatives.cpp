@@ -7,11 +7,8 @@
 #include "display/geom/Matrix3DMath.h"
 #include "display/geom/RectOps.h"
 #include "display/geomnatives/GeomScriptObjects.h"
-#include "display/hit/PointerHitTest.h"
-#include "display/walk/ClipContext.h"
 #include "display/list/SObject.h"
 #include "display/projection/Display3DRecord.h"
-#include "player/movie/display/MovieNodeContent.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/NativeBinding.h"
@@ -65,17 +62,6 @@ Atom nodeBoundsQuery(MethodEnv* env, DisplayObjectObject* self, Atom targetSpace
         ->toAtom();
 }
 
-// Whether the drawn content of the node or a visible descendant covers the stage point.
-bool nodeShapeHit(lumio::SObject& node, lumio::SPOINT stagePoint) {
-    lumio::SObject* top = &node;
-    while (top->parent() != nullptr) top = top->parent();
-    lumio::MovieNodeContent content;
-    lumio::PointerHitTest walk(content, *top, lumio::ClipContext{});
-    lumio::SObject* found = nullptr;
-    walk.hitTestShapes(node, found, walk.parentContextOf(node), stagePoint, nullptr, false, false);
-    return found != nullptr;
-}
-
 }  // namespace
 
 Atom DisplayObject_globalToLocal(MethodEnv* env, DisplayObjectObject* self, Atom point) {
@@ -116,7 +102,7 @@ bool DisplayObject__hitTest(MethodEnv* env, DisplayObjectObject* self, bool useP
     }
     if (node == nullptr) return false;
     const lumio::SPOINT p{lumio::script_geometry::twipsTruncated(x), lumio::script_geometry::twipsTruncated(y)};
-    if (shapeFlag) return nodeShapeHit(*node, p);
+    if (shapeFlag) return lumio::node_geometry::shapesAtStagePoint(*node, p) != nullptr;
     return lumio::rectContains(lumio::node_geometry::boundsInStage(*node), p.x, p.y);
 }
 

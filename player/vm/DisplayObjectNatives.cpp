@@ -8,6 +8,8 @@
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/SimpleButtonObject.h"
+#include "player/vm/SpriteObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
@@ -29,26 +31,30 @@ ClassClosure* DisplayObject_createClass(DispatchTable* classTable) {
     return classObject;
 }
 
-// The node the timeline is constructing this object for; otherwise a node of the object's own.
+// An object without the node the timeline constructed it for (taken at its allocation) gets a node of
+// its own.
 void DisplayObject_bindNode(MethodEnv* env, DisplayObjectObject* self) {
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
-    if (core == nullptr || self->node() != nullptr) return;
+    if (core == nullptr) return;
     if (self->traits()->isSubtypeOf(core->apiClasses().get(lumio::ApiClass::MovieClip)->instanceTraits())) {
         self->setDisplayFlag(DisplayObjectObject::kIsMovieClip, true);
     }
-    lumio::SObject* constructing = core->constructingNode();
-    if (constructing != nullptr && constructing->scriptObject() == nullptr) {
-        self->bindNode(*constructing);
-        self->setDisplayFlag(DisplayObjectObject::kPlacedByTimeline, true);
-        return;
-    }
-    // A class bound to a character (or derived from one) shows that character; others stand on the
-    // placeholder sprite of the running code's movie.
+    if (self->node() != nullptr) return;
+    // A class bound to a character (or derived from one) shows that character. Other sprites and
+    // buttons stand on the placeholder sprite of the running code's movie (the toplevel's, for engine
+    // code), which a button's construction exchanges for the button placeholder: so the pointer's
+    // rules take them for sprites and buttons. Other objects have no character.
     auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());
     lumio::CharacterRecord* character =
         toplevel->findCharacterForClass(self->traits(), lumio::ToplevelMovieList::kAnyKind);
-    const auto* context = dynamic_cast<const lumio::PlayerCodeContext*>(core->codeContext());
-    (void)core->createNativeDisplayObject(*self, character, context != nullptr ? context->movie() : nullptr);
+    lumio::ScriptPlayer* movie = nullptr;
+    const bool spriteOrButton =
+        SpriteObject::fromObject(self) != nullptr || dynamic_cast<SimpleButtonObject*>(self) != nullptr;
+    if (character == nullptr && spriteOrButton) {
+        const auto* context = dynamic_cast<const lumio::PlayerCodeContext*>(core->codeContext());
+        movie = context != nullptr && context->movie() != nullptr ? context->movie() : toplevel->movie();
+    }
+    (void)core->createNativeDisplayObject(*self, character, movie);
 }
 
 // ---- The object's place in the tree ---------------------------------------------------------------------

@@ -7,12 +7,22 @@
 #include "display/geomnatives/PerspectiveProjectionObject.h"
 #include "display/list/NodeRenderingState.h"
 #include "display/list/SObject.h"
+#include "player/vm/PlayerVmCore.h"
 #include "vm/core/ClassClosure.h"
 
 namespace vexcore {
 
+// The node the timeline is constructing an object for is taken when the object is allocated, before
+// any script of its class runs: display objects its field initialisers make get nodes of their own.
 DisplayObjectObject::DisplayObjectObject(DispatchTable* vtable, ScriptObject* delegate)
-    : EventDispatcherObject(vtable, delegate), perspective_(gc()) {}
+    : EventDispatcherObject(vtable, delegate), perspective_(gc()) {
+    auto* playerCore = dynamic_cast<lumio::PlayerVmCore*>(core());
+    lumio::SObject* constructing = playerCore != nullptr ? playerCore->constructingNode() : nullptr;
+    if (constructing != nullptr && constructing->scriptObject() == nullptr) {
+        bindNode(*constructing);
+        setDisplayFlag(kPlacedByTimeline, true);
+    }
+}
 
 // The collector frees dead objects only at the end of its finalize pass, so a linked object that
 // dies in the same pass is still there to be unlinked; one that lives on must not keep a link to
@@ -38,6 +48,7 @@ bool DisplayObjectObject::trace(pelgc::GC* gc, std::size_t cursor) {
         metaData_.trace(gc);
         contextMenuState_.trace(gc);
         accessibilityProperties_.trace(gc);
+        accessibilityImplementation_.trace(gc);
         blendShader_.trace(gc);
         filters_.trace(gc);
         loaderInfo_.trace(gc);

@@ -68,6 +68,9 @@ public:
     void setContextMenuState(ScriptObject* state) { contextMenuState_ = state; }
     [[nodiscard]] Atom accessibilityProperties() const { return accessibilityProperties_.get(); }
     void setAccessibilityProperties(Atom value) { accessibilityProperties_.set(gc(), value); }
+    // InteractiveObject's accessibility implementation, kept as stored (here for the same reason).
+    [[nodiscard]] Atom accessibilityImplementation() const { return accessibilityImplementation_.get(); }
+    void setAccessibilityImplementation(Atom value) { accessibilityImplementation_.set(gc(), value); }
     [[nodiscard]] ScriptObject* blendShader() const { return blendShader_.get(); }
     void setBlendShader(ScriptObject* shader) { blendShader_ = shader; }
     // The filters last assigned, each a copy made when assigned (an Array), or null.
@@ -134,6 +137,7 @@ private:
     pelgc::GCMember<ScriptObject> metaData_;
     pelgc::GCMember<ScriptObject> contextMenuState_;
     AtomMember accessibilityProperties_;
+    AtomMember accessibilityImplementation_;
     pelgc::GCMember<ScriptObject> blendShader_;
     pelgc::GCMember<ScriptObject> filters_;
     pelgc::GCMember<ScriptObject> loaderInfo_;

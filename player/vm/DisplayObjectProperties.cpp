@@ -13,6 +13,8 @@
 #include "display/list/SObject.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/NodeGeometry.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/ScriptPointerHost.h"
 #include "player/vm/ScriptGeometryValues.h"
 
 namespace vexcore {
@@ -58,12 +60,6 @@ double legacyDisplayPropertyGet(lumio::SObject& node, int32_t id) {
         case P::kWidth: return boundsWidthPixels(lumio::node_geometry::boundsInParent(node));
         case P::kHeight: return boundsHeightPixels(lumio::node_geometry::boundsInParent(node));
         case P::kRotation: return legacyRotationDegrees(node.rotation);
-        case P::kMouseX:
-        case P::kMouseY: {
-            // The player reports no pointer position to scripts yet: the stage origin stands for it.
-            const lumio::SPOINT local = lumio::node_geometry::stageToLocal(node, {0, 0});
-            return (id == P::kMouseX ? local.x : local.y) / kTwips;
-        }
         default: return 0.0;  // z, the 3D rotations and scaleZ of a 2D node
     }
 }
@@ -184,6 +180,14 @@ void DisplayObjectObject::refreshLinkedMatrix3D() {
 double DisplayObjectObject::getPositionProperty(int32_t id) {
     lumio::SObject* node = node_.get();
     if (node == nullptr) return 0.0;
+    if (id == kMouseX || id == kMouseY) {
+        // The mouse's stage position in the node's space; the stage origin without a view.
+        auto* playerCore = dynamic_cast<lumio::PlayerVmCore*>(core());
+        lumio::ScriptPointerHost* pointer = playerCore != nullptr ? playerCore->scriptPointerHost() : nullptr;
+        const lumio::SPOINT mouse = pointer != nullptr ? pointer->mouseStagePoint() : lumio::SPOINT{};
+        const lumio::SPOINT local = lumio::node_geometry::stageToLocal(*node, mouse);
+        return (id == kMouseX ? local.x : local.y) / kTwips;
+    }
     lumio::Display3DRecord* record = node->display3D();
     if (record == nullptr) return legacyDisplayPropertyGet(*node, id);
     switch (id) {

@@ -58,6 +58,15 @@ void InteractiveObject_set__menuState(MethodEnv* /*env*/, ScriptObject* self, At
     interactiveOf(self).setContextMenuState(isObjectAtom(value) ? atomObject(value) : nullptr);
 }
 
+Atom InteractiveObject_get_accessibilityImplementation(MethodEnv* /*env*/, ScriptObject* self) {
+    const Atom value = interactiveOf(self).accessibilityImplementation();
+    return value == kNoAtom ? kNullObjectAtom : value;
+}
+
+void InteractiveObject_set_accessibilityImplementation(MethodEnv* /*env*/, ScriptObject* self, Atom value) {
+    interactiveOf(self).setAccessibilityImplementation(value);
+}
+
 bool InteractiveObject_get_mouseEnabled(MethodEnv* /*env*/, ScriptObject* self) {
     return interactiveFlag(self, DisplayObjectObject::kMouseEnabled);
 }

@@ -13,6 +13,7 @@
 #include "player/movie/TimelineScriptHost.h"
 #include "player/vm/LoaderObject.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/VEX1MovieObject.h"
 
 namespace lumio {
 
@@ -45,13 +46,18 @@ public:
     }
 
     // The Loader's content is constructed (a movie's root has its script object, an image is ready):
-    // the Loader gets its init, and the entry stops keeping it alive.
-    void deliverInit() {
+    // the Loader gets its init, and the entry stops keeping it alive. The root of a movie of the first
+    // script generation, which no class of its own constructs, stands as an inert VEX1Movie.
+    void deliverInit(PlayerVmCore& core) {
         if (!awaitingInit_ || held_.loader == nullptr) return;
         vexcore::ScriptObject* content = nullptr;
         if (movie_->contentKind() == ContentKind::Movie) {
             SObject* node = root();
-            if (node == nullptr || node->scriptObject() == nullptr) return;
+            if (node == nullptr) return;
+            if (node->scriptObject() == nullptr && !movie_->isScriptVersion3()) {
+                (void)vexcore::VEX1MovieObject::createForNode(core, *node);
+            }
+            if (node->scriptObject() == nullptr) return;
             content = static_cast<vexcore::ScriptObject*>(node->scriptObject());
         }
         awaitingInit_ = false;
@@ -153,9 +159,9 @@ void LoaderMovies::deliverPendingInits(PlayerVmCore& core) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry* entry = entries_[i].get();
         if (entry->retired() || !entry->hasPendingWork()) continue;
-        core.runEngineWork(std::nullopt, nullptr, entry->liveLoader(), [entry] {
+        core.runEngineWork(std::nullopt, nullptr, entry->liveLoader(), [entry, &core] {
             entry->endFailingStream();
-            entry->deliverInit();
+            entry->deliverInit(core);
         });
     }
 }

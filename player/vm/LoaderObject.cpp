@@ -293,7 +293,8 @@ ScriptObject* LoaderObject::decodeImageContent(lumio::ScriptPlayer& loaded) {
     // The store comes from the file, not from the constructor's size and fill.
     auto* pixels = BitmapDataObject::fromObject(BitmapDataObject::createInstance(bitmapDataClass));
     const std::vector<uint8_t>& file = loaded.preSniffData();
-    if (pixels == nullptr || !pixels->decodePng(std::span<const uint8_t>(file.data(), file.size()))) return nullptr;
+    const std::span<const uint8_t> bytes(file.data(), file.size());
+    if (pixels == nullptr || !pixels->decodePng(bytes, playerContentVersion(core))) return nullptr;
     Atom bitmapArguments[2] = {kNullObjectAtom, pixels->toAtom()};
     return atomObject(bitmapClass->construct(1, bitmapArguments));
 }

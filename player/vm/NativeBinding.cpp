@@ -6,6 +6,7 @@
 #include "display/geom/MATRIX.h"
 
 #include "player/core/PlayerErrorTable.h"
+#include "player/vm/BitmapObject.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerVmCore.h"
@@ -188,10 +189,15 @@ void readColorMatrix(Toplevel& toplevel, vexcore::Atom value, float* out, int32_
     }
 }
 
-BitmapSource* bitmapDataArgument(Toplevel& toplevel, vexcore::Atom /*value*/) {
-    // No value is a BitmapData (or a Bitmap holding one) until the bitmap classes exist.
-    throwError(toplevel, BuiltinClassId::ArgumentError, playerError(PlayerError::ParameterWrongType), text(toplevel, "0"),
-               text(toplevel, "BitmapData"));
+NativeBitmapData& bitmapDataArgument(Toplevel& toplevel, vexcore::Atom value) {
+    vexcore::ScriptObject* object = vexcore::isObjectAtom(value) ? vexcore::atomObject(value) : nullptr;
+    vexcore::BitmapDataObject* data = vexcore::BitmapDataObject::fromObject(object);
+    if (auto* shown = dynamic_cast<vexcore::BitmapObject*>(object)) data = shown->bitmapData();
+    if (data == nullptr) {
+        throwError(toplevel, BuiltinClassId::ArgumentError, playerError(PlayerError::ParameterWrongType),
+                   text(toplevel, "0"), text(toplevel, "BitmapData"));
+    }
+    return data->checkValid(toplevel, true);
 }
 
 }  // namespace lumio::native

@@ -13,7 +13,7 @@ class Toplevel;
 
 namespace lumio {
 
-class BitmapSource;
+class NativeBitmapData;
 struct ColorTransform;
 struct MATRIX;
 class ScriptPlayer;
@@ -80,9 +80,9 @@ void checkArgumentCount(vexcore::Toplevel& toplevel, int32_t got, int32_t expect
 // Reads count numbers of an Array into out (elements past its length read 0); ArgumentError 2005
 // ("0", "Array") when the value is no Array.
 void readColorMatrix(vexcore::Toplevel& toplevel, vexcore::Atom value, float* out, int32_t count);
-// The pixels of a BitmapData, or of a Bitmap's BitmapData, where a native wants pixels; ArgumentError
-// 2005 ("0", "BitmapData") otherwise.
-[[nodiscard]] BitmapSource* bitmapDataArgument(vexcore::Toplevel& toplevel, vexcore::Atom value);
+// The pixels of a BitmapData, or of a Bitmap's BitmapData, where a native wants pixels (made the
+// bitmap's own); ArgumentError 2005 ("0", "BitmapData") otherwise, ArgumentError 2015 when it has none.
+[[nodiscard]] NativeBitmapData& bitmapDataArgument(vexcore::Toplevel& toplevel, vexcore::Atom value);
 
 }  // namespace native
 }  // namespace lumio

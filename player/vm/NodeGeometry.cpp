@@ -6,8 +6,10 @@
 #include "display/geom/Matrix3DMath.h"
 #include "display/geom/RectOps.h"
 #include "display/geom/SaturatingConversion.h"
+#include "display/hit/PointerHitTest.h"
 #include "display/list/SObject.h"
 #include "display/projection/Display3DRecord.h"
+#include "display/walk/ClipContext.h"
 #include "player/movie/display/MovieNodeContent.h"
 
 namespace lumio::node_geometry {
@@ -137,6 +139,16 @@ void concatenatedMatrix3D(const SObject& node, Matrix3DRef out) {
         }
         matrix3DMultiply(out, out, own);
     }
+}
+
+SObject* shapesAtStagePoint(SObject& node, SPOINT point, std::vector<SObject*>* collected) {
+    SObject* top = &node;
+    while (top->parent() != nullptr) top = top->parent();
+    MovieNodeContent content;
+    PointerHitTest walk(content, *top, ClipContext{});
+    SObject* found = nullptr;
+    walk.hitTestShapes(node, found, walk.parentContextOf(node), point, nullptr, false, false, collected);
+    return found;
 }
 
 }  // namespace lumio::node_geometry

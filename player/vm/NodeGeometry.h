@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "display/geom/MATRIX.h"
 #include "display/geom/Matrix3DMath.h"
 #include "display/geom/SPOINT.h"
@@ -27,6 +29,10 @@ namespace node_geometry {
 // path has no inverse where it is.
 [[nodiscard]] SPOINT localToStage(const SObject& node, SPOINT point);
 [[nodiscard]] SPOINT stageToLocal(const SObject& node, SPOINT point);
+// The topmost node of the subtree whose drawn content covers a stage point (twips), invisible parts
+// left out, or null; with collected, every node hit in drawing order, from the lowest to the topmost.
+SObject* shapesAtStagePoint(SObject& node, SPOINT point, std::vector<SObject*>* collected = nullptr);
+
 // The product of the 2D matrices of the node and every ancestor.
 [[nodiscard]] MATRIX concatenatedMatrix(const SObject& node);
 // The same as a 4x4 matrix, 3D nodes taking part with their 3D matrices (translations in twips).

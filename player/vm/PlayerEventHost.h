@@ -35,7 +35,10 @@ public:
     // ---- Code and its origin ---------------------------------------------------------------------------
     [[nodiscard]] SecurityContext* securityContextOf(const vexcore::CodeContext* context) const override;
     [[nodiscard]] ScriptPlayer* movieOf(const vexcore::CodeContext* context) const override;
-    [[nodiscard]] vexcore::ScriptObject* nativeApplication() const override { return nullptr; }
+    // Keyboard events visit the application object first and last once it exists.
+    [[nodiscard]] vexcore::ScriptObject* nativeApplication() const override { return application_; }
+    // The core's application object, kept alive by the core's pins.
+    void setNativeApplication(vexcore::ScriptObject* application) { application_ = application; }
     [[nodiscard]] DisplayAccess* display() override { return display_; }
     // The display list's view of script objects (null until the player has a display list).
     void setDisplay(DisplayAccess* display) { display_ = display; }
@@ -83,6 +86,7 @@ private:
 
     PlayerVmCore& core_;
     DisplayAccess* display_ = nullptr;
+    vexcore::ScriptObject* application_ = nullptr;
     ImeCompositionView* imeView_ = nullptr;
     uint32_t collections_ = 0;
     std::map<DisplayList*, std::unique_ptr<BroadcastReceivers>> receivers_;

@@ -48,7 +48,7 @@ class PlayerCodeContext;
 class PlayerToplevel;
 class PlayerVmOwner;
 class PinnedObjects;
-class PointerDrag;
+class ScriptPointerHost;
 class PlayerWorkerGroup;
 class ScriptPlayer;
 class SObject;
@@ -272,9 +272,10 @@ public:
     // The Stage object of the player's stage node, made on first use (StageNatives.cpp); null when the
     // API block has no Stage class or its construction failed (reported).
     vexcore::ScriptObject* createStageObject(SObject& stageRoot);
-    // The view's dragging of display objects (null: drags are not started).
-    void setPointerDrag(PointerDrag* drag) { pointerDrag_ = drag; }
-    [[nodiscard]] PointerDrag* pointerDrag() const { return pointerDrag_; }
+    // The view's pointer for the display natives: drags and the mouse position (null: drags are not
+    // started, the mouse is at the stage origin).
+    void setScriptPointerHost(ScriptPointerHost* host) { scriptPointerHost_ = host; }
+    [[nodiscard]] ScriptPointerHost* scriptPointerHost() const { return scriptPointerHost_; }
     // The stage's text-input service (soft keyboard and input method), when the view has one.
     // Constructs the script object of a placed node at once (of the class bound to its character or
     // the class of its kind); null when it gets none or its construction failed (reported).
@@ -357,7 +358,7 @@ private:
     // The frame's construction and frame-script queues and the deferred initialisations.
     std::unique_ptr<FrameConstruction> frameConstruction_;
     std::unique_ptr<PinnedObjects> pinnedObjects_;
-    PointerDrag* pointerDrag_ = nullptr;
+    ScriptPointerHost* scriptPointerHost_ = nullptr;
     std::unique_ptr<vexcore::VEX1MovieList> vex1Movies_;
     // Last, so that it goes first: the background workers end before anything of the core goes.
     std::unique_ptr<PlayerWorkerGroup> workerGroup_;

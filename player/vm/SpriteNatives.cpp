@@ -8,7 +8,7 @@
 #include "player/core/ApiClassTable.h"
 #include "player/vm/GraphicsObject.h"
 #include "player/vm/PlayerVmCore.h"
-#include "player/vm/PointerDrag.h"
+#include "player/vm/ScriptPointerHost.h"
 #include "player/vm/SpriteObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
@@ -42,13 +42,13 @@ void spriteStartDrag(MethodEnv* env, SpriteObject& sprite, bool lockCenter, Atom
                      std::optional<int32_t> touchPoint) {
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
     const lumio::DragBounds limits = spriteDragBounds(*env->toplevel(), bounds);
-    if (core == nullptr || core->pointerDrag() == nullptr || sprite.node() == nullptr) return;
-    core->pointerDrag()->startDrag(*sprite.node(), lockCenter, limits, touchPoint);
+    if (core == nullptr || core->scriptPointerHost() == nullptr || sprite.node() == nullptr) return;
+    core->scriptPointerHost()->startDrag(*sprite.node(), lockCenter, limits, touchPoint);
 }
 
 void spriteStopDrag(MethodEnv* env, std::optional<int32_t> touchPoint) {
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
-    if (core != nullptr && core->pointerDrag() != nullptr) core->pointerDrag()->stopDrag(touchPoint);
+    if (core != nullptr && core->scriptPointerHost() != nullptr) core->scriptPointerHost()->stopDrag(touchPoint);
 }
 
 }  // namespace

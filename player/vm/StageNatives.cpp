@@ -119,6 +119,7 @@ bool StageObject::trace(pelgc::GC* gc, std::size_t cursor) {
     if (cursor == 0) {
         softKeyboardRect.trace(gc);
         supportedOrientations.trace(gc);
+        stage3Ds.trace(gc);
         orientation.trace(gc);
         aspectRatio.trace(gc);
     }

@@ -49,6 +49,8 @@ public:
     // The values made on first read and then kept (each read answers the same object).
     pelgc::GCMember<ScriptObject> softKeyboardRect;
     pelgc::GCMember<ScriptObject> supportedOrientations;
+    // The stage's Vector of its Stage3Ds, made on first read.
+    pelgc::GCMember<ScriptObject> stage3Ds;
     // The orientation and aspect ratio last asked for, null until then.
     pelgc::GCMember<String> orientation;
     pelgc::GCMember<String> aspectRatio;

@@ -1,5 +1,7 @@
 #include "render/bitmap/BitmapPixelAccess.h"
 
+#include <algorithm>
+
 #include "display/geom/ColorTransform.h"
 #include "render/bitmap/LockedSurfaceWords.h"
 
@@ -39,26 +41,44 @@ bool isValidBitmapSize(int32_t contentVersion, int32_t width, int32_t height) {
     return false;
 }
 
+SRECT clipToBitmap(const SRECT& rect, int32_t width, int32_t height) {
+    if (rect.isEmpty()) return SRECT{};
+    const SRECT clip{std::max(rect.xmin, 0), std::min(rect.xmax, width), std::max(rect.ymin, 0), std::min(rect.ymax, height)};
+    if (clip.xmax < clip.xmin || clip.ymax < clip.ymin) return SRECT{};
+    return clip;
+}
+
+uint64_t pixelCount(const SRECT& clip) {
+    if (clip.isEmpty()) return 0;
+    return static_cast<uint64_t>(clip.xmax - clip.xmin) * static_cast<uint64_t>(clip.ymax - clip.ymin);
+}
+
+uint32_t storedWordOf(uint32_t argb, bool transparent) {
+    const uint32_t opaque = argb | kOpaqueAlphaBits;
+    return transparent ? argbScale(opaque, argb >> 24) : opaque;
+}
+
+uint32_t straightColorOf(uint32_t word, bool transparent) { return transparent ? argbUnpremultiply(word) : word; }
+
+uint32_t storedRgbWordOf(uint32_t rgb, uint32_t word, bool transparent) {
+    const uint32_t opaque = rgb | kOpaqueAlphaBits;
+    return transparent ? argbScale(opaque, word >> 24) : opaque;
+}
+
 uint32_t readPixel32(BitmapSurface& surface, int32_t x, int32_t y) {
     uint32_t value = 0;
     visitSurfacePixel(surface, x, y, [&](uint32_t& word) {
-        value = isOpaqueWordSurface(surface) ? word : argbUnpremultiply(word);
+        value = straightColorOf(word, !isOpaqueWordSurface(surface));
     });
     return value;
 }
 
 void writePixel32(BitmapSurface& surface, int32_t x, int32_t y, uint32_t argb) {
-    visitSurfacePixel(surface, x, y, [&](uint32_t& word) {
-        const uint32_t color = argb | kOpaqueAlphaBits;
-        word = isOpaqueWordSurface(surface) ? color : argbScale(color, argb >> 24);
-    });
+    visitSurfacePixel(surface, x, y, [&](uint32_t& word) { word = storedWordOf(argb, !isOpaqueWordSurface(surface)); });
 }
 
 void writePixelRgb(BitmapSurface& surface, int32_t x, int32_t y, uint32_t rgb) {
-    visitSurfacePixel(surface, x, y, [&](uint32_t& word) {
-        const uint32_t color = rgb | kOpaqueAlphaBits;
-        word = isOpaqueWordSurface(surface) ? color : argbScale(color, word >> 24);
-    });
+    visitSurfacePixel(surface, x, y, [&](uint32_t& word) { word = storedRgbWordOf(rgb, word, !isOpaqueWordSurface(surface)); });
 }
 
 }  // namespace lumio

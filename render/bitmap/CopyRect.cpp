@@ -1,6 +1,7 @@
 #include "render/bitmap/CopyRect.h"
 
 #include <algorithm>
+#include <cstring>
 #include <climits>
 #include <memory>
 
@@ -122,13 +123,17 @@ void fillSurfaceRect(BitmapSurface* surface, const SRECT& rect, uint32_t color) 
     if (!surface->lock(&clip)) return;
     int32_t step = 0;
     uint8_t* row = surfaceRowAddress(*surface, clip, step);
-    const int32_t width = clip.xmax - clip.xmin;
+    const size_t rowBytes = static_cast<size_t>(clip.xmax - clip.xmin) * 4;
+    // The first row is filled word by word; the others copy it, which the C library does with its
+    // widest stores.
+    const uint8_t* first = row;
     for (int32_t y = clip.ymin; row != nullptr && y < clip.ymax; ++y, row += step) {
-        auto* p = reinterpret_cast<uint32_t*>(row);
         if (color == 0) {
-            std::fill_n(row, static_cast<size_t>(width) * 4, uint8_t{0});
+            std::memset(row, 0, rowBytes);
+        } else if (row == first) {
+            std::fill_n(reinterpret_cast<uint32_t*>(row), clip.xmax - clip.xmin, color);
         } else {
-            std::fill_n(p, width, color);
+            std::memcpy(row, first, rowBytes);
         }
     }
     surface->unlock();

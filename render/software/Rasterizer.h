@@ -91,6 +91,8 @@ public:
     [[nodiscard]] int32_t workerIndex() const { return workerIndex_; }
     [[nodiscard]] bool hasTarget() const { return surface_ != nullptr; }
     [[nodiscard]] bool readsTarget() const { return readsTarget_; }
+    // Paints over the target's own pixels (drawing into a bitmap) instead of a base layer.
+    void setReadsTarget(bool reads) { readsTarget_ = reads; }
     [[nodiscard]] bool alphaLevels() const { return alphaLevels_; }
     [[nodiscard]] const RasterTarget& target() const { return target_; }
     [[nodiscard]] const PixelFormatProcs& procs() const { return *procs_; }

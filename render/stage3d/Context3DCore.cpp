@@ -389,6 +389,8 @@ void Context3DState::releaseReferences() {
 }
 
 void Context3DCore::destroyContents() {
+    // 0. No worker thread writes into a resource any more.
+    for (Context3DResource* resource : resources_) resource->waitForWriters();
     // 1. The state's references.
     state_.releaseReferences();
     // 2. Deferred resources go whether or not a render target still uses them.

@@ -7,6 +7,7 @@
 #include "render/stage3d/ProgramResource.h"
 #include "render/stage3d/Stage3DErrorTarget.h"
 #include "render/stage3d/TextureResources.h"
+#include "render/stage3d/UploadWorkerContext.h"
 
 #include <array>
 #include <cstdint>
@@ -84,6 +85,9 @@ public:
     [[nodiscard]] virtual int32_t backendKind() const = 0;
     virtual void appendDriverInfo(std::string& text) const = 0;
     [[nodiscard]] virtual bool isContextLost() const = 0;
+    // A context of its own for an upload worker, sharing this context's objects; null when the back
+    // end has none (the worker's upload then fails).
+    [[nodiscard]] virtual std::unique_ptr<UploadWorkerContext> createUploadWorkerContext() { return nullptr; }
     // The device's largest back-buffer dimension.
     [[nodiscard]] virtual int32_t maxBackBufferSize() const { return 2048; }
     // 2048 below the baselineExtended profile, else 4096.

@@ -22,6 +22,8 @@ public:
 
     // Frees what the back end holds and forgets the owner; the resource refuses work from then on.
     virtual void orphan();
+    // Returns once no other thread writes the resource (an upload worker of a texture).
+    virtual void waitForWriters() {}
     // Unregisters the resource from its owner's list while it still has one.
     virtual ~Context3DResource();
     [[nodiscard]] virtual ResourceKind kind() const = 0;

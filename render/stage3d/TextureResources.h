@@ -18,6 +18,14 @@ struct TextureUploadSource {
     bool flipRows = false;
 };
 
+// A thread that writes a texture's pixels with a GPU context of its own (an asynchronous upload).
+class TextureUploadWorker {
+public:
+    virtual ~TextureUploadWorker() = default;
+    // Returns once the worker no longer touches the texture.
+    virtual void waitUntilDone() = 0;
+};
+
 // What every texture kind shares: formats, booking, streaming and the render-to-texture marks.
 class TextureResourceBase : public Context3DResource {
 public:
@@ -29,6 +37,18 @@ public:
     virtual void didSample() {}
     // Writes the current level (and face) from memory (back end).
     [[nodiscard]] virtual bool uploadFromMemory(const TextureUploadSource& source, bool alreadyGuarded) = 0;
+    // Uploads from a worker thread whose own GPU context, sharing this texture's, is current. The main
+    // thread prepares (makes the storage, marks the current level defined); the worker writes the
+    // pixels without a guard or the context's state shadow and waits for the GPU before it returns, so
+    // the main context never samples a half-written level. Kinds without worker uploads refuse.
+    [[nodiscard]] virtual bool prepareWorkerUpload() { return false; }
+    [[nodiscard]] virtual bool uploadOnWorker(const TextureUploadSource& source) { return (void)source, false; }
+    // The worker writing the texture now (null when none): its context waits for it before the
+    // texture loses its GPU storage.
+    void setUploadWorker(TextureUploadWorker* worker) { uploadWorker_ = worker; }
+    void waitForWriters() override {
+        if (uploadWorker_ != nullptr) uploadWorker_->waitUntilDone();
+    }
     // Whether the defined levels suffice: the base level alone, or every level below the streaming
     // levels.
     [[nodiscard]] virtual bool isComplete(bool baseLevelOnly) const;
@@ -78,6 +98,7 @@ protected:
     uint32_t storageFormat_;
 
 private:
+    TextureUploadWorker* uploadWorker_ = nullptr;
     uint32_t declaredFormat_;
     bool optimizeForRenderToTexture_;
     uint32_t streamingLevels_;

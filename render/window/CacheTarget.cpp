@@ -231,8 +231,8 @@ bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool
         active = false;
         released = true;
     } else {
-        int32_t w = allocatedWidth, h = allocatedHeight;
-        if (surface() && surfaceNeedsRecreation(surface(), cacheWidth, cacheHeight, w, h)) {
+        // A surface given back for being much too large takes the remembered size with it.
+        if (surface() && surfaceNeedsRecreation(surface(), cacheWidth, cacheHeight, allocatedWidth, allocatedHeight)) {
             releaseSurfaces(false);
             released = true;
         }

@@ -131,8 +131,4 @@ private:
     std::vector<std::unique_ptr<REdgeList>> throughEdges_;
 };
 
-// Moves a surface's pixels by (dx, dy) within width × height, each row with an overlapping move;
-// rows and columns moved out are lost, those moved in keep their old pixels.
-void scrollSurface(BitmapSurface& surface, int32_t dx, int32_t dy, int32_t height, int32_t width);
-
 }  // namespace lumio

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "render/bitmap/SurfaceScroll.h"
 #include "render/gpu/BitmapSurface.h"
 #include "display/geom/SaturatingConversion.h"
 #include "render/software/BitmapFill.h"
@@ -64,10 +65,16 @@ inline uint16_t cachePack555(uint32_t argb) {
 bool CacheTarget::surfaceNeedsRecreation(const BitmapSurface* s, int32_t width, int32_t height, int32_t& allocatedW,
                                          int32_t& allocatedH) const {
     if (width <= 0 || height <= 0) return false;
-    if (!s) return true;
+    const int64_t needed = 4 * static_cast<int64_t>(width) * height;
+    // Without a surface the remembered size is forgotten as well when the need fell under three quarters
+    // of it, so that the new surface is not made at the old size.
+    if (!s) {
+        if (needed < 3 * static_cast<int64_t>(allocatedW) * allocatedH) allocatedW = allocatedH = -1;
+        return true;
+    }
     if (s->width() < width || s->height() < height) return true;
     // A surface much larger than needed is given back (and the remembered size forgotten).
-    if (4 * static_cast<int64_t>(width) * height < 3 * static_cast<int64_t>(s->width()) * s->height()) {
+    if (needed < 3 * static_cast<int64_t>(s->width()) * s->height()) {
         allocatedW = allocatedH = -1;
         return true;
     }
@@ -429,30 +436,6 @@ void CacheTarget::compositeInto(CacheNode& node, Rasterizer& parentRaster) {
     }
     source->unlock();
     destination->unlock();
-}
-
-void scrollSurface(BitmapSurface& surface, int32_t dx, int32_t dy, int32_t height, int32_t width) {
-    if (dx == 0 && dy == 0) return;
-    const uint32_t format = surface.format();
-    const int32_t bytesPerPixel = format == 0 ? 2 : (format == 1 || format == 2) ? 4 : 0;
-    const int32_t rows = height - std::abs(dy), columns = width - std::abs(dx);
-    if (rows <= 0 || columns <= 0 || bytesPerPixel == 0) return;
-    if (!surface.lock()) return;
-    uint8_t* bits = surface.lockedBits();
-    const int32_t stride = surface.rowBytes();
-    const int32_t toColumn = dx >= 0 ? dx : 0, fromColumn = dx >= 0 ? 0 : -dx;
-    const size_t bytes = static_cast<size_t>(columns) * bytesPerPixel;
-    const auto move = [&](int32_t to, int32_t from) {
-        std::memmove(bits + static_cast<ptrdiff_t>(to) * stride + static_cast<ptrdiff_t>(toColumn) * bytesPerPixel,
-                     bits + static_cast<ptrdiff_t>(from) * stride + static_cast<ptrdiff_t>(fromColumn) * bytesPerPixel,
-                     bytes);
-    };
-    if (dy < 0) {
-        for (int32_t row = 0; row < rows; ++row) move(row, row - dy);
-    } else {
-        for (int32_t row = 0; row < rows; ++row) move(height - 1 - row, height - dy - 1 - row);
-    }
-    surface.unlock();
 }
 
 }  // namespace lumio

@@ -35,12 +35,15 @@ public:
     // not removed first.
     bool rename(const std::string& newPath, const std::string& oldPath);
 
+protected:
+    // Records the file error of a failed system call's errno; answers false.
+    bool failWithErrno(int error);
+
 private:
     enum class Transfer { kCopy, kMove };
     bool transfer(const std::string& source, const std::string& destination, bool overwrite, Transfer kind);
     // With overwrite, removes what is at destination; true when nothing is there any more.
     bool prepareDestination(const std::string& destination, bool overwrite);
-    bool failWithErrno(int error);
 
     int32_t lastError_ = 0;
 };

@@ -17,12 +17,6 @@ namespace {
 
 constexpr int32_t kFileIoErrorId = static_cast<int32_t>(PlayerError::FileIOError);
 
-std::optional<double> statvfsFreeBytes(const std::string& path) {
-    struct statvfs volume {};
-    if (::statvfs(path.c_str(), &volume) != 0) return std::nullopt;
-    return static_cast<double>(volume.f_bavail) * static_cast<double>(volume.f_frsize);
-}
-
 // Writes every byte, going on after short writes and interruptions.
 bool writeEveryByteOfFile(int descriptor, const void* buffer, std::size_t count) {
     const auto* bytes = static_cast<const uint8_t*>(buffer);
@@ -38,6 +32,12 @@ bool writeEveryByteOfFile(int descriptor, const void* buffer, std::size_t count)
 
 }  // namespace
 
+std::optional<double> volumeFreeBytes(const std::string& path) {
+    struct statvfs volume {};
+    if (::statvfs(path.c_str(), &volume) != 0) return std::nullopt;
+    return static_cast<double>(volume.f_bavail) * static_cast<double>(volume.f_frsize);
+}
+
 std::unique_ptr<PlatformFile> PlatformFile::create(int descriptor, std::string path, FreeSpaceProbe freeSpace) {
     if (descriptor < 0) return nullptr;
     return std::unique_ptr<PlatformFile>(new PlatformFile(descriptor, std::move(path), std::move(freeSpace)));
@@ -45,7 +45,7 @@ std::unique_ptr<PlatformFile> PlatformFile::create(int descriptor, std::string p
 
 PlatformFile::PlatformFile(int descriptor, std::string path, FreeSpaceProbe freeSpace)
     : descriptor_(descriptor), path_(std::move(path)), freeSpace_(std::move(freeSpace)) {
-    if (!freeSpace_) freeSpace_ = statvfsFreeBytes;
+    if (!freeSpace_) freeSpace_ = volumeFreeBytes;
     // A fresh file sits at its end, as the descriptor does after this.
     const off_t end = ::lseek(descriptor_, 0, SEEK_END);
     size_ = end > 0 ? end : 0;

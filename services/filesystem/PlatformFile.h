@@ -9,6 +9,9 @@
 
 namespace lumio {
 
+// The bytes free to unprivileged writers on the volume holding a path (statvfs); none when unknown.
+[[nodiscard]] std::optional<double> volumeFreeBytes(const std::string& path);
+
 // An open file of the file services over a POSIX descriptor. It keeps its own logical position and a
 // cached end of file, and moves the descriptor only when the two places differ (so sequential reads and
 // writes issue no seeks). Failures are false results with lastError set to a file error id; a success

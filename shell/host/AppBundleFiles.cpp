@@ -18,6 +18,8 @@ BundleResult readBundleFiles(const std::filesystem::path& movie, std::string_vie
     if (!files.isBundle) {
         files.descriptorNamespace = newestNamespace;
         files.descriptorText = builtInDescriptorDocument(newestNamespace, movie.filename().string());
+        const DescriptorCheck check = checkDescriptorDocument(files.descriptorText);
+        files.applicationId = check.applicationId;
         return {std::move(files), {}};
     }
     if (std::filesystem::exists(plist, error)) {
@@ -32,6 +34,7 @@ BundleResult readBundleFiles(const std::filesystem::path& movie, std::string_vie
     const DescriptorCheck check = checkDescriptorDocument(files.descriptorText);
     if (!check.wellFormed) return {std::nullopt, descriptor.string() + ": " + check.error};
     files.descriptorNamespace = check.namespaceURI;
+    files.applicationId = check.applicationId;
     return {std::move(files), {}};
 }
 

@@ -19,6 +19,7 @@ struct BundleFiles {
     InfoDictionary info;
     std::string descriptorText;
     std::string descriptorNamespace;
+    std::string applicationId;  // the descriptor's <id>
 };
 
 struct BundleResult {

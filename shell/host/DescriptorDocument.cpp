@@ -25,7 +25,7 @@ public:
             if (pos_ == text_.size()) break;
             if (text_[pos_] != '<') {
                 if (open_.empty()) fail("text outside the root element");
-                else skipText();
+                else keepIdentityText(check);
             } else if (starts("<?")) {
                 skipPast("?>", "a processing instruction is not closed");
             } else if (starts("<!--")) {
@@ -60,6 +60,16 @@ private:
     }
     void skipText() {
         while (pos_ < text_.size() && text_[pos_] != '<') ++pos_;
+    }
+    // The text of the root's "id" child, up to the next tag.
+    void keepIdentityText(DescriptorCheck& check) {
+        const size_t start = pos_;
+        skipText();
+        if (open_.size() != 2) return;
+        if (open_[1] != "id") return;
+        size_t end = pos_;
+        while (end > start && isSpace(text_[end - 1])) --end;
+        check.applicationId = text_.substr(start, end - start);
     }
     void skipPast(std::string_view terminator, const char* missing) {
         const size_t end = text_.find(terminator, pos_ + 2);

@@ -8,10 +8,12 @@ namespace host {
 
 // What the host checks of an application descriptor document before the player reads it: well-formed
 // XML (declaration, comments, processing instructions, CDATA, balanced elements with quoted attributes)
-// whose root element is "application", and the root's default namespace.
+// whose root element is "application", the root's default namespace, and the text of the root's "id"
+// child that tells the player who the application is.
 struct DescriptorCheck {
     bool wellFormed = false;
     std::string namespaceURI;  // the root's xmlns attribute, as written
+    std::string applicationId;  // the text of <id>, trimmed; empty when absent
     std::string error;         // "line N: what is wrong" when not well formed
 };
 

@@ -55,6 +55,7 @@ public:
     EglContext& operator=(const EglContext&) = delete;
 
     [[nodiscard]] int majorVersion() const { return majorVersion_; }
+    [[nodiscard]] EglDisplay& display() const { return display_; }
     [[nodiscard]] EGLContext handle() const { return context_; }
     // Makes this context current on the calling thread.
     [[nodiscard]] bool makeCurrent() const;

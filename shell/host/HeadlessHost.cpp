@@ -18,11 +18,14 @@ HeadlessHost::CreateResult HeadlessHost::create(HeadlessSettings settings) {
         if (error) return {nullptr, "cannot make " + host->settings_.pngDirectory->string() + ": " + error.message()};
         host->pictures_ = std::make_unique<PngFrameSink>(*host->settings_.pngDirectory, host->settings_.pngEvery);
     }
+    // The sound plays on the clock whether or not it is written, so that positions advance alike.
+    std::unique_ptr<platform::AudioSink> wav;
     if (host->settings_.wavFile) {
-        auto writer = platform::WavFileWriter::create(*host->settings_.wavFile, FrameAudioWriter::kFormat);
-        if (!writer) return {nullptr, "cannot write " + host->settings_.wavFile->string()};
-        host->sound_ = std::make_unique<FrameAudioWriter>(host->clock_, std::move(writer));
+        wav = platform::WavFileWriter::create(*host->settings_.wavFile, FrameAudioWriter::kFormat);
+        if (!wav) return {nullptr, "cannot write " + host->settings_.wavFile->string()};
     }
+    host->sound_ = std::make_unique<FrameAudioWriter>(host->clock_, std::move(wav));
+    host->sound_->attachMixer([output = &host->audioOutput_](std::span<uint8_t> bytes) { output->pull(bytes); });
     return {std::move(host), {}};
 }
 

@@ -7,8 +7,11 @@
 #include "shell/host/InputScript.h"
 #include "shell/host/LayerStorage.h"
 #include "shell/host/PngFrameSink.h"
+#include "shell/host/PulledAudioOutput.h"
 #include "shell/host/RunLoop.h"
 #include "shell/host/VirtualClock.h"
+
+#include "platform/os/AudioSession.h"
 
 #include <filesystem>
 #include <memory>
@@ -64,6 +67,10 @@ public:
     [[nodiscard]] EglDisplay& display() { return *display_; }
     // The stage's layer, drawn into with the host's context current.
     [[nodiscard]] LayerStorage& layer() { return *layer_; }
+    // The audio output the player's sound plays through, pulled on the virtual clock (into the WAV
+    // file when one is written), and the application's audio session.
+    [[nodiscard]] platform::HostAudioOutput& audioOutput() { return audioOutput_; }
+    [[nodiscard]] platform::AudioSession& audioSession() { return audioSession_; }
     // The first frame picture that could not be written, if any.
     [[nodiscard]] std::optional<std::string> pictureError() const;
 
@@ -79,6 +86,8 @@ private:
     std::unique_ptr<EglContext> context_;
     std::unique_ptr<LayerStorage> layer_;
     std::unique_ptr<PngFrameSink> pictures_;
+    PulledAudioOutput audioOutput_;
+    platform::AudioSession audioSession_;
     std::unique_ptr<FrameAudioWriter> sound_;
 };
 

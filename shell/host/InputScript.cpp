@@ -218,6 +218,13 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
             }
             return "";
         }
+        case InputVerb::Audio: {
+            // An interruption of the audio session begins or ends; the output route changes.
+            const std::string_view states = event.word == "interruption" ? "begin end" : "speaker headphones";
+            if (args.size() != 2 || !isChoice(states, args[1].text)) return verb + " " + event.word + " takes " + listOf(states);
+            event.text = args[1].text;
+            return "";
+        }
         case InputVerb::Quit:
             return expectCount(0, "no arguments");
     }

@@ -22,7 +22,8 @@ struct InputEvent {
     InputVerb verb = InputVerb::Quit;
     int32_t line = 0;         // 1-based line in the script
     std::string word;         // the fixed word (phase, direction, state, on/off) or the sensor kind
-    std::string text;         // text: the unquoted text; open-url: the URL; open-file: the path
+    std::string text;         // text: the unquoted text; open-url: the URL; open-file: the path;
+                              // audio: begin|end or speaker|headphones
     int32_t id = 0;           // touch: the touch id; key: the character code or special-key identifier;
                               // rotate: the device orientation (1-4)
     bool special = false;     // key: id is a special-key identifier (the key was named)

@@ -103,6 +103,10 @@ bool CTAppController::enterVM() {
     }
     player->startupTime = launchTime_;
     CTAppDescriptor& descriptor = CTAppDescriptor::activeDescriptor();
+    // Who the application is, for its application object, before any script runs.
+    lumio::ApplicationRecord& application = player->application();
+    application.applicationId = descriptor.bundle().descriptor.applicationId;
+    application.descriptorText = descriptor.bundle().descriptor.text;
     auto launch = descriptor.launchParameters();
     launch.args = launchArguments(processArguments_, openQueue_);
     descriptor.setLaunchParameters(std::move(launch));
@@ -244,8 +248,8 @@ void CTAppController::applicationDidBecomeActive() {
             playerWasPaused_ = false;
         }
         player->setApplicationActive(true);
-        // Scripts hear of the return with an invoke of no arguments and no reason.
-        if (application_ != nullptr) (void)application_->dispatchInvoke(LaunchInvoke{});
+        // The application hears a plain invoke after "activate".
+        if (application_ != nullptr) (void)application_->dispatchInvoke(LaunchInvoke{"", {}, std::nullopt});
     });
 }
 

@@ -19,6 +19,12 @@ struct AppBundle {
     std::filesystem::path bundlePath;      // the bundle directory
     std::filesystem::path executablePath;  // the program inside it
     host::DeviceProfile device;
+    // The application descriptor document, with its id.
+    struct Document {
+        std::string text;
+        std::string applicationId;
+    };
+    Document descriptor;
 };
 
 // The one place the shell reads the application's configuration: every setting reads its Info.plist key
@@ -58,6 +64,7 @@ public:
 
     [[nodiscard]] const host::DeviceProfile& device() const { return bundle_.device; }
     [[nodiscard]] const std::filesystem::path& bundlePath() const { return bundle_.bundlePath; }
+    [[nodiscard]] const AppBundle& bundle() const { return bundle_; }
     // The Info.plist, for the keys their readers read in place.
     [[nodiscard]] const host::InfoDictionary& info() const { return bundle_.info; }
 

@@ -17,9 +17,11 @@
 #include "shell/ios/CTApplication.h"
 #include "shell/ios/CTPlayerConfiguration.h"
 #include "shell/ios/CTPlayerTimerGlue.h"
+#include "shell/ios/CTScreenService.h"
 #include "shell/ios/CTStageView.h"
 #include "shell/ios/HostCommands.h"
 #include "shell/ios/MovieFiles.h"
+#include "shell/ios/PlatformDoActionsManager.h"
 
 #include "api_glue.h"
 #include "builtin_glue.h"
@@ -82,6 +84,10 @@ CTPlayer::CTPlayer(lumio::ProcessGlobals& globals, pelgc::GC& gc, lumio::CorePla
       timerGlue_(std::make_unique<CTPlayerTimerGlue>(*this)) {
     createGLContext(graphics);
     (void)setInputMode(kGestureInputMode);
+    // The action manager has its thread only when the debug configuration is read.
+    auto actions = std::make_unique<PlatformDoActionsManager>(*this);
+    if (globals.readDebugConfiguration) (void)actions->startWorkerThread();
+    setModalDialog(std::move(actions));
 }
 
 CTPlayer::~CTPlayer() {
@@ -333,6 +339,24 @@ void CTPlayer::setAppActive(bool active) {
 }
 
 void CTPlayer::setApplicationActive(bool active) { setAppActive(active); }
+
+namespace {
+
+// The device's screen: the key window is the stage view's frame, and the whole screen is the
+// application's (no status bar is drawn over it).
+CTScreenService screenServiceOf(const CTStageView* view) {
+    const ViewSize frame = view != nullptr ? view->frame() : ViewSize{};
+    const PointRect window{0, 0, frame.width, frame.height};
+    return CTScreenService(ScreenGeometry{window, window, window, CTAppDescriptor::activeDescriptor().device().scale});
+}
+
+}  // namespace
+
+std::vector<lumio::ScreenRecord> CTPlayer::screens() const { return screenServiceOf(stageView_).screens(); }
+
+std::vector<lumio::ScreenRecord> CTPlayer::screensForRect(const std::array<int32_t, 4>& rect) const {
+    return screenServiceOf(stageView_).screensForRect(rect);
+}
 
 void CTPlayer::writeLogLine(std::string_view line) {
     while (line.ends_with('\n') || line.ends_with('\r')) line.remove_suffix(1);

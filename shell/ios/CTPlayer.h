@@ -159,6 +159,9 @@ public:
     // pauses the player as the background does).
     void setExecuteInBackground(bool execute);
     [[nodiscard]] bool executeInBackground() const { return executeInBackground_; }
+    // The application object's executeInBackground is this flag.
+    void setBackgroundTaskWanted(bool wanted) override { setExecuteInBackground(wanted); }
+    [[nodiscard]] bool backgroundTaskWanted() const override { return executeInBackground(); }
     // The host-command target (the main display list's stage), once the display list exists.
     void setHostCommandTarget(HostCommandTarget* target) { hostCommandTarget_ = target; }
     // Launch time stamp (ms since 1970) written by the application delegate.
@@ -179,6 +182,9 @@ public:
     bool makeThreadGLContext() override { return beginUploadContext(); }
     void releaseThreadGLContext() override { endUploadContext(); }
     void setApplicationActive(bool active) override;
+    // The one screen of the device: the stage view's frame at the device's scale.
+    [[nodiscard]] std::vector<lumio::ScreenRecord> screens() const override;
+    [[nodiscard]] std::vector<lumio::ScreenRecord> screensForRect(const std::array<int32_t, 4>& rect) const override;
     // The descriptor's "renderMode" (the launch's choice when it made one); no depth-and-stencil text.
     [[nodiscard]] std::optional<std::string> descriptorInitialWindowText(std::string_view name) const override;
     // Kinds 1 and 2 write the playback summary line.

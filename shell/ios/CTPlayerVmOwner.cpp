@@ -34,4 +34,6 @@ lumio::CorePlayer* CTPlayerVmOwner::player() { return &player_; }
 
 lumio::NodeHost* CTPlayerVmOwner::nodeHost() { return dynamic_cast<lumio::NodeHost*>(&player_.content()); }
 
+int32_t CTPlayerVmOwner::rootContentVersion() const { return player_.contentVersion(); }
+
 }  // namespace ios

@@ -29,6 +29,8 @@ public:
     [[nodiscard]] lumio::CorePlayer* player() override;
     // The display tree's host: the movie content, while the player has one.
     [[nodiscard]] lumio::NodeHost* nodeHost() override;
+    // The root movie's version, which gates the version-dependent rules of the natives.
+    [[nodiscard]] int32_t rootContentVersion() const override;
 
 private:
     CTPlayer& player_;

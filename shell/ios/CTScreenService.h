@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "player/core/ApplicationRecord.h"
+
 namespace ios {
 
 // A rectangle in points.
@@ -15,14 +17,8 @@ struct PointRect {
     double height = 0;
 };
 
-// One screen as scripts see it: bounds and visible bounds in device pixels {xmin, xmax, ymin, ymax}, y
-// measured upwards from the bottom of the key window, and the colour depth.
-struct ScreenRecord {
-    std::array<int32_t, 4> bounds{};
-    std::array<int32_t, 4> visibleBounds{};
-    int32_t colorDepth = 32;
-    bool operator==(const ScreenRecord&) const = default;
-};
+// One screen as scripts see it: y measured upwards from the bottom of the key window.
+using lumio::ScreenRecord;
 
 // What the screen service reads of the device: the main screen's bounds and application frame, the
 // key window's frame (all in points) and the content scale.

@@ -92,6 +92,28 @@ bool CTStageViewClient::describeSurface(lumio::SurfaceDescription& description) 
     return true;
 }
 
+namespace {
+
+// An upload worker's EGL context: current on the worker's thread while it uploads.
+class EglUploadWorkerContext final : public lumio::UploadWorkerContext {
+public:
+    explicit EglUploadWorkerContext(std::unique_ptr<host::EglContext> context) : context_(std::move(context)) {}
+    [[nodiscard]] bool makeCurrent() override { return context_->makeCurrent(); }
+    void releaseCurrent() override { host::EglContext::releaseCurrent(context_->display()); }
+
+private:
+    std::unique_ptr<host::EglContext> context_;
+};
+
+}  // namespace
+
+std::unique_ptr<lumio::UploadWorkerContext> CTStageViewClient::createWorkerContext() {
+    const int versions[] = {layerContext_.majorVersion()};
+    std::unique_ptr<host::EglContext> context = host::EglContext::create(layerContext_.display(), versions, &layerContext_);
+    if (context == nullptr) return nullptr;
+    return std::make_unique<EglUploadWorkerContext>(std::move(context));
+}
+
 void CTStageViewClient::showFrame(int32_t width, int32_t height, std::span<const uint8_t> rgba) {
     layer_.write(width, height, rgba);
     framesShown_ = true;

@@ -57,6 +57,8 @@ private:
     [[nodiscard]] bool makeCurrent() override;
     [[nodiscard]] bool describeSurface(lumio::SurfaceDescription& description) override;
     void showFrame(int32_t width, int32_t height, std::span<const uint8_t> rgba) override;
+    // An EGL context in the layer context's share group, with a pbuffer of its own.
+    [[nodiscard]] std::unique_ptr<lumio::UploadWorkerContext> createWorkerContext() override;
 
     lumio::DisplayList& window_;
     host::LayerStorage& layer_;

@@ -15,7 +15,7 @@ public:
     virtual bool dispatchInvoke(const LaunchInvoke& invoke) = 0;
     // An "exiting" event; answers whether a listener prevented its default (only a cancelable one can be).
     virtual bool dispatchExiting(bool cancelable) = 0;
-    // A "suspend" event (neither bubbling nor cancelable): the background is about to pause the player.
+    // A "suspend" event (not bubbling, not cancelable): the application is about to be paused.
     virtual void dispatchSuspend() = 0;
 };
 

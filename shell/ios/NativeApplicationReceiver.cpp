@@ -4,6 +4,7 @@
 
 #include "player/core/ApiClassTable.h"
 #include "player/events/EventDispatcherObject.h"
+#include "player/events/EventObject.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "shell/ios/CTPlayer.h"
@@ -49,17 +50,34 @@ void NativeApplicationReceiver::dispatchPrimaryStatus() {
     });
 }
 
+// The event goes through the application's own dispatchEvent, which queues every invoke for the
+// listeners added later, whether anybody listens now or not.
 bool NativeApplicationReceiver::dispatchInvoke(const LaunchInvoke& invoke) {
     return deliverToApplication(view_, [&](lumio::PlayerVmCore& core, vexcore::EventDispatcherObject& application) {
+        lumio::PlayerToplevel& toplevel = *core.engineToplevel();
         // The arguments as an Array of strings (an absent one is null).
-        vexcore::ScriptObject* arguments = core.engineToplevel()->newArray(nullptr, 0);
+        vexcore::ScriptObject* arguments = toplevel.newArray(nullptr, 0);
         for (std::size_t i = 0; i < invoke.arguments.size(); ++i) {
             const std::optional<std::string>& argument = invoke.arguments[i];
             arguments->setUintProperty(static_cast<uint32_t>(i), argument ? vexcore::stringAtom(textOf(core, *argument))
                                                                           : vexcore::kNullObjectAtom);
         }
-        return application.dispatchInvokeEvent(core.constantString(lumio::ConstantString::Invoke), false, false, nullptr,
-                                               arguments, textOf(core, invoke.reason));
+        vexcore::ClassClosure* type = core.apiClasses().get(lumio::ApiClass::InvokeEvent);
+        vexcore::Atom eventArguments[7] = {type->toAtom(),
+                                           vexcore::stringAtom(core.constantString(lumio::ConstantString::Invoke)),
+                                           vexcore::kFalseAtom,
+                                           vexcore::kFalseAtom,
+                                           vexcore::kNullObjectAtom,
+                                           arguments->toAtom(),
+                                           vexcore::stringAtom(textOf(core, invoke.reason))};
+        // Without a reason the event's own default ("standard") applies.
+        const vexcore::Atom event = type->construct(invoke.reason.empty() ? 5 : 6, eventArguments);
+        const vexcore::Atom dispatch =
+            toplevel.getPublicProperty(application.toAtom(), core.internConstantStringLatin1("dispatchEvent"));
+        vexcore::Atom callArguments[2] = {application.toAtom(), event};
+        (void)vexcore::atomObject(dispatch)->call(1, callArguments);
+        auto* invokeEvent = dynamic_cast<vexcore::EventObject*>(vexcore::atomObject(event));
+        return invokeEvent != nullptr && invokeEvent->isDefaultPrevented();
     });
 }
 
@@ -71,7 +89,7 @@ bool NativeApplicationReceiver::dispatchExiting(bool cancelable) {
 
 void NativeApplicationReceiver::dispatchSuspend() {
     (void)deliverToApplication(view_, [](lumio::PlayerVmCore& core, vexcore::EventDispatcherObject& application) {
-        return application.dispatchSimpleEvent(core.internConstantStringLatin1("suspend"), false, false);
+        return application.dispatchSimpleEvent(core.constantString(lumio::ConstantString::Suspend), false, false);
     });
 }
 

@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     auto parsed = host::InfoDictionary::parse(std::string_view(reinterpret_cast<const char*>(data), size));
     if (!parsed.dictionary) return 0;
-    const ios::CTAppDescriptor descriptor(ios::AppBundle{std::move(*parsed.dictionary), "/a/X.app", "/a/X.app/X", {}});
+    const ios::CTAppDescriptor descriptor(ios::AppBundle{std::move(*parsed.dictionary), "/a/X.app", "/a/X.app/X", {}, {}});
 #define APP_STRING(accessor, key, fallback) (void)descriptor.accessor();
 #define APP_INTEGER(accessor, key, fallback) (void)descriptor.accessor();
 #define APP_FLAG(accessor, key, fallback) (void)descriptor.accessor();

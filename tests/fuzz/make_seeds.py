@@ -147,6 +147,13 @@ SEEDS = {
         "cut-blur.bin": b"\x00" + FILTER_LIST[:30],
         "empty.bin": b"\x00\x00",
     },
+    "bitmap_transfers_fuzz": {
+        # Width, height, mode (transparent, little-endian, transfer), the rectangle's doubles, the data.
+        "bytes-in-short.bin": bytes([4, 3, 1]) + struct.pack("<4d", 1, 0.5, 2.4, 9) + bytes(range(23)),
+        "words-in-huge-rect.bin": bytes([2, 2, 4]) + struct.pack("<4d", -1e300, float("nan"), float("inf"), 3)
+                                  + struct.pack("<3I", 0xFF0000FF, 0x80808080, 0x12345678),
+        "bytes-out-little.bin": bytes([3, 3, 0x0B]) + struct.pack("<4d", -2, -2, 4, 4),
+    },
     "date_text_fuzz": {
         "full.txt": b"Tue Jan 2 10:20:30 GMT+0100 2024",
         "utc.txt": b"Sat Jan 1 00:00:00 2000 UTC",

@@ -11,6 +11,7 @@
 #include "player/movie/DataBlock.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
+#include "player/movie/display/BitmapNodeDrawing.h"
 #include "player/movie/shapes/ShapeEdges.h"
 #include "player/movie/shapes/ShapeParser.h"
 #include "player/movie/shapes/StaticTextEdges.h"
@@ -25,6 +26,7 @@ namespace {
 const CharacterRecord* shownCharacterOf(const SObject& node) {
     const CharacterRecord* record = node.character();
     if (record != nullptr && record->kind == CharacterKind::ImportPlaceholder) record = record->importTarget;
+    if (record != nullptr && record->kind == CharacterKind::BitmapObject) return record->bitmap ? record : nullptr;
     if (record == nullptr || record->movie == nullptr || record->span.empty()) return nullptr;
     return record;
 }
@@ -81,18 +83,23 @@ HitEdgeRule hitRuleOf(EdgeRule rule) {
 bool MovieNodeContent::buildScriptDrawing(SObject& node, const BuildRequest& request, DrawingData& out) {
     NodeDrawing* drawing = node.graphics();
     if (drawing == nullptr || drawing->commands().commandCount() == 0) return false;
-    DrawingContext context;
-    context.matrix = request.matrix;
-    context.colorTransform = request.colorTransform;
-    context.rasterizer = request.raster;
-    context.renderScale = request.raster != nullptr ? request.raster->factor() : 1;
-    context.contentVersion = node.lmvVersion();
-    DrawingBuildOptions options;
-    options.hitTestOnly = request.hitTestOnly;
-    options.fillsOnly = request.fillsOnly;
-    out.hitTestOnly = request.hitTestOnly;
-    buildCommandEdges(drawing->commands(), context, options, out);
+    const CommandBuild build = commandBuildOf(node, request, out);
+    buildCommandEdges(drawing->commands(), build.context, build.options, out);
     return true;
+}
+
+MovieNodeContent::CommandBuild MovieNodeContent::commandBuildOf(SObject& node, const BuildRequest& request,
+                                                                DrawingData& out) {
+    CommandBuild build;
+    build.context.matrix = request.matrix;
+    build.context.colorTransform = request.colorTransform;
+    build.context.rasterizer = request.raster;
+    build.context.renderScale = request.raster != nullptr ? request.raster->factor() : 1;
+    build.context.contentVersion = node.lmvVersion();
+    build.options.hitTestOnly = request.hitTestOnly;
+    build.options.fillsOnly = request.fillsOnly;
+    out.hitTestOnly = request.hitTestOnly;
+    return build;
 }
 
 bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& request, DrawingData& out) {
@@ -100,6 +107,10 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
     const bool drawn = buildScriptDrawing(node, request, out);
     const CharacterRecord* record = shownCharacterOf(node);
     if (record == nullptr) return drawn;
+    if (record->kind == CharacterKind::BitmapObject) {
+        const CommandBuild build = commandBuildOf(node, request, out);
+        return buildBitmapNodeEdges(*record->bitmap, build.context, build.options, out) || drawn;
+    }
     ScriptPlayer* movie = record->movie;
     const int32_t factor = request.raster != nullptr ? request.raster->factor() : 1;
     ShapeEdgeSettings settings;
@@ -170,6 +181,10 @@ SRECT MovieNodeContent::transformedBounds(SObject& node, const MATRIX& toDevice)
         case CharacterKind::MorphShape:
         case CharacterKind::StaticText:
             return rectUnion(drawn, toDevice.transformRect(localBoundsOfCharacter(node, *record)));
+        case CharacterKind::BitmapObject: {
+            const SRECT bounds = bitmapNodeBounds(*record->bitmap);
+            return bounds.isEmpty() ? drawn : rectUnion(drawn, toDevice.transformRect(bounds));
+        }
         default: return drawn;
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display/drawing/DrawingData.h"
+#include "display/drawing/DrawingEdges.h"
 #include "display/hit/PointerHitTest.h"
 #include "display/render/RenderContentSource.h"
 
@@ -50,6 +51,13 @@ private:
         bool fillsOnly = false;
         RColor* clipFill = nullptr;
     };
+    // How the node's command lists (its script drawing, a bitmap's rectangle) are built for a request;
+    // marks out as the request says.
+    struct CommandBuild {
+        DrawingContext context;
+        DrawingBuildOptions options;
+    };
+    static CommandBuild commandBuildOf(SObject& node, const BuildRequest& request, DrawingData& out);
     // Builds the node's own content into out; false when the node shows nothing drawable or its
     // records were damaged (the movie was asked to stop).
     static bool buildOwnDrawing(SObject& node, const BuildRequest& request, DrawingData& out);

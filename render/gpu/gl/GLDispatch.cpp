@@ -3,7 +3,6 @@
 #include <EGL/egl.h>
 
 #include <algorithm>
-#include <numeric>
 
 namespace lumio {
 
@@ -27,7 +26,7 @@ bool GLDispatch::load(ProcLoader loader) {
 #undef LUMIO_GL_ENTRY
 
 GLenum GLDispatch::GetError() {
-    ++counts_[static_cast<size_t>(GLCall::GetError)];
+    count(GLCall::GetError);
     if (!pendingErrors_.empty()) {
         const GLenum error = pendingErrors_.front();
         pendingErrors_.erase(pendingErrors_.begin());
@@ -37,7 +36,7 @@ GLenum GLDispatch::GetError() {
 }
 
 const GLubyte* GLDispatch::GetString(GLenum name) {
-    ++counts_[static_cast<size_t>(GLCall::GetString)];
+    count(GLCall::GetString);
     const auto found = strings_.find(name);
     if (found == strings_.end()) return GetStringEntry_(name);
     if (found->second.isNull) return nullptr;
@@ -45,7 +44,7 @@ const GLubyte* GLDispatch::GetString(GLenum name) {
 }
 
 void GLDispatch::GetIntegerv(GLenum name, GLint* data) {
-    ++counts_[static_cast<size_t>(GLCall::GetIntegerv)];
+    count(GLCall::GetIntegerv);
     const auto found = integers_.find(name);
     if (found == integers_.end()) {
         GetIntegervEntry_(name, data);
@@ -55,12 +54,12 @@ void GLDispatch::GetIntegerv(GLenum name, GLint* data) {
 }
 
 void GLDispatch::GetShaderiv(GLuint shader, GLenum name, GLint* value) {
-    ++counts_[static_cast<size_t>(GLCall::GetShaderiv)];
+    count(GLCall::GetShaderiv);
     if (!takeStatusOverride(name, value)) GetShaderivEntry_(shader, name, value);
 }
 
 void GLDispatch::GetProgramiv(GLuint program, GLenum name, GLint* value) {
-    ++counts_[static_cast<size_t>(GLCall::GetProgramiv)];
+    count(GLCall::GetProgramiv);
     if (!takeStatusOverride(name, value)) GetProgramivEntry_(program, name, value);
 }
 
@@ -78,7 +77,15 @@ void GLDispatch::overrideStatus(GLenum name, GLint value, uint32_t times) {
     if (times > 0) statuses_.push_back({name, value, times});
 }
 
-uint64_t GLDispatch::totalCalls() const { return std::accumulate(counts_.begin(), counts_.end(), uint64_t{0}); }
+uint64_t GLDispatch::totalCalls() const {
+    uint64_t total = 0;
+    for (const std::atomic<uint64_t>& calls : counts_) total += calls.load(std::memory_order_relaxed);
+    return total;
+}
+
+void GLDispatch::resetCounts() {
+    for (std::atomic<uint64_t>& calls : counts_) calls.store(0, std::memory_order_relaxed);
+}
 
 void GLDispatch::injectErrorAfter(GLCall call, GLenum error, uint32_t times) {
     if (times > 0) injections_.push_back({call, error, times});

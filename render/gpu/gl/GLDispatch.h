@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -39,9 +40,11 @@ public:
 #undef LUMIO_GL_ENTRY
 
     // Call counts since the last reset.
-    [[nodiscard]] uint64_t calls(GLCall call) const { return counts_[static_cast<size_t>(call)]; }
+    [[nodiscard]] uint64_t calls(GLCall call) const {
+        return counts_[static_cast<size_t>(call)].load(std::memory_order_relaxed);
+    }
     [[nodiscard]] uint64_t totalCalls() const;
-    void resetCounts() { counts_.fill(0); }
+    void resetCounts();
 
     // The next `times` calls of `call` each leave `error` to be read by GetError.
     void injectErrorAfter(GLCall call, GLenum error, uint32_t times = 1);
@@ -68,7 +71,7 @@ private:
 
     template <GLCall kCall, typename Invoke>
     auto counted(Invoke&& invoke) {
-        ++counts_[static_cast<size_t>(kCall)];
+        count(kCall);
         if constexpr (std::is_void_v<decltype(invoke())>) {
             invoke();
             if (!injections_.empty()) afterCall(kCall);
@@ -79,6 +82,8 @@ private:
         }
     }
     void afterCall(GLCall call);
+    // Texture upload workers call through the table from their own threads: the counts are atomic.
+    void count(GLCall call) { counts_[static_cast<size_t>(call)].fetch_add(1, std::memory_order_relaxed); }
 
 #define LUMIO_GL_ENTRY(ret, name, params, args) ret(GL_APIENTRY* name##Entry_) params = nullptr;
 #include "render/gpu/gl/GLEntryPoints.def"
@@ -86,7 +91,7 @@ private:
 
     bool loaded_ = false;
     std::string missing_;
-    std::array<uint64_t, kGLCallCount> counts_{};
+    std::array<std::atomic<uint64_t>, kGLCallCount> counts_{};
     std::vector<Injection> injections_;
     std::vector<GLenum> pendingErrors_;
     std::map<GLenum, StringOverride> strings_;
@@ -100,7 +105,9 @@ private:
     [[nodiscard]] bool takeStatusOverride(GLenum name, GLint* value);
 };
 
-// The process's table, loaded through EGL on first use. All GL work runs on the main thread.
+// The process's table, loaded through EGL on first use. GL work runs on the main thread, but for
+// texture upload workers, which call through it with contexts of their own; the overrides and
+// injections are set up on the main thread.
 [[nodiscard]] GLDispatch& gl();
 
 // The OpenGL ES constants the device uses that the ES 3 headers do not define.

@@ -3,7 +3,10 @@
 #include "render/gpu/gl/GLSurfaceConfig.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
+
+#include "render/stage3d/UploadWorkerContext.h"
 
 namespace lumio {
 
@@ -18,6 +21,8 @@ public:
     // A presented frame: RGBA bytes, no padding, bottom row first as GL reads them (a PNG writer
     // or a window upload takes the rows in either order at no cost; the device copies nothing).
     virtual void showFrame(int32_t width, int32_t height, std::span<const uint8_t> rgba) = 0;
+    // A context in the share group of the layer's, for a thread of its own; null when the host has none.
+    [[nodiscard]] virtual std::unique_ptr<UploadWorkerContext> createWorkerContext() { return nullptr; }
 };
 
 }  // namespace lumio

@@ -3,8 +3,10 @@
 #include "render/gpu/gl/GLCapabilities.h"
 #include "render/gpu/gl/GLDispatch.h"
 #include "render/gpu/gl/GLSurfaceConfig.h"
+#include "render/stage3d/UploadWorkerContext.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace lumio {
@@ -36,6 +38,8 @@ public:
     [[nodiscard]] virtual bool updateStorage() = 0;
     virtual void releaseStorage() = 0;
     [[nodiscard]] virtual bool makeCurrent() = 0;
+    // A context in this one's share group for a thread of its own (an upload worker); null without.
+    [[nodiscard]] virtual std::unique_ptr<UploadWorkerContext> createWorkerContext() { return nullptr; }
     // Whether the scene is to be rendered into an offscreen framebuffer that the window's storage
     // is attached to.
     [[nodiscard]] virtual bool wantsOffscreenTarget() const { return false; }

@@ -33,6 +33,9 @@ public:
     [[nodiscard]] bool updateStorage() override;
     void releaseStorage() override;
     [[nodiscard]] bool makeCurrent() override { return host_.makeCurrent(); }
+    [[nodiscard]] std::unique_ptr<UploadWorkerContext> createWorkerContext() override {
+        return host_.createWorkerContext();
+    }
     [[nodiscard]] bool wantsOffscreenTarget() const override { return true; }
     [[nodiscard]] bool bindTarget(GLFramebuffer& framebuffer) override;
     void requestSamples(int32_t samples) override;

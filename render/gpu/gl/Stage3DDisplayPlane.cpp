@@ -1,6 +1,7 @@
 #include "render/gpu/gl/Stage3DDisplayPlane.h"
 
 #include "render/gpu/BitmapSurface.h"
+#include "render/gpu/gl/GLBlitPrograms.h"
 #include "render/gpu/gl/GLTextureSurface.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 
@@ -118,6 +119,31 @@ bool Stage3DDisplayPlane::present() {
     displayContext_->drawStageTexture();
     (void)displayContext_->platformContext()->present(0);
     presentPending_ = true;
+    return true;
+}
+
+bool Stage3DDisplayPlane::drawBackBufferTexture(GLuint texture) {
+    if (lost_ || context_ == nullptr || displayContext_ == nullptr || texture == 0) return false;
+    const SRECT& r = planeRect();
+    if (r.xmax <= r.xmin || r.ymax <= r.ymin) return false;
+    bindWindowTarget();
+    const int32_t w = surfaceWidth();
+    const int32_t h = surfaceHeight();
+    displayContext_->setViewport(SRECT{0, w, 0, h}, 1.0f);
+    GLDispatch& api = gl();
+    api.ActiveTexture(GL_TEXTURE0);
+    api.BindTexture(GL_TEXTURE_2D, texture);
+    // One texel to one pixel: nearest sampling keeps the frame exact.
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    const GLProjection projection{2.0f / static_cast<float>(w), -2.0f / static_cast<float>(h), -1.0f, 1.0f};
+    const auto f = [](int32_t v) { return static_cast<float>(v); };
+    const BlitQuad quad{{{f(r.xmin), f(r.ymin), 0.0f, 0.0f},
+                         {f(r.xmax), f(r.ymin), 1.0f, 0.0f},
+                         {f(r.xmin), f(r.ymax), 0.0f, 1.0f},
+                         {f(r.xmax), f(r.ymax), 1.0f, 1.0f}}};
+    displayContext_->blitPrograms().drawQuad(BlitKind::Copy, projection, quad, nullptr, 0, 0.0f);
+    api.BindTexture(GL_TEXTURE_2D, 0);
     return true;
 }
 

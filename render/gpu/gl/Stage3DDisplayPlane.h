@@ -47,6 +47,9 @@ public:
     void endFrame();
     [[nodiscard]] bool preparePresent(bool fullRedraw);
     [[nodiscard]] bool present();
+    // Draws a back buffer kept in a texture of the shared GL context (top row at GL row 0) into the
+    // plane's rectangle of the window target, texel for texel; false when the plane cannot draw.
+    [[nodiscard]] bool drawBackBufferTexture(GLuint texture);
     [[nodiscard]] bool drawToBitmap(BitmapSurface& surface);
     void configure(int32_t backBufferValue);
     void bindWindowTarget();

@@ -184,6 +184,8 @@ void Context3DGL::appendDriverInfo(std::string& text) const {
 
 bool Context3DGL::isContextLost() const { return host_.isContextLost(); }
 
+std::unique_ptr<UploadWorkerContext> Context3DGL::createUploadWorkerContext() { return host_.createWorkerContext(); }
+
 // ---- Resources ------------------------------------------------------------------------------------
 
 TextureResource* Context3DGL::createTextureBackend(uint32_t width, uint32_t height, uint32_t format,

@@ -61,6 +61,7 @@ public:
     [[nodiscard]] int32_t backendKind() const override { return 2; }
     void appendDriverInfo(std::string& text) const override;
     [[nodiscard]] bool isContextLost() const override;
+    [[nodiscard]] std::unique_ptr<UploadWorkerContext> createUploadWorkerContext() override;
     [[nodiscard]] int32_t maxBackBufferSize() const override { return device_.maxBackBufferSize; }
     [[nodiscard]] uint32_t compressedFormats() const override { return device_.compressedFormats; }
     [[nodiscard]] std::unique_ptr<Context3DRenderTarget> createRenderTarget(bool isBackBufferRole) override;

@@ -301,6 +301,11 @@ void FramebufferGL::resolveInto(GLuint renderbuffer, GLenum textureTarget, GLuin
     shadow.framebuffer = framebuffer_;
 }
 
+GLuint FramebufferGL::resolvedColorTexture() {
+    if (msaaOn_) resolveInto(msaaColor_[0], GL_TEXTURE_2D, colorTexture_);
+    return colorTexture_;
+}
+
 bool FramebufferGL::readPixels(uint8_t* destination, int32_t width, int32_t height, int32_t rowBytes, bool opaque) {
     const std::array<int32_t, 4> rect = readRect_;
     const std::array<int32_t, 2> offset = readOffset_;

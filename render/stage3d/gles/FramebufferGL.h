@@ -41,6 +41,9 @@ public:
     [[nodiscard]] bool readPixels(uint8_t* destination, int32_t width, int32_t height, int32_t rowBytes, bool opaque);
     void setReadBackRect(int32_t x, int32_t y, int32_t width, int32_t height) { readRect_ = {x, y, width, height}; }
     void setReadBackOffset(int32_t x, int32_t y) { readOffset_ = {x, y}; }
+    // The colour texture holding the frame (a multisampled target is resolved into it first), for a
+    // host that draws the back buffer into its view; 0 before the target is made.
+    [[nodiscard]] GLuint resolvedColorTexture();
     // Deletes every GL object (only when GL calls may be issued) and forgets the allocation.
     void releaseAll(bool mayIssueGLCalls);
 

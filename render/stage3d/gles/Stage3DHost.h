@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
+
+#include "render/stage3d/UploadWorkerContext.h"
 
 namespace lumio {
 
@@ -47,6 +50,9 @@ public:
     virtual void detachContext(Context3DGL& /*context*/) {}
     // Shows the back buffer's frame (the context's hostOperation).
     [[nodiscard]] virtual bool presentFrame(FramebufferGL& backBuffer, int32_t stage) = 0;
+    // A context for one upload worker thread in the share group of the host's; null when the host
+    // cannot make one.
+    [[nodiscard]] virtual std::unique_ptr<UploadWorkerContext> createWorkerContext() { return nullptr; }
     // Reads the back buffer into the bitmap: locks it and calls the back buffer's readPixels.
     [[nodiscard]] virtual bool readBack(FramebufferGL& backBuffer, BitmapSurface& bitmap);
 };

@@ -117,15 +117,29 @@ std::vector<uint8_t> halveTexturePixels(const uint8_t* pixels, uint32_t size) {
 }
 
 // Binds `name` on unit 0 for an upload; the shadow forgets what unit 0 held.
-void bindForTextureUpload(Context3DGL& context, GLenum target, GLuint name) {
+// Binds on unit 0 for an upload: through the context's shadow on the main thread, directly in a
+// worker's own context (shadowed null), which no shadow describes.
+void bindForTextureUpload(Context3DGL* shadowed, GLenum target, GLuint name) {
     GLDispatch& api = gl();
-    Context3DGLShadow& shadow = context.shadow();
+    if (shadowed == nullptr) {
+        api.ActiveTexture(GL_TEXTURE0);
+        api.BindTexture(target, name);
+        return;
+    }
+    Context3DGLShadow& shadow = shadowed->shadow();
     if (shadow.activeUnit != 0) {
         api.ActiveTexture(GL_TEXTURE0);
         shadow.activeUnit = 0;
     }
     api.BindTexture(target, name);
-    context.forgetUnitZero();
+    shadowed->forgetUnitZero();
+}
+
+// The end of an upload: unbound, and on a worker the GPU done with the writes before the outcome is
+// published.
+void finishTextureUpload(GLenum target, bool onWorker) {
+    gl().BindTexture(target, 0);
+    if (onWorker) gl().Finish();
 }
 
 GLint unpackAlignmentOf(uint32_t format) {
@@ -273,7 +287,7 @@ bool TextureGL::createStorage() {
     }
     api.GenTextures(1, &name_);
     if (name_ == 0) return false;
-    bindForTextureUpload(context, GL_TEXTURE_2D, name_);
+    bindForTextureUpload(&context, GL_TEXTURE_2D, name_);
     defineTextureLevels(GL_TEXTURE_2D, glFormat_, isBlockTextureFormat(storageFormat()), width_, height_);
     api.BindTexture(GL_TEXTURE_2D, 0);
     if (api.GetError() == GL_NO_ERROR) return true;
@@ -284,25 +298,42 @@ bool TextureGL::createStorage() {
 bool TextureGL::uploadFromMemory(const TextureUploadSource& source, bool alreadyGuarded) {
     Context3DGL* context = textureContextOf(*this);
     if (context == nullptr || !ensureCreated(false, alreadyGuarded) || !isValid()) return false;
+    std::optional<GLContextGuard> guard;
+    openTextureGuard(guard, *context, alreadyGuarded);
+    if (textureGuardFailed(guard)) return false;
+    return writeCurrentLevel(source, context);
+}
+
+bool TextureGL::prepareWorkerUpload() {
+    if (textureContextOf(*this) == nullptr || !ensureCreated(false, false) || !isValid()) return false;
+    levelUploaded();
+    samplerKnown = false;
+    mipmapsDirty = false;
+    touch();
+    return true;
+}
+
+bool TextureGL::uploadOnWorker(const TextureUploadSource& source) { return name_ != 0 && writeCurrentLevel(source, nullptr); }
+
+bool TextureGL::writeCurrentLevel(const TextureUploadSource& source, Context3DGL* shadowed) {
     const uint32_t level = uploadLevel;
     if (level >= 32 || ((width_ >> level) == 0 && (height_ >> level) == 0)) return false;
     const uint32_t levelWidth = std::max(1u, width_ >> level), levelHeight = std::max(1u, height_ >> level);
     StagedTexturePixels staged;
     if (!stageTexturePixels(*this, source, levelWidth, levelHeight, glFormat_.internalFormat, staged)) return false;
-
-    std::optional<GLContextGuard> guard;
-    openTextureGuard(guard, *context, alreadyGuarded);
-    if (textureGuardFailed(guard)) return false;
-    bindForTextureUpload(*context, GL_TEXTURE_2D, name_);
+    bindForTextureUpload(shadowed, GL_TEXTURE_2D, name_);
     gl().PixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentOf(storageFormat()));
-    levelUploaded();
+    // The level's bookkeeping on the main thread (a worker's upload had it from prepareWorkerUpload).
+    if (shadowed != nullptr) levelUploaded();
     writeTextureLevel(GL_TEXTURE_2D, static_cast<GLint>(level), glFormat_, isBlockTextureFormat(storageFormat()),
                       levelWidth, levelHeight, staged.data, staged.bytes);
-    applyStreamingBase(*this, *context, GL_TEXTURE_2D);
-    gl().BindTexture(GL_TEXTURE_2D, 0);
-    samplerKnown = false;
-    mipmapsDirty = false;
-    touch();
+    if (const Context3DGL* context = textureContextOf(*this)) applyStreamingBase(*this, *context, GL_TEXTURE_2D);
+    finishTextureUpload(GL_TEXTURE_2D, shadowed == nullptr);
+    if (shadowed != nullptr) {
+        samplerKnown = false;
+        mipmapsDirty = false;
+        touch();
+    }
     return true;
 }
 
@@ -355,7 +386,7 @@ bool CubeTextureGL::createStorage() {
     }
     api.GenTextures(1, &name_);
     if (name_ == 0) return false;
-    bindForTextureUpload(context, GL_TEXTURE_CUBE_MAP, name_);
+    bindForTextureUpload(&context, GL_TEXTURE_CUBE_MAP, name_);
     const uint32_t stored = width_ >> levelsDropped_;
     defineTextureLevels(GL_TEXTURE_CUBE_MAP, glFormat_, isBlockTextureFormat(storageFormat()), stored, stored);
     api.BindTexture(GL_TEXTURE_CUBE_MAP, 0);
@@ -405,7 +436,7 @@ bool CubeTextureGL::uploadFromMemory(const TextureUploadSource& source, bool) {
 
     GLContextGuard guard(context->host(), guardkind::kStage3DResource, context, guardkind::kStage3DDraw, context);
     if (guard.failed()) return false;
-    bindForTextureUpload(*context, GL_TEXTURE_CUBE_MAP, name_);
+    bindForTextureUpload(context, GL_TEXTURE_CUBE_MAP, name_);
     gl().PixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentOf(storageFormat()));
     levelUploaded();
     writeTextureLevel(GL_TEXTURE_CUBE_MAP_POSITIVE_X + uploadFace, glLevel, glFormat_, compressed, glSize, glSize, data,
@@ -457,7 +488,7 @@ bool RectangleTextureGL::ensureCreated(bool, bool alreadyGuarded) {
     }
     api.GenTextures(1, &name_);
     if (name_ == 0) return false;
-    bindForTextureUpload(*context, GL_TEXTURE_2D, name_);
+    bindForTextureUpload(context, GL_TEXTURE_2D, name_);
     writeTextureLevel(GL_TEXTURE_2D, 0, glFormat_, false, width_, height_, nullptr, 0);
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -473,18 +504,38 @@ bool RectangleTextureGL::uploadFromMemory(const TextureUploadSource& source, boo
     Context3DGL* context = textureContextOf(*this);
     if (context == nullptr || width_ == 0 || height_ == 0 || isBlockTextureFormat(storageFormat())) return false;
     if (!ensureCreated(false, alreadyGuarded)) return false;
-    StagedTexturePixels staged;
-    if (!stageTexturePixels(*this, source, width_, height_, 0, staged)) return false;
     std::optional<GLContextGuard> guard;
     openTextureGuard(guard, *context, alreadyGuarded);
     if (textureGuardFailed(guard)) return false;
-    bindForTextureUpload(*context, GL_TEXTURE_2D, name_);
-    gl().PixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentOf(storageFormat()));
-    writeTextureLevel(GL_TEXTURE_2D, 0, glFormat_, false, width_, height_, staged.data, staged.bytes);
-    gl().BindTexture(GL_TEXTURE_2D, 0);
+    if (!writePixels(source, context)) return false;
     samplerKnown = false;
     notUploaded = false;
     touch();
+    return true;
+}
+
+bool RectangleTextureGL::prepareWorkerUpload() {
+    if (textureContextOf(*this) == nullptr || width_ == 0 || height_ == 0 || isBlockTextureFormat(storageFormat())) {
+        return false;
+    }
+    if (!ensureCreated(false, false)) return false;
+    samplerKnown = false;
+    notUploaded = false;
+    touch();
+    return true;
+}
+
+bool RectangleTextureGL::uploadOnWorker(const TextureUploadSource& source) {
+    return name_ != 0 && writePixels(source, nullptr);
+}
+
+bool RectangleTextureGL::writePixels(const TextureUploadSource& source, Context3DGL* shadowed) {
+    StagedTexturePixels staged;
+    if (!stageTexturePixels(*this, source, width_, height_, 0, staged)) return false;
+    bindForTextureUpload(shadowed, GL_TEXTURE_2D, name_);
+    gl().PixelStorei(GL_UNPACK_ALIGNMENT, unpackAlignmentOf(storageFormat()));
+    writeTextureLevel(GL_TEXTURE_2D, 0, glFormat_, false, width_, height_, staged.data, staged.bytes);
+    finishTextureUpload(GL_TEXTURE_2D, shadowed == nullptr);
     return true;
 }
 

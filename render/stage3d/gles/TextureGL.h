@@ -52,11 +52,15 @@ public:
     ~TextureGL() override;
     void orphan() override;
     [[nodiscard]] bool uploadFromMemory(const TextureUploadSource& source, bool alreadyGuarded) override;
+    [[nodiscard]] bool prepareWorkerUpload() override;
+    [[nodiscard]] bool uploadOnWorker(const TextureUploadSource& source) override;
     [[nodiscard]] bool ensureCreated(bool forRenderTarget, bool alreadyGuarded) override;
     [[nodiscard]] bool prepareRenderTarget(uint32_t) override { return isValid(); }
     [[nodiscard]] bool finishRenderTarget(uint32_t) override { return isValid(); }
 
 private:
+    // Writes the current level's pixels, bound on unit 0 (with the context's shadow kept, or on a worker).
+    [[nodiscard]] bool writeCurrentLevel(const TextureUploadSource& source, Context3DGL* shadowed);
     [[nodiscard]] bool createStorage();
     void release();
 };
@@ -88,11 +92,14 @@ public:
     ~RectangleTextureGL() override;
     void orphan() override;
     [[nodiscard]] bool uploadFromMemory(const TextureUploadSource& source, bool alreadyGuarded) override;
+    [[nodiscard]] bool prepareWorkerUpload() override;
+    [[nodiscard]] bool uploadOnWorker(const TextureUploadSource& source) override;
     [[nodiscard]] bool ensureCreated(bool forRenderTarget, bool alreadyGuarded) override;
     [[nodiscard]] bool prepareRenderTarget(uint32_t) override { return true; }
     [[nodiscard]] bool finishRenderTarget(uint32_t) override { return true; }
 
 private:
+    [[nodiscard]] bool writePixels(const TextureUploadSource& source, Context3DGL* shadowed);
     void release();
 };
 

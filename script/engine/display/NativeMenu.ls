@@ -1,8 +1,10 @@
 // Desktop menus do not exist on this platform: the menu and its items are stubs that keep no state.
-// Adding items and the context-menu dispatch are natives.
+// Only the main player makes menus (IllegalOperationError 3731 in a worker).
 package lumio.display {
   import lumio.events.EventDispatcher;
+  import lumio.events.KeyboardEvent;
 
+  [native(cls="NativeMenuClass", instance="EventDispatcherObject", methods="auto")]
   public class NativeMenu extends EventDispatcher {
     public function NativeMenu() {
       super();
@@ -10,9 +12,16 @@ package lumio.display {
 
     public static function get isSupported():Boolean { return false; }
 
-    public native function addItem(item:NativeMenuItem):NativeMenuItem;
-    public native function addSubmenu(submenu:NativeMenu, label:String):NativeMenuItem;
-    public native function dispatchContextMenuSelect(event:Object):Boolean;
+    public function addItem(item:NativeMenuItem):NativeMenuItem { return null; }
+    public function addSubmenu(submenu:NativeMenu, label:String):NativeMenuItem { return null; }
+    public function addSubmenuAt(submenu:NativeMenu, index:int, label:String):NativeMenuItem { return null; }
+    public function removeItem(item:NativeMenuItem):NativeMenuItem { return null; }
+    public function getItemByName(name:String):NativeMenuItem { return null; }
+    public function get parent():NativeMenu { return null; }
+    public function setItemIndex(item:NativeMenuItem, index:int):void {}
+    public function dispatchContextMenuSelect(event:Object):void {}
+    public function performKeyEquivalent(event:KeyboardEvent, index:int = -1):Boolean { return false; }
+    public function willPerformKeyEquivalent(event:KeyboardEvent):Boolean { return false; }
 
     public function get numItems():int { return 0; }
     public function get items():Array { return null; }
@@ -33,8 +42,10 @@ package lumio.display {
       super();
     }
 
-    public native function get enabled():Boolean;
-    public native function set enabled(value:Boolean):void;
+    public function get enabled():Boolean { return false; }
+    public function set enabled(value:Boolean):void {}
+    public function performKeyEquivalent(event:KeyboardEvent):Boolean { return false; }
+    public function willPerformKeyEquivalent(event:KeyboardEvent):Boolean { return false; }
 
     public function get label():String { return null; }
     public function set label(value:String):void {}

@@ -1,47 +1,63 @@
 // Desktop windows do not exist on this platform: NativeWindow is a stub that reports no support,
-// answers null, false or 0 and keeps no state. The options record has native accessors.
+// answers null, false or 0 and keeps no state, and every window a script makes is inert. Only the main
+// player makes windows (IllegalOperationError 3731 in a worker). The options record keeps its values,
+// each string option as an index into its table of names.
 package lumio.display {
   import lumio.events.EventDispatcher;
   import lumio.geom.Point;
   import lumio.geom.Rectangle;
 
   public class NativeWindowInitOptions {
-    // The chrome and window flags start from script defaults; type, owner and render mode keep the
-    // native ones.
+    // Index order of the string options; a null entry has no name to read back.
+    private static const kTypes:Array = ["normal", "lightweight", "utility", "modal"];
+    private static const kChromes:Array = ["standard", "alternate", "utility", "none"];
+    private static const kRenderModes:Array = ["auto", "cpu", "gpu", "direct"];
+
+    private var m_type:int = 0;
+    private var m_systemChrome:int = 0;
+    private var m_renderMode:int = 0;
+    private var m_transparent:Boolean = false;
+    private var m_minimizable:Boolean = true;
+    private var m_maximizable:Boolean = true;
+    private var m_resizable:Boolean = true;
+    private var m_owner:NativeWindow;
+
     public function NativeWindowInitOptions() {
       super();
-      systemChrome = NativeWindowSystemChrome.STANDARD;
-      transparent = false;
-      resizable = true;
-      maximizable = true;
-      minimizable = true;
     }
 
-    public native function get systemChrome():String;
-    public native function set systemChrome(value:String):void;
-    public native function get transparent():Boolean;
-    public native function set transparent(value:Boolean):void;
-    public native function get resizable():Boolean;
-    public native function set resizable(value:Boolean):void;
-    public native function get maximizable():Boolean;
-    public native function set maximizable(value:Boolean):void;
-    public native function get minimizable():Boolean;
-    public native function set minimizable(value:Boolean):void;
-    public native function get type():String;
-    public native function set type(value:String):void;
-    public native function get owner():NativeWindow;
-    public native function set owner(value:NativeWindow):void;
-    public native function get renderMode():String;
-    public native function set renderMode(value:String):void;
+    // The index of a name in its table; ArgumentError 2004 for any other value.
+    private static function indexOf(table:Array, value:String):int {
+      var index:int = value == null ? -1 : table.indexOf(value);
+      if (index < 0) Error.throwError(ArgumentError, 2004);
+      return index;
+    }
+
+    public function get type():String { return kTypes[m_type]; }
+    public function set type(value:String):void { m_type = indexOf(kTypes, value); }
+    public function get systemChrome():String { return kChromes[m_systemChrome]; }
+    public function set systemChrome(value:String):void { m_systemChrome = indexOf(kChromes, value); }
+    public function get renderMode():String { return kRenderModes[m_renderMode]; }
+    public function set renderMode(value:String):void { m_renderMode = indexOf(kRenderModes, value); }
+    public function get transparent():Boolean { return m_transparent; }
+    public function set transparent(value:Boolean):void { m_transparent = value; }
+    public function get resizable():Boolean { return m_resizable; }
+    public function set resizable(value:Boolean):void { m_resizable = value; }
+    public function get maximizable():Boolean { return m_maximizable; }
+    public function set maximizable(value:Boolean):void { m_maximizable = value; }
+    public function get minimizable():Boolean { return m_minimizable; }
+    public function set minimizable(value:Boolean):void { m_minimizable = value; }
+    public function get owner():NativeWindow { return m_owner; }
+    public function set owner(value:NativeWindow):void { m_owner = value; }
   }
 
+  [native(cls="NativeWindowClass", instance="EventDispatcherObject", methods="auto")]
   public class NativeWindow extends EventDispatcher {
+    // A window made by script stays inert: no stage, no platform window.
     public function NativeWindow(initOptions:NativeWindowInitOptions) {
       super();
-      _init(initOptions, true);
+      if (initOptions == null) Error.throwError(TypeError, 2007, "initOptions");
     }
-
-    private native function _init(initOptions:NativeWindowInitOptions, unused:Boolean):void;
 
     public static function get isSupported():Boolean { return false; }
     public static function get supportsMenu():Boolean { return false; }

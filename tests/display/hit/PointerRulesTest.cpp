@@ -200,6 +200,40 @@ TEST(PointerRulesTest, TargetSearchCachesUntilInvalidated) {
     EXPECT_EQ(search.find(view, {30000, 1000}, 0), nullptr) << "outside the render target";
 }
 
+TEST(PointerRulesTest, TheSearchRadiusIsTwoPixelsWhateverThePointUnits) {
+    // Points in twips with device twips, and points in pixels with supersampled pixels (the view's
+    // stage), 4 samples a pixel: the sprite's corner is at (200, 200) pixels.
+    struct Case {
+        const char* what;
+        int32_t pointTwips;
+        SPOINT touch;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"twips, a pixel off the corner on each axis", 1, {4020, 4020}, "sprite"},
+        {"twips, 3 pixels off on each axis", 1, {4060, 4060}, "none"},
+        {"pixels, a pixel off the corner on each axis", 20, {201, 201}, "sprite"},
+        {"pixels, 3 pixels off on each axis", 20, {203, 203}, "none"},
+    };
+    for (const Case& c : cases) {
+        PointerRulesStage stage;
+        stage.host.content.erase(stage.child);
+        stage.host.flags[stage.sprite] = kMouseEnabled;
+        PointerTargetSearch search(stage.host);
+        PointerTargetSearch::Stage view;
+        view.root = stage.root;
+        view.renderScale = 4;
+        view.pointTwips = c.pointTwips;
+        // Twips to the device units: 4 per twip, or 4 per pixel.
+        const int32_t scale = 4 * 0x10000 / c.pointTwips;
+        view.base.matrix.setScale(scale, scale);
+        stage.refreshBounds(stage.root, view.base);
+        view.targetBounds = {0, 40000, 0, 40000};
+        SObject* found = search.find(view, c.touch, 0);
+        EXPECT_EQ(found != nullptr ? found->name : "none", c.expected) << c.what;
+    }
+}
+
 TEST(PointerRulesTest, ANearSmallTargetWinsOverALargeHitOnlyByTheRule) {
     // A large backdrop sprite under the pointer and a small sprite after it, just beside the pointer.
     struct Case {

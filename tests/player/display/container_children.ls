@@ -1,12 +1,15 @@
 // Children by index: the argument checks in their order with their errors, the order of the child
-// list after each operation, lookups by name and containment, and the tree events a move raises.
+// list after each operation, lookups by name and containment, the objects under a point, and the tree
+// events a move raises.
 package {
   import lumio.display.DisplayObject;
   import lumio.display.DisplayObjectContainer;
   import lumio.display.MovieClip;
+  import lumio.display.Shape;
   import lumio.display.Sprite;
   import lumio.display.Stage;
   import lumio.events.Event;
+  import lumio.geom.Point;
   import lumio.utils.Dictionary;
 
   public class container_children extends MovieClip {
@@ -15,6 +18,7 @@ package {
       checkErrors();
       checkOrder();
       checkLookups();
+      checkObjectsUnderPoint();
       checkEvents();
     }
 
@@ -125,6 +129,46 @@ package {
       var stage:DisplayObjectContainer = parent;
       trace("the document's parent is the stage: " + (stage is Stage) + ", its first child: " +
             (stage.getChildAt(0) == this) + ", numChildren " + stage.numChildren);
+    }
+
+    private static function square(label:String, x:Number, y:Number, side:Number):Shape {
+      var shape:Shape = new Shape();
+      labels[shape] = label;
+      shape.graphics.beginFill(0x808080);
+      shape.graphics.drawRect(x, y, side, side);
+      return shape;
+    }
+
+    // What lies under a stage point, from the lowest object to the topmost: shapes, sprites with
+    // graphics of their own (the container itself among them), nothing hidden.
+    private function checkObjectsUnderPoint():void {
+      var board:Sprite = named("board");
+      board.graphics.beginFill(0xFFFFFF);
+      board.graphics.drawRect(0, 0, 40, 40);
+      board.x = 100;
+      board.addChild(square("low", 0, 0, 20));
+      var nest:Sprite = named("nest");
+      nest.x = 10;
+      nest.addChild(square("nested", 0, 0, 20));
+      board.addChild(nest);
+      var hidden:Shape = square("hidden", 0, 0, 40);
+      hidden.visible = false;
+      board.addChild(hidden);
+      var points:Array = [
+        ["(115, 5)", 115, 5],
+        ["(105, 5)", 105, 5],
+        ["(110.9, 5.9) cut to (110, 5), on the nested square's left edge", 110.9, 5.9],
+        ["(135, 35)", 135, 35],
+        ["(5, 5) outside", 5, 5]
+      ];
+      for each (var row:Array in points) {
+        var found:Array = board.getObjectsUnderPoint(new Point(row[1], row[2]));
+        var list:Array = [];
+        for each (var object:DisplayObject in found) list.push(labelOf(object));
+        trace("under " + row[0] + ": " + list.join(",") + "; inaccessible " +
+              board.areInaccessibleObjectsUnderPoint(new Point(row[1], row[2])));
+      }
+      attempt("getObjectsUnderPoint(null)", function():void { board.getObjectsUnderPoint(null); });
     }
 
     private function checkEvents():void {

@@ -1,4 +1,5 @@
-// DisplayObject's own natives: names and the timeline's hold on them, the transform properties read
+// DisplayObject's own natives: names and the timeline's hold on them (also on a display object a field
+// initialiser of the document makes before the document is bound), the transform properties read
 // back through the 2D and the 3D paths, values scripts pass that lie outside every integer range, the
 // switch from 2D to 3D and back, and the stored values (mask, metaData, accessibilityProperties).
 package {
@@ -10,6 +11,8 @@ package {
 
   public class display_object_properties extends MovieClip {
     public var box:Shape;
+    // Made by a field initialiser, before the document's own construction binds the timeline's node.
+    private var early:Sprite = new Sprite();
 
     public function display_object_properties() {
       addFrameScript(0, firstFrame);
@@ -44,7 +47,11 @@ package {
         ["placed child's parent is the document", function():* { return box.parent == doc; }],
         ["placed child's root is the document", function():* { return box.root == doc; }],
         ["document's root is itself", function():* { return doc.root == doc; }],
-        ["made by script: parent, root", function():* { return made.parent + ", " + made.root; }]
+        ["made by script: parent, root", function():* { return made.parent + ", " + made.root; }],
+        ["made by a field initialiser, renamed", function():* { doc.early.name = "early"; return doc.early.name; }],
+        ["the document keeps the timeline's node", function():* {
+          return doc.early.parent + ", " + (box.parent == doc);
+        }]
       ]);
 
       var s:Sprite = new Sprite();

@@ -1,6 +1,6 @@
-// Input properties of interactive objects and sprites: flags and their defaults, the tab order with
-// its change events and range error, the focus rectangle's three states, the tab default of button
-// mode, and the sprite's drawing and hit area.
+// Input properties of interactive objects and sprites: flags and their defaults, the stored
+// accessibility implementation, the tab order with its change events and range error, the focus
+// rectangle's three states, the tab default of button mode, and the sprite's drawing and hit area.
 package {
   import lumio.display.InteractiveObject;
   import lumio.display.MovieClip;
@@ -49,6 +49,12 @@ package {
         trace(flag + ": " + flipped + " then " + sprite[flag]);
       }
       trace("requestSoftKeyboard without the flag " + sprite.requestSoftKeyboard());
+      var implementation:Object = {role: "button"};
+      trace("accessibilityImplementation " + sprite.accessibilityImplementation);
+      sprite.accessibilityImplementation = implementation;
+      trace("accessibilityImplementation kept: " + (sprite.accessibilityImplementation == implementation));
+      sprite.accessibilityImplementation = null;
+      trace("accessibilityImplementation cleared: " + sprite.accessibilityImplementation);
     }
 
     private function checkTabOrder():void {

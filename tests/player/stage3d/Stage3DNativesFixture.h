@@ -36,11 +36,23 @@ public:
         const int32_t made = profile < 0 || profile > context3d::kProfileStandard ? context3d::kProfileStandard : profile;
         return std::make_unique<stage3dtest::RecordingContext3D>(handles, made);
     }
+    // Stage pixels are device pixels.
+    [[nodiscard]] SRECT deviceRect(const std::array<double, 4>& bounds) const override {
+        return SRECT{static_cast<int32_t>(bounds[0]), static_cast<int32_t>(bounds[2]), static_cast<int32_t>(bounds[1]),
+                     static_cast<int32_t>(bounds[3])};
+    }
+    [[nodiscard]] SRECT viewRect() const override { return SRECT{0, 64, 0, 48}; }
+    void invalidateDeviceRect(const SRECT& rect) override { invalidated.push_back(rect); }
+    void placePlane(int32_t /*plane*/, const SRECT& rect, int32_t /*width*/, int32_t /*height*/) override {
+        planeRect = rect;
+    }
 
     int32_t mode = viewmode::kDirect;
     bool gpu = true;
     int32_t deferrals = 0;
     std::vector<std::string> requests;
+    std::vector<SRECT> invalidated;
+    SRECT planeRect;
     stage3dtest::ScriptHandles handles;
 };
 

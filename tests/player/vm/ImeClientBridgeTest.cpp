@@ -4,7 +4,7 @@
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/ImeClientBridge.h"
 #include "player/vm/PlayerToplevel.h"
-#include "player/vm/PointerDrag.h"
+#include "player/vm/ScriptPointerHost.h"
 #include "player/vm/TextInputService.h"
 #include "tests/player/vm/PlayerVmFixture.h"
 

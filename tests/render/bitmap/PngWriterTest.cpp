@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <zlib.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -175,7 +176,8 @@ TEST(PngWriterTest, PngcheckSeesExactlyIhdrOneIdatAndIend) {
     auto surface = surfaceWithWords(side, side, 2, arbitraryPremultipliedWords(size_t{side} * side, 5));
     PngTestSink sink;
     ASSERT_TRUE(encodePng(*surface, SRECT{0, side, 0, side}, sink, false));
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "lumio_png_writer_check.png";
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("lumio_png_writer_check_" + std::to_string(::getpid()) + ".png");
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(sink.bytes().data()),
                                                 static_cast<std::streamsize>(sink.bytes().size()));
     FILE* pipe = popen(("pngcheck -v " + path.string() + " 2>&1").c_str(), "r");

@@ -1,5 +1,6 @@
 // Flood fill against ImageMagick's floodfill on large mazes; colour bounds and hit tests as tables.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -80,8 +81,9 @@ std::vector<uint32_t> readSearchPpm(const std::filesystem::path& path, int32_t s
 // ImageMagick's floodfill (no fuzz) of the picture from (x, y) with red.
 std::vector<uint32_t> imageMagickFloodFill(const std::vector<uint32_t>& words, int32_t side, int32_t x, int32_t y) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path();
-    const std::filesystem::path in = dir / "lumio_flood_in.ppm";
-    const std::filesystem::path out = dir / "lumio_flood_out.ppm";
+    const std::string suffix = std::to_string(::getpid()) + ".ppm";
+    const std::filesystem::path in = dir / ("lumio_flood_in_" + suffix);
+    const std::filesystem::path out = dir / ("lumio_flood_out_" + suffix);
     writeSearchPpm(in, side, words);
     const std::string command = "convert " + in.string() + " -fill 'rgb(255,0,0)' -draw 'color " + std::to_string(x) +
                                 "," + std::to_string(y) + " floodfill' " + out.string();

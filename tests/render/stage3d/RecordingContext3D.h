@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lumio::stage3dtest {
@@ -59,7 +60,17 @@ public:
         return true;
     }
     bool ensureCreated(bool, bool) override { return !failCreate; }
+    bool prepareWorkerUpload() override { return !failCreate; }
+    // A worker's upload: what reached it, and from which thread.
+    bool uploadOnWorker(const TextureUploadSource& source) override {
+        workerThread = std::this_thread::get_id();
+        workerBytes.assign(source.data, source.data + static_cast<size_t>(source.rowBytes) * source.height);
+        return !refuseWorkerUpload;
+    }
     bool failCreate = false;
+    bool refuseWorkerUpload = false;
+    std::thread::id workerThread;
+    std::vector<uint8_t> workerBytes;
 };
 
 class RecordingCubeTexture final : public CubeTextureResource {

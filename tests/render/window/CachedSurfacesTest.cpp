@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "render/bitmap/BitmapCache.h"
+#include "render/bitmap/SurfaceScroll.h"
 #include "render/window/CacheSurfaceItem.h"
 #include "support/StandInTree.h"
 #include "support/WindowFakes.h"
@@ -346,6 +347,30 @@ TEST(CachedSurfacesTest, PurgedSurfacesAreRecreatedNextFrame) {
         EXPECT_EQ(stage.bitmapCache.count(kCacheKindCacheSurface), 1u);
         EXPECT_EQ(stage.pixels(), picture);
     }
+}
+
+TEST(CachedSurfacesTest, ShrinkingCachesKeepTheirSurfaceUntilUnderThreeQuartersUsed) {
+    CacheStage stage(0);
+    const auto square = [&](double side) {
+        stage.cached().shapes.assign(1, {polygonPath({{0, 0}, {side, 0}, {side, side}, {0, side}}), 0xff804020});
+        stage.cached().ownContentChanged = true;
+        stage.cached().changed = true;
+        stage.frame();
+    };
+    stage.cache();
+    square(40);
+    ASSERT_NE(stage.cached().cache->surface(), nullptr);
+    const int32_t side = stage.cached().cache->surface()->width();
+    // About 90% a side (81% of the area): the same surface. About 80% (64%): a new one of the new size.
+    const int32_t created = stage.view.surfacesCreated;
+    square(36);
+    EXPECT_EQ(stage.view.surfacesCreated, created);
+    EXPECT_EQ(stage.cached().cache->surface()->width(), side);
+    square(32);
+    ASSERT_NE(stage.cached().cache->surface(), nullptr);
+    EXPECT_EQ(stage.view.surfacesCreated, created + 1);
+    EXPECT_LT(stage.cached().cache->surface()->width(), side);
+    EXPECT_EQ(stage.cached().cache->surface()->width(), stage.cached().cache->cacheWidth);
 }
 
 TEST(CachedSurfacesTest, KindsThatMustKeepTheirCachesAreNeverPurged) {

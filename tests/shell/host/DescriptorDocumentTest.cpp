@@ -55,6 +55,15 @@ TEST(DescriptorDocumentTest, MalformedDocumentsNameTheirLine) {
     }
 }
 
+TEST(DescriptorDocumentTest, TheIdIsTheRootsOwnChild) {
+    const DescriptorCheck check = checkDescriptorDocument(
+        "<application>\n  <fileTypes><fileType><id>nested</id></fileType></fileTypes>\n"
+        "  <id>\n    com.example.game \n  </id>\n  <versionNumber>2.1.0</versionNumber>\n</application>");
+    ASSERT_TRUE(check.wellFormed) << check.error;
+    EXPECT_EQ(check.applicationId, "com.example.game");
+    EXPECT_EQ(checkDescriptorDocument("<application/>").applicationId, "");
+}
+
 TEST(DescriptorDocumentTest, BuiltInDescriptorIsWellFormed) {
     const std::string text = builtInDescriptorDocument("urn:x/33.1", "a&b.lmv");
     const DescriptorCheck check = checkDescriptorDocument(text);

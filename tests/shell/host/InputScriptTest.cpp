@@ -24,9 +24,10 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
         "6 rotate 4\n"
         "6 resize 320 200\n"
         "6 sensor accelerometer 0.1 -0.2 9.8\n"
+        "7 audio route headphones\n"
         "9 quit\r\n");
     ASSERT_FALSE(result.errorLine) << result.error;
-    ASSERT_EQ(result.events.size(), 13u);
+    ASSERT_EQ(result.events.size(), 14u);
     const auto& e = result.events;
     EXPECT_EQ(e[0].verb, InputVerb::Touch);
     EXPECT_EQ(e[0].line, 3);
@@ -50,8 +51,10 @@ TEST(InputScriptTest, EveryVerbReadsItsArguments) {
     EXPECT_EQ(e[10].y, 200);
     EXPECT_EQ(e[11].word, "accelerometer");
     EXPECT_EQ(e[11].values, (std::vector<double>{0.1, -0.2, 9.8}));
-    EXPECT_EQ(e[12].verb, InputVerb::Quit);
-    EXPECT_EQ(e[12].frame, 9);
+    EXPECT_EQ(e[12].word, "route");
+    EXPECT_EQ(e[12].text, "headphones");
+    EXPECT_EQ(e[13].verb, InputVerb::Quit);
+    EXPECT_EQ(e[13].frame, 9);
 }
 
 TEST(InputScriptTest, EventsComeInFrameOrderKeepingScriptOrderWithinAFrame) {
@@ -92,6 +95,9 @@ TEST(InputScriptTest, ABadLineIsNamedByItsNumber) {
         {"1 resize 10\n", 1, "resize takes a width and a height"},
         {"1 sensor gyro\n", 1, "KIND and at least one value"},
         {"1 sensor gyro 1 nan\n", 1, "values must be numbers"},
+        {"1 audio interruption pause\n", 1, "audio interruption takes begin|end"},
+        {"1 audio route\n", 1, "audio route takes speaker|headphones"},
+        {"1 audio volume up\n", 1, "interruption|route"},
         {"# ok\n1 quit\n1 rotate 0\n", 3, "orientation from 1 to 4"},
     };
     for (const Case& c : cases) {

@@ -55,7 +55,7 @@ protected:
     static CTAppDescriptor descriptorFor(const std::string& name, const std::string& machine = "iPad8,1") {
         auto read = host::InfoDictionary::read(scratch_->path() / (name + "." + GetParam() + ".plist"));
         EXPECT_TRUE(read.dictionary) << read.error;
-        AppBundle bundle{read.dictionary.value_or(host::InfoDictionary{}), "/apps/X.app", "/apps/X.app/X", {}};
+        AppBundle bundle{read.dictionary.value_or(host::InfoDictionary{}), "/apps/X.app", "/apps/X.app/X", {}, {}};
         bundle.device.machine = machine;
         return CTAppDescriptor(std::move(bundle));
     }

@@ -25,7 +25,7 @@ protected:
         host::InfoDictionary info;
         if (c.aspect != nullptr) info.set("CTAspectRatio", std::string(c.aspect));
         info.set("CTAutoOrients", c.autoOrients);
-        CTAppDescriptor::installBundle(AppBundle{info, "/bundle", "/bundle/Main", {}});
+        CTAppDescriptor::installBundle(AppBundle{info, "/bundle", "/bundle/Main", {}, {}});
     }
 };
 
@@ -69,7 +69,7 @@ TEST_F(LaunchImagesTest, AModelVariantOfTheImageFileWins) {
     host::InfoDictionary info;
     info.set("UILaunchImageFile", std::string("Splash"));
     info.set("UILaunchImageFile~iphone", std::string("PhoneSplash"));
-    CTAppDescriptor::installBundle(AppBundle{info, "/bundle", "/bundle/Main", {}});
+    CTAppDescriptor::installBundle(AppBundle{info, "/bundle", "/bundle/Main", {}, {}});
     LaunchImages images(CTAppDescriptor::activeDescriptor(), {"iPhone", 568, 2, 14, 1, 1},
                         [](const std::string&) { return true; });
     EXPECT_EQ(images.launchImageFileBase(), "PhoneSplash");

@@ -109,6 +109,32 @@ TEST_F(AppControllerTest, TerminationRaisesExitingOnceAndEndsTheRun) {
     EXPECT_TRUE(loop_.stopped());
 }
 
+TEST_F(AppControllerTest, TheBackgroundSuspendsAndPausesUntilTheApplicationIsActiveAgain) {
+    CTStageView& view = makeView();
+    CTAppController controller(view, loop_, &application_, {"lumio"});
+    ASSERT_TRUE(controller.enterVM());
+    CTPlayer& player = *view.existingPlayer();
+    // Becoming active without a resignation changes nothing.
+    controller.applicationDidBecomeActive();
+    EXPECT_TRUE(application_.events.empty());
+    controller.applicationWillResignActive();
+    controller.applicationDidEnterBackground();
+    controller.applicationDidEnterBackground();
+    EXPECT_EQ(application_.events, std::vector<std::string>{"suspend"});
+    EXPECT_TRUE(player.paused());
+    EXPECT_FALSE(player.applicationActive());
+    controller.applicationDidBecomeActive();
+    controller.applicationDidBecomeActive();
+    EXPECT_FALSE(player.paused());
+    EXPECT_TRUE(player.applicationActive());
+    EXPECT_EQ(application_.events, (std::vector<std::string>{"suspend", "invoke "}));
+    // A script that asked to run in the background keeps the player running.
+    player.setBackgroundTaskWanted(true);
+    controller.applicationDidEnterBackground();
+    EXPECT_FALSE(player.paused());
+    EXPECT_EQ(application_.events.size(), 2U);
+}
+
 TEST_F(AppControllerTest, ThePlayerTimerRunsFramesUntilStopped) {
     CTStageView& view = makeView();
     CTAppController controller(view, loop_, &application_, {"lumio"});
@@ -147,7 +173,7 @@ TEST_F(AppControllerTest, TheBackgroundPausesByItsPolicyAndTheForegroundResumesO
         host::DeviceProfile device;
         device.backgroundSeconds = c.backgroundSeconds;
         CTAppDescriptor::installBundle(AppBundle{CTAppDescriptor::activeDescriptor().info(), scratch_.path(),
-                                                 scratch_.path() / "Main", device});
+                                                 scratch_.path() / "Main", device, {}});
         CTStageView& view = makeView();
         CTAppController controller(view, loop_, &application_, {"lumio"});
         ASSERT_TRUE(controller.enterVM());
@@ -173,7 +199,7 @@ TEST_F(AppControllerTest, StoppingToRunInTheBackgroundEndsTheBackgroundTask) {
     host::DeviceProfile device;
     device.backgroundSeconds = 10;
     CTAppDescriptor::installBundle(AppBundle{CTAppDescriptor::activeDescriptor().info(), scratch_.path(),
-                                             scratch_.path() / "Main", device});
+                                             scratch_.path() / "Main", device, {}});
     CTStageView& view = makeView();
     CTAppController controller(view, loop_, &application_, {"lumio"});
     ASSERT_TRUE(controller.enterVM());
@@ -190,7 +216,7 @@ TEST_F(AppControllerTest, StoppingToRunInTheBackgroundEndsTheBackgroundTask) {
 TEST_F(AppControllerTest, AnApplicationThatExitsOnSuspendTerminatesInTheBackground) {
     host::InfoDictionary info = CTAppDescriptor::activeDescriptor().info();
     info.set("UIApplicationExitsOnSuspend", true);
-    CTAppDescriptor::installBundle(AppBundle{info, scratch_.path(), scratch_.path() / "Main", {}});
+    CTAppDescriptor::installBundle(AppBundle{info, scratch_.path(), scratch_.path() / "Main", {}, {}});
     CTStageView& view = makeView();
     CTAppController controller(view, loop_, &application_, {"lumio"});
     ASSERT_TRUE(controller.enterVM());

@@ -1,3 +1,4 @@
+#include "player/core/DoActionsManager.h"
 #include "player/core/FrameContent.h"
 #include "shell/ios/CTPlayerTimerGlue.h"
 #include "shell/ios/MovieFiles.h"
@@ -131,6 +132,36 @@ TEST(PlatformPlayerRequestsTest, NotificationStylesMakeATypeMask) {
                           Case{{"alert", "vibrate"}, std::nullopt}}) {
         EXPECT_EQ(notificationTypeMask(c.styles), c.mask) << c.styles.size();
     }
+}
+
+TEST_F(PlatformPlayerTest, TheActionManagerHasItsThreadOnlyWithTheDebugConfiguration) {
+    const lumio::DoActionsManager* direct = makePlayer().modalDialog();
+    ASSERT_NE(direct, nullptr);
+    EXPECT_FALSE(direct->threadRunning());
+    globals_.readDebugConfiguration = true;
+    CTPlayer& threaded = makePlayer();
+    const lumio::DoActionsManager* manager = threaded.modalDialog();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->threadRunning());
+    EXPECT_FALSE(manager->isOnManagerThread());
+    // Closing the player ends the thread: the manager goes only after its loop has ended.
+    threaded.close();
+    EXPECT_EQ(threaded.modalDialog(), nullptr);
+    globals_.readDebugConfiguration = false;
+}
+
+TEST_F(PlatformPlayerTest, ScreensAreTheStageViewsFrameAtTheDeviceScale) {
+    CTStageView& view = makeView();
+    CTPlayer* player = view.player();
+    ASSERT_NE(player, nullptr);
+    const ViewSize frame = view.frame();
+    const auto width = static_cast<int32_t>(frame.width);
+    const auto height = static_cast<int32_t>(frame.height);
+    const std::vector<lumio::ScreenRecord> screens = player->screens();
+    ASSERT_EQ(screens.size(), 1U);
+    EXPECT_EQ(screens[0].bounds, (std::array<int32_t, 4>{0, width, 0, height}));
+    EXPECT_EQ(player->screensForRect({width + 1, width + 5, 0, 4}).size(), 0U);
+    EXPECT_EQ(player->screensForRect({0, 4, 0, 4}).size(), 1U);
 }
 
 TEST_F(PlatformPlayerTest, TheStackLimitLiesBelowTheCallersFrame) {

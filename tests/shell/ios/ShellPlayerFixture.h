@@ -31,7 +31,7 @@ protected:
         host::InfoDictionary info;
         info.set("CTInitialWindowContent", std::string("Main.lmv"));
         info.set("CTNamespaceURI", newestDescriptorNamespaceURI());
-        CTAppDescriptor::installBundle(AppBundle{info, scratch_.path(), scratch_.path() / "Main", {}});
+        CTAppDescriptor::installBundle(AppBundle{info, scratch_.path(), scratch_.path() / "Main", {}, {}});
     }
     void TearDown() override {
         views_.clear();

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "display/geom/SPOINT.h"
+
 namespace lumio {
 
 class SObject;
@@ -19,17 +21,20 @@ struct DragBounds {
     [[nodiscard]] static DragBounds fromRectangle(double x, double y, double width, double height);
 };
 
-// The player's dragging of display objects by the mouse or a touch point, as the sprite natives ask
-// for it. The player's view implements it; without one, drags are not started.
-class PointerDrag {
+// The player's pointer as the display natives ask for it: the dragging of display objects by the mouse
+// or a touch point, and where the mouse is. The stage's view implements it; without one, drags are not
+// started and the mouse stands at the stage origin.
+class ScriptPointerHost {
 public:
-    virtual ~PointerDrag() = default;
+    virtual ~ScriptPointerHost() = default;
     // Starts dragging node (by the mouse, or by touchPoint), its centre under the pointer with
     // lockCenter.
     virtual void startDrag(SObject& node, bool lockCenter, const DragBounds& bounds,
                            std::optional<int32_t> touchPoint) = 0;
     // Ends the mouse drag, or the drag of touchPoint.
     virtual void stopDrag(std::optional<int32_t> touchPoint) = 0;
+    // The mouse's last position in twips of the stage's space.
+    [[nodiscard]] virtual SPOINT mouseStagePoint() = 0;
 };
 
 }  // namespace lumio

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+
+namespace lumio::media {
+
+// One encoded sound as the decompressors and the mixer see it: an embedded sound, a script Sound's
+// data, a stream's current block. The format word holds stereo in bit 0, 16-bit samples in bit 1
+// (else unsigned 8-bit), the rate index in bits 2-3 (5512, 11025, 22050, 44100 Hz) and the format
+// code in bits 4-15.
+struct SoundDefinition {
+    static constexpr uint32_t kNoEnd = 2147483647;
+    // Format codes.
+    static constexpr uint32_t kPcmNative = 0;
+    static constexpr uint32_t kMp3 = 2;
+    static constexpr uint32_t kPcmLittleEndian = 3;
+    static constexpr uint32_t kGenerated = 16;
+
+    [[nodiscard]] uint32_t formatCode() const { return (format >> 4) & 0xFFF; }
+    [[nodiscard]] bool stereo() const { return (format & 1) != 0; }
+    [[nodiscard]] bool sixteenBit() const { return (format & 2) != 0; }
+    [[nodiscard]] int32_t channels() const { return stereo() ? 2 : 1; }
+    // The shift that turns frames at the sound's rate into frames at 44.1 kHz.
+    [[nodiscard]] int32_t rateShift() const { return rateShiftOf(format); }
+    [[nodiscard]] int32_t rate() const { return rateOf(format); }
+    [[nodiscard]] int32_t bytesPerFrame() const { return bytesPerFrameOf(format); }
+
+    [[nodiscard]] static int32_t rateShiftOf(uint32_t format) { return 3 - static_cast<int32_t>((format >> 2) & 3); }
+    [[nodiscard]] static int32_t rateOf(uint32_t format);
+    [[nodiscard]] static int32_t bytesPerFrameOf(uint32_t format) {
+        return ((format & 2) != 0 ? 2 : 1) * ((format & 1) != 0 ? 2 : 1);
+    }
+    // Formats whose samples extract can decode: codes 0 to 8, 10 and 11.
+    [[nodiscard]] static bool isExtractable(uint32_t format);
+
+    uint32_t format = 0;
+    // Frames at the sound's own rate; kNoEnd for a generated sound without end.
+    uint32_t sampleCount = 0;
+    const uint8_t* data = nullptr;
+    int32_t dataLength = 0;
+    // Frames that decoding drops at the start (an encoder's delay).
+    int32_t seekSamples = 0;
+    // All the data is there.
+    bool complete = false;
+    // Decoding ran out of data while the sound was still loading.
+    bool underrun = false;
+    // Stream sounds: frames per timeline frame; 0 for a sound that is not block-based.
+    int32_t samplesPerBlock = 0;
+    // The data block may be reallocated while the sound plays.
+    bool dataMayMove = false;
+};
+
+}  // namespace lumio::media

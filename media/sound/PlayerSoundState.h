@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "media/sound/SoundPlayer.h"
+#include "media/sound/SoundXform.h"
+#include "player/core/PlayerSounds.h"
+
+namespace lumio {
+class CorePlayer;
+}
+
+namespace lumio::media {
+
+class SoundMix;
+
+// One player's sound state: its global transform and stream buffer time, and the channels that
+// played to their end, reported on the player's thread in its frame step. It stops the player's
+// sounds when the player goes.
+class PlayerSoundState final : public PlayerSounds, public SoundPlayer {
+public:
+    PlayerSoundState(CorePlayer& player, SoundMix& mixer) : player_(player), mixer_(mixer) {}
+    ~PlayerSoundState() override;
+
+    // The player's state, made on first use; null when the process has no sound output.
+    [[nodiscard]] static PlayerSoundState* of(CorePlayer& player);
+
+    void frameStep() override;
+
+    [[nodiscard]] const SoundXform& globalTransform() const override { return globalTransform_; }
+    void setGlobalTransform(const SoundXform& xform) { globalTransform_ = xform; }
+    [[nodiscard]] bool soundPaused() const override { return false; }
+    [[nodiscard]] bool soundMuted() const override { return false; }
+    void queueCompletedChannel(std::shared_ptr<CSoundChannel> channel) override;
+    void noteSoundActivity(bool starting) override;
+
+    [[nodiscard]] SoundMix& mixer() const { return mixer_; }
+    [[nodiscard]] int32_t bufferTime() const { return bufferTime_; }
+    void setBufferTime(int32_t seconds) { bufferTime_ = seconds; }
+
+private:
+    CorePlayer& player_;
+    SoundMix& mixer_;
+    SoundXform globalTransform_;
+    int32_t bufferTime_ = 0;
+    std::mutex completionsLock_;
+    std::vector<std::shared_ptr<CSoundChannel>> completions_;
+};
+
+}  // namespace lumio::media

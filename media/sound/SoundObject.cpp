@@ -1,0 +1,206 @@
+#include "media/sound/SoundObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "media/codecs/MpegFrameProbe.h"
+#include "media/sound/Id3Tag.h"
+#include "media/sound/ProcessSoundMix.h"
+#include "media/sound/SoundDecompressors.h"
+#include "media/sound/SoundMix.h"
+#include "platform/system/CriticalSectionLock.h"
+#include "vm/bytearray/ByteArray.h"
+#include "vm/core/ClassClosure.h"
+
+namespace vexcore {
+
+using lumio::media::SoundDefinition;
+
+namespace {
+
+// Holds the process mixer's lock, when there is a mixer: its output may be decoding from the data.
+class SoundDataLock {
+public:
+    SoundDataLock() : mixer_(lumio::media::existingSoundMix()) {
+        if (mixer_ != nullptr) mixer_->lock().enter();
+    }
+    ~SoundDataLock() {
+        if (mixer_ != nullptr) mixer_->lock().leave();
+    }
+    SoundDataLock(const SoundDataLock&) = delete;
+    SoundDataLock& operator=(const SoundDataLock&) = delete;
+
+private:
+    lumio::media::SoundMix* mixer_;
+};
+
+}  // namespace
+
+SoundObject::SoundObject(DispatchTable* vtable, ScriptObject* delegate) : EventDispatcherObject(vtable, delegate) {
+    definition_.sampleCount = SoundDefinition::kNoEnd;
+    definition_.complete = true;
+}
+
+SoundObject::~SoundObject() {
+    if (lumio::media::SoundMix* mixer = lumio::media::existingSoundMix()) mixer->stopDefinition(&definition_);
+}
+
+ScriptObject* SoundObject::createInstance(ClassClosure* classObject) {
+    DispatchTable* instances = classObject->instanceTable();
+    return new (classObject->gc(), instances->traits()) SoundObject(instances, classObject->prototypePtr());
+}
+
+bool SoundObject::trace(pelgc::GC* gc, std::size_t cursor) {
+    if (cursor == 0) sampleDataBytes_.trace(gc);
+    return EventDispatcherObject::trace(gc, cursor);
+}
+
+bool SoundObject::appendData(const uint8_t* bytes, int32_t n) {
+    if (n <= 0) return true;
+    const int64_t needed = int64_t{bytesReceived_} + n;
+    if (needed > kMaxDataBytes) return false;
+    {
+        SoundDataLock hold;
+        // The block doubles from 1024 bytes; a move takes the definition's data pointer along.
+        int64_t capacity = std::max<int64_t>(static_cast<int64_t>(dataBuffer_.size()), 1024);
+        while (capacity < needed) capacity = std::min(capacity * 2, kMaxDataBytes);
+        if (capacity != static_cast<int64_t>(dataBuffer_.size())) {
+            std::vector<uint8_t> grown(static_cast<size_t>(capacity));
+            std::memcpy(grown.data(), dataBuffer_.data(), static_cast<size_t>(bytesReceived_));
+            dataBuffer_.swap(grown);
+            if (definition_.data != nullptr) definition_.data = dataBuffer_.data() + dataOffset_;
+        }
+        std::memcpy(dataBuffer_.data() + bytesReceived_, bytes, static_cast<size_t>(n));
+        bytesReceived_ += n;
+        definition_.dataLength = bytesReceived_ - dataOffset_;
+        definition_.dataMayMove = true;
+        if (definition_.format == 0 && bytesReceived_ >= 13) id3Pending_ = findFirstFrame() || id3Pending_;
+    }
+    return true;
+}
+
+bool SoundObject::findFirstFrame() {
+    // A leading ID3v2 tag is skipped once it is complete.
+    const int32_t tagSize = lumio::media::id3v2TagSize(dataBuffer_.data(), bytesReceived_);
+    if (tagSize == 0) return false;
+    const bool id3Due = tagSize > 0 && lumio::media::id3v2MajorVersion(dataBuffer_.data()) > 2;
+    if (tagSize > 0 && dataOffset_ == 0) {
+        dataOffset_ = scanPosition_ = tagSize;
+        mp3Frames_ = 0;
+    }
+    lumio::media::MpegFrameInfo info;
+    for (int32_t at = dataOffset_; at + 4 <= bytesReceived_; ++at) {
+        if (!lumio::media::probeMpegFrame(dataBuffer_.data() + at, info)) continue;
+        mp3Rate_ = info.sampleRate;
+        // The decompressor delivers 44.1 kHz 16-bit stereo, whatever the frames hold.
+        definition_.format = (SoundDefinition::kMp3 << 4) | 0xF;
+        definition_.data = dataBuffer_.data() + dataOffset_;
+        definition_.dataLength = bytesReceived_ - dataOffset_;
+        break;
+    }
+    return id3Due;
+}
+
+int32_t SoundObject::scanLength() {
+    lumio::media::MpegFrameInfo info;
+    while (scanPosition_ <= bytesReceived_ - 4) {
+        if (lumio::media::probeMpegFrame(dataBuffer_.data() + scanPosition_, info)) {
+            mp3Frames_ += info.samplesPerFrame;
+            scanPosition_ += info.frameBits / 8;
+        } else {
+            ++scanPosition_;
+        }
+    }
+    if (mp3Rate_ == 0) return 0;
+    if (mp3Rate_ == 44100) return mp3Frames_;
+    return static_cast<int32_t>(std::ceil(double(mp3Frames_) * 44100.0 / mp3Rate_));
+}
+
+double SoundObject::lengthMs(int32_t contentVersion) {
+    if (definition_.sampleCount != SoundDefinition::kNoEnd) {
+        if (mp3Rate_ != 0) return double(definition_.sampleCount) * 1000.0 / 44100.0;
+        return double(uint64_t{definition_.sampleCount} << definition_.rateShift()) / 44.1;
+    }
+    if (definition_.format == 0 || definition_.complete) return 0;
+    const int32_t frames = scanLength();
+    return contentVersion >= 10 ? frames / 44.1 : double(frames) * 1000.0 / mp3Rate_;
+}
+
+bool SoundObject::finishByteArrayLoad() {
+    definition_.complete = true;
+    const int32_t frames = scanLength();
+    if (frames > 0) definition_.sampleCount = static_cast<uint32_t>(frames);
+    return lumio::media::hasId3v1Tag(dataBuffer_.data(), bytesReceived_);
+}
+
+int16_t* SoundObject::preparePcm(int32_t frames) {
+    SoundDataLock hold;
+    dataBuffer_.assign(static_cast<size_t>(frames) * 4, 0);
+    bytesReceived_ = frames * 4;
+    dataOffset_ = 0;
+    definition_.format = (SoundDefinition::kPcmNative << 4) | 0xF;
+    definition_.sampleCount = static_cast<uint32_t>(frames);
+    definition_.data = dataBuffer_.data();
+    definition_.dataLength = frames * 4;
+    definition_.complete = false;
+    return reinterpret_cast<int16_t*>(dataBuffer_.data());
+}
+
+double SoundObject::extract(ByteArray& target, double length, double startPosition) {
+    constexpr double kLimit = 2147483647.0;
+    if (definition_.data == nullptr || !(length > 0) || !SoundDefinition::isExtractable(definition_.format)) return 0;
+    const double start = startPosition >= 0 ? startPosition : double(extractPosition_);
+    const auto count = static_cast<int64_t>(std::min(length, kLimit));
+    // A decoder of its own, attached again when the extraction does not go on where it stopped.
+    bool attached = false;
+    if (extractDecompressor_ == nullptr) {
+        extractDecompressor_ = lumio::media::createSoundDecompressor(definition_.formatCode());
+        if (extractDecompressor_ == nullptr) return 0;
+        attached = true;
+    } else if (start != double(extractPosition_)) {
+        attached = true;
+    }
+    if (attached) {
+        extractDecompressor_->attach(&definition_, true, false);
+        extractPosition_ = start >= kLimit + 1 ? 0 : extractDecompressor_->decompress(nullptr, static_cast<int32_t>(start));
+    }
+    const int32_t shift = definition_.rateShift();
+    const int32_t channels = definition_.channels();
+    const bool sixteen = definition_.sixteenBit();
+    std::vector<int16_t> chunk(2048 * 2);
+    int64_t written = 0;
+    for (int64_t left = count >> shift; left > 0;) {
+        const auto wanted = static_cast<int32_t>(std::min<int64_t>(left, 2048));
+        const int32_t got = extractDecompressor_->decompress(chunk.data(), wanted);
+        extractPosition_ += got;
+        const auto* bytes = reinterpret_cast<const uint8_t*>(chunk.data());
+        for (int32_t f = 0; f < got; ++f) {
+            float pair[2];
+            for (int32_t c = 0; c < 2; ++c) {
+                const int32_t index = f * channels + (channels == 2 ? c : 0);
+                pair[c] = sixteen ? chunk[static_cast<size_t>(index)] / 32768.0f : (bytes[index] * 256 - 32768) / 32768.0f;
+            }
+            // Lower rates come to 44.1 kHz by repetition.
+            for (int32_t repeat = 0; repeat < (1 << shift); ++repeat) {
+                target.writeFloat(pair[0]);
+                target.writeFloat(pair[1]);
+            }
+        }
+        written += got;
+        left -= got;
+        if (got < wanted) break;
+    }
+    return double(written << shift);
+}
+
+void SoundObject::becomeGenerated(ScriptObject* bytes) {
+    sampleDataBytes_ = bytes;
+    definition_.format = (SoundDefinition::kGenerated << 4) | 0xF;
+    definition_.underrun = true;
+    definition_.data = nullptr;
+    definition_.dataLength = static_cast<int32_t>(SoundDefinition::kNoEnd);
+    definition_.complete = true;
+}
+
+}  // namespace vexcore

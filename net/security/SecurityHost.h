@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace lumio {
+
+class SecurityContext;
+
+// What the security code asks of its player: the process settings the sandbox decisions read and the
+// player state the URL checks read. Reports go to a connected debugger; the defaults are those of a
+// player without one.
+class SecurityHost {
+public:
+    // Networking modes; kNetworkingNone switches it off for content that is not privileged.
+    static constexpr int32_t kNetworkingAll = 0;
+    static constexpr int32_t kNetworkingNone = 2;
+
+    // The URL text of the application root: content under it runs in the application context.
+    [[nodiscard]] virtual std::string_view applicationRootURL() const = 0;
+    [[nodiscard]] virtual bool localSecurityEnforced() const { return true; }
+    // Whether a local file URL lies in one of the configuration's trusted locations.
+    [[nodiscard]] virtual bool isTrustedLocalPath(std::string_view) const { return false; }
+    // The local sandbox default: 3 makes local content of version 7 and below trusted.
+    [[nodiscard]] virtual int32_t localSandboxDefault() const { return 0; }
+    [[nodiscard]] virtual int32_t networkingMode() const { return kNetworkingAll; }
+    // Whether the context is trusted or the application's, or a user event is being handled.
+    [[nodiscard]] virtual bool isUserInitiated(const SecurityContext& context) const;
+    // Whether the text starts with the name of a mounted volume.
+    [[nodiscard]] virtual bool isMountedVolumePath(std::string_view) const { return false; }
+    [[nodiscard]] virtual bool isShutdownPending() const { return false; }
+    // A security error for a connected debugger (none here: dropped).
+    virtual void reportSecurityError(int32_t code, std::string_view url, std::string_view otherUrl);
+
+protected:
+    ~SecurityHost() = default;
+};
+
+}  // namespace lumio

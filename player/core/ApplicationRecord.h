@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace lumio {
+
+// What the platform tells the player about the application before any script runs: its ids, its
+// descriptor document, and the system idle mode the application object reads and writes.
+struct ApplicationRecord {
+    std::string applicationId;
+    std::string publisherId;     // empty when the application has none
+    std::string descriptorText;  // the application descriptor document; empty when none was installed
+    // The system idle mode: 1 keeps the device awake, 0 lets it sleep.
+    int32_t keepAwake = 0;
+};
+
+// One screen as the platform reports it: bounds and visible bounds in device pixels as edges {left,
+// right, top, bottom}, and the colour depth.
+struct ScreenRecord {
+    std::array<int32_t, 4> bounds{};
+    std::array<int32_t, 4> visibleBounds{};
+    int32_t colorDepth = 32;
+    bool operator==(const ScreenRecord&) const = default;
+};
+
+}  // namespace lumio

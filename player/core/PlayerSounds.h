@@ -1,0 +1,13 @@
+#pragma once
+
+namespace lumio {
+
+// A player's sounds as the frame loop sees them (their state is the sound API's): a step each tick,
+// which starts sounds whose data arrived, feeds generated sounds and reports sounds that completed.
+class PlayerSounds {
+public:
+    virtual ~PlayerSounds() = default;
+    virtual void frameStep() = 0;
+};
+
+}  // namespace lumio

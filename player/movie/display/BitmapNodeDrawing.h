@@ -1,0 +1,23 @@
+#pragma once
+
+#include "display/geom/MATRIX.h"
+#include "display/geom/SRECT.h"
+
+namespace lumio {
+
+class BitmapRef;
+class DrawingData;
+struct DrawingBuildOptions;
+struct DrawingContext;
+
+// The content of a node that shows a bitmap: the bitmap's rectangle (one pixel to 20 twips) filled
+// with its pixels, clipped, smoothed and snapped to device pixels as the reference says.
+
+// The rectangle in twips; empty when the bitmap has no size.
+[[nodiscard]] SRECT bitmapNodeBounds(const BitmapRef& bitmap);
+
+// Adds the rectangle's edges and its bitmap fill to out; false when the bitmap has no pixels to show.
+bool buildBitmapNodeEdges(const BitmapRef& bitmap, const DrawingContext& context, const DrawingBuildOptions& options,
+                          DrawingData& out);
+
+}  // namespace lumio

@@ -1,0 +1,88 @@
+#include "player/stage3d/AsyncTextureUpload.h"
+
+#include <utility>
+
+namespace vexcore {
+
+namespace {
+
+constexpr int32_t kAsyncUploadThreadKind = 15;
+// The wait of the main thread for a worker has no limit.
+constexpr uint32_t kAsyncUploadWaitForever = 0x7fffffff;
+
+}  // namespace
+
+AsyncTextureUpload::AsyncTextureUpload() : thread_(kAsyncUploadThreadKind) {}
+
+AsyncTextureUpload::~AsyncTextureUpload() { wait(); }
+
+void AsyncTextureUpload::start(lumio::TextureResourceBase& texture, std::unique_ptr<lumio::UploadWorkerContext> context,
+                               std::vector<uint8_t> rows, const lumio::TextureUploadSource& layout,
+                               bool refusalIsFormatError) {
+    texture.retain();
+    texture.setUploadWorker(this);
+    texture_ = &texture;
+    context_ = std::move(context);
+    rows_ = std::move(rows);
+    layout_ = layout;
+    layout_.data = rows_.data();
+    refusalIsFormatError_ = refusalIsFormatError;
+    outcome_.store(kInProgress, std::memory_order_relaxed);
+    if (context_ == nullptr || !thread_.start(&workerEntry, this, 1, "texture upload", 0, nullptr)) {
+        outcome_.store(kFailed, std::memory_order_relaxed);
+        releaseWorkerResources();
+    }
+}
+
+void AsyncTextureUpload::workerEntry(void* upload) { static_cast<AsyncTextureUpload*>(upload)->work(); }
+
+void AsyncTextureUpload::work() {
+    int32_t result = kFailed;
+    if (context_->makeCurrent()) {
+        if (texture_->uploadOnWorker(layout_)) {
+            result = kDone;
+        } else if (refusalIsFormatError_) {
+            result = kFormatRefused;
+        }
+        context_->releaseCurrent();
+    }
+    // Published last, after the GPU finished: the poll's acquire load sees the finished texture.
+    outcome_.store(result, std::memory_order_release);
+}
+
+void AsyncTextureUpload::wait() {
+    if (texture_ == nullptr) return;
+    waitUntilDone();
+    (void)outcome();
+}
+
+void AsyncTextureUpload::waitUntilDone() { (void)thread_.stop(kAsyncUploadWaitForever); }
+
+int32_t AsyncTextureUpload::outcome() {
+    if (finalOutcome_ != kInProgress) return finalOutcome_;
+    int32_t current = outcome_.load(std::memory_order_acquire);
+    if (current == kInProgress) {
+        if (texture_ != nullptr && thread_.isRunning()) return kInProgress;
+        // The body ended (or never ran) without an outcome: read again after its end, then failed.
+        current = outcome_.load(std::memory_order_acquire);
+        if (current == kInProgress) current = kFailed;
+    }
+    finalOutcome_ = current;
+    releaseWorkerResources();
+    return finalOutcome_;
+}
+
+void AsyncTextureUpload::markDisposed() {
+    wait();
+    finalOutcome_ = kDisposed;
+}
+
+void AsyncTextureUpload::releaseWorkerResources() {
+    context_.reset();
+    rows_ = {};
+    if (texture_ == nullptr) return;
+    texture_->setUploadWorker(nullptr);
+    std::exchange(texture_, nullptr)->releaseReference();
+}
+
+}  // namespace vexcore

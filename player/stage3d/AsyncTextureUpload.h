@@ -1,0 +1,69 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/system/TSafeThread.h"
+#include "render/stage3d/TextureResources.h"
+#include "render/stage3d/UploadWorkerContext.h"
+
+namespace vexcore {
+
+// One asynchronous upload of a texture's level: the source rows copied on the main thread, a worker
+// thread that writes them through a GPU context of its own (sharing the texture's context), and the
+// outcome the main thread's poll reports. The worker publishes its outcome only after the GPU has
+// finished the writes, so a texture that reads as done is never half written.
+class AsyncTextureUpload final : private lumio::TextureUploadWorker {
+public:
+    // Outcomes: the poll reports every one but kInProgress.
+    static constexpr int32_t kInProgress = 0;
+    static constexpr int32_t kDone = 1;
+    static constexpr int32_t kDisposed = 2;
+    static constexpr int32_t kFormatRefused = 3;
+    static constexpr int32_t kInvalidBitmap = 7;
+    static constexpr int32_t kFailed = 8;
+
+    AsyncTextureUpload();
+    // Waits for the worker.
+    ~AsyncTextureUpload() override;
+    AsyncTextureUpload(const AsyncTextureUpload&) = delete;
+    AsyncTextureUpload& operator=(const AsyncTextureUpload&) = delete;
+
+    // Starts the worker over a texture whose level the main thread prepared: the texture (one counted
+    // reference, held until the worker ended) takes the rows laid out as `layout` says. Without a worker
+    // context or a thread the upload has failed at once. A refused upload is a format error in content
+    // that checks the read mode.
+    void start(lumio::TextureResourceBase& texture, std::unique_ptr<lumio::UploadWorkerContext> context,
+               std::vector<uint8_t> rows, const lumio::TextureUploadSource& layout, bool refusalIsFormatError);
+    // Waits for the worker to end.
+    void wait();
+    // The outcome; kInProgress while the worker runs. A worker that ended without an outcome (its
+    // body never ran: the collected heap refused the thread's entry) failed.
+    [[nodiscard]] int32_t outcome();
+    // The upload ended before a worker was needed (its source was unusable).
+    void finishWithout(int32_t outcome) { finalOutcome_ = outcome; }
+    // The texture was disposed before its outcome was reported.
+    void markDisposed();
+
+private:
+    // The texture's context goes: the worker ends first (its outcome is read later, on the main thread).
+    void waitUntilDone() override;
+    static void workerEntry(void* upload);
+    // The worker's body; it keeps no object with a destructor on its stack (an abort may skip them).
+    void work();
+    // Lets go of the texture and the worker context once the worker has ended (main thread).
+    void releaseWorkerResources();
+
+    platform::TSafeThread thread_;
+    std::atomic<int32_t> outcome_{kInProgress};
+    int32_t finalOutcome_ = kInProgress;
+    lumio::TextureResourceBase* texture_ = nullptr;
+    std::unique_ptr<lumio::UploadWorkerContext> context_;
+    std::vector<uint8_t> rows_;
+    lumio::TextureUploadSource layout_;
+    bool refusalIsFormatError_ = false;
+};
+
+}  // namespace vexcore

@@ -1,0 +1,80 @@
+#include "player/stage3d/TextureBase3DObject.h"
+
+#include "player/stage3d/AsyncTextureUpload.h"
+#include "player/stage3d/Context3DObject.h"
+#include "player/vm/ConstantStrings.h"
+#include "player/vm/PlayerVmCore.h"
+
+namespace vexcore {
+
+namespace {
+
+// The error id an outcome is reported with; 0 for "textureReady".
+int32_t asyncUploadErrorId(int32_t outcome) {
+    switch (outcome) {
+        case AsyncTextureUpload::kDone: return 0;
+        case AsyncTextureUpload::kDisposed: return 3677;
+        case AsyncTextureUpload::kFormatRefused: return 3675;
+        case AsyncTextureUpload::kInvalidBitmap: return 2015;
+        default: return 3790;
+    }
+}
+
+}  // namespace
+
+TextureBase3DObject::TextureBase3DObject(DispatchTable* vtable, ScriptObject* delegate)
+    : EventDispatcherObject(vtable, delegate) {}
+
+TextureBase3DObject::~TextureBase3DObject() = default;
+
+bool TextureBase3DObject::trace(pelgc::GC* gc, std::size_t cursor) {
+    if (cursor == 0) {
+        nextPendingUpload.trace(gc);
+        owningContext_.trace(gc);
+    }
+    return EventDispatcherObject::trace(gc, cursor);
+}
+
+void TextureBase3DObject::stopAsyncWork() {
+    if (asyncUpload_ != nullptr) asyncUpload_->wait();
+}
+
+void TextureBase3DObject::startAsyncUpload(lumio::TextureResourceBase& resource, std::vector<uint8_t> rows,
+                                           const lumio::TextureUploadSource& layout) {
+    // The main thread makes the storage and marks the level; the worker only writes pixels.
+    resource.prepareForWrite();
+    resource.touch();
+    if (!resource.prepareWorkerUpload()) return failAsyncUpload(AsyncTextureUpload::kFailed);
+    asyncUpload_ = std::make_unique<AsyncTextureUpload>();
+    asyncUpload_->start(resource, resource.owner()->createUploadWorkerContext(), std::move(rows), layout,
+                        resource.owner()->behaviour().readModeCheck);
+    if (auto* context = static_cast<Context3DObject*>(owningContext_.get())) context->listPendingUpload(*this);
+}
+
+void TextureBase3DObject::failAsyncUpload(int32_t outcome) {
+    asyncUpload_ = std::make_unique<AsyncTextureUpload>();
+    asyncUpload_->finishWithout(outcome);
+    if (auto* context = static_cast<Context3DObject*>(owningContext_.get())) context->listPendingUpload(*this);
+}
+
+bool TextureBase3DObject::asyncOutcomeReady() {
+    return asyncUpload_ != nullptr && asyncUpload_->outcome() != AsyncTextureUpload::kInProgress;
+}
+
+void TextureBase3DObject::reportAsyncOutcome() {
+    if (!asyncOutcomeReady()) return;
+    const int32_t errorId = asyncUploadErrorId(asyncUpload_->outcome());
+    asyncUpload_.reset();
+    if (errorId == 0) {
+        (void)dispatchSimpleEvent(core()->internConstantStringLatin1("textureReady"), false, false);
+        return;
+    }
+    auto& vm = static_cast<lumio::PlayerVmCore&>(*core());
+    (void)dispatchErrorEventById(vm.constantString(lumio::ConstantString::Error), false, false, errorId);
+}
+
+void TextureBase3DObject::disposeAsyncUpload() {
+    if (asyncUpload_ != nullptr) asyncUpload_->markDisposed();
+}
+
+}  // namespace vexcore

@@ -1,0 +1,119 @@
+// lumio.display::BitmapData/draw: a BitmapData or a display object rendered into the receiver by the
+// CPU rasteriser, under a matrix, a colour transform, a blend mode and a clip.
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "api_glue.h"
+#include "display/list/SObject.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/display/NodeSurfaceDraw.h"
+#include "player/vm/BitmapDataArguments.h"
+#include "player/vm/BitmapDataObject.h"
+#include "player/vm/DisplayNativeErrors.h"
+#include "player/vm/DisplayObjectObject.h"
+#include "player/vm/LoaderObject.h"
+#include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
+#include "player/vm/ScriptGeometryValues.h"
+#include "render/bitmap/BitmapRef.h"
+#include "render/bitmap/NativeBitmapData.h"
+#include "render/software/Rasterizer.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+namespace {
+
+// The supersampling of draws without a quality: the stage's high quality.
+constexpr lumio::RasterQuality kDrawQuality{4, false};
+constexpr int32_t kNormalBlendMode = 1;
+
+ScriptObject* objectOrNull(Atom value) {
+    return isObjectAtom(value) && !isNullAtom(value) ? atomObject(value) : nullptr;
+}
+
+// A bitmap drawn through a node of its own, made for the draw: it shows the pixels as a Bitmap would.
+void drawBitmap(lumio::PlayerVmCore& core, std::shared_ptr<lumio::NativeBitmapData> pixels,
+                lumio::BitmapSurface& target, const lumio::SurfaceDrawSettings& settings, bool smoothing) {
+    lumio::NodeHost* host = core.owner().nodeHost();
+    if (host == nullptr) return;
+    lumio::CharacterRecord record;
+    record.kind = lumio::CharacterKind::BitmapObject;
+    record.bitmap = std::make_shared<lumio::BitmapRef>(std::move(pixels), nullptr);
+    record.bitmap->smoothing = smoothing;
+    lumio::SObject* node = lumio::SObject::create(*host);
+    node->set(lumio::SObjectFlag::Visible);
+    node->setCharacter(&record, static_cast<int32_t>(lumio::CharacterKind::BitmapObject));
+    (void)lumio::drawIntoSurface(*node, target, settings);
+    // The node outlives this call until it is collected; it no longer shows the record.
+    node->setCharacter(nullptr, lumio::SObject::kNoCharacter);
+}
+
+// Both draw natives; "best" quality also forces smoothing.
+void drawInto(MethodEnv* env, BitmapDataObject* self, Atom source, Atom matrix, Atom colorTransform, String* blendMode,
+              Atom clipRect, bool smoothing, lumio::RasterQuality quality) {
+    Toplevel& toplevel = *env->toplevel();
+    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
+    lumio::NativeBitmapData& receiver = self->checkValid(toplevel, true);
+    ScriptObject* drawn = objectOrNull(source);
+    BitmapDataObject* bitmapSource = BitmapDataObject::fromObject(drawn);
+    DisplayObjectObject* displaySource = DisplayObjectObject::fromObject(drawn);
+    if (bitmapSource == nullptr && displaySource == nullptr) {
+        lumio::display_errors::argumentError(toplevel, lumio::PlayerError::ParameterWrongType, "0", "IBitmapDrawable");
+    }
+    lumio::SurfaceDrawSettings settings;
+    settings.factor = quality.factor;
+    settings.linear = quality.linear;
+    if (ScriptObject* transform = objectOrNull(matrix)) {
+        settings.matrix = lumio::script_geometry::matrixFromScript(transform, LoaderObject::playerContentVersion(core));
+    }
+    if (ScriptObject* colors = objectOrNull(colorTransform)) {
+        settings.colorTransform = lumio::script_geometry::colorTransformFromScript(colors);
+    }
+    settings.blendMode = static_cast<uint8_t>(
+        blendMode != nullptr ? lumio::native::blendModeFromString(toplevel, blendMode) : kNormalBlendMode);
+    settings.clip = objectOrNull(clipRect) != nullptr ? lumio::bitmap_arguments::rectangle(env, clipRect, "clipRect")
+                                                      : lumio::SRECT{0, receiver.width(), 0, receiver.height()};
+    if (bitmapSource != nullptr) {
+        lumio::NativeBitmapData& pixels = bitmapSource->checkValid(toplevel, true);
+        // A bitmap drawn into itself is read from a copy while it is written.
+        std::shared_ptr<lumio::NativeBitmapData> shown = &pixels == &receiver ? pixels.clone() : bitmapSource->native();
+        drawBitmap(core, std::move(shown), *receiver.surface(), settings, smoothing);
+    } else if (lumio::SObject* node = displaySource->node()) {
+        (void)lumio::drawIntoSurface(*node, *receiver.surface(), settings);
+    }
+    if (!settings.clip.isEmpty()) receiver.invalidateRect(settings.clip, true);
+}
+
+}  // namespace
+
+void BitmapData_draw(MethodEnv* env, BitmapDataObject* self, Atom source, Atom matrix, Atom colorTransform,
+                     String* blendMode, Atom clipRect, bool smoothing) {
+    drawInto(env, self, source, matrix, colorTransform, blendMode, clipRect, smoothing, kDrawQuality);
+}
+
+void BitmapData_drawWithQuality(MethodEnv* env, BitmapDataObject* self, Atom source, Atom matrix, Atom colorTransform,
+                                String* blendMode, Atom clipRect, bool smoothing, String* quality) {
+    lumio::RasterQuality chosen = kDrawQuality;
+    bool best = false;
+    if (quality != nullptr) {
+        // The stage's quality names without the automatic ones, in lower case.
+        const StringUtf8Buffer text(quality);
+        std::string name(text.data(), static_cast<std::size_t>(text.length()));
+        const bool lowerCase = std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; });
+        if (!lowerCase || name.rfind("AUTO", 0) == 0 || !lumio::rasterQualityFromName(name.c_str(), chosen)) {
+            env->toplevel()->throwArgumentError(ErrorId::InvalidParameter);
+        }
+        best = name == "BEST";
+    }
+    drawInto(env, self, source, matrix, colorTransform, blendMode, clipRect, smoothing || best, chosen);
+}
+
+}  // namespace vexcore

@@ -1,0 +1,239 @@
+#include "render/bitmap/NativeBitmapData.h"
+
+#include <algorithm>
+
+#include "platform/gc/GC.h"
+#include "render/bitmap/BitmapPixelAccess.h"
+#include "render/bitmap/CopyRect.h"
+#include "render/bitmap/LockedSurfaceWords.h"
+#include "render/bitmap/SurfaceScroll.h"
+#include "render/gpu/BitmapSurface.h"
+#include "render/software/BitmapStore.h"
+
+namespace lumio {
+
+namespace {
+
+// Bitmap pixels count as the heap's external storage other than byte arrays.
+constexpr int kBitmapExternalMemoryKind = pelgc::GC::kExternalOtherStorage;
+
+std::shared_ptr<BitmapSurface> newBitmapSurface(int32_t width, int32_t height, bool transparent) {
+    const auto format = transparent ? SurfaceFormat::Argb32 : SurfaceFormat::Xrgb32;
+    return std::shared_ptr<BitmapSurface>(MemoryBitmapSurface::create(width, height, static_cast<uint32_t>(format)));
+}
+
+// A shared image that can be decoded again, so its pixels may be thrown away.
+bool imageCanRebuild(const SBitmapCore& image) { return image.record().data != nullptr; }
+
+}  // namespace
+
+NativeBitmapData::NativeBitmapData() { flags.noReducedLevels = true; }
+
+NativeBitmapData::NativeBitmapData(int32_t contentVersion, int32_t width, int32_t height, bool transparent,
+                                   uint32_t fillColour) {
+    flags.noReducedLevels = true;
+    if (width < 1 || height < 1 || !isValidBitmapSize(contentVersion, width, height)) return;
+    if (!adoptSurface(newBitmapSurface(width, height, transparent))) return;
+    fillSurfaceRect(surface_.get(), SRECT{0, width, 0, height}, storedWordOf(fillColour, transparent));
+}
+
+NativeBitmapData::NativeBitmapData(std::shared_ptr<BitmapSurface> surface) {
+    flags.noReducedLevels = true;
+    if (surface != nullptr && isWordSurface(*surface)) (void)adoptSurface(std::move(surface));
+}
+
+NativeBitmapData::NativeBitmapData(std::shared_ptr<SBitmapCore> image) : sharedImage_(std::move(image)) {
+    flags.noReducedLevels = true;
+    if (sharedImage_ != nullptr) sharedImage_->pin();
+}
+
+NativeBitmapData::~NativeBitmapData() {
+    releaseSharedImage(false);
+    // Dropping the surface takes its charge back.
+    dropSurface();
+}
+
+bool NativeBitmapData::adoptSurface(std::shared_ptr<BitmapSurface> surface) {
+    if (surface == nullptr || !surface->isValid() || !surface->lock()) return false;
+    surface_ = std::move(surface);
+    int32_t step = 0;
+    uint8_t* row0 = surfaceRowAddress(*surface_, SRECT{0, 1, 0, 1}, step);
+    row0_.set(row0);
+    rowStepPixels_.set(step / 4);
+    attachSurface(surface_.get(), surface_->width(), surface_->height());
+    updateMemoryCharge();
+    return row0 != nullptr;
+}
+
+void NativeBitmapData::dropSurface() {
+    if (surface_ == nullptr) return;
+    destroyReducedLevels();
+    attachSurface(nullptr, 0, 0);
+    // attachSurface took a lock of its own besides the permanent one.
+    surface_->unlock();
+    surface_->unlock();
+    surface_.reset();
+    row0_.set(nullptr);
+    rowStepPixels_.set(0);
+    updateMemoryCharge();
+}
+
+std::shared_ptr<NativeBitmapData> NativeBitmapData::clone() {
+    auto copy = std::make_shared<NativeBitmapData>();
+    if (sharedImage_ != nullptr) {
+        copy->sharedImage_ = sharedImage_;
+        sharedImage_->pin();
+        return copy;
+    }
+    if (surface_ == nullptr) return copy;
+    if (!copy->adoptSurface(newBitmapSurface(surface_->width(), surface_->height(), isTransparent()))) return copy;
+    (void)copyRect(CopySource::fromSurface(*surface_), *copy->surface_, SRECT{0, width(), 0, height()}, PixelPoint{},
+                   nullptr, nullptr, true, nullptr, nullptr);
+    return copy;
+}
+
+bool NativeBitmapData::isValid() const {
+    if (surface_ != nullptr) return surface_->width() > 0 && surface_->height() > 0 && surface_->isValid();
+    if (sharedImage_ == nullptr) return false;
+    return sharedImage_->flags.surfaceBacked || sharedImage_->buffer() != nullptr || imageCanRebuild(*sharedImage_);
+}
+
+int32_t NativeBitmapData::width() const {
+    if (surface_ != nullptr) return surface_->width();
+    return sharedImage_ != nullptr ? sharedImage_->width() : 0;
+}
+
+int32_t NativeBitmapData::height() const {
+    if (surface_ != nullptr) return surface_->height();
+    return sharedImage_ != nullptr ? sharedImage_->height() : 0;
+}
+
+bool NativeBitmapData::isTransparent() const {
+    if (surface_ != nullptr) return !isOpaqueWordSurface(*surface_);
+    return sharedImage_ != nullptr && sharedImage_->flags.transparent;
+}
+
+bool NativeBitmapData::refresh() {
+    if (sharedImage_ == nullptr) return surface_ != nullptr;
+    SBitmapCore& image = *sharedImage_;
+    const bool transparent = image.flags.transparent;
+    if (adoptSurface(newBitmapSurface(image.width(), image.height(), transparent))) {
+        const SRECT whole{0, image.width(), 0, image.height()};
+        (void)copyRect(CopySource::fromPixelStore(image), *surface_, whole, PixelPoint{}, nullptr, nullptr, true,
+                       nullptr, nullptr);
+        if (!transparent) {
+            for (int32_t y = 0; y < whole.ymax; ++y) {
+                uint32_t* line = pixelAddress(0, y);
+                for (int32_t x = 0; x < whole.xmax; ++x) line[x] |= kOpaqueAlphaBits;
+            }
+        }
+    }
+    releaseSharedImage(false);
+    invalidateAll(true);
+    return surface_ != nullptr;
+}
+
+void NativeBitmapData::releaseSharedImage(bool purge) {
+    if (sharedImage_ == nullptr) return;
+    sharedImage_->unpin();
+    // Only an image that can be decoded again gives its pixels up: a clone may still share it.
+    if (purge && sharedImage_->pinCount() == 0 && sharedImage_->lockCount() == 0 && imageCanRebuild(*sharedImage_)) {
+        sharedImage_->releaseBits(true);
+    }
+    sharedImage_.reset();
+}
+
+BitmapPixels NativeBitmapData::lockedPixels() const {
+    if (surface_ == nullptr) return {};
+    return BitmapPixels{surface_->width(), surface_->height(), rowStepPixels_.get() * 4, isTransparent(),
+                        reinterpret_cast<const uint32_t*>(row0_.get())};
+}
+
+std::shared_ptr<const BitmapStore> NativeBitmapData::fillView() const {
+    if (surface_ == nullptr) return nullptr;
+    auto view = std::make_shared<BitmapStore>();
+    view->width = surface_->width();
+    view->height = surface_->height();
+    view->format = kBitmapArgb32;
+    view->rowBytes = rowStepPixels_.get() * 4;
+    view->transparent = isTransparent();
+    view->pixels = row0_.get();
+    view->owner = surface_;
+    return view;
+}
+
+uint32_t* NativeBitmapData::row(int32_t y) const { return surface_ != nullptr ? pixelAddress(0, y) : nullptr; }
+
+uint32_t* NativeBitmapData::pixelAddress(int32_t x, int32_t y) const {
+    return reinterpret_cast<uint32_t*>(row0_.get()) + static_cast<ptrdiff_t>(y) * rowStepPixels_.get() + x;
+}
+
+uint32_t NativeBitmapData::getPixel32(int32_t x, int32_t y) const {
+    if (surface_ == nullptr || x < 0 || y < 0 || x >= surface_->width() || y >= surface_->height()) return 0;
+    return straightColorOf(*pixelAddress(x, y), isTransparent());
+}
+
+void NativeBitmapData::setPixel32(int32_t x, int32_t y, uint32_t argb) {
+    if (surface_ == nullptr || x < 0 || y < 0 || x >= surface_->width() || y >= surface_->height()) return;
+    *pixelAddress(x, y) = storedWordOf(argb, isTransparent());
+    if (!notificationsSuspended_ && hasListeners()) invalidateRect(SRECT{x, x + 1, y, y + 1}, true);
+}
+
+void NativeBitmapData::setPixel(int32_t x, int32_t y, uint32_t rgb) {
+    if (surface_ == nullptr || x < 0 || y < 0 || x >= surface_->width() || y >= surface_->height()) return;
+    uint32_t& word = *pixelAddress(x, y);
+    word = storedRgbWordOf(rgb, word, isTransparent());
+    if (!notificationsSuspended_ && hasListeners()) invalidateRect(SRECT{x, x + 1, y, y + 1}, true);
+}
+
+void NativeBitmapData::scroll(int32_t dx, int32_t dy) {
+    if (surface_ == nullptr) return;
+    scrollSurface(*surface_, dx, dy, surface_->height(), surface_->width());
+}
+
+void NativeBitmapData::invalidateRect(const SRECT& rect, bool propagate) {
+    if (propagate) invalidateTextures();
+    if (notificationsSuspended_) return;
+    if (reducedLevel() != nullptr) updateReducedLevels(rect);
+    // A listener may stop listening while it hears of the change.
+    const std::vector<BitmapListener*> listeners = listeners_;
+    for (BitmapListener* listener : listeners) listener->bitmapChanged(rect);
+}
+
+void NativeBitmapData::addListener(BitmapListener* listener) {
+    if (listener != nullptr && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
+        listeners_.push_back(listener);
+    }
+}
+
+void NativeBitmapData::removeListener(BitmapListener* listener) { std::erase(listeners_, listener); }
+
+void NativeBitmapData::dispose() {
+    releaseSharedImage(true);
+    dropSurface();
+}
+
+void NativeBitmapData::bind(pelgc::GC& heap) {
+    ++bindings_;
+    heap_ = &heap;
+    updateMemoryCharge();
+}
+
+void NativeBitmapData::unbind() {
+    if (bindings_ == 0 || --bindings_ > 0) return;
+    if (chargedBytes_ > 0) heap_->removeExternalMemory(chargedBytes_, kBitmapExternalMemoryKind);
+    chargedBytes_ = 0;
+    heap_ = nullptr;
+}
+
+void NativeBitmapData::updateMemoryCharge() {
+    if (heap_ == nullptr) return;
+    const size_t bytes = surface_ != nullptr && surface_->isValid()
+                             ? static_cast<size_t>(surface_->height()) * static_cast<size_t>(surface_->rowBytes())
+                             : 0;
+    if (bytes > chargedBytes_) heap_->addExternalMemory(bytes - chargedBytes_, kBitmapExternalMemoryKind);
+    if (bytes < chargedBytes_) heap_->removeExternalMemory(chargedBytes_ - bytes, kBitmapExternalMemoryKind);
+    chargedBytes_ = bytes;
+}
+
+}  // namespace lumio

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "display/geom/SRECT.h"
+#include "render/bitmap/SBitmapCore.h"
+#include "render/gpu/GuardedField.h"
+
+namespace pelgc {
+class GC;
+}
+
+namespace lumio {
+
+class BitmapSurface;
+struct BitmapStore;
+
+// What a display object showing a bitmap hears: the rectangle (pixels) whose pixels changed.
+class BitmapListener {
+public:
+    virtual ~BitmapListener() = default;
+    virtual void bitmapChanged(const SRECT& rect) = 0;
+};
+
+// A bitmap's 32-bit pixels as other engines read them: premultiplied 0xAARRGGBB words (alpha 255 on an
+// opaque bitmap), rows top-down `strideBytes` apart. Null pixels when the bitmap has none.
+struct BitmapPixels {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t strideBytes = 0;
+    bool transparent = false;
+    const uint32_t* pixels = nullptr;
+};
+
+// The pixels behind a script BitmapData and the bitmaps display objects show. Its own pixels live in
+// a 32-bit surface (premultiplied for a transparent bitmap, alpha 255 in every word of an opaque one)
+// that stays locked for the bitmap's life, so single pixels are a bounds test and one access. A bitmap
+// made over a decoded image shares that image's store until its pixels are first needed (refresh).
+// Shared by counted references: the script object holds one, each display object showing it another.
+class NativeBitmapData final : public SBitmapCore {
+public:
+    // The empty form: no pixels.
+    NativeBitmapData();
+    // A bitmap of the size filled with fillColour (straight 0xAARRGGBB; its alpha ignored when opaque).
+    // Without pixels (not valid) for a side below 1 or a size the content version refuses.
+    NativeBitmapData(int32_t contentVersion, int32_t width, int32_t height, bool transparent, uint32_t fillColour);
+    // A bitmap whose own pixels are the 32-bit surface given (not valid for another or none).
+    explicit NativeBitmapData(std::shared_ptr<BitmapSurface> surface);
+    // A bitmap over a decoded image, whose store it pins and shares until refresh.
+    explicit NativeBitmapData(std::shared_ptr<SBitmapCore> image);
+    ~NativeBitmapData() override;
+    NativeBitmapData(const NativeBitmapData&) = delete;
+    NativeBitmapData& operator=(const NativeBitmapData&) = delete;
+
+    // A copy: a shared image is shared again, own pixels are copied into a new surface. Not valid when
+    // this one is not or the surface cannot be had.
+    [[nodiscard]] std::shared_ptr<NativeBitmapData> clone();
+
+    // Own pixels with a positive size, or a shared image that has or can rebuild its pixels.
+    [[nodiscard]] bool isValid() const;
+    [[nodiscard]] int32_t width() const override;
+    [[nodiscard]] int32_t height() const override;
+    [[nodiscard]] bool isTransparent() const;
+    [[nodiscard]] bool hasSharedImage() const { return sharedImage_ != nullptr; }
+    [[nodiscard]] bool hasSurface() const { return surface_ != nullptr; }
+
+    // Makes the pixels the bitmap's own (from the shared image); false when it has no surface after.
+    bool refresh();
+    // The surface of the bitmap's own pixels, locked; null without.
+    [[nodiscard]] BitmapSurface* surface() const { return surface_.get(); }
+    // Row y (0 <= y < height) of the own pixels, stored words; null without a surface.
+    [[nodiscard]] uint32_t* row(int32_t y) const;
+    // The locked surface's pixels, for uploads and readers outside the bitmap code.
+    [[nodiscard]] BitmapPixels lockedPixels() const;
+    // The software fills' read-only view of the own pixels, holding the surface for its life; null
+    // without a surface.
+    [[nodiscard]] std::shared_ptr<const BitmapStore> fillView() const;
+
+    // Single pixels, straight ARGB; outside the bitmap or without pixels reads give 0, writes nothing.
+    // The writes notify the listeners of the pixel.
+    [[nodiscard]] uint32_t getPixel32(int32_t x, int32_t y) const;
+    void setPixel32(int32_t x, int32_t y, uint32_t argb);
+    // Colour rgb at the alpha the pixel has.
+    void setPixel(int32_t x, int32_t y, uint32_t rgb);
+    // Moves the pixels by (dx, dy); what nothing moves into keeps its old pixels.
+    void scroll(int32_t dx, int32_t dy);
+
+    // Records a change of rect: derived copies are stale; unless notifications are suspended the
+    // listeners hear of it. propagate also tells the store's GPU textures.
+    void invalidateRect(const SRECT& rect, bool propagate);
+    void invalidateAll(bool propagate) { invalidateRect(SRECT{0, width(), 0, height()}, propagate); }
+    // Between lock and unlock of the script bitmap, pixel writes notify nobody.
+    void setNotificationsSuspended(bool suspended) { notificationsSuspended_ = suspended; }
+    void addListener(BitmapListener* listener);
+    void removeListener(BitmapListener* listener);
+    [[nodiscard]] bool hasListeners() const { return !listeners_.empty(); }
+
+    // Frees the pixels and the shared image (its decoded pixels purged when it can rebuild them).
+    void dispose();
+
+    // Script objects holding the bitmap bind it to their heap: while any holds it, the surface's bytes
+    // are charged to that heap as external memory; the last unbind takes the charge back.
+    void bind(pelgc::GC& heap);
+    void unbind();
+
+private:
+    [[nodiscard]] bool adoptSurface(std::shared_ptr<BitmapSurface> surface);
+    void releaseSharedImage(bool purge);
+    void dropSurface();
+    void updateMemoryCharge();
+    [[nodiscard]] uint32_t* pixelAddress(int32_t x, int32_t y) const;
+
+    std::shared_ptr<BitmapSurface> surface_;
+    std::shared_ptr<SBitmapCore> sharedImage_;
+    GuardedField<uint8_t*> row0_{nullptr};
+    GuardedField<int32_t> rowStepPixels_{0};
+    bool notificationsSuspended_ = false;
+    std::vector<BitmapListener*> listeners_;
+    pelgc::GC* heap_ = nullptr;
+    int32_t bindings_ = 0;
+    size_t chargedBytes_ = 0;
+};
+
+}  // namespace lumio

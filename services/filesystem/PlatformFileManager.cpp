@@ -1,0 +1,291 @@
+#include "services/filesystem/PlatformFileManager.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <unicode/normalizer2.h>
+#include <unicode/unistr.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
+
+#include "services/filesystem/LumioFileString.h"
+
+namespace lumio {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kKnownOpenFlags = 0xF3;
+constexpr uint32_t kWriteOnlyFlags = kFileCreate | kFileTruncate | kFileAppend | kFileTempName;
+
+std::string environmentDirectory(const char* variable, const std::string& fallback) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0' ? std::string(value) : fallback;
+}
+
+// The text in normalization form C; text that is not well-formed UTF-8 stays as it is, so that the name
+// still names its file.
+std::string inNormalizationFormC(const std::string& utf8) {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* composer = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status)) return utf8;
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
+    std::string roundTrip;
+    text.toUTF8String(roundTrip);
+    if (roundTrip != utf8 || composer->isNormalized(text, status)) return utf8;
+    const icu::UnicodeString composed = composer->normalize(text, status);
+    if (U_FAILURE(status)) return utf8;
+    std::string result;
+    composed.toUTF8String(result);
+    return result;
+}
+
+// Whether lstat finds the item.
+bool itemExistsForCanonicalPath(const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
+}
+
+// The name of the first entry of directory equal to component in any letter case.
+std::optional<std::string> entryInAnyCase(const fs::path& directory, const std::string& component) {
+    std::error_code error;
+    const icu::UnicodeString wanted = icu::UnicodeString::fromUTF8(component);
+    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (icu::UnicodeString::fromUTF8(name).caseCompare(wanted, U_FOLD_CASE_DEFAULT) == 0) return name;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool DirectoryEnumerator::next(DirectoryEntry& entry) {
+    std::error_code error;
+    if (entries_ == fs::directory_iterator()) return false;
+    entry.name = inNormalizationFormC(entries_->path().filename().string());
+    entry.isDirectory = entries_->is_directory(error);
+    entries_.increment(error);
+    if (error) entries_ = fs::directory_iterator();
+    return true;
+}
+
+std::string PlatformFileManager::homeDirectory() { return environmentDirectory("HOME", "/"); }
+
+std::string PlatformFileManager::documentsDirectory() {
+    LumioFileString path(homeDirectory());
+    path.appendComponent("Documents");
+    return path.getUTF8();
+}
+
+std::string PlatformFileManager::temporaryDirectory() { return environmentDirectory("TMPDIR", "/tmp"); }
+
+std::string PlatformFileManager::storageBaseDirectory() {
+    LumioFileString fallback(homeDirectory());
+    fallback.appendComponent(".local/share");
+    return environmentDirectory("XDG_DATA_HOME", fallback.getUTF8());
+}
+
+std::string PlatformFileManager::currentDirectory() {
+    std::error_code error;
+    const std::string current = fs::current_path(error).string();
+    return error || current == "/" ? homeDirectory() : current;
+}
+
+std::string PlatformFileManager::applicationStorageDirectory(const std::string& applicationId,
+                                                             const std::string& publisherId) {
+    LumioFileString path(storageBaseDirectory());
+    path.appendComponent(publisherId.empty() ? applicationId : applicationId + "." + publisherId);
+    path.appendComponent("Local Store");
+    return path.getUTF8();
+}
+
+bool PlatformFileManager::exists(const std::string& path) {
+    std::error_code ignored;
+    return !path.empty() && fs::exists(path, ignored);
+}
+
+bool PlatformFileManager::isDirectory(const std::string& path) {
+    std::error_code ignored;
+    return !path.empty() && fs::is_directory(path, ignored);
+}
+
+bool PlatformFileManager::isSymbolicLink(const std::string& path) {
+    std::error_code ignored;
+    return !path.empty() && fs::is_symlink(fs::symlink_status(path, ignored));
+}
+
+std::optional<int64_t> PlatformFileManager::fileSize(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return std::nullopt;
+    return static_cast<int64_t>(info.st_size);
+}
+
+int32_t PlatformFileManager::access(const std::string& path) {
+    if (!exists(path)) return 0;
+    if (::access(path.c_str(), R_OK) != 0) return 1;
+    return ::access(path.c_str(), W_OK) == 0 ? 3 : 2;
+}
+
+bool PlatformFileManager::isHidden(const std::string& path) {
+    if (!exists(path)) {
+        setLastError(PlayerError::FileDirectoryDoesNot);
+        return false;
+    }
+    const std::size_t slash = path.rfind('/');
+    return path.compare(slash == std::string::npos ? 0 : slash + 1, 1, ".") == 0;
+}
+
+std::unique_ptr<DirectoryEnumerator> PlatformFileManager::findFirst(const std::string& directory,
+                                                                    DirectoryEntry& entry) {
+    std::error_code error;
+    fs::directory_iterator entries(directory, error);
+    if (error) return nullptr;
+    auto enumerator = std::make_unique<DirectoryEnumerator>(std::move(entries));
+    if (!enumerator->next(entry)) return nullptr;
+    return enumerator;
+}
+
+bool PlatformFileManager::createSymbolicLink(const std::string& target, const std::string& link) {
+    return ::symlink(target.c_str(), link.c_str()) == 0 || failWithErrno(errno);
+}
+
+bool PlatformFileManager::readSymbolicLink(const std::string& link, std::string& target) {
+    char buffer[1025];
+    const ssize_t length = ::readlink(link.c_str(), buffer, sizeof buffer - 1);
+    if (length < 0) return failWithErrno(errno);
+    target.assign(buffer, static_cast<std::size_t>(length));
+    return true;
+}
+
+bool PlatformFileManager::makeUniqueTemp(const std::string& directory, std::string& path, bool wantDirectory) {
+    LumioFileString pattern(directory);
+    pattern.appendComponent("LumioTmp.XXXXXX");
+    std::string name = pattern.getUTF8();
+    if (wantDirectory) {
+        if (::mkdtemp(name.data()) == nullptr) {
+            setLastError(PlayerError::FileIOError);
+            return false;
+        }
+        (void)::chmod(name.c_str(), 0755);
+    } else {
+        const int descriptor = ::mkstemp(name.data());
+        if (descriptor < 0) {
+            setLastError(PlayerError::FileIOError);
+            return false;
+        }
+        ::close(descriptor);
+        (void)::chmod(name.c_str(), 0644);
+    }
+    path = name;
+    return true;
+}
+
+bool PlatformFileManager::createTempFile(std::string& path) { return makeUniqueTemp(temporaryDirectory(), path, false); }
+
+bool PlatformFileManager::createTempDirectory(std::string& path) {
+    return makeUniqueTemp(temporaryDirectory(), path, true);
+}
+
+bool PlatformFileManager::createTempFileIn(const std::string& directory, std::string& path) {
+    (void)createDirectory(directory);
+    return makeUniqueTemp(directory, path, false);
+}
+
+bool PlatformFileManager::createTempDirectoryIn(const std::string& directory, std::string& path) {
+    return makeUniqueTemp(directory, path, true);
+}
+
+bool PlatformFileManager::makeTempName(std::string& path) {
+    std::string name = "/tmp/temp.XXXXXX";
+    const int descriptor = ::mkstemp(name.data());
+    if (descriptor < 0) return false;
+    ::close(descriptor);
+    path = name;
+    return true;
+}
+
+bool PlatformFileManager::getCanonicalPath(std::string& path) {
+    if (path.empty()) return false;
+    std::error_code error;
+    if (isSymbolicLink(path)) {
+        fs::path target = fs::read_symlink(path, error);
+        if (error) return false;
+        if (target.is_relative()) target = fs::path(path).parent_path() / target;
+        path = inNormalizationFormC(target.lexically_normal().string());
+        return true;
+    }
+    const fs::path standard = fs::absolute(path, error).lexically_normal();
+    if (error) return false;
+    fs::path built;
+    for (const fs::path& component : standard) {
+        if (component.empty()) continue;
+        fs::path candidate = built / component;
+        if (!itemExistsForCanonicalPath(candidate)) {
+            const std::optional<std::string> found = entryInAnyCase(built, component.string());
+            if (!found) return false;
+            candidate = built / *found;
+        }
+        built = std::move(candidate);
+    }
+    std::string result = built.string();
+    // A trailing separator of the standard form names no component.
+    if (result.size() > 1 && result.back() == '/') result.pop_back();
+    path = inNormalizationFormC(result);
+    return true;
+}
+
+std::unique_ptr<PlatformFile> PlatformFileManager::openFile(const std::string& path, uint32_t flags) {
+    const bool wantsRead = (flags & kFileRead) != 0;
+    const bool wantsWrite = (flags & kFileWrite) != 0;
+    if ((flags & ~kKnownOpenFlags) != 0 || !(wantsRead || wantsWrite)) return nullptr;
+    if ((flags & kWriteOnlyFlags) != 0 && !wantsWrite) return nullptr;
+    std::string target = path;
+    if ((flags & kFileTempName) != 0 && !makeTempName(target)) return nullptr;
+    if (isDirectory(target)) {
+        setLastError(PlayerError::NotFile);
+        return nullptr;
+    }
+    const bool existed = exists(target);
+    if ((flags & kFileTruncate) != 0 && existed && ::truncate(target.c_str(), 0) != 0) {
+        setLastError(PlayerError::FileIOError);
+        return nullptr;
+    }
+    if ((flags & kFileCreate) != 0 && !existed) {
+        const int created = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        if (created < 0) {
+            setLastError(PlayerError::FileIOError);
+            return nullptr;
+        }
+        ::close(created);
+    }
+    if (!exists(target)) {
+        setLastError(PlayerError::FileDirectoryDoesNot);
+        return nullptr;
+    }
+    const int mode = wantsRead && wantsWrite ? O_RDWR : wantsWrite ? O_WRONLY : O_RDONLY;
+    const int descriptor = ::open(target.c_str(), mode | O_CLOEXEC);
+    if (descriptor < 0) {
+        if ((wantsRead && ::access(target.c_str(), R_OK) != 0) || (wantsWrite && ::access(target.c_str(), W_OK) != 0)) {
+            setLastError(PlayerError::FileDirectoryAccessDenied);
+        }
+        return nullptr;
+    }
+    std::unique_ptr<PlatformFile> file = PlatformFile::create(descriptor, target);
+    if ((flags & kFileAppend) != 0) {
+        int64_t end = 0;
+        (void)file->seek(0, 2, end);
+    }
+    return file;
+}
+
+std::unique_ptr<PlatformFile> PlatformFileManager::openTemporaryFile() {
+    std::unique_ptr<PlatformFile> file = openFile({}, kFileTempName | kFileCreate | kFileWrite | kFileRead);
+    if (file) file->setDeleteOnClose(true);
+    return file;
+}
+
+}  // namespace lumio

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "net/security/SecurityContextTable.h"
+#include "net/security/SecurityHost.h"
+
+namespace lumio::testing {
+
+// A player's side of the security code for the tests: the application root "app:/", switches the
+// tests turn, and the security reports it was sent.
+class SecurityTestHost final : public SecurityHost {
+public:
+    [[nodiscard]] std::string_view applicationRootURL() const override { return "app:/"; }
+    [[nodiscard]] bool localSecurityEnforced() const override { return enforced; }
+    [[nodiscard]] bool isTrustedLocalPath(std::string_view url) const override { return url.starts_with("file:///trusted/"); }
+    [[nodiscard]] int32_t localSandboxDefault() const override { return sandboxDefault; }
+    [[nodiscard]] int32_t networkingMode() const override { return networking; }
+    void reportSecurityError(int32_t code, std::string_view, std::string_view) override { reports.push_back(code); }
+
+    bool enforced = true;
+    int32_t sandboxDefault = 0;
+    int32_t networking = kNetworkingAll;
+    std::vector<int32_t> reports;
+};
+
+}  // namespace lumio::testing

@@ -1,0 +1,66 @@
+// Features only the main player offers: a background worker cannot make windows or menus
+// (IllegalOperationError 3731), its application object's setters change nothing and its exit() ends
+// the worker. The worker
+// answers over a channel; the main worker waits for the answer.
+package {
+  import lumio.desktop.NativeApplication;
+  import lumio.display.MovieClip;
+  import lumio.display.NativeMenu;
+  import lumio.display.NativeWindow;
+  import lumio.display.NativeWindowInitOptions;
+  import lumio.system.MessageChannel;
+  import lumio.system.Worker;
+  import lumio.system.WorkerDomain;
+  import lumio.ui.ContextMenu;
+
+  public class worker_features extends MovieClip {
+    public function worker_features() {
+      if (Worker.current.isPrimordial) runMain(); else runWorker();
+    }
+
+    private function runMain():void {
+      var worker:Worker = WorkerDomain.current.createWorker(new WorkerFeatureBytes());
+      var answers:MessageChannel = worker.createMessageChannel(Worker.current);
+      worker.setSharedProperty("answers", answers);
+      worker.start();
+      for (var i:int = 0; i < 4; ++i) trace(answers.receive(true));
+      // The worker's exit() ends it: its state reads "terminated" once its listeners were told.
+      while (worker.state != "terminated") {}
+      trace("worker", worker.state, "pending", answers.messageAvailable);
+      trace("main menu:", new NativeMenu() != null, "main window:", new NativeWindow(new NativeWindowInitOptions()) != null);
+    }
+
+    private function runWorker():void {
+      var answers:MessageChannel = Worker.current.getSharedProperty("answers");
+      answers.send(attempt("worker menu", function():* { return new NativeMenu(); }));
+      answers.send(attempt("worker context menu", function():* { return new ContextMenu(); }));
+      answers.send(attempt("worker window", function():* { return new NativeWindow(new NativeWindowInitOptions()); }));
+      var application:NativeApplication = NativeApplication.nativeApplication;
+      application.systemIdleMode = "keepAwake";
+      application.idleThreshold = 1;
+      answers.send("worker application: " + application.systemIdleMode + " " + application.idleThreshold);
+      // The worker ends at once: its script unwinds with error 1513, caught here so that it is not
+      // reported, and nothing after the call is sent.
+      try {
+        application.exit();
+        answers.send("after exit");
+      } catch (error:Error) {
+      }
+    }
+
+    private static function attempt(what:String, action:Function):String {
+      try {
+        return what + " " + action();
+      } catch (error:Error) {
+        return what + " " + error.errorID + " " + error.message;
+      }
+      return null;
+    }
+  }
+}
+
+package {
+  import lumio.utils.ByteArray;
+
+  public class WorkerFeatureBytes extends ByteArray {}
+}

@@ -1,0 +1,140 @@
+// An asynchronous texture upload's worker: it writes the copied rows from its own thread with its
+// own context current, and every way it can end leaves an outcome for the poll, including a worker
+// whose body the heap never let run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/gc/EnterFrame.h"
+#include "platform/gc/GCHeap.h"
+#include "player/stage3d/AsyncTextureUpload.h"
+#include "tests/platform/system/InstanceHeapTestSupport.h"
+#include "tests/render/stage3d/RecordingContext3D.h"
+
+namespace lumio::testing {
+namespace {
+
+using vexcore::AsyncTextureUpload;
+
+// A worker context that counts how often it was made current and released; a slow one takes its
+// time to become current.
+class CountingWorkerContext final : public UploadWorkerContext {
+public:
+    CountingWorkerContext(int& made, int& released, bool slow = false) : made_(made), released_(released), slow_(slow) {}
+    bool makeCurrent() override {
+        if (slow_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return ++made_, true;
+    }
+    void releaseCurrent() override { ++released_; }
+
+private:
+    int& made_;
+    int& released_;
+    bool slow_;
+};
+
+class AsyncTextureUploadTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(platform::testing::startInstanceHeap(), nullptr); }
+    void TearDown() override {
+        if (pelgc::GCHeap* heap = pelgc::GCHeap::instance()) {
+            while (heap->livePlayerInstances() > 0) heap->playerInstanceReleased();
+            (void)pelgc::GCHeap::destroy();
+        }
+    }
+
+    stage3dtest::RecordingTexture& texture() {
+        if (texture_ == nullptr) {
+            texture_ = static_cast<stage3dtest::RecordingTexture*>(core_.createTextureBackend(2, 2, 1, false, 0));
+        }
+        return *texture_;
+    }
+    // Starts an upload of a 2 x 2 bgra level with a counting context (none when withContext is false).
+    void start(AsyncTextureUpload& upload, bool withContext, bool refusalIsFormatError = false) {
+        TextureUploadSource layout;
+        layout.rowBytes = 8;
+        layout.sourceFormat = 1;
+        layout.width = 2;
+        layout.height = 2;
+        std::unique_ptr<UploadWorkerContext> context;
+        if (withContext) context = std::make_unique<CountingWorkerContext>(made, released);
+        upload.start(texture(), std::move(context), rows, layout, refusalIsFormatError);
+    }
+
+    stage3dtest::ScriptHandles handles_;
+    stage3dtest::RecordingContext3D core_{handles_};
+    stage3dtest::RecordingTexture* texture_ = nullptr;
+    std::vector<uint8_t> rows{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    int made = 0;
+    int released = 0;
+};
+
+TEST_F(AsyncTextureUploadTest, TheWorkerWritesTheRowsFromItsOwnThreadAndContext) {
+    AsyncTextureUpload upload;
+    start(upload, true);
+    upload.wait();
+    EXPECT_EQ(upload.outcome(), AsyncTextureUpload::kDone);
+    EXPECT_EQ(texture().workerBytes, rows);
+    EXPECT_NE(texture().workerThread, std::this_thread::get_id());
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(released, 1);
+}
+
+TEST_F(AsyncTextureUploadTest, EveryEndLeavesAnOutcome) {
+    {
+        SCOPED_TRACE("no worker context: failed at once");
+        AsyncTextureUpload upload;
+        start(upload, false);
+        EXPECT_EQ(upload.outcome(), AsyncTextureUpload::kFailed);
+    }
+    {
+        SCOPED_TRACE("a refused upload in content that checks the read mode");
+        texture().refuseWorkerUpload = true;
+        AsyncTextureUpload upload;
+        start(upload, true, true);
+        upload.wait();
+        EXPECT_EQ(upload.outcome(), AsyncTextureUpload::kFormatRefused);
+        texture().refuseWorkerUpload = false;
+    }
+    {
+        SCOPED_TRACE("disposed before the outcome was reported");
+        AsyncTextureUpload upload;
+        start(upload, true);
+        upload.markDisposed();
+        EXPECT_EQ(upload.outcome(), AsyncTextureUpload::kDisposed);
+    }
+}
+
+TEST_F(AsyncTextureUploadTest, AContextThatGoesWaitsForTheWorkersWritingItsTextures) {
+    auto core = std::make_unique<stage3dtest::RecordingContext3D>(handles_);
+    auto* texture = static_cast<stage3dtest::RecordingTexture*>(core->createTextureBackend(2, 2, 1, false, 0));
+    TextureUploadSource layout;
+    layout.rowBytes = 8;
+    layout.sourceFormat = 1;
+    layout.width = 2;
+    layout.height = 2;
+    AsyncTextureUpload upload;
+    upload.start(*texture, std::make_unique<CountingWorkerContext>(made, released, true), rows, layout, false);
+    core.reset();
+    EXPECT_EQ(texture->workerBytes, rows) << "the worker wrote before the context went";
+    EXPECT_EQ(upload.outcome(), AsyncTextureUpload::kDone);
+    texture->releaseReference();
+}
+
+TEST_F(AsyncTextureUploadTest, AWorkerTheHeapRefusedFailsInsteadOfStayingPending) {
+    // The heap is in its abort state (a live player keeps it): a new thread's entry is refused and
+    // its body never runs, so it never writes an outcome itself.
+    pelgc::GCHeap::instance()->playerInstanceCreated();
+    EXPECT_FALSE(pelgc::runInsideHeap([] { pelgc::GCHeap::abortOutOfMemory(); }));
+    AsyncTextureUpload upload;
+    start(upload, true);
+    upload.wait();
+    EXPECT_EQ(upload.outcome(), AsyncTextureUpload::kFailed);
+    EXPECT_EQ(made, 0) << "the body never ran";
+}
+
+}  // namespace
+}  // namespace lumio::testing

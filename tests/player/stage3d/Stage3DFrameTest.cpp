@@ -1,0 +1,104 @@
+// A Stage3D frame reaches the picture the lumio program writes: a script draws a quad over the whole
+// back buffer, textured from the BitmapData of a PNG by an upload worker, and presents it under a
+// display-list shape (tests/player/stage3d/fixtures/stage3d_scene.ls); the frame must hold the PNG's
+// pixels exactly where the shape leaves them, and equal cairo's drawing of the same scene (PSNR from
+// ImageMagick's compare).
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/player/view/StageFramePicture.h"
+#include "tests/shell/ShellTestSupport.h"
+#include "tests/support/TestPaths.h"
+
+namespace lumio::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int32_t kSceneSide = 64;
+
+const fs::path kSceneTexture = fs::path(STAGE3D_FIXTURES) / "stage3d_texture.png";
+
+bool insideSceneShape(int32_t x, int32_t y) { return x >= 8 && x < 32 && y >= 12 && y < 28; }
+
+// Where the scene's plane lies in a frame: its corner, or hidden.
+struct ScenePlane {
+    const char* name;
+    int32_t frame;
+    int32_t x;
+    int32_t y;
+    bool shown;
+};
+
+// cairo's picture of the scene: the PNG painted at the plane's corner over the white stage, the red
+// rectangle filled over it.
+void writeCairoScene(const fs::path& file, const ScenePlane& plane) {
+    cairo_surface_t* texture = cairo_image_surface_create_from_png(kSceneTexture.c_str());
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSceneSide, kSceneSide);
+    cairo_t* cr = cairo_create(picture);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    if (plane.shown) {
+        cairo_set_source_surface(cr, texture, plane.x, plane.y);
+        cairo_paint(cr);
+    }
+    cairo_rectangle(cr, 8, 12, 24, 16);
+    cairo_set_source_rgb(cr, 1, 0, 0);
+    cairo_fill(cr);
+    cairo_surface_write_to_png(picture, file.c_str());
+    cairo_destroy(cr);
+    cairo_surface_destroy(picture);
+    cairo_surface_destroy(texture);
+}
+
+// The script moves the plane to (16, 8) at its third present and hides it at its sixth.
+TEST(Stage3DFrameTest, APresentedFrameLiesUnderTheDisplayListWherePlacedAndWhileVisible) {
+    shelltest::ScratchDirectory scratch;
+    int status = -1;
+    const std::string output = shelltest::commandOutput(
+        "'" + buildPath(LUMIO_COMMAND).string() + "' --headless --interpret --render direct --frames 11 --size 64x64 --png '" +
+            scratch.path().string() + "' '" + buildPath(STAGE3D_SCENE_MOVIE).string() + "' 2>&1",
+        &status);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(output.rfind("context OpenGL", 0), 0u) << output;
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> texels = readStageFrame(kSceneTexture, width, height);
+    ASSERT_EQ(texels.size(), static_cast<size_t>(kSceneSide * kSceneSide));
+    for (const ScenePlane& plane : {ScenePlane{"at the origin", 5, 0, 0, true}, ScenePlane{"moved", 7, 16, 8, true},
+                                    ScenePlane{"hidden", 10, 0, 0, false}}) {
+        SCOPED_TRACE(plane.name);
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06d.png", plane.frame);
+        const fs::path frame = scratch.path() / name;
+        const std::vector<uint32_t> pixels = readStageFrame(frame, width, height);
+        ASSERT_EQ(width, kSceneSide);
+        ASSERT_EQ(height, kSceneSide);
+        for (int32_t y = 0; y < kSceneSide; ++y) {
+            for (int32_t x = 0; x < kSceneSide; ++x) {
+                const int32_t u = x - plane.x, v = y - plane.y;
+                const bool onPlane = plane.shown && u >= 0 && v >= 0;
+                const uint32_t expected = insideSceneShape(x, y) ? 0xffff0000u
+                                          : onPlane ? texels[static_cast<size_t>(v * kSceneSide + u)]
+                                                    : 0xffffffffu;
+                ASSERT_EQ(pixels[static_cast<size_t>(y * kSceneSide + x)], expected) << x << "," << y;
+            }
+        }
+        const fs::path oracle = scratch.path() / ("cairo-" + std::string(name));
+        writeCairoScene(oracle, plane);
+        // compare prints the PSNR on standard error ("inf" for equal pictures).
+        const std::string psnr = shelltest::commandOutput("compare -metric PSNR '" + frame.string() + "' '" +
+                                                          oracle.string() + "' null: 2>&1");
+        const double decibels = psnr.rfind("inf", 0) == 0 ? 1000.0 : std::strtod(psnr.c_str(), nullptr);
+        EXPECT_GE(decibels, 40.0) << psnr;
+    }
+}
+
+}  // namespace
+}  // namespace lumio::testing

@@ -1,0 +1,185 @@
+// The native bitmap object: construction and fill, images shared until first needed and purged on
+// dispose, copies, change notification to the display objects showing it, and the byte and word
+// transfers over clipped rectangles.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "render/bitmap/BitmapPixelAccess.h"
+#include "render/bitmap/BitmapRef.h"
+#include "render/bitmap/BitmapTransfers.h"
+#include "render/bitmap/NativeBitmapData.h"
+#include "tests/render/bitmap/SurfaceTestSupport.h"
+
+namespace lumio {
+namespace {
+
+constexpr int32_t kNewestContent = 13;
+
+std::vector<uint32_t> bitmapWords(const NativeBitmapData& bitmap) {
+    return bitmaptest::surfaceWords(*bitmap.surface());
+}
+
+// A decoded 2 x 1 image store; with a record it can be decoded again, so its pixels may be purged.
+std::shared_ptr<SBitmapCore> decodedImage(bool withRecord, bool transparent, uint32_t first, uint32_t second) {
+    static const uint8_t kRecordBytes[4] = {1, 2, 3, 4};
+    auto image = withRecord ? std::make_shared<SBitmapCore>(ImageRecord{kRecordBytes, 4, nullptr})
+                            : std::make_shared<SBitmapCore>();
+    EXPECT_TRUE(image->initialize(SBitmapFormat::Argb32, 2, 1, nullptr, false, true));
+    image->lockBits(true);
+    const uint32_t words[2] = {first, second};
+    std::memcpy(image->bits(), words, sizeof words);
+    image->unlockBits();
+    image->flags.transparent = transparent;
+    return image;
+}
+
+struct RecordingListener final : BitmapListener {
+    std::vector<SRECT> changes;
+    void bitmapChanged(const SRECT& rect) override { changes.push_back(rect); }
+};
+
+TEST(NativeBitmapDataTest, SizeConstructorFillsByTheColourRuleOrStaysInvalid) {
+    NativeBitmapData transparent(kNewestContent, 2, 1, true, 0x80FF0000u);
+    ASSERT_TRUE(transparent.isValid());
+    EXPECT_EQ(bitmapWords(transparent), (std::vector<uint32_t>{0x80800000u, 0x80800000u}));
+    NativeBitmapData opaque(kNewestContent, 1, 1, false, 0x00123456u);
+    EXPECT_EQ(bitmapWords(opaque), (std::vector<uint32_t>{0xFF123456u}));
+    EXPECT_FALSE(opaque.isTransparent());
+    const BitmapPixels pixels = transparent.lockedPixels();
+    EXPECT_EQ(pixels.width, 2);
+    EXPECT_EQ(pixels.strideBytes, 8);
+    EXPECT_TRUE(pixels.transparent);
+    EXPECT_EQ(pixels.pixels[1], 0x80800000u);
+    for (const auto& [version, width, height] : {std::tuple{9, 2881, 1}, {10, 8192, 1}, {13, 0, 4}, {13, 4, -1}}) {
+        NativeBitmapData refused(version, width, height, true, 0);
+        EXPECT_FALSE(refused.isValid()) << version << " " << width << "x" << height;
+        EXPECT_EQ(refused.width(), 0);
+        EXPECT_EQ(refused.lockedPixels().pixels, nullptr);
+    }
+}
+
+TEST(NativeBitmapDataTest, SharedImageAnswersItsSizeThenBecomesOwnPixelsOnRefresh) {
+    std::shared_ptr<SBitmapCore> image = decodedImage(false, false, 0x00102030u, 0x00405060u);
+    NativeBitmapData bitmap(image);
+    EXPECT_TRUE(bitmap.isValid());
+    EXPECT_EQ(bitmap.width(), 2);
+    EXPECT_EQ(bitmap.height(), 1);
+    EXPECT_FALSE(bitmap.hasSurface());
+    EXPECT_EQ(image->pinCount(), 1);
+    ASSERT_TRUE(bitmap.refresh());
+    EXPECT_FALSE(bitmap.hasSharedImage());
+    EXPECT_EQ(image->pinCount(), 0);
+    // An opaque image's pixels get alpha 255.
+    EXPECT_EQ(bitmapWords(bitmap), (std::vector<uint32_t>{0xFF102030u, 0xFF405060u}));
+    bitmap.setPixel32(0, 0, 0xFFFFFFFFu);
+    image->lockBits(false);
+    EXPECT_EQ(reinterpret_cast<const uint32_t*>(image->bits())[0], 0x00102030u);
+    image->unlockBits();
+}
+
+TEST(NativeBitmapDataTest, DisposePurgesAnImageNobodyElseShares) {
+    std::shared_ptr<SBitmapCore> image = decodedImage(true, true, 0x80800000u, 0u);
+    NativeBitmapData bitmap(image);
+    std::shared_ptr<NativeBitmapData> copy = bitmap.clone();
+    EXPECT_TRUE(copy->hasSharedImage());
+    bitmap.dispose();
+    EXPECT_NE(image->buffer(), nullptr) << "the copy still shares the pixels";
+    copy->dispose();
+    EXPECT_EQ(image->buffer(), nullptr);
+    EXPECT_FALSE(copy->isValid());
+    EXPECT_EQ(copy->getPixel32(0, 0), 0u);
+
+    // An image that cannot be decoded again keeps its pixels.
+    std::shared_ptr<SBitmapCore> kept = decodedImage(false, true, 0x80800000u, 0u);
+    NativeBitmapData(kept).dispose();
+    EXPECT_NE(kept->buffer(), nullptr);
+}
+
+TEST(NativeBitmapDataTest, CloneOwnsACopyOfThePixels) {
+    NativeBitmapData bitmap(kNewestContent, 2, 1, true, 0xFF00FF00u);
+    std::shared_ptr<NativeBitmapData> copy = bitmap.clone();
+    copy->setPixel32(0, 0, 0xFF0000FFu);
+    EXPECT_EQ(bitmap.getPixel32(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(copy->getPixel32(0, 0), 0xFF0000FFu);
+    EXPECT_EQ(copy->getPixel32(1, 0), 0xFF00FF00u);
+    EXPECT_TRUE(copy->isTransparent());
+}
+
+TEST(NativeBitmapDataTest, ShownBitmapNotifiesItsOwnersUnlessSuspended) {
+    auto bitmap = std::make_shared<NativeBitmapData>(kNewestContent, 4, 4, true, 0);
+    RecordingListener first, second;
+    auto firstRef = std::make_unique<BitmapRef>(bitmap, &first);
+    BitmapRef secondRef(bitmap, &second);
+    bitmap->setPixel32(1, 2, 0xFFFFFFFFu);
+    ASSERT_EQ(first.changes.size(), 1u);
+    EXPECT_EQ(first.changes[0], (SRECT{1, 2, 2, 3}));
+    EXPECT_EQ(second.changes.size(), 1u);
+    EXPECT_EQ(firstRef->changedArea(), (SRECT{0, 3, 1, 4}));
+
+    bitmap->setNotificationsSuspended(true);
+    bitmap->setPixel(0, 0, 0x123456u);
+    bitmap->invalidateAll(true);
+    EXPECT_EQ(first.changes.size(), 1u);
+    bitmap->setNotificationsSuspended(false);
+    bitmap->invalidateAll(false);
+    EXPECT_EQ(first.changes.size(), 2u);
+    EXPECT_EQ(first.changes[1], (SRECT{0, 4, 0, 4}));
+
+    firstRef.reset();
+    bitmap->setPixel32(0, 0, 0u);
+    EXPECT_EQ(first.changes.size(), 2u);
+    EXPECT_EQ(second.changes.size(), 3u);
+    EXPECT_EQ(secondRef.pixelSnapping, PixelSnapping::Auto);
+    EXPECT_FALSE(secondRef.smoothing);
+}
+
+TEST(NativeBitmapDataTest, PixelsAreChargedToTheHeapWhileBound) {
+    pelgc::GCHeap::initInstanceLock();
+    pelgc::GCConfig config;
+    config.stress = false;
+    pelgc::GC heap(*pelgc::GCHeap::init(pelgc::GCHeapSettings{}), config);
+    const size_t before = heap.externalMemory(pelgc::GC::kExternalOtherStorage);
+    auto bitmap = std::make_shared<NativeBitmapData>(kNewestContent, 16, 8, true, 0);
+    bitmap->bind(heap);
+    bitmap->bind(heap);
+    EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before + 16 * 8 * 4);
+    bitmap->unbind();
+    EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before + 16 * 8 * 4) << "another holder is left";
+    bitmap->dispose();
+    EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before);
+    bitmap->unbind();
+    auto kept = std::make_shared<NativeBitmapData>(kNewestContent, 4, 4, false, 0);
+    kept->bind(heap);
+    kept.reset();
+    EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before);
+}
+
+TEST(NativeBitmapDataTest, TransfersCoverTheClippedRectangleInEitherByteOrder) {
+    NativeBitmapData bitmap(kNewestContent, 3, 2, true, 0);
+    const SRECT clip = clipToBitmap(SRECT{1, 9, -4, 9}, 3, 2);
+    EXPECT_EQ(clip, (SRECT{1, 3, 0, 2}));
+    EXPECT_EQ(pixelCount(clip), 4u);
+    EXPECT_TRUE(clipToBitmap(SRECT{5, 7, 0, 1}, 3, 2).isEmpty());
+    EXPECT_EQ(pixelCount(clipToBitmap(SRECT{1, 1, 0, 2}, 3, 2)), 0u);
+
+    // Nine bytes hold two whole pixels: the third and fourth stay as they were.
+    const std::vector<uint8_t> bigEndian = {0xFF, 0x11, 0x22, 0x33, 0x80, 0xFF, 0x00, 0x00, 0x44};
+    EXPECT_EQ(writePixelBytes(bitmap, clip, bigEndian, false), 2u);
+    EXPECT_EQ(bitmapWords(bitmap), (std::vector<uint32_t>{0, 0xFF112233u, 0x80800000u, 0, 0, 0}));
+    const std::vector<uint32_t> words = {0xFF0000FFu, 0x00FFFFFFu, 0xFF00FF00u, 0xFFFFFFFFu, 0x1u};
+    EXPECT_EQ(writePixelWords(bitmap, clip, words), 4u);
+    std::vector<uint8_t> little(16);
+    readPixelBytes(bitmap, clip, true, little.data());
+    EXPECT_EQ(little, (std::vector<uint8_t>{0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0xFF, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
+    NativeBitmapData disposed(kNewestContent, 3, 2, true, 0);
+    disposed.dispose();
+    EXPECT_EQ(writePixelWords(disposed, clip, words), 0u);
+}
+
+}  // namespace
+}  // namespace lumio

@@ -1,0 +1,211 @@
+#include "services/filesystem/PlatformFileManager.h"
+#include "services/filesystem/LumioFileString.h"
+#include "FileSandboxTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace lumio {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test works in a fresh temporary tree whose "home", "data" and "tmp" folders are HOME,
+// XDG_DATA_HOME and TMPDIR.
+class PlatformFileManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_FALSE(sandbox_.root().empty()); }
+
+    [[nodiscard]] std::string at(const std::string& relative) const { return (sandbox_.root() / relative).string(); }
+    void write(const std::string& relative, const std::string& text = "x") const {
+        fs::create_directories(fs::path(at(relative)).parent_path());
+        std::ofstream(at(relative)) << text;
+    }
+    // The first line a command prints (coreutils as the oracle).
+    [[nodiscard]] static std::string firstLineOf(const std::string& command) {
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::string text;
+        char buffer[512];
+        if (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) text = buffer;
+        if (pipe != nullptr) ::pclose(pipe);
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    }
+
+    testing::TemporaryFileSandbox sandbox_;
+    PlatformFileManager files_;
+};
+
+TEST_F(PlatformFileManagerTest, WellKnownDirectoriesComeFromTheEnvironment) {
+    EXPECT_EQ(PlatformFileManager::homeDirectory(), at("home"));
+    EXPECT_EQ(PlatformFileManager::documentsDirectory(), at("home") + "/Documents");
+    EXPECT_EQ(PlatformFileManager::temporaryDirectory(), at("tmp"));
+    EXPECT_EQ(PlatformFileManager::storageBaseDirectory(), at("data"));
+    EXPECT_EQ(PlatformFileManager::applicationStorageDirectory("com.example.game", ""),
+              at("data") + "/com.example.game/Local Store");
+    EXPECT_EQ(PlatformFileManager::applicationStorageDirectory("com.example.game", "PUB1"),
+              at("data") + "/com.example.game.PUB1/Local Store");
+}
+
+TEST_F(PlatformFileManagerTest, ListingsShowTheTopLevelWithHiddenEntriesInComposedForm) {
+    write("list/a");
+    write("list/.hidden");
+    write("list/sub/nested");
+    write("list/e\xCC\x81t\xC3\xA9");  // "e" and a combining acute, then a composed "é"
+    std::set<std::string> names;
+    std::set<std::string> directories;
+    DirectoryEntry entry;
+    std::unique_ptr<DirectoryEnumerator> listing = PlatformFileManager::findFirst(at("list"), entry);
+    ASSERT_NE(listing, nullptr);
+    do {
+        names.insert(entry.name);
+        if (entry.isDirectory) directories.insert(entry.name);
+    } while (listing->next(entry));
+    EXPECT_EQ(names, (std::set<std::string>{"a", ".hidden", "sub", "\xC3\xA9t\xC3\xA9"}));
+    EXPECT_EQ(directories, std::set<std::string>{"sub"});
+    EXPECT_EQ(firstLineOf("ls -A '" + at("list") + "' | wc -l"), std::to_string(names.size()));
+
+    fs::create_directory(at("empty"));
+    EXPECT_EQ(PlatformFileManager::findFirst(at("empty"), entry), nullptr);
+    EXPECT_EQ(PlatformFileManager::findFirst(at("missing"), entry), nullptr);
+}
+
+TEST_F(PlatformFileManagerTest, QueriesOfWhatIsAtAPath) {
+    write("data/file.bin", "12345");
+    fs::create_symlink(at("data/file.bin"), at("data/link"));
+    EXPECT_EQ(PlatformFileManager::fileSize(at("data/file.bin")), 5);
+    EXPECT_EQ(std::to_string(*PlatformFileManager::fileSize(at("data/link"))),
+              firstLineOf("stat -L -c %s '" + at("data/link") + "'"));
+    EXPECT_TRUE(PlatformFileManager::isSymbolicLink(at("data/link")));
+    EXPECT_FALSE(PlatformFileManager::isSymbolicLink(at("data/file.bin")));
+    EXPECT_EQ(PlatformFileManager::access(at("data/file.bin")), 3);
+    EXPECT_EQ(PlatformFileManager::access(at("data/none")), 0);
+    write("data/.dot");
+    EXPECT_TRUE(files_.isHidden(at("data/.dot")));
+    EXPECT_FALSE(files_.isHidden(at("data/file.bin")));
+    EXPECT_FALSE(files_.isHidden(at("data/.none")));
+    EXPECT_EQ(files_.lastError(), 3003);
+    EXPECT_TRUE(PlatformFileManager::spaceAvailable(at("data")).has_value());
+}
+
+TEST_F(PlatformFileManagerTest, TemporaryItemsAreUniqueWithTheirModes) {
+    std::string first;
+    std::string second;
+    ASSERT_TRUE(files_.createTempFile(first));
+    ASSERT_TRUE(files_.createTempFile(second));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first.rfind(at("tmp") + "/LumioTmp.", 0), 0U) << first;
+    EXPECT_EQ(firstLineOf("stat -c '%a %F' '" + first + "'"), "644 regular empty file");
+    std::string directory;
+    ASSERT_TRUE(files_.createTempDirectory(directory));
+    EXPECT_EQ(firstLineOf("stat -c '%a %F' '" + directory + "'"), "755 directory");
+    // A file's directory is made first; a directory's is not.
+    std::string inside;
+    EXPECT_TRUE(files_.createTempFileIn(at("made/here"), inside));
+    EXPECT_TRUE(fs::is_regular_file(inside));
+    EXPECT_FALSE(files_.createTempDirectoryIn(at("not/there"), inside));
+    EXPECT_EQ(files_.lastError(), 2038);
+    std::string name;
+    ASSERT_TRUE(PlatformFileManager::makeTempName(name));
+    EXPECT_EQ(name.rfind("/tmp/temp.", 0), 0U);
+    fs::remove(name);
+}
+
+TEST_F(PlatformFileManagerTest, CanonicalPathsTakeTheNamesOnDisk) {
+    write("Tree/Inner/File.txt");
+    fs::create_symlink("Inner/File.txt", at("Tree/relative"));
+    struct Case {
+        std::string path;
+        bool found;
+        std::string canonical;
+    };
+    const Case cases[] = {
+        {at("tree/INNER/file.TXT"), true, at("Tree/Inner/File.txt")},
+        {at("Tree/./Inner/../Inner/File.txt"), true, at("Tree/Inner/File.txt")},
+        {at("Tree/relative"), true, at("Tree/Inner/File.txt")},
+        {at("Tree/Missing/File.txt"), false, ""},
+    };
+    for (const Case& c : cases) {
+        std::string path = c.path;
+        EXPECT_EQ(PlatformFileManager::getCanonicalPath(path), c.found) << c.path;
+        if (c.found) {
+            EXPECT_EQ(path, c.canonical) << c.path;
+        }
+    }
+}
+
+TEST_F(PlatformFileManagerTest, OpeningFollowsTheRequestsFlags) {
+    write("open/existing", "abcdef");
+    fs::create_directory(at("open/folder"));
+    struct Case {
+        const char* name;
+        uint32_t flags;
+        bool opens;
+        int32_t error;  // lastError when it does not open (0: none recorded)
+    };
+    const Case cases[] = {
+        {"existing", kFileRead, true, 0},
+        {"existing", kFileRead | kFileCreate, false, 0},  // create only with write
+        {"existing", 0x04 | kFileRead, false, 0},         // an unknown bit
+        {"folder", kFileRead, false, 3006},
+        {"missing", kFileRead, false, 3003},
+        {"created", kFileWrite | kFileCreate, true, 0},
+    };
+    for (const Case& c : cases) {
+        PlatformFileManager files;
+        const std::unique_ptr<PlatformFile> file = files.openFile(at(std::string("open/") + c.name), c.flags);
+        EXPECT_EQ(file != nullptr, c.opens) << c.name << " " << c.flags;
+        if (!c.opens) {
+            EXPECT_EQ(files.lastError(), c.error) << c.name << " " << c.flags;
+        }
+    }
+    EXPECT_TRUE(fs::is_regular_file(at("open/created")));
+    const std::unique_ptr<PlatformFile> appended = files_.openFile(at("open/existing"), kFileWrite | kFileAppend);
+    ASSERT_NE(appended, nullptr);
+    EXPECT_EQ(appended->position(), 6);
+    const std::unique_ptr<PlatformFile> truncated = files_.openFile(at("open/existing"), kFileWrite | kFileTruncate);
+    ASSERT_NE(truncated, nullptr);
+    EXPECT_EQ(fs::file_size(at("open/existing")), 0U);
+    if (::geteuid() != 0) {  // permissions do not hold back the superuser
+        fs::permissions(at("open/existing"), fs::perms::none);
+        EXPECT_EQ(files_.openFile(at("open/existing"), kFileRead), nullptr);
+        EXPECT_EQ(files_.lastError(), 3001);
+    }
+    std::string temporaryPath;
+    {
+        const std::unique_ptr<PlatformFile> temporary = files_.openTemporaryFile();
+        ASSERT_NE(temporary, nullptr);
+        temporaryPath = temporary->path();
+        EXPECT_TRUE(fs::exists(temporaryPath));
+    }
+    EXPECT_FALSE(fs::exists(temporaryPath));
+}
+
+TEST(LumioFileStringTest, ComponentsAndForms) {
+    LumioFileString path("/a/b");
+    path.appendComponent("c\xC3\xA9");
+    EXPECT_EQ(path.getUTF8(), "/a/b/c\xC3\xA9");
+    EXPECT_EQ(path.getUTF16(), u"/a/b/c\u00E9");
+    LumioFileString slashEnded("/x/");
+    slashEnded.appendComponent("y");
+    EXPECT_EQ(slashEnded.getUTF8(), "/x/y");
+    LumioFileString last;
+    EXPECT_TRUE(path.splitParent(&last));
+    EXPECT_EQ(path.getUTF8(), "/a/b");
+    EXPECT_EQ(path.getUTF16(), u"/a/b");
+    EXPECT_EQ(last.getUTF8(), "c\xC3\xA9");
+    LumioFileString bare("name");
+    EXPECT_FALSE(bare.splitParent());
+    EXPECT_EQ(bare.getUTF8(), "name");
+    bare.clear();
+    EXPECT_TRUE(bare.isEmpty());
+}
+
+}  // namespace
+}  // namespace lumio
