@@ -36,15 +36,19 @@ public:
     void onGesture(const char* type, lumio::GestureRecord& r) override {
         log.push_back(std::string(type) + " " + std::to_string(r.phase) + " " + std::to_string(r.stageX) + " " +
                       std::to_string(r.stageY));
+        velocity = r.velocity;
     }
     bool touchMayHover(const host::HostTouch&) override { return hovers; }
     void touchDidHover(const host::HostTouch&) override { log.emplace_back("hovered"); }
 
-    static std::string point(host::ViewPoint p) { return std::to_string(int(p.x)) + " " + std::to_string(int(p.y)); }
+    static std::string point(host::ViewPoint p) {
+        return std::to_string(static_cast<long long>(p.x)) + " " + std::to_string(static_cast<long long>(p.y));
+    }
 
     std::vector<std::string> log;
     uint32_t firstId = 0;
     bool hovers = false;
+    double velocity = -1;
 };
 
 class StageTouchesTest : public ::testing::Test {
@@ -182,6 +186,19 @@ TEST_F(StageTouchesTest, OneFingerSwipesOncePerTouchPastItsThresholds) {
         const Log log = takeLog();
         EXPECT_EQ(std::count(log.begin(), log.end(), "gestureSwipe 8 100 100"), c.swipes ? 1 : 0) << c.to.x;
     }
+}
+
+TEST_F(StageTouchesTest, ASwipeInOneInstantHasNoSpeedAndFarPointsSaturate) {
+    update(Phase::began, {{1, {50, 50}}});
+    update(Phase::moved, {{1, {150, 50}}});
+    update(Phase::ended, {{1, {150, 50}}});
+    EXPECT_EQ(client_.velocity, 0);
+    wait(1.0);
+    // Two fingers far beyond the int range tap at the largest whole pixel.
+    update(Phase::began, {{1, {1e12, -1e12}}, {2, {1e12, -1e12}}});
+    update(Phase::ended, {{1, {1e12, -1e12}}, {2, {1e12, -1e12}}});
+    const Log log = takeLog();
+    EXPECT_EQ(log.back(), "gestureTwoFingerTap 8 2147483647 -2147483648");
 }
 
 // A transform of two fingers from their starting points to their current ones.
