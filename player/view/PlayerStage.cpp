@@ -126,6 +126,16 @@ void PlayerStage::dispatchFullScreen(bool fullScreen, bool interactive) {
     if (stage != nullptr) vm_->dispatchFullScreenEvent(stage, fullScreen, interactive);
 }
 
+bool PlayerStage::dispatchOrientationChanging(const char* before, const char* after) {
+    vexcore::EventDispatcherObject* stage = stageObject();
+    return vm_ != nullptr && stage != nullptr && vm_->dispatchStageOrientationEvent(stage, true, before, after);
+}
+
+void PlayerStage::dispatchOrientationChange(const char* before, const char* after) {
+    vexcore::EventDispatcherObject* stage = stageObject();
+    if (vm_ != nullptr && stage != nullptr) (void)vm_->dispatchStageOrientationEvent(stage, false, before, after);
+}
+
 void PlayerStage::startDrag(SObject& node, bool lockCenter, const DragBounds& bounds,
                             std::optional<int32_t> touchPoint) {
     ViewPointerInput* input = view_.pointerInput();

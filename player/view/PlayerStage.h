@@ -82,6 +82,8 @@ public:
     // "resize" and "fullScreen" reach the stage object, once the stage root has one.
     void dispatchResize() override;
     void dispatchFullScreen(bool fullScreen, bool interactive) override;
+    bool dispatchOrientationChanging(const char* before, const char* after) override;
+    void dispatchOrientationChange(const char* before, const char* after) override;
 
     // ---- ScriptPointerHost: the view's drags and pointer position ---------------------------------------
     void startDrag(SObject& node, bool lockCenter, const DragBounds& bounds,

@@ -138,6 +138,18 @@ void PlayerVmCore::dispatchFullScreenEvent(vexcore::EventDispatcherObject* stage
     });
 }
 
+bool PlayerVmCore::dispatchStageOrientationEvent(vexcore::EventDispatcherObject* stage, bool changing,
+                                                 const char* before, const char* after) {
+    bool prevented = false;
+    runEngineWork(vexcore::HostFrame::kStageEvent, ".player.orientation", stage, [&] {
+        if (stage == nullptr) return;
+        vexcore::String* type = constantString(changing ? ConstantString::OrientationChanging : ConstantString::OrientationChange);
+        prevented = stage->dispatchStageOrientationEvent(type, false, changing, internConstantStringLatin1(before),
+                                                         internConstantStringLatin1(after));
+    });
+    return prevented;
+}
+
 // ---- Frame events ---------------------------------------------------------------------------------------
 
 void PlayerVmCore::dispatchEnterFrame() {

@@ -175,6 +175,10 @@ public:
     void dispatchResize(vexcore::EventDispatcherObject* stage);
     void dispatchRenderEvent(DisplayList* displayList);
     void dispatchFullScreenEvent(vexcore::EventDispatcherObject* stage, bool fullScreen, bool interactive);
+    // "orientationChanging" (cancelable, answering whether a listener prevented it) or "orientationChange"
+    // to the stage, with the stage's names of the orientations before and after.
+    bool dispatchStageOrientationEvent(vexcore::EventDispatcherObject* stage, bool changing, const char* before,
+                                       const char* after);
     void dispatchEnterFrame(DisplayList* stage);
     void dispatchFrameConstructed(DisplayList* stage);
     void dispatchExitFrame(DisplayList* stage);
