@@ -1,7 +1,5 @@
 #include "display/walk/GraphicsCapture.h"
 
-#include "display/drawing/DrawingEdges.h"
-#include "display/list/NodeDrawing.h"
 #include "display/list/SObject.h"
 
 namespace lumio {
@@ -31,20 +29,10 @@ void GraphicsCapture::capture(SObject& node, const ClipContext& context, bool re
 }
 
 void GraphicsCapture::captureOwn(SObject& node, const ClipContext& context) {
-    NodeDrawing* drawing = node.graphics();
-    if (drawing == nullptr || drawing->commands().commandCount() == 0) return;
-    DrawingContext build;
-    build.matrix = context.matrix;
-    build.colorTransform = context.colorTransform;
-    build.contentVersion = node.lmvVersion();
-    build.readback = true;
     CapturedEdgeList sink;
     auto& data = *drawings_.emplace_back(std::make_unique<DrawingData>());
-    GraphicsCommandList& commands = drawing->commands();
-    // Reading back is no change of the drawing: the owner is not told.
-    const bool notify = commands.notifyOwner();
-    buildCommandEdges(commands, build, DrawingBuildOptions{.capture = &sink}, data);
-    commands.setNotifyOwner(notify);
+    build_(node, context, sink, data);
+    if (sink.edges.empty()) return;
     std::vector<OrderedFill> fills;
     for (RColor* fill = data.fillHead(); fill != nullptr; fill = fill->chainNext) {
         fills.push_back({fill, static_cast<int32_t>(fill->order)});

@@ -1,6 +1,7 @@
 // lumio.display::Graphics/nativeGetGraphicsData: the owner's drawing (and, with recurse, its visible
 // descendants') read back as the renderer would build it, one fill or stroke object and one
-// GraphicsPath per rebuilt path, in the owner's coordinates in pixels.
+// GraphicsPath per rebuilt path, in the owner's coordinates in pixels; shapes placed from the timeline
+// come back as well as script drawing.
 #include <algorithm>
 #include <initializer_list>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "player/vm/BitmapDataObject.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/GraphicsObject.h"
+#include "player/movie/display/MovieNodeContent.h"
 #include "player/vm/PlayerVmCore.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/gpu/BitmapSurface.h"
@@ -207,7 +209,11 @@ void Graphics_nativeGetGraphicsData(MethodEnv* env, GraphicsObject* self, Atom r
     lumio::SObject* node = owner != nullptr ? owner->node() : nullptr;
     auto* vector = isObjectAtom(result) ? dynamic_cast<ObjectVectorObject*>(atomObject(result)) : nullptr;
     if (node == nullptr || vector == nullptr) return;
-    lumio::GraphicsCapture capture;
+    lumio::MovieNodeContent content;
+    lumio::GraphicsCapture capture(
+        [&content](lumio::SObject& n, const lumio::ClipContext& context, lumio::EdgeSink& sink, lumio::DrawingData& out) {
+            content.captureDrawing(n, context, sink, out);
+        });
     // Every node shares the sandbox of the player's core, so the owner may read every child.
     capture.capture(*node, lumio::ClipContext{}, recurse, [](const lumio::SObject&) { return true; });
     GraphicsDataWriter(*env->toplevel(), *vector).write(capture.paths());

@@ -81,6 +81,10 @@ package {
       holder.addChild(scaled);
       trace("== a scaled child's line");
       trace(describe(holder.graphics.readGraphicsData()));
+
+      // A shape placed from the timeline, its no-scale line at the scale it is under.
+      trace("== the timeline's shape");
+      trace(describe(graphics.readGraphicsData()));
     }
 
     private static function show(title:String, draw:Function):void {
