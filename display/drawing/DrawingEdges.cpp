@@ -163,11 +163,7 @@ private:
             if (stroker_) stroker_->addCurve(segment);
         }
         if (fillOpen_) {
-            if (options_.capture != nullptr) {
-                options_.capture->addEdge(segment, {fillBuilder_.fill0(), fillBuilder_.fill1(), 0, 0});
-            } else {
-                fillBuilder_.addCurve(segment);
-            }
+            fillSink().addEdge(segment, {fillBuilder_.fill0(), fillBuilder_.fill1(), 0, 0});
             fillTouched_ = true;
         }
         if (updateCurrent) current_ = deviceEnd;

@@ -12,10 +12,10 @@
 #include "display/walk/ClipContext.h"
 #include "display/walk/GraphicsCapture.h"
 #include "player/core/ApiClassTable.h"
+#include "player/movie/display/MovieNodeContent.h"
 #include "player/vm/BitmapDataObject.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/GraphicsObject.h"
-#include "player/movie/display/MovieNodeContent.h"
 #include "player/vm/PlayerVmCore.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/gpu/BitmapSurface.h"
@@ -127,10 +127,7 @@ private:
             ratios->setUintProperty(i, core_.intToAtom(g.stops.ratios[i]));
         }
         const char* spread = (g.spreadInterp & 4) != 0 ? "reflect" : (g.spreadInterp & 8) != 0 ? "repeat" : "pad";
-        const Linear m = Linear::of(g.matrix).then(Linear::of(groupMatrix));
-        const Atom matrix = construct(ApiClass::Matrix, {number(m.a), number(m.b), number(m.c), number(m.d),
-                                                         number(m.tx / kReadbackTwipsPerPixel),
-                                                         number(m.ty / kReadbackTwipsPerPixel)});
+        const Atom matrix = matrixObject(g.matrix, groupMatrix, 1.0);
         return construct(ApiClass::GraphicsGradientFill,
                          {text(g.gradientType == lumio::kGradientLinear ? "linear" : "radial"), colors->toAtom(),
                           alphas->toAtom(), ratios->toAtom(), matrix, text(spread),
@@ -153,28 +150,23 @@ private:
             std::copy(row, row + store->width, native->row(y));
         }
         BitmapDataObject* data = BitmapDataObject::createWithNative(core_, std::move(native));
-        const Linear m = Linear::of(b.matrix).then(Linear::of(groupMatrix));
-        const double s = 1.0 / kReadbackTwipsPerPixel;
-        const Atom matrix = construct(ApiClass::Matrix, {number(m.a * s), number(m.b * s), number(m.c * s),
-                                                         number(m.d * s), number(m.tx * s), number(m.ty * s)});
+        const Atom matrix = matrixObject(b.matrix, groupMatrix, 1.0 / kReadbackTwipsPerPixel);
         return construct(ApiClass::GraphicsBitmapFill,
                          {data->toAtom(), matrix, atomFromBool((b.fillType & lumio::kBitmapFillClipped) == 0),
                           atomFromBool((b.fillType & lumio::kBitmapFillNotSmoothed) == 0)});
     }
 
-    // A matrix in doubles, for composing without rounding.
-    struct Linear {
-        double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-        static Linear of(const lumio::MATRIX& m) {
-            const lumio::MATRIX::FloatLinear l = m.linearAsFloat();
-            return {l.a, l.b, l.c, l.d, static_cast<double>(m.tx), static_cast<double>(m.ty)};
-        }
-        // This one, then next.
-        [[nodiscard]] Linear then(const Linear& n) const {
-            return {a * n.a + b * n.c, a * n.b + b * n.d, c * n.a + d * n.c, c * n.b + d * n.d,
-                    tx * n.a + ty * n.c + n.tx, tx * n.b + ty * n.d + n.ty};
-        }
-    };
+    // A Matrix of the fill's matrix followed by the group's, its linear part times linearScale and its
+    // translation in pixels.
+    Atom matrixObject(const lumio::MATRIX& fillMatrix, const lumio::MATRIX& groupMatrix, double linearScale) {
+        lumio::MATRIX m;
+        lumio::MATRIX::concatFloat(fillMatrix, groupMatrix, m, false);
+        const lumio::MATRIX::FloatLinear l = m.linearAsFloat();
+        return construct(ApiClass::Matrix,
+                         {number(l.a * linearScale), number(l.b * linearScale), number(l.c * linearScale),
+                          number(l.d * linearScale), number(m.tx / kReadbackTwipsPerPixel),
+                          number(m.ty / kReadbackTwipsPerPixel)});
+    }
 
     [[nodiscard]] Atom number(double value) const { return core_.doubleToAtom(value); }
     [[nodiscard]] Atom text(const char* value) const { return core_.internStringLatin1(value)->toAtom(); }

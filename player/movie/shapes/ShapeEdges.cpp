@@ -67,10 +67,10 @@ public:
 
     void onEdge(const SCurve& curve) {
         const QuadCurve quad{curve.anchor1, curve.control, curve.anchor2, static_cast<uint8_t>(curve.isLine ? 1 : 0)};
-        if (wantEdges_ && settings_.capture != nullptr) {
-            settings_.capture->addEdge(quad, {builder_.fill0(), builder_.fill1(), 0, 0});
-        } else if (wantEdges_) {
-            builder_.addCurve(quad);
+        // A capture takes the edges whole; the builder splits them for the rasteriser.
+        if (wantEdges_) {
+            EdgeSink& sink = settings_.capture != nullptr ? *settings_.capture : builder_;
+            sink.addEdge(quad, {builder_.fill0(), builder_.fill1(), 0, 0});
         }
         if (stroker_) stroker_->addCurve(quad);
     }
