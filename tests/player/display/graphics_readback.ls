@@ -50,6 +50,14 @@ package {
         g.beginBitmapFill(pixels, new Matrix(2, 0, 0, 2, 3, 4), false, true);
         g.drawRect(3, 4, 4, 4);
       });
+      // Textured triangles have no fill object to come back as: their group is left out, and what
+      // follows it still reads back.
+      show("textured triangles, then a rectangle", function(g:Graphics):void {
+        g.beginBitmapFill(pixels);
+        g.drawTriangles(Vector.<Number>([0, 0, 4, 0, 0, 4]), null, Vector.<Number>([0, 0, 1, 0, 0, 1]));
+        g.beginFill(0x555555);
+        g.drawRect(10, 10, 1, 1);
+      });
 
       var parent:Sprite = new Sprite();
       parent.graphics.beginFill(0x111111);
