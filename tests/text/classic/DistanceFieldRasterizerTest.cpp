@@ -27,7 +27,7 @@ GlyphOutline squareOutline() {
 
 struct Drawn {
     GlyphPlacement placement;
-    std::unique_ptr<GlyphBitmap> bitmap;
+    GlyphBitmapRef bitmap;
 };
 
 Drawn draw(const GlyphOutline& outline, GlyphPlacementInput input) {
@@ -82,7 +82,7 @@ TEST(DistanceFieldRasterizer, NothingToDrawLeavesAClearedBitmap) {
     // A block that is not a normalised outline, and zero cutoffs, draw nothing over old bytes.
     const auto normalized = normalizeOutline(squareOutline());
     const GlyphPlacement placement = placeGlyph(normalized->header, squareInput(20, -0.56f, 0.5f), true);
-    auto bitmap = GlyphBitmap::create(static_cast<uint16_t>(placement.box.width),
+    GlyphBitmapRef bitmap = GlyphBitmap::create(static_cast<uint16_t>(placement.box.width),
                                       static_cast<uint16_t>(placement.box.height));
     auto notNormalized = normalizeOutline(squareOutline());
     notNormalized->header.magic = 0;
