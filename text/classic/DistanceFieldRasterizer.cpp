@@ -1,10 +1,13 @@
 #include "text/classic/DistanceFieldRasterizer.h"
 
+#include "text/classic/StemHinting.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 namespace lumio::classic {
 
@@ -34,43 +37,53 @@ uint32_t curveLineCount(FlatPoint from, float cx, float cy, float x, float y) {
     return count >= 1 && count < kMostLines ? static_cast<uint32_t>(count) : count >= kMostLines ? 4096u : 1u;
 }
 
-// The outline through the transform, curves flattened to lines. Null when it cannot be allocated.
-std::unique_ptr<FlatPoint[]> flattenOutline(const NormalizedOutline& outline, const GlyphRenderParams& params,
-                                            size_t& count) {
-    auto map = [&params](float x, float y) {
-        return FlatPoint{params.tx + params.xx * x + params.xy * y, params.ty + params.yx * x + params.yy * y, false};
-    };
+// The outline in bitmap pixels through the transform, its stems fitted with grid-fit type 3.
+// Empty when the working copy cannot be had or the hinting fails.
+std::vector<OutlinePoint> placedOutline(const NormalizedOutline& outline, const GlyphRenderParams& params) {
+    std::vector<OutlinePoint> placed;
+    try {
+        placed.resize(outline.points.size());
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    std::transform(outline.points.begin(), outline.points.end(), placed.begin(), [&params](OutlinePoint point) {
+        const float x = point.x, y = point.y, cx = point.cx, cy = point.cy;
+        point.x = params.tx + params.xx * x + params.xy * y;
+        point.y = params.ty + params.yx * x + params.yy * y;
+        point.cx = params.tx + params.xx * cx + params.xy * cy;
+        point.cy = params.ty + params.yx * cx + params.yy * cy;
+        return point;
+    });
+    if (params.gridFit == 3 && !hintStems(placed.data(), placed.size(), params.h)) return {};
+    return placed;
+}
+
+// The placed outline with its curves flattened to lines. Null when it cannot be allocated.
+std::unique_ptr<FlatPoint[]> flattenOutline(const std::vector<OutlinePoint>& placed, size_t& count) {
     // Count the lines first so that one buffer holds them.
     size_t total = 0;
     FlatPoint previous{0, 0, true};
-    for (const OutlinePoint& point : outline.points) {
-        const FlatPoint end = map(point.x, point.y);
-        if (point.command == OutlineCommand::QuadTo) {
-            const FlatPoint control = map(point.cx, point.cy);
-            total += curveLineCount(previous, control.x, control.y, end.x, end.y);
-        } else {
-            total += 1;
-        }
-        previous = end;
+    for (const OutlinePoint& point : placed) {
+        total += point.command == OutlineCommand::QuadTo ? curveLineCount(previous, point.cx, point.cy, point.x, point.y)
+                                                         : 1;
+        previous = {point.x, point.y, false};
     }
     auto flat = workingBuffer<FlatPoint>(total);
     if (!flat) return nullptr;
     count = 0;
     previous = FlatPoint{0, 0, true};
-    for (const OutlinePoint& point : outline.points) {
-        FlatPoint end = map(point.x, point.y);
-        end.moveTo = point.command == OutlineCommand::MoveTo;
+    for (const OutlinePoint& point : placed) {
+        const FlatPoint end{point.x, point.y, point.command == OutlineCommand::MoveTo};
         if (point.command == OutlineCommand::QuadTo) {
-            const FlatPoint control = map(point.cx, point.cy);
-            const uint32_t lines = curveLineCount(previous, control.x, control.y, end.x, end.y);
+            const float cx = point.cx, cy = point.cy;
+            const uint32_t lines = curveLineCount(previous, cx, cy, end.x, end.y);
             if (lines == 2) {
-                flat[count++] = {(control.x + (previous.x + end.x) / 2) / 2,
-                                 (control.y + (previous.y + end.y) / 2) / 2, false};
+                flat[count++] = {(cx + (previous.x + end.x) / 2) / 2, (cy + (previous.y + end.y) / 2) / 2, false};
             } else {
                 for (uint32_t k = 1; k < lines; ++k) {
                     const float t = static_cast<float>(k) / static_cast<float>(lines), u = 1 - t;
-                    flat[count++] = {u * u * previous.x + 2 * t * u * control.x + t * t * end.x,
-                                     u * u * previous.y + 2 * t * u * control.y + t * t * end.y, false};
+                    flat[count++] = {u * u * previous.x + 2 * t * u * cx + t * t * end.x,
+                                     u * u * previous.y + 2 * t * u * cy + t * t * end.y, false};
                 }
             }
         }
@@ -205,9 +218,11 @@ void rasterizeGlyph(const NormalizedOutline* outline, const GlyphRenderParams& p
     const float band = std::max(std::abs(params.outsideCutoff), std::abs(params.insideCutoff));
     if (!(band > 0)) return;
 
+    const std::vector<OutlinePoint> placed = placedOutline(*outline, params);
+    if (placed.empty()) return;
     auto gridSamples = workingBuffer<float>(samples);
     size_t flatCount = 0;
-    auto flat = flattenOutline(*outline, params, flatCount);
+    auto flat = flattenOutline(placed, flatCount);
     if (!gridSamples || !flat) return;
     const DistanceGrid grid{gridSamples.get(), bitmap.width, bitmap.height};
     std::fill_n(grid.samples, samples, kFarOutside);
