@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/text/classic/FreeTypeOutline.h"
 #include "text/classic/DistanceFieldRasterizer.h"
 
 namespace lumio::classic {
@@ -124,51 +125,9 @@ protected:
         FT_Done_FreeType(library_);
     }
 
-    // The glyph of a character with its conic runs made explicit, in a 1024-unit em.
     GlyphOutline outlineOf(char32_t character) {
-        GlyphOutline outline;
         EXPECT_EQ(FT_Load_Char(face_, character, FT_LOAD_NO_SCALE), 0);
-        const FT_Outline& source = face_->glyph->outline;
-        const float unit = 1024.0f / static_cast<float>(face_->units_per_EM);
-        auto at = [&](int i) { return std::pair{source.points[i].x * unit, source.points[i].y * unit}; };
-        auto on = [&](int i) { return FT_CURVE_TAG(source.tags[i]) == FT_CURVE_TAG_ON; };
-        int first = 0;
-        for (int c = 0; c < source.n_contours; ++c) {
-            const int last = source.contours[c];
-            const int count = last - first + 1;
-            // Start at an on-curve point (TrueType contours here always have one).
-            int start = first;
-            while (!on(start) && start < last) ++start;
-            auto [sx, sy] = at(start);
-            outline.points.push_back({OutlineCommand::MoveTo, sx, sy});
-            bool pending = false;
-            float px = 0, py = 0;
-            for (int k = 1; k <= count; ++k) {
-                const int i = first + (start - first + k) % count;
-                auto [x, y] = at(i);
-                if (on(i)) {
-                    outline.points.push_back(pending ? OutlinePoint{OutlineCommand::QuadTo, x, y, px, py}
-                                                     : OutlinePoint{OutlineCommand::LineTo, x, y});
-                    pending = false;
-                } else {
-                    if (pending) {
-                        outline.points.push_back({OutlineCommand::QuadTo, (px + x) / 2, (py + y) / 2, px, py});
-                    }
-                    px = x;
-                    py = y;
-                    pending = true;
-                }
-            }
-            first = last + 1;
-        }
-        outline.contourCount = source.n_contours;
-        FT_BBox box;
-        FT_Outline_Get_CBox(&source, &box);
-        outline.xmin = box.xMin * unit;
-        outline.ymin = box.yMin * unit;
-        outline.xmax = box.xMax * unit;
-        outline.ymax = box.yMax * unit;
-        return outline;
+        return glyphOutlineFromFreeType(face_->glyph->outline, face_->units_per_EM);
     }
 
     // FreeType's rendering of the character at `pixelSize` with its origin at device (x, y), y up.
