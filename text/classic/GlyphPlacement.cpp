@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lumio::classic {
 
@@ -67,6 +68,18 @@ float zoneShift(float p, bool newContent, bool thirds) {
 float imageLow(float a, float b) { return std::min({0.0f, a, b, a + b}); }
 float imageHigh(float a, float b) { return std::max({0.0f, a, b, a + b}); }
 
+constexpr float kBoxFarthest = 1 << 24;
+
+// A box coordinate or size as an integer; values out of its range (from absurd scales or
+// coordinates) and NaN become 0.
+template <typename Int>
+Int boxInteger(float value) {
+    return value > -kBoxFarthest && value < kBoxFarthest && value >= std::numeric_limits<Int>::min() &&
+                   value <= std::numeric_limits<Int>::max()
+               ? static_cast<Int>(value)
+               : Int{0};
+}
+
 }  // namespace
 
 GlyphPlacement placeGlyph(const NormalizedOutlineHeader& header, const GlyphPlacementInput& input, bool newContent) {
@@ -113,10 +126,13 @@ GlyphPlacement placeGlyph(const NormalizedOutlineHeader& header, const GlyphPlac
     GlyphBox& box = placement.box;
     const float xLow = imageLow(matrix.xx, matrix.xy), xHigh = imageHigh(matrix.xx, matrix.xy);
     const float yLow = imageLow(matrix.yx, matrix.yy), yHigh = imageHigh(matrix.yx, matrix.yy);
-    box.width = static_cast<int16_t>(std::trunc(xHigh - xLow + (thirds ? 1.6666666f : 1.0f)));
-    box.left = static_cast<int32_t>(std::floor(matrix.tx + xLow + (thirds ? 1.0f / 6 : 0.5f)));
-    box.height = static_cast<int16_t>(std::trunc(yHigh - yLow + 1.0f));
-    box.top = static_cast<int32_t>(std::floor(matrix.ty + yLow + 0.5f));
+    box.left = boxInteger<int32_t>(std::floor(matrix.tx + xLow + (thirds ? 1.0f / 6 : 0.5f)));
+    box.top = boxInteger<int32_t>(std::floor(matrix.ty + yLow + 0.5f));
+    // A corner that cannot be placed (bad scales or coordinates) leaves nothing to draw.
+    if (std::abs(matrix.tx + xLow) < kBoxFarthest && std::abs(matrix.ty + yLow) < kBoxFarthest) {
+        box.width = boxInteger<int16_t>(std::trunc(xHigh - xLow + (thirds ? 1.6666666f : 1.0f)));
+        box.height = boxInteger<int16_t>(std::trunc(yHigh - yLow + 1.0f));
+    }
     matrix.tx -= static_cast<float>(box.left);
     matrix.ty -= static_cast<float>(box.top);
     // Stem hinting works from the whole-pixel origin.
@@ -170,8 +186,8 @@ ReproducedPlacement placeGlyphFromFit(const GlyphPlacementInput& input, const Gl
         matrix.ty += placement.scales.yShift;
     }
     placement.left =
-        static_cast<int32_t>(std::floor(imageLow(matrix.xx, matrix.xy) + matrix.tx + (thirds ? 1.0f / 6 : 0.5f)));
-    placement.top = static_cast<int32_t>(std::floor(imageLow(matrix.yx, matrix.yy) + matrix.ty + 0.5f));
+        boxInteger<int32_t>(std::floor(imageLow(matrix.xx, matrix.xy) + matrix.tx + (thirds ? 1.0f / 6 : 0.5f)));
+    placement.top = boxInteger<int32_t>(std::floor(imageLow(matrix.yx, matrix.yy) + matrix.ty + 0.5f));
     return placement;
 }
 

@@ -12,6 +12,7 @@ namespace {
 
 constexpr float kStemAxisTolerance = 0.125f;  // how far from level an edge may be
 constexpr float kStemMostWidth = 0.099990845f;  // of the pixels per normalised unit
+constexpr float kStemFarthest = 1 << 24;
 
 // One point of a contour ring: an end point or a curve's control point.
 struct HintPoint {
@@ -222,6 +223,8 @@ bool hintStemsChecked(OutlinePoint* points, size_t count, float h) {
             edge.axis = axis;
             edge.direction = (axis == 1 ? dx : dy) > 0 ? 1 : 0;
             edge.position = (across(ring[i], axis) + across(ring[j], axis)) / 2;
+            // Edges far off the bitmap (bad data) have no row.
+            if (!(std::abs(edge.position) < kStemFarthest)) continue;
             edge.low = std::min(along(ring[i], axis), along(ring[j], axis));
             edge.high = std::max(along(ring[i], axis), along(ring[j], axis));
             edge.root = contour.root;
