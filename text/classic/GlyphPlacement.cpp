@@ -74,8 +74,9 @@ constexpr float kBoxFarthest = 1 << 24;
 // coordinates) and NaN become 0.
 template <typename Int>
 Int boxInteger(float value) {
-    return value > -kBoxFarthest && value < kBoxFarthest && value >= std::numeric_limits<Int>::min() &&
-                   value <= std::numeric_limits<Int>::max()
+    const double wide = value;
+    return wide > -kBoxFarthest && wide < kBoxFarthest && wide >= double{std::numeric_limits<Int>::min()} &&
+                   wide <= double{std::numeric_limits<Int>::max()}
                ? static_cast<Int>(value)
                : Int{0};
 }
