@@ -52,8 +52,8 @@ struct HintStem {
     std::vector<int> neighbours;
 };
 
-float across(const HintPoint& point, int axis) { return axis == 0 ? point.x : point.y; }
-float along(const HintPoint& point, int axis) { return axis == 0 ? point.y : point.x; }
+float hintAcross(const HintPoint& point, int axis) { return axis == 0 ? point.x : point.y; }
+float hintAlong(const HintPoint& point, int axis) { return axis == 0 ? point.y : point.x; }
 
 // The outline's orientation from the turn at its lowest point (coincident neighbours skipped).
 int outlineOrientation(const std::vector<HintPoint>& ring, const std::vector<HintContour>& contours) {
@@ -222,11 +222,11 @@ bool hintStemsChecked(OutlinePoint* points, size_t count, float h) {
             HintEdge edge;
             edge.axis = axis;
             edge.direction = (axis == 1 ? dx : dy) > 0 ? 1 : 0;
-            edge.position = (across(ring[i], axis) + across(ring[j], axis)) / 2;
+            edge.position = (hintAcross(ring[i], axis) + hintAcross(ring[j], axis)) / 2;
             // Edges far off the bitmap (bad data) have no row.
             if (!(std::abs(edge.position) < kStemFarthest)) continue;
-            edge.low = std::min(along(ring[i], axis), along(ring[j], axis));
-            edge.high = std::max(along(ring[i], axis), along(ring[j], axis));
+            edge.low = std::min(hintAlong(ring[i], axis), hintAlong(ring[j], axis));
+            edge.high = std::max(hintAlong(ring[i], axis), hintAlong(ring[j], axis));
             edge.root = contour.root;
             edge.chain = {i, j};
             edges.push_back(std::move(edge));
