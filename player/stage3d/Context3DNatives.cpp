@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "api_glue.h"
+#include "display/geom/SaturatingConversion.h"
 #include "player/stage3d/Context3DEnumerations.h"
 #include "player/stage3d/Context3DObject.h"
 #include "player/stage3d/Stage3DErrors.h"
@@ -12,7 +13,6 @@
 #include "player/stage3d/TextureCube3DObject.h"
 #include "player/stage3d/TextureRectangle3DObject.h"
 #include "player/vm/ScriptGeometryValues.h"
-#include "display/geom/SaturatingConversion.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"
