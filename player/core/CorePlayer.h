@@ -16,7 +16,9 @@
 #include "platform/system/ThreadList.h"
 #include "player/core/ApplicationRecord.h"
 #include "player/core/DeferredCall.h"
+#include "player/core/EditTextTable.h"
 #include "player/core/IntervalMgr.h"
+#include "player/core/LegacyNames.h"
 #include "player/core/LumioKey.h"
 #include "player/core/MessageQueue.h"
 #include "player/core/PlayerSounds.h"
@@ -343,6 +345,14 @@ public:
     void setSuspended(bool suspended);
     [[nodiscard]] bool isSuspended() const { return suspended_.load(std::memory_order_acquire); }
 
+    // Classic text fields bound to variables (a null name does nothing): a field binds at the head of
+    // its name's chain; unbinding removes it, and the name with its last field.
+    void bindTextFieldVariable(const char* name, VariableBoundField* field) { editTextTable_.bind(name, field); }
+    void unbindTextFieldVariable(const char* name, VariableBoundField* field) { editTextTable_.unbind(name, field); }
+    [[nodiscard]] const EditTextTable& editTextTable() const { return editTextTable_; }
+    // The number of a legacy clip property (1 "_x" to 22 "_ymouse"), 0 for other names.
+    [[nodiscard]] int32_t legacyPropertyIndex(const char* name) const { return propertyNames_.indexOf(name); }
+
     // ---- Deferred calls and content reset (PlayerSuspension.cpp) ---------------------------------------
     // Keeps a call that fell due while the player is suspended.
     void deferCall(std::unique_ptr<DeferredCall> call);
@@ -528,6 +538,8 @@ private:
     std::vector<std::unique_ptr<DeferredCall>> deferredCalls_;
     bool displayReleasePending_ = false;
     platform::ThreadList threads_;
+    EditTextTable editTextTable_;
+    LegacyPropertyNames propertyNames_;
     void setLifecycleBit(int32_t bit, bool on) { lifecycleBits_ = on ? (lifecycleBits_ | bit) : (lifecycleBits_ & ~bit); }
 };
 

@@ -34,6 +34,14 @@ uint32_t jitterFor(int32_t setting, const std::vector<std::string>& exemptions, 
 
 }  // namespace
 
+void ProcessGlobals::initExtensionRegistry(HashTable** table, platform::PlatformCriticalSection** lock) {
+    if (extensionRegistry_ != nullptr) return;
+    extensionLock_ = std::make_unique<platform::PlatformCriticalSection>();
+    extensionRegistry_ = std::make_unique<HashTable>(kExtensionTableBuckets);
+    *lock = extensionLock_.get();
+    *table = extensionRegistry_.get();
+}
+
 bool ProcessGlobals::isDomainEnabled(std::vector<std::string> ProcessSettings::*domains, const char* host) const {
     return host != nullptr && isListedHost(settings_.*domains, host);
 }

@@ -13,6 +13,7 @@
 #include "platform/os/SpinLock.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/ProcessSettings.h"
+#include "player/core/containers/HashTable.h"
 #include "player/core/workers/BackgroundThreadManager.h"
 
 namespace lumio {
@@ -94,6 +95,18 @@ public:
     // focus changes read it).
     bool globalPointerPressed = false;
 
+    // ---- Native extension registry ------------------------------------------------------------------
+    // Buckets of the registry's table.
+    static constexpr int32_t kExtensionTableBuckets = 127;
+    // The first call makes the registry's table and lock (owned by the globals) and hands them out
+    // through table and lock; later calls change nothing, not even their arguments.
+    void initExtensionRegistry(HashTable** table, platform::PlatformCriticalSection** lock);
+    // Keeps the table of the loaded extensions when none is kept yet (not owned).
+    void setExtensionTable(HashTable* table) {
+        if (loadedExtensions_ == nullptr) loadedExtensions_ = table;
+    }
+    [[nodiscard]] HashTable* extensionTable() const { return loadedExtensions_; }
+
     // ---- Error log and trace output ------------------------------------------------------------------
     // Error log lines are also written to the standard error stream.
     bool errorEcho = false;
@@ -119,6 +132,9 @@ private:
     std::mutex logDirectoryMutex_;
     std::mutex errorLogMutex_;
     std::filesystem::path logDirectory_;
+    std::unique_ptr<HashTable> extensionRegistry_;
+    std::unique_ptr<platform::PlatformCriticalSection> extensionLock_;
+    HashTable* loadedExtensions_ = nullptr;
 };
 
 }  // namespace lumio

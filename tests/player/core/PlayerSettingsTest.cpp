@@ -200,5 +200,34 @@ TEST_F(PlayerSettingsTest, PlayersShareOneWorkerPoolWhoseReservationsDoNotOverla
     EXPECT_EQ(pool.acquireWorkers(BackgroundThreadManager::kMaxWorkers, nullptr, true), idle);
 }
 
+// Fields bound to one variable name chain from the last bound; the name goes with its last field.
+TEST_F(PlayerSettingsTest, TextFieldsBoundToAVariableChain) {
+    TestPlayer& player = makePlayer();
+    VariableBoundField first, middle, last;
+    for (VariableBoundField* field : {&first, &middle, &last}) player.bindTextFieldVariable("score", field);
+    player.bindTextFieldVariable(nullptr, &first);
+    const EditTextTable& table = player.editTextTable();
+    EXPECT_EQ(table.firstField("SCORE"), &last);
+    player.unbindTextFieldVariable("score", &middle);
+    EXPECT_EQ(table.firstField("score"), &last);
+    EXPECT_EQ(last.nextBoundField, &first);
+    player.unbindTextFieldVariable("score", &last);
+    EXPECT_EQ(table.firstField("score"), &first);
+    player.unbindTextFieldVariable("score", &first);
+    EXPECT_EQ(table.firstField("score"), nullptr);
+    EXPECT_EQ(table.entryCount(), 0);
+}
+
+TEST_F(PlayerSettingsTest, LegacyNameTables) {
+    const TestPlayer& player = makePlayer();
+    EXPECT_EQ(player.legacyPropertyIndex("_x"), 1);
+    EXPECT_EQ(player.legacyPropertyIndex("_YMOUSE"), 22);
+    EXPECT_EQ(player.legacyPropertyIndex("_target"), 12);
+    EXPECT_EQ(player.legacyPropertyIndex("x"), 0);
+    EXPECT_EQ(kClipEventNames.size(), 26u);
+    EXPECT_EQ(kClipEventNames[17], "");
+    EXPECT_EQ(kClipEventNames[25], "onLoadInit");
+}
+
 }  // namespace
 }  // namespace lumio::testing
