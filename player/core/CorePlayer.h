@@ -22,6 +22,7 @@
 #include "player/core/LumioKey.h"
 #include "player/core/MessageQueue.h"
 #include "player/core/PlayerSounds.h"
+#include "player/core/PlayerTelemetry.h"
 #include "player/core/RunningAverage.h"
 
 namespace pelgc {
@@ -51,6 +52,8 @@ class ProcessGlobals;
 // that is still open with the base close.
 class CorePlayer : public pelgc::GCRoot, public pelgc::OOMListener {
 public:
+    // The player's version as content reads it.
+    static constexpr std::string_view kVersionText = "IOS 33,1,1,86";
     // The command that tells the platform the player quits.
     static constexpr const char* kQuitCommand = "QSCommand:quit";
     // How long a double click may take (ms).
@@ -180,6 +183,10 @@ public:
     [[nodiscard]] platform::ThreadList& threadList() { return threads_; }
     // The platform's log (pause and resume lines); the base player keeps no log.
     virtual void writeLogLine(std::string_view line) { (void)line; }
+
+    // The player's telemetry (null: none), installed by the telemetry service when it is enabled.
+    [[nodiscard]] PlayerTelemetry* telemetry() const { return telemetry_.get(); }
+    void setTelemetry(std::unique_ptr<PlayerTelemetry> telemetry) { telemetry_ = std::move(telemetry); }
 
     // The stages the render step draws (null: none); the owner of the views installs them.
     void setStages(FrameStages* stages) { stages_ = stages; }
@@ -419,6 +426,8 @@ private:
     void runIntervalTimers();
     bool networkAndTimingPhase(bool checkTime);
     void runFramePhases();
+    [[nodiscard]] bool telemetryActive() const { return telemetry_ != nullptr && telemetry_->isActive(); }
+    void reportPlaybackStart();
     void runRenderStep(bool frameWasDue);
     void adaptRenderInterval();
     void updateStatistics(int32_t renderDuration, int32_t scriptDuration);
@@ -485,6 +494,7 @@ private:
     bool playbackStarted_ = false;
     bool paused_ = false;
     std::unique_ptr<PlayerSounds> sounds_;
+    std::unique_ptr<PlayerTelemetry> telemetry_;
     int32_t timerStartCount_ = 0;
 
     int32_t creationTime_ = 0;

@@ -88,6 +88,7 @@ public:
     [[nodiscard]] std::string rootUrl() const override { return url; }
     [[nodiscard]] int32_t stageWidth() const override { return 550; }
     [[nodiscard]] int32_t stageHeight() const override { return 400; }
+    [[nodiscard]] int32_t rootCurrentFrame() const override { return advances; }
     void advanceTimelines() override {
         ++advances;
         if (onAdvance) onAdvance();
