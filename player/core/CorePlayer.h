@@ -360,6 +360,22 @@ public:
     // The number of a legacy clip property (1 "_x" to 22 "_ymouse"), 0 for other names.
     [[nodiscard]] int32_t legacyPropertyIndex(const char* name) const { return propertyNames_.indexOf(name); }
 
+    // ---- Security messages (SecurityMessages.cpp) ---------------------------------------------------
+    // Message kinds: 0 (policy files), 2 and 3 (security errors) are written; others are not.
+    // Nothing is written unless a debugger is attached, "ErrorReportingEnable" is on (kinds 2 and 3) or
+    // toPolicyLog is set. The line is the host's prefix of the kind and its text of messageId formatted
+    // with the arguments, then "\n"; it goes to the warning output (with "ErrorReportingEnable", kinds 2
+    // and 3), to "policyfiles.txt" in the log directory (with toPolicyLog) and to the debugger (kinds 2
+    // and 3). An empty prefix or text writes nothing.
+    void logSecurityMessage(int32_t kind, int32_t messageId, bool toPolicyLog, const std::vector<std::string>& arguments);
+    // The host's message text of an id formatted with its arguments; the base host has none.
+    [[nodiscard]] virtual std::string hostMessageText(int32_t id, const std::vector<std::string>& arguments) const {
+        (void)id, (void)arguments;
+        return {};
+    }
+    // The warning output: the standard error stream.
+    virtual void writeWarning(std::string_view text);
+
     // ---- Deferred calls and content reset (PlayerSuspension.cpp) ---------------------------------------
     // Keeps a call that fell due while the player is suspended.
     void deferCall(std::unique_ptr<DeferredCall> call);

@@ -112,22 +112,25 @@ void ProcessGlobals::setLogDirectory(const std::filesystem::path& directory) {
 
 void ProcessGlobals::debugTrace(TraceCategory category, const char* format, ...) {
     if (!isTracing(category)) return;
-    std::filesystem::path file;
-    {
-        std::lock_guard<std::mutex> lock(logDirectoryMutex_);
-        if (logDirectory_.empty()) return;
-        file = logDirectory_ / traceFileName(category);
-    }
     char line[kTraceLineBytes];
     va_list arguments;
     va_start(arguments, format);
     // Longer text is cut at the buffer's end.
     (void)std::vsnprintf(line, sizeof line, format, arguments);
     va_end(arguments);
-    // Written like any thread's heap entry: refused while the heap refuses entries.
+    appendToLogFile(traceFileName(category), line);
+}
+
+void ProcessGlobals::appendToLogFile(const char* fileName, std::string_view text) {
+    std::filesystem::path file;
+    {
+        std::lock_guard<std::mutex> lock(logDirectoryMutex_);
+        if (logDirectory_.empty()) return;
+        file = logDirectory_ / fileName;
+    }
     (void)pelgc::runInsideHeap([&] {
         std::ofstream out(file, std::ios::app | std::ios::binary);
-        out << line;
+        out << text;
     });
 }
 

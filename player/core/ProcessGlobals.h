@@ -82,6 +82,9 @@ public:
     // Appends a formatted line (cut at 2048 bytes) to the category's file when the category is traced.
     void debugTrace(TraceCategory category, const char* format, ...) __attribute__((format(printf, 3, 4)));
     [[nodiscard]] static const char* traceFileName(TraceCategory category);
+    // Appends text to a file of the log directory (nothing without one), entering the heap like any
+    // thread: refused while the heap refuses entries.
+    void appendToLogFile(const char* fileName, std::string_view text);
 
     // The input modes the platform player last reported (bit 0 touch points, bit 1 gestures); bit 1 is
     // also the process gesture flag, set while content asks for gestures.

@@ -173,6 +173,49 @@ TEST_F(PlayerSettingsTest, DebugTraceWritesOnlyTracedCategoriesToTheirFiles) {
     std::filesystem::remove_all(directory);
 }
 
+// Where a security message goes by kind, switches and the attached debugger; kind 1 goes nowhere.
+TEST_F(PlayerSettingsTest, SecurityMessagesGoWhereTheirKindAndSwitchesSay) {
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("player-policy-" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory);
+    globals_.setLogDirectory(directory);
+    struct Case {
+        int32_t kind;
+        bool toPolicyLog, errorReporting, debugger;
+        bool warned, logged, traced;
+    };
+    const Case cases[] = {
+        {1, true, true, true, false, false, false},   {0, false, true, false, false, false, false},
+        {0, true, false, true, false, true, false}, {2, false, true, false, true, false, false},
+        {3, false, false, true, false, false, true},  {2, true, false, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        TestPlayer& player = makePlayer();
+        player.hostMessages = {{57, "Policy: "}, {58, "Error: "}, {59, "Warning: "}, {2001, "refused"}};
+        auto vm = std::make_unique<TestVm>();
+        TestVm& script = *vm;
+        script.debuggerActive = c.debugger;
+        player.setVm(std::move(vm));
+        globals_.settings().errorReportingEnabled = c.errorReporting;
+        std::filesystem::remove(directory / "policyfiles.txt");
+        player.logSecurityMessage(c.kind, 2001, c.toPolicyLog, {"a.example"});
+        const size_t index = &c - cases;
+        EXPECT_EQ(player.record.warnings.size(), c.warned ? 1u : 0u) << index;
+        EXPECT_EQ(std::filesystem::exists(directory / "policyfiles.txt"), c.logged) << index;
+        EXPECT_EQ(script.debuggerTraces.size(), c.traced ? 1u : 0u) << index;
+        if (c.traced) {
+            EXPECT_EQ(script.debuggerTraces[0], "Warning: refused a.example\n");
+        }
+    }
+    // Without the host's prefix nothing is written.
+    TestPlayer& player = makePlayer();
+    player.hostMessages = {{2001, "refused"}};
+    std::filesystem::remove(directory / "policyfiles.txt");
+    player.logSecurityMessage(0, 2001, true, {});
+    EXPECT_FALSE(std::filesystem::exists(directory / "policyfiles.txt"));
+    std::filesystem::remove_all(directory);
+}
+
 TEST_F(PlayerSettingsTest, PlayersShareOneWorkerPoolWhoseReservationsDoNotOverlap) {
     TestPlayer& first = makePlayer();
     TestPlayer& second = makePlayer();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@ struct PlatformRecord {
     std::vector<int32_t> timerStarts;
     int32_t timerStops = 0;
     std::vector<std::string> summaryLines;
+    std::vector<std::string> warnings;
 };
 
 // A CorePlayer whose platform hooks record into a PlatformRecord and whose clock is a VirtualClock. Like
@@ -67,8 +69,18 @@ public:
     void onTimerEvent(int32_t kind) override {
         if (kind == 1 || kind == 2) record.summaryLines.push_back(summaryLine());
     }
+    // The host's message texts: the text of hostMessages, each argument after a space.
+    [[nodiscard]] std::string hostMessageText(int32_t id, const std::vector<std::string>& arguments) const override {
+        const auto found = hostMessages.find(id);
+        if (found == hostMessages.end()) return {};
+        std::string text = found->second;
+        for (const std::string& argument : arguments) text += " " + argument;
+        return text;
+    }
+    void writeWarning(std::string_view text) override { record.warnings.emplace_back(text); }
 
     PlatformRecord record;
+    std::map<int32_t, std::string> hostMessages;
     bool active = true;
 
 private:
@@ -123,6 +135,8 @@ public:
 
     vexcore::CallStack* callStack() override { return nullptr; }
     [[nodiscard]] bool isScriptCallInProgress() const override { return inScript; }
+    [[nodiscard]] bool isDebuggerActive() const override { return debuggerActive; }
+    void traceToDebugger(std::string_view text) override { debuggerTraces.emplace_back(text); }
     void dispatchEnterFrame() override { ++enterFrames; }
     void executeQueuedActions() override { ++queuedActionRuns; }
     void markWorkerTerminating() override { ++terminations; }
@@ -130,6 +144,8 @@ public:
     void dispatchActivation(bool activated) override { note(activated ? "vm activates" : "vm deactivates"); }
 
     bool inScript = false;
+    bool debuggerActive = false;
+    std::vector<std::string> debuggerTraces;
     int32_t enterFrames = 0;
     int32_t queuedActionRuns = 0;
     int32_t terminations = 0;
