@@ -342,6 +342,12 @@ public:
     // The mouse-lock hook: whether the platform allows a lock, and the news that the lock changed.
     [[nodiscard]] virtual bool mouseLockAllowed() const { return true; }
     virtual void mouseLockChanged(bool locked) { (void)locked; }
+    // Mouse.show and Mouse.hide: remembers the state asked for and has the host show or hide the cursor
+    // of the current view; answers whether the cursor was shown before.
+    bool showMouse(bool show);
+    [[nodiscard]] bool mouseShown() const { return mouseShown_; }
+    // The host's cursor of the current view; the base player has none.
+    virtual void showHostCursor(bool show) { (void)show; }
     // Content never gets vendor privileges: there is no vendor domain.
     [[nodiscard]] bool isVendorDomainContent() const { return false; }
     [[nodiscard]] static bool backgroundRenderingEnabled() { return true; }
@@ -517,6 +523,7 @@ private:
     // Written by the action manager's thread while the player's thread waits for it.
     std::atomic<bool> suspended_{false};
     int32_t modalPauseDepth_ = 0;
+    bool mouseShown_ = true;
 
     platform::PlatformCriticalSection messageQueueLock_;
     MessageQueue messages_;

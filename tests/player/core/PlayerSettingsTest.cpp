@@ -216,6 +216,15 @@ TEST_F(PlayerSettingsTest, SecurityMessagesGoWhereTheirKindAndSwitchesSay) {
     std::filesystem::remove_all(directory);
 }
 
+TEST_F(PlayerSettingsTest, ShowMouseAnswersTheFormerStateAndTellsTheHost) {
+    TestPlayer& player = makePlayer();
+    EXPECT_TRUE(player.showMouse(false));
+    EXPECT_FALSE(player.showMouse(false));
+    EXPECT_FALSE(player.showMouse(true));
+    EXPECT_TRUE(player.mouseShown());
+    EXPECT_EQ(player.record.cursorShows, (std::vector<bool>{false, false, true}));
+}
+
 TEST_F(PlayerSettingsTest, PlayersShareOneWorkerPoolWhoseReservationsDoNotOverlap) {
     TestPlayer& first = makePlayer();
     TestPlayer& second = makePlayer();

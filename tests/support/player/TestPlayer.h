@@ -47,6 +47,7 @@ struct PlatformRecord {
     int32_t timerStops = 0;
     std::vector<std::string> summaryLines;
     std::vector<std::string> warnings;
+    std::vector<bool> cursorShows;
 };
 
 // A CorePlayer whose platform hooks record into a PlatformRecord and whose clock is a VirtualClock. Like
@@ -78,6 +79,7 @@ public:
         return text;
     }
     void writeWarning(std::string_view text) override { record.warnings.emplace_back(text); }
+    void showHostCursor(bool show) override { record.cursorShows.push_back(show); }
 
     PlatformRecord record;
     std::map<int32_t, std::string> hostMessages;
