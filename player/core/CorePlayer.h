@@ -342,6 +342,10 @@ public:
     // The mouse-lock hook: whether the platform allows a lock, and the news that the lock changed.
     [[nodiscard]] virtual bool mouseLockAllowed() const { return true; }
     virtual void mouseLockChanged(bool locked) { (void)locked; }
+    // Whether an action counts as the user's (dialogs, navigation): always for a caller in the
+    // application sandbox or privileged; otherwise while the player handles a user event or when the
+    // configuration's "OverrideUserInvokedActions" is on.
+    [[nodiscard]] bool isUserInitiatedContext(bool privilegedCaller) const;
     // Mouse.show and Mouse.hide: remembers the state asked for and has the host show or hide the cursor
     // of the current view; answers whether the cursor was shown before.
     bool showMouse(bool show);

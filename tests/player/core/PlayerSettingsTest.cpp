@@ -225,6 +225,17 @@ TEST_F(PlayerSettingsTest, ShowMouseAnswersTheFormerStateAndTellsTheHost) {
     EXPECT_EQ(player.record.cursorShows, (std::vector<bool>{false, false, true}));
 }
 
+TEST_F(PlayerSettingsTest, UserInitiatedActions) {
+    TestPlayer& player = makePlayer();
+    EXPECT_TRUE(player.isUserInitiatedContext(true));
+    EXPECT_FALSE(player.isUserInitiatedContext(false));
+    player.userInitiated = true;
+    EXPECT_TRUE(player.isUserInitiatedContext(false));
+    player.userInitiated = false;
+    globals_.settings().overrideUserInvokedActions = true;
+    EXPECT_TRUE(player.isUserInitiatedContext(false));
+}
+
 TEST_F(PlayerSettingsTest, PlayersShareOneWorkerPoolWhoseReservationsDoNotOverlap) {
     TestPlayer& first = makePlayer();
     TestPlayer& second = makePlayer();
