@@ -190,16 +190,19 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
     SecurityContext* targetContext = nullptr;
     const bool filtered = checkSecurity && event.target() != event.currentTarget();
     if (filtered) targetContext = securityContextOfTarget(event.target());
+    const Atom receiver = scriptToplevel().global()->toAtom();
     // Highest priority first; each bucket is read from the live group at its turn.
     for (uint32_t b = group->bucketCount(); b-- > 0;) {
         if (listeners_ == nullptr) return;
         group = listeners_->group(capture);
         if (b >= group->bucketCount()) continue;
-        ListenerList* list = findListenerList(type, capture, group->bucketAt(b)->priority(), false, true);
+        ListenerList* list = findListenerList(type, capture, group->bucketAt(b)->priority(), false);
         if (list == nullptr) continue;
-        const uint32_t count = list->length();
+        // The records registered when the bucket's turn came, whatever the listeners change.
+        const ListenerList::Walk walk(*list);
+        const uint32_t count = walk.length();
         for (uint32_t i = 0; i < count; ++i) {
-            ListenerRecord* record = list->at(i);
+            ListenerRecord* record = walk.at(i);
             if (filtered) {
                 SecurityContext* owner = record->securityContext();
                 if (owner == nullptr || targetContext == nullptr ||
@@ -207,17 +210,17 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
                     continue;
                 }
             }
-            if (ScriptObject* function = record->liveFunction()) invokeRecord(event, function);
+            if (ScriptObject* function = record->liveFunction()) invokeRecord(event, function, receiver);
             if (event.immediatePropagationStopped() || listeners_ == nullptr) return;
         }
     }
 }
 
-// Calls one listener with the event, the dispatcher's global object as receiver (a method closure
+// Calls one listener with the event and receiver, the dispatcher's global object (a method closure
 // keeps its own); what it throws goes to the reporter and the dispatch goes on.
-void EventDispatcherObject::invokeRecord(EventObject& event, ScriptObject* function) {
+void EventDispatcherObject::invokeRecord(EventObject& event, ScriptObject* function, Atom receiver) {
     if (host_ != nullptr) host_->refreshTimer();
-    Atom argv[2] = {scriptToplevel().global()->toAtom(), event.toAtom()};
+    Atom argv[2] = {receiver, event.toAtom()};
     (void)catchScriptException(*core(), [&] { function->callTimed(1, argv); },
                                [&](ScriptException* exception) { reportUncaught(exception); });
 }
