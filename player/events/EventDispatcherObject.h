@@ -244,7 +244,8 @@ private:
     [[nodiscard]] lumio::ListenerTable& ensureTable();
     void countRegistration(lumio::EventType listed, int32_t step);
     void updateBroadcastRegistration(lumio::EventType listed, int32_t step, lumio::SecurityContext* caller);
-    void invokeRecord(EventObject& event, ScriptObject* function, Atom receiver);
+    bool invokeWalk(EventObject& event, const lumio::ListenerList::Walk& walk, bool filtered,
+                    lumio::SecurityContext* targetContext);
     // The common sequence of the typed creation calls.
     bool createAndDispatch(String* type, lumio::EventFactory make);
     // The common shape of the error and status members: the event for listeners, or the unhandled line
