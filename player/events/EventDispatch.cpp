@@ -195,31 +195,52 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
         if (listeners_ == nullptr) return;
         group = listeners_->group(capture);
         if (b >= group->bucketCount()) continue;
-        ListenerList* list = findListenerList(type, capture, group->bucketAt(b)->priority(), false, true);
+        ListenerList* list = findListenerList(type, capture, group->bucketAt(b)->priority(), false);
         if (list == nullptr) continue;
-        const uint32_t count = list->length();
-        for (uint32_t i = 0; i < count; ++i) {
-            ListenerRecord* record = list->at(i);
-            if (filtered) {
-                SecurityContext* owner = record->securityContext();
-                if (owner == nullptr || targetContext == nullptr ||
-                    !SecurityContext::canAccess(*owner, targetContext, false)) {
-                    continue;
-                }
-            }
-            if (ScriptObject* function = record->liveFunction()) invokeRecord(event, function);
-            if (event.immediatePropagationStopped() || listeners_ == nullptr) return;
-        }
+        // The records registered when the bucket's turn came, whatever the listeners change.
+        const ListenerList::Walk walk(*list);
+        if (!invokeWalk(event, walk, filtered, targetContext)) return;
     }
 }
 
-// Calls one listener with the event, the dispatcher's global object as receiver (a method closure
-// keeps its own); what it throws goes to the reporter and the dispatch goes on.
-void EventDispatcherObject::invokeRecord(EventObject& event, ScriptObject* function) {
-    if (host_ != nullptr) host_->refreshTimer();
-    Atom argv[2] = {scriptToplevel().global()->toAtom(), event.toAtom()};
-    (void)catchScriptException(*core(), [&] { function->callTimed(1, argv); },
-                               [&](ScriptException* exception) { reportUncaught(exception); });
+// Calls the listeners of a walk in order with the event, the dispatcher's global object as receiver
+// (a method closure keeps its own). One exception frame serves the listeners up to the first that
+// throws: what it throws goes to the reporter and the walk goes on under a new frame. Answers
+// whether the dispatch goes on (no stop flag, the table still there).
+bool EventDispatcherObject::invokeWalk(EventObject& event, const ListenerList::Walk& walk, bool filtered,
+                                       SecurityContext* targetContext) {
+    const Atom receiver = scriptToplevel().global()->toAtom();
+    const uint32_t count = walk.length();
+    uint32_t next = 0;
+    bool goesOn = true;
+    const auto updateGoesOn = [&] { goesOn = !event.immediatePropagationStopped() && listeners_ != nullptr; };
+    while (goesOn && next < count) {
+        (void)catchScriptException(
+            *core(),
+            [&] {
+                while (goesOn && next < count) {
+                    ListenerRecord* record = walk.at(next++);
+                    if (filtered) {
+                        SecurityContext* owner = record->securityContext();
+                        if (owner == nullptr || targetContext == nullptr ||
+                            !SecurityContext::canAccess(*owner, targetContext, false)) {
+                            continue;
+                        }
+                    }
+                    if (ScriptObject* function = record->liveFunction()) {
+                        if (host_ != nullptr) host_->refreshTimer();
+                        Atom argv[2] = {receiver, event.toAtom()};
+                        function->callTimed(1, argv);
+                    }
+                    updateGoesOn();
+                }
+            },
+            [&](ScriptException* exception) {
+                reportUncaught(exception);
+                updateGoesOn();
+            });
+    }
+    return goesOn;
 }
 
 bool EventDispatcherObject::dispatchPrepared(EventObject* event, DispatchChain& chain) {

@@ -109,10 +109,9 @@ public:
     // For a display object that has just joined a display list: the pending render registrations of
     // its subtree go to the list.
     void adoptPendingRenderListeners();
-    // The list of type at priority (findListenerList); with snapshot, a copy when it holds two or more
-    // records.
-    [[nodiscard]] lumio::ListenerList* findListenerList(String* type, bool capture, int32_t priority, bool create,
-                                                        bool snapshot);
+    // The list of type at priority (ListenerTable::findList); a dispatch walks it through a
+    // ListenerList::Walk.
+    [[nodiscard]] lumio::ListenerList* findListenerList(String* type, bool capture, int32_t priority, bool create);
 
     // ---- Dispatch (EventDispatch.cpp) -----------------------------------------------------------------
 
@@ -245,7 +244,8 @@ private:
     [[nodiscard]] lumio::ListenerTable& ensureTable();
     void countRegistration(lumio::EventType listed, int32_t step);
     void updateBroadcastRegistration(lumio::EventType listed, int32_t step, lumio::SecurityContext* caller);
-    void invokeRecord(EventObject& event, ScriptObject* function);
+    bool invokeWalk(EventObject& event, const lumio::ListenerList::Walk& walk, bool filtered,
+                    lumio::SecurityContext* targetContext);
     // The common sequence of the typed creation calls.
     bool createAndDispatch(String* type, lumio::EventFactory make);
     // The common shape of the error and status members: the event for listeners, or the unhandled line

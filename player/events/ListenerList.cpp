@@ -6,6 +6,18 @@ namespace lumio {
 
 using vexcore::ScriptObject;
 
+ListenerList::Walk::Walk(ListenerList& list) : list_(&list), next_(list.walks_) { list.walks_ = this; }
+
+ListenerList::Walk::~Walk() {
+    if (copy_ != nullptr) return;
+    for (Walk** link = &list_->walks_; *link != nullptr; link = &(*link)->next_) {
+        if (*link == this) {
+            *link = next_;
+            return;
+        }
+    }
+}
+
 ListenerList::ListenerList(pelgc::GC* gc, vexcore::String* type) : type_(type), records_(gc) {}
 
 bool ListenerList::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
@@ -25,6 +37,7 @@ bool ListenerList::contains(ScriptObject* listener) {
 }
 
 void ListenerList::add(ListenerRecord* record) {
+    detachWalks();
     records_.add(record);
     if (hashSet_ != nullptr) hashSet_->emplace(record->identityHash(), record);
 }
@@ -37,6 +50,7 @@ int32_t ListenerList::indexOf(ScriptObject* listener) const {
 }
 
 void ListenerList::removeAt(uint32_t index) {
+    detachWalks();
     ListenerRecord* record = records_.get(index);
     if (hashSet_ != nullptr) {
         // A record whose weak listener died left the set when it was built or sits under a hash that
@@ -72,6 +86,13 @@ ListenerList* ListenerList::snapshot() const {
     copy->records_.ensureCapacity(records_.length());
     for (uint32_t i = 0; i < records_.length(); ++i) copy->records_.add(records_.get(i));
     return copy;
+}
+
+void ListenerList::detachWalks() {
+    if (walks_ == nullptr) return;
+    ListenerList* copy = snapshot();
+    for (Walk* walk = walks_; walk != nullptr; walk = walk->next_) walk->copy_ = copy;
+    walks_ = nullptr;
 }
 
 void ListenerList::buildHashSet() {

@@ -21,6 +21,31 @@ namespace lumio {
 // Weakly held listeners that were collected leave the list at its first sweep after the collection.
 class ListenerList final : public pelgc::GCObject {
 public:
+    // A dispatch's view of a list: the records as they were when the walk began. The walk reads the
+    // live list until the list first changes; that change hands every walk still reading it one copy
+    // of the records from before the change, so a dispatch copies nothing unless a listener adds or
+    // removes a record of the list while it runs. Walks live on the stack.
+    class Walk {
+    public:
+        explicit Walk(ListenerList& list);
+        ~Walk();
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+
+        [[nodiscard]] uint32_t length() const { return view().length(); }
+        [[nodiscard]] ListenerRecord* at(uint32_t index) const { return view().at(index); }
+
+    private:
+        friend class ListenerList;
+        [[nodiscard]] const ListenerList& view() const { return copy_ != nullptr ? *copy_ : *list_; }
+
+        ListenerList* list_;
+        // The records from before the first change, once there was one.
+        ListenerList* copy_ = nullptr;
+        // The next walk still reading list_.
+        Walk* next_;
+    };
+
     // The record count from which an add builds the hash set.
     static constexpr uint32_t kHashSetThreshold = 50;
 
@@ -43,10 +68,11 @@ public:
     // Removes the records whose listener was collected, once per collection: stamp is the host's
     // collection count. Answers whether anything was removed.
     bool sweep(uint32_t stamp);
-    // A new list with the same records in the same order (what a dispatch walks).
-    [[nodiscard]] ListenerList* snapshot() const;
-
 private:
+    // A new list with the same records in the same order.
+    [[nodiscard]] ListenerList* snapshot() const;
+    // Before a change: the walks reading the list get their copy and stop reading it.
+    void detachWalks();
     void buildHashSet();
 
     pelgc::GCMember<vexcore::String> type_;
@@ -54,6 +80,8 @@ private:
     // identity hash -> record; an index over records_, which keeps the records alive.
     std::unique_ptr<std::unordered_multimap<uint64_t, ListenerRecord*>> hashSet_;
     uint32_t sweepStamp_ = 0;
+    // The walks reading the list, innermost first.
+    Walk* walks_ = nullptr;
 };
 
 }  // namespace lumio

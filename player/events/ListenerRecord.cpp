@@ -9,17 +9,21 @@ namespace lumio {
 using vexcore::MethodClosure;
 using vexcore::ScriptObject;
 
-ListenerRecord::ListenerRecord(ScriptObject* function, pelgc::GCWeakRef* weakFunction,
+ListenerRecord::ListenerRecord(ScriptObject* function, bool methodClosure, pelgc::GCWeakRef* weakFunction,
                                SecurityContext* securityContext, ScriptPlayer* movie)
-    : function_(function), weakFunction_(weakFunction), securityContext_(securityContext), movie_(movie) {}
+    : function_(function),
+      methodClosure_(methodClosure),
+      weakFunction_(weakFunction),
+      securityContext_(securityContext),
+      movie_(movie) {}
 
 ListenerRecord* ListenerRecord::create(pelgc::GC* gc, ScriptObject* listener, bool weak,
                                        SecurityContext* securityContext, ScriptPlayer* movie) {
     if (MethodClosure* closure = listener->asMethodClosure()) {
-        return new (gc) ListenerRecord(weak ? closure->weaken() : closure, nullptr, securityContext, movie);
+        return new (gc) ListenerRecord(weak ? closure->weaken() : closure, true, nullptr, securityContext, movie);
     }
-    if (weak) return new (gc) ListenerRecord(nullptr, gc->getWeakRef(listener), securityContext, movie);
-    return new (gc) ListenerRecord(listener, nullptr, securityContext, movie);
+    if (weak) return new (gc) ListenerRecord(nullptr, false, gc->getWeakRef(listener), securityContext, movie);
+    return new (gc) ListenerRecord(listener, false, nullptr, securityContext, movie);
 }
 
 bool ListenerRecord::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
@@ -30,8 +34,7 @@ bool ListenerRecord::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
 
 ScriptObject* ListenerRecord::liveFunction() const {
     if (weakFunction_ != nullptr) return weakFunction_->get<ScriptObject>();
-    MethodClosure* closure = function_->asMethodClosure();
-    if (closure != nullptr && !closure->isReceiverAlive()) return nullptr;
+    if (methodClosure_ && !static_cast<MethodClosure*>(function_.get())->isReceiverAlive()) return nullptr;
     return function_.get();
 }
 

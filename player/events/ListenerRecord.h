@@ -46,10 +46,12 @@ public:
     [[nodiscard]] ScriptPlayer* movie() const { return movie_; }
 
 private:
-    ListenerRecord(vexcore::ScriptObject* function, pelgc::GCWeakRef* weakFunction, SecurityContext* securityContext,
-                   ScriptPlayer* movie);
+    ListenerRecord(vexcore::ScriptObject* function, bool methodClosure, pelgc::GCWeakRef* weakFunction,
+                   SecurityContext* securityContext, ScriptPlayer* movie);
 
     pelgc::GCMember<vexcore::ScriptObject> function_;
+    // function_ is a method closure (whose receiver may be held weakly): known once, read per call.
+    bool methodClosure_;
     pelgc::GCWeakRef* weakFunction_;
     SecurityContext* securityContext_;
     ScriptPlayer* movie_;

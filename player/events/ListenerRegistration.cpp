@@ -85,12 +85,9 @@ ListenerTable& EventDispatcherObject::ensureTable() {
     return *listeners_;
 }
 
-ListenerList* EventDispatcherObject::findListenerList(String* type, bool capture, int32_t priority, bool create,
-                                                      bool snapshot) {
+ListenerList* EventDispatcherObject::findListenerList(String* type, bool capture, int32_t priority, bool create) {
     if (listeners_ == nullptr && !create) return nullptr;
-    ListenerList* list = ensureTable().findList(type, capture, priority, create, collectionStamp(host_));
-    if (list != nullptr && snapshot && list->length() >= 2) return list->snapshot();
-    return list;
+    return ensureTable().findList(type, capture, priority, create, collectionStamp(host_));
 }
 
 void EventDispatcherObject::addEventListener(String* type, ScriptObject* listener, bool useCapture, int32_t priority,
@@ -107,7 +104,7 @@ void EventDispatcherObject::addEventListener(String* type, ScriptObject* listene
     if (listed == EventType::FrameLabel && (display == nullptr || !display->isFrameLabel(dispatchTarget()))) {
         scriptToplevel().throwTypeError(lumio::playerError(lumio::PlayerError::FrameLabelListener));
     }
-    ListenerList& list = *findListenerList(type, useCapture, priority, true, false);
+    ListenerList& list = *findListenerList(type, useCapture, priority, true);
     if (list.contains(listener)) return;
     const CodeContext* caller = core()->codeContext();
     SecurityContext* callerContext = host_ != nullptr ? host_->securityContextOf(caller) : nullptr;

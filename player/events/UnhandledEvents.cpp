@@ -49,11 +49,12 @@ void invokeUncaughtErrorListeners(EventDispatcherObject& dispatcher, EventObject
         if (dispatcher.listenerTable() == nullptr) return;
         group = dispatcher.listenerTable()->group(capture);
         if (b >= group->bucketCount()) continue;
-        ListenerList* list = dispatcher.findListenerList(type, capture, group->bucketAt(b)->priority(), false, true);
+        ListenerList* list = dispatcher.findListenerList(type, capture, group->bucketAt(b)->priority(), false);
         if (list == nullptr) continue;
-        const uint32_t count = list->length();
+        const ListenerList::Walk walk(*list);
+        const uint32_t count = walk.length();
         for (uint32_t i = 0; i < count; ++i) {
-            if (ScriptObject* function = list->at(i)->liveFunction()) {
+            if (ScriptObject* function = walk.at(i)->liveFunction()) {
                 Atom argv[2] = {dispatcher.scriptToplevel().global()->toAtom(), event.toAtom()};
                 (void)vexcore::catchScriptException(core, [&] { function->callTimed(1, argv); },
                                                     [](vexcore::ScriptException*) {});

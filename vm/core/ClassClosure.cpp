@@ -41,7 +41,7 @@ ClassClosure* ClassClosure::createScriptClassClosure(DispatchTable* classTable) 
 }
 
 ClassClosureToplevel& ClassClosure::classToplevel() const {
-    auto* toplevel = dynamic_cast<ClassClosureToplevel*>(&this->toplevel());
+    auto* toplevel = this->toplevel().asClassClosureToplevel();
     if (toplevel == nullptr) pelgc::GC::consistencyAbort("class object whose toplevel does not serve class objects");
     return *toplevel;
 }
@@ -141,7 +141,7 @@ ClassClosure::CreateInstanceProc ClassClosure::inheritedCreateInstanceProc(Dispa
     const Atom last = scope != nullptr && scope->size() > 0 ? scope->scope(scope->size() - 1) : kUndefinedAtom;
     ClassClosure* baseClass = isObjectAtom(last) ? atomObject(last)->asClassClosure() : nullptr;
     if (baseClass == nullptr) {
-        auto* toplevel = dynamic_cast<ClassClosureToplevel*>(classTable->toplevel());
+        auto* toplevel = classTable->toplevel()->asClassClosureToplevel();
         if (toplevel == nullptr) pelgc::GC::consistencyAbort("class table whose toplevel does not serve class objects");
         toplevel->verifyErrorClass().throwError(ErrorId::CorruptBlock);
     }

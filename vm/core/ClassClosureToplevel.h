@@ -18,6 +18,7 @@ class Traits;
 // a method environment (the constructor and initialiser bodies). The toplevel implements it.
 class ClassClosureToplevel : public ScriptObjectToplevel {
 public:
+    [[nodiscard]] ClassClosureToplevel* asClassClosureToplevel() final { return this; }
     [[nodiscard]] virtual ErrorClass& argumentErrorClass() = 0;
     [[nodiscard]] virtual ErrorClass& verifyErrorClass() = 0;
 

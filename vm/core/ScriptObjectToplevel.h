@@ -5,6 +5,7 @@
 
 namespace vexcore {
 
+class ClassClosureToplevel;
 class ErrorClass;
 class String;
 
@@ -24,6 +25,10 @@ public:
     // Reads and writes the public property `name` of receiver through the normal property path.
     virtual Atom getPublicProperty(Atom receiver, String* name) = 0;
     virtual void setPublicProperty(Atom receiver, String* name, Atom value) = 0;
+
+    // This toplevel as one that serves class objects, or null: the checked cast class objects make on
+    // every construction, without the cost of a run-time type search.
+    [[nodiscard]] virtual ClassClosureToplevel* asClassClosureToplevel() { return nullptr; }
 };
 
 }  // namespace vexcore

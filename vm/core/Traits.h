@@ -64,6 +64,9 @@ public:
     static constexpr uint16_t kCommonBaseMark = 0x08;
     static constexpr uint16_t kOutOfLineDynamicTable = 0x10;
     static constexpr uint16_t kDeclaresInterfaces = 0x40;
+    // initializeSlots found every declared initial value zero once, which holds for good: the values
+    // are constants of the block.
+    static constexpr uint16_t kNoSlotDefaults = 0x200;
     // Bits 5-7 of class traits carry the native class's flags; bits 7 and 8 of instance traits too.
     static constexpr uint16_t kNativeClassFlagsShift = 5;
 

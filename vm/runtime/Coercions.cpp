@@ -72,7 +72,10 @@ Atom coerceArgument(Toplevel* toplevel, Atom value, Traits* type) {
             if (isStringAtom(value) || isNullAtom(value)) return isNullAtom(value) ? kNullStringAtom : value;
             break;
         default:
-            if (isObjectAtom(value) && toplevel->core()->istype(value, type)) return value;
+            // An instance of exactly the type (the usual argument) passes without the subtype search.
+            if (isObjectAtom(value) && (atomObject(value)->traits() == type || toplevel->core()->istype(value, type))) {
+                return value;
+            }
             break;
     }
     return coerceToType(toplevel, value, type);

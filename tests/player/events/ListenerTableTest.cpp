@@ -1,5 +1,7 @@
 // The listener table: the hash set of long lists, weak listeners, and the registrations that some
 // types make with the player and the display list.
+#include <vector>
+
 #include "net/security/SandboxTypes.h"
 #include "net/security/SecurityHost.h"
 #include "player/events/ListenerList.h"
@@ -26,7 +28,7 @@ TEST_F(ListenerTableTest, LongListsGetAHashSetThatStaysInStep) {
         EventDispatcherObject* dispatcher = newDispatcher();
         std::vector<ScriptObject*> listeners;
         for (int i = 0; i < 51; ++i) listeners.push_back(recorder(std::to_string(i).c_str()));
-        const auto list = [&] { return dispatcher->findListenerList(type("ping"), false, 0, false, false); };
+        const auto list = [&] { return dispatcher->findListenerList(type("ping"), false, 0, false); };
         for (int i = 0; i < 50; ++i) dispatcher->addEventListener(type("ping"), listeners[i], false, 0, false);
         // Built by the add that finds 50 records.
         EXPECT_FALSE(list()->hasHashSet());
@@ -42,6 +44,44 @@ TEST_F(ListenerTableTest, LongListsGetAHashSetThatStaysInStep) {
         dispatcher->addEventListener(type("ping"), listeners[7], false, 0, false);
         EXPECT_EQ(list()->length(), 51u);
         EXPECT_EQ(list()->at(50)->liveFunction(), listeners[7]);
+    });
+}
+
+// A walk reads the records of its start: the first change copies them for every walk still
+// reading the list, and walks begun after a change see it (nested walks are re-entrant dispatches).
+TEST_F(ListenerTableTest, WalksKeepTheRecordsOfTheirStartWhateverChanges) {
+    runModel("", [&](EngineCore& core, RecordingHost&, ScriptObject&) {
+        auto* list = new (core.gc()) ListenerList(core.gc(), type("ping"));
+        const auto record = [&](const char* name) {
+            return ListenerRecord::create(core.gc(), recorder(name), false, nullptr, nullptr);
+        };
+        ListenerRecord* a = record("a");
+        ListenerRecord* b = record("b");
+        list->add(a);
+        list->add(b);
+        const auto recordsOf = [](const ListenerList::Walk& walk) {
+            std::vector<ListenerRecord*> records;
+            for (uint32_t i = 0; i < walk.length(); ++i) records.push_back(walk.at(i));
+            return records;
+        };
+        using Records = std::vector<ListenerRecord*>;
+        ListenerList::Walk outer(*list);
+        {
+            ListenerList::Walk inner(*list);
+            list->removeAt(0);
+            EXPECT_EQ(recordsOf(outer), (Records{a, b}));
+            EXPECT_EQ(recordsOf(inner), (Records{a, b}));
+            ListenerList::Walk later(*list);
+            EXPECT_EQ(recordsOf(later), (Records{b}));
+            ListenerRecord* c = record("c");
+            list->add(c);
+            EXPECT_EQ(recordsOf(later), (Records{b}));
+            EXPECT_EQ(recordsOf(outer), (Records{a, b}));
+            ListenerList::Walk last(*list);
+            EXPECT_EQ(recordsOf(last), (Records{b, c}));
+        }
+        EXPECT_EQ(list->length(), 2u);
+        EXPECT_EQ(recordsOf(outer), (Records{a, b}));
     });
 }
 
@@ -62,7 +102,7 @@ TEST_F(ListenerTableTest, WeakListenersLeaveAfterACollection) {
         const uint32_t before = host.collectionCount();
         core.gc()->collect(false, false);
         EXPECT_GT(host.collectionCount(), before);
-        EXPECT_EQ(dispatcher->findListenerList(type("ping"), false, 0, false, false)->length(), 1u);
+        EXPECT_EQ(dispatcher->findListenerList(type("ping"), false, 0, false)->length(), 1u);
         ping();
         EXPECT_EQ(logText(), "strong@2");
     });

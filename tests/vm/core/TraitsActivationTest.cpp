@@ -193,6 +193,38 @@ TEST_F(TraitsActivationTest, TheSlotInitialiserStoresDeclaredInitialValues) {
     EXPECT_TRUE(atomString(object->getSlotAtom(slotOf("label")))->equals(interned("start")));
     EXPECT_EQ(object->getSlotAtom(slotOf("anything")), kUndefinedAtom) << "an untyped slot starts undefined";
     EXPECT_EQ(object->getSlotAtom(slotOf("zero")), integerAtom(9)) << "a zero default is not stored";
+    // Every construction stores them again.
+    ScriptObject* second = new (&gc(), traits) ScriptObject(vtable, nullptr);
+    keep(second);
+    traits->initializeSlots(second, reporter_.get());
+    EXPECT_EQ(second->getSlotAtom(slotOf("count")), integerAtom(-3));
+    EXPECT_EQ(traits->flags() & Traits::kNoSlotDefaults, 0);
+}
+
+// A type whose initial values are all zero learns it on the first construction and skips the walk
+// over its traits afterwards; the objects are the same either way.
+TEST_F(TraitsActivationTest, TheSlotInitialiserRemembersATypeWithoutInitialValues) {
+    BlockModel m;
+    auto& pools = m.pools;
+    m.addClass("Zeros", "Object",
+               {lb::Trait::slot(m.name("count"), m.name("int"), 0, {pools.intIndex(0), lb::ConstantKind::Int}),
+                lb::Trait::slot(m.name("label"), m.name("String"), 0)},
+               lb::instance_flags::kSealed);
+    m.addScript();
+    PoolObject* pool = load(m.bytes());
+    keep(pool);
+    Traits* traits = pool->getClass(0)->instanceTraits();
+    traits->resolveSignatures(reporter_.get());
+    DispatchTable* vtable = DispatchTable::create(&gc(), toplevel_, traits, nullptr, nullptr);
+    keep(vtable);
+    const uint32_t count = bindingIndex(traits->getTraitsBindings()->find(interned("count"), publicNs()));
+    for (int i = 0; i < 2; ++i) {
+        ScriptObject* object = new (&gc(), traits) ScriptObject(vtable, nullptr);
+        keep(object);
+        traits->initializeSlots(object, reporter_.get());
+        EXPECT_EQ(object->getSlotAtom(count), integerAtom(0));
+        EXPECT_NE(traits->flags() & Traits::kNoSlotDefaults, 0);
+    }
 }
 
 }  // namespace
