@@ -191,13 +191,15 @@ void ExecutionManager::prepareAllMethods(Toplevel* toplevel, BlockEnv* blockEnv)
 }
 
 bool ExecutionManager::hasKnownScope(MethodInfo* method) {
-    // Initialisers and methods without bytecode need none.
-    if (method->declaringScope() != nullptr || method->isInitMethodOf() || method->isNative() ||
-        !method->hasBody()) {
-        return true;
-    }
+    // Methods without bytecode need none.
+    if (method->declaringScope() != nullptr || method->isNative() || !method->hasBody()) return true;
     Traits* declarer = method->declaringTraits();
-    return declarer != nullptr && declarer->declaringScope() != nullptr;
+    if (declarer == nullptr) return false;
+    // A script's initialiser runs under no captured scope. A class's initialisers wait, as its other
+    // methods do, for the code that creates the class: verified without the class's scope, a
+    // constructor would take the scopes it gives its function closures to be its own open ones alone.
+    if (declarer->kind() == TraitsKind::kScript && method->isInitMethodOf()) return true;
+    return declarer->declaringScope() != nullptr;
 }
 
 }  // namespace vexcore

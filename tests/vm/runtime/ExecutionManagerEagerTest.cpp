@@ -92,5 +92,26 @@ TEST_F(ExecutionManagerEagerTest, VerifyOnlyVerifiesEverythingAndRunsNothing) {
     EXPECT_EQ(runError, 0);
 }
 
+// A constructor waits for the code that creates its class: its closures capture the class's scopes
+// below the instance and the activation, and reach its locals there.
+TEST_F(ExecutionManagerEagerTest, ConstructorClosuresCaptureTheClassScopes) {
+    PoolObject* pool = prepare(R"(package {
+  public class Tally {
+    public var total:int;
+    public function Tally() {
+      var count:int = 1;
+      var bump:Function = function ():void { count += 20; };
+      bump();
+      total = count;
+    }
+  }
+  result = new Tally().total;
+}
+)");
+    ASSERT_NE(pool, nullptr) << "preparing threw #" << preparedError;
+    EXPECT_EQ(runPrepared(), VmCore::intToAtom(21));
+    EXPECT_EQ(runError, 0);
+}
+
 }  // namespace
 }  // namespace vexcore::testing
