@@ -28,6 +28,7 @@ class GC;
 
 namespace lumio {
 
+class CapabilityTable;
 class DoActionsManager;
 class FrameContent;
 class FrameStages;
@@ -232,6 +233,17 @@ public:
         (void)rect;
         return {};
     }
+    // The device and runtime facts scripts read (PlayerCapabilities.cpp): built on the first read from
+    // the player's own record and the platform's values, then kept.
+    [[nodiscard]] const CapabilityTable& capabilities();
+    // Writes the platform's facts over the player's record and answers the platform's part of the
+    // server string; the base player adds none.
+    virtual std::string addPlatformCapabilities(CapabilityTable& table) {
+        (void)table;
+        return {};
+    }
+    // The touch screen: 1 finger, 2 stylus, anything else none.
+    [[nodiscard]] virtual int32_t touchscreenKind() const { return 0; }
     // The host's key hooks: the escape key (key 19), and how long a paste may read the clipboard (ms).
     [[nodiscard]] virtual bool isEscapeKey(const LumioKey& key) const { return key.key == 19; }
     [[nodiscard]] virtual int32_t clipboardReadWindow() const { return 15000; }
@@ -514,6 +526,8 @@ private:
     bool renderModeKnown_ = false;
     bool depthAndStencilWanted_ = false;
     FrameStages* stages_ = nullptr;
+
+    std::unique_ptr<CapabilityTable> capabilities_;
 
 protected:
     // The gesture list, made on first use.
