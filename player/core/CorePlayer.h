@@ -242,6 +242,14 @@ public:
         (void)table;
         return {};
     }
+    // The keyboard: whether a lock key (20 caps lock, 144 num lock) is toggled on, whether a virtual
+    // keyboard exists, and the physical keyboard's kind (bit 0 alphanumeric, bit 1 keypad).
+    [[nodiscard]] virtual bool isKeyToggled(int32_t keyCode) const {
+        (void)keyCode;
+        return false;
+    }
+    [[nodiscard]] virtual bool hasVirtualKeyboard() const { return false; }
+    [[nodiscard]] virtual uint32_t physicalKeyboardKind() const { return 0; }
     // The touch screen: 1 finger, 2 stylus, anything else none.
     [[nodiscard]] virtual int32_t touchscreenKind() const { return 0; }
     // The host's key hooks: the escape key (key 19), and how long a paste may read the clipboard (ms).
