@@ -413,6 +413,8 @@ public:
     int32_t clipboardReadDeadline = -1;
     uint8_t inputMode = 0;
     bool mapTouchToMouse = true;
+    // Whether the text conversions of legacy content use the system code page (System.useCodePage).
+    bool useCodePage = false;
     int32_t apiVersion = kInitialApiVersion;
     int32_t namespaceApiVersion = 0;
     bool limitFramerate = false;

@@ -2,8 +2,9 @@
 # expected output of the player (standard output and standard error in the order written), followed by
 # a line "[exit N]" when the player ends with a status other than 0. Beside them, optionally:
 # <name>.json, a movie manifest (its code entry compiles <name>.ls, so that the compiled block is the
-# movie's); <name>.in, an input script; <name>.switches, player switches (default: --frames 10).
-# Without a manifest the movie is the one-frame movie of <name>.ls.
+# movie's); <name>.in, an input script; <name>.switches, player switches (default: --frames 10);
+# <name>.env, environment settings of the player (NAME=VALUE, one a line). Without a manifest the
+# movie is the one-frame movie of <name>.ls.
 #
 # Each test runs two ways, as the CTest tests player.interp.<area>.<name> (lumio --interpret on the
 # movie with whole blocks) and player.aot.<area>.<name> (the same movie with stubs, in a folder of its
@@ -48,8 +49,13 @@ function(lumio_player_tests)
     add_test(NAME player.aot.${area}.${name}
              COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lumio_player_test_runner> ${switches}
                      "${${id}_stubs_MOVIE_FILE}")
+    set(environment "TZ=Europe/Berlin")
+    if(EXISTS "${area_dir}/${name}.env")
+      file(STRINGS "${area_dir}/${name}.env" settings)
+      list(APPEND environment ${settings})
+    endif()
     set_tests_properties(player.interp.${area}.${name} player.aot.${area}.${name} PROPERTIES TIMEOUT 60
-                         ENVIRONMENT "TZ=Europe/Berlin")
+                         ENVIRONMENT "${environment}")
   endforeach()
   if(blocks)
     lumio_movie_player(lumio_player_test_runner BLOCKS ${blocks})

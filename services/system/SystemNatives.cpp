@@ -1,0 +1,89 @@
+// The native half of lumio.system::System: memory figures from the heap and the process, exits,
+// collection requests and the clipboard shortcut.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "api_glue.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/os/VirtualMemory.h"
+#include "player/core/PlayerErrorTable.h"
+#include "services/system/CallingPlayer.h"
+#include "vm/runtime/Toplevel.h"
+#include "vm/workers/Aggregate.h"
+#include "vm/workers/WorkerContext.h"
+#include "vm/xml/XMLNode.h"
+#include "vm/xml/XMLObject.h"
+
+namespace vexcore {
+
+namespace {
+
+constexpr double kSystemPageBytes = 4096;
+
+}  // namespace
+
+double System_static_get_totalMemoryNumber(MethodEnv* env, ClassClosure* /*cls*/) {
+    return static_cast<double>(env->core()->gc()->heap().handedOutPages()) * kSystemPageBytes;
+}
+
+double System_static_get_freeMemory(MethodEnv* env, ClassClosure* /*cls*/) {
+    const pelgc::GCHeap& heap = env->core()->gc()->heap();
+    const size_t committed = heap.heapPages();
+    const size_t inUse = heap.handedOutPages();
+    return committed > inUse ? static_cast<double>(committed - inUse) * kSystemPageBytes : 0;
+}
+
+double System_static_get_privateMemory(MethodEnv* /*env*/, ClassClosure* /*cls*/) {
+    return static_cast<double>(platform::processPrivatePages()) * static_cast<double>(platform::systemPageSize());
+}
+
+bool System_static_get_useCodePage(MethodEnv* env, ClassClosure* /*cls*/) {
+    const lumio::CorePlayer* player = lumio::system_services::callingPlayer(env);
+    return player != nullptr && player->useCodePage;
+}
+
+void System_static_set_useCodePage(MethodEnv* env, ClassClosure* /*cls*/, bool value) {
+    if (lumio::CorePlayer* player = lumio::system_services::callingPlayer(env)) player->useCodePage = value;
+}
+
+void System_static_exit(MethodEnv* env, ClassClosure* /*cls*/, uint32_t code) {
+    const lumio::CorePlayer* player = lumio::system_services::callingPlayer(env);
+    WorkerContext* worker = env->core()->workerContext();
+    if (player != nullptr && !player->isMaster() && worker != nullptr) {
+        // A worker's exit ends the worker and, with it, the calling script.
+        (void)worker->group().terminate(worker->id(), env->core());
+        env->toplevel()->throwError(ErrorId::WorkerTerminated);
+    }
+    if (std::getenv("LUMIO_ENABLE_EXIT") == nullptr) {
+        env->toplevel()
+            ->errorClassById(BuiltinClassId::SecurityError)
+            .throwError(lumio::playerError(lumio::PlayerError::SystemExitAvailableStandalone));
+    }
+    std::fflush(nullptr);
+    std::exit(static_cast<int>(code));
+}
+
+// Every movie runs in the application sandbox here, so every caller may ask for a collection.
+void System_static_gc(MethodEnv* env, ClassClosure* /*cls*/) { env->core()->gc()->requestCollection(); }
+
+void System_static_pauseForGCIfCollectionImminent(MethodEnv* env, ClassClosure* /*cls*/, double imminence) {
+    constexpr double kDefaultImminence = 0.75;
+    const double clamped = std::isnan(imminence) ? kDefaultImminence : std::fmin(std::fmax(imminence, 0.25), 1.0);
+    env->core()->gc()->collectIfImminent(clamped);
+}
+
+void System_static_disposeXML(MethodEnv* /*env*/, ClassClosure* /*cls*/, Atom node) {
+    if (XMLObject* xml = XMLObject::fromAtom(node)) xml->node()->dispose();
+}
+
+// The platform has no clipboard of its own to write: the text is checked and dropped. Only the master
+// player acts.
+void System_static_setClipboard(MethodEnv* env, ClassClosure* /*cls*/, String* text) {
+    const lumio::CorePlayer* player = lumio::system_services::callingPlayer(env);
+    if (player == nullptr || !player->isMaster()) return;
+    if (text == nullptr) env->toplevel()->throwTypeErrorNullParameter("text");
+}
+
+}  // namespace vexcore
