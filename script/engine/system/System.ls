@@ -3,7 +3,17 @@
 package lumio.system {
   [native(cls="SystemClass", methods="auto")]
   public final class System {
+    private static var theIME:IME;
+
     public function System() {}
+
+    // The master player's one input-method object, made on first use; null in a worker's player.
+    public static function get ime():IME {
+      var worker:Worker = Worker.current;
+      if (worker != null && !worker.isPrimordial) return null;
+      if (theIME == null) theIME = new IME();
+      return theIME;
+    }
 
     // Heap bytes in use, wrapping modulo 2^32.
     public static function get totalMemory():uint { return uint(totalMemoryNumber); }
