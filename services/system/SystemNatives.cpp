@@ -52,9 +52,9 @@ void System_static_exit(MethodEnv* env, ClassClosure* /*cls*/, uint32_t code) {
     const lumio::CorePlayer* player = lumio::system_services::callingPlayer(env);
     WorkerContext* worker = env->core()->workerContext();
     if (player != nullptr && !player->isMaster() && worker != nullptr) {
-        // A worker's exit ends the worker and, with it, the calling script.
+        // A worker's exit ends the worker and, with it, the calling script for good.
         (void)worker->group().terminate(worker->id(), env->core());
-        env->toplevel()->throwError(ErrorId::WorkerTerminated);
+        static_cast<lumio::PlayerVmCore*>(env->core())->terminateScript();
     }
     if (std::getenv("LUMIO_ENABLE_EXIT") == nullptr) {
         env->toplevel()
