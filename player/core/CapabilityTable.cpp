@@ -8,12 +8,15 @@ namespace {
 
 // The switches the server string summarises before the version, with their keys.
 constexpr std::pair<const char*, const char*> kServerLeadingSwitches[] = {
-    {"A", "hasAudio"},          {"SA", "hasStreamingAudio"}, {"SV", "hasStreamingVideo"}, {"EV", "hasEmbeddedVideo"},
-    {"MP3", "hasMP3"},          {"AE", "hasAudioEncoder"},   {"VE", "hasVideoEncoder"},   {"ACC", "hasAccessibility"},
-    {"PR", "hasPrinting"},      {"SP", "hasScreenPlayback"}, {"SB", "hasScreenBroadcast"}, {"DEB", "isDebugger"},
+    {"A", "hasAudio"},     {"SA", "hasStreamingAudio"}, {"SV", "hasStreamingVideo"},  {"EV", "hasEmbeddedVideo"},
+    {"MP3", "hasMP3"},     {"AE", "hasAudioEncoder"},   {"VE", "hasVideoEncoder"},    {"ACC", "hasAccessibility"},
+    {"PR", "hasPrinting"}, {"SP", "hasScreenPlayback"}, {"SB", "hasScreenBroadcast"}, {"DEB", "isDebugger"},
 };
 constexpr std::pair<const char*, const char*> kServerTrailingSwitches[] = {
-    {"AVD", "avHardwareDisable"}, {"LFD", "localFileReadDisable"}, {"WD", "windowlessDisable"}, {"TLS", "hasTLS"},
+    {"AVD", "avHardwareDisable"},
+    {"LFD", "localFileReadDisable"},
+    {"WD", "windowlessDisable"},
+    {"TLS", "hasTLS"},
 };
 
 // The text with its blanks, and with commas also its commas, percent-escaped.
@@ -78,12 +81,13 @@ std::string CapabilityTable::serverString(std::string_view platformPart) const {
         return value != nullptr ? *value : std::string();
     };
     std::string out;
-    for (const auto& [code, key] : kServerLeadingSwitches) {
+    const auto appendSwitch = [&](const char* code, const char* key) {
         out += std::string(out.empty() ? "" : "&") + code + "=" + (boolean(key) ? "t" : "f");
-    }
+    };
+    for (const auto& [code, key] : kServerLeadingSwitches) appendSwitch(code, key);
     out += "&V=" + escapedServerText(textOf("version"), true) + escapedServerText(platformPart, false);
     out += "&PT=" + textOf("playerType");
-    for (const auto& [code, key] : kServerTrailingSwitches) out += std::string("&") + code + "=" + (boolean(key) ? "t" : "f");
+    for (const auto& [code, key] : kServerTrailingSwitches) appendSwitch(code, key);
     out += "&ML=" + textOf("maxLevelIDC");
     out += "&DP=" + std::to_string(static_cast<int64_t>(std::trunc(number("screenDPI"))));
     return out;

@@ -58,8 +58,7 @@ public:
 
     // A point in twips of a display object's space carried to the stage (still twips), in place; false
     // when the object is on no tree that knows its geometry (the point is then left alone).
-    [[nodiscard]] virtual bool localToStage(vexcore::ScriptObject* /*displayObject*/, int32_t& /*x*/,
-                                            int32_t& /*y*/) {
+    [[nodiscard]] virtual bool localToStage(vexcore::ScriptObject* /*displayObject*/, int32_t& /*x*/, int32_t& /*y*/) {
         return false;
     }
 

@@ -24,7 +24,8 @@ int32_t truncatedTwips(double pixels) {
 
 double stageCoordinate(const EventObject& event, double localX, double localY, StageAxis axis) {
     ScriptObject* target = event.target();
-    if (target == nullptr || !lumio::isInstanceOf(*event.core(), lumio::ApiClass::InteractiveObject, target->toAtom())) {
+    if (target == nullptr ||
+        !lumio::isInstanceOf(*event.core(), lumio::ApiClass::InteractiveObject, target->toAtom())) {
         return 0;
     }
     lumio::EventHost* host = lumio::EventHost::of(*event.core());

@@ -86,9 +86,9 @@ SRECT rectangleToPixelRect(vexcore::ScriptObject* rectangle) {
     const double width = numberField(rectangle, 2), height = numberField(rectangle, 3);
     // Each edge within 2^30 - 1 either side, so that sums and differences of edges stay in 32 bits; NaN
     // passes the clamp and rounds to 0.
-    constexpr double kPixelEdgeLimit = 1073741823.0;
+    static constexpr double kPixelEdgeLimit = 1073741823.0;
     const auto edge = [](double value) {
-        return saturatingRound(value < -kPixelEdgeLimit ? -kPixelEdgeLimit : value > kPixelEdgeLimit ? kPixelEdgeLimit : value);
+        return saturatingRound(std::clamp(value, -kPixelEdgeLimit, kPixelEdgeLimit));
     };
     return {edge(x), edge(x + width), edge(y), edge(y + height)};
 }
