@@ -413,9 +413,6 @@ public:
     int32_t clipboardReadDeadline = -1;
     uint8_t inputMode = 0;
     bool mapTouchToMouse = true;
-    // Set by updateAfterEvent while an input or timer event is dispatched, cleared when the dispatch
-    // returns.
-    bool updateAfterEvent = false;
     // Whether the text conversions of legacy content use the system code page (System.useCodePage).
     bool useCodePage = false;
     int32_t apiVersion = kInitialApiVersion;

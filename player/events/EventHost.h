@@ -58,9 +58,7 @@ public:
     [[nodiscard]] virtual uint32_t collectionCount() const = 0;
     // Refreshes the player's cached timer reading before a listener runs.
     virtual void refreshTimer() = 0;
-    // The player's update-after-event request: set by the updateAfterEvent natives, cleared after a
-    // timer or input dispatch.
-    virtual void requestUpdateAfterEvent() = 0;
+    // Clears the player's update-after-event request (after a timer or input dispatch).
     virtual void clearUpdateAfterEvent() = 0;
     // Asks the player to quit at the next frame.
     virtual void requestQuit() = 0;

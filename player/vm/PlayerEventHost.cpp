@@ -1,6 +1,5 @@
 #include "player/vm/PlayerEventHost.h"
 
-#include "player/core/CorePlayer.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
@@ -15,14 +14,6 @@ PlayerEventHost::~PlayerEventHost() = default;
 bool PlayerEventHost::acceptsScriptEvents() const { return core_.owner().acceptsScriptEvents(); }
 
 void PlayerEventHost::requestQuit() { core_.owner().requestShutdown(); }
-
-void PlayerEventHost::requestUpdateAfterEvent() {
-    if (CorePlayer* player = core_.owner().player()) player->updateAfterEvent = true;
-}
-
-void PlayerEventHost::clearUpdateAfterEvent() {
-    if (CorePlayer* player = core_.owner().player()) player->updateAfterEvent = false;
-}
 
 bool PlayerEventHost::samplerRunning() const { return core_.sampler() != nullptr; }
 

@@ -27,8 +27,7 @@ public:
     [[nodiscard]] uint16_t maxDispatchDepth() const override { return kMaxDispatchDepth; }
     [[nodiscard]] uint32_t collectionCount() const override { return collections_; }
     void refreshTimer() override {}
-    void requestUpdateAfterEvent() override;
-    void clearUpdateAfterEvent() override;
+    void clearUpdateAfterEvent() override {}
     void requestQuit() override;
     [[nodiscard]] bool samplerRunning() const override;
     [[nodiscard]] bool debuggerAttached() const override;

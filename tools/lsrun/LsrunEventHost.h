@@ -23,7 +23,6 @@ public:
     [[nodiscard]] uint16_t maxDispatchDepth() const override { return 256; }
     [[nodiscard]] uint32_t collectionCount() const override { return collections_; }
     void refreshTimer() override {}
-    void requestUpdateAfterEvent() override {}
     void clearUpdateAfterEvent() override {}
     void requestQuit() override {}
     [[nodiscard]] bool samplerRunning() const override { return false; }

@@ -112,7 +112,6 @@ public:
     uint16_t maxDispatchDepth() const override { return depth; }
     uint32_t collectionCount() const override { return collections_; }
     void refreshTimer() override {}
-    void requestUpdateAfterEvent() override { calls.push_back("requestUpdateAfterEvent"); }
     void clearUpdateAfterEvent() override { calls.push_back("clearUpdateAfterEvent"); }
     void requestQuit() override { calls.push_back("requestQuit"); }
     bool samplerRunning() const override { return false; }

@@ -1,7 +1,6 @@
 // The keyboard's answers and constants, before and after a key reaches the stage, and the pointer's:
 // the device shows no pointer, so cursors are unsupported and every cursor operation is accepted
-// without effect. Mouse events carry the stage point of their local one; listeners may ask for the
-// stage to be updated after the event.
+// without effect. Mouse events carry the stage point of their local one.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Sprite;
@@ -67,14 +66,12 @@ package {
 
       stage.addEventListener(KeyboardEvent.KEY_DOWN, function(e:KeyboardEvent):void {
         trace("keyDown", e.keyCode);
-        e.updateAfterEvent();
         keyboardState("after key");
       });
       stage.addEventListener(MouseEvent.MOUSE_DOWN, function(e:MouseEvent):void {
         // The view's local point carries a rounding error of the device matrix, so both are rounded.
         trace("mouseDown", e.target.name, "local", Math.round(e.localX * 20) / 20, Math.round(e.localY * 20) / 20,
               "stage", Math.round(e.stageX), Math.round(e.stageY));
-        e.updateAfterEvent();
       });
       trace("loose mouse event", new MouseEvent(MouseEvent.CLICK, true, false, 5, 6).stageX);
     }

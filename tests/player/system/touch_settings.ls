@@ -41,11 +41,9 @@ package {
       addChild(box);
       box.addEventListener(TouchEvent.TOUCH_BEGIN, function(e:TouchEvent):void {
         trace("touch stage", e.stageX, e.stageY);
-        e.updateAfterEvent();
       });
       box.addEventListener(GestureEvent.GESTURE_TWO_FINGER_TAP, function(e:GestureEvent):void {
         trace("gesture stage", e.stageX, e.stageY);
-        e.updateAfterEvent();
       });
       box.dispatchEvent(loose);
       box.dispatchEvent(new GestureEvent(GestureEvent.GESTURE_TWO_FINGER_TAP, true, false, "all", 10.07, 3));
