@@ -10,32 +10,36 @@
 #include "player/core/LumioKey.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/ProcessSettings.h"
-#include "player/events/InputRecords.h"
 #include "player/view/PlayerStage.h"
 #include "shell/host/AppBundleFiles.h"
 #include "shell/host/CommandLine.h"
 #include "shell/host/DeviceProfile.h"
 #include "shell/host/HeadlessHost.h"
+#include "shell/host/HostTouch.h"
 #include "shell/host/InputScript.h"
+#include "shell/host/PngImage.h"
+#include "shell/host/SdlWindow.h"
 #include "shell/host/NotificationCenter.h"
 #include "shell/ios/CTAppController.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTPlayerConfiguration.h"
 #include "shell/ios/CTStageView.h"
+#include "shell/ios/CTStandaloneViewController.h"
 #include "shell/ios/DescriptorNamespaces.h"
+#include "shell/ios/LaunchImages.h"
 #include "shell/ios/MovieFiles.h"
 #include "shell/ios/NativeApplicationReceiver.h"
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
-#include <set>
 
 namespace lumio {
 
@@ -64,11 +68,21 @@ ios::MouseAction mouseAction(std::string_view word) {
 // URLs, files, quit), and each frame tick is the stage view's display link.
 class HostedApplication final : public host::HeadlessApplication {
 public:
-    HostedApplication(ios::CTStageView& view, ios::CTAppController& controller, host::RunLoop& loop,
-                      platform::AudioSession& audio)
-        : view_(view), controller_(controller), loop_(loop), audio_(audio) {}
+    HostedApplication(ios::CTStageView& view, ios::CTStandaloneViewController& viewController,
+                      ios::CTAppController& controller, host::RunLoop& loop, const platform::ClockSource& clock,
+                      platform::AudioSession& audio, host::LayerStorage& layer,
+                      std::optional<host::RgbaImage> launchPicture)
+        : view_(view),
+          viewController_(viewController),
+          controller_(controller),
+          loop_(loop),
+          clock_(clock),
+          audio_(audio),
+          layer_(layer),
+          launchPicture_(std::move(launchPicture)) {}
 
     void applyInput(const host::InputEvent& event, host::RunLoop& loop) override {
+        if (event.verb != host::InputVerb::Touch) flushTouches();
         switch (event.verb) {
             case host::InputVerb::App:
                 for (auto [state, notification] : kLifecycleNotifications) {
@@ -90,6 +104,12 @@ public:
                 return;
             case host::InputVerb::Quit:
                 loop.stop();
+                return;
+            case host::InputVerb::Rotate:
+                viewController_.deviceDidRotate(event.id);
+                return;
+            case host::InputVerb::Proximity:
+                controller_.proximityStateChanged(event.word == "on");
                 return;
             case host::InputVerb::Audio:
                 if (event.word == "interruption") {
@@ -118,16 +138,22 @@ public:
         }
     }
     void drawFrame(uint64_t) override {
+        flushTouches();
         // A root movie that cannot play ends the run.
         if (controller_.rootLoadFailed()) {
             loop_.stop();
             return;
         }
-        // White until the stage's view shows its first frame; then the layer keeps the last one shown.
+        // The launch image (white without one) until the stage's view shows its first frame; then the
+        // layer keeps the last one shown.
         const ios::CTPlayer* player = view_.existingPlayer();
         if (player == nullptr || !player->stageFramesShown()) {
-            glClearColor(1, 1, 1, 1);
-            glClear(GL_COLOR_BUFFER_BIT);
+            if (launchPicture_) {
+                layer_.write(launchPicture_->width, launchPicture_->height, launchPicture_->pixels);
+            } else {
+                glClearColor(1, 1, 1, 1);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
         }
         view_.displayLinkFired();
     }
@@ -145,37 +171,41 @@ private:
         if (ios::CTPlayer* player = view_.existingPlayer()) player->deliverMouse(mouseAction(event.word), event.x, event.y);
     }
 
-    // A touch line is one touch point's change. The first point down while no other is is the primary
-    // one and plays the mouse; a cancelled touch ends with the cancel intent. The player decides by its
-    // settings whether the mouse and the touch reach its view.
+    // A touch line is one finger's change on the stage view; the view tracks its touches, plays the
+    // mouse with the first and recognises the gestures. Consecutive lines of one frame with the same
+    // phase reach the view together, as the fingers of one screen update do.
     void deliverTouch(const host::InputEvent& event) {
-        ios::CTPlayer* player = view_.existingPlayer();
-        if (player == nullptr) return;
-        const auto id = static_cast<uint32_t>(event.id);
-        TouchRecord record;
-        record.touchPointID = id;
-        record.stageX = static_cast<float>(event.x);
-        record.stageY = static_cast<float>(event.y);
-        record.pressure = 1;
-        if (event.word == "begin") {
-            if (activeTouches_.empty()) primaryTouch_ = id;
-            activeTouches_.insert(id);
-            record.phase = kTouchBegin;
-        } else if (event.word == "move") {
-            record.phase = kTouchMove;
-        } else {
-            record.phase = kTouchEnd;
-            if (event.word == "cancel") record.intent = kIntentCanceled;
+        const host::TouchPhase phase = event.word == "begin"  ? host::TouchPhase::began
+                                       : event.word == "move" ? host::TouchPhase::moved
+                                       : event.word == "end"  ? host::TouchPhase::ended
+                                                              : host::TouchPhase::cancelled;
+        if (!pendingTouches_.empty() && (event.frame != pendingFrame_ || phase != pendingPhase_)) flushTouches();
+        const double seconds = static_cast<double>(clock_.monotonicNanos()) / 1e9;
+        const host::HostTouch* touch = touches_.change(event.id, phase, {event.x, event.y}, seconds);
+        if (touch == nullptr) return;
+        pendingTouches_.push_back(touch);
+        pendingFrame_ = event.frame;
+        pendingPhase_ = phase;
+    }
+
+    void flushTouches() {
+        if (pendingTouches_.empty()) return;
+        switch (pendingPhase_) {
+            case host::TouchPhase::began:
+                view_.touchesBegan(pendingTouches_);
+                break;
+            case host::TouchPhase::moved:
+                view_.touchesMoved(pendingTouches_);
+                break;
+            case host::TouchPhase::ended:
+                view_.touchesEnded(pendingTouches_);
+                break;
+            default:
+                view_.touchesCancelled(pendingTouches_);
+                break;
         }
-        record.isPrimaryTouchPoint = primaryTouch_ == id ? 1 : 0;
-        if (record.phase == kTouchEnd) activeTouches_.erase(id);
-        if (record.isPrimaryTouchPoint != 0) {
-            const ios::MouseAction action = record.phase == kTouchBegin  ? ios::MouseAction::down
-                                            : record.phase == kTouchMove ? ios::MouseAction::move
-                                                                         : ios::MouseAction::up;
-            player->onMouseEvent(action, event.x, event.y);
-        }
-        player->onTouch(record);
+        pendingTouches_.clear();
+        touches_.release();
     }
 
     // A key down is the key down and its press (the character or command it types); a key up ends it.
@@ -195,12 +225,19 @@ private:
     }
 
     ios::CTStageView& view_;
+    ios::CTStandaloneViewController& viewController_;
     ios::CTAppController& controller_;
     host::RunLoop& loop_;
+    const platform::ClockSource& clock_;
     platform::AudioSession& audio_;
-    // The touch points down now, and the primary one among them.
-    std::set<uint32_t> activeTouches_;
-    std::optional<uint32_t> primaryTouch_;
+    host::LayerStorage& layer_;
+    // The launch image at the layer's size, turned as the device holds it, bottom row first.
+    std::optional<host::RgbaImage> launchPicture_;
+    host::HostTouches touches_;
+    // The touch changes waiting to reach the view together: one frame's, of one phase.
+    std::vector<const host::HostTouch*> pendingTouches_;
+    int64_t pendingFrame_ = 0;
+    host::TouchPhase pendingPhase_ = host::TouchPhase::began;
 };
 
 int refuse(const std::string& message) {
@@ -212,6 +249,26 @@ std::string describeFailure(const MovieFailure& failure) {
     std::string text = failure.url + ": " + failure.reason;
     if (failure.tagOffset >= 0) text += " (tag at offset " + std::to_string(failure.tagOffset) + ")";
     return text;
+}
+
+// The bundle's launch image for the device as it is held at launch, stretched over the screen.
+std::optional<host::RgbaImage> launchPicture(const std::filesystem::path& bundle, host::ScreenSize screen,
+                                             int64_t statusBarOrientation) {
+    const ios::CTAppDescriptor& descriptor = ios::CTAppDescriptor::activeDescriptor();
+    const host::DeviceProfile& device = descriptor.device();
+    const ios::LaunchImageDevice facts{device.model,
+                                       std::max(device.screenWidth, device.screenHeight),
+                                       device.scale,
+                                       device.systemVersionNumber(),
+                                       statusBarOrientation,
+                                       ios::CTStandaloneViewController::deviceOrientation()};
+    ios::LaunchImages images(descriptor, facts, [&](const std::string& file) { return std::filesystem::is_regular_file(bundle / file); });
+    const auto chosen = images.currentLaunchImage();
+    if (!chosen) return std::nullopt;
+    auto picture = host::readPngFile(bundle / chosen->file);
+    if (!picture) return std::nullopt;
+    // The layer takes its rows bottom first.
+    return host::flippedRows(host::scaledImage(host::rotatedImage(*picture, chosen->rotation), screen.width, screen.height));
 }
 
 // The heap of the process, as the application delegate configures it at launch: a smaller first
@@ -277,6 +334,12 @@ int launch(std::span<const std::string_view> arguments) {
     settings.wavFile = options.wavFile;
     settings.renderingEngineType = ios::CTPlayerConfiguration::renderingEngineType();
     settings.input = std::move(input);
+    // A display (or an SDL video driver named in the environment) shows the run in a window.
+    if (!options.headless && host::SdlWindow::displayAvailable()) {
+        auto window = host::SdlWindow::open(screen);
+        if (!window.window) return refuse(window.error + " (--headless runs without a window)");
+        settings.window = std::move(window.window);
+    }
     auto host = host::HeadlessHost::create(std::move(settings));
     if (!host.host) return refuse(host.error);
     // The player's sound plays through the host's output, on its clock.
@@ -294,12 +357,16 @@ int launch(std::span<const std::string_view> arguments) {
             player->setInterpretMovieBlocks(options.interpret);
             return player;
         });
+        // The window's root view controller holds the stage view.
+        ios::CTStandaloneViewController viewController(view, host.host->loop(), descriptor.wantsFullScreen());
         std::vector<std::string> processArguments{"lumio"};
         // The delegate's invokes and "exiting" reach the player's NativeApplication object.
         ios::NativeApplicationReceiver application(view);
         ios::CTAppController controller(view, host.host->loop(), &application, processArguments);
         controller.applicationDidFinishLaunching();
-        HostedApplication hosted(view, controller, host.host->loop(), host.host->audioSession());
+        HostedApplication hosted(view, viewController, controller, host.host->loop(), host.host->clock(),
+                                 host.host->audioSession(), host.host->layer(),
+                                 launchPicture(files.bundlePath, screen, viewController.orientation()));
         host.host->run(hosted);
         if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
         // A root movie that could not be read or turned out damaged ends the run with the status of a

@@ -49,6 +49,16 @@ void SObject::setTabIndex(int32_t index) {
     ensureOwnAuxiliaryData().tabIndex = index;
 }
 
+void SObject::setDropTargetName(const std::string& path) {
+    if (auxiliary().dropTargetName == path) return;
+    ensureOwnAuxiliaryData().dropTargetName = path;
+}
+
+void SObject::setDropTarget(pelgc::RCObject* object) {
+    if (auxiliary().dropTarget.get() == object) return;
+    ensureOwnAuxiliaryData().dropTarget = object;
+}
+
 void SObject::setFocusRect(int32_t setting) {
     const int32_t flags = auxiliary().focusFlags;
     const int32_t updated = (flags & ~kFocusRectBits) | (setting & kFocusRectBits);

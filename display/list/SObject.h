@@ -105,6 +105,9 @@ public:
     // false when the mask is the node itself. Both sides are marked for a subtree redraw.
     bool setMask(SObject* mask);
     [[nodiscard]] SObject* maskPartner() const { return auxiliary().maskPartner; }
+    // The drop target a drag found under the node (see SObjectAuxiliaryData).
+    void setDropTargetName(const std::string& path);
+    void setDropTarget(pelgc::RCObject* object);
 
     // Change flags: ORs bits into the flags and marks the path to the root as holding a change.
     void invalidate(uint32_t changeBits);

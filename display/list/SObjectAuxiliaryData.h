@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "display/geom/ColorTransform.h"
 #include "display/geom/SRECT.h"
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
+#include "platform/gc/RCObject.h"
 
 namespace lumio {
 
@@ -36,6 +38,10 @@ public:
     // property that has a value, and the values.
     uint8_t legacyBooleansSet = 0;
     uint8_t legacyBooleanValues = 0;
+    // What lies under the node while it is dragged: the slash-syntax path of the named timeline under
+    // the pointer (empty when none), and the script object of the node under the pointer (held counted).
+    std::string dropTargetName;
+    pelgc::GCMember<pelgc::RCObject> dropTarget;
 };
 
 }  // namespace lumio

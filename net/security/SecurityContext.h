@@ -9,6 +9,7 @@
 namespace lumio {
 
 class SandboxPolicy;
+class ScriptPlayer;
 class SecurityContextTable;
 class SecurityDomain;
 
@@ -37,6 +38,9 @@ public:
     [[nodiscard]] const char* sandboxName() const;
     [[nodiscard]] const SandboxPolicy* policyDelegate() const;
     [[nodiscard]] SecurityContextTable& table() const { return table_; }
+    // The movie whose content this is, or none (the application context, which every movie of the
+    // player shares, has none).
+    [[nodiscard]] ScriptPlayer* getScriptPlayer() const { return ownerMovie_; }
     // The context itself, or the one a derived copy was made from.
     [[nodiscard]] const SecurityContext& sourceContext() const { return source_ != nullptr ? *source_ : *this; }
 
@@ -82,6 +86,7 @@ private:
     UrlResolution importUrl_;
     SecurityDomain* exactRealm_;
     SecurityDomain* superRealm_;
+    ScriptPlayer* ownerMovie_ = nullptr;
     std::vector<AllowedDomainEntry> allowList_;
     bool exactSettings_;
     bool exactSettingsLocked_ = false;

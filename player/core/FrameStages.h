@@ -35,6 +35,22 @@ public:
     // with the first priority: a movie's colour never overrides it.
     [[nodiscard]] virtual bool stageColor(uint32_t& argb) const { (void)argb; return false; }
     virtual void setStageColor(uint32_t argb) { (void)argb; }
+    // The main stage's layout as scripts see it: its scale mode and alignment bits (the low four bits
+    // the scale mode, 0x10 left, 0x20 right, 0x40 top, 0x80 bottom), the stage size the layout
+    // computed and the size of its view (pixels). False without a stage.
+    struct StageLayout {
+        uint32_t flags = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        int32_t viewWidth = 0;
+        int32_t viewHeight = 0;
+    };
+    [[nodiscard]] virtual bool stageLayout(StageLayout& layout) const { (void)layout; return false; }
+    // New scale mode and alignment bits: a change lays the main stage out again.
+    virtual void setStageLayoutFlags(uint32_t flags) { (void)flags; }
+    // Script asked for another stage window size: the host keeps its window as it is, and the main
+    // stage's resize handling runs.
+    virtual void handleStageResize() {}
     // The main stage view's Stage3D slots: how many, and the Stage3D kept in one (null while empty).
     // The stage's list of Stage3Ds fills them; a player without a view has none.
     [[nodiscard]] virtual int32_t stage3DSlotCount() const { return 0; }

@@ -9,7 +9,7 @@
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/EventHost.h"
 #include "player/events/EventObject.h"
-#include "player/events/SecurityContext.h"
+#include "player/events/MutualAccess.h"
 #include "player/events/UnhandledEvents.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/TryFrame.h"
@@ -95,15 +95,14 @@ void EventDispatcherObject::buildAncestorChain(DisplayAccess& display, DispatchC
     if (root == nullptr) {
         root = target;
         for (ScriptObject* parent = display.parentOf(root);
-             parent != nullptr &&
-             lumio::mutuallyAccessible(display.securityContextOf(parent), own, SecurityContext::Matching::kRelaxed);
+             parent != nullptr && lumio::mutuallyAccessible(display.securityContextOf(parent), own);
              parent = display.parentOf(root)) {
             root = parent;
         }
     }
     // 2. From the target up to the root, while the access holds both ways; a chain boundary ends it.
     for (ScriptObject* node = target; node != nullptr; node = display.parentOf(node)) {
-        if (!lumio::mutuallyAccessible(display.securityContextOf(node), own, SecurityContext::Matching::kStrict)) break;
+        if (!lumio::mutuallyAccessible(display.securityContextOf(node), own)) break;
         chain.add(node);
         if (node == root || display.isChainBoundary(node)) break;
     }
@@ -204,7 +203,7 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
             if (filtered) {
                 SecurityContext* owner = record->securityContext();
                 if (owner == nullptr || targetContext == nullptr ||
-                    !owner->canAccess(*targetContext, SecurityContext::Matching::kStrict)) {
+                    !SecurityContext::canAccess(*owner, targetContext, false)) {
                     continue;
                 }
             }

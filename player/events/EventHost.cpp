@@ -1,8 +1,8 @@
 #include "player/events/EventHost.h"
 
+#include "net/security/SecurityContext.h"
 #include "player/core/EngineHost.h"
 #include "player/events/EventDispatcherObject.h"
-#include "player/events/SecurityContext.h"
 #include "player/events/UnhandledEvents.h"
 #include "vm/core/ScriptException.h"
 #include "vm/core/TryFrame.h"

@@ -8,7 +8,7 @@
 #include "player/events/EventObject.h"
 #include "player/events/InputRecords.h"
 #include "player/events/MouseEventObject.h"
-#include "player/events/SecurityContext.h"
+#include "player/events/MutualAccess.h"
 #include "player/events/TouchEventObject.h"
 #include "vm/core/String.h"
 #include "vm/core/TryFrame.h"
@@ -46,7 +46,7 @@ ScriptObject* EventDispatcherObject::accessibleRelatedObject(ScriptObject* relat
     if (relatedObject == nullptr) return nullptr;
     lumio::SecurityContext* mine = securityContextOfTarget(dispatchTarget());
     lumio::SecurityContext* theirs = securityContextOfTarget(relatedObject);
-    if (mine == theirs || lumio::mutuallyAccessible(mine, theirs, lumio::SecurityContext::Matching::kStrict)) {
+    if (mine == theirs || lumio::mutuallyAccessible(mine, theirs)) {
         return relatedObject;
     }
     withheld = true;
@@ -90,7 +90,7 @@ bool EventDispatcherObject::dispatchInputEvents(String* type, bool* handled, lum
     // 4. A dispatched input event answers the update-after-event request.
     if (ran) {
         if (handled != nullptr) *handled = true;
-        if (host_ != nullptr) host_->clearUpdateAfterEvent();
+        if (host_ != nullptr) host_->answerUpdateAfterEvent();
     }
     return prevented;
 }

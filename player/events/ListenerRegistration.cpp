@@ -2,13 +2,14 @@
 // queries of one dispatcher.
 #include <algorithm>
 
+#include "net/security/SandboxTypes.h"
+#include "net/security/SecurityContext.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/events/DisplayAccess.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/EventHost.h"
 #include "player/events/EventTypes.h"
 #include "vm/core/StackTrace.h"
-#include "player/events/SecurityContext.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -201,7 +202,9 @@ void EventDispatcherObject::updateBroadcastRegistration(EventType listed, int32_
             return;
         }
         case EventTypeKind::AllComplete:
-            if (step > 0 && caller != nullptr && caller->sandboxType() == SecurityContext::SandboxType::kLocalTrusted) {
+            // Local-trusted callers, and the application's content, which passes every trust test.
+            if (step > 0 && caller != nullptr &&
+                (caller->isPrivileged() || caller->sandboxType() == lumio::kSandboxLocalTrusted)) {
                 host_->addAllCompleteListener(*this);
             }
             return;
@@ -295,7 +298,7 @@ bool EventDispatcherObject::hasListener(String* type, bool checkSecurity) {
         if (!filtered) return true;
         for (uint32_t i = 0; i < list->length(); ++i) {
             SecurityContext* owner = list->at(i)->securityContext();
-            if (caller != nullptr && owner != nullptr && caller->canAccess(*owner, SecurityContext::Matching::kStrict)) {
+            if (caller != nullptr && owner != nullptr && SecurityContext::canAccess(*caller, owner, false)) {
                 return true;
             }
         }

@@ -2,13 +2,13 @@
 
 #include <vector>
 
+#include "net/security/SecurityContext.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/events/DisplayAccess.h"
 #include "player/events/EventConstruction.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/EventHost.h"
 #include "player/events/EventObject.h"
-#include "player/events/SecurityContext.h"
 #include "vm/core/StackTrace.h"
 #include "vm/core/String.h"
 #include "vm/core/TryFrame.h"
@@ -151,7 +151,7 @@ void dispatchUncaughtErrorEvent(VmCore& core, SecurityContext* failing, EventObj
     ScriptObject* target = level.loaderInfo;
     std::vector<LoaderLevel> levels;
     const auto reaches = [failing](SecurityContext* context) {
-        return context != nullptr && context->canAccess(*failing, SecurityContext::Matching::kStrict);
+        return context != nullptr && SecurityContext::canAccess(*context, failing, false);
     };
     while (level.loaderInfo != nullptr) {
         ScriptObject* loader = level.loader;

@@ -96,6 +96,16 @@ void PlayerStage::setStageColor(uint32_t argb) {
     window_.setBackgroundColor(argb & 0xffffffu, -1);
 }
 
+bool PlayerStage::stageLayout(StageLayout& layout) const {
+    layout.flags = layout_.stageFlags();
+    layout.width = layout_.stageWidth();
+    layout.height = layout_.stageHeight();
+    const SRECT view = view_.viewRect();
+    layout.viewWidth = view.isEmpty() ? 0 : view.xmax - view.xmin;
+    layout.viewHeight = view.isEmpty() ? 0 : view.ymax - view.ymin;
+    return true;
+}
+
 void PlayerStage::dispatchRenderEvent() {
     // Render listeners of objects on the stage are registered on the stage's display list.
     if (vm_ != nullptr) vm_->dispatchRenderEvent(&window_);
@@ -114,6 +124,16 @@ void PlayerStage::dispatchResize() {
 void PlayerStage::dispatchFullScreen(bool fullScreen, bool interactive) {
     vexcore::EventDispatcherObject* stage = stageObject();
     if (stage != nullptr) vm_->dispatchFullScreenEvent(stage, fullScreen, interactive);
+}
+
+bool PlayerStage::dispatchOrientationChanging(const char* before, const char* after) {
+    vexcore::EventDispatcherObject* stage = stageObject();
+    return vm_ != nullptr && stage != nullptr && vm_->dispatchStageOrientationEvent(stage, true, before, after);
+}
+
+void PlayerStage::dispatchOrientationChange(const char* before, const char* after) {
+    vexcore::EventDispatcherObject* stage = stageObject();
+    if (vm_ != nullptr && stage != nullptr) (void)vm_->dispatchStageOrientationEvent(stage, false, before, after);
 }
 
 void PlayerStage::startDrag(SObject& node, bool lockCenter, const DragBounds& bounds,

@@ -65,6 +65,9 @@ public:
     void setScriptFocus(SObject* node) override;
     [[nodiscard]] bool stageColor(uint32_t& argb) const override;
     void setStageColor(uint32_t argb) override;
+    [[nodiscard]] bool stageLayout(StageLayout& layout) const override;
+    void setStageLayoutFlags(uint32_t flags) override { layout_.setStageFlags(flags); }
+    void handleStageResize() override { layout_.onResize(); }
     [[nodiscard]] int32_t stage3DSlotCount() const override { return 1; }
     [[nodiscard]] vexcore::ScriptObject* stage3DInSlot(int32_t index) const override { return view_.stage3D(index); }
     void setStage3DInSlot(int32_t index, vexcore::ScriptObject* stage3D) override { view_.setStage3D(index, stage3D); }
@@ -79,6 +82,8 @@ public:
     // "resize" and "fullScreen" reach the stage object, once the stage root has one.
     void dispatchResize() override;
     void dispatchFullScreen(bool fullScreen, bool interactive) override;
+    bool dispatchOrientationChanging(const char* before, const char* after) override;
+    void dispatchOrientationChange(const char* before, const char* after) override;
 
     // ---- ScriptPointerHost: the view's drags and pointer position ---------------------------------------
     void startDrag(SObject& node, bool lockCenter, const DragBounds& bounds,

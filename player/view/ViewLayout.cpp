@@ -15,6 +15,7 @@ namespace {
 // The anti-aliasing shift of a stage window: a supersampling factor of 4.
 constexpr int32_t kViewLayoutShift = 2;
 constexpr int32_t kLayoutTwipsPerPixel = 20;
+constexpr uint32_t kStageFlagsMask = kScaleModeMask | kAlignLeft | kAlignRight | kAlignTop | kAlignBottom;
 
 }  // namespace
 
@@ -24,6 +25,14 @@ ViewLayout::ViewLayout(CorePlayer& player, DisplayList& window, View& view, View
 uint32_t ViewLayout::scaleMode() const { return window_.flags & kScaleModeMask; }
 
 void ViewLayout::setScaleMode(uint32_t mode) { window_.flags = (window_.flags & ~kScaleModeMask) | (mode & kScaleModeMask); }
+
+uint32_t ViewLayout::stageFlags() const { return window_.flags & kStageFlagsMask; }
+
+void ViewLayout::setStageFlags(uint32_t flags) {
+    if ((flags & kStageFlagsMask) == stageFlags()) return;
+    window_.flags = (window_.flags & ~kStageFlagsMask) | (flags & kStageFlagsMask);
+    updateViewLayout(kLayoutInvalidate);
+}
 
 SRECT ViewLayout::viewBounds() const { return view_.viewRect(); }
 

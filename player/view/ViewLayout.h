@@ -58,6 +58,10 @@ public:
     [[nodiscard]] int32_t stageHeight() const { return stageHeight_; }
     [[nodiscard]] uint32_t scaleMode() const;
     void setScaleMode(uint32_t mode);
+    // The stage's scale mode and alignment bits as scripts set them (the low eight bits of the window's
+    // flags); a change lays the stage out again and invalidates the view.
+    [[nodiscard]] uint32_t stageFlags() const;
+    void setStageFlags(uint32_t flags);
 
 private:
     [[nodiscard]] SRECT viewBounds() const;

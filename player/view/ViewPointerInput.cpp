@@ -4,6 +4,7 @@
 
 #include "display/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
+#include "player/view/DropTarget.h"
 #include "player/view/PointerStage.h"
 
 namespace lumio {
@@ -44,28 +45,46 @@ void ViewPointerInput::startDrag(SObject* node, bool lockCenter, bool hasBounds,
 
 namespace {
 
-// Moves a drag's node after the pointer; false when the drag has no node.
+// Moves a drag's node after the pointer and finds what lies under the pointer now; false when the
+// drag has no node.
 bool followPointer(PointerStage& stage, PointerDrag& drag, SPOINT& pointer) {
     SObject* node = drag.node();
     if (node == nullptr || stage.paused()) return false;
+    const SPOINT position = pointer;
     drag.update(pointer, stage.root(), stage.deviceMatrix(), stage.isOnDisplayList(*node));
+    // A node that left its display list ended the drag.
+    if (drag.node() != nullptr) updateDropTarget(stage, *node, position);
     return true;
+}
+
+// Ends a drag where the pointer (device pixels) last was, with what lies under it as the drop target.
+void endDragAtPointer(PointerStage& stage, PointerDrag& drag, const SPOINT& pointer) {
+    if (SObject* node = drag.node(); node != nullptr) updateDropTarget(stage, *node, pointer);
+    drag.stop();
+}
+
+// A touch point's current position in whole device pixels.
+SPOINT dragTouchPosition(const TouchPointState& point) {
+    return SPOINT{saturatingTruncate(point.touch.stageX), saturatingTruncate(point.touch.stageY)};
 }
 
 }  // namespace
 
 bool ViewPointerInput::updateDrag(SPOINT& pointer) { return followPointer(stage_, state.drag, pointer); }
 
+void ViewPointerInput::stopDrag() { endDragAtPointer(stage_, state.drag, pointerPosition); }
+
 void ViewPointerInput::startTouchDrag(uint32_t touchPointID, SObject* node, bool lockCenter, bool hasBounds,
                                       int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     TouchPointState* point = state.touchPoint(touchPointID);
     if (point == nullptr || node == nullptr) return;
-    const SPOINT start{saturatingTruncate(point->touch.stageX), saturatingTruncate(point->touch.stageY)};
-    point->drag.start(state.heap(), node, lockCenter, hasBounds, x1, y1, x2, y2, start);
+    point->drag.start(state.heap(), node, lockCenter, hasBounds, x1, y1, x2, y2, dragTouchPosition(*point));
 }
 
 void ViewPointerInput::stopTouchDrag(uint32_t touchPointID) {
-    if (TouchPointState* point = state.touchPoint(touchPointID); point != nullptr) point->drag.stop();
+    TouchPointState* point = state.touchPoint(touchPointID);
+    if (point == nullptr) return;
+    endDragAtPointer(stage_, point->drag, dragTouchPosition(*point));
 }
 
 bool ViewPointerInput::updateTouchDrag(uint32_t touchPointID, SPOINT point) {

@@ -45,8 +45,10 @@ public:
 
     // Starts dragging node from the last pointer position (see PointerDrag::start).
     void startDrag(SObject* node, bool lockCenter, bool hasBounds, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-    void stopDrag() { state.drag.stop(); }
-    // Moves the dragged node after the pointer; false when no drag is active.
+    // Ends the drag with the drop target under the last pointer position.
+    void stopDrag();
+    // Moves the dragged node after the pointer and updates its drop target; false when no drag is
+    // active.
     bool updateDrag(SPOINT& pointer);
     // The drag of a live touch point, started from the touch's position (nothing for an unknown touch
     // point); its update is false when the touch point drags nothing.

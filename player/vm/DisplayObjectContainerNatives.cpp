@@ -77,7 +77,7 @@ bool childrenAccessible(Toplevel& toplevel) {
     if (core == nullptr) return false;
     const lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
     const lumio::SecurityContext& children = core->securityContext();
-    return &caller == &children || caller.canAccess(children, lumio::SecurityContext::Matching::kStrict);
+    return lumio::SecurityContext::canAccess(caller, &children, false);
 }
 
 // The shared steps of addChild and addChildAt (index null: append): the argument checks in their

@@ -36,7 +36,7 @@ PlayerCodeContext* PlayerVmCore::codeContextForMovie(ScriptPlayer* movie, int32_
     if (context == nullptr) {
         // The movie's behaviour switches follow its own content version.
         context = std::make_unique<PlayerCodeContext>(domainEnv, &PlayerCompatibilityFlags::forVersion(contentVersion),
-                                                      owner_.apiVersion(), movie, &securityContext_);
+                                                      owner_.apiVersion(), movie, &securityContext());
     }
     return context.get();
 }

@@ -49,7 +49,7 @@ vexcore::ScriptObject* PlayerVmCore::decodePlacementMetadata(PlayerToplevel& top
             if (vexcore::isObjectAtom(value)) metadata = vexcore::atomObject(value);
         },
         [&](vexcore::ScriptException* exception) {
-            uncaughtExceptionInContext(exception, &securityContext_, &toplevel, toplevel.movie());
+            uncaughtExceptionInContext(exception, &securityContext(), &toplevel, toplevel.movie());
         });
     return metadata;
 }

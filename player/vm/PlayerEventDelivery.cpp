@@ -4,6 +4,7 @@
 #include "platform/gc/GCRoot.h"
 #include "player/events/DisplayAccess.h"
 #include "player/events/EventDispatcherObject.h"
+#include "player/events/MutualAccess.h"
 #include "player/vm/FrameLabelQuery.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
 #include "player/vm/PlayerVmCore.h"
@@ -120,7 +121,7 @@ void PlayerVmCore::dispatchRenderEvent(DisplayList* displayList) {
             // The first invalidated stage whose sandbox and the receiver's reach each other.
             for (vexcore::ScriptObject* stage : stages) {
                 SecurityContext* stageContext = display != nullptr ? display->securityContextOf(stage) : nullptr;
-                if (!mutuallyAccessible(stageContext, receiver.context, SecurityContext::Matching::kStrict)) continue;
+                if (!mutuallyAccessible(stageContext, receiver.context)) continue;
                 (void)receiver.dispatcher->dispatchSimpleEvent(constantString(ConstantString::Render), false, false);
                 break;
             }
@@ -135,6 +136,18 @@ void PlayerVmCore::dispatchFullScreenEvent(vexcore::EventDispatcherObject* stage
                                                  interactive);
         }
     });
+}
+
+bool PlayerVmCore::dispatchStageOrientationEvent(vexcore::EventDispatcherObject* stage, bool changing,
+                                                 const char* before, const char* after) {
+    bool prevented = false;
+    runEngineWork(vexcore::HostFrame::kStageEvent, ".player.orientation", stage, [&] {
+        if (stage == nullptr) return;
+        vexcore::String* type = constantString(changing ? ConstantString::OrientationChanging : ConstantString::OrientationChange);
+        prevented = stage->dispatchStageOrientationEvent(type, false, changing, internConstantStringLatin1(before),
+                                                         internConstantStringLatin1(after));
+    });
+    return prevented;
 }
 
 // ---- Frame events ---------------------------------------------------------------------------------------

@@ -121,7 +121,7 @@ void PlayerVmCore::start(const EngineBlocks& blocks) {
     vexcore::Toplevel* toplevel =
         initBuiltinClasses([this](vexcore::DomainEnv* domainEnv, const vexcore::CompatibilityFlags* flags) {
             return std::make_unique<PlayerCodeContext>(domainEnv, flags, owner_.apiVersion(), nullptr,
-                                                       &securityContext_);
+                                                       &securityContext());
         });
     engineToplevel()->setCodeContext(engineCodeContext());
 

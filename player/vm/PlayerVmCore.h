@@ -13,7 +13,7 @@
 #include "player/core/ApiClassTable.h"
 #include "player/core/EngineHost.h"
 #include "player/core/PlayerVm.h"
-#include "player/events/SecurityContext.h"
+#include "player/events/PlayerSecurityContexts.h"
 #include "player/vm/ConsoleWriter.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/EngineBlocks.h"
@@ -102,8 +102,9 @@ public:
     [[nodiscard]] PlayerToplevel* engineToplevel() const;
     // The code context of engine code and of blocks run without a movie.
     [[nodiscard]] PlayerCodeContext* engineCodeContext() const;
-    // The sandbox every toplevel of this core shares until URL security contexts exist.
-    [[nodiscard]] SecurityContext& securityContext() { return securityContext_; }
+    // The context every toplevel of this core shares: the application context, as the player's content
+    // comes from under the application root.
+    [[nodiscard]] SecurityContext& securityContext() { return securityContexts_.table().applicationContext(); }
 
     // ---- Running script ------------------------------------------------------------------------------
 
@@ -174,6 +175,10 @@ public:
     void dispatchResize(vexcore::EventDispatcherObject* stage);
     void dispatchRenderEvent(DisplayList* displayList);
     void dispatchFullScreenEvent(vexcore::EventDispatcherObject* stage, bool fullScreen, bool interactive);
+    // "orientationChanging" (cancelable, answering whether a listener prevented it) or "orientationChange"
+    // to the stage, with the stage's names of the orientations before and after.
+    bool dispatchStageOrientationEvent(vexcore::EventDispatcherObject* stage, bool changing, const char* before,
+                                       const char* after);
     void dispatchEnterFrame(DisplayList* stage);
     void dispatchFrameConstructed(DisplayList* stage);
     void dispatchExitFrame(DisplayList* stage);
@@ -338,7 +343,7 @@ private:
     ConsoleWriter console_;
     EngineHost engineHost_{*this};
     ConstantStringTable constantStrings_;
-    SecurityContext securityContext_{1, SecurityContext::SandboxType::kLocalTrusted};
+    PlayerSecurityContexts securityContexts_;
     StackOverflowRecovery overflow_{*this};
     ScriptTimeout timeout_;
     PlayerEventHost eventHost_{*this};

@@ -116,8 +116,12 @@ void Sprite_set_hitArea(MethodEnv* /*env*/, SpriteObject* self, Atom sprite) {
     self->setHitArea(isObjectAtom(sprite) ? atomObject(sprite) : nullptr);
 }
 
-// The player's drag logic sets no drop target on this host.
-Atom Sprite_get_dropTarget(MethodEnv* /*env*/, SpriteObject* /*self*/) { return kNullObjectAtom; }
+// The script object the player's drag logic last found under this sprite.
+Atom Sprite_get_dropTarget(MethodEnv* /*env*/, SpriteObject* self) {
+    auto* target = self->node() != nullptr ? static_cast<ScriptObject*>(self->node()->auxiliary().dropTarget.get())
+                                           : nullptr;
+    return target != nullptr ? target->toAtom() : kNullObjectAtom;
+}
 
 void Sprite_startDrag(MethodEnv* env, SpriteObject* self, bool lockCenter, Atom bounds) {
     spriteStartDrag(env, *self, lockCenter, bounds, std::nullopt);

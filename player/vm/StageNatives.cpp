@@ -93,19 +93,63 @@ void requireStageOwner(MethodEnv* env) {
     Toplevel& toplevel = *env->toplevel();
     const lumio::SecurityContext& caller = lumio::native::securityContext(toplevel);
     lumio::SecurityContext& owner = stagePlayerCore(env).securityContext();
-    if (&caller == &owner || caller.canAccess(owner, lumio::SecurityContext::Matching::kStrict)) return;
+    if (lumio::SecurityContext::canAccess(caller, &owner, false)) return;
     lumio::ScriptPlayer* movie = owner.getScriptPlayer();
     String* ownerUrl = movie != nullptr ? env->core()->newStringLatin1(movie->url().c_str()) : nullptr;
     toplevel.errorClassById(BuiltinClassId::SecurityError)
         .throwError(lumio::playerError(lumio::PlayerError::SecuritySandboxViolationCaller), nullptr, ownerUrl);
 }
 
-// The size the stage shows: one set by script, else the root movie's frame size.
-int32_t stageExtent(MethodEnv* env, int32_t scriptSize, bool horizontal) {
-    if (scriptSize > 0) return scriptSize;
+// From this content version scripts read the size the stage's layout computed.
+constexpr int32_t kStageLayoutSizeVersion = 10;
+
+// The player's stages, when it shows its stage through a view.
+lumio::FrameStages* playerStages(MethodEnv* env) {
+    lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
+    return player != nullptr ? player->stages() : nullptr;
+}
+
+// The stage's scale mode and alignment bits: the main stage's layout when the player shows one, else
+// the stage object's own.
+uint32_t stageFlagsOf(MethodEnv* env, const StageObject& stage) {
+    lumio::FrameStages::StageLayout layout;
+    const lumio::FrameStages* stages = playerStages(env);
+    return stages != nullptr && stages->stageLayout(layout) ? layout.flags : stage.stageFlags;
+}
+
+// Stores new flags where stageFlagsOf reads them; a change lays the main stage out again.
+void storeStageFlags(MethodEnv* env, StageObject& stage, uint32_t flags) {
+    lumio::FrameStages::StageLayout layout;
+    lumio::FrameStages* stages = playerStages(env);
+    if (stages != nullptr && stages->stageLayout(layout)) {
+        stages->setStageLayoutFlags(flags);
+    } else {
+        stage.stageFlags = flags;
+    }
+}
+
+// The size the stage shows: from content version 10 the size the layout computed, when it has one,
+// else the size of the stage's view; the root movie's frame size for a player that shows no stage.
+int32_t stageExtent(MethodEnv* env, bool horizontal) {
+    lumio::FrameStages::StageLayout layout;
+    const lumio::FrameStages* stages = playerStages(env);
+    if (stages != nullptr && stages->stageLayout(layout)) {
+        const int32_t laidOut = horizontal ? layout.width : layout.height;
+        const lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
+        if (player->contentVersion() >= kStageLayoutSizeVersion && laidOut != 0) return laidOut;
+        return horizontal ? layout.viewWidth : layout.viewHeight;
+    }
     const lumio::PlayerMovieContent* content = stageContent(env);
     if (content == nullptr) return 0;
     return horizontal ? content->stageWidth() : content->stageHeight();
+}
+
+// A stage size asked for by script: sizes below one pixel are ignored (and the stage is never full
+// screen on this host). The host keeps its window, so the stage's resize handling runs on the view as
+// it is.
+void requestStageExtent(MethodEnv* env, int32_t value) {
+    if (value < 1) return;
+    if (lumio::FrameStages* stages = playerStages(env)) stages->handleStageResize();
 }
 
 }  // namespace
@@ -138,9 +182,10 @@ void Stage_requireOwnerPermissions(MethodEnv* env, StageObject* /*self*/) { requ
 
 String* Stage_get_align(MethodEnv* env, StageObject* self) {
     requireStageOwner(env);
+    const uint32_t flags = stageFlagsOf(env, *self);
     std::string letters;
     for (const StageAlignLetter& row : kStageAlignLetters) {
-        if ((self->stageFlags & row.bit) != 0) letters.push_back(row.letter);
+        if ((flags & row.bit) != 0) letters.push_back(row.letter);
     }
     return env->core()->newStringLatin1(letters.c_str());
 }
@@ -156,20 +201,20 @@ void Stage_set_align(MethodEnv* env, StageObject* self, String* value) {
             if (unit == static_cast<uint32_t>(row.letter)) bits |= row.bit;
         }
     }
-    self->stageFlags = (self->stageFlags & ~StageObject::kAlignMask) | bits;
+    storeStageFlags(env, *self, (stageFlagsOf(env, *self) & ~StageObject::kAlignMask) | bits);
 }
 
 String* Stage_get_scaleMode(MethodEnv* env, StageObject* self) {
     requireStageOwner(env);
     return lumio::native::enumNameForValue(*env->toplevel(), kStageScaleModes, "scaleMode",
-                                           static_cast<int32_t>(self->stageFlags & StageObject::kScaleModeMask));
+                                           static_cast<int32_t>(stageFlagsOf(env, *self) & StageObject::kScaleModeMask));
 }
 
 void Stage_set_scaleMode(MethodEnv* env, StageObject* self, String* value) {
     requireStageOwner(env);
     const auto mode = static_cast<uint32_t>(lumio::native::checkEnumValue(*env->toplevel(), kStageScaleModes,
                                                                           "scaleMode", value));
-    self->stageFlags = (self->stageFlags & ~StageObject::kScaleModeMask) | mode;
+    storeStageFlags(env, *self, (stageFlagsOf(env, *self) & ~StageObject::kScaleModeMask) | mode);
 }
 
 // The level alone names the quality: auto and linear settings read back without them.
@@ -192,25 +237,24 @@ void Stage_set_quality(MethodEnv* env, StageObject* self, String* value) {
     }
 }
 
-int32_t Stage_get_stageWidth(MethodEnv* env, StageObject* self) {
+int32_t Stage_get_stageWidth(MethodEnv* env, StageObject* /*self*/) {
     requireStageOwner(env);
-    return stageExtent(env, self->width, true);
+    return stageExtent(env, true);
 }
 
-int32_t Stage_get_stageHeight(MethodEnv* env, StageObject* self) {
+int32_t Stage_get_stageHeight(MethodEnv* env, StageObject* /*self*/) {
     requireStageOwner(env);
-    return stageExtent(env, self->height, false);
+    return stageExtent(env, false);
 }
 
-// Sizes below one pixel are ignored (the stage is never full screen on this host).
-void Stage_set_stageWidth(MethodEnv* env, StageObject* self, int32_t value) {
+void Stage_set_stageWidth(MethodEnv* env, StageObject* /*self*/, int32_t value) {
     requireStageOwner(env);
-    if (value >= 1) self->width = value;
+    requestStageExtent(env, value);
 }
 
-void Stage_set_stageHeight(MethodEnv* env, StageObject* self, int32_t value) {
+void Stage_set_stageHeight(MethodEnv* env, StageObject* /*self*/, int32_t value) {
     requireStageOwner(env);
-    if (value >= 1) self->height = value;
+    requestStageExtent(env, value);
 }
 
 // ---- Frame rate and colour ------------------------------------------------------------------------------
@@ -231,17 +275,15 @@ void Stage_set_frameRate(MethodEnv* env, StageObject* /*self*/, double value) {
 
 // The colour is the stage window's; without a view the stage keeps its own.
 uint32_t Stage_get_color(MethodEnv* env, StageObject* self) {
-    lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
     uint32_t argb = 0;
-    if (player != nullptr && player->stages() != nullptr && player->stages()->stageColor(argb)) return argb;
+    if (const lumio::FrameStages* stages = playerStages(env); stages != nullptr && stages->stageColor(argb)) return argb;
     return self->backgroundColor;
 }
 
 void Stage_set_color(MethodEnv* env, StageObject* self, uint32_t value) {
     requireStageOwner(env);
     self->backgroundColor = value | 0xff000000u;
-    lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
-    if (player != nullptr && player->stages() != nullptr) player->stages()->setStageColor(self->backgroundColor);
+    if (lumio::FrameStages* stages = playerStages(env)) stages->setStageColor(self->backgroundColor);
 }
 
 // ---- Window state ---------------------------------------------------------------------------------------
@@ -257,14 +299,14 @@ void Stage_set_displayState(MethodEnv* env, StageObject* /*self*/, String* value
     lumio::native::checkNull(*env->toplevel(), value, "displayState");
 }
 
-uint32_t Stage_get_fullScreenWidth(MethodEnv* env, StageObject* self) {
+uint32_t Stage_get_fullScreenWidth(MethodEnv* env, StageObject* /*self*/) {
     requireStageOwner(env);
-    return static_cast<uint32_t>(stageExtent(env, self->width, true));
+    return static_cast<uint32_t>(stageExtent(env, true));
 }
 
-uint32_t Stage_get_fullScreenHeight(MethodEnv* env, StageObject* self) {
+uint32_t Stage_get_fullScreenHeight(MethodEnv* env, StageObject* /*self*/) {
     requireStageOwner(env);
-    return static_cast<uint32_t>(stageExtent(env, self->height, false));
+    return static_cast<uint32_t>(stageExtent(env, false));
 }
 
 bool Stage_get_stageFocusRect(MethodEnv* env, StageObject* self) {

@@ -10,11 +10,10 @@
 namespace vexcore {
 
 // The native object behind lumio.display::Stage: the display object of the stage node, with the
-// window settings scripts read and write. The player shows its tree without a display list of its
-// own, so the stage keeps what a display list would hold for these natives: the scale mode and
-// alignment flags, the quality, the background colour, the focus-rectangle and context-menu
-// switches and a size set by script. The focus is the stage view's, and so is the background colour
-// when the player shows the stage through a view (the colour kept here serves players without one).
+// window settings scripts read and write. The stage keeps what the natives read that the player
+// holds nowhere else: the quality, the focus-rectangle and context-menu switches. The focus, the
+// background colour, the scale mode and alignment flags and the size are the stage view's when the
+// player shows the stage through a view; the flags and colour kept here serve players without one.
 class StageObject final : public DisplayObjectObject {
 public:
     // Stage flags: the low four bits hold the scale mode, the next four the alignment.
@@ -42,9 +41,6 @@ public:
     bool stageFocusRect = true;
     bool showDefaultContextMenu = true;
     bool autoOrients = false;
-    // A size the script gave the stage window; 0 while the movie's frame size holds.
-    int32_t width = 0;
-    int32_t height = 0;
 
     // The values made on first read and then kept (each read answers the same object).
     pelgc::GCMember<ScriptObject> softKeyboardRect;

@@ -1,9 +1,10 @@
 // The natives of lumio.desktop::NativeApplication: the singleton, the application's ids and descriptor
 // from the player's application record, and the system idle mode.
 #include "api_glue.h"
+#include "net/security/SandboxTypes.h"
+#include "net/security/SecurityContext.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
-#include "player/events/SecurityContext.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PinnedObjects.h"
 #include "player/vm/PlayerEventHost.h"
@@ -30,14 +31,14 @@ lumio::ApplicationRecord* applicationRecordOf(MethodEnv* env) {
 
 String* applicationText(MethodEnv* env, const std::string& text) { return env->core()->newStringUTF8(text.c_str()); }
 
-// Application and runtime content only; every movie of this player shares one sandbox, which stands
-// for the application's until movies get security domains of their own. Code on a core that belongs to
+// Application and runtime content only: the privileged application context of content under the
+// application root, and realms of the application and runtime sandboxes. Code on a core that belongs to
 // no player (the command-line runner's) is no application's.
 bool isApplicationSandbox(MethodEnv* env) {
     if (dynamic_cast<lumio::PlayerVmCore*>(env->core()) == nullptr) return false;
-    const lumio::SecurityContext::SandboxType type = lumio::native::securityContext(*env->toplevel()).sandboxType();
-    return type == lumio::SecurityContext::SandboxType::kApplication ||
-           type == lumio::SecurityContext::SandboxType::kLocalTrusted;
+    const lumio::SecurityContext& context = lumio::native::securityContext(*env->toplevel());
+    const int32_t type = context.sandboxType();
+    return context.isPrivileged() || type == lumio::kSandboxApplication || type == lumio::kSandboxRuntime;
 }
 
 // SecurityError 3205 for content outside the application sandbox.

@@ -15,6 +15,10 @@ std::optional<int> exitStatus;
 
 void presentAlert(const Alert& alert) {
     if (installedPresenter != nullptr) return installedPresenter->present(alert);
+    writeAlertLine(alert);
+}
+
+void writeAlertLine(const Alert& alert) {
     std::cerr << "alert: " << alert.title << ": " << alert.message << " [" << alert.button << "]\n";
 }
 

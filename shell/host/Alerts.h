@@ -20,6 +20,8 @@ public:
 
 // Shows an alert through the installed presenter (the standard error without one).
 void presentAlert(const Alert& alert);
+// Writes the alert to the standard error.
+void writeAlertLine(const Alert& alert);
 // Installs a presenter (null: back to the standard error); it must outlive its installation.
 void setAlertPresenter(AlertPresenter* presenter);
 

@@ -9,11 +9,16 @@ namespace host {
 
 namespace {
 
-std::optional<double> positiveNumber(std::string_view text) {
+std::optional<double> finiteNumber(std::string_view text) {
     double value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value) || value <= 0) return std::nullopt;
+    if (error != std::errc{} || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+std::optional<double> positiveNumber(std::string_view text) {
+    auto value = finiteNumber(text);
+    return value && *value > 0 ? value : std::nullopt;
 }
 
 std::optional<int32_t> wholeNumber(std::string_view text, int32_t least, int32_t most) {
@@ -61,6 +66,12 @@ constexpr std::array kOverrides{
              }},
     Override{"LUMIO_DEVICE_LANGUAGES",
              [](DeviceProfile& p, std::string_view v) { p.preferredLanguages = v; return !v.empty(); }},
+    Override{"LUMIO_DEVICE_BACKGROUND_SECONDS",
+             [](DeviceProfile& p, std::string_view v) {
+                 auto seconds = finiteNumber(v);
+                 if (seconds && *seconds >= 0) p.backgroundSeconds = *seconds;
+                 return seconds && *seconds >= 0;
+             }},
 };
 
 }  // namespace

@@ -20,6 +20,8 @@ struct DeviceProfile {
     int32_t screenWidth = 1024;              // LUMIO_DEVICE_SCREEN=WxH: the key window in points
     int32_t screenHeight = 768;
     std::string preferredLanguages = "en";   // LUMIO_DEVICE_LANGUAGES: ";"-separated, most preferred first
+    double backgroundSeconds = 0;            // LUMIO_DEVICE_BACKGROUND_SECONDS: the time a background task
+                                             // runs before it expires (0: it expires at once)
 
     // The system version read as a float, as version-dependent behaviour reads it.
     [[nodiscard]] float systemVersionNumber() const;

@@ -3,6 +3,7 @@
 #include "shell/host/CommandLine.h"
 #include "shell/host/EglContext.h"
 #include "shell/host/FrameAudioWriter.h"
+#include "shell/host/HostWindow.h"
 #include "shell/host/InputScript.h"
 #include "shell/host/LayerStorage.h"
 #include "shell/host/PngFrameSink.h"
@@ -40,10 +41,15 @@ struct HeadlessSettings {
     std::optional<std::filesystem::path> wavFile;
     int32_t renderingEngineType = 1;
     std::vector<InputEvent> input;
+    // The windowed back end's window (null: headless). Frames are drawn as headless and shown in it.
+    std::unique_ptr<HostWindow> window;
 };
 
 // The headless back end: a virtual clock behind every engine clock, the main run loop, an EGL context
 // with the stage's layer, frames presented to PNG files and sound written to a WAV file on that clock.
+// With a window it is also the windowed back end's frame loop: the input script's lines of a frame pass
+// through the window's event queue with the user's input, each frame is read back into the window after
+// the PNG files (the same pictures), and frames wait for their time.
 class HeadlessHost {
 public:
     struct CreateResult;
@@ -70,6 +76,8 @@ public:
 
 private:
     HeadlessHost(HeadlessSettings settings, std::unique_ptr<EglDisplay> display);
+    // One input line; the window's new size reaches the layer before the application hears of it.
+    void apply(const InputEvent& event, HeadlessApplication& application);
 
     HeadlessSettings settings_;
     VirtualClock clock_;

@@ -117,13 +117,6 @@ constexpr std::array<std::pair<std::string_view, int32_t>, 10> kSpecialKeyNames{
     {"space", 32},
 }};
 
-std::optional<int32_t> specialKeyNamed(std::string_view name) {
-    for (auto [keyName, identifier] : kSpecialKeyNames) {
-        if (keyName == name) return identifier;
-    }
-    return std::nullopt;
-}
-
 std::string specialKeyNames() {
     std::string names;
     for (auto [keyName, identifier] : kSpecialKeyNames) names += (names.empty() ? "" : "|") + std::string(keyName);
@@ -239,6 +232,13 @@ std::string readArguments(const VerbEntry& entry, std::span<const Word> args, In
 }
 
 }  // namespace
+
+std::optional<int32_t> specialKeyNamed(std::string_view name) {
+    for (auto [keyName, identifier] : kSpecialKeyNames) {
+        if (keyName == name) return identifier;
+    }
+    return std::nullopt;
+}
 
 std::string_view inputVerbWord(InputVerb verb) { return kVerbs[static_cast<size_t>(verb)].word; }
 

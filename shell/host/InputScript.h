@@ -25,7 +25,7 @@ struct InputEvent {
     std::string text;         // text: the unquoted text; open-url: the URL; open-file: the path;
                               // audio: begin|end or speaker|headphones
     int32_t id = 0;           // touch: the touch id; key: the character code or special-key identifier;
-                              // rotate: the orientation (1-4)
+                              // rotate: the device orientation (1-4)
     bool special = false;     // key: id is a special-key identifier (the key was named)
     double x = 0;             // touch and mouse: the position; resize: the width and height
     double y = 0;
@@ -37,6 +37,9 @@ struct InputScriptResult {
     std::optional<int32_t> errorLine;
     std::string error;  // "line N: what is wrong" when errorLine is set
 };
+
+// The player's special-key identifier of a key an input script names ("left", "enter", ...).
+[[nodiscard]] std::optional<int32_t> specialKeyNamed(std::string_view name);
 
 // Reads a script of lines "FRAME VERB ARGS"; blank lines and lines starting with "#" are skipped, and a
 // "#" after blanks outside a quoted text starts a comment.

@@ -43,6 +43,11 @@ bool LayerStorage::resize(int32_t width, int32_t height) {
     }
     width_ = width;
     height_ = height;
+    // New storage holds whatever memory it got: it starts white, as the window does, until the stage
+    // draws over it.
+    glViewport(0, 0, width_, height_);
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
     return true;
 }
 

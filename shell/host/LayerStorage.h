@@ -22,7 +22,7 @@ public:
     LayerStorage(const LayerStorage&) = delete;
     LayerStorage& operator=(const LayerStorage&) = delete;
 
-    // Gives the layer a new size (its pixels undefined until drawn); false, keeping the old size, when
+    // Gives the layer a new size (white until drawn); false, keeping the old size, when
     // the framebuffer cannot be completed at it.
     bool resize(int32_t width, int32_t height);
     // Makes the layer the target of drawing.

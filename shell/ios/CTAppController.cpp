@@ -6,6 +6,7 @@
 #include "player/core/FrameContent.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/PlayerEntry.h"
+#include "player/view/PlayerStage.h"
 #include "shell/host/RunLoop.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTApplication.h"
@@ -106,6 +107,7 @@ bool CTAppController::enterVM() {
     lumio::ApplicationRecord& application = player->application();
     application.applicationId = descriptor.bundle().descriptor.applicationId;
     application.descriptorText = descriptor.bundle().descriptor.text;
+    application.applicationDirectory = descriptor.bundlePath().string();
     auto launch = descriptor.launchParameters();
     launch.args = launchArguments(processArguments_, openQueue_);
     descriptor.setLaunchParameters(std::move(launch));
@@ -241,6 +243,7 @@ void CTAppController::applicationDidBecomeActive() {
     (void)entry.run([&] {
         player->setActiveFlag(true);
         PlayerActivityListener::onOnscreen(*player);
+        cancelBackgroundTask();
         if (playerWasPaused_) {
             player->resume();
             playerWasPaused_ = false;
@@ -253,17 +256,64 @@ void CTAppController::applicationDidBecomeActive() {
 
 void CTAppController::applicationDidEnterBackground() {
     applicationWillResignActive();
+    // An application that exits on suspend ends here, as the system ends it.
+    if (CTAppDescriptor::activeDescriptor().exitsOnSuspend()) {
+        applicationWillTerminate();
+        return;
+    }
     CTPlayer* player = view_.existingPlayer();
     if (player == nullptr) return;
     lumio::PlayerEntry entry(player);
     (void)entry.run([&] {
-        // Background audio while a sound plays, or the player's own permission, keeps it running.
-        if (player->paused() || player->executeInBackground() || audioAllowedInBackground(*player)) return;
-        // The application hears "suspend" before the player pauses.
-        if (application_ != nullptr) application_->dispatchSuspend();
-        playerWasPaused_ = true;
-        player->pause();
+        // Background audio while a sound plays keeps the player running; its own permission keeps it
+        // running as a background task.
+        if (player->paused() || audioAllowedInBackground(*player)) return;
+        if (player->executeInBackground()) {
+            beginBackgroundTask();
+            return;
+        }
+        suspendPlayer(*player);
     });
+}
+
+void CTAppController::suspendPlayer(CTPlayer& player) {
+    if (application_ != nullptr) application_->dispatchSuspend();
+    playerWasPaused_ = true;
+    player.pause();
+}
+
+void CTAppController::beginBackgroundTask() {
+    cancelBackgroundTask();
+    const double seconds = CTAppDescriptor::activeDescriptor().device().backgroundSeconds;
+    backgroundTask_ = loop_.scheduleTimer(static_cast<uint64_t>(seconds * 1e9), 0, [this] { endBackgroundTask(); });
+}
+
+void CTAppController::cancelBackgroundTask() {
+    if (backgroundTask_) loop_.cancelTimer(*backgroundTask_);
+    backgroundTask_.reset();
+}
+
+void CTAppController::endBackgroundTask() {
+    cancelBackgroundTask();
+    CTPlayer* player = view_.existingPlayer();
+    if (player == nullptr) return;
+    // The pause reaches the player through its entry, as every call from the platform does.
+    lumio::PlayerEntry entry(player);
+    (void)entry.run([&] {
+        if (!player->paused()) suspendPlayer(*player);
+    });
+}
+
+void CTAppController::proximityStateChanged(bool covered) {
+    if (covered && !lastProximityState_) {
+        lastProximityState_ = true;
+        applicationDidEnterBackground();
+    } else if (!covered && lastProximityState_) {
+        lastProximityState_ = false;
+        applicationWillEnterForeground();
+        CTPlayer* player = view_.existingPlayer();
+        if (player != nullptr && player->stage() != nullptr) player->stage()->view().invalidate(true);
+    }
 }
 
 void CTAppController::quitRequested() { loop_.stop(); }

@@ -77,10 +77,23 @@ public:
     // player; becoming active again (once per resignation) brings it back, resumes a player the
     // background paused and tells scripts "activate". Entering the background resigns first, then
     // pauses the player unless it may run in the background.
+    //
+    // An application whose Info.plist says it exits on suspend terminates when it enters the background.
+    // In the background a player that may run there (Info.plist's "audio" background mode while a sound
+    // plays, or its executeInBackground) keeps running; with executeInBackground it runs as a background
+    // task, which expires after the device's background time (LUMIO_DEVICE_BACKGROUND_SECONDS, at once
+    // by default) and then pauses the player as the plain background does: a "suspend" event first.
     void applicationWillResignActive();
     void applicationDidBecomeActive();
     void applicationDidEnterBackground();
     void applicationWillEnterForeground() { applicationDidBecomeActive(); }
+    // The background task expired, or the player stopped running in the background while one ran: inside
+    // a player entry, "suspend", then the player is paused until the application is active again.
+    void endBackgroundTask();
+    [[nodiscard]] bool isBackgroundTaskRunning() const { return backgroundTask_.has_value(); }
+    // The proximity sensor: covering it is entering the background, uncovering it is entering the
+    // foreground with the stage drawn again in full.
+    void proximityStateChanged(bool covered);
     // The player core asked to quit: the run ends.
     void quitRequested();
 
@@ -98,6 +111,11 @@ public:
 
 private:
     void playerTimerAction();
+    void beginBackgroundTask();
+    // Ends the background task, if one runs, without pausing.
+    void cancelBackgroundTask();
+    // "suspend" and the pause of the background (inside a player entry).
+    void suspendPlayer(CTPlayer& player);
     // Info.plist's background modes hold "audio" and a sound of the player plays.
     [[nodiscard]] static bool audioAllowedInBackground(const CTPlayer& player);
     [[nodiscard]] int32_t playerApiVersion() const;
@@ -120,6 +138,9 @@ private:
     // The application resigned and has not become active again; the background paused the player.
     bool inResignation_ = false;
     bool playerWasPaused_ = false;
+    bool lastProximityState_ = false;
+    // The expiry timer of the running background task.
+    std::optional<host::RunLoop::TimerId> backgroundTask_;
     int32_t exitCode_ = 0;
     std::optional<host::RunLoop::TimerId> playerTimer_;
     // Written by any thread that asks for message service, cleared on the main thread.

@@ -218,7 +218,8 @@ bool CTPlayer::loadMovie(std::string_view url) {
 void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
     stage_ = std::make_unique<lumio::PlayerStage>(*this, content, vmCore_);
     if (graphics_.layer == nullptr || graphics_.shareWith == nullptr) return;
-    auto client = std::make_unique<CTStageViewClient>(stage_->window(), *graphics_.layer, *graphics_.shareWith);
+    auto client = std::make_unique<CTStageViewClient>(stage_->window(), *graphics_.layer, *graphics_.shareWith, *this,
+                                                      stageView_);
     stageClient_ = client.get();
     stage_->view().setViewClient(std::move(client));
 }
@@ -230,19 +231,18 @@ void CTPlayer::dropStage() {
 
 bool CTPlayer::stageFramesShown() const { return stageClient_ != nullptr && stageClient_->framesShown(); }
 
-void CTPlayer::deliverMouse(MouseAction action, double x, double y) {
+void CTPlayer::deliverMouse(MouseAction action, double x, double y, int32_t clickCount) {
     if (stage_ == nullptr) return;
     lumio::View& view = stage_->view();
     const int32_t pointX = lumio::saturatingRound(x);
     const int32_t pointY = lumio::saturatingRound(y);
-    constexpr int32_t kClickCountByTime = -1;
     switch (action) {
         case MouseAction::down:
             (void)view.handleMouseMove(pointX, pointY, true, false);
-            (void)view.handleMouseDown(pointX, pointY, kClickCountByTime);
+            (void)view.handleMouseDown(pointX, pointY, clickCount);
             return;
         case MouseAction::up:
-            (void)view.handleMouseUp(pointX, pointY, kClickCountByTime);
+            (void)view.handleMouseUp(pointX, pointY, clickCount);
             return;
         case MouseAction::move:
             (void)view.handleMouseMove(pointX, pointY, false, false);
@@ -251,11 +251,32 @@ void CTPlayer::deliverMouse(MouseAction action, double x, double y) {
 }
 
 void CTPlayer::onMouseEvent(MouseAction action, double x, double y) {
-    if (mapTouchToMouse) deliverMouse(action, x, y);
+    constexpr int32_t kSingleClick = 1;
+    if (mapTouchToMouse) deliverMouse(action, x, y, kSingleClick);
 }
 
 void CTPlayer::onTouch(lumio::TouchRecord& record) {
     if (inputMode == kTouchPointInputMode && stage_ != nullptr) (void)stage_->view().handleTouch(record);
+}
+
+void CTPlayer::onDoubleClick(double x, double y) {
+    constexpr int32_t kDoubleClickCount = 2;
+    if (stage_ != nullptr) {
+        (void)stage_->view().handleDoubleClick(lumio::saturatingTruncate(x), lumio::saturatingTruncate(y), kDoubleClickCount);
+    }
+}
+
+void CTPlayer::onGesture(const char* type, lumio::GestureRecord& record) {
+    if (inputMode != kGestureInputMode || stage_ == nullptr || vmCore_ == nullptr) return;
+    record.type = vmCore_->internConstantStringLatin1(type);
+    record.continuing = record.phase == lumio::kGestureBegin || record.phase == lumio::kGestureAll ? 0 : 1;
+    (void)stage_->view().handleGesture(record);
+}
+
+void CTPlayer::setExecuteInBackground(bool execute) {
+    executeInBackground_ = execute;
+    CTAppController* delegate = CTApplication::shared().delegate();
+    if (!execute && delegate != nullptr && delegate->isBackgroundTaskRunning()) delegate->endBackgroundTask();
 }
 
 bool CTPlayer::isFullScreen() const { return stageView_ != nullptr && stageView_->isFullScreen(); }

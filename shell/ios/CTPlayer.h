@@ -18,6 +18,7 @@ class RunLoop;
 }  // namespace host
 
 namespace lumio {
+struct GestureRecord;
 struct TouchRecord;
 class PlayerMovieContent;
 class PlayerStage;
@@ -116,12 +117,19 @@ public:
 
     // ---- Input of the host, at view points; nothing while there is no stage ----------------------------
     // The pointer's press (a move to the point with the button down, then the press), move or release;
-    // the dispatch doubles a click by time.
-    void deliverMouse(MouseAction action, double x, double y);
-    // The touch that plays the mouse: deliverMouse only while the touch-to-mouse switch is on.
+    // the dispatch doubles a click by time unless a click count is given.
+    static constexpr int32_t kClickCountByTime = -1;
+    void deliverMouse(MouseAction action, double x, double y, int32_t clickCount = kClickCountByTime);
+    // The touch that plays the mouse: deliverMouse with single clicks only while the touch-to-mouse
+    // switch is on (the touch's second tap doubles the click with onDoubleClick).
     void onMouseEvent(MouseAction action, double x, double y);
     // A touch change: handed to the stage's view only in touch-point input mode.
     void onTouch(lumio::TouchRecord& record);
+    // The mouse touch's second tap: the view's double click at the point (truncated).
+    void onDoubleClick(double x, double y);
+    // A recognised gesture of the type named: handed to the stage's view only in gesture input mode,
+    // continuing the gesture's earlier record unless its phase is begin or all.
+    void onGesture(const char* type, lumio::GestureRecord& record);
 
     // ---- Platform answers -----------------------------------------------------------------------------
     [[nodiscard]] EngineType engineType() const { return engineType_; }
@@ -152,7 +160,9 @@ public:
     // Stores the application state and tells the core.
     void setAppActive(bool active);
     [[nodiscard]] bool appActive() const { return appActive_; }
-    void setExecuteInBackground(bool execute) { executeInBackground_ = execute; }
+    // Turning it off while the application delegate's background task runs ends that task (and so
+    // pauses the player as the background does).
+    void setExecuteInBackground(bool execute);
     [[nodiscard]] bool executeInBackground() const { return executeInBackground_; }
     // The application object's executeInBackground is this flag.
     void setBackgroundTaskWanted(bool wanted) override { setExecuteInBackground(wanted); }

@@ -4,7 +4,10 @@
 #include "player/core/PlayerEntry.h"
 #include "player/core/ProcessGlobals.h"
 #include "shell/host/NotificationCenter.h"
+#include "player/view/PlayerStage.h"
 #include "shell/ios/CTPlayer.h"
+#include "shell/ios/CTUtilities.h"
+#include "shell/ios/StageCoordinates.h"
 
 namespace ios {
 
@@ -114,6 +117,52 @@ void CTStageView::sizeLayerToFit() {
     if (autoScalesContent_ && contentSize_.width > 0 && contentSize_.height > 0) {
         layerScale_ = {frame_.width / contentSize_.width, frame_.height / contentSize_.height};
     }
+}
+
+host::ViewPoint CTStageView::scaledPoint(host::ViewPoint viewPoint) {
+    const double screenScale = CTUtilities::scale();
+    const host::ViewPoint pixels = convertPointToPlayerPoint({viewPoint.x * screenScale, viewPoint.y * screenScale});
+    // Before the content has a size the view's points are the player's.
+    const bool sized = contentSize_.width > 0 && contentSize_.height > 0;
+    const double factorX = sized ? frame_.width / contentSize_.width : 1;
+    const double factorY = sized ? frame_.height / contentSize_.height : 1;
+    return {pixels.x / factorX, pixels.y / factorY};
+}
+
+host::ViewPoint CTStageView::convertPointToPlayerPoint(host::ViewPoint pixels) const {
+    if (!player_ || player_->stage() == nullptr || !isFullScreen()) return pixels;
+    const lumio::SRECT& source = player_->stage()->layout().fullScreenSourceRect();
+    if (!(source.xmin < source.xmax && source.ymin < source.ymax)) return pixels;
+    // The view fills the key window; status-bar orientations 3 and 4 are the landscape ones.
+    const double screenScale = CTUtilities::scale();
+    const FullScreenWindow window{frame_.width * screenScale, frame_.height * screenScale,
+                                  currentOrientation_ == 3 || currentOrientation_ == 4};
+    return fullScreenSourcePoint(pixels, window, source.xmax - source.xmin, source.ymax - source.ymin);
+}
+
+void CTStageView::enterPlayer(const std::function<void()>& body) {
+    lumio::PlayerEntry entry(player());
+    (void)entry.run(body);
+}
+
+void CTStageView::onTouch(lumio::TouchRecord& record) {
+    if (player_) player_->onTouch(record);
+}
+
+void CTStageView::onMouseEvent(MouseAction action, host::ViewPoint playerPoint) {
+    if (!player_) return;
+    lumio::PlayerEntry entry(player_.get());
+    (void)entry.run([&] { player_->onMouseEvent(action, playerPoint.x, playerPoint.y); });
+}
+
+void CTStageView::onDoubleClick(host::ViewPoint playerPoint) {
+    if (!player_) return;
+    lumio::PlayerEntry entry(player_.get());
+    (void)entry.run([&] { player_->onDoubleClick(playerPoint.x, playerPoint.y); });
+}
+
+void CTStageView::onGesture(const char* type, lumio::GestureRecord& record) {
+    if (player_) player_->onGesture(type, record);
 }
 
 }  // namespace ios

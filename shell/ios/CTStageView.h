@@ -2,6 +2,7 @@
 
 #include "shell/host/RunLoop.h"
 #include "shell/ios/CTResponder.h"
+#include "shell/ios/CTStageTouches.h"
 
 #include <functional>
 #include <memory>
@@ -30,7 +31,10 @@ struct ViewSize {
 //
 // "CTStageViewDidLoadNotification" is posted each time the player reports its first frame (didLoad).
 // Its orientation and full-screen state are its controller's, up the responder chain.
-class CTStageView final : public CTResponder {
+//
+// Touches reach it through the touch handlers (CTStageTouches): touch records, the mouse touch and the
+// gestures go to the player's input entries, at points in the player's coordinates (scaledPoint).
+class CTStageView final : public CTResponder, private CTTouchClient {
 public:
     enum class Clock : uint8_t { none, displayLink, slowTimer, fastTimer };
     // Makes the platform player with the process globals; null when it cannot be made.
@@ -87,9 +91,28 @@ public:
     [[nodiscard]] ViewSize layerScale() const { return layerScale_; }
     void updateOrientation(int64_t orientation) { currentOrientation_ = orientation; }
     [[nodiscard]] int64_t currentOrientation() const { return currentOrientation_; }
+    // A view point in the player's pixels: times the screen scale, into the full-screen source
+    // rectangle's coordinates when one is shown in full screen, then over the content's scale to the
+    // bounds (1 while there is no content size).
+    [[nodiscard]] host::ViewPoint scaledPoint(host::ViewPoint viewPoint) override;
+
+    // ---- Touches ---------------------------------------------------------------------------------------
+    void touchesBegan(CTStageTouches::Touches touches) { touches_.touchesBegan(touches); }
+    void touchesMoved(CTStageTouches::Touches touches) { touches_.touchesMoved(touches); }
+    void touchesEnded(CTStageTouches::Touches touches) { touches_.touchesEnded(touches); }
+    void touchesCancelled(CTStageTouches::Touches touches) { touches_.touchesCancelled(touches); }
 
 private:
     void sizeLayerToFit();
+    [[nodiscard]] host::ViewPoint convertPointToPlayerPoint(host::ViewPoint pixels) const;
+
+    // The touch handlers' way into the player.
+    void enterPlayer(const std::function<void()>& body) override;
+    [[nodiscard]] double boundsHeight() const override { return frame_.height; }
+    void onTouch(lumio::TouchRecord& record) override;
+    void onMouseEvent(MouseAction action, host::ViewPoint playerPoint) override;
+    void onDoubleClick(host::ViewPoint playerPoint) override;
+    void onGesture(const char* type, lumio::GestureRecord& record) override;
 
     host::RunLoop& loop_;
     PlayerFactory factory_;
@@ -104,6 +127,7 @@ private:
     Clock clock_ = Clock::none;
     std::optional<host::RunLoop::TimerId> animationTimer_;
     int64_t currentOrientation_ = 0;
+    CTStageTouches touches_{*this, loop_};
 };
 
 }  // namespace ios

@@ -1,5 +1,11 @@
 #include "shell/ios/CTStageViewClient.h"
 
+#include "player/core/CorePlayer.h"
+#include "shell/ios/CTAppDescriptor.h"
+#include "shell/ios/CTResponder.h"
+#include "shell/ios/CTStandaloneViewController.h"
+#include "shell/ios/StageOrientationNames.h"
+
 #include "player/view/CpuViewDisplayContext.h"
 #include "player/view/DirectViewDisplayContext.h"
 #include "render/gpu/gl/GLSurfaceConfig.h"
@@ -9,8 +15,56 @@
 namespace ios {
 
 CTStageViewClient::CTStageViewClient(lumio::DisplayList& window, host::LayerStorage& layer,
-                                     const host::EglContext& layerContext)
-    : window_(window), layer_(layer), layerContext_(layerContext) {}
+                                     const host::EglContext& layerContext, const lumio::CorePlayer& player,
+                                     CTResponder* stageView)
+    : window_(window), layer_(layer), layerContext_(layerContext), player_(player), stageView_(stageView) {
+    const CTAppDescriptor& descriptor = CTAppDescriptor::activeDescriptor();
+    setAspectRatio(descriptor.wantsPortrait() ? "portrait" : descriptor.wantsLandscape() ? "landscape" : "any");
+    setAutoOrients(descriptor.autoOrients());
+}
+
+bool CTStageViewClient::isFullScreen() const { return stageView_ != nullptr && stageView_->isFullScreen(); }
+
+void CTStageViewClient::setDisplayState(int32_t state, int32_t option) {
+    (void)option;
+    const bool fullScreen = state == kDisplayStateFullScreen || state == kDisplayStateFullScreenInteractive;
+    fullScreenInteractive_ = state == kDisplayStateFullScreenInteractive;
+    if (stageView_ != nullptr && fullScreen != isFullScreen()) stageView_->setFullScreen(fullScreen);
+}
+
+std::string CTStageViewClient::stageOrientation() {
+    return stageNameOfInterfaceOrientation(stageView_ != nullptr ? stageView_->orientation() : 0);
+}
+
+void CTStageViewClient::setStageOrientation(const std::string& name) {
+    if (stageView_ != nullptr) stageView_->setOrientation(interfaceOrientationOfStageName(name));
+}
+
+void CTStageViewClient::setAspectRatio(const std::string& name) {
+    constexpr int32_t kAspectKeepsPendingApiVersion = 20;
+    if (stageView_ == nullptr) return;
+    const bool keepsPending = player_.apiVersion > kAspectKeepsPendingApiVersion;
+    const int64_t pending = stageView_->pendingOrientation();
+    if (name == "portrait") {
+        stageView_->setAspectRatio(kAspectRatioPortrait);
+        if (!keepsPending || pending == 3 || pending == 4) stageView_->setOrientation(1);
+    } else if (name == "landscape") {
+        stageView_->setAspectRatio(kAspectRatioLandscape);
+        if (!keepsPending || pending == 1 || pending == 2) stageView_->setOrientation(3);
+    } else {
+        stageView_->setAspectRatio(kAspectRatioAny);
+    }
+}
+
+std::string CTStageViewClient::deviceOrientation() {
+    return stageNameOfDeviceOrientation(CTStandaloneViewController::deviceOrientation());
+}
+
+bool CTStageViewClient::autoOrients() { return stageView_ != nullptr && stageView_->autoOrients(); }
+
+void CTStageViewClient::setAutoOrients(bool on) {
+    if (stageView_ != nullptr) stageView_->setAutoOrients(on);
+}
 
 CTStageViewClient::~CTStageViewClient() = default;
 

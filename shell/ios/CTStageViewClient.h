@@ -12,10 +12,13 @@ class LayerStorage;
 }  // namespace host
 
 namespace lumio {
+class CorePlayer;
 class DisplayList;
-}
+}  // namespace lumio
 
 namespace ios {
+
+class CTResponder;
 
 // The stage view's side of the player's view: the stage is shown in the host's layer, drawn with the
 // host's context current. A CPU display hands its finished pictures to the layer; a GPU display ("gpu"
@@ -23,7 +26,9 @@ namespace ios {
 // and shows its frames in the layer the same way.
 class CTStageViewClient final : public lumio::ViewClient, private lumio::GLLayerHost {
 public:
-    CTStageViewClient(lumio::DisplayList& window, host::LayerStorage& layer, const host::EglContext& layerContext);
+    // stageView: the responder orientation and full screen go to (null: the defaults answer).
+    CTStageViewClient(lumio::DisplayList& window, host::LayerStorage& layer, const host::EglContext& layerContext,
+                      const lumio::CorePlayer& player, CTResponder* stageView);
     ~CTStageViewClient() override;
 
     void getViewRect(lumio::SRECT& out) const override;
@@ -33,6 +38,17 @@ public:
                                                                                   int32_t& height) override;
     [[nodiscard]] bool canDraw() override { return true; }
     [[nodiscard]] bool finishDraw() override { return true; }
+    [[nodiscard]] bool isFullScreen() const override;
+    [[nodiscard]] bool isFullScreenInteractive() const override { return fullScreenInteractive_; }
+    void setDisplayState(int32_t state, int32_t option) override;
+    [[nodiscard]] std::string stageOrientation() override;
+    void setStageOrientation(const std::string& name) override;
+    // "portrait" and "landscape" also turn to their orientation, except for content above version 20
+    // whose pending orientation already is one of the aspect's.
+    void setAspectRatio(const std::string& name) override;
+    [[nodiscard]] std::string deviceOrientation() override;
+    [[nodiscard]] bool autoOrients() override;
+    void setAutoOrients(bool on) override;
     // Whether a frame was shown in the layer since the view was made.
     [[nodiscard]] bool framesShown() const { return framesShown_; }
 
@@ -47,6 +63,9 @@ private:
     lumio::DisplayList& window_;
     host::LayerStorage& layer_;
     const host::EglContext& layerContext_;
+    const lumio::CorePlayer& player_;
+    CTResponder* stageView_;
+    bool fullScreenInteractive_ = true;
     bool framesShown_ = false;
 };
 

@@ -3,13 +3,15 @@
 # a line "[exit N]" when the player ends with a status other than 0. Beside them, optionally:
 # <name>.json, a movie manifest (its code entry compiles <name>.ls, so that the compiled block is the
 # movie's); <name>.in, an input script; <name>.switches, player switches (default: --frames 10);
-# <name>.env, environment settings of the player (NAME=VALUE, one a line). Without a manifest the
-# movie is the one-frame movie of <name>.ls.
+# <name>.env, environment settings of the player (NAME=VALUE, one a line). The tests of the files area
+# each run with home, storage and temporary directories of their own. Without a manifest the movie is
+# the one-frame movie of <name>.ls.
 #
 # Each test runs two ways, as the CTest tests player.interp.<area>.<name> (lumio --interpret on the
 # movie with whole blocks) and player.aot.<area>.<name> (the same movie with stubs, in a folder of its
 # own so that both carry one URL, played by one shared movie player that links every test's compiled
-# block).
+# block); a test with an input script runs a third way, player.window.<area>.<name>, interpreted in the
+# windowed back end on SDL's off-screen driver.
 
 set(LUMIO_OUTPUT_TEST_RUNNER "${CMAKE_CURRENT_LIST_DIR}/../run_output_test.sh")
 
@@ -58,8 +60,20 @@ function(lumio_player_tests)
       string(REPLACE "\n" ";" settings "${settings}")
       string(APPEND environment ";${settings}")
     endif()
+    if(area STREQUAL "files")
+      list(APPEND environment "LUMIO_TEST_PRIVATE_DIRS=1")
+    endif()
     set_tests_properties(player.interp.${area}.${name} player.aot.${area}.${name} PROPERTIES TIMEOUT 60
                          ENVIRONMENT "${environment}")
+    # A test with an input script also runs in the windowed back end, on SDL's off-screen video driver:
+    # the lines pass through the window's event queue and must give the same output.
+    if(EXISTS "${area_dir}/${name}.in")
+      add_test(NAME player.window.${area}.${name}
+               COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lumio> --interpret ${switches}
+                       "${${id}_MOVIE_FILE}")
+      set_tests_properties(player.window.${area}.${name} PROPERTIES TIMEOUT 60
+                           ENVIRONMENT "${environment};SDL_VIDEODRIVER=offscreen")
+    endif()
   endforeach()
   if(blocks)
     lumio_movie_player(lumio_player_test_runner BLOCKS ${blocks})

@@ -10,7 +10,9 @@ namespace lumio::lsrun {
 
 LsrunEventHost::LsrunEventHost(vexcore::VmCore& core) : EventHost(core), GCObserver(core.gc()) {}
 
-SecurityContext* LsrunEventHost::securityContextOf(const vexcore::CodeContext* /*context*/) const { return &context_; }
+SecurityContext* LsrunEventHost::securityContextOf(const vexcore::CodeContext* /*context*/) const {
+    return &securityContexts_.table().applicationContext();
+}
 
 void LsrunEventHost::consoleWriteLine(vexcore::String* line) {
     std::fflush(stdout);

@@ -4,14 +4,14 @@
 
 #include "platform/gc/GCObserver.h"
 #include "player/events/EventHost.h"
-#include "player/events/SecurityContext.h"
+#include "player/events/PlayerSecurityContexts.h"
 
 namespace lumio::lsrun {
 
-// The player services that lsrun's events see: one security context for all code, a dispatch depth
-// of 256, no display list and no broadcasts; unhandled error and status events are printed on
-// standard error like the player's console lines, and a listener's exception like an uncaught error
-// while the program goes on (lsrun then ends with status 1).
+// The player services that lsrun's events see: one security context for all code (the application
+// context of a table of its own), a dispatch depth of 256, no display list and no broadcasts; unhandled
+// error and status events are printed on standard error like the player's console lines, and a
+// listener's exception like an uncaught error while the program goes on (lsrun then ends with status 1).
 class LsrunEventHost final : public EventHost, private pelgc::GCObserver {
 public:
     explicit LsrunEventHost(vexcore::VmCore& core);
@@ -23,7 +23,8 @@ public:
     [[nodiscard]] uint16_t maxDispatchDepth() const override { return 256; }
     [[nodiscard]] uint32_t collectionCount() const override { return collections_; }
     void refreshTimer() override {}
-    void clearUpdateAfterEvent() override {}
+    void requestUpdateAfterEvent() override {}
+    void answerUpdateAfterEvent() override {}
     void requestQuit() override {}
     [[nodiscard]] bool samplerRunning() const override { return false; }
     [[nodiscard]] bool debuggerAttached() const override { return false; }
@@ -42,7 +43,7 @@ private:
     void printUncaughtException(vexcore::ScriptException* exception) override;
     void postsweep() override { ++collections_; }
 
-    mutable SecurityContext context_{1, SecurityContext::SandboxType::kLocalTrusted};
+    mutable PlayerSecurityContexts securityContexts_;
     uint32_t collections_ = 0;
     bool reportedUncaught_ = false;
 };

@@ -12,7 +12,7 @@
 #include "player/events/DisplayAccess.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/EventHost.h"
-#include "player/events/SecurityContext.h"
+#include "player/events/PlayerSecurityContexts.h"
 #include "tests/player/support/EngineFixture.h"
 #include "tests/player/support/EngineScriptCompiler.h"
 #include "vm/core/ScriptException.h"
@@ -112,7 +112,8 @@ public:
     uint16_t maxDispatchDepth() const override { return depth; }
     uint32_t collectionCount() const override { return collections_; }
     void refreshTimer() override {}
-    void clearUpdateAfterEvent() override { calls.push_back("clearUpdateAfterEvent"); }
+    void requestUpdateAfterEvent() override { calls.push_back("requestUpdateAfterEvent"); }
+    void answerUpdateAfterEvent() override { calls.push_back("answerUpdateAfterEvent"); }
     void requestQuit() override { calls.push_back("requestQuit"); }
     bool samplerRunning() const override { return false; }
     bool debuggerAttached() const override { return debugger; }
@@ -219,8 +220,13 @@ public function logText():String { var text:String = log.join(" "); log = []; re
     }
     std::string logText() { return text(core_->atomToString(call("logText", {}))); }
 
-    SecurityContext sandboxA{1, SecurityContext::SandboxType::kRemote};
-    SecurityContext sandboxB{2, SecurityContext::SandboxType::kRemote};
+    // Two remote sandboxes of different hosts, which may not access each other.
+    SecurityContext& remoteContext(const char* url) {
+        return *security.table().contextForURL(UrlResolution(url), 9, true, SecurityContextTable::kUseNetwork);
+    }
+    PlayerSecurityContexts security;
+    SecurityContext& sandboxA = remoteContext("http://a.lan/m.lmv");
+    SecurityContext& sandboxB = remoteContext("http://b.lan/m.lmv");
     vexcore::Toplevel* toplevel_ = nullptr;
     vexcore::ScriptObject* global_ = nullptr;
 };

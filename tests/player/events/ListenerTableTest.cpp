@@ -1,5 +1,7 @@
 // The listener table: the hash set of long lists, weak listeners, and the registrations that some
 // types make with the player and the display list.
+#include "net/security/SandboxTypes.h"
+#include "net/security/SecurityHost.h"
 #include "player/events/ListenerList.h"
 #include "player/events/ListenerTable.h"
 #include "tests/player/events/EventModelFixture.h"
@@ -11,6 +13,13 @@ using vexcore::EventDispatcherObject;
 using vexcore::ScriptObject;
 
 class ListenerTableTest : public EventModelFixture {};
+
+// Local security switched off: every local file is trusted.
+class UnenforcedSecurityHost final : public SecurityHost {
+public:
+    [[nodiscard]] std::string_view applicationRootURL() const override { return "app:/"; }
+    [[nodiscard]] bool localSecurityEnforced() const override { return false; }
+};
 
 TEST_F(ListenerTableTest, LongListsGetAHashSetThatStaysInStep) {
     runModel("", [&](EngineCore&, RecordingHost&, ScriptObject&) {
@@ -91,13 +100,22 @@ TEST_F(ListenerTableTest, BroadcastRegistrationsFollowTheirCounters) {
         EXPECT_EQ(host.calls, (std::vector<std::string>{"add 4", "add 6", "remove 4", "remove 6"}));
         EXPECT_FALSE(plain->hasListener(type("activate"), false));
 
-        // allComplete: only for local-trusted callers.
+        // allComplete: only for local-trusted callers and the application's content.
+        const auto registrations = [&] { return std::count(host.calls.begin(), host.calls.end(), "allComplete"); };
         plain->addEventListener(type("allComplete"), first, false, 0, false);
-        SecurityContext trusted{1, SecurityContext::SandboxType::kLocalTrusted};
-        host.callerContext = &trusted;
+        host.callerContext = &sandboxA;
         plain->addEventListener(type("allComplete"), second, false, 0, false);
+        EXPECT_EQ(registrations(), 0);
+        UnenforcedSecurityHost unenforced;
+        SecurityContextTable localTable(unenforced);
+        host.callerContext =
+            localTable.contextForURL(UrlResolution("file:///d/m.lmv"), 9, true, SecurityContextTable::kUseLocalFiles);
+        ASSERT_EQ(host.callerContext->sandboxType(), kSandboxLocalTrusted);
+        plain->addEventListener(type("allComplete"), recorder("third"), false, 0, false);
         EXPECT_EQ(host.calls.back(), "allComplete");
-        EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "allComplete"), 1);
+        host.callerContext = &security.table().applicationContext();
+        plain->addEventListener(type("allComplete"), recorder("fourth"), false, 0, false);
+        EXPECT_EQ(registrations(), 2);
     });
 }
 

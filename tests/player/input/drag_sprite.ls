@@ -1,8 +1,9 @@
 // Scripts read the pointer and drag sprites: mouseX and mouseY follow the mouse in each object's own
 // space; startDrag moves a sprite after the mouse (keeping the offset of the press, or its origin
 // under the pointer with lockCenter), within the bounds given in its parent's whole pixels, until
-// stopDrag; startTouchDrag does the same for one touch point. No independent tool produces these
-// positions: the expected lines follow the drag rules.
+// stopDrag; startTouchDrag does the same for one touch point. The dragged sprite's dropTarget is the
+// object under the pointer at the last drag step (the sprite itself left out), null over nothing. No
+// independent tool produces these positions: the expected lines follow the drag rules.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Sprite;
@@ -15,6 +16,7 @@ package {
 
   public class drag_sprite extends MovieClip {
     private var box:Sprite = new Sprite();
+    private var pad:Sprite = new Sprite();
     private var frame:int = 0;
     private var presses:int = 0;
 
@@ -24,6 +26,12 @@ package {
       box.x = 10;
       box.y = 10;
       box.scaleX = 2;
+      pad.name = "pad";
+      pad.graphics.beginFill(0x0000FF);
+      pad.graphics.drawRect(0, 0, 25, 25);
+      pad.x = 75;
+      pad.y = 55;
+      addChild(pad);
       addChild(box);
       Multitouch.inputMode = MultitouchInputMode.TOUCH_POINT;
       Multitouch.mapTouchToMouse = false;
@@ -49,7 +57,8 @@ package {
     private function onFrame(e:Event):void {
       frame++;
       trace("frame " + frame + ": box at " + box.x + ", " + box.y + "; mouse on the stage " + stage.mouseX + ", " +
-            stage.mouseY + ", in the box " + box.mouseX + ", " + box.mouseY);
+            stage.mouseY + ", in the box " + box.mouseX + ", " + box.mouseY +
+            "; drop target " + (box.dropTarget != null ? box.dropTarget.name : null));
     }
   }
 }

@@ -1,9 +1,11 @@
 // The application's activity reaches scripts: resigning gives "deactivate" and throttles the player (a
 // throttle event with 4 frames per second), becoming active again resumes it at its frame rate and
-// gives "activate"; the background pauses the player (a "pause" throttle event) and the foreground
-// resumes it once. The player's log lines go beside the traces. (No independent oracle exists for
+// gives "activate" and an invoke without arguments; the background suspends and pauses the player (a
+// "pause" throttle event) and the foreground resumes it once, with one invoke. Covering the proximity
+// sensor is the background, uncovering it the foreground. The player's log lines go beside the traces. (No independent oracle exists for
 // these sequences: the expected lines follow the rules of pausing and throttling.)
 package {
+  import lumio.desktop.NativeApplication;
   import lumio.display.Sprite;
   import lumio.events.Event;
   import lumio.events.ThrottleEvent;
@@ -13,11 +15,21 @@ package {
       addEventListener(Event.ACTIVATE, onActivity);
       addEventListener(Event.DEACTIVATE, onActivity);
       addEventListener(ThrottleEvent.THROTTLE, onThrottle);
+      NativeApplication.nativeApplication.addEventListener(Event.SUSPEND, onApplication);
+      NativeApplication.nativeApplication.addEventListener("invoke", onApplication);
       trace("ready");
     }
 
     private function onActivity(e:Event):void {
       trace(e.type);
+    }
+
+    private function onApplication(e:Object):void {
+      if (e.type == "invoke") {
+        trace("application invoke", e.arguments.length, "reason", e.reason);
+      } else {
+        trace("application", e.type);
+      }
     }
 
     private function onThrottle(e:ThrottleEvent):void {

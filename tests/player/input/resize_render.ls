@@ -1,8 +1,9 @@
 // The host window's resize reaches the stage: content of this version has the stage follow the view's
-// size, with a "resize" event each time the size changes. A stage invalidated by the resize listener hears
-// "render" at the next frame's rendering pass (content from version 12 on hears it at once, after the
-// resize). (No independent oracle exists for these sequences: the expected lines follow the rules of
-// the stage's layout and the render event.)
+// size (in every scale mode), with a "resize" event each time the size changes (resize_modes covers
+// the scale modes of later content). A stage invalidated by the resize listener hears "render" at the
+// next frame's rendering pass (content from version 12 on hears it at once, after the resize). (No
+// independent oracle exists for these sequences: the expected lines follow the rules of the stage's
+// layout and the render event.)
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
@@ -23,7 +24,7 @@ package {
     }
 
     private function onResize(e:Event):void {
-      trace("resize");
+      trace("resize to " + stage.stageWidth + "x" + stage.stageHeight);
       framesSinceResize = 0;
       stage.invalidate();
     }

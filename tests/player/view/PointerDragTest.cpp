@@ -1,11 +1,14 @@
 // The mouse drag: bounds from whole pixels in any corner order, moves through the parent's scale,
-// the pointer anchor following a node stopped at a bound, and the end of a drag whose node left.
+// the pointer anchor following a node stopped at a bound, the end of a drag whose node left, and the
+// drop target under a dragged node with the target paths it names.
 #include "player/view/PointerDrag.h"
 
 #include <gtest/gtest.h>
 
 #include "display/list/ChildList.h"
+#include "player/view/DropTarget.h"
 #include "tests/display/list/TreeTestHost.h"
+#include "tests/player/view/PointerTestStage.h"
 
 namespace lumio::testing {
 namespace {
@@ -97,6 +100,64 @@ TEST_F(PointerDragTest, ANodeOffTheDisplayListEndsTheDrag) {
     drag.update(pointer, root, device, false);
     EXPECT_EQ(drag.node(), nullptr);
     EXPECT_EQ(node->matrix.tx, 0);
+}
+
+TEST(DropTargetTest, SlashPathsNameTheLevelAndTheClipsBelowItsRoot) {
+    struct Case {
+        int32_t level;
+        int32_t nesting;  // 0: the level's root clip, 1: a inside it, 2: b inside a
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, 2, "/a/b"}, {2, 2, "_level2/a/b"}, {0, 0, "/"}, {2, 0, "_level2"}, {0, 1, "/a"},
+    };
+    for (const Case& c : cases) {
+        TreeTestHost tree;
+        tree.stageRoot = tree.node("stage");
+        SObject* levelRoot = tree.node("root1");
+        ChildList::addChildAt(*levelRoot, *tree.stageRoot, 0, false);
+        // A level's root clip is placed at the level's depth.
+        levelRoot->depth = c.level;
+        SObject* at = levelRoot;
+        for (int32_t i = 0; i < c.nesting; ++i) {
+            SObject* child = tree.node(i == 0 ? "a" : "b");
+            ChildList::addChildAt(*child, *at, 0, false);
+            at = child;
+        }
+        EXPECT_EQ(slashTargetPath(*at, tree.stageRoot), c.expected) << c.level << "/" << c.nesting;
+    }
+}
+
+// The stage double's hit test ignores the visible flag: this one records whether the dragged node
+// carried it while the test ran.
+class DropTargetTestStage : public PointerTestStage {
+public:
+    SObject* hitTest(int32_t x, int32_t y) override {
+        draggedVisibleDuringTest = dragged != nullptr && dragged->has(SObjectFlag::Visible);
+        return PointerTestStage::hitTest(x, y);
+    }
+    SObject* dragged = nullptr;
+    bool draggedVisibleDuringTest = true;
+};
+
+TEST(DropTargetTest, TheDraggedNodeIsLeftOutAndAPausedPlayerKeepsTheLastTarget) {
+    DropTargetTestStage stage;
+    stage.dragged = stage.add("box", nullptr, SRECT{40, 60, 40, 60});
+    SObject* pad = stage.add("pad", nullptr, SRECT{0, 10, 0, 10});
+    SObject& box = *stage.dragged;
+    box.set(SObjectFlag::Visible);
+    updateDropTarget(stage, box, SPOINT{5, 5});
+    EXPECT_FALSE(stage.draggedVisibleDuringTest);
+    EXPECT_TRUE(box.has(SObjectFlag::Visible));
+    EXPECT_EQ(box.auxiliary().dropTarget.get(), pad->scriptObject());
+    // No timeline drives the pad: no legacy name.
+    EXPECT_EQ(box.auxiliary().dropTargetName, "");
+    stage.isPaused = true;
+    updateDropTarget(stage, box, SPOINT{20, 20});
+    EXPECT_EQ(box.auxiliary().dropTarget.get(), pad->scriptObject());
+    stage.isPaused = false;
+    updateDropTarget(stage, box, SPOINT{20, 20});
+    EXPECT_EQ(box.auxiliary().dropTarget.get(), nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "player/view/ViewLayout.h"
 #include "player/view/ViewStage.h"
 #include "render/window/DisplayList.h"
+#include "render/window/StageScaling.h"
 #include "tests/support/player/TestPlayer.h"
 
 namespace lumio::testing {
@@ -81,6 +82,29 @@ TEST_F(ViewLayoutTest, TheStageFollowsTheViewOnlyInNoScaleModeOrForOldContent) {
         EXPECT_EQ(l.layout->stageHeight(), c.height);
         EXPECT_EQ(l.stage.resizes, c.resizes);
     }
+}
+
+TEST_F(ViewLayoutTest, ScriptFlagsLayTheStageOutOnlyWhenTheyChange) {
+    TestPlayer& player = makePlayer();
+    player.apiVersion = 9;
+    Layout l(player);
+    l.layout->updateViewLayout(ViewLayout::kLayoutPlain);
+    EXPECT_EQ(l.layout->stageWidth(), 550);
+    // No scale, aligned top left: the stage takes the view's size at once, with one event.
+    const uint32_t noScaleTopLeft = ViewLayout::kNoScaleMode | kAlignTop | kAlignLeft;
+    l.layout->setStageFlags(noScaleTopLeft);
+    EXPECT_EQ(l.layout->stageFlags(), noScaleTopLeft);
+    EXPECT_EQ(l.layout->stageWidth(), 400);
+    EXPECT_EQ(l.stage.resizes, 1);
+    // The same flags lay nothing out: the view's new size is not seen.
+    l.client->bounds = SRECT{0, 320, 0, 240};
+    l.layout->setStageFlags(noScaleTopLeft);
+    EXPECT_EQ(l.layout->stageWidth(), 400);
+    // Back to the default mode: the movie's frame size, without an event.
+    l.layout->setStageFlags(kAlignTop);
+    EXPECT_EQ(l.layout->scaleMode(), 0u);
+    EXPECT_EQ(l.layout->stageWidth(), 550);
+    EXPECT_EQ(l.stage.resizes, 1);
 }
 
 TEST_F(ViewLayoutTest, ZoomCommands) {

@@ -140,5 +140,33 @@ TEST(HeadlessLaunchTest, MovieCodeRunsOnlyTheWayThePlayerCanRunIt) {
 }
 #endif
 
+#if defined(RESIZE_MOVIE) && defined(RESIZE_INPUT)
+// The windowed back end on SDL's off-screen driver shows the frames the headless one draws: one input
+// script, the same pictures (ImageMagick counts no differing pixel), the window's size following the
+// script's resize lines.
+TEST(HeadlessLaunchTest, TheWindowedBackEndDrawsTheHeadlessFrames) {
+    shelltest::ScratchDirectory scratch;
+    const fs::path dir = scratch.path();
+    const std::string movie = lumio::testing::buildPath(RESIZE_MOVIE).string();
+    for (const char* mode : {"headless", "window"}) {
+        const std::string environment = std::string(mode) == "window" ? "SDL_VIDEODRIVER=offscreen" : "";
+        const std::string headless = std::string(mode) == "headless" ? "--headless " : "";
+        const Outcome outcome = runLumio(environment, headless + "--interpret --frames 9 --size 100x80 --input '" +
+                                                          std::string(RESIZE_INPUT) + "' --png '" + (dir / mode).string() +
+                                                          "' '" + movie + "'");
+        ASSERT_EQ(outcome.status, 0) << mode << ": " << outcome.errors;
+    }
+    for (int frame = 0; frame < 9; ++frame) {
+        const std::string name = "frame-00000" + std::to_string(frame) + ".png";
+        int status = -1;
+        const std::string differing = shelltest::commandOutput(
+            "compare -metric AE '" + (dir / "headless" / name).string() + "' '" + (dir / "window" / name).string() +
+                "' null: 2>&1",
+            &status);
+        EXPECT_EQ(differing, "0") << name;
+    }
+}
+#endif
+
 }  // namespace
 }  // namespace host

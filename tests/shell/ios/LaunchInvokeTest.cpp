@@ -153,6 +153,79 @@ TEST_F(AppControllerTest, ThePlayerTimerRunsFramesUntilStopped) {
     EXPECT_EQ(player.framesAdvancedTotal(), 4);
 }
 
+TEST_F(AppControllerTest, TheBackgroundPausesByItsPolicyAndTheForegroundResumesOnce) {
+    struct Case {
+        bool executeInBackground;
+        double backgroundSeconds;
+        int framesInBackground;
+        bool pausedThen;
+        std::vector<std::string> events;  // from the background on
+    };
+    const Case cases[] = {
+        {false, 0, 1, true, {"suspend", "invoke "}},
+        // A background task ends at once by default, and then pauses as the plain background does.
+        {true, 0, 1, true, {"suspend", "invoke "}},
+        // With background time it runs until the time is up, or until the foreground ends it.
+        {true, 1, 12, false, {"invoke "}},
+        {true, 1, 30, true, {"suspend", "invoke "}},
+    };
+    for (const Case& c : cases) {
+        host::DeviceProfile device;
+        device.backgroundSeconds = c.backgroundSeconds;
+        CTAppDescriptor::installBundle(AppBundle{CTAppDescriptor::activeDescriptor().info(), scratch_.path(),
+                                                 scratch_.path() / "Main", device, {}});
+        CTStageView& view = makeView();
+        CTAppController controller(view, loop_, &application_, {"lumio"});
+        ASSERT_TRUE(controller.enterVM());
+        CTPlayer& player = *view.existingPlayer();
+        player.setExecuteInBackground(c.executeInBackground);
+        runFrame();  // the launch invoke
+        application_.events.clear();
+        controller.applicationDidEnterBackground();
+        EXPECT_EQ(controller.isBackgroundTaskRunning(), c.executeInBackground);
+        for (int frame = 0; frame < c.framesInBackground; ++frame) runFrame();
+        EXPECT_EQ(player.paused(), c.pausedThen) << c.backgroundSeconds << " " << c.framesInBackground;
+        // The foreground and the activation that follows it resume once, with one invoke.
+        controller.applicationWillEnterForeground();
+        controller.applicationDidBecomeActive();
+        EXPECT_FALSE(player.paused());
+        EXPECT_FALSE(controller.isBackgroundTaskRunning());
+        EXPECT_EQ(application_.events, c.events);
+        views_.clear();
+    }
+}
+
+TEST_F(AppControllerTest, StoppingToRunInTheBackgroundEndsTheBackgroundTask) {
+    host::DeviceProfile device;
+    device.backgroundSeconds = 10;
+    CTAppDescriptor::installBundle(AppBundle{CTAppDescriptor::activeDescriptor().info(), scratch_.path(),
+                                             scratch_.path() / "Main", device, {}});
+    CTStageView& view = makeView();
+    CTAppController controller(view, loop_, &application_, {"lumio"});
+    ASSERT_TRUE(controller.enterVM());
+    CTPlayer& player = *view.existingPlayer();
+    player.setExecuteInBackground(true);
+    controller.applicationDidEnterBackground();
+    ASSERT_TRUE(controller.isBackgroundTaskRunning());
+    EXPECT_FALSE(player.paused());
+    player.setExecuteInBackground(false);
+    EXPECT_FALSE(controller.isBackgroundTaskRunning());
+    EXPECT_TRUE(player.paused());
+}
+
+TEST_F(AppControllerTest, AnApplicationThatExitsOnSuspendTerminatesInTheBackground) {
+    host::InfoDictionary info = CTAppDescriptor::activeDescriptor().info();
+    info.set("UIApplicationExitsOnSuspend", true);
+    CTAppDescriptor::installBundle(AppBundle{info, scratch_.path(), scratch_.path() / "Main", {}, {}});
+    CTStageView& view = makeView();
+    CTAppController controller(view, loop_, &application_, {"lumio"});
+    ASSERT_TRUE(controller.enterVM());
+    controller.applicationDidEnterBackground();
+    EXPECT_EQ(application_.events, (std::vector<std::string>{"exiting"}));
+    EXPECT_TRUE(loop_.stopped());
+    EXPECT_FALSE(view.existingPlayer()->paused());
+}
+
 TEST_F(AppControllerTest, ContentNewerThanTheRuntimeIsNotLoaded) {
     std::string movie = shelltest::minimalMovie();
     movie[3] = 45;  // the file version, above the runtime's 44

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string_view>
+
+#include "net/security/SecurityContextTable.h"
+#include "net/security/SecurityHost.h"
+
+namespace lumio {
+
+// A player's security context table over the player's side of the security code. The application's
+// own files are under "app:/", so content loaded from there runs in the application context; the other
+// answers are those of a player without configuration files or a debugger.
+class PlayerSecurityContexts final : private SecurityHost {
+public:
+    PlayerSecurityContexts() : table_(*this) {}
+
+    [[nodiscard]] SecurityContextTable& table() { return table_; }
+
+private:
+    [[nodiscard]] std::string_view applicationRootURL() const override { return "app:/"; }
+
+    SecurityContextTable table_;
+};
+
+}  // namespace lumio

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace host {
+
+// A picture as RGBA bytes, 8 bits each, top row first, no padding.
+struct RgbaImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<uint8_t> pixels;
+};
+
+// The PNG file's picture in RGBA, or nothing when the file is missing or no PNG.
+[[nodiscard]] std::optional<RgbaImage> readPngFile(const std::filesystem::path& path);
+
+// The picture turned by an image orientation code: 0 up (as it is), 1 down (half a turn), 2 left (a
+// quarter turn anticlockwise), 3 right (a quarter turn clockwise); other codes leave it as it is.
+[[nodiscard]] RgbaImage rotatedImage(const RgbaImage& image, int32_t code);
+
+// The picture stretched to the size, each pixel from the nearest source pixel.
+[[nodiscard]] RgbaImage scaledImage(const RgbaImage& image, int32_t width, int32_t height);
+
+// The picture with its rows in the opposite order (the bottom row first, as GL textures take them).
+[[nodiscard]] RgbaImage flippedRows(const RgbaImage& image);
+
+}  // namespace host

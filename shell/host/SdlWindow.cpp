@@ -1,0 +1,253 @@
+#include "shell/host/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace host {
+
+namespace {
+
+// The keys SDL names and the input script's names for them.
+constexpr std::array<std::pair<SDL_Keycode, const char*>, 10> kSdlSpecialKeys{{
+    {SDLK_LEFT, "left"},
+    {SDLK_RIGHT, "right"},
+    {SDLK_DELETE, "delete"},
+    {SDLK_BACKSPACE, "backspace"},
+    {SDLK_RETURN, "enter"},
+    {SDLK_UP, "up"},
+    {SDLK_DOWN, "down"},
+    {SDLK_TAB, "tab"},
+    {SDLK_ESCAPE, "escape"},
+    {SDLK_SPACE, "space"},
+}};
+
+// The device orientations in clockwise order: portrait, landscape right, upside down, landscape left.
+constexpr std::array<int32_t, 4> kClockwiseOrientations{1, 4, 2, 3};
+
+InputEvent lineOf(int64_t frame, InputVerb verb, std::string word = {}) {
+    InputEvent event;
+    event.frame = frame;
+    event.verb = verb;
+    event.word = std::move(word);
+    return event;
+}
+
+}  // namespace
+
+bool SdlWindow::displayAvailable() {
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return set("SDL_VIDEODRIVER") || set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+SdlWindow::OpenResult SdlWindow::open(ScreenSize size) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return {nullptr, std::string("no SDL video: ") + SDL_GetError()};
+    SDL_Window* window = SDL_CreateWindow("lumio", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width, size.height,
+                                          SDL_WINDOW_RESIZABLE);
+    if (window == nullptr) {
+        std::string error = std::string("no window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return {nullptr, error};
+    }
+    // The frames are drawn in the host's own OpenGL ES context and read back: a software renderer shows
+    // them, so that no second GL context of SDL's shares the thread with the host's (SDL's GL renderers
+    // would draw into whatever framebuffer the host left bound).
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer == nullptr) {
+        std::string error = std::string("no renderer for the window: ") + SDL_GetError();
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return {nullptr, error};
+    }
+    // Nobody sees an off-screen window: its frames run as fast as they are made.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool paced = driver == nullptr || std::strcmp(driver, "offscreen") != 0;
+    return {std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer, size, paced)), {}};
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, ScreenSize size, bool paced)
+    : window_(window),
+      renderer_(renderer),
+      size_(size),
+      paced_(paced),
+      scriptEventType_(SDL_RegisterEvents(1)),
+      deviceOrientation_(size.width > size.height ? 4 : 1) {
+    setAlertPresenter(this);
+}
+
+SdlWindow::~SdlWindow() {
+    setAlertPresenter(nullptr);
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::writeFrame(uint64_t, int32_t width, int32_t height, std::span<const uint8_t> rgba) {
+    if (texture_ == nullptr || textureSize_.width != width || textureSize_.height != height) {
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+        textureSize_ = {width, height};
+        if (texture_ == nullptr) return;
+    }
+    SDL_UpdateTexture(texture_, nullptr, rgba.data(), width * 4);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::pushScriptLine(const InputEvent& line) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = scriptEventType_;
+    event.user.data1 = const_cast<InputEvent*>(&line);
+    SDL_PushEvent(&event);
+}
+
+void SdlWindow::takeEvents(int64_t frame, std::vector<InputEvent>& events) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == scriptEventType_) {
+            const InputEvent& line = *static_cast<const InputEvent*>(event.user.data1);
+            // A resize line resizes the window itself; its own size report then changes nothing.
+            if (line.verb == InputVerb::Resize) {
+                size_ = {static_cast<int32_t>(line.x), static_cast<int32_t>(line.y)};
+                SDL_SetWindowSize(window_, size_.width, size_.height);
+            }
+            events.push_back(line);
+        } else {
+            translate(event, frame, events);
+        }
+    }
+}
+
+void SdlWindow::waitForFrame(uint64_t frame, uint32_t framesPerSecond) {
+    if (!paced_) return;
+    if (frame == 0) startTicks_ = SDL_GetTicks64();
+    const uint64_t due = startTicks_ + frame * 1000 / (framesPerSecond > 0 ? framesPerSecond : 60);
+    const uint64_t now = SDL_GetTicks64();
+    if (due > now) SDL_Delay(static_cast<uint32_t>(due - now));
+}
+
+void SdlWindow::present(const Alert& alert) {
+    const SDL_MessageBoxButtonData button{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, alert.button.c_str()};
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, window_, alert.title.c_str(), alert.message.c_str(), 1, &button,
+                                 nullptr};
+    int pressed = 0;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) writeAlertLine(alert);
+}
+
+int32_t SdlWindow::touchIdOfFinger(int64_t finger) {
+    auto [entry, added] = fingerTouchIds_.try_emplace(finger, nextTouchId_);
+    if (added) ++nextTouchId_;
+    return entry->second;
+}
+
+void SdlWindow::turnDevice(bool clockwise, int64_t frame, std::vector<InputEvent>& events) {
+    size_t at = 0;
+    while (at < kClockwiseOrientations.size() && kClockwiseOrientations[at] != deviceOrientation_) ++at;
+    const size_t next = (at + (clockwise ? 1 : kClockwiseOrientations.size() - 1)) % kClockwiseOrientations.size();
+    deviceOrientation_ = kClockwiseOrientations[next];
+    InputEvent line = lineOf(frame, InputVerb::Rotate);
+    line.id = deviceOrientation_;
+    events.push_back(line);
+}
+
+void SdlWindow::translate(const SDL_Event& event, int64_t frame, std::vector<InputEvent>& events) {
+    auto touch = [&](int32_t id, const char* phase, double x, double y) {
+        InputEvent line = lineOf(frame, InputVerb::Touch, phase);
+        line.id = id;
+        line.x = x;
+        line.y = y;
+        events.push_back(line);
+    };
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches SDL also reports as the mouse come as fingers.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
+            touch(kMouseTouchId, mouseDown_ ? "begin" : "end", event.button.x, event.button.y);
+            return;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
+            touch(kMouseTouchId, "move", event.motion.x, event.motion.y);
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const char* phase = event.type == SDL_FINGERDOWN ? "begin" : event.type == SDL_FINGERUP ? "end" : "move";
+            touch(touchIdOfFinger(event.tfinger.fingerId), phase, event.tfinger.x * size_.width,
+                  event.tfinger.y * size_.height);
+            if (event.type == SDL_FINGERUP) fingerTouchIds_.erase(event.tfinger.fingerId);
+            return;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            if (key == SDLK_F11 || key == SDLK_F12) {
+                if (event.type == SDL_KEYDOWN && event.key.repeat == 0) turnDevice(key == SDLK_F12, frame, events);
+                return;
+            }
+            InputEvent line = lineOf(frame, InputVerb::Key, event.type == SDL_KEYDOWN ? "down" : "up");
+            for (auto [sdlKey, name] : kSdlSpecialKeys) {
+                if (sdlKey != key) continue;
+                line.id = *specialKeyNamed(name);
+                line.special = true;
+                events.push_back(line);
+                return;
+            }
+            // Keys that type a character (SDL's key codes of those are the characters).
+            if (key > 0 && key <= 0xFFFF && (key & SDLK_SCANCODE_MASK) == 0) {
+                line.id = key;
+                events.push_back(line);
+            }
+            return;
+        }
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focusLost_ = true;
+                    events.push_back(lineOf(frame, InputVerb::App, "resign"));
+                    return;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    // The first focus of the window is no return.
+                    if (!std::exchange(focusLost_, false)) return;
+                    events.push_back(lineOf(frame, InputVerb::App, "active"));
+                    return;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    events.push_back(lineOf(frame, InputVerb::App, "background"));
+                    return;
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (!std::exchange(minimised_, false)) return;
+                    events.push_back(lineOf(frame, InputVerb::App, "foreground"));
+                    return;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    if (event.window.data1 == size_.width && event.window.data2 == size_.height) return;
+                    size_ = {event.window.data1, event.window.data2};
+                    InputEvent line = lineOf(frame, InputVerb::Resize);
+                    line.x = size_.width;
+                    line.y = size_.height;
+                    events.push_back(line);
+                    return;
+                }
+                default:
+                    return;
+            }
+        case SDL_QUIT:
+            events.push_back(lineOf(frame, InputVerb::App, "terminate"));
+            events.push_back(lineOf(frame, InputVerb::Quit));
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace host

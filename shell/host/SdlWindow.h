@@ -1,0 +1,75 @@
+#pragma once
+
+#include "shell/host/Alerts.h"
+#include "shell/host/CommandLine.h"
+#include "shell/host/HostWindow.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+union SDL_Event;
+
+namespace host {
+
+// The windowed back end's window: an SDL2 window showing each presented frame. The mouse is one touch
+// and SDL's fingers are touches, keys are key lines, focus lost and gained are resign and active,
+// minimise and restore are background and foreground, closing is terminate and quit, a new window size
+// is a resize line, and F11 and F12 turn the device (anticlockwise and clockwise). While it is open it
+// presents the application's alerts. Input-script lines pass through SDL's event queue as
+// user events, in order with the rest.
+class SdlWindow final : public HostWindow, public AlertPresenter {
+public:
+    struct OpenResult;
+    // Whether SDL can show a window here: a display, or an SDL video driver named in the environment.
+    [[nodiscard]] static bool displayAvailable();
+    [[nodiscard]] static OpenResult open(ScreenSize size);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    void writeFrame(uint64_t frame, int32_t width, int32_t height, std::span<const uint8_t> rgba) override;
+    void pushScriptLine(const InputEvent& line) override;
+    void takeEvents(int64_t frame, std::vector<InputEvent>& events) override;
+    void waitForFrame(uint64_t frame, uint32_t framesPerSecond) override;
+    // A message box over the window; the standard error where SDL can show none (its off-screen driver).
+    void present(const Alert& alert) override;
+
+private:
+    SdlWindow(SDL_Window* window, SDL_Renderer* renderer, ScreenSize size, bool paced);
+    // Appends what the event means as input lines (none for most events).
+    void translate(const SDL_Event& event, int64_t frame, std::vector<InputEvent>& events);
+    void turnDevice(bool clockwise, int64_t frame, std::vector<InputEvent>& events);
+    [[nodiscard]] int32_t touchIdOfFinger(int64_t finger);
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_ = nullptr;
+    ScreenSize size_;
+    ScreenSize textureSize_{0, 0};
+    const bool paced_;
+    uint32_t scriptEventType_;
+    uint64_t startTicks_ = 0;
+    bool mouseDown_ = false;
+    bool focusLost_ = false;
+    bool minimised_ = false;
+    int32_t deviceOrientation_;
+    std::map<int64_t, int32_t> fingerTouchIds_;
+    int32_t nextTouchId_ = kFirstFingerTouchId;
+
+    // The touch ids of the mouse and of SDL's fingers, above those an input script is likely to use.
+    static constexpr int32_t kMouseTouchId = 1'000'000;
+    static constexpr int32_t kFirstFingerTouchId = 1'000'001;
+};
+
+struct SdlWindow::OpenResult {
+    std::unique_ptr<SdlWindow> window;
+    std::string error;
+};
+
+}  // namespace host

@@ -1,0 +1,80 @@
+#include "shell/host/InfoDictionary.h"
+#include "shell/ios/CTAppDescriptor.h"
+#include "shell/ios/LaunchImages.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace ios::testing {
+namespace {
+
+struct Choice {
+    const char* what;
+    LaunchImageDevice device;
+    std::set<std::string> files;
+    std::optional<LaunchImage> expected;
+    const char* aspect = nullptr;  // CTAspectRatio
+    bool autoOrients = false;
+};
+
+class LaunchImagesTest : public ::testing::Test {
+protected:
+    void TearDown() override { CTAppDescriptor::installBundle(AppBundle{}); }
+    static void install(const Choice& c) {
+        host::InfoDictionary info;
+        if (c.aspect != nullptr) info.set("CTAspectRatio", std::string(c.aspect));
+        info.set("CTAutoOrients", c.autoOrients);
+        CTAppDescriptor::installBundle(AppBundle{info, "/bundle", "/bundle/Main", {}, {}});
+    }
+};
+
+TEST_F(LaunchImagesTest, TheImageFollowsDeviceScreenAndOrientation) {
+    const LaunchImageDevice phone568{"iPhone", 568, 2, 14, 1, 1};
+    const LaunchImageDevice phone667Landscape{"iPhone", 667, 2, 14, 3, 3};
+    const LaunchImageDevice pad{"iPad", 1024, 2, 14, 1, 1};
+    const LaunchImageDevice padPro{"iPad", 1366, 2, 14, 1, 2};
+    const Choice cases[] = {
+        {"568 points", phone568, {"Default-568h.png"}, LaunchImage{"Default-568h.png", 0}},
+        {"667 landscape, no landscape image: no retry", phone667Landscape, {"Default-375w-667h.png"}, std::nullopt},
+        {"667 landscape", phone667Landscape, {"Default-Landscape-375w-667h.png"},
+         LaunchImage{"Default-Landscape-375w-667h.png", 0}},
+        {"a model of its own", {"iPhone Simulator", 568, 2, 14, 1, 1}, {"Default.png"}, LaunchImage{"Default.png", 0}},
+        {"pad portrait", pad, {"Default-Portrait.png", "Default.png"}, LaunchImage{"Default-Portrait.png", 0}},
+        {"pad portrait falls back to the default", pad, {"Default.png"}, LaunchImage{"Default.png", 0}},
+        {"pad landscape content held upright", pad, {"Default-Landscape.png"}, LaunchImage{"Default-Landscape.png", 3},
+         "landscape"},
+        {"12.9-inch pad upside down", padPro, {"IpadPro12inchPortrait.png"}, LaunchImage{"IpadPro12inchPortrait.png", 0}},
+    };
+    for (const Choice& c : cases) {
+        install(c);
+        LaunchImages images(CTAppDescriptor::activeDescriptor(), c.device,
+                            [&](const std::string& file) { return c.files.contains(file); });
+        EXPECT_EQ(images.currentLaunchImage(), c.expected) << c.what;
+    }
+}
+
+TEST_F(LaunchImagesTest, AMissingTripleScaleLandscapeImageIsNotTriedAgain) {
+    const Choice c{"736 landscape", {"iPhone", 736, 3, 14, 3, 3}, {"Default-414w-736h@3x.png"}, std::nullopt};
+    install(c);
+    LaunchImages images(CTAppDescriptor::activeDescriptor(), c.device,
+                        [&](const std::string& file) { return c.files.contains(file); });
+    EXPECT_EQ(images.launchImageFileBase(), "Default-Landscape-414w-736h");
+    EXPECT_EQ(images.defaultImage(), std::optional<std::string>("Default-414w-736h@3x.png"));
+    EXPECT_TRUE(images.landscapeImageAbsent());
+    EXPECT_EQ(images.launchImageFileBase(), "Default-414w-736h");
+}
+
+TEST_F(LaunchImagesTest, AModelVariantOfTheImageFileWins) {
+    host::InfoDictionary info;
+    info.set("UILaunchImageFile", std::string("Splash"));
+    info.set("UILaunchImageFile~iphone", std::string("PhoneSplash"));
+    CTAppDescriptor::installBundle(AppBundle{info, "/bundle", "/bundle/Main", {}, {}});
+    LaunchImages images(CTAppDescriptor::activeDescriptor(), {"iPhone", 568, 2, 14, 1, 1},
+                        [](const std::string&) { return true; });
+    EXPECT_EQ(images.launchImageFileBase(), "PhoneSplash");
+    EXPECT_EQ(images.deviceModelSuffix(), "iphone");
+}
+
+}  // namespace
+}  // namespace ios::testing

@@ -1,0 +1,139 @@
+#include "shell/host/NotificationCenter.h"
+#include "shell/ios/CTStandaloneViewController.h"
+#include "shell/ios/CTViewRotationContext.h"
+#include "shell/ios/StageOrientationNames.h"
+#include "tests/shell/ios/ShellPlayerFixture.h"
+
+#include <cmath>
+
+namespace ios::testing {
+namespace {
+
+class StandaloneViewControllerTest : public ShellPlayerFixture {
+protected:
+    // A controller over a 640 x 480 stage view (landscape right) whose stage has loaded.
+    CTStandaloneViewController& loadedController() {
+        CTStageView& view = makeView();
+        controller_ = std::make_unique<CTStandaloneViewController>(view, loop_, true);
+        EXPECT_TRUE(view.loadMovieWithUrl("app:/Main.lmv"));
+        host::NotificationCenter::defaultCenter().post(CTStageView::kDidLoadNotification);
+        runFrame();
+        return *controller_;
+    }
+    void TearDown() override {
+        controller_.reset();
+        ShellPlayerFixture::TearDown();
+    }
+    std::unique_ptr<CTStandaloneViewController> controller_;
+};
+
+TEST_F(StandaloneViewControllerTest, SupportedOrientationsFollowAspectAndAutoOrients) {
+    CTStandaloneViewController& controller = loadedController();
+    ASSERT_TRUE(controller.isStageLoaded());
+    EXPECT_EQ(controller.orientation(), 3);
+    struct Case {
+        int32_t aspect;
+        bool autoOrients;
+        int32_t mask;
+    };
+    // A single orientation is the current one (landscape right, 8).
+    for (const Case c : {Case{kAspectRatioAny, true, 30}, Case{kAspectRatioAny, false, 8}, Case{kAspectRatioLandscape, true, 24},
+                         Case{kAspectRatioLandscape, false, 8}, Case{kAspectRatioPortrait, true, 6},
+                         Case{kAspectRatioPortrait, false, 8}, Case{0, true, 0}}) {
+        controller.setAspectRatio(c.aspect);
+        controller.setAutoOrients(c.autoOrients);
+        EXPECT_EQ(controller.supportedInterfaceOrientations(), c.mask) << c.aspect << " " << c.autoOrients;
+    }
+}
+
+TEST_F(StandaloneViewControllerTest, TheDeviceTurnsTheInterfaceOnlyWhenTheContentFollowsIt) {
+    CTStandaloneViewController& controller = loadedController();
+    int rotations = 0;
+    const auto observer = host::NotificationCenter::defaultCenter().observe(CTStandaloneViewController::kDidRotateNotification,
+                                                                            [&] { ++rotations; });
+    controller.deviceDidRotate(1);
+    EXPECT_EQ(controller.orientation(), 3);
+    EXPECT_EQ(CTStandaloneViewController::deviceOrientation(), 1);
+    controller.setAutoOrients(true);
+    controller.deviceDidRotate(1);
+    EXPECT_EQ(controller.orientation(), 1);
+    // Device landscape left shows the interface landscape right; a portrait aspect refuses it.
+    controller.setAspectRatio(kAspectRatioPortrait);
+    controller.deviceDidRotate(3);
+    EXPECT_EQ(controller.orientation(), 1);
+    controller.setAspectRatio(kAspectRatioAny);
+    controller.deviceDidRotate(3);
+    EXPECT_EQ(controller.orientation(), 4);
+    EXPECT_FALSE(controller.isReorienting());
+    EXPECT_EQ(rotations, 2);
+    host::NotificationCenter::defaultCenter().stopObserving(observer);
+}
+
+TEST_F(StandaloneViewControllerTest, AScriptRotationEndsAfterItsAnimationAndFullScreenWaitsForIt) {
+    CTStandaloneViewController& controller = loadedController();
+    CTStageView& view = *views_.back();
+    // Before the stage loads, and with 0 or the current orientation, only the pending one changes.
+    controller.setOrientation(0);
+    EXPECT_FALSE(controller.isReorienting());
+    controller.setOrientation(1);
+    EXPECT_TRUE(controller.isReorienting());
+    EXPECT_EQ(controller.pendingOrientation(), 1);
+    controller.setFullScreen(false);
+    EXPECT_TRUE(controller.isFullScreen());
+    runFrame();  // the bounds turn at once
+    EXPECT_EQ(view.frame(), (ViewSize{480, 640}));
+    for (int frame = 0; frame < 8; ++frame) runFrame();  // a quarter turn takes 0.3 s
+    EXPECT_FALSE(controller.isReorienting());
+    EXPECT_EQ(controller.orientation(), 1);
+    EXPECT_EQ(view.currentOrientation(), 1);
+    controller.setFullScreen(false);
+    EXPECT_FALSE(controller.isFullScreen());
+}
+
+TEST(RotationContextTest, TurnsTimesTransformsAndBounds) {
+    struct Case {
+        int64_t before, after;
+        int32_t delta;
+        double time;
+        double angle;  // of the new transform, degrees
+        ViewRect bounds;
+    };
+    const ViewRect view{0, 0, 768, 1024};
+    const Case cases[] = {
+        {1, 3, 90, 0.3, 90, {0, 0, 1024, 768}},
+        {3, 1, -90, 0.3, -90, {0, 0, 1024, 768}},
+        {1, 4, 270, 0.3, -90, {0, 0, 1024, 768}},
+        {1, 2, 180, 0.6, 180, view},
+        {0, 1, 0, 0, 0, view},
+    };
+    for (const Case& c : cases) {
+        const CTViewRotationContext context(view, ViewTransform{}, c.before, c.after, ViewRect{}, ViewRect{});
+        EXPECT_EQ(context.rotationDelta(), c.delta);
+        EXPECT_DOUBLE_EQ(context.rotationTime(), c.time);
+        EXPECT_NEAR(std::atan2(context.newTransform().b, context.newTransform().a) * 180 / M_PI,
+                    c.angle == 270 ? -90 : c.angle, 1e-9)
+            << c.before << " " << c.after;
+        EXPECT_EQ(context.newBounds(), c.bounds);
+    }
+    // A status bar 20 high, on its top edge before and after a quarter turn.
+    // A status bar 20 high along the top before, and along the side (turned to the top) after.
+    const CTViewRotationContext withBar(view, ViewTransform{}, 1, 3, ViewRect{0, 0, 768, 20}, ViewRect{0, 0, 20, 1024});
+    EXPECT_NEAR(withBar.newBounds().width, 1044, 1e-9);
+    EXPECT_NEAR(withBar.newBounds().height, 748, 1e-9);
+    EXPECT_NEAR(withBar.newTransform().tx, -10, 1e-9);
+    EXPECT_NEAR(withBar.newTransform().ty, -10, 1e-9);  // the translation is in the turned frame
+}
+
+TEST(StageOrientationNamesTest, NamesOfInterfaceAndDeviceOrientations) {
+    const char* interface[] = {"unknown", "default", "upsideDown", "rotatedRight", "rotatedLeft", "default"};
+    const char* device[] = {"unknown", "default", "upsideDown", "rotatedLeft", "rotatedRight", "default"};
+    for (int64_t o = 0; o < 6; ++o) {
+        EXPECT_STREQ(stageNameOfInterfaceOrientation(o), interface[o]);
+        EXPECT_STREQ(stageNameOfDeviceOrientation(o), device[o]);
+    }
+    EXPECT_EQ(interfaceOrientationOfStageName("rotatedLeft"), 4);
+    EXPECT_EQ(interfaceOrientationOfStageName("unknown"), 0);
+}
+
+}  // namespace
+}  // namespace ios::testing
