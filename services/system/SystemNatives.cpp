@@ -65,7 +65,7 @@ void System_static_exit(MethodEnv* env, ClassClosure* /*cls*/, uint32_t code) {
     std::exit(static_cast<int>(code));
 }
 
-// Every movie runs in the application sandbox here, so every caller may ask for a collection.
+// Every caller may ask for a collection: the sandbox of the calling code is not checked.
 void System_static_gc(MethodEnv* env, ClassClosure* /*cls*/) { env->core()->gc()->requestCollection(); }
 
 void System_static_pauseForGCIfCollectionImminent(MethodEnv* env, ClassClosure* /*cls*/, double imminence) {

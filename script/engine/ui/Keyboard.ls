@@ -307,8 +307,8 @@ package lumio.ui {
     public static native function get hasVirtualKeyboard():Boolean;
     // One of the KeyboardType names.
     public static native function get physicalKeyboardType():String;
-    // Whether the calling code may read the last key event: every movie of a player shares one sandbox
-    // here, so it always may.
+    // Whether the calling code may read the last key event: the player records no security context of
+    // key events, so every caller may.
     public static function isAccessible():Boolean { return true; }
   }
 
