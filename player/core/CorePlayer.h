@@ -411,9 +411,9 @@ public:
     // Input state read by the frame loop's button pass and the input entries.
     LumioKey keyState{0, false, false, false, false, false, false, uint64_t{1} << 8};
     int32_t pointerState = -1;
-    // Key dispatch: whether the input being handled counts as the user's action; the key-dispatch flags
-    // (bit 0: a legacy key-down pass runs, bit 1: script set the focus during it); the end of the paste
-    // window (ms on the player's clock; -1 while the clipboard may not be read).
+    // Input dispatch: whether the key or pointer input being handled counts as the user's action; the
+    // key-dispatch flags (bit 0: a legacy key-down pass runs, bit 1: script set the focus during it); the
+    // end of the paste window (ms on the player's clock; -1 while the clipboard may not be read).
     bool userInitiated = false;
     int32_t keyDispatchFlags = 0;
     int32_t clipboardReadDeadline = -1;

@@ -5,10 +5,13 @@
 #include <cstdlib>
 
 #include "api_glue.h"
+#include "net/security/SecurityContext.h"
+#include "net/security/SecurityDomain.h"
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
 #include "platform/os/VirtualMemory.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/vm/NativeBinding.h"
 #include "services/system/CallingPlayer.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/workers/Aggregate.h"
@@ -21,6 +24,14 @@ namespace vexcore {
 namespace {
 
 constexpr double kSystemPageBytes = 4096;
+
+// Whether the calling code's sandbox is trusted or the application's; SecurityError 2000 when no
+// script code runs.
+bool systemCallerPrivileged(MethodEnv* env) {
+    const lumio::SecurityContext& context = lumio::native::securityContext(*env->toplevel());
+    const lumio::SecurityDomain* realm = context.getRealm(lumio::SecurityContext::Realm::kActive);
+    return realm != nullptr && (realm->isTrusted() || realm->isApplicationSandbox());
+}
 
 }  // namespace
 
@@ -65,8 +76,10 @@ void System_static_exit(MethodEnv* env, ClassClosure* /*cls*/, uint32_t code) {
     std::exit(static_cast<int>(code));
 }
 
-// Every caller may ask for a collection: the sandbox of the calling code is not checked.
-void System_static_gc(MethodEnv* env, ClassClosure* /*cls*/) { env->core()->gc()->requestCollection(); }
+// Only trusted code and the application's may ask for a collection; others are ignored.
+void System_static_gc(MethodEnv* env, ClassClosure* /*cls*/) {
+    if (systemCallerPrivileged(env)) env->core()->gc()->requestCollection();
+}
 
 void System_static_pauseForGCIfCollectionImminent(MethodEnv* env, ClassClosure* /*cls*/, double imminence) {
     constexpr double kDefaultImminence = 0.75;
@@ -78,12 +91,16 @@ void System_static_disposeXML(MethodEnv* /*env*/, ClassClosure* /*cls*/, Atom no
     if (XMLObject* xml = XMLObject::fromAtom(node)) xml->node()->dispose();
 }
 
-// The platform has no clipboard of its own to write: the text is checked and dropped. Only the master
-// player acts.
+// Only the master player acts. Code of an untrusted sandbox may set the clipboard only while a user's
+// input is handled (IllegalOperationError 2176 otherwise). The platform has no clipboard of its own to
+// write: the text is checked and dropped.
 void System_static_setClipboard(MethodEnv* env, ClassClosure* /*cls*/, String* text) {
     const lumio::CorePlayer* player = lumio::system_services::callingPlayer(env);
     if (player == nullptr || !player->isMaster()) return;
     if (text == nullptr) env->toplevel()->throwTypeErrorNullParameter("text");
+    if (!systemCallerPrivileged(env) && !player->userInitiated) {
+        env->toplevel()->throwIllegalOperationError(lumio::playerError(lumio::PlayerError::CertainActionsSuchThose));
+    }
 }
 
 }  // namespace vexcore

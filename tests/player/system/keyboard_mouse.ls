@@ -7,6 +7,7 @@ package {
   import lumio.events.KeyboardEvent;
   import lumio.events.MouseEvent;
   import lumio.geom.Point;
+  import lumio.system.System;
   import lumio.ui.KeyLocation;
   import lumio.ui.Keyboard;
   import lumio.ui.KeyboardType;
@@ -67,6 +68,15 @@ package {
       stage.addEventListener(KeyboardEvent.KEY_DOWN, function(e:KeyboardEvent):void {
         trace("keyDown", e.keyCode);
         keyboardState("after key");
+      });
+      // A key's release and the pointer's are the user's actions: the clipboard may be set then.
+      stage.addEventListener(KeyboardEvent.KEY_UP, function(e:KeyboardEvent):void {
+        System.setClipboard("key " + e.keyCode);
+        trace("keyUp", e.keyCode, "clipboard set");
+      });
+      stage.addEventListener(MouseEvent.MOUSE_UP, function(e:MouseEvent):void {
+        System.setClipboard("mouse");
+        trace("mouseUp clipboard set");
       });
       stage.addEventListener(MouseEvent.MOUSE_DOWN, function(e:MouseEvent):void {
         // The view's local point carries a rounding error of the device matrix, so both are rounded.

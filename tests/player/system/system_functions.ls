@@ -1,6 +1,6 @@
 // The system functions: memory figures (whole pages, free memory within what is committed), the fixed
-// answers, the code-page switch, collection requests, XML disposal, the clipboard's null check, and an
-// exit refused without the host's permission.
+// answers, the code-page switch, collection requests, XML disposal, the clipboard's rules, and an exit
+// refused without the host's permission.
 package {
   import lumio.display.MovieClip;
   import lumio.system.System;
@@ -24,8 +24,9 @@ package {
       trace("disposed");
       System.pause();
       System.resume();
-      System.setClipboard("copied");
-      var calls:Array = [function():void { System.setClipboard(null); }, function():void { System.exit(3); }];
+      // Outside a user's input, code of this movie's sandbox may not set the clipboard.
+      var calls:Array = [function():void { System.setClipboard(null); }, function():void { System.setClipboard("copied"); },
+                         function():void { System.exit(3); }];
       for each (var call:Function in calls) {
         try {
           call();
