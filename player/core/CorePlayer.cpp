@@ -4,6 +4,7 @@
 #include "platform/gc/GCHeap.h"
 #include "platform/os/Clocks.h"
 #include "platform/system/CriticalSectionLock.h"
+#include "player/core/CapabilityTable.h"
 #include "player/core/DoActionsManager.h"
 #include "player/core/FrameContent.h"
 #include "player/core/PlayerEntry.h"

@@ -31,6 +31,7 @@ class GC;
 
 namespace lumio {
 
+class CapabilityTable;
 class DoActionsManager;
 class FrameContent;
 class FrameStages;
@@ -241,6 +242,25 @@ public:
         (void)rect;
         return {};
     }
+    // The device and runtime facts scripts read (PlayerCapabilities.cpp): built on the first read from
+    // the player's own record and the platform's values, then kept.
+    [[nodiscard]] const CapabilityTable& capabilities();
+    // Writes the platform's facts over the player's record and answers the platform's part of the
+    // server string; the base player adds none.
+    virtual std::string addPlatformCapabilities(CapabilityTable& table) {
+        (void)table;
+        return {};
+    }
+    // The keyboard: whether a lock key (20 caps lock, 144 num lock) is toggled on, whether a virtual
+    // keyboard exists, and the physical keyboard's kind (bit 0 alphanumeric, bit 1 keypad).
+    [[nodiscard]] virtual bool isKeyToggled(int32_t keyCode) const {
+        (void)keyCode;
+        return false;
+    }
+    [[nodiscard]] virtual bool hasVirtualKeyboard() const { return false; }
+    [[nodiscard]] virtual uint32_t physicalKeyboardKind() const { return 0; }
+    // The touch screen: 1 finger, 2 stylus, anything else none.
+    [[nodiscard]] virtual int32_t touchscreenKind() const { return 0; }
     // The host's key hooks: the escape key (key 19), and how long a paste may read the clipboard (ms).
     [[nodiscard]] virtual bool isEscapeKey(const LumioKey& key) const { return key.key == 19; }
     [[nodiscard]] virtual int32_t clipboardReadWindow() const { return 15000; }
@@ -434,14 +454,16 @@ public:
     // Input state read by the frame loop's button pass and the input entries.
     LumioKey keyState{0, false, false, false, false, false, false, uint64_t{1} << 8};
     int32_t pointerState = -1;
-    // Key dispatch: whether the input being handled counts as the user's action; the key-dispatch flags
-    // (bit 0: a legacy key-down pass runs, bit 1: script set the focus during it); the end of the paste
-    // window (ms on the player's clock; -1 while the clipboard may not be read).
+    // Input dispatch: whether the key or pointer input being handled counts as the user's action; the
+    // key-dispatch flags (bit 0: a legacy key-down pass runs, bit 1: script set the focus during it); the
+    // end of the paste window (ms on the player's clock; -1 while the clipboard may not be read).
     bool userInitiated = false;
     int32_t keyDispatchFlags = 0;
     int32_t clipboardReadDeadline = -1;
     uint8_t inputMode = 0;
     bool mapTouchToMouse = true;
+    // Whether the text conversions of legacy content use the system code page (System.useCodePage).
+    bool useCodePage = false;
     int32_t apiVersion = kInitialApiVersion;
     int32_t namespaceApiVersion = 0;
     bool limitFramerate = false;
@@ -568,6 +590,8 @@ private:
     bool renderModeKnown_ = false;
     bool depthAndStencilWanted_ = false;
     FrameStages* stages_ = nullptr;
+
+    std::unique_ptr<CapabilityTable> capabilities_;
 
 protected:
     // The gesture list, made on first use.

@@ -56,6 +56,12 @@ public:
     [[nodiscard]] virtual int32_t childCount(vexcore::ScriptObject* displayObject) = 0;
     [[nodiscard]] virtual vexcore::ScriptObject* childAt(vexcore::ScriptObject* displayObject, int32_t index) = 0;
 
+    // A point in twips of a display object's space carried to the stage (still twips), in place; false
+    // when the object is on no tree that knows its geometry (the point is then left alone).
+    [[nodiscard]] virtual bool localToStage(vexcore::ScriptObject* /*displayObject*/, int32_t& /*x*/, int32_t& /*y*/) {
+        return false;
+    }
+
     // ---- Loaders ------------------------------------------------------------------------------------------
     // The level of a movie's root object; false when the movie has no root object.
     [[nodiscard]] virtual bool levelOfMovie(ScriptPlayer* movie, LoaderLevel& level) = 0;

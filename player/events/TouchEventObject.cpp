@@ -22,8 +22,12 @@ void TouchEventObject::setSamples(ByteArray& bytes) {
     if (count == 0) return;
     samples_ = static_cast<float*>(
         pelgc::FixedMalloc::instance()->alloc(static_cast<size_t>(count) * sizeof(float), pelgc::FixedMalloc::kZero));
-    sampleCount_ = count;
-    for (uint32_t i = 0; i < count; ++i) samples_[i] = bytes.readFloat();
+    // The count follows the floats read, so when the bytes run out (the reader's EOFError) the event
+    // holds exactly what was read.
+    for (uint32_t i = 0; i < count; ++i) {
+        samples_[i] = bytes.readFloat();
+        sampleCount_ = i + 1;
+    }
 }
 
 uint32_t TouchEventObject::writeSamples(ByteArray& buffer) {

@@ -25,8 +25,7 @@ public:
     // hands over a touch record's samples so).
     void adoptSamples(float* samples, uint32_t count);
     // Replaces the samples by length / 4 floats read from bytes at its position with its float
-    // reader. The new count is in place before the reading starts, so when the bytes run out (the
-    // reader's EOFError) the event keeps that count, the floats not read being 0.
+    // reader. When the bytes run out (the reader's EOFError) the event keeps the floats read before.
     void setSamples(ByteArray& bytes);
     // Writes every float at buffer's position with its float writer, after converting raw samples;
     // answers the number of whole samples.

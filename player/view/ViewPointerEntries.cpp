@@ -99,14 +99,14 @@ bool View::handleMouseUp(int32_t x, int32_t y, int32_t clickCount) {
             input.pointerPressed = false;
             input.trackingPressed = false;
             if (!stage.rootMovieStarted()) return false;
-            input.userInitiated = true;
+            player_.userInitiated = true;
             const SPOINT at = locked ? SPOINT{0, 0} : SPOINT{x, y};
             SPOINT dragPoint = at;
             (void)input.updateDrag(dragPoint);
             const bool tracked = trackButtonPoint(at.x, at.y, false, clickCount);
             const bool dispatched =
                 input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Release), at.x, at.y, clickCount);
-            input.userInitiated = false;
+            player_.userInitiated = false;
             return dispatched || tracked;
         };
         handled = release();
@@ -126,9 +126,9 @@ bool View::handleDoubleClick(int32_t x, int32_t y, int32_t clickCount) {
         if (stage.quitPending() || stage.paused()) return;
         player_.globals().globalPointerPressed = false;
         if (!stage.rootMovieStarted() || clickCount != 2) return;
-        input.userInitiated = true;
+        player_.userInitiated = true;
         handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::DoubleClick), x, y, 2);
-        input.userInitiated = false;
+        player_.userInitiated = false;
     });
     return handled;
 }

@@ -77,8 +77,6 @@ public:
     bool pointerPressed = false;
     // The press state handed to button tracking on moves.
     bool trackingPressed = false;
-    // Set while a user-initiated event is being delivered.
-    bool userInitiated = false;
 
 private:
     PointerStage& stage_;

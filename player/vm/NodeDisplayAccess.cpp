@@ -3,6 +3,7 @@
 #include "display/list/ChildIndex.h"
 #include "display/list/SObject.h"
 #include "player/vm/DisplayObjectObject.h"
+#include "player/vm/NodeGeometry.h"
 
 namespace lumio {
 
@@ -52,6 +53,15 @@ int32_t NodeDisplayAccess::childCount(vexcore::ScriptObject* displayObject) {
 vexcore::ScriptObject* NodeDisplayAccess::childAt(vexcore::ScriptObject* displayObject, int32_t index) {
     SObject* node = boundNodeOf(displayObject);
     return node != nullptr && index >= 0 ? scriptObjectOfNode(ChildIndex::at(*node, index)) : nullptr;
+}
+
+bool NodeDisplayAccess::localToStage(vexcore::ScriptObject* displayObject, int32_t& x, int32_t& y) {
+    const SObject* node = boundNodeOf(displayObject);
+    if (node == nullptr) return false;
+    const SPOINT stagePoint = node_geometry::localToStage(*node, SPOINT{x, y});
+    x = stagePoint.x;
+    y = stagePoint.y;
+    return true;
 }
 
 }  // namespace lumio

@@ -36,6 +36,8 @@ public:
     void countInputListeners(DisplayList& /*displayList*/, bool /*gesture*/, int32_t /*step*/) override {}
     [[nodiscard]] int32_t childCount(vexcore::ScriptObject* displayObject) override;
     [[nodiscard]] vexcore::ScriptObject* childAt(vexcore::ScriptObject* displayObject, int32_t index) override;
+    // Through the node's and its ancestors' matrices.
+    [[nodiscard]] bool localToStage(vexcore::ScriptObject* displayObject, int32_t& x, int32_t& y) override;
 
     [[nodiscard]] bool levelOfMovie(ScriptPlayer* /*movie*/, LoaderLevel& /*level*/) override { return false; }
     [[nodiscard]] bool enclosingLevel(vexcore::ScriptObject* /*loader*/, LoaderLevel& /*level*/) override {

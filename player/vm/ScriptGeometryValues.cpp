@@ -84,7 +84,13 @@ ColorTransform colorTransformFromScript(vexcore::ScriptObject* transform) {
 SRECT rectangleToPixelRect(vexcore::ScriptObject* rectangle) {
     const double x = numberField(rectangle, 0), y = numberField(rectangle, 1);
     const double width = numberField(rectangle, 2), height = numberField(rectangle, 3);
-    return {saturatingRound(x), saturatingRound(x + width), saturatingRound(y), saturatingRound(y + height)};
+    // Each edge within 2^30 - 1 either side, so that sums and differences of edges stay in 32 bits; NaN
+    // passes the clamp and rounds to 0.
+    static constexpr double kPixelEdgeLimit = 1073741823.0;
+    const auto edge = [](double value) {
+        return saturatingRound(std::clamp(value, -kPixelEdgeLimit, kPixelEdgeLimit));
+    };
+    return {edge(x), edge(x + width), edge(y), edge(y + height)};
 }
 
 SRECT rectangleToTwips(vexcore::ScriptObject* rectangle) {

@@ -30,7 +30,8 @@ void setNumberField(vexcore::ScriptObject* object, uint32_t slot, double value);
 [[nodiscard]] MATRIX matrixFromScript(vexcore::ScriptObject* matrix, int32_t contentVersion);
 // A ColorTransform: multipliers times 256 and offsets truncated to 16-bit fields, flags set.
 [[nodiscard]] ColorTransform colorTransformFromScript(vexcore::ScriptObject* transform);
-// Whole pixels: each edge rounded to the nearest integer.
+// Whole pixels: each edge clamped to 2^30 - 1 either side and rounded to the nearest integer, ties to
+// even (NaN gives 0); the corners are not reordered.
 [[nodiscard]] SRECT rectangleToPixelRect(vexcore::ScriptObject* rectangle);
 // Twips: each edge times 20 rounded to the nearest integer.
 [[nodiscard]] SRECT rectangleToTwips(vexcore::ScriptObject* rectangle);

@@ -141,6 +141,11 @@ public:
     [[nodiscard]] uint32_t currentInputMode() const { return inputMode; }
     // 11 on a pad, else 5.
     [[nodiscard]] int32_t maxTouchPoints() const override;
+    // The device's facts from its profile (CTPlayerCapabilities.cpp); touches come from fingers.
+    std::string addPlatformCapabilities(lumio::CapabilityTable& table) override;
+    [[nodiscard]] int32_t touchscreenKind() const override { return 1; }
+    // The system keyboard; an attached hardware keyboard is not reported.
+    [[nodiscard]] bool hasVirtualKeyboard() const override { return true; }
     // With gestures among the supported modes, makes the gesture list once (the device's five gestures).
     void createSupportedGestures() override;
     // Sensor update intervals below this (ms) are raised to it.

@@ -2,9 +2,10 @@
 # expected output of the player (standard output and standard error in the order written), followed by
 # a line "[exit N]" when the player ends with a status other than 0. Beside them, optionally:
 # <name>.json, a movie manifest (its code entry compiles <name>.ls, so that the compiled block is the
-# movie's); <name>.in, an input script; <name>.switches, player switches (default: --frames 10). The
-# tests of the files area each run with home, storage and temporary directories of their own.
-# Without a manifest the movie is the one-frame movie of <name>.ls.
+# movie's); <name>.in, an input script; <name>.switches, player switches (default: --frames 10);
+# <name>.env, environment settings of the player (NAME=VALUE, one a line). The tests of the files area
+# each run with home, storage and temporary directories of their own. Without a manifest the movie is
+# the one-frame movie of <name>.ls.
 #
 # Each test runs two ways, as the CTest tests player.interp.<area>.<name> (lumio --interpret on the
 # movie with whole blocks) and player.aot.<area>.<name> (the same movie with stubs, in a folder of its
@@ -51,6 +52,14 @@ function(lumio_player_tests)
              COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lumio_player_test_runner> ${switches}
                      "${${id}_stubs_MOVIE_FILE}")
     set(environment "TZ=Europe/Berlin")
+    if(EXISTS "${area_dir}/${name}.env")
+      # A value may hold ";", which would split a CMake list: it is escaped before the lines become one.
+      file(READ "${area_dir}/${name}.env" settings)
+      string(REPLACE ";" "\\;" settings "${settings}")
+      string(STRIP "${settings}" settings)
+      string(REPLACE "\n" ";" settings "${settings}")
+      string(APPEND environment ";${settings}")
+    endif()
     if(area STREQUAL "files")
       list(APPEND environment "LUMIO_TEST_PRIVATE_DIRS=1")
     endif()

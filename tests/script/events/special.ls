@@ -158,7 +158,7 @@ var shortBytes:ByteArray = new ByteArray();
 shortBytes.length = 8;
 shortBytes.position = 4;
 attempt("set past the end", function():* { touch.setSamples(shortBytes); return "set"; });
-// The count is the new one even so; the float the bytes did not fill reads as 0.
+// The event keeps the one float read before the bytes ran out.
 var afterFailure:ByteArray = new ByteArray();
 trace("after the end", touch.getSamples(afterFailure), afterFailure.length);
 

@@ -1,0 +1,106 @@
+// The native half of lumio.system::System: memory figures from the heap and the process, exits,
+// collection requests and the clipboard shortcut.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "api_glue.h"
+#include "net/security/SecurityContext.h"
+#include "net/security/SecurityDomain.h"
+#include "platform/gc/GC.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/os/VirtualMemory.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/vm/NativeBinding.h"
+#include "services/system/CallingPlayer.h"
+#include "vm/runtime/Toplevel.h"
+#include "vm/workers/Aggregate.h"
+#include "vm/workers/WorkerContext.h"
+#include "vm/xml/XMLNode.h"
+#include "vm/xml/XMLObject.h"
+
+namespace vexcore {
+
+namespace {
+
+constexpr double kSystemPageBytes = 4096;
+
+// Whether the calling code's sandbox is trusted or the application's; SecurityError 2000 when no
+// script code runs.
+bool systemCallerPrivileged(MethodEnv* env) {
+    const lumio::SecurityContext& context = lumio::native::securityContext(*env->toplevel());
+    const lumio::SecurityDomain* realm = context.getRealm(lumio::SecurityContext::Realm::kActive);
+    return realm != nullptr && (realm->isTrusted() || realm->isApplicationSandbox());
+}
+
+}  // namespace
+
+double System_static_get_totalMemoryNumber(MethodEnv* env, ClassClosure* /*cls*/) {
+    return static_cast<double>(env->core()->gc()->heap().handedOutPages()) * kSystemPageBytes;
+}
+
+double System_static_get_freeMemory(MethodEnv* env, ClassClosure* /*cls*/) {
+    const pelgc::GCHeap& heap = env->core()->gc()->heap();
+    const size_t committed = heap.heapPages();
+    const size_t inUse = heap.handedOutPages();
+    return committed > inUse ? static_cast<double>(committed - inUse) * kSystemPageBytes : 0;
+}
+
+double System_static_get_privateMemory(MethodEnv* /*env*/, ClassClosure* /*cls*/) {
+    return static_cast<double>(platform::processPrivatePages()) * static_cast<double>(platform::systemPageSize());
+}
+
+bool System_static_get_useCodePage(MethodEnv* env, ClassClosure* /*cls*/) {
+    const lumio::CorePlayer* player = lumio::system_services::callingPlayer(env);
+    return player != nullptr && player->useCodePage;
+}
+
+void System_static_set_useCodePage(MethodEnv* env, ClassClosure* /*cls*/, bool value) {
+    if (lumio::CorePlayer* player = lumio::system_services::callingPlayer(env)) player->useCodePage = value;
+}
+
+void System_static_exit(MethodEnv* env, ClassClosure* /*cls*/, uint32_t code) {
+    const lumio::CorePlayer* player = lumio::system_services::callingPlayer(env);
+    WorkerContext* worker = env->core()->workerContext();
+    if (player != nullptr && !player->isMaster() && worker != nullptr) {
+        // A worker's exit ends the worker and, with it, the calling script for good.
+        (void)worker->group().terminate(worker->id(), env->core());
+        static_cast<lumio::PlayerVmCore*>(env->core())->terminateScript();
+    }
+    if (std::getenv("LUMIO_ENABLE_EXIT") == nullptr) {
+        env->toplevel()
+            ->errorClassById(BuiltinClassId::SecurityError)
+            .throwError(lumio::playerError(lumio::PlayerError::SystemExitAvailableStandalone));
+    }
+    std::fflush(nullptr);
+    std::exit(static_cast<int>(code));
+}
+
+// Only trusted code and the application's may ask for a collection; others are ignored.
+void System_static_gc(MethodEnv* env, ClassClosure* /*cls*/) {
+    if (systemCallerPrivileged(env)) env->core()->gc()->requestCollection();
+}
+
+void System_static_pauseForGCIfCollectionImminent(MethodEnv* env, ClassClosure* /*cls*/, double imminence) {
+    constexpr double kDefaultImminence = 0.75;
+    const double clamped = std::isnan(imminence) ? kDefaultImminence : std::fmin(std::fmax(imminence, 0.25), 1.0);
+    env->core()->gc()->collectIfImminent(clamped);
+}
+
+void System_static_disposeXML(MethodEnv* /*env*/, ClassClosure* /*cls*/, Atom node) {
+    if (XMLObject* xml = XMLObject::fromAtom(node)) xml->node()->dispose();
+}
+
+// Only the master player acts. Code of an untrusted sandbox may set the clipboard only while a user's
+// input is handled (IllegalOperationError 2176 otherwise). The platform has no clipboard of its own to
+// write: the text is checked and dropped.
+void System_static_setClipboard(MethodEnv* env, ClassClosure* /*cls*/, String* text) {
+    const lumio::CorePlayer* player = lumio::system_services::callingPlayer(env);
+    if (player == nullptr || !player->isMaster()) return;
+    if (text == nullptr) env->toplevel()->throwTypeErrorNullParameter("text");
+    if (!systemCallerPrivileged(env) && !player->userInitiated) {
+        env->toplevel()->throwIllegalOperationError(lumio::playerError(lumio::PlayerError::CertainActionsSuchThose));
+    }
+}
+
+}  // namespace vexcore
