@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "platform/gc/GCMember.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/LoaderInfoObject.h"
+#include "player/vm/LoaderUrlFeed.h"
 
 namespace lumio {
 class LoaderMovies;
@@ -119,6 +121,8 @@ private:
     // The container the content goes to instead of the Loader (content version 11 and later).
     pelgc::GCMember<ScriptObject> requestedContentParent_;
     lumio::RefCountedBlock* movieHandle_ = nullptr;
+    // The stream of a URL load under way.
+    std::unique_ptr<LoaderUrlFeed> urlFeed_;
     std::string url_;
     double deblockingFilter_ = 0;
     State state_ = State::Idle;
