@@ -38,6 +38,7 @@ package {
         function():void { loadWith("missing", "missing.txt", URLLoaderDataFormat.TEXT); },
         function():void { loadWith("climbing", "app:/../text.txt", URLLoaderDataFormat.TEXT); },
         streamText,
+        closeEarly,
         loadImage,
         loadMovie
       ];
@@ -116,6 +117,23 @@ package {
         }
       });
       stream.load(new URLRequest("app:/text.txt"));
+    }
+
+    // Loads closed under way hear nothing more: a URLLoader whose reader thread is still reading when it
+    // closes in its open listener, and a Loader closed right after load.
+    private function closeEarly():void {
+      var loader:URLLoader = new URLLoader();
+      watch("closed", loader, function():void { trace("closed complete"); });
+      loader.addEventListener(Event.OPEN, function(event:Event):void {
+        loader.close();
+        var movieLoader:Loader = new Loader();
+        watch("closed loader", movieLoader.contentLoaderInfo, function():void { trace("closed loader complete"); });
+        movieLoader.load(new URLRequest("image.png"));
+        movieLoader.close();
+        trace("closed both");
+        next();
+      });
+      loader.load(new URLRequest("block_and_one.bin"));
     }
 
     private function loadImage():void {
