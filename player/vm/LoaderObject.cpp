@@ -168,9 +168,8 @@ void LoaderObject::loadUrl(std::string_view url, const LoadContext& context) {
     lumio::PlayerVmCore& core = *playerCore();
     lumio::LocalUrlTarget target = lumio::resolveLocalUrl(url, lumio::requestingMovieUrl(core));
     if (!createMovie(target.url, context)) return;
-    // Network URLs have no stream yet: they fail as a file that is not there.
     urlFeed_ = std::make_unique<LoaderUrlFeed>(*core.owner().player(), *movie(), *contentLoaderInfo(),
-                                               std::move(target.path));
+                                               std::move(target));
 }
 
 void LoaderObject::startPromiseLoad(const LoadContext& context) {

@@ -13,13 +13,13 @@
 namespace vexcore {
 
 LoaderUrlFeed::LoaderUrlFeed(lumio::CorePlayer& player, lumio::ScriptPlayer& movie, LoaderInfoObject& info,
-                             std::optional<std::string> path)
+                             lumio::LocalUrlTarget target)
     : manager_(player.globals().asyncManager()),
       movie_(movie),
       info_(info),
-      streamId_(lumio::LocalUrlStream::start(player, std::move(path), *this)) {}
+      streamId_(lumio::URLStreamProvider::start(player, std::move(target), *this)) {}
 
-LoaderUrlFeed::~LoaderUrlFeed() { lumio::LocalUrlStream::release(manager_, streamId_); }
+LoaderUrlFeed::~LoaderUrlFeed() { lumio::URLStreamProvider::release(manager_, streamId_); }
 
 void LoaderUrlFeed::onStreamOpen() {
     auto& core = static_cast<lumio::PlayerVmCore&>(*info_.core());

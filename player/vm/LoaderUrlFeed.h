@@ -1,10 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <string>
 
-#include "player/vm/LocalUrlStream.h"
+#include "player/vm/URLStreamProvider.h"
 
 namespace lumio {
 class ASyncManager;
@@ -22,7 +20,7 @@ class LoaderInfoObject;
 class LoaderUrlFeed final : public lumio::UrlStreamClient {
 public:
     LoaderUrlFeed(lumio::CorePlayer& player, lumio::ScriptPlayer& movie, LoaderInfoObject& info,
-                  std::optional<std::string> path);
+                  lumio::LocalUrlTarget target);
     ~LoaderUrlFeed();
     LoaderUrlFeed(const LoaderUrlFeed&) = delete;
     LoaderUrlFeed& operator=(const LoaderUrlFeed&) = delete;
@@ -30,6 +28,7 @@ public:
     void onStreamOpen() override;
     void onStreamLength(int64_t length) override;
     void onStreamData(std::span<const uint8_t> bytes) override;
+    void onStreamStatus(int32_t /*status*/) override {}
     void onStreamComplete() override;
     void onStreamError() override;
 

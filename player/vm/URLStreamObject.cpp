@@ -25,19 +25,19 @@ void URLStreamObject::load(std::string_view url) {
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(this->core());
     lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr;
     if (player == nullptr) return;
-    const lumio::LocalUrlTarget target = lumio::resolveLocalUrl(url, lumio::requestingMovieUrl(*core));
+    lumio::LocalUrlTarget target = lumio::resolveLocalUrl(url, lumio::requestingMovieUrl(*core));
     url_ = target.url;
     waiting_.clear();
     bytesLoaded_ = 0;
     bytesTotal_ = 0;
+    httpStatus_ = 0;
     manager_ = &player->globals().asyncManager();
-    // Network URLs have no stream yet: they fail like a missing file.
-    streamId_ = lumio::LocalUrlStream::start(*player, target.path, *this);
+    streamId_ = lumio::URLStreamProvider::start(*player, std::move(target), *this);
 }
 
 void URLStreamObject::stop() {
     connected_ = false;
-    if (manager_ != nullptr && streamId_ >= 0) lumio::LocalUrlStream::release(*manager_, streamId_);
+    if (manager_ != nullptr && streamId_ >= 0) lumio::URLStreamProvider::release(*manager_, streamId_);
     streamId_ = -1;
 }
 
@@ -68,15 +68,15 @@ void URLStreamObject::onStreamData(std::span<const uint8_t> bytes) {
                                 std::max(bytesTotal_, bytesLoaded_));
 }
 
-void URLStreamObject::dispatchStatusZero() {
+void URLStreamObject::dispatchStatus() {
     auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
-    (void)dispatchHttpStatus(core.constantString(lumio::ConstantString::HttpStatus), false, false, 0, url_.c_str(),
-                             url_.c_str());
+    (void)dispatchHttpStatus(core.constantString(lumio::ConstantString::HttpStatus), false, false, httpStatus_,
+                             url_.c_str(), url_.c_str());
 }
 
 void URLStreamObject::onStreamComplete() {
     streamId_ = -1;
-    dispatchStatusZero();
+    dispatchStatus();
     auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
     (void)dispatchSimpleEvent(core.constantString(lumio::ConstantString::Complete), false, false);
 }
@@ -84,7 +84,7 @@ void URLStreamObject::onStreamComplete() {
 void URLStreamObject::onStreamError() {
     streamId_ = -1;
     connected_ = false;
-    dispatchStatusZero();
+    dispatchStatus();
     auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
     (void)dispatchIOErrorEvent(core.constantString(lumio::ConstantString::IoError), false, false,
                                static_cast<int32_t>(lumio::PlayerError::StreamError), url_.c_str());

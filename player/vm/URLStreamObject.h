@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "player/events/EventDispatcherObject.h"
-#include "player/vm/LocalUrlStream.h"
+#include "player/vm/URLStreamProvider.h"
 
 namespace lumio {
 class ASyncManager;
@@ -39,11 +39,13 @@ public:
     void onStreamOpen() override;
     void onStreamLength(int64_t length) override { bytesTotal_ = static_cast<uint64_t>(length); }
     void onStreamData(std::span<const uint8_t> bytes) override;
+    void onStreamStatus(int32_t status) override { httpStatus_ = status; }
     void onStreamComplete() override;
     void onStreamError() override;
 
 private:
-    void dispatchStatusZero();
+    // "httpStatus" with the response's status (0 for local files and failed connections).
+    void dispatchStatus();
 
     lumio::ASyncManager* manager_ = nullptr;
     int64_t streamId_ = -1;
@@ -51,6 +53,7 @@ private:
     std::vector<uint8_t> waiting_;
     uint64_t bytesLoaded_ = 0;
     uint64_t bytesTotal_ = 0;
+    int32_t httpStatus_ = 0;
     bool connected_ = false;
 };
 
