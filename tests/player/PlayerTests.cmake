@@ -2,7 +2,9 @@
 # expected output of the player (standard output and standard error in the order written), followed by
 # a line "[exit N]" when the player ends with a status other than 0. Beside them, optionally:
 # <name>.json, a movie manifest (its code entry compiles <name>.ls, so that the compiled block is the
-# movie's); <name>.in, an input script; <name>.switches, player switches (default: --frames 10).
+# movie's); <name>.in, an input script; <name>.switches, player switches (default: --frames 10);
+# <name>.wrapper, the name of a script beside the test that runs the player's command (a test server
+# around it). An area's fixtures.cmake writes the files its tests load beside the movies.
 # Without a manifest the movie is the one-frame movie of <name>.ls.
 #
 # Each test runs two ways, as the CTest tests player.interp.<area>.<name> (lumio --interpret on the
@@ -41,6 +43,12 @@ function(lumio_player_tests)
       set(FIXTURE_DIRS "${CMAKE_CURRENT_BINARY_DIR}/player/${area}" "${CMAKE_CURRENT_BINARY_DIR}/player/${area}/stubs")
       include("${area_dir}/fixtures.cmake")
     endif()
+    # <name>.wrapper names a script beside the test that runs the player (it gets the command).
+    set(wrapper)
+    if(EXISTS "${area_dir}/${name}.wrapper")
+      file(STRINGS "${area_dir}/${name}.wrapper" wrapper LIMIT_COUNT 1)
+      set(wrapper "${area_dir}/${wrapper}")
+    endif()
     if(EXISTS "${area_dir}/${name}.json")
       set(movie_input MANIFEST "${area_dir}/${name}.json" DEPENDS "${source}")
     else()
@@ -51,11 +59,11 @@ function(lumio_player_tests)
     lumio_movie_code(${id}_code SOURCES "${source}")
     list(APPEND blocks ${id}_code)
     add_test(NAME player.interp.${area}.${name}
-             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lumio> --interpret ${switches}
-                     "${${id}_MOVIE_FILE}")
+             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} $<TARGET_FILE:lumio> --interpret
+                     ${switches} "${${id}_MOVIE_FILE}")
     add_test(NAME player.aot.${area}.${name}
-             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lumio_player_test_runner> ${switches}
-                     "${${id}_stubs_MOVIE_FILE}")
+             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} $<TARGET_FILE:lumio_player_test_runner>
+                     ${switches} "${${id}_stubs_MOVIE_FILE}")
     set_tests_properties(player.interp.${area}.${name} player.aot.${area}.${name} PROPERTIES TIMEOUT 60
                          ENVIRONMENT "TZ=Europe/Berlin")
     # A test with an input script also runs in the windowed back end, on SDL's off-screen video driver:
