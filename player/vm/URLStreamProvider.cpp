@@ -1,8 +1,10 @@
 #include "player/vm/URLStreamProvider.h"
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -19,6 +21,8 @@ namespace {
 
 // Statuses from here on end a network load as an error (after its httpStatus).
 constexpr int32_t kFirstFailingHttpStatus = 400;
+// Redirects a network load follows.
+constexpr int32_t kMaxHttpRedirects = 20;
 // Connections of the loads read in 64 KiB steps.
 constexpr int32_t kProviderContentVersion = 9;
 
@@ -45,6 +49,25 @@ std::string requestTargetOf(std::string_view url) {
     std::string_view target = url.substr(start);
     target = target.substr(0, target.find('#'));
     return target.empty() || target.front() != '/' ? "/" + std::string(target) : std::string(target);
+}
+
+bool isRedirectStatus(int32_t status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// One GET of an http or https URL; nothing when the connection or the response fails.
+std::optional<platform::HttpResponseReader::Response> fetchOnce(const std::string& url) {
+    const UrlResolution parsed(url);
+    platform::PlayerNetworkSettings settings;
+    settings.contentVersion = kProviderContentVersion;
+    platform::HttpStream http(settings);
+    const std::string_view scheme = std::string_view(parsed.url.c_str()).substr(0, 6);
+    const bool secure = scheme.size() == 6 && std::tolower(static_cast<unsigned char>(scheme[4])) == 's';
+    if (!http.open(parsed.serverHost.c_str(), parsed.serverPort, secure) ||
+        !http.prepareRequest(requestTargetOf(url), "", 0, "GET") || http.send() != 0) {
+        return std::nullopt;
+    }
+    return http.response();
 }
 
 }  // namespace
@@ -187,27 +210,33 @@ void URLStreamProvider::readInBackground(URLStreamProvider& provider, std::FILE*
 }
 
 void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::string url) {
-    const UrlResolution parsed(url);
-    platform::PlayerNetworkSettings settings;
-    settings.contentVersion = kProviderContentVersion;
-    Report last = Report::Error;
-    {
-        platform::HttpStream http(settings);
-        const bool secure = std::string_view(parsed.url.c_str()).substr(0, 6) == "https:";
-        if (http.open(parsed.serverHost.c_str(), parsed.serverPort, secure) &&
-            http.prepareRequest(requestTargetOf(url), "", 0, "GET") && http.send() == 0 &&
-            !provider.cancelled_.load(std::memory_order_acquire)) {
-            const auto& response = http.response();
-            provider.post(Report::Open);
-            provider.post(Report::Length, static_cast<int64_t>(response.body.size()));
-            for (std::size_t offset = 0; offset < response.body.size(); offset += kBlockSize) {
-                const std::size_t count = std::min(kBlockSize, response.body.size() - offset);
-                const auto* begin = reinterpret_cast<const uint8_t*>(response.body.data()) + offset;
-                provider.post(Report::Data, 0, std::vector<uint8_t>(begin, begin + count));
-            }
-            provider.post(Report::Status, response.status);
-            if (response.status < kFirstFailingHttpStatus) last = Report::Complete;
+    std::optional<platform::HttpResponseReader::Response> response;
+    // Redirects are followed to http and https URLs only, never into local files, and at most
+    // kMaxHttpRedirects times: a loop ends as an error.
+    for (int32_t redirects = 0; redirects <= kMaxHttpRedirects; ++redirects) {
+        if (provider.cancelled_.load(std::memory_order_acquire)) break;
+        response = fetchOnce(url);
+        const std::string* location = response && isRedirectStatus(response->status) ? response->header("Location")
+                                                                                      : nullptr;
+        if (location == nullptr) break;
+        url = joinURL(url.c_str(), *location, true);
+        if (UrlResolution(url).kind != UrlKindHttp || redirects == kMaxHttpRedirects) {
+            provider.post(Report::Status, response->status);
+            response.reset();
+            break;
         }
+    }
+    Report last = Report::Error;
+    if (response && !provider.cancelled_.load(std::memory_order_acquire)) {
+        provider.post(Report::Open);
+        provider.post(Report::Length, static_cast<int64_t>(response->body.size()));
+        for (std::size_t offset = 0; offset < response->body.size(); offset += kBlockSize) {
+            const std::size_t count = std::min(kBlockSize, response->body.size() - offset);
+            const auto* begin = reinterpret_cast<const uint8_t*>(response->body.data()) + offset;
+            provider.post(Report::Data, 0, std::vector<uint8_t>(begin, begin + count));
+        }
+        provider.post(Report::Status, response->status);
+        if (response->status < kFirstFailingHttpStatus) last = Report::Complete;
     }
     provider.post(last);
     // The last touch of the provider: from here on the registry may delete it.

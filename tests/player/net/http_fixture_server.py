@@ -4,7 +4,8 @@
 Usage: http_fixture_server.py FOLDER PORT_FILE
 
 Binds a free port, writes its number to PORT_FILE, and serves FOLDER's files; a missing file is a 404
-with a short body. Stops by itself after 60 seconds at most.
+with a short body. Redirects: /redirect/NAME sends to /NAME, /loop to itself, /to-file to a file: URL.
+Stops by itself after 60 seconds at most.
 """
 import functools
 import http.server
@@ -13,9 +14,24 @@ import sys
 import threading
 
 
+REDIRECTS = {"/loop": "/loop", "/to-file": "file:///etc/hostname"}
+
+
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        target = REDIRECTS.get(self.path)
+        if target is None and self.path.startswith("/redirect/"):
+            target = self.path[len("/redirect"):]
+        if target is None:
+            super().do_GET()
+            return
+        self.send_response(302)
+        self.send_header("Location", target)
+        self.send_header("Content-Length", "0")
+        self.end_headers()
 
 
 def main():

@@ -1,6 +1,8 @@
 // Loads over HTTP from a loopback server that serves this movie's folder (its port is in
 // http_port.txt beside the movie): a text, a file a byte longer than one read block, a missing file
-// (httpStatus 404, then ioError 2032), a PNG through a Loader, and a port nobody listens on.
+// (httpStatus 404, then ioError 2032), a redirect followed, a redirect loop and a redirect into a
+// file: URL refused (the redirect's status, then ioError 2032), a PNG through a Loader, and a port
+// nobody listens on.
 package {
   import lumio.display.Bitmap;
   import lumio.display.Loader;
@@ -31,6 +33,9 @@ package {
         function():void { loadWith("text", server + "/text.txt", URLLoaderDataFormat.TEXT); },
         function():void { loadWith("block and one", server + "/block_and_one.bin", URLLoaderDataFormat.BINARY); },
         function():void { loadWith("missing", server + "/missing.txt", URLLoaderDataFormat.TEXT); },
+        function():void { loadWith("redirected", server + "/redirect/text.txt", URLLoaderDataFormat.TEXT); },
+        function():void { loadWith("redirect loop", server + "/loop", URLLoaderDataFormat.TEXT); },
+        function():void { loadWith("redirect to file", server + "/to-file", URLLoaderDataFormat.TEXT); },
         loadImage,
         function():void { loadWith("refused", "http://127.0.0.1:9/text.txt", URLLoaderDataFormat.TEXT); }
       ];
