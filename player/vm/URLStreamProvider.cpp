@@ -73,7 +73,10 @@ std::optional<platform::HttpResponseReader::Response> fetchOnce(const std::strin
 }  // namespace
 
 URLStreamProvider::URLStreamProvider(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client)
-    : NetworkASync(player.globals().asyncManager(), &player), target_(std::move(target)), client_(&client) {}
+    : NetworkASync(player.globals().asyncManager(), &player),
+      manager_(player.globals().asyncManager()),
+      target_(std::move(target)),
+      client_(&client) {}
 
 int64_t URLStreamProvider::start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client) {
     auto* provider = new URLStreamProvider(player, std::move(target), client);
@@ -97,7 +100,8 @@ void URLStreamProvider::waitUntilDone(int32_t remainingMs, int32_t /*limitMs*/) 
 }
 
 void URLStreamProvider::post(Report report, int64_t value, std::vector<uint8_t> bytes) {
-    postMessage(std::make_unique<ProviderReportMessage>(report, value, std::move(bytes)));
+    // Under the registry's lock: the threads post while the player may be closing the provider.
+    postMessageIfRegistered(manager_, id(), std::make_unique<ProviderReportMessage>(report, value, std::move(bytes)));
 }
 
 void URLStreamProvider::deliverReport(Report report, int64_t value, std::span<const uint8_t> bytes) {

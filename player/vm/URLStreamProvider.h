@@ -66,6 +66,7 @@ private:
     static void readInBackground(URLStreamProvider& provider, std::FILE* file);
     static void fetchInBackground(URLStreamProvider& provider, std::string url);
 
+    ASyncManager& manager_;
     LocalUrlTarget target_;
     UrlStreamClient* client_;
     std::atomic<bool> cancelled_{false};
