@@ -2,7 +2,9 @@
 #include <string>
 
 #include "api_glue.h"
+#include "net/security/SandboxTypes.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/vm/LoadPermission.h"
 #include "player/vm/URLStreamObject.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/ClassClosure.h"
@@ -30,7 +32,7 @@ void URLStream__load(MethodEnv* env, URLStreamObject* self, Atom request) {
         const StringUtf8Buffer utf8(atomString(url));
         text.assign(utf8.data(), static_cast<std::size_t>(utf8.length()));
     }
-    self->load(text);
+    if (checkLoadPermission(env, text, lumio::kRequestData, "URLStream.load")) self->load(text);
 }
 
 void URLStream__close(MethodEnv* env, URLStreamObject* self) {

@@ -1,7 +1,8 @@
 // Loads of files beside the movie, one after another: URLLoader in its three formats over relative and
 // "app:/" URLs (a file of one read block and one of a byte more, read on the reader thread), an empty
 // file, a missing file and an "app:" path that climbs out of the application directory (ioError 2032),
-// a URLStream read as its blocks arrive, and Loader loads of a PNG and of this movie by URL.
+// a URLStream read as its blocks arrive, Loader loads of a PNG and of this movie by URL, and the
+// scripting URLs that both refuse.
 package {
   import lumio.display.Bitmap;
   import lumio.display.Loader;
@@ -29,6 +30,7 @@ package {
         return;
       }
       checkVariables();
+      checkRefusals();
       steps = [
         function():void { loadWith("text", "text.txt", URLLoaderDataFormat.TEXT); },
         function():void { loadWith("block", "app:/block.bin", URLLoaderDataFormat.BINARY); },
@@ -57,6 +59,22 @@ package {
         trace("variables no error");
       } catch (error:Error) {
         trace("variables", error);
+      }
+    }
+
+    // Scripting URLs are refused before anything opens.
+    private static function checkRefusals():void {
+      try {
+        new URLLoader().load(new URLRequest("javascript:void(0)"));
+        trace("scripting URL no error");
+      } catch (error:Error) {
+        trace("scripting URL", error);
+      }
+      try {
+        new Loader().load(new URLRequest("javascript:void(0)"));
+        trace("scripting URL no error");
+      } catch (error:Error) {
+        trace("scripting URL", error);
       }
     }
 
