@@ -4,6 +4,7 @@
 
 #include "net/security/SandboxTypes.h"
 #include "net/security/UrlPermission.h"
+#include "net/url/UrlResolution.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerVmCore.h"
@@ -30,6 +31,13 @@ bool checkLoadPermission(MethodEnv* env, std::string_view url, int32_t requestTy
             securityError.throwError(id, core.newStringLatin1(method), urlText, movieText);
         case lumio::kUrlMalformedScheme:
             securityError.throwError(id, urlText);
+        case lumio::kUrlRefusedPort: {
+            const lumio::UrlResolution target(url);
+            const std::string port = std::to_string(target.serverPort);
+            const std::string_view scheme = url.substr(0, url.find(':'));
+            securityError.throwError(id, core.newStringLatin1(port.c_str()),
+                                     core.newStringUTF8(scheme.data(), static_cast<int32_t>(scheme.size())), movieText);
+        }
         default:
             securityError.throwError(id, movieText, urlText);
     }

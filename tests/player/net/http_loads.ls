@@ -2,7 +2,7 @@
 // http_port.txt beside the movie): a text, a file a byte longer than one read block, a missing file
 // (httpStatus 404, then ioError 2032), a redirect followed, a redirect loop and a redirect into a
 // file: URL refused (the redirect's status, then ioError 2032), a PNG through a Loader, and a port
-// nobody listens on.
+// nobody listens on; and a URL on the mail port, refused at once.
 package {
   import lumio.display.Bitmap;
   import lumio.display.Loader;
@@ -37,9 +37,15 @@ package {
         function():void { loadWith("redirect loop", server + "/loop", URLLoaderDataFormat.TEXT); },
         function():void { loadWith("redirect to file", server + "/to-file", URLLoaderDataFormat.TEXT); },
         loadImage,
-        function():void { loadWith("refused", "http://127.0.0.1:9/text.txt", URLLoaderDataFormat.TEXT); }
+        function():void { loadWith("refused", "http://127.0.0.1:0/text.txt", URLLoaderDataFormat.TEXT); }
       ];
       portLoader.load(new URLRequest("http_port.txt"));
+      // The well-known ports of other services are refused before anything opens.
+      try {
+        new URLLoader().load(new URLRequest("http://127.0.0.1:25/mail"));
+      } catch (error:Error) {
+        trace("port", error);
+      }
     }
 
     private function next():void {
