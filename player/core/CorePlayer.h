@@ -266,6 +266,12 @@ public:
     void setInIntervalCallbacks(bool inside) { inIntervalCallbacks_ = inside; }
     // The player's interval timers (script timers), fired once per tick before the frame phases.
     [[nodiscard]] IntervalMgr& intervals() { return intervals_; }
+    // updateAfterEvent: a listener asks for the stages to be drawn as soon as its input or timer
+    // dispatch ends rather than at the next frame. renderRequestedUpdate, called when such a dispatch
+    // ends, draws them once if asked and forgets the request.
+    void requestUpdateAfterEvent() { updateAfterEventRequested_ = true; }
+    void renderRequestedUpdate();
+    [[nodiscard]] bool updateAfterEventRequested() const { return updateAfterEventRequested_; }
 
     [[nodiscard]] int32_t doPlayDepth() const { return doPlayDepth_; }
     // The player's clock when it was made.
@@ -454,6 +460,7 @@ private:
     uint16_t haltCount_ = 0;
     bool purgeCachesPending_ = false;
     bool inIntervalCallbacks_ = false;
+    bool updateAfterEventRequested_ = false;
     IntervalMgr intervals_;
 
     // Frame grid and timing.

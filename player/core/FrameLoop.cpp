@@ -147,6 +147,12 @@ void CorePlayer::adaptRenderInterval() {
     renderSkipLevel_ = next.renderSkipLevel;
 }
 
+void CorePlayer::renderRequestedUpdate() {
+    if (!updateAfterEventRequested_) return;
+    updateAfterEventRequested_ = false;
+    content_->renderStages();
+}
+
 void CorePlayer::runRenderStep(bool frameWasDue) {
     const int32_t now = getTime();
     renderStartTime_ = now;

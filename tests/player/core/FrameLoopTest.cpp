@@ -202,6 +202,20 @@ TEST_F(FrameLoopTest, CachePurgeRunsOnceOnTheNextFrame) {
     EXPECT_EQ(content->purges, 1);
 }
 
+TEST_F(FrameLoopTest, AnUpdateAfterEventDrawsTheStagesOnceWhenTheDispatchEnds) {
+    TestContent* content = nullptr;
+    TestPlayer& player = startedPlayer(24, &content);
+    player.renderRequestedUpdate();
+    EXPECT_EQ(content->renders, 0);
+    player.requestUpdateAfterEvent();
+    player.requestUpdateAfterEvent();
+    player.renderRequestedUpdate();
+    EXPECT_EQ(content->renders, 1);
+    EXPECT_FALSE(player.updateAfterEventRequested());
+    player.renderRequestedUpdate();
+    EXPECT_EQ(content->renders, 1);
+}
+
 TEST_F(FrameLoopTest, QuitIsSentOnceAndOnlyOutsideScript) {
     TestContent* content = nullptr;
     TestPlayer& player = startedPlayer(30, &content);
