@@ -166,10 +166,12 @@ void LoaderObject::loadUrl(std::string_view url, const LoadContext& context) {
     prepareLoad(context);
     fromBytes_ = false;
     lumio::PlayerVmCore& core = *playerCore();
-    lumio::LocalUrlTarget target = lumio::resolveLocalUrl(url, lumio::requestingMovieUrl(core));
+    lumio::CorePlayer* player = core.owner().player();
+    if (player == nullptr) return;
+    lumio::LocalUrlTarget target =
+        lumio::resolveLocalUrl(url, lumio::requestingMovieUrl(core), player->masterPlayer().application());
     if (!createMovie(target.url, context)) return;
-    urlFeed_ = std::make_unique<LoaderUrlFeed>(*core.owner().player(), *movie(), *contentLoaderInfo(),
-                                               std::move(target));
+    urlFeed_ = std::make_unique<LoaderUrlFeed>(*player, *movie(), *contentLoaderInfo(), std::move(target));
 }
 
 void LoaderObject::startPromiseLoad(const LoadContext& context) {

@@ -3,22 +3,21 @@
 #include <filesystem>
 
 #include "net/url/UrlResolution.h"
+#include "player/core/ApplicationRecord.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "services/filesystem/FileUrlConversion.h"
-#include "services/filesystem/PlatformFileManager.h"
+#include "player/core/files/FileUrlConversion.h"
 
 namespace lumio {
 
 namespace {
 
-// The file of an application path inside the application directory, or null when the path climbs out.
-std::optional<std::string> applicationFileOf(std::string_view encodedPath) {
-    const std::string directory = PlatformFileManager::applicationDirectory();
+// The file of a path inside directory, or null when the path climbs out (or there is no directory).
+std::optional<std::string> fileInsideDirectory(const std::string& directory, std::string_view encodedPath) {
     if (directory.empty()) return std::nullopt;
     const std::filesystem::path relative = std::filesystem::path(percentDecode(encodedPath)).lexically_normal();
     if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") return std::nullopt;
@@ -27,7 +26,7 @@ std::optional<std::string> applicationFileOf(std::string_view encodedPath) {
 
 }  // namespace
 
-LocalUrlTarget resolveLocalUrl(std::string_view url, std::string_view baseUrl) {
+LocalUrlTarget resolveLocalUrl(std::string_view url, std::string_view baseUrl, const ApplicationRecord& application) {
     const std::string baseText(baseUrl);
     // The base names a file: a relative URL replaces its last segment.
     const UrlResolution resolved(baseText.empty() ? std::string(url) : joinURL(baseText.c_str(), url, true));
@@ -35,7 +34,7 @@ LocalUrlTarget resolveLocalUrl(std::string_view url, std::string_view baseUrl) {
     target.url = resolved.url.c_str();
     if (resolved.kind == UrlKindApp) {
         target.local = true;
-        target.path = applicationFileOf(resolved.path.c_str());
+        target.path = fileInsideDirectory(application.applicationDirectory, resolved.path.c_str());
     } else if (resolved.kind == UrlKindFile) {
         target.local = true;
         target.path = fileUrlToPath(target.url);

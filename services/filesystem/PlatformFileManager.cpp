@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <mutex>
 #include <system_error>
 
 #include "services/filesystem/LumioFileString.h"
@@ -94,24 +93,6 @@ std::string PlatformFileManager::currentDirectory() {
     std::error_code error;
     const std::string current = fs::current_path(error).string();
     return error || current == "/" ? homeDirectory() : current;
-}
-
-namespace {
-
-// The bundle folder of the running application; one application runs in a process.
-std::mutex applicationDirectoryLock;
-std::string installedApplicationDirectory;
-
-}  // namespace
-
-std::string PlatformFileManager::applicationDirectory() {
-    const std::lock_guard<std::mutex> hold(applicationDirectoryLock);
-    return installedApplicationDirectory;
-}
-
-void PlatformFileManager::setApplicationDirectory(std::string directory) {
-    const std::lock_guard<std::mutex> hold(applicationDirectoryLock);
-    installedApplicationDirectory = std::move(directory);
 }
 
 std::string PlatformFileManager::applicationStorageDirectory(const std::string& applicationId,

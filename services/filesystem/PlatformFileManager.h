@@ -57,10 +57,6 @@ public:
     // publisher id when there is one), then "Local Store".
     [[nodiscard]] static std::string applicationStorageDirectory(const std::string& applicationId,
                                                                  const std::string& publisherId);
-    // The application directory, the folder of the application's bundle, which "app:" URLs name; empty
-    // until the shell installs a bundle.
-    [[nodiscard]] static std::string applicationDirectory();
-    static void setApplicationDirectory(std::string directory);
 
     // Links followed.
     [[nodiscard]] static bool exists(const std::string& path);

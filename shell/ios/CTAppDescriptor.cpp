@@ -2,7 +2,6 @@
 
 #include "shell/ios/DescriptorNamespaces.h"
 #include "shell/ios/DeviceList.h"
-#include "services/filesystem/PlatformFileManager.h"
 
 #include <memory>
 
@@ -23,11 +22,7 @@ CTAppDescriptor& CTAppDescriptor::activeDescriptor() {
     return *active;
 }
 
-void CTAppDescriptor::installBundle(AppBundle bundle) {
-    // "app:" URLs of the player name files of the bundle folder.
-    lumio::PlatformFileManager::setApplicationDirectory(bundle.bundlePath.string());
-    activeSlot() = std::make_unique<CTAppDescriptor>(std::move(bundle));
-}
+void CTAppDescriptor::installBundle(AppBundle bundle) { activeSlot() = std::make_unique<CTAppDescriptor>(std::move(bundle)); }
 
 CTAppDescriptor::CTAppDescriptor(AppBundle bundle) : bundle_(std::move(bundle)) {}
 
