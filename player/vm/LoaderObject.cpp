@@ -16,7 +16,6 @@
 #include "player/vm/LoaderInfoObject.h"
 #include "player/vm/LoaderMovies.h"
 #include "player/vm/LocalUrlPaths.h"
-#include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"

@@ -25,7 +25,8 @@ void URLStreamObject::load(std::string_view url) {
     auto* core = dynamic_cast<lumio::PlayerVmCore*>(this->core());
     lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr;
     if (player == nullptr) return;
-    lumio::LocalUrlTarget target = lumio::resolveLocalUrl(url, lumio::requestingMovieUrl(*core), player->masterPlayer().application());
+    lumio::LocalUrlTarget target =
+        lumio::resolveLocalUrl(url, lumio::requestingMovieUrl(*core), player->masterPlayer().application());
     url_ = target.url;
     waiting_.clear();
     bytesLoaded_ = 0;
