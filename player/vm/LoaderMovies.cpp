@@ -40,7 +40,7 @@ public:
     [[nodiscard]] SObject* root() const { return held_.timeline != nullptr ? held_.timeline->rootObject() : nullptr; }
     [[nodiscard]] bool retired() const { return retired_; }
     [[nodiscard]] bool releasePending() const { return releasePending_; }
-    [[nodiscard]] bool hasPendingWork() const { return awaitingInit_ || streamFailing_; }
+    [[nodiscard]] bool hasPendingWork() const { return awaitingInit_; }
     [[nodiscard]] vexcore::LoaderObject* liveLoader() const {
         return static_cast<vexcore::LoaderObject*>(held_.loaderRef != nullptr ? held_.loaderRef->get() : nullptr);
     }
@@ -77,13 +77,6 @@ public:
         held_.timeline->teardown();
         if (node != nullptr && node->parent() == services_.stageRoot) ChildList::removeChild(*node, true);
     }
-    void markStreamFailing() { streamFailing_ = true; }
-    // Ends the stream of a load marked failing (its ioError follows).
-    void endFailingStream() {
-        if (!streamFailing_) return;
-        streamFailing_ = false;
-        movie_->streamDone(false);
-    }
 
     // ---- MovieLoader ------------------------------------------------------------------------------------------
     void dispatchIoError(int32_t errorId, std::string_view text) override {
@@ -117,7 +110,6 @@ private:
     bool awaitingInit_ = false;
     bool retired_ = false;
     bool releasePending_ = false;
-    bool streamFailing_ = false;
 };
 
 LoaderMovies::LoaderMovies(pelgc::GC& gc, MovieHost& movieHost, const TimelineServices& services)
@@ -141,10 +133,6 @@ void LoaderMovies::release(ScriptPlayer& movie) {
     if (Entry* entry = find(movie)) entry->retire();
 }
 
-void LoaderMovies::failStreamAtNextFrame(ScriptPlayer& movie) {
-    if (Entry* entry = find(movie)) entry->markStreamFailing();
-}
-
 SObject* LoaderMovies::rootOf(const ScriptPlayer& movie) const {
     const Entry* entry = find(movie);
     return entry != nullptr ? entry->root() : nullptr;
@@ -159,10 +147,7 @@ void LoaderMovies::deliverPendingInits(PlayerVmCore& core) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry* entry = entries_[i].get();
         if (entry->retired() || !entry->hasPendingWork()) continue;
-        core.runEngineWork(std::nullopt, nullptr, entry->liveLoader(), [entry, &core] {
-            entry->endFailingStream();
-            entry->deliverInit(core);
-        });
+        core.runEngineWork(std::nullopt, nullptr, entry->liveLoader(), [entry, &core] { entry->deliverInit(core); });
     }
 }
 

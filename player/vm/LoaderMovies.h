@@ -40,8 +40,6 @@ public:
     // Tears the movie's timeline down, takes its root out of the Loader and frees the movie; a movie
     // reporting its damage is freed at the next frame instead.
     void release(ScriptPlayer& movie);
-    // The movie's stream fails, unopened, at the next frame (a load no stream can serve yet).
-    void failStreamAtNextFrame(ScriptPlayer& movie);
     // The root clip of the movie's timeline, or null before it was placed.
     [[nodiscard]] SObject* rootOf(const ScriptPlayer& movie) const;
     // Inits for the Loaders whose content now has its script object; frees what was released while it

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "api_glue.h"
+#include "net/security/SandboxTypes.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/vm/LoadPermission.h"
 #include "player/vm/LoaderInfoObject.h"
 #include "player/vm/LoaderObject.h"
 #include "vm/bytearray/ByteArrayObject.h"
@@ -93,6 +95,7 @@ void Loader__load(MethodEnv* env, LoaderObject* self, Atom request, bool checkPo
     }
     const Atom url = propertyOrUndefined(env, request, "url");
     const std::string urlText = isStringAtom(url) ? loaderArgumentText(atomString(url)) : std::string();
+    if (!checkLoadPermission(env, urlText, lumio::kRequestMovieOrImage, "Loader.load")) return;
     self->loadUrl(urlText, loadContextOf(checkPolicyFile, applicationDomain, securityDomain, requestedContentParent,
                                          parameters, deblockingFilter, allowCodeImport));
 }

@@ -15,7 +15,7 @@
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/LoaderInfoObject.h"
 #include "player/vm/LoaderMovies.h"
-#include "player/vm/PlayerCodeContext.h"
+#include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerMovieContent.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
@@ -35,14 +35,6 @@ namespace {
 lumio::PlayerMovieContent* movieContentOf(lumio::PlayerVmCore& core) {
     lumio::CorePlayer* player = core.owner().player();
     return player != nullptr ? dynamic_cast<lumio::PlayerMovieContent*>(&player->content()) : nullptr;
-}
-
-// The URL of the running code's movie, else the root movie's.
-std::string callerUrl(lumio::PlayerVmCore& core) {
-    const auto* context = dynamic_cast<const lumio::PlayerCodeContext*>(core.codeContext());
-    if (context != nullptr && context->movie() != nullptr) return context->movie()->url();
-    lumio::CorePlayer* player = core.owner().player();
-    return player != nullptr ? player->content().rootUrl() : std::string();
 }
 
 [[noreturn]] void throwArgumentErrorNaming(lumio::PlayerVmCore& core, lumio::PlayerError error, const char* name) {
@@ -160,7 +152,7 @@ void LoaderObject::loadBytes(std::span<const uint8_t> bytes, const LoadContext& 
     checkBytesContext(context);
     prepareLoad(context);
     fromBytes_ = true;
-    if (!createMovie(callerUrl(core), context)) return;
+    if (!createMovie(lumio::requestingMovieUrl(core), context)) return;
     // The bytes go in at once, as one stream that ends with them.
     lumio::ScriptPlayer& loaded = *movie();
     const auto length = static_cast<int32_t>(std::min<std::size_t>(bytes.size(), INT32_MAX));
@@ -172,9 +164,13 @@ void LoaderObject::loadBytes(std::span<const uint8_t> bytes, const LoadContext& 
 void LoaderObject::loadUrl(std::string_view url, const LoadContext& context) {
     prepareLoad(context);
     fromBytes_ = false;
-    if (!createMovie(std::string(url), context)) return;
-    // No URL streams reach the network or files yet: the stream fails, unopened, at the next frame.
-    movieContentOf(*playerCore())->loaderMovies().failStreamAtNextFrame(*movie());
+    lumio::PlayerVmCore& core = *playerCore();
+    lumio::CorePlayer* player = core.owner().player();
+    if (player == nullptr) return;
+    lumio::LocalUrlTarget target =
+        lumio::resolveLocalUrl(url, lumio::requestingMovieUrl(core), player->masterPlayer().application());
+    if (!createMovie(target.url, context)) return;
+    urlFeed_ = std::make_unique<LoaderUrlFeed>(*player, *movie(), *contentLoaderInfo(), std::move(target));
 }
 
 void LoaderObject::startPromiseLoad(const LoadContext& context) {
@@ -182,7 +178,7 @@ void LoaderObject::startPromiseLoad(const LoadContext& context) {
     checkBytesContext(context);
     prepareLoad(context);
     fromBytes_ = true;
-    if (!createMovie(callerUrl(core), context)) return;
+    if (!createMovie(lumio::requestingMovieUrl(core), context)) return;
     promiseLoading_ = true;
     (void)contentLoaderInfo()->dispatchSimpleEvent(core.constantString(lumio::ConstantString::Open), false, false);
 }
@@ -211,6 +207,7 @@ void LoaderObject::failPromiseLoad(int32_t errorId) {
 }
 
 void LoaderObject::dropMovie() {
+    urlFeed_.reset();
     lumio::ScriptPlayer* loaded = movie();
     lumio::PlayerVmCore* core = playerCore();
     lumio::PlayerMovieContent* content = core != nullptr ? movieContentOf(*core) : nullptr;
@@ -240,7 +237,11 @@ void LoaderObject::unload(bool /*stop*/) {
 }
 
 void LoaderObject::close() {
-    // Bytes load at once and URL loads have no stream yet: only a file promise's load can be closed.
+    // Bytes load at once: only a URL's stream and a file promise's load can be closed.
+    if (urlFeed_ != nullptr) {
+        urlFeed_.reset();
+        return;
+    }
     if (!promiseLoading_) {
         playerCore()->engineToplevel()->throwIOError(lumio::playerError(lumio::PlayerError::URLStreamObjectDoesNot));
     }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "platform/gc/GCMember.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/LoaderInfoObject.h"
+#include "player/vm/LoaderUrlFeed.h"
 
 namespace lumio {
 class LoaderMovies;
@@ -53,7 +55,8 @@ public:
     // Loads bytes as a movie or an image: the argument checks, then the bytes fed to a new movie at
     // once. The load's events follow from the next frame on.
     void loadBytes(std::span<const uint8_t> bytes, const LoadContext& context);
-    // A URL load: local files are not reached yet (no URL streams); the load ends in an ioError.
+    // A URL load: the URL, resolved against the calling movie's, is streamed into a new movie (local
+    // files and http URLs); a stream that fails ends in an ioError.
     void loadUrl(std::string_view url, const LoadContext& context);
     // A file promise's load: start takes the context as loadBytes does and reports "open"; each chunk
     // is pushed as it comes; finish ends the stream with what arrived. Chunks and the end count only
@@ -119,6 +122,8 @@ private:
     // The container the content goes to instead of the Loader (content version 11 and later).
     pelgc::GCMember<ScriptObject> requestedContentParent_;
     lumio::RefCountedBlock* movieHandle_ = nullptr;
+    // The stream of a URL load under way.
+    std::unique_ptr<LoaderUrlFeed> urlFeed_;
     std::string url_;
     double deblockingFilter_ = 0;
     State state_ = State::Idle;

@@ -6,9 +6,9 @@
 
 #include "api_glue.h"
 #include "player/core/CorePlayer.h"
+#include "player/core/files/FileUrlConversion.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "services/filesystem/FileUrlConversion.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"

@@ -3,9 +3,11 @@
 # a line "[exit N]" when the player ends with a status other than 0. Beside them, optionally:
 # <name>.json, a movie manifest (its code entry compiles <name>.ls, so that the compiled block is the
 # movie's); <name>.in, an input script; <name>.switches, player switches (default: --frames 10);
-# <name>.env, environment settings of the player (NAME=VALUE, one a line). The tests of the files area
-# each run with home, storage and temporary directories of their own. Without a manifest the movie is
-# the one-frame movie of <name>.ls.
+# <name>.env, environment settings of the player (NAME=VALUE, one a line); <name>.wrapper, the name of a
+# script beside the test that runs the player's command (a test server around it). An area's
+# fixtures.cmake writes the files its tests load beside the movies. The tests of the files area each run
+# with home, storage and temporary directories of their own. Without a manifest the movie is the
+# one-frame movie of <name>.ls.
 #
 # Each test runs two ways, as the CTest tests player.interp.<area>.<name> (lumio --interpret on the
 # movie with whole blocks) and player.aot.<area>.<name> (the same movie with stubs, in a folder of its
@@ -19,6 +21,7 @@ function(lumio_player_tests)
   cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${ARG_DIR}/*/*.ls")
   set(blocks)
+  set(fixture_areas)
   foreach(source IN LISTS sources)
     cmake_path(GET source STEM name)
     cmake_path(GET source PARENT_PATH area_dir)
@@ -36,6 +39,18 @@ function(lumio_player_tests)
       string(APPEND switches " --input ${area_dir}/${name}.in")
     endif()
     separate_arguments(switches UNIX_COMMAND "${switches}")
+    # An area's fixtures.cmake writes the files its tests load beside both folders of movies (FIXTURE_DIRS).
+    if(EXISTS "${area_dir}/fixtures.cmake" AND NOT area IN_LIST fixture_areas)
+      list(APPEND fixture_areas ${area})
+      set(FIXTURE_DIRS "${CMAKE_CURRENT_BINARY_DIR}/player/${area}" "${CMAKE_CURRENT_BINARY_DIR}/player/${area}/stubs")
+      include("${area_dir}/fixtures.cmake")
+    endif()
+    # <name>.wrapper names a script beside the test that runs the player (it gets the command).
+    set(wrapper)
+    if(EXISTS "${area_dir}/${name}.wrapper")
+      file(STRINGS "${area_dir}/${name}.wrapper" wrapper LIMIT_COUNT 1)
+      set(wrapper "${area_dir}/${wrapper}")
+    endif()
     if(EXISTS "${area_dir}/${name}.json")
       set(movie_input MANIFEST "${area_dir}/${name}.json" DEPENDS "${source}")
     else()
@@ -46,11 +61,11 @@ function(lumio_player_tests)
     lumio_movie_code(${id}_code SOURCES "${source}")
     list(APPEND blocks ${id}_code)
     add_test(NAME player.interp.${area}.${name}
-             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lumio> --interpret ${switches}
-                     "${${id}_MOVIE_FILE}")
+             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} $<TARGET_FILE:lumio> --interpret
+                     ${switches} "${${id}_MOVIE_FILE}")
     add_test(NAME player.aot.${area}.${name}
-             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lumio_player_test_runner> ${switches}
-                     "${${id}_stubs_MOVIE_FILE}")
+             COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" ${wrapper} $<TARGET_FILE:lumio_player_test_runner>
+                     ${switches} "${${id}_stubs_MOVIE_FILE}")
     set(environment "TZ=Europe/Berlin")
     if(EXISTS "${area_dir}/${name}.env")
       # A value may hold ";", which would split a CMake list: it is escaped before the lines become one.

@@ -1,7 +1,7 @@
 // Loader.loadBytes and LoaderInfo: the argument errors (a table), a movie whose own code runs as the
 // content, a PNG image whose pixels are libpng's decoding of the same file (the rows in the expected
 // output come from oracle/make_loader_png.py), and damaged movies whose ioError leaves this movie
-// playing; last a URL load, which no stream serves yet. Each load starts when the one before it has
+// playing; last a URL load of a file that is not there. Each load starts when the one before it has
 // completed; init always comes before complete.
 package {
   import lumio.display.Bitmap;

@@ -1,4 +1,4 @@
-#include "services/filesystem/FileUrlConversion.h"
+#include "player/core/files/FileUrlConversion.h"
 
 #include <cstdint>
 

@@ -1,0 +1,53 @@
+#include "player/vm/LocalUrlPaths.h"
+
+#include <filesystem>
+
+#include "net/url/UrlResolution.h"
+#include "player/core/ApplicationRecord.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/FrameContent.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/vm/PlayerCodeContext.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
+#include "player/core/files/FileUrlConversion.h"
+
+namespace lumio {
+
+namespace {
+
+// The file of a path inside directory, or null when the path climbs out (or there is no directory).
+std::optional<std::string> fileInsideDirectory(const std::string& directory, std::string_view encodedPath) {
+    if (directory.empty()) return std::nullopt;
+    const std::filesystem::path relative = std::filesystem::path(percentDecode(encodedPath)).lexically_normal();
+    if (relative.empty() || relative.is_absolute() || *relative.begin() == "..") return std::nullopt;
+    return (std::filesystem::path(directory) / relative).string();
+}
+
+}  // namespace
+
+LocalUrlTarget resolveLocalUrl(std::string_view url, std::string_view baseUrl, const ApplicationRecord& application) {
+    const std::string baseText(baseUrl);
+    // The base names a file: a relative URL replaces its last segment.
+    const UrlResolution resolved(baseText.empty() ? std::string(url) : joinURL(baseText.c_str(), url, true));
+    LocalUrlTarget target;
+    target.url = resolved.url.c_str();
+    if (resolved.kind == UrlKindApp) {
+        target.local = true;
+        target.path = fileInsideDirectory(application.applicationDirectory, resolved.path.c_str());
+    } else if (resolved.kind == UrlKindFile) {
+        target.local = true;
+        target.path = fileUrlToPath(target.url);
+        if (!target.path && target.url.find(':') == std::string::npos) target.path = target.url;
+    }
+    return target;
+}
+
+std::string requestingMovieUrl(PlayerVmCore& core) {
+    const auto* context = dynamic_cast<const PlayerCodeContext*>(core.codeContext());
+    if (context != nullptr && context->movie() != nullptr) return context->movie()->url();
+    CorePlayer* player = core.owner().player();
+    return player != nullptr ? player->content().rootUrl() : std::string();
+}
+
+}  // namespace lumio

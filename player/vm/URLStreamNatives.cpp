@@ -1,0 +1,51 @@
+// The native members of lumio.net::URLStream, over URLStreamObject.
+#include <string>
+
+#include "api_glue.h"
+#include "net/security/SandboxTypes.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/vm/LoadPermission.h"
+#include "player/vm/URLStreamObject.h"
+#include "vm/bytearray/ByteArrayObject.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+ClassClosure* URLStream_createClass(DispatchTable* classTable) {
+    auto* classObject =
+        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &URLStreamObject::createInstance);
+    classObject->createPlainPrototype();
+    return classObject;
+}
+
+void URLStream__load(MethodEnv* env, URLStreamObject* self, Atom request) {
+    Toplevel& toplevel = *env->toplevel();
+    if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
+    VmCore& core = *env->core();
+    const Atom url = toplevel.getPublicProperty(request, core.internConstantStringLatin1("url"));
+    std::string text;
+    if (isStringAtom(url)) {
+        const StringUtf8Buffer utf8(atomString(url));
+        text.assign(utf8.data(), static_cast<std::size_t>(utf8.length()));
+    }
+    if (checkLoadPermission(env, text, lumio::kRequestData, "URLStream.load")) self->load(text);
+}
+
+void URLStream__close(MethodEnv* env, URLStreamObject* self) {
+    if (!self->connected()) {
+        env->toplevel()->throwIOError(lumio::playerError(lumio::PlayerError::URLStreamObjectDoesNot));
+    }
+    self->stop();
+}
+
+void URLStream__takeBytes(MethodEnv* /*env*/, URLStreamObject* self, Atom into) {
+    if (ByteArrayObject* array = ByteArrayObject::fromAtom(into)) self->takeBytes(array->array());
+}
+
+bool URLStream_get_connected(MethodEnv* /*env*/, URLStreamObject* self) { return self->connected(); }
+
+}  // namespace vexcore

@@ -1,0 +1,94 @@
+#include "player/vm/URLStreamObject.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "player/core/CorePlayer.h"
+#include "player/core/ProcessGlobals.h"
+#include "player/vm/ConstantStrings.h"
+#include "player/vm/LocalUrlPaths.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
+#include "vm/bytearray/ByteArray.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+ScriptObject* URLStreamObject::createInstance(ClassClosure* classObject) {
+    DispatchTable* instances = classObject->instanceTable();
+    return new (classObject->gc(), instances->traits()) URLStreamObject(instances, classObject->prototypePtr());
+}
+
+void URLStreamObject::load(std::string_view url) {
+    stop();
+    auto* core = dynamic_cast<lumio::PlayerVmCore*>(this->core());
+    lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr;
+    if (player == nullptr) return;
+    lumio::LocalUrlTarget target =
+        lumio::resolveLocalUrl(url, lumio::requestingMovieUrl(*core), player->masterPlayer().application());
+    url_ = target.url;
+    waiting_.clear();
+    bytesLoaded_ = 0;
+    bytesTotal_ = 0;
+    httpStatus_ = 0;
+    manager_ = &player->globals().asyncManager();
+    streamId_ = lumio::URLStreamProvider::start(*player, std::move(target), *this);
+}
+
+void URLStreamObject::stop() {
+    connected_ = false;
+    if (manager_ != nullptr && streamId_ >= 0) lumio::URLStreamProvider::release(*manager_, streamId_);
+    streamId_ = -1;
+}
+
+void URLStreamObject::takeBytes(ByteArray& into) {
+    if (waiting_.empty()) return;
+    if (into.position() >= into.length()) {
+        into.setLength(0);
+        into.setPosition(0);
+    }
+    const uint32_t start = into.length();
+    const auto count = static_cast<uint32_t>(std::min<std::size_t>(waiting_.size(), UINT32_MAX - start));
+    into.setLength(start + count);
+    std::memcpy(into.dataForWrite() + start, waiting_.data(), count);
+    waiting_.erase(waiting_.begin(), waiting_.begin() + count);
+}
+
+void URLStreamObject::onStreamOpen() {
+    connected_ = true;
+    auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    (void)dispatchSimpleEvent(core.constantString(lumio::ConstantString::Open), false, false);
+}
+
+void URLStreamObject::onStreamData(std::span<const uint8_t> bytes) {
+    waiting_.insert(waiting_.end(), bytes.begin(), bytes.end());
+    bytesLoaded_ += bytes.size();
+    auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    (void)dispatchProgressEvent(core.constantString(lumio::ConstantString::Progress), false, false, bytesLoaded_,
+                                std::max(bytesTotal_, bytesLoaded_));
+}
+
+void URLStreamObject::dispatchStatus() {
+    auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    (void)dispatchHttpStatus(core.constantString(lumio::ConstantString::HttpStatus), false, false, httpStatus_,
+                             url_.c_str(), url_.c_str());
+}
+
+void URLStreamObject::onStreamComplete() {
+    streamId_ = -1;
+    dispatchStatus();
+    auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    (void)dispatchSimpleEvent(core.constantString(lumio::ConstantString::Complete), false, false);
+}
+
+void URLStreamObject::onStreamError() {
+    streamId_ = -1;
+    connected_ = false;
+    dispatchStatus();
+    auto& core = static_cast<lumio::PlayerVmCore&>(*this->core());
+    (void)dispatchIOErrorEvent(core.constantString(lumio::ConstantString::IoError), false, false,
+                               static_cast<int32_t>(lumio::PlayerError::StreamError), url_.c_str());
+}
+
+}  // namespace vexcore

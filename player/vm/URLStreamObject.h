@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "player/events/EventDispatcherObject.h"
+#include "player/vm/URLStreamProvider.h"
+
+namespace lumio {
+class ASyncManager;
+}  // namespace lumio
+
+namespace vexcore {
+
+class ByteArray;
+class ClassClosure;
+
+// An instance of lumio.net::URLStream: one load of a URL at a time, whose reports become its events
+// ("open", "progress" with each block, "httpStatus", then "complete" or "ioError" 2032). The bytes
+// that arrived and were not yet taken wait here for the script half's reads.
+class URLStreamObject final : public EventDispatcherObject, public lumio::UrlStreamClient {
+public:
+    URLStreamObject(DispatchTable* vtable, ScriptObject* delegate) : EventDispatcherObject(vtable, delegate) {}
+    // A collected stream stops its load: nothing reaches it any more.
+    ~URLStreamObject() override { stop(); }
+
+    static ScriptObject* createInstance(ClassClosure* classObject);
+
+    // Starts loading url (resolved against the calling movie's URL), stopping a load under way.
+    void load(std::string_view url);
+    // Stops the load under way.
+    void stop();
+    [[nodiscard]] bool connected() const { return connected_; }
+    // Appends the waiting bytes to the end of into, leaving its position; a fully read array starts over.
+    void takeBytes(ByteArray& into);
+
+    // ---- UrlStreamClient ----------------------------------------------------------------------------
+    void onStreamOpen() override;
+    void onStreamLength(int64_t length) override { bytesTotal_ = static_cast<uint64_t>(length); }
+    void onStreamData(std::span<const uint8_t> bytes) override;
+    void onStreamStatus(int32_t status) override { httpStatus_ = status; }
+    void onStreamComplete() override;
+    void onStreamError() override;
+
+private:
+    // "httpStatus" with the response's status (0 for local files and failed connections).
+    void dispatchStatus();
+
+    lumio::ASyncManager* manager_ = nullptr;
+    int64_t streamId_ = -1;
+    std::string url_;
+    std::vector<uint8_t> waiting_;
+    uint64_t bytesLoaded_ = 0;
+    uint64_t bytesTotal_ = 0;
+    int32_t httpStatus_ = 0;
+    bool connected_ = false;
+};
+
+}  // namespace vexcore

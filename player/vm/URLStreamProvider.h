@@ -1,0 +1,75 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include "player/core/NetworkASync.h"
+#include "player/vm/LocalUrlPaths.h"
+
+namespace lumio {
+
+class ASyncManager;
+
+// What a URL stream tells its client, always on the player's thread and in this order: open, the
+// length when it is known, data any number of times, the HTTP status (network loads), then exactly one
+// of complete or error.
+class UrlStreamClient {
+public:
+    virtual void onStreamOpen() = 0;
+    virtual void onStreamLength(int64_t length) = 0;
+    virtual void onStreamData(std::span<const uint8_t> bytes) = 0;
+    virtual void onStreamStatus(int32_t status) = 0;
+    virtual void onStreamComplete() = 0;
+    virtual void onStreamError() = 0;
+
+protected:
+    ~UrlStreamClient() = default;
+};
+
+// The input of one URL load for a client. It opens at the player's next message drain. A local file of
+// up to kBlockSize bytes is read there at once; a larger one is handed to a reader thread of its own that
+// reads blocks and posts each as a message, so the player's thread never waits on a large read. An
+// http or https URL is fetched on a thread of its own through the platform's HTTP stream; its response
+// comes back as messages too. A thread shares nothing with the player's thread but what it was handed
+// and this receiver's flags, and the registry keeps the receiver until the thread has marked it done.
+// The provider closes itself after its last report; its client addresses it by id, so a client never
+// holds a provider that is gone. Other URLs fail.
+class URLStreamProvider final : public NetworkASync {
+public:
+    static constexpr std::size_t kBlockSize = 65536;
+
+    // Starts the load of target and answers its id; the registry owns the provider.
+    static int64_t start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client);
+    // The client of the provider under id leaves: nothing more reaches it and the provider closes.
+    static void release(ASyncManager& manager, int64_t id);
+
+    void cancel() override { cancelled_.store(true, std::memory_order_release); }
+    void waitUntilDone(int32_t remainingMs, int32_t limitMs) override;
+
+    // One report of the provider, run on the player's thread by its message.
+    enum class Report : uint8_t { Start, Open, Length, Data, Status, Complete, Error };
+    void deliverReport(Report report, int64_t value, std::span<const uint8_t> bytes);
+
+private:
+    URLStreamProvider(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client);
+
+    void open();
+    void openFile(const std::string& path);
+    // Reads the file here, block by block, while the client stays.
+    void readAtOnce(std::FILE* file);
+    // Ends the stream with complete or error and closes it.
+    void finish(bool completed);
+    void post(Report report, int64_t value = 0, std::vector<uint8_t> bytes = {});
+    static void readInBackground(URLStreamProvider& provider, std::FILE* file);
+    static void fetchInBackground(URLStreamProvider& provider, std::string url);
+
+    ASyncManager& manager_;
+    LocalUrlTarget target_;
+    UrlStreamClient* client_;
+    std::atomic<bool> cancelled_{false};
+};
+
+}  // namespace lumio

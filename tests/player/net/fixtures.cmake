@@ -1,0 +1,12 @@
+# The files the URL loading tests read beside their movies: a text, query variables, an
+# empty file, a file of exactly one read block (65,536 bytes, read at once) and one of a byte more (read
+# on the reader thread), and a PNG of libpng's test set.
+string(REPEAT "0123456789abcdef" 4096 url_fixture_block)
+foreach(dir IN LISTS FIXTURE_DIRS)
+  file(WRITE "${dir}/text.txt" "hello, world\nsecond line\n")
+  file(WRITE "${dir}/vars.txt" "name=Lumio&count=3&list=a&list=b&phrase=a+b%21")
+  file(WRITE "${dir}/empty.txt" "")
+  file(WRITE "${dir}/block.bin" "${url_fixture_block}")
+  file(WRITE "${dir}/block_and_one.bin" "${url_fixture_block}!")
+  file(COPY_FILE "${PROJECT_SOURCE_DIR}/tests/render/bitmap/fixtures/png_grey8.png" "${dir}/image.png")
+endforeach()
