@@ -10,7 +10,8 @@
 #                                hour on 3 cores of a busy machine; the unit suites of platform/ and
 #                                vm/ and the interpreted script tests take about 4 minutes on 3 cores)
 #   tests/run_checks.sh tsan     the worker tests (the workers' unit suite, the worker script tests
-#                                interpreted and under stress, the compiled-worker tests) on a
+#                                interpreted and under stress, the compiled-worker tests, the
+#                                player's worker group) on a
 #                                ThreadSanitizer build in build-tsan/
 #   tests/run_checks.sh          all three
 # JOBS sets the build and test parallelism (default: every core).
@@ -52,10 +53,11 @@ tsan() {
     local blocks
     blocks=$(ninja -C build-tsan -t targets all | grep -o '^script_workers_[a-z_]*_block' | sort -u)
     # shellcheck disable=SC2086
-    cmake --build build-tsan -j "$jobs" --target vm_workers_tests lsrun lsbuild_tests $blocks
+    cmake --build build-tsan -j "$jobs" --target vm_workers_tests lsrun lsbuild_tests player_vm_tests $blocks
     export TSAN_OPTIONS="halt_on_error=1:exitcode=86"
     (cd build-tsan && ctest -j "$jobs" --output-on-failure -L '^(vm_workers_tests|lsbuild_tests)$' &&
-        ctest -j "$jobs" --output-on-failure -R '^script\.(interp|stress)\.workers\.')
+        ctest -j "$jobs" --output-on-failure -R '^script\.(interp|stress)\.workers\.' &&
+        tests/player_vm_tests --gtest_filter='PlayerWorkersTest.*')
 }
 
 case "${1:-all}" in
