@@ -78,9 +78,14 @@ inline PixelLanes blendOverLanes(PixelLanes s, PixelLanes d) {
 }
 
 // The whole groups of four of a row; compiled also for processors with a 32-bit lane multiply, picked at
-// load time.
-__attribute__((target_clones("avx2", "sse4.1", "default"))) int32_t blendOverGroups(uint32_t* d, const uint32_t* s,
-                                                                                      int32_t count) {
+// load time. The pick runs before the thread sanitizer's runtime is ready, and its instrumented resolver
+// crashes the program at start-up: that build keeps the default version only.
+#if defined(__SANITIZE_THREAD__)
+#define ROW_PROCS_LANE_CLONES
+#else
+#define ROW_PROCS_LANE_CLONES __attribute__((target_clones("avx2", "sse4.1", "default")))
+#endif
+ROW_PROCS_LANE_CLONES int32_t blendOverGroups(uint32_t* d, const uint32_t* s, int32_t count) {
     int32_t i = 0;
     for (; i + 4 <= count; i += 4) {
         PixelLanes source, destination;
