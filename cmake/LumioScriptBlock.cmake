@@ -12,6 +12,9 @@
 #   chunks of balanced size. TEST: the blocks are test programs, compiled at the level of the
 #   test sources instead (they check what the code does, not how fast it runs).
 #
+# lumio_engine_compiled_blocks()
+#   The libraries builtin_aot and api_aot: the engine's builtin and API blocks compiled, made once.
+#
 # lumio_linked_programs(FILE [PROGRAMS name=block[,block...]...])
 #   Writes FILE, the table of programs (tools/lsbuild/LinkedPrograms.h) an executable can run.
 #
