@@ -11,7 +11,8 @@
 #                                vm/ and the interpreted script tests take about 4 minutes on 3 cores)
 #   tests/run_checks.sh tsan     the worker tests (the workers' unit suite, the worker script tests
 #                                interpreted, the compiled-worker tests, the player's worker
-#                                group) on a ThreadSanitizer build in build-tsan/
+#                                group and the player's worker movie) on a ThreadSanitizer build
+#                                in build-tsan/
 #   tests/run_checks.sh          all three
 # JOBS sets the build and test parallelism (default: every core).
 set -euo pipefail
@@ -54,10 +55,11 @@ tsan() {
     local blocks
     blocks=$(ninja -C build-tsan -t targets all | grep -o '^script_workers_[a-z_]*_block' | sort -u)
     # shellcheck disable=SC2086
-    cmake --build build-tsan -j "$jobs" --target vm_workers_tests lsrun lsbuild_tests player_vm_tests $blocks
+    cmake --build build-tsan -j "$jobs" --target vm_workers_tests lsrun lsbuild_tests player_vm_tests lumio \
+        player_vm_worker_events_movie $blocks
     export TSAN_OPTIONS="halt_on_error=1:exitcode=86"
     (cd build-tsan && ctest -j "$jobs" --output-on-failure -L '^(vm_workers_tests|lsbuild_tests)$' &&
-        ctest -j "$jobs" --output-on-failure -R '^script\.interp\.workers\.' &&
+        ctest -j "$jobs" --output-on-failure -R '^(script\.interp\.workers\.|player\.interp\.vm\.worker_events$)' &&
         tests/player_vm_tests --gtest_filter='PlayerWorkersTest.*')
 }
 
