@@ -4,6 +4,8 @@
 #   run_output_test.sh script EXPECTED RUNNER ARGS...   the status must be 0 (ran to the end) or 1 (an
 #                                                        uncaught error)
 #   run_output_test.sh player EXPECTED RUNNER ARGS...   a status other than 0 adds a line "[exit N]"
+# With LUMIO_TEST_PRIVATE_DIRS=1 in the environment the run gets home, storage and temporary directories
+# of its own (HOME, XDG_DATA_HOME, TMPDIR), made empty and removed afterwards.
 # A plain shell runs it: the script and player tests are a thousand short runs, and a runner that
 # starts quickly keeps their time the programs' own.
 set -u
@@ -11,7 +13,14 @@ mode=$1
 expected=$2
 shift 2
 output=$(mktemp) || exit 2
-trap 'rm -f "$output"' EXIT
+private=
+trap 'rm -f "$output"; if [ -n "$private" ]; then rm -rf "$private"; fi' EXIT
+if [ "${LUMIO_TEST_PRIVATE_DIRS:-0}" = 1 ]; then
+  private=$(mktemp -d) || exit 2
+  mkdir "$private/home" "$private/data" "$private/tmp"
+  HOME=$private/home XDG_DATA_HOME=$private/data TMPDIR=$private/tmp
+  export HOME XDG_DATA_HOME TMPDIR
+fi
 "$@" > "$output" 2>&1
 status=$?
 case $mode in

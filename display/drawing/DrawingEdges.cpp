@@ -163,7 +163,7 @@ private:
             if (stroker_) stroker_->addCurve(segment);
         }
         if (fillOpen_) {
-            fillBuilder_.addCurve(segment);
+            fillSink().addEdge(segment, {fillBuilder_.fill0(), fillBuilder_.fill1(), 0, 0});
             fillTouched_ = true;
         }
         if (updateCurrent) current_ = deviceEnd;
@@ -191,10 +191,17 @@ private:
         }
     }
 
+    // Where fill edges and stroke edges go, and the stroker's target: a capture takes both whole.
+    [[nodiscard]] EdgeSink& fillSink() { return options_.capture != nullptr ? *options_.capture : fillBuilder_; }
+    [[nodiscard]] EdgeSink& strokeSink() { return options_.capture != nullptr ? *options_.capture : strokeSink_; }
+    [[nodiscard]] StrokeTarget strokeTarget() const {
+        return {.factor = std::max(context_.renderScale, 1), .capture = options_.capture != nullptr};
+    }
+
     // Strokes.
     void beginStroke() {
         RColor* fill = addFill(strokeRecipe_);
-        stroker_.emplace(strokeSink_, StrokeTarget{.factor = std::max(context_.renderScale, 1)},
+        stroker_.emplace(strokeSink(), strokeTarget(),
                          static_cast<uint16_t>(lineFlags_ & ~kStrokerIgnoredFlags), static_cast<uint16_t>(miter_));
         stroker_->setFill(fill, strokeRecipe_.kind == GraphicsRecordKind::SolidFill);
         stroker_->beginStroke(deviceWidth_);
@@ -330,11 +337,11 @@ private:
             pathStroke_ = lineActive_ && !options_.fillsOnly ? addFill(strokeRecipe_) : nullptr;
         }
         EdgeRule rule = range.winding == PathWinding::NonZero ? EdgeRule::NonZero : EdgeRule::EvenOdd;
-        FillEdgeBuilder fill{&fillBuilder_, {*pathFill_, nullptr, 0, 0}};
+        FillEdgeBuilder fill{&fillSink(), {*pathFill_, nullptr, 0, 0}};
         fillBuilder_.setRule(rule);
         std::optional<StrokeBuilder> stroke;
         if (pathStroke_ != nullptr) {
-            stroke.emplace(strokeSink_, StrokeTarget{.factor = std::max(context_.renderScale, 1)},
+            stroke.emplace(strokeSink(), strokeTarget(),
                            static_cast<uint16_t>(lineFlags_ & ~kStrokerIgnoredFlags), static_cast<uint16_t>(miter_));
             stroke->setFill(pathStroke_, strokeRecipe_.kind == GraphicsRecordKind::SolidFill);
         }
@@ -350,11 +357,11 @@ private:
         const TriangleRange range = list_.triangleRange(r);
         std::optional<StrokeBuilder> stroke;
         if (lineActive_ && !options_.fillsOnly) {
-            stroke.emplace(strokeSink_, StrokeTarget{.factor = std::max(context_.renderScale, 1)},
+            stroke.emplace(strokeSink(), strokeTarget(),
                            static_cast<uint16_t>(lineFlags_ & ~kStrokerIgnoredFlags), static_cast<uint16_t>(miter_));
             stroke->setFill(addFill(strokeRecipe_), strokeRecipe_.kind == GraphicsRecordKind::SolidFill);
         }
-        FillEdgeBuilder fill{&fillBuilder_, {fillBuilder_.fill0(), nullptr, 0, 0}};
+        FillEdgeBuilder fill{&fillSink(), {fillBuilder_.fill0(), nullptr, 0, 0}};
         EdgeTargets main{fillOpen_ ? &fill : nullptr, stroke ? &*stroke : nullptr, deviceWidth_, &current_};
         int32_t fillId = static_cast<int32_t>(nextId_);
         const TriangleEdgeSource source{*store, std::max(context_.renderScale, 1), context_.matrix, nullptr, *this,

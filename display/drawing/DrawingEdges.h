@@ -26,11 +26,14 @@ struct DrawingContext {
 
 // What a build is for. hitTestOnly: geometry only, fills remember the rasteriser but are not
 // prepared. fillsOnly: no strokes (a clip shape). boundsOnly: no edges; every fill record gathers
-// the bounds of its curves (the exact bounds).
+// the bounds of its curves (the exact bounds). capture: reading the drawing back; every fill edge
+// and every stroke's centre line goes whole (curves unsplit) to the sink with its style, and the
+// node's edge list gets none.
 struct DrawingBuildOptions {
     bool hitTestOnly = false;
     bool fillsOnly = false;
     bool boundsOnly = false;
+    EdgeSink* capture = nullptr;
 };
 
 // A stroke's width in device units for the recorded width (twips) and line flags: the matrix's

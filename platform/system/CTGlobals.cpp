@@ -34,7 +34,7 @@ void CTGlobals::initPlatform() {
 
 void CTGlobals::start() {
     currentGlobals.store(this, std::memory_order_release);
-    virtualGlobals_ = std::make_unique<VirtualGlobals>();
+    virtualGlobals_ = std::make_unique<VirtualGlobals>(*this);
     initTimerBase();
     // The configuration is read from the bundle, and only when there is one.
     if (std::optional<std::filesystem::path> bundle = mainBundlePath()) {

@@ -12,6 +12,7 @@ struct ApplicationRecord {
     std::string applicationId;
     std::string publisherId;     // empty when the application has none
     std::string descriptorText;  // the application descriptor document; empty when none was installed
+    std::string applicationDirectory;  // the installed application's own files; empty when unknown
     // The system idle mode: 1 keeps the device awake, 0 lets it sleep.
     int32_t keepAwake = 0;
 };

@@ -16,10 +16,13 @@
 #include "platform/system/ThreadList.h"
 #include "player/core/ApplicationRecord.h"
 #include "player/core/DeferredCall.h"
+#include "player/core/EditTextTable.h"
 #include "player/core/IntervalMgr.h"
+#include "player/core/LegacyNames.h"
 #include "player/core/LumioKey.h"
 #include "player/core/MessageQueue.h"
 #include "player/core/PlayerSounds.h"
+#include "player/core/PlayerTelemetry.h"
 #include "player/core/RunningAverage.h"
 
 namespace pelgc {
@@ -49,6 +52,8 @@ class ProcessGlobals;
 // that is still open with the base close.
 class CorePlayer : public pelgc::GCRoot, public pelgc::OOMListener {
 public:
+    // The player's version as content reads it.
+    static constexpr std::string_view kVersionText = "IOS 33,1,1,86";
     // The command that tells the platform the player quits.
     static constexpr const char* kQuitCommand = "QSCommand:quit";
     // How long a double click may take (ms).
@@ -179,6 +184,10 @@ public:
     // The platform's log (pause and resume lines); the base player keeps no log.
     virtual void writeLogLine(std::string_view line) { (void)line; }
 
+    // The player's telemetry (null: none), installed by the telemetry service when it is enabled.
+    [[nodiscard]] PlayerTelemetry* telemetry() const { return telemetry_.get(); }
+    void setTelemetry(std::unique_ptr<PlayerTelemetry> telemetry) { telemetry_ = std::move(telemetry); }
+
     // The stages the render step draws (null: none); the owner of the views installs them.
     void setStages(FrameStages* stages) { stages_ = stages; }
     [[nodiscard]] FrameStages* stages() const { return stages_; }
@@ -266,6 +275,12 @@ public:
     void setInIntervalCallbacks(bool inside) { inIntervalCallbacks_ = inside; }
     // The player's interval timers (script timers), fired once per tick before the frame phases.
     [[nodiscard]] IntervalMgr& intervals() { return intervals_; }
+    // updateAfterEvent: a listener asks for the stages to be drawn as soon as its input or timer
+    // dispatch ends rather than at the next frame. renderRequestedUpdate, called when such a dispatch
+    // ends, draws them once if asked and forgets the request.
+    void requestUpdateAfterEvent() { updateAfterEventRequested_ = true; }
+    void renderRequestedUpdate();
+    [[nodiscard]] bool updateAfterEventRequested() const { return updateAfterEventRequested_; }
 
     [[nodiscard]] int32_t doPlayDepth() const { return doPlayDepth_; }
     // The player's clock when it was made.
@@ -333,6 +348,16 @@ public:
     // The mouse-lock hook: whether the platform allows a lock, and the news that the lock changed.
     [[nodiscard]] virtual bool mouseLockAllowed() const { return true; }
     virtual void mouseLockChanged(bool locked) { (void)locked; }
+    // Whether an action counts as the user's (dialogs, navigation): always for a caller in the
+    // application sandbox or privileged; otherwise while the player handles a user event or when the
+    // configuration's "OverrideUserInvokedActions" is on.
+    [[nodiscard]] bool isUserInitiatedContext(bool privilegedCaller) const;
+    // Mouse.show and Mouse.hide: remembers the state asked for and has the host show or hide the cursor
+    // of the current view; answers whether the cursor was shown before.
+    bool showMouse(bool show);
+    [[nodiscard]] bool mouseShown() const { return mouseShown_; }
+    // The host's cursor of the current view; the base player has none.
+    virtual void showHostCursor(bool show) { (void)show; }
     // Content never gets vendor privileges: there is no vendor domain.
     [[nodiscard]] bool isVendorDomainContent() const { return false; }
     [[nodiscard]] static bool backgroundRenderingEnabled() { return true; }
@@ -342,6 +367,30 @@ public:
     // resuming restarts it, so that the suspended time does not count (PlayerSuspension.cpp).
     void setSuspended(bool suspended);
     [[nodiscard]] bool isSuspended() const { return suspended_.load(std::memory_order_acquire); }
+
+    // Classic text fields bound to variables (a null name does nothing): a field binds at the head of
+    // its name's chain; unbinding removes it, and the name with its last field.
+    void bindTextFieldVariable(const char* name, VariableBoundField* field) { editTextTable_.bind(name, field); }
+    void unbindTextFieldVariable(const char* name, VariableBoundField* field) { editTextTable_.unbind(name, field); }
+    [[nodiscard]] const EditTextTable& editTextTable() const { return editTextTable_; }
+    // The number of a legacy clip property (1 "_x" to 22 "_ymouse"), 0 for other names.
+    [[nodiscard]] int32_t legacyPropertyIndex(const char* name) const { return propertyNames_.indexOf(name); }
+
+    // ---- Security messages (SecurityMessages.cpp) ---------------------------------------------------
+    // Message kinds: 0 (policy files), 2 and 3 (security errors) are written; others are not.
+    // Nothing is written unless a debugger is attached, "ErrorReportingEnable" is on (kinds 2 and 3) or
+    // toPolicyLog is set. The line is the host's prefix of the kind and its text of messageId formatted
+    // with the arguments, then "\n"; it goes to the warning output (with "ErrorReportingEnable", kinds 2
+    // and 3), to "policyfiles.txt" in the log directory (with toPolicyLog) and to the debugger (kinds 2
+    // and 3). An empty prefix or text writes nothing.
+    void logSecurityMessage(int32_t kind, int32_t messageId, bool toPolicyLog, const std::vector<std::string>& arguments);
+    // The host's message text of an id formatted with its arguments; the base host has none.
+    [[nodiscard]] virtual std::string hostMessageText(int32_t id, const std::vector<std::string>& arguments) const {
+        (void)id, (void)arguments;
+        return {};
+    }
+    // The warning output: the standard error stream.
+    virtual void writeWarning(std::string_view text);
 
     // ---- Deferred calls and content reset (PlayerSuspension.cpp) ---------------------------------------
     // Keeps a call that fell due while the player is suspended.
@@ -409,6 +458,8 @@ private:
     void runIntervalTimers();
     bool networkAndTimingPhase(bool checkTime);
     void runFramePhases();
+    [[nodiscard]] bool telemetryActive() const { return telemetry_ != nullptr && telemetry_->isActive(); }
+    void reportPlaybackStart();
     void runRenderStep(bool frameWasDue);
     void adaptRenderInterval();
     void updateStatistics(int32_t renderDuration, int32_t scriptDuration);
@@ -454,6 +505,7 @@ private:
     uint16_t haltCount_ = 0;
     bool purgeCachesPending_ = false;
     bool inIntervalCallbacks_ = false;
+    bool updateAfterEventRequested_ = false;
     IntervalMgr intervals_;
 
     // Frame grid and timing.
@@ -475,12 +527,14 @@ private:
     bool playbackStarted_ = false;
     bool paused_ = false;
     std::unique_ptr<PlayerSounds> sounds_;
+    std::unique_ptr<PlayerTelemetry> telemetry_;
     int32_t timerStartCount_ = 0;
 
     int32_t creationTime_ = 0;
     // Written by the action manager's thread while the player's thread waits for it.
     std::atomic<bool> suspended_{false};
     int32_t modalPauseDepth_ = 0;
+    bool mouseShown_ = true;
 
     platform::PlatformCriticalSection messageQueueLock_;
     MessageQueue messages_;
@@ -528,6 +582,8 @@ private:
     std::vector<std::unique_ptr<DeferredCall>> deferredCalls_;
     bool displayReleasePending_ = false;
     platform::ThreadList threads_;
+    EditTextTable editTextTable_;
+    LegacyPropertyNames propertyNames_;
     void setLifecycleBit(int32_t bit, bool on) { lifecycleBits_ = on ? (lifecycleBits_ | bit) : (lifecycleBits_ & ~bit); }
 };
 

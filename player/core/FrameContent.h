@@ -28,6 +28,8 @@ public:
     [[nodiscard]] virtual std::string rootUrl() const = 0;
     [[nodiscard]] virtual int32_t stageWidth() const = 0;
     [[nodiscard]] virtual int32_t stageHeight() const = 0;
+    // The frame the root timeline shows.
+    [[nodiscard]] virtual int32_t rootCurrentFrame() const = 0;
 
     // ---- The frame -------------------------------------------------------------------------------------
     // Advances every timeline by one frame (the tag phase).
@@ -54,6 +56,7 @@ public:
     [[nodiscard]] std::string rootUrl() const override { return {}; }
     [[nodiscard]] int32_t stageWidth() const override { return 0; }
     [[nodiscard]] int32_t stageHeight() const override { return 0; }
+    [[nodiscard]] int32_t rootCurrentFrame() const override { return 0; }
     void advanceTimelines() override {}
     [[nodiscard]] bool mainStageCanDraw() const override { return true; }
     [[nodiscard]] bool usesGpuRendering() const override { return false; }

@@ -8,6 +8,7 @@
 #include "player/core/FrameContent.h"
 #include "player/core/FrameGrid.h"
 #include "player/core/PlayerEntry.h"
+#include "player/core/PlayerTelemetry.h"
 #include "player/core/PlayerVm.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/core/SummaryLine.h"
@@ -36,6 +37,13 @@ void CorePlayer::doPlay(bool checkTime) {
 
 void CorePlayer::runTick(bool checkTime) {
     if (checkQuit()) return;
+    if (telemetry_ != nullptr) {
+        const TelemetrySpan work(telemetry_.get(), ".tlm.doplay");
+        telemetry_->tick();
+    }
+    if (telemetryActive() && !telemetry_->isSpanOpen()) telemetry_->writeMarker(".enter");
+    // Closes when the tick ends (an out-of-memory abort leaves it open: the player closes then).
+    const TelemetrySpan tickSpan(telemetry_.get(), ".exit");
     ++doPlayDepth_;
     // An inactive player runs frames only where the background allows it or the main stage can draw.
     const bool mayRunFrame = isActive() || (apiVersion >= kBackgroundFramesApiVersion && canRunInBackground()) ||
@@ -103,6 +111,7 @@ bool CorePlayer::networkAndTimingPhase(bool checkTime) {
 }
 
 void CorePlayer::runFramePhases() {
+    if (telemetryActive()) telemetry_->writeMetric(".lmv.frame", content_->rootCurrentFrame());
     adaptRenderInterval();
     lastFrameStartTime_ = frameStartTime_;
     computeNextFrameTime();
@@ -113,7 +122,10 @@ void CorePlayer::runFramePhases() {
     framesThisTick_ = frames;
     while (framesToAdvance_ > 0) {
         --framesToAdvance_;
-        content_->advanceTimelines();
+        {
+            const TelemetrySpan tags(telemetry_.get(), ".lmvtags");
+            content_->advanceTimelines();
+        }
         if (vm_ != nullptr) vm_->dispatchEnterFrame();
         afterFrameScripts();
         if (exitRequested_) return;
@@ -145,6 +157,12 @@ void CorePlayer::adaptRenderInterval() {
                                    renderTimeAverage_, content_->frameInterval(), settings);
     renderInterval_ = next.renderInterval;
     renderSkipLevel_ = next.renderSkipLevel;
+}
+
+void CorePlayer::renderRequestedUpdate() {
+    if (!updateAfterEventRequested_) return;
+    updateAfterEventRequested_ = false;
+    content_->renderStages();
 }
 
 void CorePlayer::runRenderStep(bool frameWasDue) {
@@ -225,6 +243,17 @@ void CorePlayer::startPlayback() {
     framesToAdvance_ = 1;
     computeNextFrameTime();
     framesToAdvance_ = 0;
+    if (telemetryActive()) reportPlaybackStart();
+}
+
+void CorePlayer::reportPlaybackStart() {
+    const TelemetrySpan span(telemetry_.get(), ".lmv.start");
+    telemetry_->writeMetric(".lmv.name", rootMovieName());
+    telemetry_->writeMetric(".lmv.rate", saturatingInt(std::round(content_->frameInterval() * 1000)));
+    telemetry_->writeMetric(".lmv.vm", content_->isScriptVersion3() ? 3 : 2);
+    telemetry_->writeMetric(".lmv.width", content_->stageWidth());
+    telemetry_->writeMetric(".lmv.height", content_->stageHeight());
+    telemetry_->writeMetric(".lmv.playerversion", kVersionText);
 }
 
 bool CorePlayer::startFrameTimer() {

@@ -84,6 +84,17 @@ void CorePlayer::endModalPause() {
     if (--modalPauseDepth_ == 0) (void)startFrameTimer();
 }
 
+bool CorePlayer::isUserInitiatedContext(bool privilegedCaller) const {
+    return privilegedCaller || userInitiated || globals_.settings().overrideUserInvokedActions;
+}
+
+bool CorePlayer::showMouse(bool show) {
+    const bool wasShown = mouseShown_;
+    mouseShown_ = show;
+    showHostCursor(show);
+    return wasShown;
+}
+
 int32_t CorePlayer::checkModalDialog() {
     if (modalDialog_ != nullptr) (void)modalDialog_->isOnManagerThread();
     return 0;

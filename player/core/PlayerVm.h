@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace vexcore {
 class CallStack;
 }
@@ -33,6 +35,9 @@ public:
     // Stops the script-timeout clock while a modal operation holds the player, and restarts it with the
     // held time left out.
     virtual void setScriptTimeoutPaused(bool paused) { (void)paused; }
+    // Whether a debugger session is attached, and a trace line sent to it.
+    [[nodiscard]] virtual bool isDebuggerActive() const { return false; }
+    virtual void traceToDebugger(std::string_view text) { (void)text; }
     // The player's throttle states, as scripts see them in throttle events.
     enum class ThrottleState { Throttle, Pause, Resume };
     // Tells scripts that the player throttled, paused or resumed, and at what frame rate it now runs.

@@ -34,6 +34,14 @@ uint32_t jitterFor(int32_t setting, const std::vector<std::string>& exemptions, 
 
 }  // namespace
 
+void ProcessGlobals::initExtensionRegistry(HashTable** table, platform::PlatformCriticalSection** lock) {
+    if (extensionRegistry_ != nullptr) return;
+    extensionLock_ = std::make_unique<platform::PlatformCriticalSection>();
+    extensionRegistry_ = std::make_unique<HashTable>(kExtensionTableBuckets);
+    *lock = extensionLock_.get();
+    *table = extensionRegistry_.get();
+}
+
 bool ProcessGlobals::isDomainEnabled(std::vector<std::string> ProcessSettings::*domains, const char* host) const {
     return host != nullptr && isListedHost(settings_.*domains, host);
 }
@@ -104,22 +112,25 @@ void ProcessGlobals::setLogDirectory(const std::filesystem::path& directory) {
 
 void ProcessGlobals::debugTrace(TraceCategory category, const char* format, ...) {
     if (!isTracing(category)) return;
-    std::filesystem::path file;
-    {
-        std::lock_guard<std::mutex> lock(logDirectoryMutex_);
-        if (logDirectory_.empty()) return;
-        file = logDirectory_ / traceFileName(category);
-    }
     char line[kTraceLineBytes];
     va_list arguments;
     va_start(arguments, format);
     // Longer text is cut at the buffer's end.
     (void)std::vsnprintf(line, sizeof line, format, arguments);
     va_end(arguments);
-    // Written like any thread's heap entry: refused while the heap refuses entries.
+    appendToLogFile(traceFileName(category), line);
+}
+
+void ProcessGlobals::appendToLogFile(const char* fileName, std::string_view text) {
+    std::filesystem::path file;
+    {
+        std::lock_guard<std::mutex> lock(logDirectoryMutex_);
+        if (logDirectory_.empty()) return;
+        file = logDirectory_ / fileName;
+    }
     (void)pelgc::runInsideHeap([&] {
         std::ofstream out(file, std::ios::app | std::ios::binary);
-        out << line;
+        out << text;
     });
 }
 

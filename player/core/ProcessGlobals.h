@@ -13,6 +13,7 @@
 #include "platform/os/SpinLock.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/ProcessSettings.h"
+#include "player/core/containers/HashTable.h"
 #include "player/core/workers/BackgroundThreadManager.h"
 
 namespace lumio {
@@ -81,6 +82,9 @@ public:
     // Appends a formatted line (cut at 2048 bytes) to the category's file when the category is traced.
     void debugTrace(TraceCategory category, const char* format, ...) __attribute__((format(printf, 3, 4)));
     [[nodiscard]] static const char* traceFileName(TraceCategory category);
+    // Appends text to a file of the log directory (nothing without one), entering the heap like any
+    // thread: refused while the heap refuses entries.
+    void appendToLogFile(const char* fileName, std::string_view text);
 
     // The input modes the platform player last reported (bit 0 touch points, bit 1 gestures); bit 1 is
     // also the process gesture flag, set while content asks for gestures.
@@ -93,6 +97,18 @@ public:
     // A pointer press went past the view's refusals and its release is still due (text fields and
     // focus changes read it).
     bool globalPointerPressed = false;
+
+    // ---- Native extension registry ------------------------------------------------------------------
+    // Buckets of the registry's table.
+    static constexpr int32_t kExtensionTableBuckets = 127;
+    // The first call makes the registry's table and lock (owned by the globals) and hands them out
+    // through table and lock; later calls change nothing, not even their arguments.
+    void initExtensionRegistry(HashTable** table, platform::PlatformCriticalSection** lock);
+    // Keeps the table of the loaded extensions when none is kept yet (not owned).
+    void setExtensionTable(HashTable* table) {
+        if (loadedExtensions_ == nullptr) loadedExtensions_ = table;
+    }
+    [[nodiscard]] HashTable* extensionTable() const { return loadedExtensions_; }
 
     // ---- Error log and trace output ------------------------------------------------------------------
     // Error log lines are also written to the standard error stream.
@@ -119,6 +135,9 @@ private:
     std::mutex logDirectoryMutex_;
     std::mutex errorLogMutex_;
     std::filesystem::path logDirectory_;
+    std::unique_ptr<HashTable> extensionRegistry_;
+    std::unique_ptr<platform::PlatformCriticalSection> extensionLock_;
+    HashTable* loadedExtensions_ = nullptr;
 };
 
 }  // namespace lumio

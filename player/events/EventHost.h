@@ -58,8 +58,11 @@ public:
     [[nodiscard]] virtual uint32_t collectionCount() const = 0;
     // Refreshes the player's cached timer reading before a listener runs.
     virtual void refreshTimer() = 0;
-    // Clears the player's update-after-event request (after a timer or input dispatch).
-    virtual void clearUpdateAfterEvent() = 0;
+    // updateAfterEvent of an input or timer event: the player is to draw its stages when the dispatch
+    // ends. answerUpdateAfterEvent (after every timer or input dispatch) draws them if asked and
+    // clears the request.
+    virtual void requestUpdateAfterEvent() = 0;
+    virtual void answerUpdateAfterEvent() = 0;
     // Asks the player to quit at the next frame.
     virtual void requestQuit() = 0;
     [[nodiscard]] virtual bool samplerRunning() const = 0;

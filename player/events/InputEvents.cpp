@@ -90,7 +90,7 @@ bool EventDispatcherObject::dispatchInputEvents(String* type, bool* handled, lum
     // 4. A dispatched input event answers the update-after-event request.
     if (ran) {
         if (handled != nullptr) *handled = true;
-        if (host_ != nullptr) host_->clearUpdateAfterEvent();
+        if (host_ != nullptr) host_->answerUpdateAfterEvent();
     }
     return prevented;
 }

@@ -88,7 +88,7 @@ bool EventDispatcherObject::dispatchTimerEvent(String* type, bool bubbles, bool 
                                      {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable)});
     };
     const bool prevented = createAndDispatch(type, make);
-    if (host_ != nullptr) host_->clearUpdateAfterEvent();
+    if (host_ != nullptr) host_->answerUpdateAfterEvent();
     return prevented;
 }
 

@@ -1,7 +1,9 @@
 // The natives of lumio.display3D::Context3D that bind resources to the draw state and draw.
+#include <cstring>
 #include <vector>
 
 #include "api_glue.h"
+#include "display/geomnatives/Matrix3DObject.h"
 #include "player/stage3d/Context3DEnumerations.h"
 #include "player/stage3d/Context3DObject.h"
 #include "player/stage3d/Stage3DErrors.h"
@@ -14,6 +16,7 @@
 #include "player/stage3d/VertexBuffer3DObject.h"
 #include "player/vm/NativeBinding.h"
 #include "vm/builtins/TypedVectorObject.h"
+#include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/MethodEnv.h"
 
 namespace vexcore {
@@ -34,6 +37,11 @@ void bindStage3DTexture(Context3DObject* self, int32_t sampler, Atom texture) {
     lumio::ToplevelStage3DErrors errors(self->scriptToplevel());
     (void)self->context3DCore().setTextureAt(static_cast<uint32_t>(sampler),
                                              object != nullptr ? object->resource() : nullptr, &errors);
+}
+
+uint32_t programConstantBank(Toplevel& toplevel, String* programType) {
+    return static_cast<uint32_t>(
+        lumio::native::checkEnumValue(toplevel, lumio::context3dnames::kProgramTypes, "programType", programType));
 }
 
 }  // namespace
@@ -81,11 +89,50 @@ void Context3D_setProgramConstantsFromVector(MethodEnv* /*env*/, Context3DObject
     const auto available = static_cast<int32_t>(vector->getLength() / 4);
     if (numRegisters > available) errors.raise(Stage3DErrorTarget::ErrorClass::RangeError, 3669);
     const int32_t registers = numRegisters >= 0 ? numRegisters : available;
-    const auto bank = static_cast<uint32_t>(
-        lumio::native::checkEnumValue(toplevel, lumio::context3dnames::kProgramTypes, "programType", programType));
+    const uint32_t bank = programConstantBank(toplevel, programType);
     std::vector<double> values(static_cast<std::size_t>(registers) * 4);
     for (uint32_t index = 0; index < values.size(); ++index) values[index] = vector->entryAt(index);
     (void)self->context3DCore().setProgramConstantsFromDoubles(bank, firstRegister, values.data(), registers, &errors);
+}
+
+// Four registers from the matrix's values as stored (one column a register), or from its rows when
+// transposed.
+void Context3D_setProgramConstantsFromMatrix(MethodEnv* /*env*/, Context3DObject* self, String* programType,
+                                             int32_t firstRegister, Atom matrix, bool transposedMatrix) {
+    Toplevel& toplevel = self->scriptToplevel();
+    auto* object = stage3DArgument<Matrix3DObject>(matrix);
+    lumio::native::checkNull(toplevel, object, "matrix");
+    const uint32_t bank = programConstantBank(toplevel, programType);
+    const lumio::ConstMatrix3DRef stored = object->matrix().values();
+    float values[16];
+    for (uint32_t row = 0; row < 4; ++row) {
+        for (uint32_t column = 0; column < 4; ++column) {
+            values[row * 4 + column] = transposedMatrix ? stored[column * 4 + row] : stored[row * 4 + column];
+        }
+    }
+    lumio::ToplevelStage3DErrors errors(toplevel);
+    (void)self->context3DCore().setProgramConstantsFromFloats(bank, firstRegister, values, 4, &errors);
+}
+
+// The registers' floats are read at the offset in the machine's byte order, whatever the array's
+// endian setting.
+void Context3D_setProgramConstantsFromByteArray(MethodEnv* /*env*/, Context3DObject* self, String* programType,
+                                                int32_t firstRegister, int32_t numRegisters, Atom data,
+                                                uint32_t byteArrayOffset) {
+    Toplevel& toplevel = self->scriptToplevel();
+    ByteArrayObject* bytes = ByteArrayObject::fromAtom(data);
+    lumio::native::checkNull(toplevel, bytes, "data");
+    const uint32_t bank = programConstantBank(toplevel, programType);
+    lumio::ToplevelStage3DErrors errors(toplevel);
+    const uint32_t length = bytes->array().length();
+    // Taken unsigned and widened: a negative count asks for more bytes than any array holds.
+    const uint64_t needed = static_cast<uint64_t>(static_cast<uint32_t>(numRegisters)) * 16;
+    if (byteArrayOffset >= length || length - byteArrayOffset < needed) {
+        errors.raise(Stage3DErrorTarget::ErrorClass::RangeError, 3669);
+    }
+    std::vector<float> values(static_cast<std::size_t>(numRegisters) * 4);
+    std::memcpy(values.data(), bytes->array().data() + byteArrayOffset, values.size() * sizeof(float));
+    (void)self->context3DCore().setProgramConstantsFromFloats(bank, firstRegister, values.data(), numRegisters, &errors);
 }
 
 void Context3D_drawTriangles(MethodEnv* /*env*/, Context3DObject* self, Atom indexBuffer, int32_t firstIndex,

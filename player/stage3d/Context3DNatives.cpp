@@ -1,12 +1,18 @@
 // The natives of lumio.display3D::Context3D: argument checks and enumeration strings, then the
 // context core.
 #include <algorithm>
+#include <cmath>
 
 #include "api_glue.h"
+#include "display/geom/SaturatingConversion.h"
 #include "player/stage3d/Context3DEnumerations.h"
 #include "player/stage3d/Context3DObject.h"
 #include "player/stage3d/Stage3DErrors.h"
 #include "player/stage3d/Stage3DRequestRules.h"
+#include "player/stage3d/Texture3DObject.h"
+#include "player/stage3d/TextureCube3DObject.h"
+#include "player/stage3d/TextureRectangle3DObject.h"
+#include "player/vm/ScriptGeometryValues.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/VmCore.h"
@@ -18,6 +24,42 @@ namespace {
 
 namespace context3dEnumNames = lumio::context3dnames;
 
+using lumio::Stage3DErrorTarget;
+
+// Scissor edges are limited to this magnitude before they are rounded.
+constexpr double kContext3DScissorEdgeLimit = 1073741823.0;
+
+int32_t context3DScissorEdge(double edge) {
+    return lumio::saturatingRound(std::clamp(edge, -kContext3DScissorEdgeLimit, kContext3DScissorEdgeLimit));
+}
+
+// The render-target resource of a texture given to setRenderToTextureInternal: the kind the script
+// half found selects the class and the surfaces it has.
+lumio::TextureResourceBase* renderTargetTexture(Toplevel& toplevel, Atom texture, int32_t textureKind,
+                                                uint32_t surfaceSelector, bool& known) {
+    known = true;
+    ScriptObject* object = isObjectAtom(texture) ? atomObject(texture) : nullptr;
+    if (object == nullptr) return nullptr;
+    lumio::ToplevelStage3DErrors errors(toplevel);
+    switch (textureKind) {
+    case 1:
+        if (surfaceSelector != 0) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3771);
+        if (auto* texture2D = dynamic_cast<Texture3DObject*>(object)) return texture2D->resource();
+        return nullptr;
+    case 2:
+        if (surfaceSelector > 5) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3772);
+        if (auto* cube = dynamic_cast<TextureCube3DObject*>(object)) return cube->resource();
+        return nullptr;
+    case 3:
+        if (surfaceSelector != 0) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3773);
+        if (auto* rectangle = dynamic_cast<TextureRectangle3DObject*>(object)) return rectangle->resource();
+        return nullptr;
+    default:
+        known = false;
+        return nullptr;
+    }
+}
+
 uint32_t context3DEnum(Context3DObject* self, const lumio::native::EnumEntry* table, const char* parameter,
                        String* value) {
     return static_cast<uint32_t>(lumio::native::checkEnumValue(self->scriptToplevel(), table, parameter, value));
@@ -27,7 +69,7 @@ uint32_t context3DEnum(Context3DObject* self, const lumio::native::EnumEntry* ta
 
 // ---- Properties ------------------------------------------------------------------------------------
 
-bool Context3D_get_supportsVideoTexture(MethodEnv* /*env*/, ClassClosure* /*cls*/) { return true; }
+bool Context3D_static_get_supportsVideoTexture(MethodEnv* /*env*/, ClassClosure* /*cls*/) { return true; }
 
 String* Context3D_get_driverInfo(MethodEnv* /*env*/, Context3DObject* self) {
     const std::string& text = self->driverInfo();
@@ -139,6 +181,43 @@ void Context3D_setSamplerStateAt(MethodEnv* /*env*/, Context3DObject* self, int3
     const uint32_t mipCode = context3DEnum(self, context3dEnumNames::kMipFilters, "mipfilter", mipfilter);
     lumio::ToplevelStage3DErrors errors(self->scriptToplevel());
     (void)self->context3DCore().setSamplerStateAt(static_cast<uint32_t>(sampler), wrapCode, filterCode, mipCode, &errors);
+}
+
+// Null turns the scissor off; the edges are rounded half to even.
+void Context3D_setScissorRectangle(MethodEnv* /*env*/, Context3DObject* self, Atom rectangle) {
+    if (!isObjectAtom(rectangle)) {
+        self->context3DCore().setScissorRectangle(0, 0, 0, 0);
+        return;
+    }
+    ScriptObject* bounds = atomObject(rectangle);
+    const double x = lumio::script_geometry::numberField(bounds, 0), y = lumio::script_geometry::numberField(bounds, 1);
+    const int32_t left = context3DScissorEdge(x);
+    const int32_t right = context3DScissorEdge(x + lumio::script_geometry::numberField(bounds, 2));
+    const int32_t top = context3DScissorEdge(y);
+    const int32_t bottom = context3DScissorEdge(y + lumio::script_geometry::numberField(bounds, 3));
+    self->context3DCore().setScissorRectangle(left, top, right - left, bottom - top);
+}
+
+// textureKind from the script half: 1 Texture, 2 CubeTexture, 3 RectangleTexture (0 for null).
+void Context3D_setRenderToTextureInternal(MethodEnv* /*env*/, Context3DObject* self, Atom texture, int32_t textureKind,
+                                          bool enableDepthAndStencil, int32_t antiAlias, int32_t surfaceSelector,
+                                          int32_t colorOutputIndex) {
+    Toplevel& toplevel = self->scriptToplevel();
+    // Older code renders into textures without multisampling.
+    const uint32_t samples = self->core()->defaultApiVersion() < 36 ? 0 : static_cast<uint32_t>(std::clamp(antiAlias, 0, 8));
+    bool known = true;
+    lumio::TextureResourceBase* resource =
+        renderTargetTexture(toplevel, texture, textureKind, static_cast<uint32_t>(surfaceSelector), known);
+    if (!known) return;
+    lumio::ToplevelStage3DErrors errors(toplevel);
+    const auto slot = static_cast<uint32_t>(colorOutputIndex);
+    if (slot > 3) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3770);
+    if (slot > 0 && self->context3DCore().profile() <= lumio::context3d::kProfileStandardConstrained) {
+        errors.raise(Stage3DErrorTarget::ErrorClass::Error, self->contentVersion() < 30 ? 3724 : 3779);
+    }
+    // A binding the core refuses leaves the slot as it was, without an error.
+    (void)self->context3DCore().setRenderToTexture(resource, enableDepthAndStencil,
+                                                   static_cast<uint32_t>(surfaceSelector), samples, slot);
 }
 
 void Context3D_setRenderToBackBuffer(MethodEnv* /*env*/, Context3DObject* self) {

@@ -59,6 +59,8 @@ void Context3DObject::checkNotDisposed(Toplevel& toplevel) const {
     if (disposed_) lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::Error, 3694);
 }
 
+int32_t Context3DObject::contentVersion() const { return stage3D_ ? stage3D_->versions().contentVersion : 33; }
+
 void Context3DObject::configureBackBuffer(Toplevel& toplevel, int32_t width, int32_t height, int32_t antiAlias,
                                           bool enableDepthAndStencil) {
     checkNotDisposed(toplevel);
@@ -69,8 +71,7 @@ void Context3DObject::configureBackBuffer(Toplevel& toplevel, int32_t width, int
     widthAccepted_ = core_->widthInRange(width);
     heightAccepted_ = core_->heightInRange(height);
     lumio::ToplevelStage3DErrors errors(toplevel);
-    const int32_t contentVersion = stage3D_ ? stage3D_->versions().contentVersion : 33;
-    if (contentVersion >= 30) {
+    if (contentVersion() >= 30) {
         const std::string smallest = std::to_string(kContext3DSmallestBackBuffer);
         if (!widthAccepted_) {
             errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3780,

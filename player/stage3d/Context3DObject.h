@@ -36,6 +36,9 @@ public:
     void setErrorChecking(bool value) { errorChecking_ = value; }
     [[nodiscard]] bool backBufferConfigured() const { return backBufferConfigured_; }
     [[nodiscard]] Stage3DObject* stage3D() const { return stage3D_.get(); }
+    // The content version of the movie the Stage3D belongs to (33 once the context has no Stage3D),
+    // for the wording of size and profile errors.
+    [[nodiscard]] int32_t contentVersion() const;
 
     void configureBackBuffer(Toplevel& toplevel, int32_t width, int32_t height, int32_t antiAlias,
                              bool enableDepthAndStencil);

@@ -12,11 +12,13 @@
 #include "display/list/SObject.h"
 #include "player/core/ApiClassTable.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/vm/BitmapDataObject.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/GraphicsObject.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/ScriptGeometryValues.h"
 #include "player/vm/ShapeObject.h"
+#include "render/bitmap/NativeBitmapData.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/ErrorId.h"
@@ -175,6 +177,22 @@ void gradientStyle(MethodEnv* env, GraphicsObject* self, String* type, Atom colo
     drawInto(env, self, [&](lumio::GraphicsCommandList& list) { return lumio::graphicsGradientFill(list, args, forStroke); });
 }
 
+// beginBitmapFill and lineBitmapStyle: the fill reads the BitmapData's own pixels (made from a shared
+// image first); a disposed one has no store and is refused.
+void bitmapStyle(MethodEnv* env, GraphicsObject* self, Atom bitmap, Atom matrix, bool repeat, bool smooth,
+                 bool forStroke) {
+    lumio::BitmapCallArg arg;
+    if (BitmapDataObject* data = isObjectAtom(bitmap) ? BitmapDataObject::fromObject(atomObject(bitmap)) : nullptr) {
+        arg.isNull = false;
+        const std::shared_ptr<lumio::NativeBitmapData>& native = data->native();
+        if (native != nullptr && native->refresh()) arg.store = native->fillView();
+    }
+    const std::optional<lumio::ScriptMatrixValues> matrixValues = graphicsMatrixArgument(matrix);
+    drawInto(env, self, [&](lumio::GraphicsCommandList& list) {
+        return lumio::graphicsBitmapFill(list, arg, matrixValues, repeat, smooth, forStroke);
+    });
+}
+
 }  // namespace
 
 ClassClosure* Graphics_createClass(DispatchTable* classTable) {
@@ -217,6 +235,14 @@ void Graphics_lineGradientStyle(MethodEnv* env, GraphicsObject* self, String* ty
                                 double focalPointRatio) {
     gradientStyle(env, self, type, colors, alphas, ratios, matrix, spreadMethod, interpolationMethod, focalPointRatio,
                   true);
+}
+
+void Graphics_beginBitmapFill(MethodEnv* env, GraphicsObject* self, Atom bitmap, Atom matrix, bool repeat, bool smooth) {
+    bitmapStyle(env, self, bitmap, matrix, repeat, smooth, false);
+}
+
+void Graphics_lineBitmapStyle(MethodEnv* env, GraphicsObject* self, Atom bitmap, Atom matrix, bool repeat, bool smooth) {
+    bitmapStyle(env, self, bitmap, matrix, repeat, smooth, true);
 }
 
 // Shader fills record nothing.

@@ -1,5 +1,6 @@
 #include "player/vm/PlayerEventHost.h"
 
+#include "player/core/CorePlayer.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
@@ -14,6 +15,14 @@ PlayerEventHost::~PlayerEventHost() = default;
 bool PlayerEventHost::acceptsScriptEvents() const { return core_.owner().acceptsScriptEvents(); }
 
 void PlayerEventHost::requestQuit() { core_.owner().requestShutdown(); }
+
+void PlayerEventHost::requestUpdateAfterEvent() {
+    if (CorePlayer* player = core_.owner().player()) player->requestUpdateAfterEvent();
+}
+
+void PlayerEventHost::answerUpdateAfterEvent() {
+    if (CorePlayer* player = core_.owner().player()) player->renderRequestedUpdate();
+}
 
 bool PlayerEventHost::samplerRunning() const { return core_.sampler() != nullptr; }
 

@@ -27,7 +27,9 @@ public:
     [[nodiscard]] uint16_t maxDispatchDepth() const override { return kMaxDispatchDepth; }
     [[nodiscard]] uint32_t collectionCount() const override { return collections_; }
     void refreshTimer() override {}
-    void clearUpdateAfterEvent() override {}
+    // The player's request (none without a player).
+    void requestUpdateAfterEvent() override;
+    void answerUpdateAfterEvent() override;
     void requestQuit() override;
     [[nodiscard]] bool samplerRunning() const override;
     [[nodiscard]] bool debuggerAttached() const override;

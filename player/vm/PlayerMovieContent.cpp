@@ -103,6 +103,8 @@ int32_t PlayerMovieContent::stageHeight() const {
     return movie_->getFrameSize(width, height) ? height : 0;
 }
 
+int32_t PlayerMovieContent::rootCurrentFrame() const { return held_.timeline->currentFrame(); }
+
 void PlayerMovieContent::renderStages() {
     if (FrameStages* stages = player_.stages()) stages->renderStages();
 }

@@ -78,14 +78,13 @@ inline PixelLanes blendOverLanes(PixelLanes s, PixelLanes d) {
 }
 
 // The whole groups of four of a row; compiled also for processors with a 32-bit lane multiply, picked at
-// load time. The pick runs before the thread sanitizer's runtime is ready, and its instrumented resolver
-// crashes the program at start-up: that build keeps the default version only.
+// load time. Not under the thread sanitizer: the pick runs before the sanitizer's run time is set up.
 #if defined(__SANITIZE_THREAD__)
-#define ROW_PROCS_LANE_CLONES
+#define LUMIO_BLEND_OVER_CLONES
 #else
-#define ROW_PROCS_LANE_CLONES __attribute__((target_clones("avx2", "sse4.1", "default")))
+#define LUMIO_BLEND_OVER_CLONES __attribute__((target_clones("avx2", "sse4.1", "default")))
 #endif
-ROW_PROCS_LANE_CLONES int32_t blendOverGroups(uint32_t* d, const uint32_t* s, int32_t count) {
+LUMIO_BLEND_OVER_CLONES int32_t blendOverGroups(uint32_t* d, const uint32_t* s, int32_t count) {
     int32_t i = 0;
     for (; i + 4 <= count; i += 4) {
         PixelLanes source, destination;
@@ -96,6 +95,7 @@ ROW_PROCS_LANE_CLONES int32_t blendOverGroups(uint32_t* d, const uint32_t* s, in
     }
     return i;
 }
+#undef LUMIO_BLEND_OVER_CLONES
 
 }  // namespace
 

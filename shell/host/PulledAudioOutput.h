@@ -1,14 +1,11 @@
 #pragma once
 
-#include "platform/os/AudioQueueBufferStore.h"
+#include "platform/os/BufferedAudioQueue.h"
 #include "platform/os/HostAudioQueue.h"
 
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <span>
-#include <thread>
 #include <vector>
 
 namespace host {
@@ -17,17 +14,13 @@ class PulledAudioOutput;
 
 // A host audio queue that plays as its output is pulled: each pull copies the next frames of the
 // buffers waiting (parts of a buffer included) and hands every finished buffer to the refill
-// callback on the pulling thread. Where nothing waits the pull gets silence.
-class PulledAudioQueue final : public platform::HostAudioQueue {
+// callback on the pulling thread. Where nothing waits the pull gets silence. The head buffer's played
+// part counts in bytes.
+class PulledAudioQueue final : public platform::BufferedAudioQueue {
 public:
-    PulledAudioQueue(PulledAudioOutput& owner, RefillCallback refill) : owner_(&owner), refill_(std::move(refill)) {}
+    PulledAudioQueue(PulledAudioOutput& owner, RefillCallback refill)
+        : BufferedAudioQueue(std::move(refill)), owner_(&owner) {}
     ~PulledAudioQueue() override;
-
-    [[nodiscard]] platform::AudioQueueBuffer* allocateBuffer(uint32_t capacity) override;
-    [[nodiscard]] bool enqueueBuffer(platform::AudioQueueBuffer& buffer) override;
-    [[nodiscard]] bool start() override;
-    void stop() override;
-    [[nodiscard]] bool isRunning() const override;
 
     // Adds the next samples.size() samples of the queue's sound to samples, saturating.
     void playInto(std::span<int16_t> samples);
@@ -36,16 +29,6 @@ private:
     friend class PulledAudioOutput;
 
     PulledAudioOutput* owner_;
-    const RefillCallback refill_;
-    mutable std::mutex mutex_;
-    std::condition_variable callbackDone_;
-    platform::AudioQueueBufferStore buffers_;
-    std::deque<platform::AudioQueueBuffer*> waiting_;
-    // Bytes of the head buffer already played.
-    uint32_t headBytesPlayed_ = 0;
-    bool running_ = false;
-    std::thread::id callbackThread_{};
-    bool inCallback_ = false;
 };
 
 // The headless host's audio output: 44.1 kHz 16-bit stereo queues whose sound the frame audio writer

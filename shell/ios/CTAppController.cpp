@@ -107,6 +107,7 @@ bool CTAppController::enterVM() {
     lumio::ApplicationRecord& application = player->application();
     application.applicationId = descriptor.bundle().descriptor.applicationId;
     application.descriptorText = descriptor.bundle().descriptor.text;
+    application.applicationDirectory = descriptor.bundlePath().string();
     auto launch = descriptor.launchParameters();
     launch.args = launchArguments(processArguments_, openQueue_);
     descriptor.setLaunchParameters(std::move(launch));

@@ -2,7 +2,8 @@
 # expected output of the player (standard output and standard error in the order written), followed by
 # a line "[exit N]" when the player ends with a status other than 0. Beside them, optionally:
 # <name>.json, a movie manifest (its code entry compiles <name>.ls, so that the compiled block is the
-# movie's); <name>.in, an input script; <name>.switches, player switches (default: --frames 10).
+# movie's); <name>.in, an input script; <name>.switches, player switches (default: --frames 10). The
+# tests of the files area each run with home, storage and temporary directories of their own.
 # Without a manifest the movie is the one-frame movie of <name>.ls.
 #
 # Each test runs two ways, as the CTest tests player.interp.<area>.<name> (lumio --interpret on the
@@ -54,8 +55,12 @@ function(lumio_player_tests)
     add_test(NAME player.aot.${area}.${name}
              COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lumio_player_test_runner> ${switches}
                      "${${id}_stubs_MOVIE_FILE}")
+    set(environment "TZ=Europe/Berlin")
+    if(area STREQUAL "files")
+      list(APPEND environment "LUMIO_TEST_PRIVATE_DIRS=1")
+    endif()
     set_tests_properties(player.interp.${area}.${name} player.aot.${area}.${name} PROPERTIES TIMEOUT 60
-                         ENVIRONMENT "TZ=Europe/Berlin")
+                         ENVIRONMENT "${environment}")
     # A test with an input script also runs in the windowed back end, on SDL's off-screen video driver:
     # the lines pass through the window's event queue and must give the same output.
     if(EXISTS "${area_dir}/${name}.in")
@@ -63,7 +68,7 @@ function(lumio_player_tests)
                COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lumio> --interpret ${switches}
                        "${${id}_MOVIE_FILE}")
       set_tests_properties(player.window.${area}.${name} PROPERTIES TIMEOUT 60
-                           ENVIRONMENT "TZ=Europe/Berlin;SDL_VIDEODRIVER=offscreen")
+                           ENVIRONMENT "${environment};SDL_VIDEODRIVER=offscreen")
     endif()
   endforeach()
   if(blocks)

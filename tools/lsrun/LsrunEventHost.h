@@ -23,7 +23,8 @@ public:
     [[nodiscard]] uint16_t maxDispatchDepth() const override { return 256; }
     [[nodiscard]] uint32_t collectionCount() const override { return collections_; }
     void refreshTimer() override {}
-    void clearUpdateAfterEvent() override {}
+    void requestUpdateAfterEvent() override {}
+    void answerUpdateAfterEvent() override {}
     void requestQuit() override {}
     [[nodiscard]] bool samplerRunning() const override { return false; }
     [[nodiscard]] bool debuggerAttached() const override { return false; }

@@ -98,8 +98,22 @@ MovieNodeContent::CommandBuild MovieNodeContent::commandBuildOf(SObject& node, c
     build.context.contentVersion = node.lmvVersion();
     build.options.hitTestOnly = request.hitTestOnly;
     build.options.fillsOnly = request.fillsOnly;
+    build.options.capture = request.capture;
+    build.context.readback = request.capture != nullptr;
     out.hitTestOnly = request.hitTestOnly;
     return build;
+}
+
+void MovieNodeContent::captureDrawing(SObject& node, const ClipContext& context, EdgeSink& sink, DrawingData& out) {
+    BuildRequest request;
+    request.matrix = context.matrix;
+    request.colorTransform = context.colorTransform;
+    request.capture = &sink;
+    // Reading back is no change of the script drawing: its owner is not told.
+    NodeDrawing* drawing = node.graphics();
+    const bool notify = drawing == nullptr || drawing->commands().notifyOwner();
+    (void)buildOwnDrawing(node, request, out);
+    if (drawing != nullptr) drawing->commands().setNotifyOwner(notify);
 }
 
 bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& request, DrawingData& out) {
@@ -119,6 +133,7 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
     settings.clipFill = request.clipFill;
     settings.contentVersion = node.lmvVersion();
     settings.factor = factor;
+    settings.capture = request.capture;
     out.hitTestOnly = request.hitTestOnly;
     switch (record->kind) {
         case CharacterKind::Shape: {
@@ -132,6 +147,7 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
             parser.rasterizer = request.raster;
             parser.renderScale = factor;
             parser.prepareFills = !request.hitTestOnly;
+            parser.readback = request.capture != nullptr;
             return buildShapeEdges(parser, settings, out);
         }
         case CharacterKind::MorphShape: {
@@ -141,6 +157,7 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
                 parser.colorTransform = request.colorTransform;
                 parser.renderScale = factor;
                 parser.prepareFills = !request.hitTestOnly;
+                parser.readback = request.capture != nullptr;
             };
             return buildMorphEdges(movie->dataBlock(), spanStartInMovie(*record), static_cast<int32_t>(record->span.length),
                                    request.matrix, configure, settings, out);

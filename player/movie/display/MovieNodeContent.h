@@ -36,6 +36,10 @@ public:
     [[nodiscard]] std::optional<uint32_t> interactiveFlags(SObject& /*node*/) override { return std::nullopt; }
     [[nodiscard]] bool fromScriptMovie(SObject& node) override;
 
+    // A read-back of the node's own drawing (script drawing, then its character's shapes) under the
+    // context, with stroke scale modes ignored: the edges go whole to the sink, the fill records to out.
+    void captureDrawing(SObject& node, const ClipContext& context, EdgeSink& sink, DrawingData& out);
+
     // The render cache family: one node's, or every node's (when the stage's quality or target changes).
     void freeRenderCache(const SObject& node);
     void freeRenderCaches();
@@ -50,6 +54,7 @@ private:
         bool hitTestOnly = false;
         bool fillsOnly = false;
         RColor* clipFill = nullptr;
+        EdgeSink* capture = nullptr;
     };
     // How the node's command lists (its script drawing, a bitmap's rectangle) are built for a request;
     // marks out as the request says.

@@ -53,7 +53,8 @@ public:
         if (index <= 0 || index > parser_.lineCount()) return;
         const LineStyleEntry& line = parser_.line(index);
         if (line.fill == nullptr || (morph && line.width == 0)) return;
-        stroker_.emplace(strokeSink_, StrokeTarget{.factor = settings_.factor},
+        EdgeSink& sink = settings_.capture != nullptr ? *settings_.capture : strokeSink_;
+        stroker_.emplace(sink, StrokeTarget{.factor = settings_.factor, .capture = settings_.capture != nullptr},
                          static_cast<uint16_t>(line.flags & ~ShapeParser::kLineHasFill), line.miterLimit);
         stroker_->setFill(line.fill, line.fill->kind == FillKind::Solid);
         stroker_->beginStroke(line.width);
@@ -66,7 +67,11 @@ public:
 
     void onEdge(const SCurve& curve) {
         const QuadCurve quad{curve.anchor1, curve.control, curve.anchor2, static_cast<uint8_t>(curve.isLine ? 1 : 0)};
-        if (wantEdges_) builder_.addCurve(quad);
+        // A capture takes the edges whole; the builder splits them for the rasteriser.
+        if (wantEdges_) {
+            EdgeSink& sink = settings_.capture != nullptr ? *settings_.capture : builder_;
+            sink.addEdge(quad, {builder_.fill0(), builder_.fill1(), 0, 0});
+        }
         if (stroker_) stroker_->addCurve(quad);
     }
 

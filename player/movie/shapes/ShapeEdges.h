@@ -17,8 +17,9 @@ struct MATRIX;
 // ask it to shut down: a root movie stops the player, a loaded one fails alone), whether the
 // records start with their styles
 // (glyph shapes do not: their one fill is given), whether strokes are left out (a clip shape), the
-// fill every style is replaced by for a clip layer, the node's content version and the
-// rasteriser's supersampling factor.
+// fill every style is replaced by for a clip layer, the node's content version, the rasteriser's
+// supersampling factor, and the sink of a read-back (fill edges and stroke centre lines go to it whole
+// with their styles, and the node's edge list gets none).
 struct ShapeEdgeSettings {
     ScriptPlayer* movie = nullptr;
     bool withStyles = true;
@@ -27,6 +28,7 @@ struct ShapeEdgeSettings {
     RColor* glyphFill = nullptr;
     int32_t contentVersion = 44;
     int32_t factor = 1;
+    EdgeSink* capture = nullptr;
 };
 
 // Reads a shape's records from the parser (positioned at the shape) into edges and fill records:

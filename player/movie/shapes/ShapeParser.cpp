@@ -156,8 +156,8 @@ void ShapeParser::readIndexWidths() {
 }
 
 int32_t ShapeParser::lineWidthInDevice(int32_t width, uint16_t flags, bool morph) const {
-    const bool noHorizontal = (flags & kLineNoHorizontalScale) != 0;
-    const bool noVertical = (flags & kLineNoVerticalScale) != 0;
+    const bool noHorizontal = !readback && (flags & kLineNoHorizontalScale) != 0;
+    const bool noVertical = !readback && (flags & kLineNoVerticalScale) != 0;
     if (!noHorizontal && !noVertical) {
         if (scale9 != nullptr) return scale9->mapWidth(width);
         return matrix_.transformStrokeWidth(width);

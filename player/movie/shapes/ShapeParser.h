@@ -114,6 +114,8 @@ public:
     bool lenientIndices = false;
     bool lineStyle2 = false;
     bool nonZeroWinding = false;
+    // Reading the drawing back: line widths ignore the lines' scale modes.
+    bool readback = false;
     const Scale9Mapping* scale9 = nullptr;
     // Whether matrices are float (version 8 content and later); null reads as older content.
     const ContentVersionQuery* content = nullptr;

@@ -1,15 +1,19 @@
 // The natives of lumio.filters' BlurFilter, ColorMatrixFilter, ConvolutionFilter and
 // DisplacementMapFilter: each property read from and written into the object's native filter, which
 // clamps and converts the values.
+#include <memory>
 #include <vector>
 
 #include "api_glue.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/vm/BitmapDataObject.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/ScriptGeometryValues.h"
 #include "player/vm/filters/BitmapFilterObject.h"
 #include "player/vm/filters/FilterArguments.h"
+#include "render/filters/BitmapDisplacementMap.h"
 #include "render/filters/NativeBlurFilter.h"
 #include "render/filters/NativeColorMatrixFilter.h"
 #include "render/filters/NativeConvolutionFilter.h"
@@ -154,6 +158,26 @@ void ConvolutionFilter_set_alpha(MethodEnv*, BitmapFilterObject* self, double va
 }
 
 // ---- lumio.filters::DisplacementMapFilter ---------------------------------------------------------------
+
+// A new BitmapData around the map's pixels, so every read gives another object showing the same pixels.
+Atom DisplacementMapFilter_get_mapBitmap(MethodEnv* env, BitmapFilterObject* self) {
+    const auto* map =
+        dynamic_cast<const lumio::BitmapDisplacementMap*>(self->filterAs<NativeDisplacementMapFilter>().mapBitmap().get());
+    if (map == nullptr) return kNullObjectAtom;
+    return BitmapDataObject::createWithNative(static_cast<lumio::PlayerVmCore&>(*env->core()), map->bitmap())->toAtom();
+}
+
+// Takes a reference on the BitmapData's native, disposed or not; one without a native is refused.
+void DisplacementMapFilter_set_mapBitmap(MethodEnv* env, BitmapFilterObject* self, Atom bitmap) {
+    Toplevel& toplevel = *env->toplevel();
+    if (filterArgumentMissing(bitmap)) lumio::display_errors::nullParameter(toplevel, "mapBitmap");
+    BitmapDataObject* data = BitmapDataObject::fromObject(atomObject(bitmap));
+    if (data == nullptr || data->native() == nullptr) {
+        toplevel.throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidBitmapData));
+    }
+    self->filterAs<NativeDisplacementMapFilter>().setMapBitmap(
+        std::make_shared<lumio::BitmapDisplacementMap>(data->native()));
+}
 
 Atom DisplacementMapFilter_get_mapPoint(MethodEnv* env, BitmapFilterObject* self) {
     const auto& filter = self->filterAs<NativeDisplacementMapFilter>();

@@ -38,6 +38,10 @@ GLContextGuard::GLContextGuard(Stage3DHost& host, int32_t kind, const void* user
     const bool sameUser = oldKind == kind && oldUser == user;
     const bool compatibleUserWasLast = oldKind == compatibleKind && oldUser == compatibleUser;
     stateChanged_ = forceDirty || !(sameUser || compatibleUserWasLast);
+    // Only a draw scope rebuilds the shadowed state when it finds it changed. Any other scope that
+    // does records no user, so that the next scope of its context (the draw after a resource
+    // operation above all) distrusts the state as well.
+    if (stateChanged_ && recordable && kind != guardkind::kStage3DDraw) lock.lastUser = nullptr;
 
     failed_ = unavailable_ || !host.makeCurrent(stateChanged_);
 }

@@ -125,6 +125,7 @@ struct DeferredFreeQueueProbe {
 };
 
 TEST_F(FixedMallocTest, FreesInsideADeferredScopeGoToTheQueue) {
+    DeferredFreeQueueProbe::queued.clear();
     FixedMalloc::setDeferredFreeHandler(&DeferredFreeQueueProbe::handler);
     void* item = fixed().alloc(24);
     auto* queue = reinterpret_cast<DeferredFreeQueue*>(&item);  // only passed through

@@ -112,5 +112,40 @@ TEST_F(CTGlobalsTest, NestingCountsArePerThread) {
     EXPECT_EQ(globals.userModeLockNesting().get(), 2);
 }
 
+// A platform that gives a geolocation service, and counts how often it is asked.
+class SensorPlatform final : public VirtualGlobals {
+public:
+    using VirtualGlobals::VirtualGlobals;
+    int32_t platformAsks = 0;
+
+protected:
+    std::unique_ptr<ProcessService> makePlatformService(ProcessServiceKind kind) override {
+        ++platformAsks;
+        return kind == ProcessServiceKind::geolocation ? std::make_unique<ProcessService>() : nullptr;
+    }
+};
+
+// Services are made on first use and kept: the platform's first, the built-in remote notifier when the
+// platform has none; a sensor without a platform source and without a fallback stays null and is asked
+// for again; a released service is made anew.
+TEST_F(CTGlobalsTest, ProcessServicesAreMadeOnFirstUse) {
+    CTGlobals globals;
+    SensorPlatform services(globals);
+    ProcessService* geolocation = services.geolocation();
+    ASSERT_NE(geolocation, nullptr);
+    EXPECT_EQ(services.geolocation(), geolocation);
+    auto* notifier = dynamic_cast<RemoteNotifier*>(services.remoteNotifier());
+    ASSERT_NE(notifier, nullptr);
+    EXPECT_EQ(&notifier->globals(), &globals);
+    EXPECT_GE(notifier->registrations().capacity(), RemoteNotifier::kReservedRegistrations);
+    EXPECT_EQ(services.accelerometer(), nullptr);
+    EXPECT_EQ(services.accelerometer(), nullptr);
+    EXPECT_EQ(services.platformAsks, 4);
+    EXPECT_FALSE(services.fallbackAllowed(ProcessServiceKind::deviceRotation));
+    services.releaseService(ProcessServiceKind::geolocation);
+    EXPECT_NE(services.geolocation(), nullptr);
+    EXPECT_EQ(services.platformAsks, 5);
+}
+
 }  // namespace
 }  // namespace platform

@@ -5,6 +5,7 @@ package {
   import lumio.display.MovieClip;
   import lumio.filters.BlurFilter;
   import lumio.filters.ColorMatrixFilter;
+  import lumio.filters.DisplacementMapFilter;
   import lumio.filters.ShaderFilter;
   import lumio.geom.Point;
   import lumio.geom.Rectangle;
@@ -29,6 +30,17 @@ package {
       var spread:BitmapData = new BitmapData(5, 1, true, 0);
       spread.applyFilter(dot, dot.rect, new Point(), new BlurFilter(3, 1, 1));
       trace("blur applied: " + row(spread, 0));
+      // A map whose red channel is 192 moves each pixel by (192 - 128) * 4 / 256 = 1 to the left: wrapping
+      // at the end over the whole row, and only where the map lies when it covers part of it.
+      var steps:BitmapData = new BitmapData(4, 1, false, 0xFF111111);
+      for (var i:int = 1; i < 4; i++) steps.setPixel(i, 0, 0x111111 * (i + 1));
+      var moved:BitmapData = new BitmapData(4, 1, false, 0);
+      moved.applyFilter(steps, steps.rect, new Point(), new DisplacementMapFilter(new BitmapData(4, 1, false, 0xC00000),
+                                                                                 new Point(), 1, 1, 4, 0, "wrap"));
+      trace("displacement wrap: " + row(moved, 0));
+      moved.applyFilter(steps, steps.rect, new Point(), new DisplacementMapFilter(new BitmapData(2, 1, false, 0xC00000),
+                                                                                 new Point(1, 0), 1, 1, 4, 0, "wrap"));
+      trace("displacement by a map at (1, 0): " + row(moved, 0));
       attempt("applyFilter null filter", function ():String { dest.applyFilter(source, source.rect, new Point(), null); return "ok"; });
       attempt("applyFilter null point", function ():String { dest.applyFilter(source, source.rect, null, swap); return "ok"; });
       attempt("applyFilter outside", function ():String {

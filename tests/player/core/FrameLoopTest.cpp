@@ -202,6 +202,20 @@ TEST_F(FrameLoopTest, CachePurgeRunsOnceOnTheNextFrame) {
     EXPECT_EQ(content->purges, 1);
 }
 
+TEST_F(FrameLoopTest, AnUpdateAfterEventDrawsTheStagesOnceWhenTheDispatchEnds) {
+    TestContent* content = nullptr;
+    TestPlayer& player = startedPlayer(24, &content);
+    player.renderRequestedUpdate();
+    EXPECT_EQ(content->renders, 0);
+    player.requestUpdateAfterEvent();
+    player.requestUpdateAfterEvent();
+    player.renderRequestedUpdate();
+    EXPECT_EQ(content->renders, 1);
+    EXPECT_FALSE(player.updateAfterEventRequested());
+    player.renderRequestedUpdate();
+    EXPECT_EQ(content->renders, 1);
+}
+
 TEST_F(FrameLoopTest, QuitIsSentOnceAndOnlyOutsideScript) {
     TestContent* content = nullptr;
     TestPlayer& player = startedPlayer(30, &content);
@@ -259,6 +273,65 @@ TEST_F(FrameLoopTest, StatisticsFeedTheSummaryLine) {
     const std::string& line = player.record.summaryLines.front();
     EXPECT_EQ(line.rfind("ver=33,mode=cpu,vm=3,w=550,h=400,expfps=25.000000,avgfps=", 0), 0u) << line;
     EXPECT_NE(line.find(",url=\"app:/content/Main.lmv\"\r\n"), std::string::npos) << line;
+}
+
+// Telemetry that notes what the frame loop reports, as "begin NAME", "end NAME", "marker NAME" and
+// "NAME=VALUE" lines.
+class RecordingTelemetry final : public PlayerTelemetry {
+public:
+    explicit RecordingTelemetry(std::vector<std::string>& log) : log_(log) {}
+    [[nodiscard]] bool isActive() const override { return true; }
+    [[nodiscard]] bool isSpanOpen() const override { return openSpans_ > 0; }
+    void tick() override { log_.emplace_back("tick"); }
+    void beginSpan(std::string_view name) override {
+        ++openSpans_;
+        log_.push_back("begin " + std::string(name));
+    }
+    void endSpan(std::string_view name) override {
+        --openSpans_;
+        log_.push_back("end " + std::string(name));
+    }
+    void writeMarker(std::string_view name) override { log_.push_back("marker " + std::string(name)); }
+    void writeMetric(std::string_view name, int64_t value) override {
+        log_.push_back(std::string(name) + "=" + std::to_string(value));
+    }
+    void writeMetric(std::string_view name, std::string_view value) override {
+        log_.push_back(std::string(name) + "=" + std::string(value));
+    }
+
+private:
+    std::vector<std::string>& log_;
+    int32_t openSpans_ = 0;
+};
+
+TEST_F(FrameLoopTest, TelemetryHearsTheStartAndEachTicksPhases) {
+    std::vector<std::string> log;
+    TestPlayer& player = makePlayer();
+    player.setTelemetry(std::make_unique<RecordingTelemetry>(log));
+    player.setContent(std::make_unique<TestContent>(25));
+    player.setRootMovieStarted(true);
+    player.startPlayback();
+    const std::vector<std::string> start = {
+        "begin .lmv.start", ".lmv.name=Main.lmv", ".lmv.rate=40000", ".lmv.vm=3", ".lmv.width=550",
+        ".lmv.height=400",  ".lmv.playerversion=IOS 33,1,1,86",     "end .lmv.start",
+    };
+    EXPECT_EQ(log, start);
+    log.clear();
+    player.doPlay(true);
+    const std::vector<std::string> dueTick = {
+        "begin .tlm.doplay", "tick", "end .tlm.doplay", "marker .enter", "begin .exit", ".lmv.frame=0",
+        "begin .lmvtags",    "end .lmvtags", "end .exit",
+    };
+    EXPECT_EQ(log, dueTick);
+    log.clear();
+    // A tick without a due frame reports no frame.
+    player.doPlay(true);
+    log.clear();
+    clock_.advance(1);
+    player.doPlay(true);
+    const std::vector<std::string> idleTick = {"begin .tlm.doplay", "tick", "end .tlm.doplay", "marker .enter",
+                                               "begin .exit", "end .exit"};
+    EXPECT_EQ(log, idleTick);
 }
 
 }  // namespace

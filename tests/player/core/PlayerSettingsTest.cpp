@@ -173,6 +173,69 @@ TEST_F(PlayerSettingsTest, DebugTraceWritesOnlyTracedCategoriesToTheirFiles) {
     std::filesystem::remove_all(directory);
 }
 
+// Where a security message goes by kind, switches and the attached debugger; kind 1 goes nowhere.
+TEST_F(PlayerSettingsTest, SecurityMessagesGoWhereTheirKindAndSwitchesSay) {
+    const std::filesystem::path directory =
+        std::filesystem::temp_directory_path() / ("player-policy-" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory);
+    globals_.setLogDirectory(directory);
+    struct Case {
+        int32_t kind;
+        bool toPolicyLog, errorReporting, debugger;
+        bool warned, logged, traced;
+    };
+    const Case cases[] = {
+        {1, true, true, true, false, false, false},   {0, false, true, false, false, false, false},
+        {0, true, false, true, false, true, false}, {2, false, true, false, true, false, false},
+        {3, false, false, true, false, false, true},  {2, true, false, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        TestPlayer& player = makePlayer();
+        player.hostMessages = {{57, "Policy: "}, {58, "Error: "}, {59, "Warning: "}, {2001, "refused"}};
+        auto vm = std::make_unique<TestVm>();
+        TestVm& script = *vm;
+        script.debuggerActive = c.debugger;
+        player.setVm(std::move(vm));
+        globals_.settings().errorReportingEnabled = c.errorReporting;
+        std::filesystem::remove(directory / "policyfiles.txt");
+        player.logSecurityMessage(c.kind, 2001, c.toPolicyLog, {"a.example"});
+        const size_t index = &c - cases;
+        EXPECT_EQ(player.record.warnings.size(), c.warned ? 1u : 0u) << index;
+        EXPECT_EQ(std::filesystem::exists(directory / "policyfiles.txt"), c.logged) << index;
+        EXPECT_EQ(script.debuggerTraces.size(), c.traced ? 1u : 0u) << index;
+        if (c.traced) {
+            EXPECT_EQ(script.debuggerTraces[0], "Warning: refused a.example\n");
+        }
+    }
+    // Without the host's prefix nothing is written.
+    TestPlayer& player = makePlayer();
+    player.hostMessages = {{2001, "refused"}};
+    std::filesystem::remove(directory / "policyfiles.txt");
+    player.logSecurityMessage(0, 2001, true, {});
+    EXPECT_FALSE(std::filesystem::exists(directory / "policyfiles.txt"));
+    std::filesystem::remove_all(directory);
+}
+
+TEST_F(PlayerSettingsTest, ShowMouseAnswersTheFormerStateAndTellsTheHost) {
+    TestPlayer& player = makePlayer();
+    EXPECT_TRUE(player.showMouse(false));
+    EXPECT_FALSE(player.showMouse(false));
+    EXPECT_FALSE(player.showMouse(true));
+    EXPECT_TRUE(player.mouseShown());
+    EXPECT_EQ(player.record.cursorShows, (std::vector<bool>{false, false, true}));
+}
+
+TEST_F(PlayerSettingsTest, UserInitiatedActions) {
+    TestPlayer& player = makePlayer();
+    EXPECT_TRUE(player.isUserInitiatedContext(true));
+    EXPECT_FALSE(player.isUserInitiatedContext(false));
+    player.userInitiated = true;
+    EXPECT_TRUE(player.isUserInitiatedContext(false));
+    player.userInitiated = false;
+    globals_.settings().overrideUserInvokedActions = true;
+    EXPECT_TRUE(player.isUserInitiatedContext(false));
+}
+
 TEST_F(PlayerSettingsTest, PlayersShareOneWorkerPoolWhoseReservationsDoNotOverlap) {
     TestPlayer& first = makePlayer();
     TestPlayer& second = makePlayer();
@@ -198,6 +261,35 @@ TEST_F(PlayerSettingsTest, PlayersShareOneWorkerPoolWhoseReservationsDoNotOverla
         }
     }
     EXPECT_EQ(pool.acquireWorkers(BackgroundThreadManager::kMaxWorkers, nullptr, true), idle);
+}
+
+// Fields bound to one variable name chain from the last bound; the name goes with its last field.
+TEST_F(PlayerSettingsTest, TextFieldsBoundToAVariableChain) {
+    TestPlayer& player = makePlayer();
+    VariableBoundField first, middle, last;
+    for (VariableBoundField* field : {&first, &middle, &last}) player.bindTextFieldVariable("score", field);
+    player.bindTextFieldVariable(nullptr, &first);
+    const EditTextTable& table = player.editTextTable();
+    EXPECT_EQ(table.firstField("SCORE"), &last);
+    player.unbindTextFieldVariable("score", &middle);
+    EXPECT_EQ(table.firstField("score"), &last);
+    EXPECT_EQ(last.nextBoundField, &first);
+    player.unbindTextFieldVariable("score", &last);
+    EXPECT_EQ(table.firstField("score"), &first);
+    player.unbindTextFieldVariable("score", &first);
+    EXPECT_EQ(table.firstField("score"), nullptr);
+    EXPECT_EQ(table.entryCount(), 0);
+}
+
+TEST_F(PlayerSettingsTest, LegacyNameTables) {
+    const TestPlayer& player = makePlayer();
+    EXPECT_EQ(player.legacyPropertyIndex("_x"), 1);
+    EXPECT_EQ(player.legacyPropertyIndex("_YMOUSE"), 22);
+    EXPECT_EQ(player.legacyPropertyIndex("_target"), 12);
+    EXPECT_EQ(player.legacyPropertyIndex("x"), 0);
+    EXPECT_EQ(kClipEventNames.size(), 26u);
+    EXPECT_EQ(kClipEventNames[17], "");
+    EXPECT_EQ(kClipEventNames[25], "onLoadInit");
 }
 
 }  // namespace

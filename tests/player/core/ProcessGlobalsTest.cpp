@@ -162,5 +162,25 @@ TEST(ProcessGlobalsTest, OnlyTheAbortStatusIsRemembered) {
     EXPECT_TRUE(globals.memoryAbortSeen());
 }
 
+TEST(ProcessGlobalsTest, ExtensionRegistryIsMadeOnce) {
+    ProcessGlobals globals;
+    HashTable* table = nullptr;
+    platform::PlatformCriticalSection* lock = nullptr;
+    globals.initExtensionRegistry(&table, &lock);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(table->bucketCount(), ProcessGlobals::kExtensionTableBuckets);
+    HashTable* secondTable = nullptr;
+    platform::PlatformCriticalSection* secondLock = nullptr;
+    globals.initExtensionRegistry(&secondTable, &secondLock);
+    EXPECT_EQ(secondTable, nullptr);
+    EXPECT_EQ(secondLock, nullptr);
+    // The loaded extensions' table is kept once.
+    HashTable loaded(7), later(7);
+    globals.setExtensionTable(&loaded);
+    globals.setExtensionTable(&later);
+    EXPECT_EQ(globals.extensionTable(), &loaded);
+}
+
 }  // namespace
 }  // namespace lumio

@@ -112,7 +112,8 @@ public:
     uint16_t maxDispatchDepth() const override { return depth; }
     uint32_t collectionCount() const override { return collections_; }
     void refreshTimer() override {}
-    void clearUpdateAfterEvent() override { calls.push_back("clearUpdateAfterEvent"); }
+    void requestUpdateAfterEvent() override { calls.push_back("requestUpdateAfterEvent"); }
+    void answerUpdateAfterEvent() override { calls.push_back("answerUpdateAfterEvent"); }
     void requestQuit() override { calls.push_back("requestQuit"); }
     bool samplerRunning() const override { return false; }
     bool debuggerAttached() const override { return debugger; }

@@ -91,7 +91,7 @@ TEST_F(InputEventsTest, MouseEventsCarryTheirValuesAndWithholdAnInaccessibleRela
             EXPECT_FALSE(target->dispatchMouseEvent(type("mouseMove"), true, false, c.related, values, &handled));
             EXPECT_TRUE(handled);
             EXPECT_EQ(logText(), c.expected);
-            EXPECT_EQ(host.calls, std::vector<std::string>{"clearUpdateAfterEvent"});
+            EXPECT_EQ(host.calls, std::vector<std::string>{"answerUpdateAfterEvent"});
         }
         // A dispatcher that is no interactive object takes no input event.
         EventDispatcherObject* plain = newDispatcher();

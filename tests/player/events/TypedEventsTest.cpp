@@ -67,13 +67,28 @@ public function preventer(event:Event):void { event.preventDefault(); }
                            "[TimerEvent type=\"timer\" bubbles=false cancelable=false eventPhase=2] "
                            "[HTTPStatusEvent type=\"httpStatus\" bubbles=false cancelable=false eventPhase=2 status=404 "
                            "redirected=true responseURL=null]");
-                 EXPECT_EQ(host.calls, std::vector<std::string>{"clearUpdateAfterEvent"});
+                 EXPECT_EQ(host.calls, std::vector<std::string>{"answerUpdateAfterEvent"});
                  // The answer is the default's state.
                  dispatcher->addEventListener(type("cancel"), vexcore::atomObject(toplevel_->getPublicProperty(
                                                                   global_->toAtom(), type("preventer"))),
                                               false, 0, false);
                  EXPECT_TRUE(dispatcher->dispatchSimpleEvent(type("cancel"), false, true));
                  EXPECT_FALSE(dispatcher->dispatchSimpleEvent(type("cancel"), false, false));
+             });
+}
+
+TEST_F(TypedEventsTest, UpdateAfterEventAsksForADrawThatTheEndOfTheDispatchAnswers) {
+    runModel(R"(
+public function update(event:TimerEvent):void { event.updateAfterEvent(); log.push("updated"); }
+)",
+             [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+                 EventDispatcherObject* dispatcher = newDispatcher();
+                 dispatcher->addEventListener(
+                     type("timer"), vexcore::atomObject(toplevel_->getPublicProperty(global_->toAtom(), type("update"))),
+                     false, 0, false);
+                 EXPECT_FALSE(dispatcher->dispatchTimerEvent(type("timer"), false, false));
+                 EXPECT_EQ(logText(), "updated");
+                 EXPECT_EQ(host.calls, (std::vector<std::string>{"requestUpdateAfterEvent", "answerUpdateAfterEvent"}));
              });
 }
 

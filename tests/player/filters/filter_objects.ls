@@ -3,6 +3,7 @@
 // object and read back: new objects of the same classes with the stored values, never the assigned
 // object, untouched by later changes of it.
 package {
+  import lumio.display.BitmapData;
   import lumio.display.MovieClip;
   import lumio.display.Shader;
   import lumio.display.Sprite;
@@ -48,7 +49,7 @@ package {
         }],
         ["DisplacementMapFilter", function():* {
           var f:DisplacementMapFilter = new DisplacementMapFilter();
-          return [f.mapPoint, f.componentX, f.scaleX, f.mode, f.color, f.alpha];
+          return [f.mapBitmap == null, f.mapPoint, f.componentX, f.scaleX, f.mode, f.color, f.alpha];
         }],
         ["ShaderFilter extensions", function():* {
           var f:ShaderFilter = new ShaderFilter();
@@ -145,6 +146,33 @@ package {
           for each (var m:String in ["clamp", "ignore", "color", "wrap"]) { f.mode = m; out.push(f.mode); }
           return out;
         }],
+        ["a map bitmap read twice", function():* {
+          var f:DisplacementMapFilter = new DisplacementMapFilter(new BitmapData(3, 2, true, 0x80FF0000));
+          var first:BitmapData = f.mapBitmap, second:BitmapData = f.mapBitmap;
+          first.setPixel32(1, 1, 0xFF00FF00);
+          return [first != second, second.width + "x" + second.height, second.getPixel32(1, 1).toString(16),
+                  second.getPixel32(0, 0).toString(16)];
+        }],
+        ["a map bitmap replaced", function():* {
+          var f:DisplacementMapFilter = new DisplacementMapFilter(new BitmapData(3, 2));
+          f.mapBitmap = new BitmapData(5, 4);
+          return f.mapBitmap.width;
+        }],
+        ["a disposed map bitmap is taken", function():* {
+          var map:BitmapData = new BitmapData(3, 2);
+          map.dispose();
+          var f:DisplacementMapFilter = new DisplacementMapFilter();
+          f.mapBitmap = map;
+          return f.mapBitmap != null;
+        }],
+        ["clone shares the map bitmap", function():* {
+          var map:BitmapData = new BitmapData(2, 2, false, 0x123456);
+          var copy:DisplacementMapFilter =
+              DisplacementMapFilter(new DisplacementMapFilter(map, new Point(1, 1), 1, 2, 5, 6).clone());
+          map.setPixel(0, 1, 0xABCDEF);
+          return [copy.mapBitmap.getPixel(0, 0).toString(16), copy.mapBitmap.getPixel(0, 1).toString(16),
+                  copy.mapPoint, copy.componentY, copy.scaleY];
+        }],
         ["shader extensions", function():* {
           var f:ShaderFilter = new ShaderFilter();
           f.leftExtension = 10;
@@ -161,6 +189,7 @@ package {
         ["colour matrix null", function():* { new ColorMatrixFilter().matrix = null; }],
         ["convolution matrix null", function():* { new ConvolutionFilter().matrix = null; }],
         ["mapPoint null", function():* { new DisplacementMapFilter().mapPoint = null; }],
+        ["mapBitmap null", function():* { new DisplacementMapFilter().mapBitmap = null; }],
         ["mode null", function():* { new DisplacementMapFilter().mode = null; }],
         ["mode CLAMP", function():* { new DisplacementMapFilter().mode = "CLAMP"; }],
         ["shader null", function():* { new ShaderFilter().shader = null; }],
@@ -176,7 +205,7 @@ package {
                        new GlowFilter(0xFF00, 0.25, 9, 10, 3, 1, true), new BevelFilter(2, 10, 0xFFEEDD, 0.5, 0x332211),
                        new GradientGlowFilter(1, 2, [0xFF]), bevel, new ColorMatrixFilter([2, 0, 0, 0, 10]),
                        new ConvolutionFilter(2, 1, [1, -1], 3, 4, false, false, 0xFF, 0.5),
-                       new DisplacementMapFilter(null, new Point(1, 2), 1, 2, 3, 4, "ignore", 0xABCDEF, 1)];
+                       new DisplacementMapFilter(new BitmapData(7, 3), new Point(1, 2), 1, 2, 3, 4, "ignore", 0xABCDEF, 1)];
       table("filters read back", [
         ["assigned and read back", function():* {
           box.filters = all;
@@ -215,7 +244,8 @@ package {
         }],
         ["a displacement map", function():* {
           var f:DisplacementMapFilter = box.filters[8];
-          return [f.mapPoint, f.componentX, f.componentY, f.scaleX, f.scaleY, f.mode, f.color.toString(16), f.alpha];
+          return [f.mapBitmap.width, f.mapPoint, f.componentX, f.componentY, f.scaleX, f.scaleY, f.mode,
+                  f.color.toString(16), f.alpha];
         }],
         ["later changes stay with the script object", function():* {
           blur.blurX = 20;

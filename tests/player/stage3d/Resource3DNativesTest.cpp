@@ -162,17 +162,17 @@ TEST_F(Resource3DNativesTest, TexturesCheckFormatSizeProfileAndStreamingInOrder)
             // 16 x 16 has five levels: streaming may leave out four of them at most.
             {"", "createTexture", "16|16|bgra|false|5", nullptr,
              "ArgumentError: Error #3711: The streaming levels is too large."},
-            {"", "createTexture", "16|16|bgra|false|4", nullptr, "done"},
+            {"", "createTexture", "16|16|bgra|false|4", "texture", "done"},
             {"", "createCubeTexture", "2048|bgra|false|0", nullptr,
              "ArgumentError: Error #3705: Cubemap texture too big (max is 1024x1024)."},
-            {"", "createCubeTexture", "16|compressedAlpha|false|0", nullptr, "done"},
+            {"", "createCubeTexture", "16|compressedAlpha|false|0", "cube", "done"},
             {"", "createRectangleTexture", "0|8|bgra|false", nullptr, "ArgumentError: Error #3681: Texture size is zero."},
             {"", "createRectangleTexture", "8|8|compressed|false", nullptr,
              "ArgumentError: Error #3762: This texture format is not supported for rectangle textures."},
             {"", "createRectangleTexture", "3000|8|bgra|false", nullptr,
              "ArgumentError: Error #3766: RectangleTexture too big (max is the larger of 2048x2048 or the size of the "
              "backbuffer)."},
-            {"", "createRectangleTexture", "5|7|bgra|true", nullptr, "done"},
+            {"", "createRectangleTexture", "5|7|bgra|true", "rectangle", "done"},
         });
         const Context3DCore& context3D = context(core).context3DCore();
         EXPECT_EQ(context3D.bookedCount(ResourceKind::Texture), 1u);

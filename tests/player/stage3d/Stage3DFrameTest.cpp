@@ -2,7 +2,8 @@
 // back buffer, textured from the BitmapData of a PNG by an upload worker, and presents it under a
 // display-list shape (tests/player/stage3d/fixtures/stage3d_scene.ls); the frame must hold the PNG's
 // pixels exactly where the shape leaves them, and equal cairo's drawing of the same scene (PSNR from
-// ImageMagick's compare).
+// ImageMagick's compare). A second movie checks the passes a frame is made of: matrix constants, a
+// scissor, rendering into a texture and reading the back buffer into BitmapData objects.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -97,6 +98,40 @@ TEST(Stage3DFrameTest, APresentedFrameLiesUnderTheDisplayListWherePlacedAndWhile
                                                           oracle.string() + "' null: 2>&1");
         const double decibels = psnr.rfind("inf", 0) == 0 ? 1000.0 : std::strtod(psnr.c_str(), nullptr);
         EXPECT_GE(decibels, 40.0) << psnr;
+    }
+}
+
+// The passes of tests/player/stage3d/fixtures/stage3d_passes.ls: where each lands in the back buffer.
+uint32_t expectedPassPixel(int32_t x, int32_t y) {
+    constexpr uint32_t kRed = 0xffff0000u, kYellow = 0xffffff00u, kGreen = 0xff00ff00u, kBlue = 0xff0000ffu;
+    if (x < 32 && y < 32) return kRed;                     // the quad the matrix constant placed
+    if (x >= 40 && x < 56 && y >= 8 && y < 24) return kYellow;  // the scissored whole-buffer quad
+    if (x >= 32 && y >= 32) return y < 48 ? kRed : kGreen;  // the rendered texture, top row up
+    return kBlue;
+}
+
+TEST(Stage3DFrameTest, MatrixConstantsScissorAndRenderToTextureLandWhereTheScriptPutThem) {
+    shelltest::ScratchDirectory scratch;
+    int status = -1;
+    const std::string output = shelltest::commandOutput(
+        "'" + buildPath(LUMIO_COMMAND).string() + "' --headless --interpret --render direct --frames 6 --size 64x64 --png '" +
+            scratch.path().string() + "' '" + buildPath(STAGE3D_PASSES_MOVIE).string() + "' 2>&1",
+        &status);
+    ASSERT_EQ(status, 0) << output;
+    // drawToBitmapData: the whole back buffer, a source rectangle, and one moved into an opaque
+    // bitmap whose other pixels keep their grey.
+    EXPECT_EQ(output,
+              "whole 16,16 ffff0000 48,16 ffffff00 36,16 ff0000ff 16,48 ff0000ff 48,40 ffff0000 48,56 ff00ff00\n"
+              "square 0,0 ffffff00 15,15 ffffff00\n"
+              "moved 4,4 ff808080 8,8 ffff0000 15,15 ffff0000\n");
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = readStageFrame(scratch.path() / "frame-000005.png", width, height);
+    ASSERT_EQ(width, kSceneSide);
+    ASSERT_EQ(height, kSceneSide);
+    for (int32_t y = 0; y < kSceneSide; ++y) {
+        for (int32_t x = 0; x < kSceneSide; ++x) {
+            ASSERT_EQ(pixels[static_cast<size_t>(y * kSceneSide + x)], expectedPassPixel(x, y)) << x << "," << y;
+        }
     }
 }
 

@@ -251,6 +251,57 @@ TEST_F(Stage3DRequestTest, ContextNativesCheckTheirEnumerationsAndTheDisposedSta
              "Error: Error #3781: Requested height of backbuffer is not in allowed range 32 to 4096."},
             {"configureBackBuffer", "64|48|2|true", "done"},
             {"clear", "0|0|0|1|2.5|300", "done"},
+            // Program constants: the argument is checked before the program type.
+            {"setProgramConstantsFromMatrix", "vertex|0|matrix:|true", "done"},
+            {"setProgramConstantsFromMatrix", "bogus|0|null|false", "TypeError: Error #2007: Parameter matrix must be non-null."},
+            {"setProgramConstantsFromMatrix", "Vertex|0|matrix:|false",
+             "ArgumentError: Error #2008: Parameter programType must be one of the accepted values."},
+            {"setProgramConstantsFromMatrix", "vertex|247|matrix:|false",
+             "RangeError: Error #2006: The supplied index is out of bounds."},
+            {"setProgramConstantsFromByteArray", "fragment|0|2|bytes:32|0", "done"},
+            {"setProgramConstantsFromByteArray", "fragment|0|0|bytes:1|0", "done"},
+            {"setProgramConstantsFromByteArray", "bogus|0|1|null|0", "TypeError: Error #2007: Parameter data must be non-null."},
+            {"setProgramConstantsFromByteArray", "bogus|0|1|bytes:16|0",
+             "ArgumentError: Error #2008: Parameter programType must be one of the accepted values."},
+            {"setProgramConstantsFromByteArray", "vertex|0|1|bytes:16|1", "RangeError: Error #3669: Bad input size."},
+            {"setProgramConstantsFromByteArray", "vertex|0|0|bytes:16|16", "RangeError: Error #3669: Bad input size."},
+            {"setProgramConstantsFromByteArray", "vertex|0|-1|bytes:64|0", "RangeError: Error #3669: Bad input size."},
+            {"setProgramConstantsFromByteArray", "vertex|0|268435456|bytes:64|0", "RangeError: Error #3669: Bad input size."},
+            // Render targets: the surface for the kind, then the colour output and the profile.
+            {"setRenderToTexture", "made:texture|false|0|1",
+             "ArgumentError: Error #3771: 2D textures need to have surfaceSelector = 0."},
+            {"setRenderToTexture", "made:cube|false|0|6",
+             "ArgumentError: Error #3772: Cube textures need to have surfaceSelector [0..5]."},
+            {"setRenderToTexture", "made:cube|false|0|-1",
+             "ArgumentError: Error #3772: Cube textures need to have surfaceSelector [0..5]."},
+            {"setRenderToTexture", "made:rectangle|false|0|2",
+             "ArgumentError: Error #3773: Rectangle textures need to have surfaceSelector = 0."},
+            {"setRenderToTexture", "made:texture|false|0|0|4",
+             "ArgumentError: Error #3770: ColorOutputIndex must be in the range [0..3]."},
+            {"setRenderToTexture", "null|false|0|0|-1",
+             "ArgumentError: Error #3770: ColorOutputIndex must be in the range [0..3]."},
+            {"setRenderToTexture", "made:texture|false|0|0|1",
+             "Error: Error #3779: This call requires a Context3D that is created with the standard profile or above"},
+            {"setRenderToTexture", "made:cube|true|2|5", "done"},
+            {"setRenderToTexture", "made:texture|false|0|0|0", "done"},
+            {"setRenderToBackBuffer", "", "done"},
+            // Read-back: the source within the back buffer, the point within the destination.
+            {"drawToBitmapData", "null", "TypeError: Error #2007: Parameter destination must be non-null."},
+            {"drawToBitmapData", "bitmap:8,8|rect:-1,0,4,4",
+             "ArgumentError: Error #3802: Offset outside stage coordinate bound."},
+            {"drawToBitmapData", "bitmap:8,8|rect:0,49,4,4",
+             "ArgumentError: Error #3802: Offset outside stage coordinate bound."},
+            {"drawToBitmapData", "bitmap:8,8|rect:0,0,NaN,4",
+             "ArgumentError: Error #3802: Offset outside stage coordinate bound."},
+            {"drawToBitmapData", "bitmap:8,8|null|point:9,0",
+             "ArgumentError: Error #3802: Offset outside stage coordinate bound."},
+            {"drawToBitmapData", "bitmap:8,8|null|point:0,NaN",
+             "ArgumentError: Error #3802: Offset outside stage coordinate bound."},
+            // On the far edges nothing is copied, not even from a bitmap without pixels.
+            {"drawToBitmapData", "disposedbitmap:8,8|rect:64,0,4,4", "done"},
+            {"drawToBitmapData", "disposedbitmap:8,8|rect:0,0,0,4", "done"},
+            {"drawToBitmapData", "disposedbitmap:8,8", "ArgumentError: Error #2015: Invalid BitmapData."},
+            {"drawToBitmapData", "bitmap:8,8|rect:0,0,4,4|point:4,4", "done"},
             {"present", "", "done"},
             // After dispose, creation and configuration refuse; commands without error checking do not.
             {"dispose", "false", "done"},
@@ -258,8 +309,16 @@ TEST_F(Stage3DRequestTest, ContextNativesCheckTheirEnumerationsAndTheDisposedSta
              "Error: Error #3694: The object was disposed by an earlier call of dispose() on it."},
             {"clear", "", "done"},
             {"present", "", "done"},
+            {"drawToBitmapData", "null", "Error: Error #3694: The object was disposed by an earlier call of dispose() on it."},
+            {"setScissorRectangle", "rect:0,0,8,8", "done"},
         };
         ASSERT_NE(stage3D.context(), nullptr);
+        call(core, "callContext", {text(core, "createTexture"), text(core, "32|32|bgra|true"), text(core, "texture")});
+        call(core, "callContext", {text(core, "createCubeTexture"), text(core, "32|bgra|true"), text(core, "cube")});
+        call(core, "callContext",
+             {text(core, "createRectangleTexture"), text(core, "32|16|bgra|true"), text(core, "rectangle")});
+        EXPECT_EQ(takeLines(), (Lines{"createTexture(32|32|bgra|true): done", "createCubeTexture(32|bgra|true): done",
+                                      "createRectangleTexture(32|16|bgra|true): done"}));
         call(core, "read", {text(core, "backBufferWidth")});
         EXPECT_EQ(takeLines(), (Lines{"backBufferWidth = 0"}));
         for (const auto& c : cases) {
@@ -276,6 +335,28 @@ TEST_F(Stage3DRequestTest, ContextNativesCheckTheirEnumerationsAndTheDisposedSta
         EXPECT_FALSE(stage3D.requestPending());
         for (const char* property : {"profile", "backBufferWidth", "driverInfo"}) call(core, "read", {text(core, property)});
         EXPECT_EQ(takeLines(), (Lines{"profile = null", "backBufferWidth = 0", "driverInfo = Disposed"}));
+    });
+}
+
+TEST_F(Stage3DRequestTest, ScissorEdgesAreLimitedAndRoundedHalfToEven) {
+    withLiveContext("baseline", [&](PlayerVmCore& core, vexcore::Stage3DObject& stage3D) {
+        const struct {
+            const char* rectangle;
+            int32_t x, y, width, height;
+        } cases[] = {
+            {"rect:0.5,1,1.5,2", 0, 1, 2, 2},
+            {"rect:2.5,3.5,1,1", 2, 4, 2, 0},
+            {"rect:-5e9,0,1e10,NaN", -1073741823, 0, 2147483646, 0},
+            {"null", 0, 0, 0, 0},
+        };
+        for (const auto& c : cases) {
+            call(core, "callContext", {text(core, "setScissorRectangle"), text(core, c.rectangle)});
+            EXPECT_EQ(takeLines(), (Lines{std::string("setScissorRectangle(") + c.rectangle + "): done"}));
+            const Context3DState& state = stage3D.context()->context3DCore().state();
+            EXPECT_EQ((std::vector<int32_t>{state.scissorX, state.scissorY, state.scissorWidth, state.scissorHeight}),
+                      (std::vector<int32_t>{c.x, c.y, c.width, c.height}))
+                << c.rectangle;
+        }
     });
 }
 

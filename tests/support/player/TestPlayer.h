@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,8 @@ struct PlatformRecord {
     std::vector<int32_t> timerStarts;
     int32_t timerStops = 0;
     std::vector<std::string> summaryLines;
+    std::vector<std::string> warnings;
+    std::vector<bool> cursorShows;
 };
 
 // A CorePlayer whose platform hooks record into a PlatformRecord and whose clock is a VirtualClock. Like
@@ -67,8 +70,19 @@ public:
     void onTimerEvent(int32_t kind) override {
         if (kind == 1 || kind == 2) record.summaryLines.push_back(summaryLine());
     }
+    // The host's message texts: the text of hostMessages, each argument after a space.
+    [[nodiscard]] std::string hostMessageText(int32_t id, const std::vector<std::string>& arguments) const override {
+        const auto found = hostMessages.find(id);
+        if (found == hostMessages.end()) return {};
+        std::string text = found->second;
+        for (const std::string& argument : arguments) text += " " + argument;
+        return text;
+    }
+    void writeWarning(std::string_view text) override { record.warnings.emplace_back(text); }
+    void showHostCursor(bool show) override { record.cursorShows.push_back(show); }
 
     PlatformRecord record;
+    std::map<int32_t, std::string> hostMessages;
     bool active = true;
 
 private:
@@ -88,6 +102,7 @@ public:
     [[nodiscard]] std::string rootUrl() const override { return url; }
     [[nodiscard]] int32_t stageWidth() const override { return 550; }
     [[nodiscard]] int32_t stageHeight() const override { return 400; }
+    [[nodiscard]] int32_t rootCurrentFrame() const override { return advances; }
     void advanceTimelines() override {
         ++advances;
         if (onAdvance) onAdvance();
@@ -122,6 +137,8 @@ public:
 
     vexcore::CallStack* callStack() override { return nullptr; }
     [[nodiscard]] bool isScriptCallInProgress() const override { return inScript; }
+    [[nodiscard]] bool isDebuggerActive() const override { return debuggerActive; }
+    void traceToDebugger(std::string_view text) override { debuggerTraces.emplace_back(text); }
     void dispatchEnterFrame() override { ++enterFrames; }
     void executeQueuedActions() override { ++queuedActionRuns; }
     void markWorkerTerminating() override { ++terminations; }
@@ -129,6 +146,8 @@ public:
     void dispatchActivation(bool activated) override { note(activated ? "vm activates" : "vm deactivates"); }
 
     bool inScript = false;
+    bool debuggerActive = false;
+    std::vector<std::string> debuggerTraces;
     int32_t enterFrames = 0;
     int32_t queuedActionRuns = 0;
     int32_t terminations = 0;

@@ -14,6 +14,7 @@
 #include "tests/tools/lmvc/LmvcCommand.h"
 #include "tools/lmvc/dump/MovieDumper.h"
 #include "tools/lmvc/format/ComposeError.h"
+#include "tools/lmvc/format/TagCodes.h"
 #include "tools/lmvc/manifest/ManifestMovie.h"
 
 namespace lmvc::testing {
@@ -190,6 +191,60 @@ TEST_F(FontEntry, BadFontsAreRefused) {
     const std::string message = composeFailure(folder_, R"({"frames": [[)" + c.entry + "]]}");
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
   }
+}
+
+}  // namespace
+}  // namespace lmvc::testing
+
+namespace lmvc::testing {
+namespace {
+
+// A packed zone value as the engine reads it: (m / 1024) x 2^(e - 16), sign in bit 15.
+double zoneValue(const std::vector<std::uint8_t>& body, std::size_t at) {
+  const unsigned packed = body[at] | body[at + 1] << 8;
+  const double value = std::ldexp((packed & 0x3FF) / 1024.0, static_cast<int>((packed >> 10) & 0x1F) - 16);
+  return (packed & 0x8000) ? -value : value;
+}
+
+const Tag* tagOf(const Movie& movie, TagCode code) {
+  for (const Tag& tag : movie.tags) {
+    if (tag.code == static_cast<std::uint16_t>(code)) return &tag;
+  }
+  return nullptr;
+}
+
+TEST_F(FontEntry, AlignmentZonesAreTheGlyphBoundsAndSettingsTheirRecord) {
+  writeText(folder_ / "movie.json",
+            std::string(R"({"frames": [[{"font": {"id": 1, "chars": "Ao", "zones": true, "csmHint": 2, "file": ")") + kFont +
+                R"("}}, {"editText": {"id": 2, "bounds": [0, 100, 0, 20], "settings": {"gridFit": "subpixel",)"
+                R"( "thickness": -50, "sharpness": 120}}}]]})");
+  const Movie movie = composeManifestMovie({folder_ / "movie.json", {}, false}).movie;
+  const Tag* zones = tagOf(movie, TagCode::DefineFontAlignZones);
+  ASSERT_NE(zones, nullptr);
+  const std::vector<std::uint8_t>& body = zones->body;
+  ASSERT_EQ(body.size(), 3u + 2 * 10);
+  EXPECT_EQ(body[0] | body[1] << 8, 1);
+  EXPECT_EQ(body[2], 2 << 6);
+  const char chars[] = "Ao";
+  for (std::size_t g = 0; g < 2; ++g) {
+    // Positions (x, y), then sizes, in ems of the glyph's bounds (y up), within the packing's
+    // precision and the em square's twentieths.
+    ASSERT_EQ(FT_Load_Char(face_, static_cast<FT_ULong>(chars[g]), FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING), 0);
+    FT_BBox box;
+    FT_Outline_Get_CBox(&face_->glyph->outline, &box);
+    const double em = face_->units_per_EM;
+    const std::size_t at = 3 + 10 * g;
+    EXPECT_EQ(body[at], 2);
+    EXPECT_NEAR(zoneValue(body, at + 1), box.xMin / em, 2e-3) << chars[g];
+    EXPECT_NEAR(zoneValue(body, at + 3), box.yMin / em, 2e-3) << chars[g];
+    EXPECT_NEAR(zoneValue(body, at + 5), (box.xMax - box.xMin) / em, 2e-3) << chars[g];
+    EXPECT_NEAR(zoneValue(body, at + 7), (box.yMax - box.yMin) / em, 2e-3) << chars[g];
+    EXPECT_EQ(body[at + 9], 3);
+  }
+  const Tag* settings = tagOf(movie, TagCode::CSMTextSettings);
+  ASSERT_NE(settings, nullptr);
+  const std::vector<std::uint8_t> expected = {2, 0, 1 << 6 | 2 << 3, 0, 0, 0x48, 0xC2, 0, 0, 0xF0, 0x42, 0};
+  EXPECT_EQ(settings->body, expected);
 }
 
 }  // namespace

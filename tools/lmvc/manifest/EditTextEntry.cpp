@@ -37,9 +37,10 @@ constexpr std::uint32_t kHasFontClass = 0x8000;
 void writeEditText(const JsonValue& value, EntryContext& context, std::vector<Tag>& out) {
   value.allowKeys({"id", "bounds", "text", "font", "fontClass", "size", "color", "maxLength", "variable", "layout",
                    "wordWrap", "multiline", "password", "readOnly", "useOutlines", "html", "wasStatic", "border",
-                   "noSelect", "autoSize"});
+                   "noSelect", "autoSize", "settings"});
   MovieWriter body;
-  body.u16(context.defineId(value));
+  const std::uint16_t id = context.defineId(value);
+  body.u16(id);
   body.rect(rectOf(value["bounds"]));
   std::uint32_t flags = 0;
   for (const EditTextSwitch& s : kEditTextSwitches) {
@@ -79,6 +80,7 @@ void writeEditText(const JsonValue& value, EntryContext& context, std::vector<Ta
   body.string(value.stringOr("variable", ""));
   if (flags & kHasText) body.string(value["text"].string());
   out.push_back({static_cast<std::uint16_t>(TagCode::DefineEditText), body.take(), false});
+  writeTextSettings(value, id, out);
 }
 
 }  // namespace lmvc

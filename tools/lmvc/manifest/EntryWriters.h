@@ -34,6 +34,8 @@ void writeFont(const JsonValue& value, EntryContext& context, std::vector<Tag>& 
 void writeText(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeButton(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeEditText(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+// The text-settings record of a text entry's "settings", when it has them.
+void writeTextSettings(const JsonValue& text, std::uint16_t textId, std::vector<Tag>& out);
 
 // The sound-info record of an event sound or a button sound: a flag byte announcing each field
 // that follows; none gives the flag byte 0.

@@ -1,8 +1,10 @@
 // The font entry: glyphs of a TrueType or OpenType file through FreeType in the second and third
-// font forms (DefineFont2, DefineFont3: shapes, codes, advances, bounds, kerning), or the whole
-// file in the embedded-font form (DefineFont4).
+// font forms (DefineFont2, DefineFont3: shapes, codes, advances, bounds, kerning, and on request
+// the glyphs' alignment zones from their bounds), or the whole file in the embedded-font form
+// (DefineFont4).
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "tools/lmvc/compose/FontGlyphs.h"
@@ -23,6 +25,41 @@ constexpr std::uint32_t kFontItalic = 0x02;
 constexpr std::uint32_t kFontBold = 0x01;
 // Flags of the embedded form.
 constexpr std::uint32_t kFontHasData = 0x04;
+// The zone entries of a glyph in the alignment-zone record: positions (x, y), then sizes (x, y).
+constexpr std::uint32_t kZoneEntries = 2;
+constexpr std::uint32_t kZoneMaskXY = 3;
+
+// A zone value as the engine reads it: bit 15 sign, bits 14-10 exponent e, bits 9-0 mantissa m,
+// worth (m / 1024) x 2^(e - 16) with no implied leading one; the largest mantissa that fits.
+std::uint16_t packedZoneValue(double value) {
+  const std::uint16_t sign = value < 0 ? 0x8000 : 0;
+  const double magnitude = std::abs(value);
+  for (int exponent = 0; exponent < 32; ++exponent) {
+    const double mantissa = std::round(magnitude * 1024 / std::ldexp(1.0, exponent - 16));
+    if (mantissa < 1024) return static_cast<std::uint16_t>(sign | exponent << 10 | static_cast<int>(mantissa));
+  }
+  return static_cast<std::uint16_t>(sign | 0x7FFF);
+}
+
+// The alignment zones of every glyph from its bounds, in ems: the x zone spans the glyph's width
+// and the y zone its height (y up). `csmHint` picks the thickness of the anti-aliasing table a
+// font without one of its own uses (0 thin, 1 medium, 2 thick).
+Tag alignZonesTag(std::uint16_t fontId, const FontGlyphs& font, int emSquare, std::uint32_t csmHint) {
+  MovieWriter body;
+  body.u16(fontId);
+  body.u8(csmHint << 6);
+  const double em = emSquare;
+  for (const Glyph& glyph : font.glyphs) {
+    const Rect& b = glyph.bounds;  // y down
+    body.u8(kZoneEntries);
+    body.u16(packedZoneValue(b.xMin / em));
+    body.u16(packedZoneValue(-b.yMax / em));
+    body.u16(packedZoneValue((b.xMax - b.xMin) / em));
+    body.u16(packedZoneValue((b.yMax - b.yMin) / em));
+    body.u8(kZoneMaskXY);
+  }
+  return {static_cast<std::uint16_t>(TagCode::DefineFontAlignZones), body.take(), false};
+}
 
 // The code points of a UTF-8 text, each once, in order.
 std::vector<std::uint32_t> codePoints(const JsonValue& value) {
@@ -71,9 +108,11 @@ void writeGlyphFont(const JsonValue& value, EntryContext& context, std::vector<T
         for (std::uint32_t c = 32; c < 127; ++c) ascii.push_back(c);
         return ascii;
       }();
-  const FontGlyphs font = loadFontGlyphs(context.readFile(file), context.pathOf(file).string(), codes, form == 3 ? 20480 : 1024);
+  const int emSquare = form == 3 ? 20480 : 1024;
+  const FontGlyphs font = loadFontGlyphs(context.readFile(file), context.pathOf(file).string(), codes, emSquare);
   MovieWriter body;
-  body.u16(context.defineId(value));
+  const std::uint16_t id = context.defineId(value);
+  body.u16(id);
   std::vector<std::vector<std::uint8_t>> shapes;
   for (const Glyph& glyph : font.glyphs) shapes.push_back(glyphShape(glyph));
   // Offsets from the start of the offset table to each shape and to the code table.
@@ -126,6 +165,11 @@ void writeGlyphFont(const JsonValue& value, EntryContext& context, std::vector<T
     value["kerning"].fail("kerning needs the layout");
   }
   out.push_back({static_cast<std::uint16_t>(form == 3 ? TagCode::DefineFont3 : TagCode::DefineFont2), body.take(), false});
+  if (value.booleanOr("zones", false)) {
+    out.push_back(alignZonesTag(id, font, emSquare, static_cast<std::uint32_t>(value.integerOr("csmHint", 1, 0, 2))));
+  } else if (value.has("csmHint")) {
+    value["csmHint"].fail("the thickness hint goes with the zones");
+  }
 }
 
 void writeEmbeddedFont(const JsonValue& value, EntryContext& context, std::vector<Tag>& out) {
@@ -149,10 +193,11 @@ void writeEmbeddedFont(const JsonValue& value, EntryContext& context, std::vecto
 }  // namespace
 
 void writeFont(const JsonValue& value, EntryContext& context, std::vector<Tag>& out) {
-  value.allowKeys({"id", "file", "form", "name", "chars", "bold", "italic", "language", "layout", "kerning"});
+  value.allowKeys(
+      {"id", "file", "form", "name", "chars", "bold", "italic", "language", "layout", "kerning", "zones", "csmHint"});
   const int form = static_cast<int>(value.integerOr("form", 3, 2, 4));
   if (form == 4) {
-    for (const char* key : {"chars", "language", "layout", "kerning"}) {
+    for (const char* key : {"chars", "language", "layout", "kerning", "zones", "csmHint"}) {
       if (value.has(key)) value[key].fail("the embedded form keeps the whole file");
     }
     writeEmbeddedFont(value, context, out);

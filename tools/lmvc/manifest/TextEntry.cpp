@@ -37,10 +37,11 @@ std::int32_t textTwips(const JsonValue& value, std::int64_t low, std::int64_t hi
 }  // namespace
 
 void writeText(const JsonValue& value, EntryContext& context, std::vector<Tag>& out) {
-  value.allowKeys({"id", "form", "bounds", "matrix", "records"});
+  value.allowKeys({"id", "form", "bounds", "matrix", "records", "settings"});
   const int form = static_cast<int>(value.integerOr("form", 2, 1, 2));
   MovieWriter body;
-  body.u16(context.defineId(value));
+  const std::uint16_t id = context.defineId(value);
+  body.u16(id);
   Rect bounds;
   if (const auto box = value.optional("bounds")) {
     const auto corners = box->items();
@@ -104,6 +105,7 @@ void writeText(const JsonValue& value, EntryContext& context, std::vector<Tag>& 
   }
   body.u8(0);
   out.push_back({static_cast<std::uint16_t>(form == 1 ? TagCode::DefineText : TagCode::DefineText2), body.take(), false});
+  writeTextSettings(value, id, out);
 }
 
 }  // namespace lmvc

@@ -1,9 +1,13 @@
 // The script side of the Stage3D tests: listeners that trace what reaches them, and calls whose
 // outcome (done, or the error raised) is traced, so the test reads every step back as lines.
 package {
+  import lumio.display.BitmapData;
   import lumio.display.Stage3D;
   import lumio.display3D.Context3D;
   import lumio.events.*;
+  import lumio.geom.Matrix3D;
+  import lumio.geom.Point;
+  import lumio.geom.Rectangle;
   import lumio.utils.ByteArray;
 
   public var stage3D:Stage3D;
@@ -68,7 +72,8 @@ package {
   // Arguments given as one text: "|"-separated values, where "null", "true", "false" and numbers
   // stand for themselves, "uints:1,2" and "numbers:1,2" are vectors, "bytes:N" and "bigbytes:N" are
   // byte arrays of N bytes (little-endian and big-endian), "made:name" is what an earlier call made,
-  // and anything else is a string.
+  // "matrix:" a new Matrix3D, "rect:x,y,w,h" a Rectangle, "point:x,y" a Point, "bitmap:w,h" a new
+  // transparent BitmapData ("disposedbitmap:w,h" one already disposed), and anything else is a string.
   public function argumentsOf(list:String):Array {
     var values:Array = [];
     if (list == "") return values;
@@ -89,6 +94,17 @@ package {
         bytes.endian = kind == "bytes" ? "littleEndian" : "bigEndian";
         bytes.length = uint(rest);
         values.push(bytes);
+      } else if (kind == "matrix") {
+        values.push(new Matrix3D());
+      } else if (kind == "rect" || kind == "point" || kind == "bitmap" || kind == "disposedbitmap") {
+        var f:Array = rest.split(",").map(function(v:String, i:int, a:Array):Number { return Number(v); });
+        if (kind == "rect") values.push(new Rectangle(f[0], f[1], f[2], f[3]));
+        else if (kind == "point") values.push(new Point(f[0], f[1]));
+        else {
+          var bitmap:BitmapData = new BitmapData(f[0], f[1], true, 0);
+          if (kind == "disposedbitmap") bitmap.dispose();
+          values.push(bitmap);
+        }
       } else if (kind == "made") {
         values.push(made[rest]);
       } else if (text == "null") values.push(null);

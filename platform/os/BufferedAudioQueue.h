@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/os/AudioQueueBufferStore.h"
+#include "platform/os/HostAudioQueue.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+// What the host's software queues share: their buffers, the buffers waiting to play in order, how far
+// the head buffer has played (in the subclass's unit), and the hand-over of each played buffer to the
+// refill callback outside the queue's lock. A subclass plays the head buffer and calls finishHead.
+class BufferedAudioQueue : public HostAudioQueue {
+public:
+    explicit BufferedAudioQueue(RefillCallback refill) : refill_(std::move(refill)) {}
+
+    [[nodiscard]] AudioQueueBuffer* allocateBuffer(uint32_t capacity) override;
+    [[nodiscard]] bool enqueueBuffer(AudioQueueBuffer& buffer) override;
+    [[nodiscard]] bool start() override;
+    void stop() override;
+    [[nodiscard]] bool isRunning() const override;
+
+    [[nodiscard]] size_t waitingBuffers() const;
+
+protected:
+    // Stops the queue and waits for a refill callback running on another thread; the subclass's
+    // destructor calls it before its own members go.
+    void closeQueue();
+    // Takes the played head buffer off the queue and hands it to the refill callback, with lock
+    // (held on mutex_) released during the call: the callback enqueues and takes its owner's locks.
+    void finishHead(std::unique_lock<std::mutex>& lock);
+
+    const RefillCallback refill_;
+    mutable std::mutex mutex_;
+    std::deque<AudioQueueBuffer*> waiting_;
+    // How much of the head buffer has played, in the subclass's unit.
+    uint64_t headPlayed_ = 0;
+    bool running_ = false;
+
+private:
+    std::condition_variable callbackDone_;
+    AudioQueueBufferStore buffers_;
+    // The thread of a refill callback in flight, so that closing waits for it (unless it is that thread).
+    std::thread::id callbackThread_{};
+    bool inCallback_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,181 @@
+// The natives of lumio.filesystem::File: the well-known directories of the application, what is at a
+// path, and the tree operations, each answering the file error id for the script half to raise or
+// dispatch.
+#include <string>
+#include <vector>
+
+#include "api_glue.h"
+#include "player/core/CorePlayer.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
+#include "services/filesystem/FileUrlConversion.h"
+#include "services/filesystem/PlatformFileManager.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+namespace {
+
+// The operations of File._operate, in the script half's numbering.
+enum class FileOperation : int32_t {
+    kCreateDirectory = 0,
+    kDeleteFile = 1,
+    kDeleteDirectory = 2,
+    kRemoveTree = 3,
+    kCopy = 4,
+    kMove = 5,
+};
+
+std::string filePathText(const String* text) {
+    const StringUtf8Buffer utf8(text);
+    return std::string(utf8.data(), static_cast<std::size_t>(utf8.length()));
+}
+
+String* fileText(MethodEnv* env, const std::string& text) { return env->core()->newStringUTF8(text.c_str()); }
+
+// The application record is the process's: a worker's player reads its master's.
+const lumio::ApplicationRecord* fileApplicationRecord(MethodEnv* env) {
+    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
+    lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr;
+    return player != nullptr ? &player->masterPlayer().application() : nullptr;
+}
+
+// Whether destination is source itself or a directory that holds it, both made canonical: the
+// source, cut back a component at a time to the destination's length, equals it.
+bool isContainingDirectory(std::string source, std::string destination) {
+    (void)lumio::PlatformFileManager::getCanonicalPath(source);
+    (void)lumio::PlatformFileManager::getCanonicalPath(destination);
+    while (source.size() > destination.size()) {
+        const std::size_t slash = source.rfind('/');
+        if (slash == std::string::npos) break;
+        // The root keeps its "/".
+        const std::size_t cut = slash == 0 ? 1 : slash;
+        if (cut >= source.size()) break;
+        source.resize(cut);
+    }
+    return source == destination;
+}
+
+}  // namespace
+
+String* File_static__homeDirectory(MethodEnv* env, ClassClosure* /*cls*/) {
+    return fileText(env, lumio::PlatformFileManager::homeDirectory());
+}
+
+String* File_static__documentsDirectory(MethodEnv* env, ClassClosure* /*cls*/) {
+    return fileText(env, lumio::PlatformFileManager::documentsDirectory());
+}
+
+String* File_static__temporaryDirectory(MethodEnv* env, ClassClosure* /*cls*/) {
+    return fileText(env, lumio::PlatformFileManager::temporaryDirectory());
+}
+
+// Null (IllegalOperationError 2014 in the script half) outside an application.
+String* File_static__storageDirectory(MethodEnv* env, ClassClosure* /*cls*/) {
+    const lumio::ApplicationRecord* record = fileApplicationRecord(env);
+    if (record == nullptr || record->applicationId.empty()) return nullptr;
+    return fileText(env, lumio::PlatformFileManager::applicationStorageDirectory(record->applicationId,
+                                                                                 record->publisherId));
+}
+
+String* File_static__applicationDirectory(MethodEnv* env, ClassClosure* /*cls*/) {
+    const lumio::ApplicationRecord* record = fileApplicationRecord(env);
+    if (record == nullptr || record->applicationDirectory.empty()) return nullptr;
+    return fileText(env, record->applicationDirectory);
+}
+
+String* File_static__createTemp(MethodEnv* env, ClassClosure* /*cls*/, bool directory) {
+    lumio::PlatformFileManager manager;
+    std::string path;
+    const bool made = directory ? manager.createTempDirectory(path) : manager.createTempFile(path);
+    return made ? fileText(env, path) : nullptr;
+}
+
+bool File_static__exists(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
+    return lumio::PlatformFileManager::exists(filePathText(path));
+}
+
+bool File_static__isDirectory(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
+    return lumio::PlatformFileManager::isDirectory(filePathText(path));
+}
+
+bool File_static__isHidden(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
+    lumio::PlatformFileManager manager;
+    return manager.isHidden(filePathText(path));
+}
+
+bool File_static__isSymbolicLink(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
+    return lumio::PlatformFileManager::isSymbolicLink(filePathText(path));
+}
+
+double File_static__size(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
+    const std::optional<int64_t> size = lumio::PlatformFileManager::fileSize(filePathText(path));
+    return size ? static_cast<double>(*size) : -1;
+}
+
+double File_static__spaceAvailable(MethodEnv* /*env*/, ClassClosure* /*cls*/, String* path) {
+    return lumio::PlatformFileManager::spaceAvailable(filePathText(path)).value_or(0);
+}
+
+int32_t File_static__operate(MethodEnv* /*env*/, ClassClosure* /*cls*/, int32_t operation, String* pathText,
+                             String* destinationText, bool flag) {
+    lumio::PlatformFileManager manager;
+    const std::string path = filePathText(pathText);
+    const std::string destination = destinationText != nullptr ? filePathText(destinationText) : std::string();
+    bool done = false;
+    switch (static_cast<FileOperation>(operation)) {
+        case FileOperation::kCreateDirectory: done = manager.createDirectory(path); break;
+        case FileOperation::kDeleteFile: done = manager.deleteFile(path); break;
+        case FileOperation::kDeleteDirectory: done = manager.deleteDirectory(path); break;
+        case FileOperation::kRemoveTree: done = manager.removeItem(path); break;
+        case FileOperation::kCopy:
+        case FileOperation::kMove:
+            // Never onto the source itself or a directory that holds it, even with overwrite.
+            if (isContainingDirectory(path, destination)) {
+                return static_cast<int32_t>(lumio::PlayerError::CannotCopyMoveFile);
+            }
+            done = static_cast<FileOperation>(operation) == FileOperation::kCopy ? manager.copy(path, destination, flag)
+                                                                                : manager.move(path, destination, flag);
+            break;
+    }
+    if (done) return 0;
+    return manager.lastError() != 0 ? manager.lastError() : static_cast<int32_t>(lumio::PlayerError::FileIOError);
+}
+
+Atom File_static__listing(MethodEnv* env, ClassClosure* /*cls*/, String* path) {
+    std::vector<Atom> names;
+    lumio::DirectoryEntry entry;
+    if (auto listing = lumio::PlatformFileManager::findFirst(filePathText(path), entry)) {
+        do {
+            names.push_back(stringAtom(fileText(env, entry.name)));
+        } while (listing->next(entry));
+    }
+    return objectAtom(env->toplevel()->newArray(names.data(), static_cast<int32_t>(names.size())));
+}
+
+// Canonical paths are applied until they settle (at most 30 times); one that fails or never settles
+// leaves the path as it is.
+String* File_static__canonicalPath(MethodEnv* env, ClassClosure* /*cls*/, String* pathText) {
+    const std::string original = filePathText(pathText);
+    std::string path = original;
+    for (int round = 0; round < 30; ++round) {
+        std::string next = path;
+        if (!lumio::PlatformFileManager::getCanonicalPath(next)) return pathText;
+        if (next == path) return fileText(env, path);
+        path = std::move(next);
+    }
+    return pathText;
+}
+
+String* File_static__pathToURL(MethodEnv* env, ClassClosure* /*cls*/, String* path) {
+    return fileText(env, lumio::pathToFileUrl(filePathText(path), lumio::PlatformFileManager::homeDirectory()));
+}
+
+String* File_static__urlToPath(MethodEnv* env, ClassClosure* /*cls*/, String* url) {
+    const std::optional<std::string> path = lumio::fileUrlToPath(filePathText(url));
+    return path ? fileText(env, *path) : nullptr;
+}
+
+}  // namespace vexcore

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "text/classic/GlyphRunFill.h"
+
+namespace lumio::classic {
+namespace {
+
+// A glyph at (left, top) whose bitmap is all `coverage`.
+PlacedGlyph solidGlyph(int32_t left, int32_t top, uint16_t width, uint16_t height, uint8_t coverage, uint32_t colour) {
+    PlacedGlyph glyph;
+    glyph.bitmap = GlyphBitmap::create(width, height);
+    std::fill_n(glyph.bitmap->pixels.get(), glyph.bitmap->byteSize(), coverage);
+    glyph.left = left;
+    glyph.right = left + width;
+    glyph.top = top;
+    glyph.bottom = top + height;
+    glyph.colour = colour;
+    return glyph;
+}
+
+std::vector<RPixel> paintRow(GlyphRunScan& scan, int32_t y, int32_t width, RPixel background = {}) {
+    std::vector<RPixel> line(width, background);
+    scan.paintGreyGlyphSpan(y, 0, width, line.data());
+    return line;
+}
+
+TEST(GlyphRunFill, CompositesGlyphsOntoTheirRowsAndColumns) {
+    GlyphSpinLock lock;
+    GlyphRunFill fill(lock, nullptr);
+    fill.appendGlyph(solidGlyph(2, 1, 3, 2, 255, 0xFF0000FF), CSMEntry{});
+    fill.appendGlyph(solidGlyph(4, 2, 2, 2, 128, 0xFFFF0000), CSMEntry{});
+    fill.appendGlyph(solidGlyph(8, 0, 0, 4, 255, 0xFFFFFFFF), CSMEntry{});  // no width: paints nothing
+    EXPECT_EQ(fill.styles().size(), 1u);
+    fill.sortForPainting();
+    GlyphRunScan scan(fill);
+    EXPECT_EQ(paintRow(scan, 0, 10), std::vector<RPixel>(10));
+    const std::vector<RPixel> row1 = paintRow(scan, 1, 10);
+    EXPECT_EQ(row1[1], RPixel{});
+    EXPECT_EQ(row1[2], (RPixel{254, 0, 0, 254}));  // d + 255 (s - a d / 256) / 256
+    EXPECT_EQ(row1[5], RPixel{});
+    const std::vector<RPixel> row2 = paintRow(scan, 2, 10);
+    EXPECT_EQ(row2[4], (RPixel{127, 0, 127, 255}));  // the red glyph at half coverage over blue
+    EXPECT_EQ(row2[5], (RPixel{0, 0, 127, 127}));
+    EXPECT_EQ(paintRow(scan, 3, 10)[5], (RPixel{0, 0, 127, 127}));
+    EXPECT_EQ(paintRow(scan, 4, 10), std::vector<RPixel>(10));
+    // Spans starting past the farthest column paint nothing; going back up re-activates rows.
+    std::vector<RPixel> far(2);
+    scan.paintGreyGlyphSpan(1, 32767, 32769, far.data());
+    EXPECT_EQ(far, std::vector<RPixel>(2));
+    EXPECT_EQ(paintRow(scan, 1, 10), row1);
+}
+
+TEST(GlyphRunFill, GammaBlendOverOpaquePixels) {
+    GlyphSpinLock lock;
+    GlyphRunFill fill(lock, nullptr);
+    PlacedGlyph full = solidGlyph(0, 0, 1, 1, 255, 0xFFFFFFFF);
+    PlacedGlyph half = solidGlyph(1, 0, 1, 1, 128, 0xFFFFFFFF);
+    full.gamma = half.gamma = true;
+    fill.appendGlyph(std::move(full), CSMEntry{});
+    fill.appendGlyph(std::move(half), CSMEntry{});
+    fill.sortForPainting();
+    GlyphRunScan scan(fill);
+    const std::vector<RPixel> row = paintRow(scan, 0, 2, RPixel{0, 0, 0, 255});
+    EXPECT_EQ(row[0], (RPixel{255, 255, 255, 255}));
+    EXPECT_EQ(row[1], (RPixel{173, 173, 173, 255}));
+    // Queued after a paint without a clear: the list starts anew.
+    fill.appendGlyph(solidGlyph(0, 0, 1, 1, 10, 0xFF000000), CSMEntry{8});
+    EXPECT_EQ(fill.glyphCount(), 1u);
+    EXPECT_EQ(fill.styles().size(), 1u);
+}
+
+// Renders a glyph's bitmap when painting first needs it, counting the renders.
+class CountingRenderer final : public PlacedGlyphRenderer {
+public:
+    void renderPlacedGlyph(PlacedGlyph& glyph) override {
+        ++renders;
+        glyph.bitmap = GlyphBitmap::create(static_cast<uint16_t>(glyph.right - glyph.left),
+                                           static_cast<uint16_t>(glyph.bottom - glyph.top));
+        for (size_t i = 0; i < glyph.bitmap->byteSize(); ++i) glyph.bitmap->pixels[i] = static_cast<uint8_t>(i * 37 + 1);
+    }
+    std::atomic<int> renders{0};
+};
+
+TEST(GlyphRunFill, WorkersPaintTheSameRowsAsOneThread) {
+    auto paintAll = [](int workers, int& renders) {
+        GlyphSpinLock lock;
+        CountingRenderer renderer;
+        GlyphRunFill fill(lock, &renderer);
+        for (int g = 0; g < 40; ++g) {
+            PlacedGlyph glyph;
+            glyph.left = (g * 7) % 50;
+            glyph.right = glyph.left + 5 + g % 4;
+            glyph.top = (g * 3) % 30;
+            glyph.bottom = glyph.top + 6;
+            glyph.colour = 0xFF000000u | static_cast<uint32_t>(g * 0x050301);
+            glyph.gamma = g % 2 == 0;
+            glyph.luminanceClass = static_cast<uint8_t>(1 + g % 7);
+            fill.appendGlyph(glyph, CSMEntry{});
+        }
+        fill.sortForPainting();
+        std::vector<std::vector<RPixel>> rows(40, std::vector<RPixel>(64, RPixel{10, 20, 30, 200}));
+        auto paintRows = [&](int worker, int stride) {
+            GlyphRunScan scan(fill);
+            for (int y = worker; y < 40; y += stride) {
+                // Two spans per row, as between the edges of other fills.
+                scan.paintGreyGlyphSpan(y, 0, 20, rows[y].data());
+                scan.paintGreyGlyphSpan(y, 20, 64, rows[y].data() + 20);
+            }
+        };
+        if (workers == 0) {
+            paintRows(0, 1);
+        } else {
+            std::vector<std::thread> threads;
+            for (int w = 0; w < workers; ++w) threads.emplace_back(paintRows, w, workers);
+            for (std::thread& thread : threads) thread.join();
+        }
+        renders = renderer.renders;
+        return rows;
+    };
+    int rendersAlone = 0, rendersOne = 0, rendersMany = 0;
+    const auto alone = paintAll(0, rendersAlone);
+    EXPECT_EQ(rendersAlone, 40);
+    EXPECT_EQ(paintAll(1, rendersOne), alone);
+    EXPECT_EQ(paintAll(15, rendersMany), alone);
+    EXPECT_EQ(rendersMany, 40);  // each glyph rendered once, whichever worker reached it first
+}
+
+}  // namespace
+}  // namespace lumio::classic

@@ -1,0 +1,113 @@
+#include "text/classic/GlyphRunFill.h"
+
+#include <algorithm>
+#include <mutex>
+#include <numeric>
+
+#include "text/classic/GlyphGamma.h"
+
+namespace lumio::classic {
+
+void GlyphRunFill::appendGlyph(PlacedGlyph glyph, const CSMEntry& style) {
+    // A glyph queued after a paint without a clear starts a fresh list.
+    if (sorted_) clear();
+    auto found = std::find(styles_.begin(), styles_.end(), style);
+    if (found == styles_.end()) found = styles_.insert(styles_.end(), style);
+    glyph.style = static_cast<int16_t>(found - styles_.begin());
+    glyphs_.push_back(std::move(glyph));
+}
+
+void GlyphRunFill::clear() {
+    {
+        std::lock_guard guard(lock_);
+        for (PlacedGlyph& glyph : glyphs_) glyph.bitmap = {};
+    }
+    glyphs_.clear();
+    order_.clear();
+    styles_.clear();
+    sorted_ = false;
+}
+
+void GlyphRunFill::sortForPainting() {
+    order_.resize(glyphs_.size());
+    std::iota(order_.begin(), order_.end(), 0u);
+    std::stable_sort(order_.begin(), order_.end(),
+                     [this](uint32_t a, uint32_t b) { return glyphs_[a].top < glyphs_[b].top; });
+    sorted_ = true;
+}
+
+void GlyphRunScan::activateRow(int32_t y) {
+    if (y == row_) return;
+    if (y < row_) {
+        windowStart_ = windowEnd_ = -32767;
+        firstCandidate_ = 0;
+    }
+    row_ = y;
+    if (y >= windowStart_ && y < windowEnd_) return;
+    // Rebuild the active list: pass over the glyphs that ended above this row, take every glyph
+    // that has started, rendering the ones without a bitmap, and stop at the first below it.
+    const std::vector<uint32_t>& order = fill_.order_;
+    while (firstCandidate_ < order.size() && fill_.glyphs_[order[firstCandidate_]].bottom < y) ++firstCandidate_;
+    active_.clear();
+    windowEnd_ = 0x7fff;
+    for (size_t k = firstCandidate_; k < order.size(); ++k) {
+        PlacedGlyph& glyph = fill_.glyphs_[order[k]];
+        if (glyph.top > y) {
+            windowEnd_ = glyph.top;
+            break;
+        }
+        std::lock_guard guard(fill_.lock_);
+        if (!glyph.bitmap && !glyph.ready && fill_.renderer_) fill_.renderer_->renderPlacedGlyph(glyph);
+        if (glyph.bitmap) active_.push_back({glyph.left, glyph.right, &glyph, glyph.bitmap.get()});
+    }
+    windowStart_ = firstCandidate_ < order.size() ? fill_.glyphs_[order[firstCandidate_]].top : y;
+    std::sort(active_.begin(), active_.end(), [](const ActiveGlyph& a, const ActiveGlyph& b) {
+        return a.left != b.left ? a.left < b.left : a.right < b.right;
+    });
+    active_.push_back({0x7fff, 0x7fff, nullptr, nullptr});
+    cursor_ = 0;
+}
+
+void GlyphRunScan::blendPixel(const PlacedGlyph& glyph, uint32_t coverage, RPixel& pixel) {
+    const uint32_t alpha = glyph.colour >> 24, red = (glyph.colour >> 16) & 0xFF;
+    const uint32_t green = (glyph.colour >> 8) & 0xFF, blue = glyph.colour & 0xFF;
+    if (!glyph.gamma) {
+        pixel = {blendGlyphLane(pixel.blue, blue, alpha, coverage), blendGlyphLane(pixel.green, green, alpha, coverage),
+                 blendGlyphLane(pixel.red, red, alpha, coverage), blendGlyphLane(pixel.alpha, alpha, alpha, coverage)};
+    } else if (pixel.alpha > 254) {
+        // Over an opaque pixel the colour is blended in the light-linear space.
+        pixel.blue = blendGammaOpaqueLane(pixel.blue, blue, alpha, coverage);
+        pixel.green = blendGammaOpaqueLane(pixel.green, green, alpha, coverage);
+        pixel.red = blendGammaOpaqueLane(pixel.red, red, alpha, coverage);
+    } else {
+        const int32_t k = glyph.luminanceClass;
+        pixel = {blendGammaClassLane(pixel.blue, blue, alpha, coverage, k),
+                 blendGammaClassLane(pixel.green, green, alpha, coverage, k),
+                 blendGammaClassLane(pixel.red, red, alpha, coverage, k),
+                 blendGammaClassLane(pixel.alpha, alpha, alpha, coverage, k)};
+    }
+}
+
+void GlyphRunScan::paintGreyGlyphSpan(int32_t y, int32_t x0, int32_t x1, RPixel* line) {
+    if (x0 > kFarthestColumn) return;
+    activateRow(y);
+    // Spans of a row come left to right: the cursor carries over unless this one starts earlier.
+    if (x0 < lastSpanStart_) cursor_ = 0;
+    lastSpanStart_ = x0;
+    while (active_[cursor_].right <= x0 && active_[cursor_].glyph) ++cursor_;
+    for (size_t k = cursor_; active_[k].glyph && active_[k].left <= x1; ++k) {
+        const ActiveGlyph& entry = active_[k];
+        const GlyphBitmap& bitmap = *entry.bitmap;
+        const int32_t top = entry.glyph->top;
+        if (y < top || y >= top + bitmap.height) continue;
+        // The bitmap's rows run from the bottom.
+        const int32_t row = top + bitmap.height - 1 - y;
+        const int32_t from = std::max(x0, entry.left), to = std::min({x1, entry.right, entry.left + bitmap.width});
+        for (int32_t x = from; x < to; ++x) {
+            const uint32_t coverage = bitmap.at(x - entry.left, row);
+            if (coverage != 0) blendPixel(*entry.glyph, coverage, line[x - x0]);
+        }
+    }
+}
+
+}  // namespace lumio::classic
