@@ -12,6 +12,9 @@
 #   chunks of balanced size. TEST: the blocks are test programs, compiled at the level of the
 #   test sources instead (they check what the code does, not how fast it runs).
 #
+# lumio_engine_compiled_blocks()
+#   The libraries builtin_aot and api_aot: the engine's builtin and API blocks compiled, made once.
+#
 # lumio_linked_programs(FILE [PROGRAMS name=block[,block...]...])
 #   Writes FILE, the table of programs (tools/lsbuild/LinkedPrograms.h) an executable can run.
 #
@@ -158,6 +161,18 @@ function(lumio_linked_programs file)
   file(CONFIGURE OUTPUT "${file}" CONTENT "${text}" @ONLY)
 endfunction()
 
+# The builtin and API blocks compiled, with their glue: builtin_aot and api_aot, made once for every
+# host that loads the engine's blocks (the player and lsrun's host).
+function(lumio_engine_compiled_blocks)
+  if(TARGET api_aot)
+    return()
+  endif()
+  lumio_compiled_block(builtin GLUE)
+  lumio_compiled_library(builtin_aot BLOCKS builtin DEPS builtin_glue)
+  lumio_compiled_block(api GLUE)
+  lumio_compiled_library(api_aot BLOCKS api DEPS api_glue)
+endfunction()
+
 # The host of compiled programs: lsrun's host (its sources but its main) and lsbuild's, as object
 # files (the native glue the host links refers back to the handlers among them), with the engine's
 # blocks compiled.
@@ -173,13 +188,11 @@ function(lumio_compiled_host)
   get_target_property(lsrun_libraries lsrun LINK_LIBRARIES)
   # The engine's blocks (the builtin classes' script halves, lsrun's block, the engine API) run
   # compiled too.
-  lumio_compiled_block(builtin GLUE)
-  lumio_compiled_library(builtin_aot BLOCKS builtin DEPS builtin_glue)
+  lumio_engine_compiled_blocks()
   lumio_compiled_block(lsrun GLUE)
-  lumio_compiled_block(api GLUE)
-  lumio_compiled_library(engine_aot BLOCKS lsrun api DEPS lsrun_glue api_glue)
+  lumio_compiled_library(lsrun_aot BLOCKS lsrun DEPS lsrun_glue)
   add_library(lsbuild_host OBJECT "${PROJECT_SOURCE_DIR}/tools/lsbuild/CompiledHost.cpp" ${lsrun_sources})
-  target_link_libraries(lsbuild_host PUBLIC builtin_aot engine_aot vm_aot ${lsrun_libraries})
+  target_link_libraries(lsbuild_host PUBLIC builtin_aot api_aot lsrun_aot vm_aot ${lsrun_libraries})
   lumio_warnings(lsbuild_host)
 
   # lsbuild (tools/lsbuild/lsbuild.in) links user programs with the link line of this template: the

@@ -10,8 +10,9 @@
 #                                hour on 3 cores of a busy machine; the unit suites of platform/ and
 #                                vm/ and the interpreted script tests take about 4 minutes on 3 cores)
 #   tests/run_checks.sh tsan     the worker tests (the workers' unit suite, the worker script tests
-#                                interpreted and under stress, the compiled-worker tests) on a
-#                                ThreadSanitizer build in build-tsan/
+#                                interpreted, the compiled-worker tests, the player's worker
+#                                group and the player's worker movie) on a ThreadSanitizer build
+#                                in build-tsan/
 #   tests/run_checks.sh          all three
 # JOBS sets the build and test parallelism (default: every core).
 set -euo pipefail
@@ -46,16 +47,20 @@ asan() {
 
 tsan() {
     # Only what the worker tests run is built; the compiled script tests' shared runner (every
-    # script test compiled) is left out, and the compiled workers are checked by lsbuild_tests.
+    # script test compiled) is left out, and the compiled workers are checked by lsbuild_tests. The
+    # worker script tests run interpreted only: under collector stress as well they take many
+    # minutes each here (stress mode runs them without the sanitizer).
     cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMIO_SANITIZE=thread -DLUMIO_BUILD_BENCH=OFF \
         -DLUMIO_SCRIPT_AOT_TESTS=OFF
     local blocks
     blocks=$(ninja -C build-tsan -t targets all | grep -o '^script_workers_[a-z_]*_block' | sort -u)
     # shellcheck disable=SC2086
-    cmake --build build-tsan -j "$jobs" --target vm_workers_tests lsrun lsbuild_tests $blocks
+    cmake --build build-tsan -j "$jobs" --target vm_workers_tests lsrun lsbuild_tests player_vm_tests lumio \
+        player_vm_worker_events_movie $blocks
     export TSAN_OPTIONS="halt_on_error=1:exitcode=86"
     (cd build-tsan && ctest -j "$jobs" --output-on-failure -L '^(vm_workers_tests|lsbuild_tests)$' &&
-        ctest -j "$jobs" --output-on-failure -R '^script\.(interp|stress)\.workers\.')
+        ctest -j "$jobs" --output-on-failure -R '^(script\.interp\.workers\.|player\.interp\.vm\.worker_events$)' &&
+        tests/player_vm_tests --gtest_filter='PlayerWorkersTest.*')
 }
 
 case "${1:-all}" in

@@ -39,8 +39,8 @@ public:
     bool failed = false;
 };
 
-// A background worker's player: it has no frame timer of its own; messages posted to it wake the worker's
-// run loop, which delivers them.
+// A background worker's player: its frame timer is the worker's run loop, whose steps play it once its
+// root movie has started; messages posted to it wake the run loop, which delivers them.
 class WorkerPlayer final : public CorePlayer {
 public:
     WorkerPlayer(CorePlayer& master, pelgc::GC& gc, vexcore::WorkerRunLoop& loop)
@@ -112,8 +112,12 @@ private:
         // The worker runs from the moment its VM is ready for its code.
         if (group().stateOf(*this) == WorkerState::kBooting) group().setState(*this, WorkerState::kRunning);
         {
-            // The code bytes are the worker's root movie; its first frame runs its document class.
-            PlayerMovieContent content(*player, &core, "app:/[Worker" + std::to_string(id()) + "].lmv");
+            // The code bytes are the worker's root movie, the player's content; its first frame runs its
+            // document class at once.
+            auto owned =
+                std::make_unique<PlayerMovieContent>(*player, &core, "app:/[Worker" + std::to_string(id()) + "].lmv");
+            PlayerMovieContent& content = *owned;
+            player->setContent(std::move(owned));
             content.pushData(code().data(), static_cast<int32_t>(code().size()));
             content.streamDone(true);
             if (content.rootMovie().status() == LoadStatus::Ok) {
@@ -122,9 +126,15 @@ private:
             }
             const bool failed = owner.failed || content.rootMovie().status() != LoadStatus::Ok;
             if (failed) group().setState(*this, WorkerState::kFailedWithError);
-            // The run loop runs until the worker is stopped (at once when that happened already).
+            // The run loop runs until the worker is stopped (at once when that happened already). Once
+            // playback started, each step is a tick of the player (its messages, timers and the frames
+            // due); before, it delivers the messages only.
             if (!failed && !isTerminateRequested()) {
                 (void)runLoop().run([&] {
+                    if (player->playbackStarted()) {
+                        player->doPlay(true);
+                        return;
+                    }
                     PlayerEntry entry(player.get());
                     (void)entry.run([&] {
                         player->processMessages(kWorkerMessageBudgetMs);
@@ -132,6 +142,8 @@ private:
                     });
                 });
             }
+            // The movie's content goes before the VM it runs on.
+            player->setContent(nullptr);
         }
         const int64_t receiverId = eventReceiverId();
         setEventReceiverId(-1);

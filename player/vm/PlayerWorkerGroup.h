@@ -15,7 +15,8 @@ class PlayerVmOwner;
 // core's own worker as the group's primordial worker, running from the start. Background workers that
 // its scripts create each run on a thread of their own: a player of their own (whose master is the
 // creating core's player), a VM core in worker mode that joins this group, and the worker's code bytes
-// played as that player's root movie; then the worker's run loop until it is stopped.
+// played as that player's root movie; then the worker's run loop, whose steps play that movie (its
+// messages, timers and frames), until it is stopped.
 //
 // When the core goes, the group goes first: it stops every background worker and waits for them.
 class PlayerWorkerGroup final : public vexcore::WorkerContextFactory {

@@ -34,6 +34,11 @@
 #include <array>
 #include <iostream>
 
+namespace vexcore::aot {
+const CompiledBlock& compiledBlock_builtin();
+const CompiledBlock& compiledBlock_api();
+}  // namespace vexcore::aot
+
 namespace ios {
 
 namespace {
@@ -159,7 +164,9 @@ void CTPlayer::playFromDisplayLink() {
 std::optional<std::string> CTPlayer::startVm() {
     if (vmCore_ != nullptr) return std::nullopt;
     vmOwner_ = std::make_unique<CTPlayerVmOwner>(*this);
-    const lumio::EngineBlocks blocks{&vexcore::glue::builtinGlue(), &vexcore::glue::apiGlue(), nullptr, nullptr};
+    // The engine's own blocks always run compiled; --interpret concerns only the movie's blocks.
+    const lumio::EngineBlocks blocks{&vexcore::glue::builtinGlue(), &vexcore::glue::apiGlue(),
+                                     &vexcore::aot::compiledBlock_builtin(), &vexcore::aot::compiledBlock_api()};
     lumio::PlayerVmCore::Options options;
     options.interpretMovieBlocks = interpretMovieBlocks_;
     lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(*vmOwner_, &heap(), blocks, options);

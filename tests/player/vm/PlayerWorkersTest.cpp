@@ -104,8 +104,8 @@ private:
 };
 
 // The worker's document class runs on the worker's own core (where it is not the primordial worker),
-// reads what the creating worker stored before the start and answers; it then keeps running until it is
-// terminated.
+// reads what the creating worker stored before the start and answers; its movie then plays on (frames
+// and timers) until the worker is terminated.
 TEST_F(PlayerWorkersTest, ABackgroundWorkerPlaysItsCodeAsItsRootMovieUntilTerminated) {
     withWorkerGroup([&](PlayerVmCore& core, PlayerWorkerGroup& workers) {
         vexcore::FixedHeapRef<vexcore::WorkerContext> worker = newWorker(workers, MOVIE_WORKER);
@@ -116,6 +116,9 @@ TEST_F(PlayerWorkersTest, ABackgroundWorkerPlaysItsCodeAsItsRootMovieUntilTermin
         EXPECT_EQ(sharedText(core, *worker, "answer"), "answer to life");
         EXPECT_EQ(sharedText(core, *worker, "greeting"), "worker primordial false, supported true");
         EXPECT_EQ(workers.group().stateOf(*worker), WorkerState::kRunning);
+        // The worker's run loop plays its movie on: frames follow the first, and its timer ticks.
+        ASSERT_TRUE(waitUntil([&] { return sharedText(core, *worker, "played") != "(none)"; }));
+        EXPECT_EQ(sharedText(core, *worker, "played"), "frame 3, timer ticked true");
 
         // The running worker's thread takes messages posted to its receiver and delivers them.
         ASSERT_GE(worker->eventReceiverId(), 0);

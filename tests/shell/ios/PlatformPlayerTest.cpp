@@ -2,7 +2,13 @@
 #include "player/core/FrameContent.h"
 #include "shell/ios/CTPlayerTimerGlue.h"
 #include "shell/ios/MovieFiles.h"
+#include "player/vm/PlayerVmCore.h"
 #include "tests/shell/ios/ShellPlayerFixture.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/MethodInfo.h"
+#include "vm/core/PoolObject.h"
+#include "vm/core/Traits.h"
+#include "vm/runtime/AotBridge.h"
 
 #include <cmath>
 
@@ -52,6 +58,23 @@ TEST_F(PlatformPlayerTest, ALoadedMovieRunsOneFrameAtEachTickAndTimesTheInterval
     EXPECT_NEAR(glue.frameIntervalSum(), 1000.0, 1.0);
     // The movie's first frame is due one interval after the load: every later tick runs one.
     EXPECT_EQ(player.framesAdvancedTotal(), 24);
+}
+
+// The player's core runs the engine's builtin and API blocks compiled: their methods enter through the
+// compiled code's bridge.
+TEST_F(PlatformPlayerTest, TheEngineBlocksRunBoundToTheirCompiledCode) {
+    CTPlayer& player = makePlayer();
+    ASSERT_TRUE(player.loadMovie("app:/Main.lmv"));
+    lumio::PlayerVmCore& core = *player.vmCore();
+    vexcore::PoolObject* apiPool = core.apiClasses().get(lumio::ApiClass::Event)->instanceTraits()->pool();
+    for (vexcore::PoolObject* pool : {core.builtinPool(), apiPool}) {
+        int32_t compiled = 0;
+        for (uint32_t i = 0; i < pool->methodCount(); ++i) {
+            const vexcore::MethodInfo* method = pool->getMethod(i);
+            if (method != nullptr && method->invokeEntry() == &vexcore::AotBridge::invokeWithAtomReceiver) ++compiled;
+        }
+        EXPECT_GT(compiled, 100) << (pool == apiPool ? "API block" : "builtin block");
+    }
 }
 
 TEST_F(PlatformPlayerTest, TimersAreSingleAndDeadAfterKill) {

@@ -88,7 +88,7 @@ bool MethodWriter::instruction(const LaidOutInstruction& entry, std::string& fai
     case Opcode::LookupSwitch: {
       const std::vector<std::uint32_t> targets = branchTargets(in);
       const bool backward = std::any_of(targets.begin(), targets.end(), [&](std::uint32_t to) { return to <= in.offset; });
-      if (backward) line(backEdge());
+      if (backward) line(backEdge(in.offset));
       line("switch (vexcore::aot::switchIndex(st, " + s(t) + ")) {");
       // The poll is done above: the cases jump without one (but to offset 0).
       for (std::size_t i = 1; i < targets.size(); ++i) {

@@ -56,13 +56,15 @@ class MethodWriter {
       return "{ " + *direct + " }";
     }
     const std::string moves = types_ != nullptr ? transfer(current_->after, types_->instructions.at(target).before) : "";
-    if (target <= from) return "{ " + moves + backEdge() + " goto " + label(target) + "; }";
+    if (target <= from) return "{ " + moves + backEdge(from) + " goto " + label(target) + "; }";
     if (!moves.empty()) return "{ " + moves + "goto " + label(target) + "; }";
     return "goto " + label(target) + ";";
   }
-  // The interrupt poll of a loop back edge.
-  std::string backEdge() const {
-    return types_ != nullptr ? "vexcore::aot::typed::backEdge(st);" : "vexcore::aot::backEdge(st);";
+  // The interrupt poll of a loop back edge from the instruction at offset. The poll may throw (a
+  // script time-out), so in a body with handlers it first marks the offset that picks the handler.
+  std::string backEdge(std::uint32_t from) const {
+    const std::string marked = hasHandlers_ ? "offset = " + num(from) + "; " : "";
+    return marked + (types_ != nullptr ? "vexcore::aot::typed::backEdge(st);" : "vexcore::aot::backEdge(st);");
   }
   std::string returnWith(const std::string& value) const {
     std::string text = "{ const uint64_t result = vexcore::aot::returnWord(st, " + value + "); ";
