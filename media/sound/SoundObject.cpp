@@ -90,15 +90,17 @@ bool SoundObject::findFirstFrame() {
         mp3Frames_ = 0;
     }
     lumio::media::MpegFrameInfo info;
-    for (int32_t at = dataOffset_; at + 4 <= bytesReceived_; ++at) {
+    for (int32_t at = std::max(dataOffset_, firstFrameSearched_); at + 4 <= bytesReceived_; ++at) {
         if (!lumio::media::probeMpegFrame(dataBuffer_.data() + at, info)) continue;
         mp3Rate_ = info.sampleRate;
         // The decompressor delivers 44.1 kHz 16-bit stereo, whatever the frames hold.
         definition_.format = (SoundDefinition::kMp3 << 4) | 0xF;
         definition_.data = dataBuffer_.data() + dataOffset_;
         definition_.dataLength = bytesReceived_ - dataOffset_;
-        break;
+        return id3Due;
     }
+    // A header reads four bytes: the next search starts where the last one had fewer.
+    firstFrameSearched_ = std::max(firstFrameSearched_, bytesReceived_ - 3);
     return id3Due;
 }
 

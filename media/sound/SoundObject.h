@@ -83,6 +83,8 @@ private:
     bool id3Pending_ = false;
     int32_t mp3Rate_ = 0;
     int32_t dataOffset_ = 0;
+    // Where the search for the first frame header goes on: every earlier start failed the probe.
+    int32_t firstFrameSearched_ = 0;
     uint32_t bytesLoaded_ = 0;
     uint32_t bytesTotal_ = 0;
     pelgc::GCMember<ScriptObject> sampleDataBytes_;

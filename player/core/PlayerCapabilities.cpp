@@ -8,11 +8,7 @@ namespace lumio {
 const CapabilityTable& CorePlayer::capabilities() {
     if (capabilities_) return *capabilities_;
     auto table = std::make_unique<CapabilityTable>();
-    // The defaults every table starts from.
-    for (const char* key : {"hasAudio", "hasMP3", "hasAudioEncoder", "hasVideoEncoder", "hasAccessibility"}) {
-        table->set(key, true);
-    }
-    table->set("hasTLS", false);
+    // The screen defaults the platform replaces.
     table->set("screenResolutionX", 800.0);
     table->set("screenResolutionY", 600.0);
     table->set("screenDPI", 72.0);

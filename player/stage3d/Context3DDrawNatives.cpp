@@ -124,14 +124,11 @@ void Context3D_setProgramConstantsFromByteArray(MethodEnv* /*env*/, Context3DObj
     lumio::native::checkNull(toplevel, bytes, "data");
     const uint32_t bank = programConstantBank(toplevel, programType);
     lumio::ToplevelStage3DErrors errors(toplevel);
-    const uint32_t length = bytes->array().length();
     // Taken unsigned and widened: a negative count asks for more bytes than any array holds.
     const uint64_t needed = static_cast<uint64_t>(static_cast<uint32_t>(numRegisters)) * 16;
-    if (byteArrayOffset >= length || length - byteArrayOffset < needed) {
-        errors.raise(Stage3DErrorTarget::ErrorClass::RangeError, 3669);
-    }
+    const uint8_t* constants = lumio::byteArrayRange(toplevel, *bytes, byteArrayOffset, needed);
     std::vector<float> values(static_cast<std::size_t>(numRegisters) * 4);
-    std::memcpy(values.data(), bytes->array().data() + byteArrayOffset, values.size() * sizeof(float));
+    std::memcpy(values.data(), constants, values.size() * sizeof(float));
     (void)self->context3DCore().setProgramConstantsFromFloats(bank, firstRegister, values.data(), numRegisters, &errors);
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "player/vm/PlayerVmCore.h"
+#include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/String.h"
@@ -38,6 +39,15 @@ void ToplevelStage3DErrors::raiseError(ErrorClass errorClass, int32_t id, std::s
     for (std::size_t i = 0; i < count; ++i) texts[i] = core.newStringLatin1(arguments[i].c_str());
     vexcore::String* message = core.formatPlayerMessage(id, std::span<const vexcore::String* const>(texts.data(), count));
     core.throwAtom(toplevel_.errorClassById(stage3DErrorClassId(errorClass)).constructError(message, id));
+}
+
+const uint8_t* byteArrayRange(vexcore::Toplevel& toplevel, vexcore::ByteArrayObject& bytes, uint32_t offset,
+                              uint64_t needed) {
+    const uint32_t length = bytes.array().length();
+    if (offset >= length || length - offset < needed) {
+        ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::RangeError, 3669);
+    }
+    return bytes.array().data() + offset;
 }
 
 }  // namespace lumio

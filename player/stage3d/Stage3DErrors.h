@@ -8,6 +8,7 @@
 #include "render/stage3d/Stage3DErrorTarget.h"
 
 namespace vexcore {
+class ByteArrayObject;
 class Toplevel;
 }
 
@@ -26,5 +27,9 @@ public:
 private:
     vexcore::Toplevel& toplevel_;
 };
+
+// The bytes of the array from offset on, which must hold at least needed bytes (RangeError 3669).
+[[nodiscard]] const uint8_t* byteArrayRange(vexcore::Toplevel& toplevel, vexcore::ByteArrayObject& bytes,
+                                            uint32_t offset, uint64_t needed);
 
 }  // namespace lumio

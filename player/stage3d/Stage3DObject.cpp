@@ -190,7 +190,6 @@ void Stage3DObject::onBackBufferConfigured() {
     updateBounds();
     checkConstrainedBounds(scriptToplevel());
     invalidateArea();
-    updatePlane();
 }
 
 void Stage3DObject::onPresent(lumio::Context3DCore& core) {
@@ -247,7 +246,6 @@ void Stage3DObject::processPendingRequest(lumio::Stage3DViewPort& view) {
     (void)dispatchSimpleEvent(createEventType(), false, false);
     updateBounds();
     invalidateArea();
-    updatePlane();
 }
 
 void Stage3DObject::failRequest() {

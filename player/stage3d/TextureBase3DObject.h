@@ -68,7 +68,6 @@ class Texture3DHolder : public Stage3DResourceObject<Derived, Resource, TextureB
 public:
     using Stage3DResourceObject<Derived, Resource, TextureBase3DObject>::Stage3DResourceObject;
     void disposeTexture() override {
-        this->stopAsyncWork();
         this->disposeAsyncUpload();
         this->dispose();
     }

@@ -55,13 +55,9 @@ void uploadTextureBytes(Toplevel& toplevel, Resource& texture, ByteArrayObject& 
                         uint32_t levelWidth, uint32_t levelHeight, PrepareLevel prepareLevel) {
     const uint32_t sourceFormat = byteUploadSourceFormat(texture.declaredFormat());
     const uint32_t bytesPerPixel = lumio::textureFormatInfo(sourceFormat).bytesPerBlock;
-    const uint32_t length = bytes.array().length();
     const uint64_t needed = uint64_t{bytesPerPixel} * levelWidth * levelHeight;
-    if (offset >= length || length - offset < needed) {
-        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::RangeError, 3669);
-    }
     lumio::TextureUploadSource source;
-    source.data = bytes.array().data() + offset;
+    source.data = lumio::byteArrayRange(toplevel, bytes, offset, needed);
     source.rowBytes = bytesPerPixel * levelWidth;
     source.sourceFormat = sourceFormat;
     source.width = levelWidth;
@@ -146,12 +142,8 @@ lumio::TextureUploadSource asyncUploadLayout(uint32_t sourceFormat, uint32_t byt
 
 // A copy of a byte array's bytes from the offset, checked to cover the level (3669).
 std::vector<uint8_t> copyAsyncUploadBytes(Toplevel& toplevel, ByteArrayObject& bytes, uint32_t offset, uint64_t needed) {
-    const uint32_t length = bytes.array().length();
-    if (offset >= length || length - offset < needed) {
-        lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::RangeError, 3669);
-    }
-    const uint8_t* data = bytes.array().data();
-    return std::vector<uint8_t>(data + offset, data + length);
+    const uint8_t* data = lumio::byteArrayRange(toplevel, bytes, offset, needed);
+    return std::vector<uint8_t>(data, data + needed);
 }
 
 // Starts the upload of a copy of a BitmapData's pixels (bgra rows); a BitmapData without pixels ends

@@ -250,8 +250,7 @@ void BitmapData_dispose(MethodEnv* env, BitmapDataObject* self) {
     const std::shared_ptr<NativeBitmapData>& native = self->native();
     if (native == nullptr)
         env->toplevel()->throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidBitmapData));
-    const SRECT whole{0, native->width(), 0, native->height()};
-    native->invalidateRect(whole, true);
+    native->invalidateAll(true);
     native->dispose();
 }
 

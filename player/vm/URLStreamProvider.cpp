@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "net/url/UrlPrefixes.h"
 #include "net/url/UrlResolution.h"
 #include "platform/os/HttpStream.h"
 #include "platform/os/PlayerNetworkSettings.h"
@@ -61,8 +62,7 @@ std::optional<platform::HttpResponseReader::Response> fetchOnce(const std::strin
     platform::PlayerNetworkSettings settings;
     settings.contentVersion = kProviderContentVersion;
     platform::HttpStream http(settings);
-    const std::string_view scheme = std::string_view(parsed.url.c_str()).substr(0, 6);
-    const bool secure = scheme.size() == 6 && std::tolower(static_cast<unsigned char>(scheme[4])) == 's';
+    const bool secure = hasUrlPrefix(parsed.url.c_str(), "https:");
     if (!http.open(parsed.serverHost.c_str(), parsed.serverPort, secure) ||
         !http.prepareRequest(requestTargetOf(url), "", 0, "GET") || http.send() != 0) {
         return std::nullopt;

@@ -1,8 +1,8 @@
 #include "render/bitmap/BitmapPixelAccess.h"
 
-#include <algorithm>
 
 #include "display/geom/ColorTransform.h"
+#include "display/geom/RectOps.h"
 #include "render/bitmap/LockedSurfaceWords.h"
 
 namespace lumio {
@@ -42,10 +42,7 @@ bool isValidBitmapSize(int32_t contentVersion, int32_t width, int32_t height) {
 }
 
 SRECT clipToBitmap(const SRECT& rect, int32_t width, int32_t height) {
-    if (rect.isEmpty()) return SRECT{};
-    const SRECT clip{std::max(rect.xmin, 0), std::min(rect.xmax, width), std::max(rect.ymin, 0), std::min(rect.ymax, height)};
-    if (clip.xmax < clip.xmin || clip.ymax < clip.ymin) return SRECT{};
-    return clip;
+    return rectIntersection(rect, SRECT{0, width, 0, height});
 }
 
 uint64_t pixelCount(const SRECT& clip) {

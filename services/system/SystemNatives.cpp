@@ -98,7 +98,7 @@ void System_static_setClipboard(MethodEnv* env, ClassClosure* /*cls*/, String* t
     const lumio::CorePlayer* player = lumio::system_services::callingPlayer(env);
     if (player == nullptr || !player->isMaster()) return;
     if (text == nullptr) env->toplevel()->throwTypeErrorNullParameter("text");
-    if (!systemCallerPrivileged(env) && !player->userInitiated) {
+    if (!player->isUserInitiatedContext(systemCallerPrivileged(env))) {
         env->toplevel()->throwIllegalOperationError(lumio::playerError(lumio::PlayerError::CertainActionsSuchThose));
     }
 }

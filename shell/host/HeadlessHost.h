@@ -76,9 +76,6 @@ public:
 
 private:
     HeadlessHost(HeadlessSettings settings, std::unique_ptr<EglDisplay> display);
-    // One input line; the window's new size reaches the layer before the application hears of it.
-    void apply(const InputEvent& event, HeadlessApplication& application);
-
     HeadlessSettings settings_;
     VirtualClock clock_;
     RunLoop loop_;

@@ -149,16 +149,13 @@ void CTStageView::onTouch(lumio::TouchRecord& record) {
     if (player_) player_->onTouch(record);
 }
 
+// Both run inside the entry the touch handlers opened.
 void CTStageView::onMouseEvent(MouseAction action, host::ViewPoint playerPoint) {
-    if (!player_) return;
-    lumio::PlayerEntry entry(player_.get());
-    (void)entry.run([&] { player_->onMouseEvent(action, playerPoint.x, playerPoint.y); });
+    if (player_) player_->onMouseEvent(action, playerPoint.x, playerPoint.y);
 }
 
 void CTStageView::onDoubleClick(host::ViewPoint playerPoint) {
-    if (!player_) return;
-    lumio::PlayerEntry entry(player_.get());
-    (void)entry.run([&] { player_->onDoubleClick(playerPoint.x, playerPoint.y); });
+    if (player_) player_->onDoubleClick(playerPoint.x, playerPoint.y);
 }
 
 void CTStageView::onGesture(const char* type, lumio::GestureRecord& record) {

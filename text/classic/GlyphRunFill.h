@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/os/SpinLock.h"
 #include "render/software/RPixel.h"
 #include "text/classic/CsmTables.h"
 #include "text/classic/GlyphBitmap.h"
-#include "text/classic/GlyphSpinLock.h"
 
 namespace lumio::classic {
 
@@ -40,7 +40,7 @@ public:
 // each painting thread keeps its own GlyphRunScan over the shared glyphs.
 class GlyphRunFill {
 public:
-    GlyphRunFill(GlyphSpinLock& lock, PlacedGlyphRenderer* renderer) : lock_(lock), renderer_(renderer) {}
+    GlyphRunFill(platform::SpinLock& lock, PlacedGlyphRenderer* renderer) : lock_(lock), renderer_(renderer) {}
     ~GlyphRunFill() { clear(); }
     GlyphRunFill(const GlyphRunFill&) = delete;
     GlyphRunFill& operator=(const GlyphRunFill&) = delete;
@@ -58,7 +58,7 @@ public:
 
 private:
     friend class GlyphRunScan;
-    GlyphSpinLock& lock_;
+    platform::SpinLock& lock_;
     PlacedGlyphRenderer* renderer_;
     std::vector<PlacedGlyph> glyphs_;
     std::vector<uint32_t> order_;  // glyph indices by top row once sorted

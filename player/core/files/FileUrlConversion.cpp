@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "player/core/text/CTextNumbers.h"
+
 namespace lumio {
 
 namespace {
@@ -9,13 +11,6 @@ namespace {
 constexpr std::string_view kFileUrlScheme = "file://";
 // The ASCII characters the path encoding writes as %XX besides controls.
 constexpr std::string_view kPathCharactersToEscape = " %<>\\^`\"{|}[];?:@&=+$,#";
-
-int hexDigitValueForUrl(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 void replaceEvery(std::string& text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
@@ -47,8 +42,8 @@ std::string percentDecode(std::string_view text) {
     decoded.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = hexDigitValueForUrl(text[i + 1]);
-            const int low = hexDigitValueForUrl(text[i + 2]);
+            const int high = hexDigitValue(text[i + 1]);
+            const int low = hexDigitValue(text[i + 2]);
             if (high >= 0 && low >= 0) {
                 decoded += static_cast<char>(high * 16 + low);
                 i += 2;

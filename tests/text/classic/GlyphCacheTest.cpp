@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/os/SpinLock.h"
 #include "text/classic/GlyphCaches.h"
-#include "text/classic/GlyphSpinLock.h"
 
 namespace lumio::classic {
 namespace {
@@ -118,7 +118,7 @@ TEST(GlyphCache, BitmapKeySharesWholePixelMovesOnly) {
 
 TEST(GlyphCache, WorkersCreateAndReleaseBitmapsUnderTheSpinLock) {
     auto cache = GlyphCache::create(20000, 1000, GlyphCache::Sharing::SharedBitmaps, 13, 3);
-    GlyphSpinLock lock;
+    platform::SpinLock lock;
     std::vector<std::thread> workers;
     for (uint32_t w = 0; w < 4; ++w) {
         workers.emplace_back([&cache, &lock, w] {

@@ -29,7 +29,7 @@ std::vector<RPixel> paintRow(GlyphRunScan& scan, int32_t y, int32_t width, RPixe
 }
 
 TEST(GlyphRunFill, CompositesGlyphsOntoTheirRowsAndColumns) {
-    GlyphSpinLock lock;
+    platform::SpinLock lock;
     GlyphRunFill fill(lock, nullptr);
     fill.appendGlyph(solidGlyph(2, 1, 3, 2, 255, 0xFF0000FF), CSMEntry{});
     fill.appendGlyph(solidGlyph(4, 2, 2, 2, 128, 0xFFFF0000), CSMEntry{});
@@ -55,7 +55,7 @@ TEST(GlyphRunFill, CompositesGlyphsOntoTheirRowsAndColumns) {
 }
 
 TEST(GlyphRunFill, GammaBlendOverOpaquePixels) {
-    GlyphSpinLock lock;
+    platform::SpinLock lock;
     GlyphRunFill fill(lock, nullptr);
     PlacedGlyph full = solidGlyph(0, 0, 1, 1, 255, 0xFFFFFFFF);
     PlacedGlyph half = solidGlyph(1, 0, 1, 1, 128, 0xFFFFFFFF);
@@ -87,7 +87,7 @@ public:
 
 TEST(GlyphRunFill, WorkersPaintTheSameRowsAsOneThread) {
     auto paintAll = [](int workers, int& renders) {
-        GlyphSpinLock lock;
+        platform::SpinLock lock;
         CountingRenderer renderer;
         GlyphRunFill fill(lock, &renderer);
         for (int g = 0; g < 40; ++g) {
