@@ -37,6 +37,7 @@ struct JxrAnswerMessage {
     int16_t pixelFormat = -1;
     uint8_t bytesPerPixel = 0;
     uint8_t decoded = 0;
+    uint16_t unused = 0;  // keeps the message free of padding, every byte sent defined
 };
 
 // Limits on the process's answers: the header is quick; a decode gets a second per million pixels on
