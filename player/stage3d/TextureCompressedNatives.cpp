@@ -32,13 +32,13 @@ using Outcome = AsyncTextureUpload;
 // The block encodings a texture's compressed kind names (opaque bits low, alpha bits high).
 constexpr uint32_t kKindDxt = 0x11, kKindEtc1 = 0x22, kKindPvrtc = 0x44, kKindEtc2 = 0x88;
 
-uint32_t bigEndian(const uint8_t* p, int32_t bytes) {
+uint32_t containerBigEndian(const uint8_t* p, int32_t bytes) {
     uint32_t value = 0;
     for (int32_t i = 0; i < bytes; ++i) value = value << 8 | p[i];
     return value;
 }
 
-uint32_t headerWord(const uint8_t* header, size_t offset) {
+uint32_t pvrHeaderWord(const uint8_t* header, size_t offset) {
     return header[offset] | uint32_t{header[offset + 1]} << 8 | uint32_t{header[offset + 2]} << 16 |
            uint32_t{header[offset + 3]} << 24;
 }
@@ -46,7 +46,7 @@ uint32_t headerWord(const uint8_t* header, size_t offset) {
 // The container at the offset: its header checked against the byte array and the LMV version
 // ceiling (3669, 3677). Answers the container's bytes (its header and its length field's bytes) and
 // sets its version.
-uint64_t checkContainer(Toplevel& toplevel, ByteArrayObject& bytes, uint32_t offset, uint32_t ceiling,
+uint64_t checkZudContainer(Toplevel& toplevel, ByteArrayObject& bytes, uint32_t offset, uint32_t ceiling,
                         uint8_t& version) {
     lumio::ToplevelStage3DErrors errors(toplevel);
     const uint64_t length = bytes.array().length();
@@ -64,18 +64,18 @@ uint64_t checkContainer(Toplevel& toplevel, ByteArrayObject& bytes, uint32_t off
         if (ceiling < 30 || length < uint64_t{offset} + 12) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3677);
         version = header[7];
         if (version > 2 && ceiling < 46) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3677);
-        containerBytes = 12 + uint64_t{bigEndian(header + 8, 4)};
+        containerBytes = 12 + uint64_t{containerBigEndian(header + 8, 4)};
         if (offset + containerBytes > 0xffffffffu) errors.raise(Stage3DErrorTarget::ErrorClass::RangeError, 3677);
     } else {
         version = 0;
-        containerBytes = 6 + uint64_t{bigEndian(header + 3, 3)};
+        containerBytes = 6 + uint64_t{containerBigEndian(header + 3, 3)};
     }
     if (length < offset + containerBytes) errors.raise(Stage3DErrorTarget::ErrorClass::RangeError, 3669);
     return containerBytes;
 }
 
 // Whether a parse for the target succeeds with at least one level present.
-bool yields(ZudReader& reader, ZudTarget target) {
+bool encodingYields(ZudReader& reader, ZudTarget target) {
     if (!reader.parse(target)) return false;
     for (int32_t level = 0; level < reader.levelCount(); ++level) {
         if (!reader.levelAbsent(level)) return true;
@@ -84,7 +84,7 @@ bool yields(ZudReader& reader, ZudTarget target) {
 }
 
 // The target of a texture whose GPU storage exists: the encoding it holds.
-ZudTarget targetOfKind(uint32_t kind, bool pvrtcAllowed) {
+ZudTarget zudTargetOfKind(uint32_t kind, bool pvrtcAllowed) {
     if (kind & kKindDxt) return ZudTarget::dxt;
     if (kind & kKindEtc1) return ZudTarget::etc1;
     if (kind & kKindPvrtc) return pvrtcAllowed ? ZudTarget::pvrtc : ZudTarget::decodeAny;
@@ -92,14 +92,14 @@ ZudTarget targetOfKind(uint32_t kind, bool pvrtcAllowed) {
     return ZudTarget::decodeAny;
 }
 
-bool isOpaqueBlockFormat(uint32_t format) { return format == 6 || format == 12; }
-bool isAlphaBlockFormat(uint32_t format) { return format == 8 || format == 13 || format == 14 || format == 15; }
+bool isOpaqueBlockTextureFormat(uint32_t format) { return format == 6 || format == 12; }
+bool isAlphaBlockTextureFormat(uint32_t format) { return format == 8 || format == 13 || format == 14 || format == 15; }
 
 // Reads the container for the first encoding the device takes (the texture's own when its storage
 // exists), else decodes it in software. Answers kDone with the reader parsed, or the refusal.
 // `square` tells whether PVRTC may be chosen (cube textures always; textures when square); a cube
 // with alpha also tries PVRTC after an ETC1 parse that succeeded without levels.
-int32_t readContainer(lumio::TextureResourceBase& texture, ZudReader& reader, const uint8_t* container, uint8_t version,
+int32_t readZudContainer(lumio::TextureResourceBase& texture, ZudReader& reader, const uint8_t* container, uint8_t version,
                       bool square, bool cube) {
     // The format code from the header; codes the version does not have cannot be read.
     const uint32_t code = container[version != 0 ? 12 : 6] & 0x7f;
@@ -109,31 +109,31 @@ int32_t readContainer(lumio::TextureResourceBase& texture, ZudReader& reader, co
     const lumio::GLTextureRecord* record = lumio::glTextureRecordOf(&texture);
     if (record != nullptr && record->name() != 0) {
         const ZudTarget target = cube && (texture.compressedKind() & kKindPvrtc) ? ZudTarget::pvrtc
-                                                                                  : targetOfKind(texture.compressedKind(), square);
+                                                                                  : zudTargetOfKind(texture.compressedKind(), square);
         return reader.parse(target) ? Outcome::kDone : Outcome::kDisposed;
     }
     const uint32_t declared = texture.declaredFormat();
     if (core.behaviour().readModeCheck && !lumio::zudFormatMatches(declared, code)) {
         return Outcome::kFormatRefused;
     }
-    const bool alpha = isAlphaBlockFormat(declared);
-    if (!alpha && !isOpaqueBlockFormat(declared)) return reader.parse(ZudTarget::decodeAny) ? Outcome::kDone : Outcome::kDisposed;
-    // The device's encodings in order of preference; the first that yields is the texture's.
+    const bool alpha = isAlphaBlockTextureFormat(declared);
+    if (!alpha && !isOpaqueBlockTextureFormat(declared)) return reader.parse(ZudTarget::decodeAny) ? Outcome::kDone : Outcome::kDisposed;
+    // The device's encodings in order of preference; the first that encodingYields is the texture's.
     const uint32_t supported = core.compressedFormats() & (alpha ? 0xf0u : 0x0fu);
     uint32_t chosen = 0;
-    if ((supported & kKindEtc2) && yields(reader, ZudTarget::etc2)) {
+    if ((supported & kKindEtc2) && encodingYields(reader, ZudTarget::etc2)) {
         chosen = supported & kKindEtc2;
-    } else if ((supported & kKindDxt) && yields(reader, ZudTarget::dxt)) {
+    } else if ((supported & kKindDxt) && encodingYields(reader, ZudTarget::dxt)) {
         chosen = supported & kKindDxt;
     } else {
         const bool etc1Tried = (supported & kKindEtc1) != 0;
         bool etc1Parsed = false;
         if (etc1Tried) {
             etc1Parsed = reader.parse(ZudTarget::etc1);
-            if (etc1Parsed && yields(reader, ZudTarget::etc1)) chosen = supported & kKindEtc1;
+            if (etc1Parsed && encodingYields(reader, ZudTarget::etc1)) chosen = supported & kKindEtc1;
         }
         const bool pvrtcTried = square && (!alpha || cube || !etc1Tried || !etc1Parsed);
-        if (chosen == 0 && pvrtcTried && (supported & kKindPvrtc) && yields(reader, ZudTarget::pvrtc)) {
+        if (chosen == 0 && pvrtcTried && (supported & kKindPvrtc) && encodingYields(reader, ZudTarget::pvrtc)) {
             chosen = supported & kKindPvrtc;
         }
     }
@@ -149,7 +149,7 @@ int32_t readContainer(lumio::TextureResourceBase& texture, ZudReader& reader, co
 
 // How the levels of the parsed output go to the texture: the source format and level 0's row bytes
 // by the output's pixel type. False for a pair the texture does not take.
-bool levelLayout(const lumio::TextureResourceBase& texture, uint32_t flags, uint32_t width, uint32_t& sourceFormat,
+bool zudLevelLayout(const lumio::TextureResourceBase& texture, uint32_t flags, uint32_t width, uint32_t& sourceFormat,
                  uint32_t& rowBytes, bool& blocks, uint32_t& blockBytes) {
     const uint32_t linear = lumio::textureFormatInfo(texture.storageFormat()).linearFormat;
     const uint32_t pixelType = flags & 0xff;
@@ -183,11 +183,11 @@ bool levelLayout(const lumio::TextureResourceBase& texture, uint32_t flags, uint
 // `setLevel` naming the level before each upload. kTooManyLevels when the output has more levels than
 // the texture.
 template <typename SetLevel>
-int32_t uploadLevels(lumio::TextureResourceBase& texture, const ZudReader& reader, int32_t face, uint32_t levelCount,
+int32_t uploadZudLevels(lumio::TextureResourceBase& texture, const ZudReader& reader, int32_t face, uint32_t levelCount,
                      uint32_t sourceFormat, uint32_t rowBytes, bool blocks, uint32_t blockBytes, SetLevel setLevel) {
     const uint8_t* header = reader.output();
-    uint32_t width = headerWord(header, 8), height = headerWord(header, 4);
-    const uint32_t mipCount = headerWord(header, 12);
+    uint32_t width = pvrHeaderWord(header, 8), height = pvrHeaderWord(header, 4);
+    const uint32_t mipCount = pvrHeaderWord(header, 12);
     const bool uploadSwitch = texture.owner()->behaviour().textureUploadSwitch;
     for (uint32_t level = 0; level <= mipCount; ++level) {
         if (level > levelCount || (level == levelCount && uploadSwitch)) return Outcome::kTooManyLevels;
@@ -208,30 +208,30 @@ int32_t uploadLevels(lumio::TextureResourceBase& texture, const ZudReader& reade
     return Outcome::kDone;
 }
 
-int32_t uploadContainer(lumio::TextureResource& texture, ZudReader& reader) {
+int32_t uploadZudContainer(lumio::TextureResource& texture, ZudReader& reader) {
     const uint8_t* header = reader.output();
-    const uint32_t width = headerWord(header, 8), height = headerWord(header, 4), flags = headerWord(header, 16);
+    const uint32_t width = pvrHeaderWord(header, 8), height = pvrHeaderWord(header, 4), flags = pvrHeaderWord(header, 16);
     if (width != texture.width() || height != texture.height()) return Outcome::kSizeMismatch;
     uint32_t sourceFormat = 0, rowBytes = 0, blockBytes = 0;
     bool blocks = false;
-    if ((flags & lumio::kZudPvrCubeMap) || !levelLayout(texture, flags, width, sourceFormat, rowBytes, blocks, blockBytes)) {
+    if ((flags & lumio::kZudPvrCubeMap) || !zudLevelLayout(texture, flags, width, sourceFormat, rowBytes, blocks, blockBytes)) {
         return Outcome::kFormatRefused;
     }
     texture.prepareForWrite();
     texture.touch();
     const auto levelCount = static_cast<uint32_t>(std::bit_width(texture.width() | texture.height()));
-    return uploadLevels(texture, reader, 0, levelCount, sourceFormat, rowBytes, blocks, blockBytes,
+    return uploadZudLevels(texture, reader, 0, levelCount, sourceFormat, rowBytes, blocks, blockBytes,
                         [&](uint32_t level) { texture.uploadLevel = level; });
 }
 
-int32_t uploadContainer(lumio::CubeTextureResource& texture, ZudReader& reader) {
+int32_t uploadZudContainer(lumio::CubeTextureResource& texture, ZudReader& reader) {
     const uint8_t* header = reader.output();
-    const uint32_t width = headerWord(header, 8), height = headerWord(header, 4), flags = headerWord(header, 16);
+    const uint32_t width = pvrHeaderWord(header, 8), height = pvrHeaderWord(header, 4), flags = pvrHeaderWord(header, 16);
     if (height != width) return Outcome::kNotSquare;
     if (width != texture.width()) return Outcome::kSizeMismatch;
     uint32_t sourceFormat = 0, rowBytes = 0, blockBytes = 0;
     bool blocks = false;
-    if (!(flags & lumio::kZudPvrCubeMap) || !levelLayout(texture, flags, width, sourceFormat, rowBytes, blocks, blockBytes)) {
+    if (!(flags & lumio::kZudPvrCubeMap) || !zudLevelLayout(texture, flags, width, sourceFormat, rowBytes, blocks, blockBytes)) {
         return Outcome::kFormatRefused;
     }
     texture.prepareForWrite();
@@ -240,7 +240,7 @@ int32_t uploadContainer(lumio::CubeTextureResource& texture, ZudReader& reader) 
     // The container's faces in order go to the cube's sides 1, 0, 3, 2, 5, 4.
     constexpr uint32_t kSideOfFace[6] = {1, 0, 3, 2, 5, 4};
     for (int32_t face = 0; face < 6; ++face) {
-        const int32_t outcome = uploadLevels(texture, reader, face, levelCount, sourceFormat, rowBytes, blocks, blockBytes,
+        const int32_t outcome = uploadZudLevels(texture, reader, face, levelCount, sourceFormat, rowBytes, blocks, blockBytes,
                                              [&](uint32_t level) {
                                                  texture.uploadLevel = level;
                                                  texture.uploadFace = kSideOfFace[face];
@@ -253,7 +253,7 @@ int32_t uploadContainer(lumio::CubeTextureResource& texture, ZudReader& reader) 
 // The native of both kinds: the checks, the container read and uploaded, then its refusal raised
 // (or, asynchronously, reported at the next frame step).
 template <typename Object>
-void uploadCompressed(MethodEnv* env, Object& self, Atom data, uint32_t offset, bool async) {
+void uploadCompressedTexture(MethodEnv* env, Object& self, Atom data, uint32_t offset, bool async) {
     Toplevel& toplevel = *env->toplevel();
     ByteArrayObject* bytes = ByteArrayObject::fromAtom(data);
     if (bytes == nullptr) lumio::native::checkNull(toplevel, nullptr, "data");
@@ -264,14 +264,14 @@ void uploadCompressed(MethodEnv* env, Object& self, Atom data, uint32_t offset, 
     lumio::Context3DCore* core = texture->owner();
     if (core == nullptr) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3694);
     uint8_t version = 0;
-    const uint64_t containerBytes = checkContainer(toplevel, *bytes, offset, core->lmvVersionCeiling(), version);
+    const uint64_t containerBytes = checkZudContainer(toplevel, *bytes, offset, core->lmvVersionCeiling(), version);
     lumio::ZudReaderOwner owner;
     owner.lmvVersionCeiling = core->lmvVersionCeiling();
     const uint8_t* container = bytes->array().data() + offset;
     ZudReader reader(owner, container, containerBytes, core->behaviour().readModeCheck, version);
     constexpr bool kCube = std::is_same_v<Object, TextureCube3DObject>;
-    int32_t outcome = readContainer(*texture, reader, container, version, kCube || texture->width() == texture->height(), kCube);
-    if (outcome == Outcome::kDone) outcome = uploadContainer(*texture, reader);
+    int32_t outcome = readZudContainer(*texture, reader, container, version, kCube || texture->width() == texture->height(), kCube);
+    if (outcome == Outcome::kDone) outcome = uploadZudContainer(*texture, reader);
     if (async) return self.endAsyncUploadAtOnce(outcome);
     if (outcome != Outcome::kDone) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, Outcome::errorIdOf(outcome));
 }
@@ -280,12 +280,12 @@ void uploadCompressed(MethodEnv* env, Object& self, Atom data, uint32_t offset, 
 
 void Texture_uploadCompressedTextureFromByteArray(MethodEnv* env, Texture3DObject* self, Atom data, uint32_t offset,
                                                   bool async) {
-    uploadCompressed(env, *self, data, offset, async);
+    uploadCompressedTexture(env, *self, data, offset, async);
 }
 
 void CubeTexture_uploadCompressedTextureFromByteArray(MethodEnv* env, TextureCube3DObject* self, Atom data,
                                                       uint32_t offset, bool async) {
-    uploadCompressed(env, *self, data, offset, async);
+    uploadCompressedTexture(env, *self, data, offset, async);
 }
 
 }  // namespace vexcore

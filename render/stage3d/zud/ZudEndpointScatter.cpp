@@ -42,11 +42,11 @@ uint32_t overflowPlanar(uint32_t blue) {
     }
 }
 
-uint8_t clampedDelta(int32_t value, int32_t base) {
+uint8_t etcClampedDelta(int32_t value, int32_t base) {
     return static_cast<uint8_t>(std::clamp(value - base, -4, 3) & 7);
 }
 
-void orBytes(uint8_t* b, uint32_t b0, uint32_t b1, uint32_t b2, uint32_t b3) {
+void orEtcBytes(uint8_t* b, uint32_t b0, uint32_t b1, uint32_t b2, uint32_t b3) {
     b[0] |= static_cast<uint8_t>(b0);
     b[1] |= static_cast<uint8_t>(b1);
     b[2] |= static_cast<uint8_t>(b2);
@@ -57,17 +57,17 @@ void scatterEtc1(const ZudSamples& s, bool second, uint8_t* b) {
     const bool differential = (b[3] & 2) != 0;
     if (!differential) {
         const int shift = second ? 0 : 4;
-        orBytes(b, (s.c2 >> 1) << shift, (s.c1 >> 1) << shift, (s.c0 >> 1) << shift, 0);
+        orEtcBytes(b, (s.c2 >> 1) << shift, (s.c1 >> 1) << shift, (s.c0 >> 1) << shift, 0);
     } else if (!second) {
-        orBytes(b, s.c2 << 3, s.c1 << 3, s.c0 << 3, 0);
+        orEtcBytes(b, s.c2 << 3, s.c1 << 3, s.c0 << 3, 0);
     } else {
-        orBytes(b, clampedDelta(static_cast<int32_t>(s.c2), b[0] >> 3), clampedDelta(static_cast<int32_t>(s.c1), b[1] >> 3),
-                clampedDelta(static_cast<int32_t>(s.c0), b[2] >> 3), 0);
+        orEtcBytes(b, etcClampedDelta(static_cast<int32_t>(s.c2), b[0] >> 3), etcClampedDelta(static_cast<int32_t>(s.c1), b[1] >> 3),
+                etcClampedDelta(static_cast<int32_t>(s.c0), b[2] >> 3), 0);
     }
 }
 
 void scatterEtc2Planar(const ZudSamples& s, uint8_t* b) {
-    orBytes(b, ((s.c2 >> 2) << 1) | ((s.c2 << 4) & 0x80) | (s.c1 >> 7),
+    orEtcBytes(b, ((s.c2 >> 2) << 1) | ((s.c2 << 4) & 0x80) | (s.c1 >> 7),
             (s.c1 & 0x7e) | ((s.c1 << 5) & 0x80) | (s.c0 >> 7),
             (((s.c0 >> 5) & 3) << 3) | ((s.c0 >> 3) & 3) | overflowPlanar(s.c0), ((s.c0 >> 2) & 1) << 7);
 }
@@ -90,35 +90,35 @@ void scatterEtc2(const ZudSamples& s, bool second, bool allModes, uint8_t* b) {
     switch (mode) {
         case Etc2Mode::Individual:
             if (second) {
-                orBytes(b, s.c2 >> 4, s.c1 >> 4, s.c0 >> 4, 0);
+                orEtcBytes(b, s.c2 >> 4, s.c1 >> 4, s.c0 >> 4, 0);
             } else {
-                orBytes(b, s.c2 & 0xf0, s.c1 & 0xf0, s.c0 & 0xf0, 0);
+                orEtcBytes(b, s.c2 & 0xf0, s.c1 & 0xf0, s.c0 & 0xf0, 0);
             }
             break;
         case Etc2Mode::Differential:
             if (!second) {
-                orBytes(b, s.c2 & 0xf8, s.c1 & 0xf8, s.c0 & 0xf8, 0);
+                orEtcBytes(b, s.c2 & 0xf8, s.c1 & 0xf8, s.c0 & 0xf8, 0);
             } else if (allModes) {
-                orBytes(b, clampedDelta(static_cast<int32_t>(s.c2 >> 3), b[0] >> 3),
-                        clampedDelta(static_cast<int32_t>(s.c1 >> 3), b[1] >> 3),
-                        clampedDelta(static_cast<int32_t>(s.c0 >> 3), b[2] >> 3), 0);
+                orEtcBytes(b, etcClampedDelta(static_cast<int32_t>(s.c2 >> 3), b[0] >> 3),
+                        etcClampedDelta(static_cast<int32_t>(s.c1 >> 3), b[1] >> 3),
+                        etcClampedDelta(static_cast<int32_t>(s.c0 >> 3), b[2] >> 3), 0);
             } else {
-                orBytes(b, s.c2 >> 5, s.c1 >> 5, s.c0 >> 5, 0);
+                orEtcBytes(b, s.c2 >> 5, s.c1 >> 5, s.c0 >> 5, 0);
             }
             break;
         case Etc2Mode::T:
             if (second) {
-                orBytes(b, 0, 0, (s.c2 & 0xf0) | (s.c1 >> 4), s.c0 & 0xf0);
+                orEtcBytes(b, 0, 0, (s.c2 & 0xf0) | (s.c1 >> 4), s.c0 & 0xf0);
             } else {
-                orBytes(b, (((s.c2 >> 6) & 3) << 3) | ((s.c2 >> 4) & 3) | overflowT(s.c2), (s.c1 & 0xf0) | (s.c0 >> 4), 0,
+                orEtcBytes(b, (((s.c2 >> 6) & 3) << 3) | ((s.c2 >> 4) & 3) | overflowT(s.c2), (s.c1 & 0xf0) | (s.c0 >> 4), 0,
                         0);
             }
             break;
         case Etc2Mode::H:
             if (second) {
-                orBytes(b, 0, 0, ((s.c2 >> 4) << 3) | (s.c1 >> 5), (((s.c1 >> 4) & 1) << 7) | ((s.c0 >> 4) << 3));
+                orEtcBytes(b, 0, 0, ((s.c2 >> 4) << 3) | (s.c1 >> 5), (((s.c1 >> 4) & 1) << 7) | ((s.c0 >> 4) << 3));
             } else {
-                orBytes(b, (s.c1 & 0x80) | ((s.c2 >> 4) << 3) | (s.c1 >> 5),
+                orEtcBytes(b, (s.c1 & 0x80) | ((s.c2 >> 4) << 3) | (s.c1 >> 5),
                         (s.c1 & 0x10) | ((s.c0 >> 7) << 3) | ((s.c0 >> 5) & 3) | overflowH(s.c1, s.c0),
                         ((s.c0 >> 4) & 1) << 7, 0);
             }

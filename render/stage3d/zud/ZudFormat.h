@@ -94,9 +94,7 @@ struct ZudLevelGeometry {
         case ZudTarget::etc2:
             // Formats with every ETC2 mode get room for their mode bits too (left zero).
             return (format.hasAlpha ? 16 : 8) * g.blockCount() + (format.etc2AllModes ? g.blockCount() / 4 : 0);
-        case ZudTarget::pvrtc:
-            // Luma-chroma formats get room for a second PVRTC image, which carries the alpha.
-            return 8 * g.pvrtcCount() * (format.lumaChroma ? 2 : 1);
+        case ZudTarget::pvrtc: return 8 * g.pvrtcCount();  // refused for luma-chroma formats
         default: return g.pixelCount() * 4;
     }
 }

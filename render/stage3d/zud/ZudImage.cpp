@@ -21,7 +21,7 @@ bool previewTransparent(int32_t code) {
 constexpr int32_t kCubeFaceColumn[6] = {0, 2, 1, 1, 3, 1};
 constexpr int32_t kCubeFaceRow[6] = {1, 1, 2, 0, 1, 1};
 
-uint32_t premultiplied(uint32_t p) {
+uint32_t premultipliedPreviewPixel(uint32_t p) {
     const uint32_t a = p >> 24;
     if (a == 255) return p;
     const auto scale = [a](uint32_t c) { return (c * a + 127) / 255; };
@@ -126,7 +126,7 @@ bool ZudImage::drawLevel(int32_t level, int32_t face, int32_t x, int32_t y) {
         for (int32_t i = 0; i < g.width; ++i) {
             uint32_t p;
             std::memcpy(&p, source + (static_cast<int64_t>(row) * g.width + i) * 4, 4);
-            out[i] = premultiplied(p);
+            out[i] = premultipliedPreviewPixel(p);
         }
     }
     return true;

@@ -14,14 +14,14 @@ bool decodeZudJxrImage(const uint8_t* data, uint64_t length, ZudJxrFormat format
 
 namespace {
 
-void putPixel16(uint8_t* out, uint64_t room, uint64_t index, uint32_t value) {
+void putLevelPixel16(uint8_t* out, uint64_t room, uint64_t index, uint32_t value) {
     if (index * 2 + 2 > room) return;
     out[index * 2] = static_cast<uint8_t>(value);
     out[index * 2 + 1] = static_cast<uint8_t>(value >> 8);
 }
 
 // One 32-bit pixel of codes 0 and 1: blue, green, red, alpha (255 for code 0).
-void putPixel32(int32_t code, const uint8_t* pixel, uint8_t* out) {
+void putLevelPixel32(int32_t code, const uint8_t* pixel, uint8_t* out) {
     const ZudSamples s = zudPixelSamples(code == 0 ? ZudJxrFormat::Bgr24 : ZudJxrFormat::Bgra32, pixel);
     out[0] = static_cast<uint8_t>(s.c2);
     out[1] = static_cast<uint8_t>(s.c1);
@@ -31,7 +31,7 @@ void putPixel32(int32_t code, const uint8_t* pixel, uint8_t* out) {
 
 // Codes 0 and 1 with sides of whole macroblocks: one check a macroblock. One that would not fit clears
 // the level's output to the end and is dropped.
-void writeMacroblocks(int32_t code, const ZudDecodedImage& image, uint8_t* out, uint64_t room) {
+void writeLevelMacroblocks(int32_t code, const ZudDecodedImage& image, uint8_t* out, uint64_t room) {
     const int32_t pixelBytes = zudJxrPixelBytes(image.format);
     const uint64_t width = static_cast<uint64_t>(image.width);
     for (int32_t my = 0; my < image.height / 16; ++my) {
@@ -45,7 +45,7 @@ void writeMacroblocks(int32_t code, const ZudDecodedImage& image, uint8_t* out, 
                 const uint64_t y = static_cast<uint64_t>(16 * my + j);
                 const uint8_t* in = image.bytes + (y * width + static_cast<uint64_t>(16 * mx)) * pixelBytes;
                 uint8_t* row = out + (y * width + static_cast<uint64_t>(16 * mx)) * 4;
-                for (int32_t i = 0; i < 16; ++i) putPixel32(code, in + i * pixelBytes, row + i * 4);
+                for (int32_t i = 0; i < 16; ++i) putLevelPixel32(code, in + i * pixelBytes, row + i * 4);
             }
         }
     }
@@ -55,7 +55,7 @@ void writeMacroblocks(int32_t code, const ZudDecodedImage& image, uint8_t* out, 
 
 void writeZudLevelImage(int32_t code, const ZudDecodedImage& image, uint8_t* out, uint64_t room) {
     if ((code == 0 || code == 1) && image.width % 16 == 0 && image.height % 16 == 0) {
-        writeMacroblocks(code, image, out, room);
+        writeLevelMacroblocks(code, image, out, room);
         return;
     }
     const int32_t pixelBytes = zudJxrPixelBytes(image.format);
@@ -67,13 +67,13 @@ void writeZudLevelImage(int32_t code, const ZudDecodedImage& image, uint8_t* out
         for (uint64_t x = 0; x < width; ++x, in += pixelBytes) {
             const ZudSamples s = zudPixelSamples(image.format, in);
             if (code == 6) {
-                putPixel16(out, room, flippedRow + x,
+                putLevelPixel16(out, room, flippedRow + x,
                            (s.c2 >> 4) << 12 | (s.c1 >> 4) << 8 | (s.c0 >> 4) << 4 | s.c3 >> 4);
             } else if (code == 8) {
-                putPixel16(out, room, flippedRow + x, s.c2 << 11 | s.c1 << 5 | s.c0);
+                putLevelPixel16(out, room, flippedRow + x, s.c2 << 11 | s.c1 << 5 | s.c0);
             } else {
                 const uint64_t at = (static_cast<uint64_t>(y) * width + x) * 4;
-                if (at + 4 <= room) putPixel32(code, in, out + at);
+                if (at + 4 <= room) putLevelPixel32(code, in, out + at);
             }
         }
     }

@@ -33,7 +33,7 @@ struct ZudStreamJob {
     std::vector<ZudPackedPiece*> streams;
 };
 
-void decodeStreams(void* context, int32_t first, int32_t end) {
+void decodeZudStreams(void* context, int32_t first, int32_t end) {
     auto* job = static_cast<ZudStreamJob*>(context);
     for (int32_t i = first; i < end; ++i) {
         ZudPackedPiece& p = *job->streams[static_cast<size_t>(i)];
@@ -42,7 +42,7 @@ void decodeStreams(void* context, int32_t first, int32_t end) {
 }
 
 // Writes a stream's element i into block i.
-void applyStream(const ZudPackedPiece& p, const ZudBlockGrid& grid, uint8_t* blocks) {
+void applyZudStream(const ZudPackedPiece& p, const ZudBlockGrid& grid, uint8_t* blocks) {
     const int32_t colour = grid.colourOffset();
     const uint8_t* in = p.decoded.data();
     for (int64_t i = 0; i < grid.count(); ++i) {
@@ -100,7 +100,7 @@ bool ZudReader::readPackedBlockSet(ZudBlockSet set, bool skip, const ZudLevelGeo
     const auto streamCount = static_cast<int32_t>(job.streams.size());
     BandWorkers workers(owner_.workers, BackgroundJobKind::kTextureBlockDecode3,
                         std::min(streamCount, kZudStreamWorkers));
-    for (int32_t w = 0; w < workers.count(); ++w) workers.start(w, &decodeStreams, &job, w, w + 1);
+    for (int32_t w = 0; w < workers.count(); ++w) workers.start(w, &decodeZudStreams, &job, w, w + 1);
     bool imagesDecoded = true;
     for (ZudPackedPiece& p : pieces) {
         const ZudJxrFormat format = zudPieceImageFormat(p.piece);
@@ -108,7 +108,7 @@ bool ZudReader::readPackedBlockSet(ZudBlockSet set, bool skip, const ZudLevelGeo
         imagesDecoded = decodeZudJxrImage(p.bytes, p.length, format, grid.wide, zudPieceImageHeight(p.piece, grid),
                                           p.image);
     }
-    decodeStreams(&job, workers.count(), streamCount);
+    decodeZudStreams(&job, workers.count(), streamCount);
     workers.finish();
     if (!imagesDecoded) return false;
     for (const ZudPackedPiece* p : job.streams) {
@@ -119,13 +119,13 @@ bool ZudReader::readPackedBlockSet(ZudBlockSet set, bool skip, const ZudLevelGeo
     for (const ZudPackedPiece& p : pieces) {
         if (p.length == 0 || p.piece == ZudPiece::EtcIndicesAfterColours) continue;
         if (zudPieceImageFormat(p.piece) == ZudJxrFormat::None) {
-            applyStream(p, grid, blocks);
+            applyZudStream(p, grid, blocks);
         } else {
             scatterZudEndpoints(p.piece, code, p.image.view(), zudPieceImageHeight(p.piece, grid), grid, blocks);
         }
     }
     for (const ZudPackedPiece& p : pieces) {
-        if (p.length > 0 && p.piece == ZudPiece::EtcIndicesAfterColours) applyStream(p, grid, blocks);
+        if (p.length > 0 && p.piece == ZudPiece::EtcIndicesAfterColours) applyZudStream(p, grid, blocks);
     }
     return true;
 }

@@ -14,7 +14,7 @@ struct ZudPvrPixelKind {
     uint32_t flags;
 };
 
-constexpr uint32_t kAllOnes = 0xffffffffu;
+constexpr uint32_t kPvrAllOnes = 0xffffffffu;
 constexpr ZudPvrPixelKind kPvrBgra32Opaque{32, 0xff, 0xff, 0xff, 0, 0x15};
 constexpr ZudPvrPixelKind kPvrBgra32{32, 0xff, 0xff, 0xff, 0xff, 0x12};
 constexpr ZudPvrPixelKind kPvrRgba4444{16, 0x0f, 0x0f, 0x0f, 0x0f, 0x10010};
@@ -30,19 +30,19 @@ ZudPvrPixelKind pvrPixelKind(int32_t code, ZudTarget target, bool hasAlpha) {
         case 9: return kPvrRgb565;
         default: break;
     }
-    const uint32_t alphaMask = hasAlpha ? kAllOnes : 0;
+    const uint32_t alphaMask = hasAlpha ? kPvrAllOnes : 0;
     const uint32_t blockBits = hasAlpha ? 8 : 4;
     switch (target) {
-        case ZudTarget::dxt: return {blockBits, kAllOnes, kAllOnes, kAllOnes, alphaMask, hasAlpha ? 0x24u : 0x20u};
-        case ZudTarget::pvrtc: return {4, kAllOnes, kAllOnes, kAllOnes, alphaMask, 0x10219};
-        case ZudTarget::etc1: return {blockBits, kAllOnes, kAllOnes, kAllOnes, alphaMask, 0x10036};
+        case ZudTarget::dxt: return {blockBits, kPvrAllOnes, kPvrAllOnes, kPvrAllOnes, alphaMask, hasAlpha ? 0x24u : 0x20u};
+        case ZudTarget::pvrtc: return {4, kPvrAllOnes, kPvrAllOnes, kPvrAllOnes, alphaMask, 0x10219};
+        case ZudTarget::etc1: return {blockBits, kPvrAllOnes, kPvrAllOnes, kPvrAllOnes, alphaMask, 0x10036};
         case ZudTarget::etc2:
-            return {blockBits, kAllOnes, kAllOnes, kAllOnes, alphaMask, hasAlpha ? 0x10038u : 0x10037u};
+            return {blockBits, kPvrAllOnes, kPvrAllOnes, kPvrAllOnes, alphaMask, hasAlpha ? 0x10038u : 0x10037u};
         default: return kPvrBgra32Opaque;
     }
 }
 
-void putWord(uint8_t* out, size_t offset, uint32_t value) {
+void putPvrHeaderWord(uint8_t* out, size_t offset, uint32_t value) {
     for (int i = 0; i < 4; ++i) out[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
@@ -56,19 +56,19 @@ void writeZudPvrHeader(const ZudPvrHeaderFields& fields, uint8_t* out) {
     if (code == 10 || code == 11) flags |= kZudPvrLumaChroma;
     if (fields.formatByte & 0x80) flags |= kZudPvrCubeMap;
     std::memset(out, 0, kZudPvrHeaderBytes);
-    putWord(out, 0, kZudPvrHeaderBytes);
-    putWord(out, 4, 1u << fields.log2Height);
-    putWord(out, 8, 1u << fields.log2Width);
-    putWord(out, 12, static_cast<uint32_t>(fields.levelCount - 1));
-    putWord(out, 16, flags);
-    putWord(out, 20, static_cast<uint32_t>(fields.outputSize) - static_cast<uint32_t>(kZudPvrHeaderBytes));
-    putWord(out, 24, kind.bitCount);
-    putWord(out, 28, kind.red);
-    putWord(out, 32, kind.green);
-    putWord(out, 36, kind.blue);
-    putWord(out, 40, kind.alpha);
-    putWord(out, 44, kZudPvrMagic);
-    putWord(out, 48, 1);
+    putPvrHeaderWord(out, 0, kZudPvrHeaderBytes);
+    putPvrHeaderWord(out, 4, 1u << fields.log2Height);
+    putPvrHeaderWord(out, 8, 1u << fields.log2Width);
+    putPvrHeaderWord(out, 12, static_cast<uint32_t>(fields.levelCount - 1));
+    putPvrHeaderWord(out, 16, flags);
+    putPvrHeaderWord(out, 20, static_cast<uint32_t>(fields.outputSize) - static_cast<uint32_t>(kZudPvrHeaderBytes));
+    putPvrHeaderWord(out, 24, kind.bitCount);
+    putPvrHeaderWord(out, 28, kind.red);
+    putPvrHeaderWord(out, 32, kind.green);
+    putPvrHeaderWord(out, 36, kind.blue);
+    putPvrHeaderWord(out, 40, kind.alpha);
+    putPvrHeaderWord(out, 44, kZudPvrMagic);
+    putPvrHeaderWord(out, 48, 1);
 }
 
 }  // namespace lumio

@@ -139,7 +139,6 @@ bool ZudReader::readHeader() {
     if (compressed && std::max(log2Width_, log2Height_) > kZudLargestSingleLevelLog2 && levelCount_ < 2) return false;
     const ZudFormatInfo& format = kZudFormats[code];
     hasAlpha_ = format.hasAlpha;
-    etc2AllModes_ = format.etc2AllModes;
     if ((code == 4 || code == 5) && !permitAlphaCompressed_) return false;
     // Luma-chroma formats carry no settled PVRTC layout (their alpha would need a second image): the
     // PVRTC targets are refused for them, and decodeAny passes their PVRTC set over.

@@ -57,10 +57,7 @@ public:
     [[nodiscard]] int32_t log2Width() const { return log2Width_; }
     [[nodiscard]] int32_t log2Height() const { return log2Height_; }
     [[nodiscard]] uint8_t version() const { return version_; }
-    [[nodiscard]] bool hasAlpha() const { return hasAlpha_; }
-    [[nodiscard]] bool etc2AllModes() const { return etc2AllModes_; }
     [[nodiscard]] int32_t contentVersion() const { return contentVersion_; }
-    [[nodiscard]] ZudTarget target() const { return target_; }
 
 private:
     // Where a level's block set is written: the output at the cursor, or the level's scratch buffer.
@@ -101,7 +98,6 @@ private:
 
     // Set by parse.
     bool hasAlpha_ = false;
-    bool etc2AllModes_ = false;
     ZudReaderOwner owner_;
     ZudTarget target_ = ZudTarget::dxt;
     uint64_t outputSize_ = 0;
