@@ -74,14 +74,15 @@ uint64_t checkZudContainer(Toplevel& toplevel, ByteArrayObject& bytes, uint32_t 
     return containerBytes;
 }
 
-// Whether a parse for the target succeeds with at least one level present.
-bool encodingYields(ZudReader& reader, ZudTarget target) {
-    if (!reader.parse(target)) return false;
+bool anyLevelPresent(const ZudReader& reader) {
     for (int32_t level = 0; level < reader.levelCount(); ++level) {
         if (!reader.levelAbsent(level)) return true;
     }
     return false;
 }
+
+// Whether a parse for the target succeeds with at least one level present.
+bool encodingYields(ZudReader& reader, ZudTarget target) { return reader.parse(target) && anyLevelPresent(reader); }
 
 // The target of a texture whose GPU storage exists: the encoding it holds.
 ZudTarget zudTargetOfKind(uint32_t kind, bool pvrtcAllowed) {
@@ -130,7 +131,7 @@ int32_t readZudContainer(lumio::TextureResourceBase& texture, ZudReader& reader,
         bool etc1Parsed = false;
         if (etc1Tried) {
             etc1Parsed = reader.parse(ZudTarget::etc1);
-            if (etc1Parsed && encodingYields(reader, ZudTarget::etc1)) chosen = supported & kKindEtc1;
+            if (etc1Parsed && anyLevelPresent(reader)) chosen = supported & kKindEtc1;
         }
         const bool pvrtcTried = square && (!alpha || cube || !etc1Tried || !etc1Parsed);
         if (chosen == 0 && pvrtcTried && (supported & kKindPvrtc) && encodingYields(reader, ZudTarget::pvrtc)) {
@@ -147,29 +148,35 @@ int32_t readZudContainer(lumio::TextureResourceBase& texture, ZudReader& reader,
     return Outcome::kDone;
 }
 
-// How the levels of the parsed output go to the texture: the source format and level 0's row bytes
-// by the output's pixel type. False for a pair the texture does not take.
-bool zudLevelLayout(const lumio::TextureResourceBase& texture, uint32_t flags, uint32_t width, uint32_t& sourceFormat,
-                 uint32_t& rowBytes, bool& blocks, uint32_t& blockBytes) {
+// How the levels of the parsed output go to the texture, by the output's pixel type: the source
+// format, and the bytes of a pixel or (for block types) of a block. False for a pair the texture does
+// not take.
+struct ZudLevelLayout {
+    uint32_t sourceFormat = 0;
+    uint32_t unitBytes = 0;
+    bool blocks = false;
+
+    // A level's row bytes: a row of blocks, or of pixels.
+    [[nodiscard]] uint32_t rowBytes(uint32_t width) const {
+        return unitBytes * std::max(1u, blocks ? width / 4 : width);
+    }
+};
+
+bool zudLevelLayout(const lumio::TextureResourceBase& texture, uint32_t flags, ZudLevelLayout& layout) {
     const uint32_t linear = lumio::textureFormatInfo(texture.storageFormat()).linearFormat;
     const uint32_t pixelType = flags & 0xff;
-    const uint32_t blocksWide = std::max(1u, width / 4);
-    blocks = false;
     switch (pixelType) {
-        case 0x10: sourceFormat = 10, rowBytes = 2 * width; return linear == 10;
-        case 0x13: sourceFormat = 9, rowBytes = 2 * width; return linear == 9;
+        case 0x10: layout = {10, 2, false}; return linear == 10;
+        case 0x13: layout = {9, 2, false}; return linear == 9;
         case 0x12:
-        case 0x15: sourceFormat = 1, rowBytes = 4 * width; return linear == 1;
+        case 0x15: layout = {1, 4, false}; return linear == 1;
         case 0x19:
         case 0x20:
         case 0x24:
         case 0x36:
         case 0x37:
         case 0x38: {
-            blocks = true;
-            blockBytes = pixelType == 0x24 || pixelType == 0x38 ? 16 : 8;
-            rowBytes = blockBytes * blocksWide;
-            sourceFormat = linear;
+            layout = {linear, pixelType == 0x24 || pixelType == 0x38 ? 16u : 8u, true};
             if (flags & lumio::kZudPvrLumaChroma) return linear == 14 && pixelType != 0x20;
             if (pixelType == 0x24) return linear == 8;
             if (pixelType == 0x20) return linear == 6;
@@ -184,7 +191,7 @@ bool zudLevelLayout(const lumio::TextureResourceBase& texture, uint32_t flags, u
 // the texture.
 template <typename SetLevel>
 int32_t uploadZudLevels(lumio::TextureResourceBase& texture, const ZudReader& reader, int32_t face, uint32_t levelCount,
-                     uint32_t sourceFormat, uint32_t rowBytes, bool blocks, uint32_t blockBytes, SetLevel setLevel) {
+                        const ZudLevelLayout& layout, SetLevel setLevel) {
     const uint8_t* header = reader.output();
     uint32_t width = pvrHeaderWord(header, 8), height = pvrHeaderWord(header, 4);
     const uint32_t mipCount = pvrHeaderWord(header, 12);
@@ -195,15 +202,14 @@ int32_t uploadZudLevels(lumio::TextureResourceBase& texture, const ZudReader& re
             setLevel(level);
             lumio::TextureUploadSource source;
             source.data = reader.levelData(static_cast<int32_t>(level), face);
-            source.rowBytes = rowBytes;
-            source.sourceFormat = sourceFormat;
+            source.rowBytes = layout.rowBytes(width);
+            source.sourceFormat = layout.sourceFormat;
             source.width = std::max(1u, width);
             source.height = std::max(1u, height);
             (void)texture.uploadFromMemory(source, false);
         }
         width /= 2;
         height /= 2;
-        rowBytes = blocks ? blockBytes * std::max(1u, width / 4) : rowBytes / 2;
     }
     return Outcome::kDone;
 }
@@ -212,15 +218,14 @@ int32_t uploadZudContainer(lumio::TextureResource& texture, ZudReader& reader) {
     const uint8_t* header = reader.output();
     const uint32_t width = pvrHeaderWord(header, 8), height = pvrHeaderWord(header, 4), flags = pvrHeaderWord(header, 16);
     if (width != texture.width() || height != texture.height()) return Outcome::kSizeMismatch;
-    uint32_t sourceFormat = 0, rowBytes = 0, blockBytes = 0;
-    bool blocks = false;
-    if ((flags & lumio::kZudPvrCubeMap) || !zudLevelLayout(texture, flags, width, sourceFormat, rowBytes, blocks, blockBytes)) {
+    ZudLevelLayout layout;
+    if ((flags & lumio::kZudPvrCubeMap) || !zudLevelLayout(texture, flags, layout)) {
         return Outcome::kFormatRefused;
     }
     texture.prepareForWrite();
     texture.touch();
     const auto levelCount = static_cast<uint32_t>(std::bit_width(texture.width() | texture.height()));
-    return uploadZudLevels(texture, reader, 0, levelCount, sourceFormat, rowBytes, blocks, blockBytes,
+    return uploadZudLevels(texture, reader, 0, levelCount, layout,
                         [&](uint32_t level) { texture.uploadLevel = level; });
 }
 
@@ -229,9 +234,8 @@ int32_t uploadZudContainer(lumio::CubeTextureResource& texture, ZudReader& reade
     const uint32_t width = pvrHeaderWord(header, 8), height = pvrHeaderWord(header, 4), flags = pvrHeaderWord(header, 16);
     if (height != width) return Outcome::kNotSquare;
     if (width != texture.width()) return Outcome::kSizeMismatch;
-    uint32_t sourceFormat = 0, rowBytes = 0, blockBytes = 0;
-    bool blocks = false;
-    if (!(flags & lumio::kZudPvrCubeMap) || !zudLevelLayout(texture, flags, width, sourceFormat, rowBytes, blocks, blockBytes)) {
+    ZudLevelLayout layout;
+    if (!(flags & lumio::kZudPvrCubeMap) || !zudLevelLayout(texture, flags, layout)) {
         return Outcome::kFormatRefused;
     }
     texture.prepareForWrite();
@@ -240,7 +244,7 @@ int32_t uploadZudContainer(lumio::CubeTextureResource& texture, ZudReader& reade
     // The container's faces in order go to the cube's sides 1, 0, 3, 2, 5, 4.
     constexpr uint32_t kSideOfFace[6] = {1, 0, 3, 2, 5, 4};
     for (int32_t face = 0; face < 6; ++face) {
-        const int32_t outcome = uploadZudLevels(texture, reader, face, levelCount, sourceFormat, rowBytes, blocks, blockBytes,
+        const int32_t outcome = uploadZudLevels(texture, reader, face, levelCount, layout,
                                              [&](uint32_t level) {
                                                  texture.uploadLevel = level;
                                                  texture.uploadFace = kSideOfFace[face];
