@@ -82,6 +82,15 @@ TEST(ZudReaderTest, BlockSetTargetsGiveTheRawBlocks) {
                 }
             }
             EXPECT_EQ(reader.levelData(c.levels, 0), nullptr);
+            // The container's header: its size, the texture's sides and mip count, the data size.
+            const uint8_t* header = reader.output();
+            EXPECT_EQ(word(header), kZudPvrHeaderBytes);
+            EXPECT_EQ(word(header + 4), 1u << c.log2Height);
+            EXPECT_EQ(word(header + 8), 1u << c.log2Width);
+            EXPECT_EQ(word(header + 12), static_cast<uint32_t>(c.levels - 1));
+            EXPECT_EQ((word(header + 16) & kZudPvrCubeMap) != 0, c.cube);
+            EXPECT_EQ(word(header + 20), reader.outputSize() - kZudPvrHeaderBytes);
+            EXPECT_EQ(word(header + 44), kZudPvrMagic);
             // The last level ends the output exactly.
             const ZudLevelGeometry last = zudLevelGeometry(c.log2Width, c.log2Height, c.levels - 1);
             EXPECT_EQ(reader.levelData(c.levels - 1, reader.faceCount() - 1) +
