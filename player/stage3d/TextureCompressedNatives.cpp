@@ -47,7 +47,7 @@ uint32_t pvrHeaderWord(const uint8_t* header, size_t offset) {
 // ceiling (3669, 3677). Answers the container's bytes (its header and its length field's bytes) and
 // sets its version.
 uint64_t checkZudContainer(Toplevel& toplevel, ByteArrayObject& bytes, uint32_t offset, uint32_t ceiling,
-                        uint8_t& version) {
+                           uint8_t& version) {
     lumio::ToplevelStage3DErrors errors(toplevel);
     const uint64_t length = bytes.array().length();
     const uint8_t* data = bytes.array().data();
@@ -61,7 +61,8 @@ uint64_t checkZudContainer(Toplevel& toplevel, ByteArrayObject& bytes, uint32_t 
     uint64_t containerBytes = 0;
     if (header[6] == 0xff) {
         // The second layout: its version byte and a 32-bit length.
-        if (ceiling < 30 || length < uint64_t{offset} + 12) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3677);
+        if (ceiling < 30 || length < uint64_t{offset} + 12)
+            errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3677);
         version = header[7];
         if (version > 2 && ceiling < 46) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3677);
         containerBytes = 12 + uint64_t{containerBigEndian(header + 8, 4)};
@@ -100,17 +101,20 @@ bool isAlphaBlockTextureFormat(uint32_t format) { return format == 8 || format =
 // exists), else decodes it in software. Answers kDone with the reader parsed, or the refusal.
 // `square` tells whether PVRTC may be chosen (cube textures always; textures when square); a cube
 // with alpha also tries PVRTC after an ETC1 parse that succeeded without levels.
-int32_t readZudContainer(lumio::TextureResourceBase& texture, ZudReader& reader, const uint8_t* container, uint8_t version,
-                      bool square, bool cube) {
-    // The format code from the header; codes the version does not have cannot be read.
-    const uint32_t code = container[version != 0 ? 12 : 6] & 0x7f;
+int32_t readZudContainer(lumio::TextureResourceBase& texture, ZudReader& reader, const uint8_t* container,
+                         uint64_t containerBytes, uint8_t version, bool square, bool cube) {
+    // The format code from the header (0 when the container ends before it); codes the version does
+    // not have cannot be read.
+    const size_t formatOffset = version != 0 ? 12 : 6;
+    const uint32_t code = formatOffset < containerBytes ? container[formatOffset] & 0x7fu : 0;
     if (code > (version < 3 ? 11u : 13u)) return Outcome::kDisposed;
     const lumio::Context3DCore& core = *texture.owner();
     // A texture whose GPU storage exists keeps the encoding it was made with.
     const lumio::GLTextureRecord* record = lumio::glTextureRecordOf(&texture);
     if (record != nullptr && record->name() != 0) {
-        const ZudTarget target = cube && (texture.compressedKind() & kKindPvrtc) ? ZudTarget::pvrtc
-                                                                                  : zudTargetOfKind(texture.compressedKind(), square);
+        const ZudTarget target = cube && (texture.compressedKind() & kKindPvrtc)
+                                     ? ZudTarget::pvrtc
+                                     : zudTargetOfKind(texture.compressedKind(), square);
         return reader.parse(target) ? Outcome::kDone : Outcome::kDisposed;
     }
     const uint32_t declared = texture.declaredFormat();
@@ -118,7 +122,8 @@ int32_t readZudContainer(lumio::TextureResourceBase& texture, ZudReader& reader,
         return Outcome::kFormatRefused;
     }
     const bool alpha = isAlphaBlockTextureFormat(declared);
-    if (!alpha && !isOpaqueBlockTextureFormat(declared)) return reader.parse(ZudTarget::decodeAny) ? Outcome::kDone : Outcome::kDisposed;
+    if (!alpha && !isOpaqueBlockTextureFormat(declared))
+        return reader.parse(ZudTarget::decodeAny) ? Outcome::kDone : Outcome::kDisposed;
     // The device's encodings in order of preference; the first that encodingYields is the texture's.
     const uint32_t supported = core.compressedFormats() & (alpha ? 0xf0u : 0x0fu);
     uint32_t chosen = 0;
@@ -216,7 +221,8 @@ int32_t uploadZudLevels(lumio::TextureResourceBase& texture, const ZudReader& re
 
 int32_t uploadZudContainer(lumio::TextureResource& texture, ZudReader& reader) {
     const uint8_t* header = reader.output();
-    const uint32_t width = pvrHeaderWord(header, 8), height = pvrHeaderWord(header, 4), flags = pvrHeaderWord(header, 16);
+    const uint32_t width = pvrHeaderWord(header, 8), height = pvrHeaderWord(header, 4),
+                   flags = pvrHeaderWord(header, 16);
     if (width != texture.width() || height != texture.height()) return Outcome::kSizeMismatch;
     ZudLevelLayout layout;
     if ((flags & lumio::kZudPvrCubeMap) || !zudLevelLayout(texture, flags, layout)) {
@@ -226,12 +232,13 @@ int32_t uploadZudContainer(lumio::TextureResource& texture, ZudReader& reader) {
     texture.touch();
     const auto levelCount = static_cast<uint32_t>(std::bit_width(texture.width() | texture.height()));
     return uploadZudLevels(texture, reader, 0, levelCount, layout,
-                        [&](uint32_t level) { texture.uploadLevel = level; });
+                           [&](uint32_t level) { texture.uploadLevel = level; });
 }
 
 int32_t uploadZudContainer(lumio::CubeTextureResource& texture, ZudReader& reader) {
     const uint8_t* header = reader.output();
-    const uint32_t width = pvrHeaderWord(header, 8), height = pvrHeaderWord(header, 4), flags = pvrHeaderWord(header, 16);
+    const uint32_t width = pvrHeaderWord(header, 8), height = pvrHeaderWord(header, 4),
+                   flags = pvrHeaderWord(header, 16);
     if (height != width) return Outcome::kNotSquare;
     if (width != texture.width()) return Outcome::kSizeMismatch;
     ZudLevelLayout layout;
@@ -244,11 +251,10 @@ int32_t uploadZudContainer(lumio::CubeTextureResource& texture, ZudReader& reade
     // The container's faces in order go to the cube's sides 1, 0, 3, 2, 5, 4.
     constexpr uint32_t kSideOfFace[6] = {1, 0, 3, 2, 5, 4};
     for (int32_t face = 0; face < 6; ++face) {
-        const int32_t outcome = uploadZudLevels(texture, reader, face, levelCount, layout,
-                                             [&](uint32_t level) {
-                                                 texture.uploadLevel = level;
-                                                 texture.uploadFace = kSideOfFace[face];
-                                             });
+        const int32_t outcome = uploadZudLevels(texture, reader, face, levelCount, layout, [&](uint32_t level) {
+            texture.uploadLevel = level;
+            texture.uploadFace = kSideOfFace[face];
+        });
         if (outcome != Outcome::kDone) return outcome;
     }
     return Outcome::kDone;
@@ -274,10 +280,12 @@ void uploadCompressedTexture(MethodEnv* env, Object& self, Atom data, uint32_t o
     const uint8_t* container = bytes->array().data() + offset;
     ZudReader reader(owner, container, containerBytes, core->behaviour().readModeCheck, version);
     constexpr bool kCube = std::is_same_v<Object, TextureCube3DObject>;
-    int32_t outcome = readZudContainer(*texture, reader, container, version, kCube || texture->width() == texture->height(), kCube);
+    int32_t outcome = readZudContainer(*texture, reader, container, containerBytes, version,
+                                       kCube || texture->width() == texture->height(), kCube);
     if (outcome == Outcome::kDone) outcome = uploadZudContainer(*texture, reader);
     if (async) return self.endAsyncUploadAtOnce(outcome);
-    if (outcome != Outcome::kDone) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, Outcome::errorIdOf(outcome));
+    if (outcome != Outcome::kDone)
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, Outcome::errorIdOf(outcome));
 }
 
 }  // namespace

@@ -61,15 +61,16 @@ void scatterEtc1(const ZudSamples& s, bool second, uint8_t* b) {
     } else if (!second) {
         orEtcBytes(b, s.c2 << 3, s.c1 << 3, s.c0 << 3, 0);
     } else {
-        orEtcBytes(b, etcClampedDelta(static_cast<int32_t>(s.c2), b[0] >> 3), etcClampedDelta(static_cast<int32_t>(s.c1), b[1] >> 3),
-                etcClampedDelta(static_cast<int32_t>(s.c0), b[2] >> 3), 0);
+        orEtcBytes(b, etcClampedDelta(static_cast<int32_t>(s.c2), b[0] >> 3),
+                   etcClampedDelta(static_cast<int32_t>(s.c1), b[1] >> 3),
+                   etcClampedDelta(static_cast<int32_t>(s.c0), b[2] >> 3), 0);
     }
 }
 
 void scatterEtc2Planar(const ZudSamples& s, uint8_t* b) {
     orEtcBytes(b, ((s.c2 >> 2) << 1) | ((s.c2 << 4) & 0x80) | (s.c1 >> 7),
-            (s.c1 & 0x7e) | ((s.c1 << 5) & 0x80) | (s.c0 >> 7),
-            (((s.c0 >> 5) & 3) << 3) | ((s.c0 >> 3) & 3) | overflowPlanar(s.c0), ((s.c0 >> 2) & 1) << 7);
+               (s.c1 & 0x7e) | ((s.c1 << 5) & 0x80) | (s.c0 >> 7),
+               (((s.c0 >> 5) & 3) << 3) | ((s.c0 >> 3) & 3) | overflowPlanar(s.c0), ((s.c0 >> 2) & 1) << 7);
 }
 
 // One colour of an ETC2 colour block (b: its 8 bytes). The mode comes from the mode stream (left in
@@ -100,8 +101,8 @@ void scatterEtc2(const ZudSamples& s, bool second, bool allModes, uint8_t* b) {
                 orEtcBytes(b, s.c2 & 0xf8, s.c1 & 0xf8, s.c0 & 0xf8, 0);
             } else if (allModes) {
                 orEtcBytes(b, etcClampedDelta(static_cast<int32_t>(s.c2 >> 3), b[0] >> 3),
-                        etcClampedDelta(static_cast<int32_t>(s.c1 >> 3), b[1] >> 3),
-                        etcClampedDelta(static_cast<int32_t>(s.c0 >> 3), b[2] >> 3), 0);
+                           etcClampedDelta(static_cast<int32_t>(s.c1 >> 3), b[1] >> 3),
+                           etcClampedDelta(static_cast<int32_t>(s.c0 >> 3), b[2] >> 3), 0);
             } else {
                 orEtcBytes(b, s.c2 >> 5, s.c1 >> 5, s.c0 >> 5, 0);
             }
@@ -110,8 +111,8 @@ void scatterEtc2(const ZudSamples& s, bool second, bool allModes, uint8_t* b) {
             if (second) {
                 orEtcBytes(b, 0, 0, (s.c2 & 0xf0) | (s.c1 >> 4), s.c0 & 0xf0);
             } else {
-                orEtcBytes(b, (((s.c2 >> 6) & 3) << 3) | ((s.c2 >> 4) & 3) | overflowT(s.c2), (s.c1 & 0xf0) | (s.c0 >> 4), 0,
-                        0);
+                orEtcBytes(b, (((s.c2 >> 6) & 3) << 3) | ((s.c2 >> 4) & 3) | overflowT(s.c2),
+                           (s.c1 & 0xf0) | (s.c0 >> 4), 0, 0);
             }
             break;
         case Etc2Mode::H:
@@ -119,8 +120,8 @@ void scatterEtc2(const ZudSamples& s, bool second, bool allModes, uint8_t* b) {
                 orEtcBytes(b, 0, 0, ((s.c2 >> 4) << 3) | (s.c1 >> 5), (((s.c1 >> 4) & 1) << 7) | ((s.c0 >> 4) << 3));
             } else {
                 orEtcBytes(b, (s.c1 & 0x80) | ((s.c2 >> 4) << 3) | (s.c1 >> 5),
-                        (s.c1 & 0x10) | ((s.c0 >> 7) << 3) | ((s.c0 >> 5) & 3) | overflowH(s.c1, s.c0),
-                        ((s.c0 >> 4) & 1) << 7, 0);
+                           (s.c1 & 0x10) | ((s.c0 >> 7) << 3) | ((s.c0 >> 5) & 3) | overflowH(s.c1, s.c0),
+                           ((s.c0 >> 4) & 1) << 7, 0);
             }
             break;
         case Etc2Mode::Planar:
@@ -154,10 +155,10 @@ void scatterZudEndpoints(ZudPiece piece, int32_t code, const ZudDecodedImage& im
         if (row >= grid.high) continue;
         const uint8_t* pixel = image.bytes + int64_t{y} * image.width * pixelBytes;
         for (int32_t x = 0; x < image.width && x < grid.wide; ++x, pixel += pixelBytes) {
-            const uint32_t index = grid.twiddled ? pvrtcBlockIndex(static_cast<uint32_t>(grid.high),
-                                                                   static_cast<uint32_t>(grid.wide),
-                                                                   static_cast<uint32_t>(row), static_cast<uint32_t>(x))
-                                                 : static_cast<uint32_t>(row * grid.wide + x);
+            const uint32_t index =
+                grid.twiddled ? pvrtcBlockIndex(static_cast<uint32_t>(grid.high), static_cast<uint32_t>(grid.wide),
+                                                static_cast<uint32_t>(row), static_cast<uint32_t>(x))
+                              : static_cast<uint32_t>(row * grid.wide + x);
             uint8_t* b = blocks + int64_t{index} * grid.blockBytes;
             uint8_t* colour = b + grid.colourOffset();
             const ZudSamples s = zudPixelSamples(image.format, pixel);

@@ -122,7 +122,9 @@ bool ZudImage::drawLevel(int32_t level, int32_t face, int32_t x, int32_t y) {
     const uint8_t* source = reader_.levelData(level, face);
     if (source == nullptr) return false;
     for (int32_t row = 0; row < g.height; ++row) {
-        auto* out = reinterpret_cast<uint32_t*>(store_->lockedBits() + static_cast<ptrdiff_t>(y + row) * store_->rowBytes()) + x;
+        auto* out =
+            reinterpret_cast<uint32_t*>(store_->lockedBits() + static_cast<ptrdiff_t>(y + row) * store_->rowBytes()) +
+            x;
         for (int32_t i = 0; i < g.width; ++i) {
             uint32_t p;
             std::memcpy(&p, source + (static_cast<int64_t>(row) * g.width + i) * 4, 4);

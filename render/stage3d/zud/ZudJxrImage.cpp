@@ -4,8 +4,8 @@
 
 namespace lumio {
 
-bool decodeZudJxrImage(const uint8_t* data, uint64_t length, ZudJxrFormat format, int32_t maxWidth,
-                       int32_t maxHeight, ZudJxrImage& image) {
+bool decodeZudJxrImage(const uint8_t* data, uint64_t length, ZudJxrFormat format, int32_t maxWidth, int32_t maxHeight,
+                       ZudJxrImage& image) {
     if (length > static_cast<uint64_t>(INT32_MAX)) return false;
     if (!decodeJxrSamples(data, static_cast<int32_t>(length), maxWidth, maxHeight, image.samples)) return false;
     return image.samples.pixelFormat == static_cast<int32_t>(format) &&
@@ -36,7 +36,8 @@ void writeLevelMacroblocks(int32_t code, const ZudDecodedImage& image, uint8_t* 
     const uint64_t width = static_cast<uint64_t>(image.width);
     for (int32_t my = 0; my < image.height / 16; ++my) {
         for (int32_t mx = 0; mx < image.width / 16; ++mx) {
-            const uint64_t last = (static_cast<uint64_t>(16 * my + 15) * width + static_cast<uint64_t>(16 * mx + 15)) * 4;
+            const uint64_t last =
+                (static_cast<uint64_t>(16 * my + 15) * width + static_cast<uint64_t>(16 * mx + 15)) * 4;
             if (last + 4 > room) {
                 std::memset(out, 0, room);
                 continue;
@@ -68,7 +69,7 @@ void writeZudLevelImage(int32_t code, const ZudDecodedImage& image, uint8_t* out
             const ZudSamples s = zudPixelSamples(image.format, in);
             if (code == 6) {
                 putLevelPixel16(out, room, flippedRow + x,
-                           (s.c2 >> 4) << 12 | (s.c1 >> 4) << 8 | (s.c0 >> 4) << 4 | s.c3 >> 4);
+                                (s.c2 >> 4) << 12 | (s.c1 >> 4) << 8 | (s.c0 >> 4) << 4 | s.c3 >> 4);
             } else if (code == 8) {
                 putLevelPixel16(out, room, flippedRow + x, s.c2 << 11 | s.c1 << 5 | s.c0);
             } else {

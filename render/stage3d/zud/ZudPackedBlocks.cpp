@@ -105,8 +105,8 @@ bool ZudReader::readPackedBlockSet(ZudBlockSet set, bool skip, const ZudLevelGeo
     for (ZudPackedPiece& p : pieces) {
         const ZudJxrFormat format = zudPieceImageFormat(p.piece);
         if (p.length == 0 || format == ZudJxrFormat::None || !imagesDecoded) continue;
-        imagesDecoded = decodeZudJxrImage(p.bytes, p.length, format, grid.wide, zudPieceImageHeight(p.piece, grid),
-                                          p.image);
+        imagesDecoded =
+            decodeZudJxrImage(p.bytes, p.length, format, grid.wide, zudPieceImageHeight(p.piece, grid), p.image);
     }
     decodeZudStreams(&job, workers.count(), streamCount);
     workers.finish();

@@ -93,16 +93,15 @@ enum class ZudPiece : uint8_t {
 namespace zudpieces {
 using P = ZudPiece;
 inline constexpr P kDxt1[] = {P::DxtColourIndices, P::DxtColourEndpoints};
-inline constexpr P kDxt5[] = {P::DxtAlphaIndices, P::DxtAlphaEndpoints, P::DxtColourIndices,
-                              P::DxtColourEndpoints};
+inline constexpr P kDxt5[] = {P::DxtAlphaIndices, P::DxtAlphaEndpoints, P::DxtColourIndices, P::DxtColourEndpoints};
 inline constexpr P kPvrtc[] = {P::PvrtcFlags, P::PvrtcModulation, P::PvrtcColours};
 inline constexpr P kEtc1[] = {P::EtcControl, P::EtcIndices, P::Etc1BaseColours};
 inline constexpr P kEtc2[] = {P::EtcControl, P::EtcIndices, P::Etc2Colours};
 inline constexpr P kEtc2AllModes[] = {P::EtcControl, P::EtcModes, P::EtcIndicesAfterColours, P::Etc2Colours};
 inline constexpr P kEtc2Rgba[] = {P::EacControl, P::EacIndices, P::EacBases,
                                   P::EtcControl, P::EtcIndices, P::Etc2Colours};
-inline constexpr P kEtc2RgbaAllModes[] = {P::EacControl, P::EacIndices,          P::EacBases,   P::EtcControl,
-                                          P::EtcModes,   P::EtcIndicesAfterColours, P::Etc2Colours};
+inline constexpr P kEtc2RgbaAllModes[] = {
+    P::EacControl, P::EacIndices, P::EacBases, P::EtcControl, P::EtcModes, P::EtcIndicesAfterColours, P::Etc2Colours};
 }  // namespace zudpieces
 
 // The pieces of a packed block set of a format code, in file order.

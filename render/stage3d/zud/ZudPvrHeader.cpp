@@ -33,7 +33,8 @@ ZudPvrPixelKind pvrPixelKind(int32_t code, ZudTarget target, bool hasAlpha) {
     const uint32_t alphaMask = hasAlpha ? kPvrAllOnes : 0;
     const uint32_t blockBits = hasAlpha ? 8 : 4;
     switch (target) {
-        case ZudTarget::dxt: return {blockBits, kPvrAllOnes, kPvrAllOnes, kPvrAllOnes, alphaMask, hasAlpha ? 0x24u : 0x20u};
+        case ZudTarget::dxt:
+            return {blockBits, kPvrAllOnes, kPvrAllOnes, kPvrAllOnes, alphaMask, hasAlpha ? 0x24u : 0x20u};
         case ZudTarget::pvrtc: return {4, kPvrAllOnes, kPvrAllOnes, kPvrAllOnes, alphaMask, 0x10219};
         case ZudTarget::etc1: return {blockBits, kPvrAllOnes, kPvrAllOnes, kPvrAllOnes, alphaMask, 0x10036};
         case ZudTarget::etc2:

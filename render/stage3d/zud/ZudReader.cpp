@@ -41,9 +41,7 @@ void ZudReader::releaseOutput() {
     outputSize_ = 0;
 }
 
-bool ZudReader::levelAbsent(int32_t level) const {
-    return level >= 0 && level < kMaxLevels && levelAbsent_[level];
-}
+bool ZudReader::levelAbsent(int32_t level) const { return level >= 0 && level < kMaxLevels && levelAbsent_[level]; }
 
 uint32_t ZudReader::readByte() { return pos_ < length_ ? data_[pos_++] : 0; }
 
@@ -266,8 +264,8 @@ bool ZudReader::readBlockSet(ZudBlockSet set, bool skip, const ZudLevelGeometry&
                : readPackedBlockSet(set, skip, geometry, target, absent);
 }
 
-bool ZudReader::readRawBlockSet(ZudBlockSet set, bool skip, const ZudLevelGeometry& geometry,
-                                const BlockTarget& target, bool& absent) {
+bool ZudReader::readRawBlockSet(ZudBlockSet set, bool skip, const ZudLevelGeometry& geometry, const BlockTarget& target,
+                                bool& absent) {
     const uint64_t length = readLength();
     if (skip) {
         pos_ += length;

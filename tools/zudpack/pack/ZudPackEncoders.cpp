@@ -213,7 +213,8 @@ void encodeHBlock(const std::array<uint32_t, 16>& px, uint8_t* out) {
         for (int32_t d = order; d < 8; d += 2) {
             const int32_t dist = kEtc2Distances[d];
             uint32_t word = 0;
-            const int32_t e = fitPaints({offset(c1, dist), offset(c1, -dist), offset(c2, dist), offset(c2, -dist)}, px, word);
+            const int32_t e =
+                fitPaints({offset(c1, dist), offset(c1, -dist), offset(c2, dist), offset(c2, -dist)}, px, word);
             if (e < best) best = e, bestDistance = d, bestWord = word, b1 = s1, b2 = s2;
         }
     }
@@ -263,7 +264,8 @@ void encodeEacBlock(const std::array<uint32_t, 16>& px, uint8_t* out) {
         for (int32_t k = 0; k < 16; ++k) {
             int32_t bestIndex = 0, bestError = INT_MAX;
             for (int32_t i = 0; i < 8; ++i) {
-                const int32_t e = std::abs(clamp255(base + kEacModifiers[table][i] * multiplier) - alpha(px[static_cast<size_t>(k)]));
+                const int32_t e =
+                    std::abs(clamp255(base + kEacModifiers[table][i] * multiplier) - alpha(px[static_cast<size_t>(k)]));
                 if (e < bestError) bestError = e, bestIndex = i;
             }
             total += bestError;
@@ -291,7 +293,8 @@ std::vector<uint8_t> encodeDxt(const Picture& picture, bool dxt5) {
         rgba[i * 4 + 3] = static_cast<uint8_t>(alpha(p));
     }
     const int flags = dxt5 ? squish::kDxt5 : squish::kDxt1;
-    std::vector<uint8_t> blocks(static_cast<size_t>(squish::GetStorageRequirements(picture.width, picture.height, flags)));
+    std::vector<uint8_t> blocks(
+        static_cast<size_t>(squish::GetStorageRequirements(picture.width, picture.height, flags)));
     squish::CompressImage(rgba.data(), picture.width, picture.height, blocks.data(), flags);
     return blocks;
 }
@@ -364,8 +367,10 @@ std::vector<uint8_t> encodePvrtc(const Picture& picture, bool translucent) {
             int32_t a8[4], b8[4];
             if (clear) {
                 // Translucent: alpha 3 bits, red and green 4, blue 3 (A) or 4 (B).
-                const int32_t aa = quantize(lo[3], 3), ar = quantize(lo[0], 4), ag = quantize(lo[1], 4), ab = quantize(lo[2], 3);
-                const int32_t ba = quantize(hi[3], 3), br = quantize(hi[0], 4), bg = quantize(hi[1], 4), bb = quantize(hi[2], 4);
+                const int32_t aa = quantize(lo[3], 3), ar = quantize(lo[0], 4), ag = quantize(lo[1], 4),
+                              ab = quantize(lo[2], 3);
+                const int32_t ba = quantize(hi[3], 3), br = quantize(hi[0], 4), bg = quantize(hi[1], 4),
+                              bb = quantize(hi[2], 4);
                 colourA = static_cast<uint32_t>(aa << 11 | ar << 7 | ag << 3 | ab);
                 colourB = static_cast<uint32_t>(ba << 12 | br << 8 | bg << 4 | bb);
                 a8[0] = expand4(ar), a8[1] = expand4(ag), a8[2] = expand(ab, 3), a8[3] = expand(aa, 3);
@@ -400,10 +405,10 @@ std::vector<uint8_t> encodePvrtc(const Picture& picture, bool translucent) {
             }
             // Colour word: mode bit 0 (standard modulation), colour A in bits 1-15, B in 16-31.
             const uint32_t colourWord = colourA << 1 | colourB << 16;
-            uint8_t* out = blocks.data() + static_cast<size_t>(twiddledIndex(static_cast<uint32_t>(wide),
-                                                                             static_cast<uint32_t>(high),
-                                                                             static_cast<uint32_t>(bx),
-                                                                             static_cast<uint32_t>(by))) * 8;
+            uint8_t* out = blocks.data() +
+                           static_cast<size_t>(twiddledIndex(static_cast<uint32_t>(wide), static_cast<uint32_t>(high),
+                                                             static_cast<uint32_t>(bx), static_cast<uint32_t>(by))) *
+                               8;
             for (int i = 0; i < 4; ++i) {
                 out[i] = static_cast<uint8_t>(modulation >> (8 * i));
                 out[4 + i] = static_cast<uint8_t>(colourWord >> (8 * i));

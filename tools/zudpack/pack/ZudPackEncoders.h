@@ -12,7 +12,9 @@ struct Picture {
     int32_t height = 1;
     std::vector<uint32_t> pixels;
 
-    [[nodiscard]] uint32_t at(int32_t x, int32_t y) const { return pixels[static_cast<size_t>(y % height) * width + x % width]; }
+    [[nodiscard]] uint32_t at(int32_t x, int32_t y) const {
+        return pixels[static_cast<size_t>(y % height) * width + x % width];
+    }
 };
 
 // The block sets of one level, each in the layout a GPU takes (rows of 4 x 4 blocks; PVRTC twiddled).

@@ -53,7 +53,9 @@ bool encodeJxr(JxrFormat format, int32_t width, int32_t height, const std::vecto
               encoder->SetResolution(encoder, 96.0f, 96.0f) >= 0 &&
               encoder->WritePixels(encoder, static_cast<U32>(height), rows.data(),
                                    static_cast<U32>(width * jxrPixelBytes(format))) >= 0;
-    const auto end = [](Long offset, Long count) { return offset > 0 && count > 0 ? static_cast<size_t>(offset + count) : 0; };
+    const auto end = [](Long offset, Long count) {
+        return offset > 0 && count > 0 ? static_cast<size_t>(offset + count) : 0;
+    };
     const size_t imageEnd = end(encoder->WMP.nOffImage, encoder->WMP.nCbImage);
     const size_t alphaEnd = end(encoder->WMP.nOffAlpha, encoder->WMP.nCbAlpha);
     const size_t written = !encoded ? 0 : imageEnd > alphaEnd ? imageEnd : alphaEnd;

@@ -60,13 +60,15 @@ void putSamples(JxrFormat format, uint32_t c0, uint32_t c1, uint32_t c2, uint8_t
             p[0] = static_cast<uint8_t>(word), p[1] = static_cast<uint8_t>(word >> 8);
             break;
         }
-        case JxrFormat::Bgr24: p[0] = static_cast<uint8_t>(c2), p[1] = static_cast<uint8_t>(c1), p[2] = static_cast<uint8_t>(c0); break;
+        case JxrFormat::Bgr24:
+            p[0] = static_cast<uint8_t>(c2), p[1] = static_cast<uint8_t>(c1), p[2] = static_cast<uint8_t>(c0);
+            break;
         case JxrFormat::Bgra32: break;
     }
 }
 
 struct Colours {
-    uint32_t first[3] = {};   // c0, c1, c2
+    uint32_t first[3] = {};  // c0, c1, c2
     uint32_t second[3] = {};
 };
 
@@ -89,7 +91,9 @@ Etc2Kind etc2Kind(const uint8_t* b) {
 // them (mode marked in the colours' low bits unless the file has a mode stream).
 Colours etc2Colours(const uint8_t* b, bool allModes, uint8_t& control) {
     Colours c;
-    const auto set = [](uint32_t* dst, uint32_t c2, uint32_t c1, uint32_t c0) { dst[2] = c2, dst[1] = c1, dst[0] = c0; };
+    const auto set = [](uint32_t* dst, uint32_t c2, uint32_t c1, uint32_t c0) {
+        dst[2] = c2, dst[1] = c1, dst[0] = c0;
+    };
     control = b[3];
     switch (etc2Kind(b)) {
         case Etc2Kind::Individual:
@@ -176,7 +180,9 @@ bool cutPiece(ZudBlockSet set, ZudPiece piece, int32_t code, const ZudBlockGrid&
                 case ZudPiece::EtcIndices:
                 case ZudPiece::EtcIndicesAfterColours: std::copy(b + co + 4, b + co + 8, e); break;
                 case ZudPiece::PvrtcModulation: std::copy(b, b + 4, e); break;
-                case ZudPiece::PvrtcFlags: e[0] = static_cast<uint8_t>((b[4] & 1) | (b[5] >> 7) << 1 | (b[7] >> 7) << 2); break;
+                case ZudPiece::PvrtcFlags:
+                    e[0] = static_cast<uint8_t>((b[4] & 1) | (b[5] >> 7) << 1 | (b[7] >> 7) << 2);
+                    break;
                 case ZudPiece::EtcControl:
                     // ETC1 blocks keep their whole byte 3; ETC2 blocks the bits the colours leave.
                     if (set == ZudBlockSet::Etc1) {
@@ -186,7 +192,9 @@ bool cutPiece(ZudBlockSet set, ZudPiece piece, int32_t code, const ZudBlockGrid&
                         e[0] = control;
                     }
                     break;
-                case ZudPiece::EtcModes: stream[static_cast<size_t>(i / 4)] |= static_cast<uint8_t>(etc2ModeValue(b + co) << (2 * (i % 4))); break;
+                case ZudPiece::EtcModes:
+                    stream[static_cast<size_t>(i / 4)] |= static_cast<uint8_t>(etc2ModeValue(b + co) << (2 * (i % 4)));
+                    break;
                 case ZudPiece::EacControl: e[0] = b[1]; break;
                 default: break;
             }
@@ -199,9 +207,10 @@ bool cutPiece(ZudBlockSet set, ZudPiece piece, int32_t code, const ZudBlockGrid&
     std::vector<uint8_t> pixels(static_cast<size_t>(grid.wide) * height * pixelBytes);
     for (int32_t row = 0; row < grid.high; ++row) {
         for (int32_t col = 0; col < grid.wide; ++col) {
-            const uint32_t index = grid.twiddled ? twiddledIndex(static_cast<uint32_t>(grid.wide), static_cast<uint32_t>(grid.high),
-                                                                 static_cast<uint32_t>(col), static_cast<uint32_t>(row))
-                                                 : static_cast<uint32_t>(row * grid.wide + col);
+            const uint32_t index =
+                grid.twiddled ? twiddledIndex(static_cast<uint32_t>(grid.wide), static_cast<uint32_t>(grid.high),
+                                              static_cast<uint32_t>(col), static_cast<uint32_t>(row))
+                              : static_cast<uint32_t>(row * grid.wide + col);
             const uint8_t* b = raw.data() + static_cast<size_t>(index) * grid.blockBytes;
             uint8_t* upper = pixels.data() + (static_cast<size_t>(row) * grid.wide + col) * pixelBytes;
             uint8_t* lower = pixels.data() + (static_cast<size_t>(row + height / 2) * grid.wide + col) * pixelBytes;
@@ -209,7 +218,9 @@ bool cutPiece(ZudBlockSet set, ZudPiece piece, int32_t code, const ZudBlockGrid&
             uint8_t control = 0;
             switch (piece) {
                 case ZudPiece::DxtAlphaEndpoints: upper[0] = b[0], lower[0] = b[1]; break;
-                case ZudPiece::DxtColourEndpoints: upper[0] = c[0], upper[1] = c[1], lower[0] = c[2], lower[1] = c[3]; break;
+                case ZudPiece::DxtColourEndpoints:
+                    upper[0] = c[0], upper[1] = c[1], lower[0] = c[2], lower[1] = c[3];
+                    break;
                 case ZudPiece::PvrtcColours: {
                     const uint32_t word = b[4] | uint32_t{b[5]} << 8 | uint32_t{b[6]} << 16 | uint32_t{b[7]} << 24;
                     const uint32_t a = word & 0x7ffe, bb = (word >> 16) & 0x7fff;
@@ -269,27 +280,33 @@ bool writeZud(const PackSpec& spec, PackedFile& out) {
                     for (uint32_t p : picture.pixels) {
                         if (format == JxrFormat::Bgr565) {
                             const uint32_t word = (p >> 8 & 0xf800) | (p >> 5 & 0x7e0) | (p >> 3 & 0x1f);
-                            pixels.push_back(static_cast<uint8_t>(word)), pixels.push_back(static_cast<uint8_t>(word >> 8));
+                            pixels.push_back(static_cast<uint8_t>(word)),
+                                pixels.push_back(static_cast<uint8_t>(word >> 8));
                         } else {
-                            for (int i = 0; i < jxrPixelBytes(format); ++i) pixels.push_back(static_cast<uint8_t>(p >> (8 * i)));
+                            for (int i = 0; i < jxrPixelBytes(format); ++i)
+                                pixels.push_back(static_cast<uint8_t>(p >> (8 * i)));
                         }
                     }
                     if (!absent && !encodeJxr(format, g.width, g.height, pixels, payload)) return false;
                     // The reader's output: 32-bit pixels, or 16-bit ones with the rows reversed.
                     for (int32_t y = 0; y < g.height; ++y) {
                         for (int32_t x = 0; x < g.width; ++x) {
-                            const size_t at = static_cast<size_t>(code == 0 || code == 1 ? y : g.height - 1 - y) * g.width + x;
+                            const size_t at =
+                                static_cast<size_t>(code == 0 || code == 1 ? y : g.height - 1 - y) * g.width + x;
                             const uint32_t p = picture.pixels[static_cast<size_t>(y) * g.width + x];
                             const uint32_t r = p >> 16 & 255, gg = p >> 8 & 255, b = p & 255, a = p >> 24;
                             if (code == 0 || code == 1) {
                                 expected.resize(count * 4);
                                 const uint32_t word = code == 0 ? (p | 0xff000000u) : p;
-                                for (int i = 0; i < 4; ++i) expected[at * 4 + i] = static_cast<uint8_t>(word >> (8 * i));
+                                for (int i = 0; i < 4; ++i)
+                                    expected[at * 4 + i] = static_cast<uint8_t>(word >> (8 * i));
                             } else {
                                 expected.resize(count * 2);
-                                const uint32_t word = code == 6 ? (b >> 4) << 12 | (gg >> 4) << 8 | (r >> 4) << 4 | a >> 4
-                                                                : (r >> 3) << 11 | (gg >> 2) << 5 | b >> 3;
-                                expected[at * 2] = static_cast<uint8_t>(word), expected[at * 2 + 1] = static_cast<uint8_t>(word >> 8);
+                                const uint32_t word = code == 6
+                                                          ? (b >> 4) << 12 | (gg >> 4) << 8 | (r >> 4) << 4 | a >> 4
+                                                          : (r >> 3) << 11 | (gg >> 2) << 5 | b >> 3;
+                                expected[at * 2] = static_cast<uint8_t>(word),
+                                              expected[at * 2 + 1] = static_cast<uint8_t>(word >> 8);
                             }
                         }
                     }

@@ -53,7 +53,8 @@ TEST(ZudImageTest, PreviewSizes) {
         // Codes whose low four bits are above 5 show only the fill; the others leave the corner below
         // level 0's right half filled (level 1 is half as wide as the pass).
         store.lockBits(false);
-        const uint8_t* corner = store.lockedBits() + static_cast<ptrdiff_t>(height - 1) * store.rowBytes() + 4 * (width - 1);
+        const uint8_t* corner =
+            store.lockedBits() + static_cast<ptrdiff_t>(height - 1) * store.rowBytes() + 4 * (width - 1);
         EXPECT_EQ(corner[0], c.transparent ? 0x00 : 0xff);
         store.unlockBits();
     }
@@ -81,9 +82,14 @@ TEST(ZudImageTest, DecodesThroughImageDecoding) {
     auto record = std::make_shared<std::vector<uint8_t>>();
     const uint16_t header = (21 << 6) | 0x3f;
     const auto length = static_cast<uint32_t>(bytes.size() + 2);
-    *record = {static_cast<uint8_t>(header), static_cast<uint8_t>(header >> 8), static_cast<uint8_t>(length),
-               static_cast<uint8_t>(length >> 8), static_cast<uint8_t>(length >> 16), static_cast<uint8_t>(length >> 24),
-               1, 0};
+    *record = {static_cast<uint8_t>(header),
+               static_cast<uint8_t>(header >> 8),
+               static_cast<uint8_t>(length),
+               static_cast<uint8_t>(length >> 8),
+               static_cast<uint8_t>(length >> 16),
+               static_cast<uint8_t>(length >> 24),
+               1,
+               0};
     record->insert(record->end(), bytes.begin(), bytes.end());
     SBitmapCore store(ImageRecord{record->data(), static_cast<int32_t>(record->size()), record});
     ZudTestHost host;
@@ -102,7 +108,8 @@ TEST(ZudImageTest, DecodesThroughImageDecoding) {
             const int32_t side = 8 >> level;
             const uint8_t* pixels = reader.levelData(level, 0);
             for (int32_t y = 0; y < side; ++y) {
-                const uint8_t* row = store.lockedBits() + static_cast<ptrdiff_t>(y + 8 * level) * store.rowBytes() + 4 * 8 * pass;
+                const uint8_t* row =
+                    store.lockedBits() + static_cast<ptrdiff_t>(y + 8 * level) * store.rowBytes() + 4 * 8 * pass;
                 ASSERT_EQ(std::memcmp(row, pixels + 4 * side * y, 4 * side), 0) << pass << " " << level << " " << y;
             }
         }

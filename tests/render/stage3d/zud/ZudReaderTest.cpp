@@ -35,7 +35,9 @@ std::vector<uint32_t> decodeRaw(ZudBlockSet set, int32_t code, const ZudLevelGeo
             alpha ? decodeDxt5Blocks(raw.data(), pixels.data(), g.width, g.height)
                   : decodeDxt1Blocks(raw.data(), pixels.data(), g.width, g.height);
             break;
-        case ZudBlockSet::Pvrtc: decodePvrtcBlocks(raw.data(), pixels.data(), g.width, g.height, false, raw.size()); break;
+        case ZudBlockSet::Pvrtc:
+            decodePvrtcBlocks(raw.data(), pixels.data(), g.width, g.height, false, raw.size());
+            break;
         case ZudBlockSet::Etc1:
             decodeEtc1Blocks(raw.data(), pixels.data(), g.width, g.height, false);
             if (alpha) decodeEtc1Blocks(raw.data() + 8 * g.blockCount(), pixels.data(), g.width, g.height, true);
@@ -54,7 +56,7 @@ TEST(ZudReaderTest, BlockSetTargetsGiveTheRawBlocks) {
         int32_t log2Width, log2Height, levels;
         bool cube;
     };
-    const Case cases[] = {{2, 3, 3, 4, false}, {3, 4, 2, 5, false}, {4, 3, 4, 5, false}, {5, 2, 2, 3, true},
+    const Case cases[] = {{2, 3, 3, 4, false},  {3, 4, 2, 5, false},  {4, 3, 4, 5, false},  {5, 2, 2, 3, true},
                           {10, 3, 3, 2, false}, {11, 3, 2, 2, false}, {12, 4, 4, 3, false}, {13, 3, 3, 4, true}};
     for (const Case& c : cases) {
         zudpack::PackSpec spec;
@@ -93,9 +95,9 @@ TEST(ZudReaderTest, BlockSetTargetsGiveTheRawBlocks) {
             EXPECT_EQ(word(header + 44), kZudPvrMagic);
             // The last level ends the output exactly.
             const ZudLevelGeometry last = zudLevelGeometry(c.log2Width, c.log2Height, c.levels - 1);
-            EXPECT_EQ(reader.levelData(c.levels - 1, reader.faceCount() - 1) +
-                          zudOutputLevelBytes(c.code, target, last),
-                      reader.output() + reader.outputSize());
+            EXPECT_EQ(
+                reader.levelData(c.levels - 1, reader.faceCount() - 1) + zudOutputLevelBytes(c.code, target, last),
+                reader.output() + reader.outputSize());
         }
     }
 }
@@ -129,7 +131,8 @@ TEST(ZudReaderTest, DecodeTargetsAndTheFallbackOfDecodeAny) {
                 nothing ? std::vector<uint32_t>(static_cast<size_t>(g.pixelCount()))
                         : decodeRaw(c.set[level], 4, g, file.faces[0][level][static_cast<size_t>(c.set[level])]);
             const uint8_t* data = reader.levelData(level, 0);
-            for (int64_t i = 0; i < g.pixelCount(); ++i) ASSERT_EQ(word(data + 4 * i), expected[i]) << level << " " << i;
+            for (int64_t i = 0; i < g.pixelCount(); ++i)
+                ASSERT_EQ(word(data + 4 * i), expected[i]) << level << " " << i;
         }
     }
     // The block-set targets mark the levels whose set is absent, and leave their blocks zero.

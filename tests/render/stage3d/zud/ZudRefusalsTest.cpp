@@ -89,8 +89,8 @@ TEST(ZudRefusalsTest, VersionCeilingGates) {
         uint32_t ceiling;
         bool parses;
     };
-    const Case cases[] = {{3, true, 78, true},  {3, true, 46, true},  {3, true, 45, false}, {2, true, 45, true},
-                          {2, true, 30, true},  {2, true, 29, false}, {0, true, 30, true},  {0, false, 1, true}};
+    const Case cases[] = {{3, true, 78, true}, {3, true, 46, true},  {3, true, 45, false}, {2, true, 45, true},
+                          {2, true, 30, true}, {2, true, 29, false}, {0, true, 30, true},  {0, false, 1, true}};
     for (const Case& c : cases) {
         const std::vector<uint8_t> bytes = packed(3, c.version, c.secondLayout);
         EXPECT_EQ(parses(bytes, ZudTarget::dxt, c.ceiling), c.parses)
