@@ -44,7 +44,8 @@ packages=(
   python3-numpy
   # Benchmark-only: the reference MP3 decoder of the sound benchmark.
   libmpg123-dev
-  # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark.
+  # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark, and
+  # the DXT encoder of zudpack, the ZUD fixture generator.
   libsquish-dev
   # Benchmark-only: giflib, the reference GIF decoder of the image decoding benchmark.
   libgif-dev
