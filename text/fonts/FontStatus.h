@@ -19,6 +19,7 @@ enum class FailureKind : uint8_t {
     InvalidData = 7,
     BufferGrowth = 14,
     LimitExceeded = 15,
+    FontNotFound = 16,
     ValueOutOfRange = 17,
 };
 
@@ -35,6 +36,7 @@ enum class FontComponent : uint8_t {
     KerningTable = 0x13,
     Layout = 0x14,
     VerticalOrigin = 0x1A,
+    DeviceFontCache = 0x1C,
     GrowArrays = 0x2B,
     Charstrings = 0x2C,
     CffFonts = 0x2D,
@@ -44,6 +46,9 @@ enum class FontComponent : uint8_t {
     CharstringStreams = 0x32,
     OperandStacks = 0x33,
     TrueTypeScaler = 0x34,
+    DeviceFallback = 0x36,
+    PlatformFontStream = 0x3C,
+    FontNameBuffer = 0x3D,
     NamingTable = 0x4D,
 };
 
