@@ -37,6 +37,7 @@ enum class FontComponent : uint8_t {
     Layout = 0x14,
     VerticalOrigin = 0x1A,
     DeviceFontCache = 0x1C,
+    BidiLevels = 0x1F,
     GrowArrays = 0x2B,
     Charstrings = 0x2C,
     CffFonts = 0x2D,
