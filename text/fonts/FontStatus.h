@@ -21,6 +21,7 @@ enum class FailureKind : uint8_t {
     LimitExceeded = 15,
     FontNotFound = 16,
     ValueOutOfRange = 17,
+    UnpairedSurrogate = 18,
 };
 
 enum class FontComponent : uint8_t {
@@ -38,6 +39,8 @@ enum class FontComponent : uint8_t {
     VerticalOrigin = 0x1A,
     DeviceFontCache = 0x1C,
     BidiLevels = 0x1F,
+    ParagraphComposer = 0x21,
+    LineGlyphStreams = 0x22,
     GrowArrays = 0x2B,
     Charstrings = 0x2C,
     CffFonts = 0x2D,
