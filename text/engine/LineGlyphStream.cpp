@@ -119,7 +119,8 @@ LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatu
     uint32_t openPacked = 0;
     for (int32_t v = 0; v < count; ++v) {
         const LineGlyph& g = glyphs[order[v]];
-        if (g.atomStart || !open) {
+        // An atom runs over the glyphs of one text range, in whichever direction the run goes.
+        if (!open || g.textBegin != openBegin) {
             if (open) writer.atom(openLeft, pen, openBegin, openEnd, openPacked | (g.wordStart ? 1u << 8 : 0u));
             open = true;
             openLeft = pen;

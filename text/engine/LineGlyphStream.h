@@ -19,8 +19,8 @@ struct LineGlyph {
     // The text indices of the atom the glyph belongs to.
     int32_t textBegin, textEnd;
     uint8_t level;
-    // The glyph starts an atom; a word boundary lies before it.
-    bool atomStart, wordStart;
+    // A word boundary lies before the glyph's atom.
+    bool wordStart;
 };
 
 // A line's glyphs in visual order with absolute positions, byte-coded once and replayed for bounds,

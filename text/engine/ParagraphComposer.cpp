@@ -104,6 +104,9 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         if (atomStart[i]) {
             composer->atomFirst_[composer->atomCount_] = i;
             composer->atoms_[composer->atomCount_++] = {0, kNoBreak, fonts::isWhiteSpace(cp), cp == '\t'};
+        } else {
+            // An atom is set whole: its marks and joiners go with its first character's level.
+            composer->levels_[i] = composer->levels_[composer->atomFirst_[composer->atomCount_ - 1]];
         }
         FitAtom& atom = composer->atoms_[composer->atomCount_ - 1];
         atom.width += composer->advances_[i];
@@ -152,7 +155,6 @@ LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t star
                                  textIndex_[atomFirst_[atom]],
                                  textIndex_[atomFirst_[atom + 1]],
                                  levels_[i],
-                                 i == atomFirst_[atom],
                                  false};
         }
     }

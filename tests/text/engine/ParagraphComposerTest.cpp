@@ -142,8 +142,7 @@ TEST_F(ParagraphComposerTest, RightToLeftTrailingSpacesHangToTheLeft) {
 TEST(LineGlyphStream, SmallGlyphIdsAreOpcodesLargerOnesOperands) {
     TestAllocator allocator;
     FontStatus status = 0;
-    LineGlyph glyphs[] = {{nullptr, 236, 2048, 0, 100, 0, 1, 0, true, false},
-                          {nullptr, 237, 2048, 0, 100, 1, 2, 0, true, false}};
+    LineGlyph glyphs[] = {{nullptr, 236, 2048, 0, 100, 0, 1, 0, false}, {nullptr, 237, 2048, 0, 100, 1, 2, 0, false}};
     LineGlyphStream* stream = buildLineGlyphStream(allocator, &status, glyphs, 2, 2, 0);
     ASSERT_NE(stream, nullptr);
     std::vector<uint8_t> codes(stream->opcodes.data, stream->opcodes.data + stream->opcodes.count);
