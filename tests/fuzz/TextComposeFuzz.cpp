@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/gc/GCHeap.h"
-#include "platform/gc/GCHeapSettings.h"
 #include "text/engine/ComposerStatus.h"
 #include "text/engine/DeviceFontProvider.h"
 #include "text/engine/ParagraphComposer.h"
@@ -23,6 +21,14 @@ using namespace lumio::text;
     std::abort();
 }
 
+// Over malloc, so that the sanitizers see every block of the composer on its own.
+class MallocAllocator final : public lumio::fonts::FontAllocator {
+public:
+    void* allocate(size_t size) override { return std::malloc(size == 0 ? 1 : size); }
+    void* reallocate(void* block, size_t size) override { return std::realloc(block, size == 0 ? 1 : size); }
+    void release(void* block) override { std::free(block); }
+};
+
 void countAtom(void* context, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) {
     ++*static_cast<int32_t*>(context);
 }
@@ -30,11 +36,10 @@ void countAtom(void* context, int32_t, int32_t, int32_t, int32_t, int32_t, uint3
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static pelgc::GCHeap* heap = pelgc::GCHeap::init(pelgc::GCHeapSettings{});
-    (void)heap;
     if (size < 3) return 0;
     lumio::fonts::FontStatus status = 0;
-    static DeviceFontProvider* provider = DeviceFontProvider::shared(&status);
+    static MallocAllocator memory;
+    static DeviceFontProvider* provider = DeviceFontProvider::create(memory, &status);
     static const lumio::fonts::FontFace* face =
         provider ? provider->fontForName(&status, u"Verdana", false, false) : nullptr;
     if (!face) fail("no Verdana");
@@ -43,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<char16_t> text((size - 3) / 2);
     for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(data[3 + 2 * i] | data[4 + 2 * i] << 8);
     CompositionScope composing(provider->compositionLock());
-    ParagraphComposer* composer = ParagraphComposer::create(provider->allocator(), &status, text.data(),
-                                                            static_cast<int32_t>(text.size()), *face, 12, level);
+    ParagraphComposer* composer =
+        ParagraphComposer::create(memory, &status, text.data(), static_cast<int32_t>(text.size()), *face, 12, level);
     if (!composer) {
         int32_t error = composerErrorId(static_cast<uint32_t>(status));
         if (error != kUnpairedSurrogateError && error != kComposerOutOfMemoryError) fail("unexpected error");

@@ -47,13 +47,15 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     }
     auto* composer = new (record) ParagraphComposer(allocator, face);
     composer->size_ = pixelSize * kComposerUnitsPerPixel;
-    // One block for the arrays kept, and a scratch block for those of the analysis alone.
+    // One block for the arrays kept, and a scratch block for those of the analysis alone; each array
+    // starts on a four-byte boundary.
     auto n = static_cast<size_t>(length);
-    size_t keptBytes = sizeof(int32_t) * (n + 1) + sizeof(uint16_t) * n + sizeof(int32_t) * n + n +
-                       sizeof(int32_t) * (n + 1) + sizeof(FitAtom) * n + 16;
-    size_t scratchBytes = sizeof(int32_t) * n + n + sizeof(int32_t) * n + 2 * (n + 1);
+    auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
+    size_t keptBytes = 3 * padded(sizeof(int32_t) * (n + 1)) + padded(sizeof(FitAtom) * n) +
+                       padded(sizeof(uint16_t) * n) + padded(n);
+    size_t scratchBytes = 2 * padded(sizeof(int32_t) * n) + padded(n) + 2 * padded(n + 1);
     composer->block_ = allocator.allocate(keptBytes);
-    auto* scratch = static_cast<uint8_t*>(allocator.allocate(scratchBytes + 1));
+    auto* scratch = static_cast<uint8_t*>(allocator.allocate(scratchBytes));
     if (!composer->block_ || !scratch) {
         allocator.release(scratch);
         composer->destroy();
@@ -61,9 +63,9 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         return nullptr;
     }
     auto* kept = static_cast<uint8_t*>(composer->block_);
-    auto take = [](uint8_t*& at, size_t bytes) {
+    auto take = [&padded](uint8_t*& at, size_t bytes) {
         uint8_t* start = at;
-        at += (bytes + 3) & ~size_t{3};
+        at += padded(bytes);
         return start;
     };
     composer->textIndex_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * (n + 1)));

@@ -158,6 +158,11 @@ TEST(LineGlyphStream, SmallGlyphIdsAreOpcodesLargerOnesOperands) {
 }
 
 TEST_F(ParagraphComposerTest, AnUnpairedSurrogateIsTheComposersError) {
+    // Empty text is no error: it has no atoms.
+    ParagraphComposer* empty = ParagraphComposer::create(allocator_, &status_, u"", 0, face(u"Verdana"), 12, 0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->atomCount(), 0);
+    empty->destroy();
     for (std::u16string text :
          {std::u16string(u"ab\xD800"), std::u16string(u"\xDC00x"), std::u16string(u"a\xD800\x62")}) {
         FontStatus status = 0;
