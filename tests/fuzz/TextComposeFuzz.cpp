@@ -40,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lumio::fonts::FontStatus status = 0;
     static MallocAllocator memory;
     static DeviceFontProvider* provider = DeviceFontProvider::create(memory, &status);
-    static const lumio::fonts::FontFace* face =
-        provider ? provider->fontForName(&status, u"Verdana", false, false) : nullptr;
+    static lumio::fonts::FontFace* face = provider ? provider->fontForName(&status, u"Verdana", false, false) : nullptr;
     if (!face) fail("no Verdana");
     int32_t width = (data[0] | data[1] << 8) * kComposerUnitsPerPixel;
     int level = data[2] % 3 - 1;

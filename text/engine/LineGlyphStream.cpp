@@ -128,7 +128,7 @@ LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatu
             openEnd = g.textEnd;
             openPacked = (g.wordStart ? 1u << 16 : 0u) | levels[order[v]];
         }
-        writer.glyph(g, pen);
+        writer.glyph(g, pen + g.xOffset);
         pen += g.advance;
     }
     if (open) writer.atom(openLeft, pen, openBegin, openEnd, openPacked);

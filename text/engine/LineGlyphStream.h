@@ -14,7 +14,8 @@ struct LineGlyph {
     const fonts::FontFace* face;
     uint32_t glyph;
     int32_t size;
-    int32_t y;
+    // The glyph's placement: x from its pen position, y above the baseline.
+    int32_t xOffset, y;
     int32_t advance;
     // The text indices of the atom the glyph belongs to.
     int32_t textBegin, textEnd;

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "text/engine/BidiLevels.h"
+#include "text/engine/DefaultShaper.h"
 #include "text/engine/TextAnalysis.h"
 #include "text/fonts/unicode/CharacterProperties.h"
 
@@ -37,7 +38,7 @@ bool decodeText(const char16_t* text, int32_t length, int32_t* codePoints, int32
 }  // namespace
 
 ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, FontStatus* status, const char16_t* text,
-                                             int32_t length, const fonts::FontFace& face, int32_t pixelSize,
+                                             int32_t length, fonts::FontFace& face, int32_t pixelSize,
                                              int paragraphLevel) {
     if (fonts::failed(status)) return nullptr;
     void* record = allocator.allocate(sizeof(ParagraphComposer));
@@ -51,8 +52,8 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     // starts on a four-byte boundary.
     auto n = static_cast<size_t>(length);
     auto padded = [](size_t bytes) { return (bytes + 3) & ~size_t{3}; };
-    size_t keptBytes = 3 * padded(sizeof(int32_t) * (n + 1)) + padded(sizeof(FitAtom) * n) +
-                       padded(sizeof(uint16_t) * n) + padded(n);
+    size_t keptBytes =
+        5 * padded(sizeof(int32_t) * (n + 1)) + padded(sizeof(FitAtom) * n) + padded(sizeof(uint16_t) * n) + padded(n);
     size_t scratchBytes = 2 * padded(sizeof(int32_t) * n) + padded(n) + 2 * padded(n + 1);
     composer->block_ = allocator.allocate(keptBytes);
     auto* scratch = static_cast<uint8_t*>(allocator.allocate(scratchBytes));
@@ -71,6 +72,8 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     composer->textIndex_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * (n + 1)));
     composer->atomFirst_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * (n + 1)));
     composer->advances_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
+    composer->xOffsets_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
+    composer->yOffsets_ = reinterpret_cast<int32_t*>(take(kept, sizeof(int32_t) * n));
     composer->atoms_ = reinterpret_cast<FitAtom*>(take(kept, sizeof(FitAtom) * n));
     composer->glyphs_ = reinterpret_cast<uint16_t*>(take(kept, sizeof(uint16_t) * n));
     composer->levels_ = take(kept, n);
@@ -95,20 +98,27 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         markAtoms(codePoints, count, atomStart);
         findBreakOpportunities(codePoints, count, breaks);
     }
-    // Glyphs and advances; bidi controls and default-ignorable characters take no room.
-    uint32_t unitsPerEm = fonts::unitsPerEm(&face);
+    // Glyphs from the character map; bidi controls and default-ignorable characters take no room (the
+    // bidi classes are done with: the array now marks them). An atom is set whole: its marks and
+    // joiners go with its first character's level.
+    uint8_t* invisible = classes;
+    int32_t atomFirst = 0;
     for (int32_t i = 0; decoded && !fonts::failed(status) && i < count; ++i) {
         int32_t cp = codePoints[i];
         composer->glyphs_[i] = fonts::glyphForCode(status, face, static_cast<uint32_t>(cp));
-        bool invisible = isRemovedBidiClass(classes[i]) || fonts::isIgnorable(cp);
-        int64_t units = invisible ? 0 : fonts::advance(status, face, composer->glyphs_[i]);
-        composer->advances_[i] = static_cast<int32_t>(units * composer->size_ / (unitsPerEm ? unitsPerEm : 2048));
+        invisible[i] = isRemovedBidiClass(classes[i]) || fonts::isIgnorable(cp) ? 1 : 0;
+        composer->advances_[i] =
+            invisible[i] ? 0 : composer->scaled(fonts::advance(status, face, composer->glyphs_[i]));
+        composer->xOffsets_[i] = composer->yOffsets_[i] = 0;
+        if (atomStart[i]) atomFirst = i;
+        composer->levels_[i] = composer->levels_[atomFirst];
+    }
+    if (decoded && !fonts::failed(status)) composer->shapeRuns(status, codePoints, invisible);
+    for (int32_t i = 0; decoded && !fonts::failed(status) && i < count; ++i) {
         if (atomStart[i]) {
             composer->atomFirst_[composer->atomCount_] = i;
+            int32_t cp = codePoints[i];
             composer->atoms_[composer->atomCount_++] = {0, kNoBreak, fonts::isWhiteSpace(cp), cp == '\t'};
-        } else {
-            // An atom is set whole: its marks and joiners go with its first character's level.
-            composer->levels_[i] = composer->levels_[composer->atomFirst_[composer->atomCount_ - 1]];
         }
         FitAtom& atom = composer->atoms_[composer->atomCount_ - 1];
         atom.width += composer->advances_[i];
@@ -121,6 +131,48 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
         return nullptr;
     }
     return composer;
+}
+
+int32_t ParagraphComposer::scaled(int32_t fontUnits) const {
+    uint32_t unitsPerEm = fonts::unitsPerEm(&face_);
+    return static_cast<int32_t>(int64_t{fontUnits} * size_ / (unitsPerEm ? unitsPerEm : 2048));
+}
+
+void ParagraphComposer::shapeRuns(FontStatus* status, const int32_t* codePoints, const uint8_t* invisible) {
+    constexpr int kSharedScript = 254;
+    fonts::ShapingBuffer* run = fonts::ShapingBuffer::create(allocator_);
+    if (!run) {
+        fonts::setFontStatus(status, kComposerAllocation);
+        return;
+    }
+    for (int32_t first = 0; first < count_ && !fonts::failed(status);) {
+        // A run: one level, and one script once a character has one (shared characters join any).
+        int runScript = fonts::script(codePoints[first]);
+        int32_t end = first + 1;
+        for (; end < count_ && levels_[end] == levels_[first]; ++end) {
+            int script = fonts::script(codePoints[end]);
+            if (script == kSharedScript) continue;
+            if (runScript != kSharedScript && script != runScript) break;
+            runScript = script;
+        }
+        run->clear();
+        for (int32_t i = first; i < end; ++i) run->appendGlyph(glyphs_[i], 0, levels_[i]);
+        ShapingOptions options;
+        options.ligatures = false;
+        if (run->status() == 0) shapeDefaultRun(face_, status, *run, runScript, options);
+        if (run->status() != 0) fonts::setFontStatus(status, kComposerAllocation);
+        if (!fonts::failed(status) && run->glyphCount() == static_cast<uint32_t>(end - first)) {
+            for (int32_t i = first; i < end; ++i) {
+                auto k = static_cast<uint32_t>(i - first);
+                glyphs_[i] = static_cast<uint16_t>(run->glyphAt(k));
+                if (!invisible[i]) advances_[i] = scaled(run->xAdvanceOf(k));
+                xOffsets_[i] = scaled(run->xOffsetOf(k));
+                yOffsets_[i] = scaled(run->yOffsetOf(k));
+            }
+        }
+        first = end;
+    }
+    run->destroy();
 }
 
 void ParagraphComposer::destroy() {
@@ -152,7 +204,8 @@ LineGlyphStream* ParagraphComposer::buildStream(FontStatus* status, int32_t star
             glyphs[i - first] = {&face_,
                                  glyphs_[i],
                                  size_,
-                                 0,
+                                 xOffsets_[i],
+                                 yOffsets_[i],
                                  advance,
                                  textIndex_[atomFirst_[atom]],
                                  textIndex_[atomFirst_[atom + 1]],

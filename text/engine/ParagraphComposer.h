@@ -11,15 +11,15 @@
 namespace lumio::text {
 
 // A paragraph of UTF-16 text in one face and pixel size, analysed once and cut into lines on
-// request: its atoms, break opportunities and bidi levels, its glyphs through the face's character
-// map (OpenType shaping is not applied here), and a glyph stream per line. All its memory comes from
+// request: its atoms, break opportunities and bidi levels, its glyphs (the character map's, kerned and
+// with marks placed by the default shaper), and a glyph stream per line. All its memory comes from
 // the allocator it is made with.
 class ParagraphComposer {
 public:
     // None with a status: kind 18 for an unpaired surrogate (script error 2192), kind 1 when memory
     // is short. paragraphLevel is 0, 1 or -1 (the first strong character decides).
     [[nodiscard]] static ParagraphComposer* create(fonts::FontAllocator& allocator, fonts::FontStatus* status,
-                                                   const char16_t* text, int32_t length, const fonts::FontFace& face,
+                                                   const char16_t* text, int32_t length, fonts::FontFace& face,
                                                    int32_t pixelSize, int paragraphLevel);
     void destroy();
 
@@ -35,11 +35,15 @@ public:
     [[nodiscard]] LineGlyphStream* buildStream(fonts::FontStatus* status, int32_t start, const FittedLine& line);
 
 private:
-    ParagraphComposer(fonts::FontAllocator& allocator, const fonts::FontFace& face)
-        : allocator_(allocator), face_(face) {}
+    // Shapes each run of one script and level with the default shaper (kerning and marks; a run
+    // whose glyph count the font's substitutions change keeps its character map glyphs).
+    void shapeRuns(fonts::FontStatus* status, const int32_t* codePoints, const uint8_t* invisible);
+    [[nodiscard]] int32_t scaled(int32_t fontUnits) const;
+
+    ParagraphComposer(fonts::FontAllocator& allocator, fonts::FontFace& face) : allocator_(allocator), face_(face) {}
 
     fonts::FontAllocator& allocator_;
-    const fonts::FontFace& face_;
+    fonts::FontFace& face_;
     int32_t size_ = 0;
     int paragraphLevel_ = 0;
     int32_t count_ = 0;
@@ -48,6 +52,8 @@ private:
     int32_t* textIndex_ = nullptr;  // per code point, and the length at the end
     uint16_t* glyphs_ = nullptr;    // per code point
     int32_t* advances_ = nullptr;   // per code point
+    int32_t* xOffsets_ = nullptr;   // per code point
+    int32_t* yOffsets_ = nullptr;   // per code point
     uint8_t* levels_ = nullptr;     // per code point
     int32_t* atomFirst_ = nullptr;  // first code point of each atom, and the count at the end
     FitAtom* atoms_ = nullptr;

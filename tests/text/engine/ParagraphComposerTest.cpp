@@ -64,8 +64,8 @@ protected:
         provider_->release();
         EXPECT_EQ(allocator_.live(), 0);
     }
-    const fonts::FontFace& face(const char16_t* name) {
-        const fonts::FontFace* found = provider_->fontForName(&status_, name, false, false);
+    fonts::FontFace& face(const char16_t* name) {
+        fonts::FontFace* found = provider_->fontForName(&status_, name, false, false);
         EXPECT_NE(found, nullptr);
         return *found;
     }
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(ParagraphComposerTest, LatinLinesReplayTheirGlyphsAtomsAndHits) {
     std::u16string text = u"Composed lines replay their glyphs.";
-    const fonts::FontFace& verdana = face(u"Verdana");
+    fonts::FontFace& verdana = face(u"Verdana");
     ParagraphComposer* composer = ParagraphComposer::create(allocator_, &status_, text.data(),
                                                             static_cast<int32_t>(text.size()), verdana, 16, -1);
     ASSERT_NE(composer, nullptr);
@@ -115,6 +115,29 @@ TEST_F(ParagraphComposerTest, LatinLinesReplayTheirGlyphsAtomsAndHits) {
     composer->destroy();
 }
 
+TEST_F(ParagraphComposerTest, MarksSitOnTheirBaseAndPairsAreKerned) {
+    std::u16string text = u"q\u0323AV";
+    fonts::FontFace& verdana = face(u"Verdana");
+    ParagraphComposer* composer =
+        ParagraphComposer::create(allocator_, &status_, text.data(), static_cast<int32_t>(text.size()), verdana, 20, 0);
+    ASSERT_NE(composer, nullptr);
+    FittedLine line = composer->composeLine(0, kUnlimitedWidth, false);
+    LineGlyphStream* stream = composer->buildStream(&status_, 0, line);
+    Replayed r = replay(*stream);
+    ASSERT_EQ(r.atoms.size(), 3u);
+    ASSERT_EQ(r.glyphs.size(), 4u);
+    // The dot below takes no room and is drawn back over the q.
+    EXPECT_GT(r.glyphs[1].x, r.atoms[0].left);
+    EXPECT_LT(r.glyphs[1].x, r.atoms[0].right);
+    // A and V come closer than their advances.
+    uint16_t a = fonts::glyphForCode(&status_, verdana, 'A');
+    int32_t advanceA = static_cast<int32_t>(int64_t{fonts::advance(&status_, verdana, a)} * 20 *
+                                            kComposerUnitsPerPixel / fonts::unitsPerEm(&verdana));
+    EXPECT_LT(r.atoms[1].right - r.atoms[1].left, advanceA);
+    freeLineGlyphStream(stream);
+    composer->destroy();
+}
+
 TEST_F(ParagraphComposerTest, RightToLeftTrailingSpacesHangToTheLeft) {
     std::u16string text = u"\u05E9\u05DC\u05D5\u05DD   ";
     ParagraphComposer* composer = ParagraphComposer::create(
@@ -142,7 +165,8 @@ TEST_F(ParagraphComposerTest, RightToLeftTrailingSpacesHangToTheLeft) {
 TEST(LineGlyphStream, SmallGlyphIdsAreOpcodesLargerOnesOperands) {
     TestAllocator allocator;
     FontStatus status = 0;
-    LineGlyph glyphs[] = {{nullptr, 236, 2048, 0, 100, 0, 1, 0, false}, {nullptr, 237, 2048, 0, 100, 1, 2, 0, false}};
+    LineGlyph glyphs[] = {{nullptr, 236, 2048, 0, 0, 100, 0, 1, 0, false},
+                          {nullptr, 237, 2048, 0, 0, 100, 1, 2, 0, false}};
     LineGlyphStream* stream = buildLineGlyphStream(allocator, &status, glyphs, 2, 2, 0);
     ASSERT_NE(stream, nullptr);
     std::vector<uint8_t> codes(stream->opcodes.data, stream->opcodes.data + stream->opcodes.count);
@@ -175,7 +199,7 @@ TEST_F(ParagraphComposerTest, AnUnpairedSurrogateIsTheComposersError) {
 
 TEST_F(ParagraphComposerTest, EachAllocationFailingIsOutOfMemoryWithoutLeaks) {
     std::u16string text = u"Memory runs out \u05D0\u05D1 here.";
-    const fonts::FontFace& verdana = face(u"Verdana");
+    fonts::FontFace& verdana = face(u"Verdana");
     for (int64_t n = 0;; ++n) {
         TestAllocator memory;
         memory.failFrom(n);
