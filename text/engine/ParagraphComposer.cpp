@@ -105,7 +105,9 @@ ParagraphComposer* ParagraphComposer::create(fonts::FontAllocator& allocator, Fo
     int32_t atomFirst = 0;
     for (int32_t i = 0; decoded && !fonts::failed(status) && i < count; ++i) {
         int32_t cp = codePoints[i];
-        composer->glyphs_[i] = fonts::glyphForCode(status, face, static_cast<uint32_t>(cp));
+        // Right-to-left text shows the mirrored form of brackets and the like.
+        int32_t shown = (composer->levels_[i] & 1) ? fonts::mirror(cp) : cp;
+        composer->glyphs_[i] = fonts::glyphForCode(status, face, static_cast<uint32_t>(shown));
         invisible[i] = isRemovedBidiClass(classes[i]) || fonts::isIgnorable(cp) ? 1 : 0;
         composer->advances_[i] =
             invisible[i] ? 0 : composer->scaled(fonts::advance(status, face, composer->glyphs_[i]));

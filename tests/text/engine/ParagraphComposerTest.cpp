@@ -160,6 +160,22 @@ TEST_F(ParagraphComposerTest, RightToLeftTrailingSpacesHangToTheLeft) {
     EXPECT_EQ(r.atoms[3].packed & 0xFF, 1u);
     freeLineGlyphStream(stream);
     composer->destroy();
+    // Brackets of right-to-left text are shown mirrored.
+    std::u16string bracketed = u"\u05D0(\u05D1)";
+    // DejaVu Sans has Hebrew letters and brackets; the Hebrew stand-in has no brackets.
+    fonts::FontFace& hebrew = face(u"Verdana");
+    composer = ParagraphComposer::create(allocator_, &status_, bracketed.data(), 4, hebrew, 16, -1);
+    line = composer->composeLine(0, kUnlimitedWidth, false);
+    stream = composer->buildStream(&status_, 0, line);
+    r = replay(*stream);
+    ASSERT_EQ(r.glyphs.size(), 4u);
+    // Visually: ( bet ) alef, where the logical ")" shows as "(" on the left.
+    ASSERT_NE(fonts::glyphForCode(&status_, hebrew, '('), fonts::glyphForCode(&status_, hebrew, ')'));
+    EXPECT_EQ(r.atoms[0].begin, 3);
+    EXPECT_EQ(r.glyphs[0].id, fonts::glyphForCode(&status_, hebrew, '('));
+    EXPECT_EQ(r.glyphs[2].id, fonts::glyphForCode(&status_, hebrew, ')'));
+    freeLineGlyphStream(stream);
+    composer->destroy();
 }
 
 TEST(LineGlyphStream, SmallGlyphIdsAreOpcodesLargerOnesOperands) {
