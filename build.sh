@@ -24,6 +24,13 @@ packages=(
   # Test-only: the font engine's oracles (FreeType on these fonts, ICU's line breaking against the
   # Unicode line-break test file) and its benchmark's reference shaper.
   fonts-liberation2 fonts-freefont-otf fonts-noto-core unicode-data libharfbuzz-dev
+  # The device fonts: installed fonts looked up by name (fontconfig), and the stand-ins of the mobile
+  # OS's Chinese, Japanese and Korean fonts.
+  libfontconfig-dev fonts-noto-cjk
+  # Test-only: builds fonts the device font tests refuse (no outlines).
+  python3-fonttools
+  # Benchmark-only: Pango, the reference layout of the text composer's page benchmark.
+  libpango1.0-dev
   # The headless host: Info.plist reading, and EGL with OpenGL ES on Mesa (surfaceless, pbuffers).
   libplist-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   # Test-only: the GL device's reference validator of its OpenGL ES programs (glslangValidator) and
