@@ -3,27 +3,33 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCWeakRef.h"
 #include "vm/builtins/MethodClosure.h"
+#include "vm/runtime/AotBridge.h"
 
 namespace lumio {
 
+using vexcore::AotBridge;
 using vexcore::MethodClosure;
 using vexcore::ScriptObject;
 
 ListenerRecord::ListenerRecord(ScriptObject* function, bool methodClosure, pelgc::GCWeakRef* weakFunction,
-                               SecurityContext* securityContext, ScriptPlayer* movie)
+                               vexcore::OneArgumentEntry directEntry, SecurityContext* securityContext,
+                               ScriptPlayer* movie)
     : function_(function),
       methodClosure_(methodClosure),
+      directEntry_(directEntry),
       weakFunction_(weakFunction),
       securityContext_(securityContext),
       movie_(movie) {}
 
 ListenerRecord* ListenerRecord::create(pelgc::GC* gc, ScriptObject* listener, bool weak,
                                        SecurityContext* securityContext, ScriptPlayer* movie) {
+    vexcore::MethodEnv* env = listener->functionCallEnv();
+    const vexcore::OneArgumentEntry entry = env != nullptr ? AotBridge::oneArgumentEntry(env) : vexcore::OneArgumentEntry();
     if (MethodClosure* closure = listener->asMethodClosure()) {
-        return new (gc) ListenerRecord(weak ? closure->weaken() : closure, true, nullptr, securityContext, movie);
+        return new (gc) ListenerRecord(weak ? closure->weaken() : closure, true, nullptr, entry, securityContext, movie);
     }
-    if (weak) return new (gc) ListenerRecord(nullptr, false, gc->getWeakRef(listener), securityContext, movie);
-    return new (gc) ListenerRecord(listener, false, nullptr, securityContext, movie);
+    if (weak) return new (gc) ListenerRecord(nullptr, false, gc->getWeakRef(listener), entry, securityContext, movie);
+    return new (gc) ListenerRecord(listener, false, nullptr, entry, securityContext, movie);
 }
 
 bool ListenerRecord::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
@@ -36,6 +42,17 @@ ScriptObject* ListenerRecord::liveFunction() const {
     if (weakFunction_ != nullptr) return weakFunction_->get<ScriptObject>();
     if (methodClosure_ && !static_cast<MethodClosure*>(function_.get())->isReceiverAlive()) return nullptr;
     return function_.get();
+}
+
+void ListenerRecord::call(ScriptObject& function, vexcore::Atom receiver, ScriptObject& event) const {
+    if (directEntry_.exists() && directEntry_.accepts(event)) {
+        if (methodClosure_) receiver = static_cast<MethodClosure&>(function).savedReceiver();
+        // A weak method closure whose method went does nothing.
+        if (vexcore::MethodEnv* env = function.functionCallEnv()) directEntry_.callTimed(env, receiver, event);
+        return;
+    }
+    vexcore::Atom argv[2] = {receiver, event.toAtom()};
+    (void)function.callTimed(1, argv);
 }
 
 bool ListenerRecord::matches(ScriptObject* listener) const {

@@ -33,6 +33,8 @@ public:
     void requestQuit() override;
     [[nodiscard]] bool samplerRunning() const override;
     [[nodiscard]] bool debuggerAttached() const override;
+    // The player's (none without a player).
+    [[nodiscard]] PlayerTelemetry* telemetry() const override;
 
     // ---- Code and its origin ---------------------------------------------------------------------------
     [[nodiscard]] SecurityContext* securityContextOf(const vexcore::CodeContext* context) const override;

@@ -94,10 +94,10 @@ TEST_F(ListenerTableTest, WeakListenersLeaveAfterACollection) {
         const auto ping = [&] { dispatcher->dispatchSimpleEvent(type("ping"), false, false); };
         ping();
         EXPECT_EQ(logText(), "weak@2 strong@2");
-        // The weak listener's target is gone (the stale interpreter slots that may still point at it
-        // here would keep a real collection from taking it, so its weak reference is cleared the way the
-        // collector clears that of a dead object). The list drops the record at its first lookup after
-        // the next collection.
+        // The weak listener's target is gone (in this fixture a collection still keeps the closure,
+        // though neither a root nor another object points at it, so its weak reference is cleared the
+        // way the collector clears that of a dead object). The list drops the record at its first lookup
+        // after the next collection.
         core.gc()->clearWeakRef(weak);
         const uint32_t before = host.collectionCount();
         core.gc()->collect(false, false);
