@@ -11,11 +11,12 @@ using vexcore::AotBridge;
 using vexcore::MethodClosure;
 using vexcore::ScriptObject;
 
-ListenerRecord::ListenerRecord(ScriptObject* function, bool methodClosure, pelgc::GCWeakRef* weakFunction,
+ListenerRecord::ListenerRecord(ScriptObject* function, bool methodClosure, bool weak, pelgc::GCWeakRef* weakFunction,
                                vexcore::OneArgumentEntry directEntry, SecurityContext* securityContext,
                                ScriptPlayer* movie)
     : function_(function),
       methodClosure_(methodClosure),
+      weak_(weak),
       directEntry_(directEntry),
       weakFunction_(weakFunction),
       securityContext_(securityContext),
@@ -26,10 +27,11 @@ ListenerRecord* ListenerRecord::create(pelgc::GC* gc, ScriptObject* listener, bo
     vexcore::MethodEnv* env = listener->functionCallEnv();
     const vexcore::OneArgumentEntry entry = env != nullptr ? AotBridge::oneArgumentEntry(env) : vexcore::OneArgumentEntry();
     if (MethodClosure* closure = listener->asMethodClosure()) {
-        return new (gc) ListenerRecord(weak ? closure->weaken() : closure, true, nullptr, entry, securityContext, movie);
+        MethodClosure* held = weak ? closure->weaken() : closure;
+        return new (gc) ListenerRecord(held, true, held->isWeak(), nullptr, entry, securityContext, movie);
     }
-    if (weak) return new (gc) ListenerRecord(nullptr, false, gc->getWeakRef(listener), entry, securityContext, movie);
-    return new (gc) ListenerRecord(listener, false, nullptr, entry, securityContext, movie);
+    if (weak) return new (gc) ListenerRecord(nullptr, false, true, gc->getWeakRef(listener), entry, securityContext, movie);
+    return new (gc) ListenerRecord(listener, false, false, nullptr, entry, securityContext, movie);
 }
 
 bool ListenerRecord::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
@@ -38,17 +40,15 @@ bool ListenerRecord::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     return false;
 }
 
-ScriptObject* ListenerRecord::liveFunction() const {
+ScriptObject* ListenerRecord::weakLiveFunction() const {
     if (weakFunction_ != nullptr) return weakFunction_->get<ScriptObject>();
-    if (methodClosure_ && !static_cast<MethodClosure*>(function_.get())->isReceiverAlive()) return nullptr;
-    return function_.get();
+    return static_cast<MethodClosure*>(function_.get())->isReceiverAlive() ? function_.get() : nullptr;
 }
 
 void ListenerRecord::call(ScriptObject& function, vexcore::Atom receiver, ScriptObject& event) const {
     if (directEntry_.exists() && directEntry_.accepts(event)) {
         if (methodClosure_) receiver = static_cast<MethodClosure&>(function).savedReceiver();
-        // A weak method closure whose method went does nothing.
-        if (vexcore::MethodEnv* env = function.functionCallEnv()) directEntry_.callTimed(env, receiver, event);
+        directEntry_.callTimed(receiver, event);
         return;
     }
     vexcore::Atom argv[2] = {receiver, event.toAtom()};

@@ -37,7 +37,9 @@ public:
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
     // The function to call: null once a weakly held function or receiver is gone.
-    [[nodiscard]] vexcore::ScriptObject* liveFunction() const;
+    [[nodiscard]] vexcore::ScriptObject* liveFunction() const {
+        return weak_ ? weakLiveFunction() : function_.get();
+    }
     // Calls function, the record's liveFunction(), with the event: directly when the listener is
     // compiled code that takes the event as it is, else through the generic call path. receiver is
     // the dispatcher's global object (a method closure runs on its own receiver).
@@ -52,12 +54,15 @@ public:
     [[nodiscard]] ScriptPlayer* movie() const { return movie_; }
 
 private:
-    ListenerRecord(vexcore::ScriptObject* function, bool methodClosure, pelgc::GCWeakRef* weakFunction,
+    ListenerRecord(vexcore::ScriptObject* function, bool methodClosure, bool weak, pelgc::GCWeakRef* weakFunction,
                    vexcore::OneArgumentEntry directEntry, SecurityContext* securityContext, ScriptPlayer* movie);
+    [[nodiscard]] vexcore::ScriptObject* weakLiveFunction() const;
 
     pelgc::GCMember<vexcore::ScriptObject> function_;
     // function_ is a method closure (whose receiver may be held weakly): known once, read per call.
     bool methodClosure_;
+    // Registered weakly: held through weakFunction_ or a weak method closure.
+    bool weak_;
     // The listener's direct entry, found at registration.
     vexcore::OneArgumentEntry directEntry_;
     pelgc::GCWeakRef* weakFunction_;

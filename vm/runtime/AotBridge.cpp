@@ -203,7 +203,7 @@ OneArgumentEntry AotBridge::oneArgumentEntry(MethodEnv* env) {
     }
     const auto thunk = reinterpret_cast<AotThunk>(method->entryThunk());
     if (thunk == nullptr) return {};
-    return {thunk, method->nativeEntry().handler, receiverKind, parameterType};
+    return {env, thunk, method->nativeEntry().handler, receiverKind, parameterType};
 }
 
 }  // namespace vexcore

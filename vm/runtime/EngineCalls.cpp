@@ -53,13 +53,13 @@ Atom ScriptObject::callTimed() {
     return callTimed(0, argv);
 }
 
-void OneArgumentEntry::callTimed(MethodEnv* env, Atom receiver, ScriptObject& argument) const {
-    VmCore& core = *env->core();
+void OneArgumentEntry::callTimed(Atom receiver, ScriptObject& argument) const {
+    VmCore& core = *env_->core();
     applyTimingJitter(core);
     // The receiver and the argument in their native forms (the object pointer for a class type).
-    uint64_t words[2] = {AotValue::unbox(core, receiverKind_, receiver),
+    uint64_t words[2] = {receiverKind_ == AotValueKind::kAtom ? receiver : AotValue::unbox(core, receiverKind_, receiver),
                          parameterType_ != nullptr ? reinterpret_cast<uintptr_t>(&argument) : objectAtom(&argument)};
-    (void)thunk_(code_, env, words, nullptr, 0);
+    (void)thunk_(code_, env_, words, nullptr, 0);
 }
 
 CodeContext* ScriptObject::codeContextOf(ScriptObject* object) {

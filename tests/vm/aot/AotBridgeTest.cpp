@@ -456,10 +456,10 @@ TEST_F(AotBridgeTest, OneArgumentEntriesOnlyWhereTheGenericCallChangesNothing) {
     const OneArgumentEntry takesObject = AotBridge::oneArgumentEntry(functionEnv("takesObject"));
     EXPECT_TRUE(takesObject.accepts(*script));
     ASSERT_EQ(inFrame([&](CallFrame*) {
-                  takesArray.callTimed(functionEnv("takesArray"), global(), *array);
+                  takesArray.callTimed(global(), *array);
                   EXPECT_EQ(seen.receiver, script);
                   EXPECT_EQ(seen.vector, std::vector<Atom>{objectAtom(array)});
-                  takesObject.callTimed(functionEnv("takesObject"), global(), *array);
+                  takesObject.callTimed(global(), *array);
                   EXPECT_EQ(seen.vector, std::vector<Atom>{objectAtom(array)});
               }),
               0);
