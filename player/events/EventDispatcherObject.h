@@ -153,6 +153,12 @@ public:
     bool dispatchActivityEvent(String* type, bool bubbles, bool cancelable, bool activating);
     bool dispatchFullScreenEvent(String* type, bool bubbles, bool cancelable, bool fullScreen, bool interactive);
     bool dispatchVsyncAvailabilityEvent(String* type, bool bubbles, bool cancelable, bool available);
+    // The chain test too runs inside the exception frame.
+    bool dispatchPermissionEvent(String* type, bool bubbles, bool cancelable, String* status);
+    bool dispatchGameInputEvent(String* type, bool bubbles, bool cancelable, ScriptObject* device);
+    bool dispatchRemoteNotificationEvent(String* type, bool bubbles, bool cancelable, ScriptObject* data);
+    // A RemoteNotificationEvent with its data left null.
+    bool dispatchRemoteNotificationToken(String* type, bool bubbles, bool cancelable, String* tokenId);
     bool dispatchDataEvent(String* type, bool bubbles, bool cancelable, String* data);
     bool dispatchLocationChangeEvent(String* type, bool bubbles, bool cancelable, String* location);
     bool dispatchSyncEvent(String* type, bool bubbles, bool cancelable, ScriptObject* changeList);

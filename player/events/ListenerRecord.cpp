@@ -25,12 +25,15 @@ ListenerRecord::ListenerRecord(ScriptObject* function, bool methodClosure, bool 
 ListenerRecord* ListenerRecord::create(pelgc::GC* gc, ScriptObject* listener, bool weak,
                                        SecurityContext* securityContext, ScriptPlayer* movie) {
     vexcore::MethodEnv* env = listener->functionCallEnv();
-    const vexcore::OneArgumentEntry entry = env != nullptr ? AotBridge::oneArgumentEntry(env) : vexcore::OneArgumentEntry();
+    const vexcore::OneArgumentEntry entry =
+        env != nullptr ? AotBridge::oneArgumentEntry(env) : vexcore::OneArgumentEntry();
     if (MethodClosure* closure = listener->asMethodClosure()) {
         MethodClosure* held = weak ? closure->weaken() : closure;
         return new (gc) ListenerRecord(held, true, held->isWeak(), nullptr, entry, securityContext, movie);
     }
-    if (weak) return new (gc) ListenerRecord(nullptr, false, true, gc->getWeakRef(listener), entry, securityContext, movie);
+    if (weak) {
+        return new (gc) ListenerRecord(nullptr, false, true, gc->getWeakRef(listener), entry, securityContext, movie);
+    }
     return new (gc) ListenerRecord(listener, false, false, nullptr, entry, securityContext, movie);
 }
 

@@ -57,7 +57,9 @@ void OneArgumentEntry::callTimed(Atom receiver, ScriptObject& argument) const {
     VmCore& core = *env_->core();
     applyTimingJitter(core);
     // The receiver and the argument in their native forms (the object pointer for a class type).
-    uint64_t words[2] = {receiverKind_ == AotValueKind::kAtom ? receiver : AotValue::unbox(core, receiverKind_, receiver),
+    const uint64_t receiverWord =
+        receiverKind_ == AotValueKind::kAtom ? receiver : AotValue::unbox(core, receiverKind_, receiver);
+    uint64_t words[2] = {receiverWord,
                          parameterType_ != nullptr ? reinterpret_cast<uintptr_t>(&argument) : objectAtom(&argument)};
     (void)thunk_(code_, env_, words, nullptr, 0);
 }

@@ -136,7 +136,8 @@ Atom takeArray(ScriptObject* self, ScriptObject* array, MethodEnv*) {
     return kUndefinedAtom;
 }
 uint64_t takeArrayThunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom*, int32_t) {
-    return aotWordOf(reinterpret_cast<decltype(&takeArray)>(code)(aotArg<ScriptObject*>(a, 0), aotArg<ScriptObject*>(a, 1), env));
+    return aotWordOf(
+        reinterpret_cast<decltype(&takeArray)>(code)(aotArg<ScriptObject*>(a, 0), aotArg<ScriptObject*>(a, 1), env));
 }
 Atom takeAtom(ScriptObject* self, Atom value, MethodEnv*) {
     ++seen.calls;
