@@ -181,6 +181,17 @@ public:
     bool dispatchTextEvent(String* type, bool bubbles, bool cancelable, String* text,
                            const lumio::LumioKey* key = nullptr);
 
+    // ---- Video events (VideoEvents.cpp) -------------------------------------------------------------------
+    // The optional values (null: none) go into the event's constant fields after construction, each
+    // from the root movie's content version that knows it.
+    bool dispatchStageVideoAvailabilityEvent(String* type, bool bubbles, bool cancelable, String* availability,
+                                             String* reason, String* driver);
+    bool dispatchStageVideoEvent(String* type, bool bubbles, bool cancelable, String* status, String* colorSpace,
+                                 const char* codecInfo);
+    bool dispatchVideoTextureEvent(String* type, bool bubbles, bool cancelable, String* status, String* colorSpace,
+                                   const char* codecInfo);
+    bool dispatchVideoEvent(String* type, bool bubbles, bool cancelable, String* status, const char* codecInfo);
+
     // ---- Input events (InputEvents.cpp) -----------------------------------------------------------------
     // Only an InteractiveObject takes them. A related object of a security context that the dispatcher
     // may not reach (or that may not reach it) is withheld: the event carries null and says so in

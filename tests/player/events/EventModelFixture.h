@@ -134,6 +134,7 @@ public:
     bool samplerRunning() const override { return false; }
     bool debuggerAttached() const override { return debugger; }
     PlayerTelemetry* telemetry() const override { return spans; }
+    int32_t rootContentVersion() const override { return contentVersion; }
     SecurityContext* securityContextOf(const vexcore::CodeContext*) const override { return callerContext; }
     ScriptPlayer* movieOf(const vexcore::CodeContext*) const override { return nullptr; }
     vexcore::ScriptObject* nativeApplication() const override { return application; }
@@ -163,6 +164,7 @@ public:
     DisplayAccess* displayAccess = nullptr;
     ImeCompositionView* imeView = nullptr;
     SpanRecorder* spans = nullptr;
+    int32_t contentVersion = 0;
     std::vector<std::string> calls;
     std::vector<std::string> console;
     std::vector<std::string> uncaught;

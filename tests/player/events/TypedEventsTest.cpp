@@ -144,6 +144,45 @@ public function device(event:GameInputEvent):void { log.push(event.type + " " + 
              });
 }
 
+// The extras of video events reach content of the versions that know them.
+TEST_F(TypedEventsTest, VideoEventsCarryTheExtrasOfTheRootMoviesVersion) {
+    runModel(R"(
+public function availability(event:StageVideoAvailabilityEvent):void {
+  log.push(event.availability + " " + event.reason + " " + event.driver);
+}
+public function codec(event:*):void { log.push(event.type + " " + event.status + " " + event.codecInfo); }
+)",
+             [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+                 EventDispatcherObject* dispatcher = newDispatcher();
+                 const auto listener = [&](const char* name) {
+                     return vexcore::atomObject(toplevel_->getPublicProperty(global_->toAtom(), type(name)));
+                 };
+                 dispatcher->addEventListener(type("availability"), listener("availability"), false, 0, false);
+                 for (const char* name : {"stage", "texture", "video"}) {
+                     dispatcher->addEventListener(type(name), listener("codec"), false, 0, false);
+                 }
+                 const struct {
+                     int32_t version;
+                     const char* log;
+                 } cases[] = {
+                     {12, "unavailable null null stage accelerated null texture software vp6 video software null"},
+                     {20, "unavailable why null stage accelerated h264 texture software vp6 video software flv"},
+                     {26, "unavailable why drv stage accelerated h264 texture software vp6 video software flv"},
+                 };
+                 for (const auto& c : cases) {
+                     host.contentVersion = c.version;
+                     EXPECT_FALSE(dispatcher->dispatchStageVideoAvailabilityEvent(
+                         type("availability"), false, false, type("unavailable"), type("why"), type("drv")));
+                     EXPECT_FALSE(dispatcher->dispatchStageVideoEvent(type("stage"), false, false,
+                                                                      type("accelerated"), type("BT709"), "h264"));
+                     EXPECT_FALSE(dispatcher->dispatchVideoTextureEvent(type("texture"), false, false,
+                                                                        type("software"), type("BT601"), "vp6"));
+                     EXPECT_FALSE(dispatcher->dispatchVideoEvent(type("video"), false, false, type("software"), "flv"));
+                     EXPECT_EQ(logText(), c.log) << c.version;
+                 }
+             });
+}
+
 TEST_F(TypedEventsTest, EventsAtTheTargetReachOnlyThatObject) {
     FakeDisplay display;
     runModel("", [&](EngineCore&, RecordingHost& host, ScriptObject&) {
