@@ -13,6 +13,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/core/StageOrientationService.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/events/DisplayAccess.h"
 #include "player/vm/BroadcastReceivers.h"
@@ -150,6 +151,13 @@ int32_t stageExtent(MethodEnv* env, bool horizontal) {
 void requestStageExtent(MethodEnv* env, int32_t value) {
     if (value < 1) return;
     if (lumio::FrameStages* stages = playerStages(env)) stages->handleStageResize();
+}
+
+// The main stage view's orientation service: the shell's view carries orientation out. A stage shown
+// through no view keeps what scripts set.
+lumio::StageOrientationService* stageOrientationService(MethodEnv* env) {
+    lumio::FrameStages* stages = playerStages(env);
+    return stages != nullptr ? stages->stageOrientation() : nullptr;
 }
 
 }  // namespace
@@ -377,23 +385,45 @@ void Stage_set_focus(MethodEnv* env, StageObject* self, Atom object) { Stage__as
 // ---- Orientation ----------------------------------------------------------------------------------------
 
 String* Stage_get_orientation(MethodEnv* env, StageObject* self) {
+    if (lumio::StageOrientationService* service = stageOrientationService(env)) {
+        return env->core()->internStringLatin1(service->stageOrientation().c_str());
+    }
     return self->orientation.get() != nullptr ? self->orientation.get() : stageText(env, "default");
 }
 
-// The device is held upright on this host.
-String* Stage_get_deviceOrientation(MethodEnv* env, StageObject* /*self*/) { return stageText(env, "default"); }
+String* Stage_get_deviceOrientation(MethodEnv* env, StageObject* /*self*/) {
+    lumio::StageOrientationService* service = stageOrientationService(env);
+    return service != nullptr ? env->core()->internStringLatin1(service->deviceOrientation().c_str())
+                              : stageText(env, "default");
+}
 
-void Stage_set__orientation(MethodEnv* /*env*/, StageObject* self, String* value) { self->orientation = value; }
+void Stage_set__orientation(MethodEnv* env, StageObject* self, String* value) {
+    self->orientation = value;
+    if (lumio::StageOrientationService* service = stageOrientationService(env)) {
+        service->setStageOrientation(stageArgumentText(value));
+    }
+}
 
 String* Stage_get_aspectRatio(MethodEnv* env, StageObject* self) {
     return self->aspectRatio.get() != nullptr ? self->aspectRatio.get() : stageText(env, "any");
 }
 
-void Stage_set__aspectRatio(MethodEnv* /*env*/, StageObject* self, String* value) { self->aspectRatio = value; }
+void Stage_set__aspectRatio(MethodEnv* env, StageObject* self, String* value) {
+    self->aspectRatio = value;
+    if (lumio::StageOrientationService* service = stageOrientationService(env)) {
+        service->setAspectRatio(stageArgumentText(value));
+    }
+}
 
-bool Stage_get_autoOrients(MethodEnv* /*env*/, StageObject* self) { return self->autoOrients; }
+bool Stage_get_autoOrients(MethodEnv* env, StageObject* self) {
+    lumio::StageOrientationService* service = stageOrientationService(env);
+    return service != nullptr ? service->autoOrients() : self->autoOrients;
+}
 
-void Stage_setAutoOrients(MethodEnv* /*env*/, StageObject* self, bool value) { self->autoOrients = value; }
+void Stage_setAutoOrients(MethodEnv* env, StageObject* self, bool value) {
+    self->autoOrients = value;
+    if (lumio::StageOrientationService* service = stageOrientationService(env)) service->setAutoOrients(value);
+}
 
 // The same Vector on every read.
 Atom Stage_get_supportedOrientations(MethodEnv* env, StageObject* self) {

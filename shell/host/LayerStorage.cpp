@@ -73,7 +73,7 @@ void LayerStorage::write(int32_t width, int32_t height, std::span<const uint8_t>
     }
 }
 
-void LayerStorage::present(uint64_t frame, FrameSink& sink) {
+void LayerStorage::present(uint64_t frame, std::initializer_list<FrameSink*> sinks) {
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
     pixels_.resize(rowBytes * static_cast<size_t>(height_));
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -85,7 +85,9 @@ void LayerStorage::present(uint64_t frame, FrameSink& sink) {
                          pixels_.begin() + static_cast<std::ptrdiff_t>((top + 1) * rowBytes),
                          pixels_.begin() + static_cast<std::ptrdiff_t>(bottom * rowBytes));
     }
-    sink.writeFrame(frame, width_, height_, pixels_);
+    for (FrameSink* sink : sinks) {
+        if (sink != nullptr) sink->writeFrame(frame, width_, height_, pixels_);
+    }
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <vector>
@@ -29,8 +30,8 @@ public:
     void bind() const;
     // Replaces the layer's pixels with a picture of RGBA bytes, bottom row first (the part that fits).
     void write(int32_t width, int32_t height, std::span<const uint8_t> rgba);
-    // Reads the layer back and hands it to the sink, top row first.
-    void present(uint64_t frame, FrameSink& sink);
+    // Reads the layer back once and hands it to each sink in turn (null ones left out), top row first.
+    void present(uint64_t frame, std::initializer_list<FrameSink*> sinks);
 
     [[nodiscard]] int32_t width() const { return width_; }
     [[nodiscard]] int32_t height() const { return height_; }

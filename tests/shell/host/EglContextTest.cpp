@@ -93,7 +93,7 @@ TEST_F(EglContextTest, PresentedBackgroundsMatchImageMagick) {
         glClearColor(c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         PngFrameSink sink(scratch.path() / std::to_string(i), 1);
-        layer->present(4, sink);
+        layer->present(4, {&sink});
         ASSERT_FALSE(sink.firstError()) << *sink.firstError();
         char colour[16];
         std::snprintf(colour, sizeof colour, "#%02X%02X%02X", c.red, c.green, c.blue);
