@@ -38,6 +38,7 @@ public:
     void pushScriptLine(const InputEvent& line) override;
     void takeEvents(int64_t frame, std::vector<InputEvent>& events) override;
     void waitForFrame(uint64_t frame, uint32_t framesPerSecond) override;
+    [[nodiscard]] bool realTime() const override { return paced_; }
     // A message box over the window; the standard error where SDL can show none (its off-screen driver).
     void present(const Alert& alert) override;
 
