@@ -39,13 +39,16 @@ constexpr std::array<std::pair<std::string_view, SDL_WindowEventID>, 4> kSdlAppW
     {"foreground", SDL_WINDOWEVENT_RESTORED},
 }};
 
-// The SDL key of a key line, when SDL has one that the window reads back as the same line.
+// The SDL key of a key line, when SDL has one that the window reads back as the same line: SDL's codes
+// of typing keys are their characters, except for the keys the window names (a tab typed as code 9
+// would come back as the named key).
 std::optional<SDL_Keycode> sdlKeyOfLine(const InputEvent& line) {
-    if (!line.special) return line.id > 0 ? std::optional<SDL_Keycode>(line.id) : std::nullopt;
     for (auto [sdlKey, name] : kSdlSpecialKeys) {
-        if (specialKeyNamed(name) == line.id) return sdlKey;
+        if (line.special ? specialKeyNamed(name) == line.id : sdlKey == line.id) {
+            return line.special ? std::optional<SDL_Keycode>(sdlKey) : std::nullopt;
+        }
     }
-    return std::nullopt;
+    return !line.special && line.id > 0 ? std::optional<SDL_Keycode>(line.id) : std::nullopt;
 }
 
 // A finger's position on the window in pixels, from SDL's fraction of the window's size, to a hundredth
@@ -137,7 +140,6 @@ void SdlWindow::writeFrame(uint64_t, int32_t width, int32_t height, std::span<co
 void SdlWindow::pushScriptLine(const InputEvent& line) {
     SDL_Event event;
     SDL_zero(event);
-    event.common.timestamp = SDL_GetTicks();
     // Lines SDL has events for come as those events, read back as the user's would be; the rest wait in
     // the queue as user events holding the line.
     switch (line.verb) {

@@ -116,7 +116,7 @@ TEST_F(SdlWindowTest, SdlEventsBecomeInputLines) {
 TEST_F(SdlWindowTest, ScriptLinesComeBackAsTheyWereWritten) {
     auto parsed = parseInputScript(
         "1 touch 3 begin 51.49 25.63\n1 touch 4 begin 0 99.99\n1 touch 3 move 120 80.5\n1 touch 4 cancel 1 2\n"
-        "1 touch 3 end -5.25 130\n1 key down 97\n1 key up tab\n1 key down 0\n1 app resign\n1 app active\n"
+        "1 touch 3 end -5.25 130\n1 key down 97\n1 key up tab\n1 key down 0\n1 key down 9\n1 app resign\n1 app active\n"
         "1 app background\n1 app foreground\n1 app memory-warning\n1 rotate 3\n1 resize 300 150\n"
         "1 touch 5 begin 299.99 0.01\n1 mouse down 4.5 6\n");
     ASSERT_FALSE(parsed.errorLine) << parsed.error;
