@@ -150,7 +150,7 @@ public:
         const ios::CTPlayer* player = view_.existingPlayer();
         if (player == nullptr || !player->stageFramesShown()) {
             if (launchPicture_) {
-                layer_.write(launchPicture_->width, launchPicture_->height, launchPicture_->pixels);
+                layer_.write(0, 0, launchPicture_->width, launchPicture_->height, launchPicture_->pixels);
             } else {
                 glClearColor(1, 1, 1, 1);
                 glClear(GL_COLOR_BUFFER_BIT);

@@ -9,7 +9,7 @@
 #include "display/geom/SRECT.h"
 #include "platform/gc/GCRoot.h"
 #include "platform/system/PlatformCriticalSection.h"
-#include "player/core/StageOrientationService.h"
+#include "player/core/StageViewService.h"
 #include "render/window/WindowView.h"
 
 namespace vexcore {
@@ -48,7 +48,7 @@ enum class RenderMode : uint32_t { Auto = 0, Cpu = 1, Gpu = 2, Direct = 3, Windo
 //
 // The view lives as long as its stage window and is made and used on the player's thread. Its references
 // to script objects sit in one range kept alive by a root of the player's heap.
-class View final : public WindowView, public StageOrientationService {
+class View final : public WindowView, public StageViewService {
 public:
     // The display rectangle's empty value on every edge.
     static constexpr int32_t kNoEdge = SRECT::kEmpty;
@@ -76,7 +76,7 @@ public:
     [[nodiscard]] uint32_t renderMode() const { return renderMode_; }
     void setRenderMode(uint32_t mode) { renderMode_ = mode; }
     [[nodiscard]] bool isFullScreen() const override;
-    [[nodiscard]] bool isFullScreenInteractive() const;
+    [[nodiscard]] bool isFullScreenInteractive() const override;
     void getViewRect(SRECT& out) const;
     // With a display context the context makes the surface; without one the client does when flags has
     // kClientSurfaceFlag, otherwise there is none.
@@ -108,7 +108,7 @@ public:
     void present();
     void layoutStageVideoPlanes();
     // Has the client enter or leave full screen, with the state-change flag set for the call.
-    void setDisplayState(int32_t state, int32_t option);
+    void setDisplayState(int32_t state, int32_t option) override;
     [[nodiscard]] bool displayStateChanging() const { return displayStateChanging_; }
     // The name of a render mode for telemetry ("" above 5).
     [[nodiscard]] static const char* renderModeName(uint32_t mode);
