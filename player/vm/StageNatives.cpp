@@ -154,19 +154,21 @@ int32_t stageExtent(MethodEnv* env, bool horizontal) {
     return horizontal ? content->stageWidth() : content->stageHeight();
 }
 
-// A stage size asked for by script: sizes below one pixel are ignored (and the stage is never full
-// screen on this host). The host keeps its window, so the stage's resize handling runs on the view as
-// it is.
-void requestStageExtent(MethodEnv* env, int32_t value) {
-    if (value < 1) return;
-    if (lumio::FrameStages* stages = playerStages(env)) stages->handleStageResize();
-}
-
 // The platform side of the main stage's view: the shell's view carries orientation and full screen
 // out. A stage shown through no view keeps what scripts set and is never full screen.
 lumio::StageViewService* stageViewService(MethodEnv* env) {
     lumio::FrameStages* stages = playerStages(env);
     return stages != nullptr ? stages->stageView() : nullptr;
+}
+
+// A stage size asked for by script: sizes below one pixel are ignored, and so is every size while the
+// stage is full screen. The host keeps its window, so the stage's resize handling runs on the view as
+// it is.
+void requestStageExtent(MethodEnv* env, int32_t value) {
+    if (value < 1) return;
+    const lumio::StageViewService* view = stageViewService(env);
+    if (view != nullptr && view->isFullScreen()) return;
+    if (lumio::FrameStages* stages = playerStages(env)) stages->handleStageResize();
 }
 
 }  // namespace
