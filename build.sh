@@ -62,6 +62,8 @@ packages=(
   liburiparser-dev
   # Test-only: JxrDecApp decodes what BitmapData.encode writes as JPEG XR.
   libjxr-tools
+  # Test-only: a virtual X server for the windowed host's run on SDL's X11 driver.
+  xvfb
 )
 
 install_missing() {
