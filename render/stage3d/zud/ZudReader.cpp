@@ -41,7 +41,9 @@ void ZudReader::releaseOutput() {
     outputSize_ = 0;
 }
 
-bool ZudReader::levelAbsent(int32_t level) const { return level >= 0 && level < kMaxLevels && levelAbsent_[level]; }
+bool ZudReader::levelAbsent(int32_t level) const {
+    return level >= 0 && level < kAbsentFlagSlots && levelAbsent_[level];
+}
 
 uint32_t ZudReader::readByte() { return pos_ < length_ ? data_[pos_++] : 0; }
 

@@ -28,6 +28,8 @@ struct ZudReaderOwner {
 class ZudReader {
 public:
     static constexpr int32_t kMaxLevels = 13;
+    // The absent flags have room for 16 levels, as the transcoding record's markers have.
+    static constexpr int32_t kAbsentFlagSlots = 16;
 
     // permitAlphaCompressed allows formats 4 and 5; versionPreset is the version of a file in the first
     // header layout (the texture natives pass the version byte they read, image decoding 0).
@@ -112,7 +114,7 @@ private:
     uint64_t length_;
     uint64_t headerLength_ = 0;  // the header's length field
     uint8_t version_;
-    bool levelAbsent_[kMaxLevels] = {};
+    bool levelAbsent_[kAbsentFlagSlots] = {};
     bool permitAlphaCompressed_;
     int32_t contentVersion_;
 };

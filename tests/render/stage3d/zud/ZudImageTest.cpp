@@ -56,6 +56,19 @@ TEST(ZudImageTest, PreviewSizes) {
         const uint8_t* corner =
             store.lockedBits() + static_cast<ptrdiff_t>(height - 1) * store.rowBytes() + 4 * (width - 1);
         EXPECT_EQ(corner[0], c.transparent ? 0x00 : 0xff);
+        if (c.code == 1) {
+            // A transparent preview holds its pixels premultiplied.
+            ZudReader reader({}, bytes.data(), bytes.size(), true, 0);
+            ASSERT_TRUE(reader.parse(ZudTarget::decodeAny));
+            uint32_t straight = 0, stored = 0;
+            std::memcpy(&straight, reader.levelData(0, 0) + 4 * (20 * 64 + 10), 4);
+            std::memcpy(&stored, store.lockedBits() + 20 * store.rowBytes() + 4 * 10, 4);
+            const uint32_t a = straight >> 24;
+            ASSERT_GT(a, 0u);
+            ASSERT_LT(a, 255u);
+            EXPECT_EQ(stored >> 24, a);
+            EXPECT_EQ(stored >> 16 & 255, ((straight >> 16 & 255) * a + 127) / 255);
+        }
         store.unlockBits();
     }
 }

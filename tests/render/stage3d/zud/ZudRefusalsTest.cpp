@@ -73,10 +73,22 @@ TEST(ZudRefusalsTest, EachRefusal) {
     ASSERT_TRUE(parses(image, ZudTarget::decodeAny));
     image[kFormat] = 0;
     EXPECT_FALSE(parses(image, ZudTarget::decodeAny));
-    // A packed stream cut short of its decoded size: its last byte dropped, the lengths kept.
+    // A level image larger than its level: the 8 x 8 images read as a 4 x 8 texture's.
+    std::vector<uint8_t> large = packed(8);
+    large[kLog2Width] = 2;
+    EXPECT_FALSE(parses(large, ZudTarget::decodeAny));
+    // A raw 16-bit level of the wrong length.
+    std::vector<uint8_t> pixels = packed(9);
+    ASSERT_TRUE(parses(pixels, ZudTarget::decodeAny));
+    pixels[16 + 3] -= 2;
+    EXPECT_FALSE(parses(pixels, ZudTarget::decodeAny));
+    // Packed streams: one shorter than its 5-byte header, one whose properties are not LZMA's.
     std::vector<uint8_t> stream = packed(2);
     ASSERT_TRUE(parses(stream, ZudTarget::dxt));
-    stream[16 + 3] = 4;  // the first stream's length: 4 bytes, shorter than its 5-byte header
+    std::vector<uint8_t> shortStream = stream;
+    shortStream[16 + 3] = 4;  // the first stream's length
+    EXPECT_FALSE(parses(shortStream, ZudTarget::dxt));
+    stream[20] = 0xff;  // its properties byte: above the largest lc, lp, pb
     EXPECT_FALSE(parses(stream, ZudTarget::dxt));
 }
 
