@@ -350,7 +350,14 @@ void GCAlloc::sweepBlockLazily(GCBlockHeader* block) {
 }
 
 void GCAlloc::sweepAllAwaiting() {
-    while (firstAwaiting_ != nullptr) sweepBlockLazily(firstAwaiting_);
+    while (sweepFirstAwaiting()) {
+    }
+}
+
+bool GCAlloc::sweepFirstAwaiting() {
+    if (firstAwaiting_ == nullptr) return false;
+    sweepBlockLazily(firstAwaiting_);
+    return true;
 }
 
 void GCAlloc::clearMarks() {
