@@ -2,7 +2,8 @@
 // tree) on our incremental collector and on a conservative stop-the-world collector, in one run. Each
 // variant runs in a child process of its own so that its peak resident memory is its own; the counters
 // give the run time, the peak resident memory and, for our collector, the longest single pause of the
-// mutator in collection work and the longest incremental mark slice.
+// mutator in collection work, the longest incremental mark slice and, of the longest final step, how
+// long its marking and its sweep took at most.
 
 #include <benchmark/benchmark.h>
 #include <gc.h>
@@ -18,6 +19,7 @@
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "platform/gc/GCRoot.h"
+#include "platform/os/Clocks.h"
 
 namespace {
 
@@ -34,6 +36,8 @@ struct Outcome {
     double longestPauseMillis;
     double longestSliceMillis;
     double longestFinishMillis;
+    double longestFinalMarkMillis;
+    double longestSweepMillis;
     long checksum;
 };
 
@@ -86,6 +90,11 @@ Outcome runOurs(int maxDepth) {
     outcome.longestPauseMillis = gc->longestCollectionWorkMillis();
     outcome.longestSliceMillis = gc->longestSliceMillis();
     outcome.longestFinishMillis = gc->longestFinishMillis();
+    const auto millis = [gc](pelgc::GCPolicy::Phase phase) {
+        return static_cast<double>(gc->policy().maxTicks(phase)) * 1000.0 / static_cast<double>(platform::tickFrequency());
+    };
+    outcome.longestFinalMarkMillis = millis(pelgc::GCPolicy::Phase::finalMarkStart);
+    outcome.longestSweepMillis = millis(pelgc::GCPolicy::Phase::sweepStart);
     return outcome;
 }
 
@@ -138,6 +147,8 @@ void runInChild(benchmark::State& state, Run run) {
             state.counters["longest_pause_ms"] = outcome.longestPauseMillis;
             state.counters["longest_slice_ms"] = outcome.longestSliceMillis;
             state.counters["longest_final_mark_and_sweep_ms"] = outcome.longestFinishMillis;
+            state.counters["longest_final_mark_ms"] = outcome.longestFinalMarkMillis;
+            state.counters["longest_sweep_ms"] = outcome.longestSweepMillis;
         }
     }
 }

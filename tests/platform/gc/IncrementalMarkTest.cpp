@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
 #include "tests/platform/gc/CollectorFixture.h"
@@ -33,6 +35,32 @@ protected:
         } else {
             *reinterpret_cast<Node**>(&container->left) = child;
         }
+    }
+
+    [[nodiscard]] bool anyBlockAwaitsItsLazySweep() {
+        bool any = false;
+        gc().forEachAllocator([&any](GCAlloc& allocator) { any = any || allocator.hasAwaitingBlocks(); });
+        return any;
+    }
+    // Every other node of a run of blocks dies, so that the sweep leaves those blocks to lazy sweeping;
+    // collection work from then on sweeps them in slices and starts marking only once none is left.
+    void expectMarkingToWaitForTheLazySweep() {
+        std::vector<Node*> nodes(2000);
+        GCRoot nodesRoot(&gc(), nodes.data(), nodes.size() * sizeof(Node*));
+        for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i] = new (&gc()) Node(&deaths, static_cast<int>(i));
+        for (std::size_t i = 1; i < nodes.size(); i += 2) nodes[i] = nullptr;
+        if (!gc().isMarking()) gc().startIncrementalMark();
+        markInSlices();
+        gc().finishIncrementalMark(false, true);
+        ASSERT_TRUE(anyBlockAwaitsItsLazySweep());
+        EXPECT_EQ(deaths, 1000);
+        for (int calls = 0; calls < 100000 && !gc().isMarking(); ++calls) gc().collectionWork(0);
+        ASSERT_TRUE(gc().isMarking());
+        EXPECT_FALSE(anyBlockAwaitsItsLazySweep());
+        markInSlices();
+        gc().finishIncrementalMark(false, true);
+        EXPECT_EQ(deaths, 1000);
+        for (std::size_t i = 0; i < nodes.size(); i += 2) ASSERT_EQ(nodes[i]->value, static_cast<int>(i));
     }
 
     int deaths = 0;
@@ -152,6 +180,8 @@ TEST_F(IncrementalMarkTest, PolicyPacesCollectionsWhileTheMutatorAllocates) {
     EXPECT_EQ(testing::countNodes(slots_[1]), 511);
 }
 
+TEST_F(IncrementalMarkTest, MarkingStartsOnlyOnceNoBlockAwaitsItsLazySweep) { expectMarkingToWaitForTheLazySweep(); }
+
 class StressedMarkTest : public IncrementalMarkTest {
 protected:
     GCConfig config() const override {
@@ -173,6 +203,8 @@ TEST_F(StressedMarkTest, CollectingOnEveryAllocationKeepsEveryReachableNode) {
     EXPECT_EQ(testing::countNodes(slots_[0]->left), 15);
     EXPECT_GT(deaths, 0);
 }
+
+TEST_F(StressedMarkTest, MarkingStartsOnlyOnceNoBlockAwaitsItsLazySweep) { expectMarkingToWaitForTheLazySweep(); }
 
 }  // namespace
 }  // namespace pelgc
