@@ -1,9 +1,9 @@
 // The binary-trees workload (build and drop complete binary trees of many depths beside one long-lived
 // tree) on our incremental collector and on a conservative stop-the-world collector, in one run. Each
 // variant runs in a child process of its own so that its peak resident memory is its own; the counters
-// give the run time, the peak resident memory and, for our collector, the longest single pause of the
-// mutator in collection work, the longest incremental mark slice and, of the longest final step, how
-// long its marking and its sweep took at most.
+// give the run time, the processor time, the peak resident memory and, for our collector, the longest
+// single pause of the mutator in collection work, the longest incremental mark slice and the longest
+// final step, with the longest final mark and the longest sweep within such steps.
 
 #include <benchmark/benchmark.h>
 #include <gc.h>
@@ -142,6 +142,9 @@ void runInChild(benchmark::State& state, Run run) {
         }
         state.SetIterationTime(outcome.seconds);
         state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        // Processor time of the whole child, every thread's: the other collector marks in parallel.
+        const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+        state.counters["cpu_s"] = seconds(usage.ru_utime) + seconds(usage.ru_stime);
         state.counters["checksum"] = static_cast<double>(outcome.checksum);
         if (outcome.longestPauseMillis > 0) {
             state.counters["longest_pause_ms"] = outcome.longestPauseMillis;

@@ -48,8 +48,10 @@ protected:
         std::vector<Node*> nodes(2000);
         GCRoot nodesRoot(&gc(), nodes.data(), nodes.size() * sizeof(Node*));
         for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i] = new (&gc()) Node(&deaths, static_cast<int>(i));
+        // A collection that the allocations started (under stress) may have marked them all already.
+        if (gc().isMarking()) gc().finishIncrementalMark(false, true);
         for (std::size_t i = 1; i < nodes.size(); i += 2) nodes[i] = nullptr;
-        if (!gc().isMarking()) gc().startIncrementalMark();
+        gc().startIncrementalMark();
         markInSlices();
         gc().finishIncrementalMark(false, true);
         ASSERT_TRUE(anyBlockAwaitsItsLazySweep());
