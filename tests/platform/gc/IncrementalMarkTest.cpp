@@ -4,6 +4,7 @@
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
+#include "platform/os/ClockSource.h"
 #include "tests/platform/gc/CollectorFixture.h"
 #include "tests/platform/gc/TestObjects.h"
 
@@ -183,6 +184,49 @@ TEST_F(IncrementalMarkTest, PolicyPacesCollectionsWhileTheMutatorAllocates) {
 }
 
 TEST_F(IncrementalMarkTest, MarkingStartsOnlyOnceNoBlockAwaitsItsLazySweep) { expectMarkingToWaitForTheLazySweep(); }
+
+// A clock that stands still: the marking rate stays at its initial value, so every slice budget is the
+// same and the policy's allowance runs out after a known number of slices.
+class FrozenClock final : public platform::ClockSource {
+public:
+    FrozenClock() { platform::installClockSource(this); }
+    ~FrozenClock() override { platform::installClockSource(nullptr); }
+    [[nodiscard]] uint64_t monotonicNanos() const override { return 1'000'000'000; }
+    [[nodiscard]] uint64_t wallClockNanos() const override { return 1'000'000'000; }
+};
+
+TEST_F(IncrementalMarkTest, DueFinishWaitsForQueuedMarkWorkUntilOverdue) {
+    if (gc().isStressed()) GTEST_SKIP() << "under stress a collection finishes after a fixed number of slices";
+    const FrozenClock clock;
+    slots_[0] = testing::buildTree(gc(), 6, &deaths);
+    gc().startIncrementalMark();
+    markInSlices();
+    // Mutator allocation between slices uses up the cycle's allowance.
+    GCPolicy& policy = gc().policy();
+    const auto passSlice = [&policy] {
+        policy.signal(GCPolicy::Phase::sliceStart);
+        policy.signal(GCPolicy::Phase::sliceEnd);
+    };
+    for (int i = 0; i < 100000 && !policy.finishDue(); ++i) passSlice();
+    ASSERT_TRUE(policy.finishDue());
+    // Work still queued: one more slice drains it instead of the final mark.
+    ASSERT_TRUE(gc().pushMarkStack(slots_[0]));
+    gc().collectionWork(0);
+    EXPECT_TRUE(gc().isMarking());
+    EXPECT_TRUE(gc().marker().markStackEmpty());
+    gc().collectionWork(0);
+    EXPECT_FALSE(gc().isMarking());
+    // Once the mutator has gone a whole allowance past the due finish, queued work no longer holds it.
+    gc().startIncrementalMark();
+    markInSlices();
+    for (int i = 0; i < 100000 && !policy.finishOverdue(); ++i) passSlice();
+    ASSERT_TRUE(policy.finishOverdue());
+    ASSERT_TRUE(gc().pushMarkStack(slots_[0]));
+    gc().collectionWork(0);
+    EXPECT_FALSE(gc().isMarking());
+    EXPECT_EQ(testing::countNodes(slots_[0]), 127);
+    EXPECT_EQ(deaths, 0);
+}
 
 class StressedMarkTest : public IncrementalMarkTest {
 protected:
