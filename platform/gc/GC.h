@@ -125,6 +125,8 @@ public:
     void sweep();
     // Sweeps every block that still awaits a lazy sweep.
     void finishLazySweep();
+    // Sweeps awaiting blocks for one slice; true when none awaits any more.
+    bool lazySweepSlice();
     // Drops a collection in progress: stacks emptied, marks cleared.
     void abandonCollection();
     // Frees every listed reference-counted object that no stack points to.
