@@ -10,6 +10,7 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,7 +64,7 @@ public:
 void BM_IdleHostFrame(benchmark::State& state) {
     host::HeadlessSettings settings;
     settings.frames = 1;
-    auto created = host::HeadlessHost::create(settings);
+    auto created = host::HeadlessHost::create(std::move(settings));
     if (!created.host) return state.SkipWithError(created.error.c_str());
     ClearingApplication application;
     for (auto _ : state) created.host->run(application);

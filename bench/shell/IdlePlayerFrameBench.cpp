@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <utility>
 
 #include "platform/gc/EnterFrame.h"
 #include "platform/gc/GC.h"
@@ -50,7 +51,7 @@ void BM_IdlePlayerFrame(benchmark::State& state) {
     host::HeadlessSettings settings;
     settings.frames = 1;
     settings.framesPerSecond = 24;
-    auto created = host::HeadlessHost::create(settings);
+    auto created = host::HeadlessHost::create(std::move(settings));
     if (!created.host) return state.SkipWithError(created.error.c_str());
     pelgc::GC* gc = nullptr;
     (void)pelgc::runInsideHeap([&] { gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{}); });

@@ -54,7 +54,6 @@ private:
     PendingSegment pending_;
     bool subpathHasSegment_ = false;
     int32_t firstNextX_ = 0, firstNextY_ = 0;
-    int32_t prevX_ = 0, prevY_ = 0;  // the point before the current one along the subpath
     size_t firstStrokeEdge_ = 0;
     bool wideCoords_ = false;
     bool singleFill_ = false;
