@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "text/classic/FieldDevice.h"
+
+namespace lumio::fonts {
+class FontAllocator;
+class MemoryFontSource;
+struct FontFace;
+}  // namespace lumio::fonts
+
+namespace lumio::classic {
+
+// Device fonts from one font file: every face name is answered by that file's face (so "Verdana"
+// measures as the file's font), through the font engine. It stands in for the host's font lookup.
+class FileDeviceFonts final : public DeviceFontProvider {
+public:
+    // Null when the file cannot be read or the engine refuses it.
+    [[nodiscard]] static std::unique_ptr<FileDeviceFonts> open(fonts::FontAllocator& allocator,
+                                                               const std::string& path);
+    ~FileDeviceFonts() override;
+    FileDeviceFonts(const FileDeviceFonts&) = delete;
+    FileDeviceFonts& operator=(const FileDeviceFonts&) = delete;
+
+    [[nodiscard]] DeviceFontMetrics metrics(const DeviceFontRequest& request) override;
+    [[nodiscard]] double measureRun(const DeviceFontRequest& request, const uint16_t* units, int32_t count) override;
+
+private:
+    explicit FileDeviceFonts(fonts::FontAllocator& allocator) : allocator_(allocator) {}
+
+    fonts::FontAllocator& allocator_;
+    std::vector<uint8_t> bytes_;
+    fonts::MemoryFontSource* source_ = nullptr;
+    fonts::FontFace* face_ = nullptr;
+    double unitsPerEm_ = 1;
+};
+
+}  // namespace lumio::classic
