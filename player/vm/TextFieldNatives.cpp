@@ -1,0 +1,405 @@
+// The native members of lumio.text::TextField over the classic text field engine.
+#include <cmath>
+#include <mutex>
+
+#include "api_glue.h"
+#include "display/list/SObject.h"
+#include "player/vm/DisplayNativeErrors.h"
+#include "player/vm/NativeBinding.h"
+#include "player/vm/TextFieldObject.h"
+#include "text/classic/FileDeviceFonts.h"
+#include "text/classic/TextFormatRecord.h"
+#include "text/classic/TextUnits.h"
+#include "text/fonts/FontAllocator.h"
+#include "vm/builtins/ArrayObject.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/ErrorClass.h"
+#include "vm/core/ErrorId.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/String.h"
+#include "vm/runtime/Toplevel.h"
+#include "vm/core/VmCore.h"
+
+namespace vexcore {
+
+namespace {
+
+using lumio::classic::RichEdit;
+using lumio::classic::TextFormatRecord;
+
+// The content version of script-made fields.
+constexpr int32_t kScriptFieldVersion = 10;
+// The file that answers device-font requests until the host's font lookup provides them.
+constexpr const char* kDeviceFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+lumio::classic::DeviceFontProvider* deviceFontProvider() {
+    static lumio::fonts::FixedMallocFontAllocator allocator;
+    static std::unique_ptr<lumio::classic::FileDeviceFonts> fonts;
+    static std::once_flag opened;
+    std::call_once(opened, [] { fonts = lumio::classic::FileDeviceFonts::open(allocator, kDeviceFontFile); });
+    return fonts.get();
+}
+
+std::string utf8Of(String* text) {
+    const StringUtf8Buffer utf8(text);
+    return std::string(utf8.data(), static_cast<std::size_t>(utf8.length()));
+}
+
+String* stringOf(MethodEnv* env, const std::string& utf8) {
+    return env->core()->newStringUTF8(utf8.c_str(), static_cast<int32_t>(utf8.size()));
+}
+
+[[noreturn]] void rangeError(MethodEnv* env) {
+    env->toplevel()->errorClassById(BuiltinClassId::RangeError).throwError(ErrorId::IndexOutOfBounds);
+}
+
+[[noreturn]] void memoryError(MethodEnv* env) {
+    env->toplevel()->errorClassById(BuiltinClassId::Error).throwError(ErrorId::OutOfMemory);
+}
+
+double twipsToPixels(RichEdit& field, double layout) { return std::floor(field.toTwips(layout)) / 20.0; }
+
+// The ordered values of TextFormat's packed form.
+enum TextFormatSlot : uint32_t { kFont, kSize, kColor, kBold, kItalic, kUnderline, kUrl, kTarget, kAlign,
+                                 kLeftMargin, kRightMargin, kIndent, kLeading, kBlockIndent, kTabStops, kBullet,
+                                 kKerning, kLetterSpacing, kSlotCount };
+constexpr const char* kAlignNames[] = {"left", "right", "center", "justify"};
+
+Atom packedFormat(MethodEnv* env, const TextFormatRecord& r) {
+    Toplevel& toplevel = *env->toplevel();
+    VmCore* core = env->core();
+    auto* array = static_cast<ArrayObject*>(toplevel.newArray(nullptr, 0));
+    const auto put = [&](uint32_t slot, uint32_t bit, Atom value) {
+        array->setUintProperty(slot, r.has(bit) ? value : kNullObjectAtom);
+    };
+    put(kFont, TextFormatRecord::kFont, stringOf(env, r.font)->toAtom());
+    put(kSize, TextFormatRecord::kSize, VmCore::intToAtom(r.size));
+    put(kColor, TextFormatRecord::kColor, VmCore::intToAtom(static_cast<int32_t>(r.color)));
+    put(kBold, TextFormatRecord::kBold, atomFromBool(r.bold));
+    put(kItalic, TextFormatRecord::kItalic, atomFromBool(r.italic));
+    put(kUnderline, TextFormatRecord::kUnderline, atomFromBool(r.underline));
+    put(kUrl, TextFormatRecord::kUrl, stringOf(env, r.url)->toAtom());
+    put(kTarget, TextFormatRecord::kTarget, stringOf(env, r.target)->toAtom());
+    put(kAlign, TextFormatRecord::kAlign,
+        r.align >= 0 && r.align <= 3 ? core->newStringLatin1(kAlignNames[r.align])->toAtom() : kNullObjectAtom);
+    put(kLeftMargin, TextFormatRecord::kLeftMargin, VmCore::intToAtom(r.leftMargin));
+    put(kRightMargin, TextFormatRecord::kRightMargin, VmCore::intToAtom(r.rightMargin));
+    put(kIndent, TextFormatRecord::kIndent, VmCore::intToAtom(r.indent));
+    put(kLeading, TextFormatRecord::kLeading, VmCore::intToAtom(r.leading));
+    put(kBlockIndent, TextFormatRecord::kBlockIndent, VmCore::intToAtom(r.blockIndent));
+    auto* stops = static_cast<ArrayObject*>(toplevel.newArray(nullptr, 0));
+    for (std::size_t i = 0; i < r.tabStops.size(); ++i) {
+        stops->setUintProperty(static_cast<uint32_t>(i), VmCore::intToAtom(r.tabStops[i]));
+    }
+    put(kTabStops, TextFormatRecord::kTabStops, stops->toAtom());
+    put(kBullet, TextFormatRecord::kBullet, atomFromBool(r.bullet));
+    put(kKerning, TextFormatRecord::kKerning, atomFromBool(r.kerning));
+    put(kLetterSpacing, TextFormatRecord::kLetterSpacing, core->doubleToAtom(r.letterSpacing));
+    return array->toAtom();
+}
+
+// Numbers to integers saturate, NaN gives 0.
+int32_t saturatedInt(VmCore* core, Atom value) {
+    const double n = core->atomToNumber(value);
+    if (std::isnan(n)) return 0;
+    return static_cast<int32_t>(std::clamp(n, -2147483648.0, 2147483647.0));
+}
+
+TextFormatRecord unpackedFormat(MethodEnv* env, Atom values) {
+    TextFormatRecord r;
+    ArrayObject* array = lumio::native::asArray(values);
+    if (array == nullptr) return r;
+    VmCore* core = env->core();
+    const auto value = [&](uint32_t slot, uint32_t bit) -> std::optional<Atom> {
+        const Atom atom = array->getUintProperty(slot);
+        if (isNullOrUndefinedAtom(atom)) return std::nullopt;
+        r.present |= bit;
+        return atom;
+    };
+    if (auto a = value(kFont, TextFormatRecord::kFont)) r.font = utf8Of(core->atomToString(*a));
+    if (auto a = value(kSize, TextFormatRecord::kSize)) r.size = saturatedInt(core, *a);
+    if (auto a = value(kColor, TextFormatRecord::kColor)) r.color = core->toUInt32(*a);
+    if (auto a = value(kBold, TextFormatRecord::kBold)) r.bold = VmCore::atomToBoolean(*a);
+    if (auto a = value(kItalic, TextFormatRecord::kItalic)) r.italic = VmCore::atomToBoolean(*a);
+    if (auto a = value(kUnderline, TextFormatRecord::kUnderline)) r.underline = VmCore::atomToBoolean(*a);
+    if (auto a = value(kUrl, TextFormatRecord::kUrl)) r.url = utf8Of(core->atomToString(*a));
+    if (auto a = value(kTarget, TextFormatRecord::kTarget)) r.target = utf8Of(core->atomToString(*a));
+    if (auto a = value(kAlign, TextFormatRecord::kAlign)) {
+        const std::string name = utf8Of(core->atomToString(*a));
+        r.align = 0;
+        for (int32_t i = 0; i < 4; ++i) {
+            if (name == kAlignNames[i]) r.align = i;
+        }
+    }
+    if (auto a = value(kLeftMargin, TextFormatRecord::kLeftMargin)) r.leftMargin = saturatedInt(core, *a);
+    if (auto a = value(kRightMargin, TextFormatRecord::kRightMargin)) r.rightMargin = saturatedInt(core, *a);
+    if (auto a = value(kIndent, TextFormatRecord::kIndent)) r.indent = saturatedInt(core, *a);
+    if (auto a = value(kLeading, TextFormatRecord::kLeading)) r.leading = saturatedInt(core, *a);
+    if (auto a = value(kBlockIndent, TextFormatRecord::kBlockIndent)) r.blockIndent = saturatedInt(core, *a);
+    if (auto a = value(kTabStops, TextFormatRecord::kTabStops)) {
+        if (ArrayObject* stops = lumio::native::asArray(*a)) {
+            for (uint32_t i = 0; i < stops->getLength(); ++i) {
+                r.tabStops.push_back(saturatedInt(core, stops->getUintProperty(i)));
+            }
+        }
+    }
+    if (auto a = value(kBullet, TextFormatRecord::kBullet)) r.bullet = VmCore::atomToBoolean(*a);
+    if (auto a = value(kKerning, TextFormatRecord::kKerning)) r.kerning = VmCore::atomToBoolean(*a);
+    if (auto a = value(kLetterSpacing, TextFormatRecord::kLetterSpacing)) r.letterSpacing = core->atomToNumber(*a);
+    return r;
+}
+
+// The range of getTextFormat and setTextFormat; RangeError 2006 when the indices do not fit.
+std::pair<int64_t, int64_t> formatRange(MethodEnv* env, RichEdit& field, int32_t begin, int32_t end) {
+    const int64_t length = field.length();
+    if (length == 0) return {0, 0};
+    if (begin < -1 || begin >= length || (end != -1 && (end <= 0 || end > length))) rangeError(env);
+    if (begin == -1 && end == -1) return {0, length};
+    if (end == -1) return {begin, begin + 1};
+    return {std::max(begin, 0), end};
+}
+
+}  // namespace
+
+TextFieldObject::TextFieldObject(DispatchTable* vtable, ScriptObject* delegate)
+    : DisplayObjectObject(vtable, delegate),
+      engine_(std::make_unique<RichEdit>(nullptr, deviceFontProvider(), kScriptFieldVersion)) {
+    RichEdit& field = *engine_;
+    field.charFormat().fontName = "Times New Roman";
+    field.charFormat().size = -240;
+    field.setFrameRect(lumio::SRECT{0, 2000, 0, 2000});
+}
+
+ScriptObject* TextFieldObject::createInstance(ClassClosure* classObject) {
+    DispatchTable* instances = classObject->instanceTable();
+    return new (classObject->gc(), instances->traits()) TextFieldObject(instances, classObject->prototypePtr());
+}
+
+void TextFieldObject::changed() {
+    if (lumio::SObject* n = node()) n->invalidate(1);
+}
+
+ClassClosure* TextField_createClass(DispatchTable* classTable) {
+    auto* classObject =
+        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &TextFieldObject::createInstance);
+    classObject->createPlainPrototype();
+    return classObject;
+}
+
+bool TextField_getFlag(MethodEnv*, TextFieldObject* self, uint32_t flag) { return self->engine().hasFlag(flag); }
+void TextField_setFlag(MethodEnv*, TextFieldObject* self, uint32_t flag, bool on) {
+    self->engine().setFlag(flag, on);
+    self->changed();
+}
+
+String* TextField_get_text(MethodEnv* env, TextFieldObject* self) {
+    RichEdit& field = self->engine();
+    return stringOf(env, field.plainText(0, field.length(), '\r'));
+}
+
+void TextField_set_text(MethodEnv* env, TextFieldObject* self, String* value) {
+    if (value == nullptr) lumio::display_errors::nullParameter(*env->toplevel(), "text");
+    self->engine().setText(utf8Of(value), false);
+    if (self->engine().lastFailure() != lumio::classic::EditFailure::kNone) memoryError(env);
+    self->changed();
+}
+
+String* TextField_get_htmlText(MethodEnv* env, TextFieldObject* self) {
+    RichEdit& field = self->engine();
+    return stringOf(env, field.htmlText(0, field.length()));
+}
+
+void TextField_set_htmlText(MethodEnv* env, TextFieldObject* self, String* value) {
+    if (value == nullptr) lumio::display_errors::nullParameter(*env->toplevel(), "text");
+    RichEdit& field = self->engine();
+    // A script field reads its text as markup from the first assignment of markup on.
+    field.setFlag(RichEdit::kHtml, true);
+    field.setText(utf8Of(value), true);
+    if (field.lastFailure() != lumio::classic::EditFailure::kNone) memoryError(env);
+    self->changed();
+}
+
+String* TextField_getRawText(MethodEnv* env, TextFieldObject* self) {
+    RichEdit& field = self->engine();
+    return stringOf(env, lumio::classic::utf16ToUtf8(field.textUtf16(0, field.length())));
+}
+
+int32_t TextField_get_length(MethodEnv*, TextFieldObject* self) {
+    return static_cast<int32_t>(self->engine().length());
+}
+
+double TextField_get_textWidth(MethodEnv*, TextFieldObject* self) {
+    return twipsToPixels(self->engine(), self->engine().textWidth());
+}
+
+double TextField_get_textHeight(MethodEnv*, TextFieldObject* self) {
+    return twipsToPixels(self->engine(), self->engine().textHeight());
+}
+
+int32_t TextField_get_numLines(MethodEnv*, TextFieldObject* self) { return self->engine().lineCount(); }
+
+uint32_t TextField_get_textColor(MethodEnv*, TextFieldObject* self) {
+    return self->engine().charFormat().color & 0xFFFFFF;
+}
+
+void TextField_set_textColor(MethodEnv*, TextFieldObject* self, uint32_t value) {
+    self->engine().setTextColor(0xFF000000u | value);
+    self->changed();
+}
+
+int32_t TextField_get_maxChars(MethodEnv*, TextFieldObject* self) { return self->engine().maxChars(); }
+void TextField_set_maxChars(MethodEnv*, TextFieldObject* self, int32_t value) { self->engine().setMaxChars(value); }
+
+String* TextField_get_restrict(MethodEnv* env, TextFieldObject* self) {
+    const auto& restrict = self->engine().restrict();
+    if (!restrict) return nullptr;
+    return stringOf(env, lumio::classic::utf16ToUtf8(*restrict));
+}
+
+void TextField_set_restrict(MethodEnv*, TextFieldObject* self, String* value) {
+    if (value == nullptr) {
+        self->engine().setRestrict(std::nullopt);
+        return;
+    }
+    self->engine().setRestrict(lumio::classic::utf8ToUtf16(utf8Of(value)));
+}
+
+bool TextField_get_condenseWhite(MethodEnv*, TextFieldObject* self) { return self->engine().condenseWhite(); }
+void TextField_set_condenseWhite(MethodEnv*, TextFieldObject* self, bool value) {
+    self->engine().setCondenseWhite(value);
+}
+
+int32_t TextField_get_scrollV(MethodEnv*, TextFieldObject* self) { return self->engine().scrollV() + 1; }
+void TextField_set_scrollV(MethodEnv*, TextFieldObject* self, int32_t value) {
+    self->engine().setScrollV(value == 0 ? 0 : value - 1);
+    self->changed();
+}
+int32_t TextField_get_maxScrollV(MethodEnv*, TextFieldObject* self) { return self->engine().maxScrollV() + 1; }
+int32_t TextField_get_bottomScrollV(MethodEnv*, TextFieldObject* self) { return self->engine().bottomScrollV(); }
+int32_t TextField_get_scrollH(MethodEnv*, TextFieldObject* self) {
+    return static_cast<int32_t>(twipsToPixels(self->engine(), self->engine().scrollH()));
+}
+void TextField_set_scrollH(MethodEnv*, TextFieldObject* self, int32_t value) {
+    RichEdit& field = self->engine();
+    field.setFlag(RichEdit::kScrollHSet, true);
+    field.setScrollH(field.toLayoutUnits(value * 20));
+    self->changed();
+}
+int32_t TextField_get_maxScrollH(MethodEnv*, TextFieldObject* self) {
+    return static_cast<int32_t>(twipsToPixels(self->engine(), self->engine().maxScrollH()));
+}
+
+int32_t TextField_get_selectionBeginIndex(MethodEnv*, TextFieldObject* self) {
+    RichEdit& field = self->engine();
+    return static_cast<int32_t>(std::min(field.selectionBegin(), field.selectionEnd()));
+}
+int32_t TextField_get_selectionEndIndex(MethodEnv*, TextFieldObject* self) {
+    RichEdit& field = self->engine();
+    return static_cast<int32_t>(std::max(field.selectionBegin(), field.selectionEnd()));
+}
+int32_t TextField_get_caretIndex(MethodEnv*, TextFieldObject* self) {
+    return static_cast<int32_t>(self->engine().selectionEnd());
+}
+void TextField_setSelection(MethodEnv*, TextFieldObject* self, int32_t begin, int32_t end) {
+    self->engine().setSelection(begin, end);
+    self->changed();
+}
+
+void TextField_replaceText(MethodEnv* env, TextFieldObject* self, int32_t begin, int32_t end, String* text) {
+    if (text == nullptr) lumio::display_errors::nullParameter(*env->toplevel(), "text");
+    if (end < begin || begin < 0) return;
+    RichEdit& field = self->engine();
+    const int64_t keptBegin = field.selectionBegin();
+    const int64_t keptEnd = field.selectionEnd();
+    field.setSelection(begin, end);
+    field.replaceSelection(lumio::classic::utf8ToUtf16(utf8Of(text)));
+    if (field.lastFailure() != lumio::classic::EditFailure::kNone) memoryError(env);
+    field.setSelection(std::min(keptBegin, keptEnd), std::max(keptBegin, keptEnd));
+    self->changed();
+}
+
+void TextField_replaceSelectedText(MethodEnv* env, TextFieldObject* self, String* text) {
+    if (text == nullptr) lumio::display_errors::nullParameter(*env->toplevel(), "text");
+    self->engine().replaceSelection(lumio::classic::utf8ToUtf16(utf8Of(text)));
+    if (self->engine().lastFailure() != lumio::classic::EditFailure::kNone) memoryError(env);
+    self->changed();
+}
+
+int32_t TextField_getLineLength(MethodEnv* env, TextFieldObject* self, int32_t line) {
+    RichEdit& field = self->engine();
+    if (line < 0 || line >= field.lineCount()) rangeError(env);
+    return static_cast<int32_t>(field.line(line).chars.size());
+}
+
+int32_t TextField_getLineOffset(MethodEnv* env, TextFieldObject* self, int32_t line) {
+    RichEdit& field = self->engine();
+    if (line < 0 || line >= field.lineCount()) rangeError(env);
+    return static_cast<int32_t>(field.lineOffset(line));
+}
+
+String* TextField_getLineText(MethodEnv* env, TextFieldObject* self, int32_t line) {
+    RichEdit& field = self->engine();
+    if (line < 0 || line >= field.lineCount()) rangeError(env);
+    const int64_t start = field.lineOffset(line);
+    const auto count = static_cast<int64_t>(field.line(line).chars.size());
+    return stringOf(env, field.plainText(start, start + count, '\r'));
+}
+
+int32_t TextField_getLineIndexOfChar(MethodEnv*, TextFieldObject* self, int32_t index) {
+    RichEdit& field = self->engine();
+    if (index < 0 || index >= field.length()) return -1;
+    return field.lineAndOffset(index).first;
+}
+
+int32_t TextField_get_autoSizeValue(MethodEnv*, TextFieldObject* self) { return self->engine().autoSize(); }
+void TextField_set_autoSizeValue(MethodEnv*, TextFieldObject* self, int32_t value) {
+    self->engine().setAutoSize(value);
+    self->changed();
+}
+
+double TextField_get_fieldWidth(MethodEnv*, TextFieldObject* self) {
+    const lumio::SRECT& frame = self->engine().updateAutoSizeBounds();
+    return (frame.xmax - frame.xmin) / 20.0;
+}
+
+double TextField_get_fieldHeight(MethodEnv*, TextFieldObject* self) {
+    const lumio::SRECT& frame = self->engine().updateAutoSizeBounds();
+    return (frame.ymax - frame.ymin) / 20.0;
+}
+
+void TextField_setFieldSize(MethodEnv*, TextFieldObject* self, double width, double height) {
+    RichEdit& field = self->engine();
+    lumio::SRECT frame = field.frameRect();
+    const auto twips = [](double pixels) {
+        return std::isnan(pixels) ? 0 : static_cast<int32_t>(std::clamp(std::round(pixels * 20), 0.0, 2147483647.0 / 2));
+    };
+    if (width >= 0) frame.xmax = frame.xmin + twips(width);
+    if (height >= 0) frame.ymax = frame.ymin + twips(height);
+    field.setFrameRect(frame);
+    self->changed();
+}
+
+Atom TextField_defaultFormatValues(MethodEnv* env, TextFieldObject* self) {
+    return packedFormat(env, TextFormatRecord::fromDefault(self->engine()));
+}
+
+void TextField_applyDefaultFormat(MethodEnv* env, TextFieldObject* self, Atom values) {
+    unpackedFormat(env, values).applyAsDefault(self->engine());
+    self->changed();
+}
+
+Atom TextField_rangeFormatValues(MethodEnv* env, TextFieldObject* self, int32_t begin, int32_t end) {
+    RichEdit& field = self->engine();
+    const auto [first, last] = formatRange(env, field, begin, end);
+    return packedFormat(env, TextFormatRecord::fromRange(field, first, last));
+}
+
+void TextField_applyRangeFormat(MethodEnv* env, TextFieldObject* self, Atom values, int32_t begin, int32_t end) {
+    RichEdit& field = self->engine();
+    const auto [first, last] = formatRange(env, field, begin, end);
+    if (!unpackedFormat(env, values).applyToRange(field, first, last)) memoryError(env);
+    self->changed();
+}
+
+}  // namespace vexcore
