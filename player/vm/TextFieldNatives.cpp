@@ -1,9 +1,13 @@
 // The native members of lumio.text::TextField over the classic text field engine.
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <vector>
 
 #include "api_glue.h"
 #include "display/list/SObject.h"
+#include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/TextFieldObject.h"
@@ -33,13 +37,31 @@ constexpr int32_t kScriptFieldVersion = 10;
 // The file that answers device-font requests until the host's font lookup provides them.
 constexpr const char* kDeviceFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-lumio::classic::DeviceFontProvider* deviceFontProvider() {
-    static lumio::fonts::FixedMallocFontAllocator allocator;
-    static std::unique_ptr<lumio::classic::FileDeviceFonts> fonts;
+// The device-font file, measured and drawn through the font engine; its outlines draw one glyph at
+// a time (they keep a path buffer), under deviceOutlinesLock.
+struct DeviceFontFile {
+    lumio::fonts::FixedMallocFontAllocator allocator;
+    std::vector<uint8_t> bytes;
+    std::unique_ptr<lumio::classic::FileDeviceFonts> metrics;
+    std::unique_ptr<lumio::EmbeddedFontOutlines> outlines;
+    std::mutex outlinesLock;
+};
+
+DeviceFontFile& deviceFontFile() {
+    static DeviceFontFile file;
     static std::once_flag opened;
-    std::call_once(opened, [] { fonts = lumio::classic::FileDeviceFonts::open(allocator, kDeviceFontFile); });
-    return fonts.get();
+    std::call_once(opened, [] {
+        file.metrics = lumio::classic::FileDeviceFonts::open(file.allocator, kDeviceFontFile);
+        std::ifstream in(kDeviceFontFile, std::ios::binary);
+        file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!file.bytes.empty()) {
+            file.outlines = lumio::EmbeddedFontOutlines::open(file.allocator, file.bytes.data(), file.bytes.size());
+        }
+    });
+    return file;
 }
+
+lumio::classic::DeviceFontProvider* deviceFontProvider() { return deviceFontFile().metrics.get(); }
 
 std::string utf8Of(String* text) {
     const StringUtf8Buffer utf8(text);
@@ -171,6 +193,26 @@ TextFieldObject::TextFieldObject(DispatchTable* vtable, ScriptObject* delegate)
     field.setFrameRect(lumio::SRECT{0, 2000, 0, 2000});
 }
 
+TextFieldObject::~TextFieldObject() {
+    if (lumio::SObject* n = node(); n != nullptr && n->textContent() == this) n->setTextContent(nullptr);
+}
+
+void TextFieldObject::attachToNode() {
+    if (lumio::SObject* n = node()) n->setTextContent(this);
+}
+
+lumio::SRECT TextFieldObject::localBounds() { return engine_->updateAutoSizeBounds(); }
+
+lumio::EmbeddedFontOutlines* TextFieldObject::outlinesFor(const lumio::classic::ECharFormat& /*format*/) {
+    if (engine_->hasFlag(RichEdit::kEmbedFonts)) return nullptr;
+    return deviceFontFile().outlines.get();
+}
+
+bool TextFieldObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
+    const std::lock_guard<std::mutex> hold(deviceFontFile().outlinesLock);
+    return lumio::buildTextFieldEdges(*engine_, *this, request, out);
+}
+
 ScriptObject* TextFieldObject::createInstance(ClassClosure* classObject) {
     DispatchTable* instances = classObject->instanceTable();
     return new (classObject->gc(), instances->traits()) TextFieldObject(instances, classObject->prototypePtr());
@@ -186,6 +228,8 @@ ClassClosure* TextField_createClass(DispatchTable* classTable) {
     classObject->createPlainPrototype();
     return classObject;
 }
+
+void TextField_attachNode(MethodEnv*, TextFieldObject* self) { self->attachToNode(); }
 
 bool TextField_getFlag(MethodEnv*, TextFieldObject* self, uint32_t flag) { return self->engine().hasFlag(flag); }
 void TextField_setFlag(MethodEnv*, TextFieldObject* self, uint32_t flag, bool on) {
@@ -245,6 +289,21 @@ uint32_t TextField_get_textColor(MethodEnv*, TextFieldObject* self) {
 
 void TextField_set_textColor(MethodEnv*, TextFieldObject* self, uint32_t value) {
     self->engine().setTextColor(0xFF000000u | value);
+    self->changed();
+}
+
+uint32_t TextField_get_backgroundColor(MethodEnv*, TextFieldObject* self) {
+    return self->engine().backgroundColor() & 0xFFFFFF;
+}
+void TextField_set_backgroundColor(MethodEnv*, TextFieldObject* self, uint32_t value) {
+    self->engine().setBackgroundColor(0xFF000000u | value);
+    self->changed();
+}
+uint32_t TextField_get_borderColor(MethodEnv*, TextFieldObject* self) {
+    return self->engine().borderColor() & 0xFFFFFF;
+}
+void TextField_set_borderColor(MethodEnv*, TextFieldObject* self, uint32_t value) {
+    self->engine().setBorderColor(0xFF000000u | value);
     self->changed();
 }
 

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <memory>
 
+#include "display/drawing/NodeTextContent.h"
+#include "player/movie/shapes/TextFieldEdges.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "text/classic/RichEdit.h"
 
@@ -11,16 +13,29 @@ namespace vexcore {
 // The native object behind lumio.text::TextField: the field's text engine, made with the object.
 // A script-made field starts 100 x 100 pixels, with device fonts measured by the player's
 // device-font provider.
-class TextFieldObject final : public DisplayObjectObject {
+class TextFieldObject final : public DisplayObjectObject,
+                              public lumio::NodeTextContent,
+                              private lumio::TextFieldOutlines {
 public:
     TextFieldObject(DispatchTable* vtable, ScriptObject* delegate);
+    ~TextFieldObject() override;
     static ScriptObject* createInstance(ClassClosure* classObject);
+
+    // Makes the node show the field (after the node is bound).
+    void attachToNode();
+
+    // NodeTextContent.
+    [[nodiscard]] lumio::SRECT localBounds() override;
+    bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
 
     [[nodiscard]] lumio::classic::RichEdit& engine() { return *engine_; }
     // Marks the node for a redraw.
     void changed();
 
 private:
+    // TextFieldOutlines: device fonts draw with the device-font file's outlines.
+    [[nodiscard]] lumio::EmbeddedFontOutlines* outlinesFor(const lumio::classic::ECharFormat& format) override;
+
     std::unique_ptr<lumio::classic::RichEdit> engine_;
 };
 

@@ -67,6 +67,13 @@ int32_t EDevice::measureRun(const ECharFormat& format, const uint16_t* units, in
     return width;
 }
 
+double EDevice::runAdvance(const ECharFormat& format, const uint16_t* units, int32_t count, int32_t version) {
+    if (count <= 0) return 0;
+    if (twipMode_ || deviceFonts_ == nullptr) return measureRun(format, units, count, units[count - 1], version);
+    const double spacing = version >= 8 ? format.letterSpacing * deviceScale_ * count : 0.0;
+    return deviceFonts_->measureRun(deviceRequest(format), units, count) + spacing;
+}
+
 bool EDevice::hasGlyph(const ECharFormat& format, uint16_t unit) {
     if (!twipMode_) return true;
     const EmbeddedFieldFont* font = embeddedFont(format);

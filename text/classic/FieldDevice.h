@@ -89,6 +89,9 @@ public:
     // the run (for kerning), version the field's content version.
     [[nodiscard]] int32_t measureRun(const ECharFormat& format, const uint16_t* units, int32_t count, uint16_t next,
                                      int32_t version);
+    // The unrounded advance of the first count units of a run (layout units): where a glyph inside
+    // a measured run is drawn.
+    [[nodiscard]] double runAdvance(const ECharFormat& format, const uint16_t* units, int32_t count, int32_t version);
     // Whether the format's embedded font has a glyph for the unit (true in device mode).
     [[nodiscard]] bool hasGlyph(const ECharFormat& format, uint16_t unit);
 

@@ -41,6 +41,14 @@ struct ELine {
     }
 };
 
+// One glyph as drawn: its unit and format, the pen (x, baseline) in field twips.
+struct FieldGlyph {
+    uint16_t code = 0;
+    uint16_t charFormat = 0;
+    double x = 0;
+    double baseline = 0;
+};
+
 // The reasons an edit cannot go on: no memory for a line or format, or every 16-bit format index
 // used even after unused formats were dropped.
 enum class EditFailure { kNone, kFormatTableFull };
@@ -107,6 +115,10 @@ public:
 
     // ---- Geometry ------------------------------------------------------------------------------------
     [[nodiscard]] const SRECT& frameRect() const { return frameRect_; }
+    [[nodiscard]] uint32_t backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(uint32_t argb) { backgroundColor_ = argb; }
+    [[nodiscard]] uint32_t borderColor() const { return borderColor_; }
+    void setBorderColor(uint32_t argb) { borderColor_ = argb; }
     void setFrameRect(const SRECT& frame);
     [[nodiscard]] const SRECT& textRect() const { return textRect_; }
     // Twips to device units of a field without embedded fonts (0.05 at a scale of 1).
@@ -180,6 +192,10 @@ public:
     [[nodiscard]] bool boundsChanged() const { return boundsChanged_; }
     void clearBoundsChanged() { boundsChanged_ = false; }
 
+    // The glyphs of the visible lines (from scrollV, within the text rectangle, scrollH applied),
+    // each at its pen in field twips; password fields show asterisks; line ends and tabs draw nothing.
+    [[nodiscard]] std::vector<FieldGlyph> placedGlyphs();
+
     // Break opportunities and word boundaries of the text.
     [[nodiscard]] bool isBreakAfter(int64_t index) const;
     [[nodiscard]] bool isWordBoundary(int64_t index) const;
@@ -227,6 +243,8 @@ private:
     uint32_t flags_ = 0;
     FontLanguage language_ = FontLanguage::kLatin;
     SRECT frameRect_{0, 0, 0, 0};
+    uint32_t backgroundColor_ = 0xFFFFFFFF;
+    uint32_t borderColor_ = 0xFF000000;
     SRECT textRect_{0, 0, 0, 0};
     double deviceScale_ = 0.05;
     std::vector<std::unique_ptr<ELine>> lines_;

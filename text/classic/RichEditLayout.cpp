@@ -491,3 +491,42 @@ bool RichEdit::isWordBoundary(int64_t index) const {
 }
 
 }  // namespace lumio::classic
+
+namespace lumio::classic {
+
+std::vector<FieldGlyph> RichEdit::placedGlyphs() {
+    std::vector<FieldGlyph> out;
+    if (textRect_.isEmpty()) return out;
+    const bool password = hasFlag(kPassword);
+    double top = textRect_.ymin;
+    std::vector<uint16_t> units;
+    for (int32_t i = std::max(0, scrollV_); i < lineCount(); ++i) {
+        const ELine& metrics = lineMetrics(i);
+        if (i > scrollV_ && top + metrics.ascent + metrics.descent > textRect_.ymax) break;
+        const double baseline = top + metrics.ascent;
+        buildRuns(i);
+        const ELine& line = *lines_[static_cast<std::size_t>(i)];
+        double x = xOfOffset(i, 0, false) - scrollH_;
+        int32_t index = 0;
+        for (const auto& [count, width] : line.runs) {
+            const EChar& first = line.chars[static_cast<std::size_t>(index)];
+            if (!(first.code == 9 && !password)) {
+                const ECharFormat& format = measuredFormat(first.charFormat);
+                units.clear();
+                for (int32_t k = 0; k < count; ++k) {
+                    units.push_back(password ? 42 : line.chars[static_cast<std::size_t>(index + k)].code);
+                }
+                for (int32_t k = 0; k < count; ++k) {
+                    const double at = x + device_.runAdvance(format, units.data(), k, version_);
+                    out.push_back({units[static_cast<std::size_t>(k)], first.charFormat, toTwips(at), toTwips(baseline)});
+                }
+            }
+            x += width;
+            index += count;
+        }
+        top += metrics.height;
+    }
+    return out;
+}
+
+}  // namespace lumio::classic

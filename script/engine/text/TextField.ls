@@ -19,7 +19,10 @@ package lumio.text {
 
     public function TextField() {
       super();
+      attachNode();
     }
+
+    private native function attachNode():void;
 
     private native function getFlag(flag:uint):Boolean;
     private native function setFlag(flag:uint, on:Boolean):void;
@@ -34,6 +37,10 @@ package lumio.text {
     public native function get numLines():int;
     public native function get textColor():uint;
     public native function set textColor(value:uint):void;
+    public native function get backgroundColor():uint;
+    public native function set backgroundColor(value:uint):void;
+    public native function get borderColor():uint;
+    public native function set borderColor(value:uint):void;
     public native function get maxChars():int;
     public native function set maxChars(value:int):void;
     public native function get restrict():String;

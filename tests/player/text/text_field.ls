@@ -27,6 +27,8 @@ package {
     private function checkText():void {
       var field:TextField = new TextField();
       trace("size", field.width, field.height, field.type, field.autoSize, field.selectable);
+      field.backgroundColor = 0x12345678;
+      trace("colors", field.backgroundColor.toString(16), field.borderColor.toString(16), field.textColor.toString(16));
       field.text = "one\ntwo";
       trace("text", escape(field.text), field.length, field.numLines);
       field.appendText("!");
