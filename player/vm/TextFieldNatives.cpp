@@ -7,7 +7,11 @@
 
 #include "api_glue.h"
 #include "display/list/SObject.h"
+#include "player/movie/CharacterDictionary.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
+#include "player/movie/fonts/FontData.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/TextFieldObject.h"
@@ -184,13 +188,37 @@ std::pair<int64_t, int64_t> formatRange(MethodEnv* env, RichEdit& field, int32_t
 
 }  // namespace
 
-TextFieldObject::TextFieldObject(DispatchTable* vtable, ScriptObject* delegate)
-    : DisplayObjectObject(vtable, delegate),
-      engine_(std::make_unique<RichEdit>(nullptr, deviceFontProvider(), kScriptFieldVersion)) {
+TextFieldObject::TextFieldObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {
+    const lumio::SObject* placed = node();
+    const lumio::CharacterRecord* character = placed != nullptr ? placed->character() : nullptr;
+    if (character != nullptr && character->kind == lumio::CharacterKind::EditText && character->movie != nullptr) {
+        initFromCharacter(*character);
+        return;
+    }
+    engine_ = std::make_unique<RichEdit>(nullptr, deviceFontProvider(), kScriptFieldVersion);
     RichEdit& field = *engine_;
     field.charFormat().fontName = "Times New Roman";
     field.charFormat().size = -240;
     field.setFrameRect(lumio::SRECT{0, 2000, 0, 2000});
+}
+
+void TextFieldObject::initFromCharacter(const lumio::CharacterRecord& character) {
+    lumio::ScriptPlayer& movie = *character.movie;
+    movieFonts_ = std::make_unique<lumio::MovieFieldFonts>(movie);
+    engine_ = std::make_unique<RichEdit>(movieFonts_.get(), deviceFontProvider(), movie.lmvVersion());
+    const lumio::classic::EditTextDefinition definition =
+        lumio::classic::parseEditTextDefinition(character.span.data, character.span.length, movie.isScriptVersion3());
+    std::string fontName;
+    uint32_t fontStyle = 0;
+    if (definition.fontId != 0) {
+        if (const lumio::CharacterRecord* font = movie.dictionary().find(definition.fontId);
+            font != nullptr && font->kind == lumio::CharacterKind::Font && font->font) {
+            fontName = lumio::movieFontName(*font);
+            fontStyle = font->font->flags & 0x43u;
+        }
+    }
+    engine_->setFrameRect(character.bounds);
+    engine_->initFromDefinition(definition, fontName, fontStyle);
 }
 
 TextFieldObject::~TextFieldObject() {

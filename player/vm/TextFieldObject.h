@@ -4,9 +4,14 @@
 #include <memory>
 
 #include "display/drawing/NodeTextContent.h"
+#include "player/movie/fonts/MovieFieldFonts.h"
 #include "player/movie/shapes/TextFieldEdges.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "text/classic/RichEdit.h"
+
+namespace lumio {
+struct CharacterRecord;
+}
 
 namespace vexcore {
 
@@ -36,6 +41,11 @@ private:
     // TextFieldOutlines: device fonts draw with the device-font file's outlines.
     [[nodiscard]] lumio::EmbeddedFontOutlines* outlinesFor(const lumio::classic::ECharFormat& format) override;
 
+    // Takes the edit-text character the timeline placed the field for.
+    void initFromCharacter(const lumio::CharacterRecord& character);
+
+    // The fonts of the movie of a placed field, for its embedded fonts.
+    std::unique_ptr<lumio::MovieFieldFonts> movieFonts_;
     std::unique_ptr<lumio::classic::RichEdit> engine_;
 };
 

@@ -36,6 +36,40 @@ void RichEdit::setFlag(uint32_t flag, bool on) {
     autoSizeValid_ = false;
 }
 
+void RichEdit::initFromDefinition(const EditTextDefinition& definition, const std::string& fontName,
+                                  uint32_t fontStyle) {
+    flags_ = definition.flags & 0xFFFF;
+    if ((flags_ & kBorder) != 0) flags_ |= kBackground;
+    device_.setTwipMode(hasFlag(kEmbedFonts));
+    if (hasFlag(kAutoSizeDefinition)) autoSize_ = kAutoSizeLeft;
+    maxChars_ = hasFlag(kHasMaxChars) ? definition.maxChars : 0;
+    if (hasFlag(kHasLayout)) {
+        if (!hasFlag(kHtml)) paraFormat_.align = std::clamp(definition.align, 0, 3);
+        paraFormat_.leftMargin = definition.leftMargin;
+        paraFormat_.rightMargin = definition.rightMargin;
+        paraFormat_.indent = definition.indent;
+        paraFormat_.leading = definition.leading;
+    }
+    if (hasFlag(kHasFont) || !definition.fontClass.empty()) {
+        charFormat_.fontName = fontName;
+        charFormat_.size = -definition.height;
+        charFormat_.styleFlags = fontStyle & (hasFlag(kHtml) ? ECharFormat::kDoubleByte
+                                                             : ECharFormat::kDoubleByte | ECharFormat::kBold |
+                                                                   ECharFormat::kItalic);
+    } else {
+        charFormat_.fontName = "Times New Roman";
+        charFormat_.size = -240;
+        charFormat_.styleFlags = 0;
+    }
+    charFormat_.color = hasFlag(kHasTextColor) ? definition.color : 0xFF000000;
+    savedCharFormat_ = charFormat_;
+    savedParaFormat_ = paraFormat_;
+    updateTextRect();
+    if (hasFlag(kHasText)) setText(definition.initialText, hasFlag(kHtml));
+    relayoutAll();
+    updateAutoSizeBounds();
+}
+
 // ---- Formats ----------------------------------------------------------------------------------------
 
 bool RichEdit::compactCharFormats() {

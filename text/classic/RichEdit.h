@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display/geom/SRECT.h"
+#include "text/classic/EditTextDefinition.h"
 #include "text/classic/FieldDevice.h"
 #include "text/classic/FieldFormats.h"
 #include "text/classic/LineBreakRules.h"
@@ -87,6 +88,10 @@ public:
 
     // A field of content version `version` measuring through the given fonts (either may be null).
     RichEdit(EmbeddedFontSource* embeddedFonts, DeviceFontProvider* deviceFonts, int32_t version);
+
+    // Takes a definition's flags, limits, layout and formats (the font named fontName, with the
+    // font's style flags), then its initial text.
+    void initFromDefinition(const EditTextDefinition& definition, const std::string& fontName, uint32_t fontStyle);
 
     [[nodiscard]] int32_t contentVersion() const { return version_; }
     [[nodiscard]] uint32_t flags() const { return flags_; }
