@@ -236,6 +236,12 @@ lumio::EmbeddedFontOutlines* TextFieldObject::outlinesFor(const lumio::classic::
     return deviceFontFile().outlines.get();
 }
 
+const lumio::MovieFieldFont* TextFieldObject::embeddedFontFor(const lumio::classic::ECharFormat& format) {
+    if (movieFonts_ == nullptr) return nullptr;
+    return movieFonts_->find(format.fontName, (format.styleFlags & lumio::classic::ECharFormat::kBold) != 0,
+                             (format.styleFlags & lumio::classic::ECharFormat::kItalic) != 0);
+}
+
 bool TextFieldObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
     const std::lock_guard<std::mutex> hold(deviceFontFile().outlinesLock);
     return lumio::buildTextFieldEdges(*engine_, *this, request, out);

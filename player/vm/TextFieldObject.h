@@ -40,6 +40,8 @@ public:
 private:
     // TextFieldOutlines: device fonts draw with the device-font file's outlines.
     [[nodiscard]] lumio::EmbeddedFontOutlines* outlinesFor(const lumio::classic::ECharFormat& format) override;
+    // Fields that embed fonts draw with their movie's fonts.
+    [[nodiscard]] const lumio::MovieFieldFont* embeddedFontFor(const lumio::classic::ECharFormat& format) override;
 
     // Takes the edit-text character the timeline placed the field for.
     void initFromCharacter(const lumio::CharacterRecord& character);

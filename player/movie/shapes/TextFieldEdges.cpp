@@ -4,7 +4,10 @@
 #include <unordered_map>
 
 #include "display/drawing/EdgeBuilder.h"
+#include "player/movie/CharacterRecord.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
+#include "player/movie/fonts/MovieFieldFonts.h"
+#include "player/movie/shapes/StaticTextEdges.h"
 #include "render/software/RColor.h"
 #include "text/classic/RichEdit.h"
 
@@ -52,18 +55,43 @@ public:
         const uint16_t index = outlines.glyphIndex(glyph.code);
         if (index == EmbeddedFontOutlines::kMissingGlyph) return false;
         builder_.setFills(fillOf(format.color), nullptr, EdgeRule::NonZero);
+        return outlines.drawGlyph(index, glyphToDevice(format, glyph, EmbeddedFontOutlines::kEmTwips), builder_);
+    }
+
+    // false when the font's data is damaged (the movie was asked to stop).
+    bool shapeGlyph(const MovieFieldFont& font, const classic::ECharFormat& format, const classic::FieldGlyph& glyph,
+                    bool& drawn) {
+        const uint16_t index = font.glyphIndex(glyph.code);
+        if (index == classic::EmbeddedFieldFont::kNoGlyph) return true;
+        GlyphShapeContext context;
+        context.rasterizer = request_.rasterizer;
+        context.factor = request_.factor;
+        context.hitTestOnly = request_.hitTestOnly;
+        context.fillsOnly = request_.fillsOnly;
+        context.fill = fillOf(format.color);
+        const CharacterRecord& record = font.record();
+        if (!buildGlyphShapeEdges(*record.movie, *record.font, index, glyphToDevice(format, glyph, font.emUnits()),
+                                  context, out_)) {
+            return false;
+        }
+        drawn = true;
+        return true;
+    }
+
+private:
+    // The glyph's em (outline units) to device units: the format's size at the glyph's pen.
+    MATRIX glyphToDevice(const classic::ECharFormat& format, const classic::FieldGlyph& glyph, int32_t em) const {
         MATRIX local;
         local.form = MATRIX::kFloatForm;
-        const double scale = static_cast<double>(format.pointHeight()) / EmbeddedFontOutlines::kEmTwips;
+        const double scale = static_cast<double>(format.pointHeight()) / em;
         local.setValues(static_cast<int32_t>(std::lround(glyph.x)), static_cast<int32_t>(std::lround(glyph.baseline)),
                         scale, 0, 0, scale);
         MATRIX node = request_.matrix;
         MATRIX device;
         MATRIX::concat(local, node, device);
-        return outlines.drawGlyph(index, device, builder_);
+        return device;
     }
 
-private:
     const TextContentRequest& request_;
     DrawingData& out_;
     EdgeBuilder builder_;
@@ -91,9 +119,15 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
         walk.rectangle({f.xmax - kBorderTwips, f.xmax, f.ymin, f.ymax}, field.borderColor());
         drawn = true;
     }
+    const bool embedded = field.hasFlag(classic::RichEdit::kEmbedFonts);
     for (const classic::FieldGlyph& glyph : field.placedGlyphs()) {
         const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
-        if (EmbeddedFontOutlines* source = outlines.outlinesFor(format)) drawn = walk.glyph(*source, format, glyph) || drawn;
+        if (embedded) {
+            const MovieFieldFont* font = outlines.embeddedFontFor(format);
+            if (font != nullptr && !walk.shapeGlyph(*font, format, glyph, drawn)) return false;
+        } else if (EmbeddedFontOutlines* source = outlines.outlinesFor(format)) {
+            drawn = walk.glyph(*source, format, glyph) || drawn;
+        }
     }
     return drawn;
 }
