@@ -445,6 +445,44 @@ int32_t TextField_getLineIndexOfChar(MethodEnv*, TextFieldObject* self, int32_t 
     return field.lineAndOffset(index).first;
 }
 
+int32_t TextField_getCharIndexAtPoint(MethodEnv*, TextFieldObject* self, double x, double y) {
+    return static_cast<int32_t>(self->engine().charIndexAtPoint(x, y));
+}
+
+int32_t TextField_getLineIndexAtPoint(MethodEnv*, TextFieldObject* self, double x, double y) {
+    return self->engine().lineIndexAtPoint(x, y);
+}
+
+int32_t TextField_getFirstCharInParagraph(MethodEnv*, TextFieldObject* self, int32_t index) {
+    return static_cast<int32_t>(self->engine().firstCharInParagraph(index));
+}
+
+int32_t TextField_getParagraphLength(MethodEnv*, TextFieldObject* self, int32_t index) {
+    return static_cast<int32_t>(self->engine().paragraphLength(index));
+}
+
+namespace {
+Atom numberArray(MethodEnv* env, std::initializer_list<double> values) {
+    auto* array = static_cast<ArrayObject*>(env->toplevel()->newArray(nullptr, 0));
+    uint32_t i = 0;
+    for (double value : values) array->setUintProperty(i++, env->core()->doubleToAtom(value));
+    return array->toAtom();
+}
+}  // namespace
+
+Atom TextField_charBox(MethodEnv* env, TextFieldObject* self, int32_t index) {
+    const auto box = self->engine().charBoundaries(index);
+    if (!box) return kNullObjectAtom;
+    return numberArray(env, {(*box)[0], (*box)[1], (*box)[2], (*box)[3]});
+}
+
+Atom TextField_lineMetricValues(MethodEnv* env, TextFieldObject* self, int32_t line) {
+    const auto metrics = self->engine().lineMetricsPixels(line);
+    if (!metrics) rangeError(env);
+    return numberArray(env, {metrics->x, metrics->width, metrics->height, metrics->ascent, metrics->descent,
+                             metrics->leading});
+}
+
 int32_t TextField_get_autoSizeValue(MethodEnv*, TextFieldObject* self) { return self->engine().autoSize(); }
 void TextField_set_autoSizeValue(MethodEnv*, TextFieldObject* self, int32_t value) {
     self->engine().setAutoSize(value);

@@ -421,6 +421,12 @@ void RichEdit::deleteRange(int64_t begin, int64_t end) {
 void RichEdit::setSelection(int64_t begin, int64_t end) {
     selectionBegin_ = std::clamp<int64_t>(begin, 0, textLength_);
     selectionEnd_ = std::clamp<int64_t>(end, 0, textLength_);
+    // The caret's x is remembered for vertical moves, which keep it over a run of moves.
+    if (!keepCaretX_) {
+        const auto [line, offset] = lineAndOffset(selectionEnd_);
+        caretX_ = xOfOffset(line, offset, false);
+    }
+    keepCaretX_ = false;
 }
 
 void RichEdit::setScrollV(int32_t line) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -167,6 +168,44 @@ public:
     // Font sizes above 127 points in markup (capped otherwise).
     void setLargeFontSizes(bool on) { largeFontSizes_ = on; }
 
+    // ---- Deletion, caret moves and typing (no effect on a read-only or unselectable field) --------
+    void deleteSelection();
+    void deleteForward();
+    void deleteBackward();
+    void deleteWordForward();
+    void deleteWordBackward();
+    [[nodiscard]] int64_t wordStartBefore(int64_t index) const;
+    [[nodiscard]] int64_t wordEndAfter(int64_t index) const;
+    void moveLeft(bool byWord, bool extend);
+    void moveRight(bool byWord, bool extend);
+    void moveUp(bool extend);
+    void moveDown(bool extend);
+    void moveToLineStart(bool toDocument, bool extend);
+    void moveToLineEnd(bool toDocument, bool extend);
+    void moveToParagraphStart(bool extend);
+    void moveToParagraphEnd(bool extend);
+    void pageUp(bool extend);
+    void pageDown(bool extend);
+    void selectAll();
+    // A typed unit through the restriction, the embedded font and maxChars.
+    bool insertTypedChar(uint16_t unit);
+    [[nodiscard]] bool selectable() const { return !hasFlag(kNoSelect); }
+    [[nodiscard]] bool insertMode() const { return !overwrite_; }
+
+    // ---- Character and line queries (positions in pixels relative to the field) --------------------
+    struct LineMetricsPixels {
+        double x = 0, width = 0, height = 0, ascent = 0, descent = 0, leading = 0;
+    };
+    [[nodiscard]] std::optional<LineMetricsPixels> lineMetricsPixels(int32_t line);
+    // (x, y, width, height) in pixels of the character's box, none when it has no visible box.
+    [[nodiscard]] std::optional<std::array<double, 4>> charBoundaries(int64_t index);
+    [[nodiscard]] int64_t charIndexAtPoint(double x, double y);
+    [[nodiscard]] int32_t lineIndexAtPoint(double x, double y);
+    [[nodiscard]] int64_t firstCharInParagraph(int64_t index) const;
+    [[nodiscard]] int64_t paragraphLength(int64_t index) const;
+    // The offset of a line whose character edge is nearest to x (layout units).
+    [[nodiscard]] int32_t nearestOffsetInLine(int32_t line, double x);
+
     // ---- Selection and scrolling ------------------------------------------------------------------
     [[nodiscard]] int64_t selectionBegin() const { return selectionBegin_; }
     [[nodiscard]] int64_t selectionEnd() const { return selectionEnd_; }
@@ -242,6 +281,15 @@ private:
     [[nodiscard]] bool compactParaFormats();
     [[nodiscard]] std::vector<uint16_t> filterTyped(const uint16_t* units, int32_t count);
     void importHtml(std::string_view html);
+    // The line walked to for a point's y (from scrollV), with the top of that line; -1 without lines.
+    [[nodiscard]] std::pair<int32_t, double> lineAtY(double layoutY);
+    // A point in pixels of the field moved by the query offset (-1, -2) into layout units, or none
+    // outside the text rectangle.
+    [[nodiscard]] std::optional<std::pair<double, double>> pointInText(double x, double y) const;
+    [[nodiscard]] int64_t snapLeft(int64_t index) const;
+    [[nodiscard]] int64_t snapRight(int64_t index) const;
+    // Moves the caret (and with extend clear the anchor) to index.
+    void placeCaret(int64_t index, bool extend);
 
     EDevice device_;
     int32_t version_;
@@ -278,7 +326,9 @@ private:
     bool htmlImporting_ = false;
     bool keepCaretAfterInsert_ = false;
     bool typed_ = false;
-    bool largeFontSizes_ = false;  // the insertion under way is typed text
+    bool largeFontSizes_ = false;
+    double caretX_ = 0;
+    bool keepCaretX_ = false;  // the insertion under way is typed text
 };
 
 }  // namespace lumio::classic

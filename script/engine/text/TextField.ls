@@ -2,6 +2,7 @@
 // enumeration and format members are written here over a few natives.
 package lumio.text {
   import lumio.display.InteractiveObject;
+  import lumio.geom.Rectangle;
 
   [native(cls="TextFieldClass", instance="TextFieldObject", methods="auto")]
   public class TextField extends InteractiveObject {
@@ -65,6 +66,12 @@ package lumio.text {
     public native function getLineText(lineIndex:int):String;
     public native function getLineIndexOfChar(charIndex:int):int;
     public native function getRawText():String;
+    public native function getCharIndexAtPoint(x:Number, y:Number):int;
+    public native function getLineIndexAtPoint(x:Number, y:Number):int;
+    public native function getFirstCharInParagraph(charIndex:int):int;
+    public native function getParagraphLength(charIndex:int):int;
+    private native function charBox(charIndex:int):Array;
+    private native function lineMetricValues(lineIndex:int):Array;
     private native function get autoSizeValue():int;
     private native function set autoSizeValue(value:int):void;
     private native function get fieldWidth():Number;
@@ -131,6 +138,14 @@ package lumio.text {
     public function setTextFormat(format:TextFormat, beginIndex:int = -1, endIndex:int = -1):void {
       if (format == null) Error.throwError(TypeError, 2007, "format");
       applyRangeFormat(format.pack(), beginIndex, endIndex);
+    }
+    public function getCharBoundaries(charIndex:int):Rectangle {
+      var box:Array = charBox(charIndex);
+      return box == null ? null : new Rectangle(box[0], box[1], box[2], box[3]);
+    }
+    public function getLineMetrics(lineIndex:int):TextLineMetrics {
+      var m:Array = lineMetricValues(lineIndex);
+      return new TextLineMetrics(m[0], m[1], m[2], m[3], m[4], m[5]);
     }
     public function appendText(newText:String):void {
       replaceText(length, length, newText);

@@ -90,6 +90,14 @@ package {
       for (var i:int = 0; i < lines; i++) starts.push(field.getLineText(i).charAt(0) != " ");
       trace("no line starts with a space", starts.indexOf(false) < 0);
       trace("line of char", field.getLineIndexOfChar(0), field.getLineIndexOfChar(-1), field.getLineIndexOfChar(999));
+      var box:Object = field.getCharBoundaries(0);
+      trace("char box", box.x, box.y, box.width > 0, box.height > 0);
+      trace("char at point", field.getCharIndexAtPoint(box.x + 1, box.y + 2), field.getCharIndexAtPoint(-10, 0),
+            field.getLineIndexAtPoint(box.x + 1, box.y + 2));
+      var metrics:Object = field.getLineMetrics(0);
+      trace("line metrics", metrics.x, metrics.height == oneLine, metrics.ascent + metrics.descent == metrics.height,
+            metrics.leading);
+      trace("paragraph", field.getFirstCharInParagraph(10), field.getParagraphLength(10), field.length);
       field.height = 30;
       trace("scroll", field.scrollV, field.maxScrollV > 1, field.bottomScrollV < lines + 1);
       field.scrollV = 2;
@@ -105,6 +113,7 @@ package {
       trace("autoSize", errorOf(function():void { field.autoSize = "top"; }));
       trace("type", errorOf(function():void { field.type = "static"; }));
       trace("line", errorOf(function():void { field.getLineLength(5); }));
+      trace("line metrics", errorOf(function():void { field.getLineMetrics(-1); }));
       trace("format range", errorOf(function():void { field.text = "ab"; field.getTextFormat(3); }));
       trace("null format", errorOf(function():void { field.setTextFormat(null); }));
       trace("align", errorOf(function():void { new TextFormat().align = "middle"; }));

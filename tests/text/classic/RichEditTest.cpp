@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "text/classic/FieldKeyCommands.h"
 #include "text/classic/HtmlTokenizer.h"
 #include "text/classic/InputRestriction.h"
 #include "text/classic/LineBreakRules.h"
@@ -363,6 +364,92 @@ TEST(TextUnits, Utf8RoundTrip) {
     EXPECT_EQ(units.size(), 5u);
     EXPECT_EQ(utf16ToUtf8(units), text);
     EXPECT_EQ(utf8ToUtf16("\xFF" "a"), u"\uFFFDa");
+}
+
+}  // namespace
+}  // namespace lumio::classic
+
+namespace lumio::classic {
+namespace {
+
+TEST(FieldKeyCommands, KeysEditAndMoveTheCaret) {
+    struct Step {
+        uint16_t unit;
+        uint16_t key;
+        uint8_t modifiers;
+        const char* text;  // "|" marks the caret, "[...]" a selection from anchor to caret
+    };
+    const Step steps[] = {
+        {'a', 0, 0, "a|"},
+        {'b', 0, 0, "ab|"},
+        {0, kKeySpace, 0, "ab |"},
+        {'c', 0, 0, "ab c|"},
+        {0, kKeyLeft, 0, "ab |c"},
+        {0, kKeyLeft, kModShift, "ab[| ]c"},
+        {0, kKeyBackspace, 0, "ab|c"},
+        {0, kKeyEnd, 0, "abc|"},
+        {0, kKeyLeft, kModOption, "|abc"},
+        {0, kKeyForwardDelete, 0, "|bc"},
+        {0, kKeyRight, kModCommand, "bc|"},
+        {0, kKeyEnter, 0, "bc|"},  // a single-line field takes no newline
+        {0, kKeySelectAll, 0, "[bc|]"},
+        {'x', 0, 0, "x|"},
+        {0, kKeyHome, kModShift, "[|x]"},
+        {0, kKeyBackspace, 0, "|"},
+    };
+    TableField f;
+    std::string trace;
+    for (const Step& step : steps) {
+        (void)handleFieldKey(f.field, step.unit, step.key, step.modifiers);
+        const std::string text = f.field.plainText(0, f.field.length());
+        const auto begin = static_cast<std::size_t>(f.field.selectionBegin());
+        const auto end = static_cast<std::size_t>(f.field.selectionEnd());
+        std::string shown = text;
+        if (begin == end) {
+            shown.insert(end, "|");
+        } else {
+            shown.insert(std::max(begin, end), begin < end ? "|]" : "]");
+            shown.insert(std::min(begin, end), begin < end ? "[" : "[|");
+        }
+        EXPECT_EQ(shown, step.text) << "key " << step.key << " unit " << step.unit;
+    }
+    EXPECT_EQ(boundFieldCommand(kKeyRight, kModShift | kModOption), "MoveWordRightAndModifySelection");
+    EXPECT_TRUE(boundFieldCommand(kKeyLeft, kModControl | kModOption).empty());
+}
+
+TEST(RichEditEditing, WordsLinesAndReadOnlyFields) {
+    TableField f(1080, 4000);
+    f.field.setFlag(RichEdit::kMultiline, true);
+    f.field.setText("one two-three\rfour", false);
+    EXPECT_EQ(f.field.wordEndAfter(0), 3);
+    EXPECT_EQ(f.field.wordEndAfter(3), 7);
+    EXPECT_EQ(f.field.wordStartBefore(13), 8);
+    EXPECT_EQ(f.field.firstCharInParagraph(16), 14);
+    EXPECT_EQ(f.field.paragraphLength(2), 14);
+    // Down from the start keeps the column; the second line is shorter, so the caret ends there.
+    f.field.setSelection(2, 2);
+    f.field.moveDown(false);
+    EXPECT_EQ(f.field.selectionEnd(), 16);
+    f.field.moveUp(false);
+    EXPECT_EQ(f.field.selectionEnd(), 2);
+    f.field.setSelection(1, 1);
+    f.field.deleteWordForward();
+    EXPECT_EQ(f.field.plainText(0, f.field.length(), '|'), "o two-three|four");
+    // A read-only field ignores deletion; an unselectable one ignores moves.
+    f.field.setFlag(RichEdit::kReadOnly, true);
+    f.field.deleteBackward();
+    EXPECT_EQ(f.field.length(), 16);
+    f.field.setFlag(RichEdit::kNoSelect, true);
+    f.field.moveRight(false, false);
+    EXPECT_EQ(f.field.selectionEnd(), 1);
+    // Queries: the box of 'o' and the index under a point inside it.
+    const auto box = f.field.charBoundaries(0);
+    ASSERT_TRUE(box);
+    EXPECT_EQ((*box)[0], 2);
+    EXPECT_EQ((*box)[2], 130 / 20.0);
+    EXPECT_EQ(f.field.charIndexAtPoint(4, 5), 0);
+    EXPECT_EQ(f.field.lineIndexAtPoint(4, 60), 1);
+    EXPECT_EQ(f.field.charIndexAtPoint(-5, 5), -1);
 }
 
 }  // namespace
