@@ -252,6 +252,13 @@ ScriptObject* TextFieldObject::createInstance(ClassClosure* classObject) {
     return new (classObject->gc(), instances->traits()) TextFieldObject(instances, classObject->prototypePtr());
 }
 
+bool TextFieldObject::trace(pelgc::GC* gc, std::size_t cursor) {
+    if (cursor == 0) {
+        for (AtomMember& value : settings_) value.trace(gc);
+    }
+    return DisplayObjectObject::trace(gc, cursor);
+}
+
 void TextFieldObject::changed() {
     if (lumio::SObject* n = node()) n->invalidate(1);
 }
@@ -264,6 +271,18 @@ ClassClosure* TextField_createClass(DispatchTable* classTable) {
 }
 
 void TextField_attachNode(MethodEnv*, TextFieldObject* self) { self->attachToNode(); }
+
+Atom TextField_getSetting(MethodEnv*, TextFieldObject* self, int32_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= TextFieldObject::kSettingCount) return kNullObjectAtom;
+    const Atom value = self->setting(static_cast<std::size_t>(index));
+    return value == kNoAtom ? kNullObjectAtom : value;
+}
+
+void TextField_setSetting(MethodEnv*, TextFieldObject* self, int32_t index, Atom value) {
+    if (index < 0 || static_cast<std::size_t>(index) >= TextFieldObject::kSettingCount) return;
+    self->setSetting(static_cast<std::size_t>(index), value);
+    self->changed();
+}
 
 bool TextField_getFlag(MethodEnv*, TextFieldObject* self, uint32_t flag) { return self->engine().hasFlag(flag); }
 void TextField_setFlag(MethodEnv*, TextFieldObject* self, uint32_t flag, bool on) {

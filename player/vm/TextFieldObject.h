@@ -7,6 +7,7 @@
 #include "player/movie/fonts/MovieFieldFonts.h"
 #include "player/movie/shapes/TextFieldEdges.h"
 #include "player/vm/DisplayObjectObject.h"
+#include "vm/core/AtomMember.h"
 #include "text/classic/RichEdit.h"
 
 namespace lumio {
@@ -34,6 +35,11 @@ public:
     bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
 
     [[nodiscard]] lumio::classic::RichEdit& engine() { return *engine_; }
+    // The values scripts keep on the field (rendering settings, the style sheet), by index.
+    static constexpr std::size_t kSettingCount = 6;
+    [[nodiscard]] Atom setting(std::size_t index) const { return settings_[index].get(); }
+    void setSetting(std::size_t index, Atom value) { settings_[index].set(gc(), value); }
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
     // Marks the node for a redraw.
     void changed();
 
@@ -47,6 +53,7 @@ private:
     void initFromCharacter(const lumio::CharacterRecord& character);
 
     // The fonts of the movie of a placed field, for its embedded fonts.
+    AtomMember settings_[kSettingCount];
     std::unique_ptr<lumio::MovieFieldFonts> movieFonts_;
     std::unique_ptr<lumio::classic::RichEdit> engine_;
 };

@@ -28,6 +28,12 @@ package {
       var field:TextField = new TextField();
       trace("size", field.width, field.height, field.type, field.autoSize, field.selectable);
       field.backgroundColor = 0x12345678;
+      trace("settings", field.antiAliasType, field.gridFitType, field.sharpness, field.alwaysShowSelection,
+            field.styleSheet, field.mouseWheelEnabled, field.textInteractionMode);
+      field.antiAliasType = "advanced";
+      field.gridFitType = "odd";
+      field.sharpness = 1000;
+      trace("settings", field.antiAliasType, field.gridFitType, field.sharpness);
       trace("colors", field.backgroundColor.toString(16), field.borderColor.toString(16), field.textColor.toString(16));
       field.text = "one\ntwo";
       trace("text", escape(field.text), field.length, field.numLines);
