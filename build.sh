@@ -36,6 +36,8 @@ packages=(
   python3
   # Benchmark-only: the reference decompressors the movie loader's benchmark runs (zlib-flate, xz).
   qpdf xz-utils
+  # Benchmark-only: the reference layout engine of the text field layout benchmark.
+  libpango1.0-dev
   # The JPEG XR codec the bitmap decoders call.
   libjxr-dev
   # The MPEG audio decoder under the MP3 sounds (media/codecs).
