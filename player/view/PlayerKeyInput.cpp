@@ -186,11 +186,16 @@ bool PlayerKeyInput::sendLegacyClipEvent(LegacyKeyClipEvent) { return false; }
 bool PlayerKeyInput::broadcastLegacyKey(const char*) { return false; }
 bool PlayerKeyInput::pressLegacyKeyButton(SObject&, const LumioKey&) { return false; }
 
-// A special key runs the command its identifier is bound to; a character is typed.
+// A special key runs the command its identifier is bound to; a character is typed unless a listener
+// cancels its "textInput" event.
 TextFieldKeyOutcome PlayerKeyInput::typeIntoTextField(SObject& field, LumioKey& key) {
     auto* object = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&field));
     if (object == nullptr) return {};
     classic::RichEdit& engine = object->engine();
+    if (!key.isSpecial && engine.editable() &&
+        dispatchText(field, std::u16string(1, static_cast<char16_t>(key.key)), &key)) {
+        return {true, false};
+    }
     const std::u16string before = engine.textUtf16(0, engine.length());
     const bool taken = key.isSpecial
                            ? classic::handleFieldKey(engine, 0, static_cast<uint16_t>(key.key), 0)
@@ -199,7 +204,9 @@ TextFieldKeyOutcome PlayerKeyInput::typeIntoTextField(SObject& field, LumioKey& 
 }
 
 void PlayerKeyInput::updateBoundVariable(SObject&) {}
-void PlayerKeyInput::dispatchTextChange(SObject&) {}
+void PlayerKeyInput::dispatchTextChange(SObject& field) {
+    if (auto* object = dispatcherOf(&field)) (void)object->dispatchSimpleEvent(internedText("change"), true, false);
+}
 
 void PlayerKeyInput::invalidateTextField(SObject& field) {
     if (auto* object = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&field))) {
