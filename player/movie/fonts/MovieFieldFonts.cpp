@@ -39,11 +39,18 @@ std::unique_ptr<MovieFieldFont> MovieFieldFont::open(const CharacterRecord& reco
     const bool wideCodes = (data.flags & FontData::kWideCodes) != 0;
     const uint64_t entry = wideOffsets ? 4 : 2;
     const uint64_t count = data.glyphCount;
-    if (table + (count + 1) * entry > end) return nullptr;
+    // Tables beyond the font's data are corrupt: the movie is asked to stop.
+    const auto corrupt = [&record] {
+        if (record.movie != nullptr) record.movie->requestShutdown(-1, "font layout tables past their data");
+        return nullptr;
+    };
+    if (table + (count + 1) * entry > end) return corrupt();
     const uint8_t* at = table + count * entry;
     const uint64_t codeOffset = wideOffsets ? (fieldFontU16(at) | uint64_t{fieldFontU16(at + 2)} << 16) : fieldFontU16(at);
     const uint64_t codeBytes = count * (wideCodes ? 2 : 1);
-    if (codeOffset + codeBytes + kFieldFontMetricsBytes + count * 2 > static_cast<uint64_t>(end - table)) return nullptr;
+    if (codeOffset + codeBytes + kFieldFontMetricsBytes + count * 2 > static_cast<uint64_t>(end - table)) {
+        return corrupt();
+    }
     std::unique_ptr<MovieFieldFont> font(new MovieFieldFont(record));
     const uint8_t* codes = table + codeOffset;
     for (uint64_t i = 0; i < count; ++i) {

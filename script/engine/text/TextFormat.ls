@@ -49,13 +49,15 @@ package lumio.text {
       if (leading != null) this.leading = leading;
     }
 
-    // Numbers to the nearest integer, ties to even; null stays null.
+    // Numbers to the nearest integer, ties to even, saturating at the int range (NaN gives 0);
+    // null stays null.
     private static function roundedInt(value:Object):Object {
       if (value == null) return null;
       var n:Number = Number(value);
+      if (isNaN(n)) return 0;
       var r:Number = Math.round(n);
       if (r - n == 0.5 && r % 2 != 0) r -= 1;
-      return int(r);
+      return int(Math.max(-2147483648, Math.min(2147483647, r)));
     }
 
     private static function truth(value:Object):Object {

@@ -73,6 +73,10 @@ package {
       trace("unset", empty.font, empty.size, empty.display, empty.tabStops);
       empty.tabStops = [10.5, 11.5, "20"];
       trace("stops", empty.tabStops);
+      empty.size = 1e12;
+      empty.indent = -1e12;
+      empty.leading = NaN;
+      trace("saturated", empty.size, empty.indent, empty.leading);
       field.textColor = 0x00FF00;
       trace("color", field.textColor.toString(16), field.getTextFormat(0, 1).color.toString(16));
     }
