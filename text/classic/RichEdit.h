@@ -275,6 +275,7 @@ private:
     void relayout(int32_t firstLine);
     // Normalises and wraps one line; answers the index of the last line it produced.
     int32_t wrapLine(int32_t line, int32_t averageAdvance);
+    void wrapLineLegacy(int32_t line, int32_t averageAdvance);
     [[nodiscard]] bool wrapBreakAfter(const ELine& line, int32_t index) const;
     void splitLine(int32_t line, int32_t at);
     [[nodiscard]] bool compactCharFormats();

@@ -290,7 +290,9 @@ int32_t RichEdit::wrapLine(int32_t lineIndex, int32_t averageAdvance) {
     }
     ELine& line = *lines_[static_cast<std::size_t>(lineIndex)];
     const auto count = static_cast<int32_t>(line.chars.size());
-    if (hasFlag(kWordWrap) && count > 0 && !textRect_.isEmpty()) {
+    if (hasFlag(kWordWrap) && count > 0 && !textRect_.isEmpty() && version_ < 8) {
+        wrapLineLegacy(lineIndex, averageAdvance);
+    } else if (hasFlag(kWordWrap) && count > 0 && !textRect_.isEmpty()) {
         const LineLayout layout = lineLayout(lineIndex);
         const int32_t xmin = textRect_.xmin;
         const int32_t xmax = textRect_.xmax;
@@ -376,6 +378,81 @@ int32_t RichEdit::wrapLine(int32_t lineIndex, int32_t averageAdvance) {
         if (!last.chars.empty() && isLayoutLineEnd(last.chars.back().code)) insertLine(lineCount());
     }
     return lineIndex;
+}
+
+// The wrap of content before version 8: the last fitting character decides the split, after a
+// space or line feed behind it, after a break opportunity, or after the last opportunity before it.
+void RichEdit::wrapLineLegacy(int32_t lineIndex, int32_t averageAdvance) {
+    ELine& line = *lines_[static_cast<std::size_t>(lineIndex)];
+    const auto count = static_cast<int32_t>(line.chars.size());
+    const LineLayout layout = lineLayout(lineIndex);
+    const int32_t xmin = textRect_.xmin;
+    const int32_t xmax = textRect_.xmax;
+    const int32_t width = xmax - xmin;
+    int32_t t = std::max(xmax - std::min(width, layout.rightMargin), xmin);
+    const int32_t m = std::min(xmin + std::min(width, layout.leftMargin), xmax);
+    t = std::max(t, m);
+    const int32_t available = t - m;
+    const auto code = [&](int32_t i) { return line.chars[static_cast<std::size_t>(i)].code; };
+    int32_t i = count - 1;
+    if (averageAdvance >= 1 && available / averageAdvance >= 1) {
+        const int32_t n = available / averageAdvance;
+        i = std::min(n == 1 ? 1 : n - 1, count - 1);
+    }
+    if (version_ > 27 && i < count - 1 && code(i) != ' ' && code(i + 1) == ' ') ++i;
+    int32_t d = i;
+    bool lineEndBefore = false;
+    for (int32_t k = 0; k <= i; ++k) lineEndBefore = lineEndBefore || isLayoutLineEnd(code(k));
+    if (!lineEndBefore) {
+        for (int32_t j = i; j >= 1; --j) {
+            if (wrapBreakAfter(line, j - 1)) {
+                d = j - 1;
+                break;
+            }
+        }
+    }
+    const int32_t start = startX(layout);
+    const auto xAfter = [&](int32_t last) { return start + measureChars(lineIndex, 0, last + 1, start); };
+    int32_t v = xAfter(d);
+    if (t < v) {
+        while (t < v && d > 0) {
+            int32_t previous = -1;
+            for (int32_t k = d - 1; k >= 0; --k) {
+                if (wrapBreakAfter(line, k)) {
+                    previous = k;
+                    break;
+                }
+            }
+            d = previous >= 0 ? previous : d - 1;
+            v = xAfter(d);
+        }
+    } else {
+        for (;;) {
+            int32_t next = d + 1;
+            while (next < count - 1 && !wrapBreakAfter(line, next) && !isLayoutLineEnd(code(next))) ++next;
+            if (next >= count || xAfter(next) > t) break;
+            d = next;
+            if (isLayoutLineEnd(code(d))) break;
+        }
+    }
+    const int32_t f = d;
+    int32_t split = -1;
+    if (f < count - 1) {
+        if (code(f + 1) == ' ' || code(f + 1) == 10) {
+            split = std::min(f + 2, count);
+        } else if (wrapBreakAfter(line, f)) {
+            split = f + 1;
+        } else {
+            split = f + 1;
+            for (int32_t k = f - 1; k >= 0; --k) {
+                if (wrapBreakAfter(line, k)) {
+                    split = k + 1;
+                    break;
+                }
+            }
+        }
+    }
+    if (split >= 1 && split < count) splitLine(lineIndex, split);
 }
 
 void RichEdit::relayout(int32_t firstLine) {

@@ -202,6 +202,28 @@ TEST(RichEditLayout, WrapsAtSpacesKeepsTrailingSpacesAndBreaksLongWords) {
     EXPECT_EQ(f.field.plainText(0, f.field.length(), '|'), "aa bb cc dddddddddddddddd|ee");
 }
 
+TEST(RichEditLayout, ContentBeforeVersion8WrapsByTheOlderRule) {
+    struct Case {
+        int32_t version;
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // Version 7 breaks before a space too, so "cc" fits and its space follows it.
+        {7, "aa bb cc dd", {"aa bb cc ", "dd"}},
+        // Before version 6 a word is measured with its space: "cc " does not fit.
+        {5, "aa bb cc dd", {"aa bb ", "cc dd"}},
+        {6, "aa-bb-cc-dd", {"aa-bb-", "cc-dd"}},
+        {7, "abcdefghij", {"abcdefg", "hij"}},
+    };
+    for (const Case& k : cases) {
+        TableField f(1080, 4000, k.version);
+        f.field.setFlag(RichEdit::kWordWrap, true);
+        f.field.setText(k.text, false);
+        EXPECT_EQ(lineTexts(f.field), k.lines) << k.version << " " << k.text;
+    }
+}
+
 TEST(RichEditLayout, TabsAlignmentAndMeasures) {
     TableField f(4000 + 80, 4000);
     EParaFormat& para = f.field.paraFormat();
