@@ -2,6 +2,7 @@
 // over ranges, the default format, autoSize, word wrap, line queries, errors, and the shrink-to-fit
 // loop of the game's 2D framework.
 package {
+  import lumio.display.BitmapData;
   import lumio.display.MovieClip;
   import lumio.text.TextField;
   import lumio.text.TextFormat;
@@ -148,6 +149,16 @@ package {
         field.setTextFormat(format);
       }
       trace("shrink", size, field.textWidth <= 116, field.textHeight <= 36, field.getTextFormat().size);
+      // Then drawn into a bitmap, as the framework does.
+      var bitmap:BitmapData = new BitmapData(120, 40, false, 0xFFFFFF);
+      bitmap.draw(field);
+      var dark:int = 0;
+      for (var y:int = 0; y < 40; y++) {
+        for (var x:int = 0; x < 120; x++) {
+          if ((bitmap.getPixel(x, y) & 0xFF) < 128) dark++;
+        }
+      }
+      trace("drawn", dark > 100, (bitmap.getPixel(1, 1) & 0xFF) == 0xFF);
     }
   }
 }
