@@ -1,7 +1,5 @@
 // The native members of lumio.text::TextField over the classic text field engine.
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -41,31 +39,62 @@ constexpr int32_t kScriptFieldVersion = 10;
 // The file that answers device-font requests until the host's font lookup provides them.
 constexpr const char* kDeviceFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// The device-font file, measured and drawn through the font engine; its outlines draw one glyph at
-// a time (they keep a path buffer), under deviceOutlinesLock.
-struct DeviceFontFile {
-    lumio::fonts::FixedMallocFontAllocator allocator;
-    std::vector<uint8_t> bytes;
+// The device-font files by style (regular, bold, italic, bold italic), measured and drawn through
+// the font engine; a style whose file is missing takes the nearest one that opened. The outlines
+// draw one glyph at a time (they keep a path buffer), under outlinesLock.
+constexpr const char* kDeviceFontStyleFiles[] = {
+    kDeviceFontFile, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf"};
+
+struct DeviceFontStyle {
     std::unique_ptr<lumio::classic::FileDeviceFonts> metrics;
     std::unique_ptr<lumio::EmbeddedFontOutlines> outlines;
-    std::mutex outlinesLock;
 };
 
-DeviceFontFile& deviceFontFile() {
-    static DeviceFontFile file;
-    static std::once_flag opened;
-    std::call_once(opened, [] {
-        file.metrics = lumio::classic::FileDeviceFonts::open(file.allocator, kDeviceFontFile);
-        std::ifstream in(kDeviceFontFile, std::ios::binary);
-        file.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!file.bytes.empty()) {
-            file.outlines = lumio::EmbeddedFontOutlines::open(file.allocator, file.bytes.data(), file.bytes.size());
+class DeviceFontFiles final : public lumio::classic::DeviceFontProvider {
+public:
+    DeviceFontFiles() {
+        for (std::size_t i = 0; i < 4; ++i) {
+            DeviceFontStyle& style = styles_[i];
+            style.metrics = lumio::classic::FileDeviceFonts::open(allocator_, kDeviceFontStyleFiles[i]);
+            if (style.metrics) {
+                const std::vector<uint8_t>& bytes = style.metrics->bytes();
+                style.outlines = lumio::EmbeddedFontOutlines::open(allocator_, bytes.data(), bytes.size());
+            }
         }
-    });
-    return file;
+    }
+    // The style's fonts, or the nearest style's (italic falls back to upright, bold to regular).
+    [[nodiscard]] const DeviceFontStyle* style(bool bold, bool italic) const {
+        const std::size_t wanted = (bold ? 1 : 0) + (italic ? 2 : 0);
+        for (std::size_t candidate : {wanted, wanted & 1, std::size_t{0}}) {
+            if (styles_[candidate].metrics && styles_[candidate].outlines) return &styles_[candidate];
+        }
+        return nullptr;
+    }
+    [[nodiscard]] lumio::classic::DeviceFontMetrics metrics(const lumio::classic::DeviceFontRequest& request) override {
+        const DeviceFontStyle* chosen = style(request.bold, request.italic);
+        return chosen != nullptr ? chosen->metrics->metrics(request) : lumio::classic::DeviceFontMetrics{};
+    }
+    [[nodiscard]] double measureRun(const lumio::classic::DeviceFontRequest& request, const uint16_t* units,
+                                    int32_t count) override {
+        const DeviceFontStyle* chosen = style(request.bold, request.italic);
+        return chosen != nullptr ? chosen->metrics->measureRun(request, units, count) : 0.0;
+    }
+
+    std::mutex outlinesLock;
+
+private:
+    lumio::fonts::FixedMallocFontAllocator allocator_;
+    DeviceFontStyle styles_[4];
+};
+
+DeviceFontFiles& deviceFontFiles() {
+    static DeviceFontFiles files;
+    return files;
 }
 
-lumio::classic::DeviceFontProvider* deviceFontProvider() { return deviceFontFile().metrics.get(); }
+lumio::classic::DeviceFontProvider* deviceFontProvider() { return &deviceFontFiles(); }
 
 std::string utf8Of(String* text) {
     const StringUtf8Buffer utf8(text);
@@ -231,9 +260,11 @@ void TextFieldObject::attachToNode() {
 
 lumio::SRECT TextFieldObject::localBounds() { return engine_->updateAutoSizeBounds(); }
 
-lumio::EmbeddedFontOutlines* TextFieldObject::outlinesFor(const lumio::classic::ECharFormat& /*format*/) {
+lumio::EmbeddedFontOutlines* TextFieldObject::outlinesFor(const lumio::classic::ECharFormat& format) {
     if (engine_->hasFlag(RichEdit::kEmbedFonts)) return nullptr;
-    return deviceFontFile().outlines.get();
+    const DeviceFontStyle* style = deviceFontFiles().style((format.styleFlags & lumio::classic::ECharFormat::kBold) != 0,
+                                                           (format.styleFlags & lumio::classic::ECharFormat::kItalic) != 0);
+    return style != nullptr ? style->outlines.get() : nullptr;
 }
 
 const lumio::MovieFieldFont* TextFieldObject::embeddedFontFor(const lumio::classic::ECharFormat& format) {
@@ -243,7 +274,7 @@ const lumio::MovieFieldFont* TextFieldObject::embeddedFontFor(const lumio::class
 }
 
 bool TextFieldObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
-    const std::lock_guard<std::mutex> hold(deviceFontFile().outlinesLock);
+    const std::lock_guard<std::mutex> hold(deviceFontFiles().outlinesLock);
     return lumio::buildTextFieldEdges(*engine_, *this, request, out);
 }
 

@@ -26,6 +26,9 @@ public:
     FileDeviceFonts(const FileDeviceFonts&) = delete;
     FileDeviceFonts& operator=(const FileDeviceFonts&) = delete;
 
+    // The font file's bytes (kept while the fonts live).
+    [[nodiscard]] const std::vector<uint8_t>& bytes() const { return bytes_; }
+
     [[nodiscard]] DeviceFontMetrics metrics(const DeviceFontRequest& request) override;
     [[nodiscard]] double measureRun(const DeviceFontRequest& request, const uint16_t* units, int32_t count) override;
 

@@ -51,6 +51,14 @@ struct FieldGlyph {
     double baseline = 0;
 };
 
+// An underline as drawn: from x0 to x1 at y (field twips), in a format's colour.
+struct FieldUnderline {
+    double x0 = 0;
+    double x1 = 0;
+    double y = 0;
+    uint16_t charFormat = 0;
+};
+
 // The reasons an edit cannot go on: no memory for a line or format, or every 16-bit format index
 // used even after unused formats were dropped.
 enum class EditFailure { kNone, kFormatTableFull };
@@ -238,7 +246,8 @@ public:
 
     // The glyphs of the visible lines (from scrollV, within the text rectangle, scrollH applied),
     // each at its pen in field twips; password fields show asterisks; line ends and tabs draw nothing.
-    [[nodiscard]] std::vector<FieldGlyph> placedGlyphs();
+    // With underlines, the underlines of the visible runs of underlined formats.
+    [[nodiscard]] std::vector<FieldGlyph> placedGlyphs(std::vector<FieldUnderline>* underlines = nullptr);
 
     // Break opportunities and word boundaries of the text.
     [[nodiscard]] bool isBreakAfter(int64_t index) const;

@@ -571,7 +571,7 @@ bool RichEdit::isWordBoundary(int64_t index) const {
 
 namespace lumio::classic {
 
-std::vector<FieldGlyph> RichEdit::placedGlyphs() {
+std::vector<FieldGlyph> RichEdit::placedGlyphs(std::vector<FieldUnderline>* underlines) {
     std::vector<FieldGlyph> out;
     if (textRect_.isEmpty()) return out;
     const bool password = hasFlag(kPassword);
@@ -596,6 +596,11 @@ std::vector<FieldGlyph> RichEdit::placedGlyphs() {
                 for (int32_t k = 0; k < count; ++k) {
                     const double at = x + device_.runAdvance(format, units.data(), k, version_);
                     out.push_back({units[static_cast<std::size_t>(k)], first.charFormat, toTwips(at), toTwips(baseline)});
+                }
+                if (underlines != nullptr && (format.styleFlags & ECharFormat::kUnderline) != 0) {
+                    const double end = std::min<double>(x + width, textRect_.xmax);
+                    underlines->push_back({toTwips(x), toTwips(end), toTwips(top + metrics.ascent + metrics.descent / 2.0),
+                                           first.charFormat});
                 }
             }
             x += width;

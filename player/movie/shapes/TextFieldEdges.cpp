@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <unordered_map>
+#include <vector>
 
 #include "display/drawing/EdgeBuilder.h"
 #include "player/movie/CharacterRecord.h"
@@ -120,7 +121,18 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
         drawn = true;
     }
     const bool embedded = field.hasFlag(classic::RichEdit::kEmbedFonts);
-    for (const classic::FieldGlyph& glyph : field.placedGlyphs()) {
+    std::vector<classic::FieldUnderline> underlines;
+    const std::vector<classic::FieldGlyph> glyphs = field.placedGlyphs(&underlines);
+    // An underline is one pixel high below its y.
+    constexpr int32_t kUnderlineTwips = 20;
+    for (const classic::FieldUnderline& line : underlines) {
+        const auto y = static_cast<int32_t>(std::lround(line.y));
+        walk.rectangle({static_cast<int32_t>(std::lround(line.x0)), static_cast<int32_t>(std::lround(line.x1)), y,
+                        y + kUnderlineTwips},
+                       field.charFormats()[line.charFormat].color);
+        drawn = true;
+    }
+    for (const classic::FieldGlyph& glyph : glyphs) {
         const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
         if (embedded) {
             const MovieFieldFont* font = outlines.embeddedFontFor(format);
