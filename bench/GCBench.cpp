@@ -1,8 +1,9 @@
 // The binary-trees workload (build and drop complete binary trees of many depths beside one long-lived
 // tree) on our incremental collector and on a conservative stop-the-world collector, in one run. Each
 // variant runs in a child process of its own so that its peak resident memory is its own; the counters
-// give the run time, the peak resident memory and, for our collector, the longest single pause of the
-// mutator in collection work and the longest incremental mark slice.
+// give the run time, the processor time, the peak resident memory and, for our collector, the longest
+// single pause of the mutator in collection work, the longest incremental mark slice and the longest
+// final step, with the longest final mark and the longest sweep within such steps.
 
 #include <benchmark/benchmark.h>
 #include <gc.h>
@@ -18,6 +19,7 @@
 #include "platform/gc/GCHeapSettings.h"
 #include "platform/gc/GCOwnerScope.h"
 #include "platform/gc/GCRoot.h"
+#include "platform/os/Clocks.h"
 
 namespace {
 
@@ -34,6 +36,8 @@ struct Outcome {
     double longestPauseMillis;
     double longestSliceMillis;
     double longestFinishMillis;
+    double longestFinalMarkMillis;
+    double longestSweepMillis;
     long checksum;
 };
 
@@ -86,6 +90,11 @@ Outcome runOurs(int maxDepth) {
     outcome.longestPauseMillis = gc->longestCollectionWorkMillis();
     outcome.longestSliceMillis = gc->longestSliceMillis();
     outcome.longestFinishMillis = gc->longestFinishMillis();
+    const auto millis = [gc](pelgc::GCPolicy::Phase phase) {
+        return static_cast<double>(gc->policy().maxTicks(phase)) * 1000.0 / static_cast<double>(platform::tickFrequency());
+    };
+    outcome.longestFinalMarkMillis = millis(pelgc::GCPolicy::Phase::finalMarkStart);
+    outcome.longestSweepMillis = millis(pelgc::GCPolicy::Phase::sweepStart);
     return outcome;
 }
 
@@ -133,11 +142,16 @@ void runInChild(benchmark::State& state, Run run) {
         }
         state.SetIterationTime(outcome.seconds);
         state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        // Processor time of the whole child, every thread's: the other collector marks in parallel.
+        const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+        state.counters["cpu_s"] = seconds(usage.ru_utime) + seconds(usage.ru_stime);
         state.counters["checksum"] = static_cast<double>(outcome.checksum);
         if (outcome.longestPauseMillis > 0) {
             state.counters["longest_pause_ms"] = outcome.longestPauseMillis;
             state.counters["longest_slice_ms"] = outcome.longestSliceMillis;
             state.counters["longest_final_mark_and_sweep_ms"] = outcome.longestFinishMillis;
+            state.counters["longest_final_mark_ms"] = outcome.longestFinalMarkMillis;
+            state.counters["longest_sweep_ms"] = outcome.longestSweepMillis;
         }
     }
 }

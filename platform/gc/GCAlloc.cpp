@@ -26,6 +26,23 @@ bool bitsFitInline(GCAlloc::Kind kind, uint32_t itemSize) {
 
 GCBlockHeader* blockOf(const void* item) { return reinterpret_cast<GCBlockHeader*>(GCPageHeader::of(item)); }
 
+// Whether a block's bits array shows an item marked or queued (exactly one of bits 0 and 1 set). The
+// bytes that no item owns keep the free-slot value the block was made with, so the array is read a
+// word at a time.
+bool bitsShowAMarkedItem(const uint8_t* bits, uint32_t length) {
+    constexpr uint64_t kLowBits = 0x0101010101010101;
+    uint32_t at = 0;
+    for (; at + sizeof(uint64_t) <= length; at += sizeof(uint64_t)) {
+        uint64_t word;
+        std::memcpy(&word, bits + at, sizeof word);
+        if (((word ^ (word >> 1)) & kLowBits) != 0) return true;
+    }
+    for (; at < length; ++at) {
+        if (((bits[at] ^ (bits[at] >> 1)) & 1) != 0) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 GCAlloc::GCAlloc(GC& gc, uint32_t sizeClass, Kind kind)
@@ -299,12 +316,7 @@ void GCAlloc::markScan() {
     for (GCBlockHeader* block = firstBlock_; block != nullptr;) {
         GCBlockHeader* next = block == last ? nullptr : block->nextBlock();
         if (gc_.objectObserver() != nullptr) reportDeadItems(block);
-        bool anyLive = false;
-        char* item = block->firstItem;
-        for (uint32_t i = 0; i < itemsPerBlock_ && !anyLive; ++i, item += itemSize_) {
-            const uint8_t colour = block->common.bitsOf(item) & ObjectBits::kFreeSlot;
-            anyLive = colour == ObjectBits::kMarked || colour == ObjectBits::kQueued;
-        }
+        const bool anyLive = bitsShowAMarkedItem(block->common.bits, bitsLength_);
         block->parity = static_cast<uint8_t>(gc_.markParity());
         if (!anyLive) {
             if (onFreeList(block)) unlinkWithFree(block);
@@ -350,7 +362,14 @@ void GCAlloc::sweepBlockLazily(GCBlockHeader* block) {
 }
 
 void GCAlloc::sweepAllAwaiting() {
-    while (firstAwaiting_ != nullptr) sweepBlockLazily(firstAwaiting_);
+    while (sweepFirstAwaiting()) {
+    }
+}
+
+bool GCAlloc::sweepFirstAwaiting() {
+    if (firstAwaiting_ == nullptr) return false;
+    sweepBlockLazily(firstAwaiting_);
+    return true;
 }
 
 void GCAlloc::clearMarks() {

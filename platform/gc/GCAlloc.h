@@ -70,6 +70,8 @@ public:
     void sweepBlockLazily(GCBlockHeader* block);
     // Lazily sweeps every block that still waits.
     void sweepAllAwaiting();
+    // Lazily sweeps the first block that waits, if any; false when none did.
+    bool sweepFirstAwaiting();
     // After an abandoned collection: waiting blocks are swept, every other mark is cleared.
     void clearMarks();
     // Gives back the memory of a block that the sweep found dead (already unlinked).

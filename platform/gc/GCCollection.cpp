@@ -39,9 +39,18 @@ void GC::collectionWork(uint32_t) {
     if (!incremental_) {
         collect(true, true);
     } else if (!sweeping_ && !zeroRefTable_.isReaping() && marker_.nesting() == 0) {
-        const bool finishDue = stress_ ? slicesThisCollection_ >= kStressSlices : policy_.finishDue();
+        // The final mark takes the roots and the barrier work left over; work still queued on the mark
+        // stack is drained in slices first, unless the mutator has run a whole allowance past the due
+        // finish meanwhile.
+        const bool finishDue = stress_ ? slicesThisCollection_ >= kStressSlices
+                                       : policy_.finishDue() && (marker_.markStackEmpty() || policy_.finishOverdue());
         if (!marking_) {
-            startIncrementalMark();
+            // Blocks still awaiting their lazy sweep are swept in slices before marking may start.
+            if (lazySweepSlice()) {
+                startIncrementalMark();
+            } else {
+                policy_.endSweepSlice();
+            }
         } else if (finishDue) {
             finishIncrementalMark(true, true);
         } else {

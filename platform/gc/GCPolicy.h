@@ -71,6 +71,12 @@ public:
     [[nodiscard]] uint32_t sliceMillis() const;
     // The allowance of this cycle is used up: time to finish the collection.
     [[nodiscard]] bool finishDue() const { return remainingAllowance_ <= 0; }
+    // The mutator has gone a whole further allowance past the due finish: the finish may wait no longer
+    // for queued mark work to be drained in slices.
+    [[nodiscard]] bool finishOverdue() const { return remainingAllowance_ <= -allowance_; }
+    // After a slice of lazy sweeping before marking starts: the mutator's next allocation budget, drawn
+    // from the remaining allowance like a mark slice's.
+    void endSweepSlice() { nextSliceBudget(); }
     // How far the mutator has come towards the end of the current cycle, 0 to 1.
     [[nodiscard]] double fraction() const;
     void setInitialPages(uint32_t pages) { initialPages_ = pages; }

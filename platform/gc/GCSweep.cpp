@@ -3,12 +3,21 @@
 
 #include "platform/gc/GC.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/gc/GCHeap.h"
 #include "platform/os/Clocks.h"
 
 namespace pelgc {
+
+namespace {
+
+// Awaiting blocks swept between two clock readings of a lazy-sweep slice, and per slice under stress.
+constexpr std::size_t kSweepBlocksPerClockReading = 16;
+constexpr std::size_t kStressSweepBlocksPerSlice = 4;
+
+}  // namespace
 
 void GC::sweep() {
     if (memoryStatistics()) logMemoryLine("[mem] sweep-start\n");
@@ -88,6 +97,25 @@ std::size_t GC::releaseDeadBlocks() {
 void GC::finishLazySweep() {
     forEachAllocator([](GCAlloc& allocator) { allocator.returnQuickList(); });
     forEachAllocator([](GCAlloc& allocator) { allocator.sweepAllAwaiting(); });
+}
+
+bool GC::lazySweepSlice() {
+    const uint64_t startTicks = platform::machAbsoluteTime();
+    const uint32_t millis = oneMillisecondSlices_ ? 1 : std::max<uint32_t>(policy_.sliceMillis(), 1);
+    const uint64_t sliceTicks = uint64_t{millis} * platform::tickFrequency() / 1000;
+    std::size_t swept = 0;
+    for (auto& row : allocators_) {
+        for (GCAlloc* allocator : row) {
+            while (allocator->sweepFirstAwaiting()) {
+                ++swept;
+                const bool sliceOver = stress_ ? swept >= kStressSweepBlocksPerSlice
+                                               : swept % kSweepBlocksPerClockReading == 0 &&
+                                                     platform::machAbsoluteTime() - startTicks >= sliceTicks;
+                if (sliceOver) return false;
+            }
+        }
+    }
+    return true;
 }
 
 void GC::abandonCollection() {

@@ -43,7 +43,7 @@ void Marker::setFiller(const void* filler) {
 
 // ---- Finding objects -------------------------------------------------------------------------------
 
-void* Marker::objectFor(uintptr_t word, bool interiorAllowed) {
+inline __attribute__((always_inline)) void* Marker::objectFor(uintptr_t word, bool interiorAllowed) {
     PageMap& map = gc_.pageMap();
     if (word < map.lowest() || word >= map.highest()) return nullptr;
     const auto* address = reinterpret_cast<const void*>(word);
@@ -74,10 +74,10 @@ void* Marker::objectFor(uintptr_t word, bool interiorAllowed) {
     return nullptr;
 }
 
-void Marker::markConservative(uintptr_t word, bool interiorAllowed) {
+inline __attribute__((always_inline)) void Marker::markWord(uintptr_t word, bool interiorAllowed) {
     void* object = objectFor(word, interiorAllowed);
     if (object == nullptr) return;
-    if (edgeSink_ != nullptr) {
+    if (edgeSink_ != nullptr) [[unlikely]] {
         edgeSink_->edge(object);
         return;
     }
@@ -85,6 +85,12 @@ void Marker::markConservative(uintptr_t word, bool interiorAllowed) {
     uint8_t& bits = header->bitsOf(object);
     // Already grey or black, or a free slot.
     if ((bits & ObjectBits::kFreeSlot) != 0) return;
+    markWhite(object, header, bits);
+}
+
+void Marker::markConservative(uintptr_t word, bool interiorAllowed) { markWord(word, interiorAllowed); }
+
+void Marker::markWhite(void* object, GCPageHeader* header, uint8_t& bits) {
     if (header->containsPointers == 0) {
         bits |= ObjectBits::kMarked;
         countPointerFree(header->itemSize);
@@ -217,7 +223,7 @@ __attribute__((no_sanitize("address"))) void Marker::scanWords(const void* start
     for (; word < end; ++word) {
         const uintptr_t candidate = *word;
         if (candidate < lowest || candidate >= highest) continue;
-        markConservative(candidate, interiorAllowed);
+        markWord(candidate, interiorAllowed);
     }
 }
 

@@ -153,6 +153,11 @@ private:
     }
     // The start of the object a word selects, or null.
     [[nodiscard]] void* objectFor(uintptr_t word, bool interiorAllowed);
+    // markConservative's body, inline in the scanning loop: words that select nothing, or an object
+    // that is already grey, black or free, cost no call.
+    void markWord(uintptr_t word, bool interiorAllowed);
+    // A white object a word selected: marked at once, scanned at once or queued.
+    void markWhite(void* object, GCPageHeader* header, uint8_t& bits);
 
     GC& gc_;
     GCPolicy& policy_;

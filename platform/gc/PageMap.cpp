@@ -12,10 +12,6 @@ constexpr uintptr_t kPageSize = 4096;
 
 uintptr_t regionBaseOf(uintptr_t address) { return address & ~(PageMap::kRegionSize - 1); }
 
-std::size_t mapByteIndex(uintptr_t address) { return (address >> 14) & 0x1FFF; }
-
-unsigned mapBitShift(uintptr_t address) { return static_cast<unsigned>((address >> 12) & 3) * 2; }
-
 }  // namespace
 
 PageMap::PageMap(GCHeap& heap) : heap_(heap) {}
@@ -69,11 +65,10 @@ void PageMap::clear(const void* firstPage, std::size_t pages) {
     }
 }
 
-PageKind PageMap::kindOf(const void* address) {
-    const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+PageKind PageMap::kindOfUncached(const void* address) {
     const uint8_t* map = lookup(address);
     if (map == nullptr) return PageKind::kNone;
-    return static_cast<PageKind>((map[mapByteIndex(at)] >> mapBitShift(at)) & 3);
+    return kindIn(map, reinterpret_cast<uintptr_t>(address));
 }
 
 uint8_t* PageMap::lookup(const void* address) {

@@ -40,7 +40,14 @@ public:
     // Forgets a run of pages; regions without a map are skipped.
     void clear(const void* firstPage, std::size_t pages);
 
-    [[nodiscard]] PageKind kindOf(const void* address);
+    // Inline for the region looked up last, which is where marking's candidate words mostly land.
+    [[nodiscard]] PageKind kindOf(const void* address) {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(address);
+        if (cacheMap_ != nullptr && (at & ~(kRegionSize - 1)) == cacheBase_ && at >= lowest_ && at < highest_) {
+            return kindIn(cacheMap_, at);
+        }
+        return kindOfUncached(address);
+    }
     // The byte map of the address's region, or null for an address no run ever covered.
     [[nodiscard]] uint8_t* lookup(const void* address);
     // First page of the large object that covers the address, which must be on a large-object page:
@@ -67,6 +74,13 @@ private:
         RegionTable* tables[kTableEntries];
     };
 
+    // Two bits per page: a region map byte covers four pages.
+    [[nodiscard]] static std::size_t mapByteIndex(uintptr_t address) { return (address >> 14) & 0x1FFF; }
+    [[nodiscard]] static unsigned mapBitShift(uintptr_t address) { return static_cast<unsigned>((address >> 12) & 3) * 2; }
+    [[nodiscard]] static PageKind kindIn(const uint8_t* map, uintptr_t address) {
+        return static_cast<PageKind>((map[mapByteIndex(address)] >> mapBitShift(address)) & 3);
+    }
+    [[nodiscard]] PageKind kindOfUncached(const void* address);
     [[nodiscard]] bool markRun(uintptr_t first, std::size_t pages, PageKind firstKind, PageKind restKind,
                                bool mayFail);
     // The region map of any address, without the [lowest, highest) bound.

@@ -12,6 +12,7 @@
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/bitmap/SBitmapCore.h"
 #include "render/bitmap/decode/PngDecoder.h"
+#include "render/stage3d/zud/ZudImage.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -32,6 +33,7 @@ public:
     void requestShutdown() override {}
     lumio::BackgroundThreadManager* backgroundWorkers() override { return nullptr; }
     bool rendersOnGpu() override { return false; }
+    const lumio::ImageFileDecoder* zudDecoder() override { return &lumio::zudImageFileDecoder(); }
 
 private:
     int32_t contentVersion_;

@@ -2,7 +2,6 @@
 // path, and the tree operations, each answering the file error id for the script half to raise or
 // dispatch.
 #include <string>
-#include <vector>
 
 #include "api_glue.h"
 #include "player/core/CorePlayer.h"
@@ -11,6 +10,7 @@
 #include "player/vm/PlayerVmOwner.h"
 #include "services/filesystem/PlatformFileManager.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/ScriptObject.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -145,14 +145,17 @@ int32_t File_static__operate(MethodEnv* /*env*/, ClassClosure* /*cls*/, int32_t 
 }
 
 Atom File_static__listing(MethodEnv* env, ClassClosure* /*cls*/, String* path) {
-    std::vector<Atom> names;
+    // Each name goes into the array as it is made: the array keeps it alive while the next one is
+    // allocated, which a vector on the malloc heap would not.
+    ScriptObject* names = env->toplevel()->newArray(nullptr, 0);
     lumio::DirectoryEntry entry;
+    uint32_t count = 0;
     if (auto listing = lumio::PlatformFileManager::findFirst(filePathText(path), entry)) {
         do {
-            names.push_back(stringAtom(fileText(env, entry.name)));
+            names->setUintProperty(count++, stringAtom(fileText(env, entry.name)));
         } while (listing->next(entry));
     }
-    return objectAtom(env->toplevel()->newArray(names.data(), static_cast<int32_t>(names.size())));
+    return objectAtom(names);
 }
 
 // Canonical paths are applied until they settle (at most 30 times); one that fails or never settles

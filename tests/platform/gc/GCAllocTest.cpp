@@ -107,18 +107,19 @@ TEST_F(GCAllocTest, FreeIgnoresWhatIsNotALiveObjectStart) {
 TEST_F(GCAllocTest, EntirelyFreeBlocksGoBackToTheHeapWhenTheQuickListIsReturned) {
     GCAlloc& allocator = gc().allocatorFor(256, GC::kContainsPointers);
     ASSERT_TRUE(allocator.bitsInline());
-    (void)gc().alloc(8);  // the page map's first region map
-    const std::size_t pagesBefore = heap().handedOutPages();
+    // The collector's own count of its block pages: the heap's count also has the page map's table
+    // pages, which grow whenever a block lands in a 128 MB region the map has not covered yet.
+    const std::size_t pagesBefore = gc().policy().pagesInUse();
     std::vector<void*> objects;
     for (int i = 0; i < 15 * 10; ++i) objects.push_back(gc().alloc(256, GC::kContainsPointers));
     EXPECT_EQ(allocator.blockCount(), 10u);
-    EXPECT_GE(heap().handedOutPages(), pagesBefore + 10);
+    EXPECT_EQ(gc().policy().pagesInUse(), pagesBefore + 10);
     for (void* object : objects) gc().free(object);
     allocator.returnQuickList();
     EXPECT_EQ(allocator.blockCount(), 0u);
     EXPECT_EQ(allocator.quickListLength(), 0u);
     EXPECT_EQ(allocator.quickListCharged(), allocator.itemsPerBlock());
-    EXPECT_EQ(heap().handedOutPages(), pagesBefore);
+    EXPECT_EQ(gc().policy().pagesInUse(), pagesBefore);
 }
 
 TEST_F(GCAllocTest, ExhaustedQuickListBudgetReturnsOtherQuickListsInCursorOrder) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/gc/GC.h"
 #include "platform/gc/GCRoot.h"
+#include "platform/os/ClockSource.h"
 #include "tests/platform/gc/CollectorFixture.h"
 #include "tests/platform/gc/TestObjects.h"
 
@@ -33,6 +36,34 @@ protected:
         } else {
             *reinterpret_cast<Node**>(&container->left) = child;
         }
+    }
+
+    [[nodiscard]] bool anyBlockAwaitsItsLazySweep() {
+        bool any = false;
+        gc().forEachAllocator([&any](GCAlloc& allocator) { any = any || allocator.hasAwaitingBlocks(); });
+        return any;
+    }
+    // Every other node of a run of blocks dies, so that the sweep leaves those blocks to lazy sweeping;
+    // collection work from then on sweeps them in slices and starts marking only once none is left.
+    void expectMarkingToWaitForTheLazySweep() {
+        std::vector<Node*> nodes(2000);
+        GCRoot nodesRoot(&gc(), nodes.data(), nodes.size() * sizeof(Node*));
+        for (std::size_t i = 0; i < nodes.size(); ++i) nodes[i] = new (&gc()) Node(&deaths, static_cast<int>(i));
+        // A collection that the allocations started (under stress) may have marked them all already.
+        if (gc().isMarking()) gc().finishIncrementalMark(false, true);
+        for (std::size_t i = 1; i < nodes.size(); i += 2) nodes[i] = nullptr;
+        gc().startIncrementalMark();
+        markInSlices();
+        gc().finishIncrementalMark(false, true);
+        ASSERT_TRUE(anyBlockAwaitsItsLazySweep());
+        EXPECT_EQ(deaths, 1000);
+        for (int calls = 0; calls < 100000 && !gc().isMarking(); ++calls) gc().collectionWork(0);
+        ASSERT_TRUE(gc().isMarking());
+        EXPECT_FALSE(anyBlockAwaitsItsLazySweep());
+        markInSlices();
+        gc().finishIncrementalMark(false, true);
+        EXPECT_EQ(deaths, 1000);
+        for (std::size_t i = 0; i < nodes.size(); i += 2) ASSERT_EQ(nodes[i]->value, static_cast<int>(i));
     }
 
     int deaths = 0;
@@ -152,6 +183,51 @@ TEST_F(IncrementalMarkTest, PolicyPacesCollectionsWhileTheMutatorAllocates) {
     EXPECT_EQ(testing::countNodes(slots_[1]), 511);
 }
 
+TEST_F(IncrementalMarkTest, MarkingStartsOnlyOnceNoBlockAwaitsItsLazySweep) { expectMarkingToWaitForTheLazySweep(); }
+
+// A clock that stands still: the marking rate stays at its initial value, so every slice budget is the
+// same and the policy's allowance runs out after a known number of slices.
+class FrozenClock final : public platform::ClockSource {
+public:
+    FrozenClock() { platform::installClockSource(this); }
+    ~FrozenClock() override { platform::installClockSource(nullptr); }
+    [[nodiscard]] uint64_t monotonicNanos() const override { return 1'000'000'000; }
+    [[nodiscard]] uint64_t wallClockNanos() const override { return 1'000'000'000; }
+};
+
+TEST_F(IncrementalMarkTest, DueFinishWaitsForQueuedMarkWorkUntilOverdue) {
+    if (gc().isStressed()) GTEST_SKIP() << "under stress a collection finishes after a fixed number of slices";
+    const FrozenClock clock;
+    slots_[0] = testing::buildTree(gc(), 6, &deaths);
+    gc().startIncrementalMark();
+    markInSlices();
+    // Mutator allocation between slices uses up the cycle's allowance.
+    GCPolicy& policy = gc().policy();
+    const auto passSlice = [&policy] {
+        policy.signal(GCPolicy::Phase::sliceStart);
+        policy.signal(GCPolicy::Phase::sliceEnd);
+    };
+    for (int i = 0; i < 100000 && !policy.finishDue(); ++i) passSlice();
+    ASSERT_TRUE(policy.finishDue());
+    // Work still queued: one more slice drains it instead of the final mark.
+    ASSERT_TRUE(gc().pushMarkStack(slots_[0]));
+    gc().collectionWork(0);
+    EXPECT_TRUE(gc().isMarking());
+    EXPECT_TRUE(gc().marker().markStackEmpty());
+    gc().collectionWork(0);
+    EXPECT_FALSE(gc().isMarking());
+    // Once the mutator has gone a whole allowance past the due finish, queued work no longer holds it.
+    gc().startIncrementalMark();
+    markInSlices();
+    for (int i = 0; i < 100000 && !policy.finishOverdue(); ++i) passSlice();
+    ASSERT_TRUE(policy.finishOverdue());
+    ASSERT_TRUE(gc().pushMarkStack(slots_[0]));
+    gc().collectionWork(0);
+    EXPECT_FALSE(gc().isMarking());
+    EXPECT_EQ(testing::countNodes(slots_[0]), 127);
+    EXPECT_EQ(deaths, 0);
+}
+
 class StressedMarkTest : public IncrementalMarkTest {
 protected:
     GCConfig config() const override {
@@ -173,6 +249,8 @@ TEST_F(StressedMarkTest, CollectingOnEveryAllocationKeepsEveryReachableNode) {
     EXPECT_EQ(testing::countNodes(slots_[0]->left), 15);
     EXPECT_GT(deaths, 0);
 }
+
+TEST_F(StressedMarkTest, MarkingStartsOnlyOnceNoBlockAwaitsItsLazySweep) { expectMarkingToWaitForTheLazySweep(); }
 
 }  // namespace
 }  // namespace pelgc

@@ -35,13 +35,15 @@ TEST_F(LargeObjectTest, ExplicitFreeReturnsThePagesAndTheBytes) {
     LargeObjectAllocator& large = gc().largeAllocator();
     void* kept = gc().alloc(5000);
     const std::size_t bytes = large.bytesAllocated();
-    const std::size_t pages = heap().handedOutPages();
+    // The collector's count of its pages (the heap's also has the page map's table pages).
+    const std::size_t pages = gc().policy().pagesInUse();
     void* object = gc().alloc(100000, GC::kContainsPointers | GC::kZero);
+    EXPECT_EQ(gc().policy().pagesInUse(), pages + 25);
     EXPECT_EQ(large.bytesAllocated(), bytes + 25 * 4096 - 48);
     EXPECT_EQ(gc().bytesInUse(), large.bytesAllocated());
     gc().free(object);
     EXPECT_EQ(large.bytesAllocated(), bytes);
-    EXPECT_EQ(heap().handedOutPages(), pages);
+    EXPECT_EQ(gc().policy().pagesInUse(), pages);
     EXPECT_EQ(gc().pageMap().kindOf(object), PageKind::kNone);
     // Freeing it again, or freeing through the allocator a block it does not hold, changes nothing.
     gc().free(object);

@@ -125,6 +125,31 @@ struct AllocatingFinalizer : GCObject {
     Node** made;
 };
 
+TEST_F(MarkSweepTest, BlocksOfKindsWithoutFinalizationAreKeptByTheirOneLiveItem) {
+    // Small and large bits arrays, both kinds without finalization, the live item first or last in its
+    // block: the block stays while the item lives and goes back to the heap once it has died.
+    for (const std::size_t size : {16, 24, 1000, 1968}) {
+        for (const uint32_t flags : {0u, GC::kContainsPointers}) {
+            GCAlloc& allocator = gc().allocatorFor(size, flags);
+            for (const bool keepLast : {false, true}) {
+                const uint32_t items = allocator.itemsPerBlock();
+                void* kept = nullptr;
+                GCRoot root(&gc(), &kept, sizeof kept);
+                for (uint32_t i = 0; i < items; ++i) {
+                    void* item = gc().alloc(size, flags);
+                    if (i == (keepLast ? items - 1 : 0)) kept = item;
+                }
+                gc().collect(false);
+                EXPECT_TRUE(testing::isLive(gc(), kept)) << size << " " << flags << " " << keepLast;
+                EXPECT_EQ(allocator.blockCount(), 1u) << size << " " << flags << " " << keepLast;
+                kept = nullptr;
+                gc().collect(false);
+                EXPECT_EQ(allocator.blockCount(), 0u) << size << " " << flags << " " << keepLast;
+            }
+        }
+    }
+}
+
 TEST_F(MarkSweepTest, ObjectsMadeDuringTheSweepSurviveIt) {
     Node* made = nullptr;
     Node* slots[1] = {};
