@@ -1,11 +1,15 @@
 // The native members of lumio.text::TextField over the classic text field engine.
 #include <cmath>
+#include <map>
+#include <optional>
+#include <unordered_map>
 #include <mutex>
 #include <vector>
 
 #include "api_glue.h"
 #include "display/list/SObject.h"
 #include "player/movie/CharacterDictionary.h"
+#include "shell/host/SystemFonts.h"
 #include "player/movie/CharacterRecord.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
@@ -36,62 +40,67 @@ using lumio::classic::TextFormatRecord;
 
 // The content version of script-made fields.
 constexpr int32_t kScriptFieldVersion = 10;
-// The file that answers device-font requests until the host's font lookup provides them.
+// The file that answers device-font names no installed font answers.
 constexpr const char* kDeviceFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// The device-font files by style (regular, bold, italic, bold italic), measured and drawn through
-// the font engine; a style whose file is missing takes the nearest one that opened. The outlines
-// draw one glyph at a time (they keep a path buffer), under outlinesLock.
-constexpr const char* kDeviceFontStyleFiles[] = {
-    kDeviceFontFile, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Oblique.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-BoldOblique.ttf"};
-
+// Device fonts by name and style through the host's font lookup (a name no installed font answers
+// takes the default file), each font file measured and drawn through the font engine and opened
+// once. The outlines draw one glyph at a time (they keep a path buffer), under outlinesLock.
 struct DeviceFontStyle {
     std::unique_ptr<lumio::classic::FileDeviceFonts> metrics;
     std::unique_ptr<lumio::EmbeddedFontOutlines> outlines;
 };
 
-class DeviceFontFiles final : public lumio::classic::DeviceFontProvider {
+class SystemDeviceFonts final : public lumio::classic::DeviceFontProvider {
 public:
-    DeviceFontFiles() {
-        for (std::size_t i = 0; i < 4; ++i) {
-            DeviceFontStyle& style = styles_[i];
-            style.metrics = lumio::classic::FileDeviceFonts::open(allocator_, kDeviceFontStyleFiles[i]);
-            if (style.metrics) {
-                const std::vector<uint8_t>& bytes = style.metrics->bytes();
-                style.outlines = lumio::EmbeddedFontOutlines::open(allocator_, bytes.data(), bytes.size());
-            }
-        }
-    }
-    // The style's fonts, or the nearest style's (italic falls back to upright, bold to regular).
-    [[nodiscard]] const DeviceFontStyle* style(bool bold, bool italic) const {
-        const std::size_t wanted = (bold ? 1 : 0) + (italic ? 2 : 0);
-        for (std::size_t candidate : {wanted, wanted & 1, std::size_t{0}}) {
-            if (styles_[candidate].metrics && styles_[candidate].outlines) return &styles_[candidate];
-        }
-        return nullptr;
+    // The fonts of a name and style, or null when neither its file nor the default file opens.
+    [[nodiscard]] const DeviceFontStyle* style(const std::string& name, bool bold, bool italic) {
+        const std::lock_guard<std::mutex> hold(lookupLock_);
+        std::string key = name;
+        key.push_back(bold ? 'b' : '-');
+        key.push_back(italic ? 'i' : '-');
+        auto found = byName_.find(key);
+        if (found != byName_.end()) return found->second;
+        const std::optional<::host::SystemFontMatch> match = ::host::findSystemFont(name, bold, italic);
+        const DeviceFontStyle* chosen = match ? fileStyle(match->path) : nullptr;
+        if (chosen == nullptr) chosen = fileStyle(kDeviceFontFile);
+        byName_.emplace(key, chosen);
+        return chosen;
     }
     [[nodiscard]] lumio::classic::DeviceFontMetrics metrics(const lumio::classic::DeviceFontRequest& request) override {
-        const DeviceFontStyle* chosen = style(request.bold, request.italic);
+        const DeviceFontStyle* chosen = style(request.name, request.bold, request.italic);
         return chosen != nullptr ? chosen->metrics->metrics(request) : lumio::classic::DeviceFontMetrics{};
     }
     [[nodiscard]] double measureRun(const lumio::classic::DeviceFontRequest& request, const uint16_t* units,
                                     int32_t count) override {
-        const DeviceFontStyle* chosen = style(request.bold, request.italic);
+        const DeviceFontStyle* chosen = style(request.name, request.bold, request.italic);
         return chosen != nullptr ? chosen->metrics->measureRun(request, units, count) : 0.0;
     }
 
     std::mutex outlinesLock;
 
 private:
+    const DeviceFontStyle* fileStyle(const std::string& path) {
+        auto [slot, added] = byFile_.try_emplace(path);
+        if (added) {
+            slot->second.metrics = lumio::classic::FileDeviceFonts::open(allocator_, path);
+            if (slot->second.metrics) {
+                const std::vector<uint8_t>& bytes = slot->second.metrics->bytes();
+                slot->second.outlines = lumio::EmbeddedFontOutlines::open(allocator_, bytes.data(), bytes.size());
+            }
+        }
+        return slot->second.metrics && slot->second.outlines ? &slot->second : nullptr;
+    }
+
     lumio::fonts::FixedMallocFontAllocator allocator_;
-    DeviceFontStyle styles_[4];
+    std::mutex lookupLock_;
+    std::map<std::string, DeviceFontStyle> byFile_;
+    std::unordered_map<std::string, const DeviceFontStyle*> byName_;
 };
 
-DeviceFontFiles& deviceFontFiles() {
-    static DeviceFontFiles files;
-    return files;
+SystemDeviceFonts& deviceFontFiles() {
+    static SystemDeviceFonts fonts;
+    return fonts;
 }
 
 lumio::classic::DeviceFontProvider* deviceFontProvider() { return &deviceFontFiles(); }
@@ -262,7 +271,8 @@ lumio::SRECT TextFieldObject::localBounds() { return engine_->updateAutoSizeBoun
 
 lumio::EmbeddedFontOutlines* TextFieldObject::outlinesFor(const lumio::classic::ECharFormat& format) {
     if (engine_->hasFlag(RichEdit::kEmbedFonts)) return nullptr;
-    const DeviceFontStyle* style = deviceFontFiles().style((format.styleFlags & lumio::classic::ECharFormat::kBold) != 0,
+    const DeviceFontStyle* style = deviceFontFiles().style(format.fontName,
+                                                           (format.styleFlags & lumio::classic::ECharFormat::kBold) != 0,
                                                            (format.styleFlags & lumio::classic::ECharFormat::kItalic) != 0);
     return style != nullptr ? style->outlines.get() : nullptr;
 }
