@@ -38,7 +38,8 @@ struct DeviceFontMetrics {
 };
 
 // The platform's fonts, for fields that do not embed theirs: metrics and the advance of a run in
-// device units. The host's font lookup provides it; FileDeviceFonts stands in over one font file.
+// device units, by face name, style and size (the player answers it through the host's font lookup,
+// FileDeviceFonts measuring each file).
 class DeviceFontProvider {
 public:
     virtual ~DeviceFontProvider() = default;

@@ -15,8 +15,8 @@ struct FontFace;
 
 namespace lumio::classic {
 
-// Device fonts from one font file: every face name is answered by that file's face (so "Verdana"
-// measures as the file's font), through the font engine. It stands in for the host's font lookup.
+// Device fonts from one font file: every request is measured with that file's face through the font
+// engine. The player keeps one per file its host's font lookup names for a face and style.
 class FileDeviceFonts final : public DeviceFontProvider {
 public:
     // Null when the file cannot be read or the engine refuses it.
