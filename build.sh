@@ -29,7 +29,8 @@ packages=(
   libfontconfig-dev fonts-noto-cjk
   # Test-only: builds fonts the device font tests refuse (no outlines).
   python3-fonttools
-  # Benchmark-only: Pango, the reference layout of the text composer's page benchmark.
+  # Benchmark-only: Pango, the reference layout of the text composer's page benchmark and of the
+  # text field layout benchmark.
   libpango1.0-dev
   # The headless host: Info.plist reading, and EGL with OpenGL ES on Mesa (surfaceless, pbuffers).
   libplist-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri

@@ -27,6 +27,8 @@ class NodeDrawing;
 // One node of a stage's display tree. Children form a singly linked list in depth order for timeline
 // children; script insertion positions by index and may leave any order. The node is collected and
 // finalized: teardown runs once, from the timeline's removal; the destructor only marks it done.
+class NodeTextContent;
+
 class SObject : public pelgc::GCObject {
 public:
     // The kind of a node without a character.
@@ -136,6 +138,10 @@ public:
     [[nodiscard]] NodeDrawing* graphics() const { return drawing_.get(); }
     NodeDrawing& ensureGraphics();
 
+    // The text a text field node shows (its engine's drawing side), null for other nodes. Not owned.
+    [[nodiscard]] NodeTextContent* textContent() const { return textContent_; }
+    void setTextContent(NodeTextContent* content) { textContent_ = content; }
+
     // Frees what the node holds and unlinks it; runs once, later calls return at once.
     void teardown();
     [[nodiscard]] bool finalized() const { return finalized_; }
@@ -167,6 +173,7 @@ private:
     int64_t childCount_ = 0;
     std::unique_ptr<NodeRenderingState> rendering_;
     std::unique_ptr<NodeDrawing> drawing_;
+    NodeTextContent* textContent_ = nullptr;
 };
 
 }  // namespace lumio

@@ -10,6 +10,8 @@
 #include "player/view/View.h"
 #include "player/view/ViewClient.h"
 #include "player/vm/PlayerMovieContent.h"
+#include "player/vm/TextFieldObject.h"
+#include "text/classic/FieldKeyCommands.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "render/window/DisplayList.h"
@@ -179,14 +181,38 @@ bool PlayerKeyInput::dispatchTextInput(SObject& target, char16_t character, cons
     return dispatchText(target, std::u16string(1, character), &key);
 }
 
-// The legacy runtime's key events, listeners and key buttons, and the text fields, take no key yet.
+// The legacy runtime's key events, listeners and key buttons take no key yet.
 bool PlayerKeyInput::sendLegacyClipEvent(LegacyKeyClipEvent) { return false; }
 bool PlayerKeyInput::broadcastLegacyKey(const char*) { return false; }
 bool PlayerKeyInput::pressLegacyKeyButton(SObject&, const LumioKey&) { return false; }
-TextFieldKeyOutcome PlayerKeyInput::typeIntoTextField(SObject&, LumioKey&) { return {}; }
+
+// A special key runs the command its identifier is bound to; a character is typed unless a listener
+// cancels its "textInput" event.
+TextFieldKeyOutcome PlayerKeyInput::typeIntoTextField(SObject& field, LumioKey& key) {
+    auto* object = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&field));
+    if (object == nullptr) return {};
+    classic::RichEdit& engine = object->engine();
+    if (!key.isSpecial && engine.editable() &&
+        dispatchText(field, std::u16string(1, static_cast<char16_t>(key.key)), &key)) {
+        return {true, false};
+    }
+    const std::u16string before = engine.textUtf16(0, engine.length());
+    const bool taken = key.isSpecial
+                           ? classic::handleFieldKey(engine, 0, static_cast<uint16_t>(key.key), 0)
+                           : classic::handleFieldKey(engine, static_cast<uint16_t>(key.key), 0, 0);
+    return {taken, engine.textUtf16(0, engine.length()) != before};
+}
+
 void PlayerKeyInput::updateBoundVariable(SObject&) {}
-void PlayerKeyInput::dispatchTextChange(SObject&) {}
-void PlayerKeyInput::invalidateTextField(SObject&) {}
+void PlayerKeyInput::dispatchTextChange(SObject& field) {
+    if (auto* object = dispatcherOf(&field)) (void)object->dispatchSimpleEvent(internedText("change"), true, false);
+}
+
+void PlayerKeyInput::invalidateTextField(SObject& field) {
+    if (auto* object = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&field))) {
+        object->changed();
+    }
+}
 void PlayerKeyInput::revealCaret() {}
 void PlayerKeyInput::insertComposedText(SObject&, const std::u16string&) {}
 

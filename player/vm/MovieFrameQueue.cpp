@@ -39,12 +39,14 @@ std::optional<ApiClass> defaultClassOfKind(int32_t kind) {
             return ApiClass::SimpleButton;
         case CharacterKind::MorphShape:
             return ApiClass::MorphShape;
+        case CharacterKind::EditText:
+            return ApiClass::TextField;
         case CharacterKind::Sprite:
         case CharacterKind::LoadedMovieRoot:
         case CharacterKind::TimelineRoot:
             return ApiClass::MovieClip;
         default:
-            // Texts, videos and bitmaps get their script objects with their classes.
+            // Static texts, videos and bitmaps get their script objects with their classes.
             return std::nullopt;
     }
 }

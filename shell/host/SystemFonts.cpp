@@ -164,12 +164,13 @@ std::optional<SystemFontMatch> findSystemFont(std::string_view name, bool bold, 
     // A font installed under the name itself.
     if (auto match = fontWithPostScriptName(fonts.config(), name)) return match;
     if (auto match = fontOfFamily(fonts.config(), name, bold, italic)) return match;
-    // A PostScript name of the mobile OS carries its family and style.
+    // A PostScript name of the mobile OS carries its family and style; the style asked for still
+    // applies to a name that is also the family's (the regular face's name).
     std::string_view family = name;
     if (auto style = deviceFontStyleOf(name)) {
         family = style->family;
-        bold = style->bold;
-        italic = style->italic;
+        bold = bold || style->bold;
+        italic = italic || style->italic;
     }
     const SystemFontSubstitute* row = substituteOf(family);
     if (!row) return std::nullopt;

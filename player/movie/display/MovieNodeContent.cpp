@@ -14,6 +14,7 @@
 #include "player/movie/display/BitmapNodeDrawing.h"
 #include "player/movie/shapes/ShapeEdges.h"
 #include "player/movie/shapes/ShapeParser.h"
+#include "display/drawing/NodeTextContent.h"
 #include "player/movie/shapes/StaticTextEdges.h"
 #include "render/software/REdgeList.h"
 #include "render/software/Rasterizer.h"
@@ -119,6 +120,17 @@ void MovieNodeContent::captureDrawing(SObject& node, const ClipContext& context,
 bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& request, DrawingData& out) {
     // The script drawing lies under the character's content.
     const bool drawn = buildScriptDrawing(node, request, out);
+    if (NodeTextContent* text = node.textContent()) {
+        TextContentRequest textRequest;
+        textRequest.matrix = request.matrix;
+        textRequest.colorTransform = request.colorTransform;
+        textRequest.rasterizer = request.raster;
+        textRequest.factor = request.raster != nullptr ? request.raster->factor() : 1;
+        textRequest.hitTestOnly = request.hitTestOnly;
+        textRequest.fillsOnly = request.fillsOnly;
+        textRequest.clipFill = request.clipFill;
+        return text->buildTextEdges(textRequest, out) || drawn;
+    }
     const CharacterRecord* record = shownCharacterOf(node);
     if (record == nullptr) return drawn;
     if (record->kind == CharacterKind::BitmapObject) {
@@ -191,6 +203,7 @@ SRECT MovieNodeContent::transformedBounds(SObject& node, const MATRIX& toDevice)
         updateExactBounds(list, node.lmvVersion());
         drawn = toDevice.transformRect(list.strokeBounds());
     }
+    if (NodeTextContent* text = node.textContent()) return rectUnion(drawn, toDevice.transformRect(text->localBounds()));
     const CharacterRecord* record = shownCharacterOf(node);
     if (record == nullptr) return drawn;
     switch (record->kind) {
@@ -265,6 +278,7 @@ void MovieNodeContent::buildHitEdges(SObject& node, const MATRIX& toDevice, std:
 }
 
 SRECT MovieNodeContent::textBounds(SObject& node) {
+    if (NodeTextContent* text = node.textContent()) return text->localBounds();
     const CharacterRecord* record = shownCharacterOf(node);
     if (record == nullptr) return SRECT{};
     return record->kind == CharacterKind::StaticText || record->kind == CharacterKind::EditText ? record->bounds : SRECT{};

@@ -145,32 +145,14 @@ private:
     }
 
     bool drawOutline(const FontData& data, uint32_t index) {
-        DataBlock* block = movie_.dataBlock();
-        if (data.nameToTable == nullptr) return true;
-        const uint8_t* table = data.nameToTable + data.nameToTableLength;
-        const uint8_t* fontEnd = data.glyphData + data.glyphLength;
-        const bool wide = (data.flags & FontData::kWideOffsets) != 0;
-        const uint8_t* entry = table + static_cast<size_t>(index) * (wide ? 4 : 2);
-        if (entry + (wide ? 4 : 2) > fontEnd) return true;
-        const int64_t offset = wide ? static_cast<int32_t>(entry[0] | entry[1] << 8 | entry[2] << 16 |
-                                                           static_cast<uint32_t>(entry[3]) << 24)
-                                    : int64_t{entry[0] | entry[1] << 8};
-        if (offset < 0 || table + offset >= fontEnd) return corrupt("a glyph offset outside its font");
-        const auto shapeStart = static_cast<int32_t>(table + offset - block->data());
-        const auto shapeLength = static_cast<int32_t>(fontEnd - (table + offset));
-        ShapeParser parser(&movie_, block, shapeStart, shapeLength, glyphMatrix());
-        parser.nonZeroWinding = true;
-        parser.prepareFills = !context_.hitTestOnly;
-        parser.rasterizer = context_.rasterizer;
-        ShapeEdgeSettings settings;
-        settings.withStyles = false;
-        settings.fillsOnly = context_.fillsOnly;
-        settings.glyphFill = context_.clipFill != nullptr ? context_.clipFill : glyphFill_;
-        settings.contentVersion = movie_.lmvVersion();
-        settings.factor = context_.factor;
-        if (settings.glyphFill == nullptr) return true;
-        if (!buildShapeEdges(parser, settings, out_)) return corrupt("a damaged glyph shape");
-        return true;
+        GlyphShapeContext glyph;
+        glyph.rasterizer = context_.rasterizer;
+        glyph.factor = context_.factor;
+        glyph.hitTestOnly = context_.hitTestOnly;
+        glyph.fillsOnly = context_.fillsOnly;
+        glyph.fill = context_.clipFill != nullptr ? context_.clipFill : glyphFill_;
+        if (glyph.fill == nullptr) return true;
+        return buildGlyphShapeEdges(movie_, data, index, glyphMatrix(), glyph, out_);
     }
 
     ScriptPlayer& movie_;
@@ -192,6 +174,41 @@ private:
 };
 
 }  // namespace
+
+bool buildGlyphShapeEdges(ScriptPlayer& movie, const FontData& data, uint32_t index, const MATRIX& glyphToDevice,
+                          const GlyphShapeContext& context, DrawingData& out) {
+    DataBlock* block = movie.dataBlock();
+    if (data.nameToTable == nullptr) return true;
+    const uint8_t* table = data.nameToTable + data.nameToTableLength;
+    const uint8_t* fontEnd = data.glyphData + data.glyphLength;
+    const bool wide = (data.flags & FontData::kWideOffsets) != 0;
+    const uint8_t* entry = table + static_cast<size_t>(index) * (wide ? 4 : 2);
+    if (entry + (wide ? 4 : 2) > fontEnd) return true;
+    const int64_t offset = wide ? static_cast<int32_t>(entry[0] | entry[1] << 8 | entry[2] << 16 |
+                                                       static_cast<uint32_t>(entry[3]) << 24)
+                                : int64_t{entry[0] | entry[1] << 8};
+    if (offset < 0 || table + offset >= fontEnd) {
+        movie.requestShutdown(-1, "a glyph offset outside its font");
+        return false;
+    }
+    const auto shapeStart = static_cast<int32_t>(table + offset - block->data());
+    const auto shapeLength = static_cast<int32_t>(fontEnd - (table + offset));
+    ShapeParser parser(&movie, block, shapeStart, shapeLength, glyphToDevice);
+    parser.nonZeroWinding = true;
+    parser.prepareFills = !context.hitTestOnly;
+    parser.rasterizer = context.rasterizer;
+    ShapeEdgeSettings settings;
+    settings.withStyles = false;
+    settings.fillsOnly = context.fillsOnly;
+    settings.glyphFill = context.fill;
+    settings.contentVersion = movie.lmvVersion();
+    settings.factor = context.factor;
+    if (!buildShapeEdges(parser, settings, out)) {
+        movie.requestShutdown(-1, "a damaged glyph shape");
+        return false;
+    }
+    return true;
+}
 
 bool buildStaticTextEdges(ScriptPlayer& movie, const CharacterRecord& text, const StaticTextContext& context,
                           DrawingData& out) {

@@ -9,6 +9,7 @@
 namespace lumio {
 
 struct CharacterRecord;
+class RColor;
 class Rasterizer;
 class ScriptPlayer;
 
@@ -25,6 +26,27 @@ struct StaticTextContext {
     bool fillsOnly = false;
     RColor* clipFill = nullptr;
 };
+
+struct FontData;
+
+// How one glyph of a movie font is drawn: the rasteriser its fills are prepared for (with its
+// supersampling factor), whether fills stay unprepared (hit testing) or only fills are wanted,
+// and the fill the glyph takes.
+struct GlyphShapeContext {
+    Rasterizer* rasterizer = nullptr;
+    int32_t factor = 1;
+    bool hitTestOnly = false;
+    bool fillsOnly = false;
+    RColor* fill = nullptr;
+};
+
+// Builds glyph index of a font of the second or third form from its shape record under the
+// glyph's device matrix (em units to device units), filled non-zero. An index beyond the offset
+// table draws nothing; an offset outside the font or a damaged shape asks the movie to shut down
+// and answers false.
+[[nodiscard]] bool buildGlyphShapeEdges(ScriptPlayer& movie, const FontData& data, uint32_t index,
+                                        const MATRIX& glyphToDevice, const GlyphShapeContext& context,
+                                        DrawingData& out);
 
 // Draws a static text character (DefineText, DefineText2) from its glyph outlines: each text
 // record may change the font and height, the colour (one fill record per colour) and the

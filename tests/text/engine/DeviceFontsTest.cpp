@@ -75,6 +75,10 @@ TEST(SystemFonts, EveryStandInRowResolvesToItsSubstitute) {
     auto verdana = host::findSystemFont("Verdana");
     ASSERT_TRUE(verdana);
     EXPECT_EQ(std::filesystem::path(verdana->path).filename(), "DejaVuSans.ttf");
+    // The style asked for applies to a name that is also its regular face's PostScript name.
+    auto boldVerdana = host::findSystemFont("Verdana", true, false);
+    ASSERT_TRUE(boldVerdana);
+    EXPECT_EQ(std::filesystem::path(boldVerdana->path).filename(), "DejaVuSans-Bold.ttf");
     EXPECT_FALSE(host::findSystemFont("No Such Font Anywhere"));
     // An installed font answers its own names.
     ASSERT_TRUE(host::findSystemFont("DejaVuSans-Bold"));

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "display/drawing/DrawingData.h"
+#include "display/geom/ColorTransform.h"
+#include "display/geom/MATRIX.h"
+#include "display/geom/SRECT.h"
+
+namespace lumio {
+
+class Rasterizer;
+class RColor;
+
+// How a text node's drawing is asked for: the node's matrix to device units, its colour transform,
+// the rasteriser its fills are prepared for (with its supersampling factor), whether fills stay
+// unprepared (hit testing) or only fills are wanted, and the fill every edge takes for a clip layer.
+struct TextContentRequest {
+    MATRIX matrix;
+    ColorTransform colorTransform;
+    Rasterizer* rasterizer = nullptr;
+    int32_t factor = 1;
+    bool hitTestOnly = false;
+    bool fillsOnly = false;
+    RColor* clipFill = nullptr;
+};
+
+// The drawing side of a text field node, which the render and hit-test walks ask for its bounds
+// and edges; the field's owner (the player's text field object) provides it.
+class NodeTextContent {
+public:
+    virtual ~NodeTextContent() = default;
+    // The field's frame in the node's coordinates (twips).
+    [[nodiscard]] virtual SRECT localBounds() = 0;
+    // Builds the background and glyph edges with their fills into out; false when nothing is drawn.
+    virtual bool buildTextEdges(const TextContentRequest& request, DrawingData& out) = 0;
+};
+
+}  // namespace lumio

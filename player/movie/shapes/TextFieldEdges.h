@@ -1,0 +1,32 @@
+#pragma once
+
+#include "display/drawing/DrawingData.h"
+#include "display/drawing/NodeTextContent.h"
+
+namespace lumio {
+
+class EmbeddedFontOutlines;
+class MovieFieldFont;
+
+namespace classic {
+class RichEdit;
+struct ECharFormat;
+}  // namespace classic
+
+// The glyphs a field draws a format with: a device font's outlines (fields without embedded
+// fonts) or the movie font's glyph shapes (fields that embed fonts); null when there are none.
+class TextFieldOutlines {
+public:
+    virtual ~TextFieldOutlines() = default;
+    [[nodiscard]] virtual EmbeddedFontOutlines* outlinesFor(const classic::ECharFormat& format) = 0;
+    [[nodiscard]] virtual const MovieFieldFont* embeddedFontFor(const classic::ECharFormat& format) = 0;
+};
+
+// Draws a text field: its background and border when it has them, then each visible glyph under
+// the glyph's matrix (the format's size over the font's em, at the glyph's pen) and the node's
+// matrix, filled non-zero with one fill per colour. False when nothing was drawn (or a damaged
+// embedded font stopped the drawing).
+bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, const TextContentRequest& request,
+                         DrawingData& out);
+
+}  // namespace lumio

@@ -1,0 +1,596 @@
+// The native members of lumio.text::TextField over the classic text field engine.
+#include <cmath>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <mutex>
+#include <vector>
+
+#include "api_glue.h"
+#include "display/list/SObject.h"
+#include "player/movie/CharacterDictionary.h"
+#include "shell/host/SystemFonts.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/fonts/EmbeddedFontOutlines.h"
+#include "player/movie/fonts/FontData.h"
+#include "player/vm/DisplayNativeErrors.h"
+#include "player/vm/NativeBinding.h"
+#include "player/vm/TextFieldObject.h"
+#include "text/classic/FileDeviceFonts.h"
+#include "text/classic/TextFormatRecord.h"
+#include "text/classic/TextUnits.h"
+#include "text/fonts/FontAllocator.h"
+#include "vm/builtins/ArrayObject.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/ErrorClass.h"
+#include "vm/core/ErrorId.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/String.h"
+#include "vm/runtime/Toplevel.h"
+#include "vm/core/VmCore.h"
+
+namespace vexcore {
+
+namespace {
+
+using lumio::classic::RichEdit;
+using lumio::classic::TextFormatRecord;
+
+// The content version of script-made fields.
+constexpr int32_t kScriptFieldVersion = 10;
+// The file that answers device-font names no installed font answers.
+constexpr const char* kDeviceFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Device fonts by name and style through the host's font lookup (a name no installed font answers
+// takes the default file), each font file measured and drawn through the font engine and opened
+// once. The outlines draw one glyph at a time (they keep a path buffer), under outlinesLock.
+struct DeviceFontStyle {
+    std::unique_ptr<lumio::classic::FileDeviceFonts> metrics;
+    std::unique_ptr<lumio::EmbeddedFontOutlines> outlines;
+};
+
+class SystemDeviceFonts final : public lumio::classic::DeviceFontProvider {
+public:
+    // The fonts of a name and style, or null when neither its file nor the default file opens.
+    [[nodiscard]] const DeviceFontStyle* style(const std::string& name, bool bold, bool italic) {
+        const std::lock_guard<std::mutex> hold(lookupLock_);
+        std::string key = name;
+        key.push_back(bold ? 'b' : '-');
+        key.push_back(italic ? 'i' : '-');
+        auto found = byName_.find(key);
+        if (found != byName_.end()) return found->second;
+        const std::optional<::host::SystemFontMatch> match = ::host::findSystemFont(name, bold, italic);
+        const DeviceFontStyle* chosen = match ? fileStyle(match->path) : nullptr;
+        if (chosen == nullptr) chosen = fileStyle(kDeviceFontFile);
+        byName_.emplace(key, chosen);
+        return chosen;
+    }
+    [[nodiscard]] lumio::classic::DeviceFontMetrics metrics(const lumio::classic::DeviceFontRequest& request) override {
+        const DeviceFontStyle* chosen = style(request.name, request.bold, request.italic);
+        return chosen != nullptr ? chosen->metrics->metrics(request) : lumio::classic::DeviceFontMetrics{};
+    }
+    [[nodiscard]] double measureRun(const lumio::classic::DeviceFontRequest& request, const uint16_t* units,
+                                    int32_t count) override {
+        const DeviceFontStyle* chosen = style(request.name, request.bold, request.italic);
+        return chosen != nullptr ? chosen->metrics->measureRun(request, units, count) : 0.0;
+    }
+
+    std::mutex outlinesLock;
+
+private:
+    const DeviceFontStyle* fileStyle(const std::string& path) {
+        auto [slot, added] = byFile_.try_emplace(path);
+        if (added) {
+            slot->second.metrics = lumio::classic::FileDeviceFonts::open(allocator_, path);
+            if (slot->second.metrics) {
+                const std::vector<uint8_t>& bytes = slot->second.metrics->bytes();
+                slot->second.outlines = lumio::EmbeddedFontOutlines::open(allocator_, bytes.data(), bytes.size());
+            }
+        }
+        return slot->second.metrics && slot->second.outlines ? &slot->second : nullptr;
+    }
+
+    lumio::fonts::FixedMallocFontAllocator allocator_;
+    std::mutex lookupLock_;
+    std::map<std::string, DeviceFontStyle> byFile_;
+    std::unordered_map<std::string, const DeviceFontStyle*> byName_;
+};
+
+SystemDeviceFonts& deviceFontFiles() {
+    static SystemDeviceFonts fonts;
+    return fonts;
+}
+
+lumio::classic::DeviceFontProvider* deviceFontProvider() { return &deviceFontFiles(); }
+
+std::string utf8Of(String* text) {
+    const StringUtf8Buffer utf8(text);
+    return std::string(utf8.data(), static_cast<std::size_t>(utf8.length()));
+}
+
+String* stringOf(MethodEnv* env, const std::string& utf8) {
+    return env->core()->newStringUTF8(utf8.c_str(), static_cast<int32_t>(utf8.size()));
+}
+
+[[noreturn]] void rangeError(MethodEnv* env) {
+    env->toplevel()->errorClassById(BuiltinClassId::RangeError).throwError(ErrorId::IndexOutOfBounds);
+}
+
+[[noreturn]] void memoryError(MethodEnv* env) {
+    env->toplevel()->errorClassById(BuiltinClassId::Error).throwError(ErrorId::OutOfMemory);
+}
+
+double twipsToPixels(RichEdit& field, double layout) { return std::floor(field.toTwips(layout)) / 20.0; }
+
+// The ordered values of TextFormat's packed form.
+enum TextFormatSlot : uint32_t { kFont, kSize, kColor, kBold, kItalic, kUnderline, kUrl, kTarget, kAlign,
+                                 kLeftMargin, kRightMargin, kIndent, kLeading, kBlockIndent, kTabStops, kBullet,
+                                 kKerning, kLetterSpacing, kSlotCount };
+constexpr const char* kAlignNames[] = {"left", "right", "center", "justify"};
+
+Atom packedFormat(MethodEnv* env, const TextFormatRecord& r) {
+    Toplevel& toplevel = *env->toplevel();
+    VmCore* core = env->core();
+    auto* array = static_cast<ArrayObject*>(toplevel.newArray(nullptr, 0));
+    const auto put = [&](uint32_t slot, uint32_t bit, Atom value) {
+        array->setUintProperty(slot, r.has(bit) ? value : kNullObjectAtom);
+    };
+    put(kFont, TextFormatRecord::kFont, stringOf(env, r.font)->toAtom());
+    put(kSize, TextFormatRecord::kSize, VmCore::intToAtom(r.size));
+    put(kColor, TextFormatRecord::kColor, VmCore::intToAtom(static_cast<int32_t>(r.color)));
+    put(kBold, TextFormatRecord::kBold, atomFromBool(r.bold));
+    put(kItalic, TextFormatRecord::kItalic, atomFromBool(r.italic));
+    put(kUnderline, TextFormatRecord::kUnderline, atomFromBool(r.underline));
+    put(kUrl, TextFormatRecord::kUrl, stringOf(env, r.url)->toAtom());
+    put(kTarget, TextFormatRecord::kTarget, stringOf(env, r.target)->toAtom());
+    put(kAlign, TextFormatRecord::kAlign,
+        r.align >= 0 && r.align <= 3 ? core->newStringLatin1(kAlignNames[r.align])->toAtom() : kNullObjectAtom);
+    put(kLeftMargin, TextFormatRecord::kLeftMargin, VmCore::intToAtom(r.leftMargin));
+    put(kRightMargin, TextFormatRecord::kRightMargin, VmCore::intToAtom(r.rightMargin));
+    put(kIndent, TextFormatRecord::kIndent, VmCore::intToAtom(r.indent));
+    put(kLeading, TextFormatRecord::kLeading, VmCore::intToAtom(r.leading));
+    put(kBlockIndent, TextFormatRecord::kBlockIndent, VmCore::intToAtom(r.blockIndent));
+    auto* stops = static_cast<ArrayObject*>(toplevel.newArray(nullptr, 0));
+    for (std::size_t i = 0; i < r.tabStops.size(); ++i) {
+        stops->setUintProperty(static_cast<uint32_t>(i), VmCore::intToAtom(r.tabStops[i]));
+    }
+    put(kTabStops, TextFormatRecord::kTabStops, stops->toAtom());
+    put(kBullet, TextFormatRecord::kBullet, atomFromBool(r.bullet));
+    put(kKerning, TextFormatRecord::kKerning, atomFromBool(r.kerning));
+    put(kLetterSpacing, TextFormatRecord::kLetterSpacing, core->doubleToAtom(r.letterSpacing));
+    return array->toAtom();
+}
+
+// Numbers to integers saturate, NaN gives 0.
+int32_t saturatedInt(VmCore* core, Atom value) {
+    const double n = core->atomToNumber(value);
+    if (std::isnan(n)) return 0;
+    return static_cast<int32_t>(std::clamp(n, -2147483648.0, 2147483647.0));
+}
+
+TextFormatRecord unpackedFormat(MethodEnv* env, Atom values) {
+    TextFormatRecord r;
+    ArrayObject* array = lumio::native::asArray(values);
+    if (array == nullptr) return r;
+    VmCore* core = env->core();
+    const auto value = [&](uint32_t slot, uint32_t bit) -> std::optional<Atom> {
+        const Atom atom = array->getUintProperty(slot);
+        if (isNullOrUndefinedAtom(atom)) return std::nullopt;
+        r.present |= bit;
+        return atom;
+    };
+    if (auto a = value(kFont, TextFormatRecord::kFont)) r.font = utf8Of(core->atomToString(*a));
+    if (auto a = value(kSize, TextFormatRecord::kSize)) r.size = saturatedInt(core, *a);
+    if (auto a = value(kColor, TextFormatRecord::kColor)) r.color = core->toUInt32(*a);
+    if (auto a = value(kBold, TextFormatRecord::kBold)) r.bold = VmCore::atomToBoolean(*a);
+    if (auto a = value(kItalic, TextFormatRecord::kItalic)) r.italic = VmCore::atomToBoolean(*a);
+    if (auto a = value(kUnderline, TextFormatRecord::kUnderline)) r.underline = VmCore::atomToBoolean(*a);
+    if (auto a = value(kUrl, TextFormatRecord::kUrl)) r.url = utf8Of(core->atomToString(*a));
+    if (auto a = value(kTarget, TextFormatRecord::kTarget)) r.target = utf8Of(core->atomToString(*a));
+    if (auto a = value(kAlign, TextFormatRecord::kAlign)) {
+        const std::string name = utf8Of(core->atomToString(*a));
+        r.align = 0;
+        for (int32_t i = 0; i < 4; ++i) {
+            if (name == kAlignNames[i]) r.align = i;
+        }
+    }
+    if (auto a = value(kLeftMargin, TextFormatRecord::kLeftMargin)) r.leftMargin = saturatedInt(core, *a);
+    if (auto a = value(kRightMargin, TextFormatRecord::kRightMargin)) r.rightMargin = saturatedInt(core, *a);
+    if (auto a = value(kIndent, TextFormatRecord::kIndent)) r.indent = saturatedInt(core, *a);
+    if (auto a = value(kLeading, TextFormatRecord::kLeading)) r.leading = saturatedInt(core, *a);
+    if (auto a = value(kBlockIndent, TextFormatRecord::kBlockIndent)) r.blockIndent = saturatedInt(core, *a);
+    if (auto a = value(kTabStops, TextFormatRecord::kTabStops)) {
+        if (ArrayObject* stops = lumio::native::asArray(*a)) {
+            for (uint32_t i = 0; i < stops->getLength(); ++i) {
+                r.tabStops.push_back(saturatedInt(core, stops->getUintProperty(i)));
+            }
+        }
+    }
+    if (auto a = value(kBullet, TextFormatRecord::kBullet)) r.bullet = VmCore::atomToBoolean(*a);
+    if (auto a = value(kKerning, TextFormatRecord::kKerning)) r.kerning = VmCore::atomToBoolean(*a);
+    if (auto a = value(kLetterSpacing, TextFormatRecord::kLetterSpacing)) r.letterSpacing = core->atomToNumber(*a);
+    return r;
+}
+
+// The range of getTextFormat and setTextFormat; RangeError 2006 when the indices do not fit.
+std::pair<int64_t, int64_t> formatRange(MethodEnv* env, RichEdit& field, int32_t begin, int32_t end) {
+    const int64_t length = field.length();
+    if (length == 0) return {0, 0};
+    if (begin < -1 || begin >= length || (end != -1 && (end <= 0 || end > length))) rangeError(env);
+    if (begin == -1 && end == -1) return {0, length};
+    if (end == -1) return {begin, begin + 1};
+    return {std::max(begin, 0), end};
+}
+
+}  // namespace
+
+TextFieldObject::TextFieldObject(DispatchTable* vtable, ScriptObject* delegate) : DisplayObjectObject(vtable, delegate) {
+    const lumio::SObject* placed = node();
+    const lumio::CharacterRecord* character = placed != nullptr ? placed->character() : nullptr;
+    if (character != nullptr && character->kind == lumio::CharacterKind::EditText && character->movie != nullptr) {
+        initFromCharacter(*character);
+        return;
+    }
+    engine_ = std::make_unique<RichEdit>(nullptr, deviceFontProvider(), kScriptFieldVersion);
+    RichEdit& field = *engine_;
+    field.charFormat().fontName = "Times New Roman";
+    field.charFormat().size = -240;
+    field.setFrameRect(lumio::SRECT{0, 2000, 0, 2000});
+}
+
+void TextFieldObject::initFromCharacter(const lumio::CharacterRecord& character) {
+    lumio::ScriptPlayer& movie = *character.movie;
+    movieFonts_ = std::make_unique<lumio::MovieFieldFonts>(movie);
+    engine_ = std::make_unique<RichEdit>(movieFonts_.get(), deviceFontProvider(), movie.lmvVersion());
+    const lumio::classic::EditTextDefinition definition =
+        lumio::classic::parseEditTextDefinition(character.span.data, character.span.length, movie.isScriptVersion3());
+    std::string fontName;
+    uint32_t fontStyle = 0;
+    if (definition.fontId != 0) {
+        if (const lumio::CharacterRecord* font = movie.dictionary().find(definition.fontId);
+            font != nullptr && font->kind == lumio::CharacterKind::Font && font->font) {
+            fontName = lumio::movieFontName(*font);
+            fontStyle = font->font->flags & 0x43u;
+        }
+    }
+    engine_->setFrameRect(character.bounds);
+    engine_->initFromDefinition(definition, fontName, fontStyle);
+}
+
+TextFieldObject::~TextFieldObject() {
+    if (lumio::SObject* n = node(); n != nullptr && n->textContent() == this) n->setTextContent(nullptr);
+}
+
+void TextFieldObject::attachToNode() {
+    if (lumio::SObject* n = node()) n->setTextContent(this);
+}
+
+lumio::SRECT TextFieldObject::localBounds() { return engine_->updateAutoSizeBounds(); }
+
+lumio::EmbeddedFontOutlines* TextFieldObject::outlinesFor(const lumio::classic::ECharFormat& format) {
+    if (engine_->hasFlag(RichEdit::kEmbedFonts)) return nullptr;
+    const DeviceFontStyle* style = deviceFontFiles().style(format.fontName,
+                                                           (format.styleFlags & lumio::classic::ECharFormat::kBold) != 0,
+                                                           (format.styleFlags & lumio::classic::ECharFormat::kItalic) != 0);
+    return style != nullptr ? style->outlines.get() : nullptr;
+}
+
+const lumio::MovieFieldFont* TextFieldObject::embeddedFontFor(const lumio::classic::ECharFormat& format) {
+    if (movieFonts_ == nullptr) return nullptr;
+    return movieFonts_->find(format.fontName, (format.styleFlags & lumio::classic::ECharFormat::kBold) != 0,
+                             (format.styleFlags & lumio::classic::ECharFormat::kItalic) != 0);
+}
+
+bool TextFieldObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
+    const std::lock_guard<std::mutex> hold(deviceFontFiles().outlinesLock);
+    return lumio::buildTextFieldEdges(*engine_, *this, request, out);
+}
+
+ScriptObject* TextFieldObject::createInstance(ClassClosure* classObject) {
+    DispatchTable* instances = classObject->instanceTable();
+    return new (classObject->gc(), instances->traits()) TextFieldObject(instances, classObject->prototypePtr());
+}
+
+bool TextFieldObject::trace(pelgc::GC* gc, std::size_t cursor) {
+    if (cursor == 0) {
+        for (AtomMember& value : settings_) value.trace(gc);
+    }
+    return DisplayObjectObject::trace(gc, cursor);
+}
+
+void TextFieldObject::changed() {
+    if (lumio::SObject* n = node()) n->invalidate(1);
+}
+
+ClassClosure* TextField_createClass(DispatchTable* classTable) {
+    auto* classObject =
+        new (classTable->gc(), classTable->traits()) ClassClosure(classTable, &TextFieldObject::createInstance);
+    classObject->createPlainPrototype();
+    return classObject;
+}
+
+void TextField_attachNode(MethodEnv*, TextFieldObject* self) { self->attachToNode(); }
+
+Atom TextField_getSetting(MethodEnv*, TextFieldObject* self, int32_t index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= TextFieldObject::kSettingCount) return kNullObjectAtom;
+    const Atom value = self->setting(static_cast<std::size_t>(index));
+    return value == kNoAtom ? kNullObjectAtom : value;
+}
+
+void TextField_setSetting(MethodEnv*, TextFieldObject* self, int32_t index, Atom value) {
+    if (index < 0 || static_cast<std::size_t>(index) >= TextFieldObject::kSettingCount) return;
+    self->setSetting(static_cast<std::size_t>(index), value);
+    self->changed();
+}
+
+bool TextField_getFlag(MethodEnv*, TextFieldObject* self, uint32_t flag) { return self->engine().hasFlag(flag); }
+void TextField_setFlag(MethodEnv*, TextFieldObject* self, uint32_t flag, bool on) {
+    self->engine().setFlag(flag, on);
+    self->changed();
+}
+
+String* TextField_get_text(MethodEnv* env, TextFieldObject* self) {
+    RichEdit& field = self->engine();
+    return stringOf(env, field.plainText(0, field.length(), '\r'));
+}
+
+void TextField_set_text(MethodEnv* env, TextFieldObject* self, String* value) {
+    if (value == nullptr) lumio::display_errors::nullParameter(*env->toplevel(), "text");
+    self->engine().setText(utf8Of(value), false);
+    if (self->engine().lastFailure() != lumio::classic::EditFailure::kNone) memoryError(env);
+    self->changed();
+}
+
+String* TextField_get_htmlText(MethodEnv* env, TextFieldObject* self) {
+    RichEdit& field = self->engine();
+    return stringOf(env, field.htmlText(0, field.length()));
+}
+
+void TextField_set_htmlText(MethodEnv* env, TextFieldObject* self, String* value) {
+    if (value == nullptr) lumio::display_errors::nullParameter(*env->toplevel(), "text");
+    RichEdit& field = self->engine();
+    // A script field reads its text as markup from the first assignment of markup on.
+    field.setFlag(RichEdit::kHtml, true);
+    field.setText(utf8Of(value), true);
+    if (field.lastFailure() != lumio::classic::EditFailure::kNone) memoryError(env);
+    self->changed();
+}
+
+String* TextField_getRawText(MethodEnv* env, TextFieldObject* self) {
+    RichEdit& field = self->engine();
+    return stringOf(env, lumio::classic::utf16ToUtf8(field.textUtf16(0, field.length())));
+}
+
+int32_t TextField_get_length(MethodEnv*, TextFieldObject* self) {
+    return static_cast<int32_t>(self->engine().length());
+}
+
+double TextField_get_textWidth(MethodEnv*, TextFieldObject* self) {
+    return twipsToPixels(self->engine(), self->engine().textWidth());
+}
+
+double TextField_get_textHeight(MethodEnv*, TextFieldObject* self) {
+    return twipsToPixels(self->engine(), self->engine().textHeight());
+}
+
+int32_t TextField_get_numLines(MethodEnv*, TextFieldObject* self) { return self->engine().lineCount(); }
+
+uint32_t TextField_get_textColor(MethodEnv*, TextFieldObject* self) {
+    return self->engine().charFormat().color & 0xFFFFFF;
+}
+
+void TextField_set_textColor(MethodEnv*, TextFieldObject* self, uint32_t value) {
+    self->engine().setTextColor(0xFF000000u | value);
+    self->changed();
+}
+
+uint32_t TextField_get_backgroundColor(MethodEnv*, TextFieldObject* self) {
+    return self->engine().backgroundColor() & 0xFFFFFF;
+}
+void TextField_set_backgroundColor(MethodEnv*, TextFieldObject* self, uint32_t value) {
+    self->engine().setBackgroundColor(0xFF000000u | value);
+    self->changed();
+}
+uint32_t TextField_get_borderColor(MethodEnv*, TextFieldObject* self) {
+    return self->engine().borderColor() & 0xFFFFFF;
+}
+void TextField_set_borderColor(MethodEnv*, TextFieldObject* self, uint32_t value) {
+    self->engine().setBorderColor(0xFF000000u | value);
+    self->changed();
+}
+
+int32_t TextField_get_maxChars(MethodEnv*, TextFieldObject* self) { return self->engine().maxChars(); }
+void TextField_set_maxChars(MethodEnv*, TextFieldObject* self, int32_t value) { self->engine().setMaxChars(value); }
+
+String* TextField_get_restrict(MethodEnv* env, TextFieldObject* self) {
+    const auto& restrict = self->engine().restrict();
+    if (!restrict) return nullptr;
+    return stringOf(env, lumio::classic::utf16ToUtf8(*restrict));
+}
+
+void TextField_set_restrict(MethodEnv*, TextFieldObject* self, String* value) {
+    if (value == nullptr) {
+        self->engine().setRestrict(std::nullopt);
+        return;
+    }
+    self->engine().setRestrict(lumio::classic::utf8ToUtf16(utf8Of(value)));
+}
+
+bool TextField_get_condenseWhite(MethodEnv*, TextFieldObject* self) { return self->engine().condenseWhite(); }
+void TextField_set_condenseWhite(MethodEnv*, TextFieldObject* self, bool value) {
+    self->engine().setCondenseWhite(value);
+}
+
+int32_t TextField_get_scrollV(MethodEnv*, TextFieldObject* self) { return self->engine().scrollV() + 1; }
+void TextField_set_scrollV(MethodEnv*, TextFieldObject* self, int32_t value) {
+    self->engine().setScrollV(value == 0 ? 0 : value - 1);
+    self->changed();
+}
+int32_t TextField_get_maxScrollV(MethodEnv*, TextFieldObject* self) { return self->engine().maxScrollV() + 1; }
+int32_t TextField_get_bottomScrollV(MethodEnv*, TextFieldObject* self) { return self->engine().bottomScrollV(); }
+int32_t TextField_get_scrollH(MethodEnv*, TextFieldObject* self) {
+    return static_cast<int32_t>(twipsToPixels(self->engine(), self->engine().scrollH()));
+}
+void TextField_set_scrollH(MethodEnv*, TextFieldObject* self, int32_t value) {
+    RichEdit& field = self->engine();
+    field.setFlag(RichEdit::kScrollHSet, true);
+    field.setScrollH(field.toLayoutUnits(value * 20));
+    self->changed();
+}
+int32_t TextField_get_maxScrollH(MethodEnv*, TextFieldObject* self) {
+    return static_cast<int32_t>(twipsToPixels(self->engine(), self->engine().maxScrollH()));
+}
+
+int32_t TextField_get_selectionBeginIndex(MethodEnv*, TextFieldObject* self) {
+    RichEdit& field = self->engine();
+    return static_cast<int32_t>(std::min(field.selectionBegin(), field.selectionEnd()));
+}
+int32_t TextField_get_selectionEndIndex(MethodEnv*, TextFieldObject* self) {
+    RichEdit& field = self->engine();
+    return static_cast<int32_t>(std::max(field.selectionBegin(), field.selectionEnd()));
+}
+int32_t TextField_get_caretIndex(MethodEnv*, TextFieldObject* self) {
+    return static_cast<int32_t>(self->engine().selectionEnd());
+}
+void TextField_setSelection(MethodEnv*, TextFieldObject* self, int32_t begin, int32_t end) {
+    self->engine().setSelection(begin, end);
+    self->changed();
+}
+
+void TextField_replaceText(MethodEnv* env, TextFieldObject* self, int32_t begin, int32_t end, String* text) {
+    if (text == nullptr) lumio::display_errors::nullParameter(*env->toplevel(), "text");
+    if (end < begin || begin < 0) return;
+    RichEdit& field = self->engine();
+    const int64_t keptBegin = field.selectionBegin();
+    const int64_t keptEnd = field.selectionEnd();
+    field.setSelection(begin, end);
+    field.replaceSelection(lumio::classic::utf8ToUtf16(utf8Of(text)));
+    if (field.lastFailure() != lumio::classic::EditFailure::kNone) memoryError(env);
+    field.setSelection(std::min(keptBegin, keptEnd), std::max(keptBegin, keptEnd));
+    self->changed();
+}
+
+void TextField_replaceSelectedText(MethodEnv* env, TextFieldObject* self, String* text) {
+    if (text == nullptr) lumio::display_errors::nullParameter(*env->toplevel(), "text");
+    self->engine().replaceSelection(lumio::classic::utf8ToUtf16(utf8Of(text)));
+    if (self->engine().lastFailure() != lumio::classic::EditFailure::kNone) memoryError(env);
+    self->changed();
+}
+
+int32_t TextField_getLineLength(MethodEnv* env, TextFieldObject* self, int32_t line) {
+    RichEdit& field = self->engine();
+    if (line < 0 || line >= field.lineCount()) rangeError(env);
+    return static_cast<int32_t>(field.line(line).chars.size());
+}
+
+int32_t TextField_getLineOffset(MethodEnv* env, TextFieldObject* self, int32_t line) {
+    RichEdit& field = self->engine();
+    if (line < 0 || line >= field.lineCount()) rangeError(env);
+    return static_cast<int32_t>(field.lineOffset(line));
+}
+
+String* TextField_getLineText(MethodEnv* env, TextFieldObject* self, int32_t line) {
+    RichEdit& field = self->engine();
+    if (line < 0 || line >= field.lineCount()) rangeError(env);
+    const int64_t start = field.lineOffset(line);
+    const auto count = static_cast<int64_t>(field.line(line).chars.size());
+    return stringOf(env, field.plainText(start, start + count, '\r'));
+}
+
+int32_t TextField_getLineIndexOfChar(MethodEnv*, TextFieldObject* self, int32_t index) {
+    RichEdit& field = self->engine();
+    if (index < 0 || index >= field.length()) return -1;
+    return field.lineAndOffset(index).first;
+}
+
+int32_t TextField_getCharIndexAtPoint(MethodEnv*, TextFieldObject* self, double x, double y) {
+    return static_cast<int32_t>(self->engine().charIndexAtPoint(x, y));
+}
+
+int32_t TextField_getLineIndexAtPoint(MethodEnv*, TextFieldObject* self, double x, double y) {
+    return self->engine().lineIndexAtPoint(x, y);
+}
+
+int32_t TextField_getFirstCharInParagraph(MethodEnv*, TextFieldObject* self, int32_t index) {
+    return static_cast<int32_t>(self->engine().firstCharInParagraph(index));
+}
+
+int32_t TextField_getParagraphLength(MethodEnv*, TextFieldObject* self, int32_t index) {
+    return static_cast<int32_t>(self->engine().paragraphLength(index));
+}
+
+namespace {
+Atom numberArray(MethodEnv* env, std::initializer_list<double> values) {
+    auto* array = static_cast<ArrayObject*>(env->toplevel()->newArray(nullptr, 0));
+    uint32_t i = 0;
+    for (double value : values) array->setUintProperty(i++, env->core()->doubleToAtom(value));
+    return array->toAtom();
+}
+}  // namespace
+
+Atom TextField_charBox(MethodEnv* env, TextFieldObject* self, int32_t index) {
+    const auto box = self->engine().charBoundaries(index);
+    if (!box) return kNullObjectAtom;
+    return numberArray(env, {(*box)[0], (*box)[1], (*box)[2], (*box)[3]});
+}
+
+Atom TextField_lineMetricValues(MethodEnv* env, TextFieldObject* self, int32_t line) {
+    const auto metrics = self->engine().lineMetricsPixels(line);
+    if (!metrics) rangeError(env);
+    return numberArray(env, {metrics->x, metrics->width, metrics->height, metrics->ascent, metrics->descent,
+                             metrics->leading});
+}
+
+int32_t TextField_get_autoSizeValue(MethodEnv*, TextFieldObject* self) { return self->engine().autoSize(); }
+void TextField_set_autoSizeValue(MethodEnv*, TextFieldObject* self, int32_t value) {
+    self->engine().setAutoSize(value);
+    self->changed();
+}
+
+double TextField_get_fieldWidth(MethodEnv*, TextFieldObject* self) {
+    const lumio::SRECT& frame = self->engine().updateAutoSizeBounds();
+    return (frame.xmax - frame.xmin) / 20.0;
+}
+
+double TextField_get_fieldHeight(MethodEnv*, TextFieldObject* self) {
+    const lumio::SRECT& frame = self->engine().updateAutoSizeBounds();
+    return (frame.ymax - frame.ymin) / 20.0;
+}
+
+void TextField_setFieldSize(MethodEnv*, TextFieldObject* self, double width, double height) {
+    RichEdit& field = self->engine();
+    lumio::SRECT frame = field.frameRect();
+    const auto twips = [](double pixels) {
+        return std::isnan(pixels) ? 0 : static_cast<int32_t>(std::clamp(std::round(pixels * 20), 0.0, 2147483647.0 / 2));
+    };
+    if (width >= 0) frame.xmax = frame.xmin + twips(width);
+    if (height >= 0) frame.ymax = frame.ymin + twips(height);
+    field.setFrameRect(frame);
+    self->changed();
+}
+
+Atom TextField_defaultFormatValues(MethodEnv* env, TextFieldObject* self) {
+    return packedFormat(env, TextFormatRecord::fromDefault(self->engine()));
+}
+
+void TextField_applyDefaultFormat(MethodEnv* env, TextFieldObject* self, Atom values) {
+    unpackedFormat(env, values).applyAsDefault(self->engine());
+    self->changed();
+}
+
+Atom TextField_rangeFormatValues(MethodEnv* env, TextFieldObject* self, int32_t begin, int32_t end) {
+    RichEdit& field = self->engine();
+    const auto [first, last] = formatRange(env, field, begin, end);
+    return packedFormat(env, TextFormatRecord::fromRange(field, first, last));
+}
+
+void TextField_applyRangeFormat(MethodEnv* env, TextFieldObject* self, Atom values, int32_t begin, int32_t end) {
+    RichEdit& field = self->engine();
+    const auto [first, last] = formatRange(env, field, begin, end);
+    if (!unpackedFormat(env, values).applyToRange(field, first, last)) memoryError(env);
+    self->changed();
+}
+
+}  // namespace vexcore

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "display/drawing/NodeTextContent.h"
+#include "player/movie/fonts/MovieFieldFonts.h"
+#include "player/movie/shapes/TextFieldEdges.h"
+#include "player/vm/DisplayObjectObject.h"
+#include "vm/core/AtomMember.h"
+#include "text/classic/RichEdit.h"
+
+namespace lumio {
+struct CharacterRecord;
+}
+
+namespace vexcore {
+
+// The native object behind lumio.text::TextField: the field's text engine, made with the object.
+// A script-made field starts 100 x 100 pixels, with device fonts measured by the player's
+// device-font provider.
+class TextFieldObject final : public DisplayObjectObject,
+                              public lumio::NodeTextContent,
+                              private lumio::TextFieldOutlines {
+public:
+    TextFieldObject(DispatchTable* vtable, ScriptObject* delegate);
+    ~TextFieldObject() override;
+    static ScriptObject* createInstance(ClassClosure* classObject);
+
+    // Makes the node show the field (after the node is bound).
+    void attachToNode();
+
+    // NodeTextContent.
+    [[nodiscard]] lumio::SRECT localBounds() override;
+    bool buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) override;
+
+    [[nodiscard]] lumio::classic::RichEdit& engine() { return *engine_; }
+    // The values scripts keep on the field (rendering settings, the style sheet), by index.
+    static constexpr std::size_t kSettingCount = 6;
+    [[nodiscard]] Atom setting(std::size_t index) const { return settings_[index].get(); }
+    void setSetting(std::size_t index, Atom value) { settings_[index].set(gc(), value); }
+    bool trace(pelgc::GC* gc, std::size_t cursor) override;
+    // Marks the node for a redraw.
+    void changed();
+
+private:
+    // TextFieldOutlines: device fonts draw with the device-font file's outlines.
+    [[nodiscard]] lumio::EmbeddedFontOutlines* outlinesFor(const lumio::classic::ECharFormat& format) override;
+    // Fields that embed fonts draw with their movie's fonts.
+    [[nodiscard]] const lumio::MovieFieldFont* embeddedFontFor(const lumio::classic::ECharFormat& format) override;
+
+    // Takes the edit-text character the timeline placed the field for.
+    void initFromCharacter(const lumio::CharacterRecord& character);
+
+    // The fonts of the movie of a placed field, for its embedded fonts.
+    AtomMember settings_[kSettingCount];
+    std::unique_ptr<lumio::MovieFieldFonts> movieFonts_;
+    std::unique_ptr<lumio::classic::RichEdit> engine_;
+};
+
+}  // namespace vexcore

@@ -1,0 +1,164 @@
+// Script-made text fields over the device-font stand-in: text and markup round trips, formats
+// over ranges, the default format, autoSize, word wrap, line queries, errors, and the shrink-to-fit
+// loop of the game's 2D framework.
+package {
+  import lumio.display.BitmapData;
+  import lumio.display.MovieClip;
+  import lumio.text.TextField;
+  import lumio.text.TextFormat;
+
+  public class text_field extends MovieClip {
+    public function text_field() {
+      checkText();
+      checkFormats();
+      checkLayout();
+      checkErrors();
+      checkShrinkToFit();
+    }
+
+    private function errorOf(f:Function):String {
+      try {
+        f();
+      } catch (e:Error) {
+        return e.name + " " + e.errorID;
+      }
+      return "none";
+    }
+
+    private function checkText():void {
+      var field:TextField = new TextField();
+      trace("size", field.width, field.height, field.type, field.autoSize, field.selectable);
+      field.backgroundColor = 0x12345678;
+      trace("settings", field.antiAliasType, field.gridFitType, field.sharpness, field.alwaysShowSelection,
+            field.styleSheet, field.mouseWheelEnabled, field.textInteractionMode);
+      field.antiAliasType = "advanced";
+      field.gridFitType = "odd";
+      field.sharpness = 1000;
+      trace("settings", field.antiAliasType, field.gridFitType, field.sharpness);
+      trace("colors", field.backgroundColor.toString(16), field.borderColor.toString(16), field.textColor.toString(16));
+      field.text = "one\ntwo";
+      trace("text", escape(field.text), field.length, field.numLines);
+      field.appendText("!");
+      trace("append", escape(field.text), field.getLineText(1), field.getLineOffset(1), field.getLineLength(0));
+      field.replaceText(0, 3, "ONE");
+      trace("replace", escape(field.getRawText()));
+      var html:TextField = new TextField();
+      html.multiline = true;
+      html.htmlText = "<p align='center'>a &amp; <b>b</b></p><p>c</p>";
+      trace("plain", escape(html.text));
+      trace("html", html.htmlText);
+      var again:TextField = new TextField();
+      again.multiline = true;
+      again.htmlText = html.htmlText;
+      trace("round trip", again.htmlText == html.htmlText);
+    }
+
+    private function checkFormats():void {
+      var field:TextField = new TextField();
+      var format:TextFormat = new TextFormat("Verdana", 20, 0xFF0000, true);
+      field.defaultTextFormat = format;
+      field.text = "abcdef";
+      var whole:TextFormat = field.getTextFormat();
+      trace("default", whole.font, whole.size, whole.color.toString(16), whole.bold, whole.italic, whole.align);
+      var bold:TextFormat = new TextFormat();
+      bold.bold = false;
+      bold.size = 10.5;
+      field.setTextFormat(bold, 2, 4);
+      var mixed:TextFormat = field.getTextFormat();
+      trace("mixed", mixed.font, mixed.size, mixed.bold, mixed.color.toString(16));
+      var part:TextFormat = field.getTextFormat(2, 4);
+      trace("part", part.size, part.bold);
+      var one:TextFormat = field.getTextFormat(5);
+      trace("one", one.size, one.bold);
+      var empty:TextFormat = new TextFormat();
+      trace("unset", empty.font, empty.size, empty.display, empty.tabStops);
+      empty.tabStops = [10.5, 11.5, "20"];
+      trace("stops", empty.tabStops);
+      empty.size = 1e12;
+      empty.indent = -1e12;
+      empty.leading = NaN;
+      trace("saturated", empty.size, empty.indent, empty.leading);
+      field.textColor = 0x00FF00;
+      trace("color", field.textColor.toString(16), field.getTextFormat(0, 1).color.toString(16));
+    }
+
+    private function checkLayout():void {
+      var field:TextField = new TextField();
+      field.defaultTextFormat = new TextFormat("Verdana", 12);
+      field.text = "wide";
+      var oneLine:Number = field.textHeight;
+      trace("one line", field.textWidth > 0, oneLine > 0);
+      field.autoSize = "left";
+      trace("autoSize", field.width >= field.textWidth + 4, field.width < field.textWidth + 12, field.height == field.textHeight + 4);
+      field.autoSize = "none";
+      field.width = 60;
+      field.wordWrap = true;
+      field.multiline = true;
+      field.text = "the quick brown fox jumps over the lazy dog";
+      var lines:int = field.numLines;
+      trace("wrap", lines > 2, field.textWidth <= 60, field.textHeight == lines * oneLine);
+      var starts:Array = [];
+      for (var i:int = 0; i < lines; i++) starts.push(field.getLineText(i).charAt(0) != " ");
+      trace("no line starts with a space", starts.indexOf(false) < 0);
+      trace("line of char", field.getLineIndexOfChar(0), field.getLineIndexOfChar(-1), field.getLineIndexOfChar(999));
+      var box:Object = field.getCharBoundaries(0);
+      trace("char box", box.x, box.y, box.width > 0, box.height > 0);
+      trace("char at point", field.getCharIndexAtPoint(box.x + 1, box.y + 2), field.getCharIndexAtPoint(-10, 0),
+            field.getLineIndexAtPoint(box.x + 1, box.y + 2));
+      var metrics:Object = field.getLineMetrics(0);
+      trace("line metrics", metrics.x, metrics.height == oneLine, metrics.ascent + metrics.descent == metrics.height,
+            metrics.leading);
+      trace("paragraph", field.getFirstCharInParagraph(10), field.getParagraphLength(10), field.length);
+      field.height = 30;
+      trace("scroll", field.scrollV, field.maxScrollV > 1, field.bottomScrollV < lines + 1);
+      field.scrollV = 2;
+      trace("scrolled", field.scrollV);
+      field.setSelection(4, 2);
+      trace("selection", field.selectionBeginIndex, field.selectionEndIndex, field.caretIndex);
+    }
+
+    private function checkErrors():void {
+      var field:TextField = new TextField();
+      trace("null text", errorOf(function():void { field.text = null; }));
+      trace("null html", errorOf(function():void { field.htmlText = null; }));
+      trace("autoSize", errorOf(function():void { field.autoSize = "top"; }));
+      trace("type", errorOf(function():void { field.type = "static"; }));
+      trace("line", errorOf(function():void { field.getLineLength(5); }));
+      trace("line metrics", errorOf(function():void { field.getLineMetrics(-1); }));
+      trace("format range", errorOf(function():void { field.text = "ab"; field.getTextFormat(3); }));
+      trace("null format", errorOf(function():void { field.setTextFormat(null); }));
+      trace("align", errorOf(function():void { new TextFormat().align = "middle"; }));
+      trace("display", errorOf(function():void { new TextFormat().display = null; }));
+    }
+
+    // The framework's loop: a field per text in "Verdana", markup, the size lowered until the text
+    // fits its box.
+    private function checkShrinkToFit():void {
+      var field:TextField = new TextField();
+      field.width = 120;
+      field.height = 40;
+      field.wordWrap = true;
+      field.multiline = true;
+      var format:TextFormat = new TextFormat("Verdana", 30);
+      field.defaultTextFormat = format;
+      field.htmlText = "Shrink <b>this</b> text";
+      var size:int = 30;
+      while ((field.textWidth > field.width - 4 || field.textHeight > field.height - 4) && size > 6) {
+        size--;
+        format.size = size;
+        field.setTextFormat(format);
+      }
+      trace("shrink", size, field.textWidth <= 116, field.textHeight <= 36, field.getTextFormat().size);
+      // Then drawn into a bitmap, as the framework does.
+      var bitmap:BitmapData = new BitmapData(120, 40, false, 0xFFFFFF);
+      bitmap.draw(field);
+      var dark:int = 0;
+      for (var y:int = 0; y < 40; y++) {
+        for (var x:int = 0; x < 120; x++) {
+          if ((bitmap.getPixel(x, y) & 0xFF) < 128) dark++;
+        }
+      }
+      trace("drawn", dark > 100, (bitmap.getPixel(1, 1) & 0xFF) == 0xFF);
+    }
+  }
+}

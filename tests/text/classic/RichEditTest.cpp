@@ -1,0 +1,478 @@
+// The text field engine: break rules, formats, layout and measures, editing and markup, over a
+// small embedded font table made here (every glyph 130 units wide on a 1024-unit em).
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "text/classic/FieldKeyCommands.h"
+#include "text/classic/HtmlTokenizer.h"
+#include "text/classic/InputRestriction.h"
+#include "text/classic/LineBreakRules.h"
+#include "text/classic/RichEdit.h"
+#include "text/classic/TextUnits.h"
+
+namespace lumio::classic {
+namespace {
+
+class TableFont final : public EmbeddedFieldFont {
+public:
+    explicit TableFont(bool smallText, std::u16string missing = u"") : smallText_(smallText), missing_(missing) {}
+    [[nodiscard]] uint16_t glyphIndex(uint16_t code) const override {
+        return missing_.find(static_cast<char16_t>(code)) != std::u16string::npos || code < 32 ? kNoGlyph : code;
+    }
+    [[nodiscard]] int32_t advance(uint16_t glyph) const override { return glyph == ' ' ? 100 : 130; }
+    [[nodiscard]] int32_t ascent() const override { return 800; }
+    [[nodiscard]] int32_t descent() const override { return 200; }
+    [[nodiscard]] int32_t emUnits() const override { return 1024; }
+    [[nodiscard]] bool smallText() const override { return smallText_; }
+    [[nodiscard]] int32_t kerning(uint16_t left, uint16_t right) const override {
+        return left == 'A' && right == 'V' ? -30 : 0;
+    }
+
+private:
+    bool smallText_;
+    std::u16string missing_;
+};
+
+class TableFonts final : public EmbeddedFontSource {
+public:
+    explicit TableFonts(bool smallText, std::u16string missing = u"") : font_(smallText, std::move(missing)) {}
+    const EmbeddedFieldFont* findEmbeddedFont(const std::string& name, bool, bool) override {
+        return name == "Table" ? &font_ : nullptr;
+    }
+
+private:
+    TableFont font_;
+};
+
+// An embedded-font field of 1024-twip text (glyphs 130 twips wide, spaces 100) in a frame of
+// width x height twips.
+struct TableField {
+    explicit TableField(int32_t width = 4000, int32_t height = 4000, int32_t version = 10, bool smallText = false,
+                        std::u16string missing = u"")
+        : fonts(smallText, std::move(missing)), field(&fonts, nullptr, version) {
+        field.setFlag(RichEdit::kEmbedFonts, true);
+        field.charFormat().fontName = "Table";
+        field.charFormat().size = -1024;
+        field.setFrameRect(SRECT{0, width, 0, height});
+    }
+    TableFonts fonts;
+    RichEdit field;
+};
+
+std::vector<std::string> lineTexts(const RichEdit& field) {
+    std::vector<std::string> out;
+    int64_t start = 0;
+    for (int32_t i = 0; i < field.lineCount(); ++i) {
+        const auto count = static_cast<int64_t>(field.line(i).chars.size());
+        out.push_back(field.plainText(start, start + count, '|'));
+        start += count;
+    }
+    return out;
+}
+
+TEST(LineBreakRules, RuleSetsByCase) {
+    struct Case {
+        char16_t c, n;
+        bool simple, kinsoku, v6, v8;
+    };
+    const Case cases[] = {
+        {u'A', u'-', false, true, true, false},     // before a hyphen: R2 and R3 only
+        {u'-', u'B', true, true, true, true},       // after a hyphen everywhere
+        {u'x', u' ', false, true, true, true},      // before a space
+        {u'\u4E00', u'\u3001', false, false, false, false},  // never before an ideographic comma
+        {u'\uFFE5', u'1', false, false, false, false},       // fullwidth yen before a digit
+        {u'1', u'\uFF05', false, false, false, false},       // digit before fullwidth percent
+        {u'\u4E00', u'\u4E8C', false, true, true, true},     // between ideographs
+        {u'\u4E00', u'\uFF6D', false, false, false, false},  // small halfwidth katakana
+        {u'\u4E00', u'\uFF9E', false, false, false, false},  // sound mark
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << static_cast<int>(k.c) << " " << static_cast<int>(k.n));
+        EXPECT_EQ(breakAfterSimple(k.c, k.n, false, false), k.simple);
+        EXPECT_EQ(breakAfterKinsoku(k.c, k.n), k.kinsoku);
+        EXPECT_EQ(breakAfter(k.c, k.n, FontLanguage::kJapanese), k.v6);
+        EXPECT_EQ(breakAfterV8(k.c, k.n, FontLanguage::kJapanese), k.v8);
+    }
+    // A surrogate pair never breaks inside under the version 8 rule; without a language only
+    // spaces and hyphens break.
+    EXPECT_FALSE(breakAfterV8(0xD840, 0xDC00, FontLanguage::kJapanese));
+    EXPECT_FALSE(breakAfterV8(0x4E00, 0x4E8C, FontLanguage::kNone));
+    EXPECT_TRUE(breakAfterV8(' ', 0x4E8C, FontLanguage::kNone));
+    // The double-byte tables apply only on a double-byte code page.
+    EXPECT_FALSE(breakAfterSimple(0x8140, 0x8141, true, true));
+    EXPECT_TRUE(breakAfterSimple(0x8140, 0x8260, true, true));
+}
+
+TEST(FieldFormats, InterningTabStopsAndTargets) {
+    FormatTable<ECharFormat> table;
+    ECharFormat format;
+    std::vector<std::size_t> capacities;
+    for (uint32_t i = 0; i < 5; ++i) {
+        format.color = i;
+        EXPECT_EQ(table.intern(format), i);
+        capacities.push_back(table.capacity());
+    }
+    EXPECT_EQ(capacities, (std::vector<std::size_t>{1, 2, 4, 4, 8}));
+    format.color = 2;
+    EXPECT_EQ(table.intern(format), 2);
+    format.styleFlags |= ECharFormat::kMetricsCached;
+    EXPECT_EQ(table.intern(format), 2);  // the metrics bit is not compared
+    for (uint32_t i = 5; i < FormatTable<ECharFormat>::kLimit; ++i) {
+        format.color = i;
+        ASSERT_TRUE(table.intern(format));
+    }
+    format.color = 0xFFFFFF;
+    EXPECT_FALSE(table.intern(format));  // a 16-bit index never wraps
+    EXPECT_EQ(parseTabStops("12, 24,,x36"), (std::vector<int32_t>{12, 24, 0, 36}));
+    EXPECT_TRUE(parseTabStops("").empty());
+    EXPECT_EQ(writeTabStops({12, 24, 0}), "12,24,0");
+    format.setTarget(std::string(40, 't'));
+    EXPECT_EQ(format.target.size(), 31u);
+}
+
+TEST(RichEditFormats, AFullTableDropsUnusedFormatsBeforeAnIndexWouldWrap) {
+    TableField f;
+    ASSERT_TRUE(f.field.setText("used", false));
+    ECharFormat format = f.field.charFormat();
+    for (uint32_t i = 1; f.field.charFormats().size() < FormatTable<ECharFormat>::kLimit; ++i) {
+        format.color = i;
+        ASSERT_TRUE(f.field.internCharFormat(format));
+    }
+    f.field.charFormat().color = 0xFF123456;
+    f.field.setSelection(4, 4);
+    ASSERT_TRUE(f.field.insertUtf8("!", false));
+    EXPECT_EQ(f.field.charFormats().size(), 2u);
+    EXPECT_EQ(f.field.plainText(0, 5), "used!");
+    EXPECT_EQ(f.field.charFormats()[f.field.charRecord(4)->charFormat].color, 0xFF123456u);
+    EXPECT_EQ(f.field.charFormats()[f.field.charRecord(0)->charFormat].color, 0xFF000000u);
+}
+
+TEST(EDevice, EmbeddedRunsScaleRoundAndKern) {
+    struct Case {
+        bool smallText;
+        int32_t version;
+        uint32_t style;
+        std::u16string text;
+        int32_t width;
+    };
+    const Case cases[] = {
+        {true, 10, 0, u"abc", 420},   // 130 rounded up to 140 each
+        {true, 6, 0, u"abc", 390},    // no rounding before version 7
+        {false, 10, 0, u"abc", 390},
+        {false, 10, ECharFormat::kKerning, u"AV", 230},
+        {false, 7, ECharFormat::kKerning, u"AV", 260},  // kerning from version 8 only
+        {false, 10, 0, u"a\u00E9b", 260},                 // a missing glyph adds nothing
+    };
+    for (const Case& k : cases) {
+        TableFonts fonts(k.smallText, u"\u00E9");
+        EDevice device(&fonts, nullptr);
+        device.setTwipMode(true);
+        ECharFormat format;
+        format.fontName = "Table";
+        format.size = -1024;
+        format.styleFlags = k.style;
+        EXPECT_EQ(device.measureRun(format, reinterpret_cast<const uint16_t*>(k.text.data()),
+                                    static_cast<int32_t>(k.text.size()), 0, k.version),
+                  k.width);
+    }
+    TableFonts fonts(false);
+    EDevice device(&fonts, nullptr);
+    device.setTwipMode(true);
+    ECharFormat format;
+    format.fontName = "Table";
+    format.size = -240;
+    const uint16_t a = 'a';
+    EXPECT_EQ(device.measureRun(format, &a, 1, 0, 10), 130 * 240 / 1024);
+    EXPECT_EQ(device.fontMetrics(format).ascent, 800 * 240 / 1024);
+    EXPECT_EQ(EDevice::divide(7, 0), 0);
+    EXPECT_EQ(EDevice::divide(7, -1), -7);
+}
+
+TEST(RichEditLayout, WrapsAtSpacesKeepsTrailingSpacesAndBreaksLongWords) {
+    // 1000 twips of text room: seven 130-twip glyphs fit on a line ("aa bb cc" is 980 wide).
+    TableField f(1080, 4000);
+    f.field.setFlag(RichEdit::kWordWrap, true);
+    f.field.setFlag(RichEdit::kMultiline, true);
+    f.field.setText("aa bb cc dddddddddddddddd\ree", false);
+    EXPECT_EQ(lineTexts(f.field), (std::vector<std::string>{"aa bb cc ", "ddddddd", "ddddddd", "dd|", "ee"}));
+    // Narrowing reflows; no line starts with a space.
+    f.field.setFrameRect(SRECT{0, 700, 0, 4000});
+    for (const std::string& text : lineTexts(f.field)) EXPECT_NE(text.front(), ' ') << text;
+    EXPECT_EQ(f.field.plainText(0, f.field.length(), '|'), "aa bb cc dddddddddddddddd|ee");
+}
+
+TEST(RichEditLayout, ContentBeforeVersion8WrapsByTheOlderRule) {
+    struct Case {
+        int32_t version;
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // Version 7 breaks before a space too, so "cc" fits and its space follows it.
+        {7, "aa bb cc dd", {"aa bb cc ", "dd"}},
+        // Before version 6 a word is measured with its space: "cc " does not fit.
+        {5, "aa bb cc dd", {"aa bb ", "cc dd"}},
+        {6, "aa-bb-cc-dd", {"aa-bb-", "cc-dd"}},
+        {7, "abcdefghij", {"abcdefg", "hij"}},
+    };
+    for (const Case& k : cases) {
+        TableField f(1080, 4000, k.version);
+        f.field.setFlag(RichEdit::kWordWrap, true);
+        f.field.setText(k.text, false);
+        EXPECT_EQ(lineTexts(f.field), k.lines) << k.version << " " << k.text;
+    }
+}
+
+TEST(RichEditLayout, TabsAlignmentAndMeasures) {
+    TableField f(4000 + 80, 4000);
+    EParaFormat& para = f.field.paraFormat();
+    para.tabStops = {10, 40};
+    f.field.setText("a\tb", false);
+    // The tab after x 130 moves to the stop at 200 twips, 'b' ends at 330.
+    EXPECT_EQ(f.field.xOfOffset(0, 2, true), 40 + 200);
+    EXPECT_EQ(f.field.textWidth(), 330);
+    // Without stops the interval is 4 x halfHeight (halfHeight (800 + 200) / 2 = 500): the tab
+    // after x 170 ends at 2000.
+    para.tabStops.clear();
+    f.field.setText("x\ty", false);
+    EXPECT_EQ(f.field.xOfOffset(0, 2, true), 2000);
+    // Right alignment leaves one unit free; centre shifts by half the free room.
+    para.align = EParaFormat::kRight;
+    f.field.setText("ab", false);
+    EXPECT_EQ(f.field.xOfOffset(0, 0, false), 40 + 4000 - 260 - 1);
+    para.align = EParaFormat::kCenter;
+    f.field.setText("abc", false);
+    EXPECT_EQ(f.field.xOfOffset(0, 0, false), 40 + ((4000 - 390) >> 1));
+    // Three lines of 1000 twips; the last line's leading is not counted.
+    para.align = EParaFormat::kLeft;
+    para.leading = 40;
+    f.field.setFlag(RichEdit::kMultiline, true);
+    f.field.setText("a\rb\rc", false);
+    EXPECT_EQ(f.field.lineCount(), 3);
+    EXPECT_EQ(f.field.textHeight(), 3 * 1040 - 40);
+}
+
+TEST(RichEditLayout, AutoSizeFollowsTheText) {
+    TableField f(400, 400);
+    f.field.setAutoSize(RichEdit::kAutoSizeLeft);
+    f.field.setFlag(RichEdit::kReadOnly, true);
+    f.field.setText("abcd", false);
+    // Content 520 plus 40 on each side; one 1000-twip line plus 80.
+    EXPECT_EQ(f.field.frameRect(), (SRECT{0, 600, 0, 1080}));
+    EXPECT_TRUE(f.field.boundsChanged());
+    // An editable field leaves half the format's half height for the caret.
+    f.field.setFlag(RichEdit::kReadOnly, false);
+    f.field.setText("abc", false);
+    EXPECT_EQ(f.field.frameRect().xmax, 390 + 250 + 80);
+    f.field.setAutoSize(RichEdit::kAutoSizeRight);
+    f.field.setText("ab", false);
+    EXPECT_EQ(f.field.frameRect().xmax - f.field.frameRect().xmin, 260 + 250 + 80);
+}
+
+TEST(RichEditEditing, InsertionFiltersRestrictsAndLimits) {
+    struct Case {
+        const char16_t* restrict;
+        int32_t maxChars;
+        std::u16string typed;
+        std::string result;
+    };
+    const Case cases[] = {
+        {u"a-z", 0, u"AbC1", "abc"},        // the other case of a letter passes
+        {u"^0-9", 0, u"a1b2", "ab"},        // excluded digits
+        {u"0-9\\-", 0, u"-1x", "-1"},       // an escaped hyphen
+        {nullptr, 3, u"abcdef", "abc"},     // maxChars
+        {u"", 0, u"abc", ""},               // an empty restriction lets nothing through
+        {nullptr, 0, u"a\u00E9b", "ab"},    // no glyph in the embedded font
+    };
+    for (const Case& k : cases) {
+        TableField f(4000, 4000, 10, false, u"\u00E9");
+        if (k.restrict != nullptr) f.field.setRestrict(std::u16string(k.restrict));
+        f.field.setMaxChars(k.maxChars);
+        f.field.insertAtSelection(reinterpret_cast<const uint16_t*>(k.typed.data()),
+                                  static_cast<int32_t>(k.typed.size()), true);
+        EXPECT_EQ(f.field.plainText(0, f.field.length()), k.result) << k.result;
+    }
+    // Script text keeps a character without a glyph; deletion and the caret.
+    TableField f(4000, 4000, 10, false, u"\u00E9");
+    f.field.setText("a\xC3\xA9" "b", false);
+    EXPECT_EQ(f.field.length(), 3);
+    f.field.setSelection(1, 2);
+    f.field.replaceSelection(u"XY");
+    EXPECT_EQ(f.field.plainText(0, f.field.length()), "aXYb");
+    EXPECT_EQ(f.field.selectionEnd(), 3);
+    f.field.deleteRange(0, 2);
+    EXPECT_EQ(f.field.plainText(0, f.field.length()), "Yb");
+    // Overwrite replaces as many characters as it brings, a surrogate pair counting as one.
+    f.field.setText("ab\xF0\x9F\x98\x80" "c", false);
+    f.field.setOverwrite(true);
+    f.field.setSelection(0, 0);
+    f.field.replaceSelection(u"XYZ");
+    EXPECT_EQ(f.field.plainText(0, f.field.length()), "XYZc");
+}
+
+TEST(RichEditHtml, ImportTable) {
+    struct Case {
+        const char* html;
+        bool multiline;
+        int32_t version;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a<br>b", false, 8, "ab"},
+        {"a<br>b", false, 6, "a|b"},
+        {"<p>one</p><p>two</p>", true, 10, "one|two|"},
+        {"x &amp; &lt;y&gt; &quot;&apos; &bogus; &#65;&#x42;", false, 10, "x & <y> \"' &bogus; AB"},
+        {"<b>bold<i>both</b>still</i>", false, 10, "boldbothstill"},
+        {"cut <font color=\"#f00", false, 10, "cut "},  // a malformed tag ends the import
+        {"<unknown>kept</unknown><!-- gone -->", false, 10, "kept"},
+        {"<li>one</li><li>two</li>", true, 10, "one|two|"},
+        {"a<tab/>b", false, 10, "a\tb"},
+    };
+    for (const Case& k : cases) {
+        TableField f(4000, 4000, k.version);
+        f.field.setFlag(RichEdit::kHtml, true);
+        f.field.setFlag(RichEdit::kMultiline, k.multiline);
+        EXPECT_TRUE(f.field.setText(k.html, true));
+        EXPECT_EQ(f.field.plainText(0, f.field.length(), '|'), k.text) << k.html;
+    }
+}
+
+TEST(RichEditHtml, FormatsFromMarkup) {
+    TableField f;
+    f.field.setFlag(RichEdit::kHtml, true);
+    f.field.setFlag(RichEdit::kMultiline, true);
+    f.field.charFormat().size = -240;
+    f.field.setText("<p align=\"CENTER\"><font size=\"+2\" color=\"#f00\">a</font><font size=\"0\">b</font>"
+                    "<font size=\"200\" color=\"ff0000\">c</font><b>d<i>e</b>f</i></p><p align=\"middle\">g</p>",
+                    true);
+    const auto charAt = [&](int64_t i) { return f.field.charFormats()[f.field.charRecord(i)->charFormat]; };
+    const auto paraAt = [&](int64_t i) { return f.field.paraFormats()[f.field.charRecord(i)->paraFormat]; };
+    EXPECT_EQ(charAt(0).size, -280);
+    EXPECT_EQ(charAt(0).color, 0xFF000F00u);
+    EXPECT_EQ(charAt(1).size, -20);
+    EXPECT_EQ(charAt(2).size, -2540);
+    EXPECT_EQ(charAt(2).color, 0xFF000000u);  // no number sign: unchanged
+    EXPECT_EQ(charAt(3).styleFlags & 3u, 1u);
+    EXPECT_EQ(charAt(4).styleFlags & 3u, 3u);
+    EXPECT_EQ(charAt(5).styleFlags & 3u, 3u);  // the closing b did not match the open i
+    EXPECT_EQ(paraAt(0).align, EParaFormat::kCenter);
+    EXPECT_EQ(paraAt(7).align, EParaFormat::kLeft);
+}
+
+TEST(RichEditHtml, ExportAndRoundTrip) {
+    TableField f(4000, 4000, 10);
+    f.field.setFlag(RichEdit::kHtml, true);
+    f.field.setFlag(RichEdit::kMultiline, true);
+    f.field.charFormat().size = -240;
+    f.field.setText("a&b", true);
+    EXPECT_EQ(f.field.htmlText(0, f.field.length()),
+              "<P ALIGN=\"LEFT\"><FONT FACE=\"Table\" SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" "
+              "KERNING=\"0\">a&amp;b</FONT></P>");
+    EXPECT_EQ(f.field.htmlText(1, 1), "");
+    const std::string markup =
+        "<TEXTFORMAT LEFTMARGIN=\"20\"><P ALIGN=\"LEFT\"><FONT FACE=\"Table\" SIZE=\"12\" COLOR=\"#000000\" "
+        "LETTERSPACING=\"0\" KERNING=\"0\">x<B>y</B>z</FONT></P></TEXTFORMAT><P ALIGN=\"RIGHT\"><FONT FACE=\"Table\" "
+        "SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\"><A HREF=\"u\" TARGET=\"\">l</A></FONT></P>";
+    f.field.setText(markup, true);
+    EXPECT_EQ(f.field.plainText(0, f.field.length(), '|'), "xyz|l|");
+    EXPECT_EQ(f.field.htmlText(0, f.field.length()), markup);
+    EXPECT_FALSE(f.field.setText(markup, true));  // the same text again does nothing
+}
+
+TEST(TextUnits, Utf8RoundTrip) {
+    const std::string text = "a\xC2\xA0\xE2\x82\xAC\xF0\x9F\x98\x80";
+    const std::u16string units = utf8ToUtf16(text);
+    EXPECT_EQ(units.size(), 5u);
+    EXPECT_EQ(utf16ToUtf8(units), text);
+    EXPECT_EQ(utf8ToUtf16("\xFF" "a"), u"\uFFFDa");
+}
+
+}  // namespace
+}  // namespace lumio::classic
+
+namespace lumio::classic {
+namespace {
+
+TEST(FieldKeyCommands, KeysEditAndMoveTheCaret) {
+    struct Step {
+        uint16_t unit;
+        uint16_t key;
+        uint8_t modifiers;
+        const char* text;  // "|" marks the caret, "[...]" a selection from anchor to caret
+    };
+    const Step steps[] = {
+        {'a', 0, 0, "a|"},
+        {'b', 0, 0, "ab|"},
+        {0, kKeySpace, 0, "ab |"},
+        {'c', 0, 0, "ab c|"},
+        {0, kKeyLeft, 0, "ab |c"},
+        {0, kKeyLeft, kModShift, "ab[| ]c"},
+        {0, kKeyBackspace, 0, "ab|c"},
+        {0, kKeyEnd, 0, "abc|"},
+        {0, kKeyLeft, kModOption, "|abc"},
+        {0, kKeyForwardDelete, 0, "|bc"},
+        {0, kKeyRight, kModCommand, "bc|"},
+        {0, kKeyEnter, 0, "bc|"},  // a single-line field takes no newline
+        {0, kKeySelectAll, 0, "[bc|]"},
+        {'x', 0, 0, "x|"},
+        {0, kKeyHome, kModShift, "[|x]"},
+        {0, kKeyBackspace, 0, "|"},
+    };
+    TableField f;
+    std::string trace;
+    for (const Step& step : steps) {
+        (void)handleFieldKey(f.field, step.unit, step.key, step.modifiers);
+        const std::string text = f.field.plainText(0, f.field.length());
+        const auto begin = static_cast<std::size_t>(f.field.selectionBegin());
+        const auto end = static_cast<std::size_t>(f.field.selectionEnd());
+        std::string shown = text;
+        if (begin == end) {
+            shown.insert(end, "|");
+        } else {
+            shown.insert(std::max(begin, end), begin < end ? "|]" : "]");
+            shown.insert(std::min(begin, end), begin < end ? "[" : "[|");
+        }
+        EXPECT_EQ(shown, step.text) << "key " << step.key << " unit " << step.unit;
+    }
+    EXPECT_EQ(boundFieldCommand(kKeyRight, kModShift | kModOption), "MoveWordRightAndModifySelection");
+    EXPECT_TRUE(boundFieldCommand(kKeyLeft, kModControl | kModOption).empty());
+}
+
+TEST(RichEditEditing, WordsLinesAndReadOnlyFields) {
+    TableField f(1080, 4000);
+    f.field.setFlag(RichEdit::kMultiline, true);
+    f.field.setText("one two-three\rfour", false);
+    EXPECT_EQ(f.field.wordEndAfter(0), 3);
+    EXPECT_EQ(f.field.wordEndAfter(3), 7);
+    EXPECT_EQ(f.field.wordStartBefore(13), 8);
+    EXPECT_EQ(f.field.firstCharInParagraph(16), 14);
+    EXPECT_EQ(f.field.paragraphLength(2), 14);
+    // Down from the start keeps the column; the second line is shorter, so the caret ends there.
+    f.field.setSelection(2, 2);
+    f.field.moveDown(false);
+    EXPECT_EQ(f.field.selectionEnd(), 16);
+    f.field.moveUp(false);
+    EXPECT_EQ(f.field.selectionEnd(), 2);
+    f.field.setSelection(1, 1);
+    f.field.deleteWordForward();
+    EXPECT_EQ(f.field.plainText(0, f.field.length(), '|'), "o two-three|four");
+    // A read-only field ignores deletion; an unselectable one ignores moves.
+    f.field.setFlag(RichEdit::kReadOnly, true);
+    f.field.deleteBackward();
+    EXPECT_EQ(f.field.length(), 16);
+    f.field.setFlag(RichEdit::kNoSelect, true);
+    f.field.moveRight(false, false);
+    EXPECT_EQ(f.field.selectionEnd(), 1);
+    // Queries: the box of 'o' and the index under a point inside it.
+    const auto box = f.field.charBoundaries(0);
+    ASSERT_TRUE(box);
+    EXPECT_EQ((*box)[0], 2);
+    EXPECT_EQ((*box)[2], 130 / 20.0);
+    EXPECT_EQ(f.field.charIndexAtPoint(4, 5), 0);
+    EXPECT_EQ(f.field.lineIndexAtPoint(4, 60), 1);
+    EXPECT_EQ(f.field.charIndexAtPoint(-5, 5), -1);
+}
+
+}  // namespace
+}  // namespace lumio::classic

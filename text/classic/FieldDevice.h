@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "text/classic/FieldFormats.h"
+
+namespace lumio::classic {
+
+// A font embedded in a movie with its layout tables, as the field's device reads it: glyphs by
+// character code, advances and ascent and descent in em units, kerning pairs by character codes.
+class EmbeddedFieldFont {
+public:
+    static constexpr uint16_t kNoGlyph = 0xFFFF;
+    virtual ~EmbeddedFieldFont() = default;
+    [[nodiscard]] virtual uint16_t glyphIndex(uint16_t code) const = 0;
+    [[nodiscard]] virtual int32_t advance(uint16_t glyph) const = 0;
+    [[nodiscard]] virtual int32_t ascent() const = 0;
+    [[nodiscard]] virtual int32_t descent() const = 0;
+    // 20480 for the third font form, 1024 for the second.
+    [[nodiscard]] virtual int32_t emUnits() const = 0;
+    // The font asks for whole-pixel advances (its small-text flag).
+    [[nodiscard]] virtual bool smallText() const = 0;
+    [[nodiscard]] virtual int32_t kerning(uint16_t left, uint16_t right) const = 0;
+};
+
+// What a device font is asked for: face, style and the size in device units.
+struct DeviceFontRequest {
+    std::string name;  // UTF-8
+    bool bold = false;
+    bool italic = false;
+    double size = 0;
+};
+
+struct DeviceFontMetrics {
+    double ascent = 0;
+    double descent = 0;
+};
+
+// The platform's fonts, for fields that do not embed theirs: metrics and the advance of a run in
+// device units, by face name, style and size (the player answers it through the host's font lookup,
+// FileDeviceFonts measuring each file).
+class DeviceFontProvider {
+public:
+    virtual ~DeviceFontProvider() = default;
+    [[nodiscard]] virtual DeviceFontMetrics metrics(const DeviceFontRequest& request) = 0;
+    [[nodiscard]] virtual double measureRun(const DeviceFontRequest& request, const uint16_t* units,
+                                            int32_t count) = 0;
+};
+
+// Finds the embedded fonts a field's formats name (by name and style), in the field's movie and
+// then the other loaded movies.
+class EmbeddedFontSource {
+public:
+    virtual ~EmbeddedFontSource() = default;
+    [[nodiscard]] virtual const EmbeddedFieldFont* findEmbeddedFont(const std::string& name, bool bold,
+                                                                    bool italic) = 0;
+};
+
+// The measured values of a format in layout units.
+struct FieldFontMetrics {
+    int32_t ascent = 0;
+    int32_t descent = 0;
+    int32_t halfHeight = 0;
+};
+
+// The measuring device of one text field. Twip mode (fields that embed fonts) reads the embedded
+// font tables; device mode (the others) asks the device-font provider, with sizes scaled from twips
+// by the field's device scale.
+class EDevice {
+public:
+    EDevice(EmbeddedFontSource* embedded, DeviceFontProvider* deviceFonts)
+        : embedded_(embedded), deviceFonts_(deviceFonts) {}
+
+    void setTwipMode(bool twips) { twipMode_ = twips; }
+    [[nodiscard]] bool twipMode() const { return twipMode_; }
+    // Twips to device units (device mode only).
+    void setDeviceScale(double scale) { deviceScale_ = scale; }
+    [[nodiscard]] double deviceScale() const { return deviceScale_; }
+
+    // 0 for a divisor of 0, the negation for -1, else the quotient.
+    [[nodiscard]] static int32_t divide(int32_t value, int32_t divisor) {
+        if (divisor == 0) return 0;
+        if (divisor == -1) return -value;
+        return value / divisor;
+    }
+
+    [[nodiscard]] FieldFontMetrics fontMetrics(const ECharFormat& format);
+    // The width of a run of characters in one format (layout units); next is the character after
+    // the run (for kerning), version the field's content version.
+    [[nodiscard]] int32_t measureRun(const ECharFormat& format, const uint16_t* units, int32_t count, uint16_t next,
+                                     int32_t version);
+    // The unrounded advance of the first count units of a run (layout units): where a glyph inside
+    // a measured run is drawn.
+    [[nodiscard]] double runAdvance(const ECharFormat& format, const uint16_t* units, int32_t count, int32_t version);
+    // Whether the format's embedded font has a glyph for the unit (true in device mode).
+    [[nodiscard]] bool hasGlyph(const ECharFormat& format, uint16_t unit);
+
+private:
+    [[nodiscard]] const EmbeddedFieldFont* embeddedFont(const ECharFormat& format);
+    [[nodiscard]] DeviceFontRequest deviceRequest(const ECharFormat& format) const;
+
+    EmbeddedFontSource* embedded_;
+    DeviceFontProvider* deviceFonts_;
+    bool twipMode_ = false;
+    double deviceScale_ = 0.05;
+};
+
+}  // namespace lumio::classic

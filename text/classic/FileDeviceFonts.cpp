@@ -1,0 +1,60 @@
+// Device fonts answered by one font file through the font engine.
+#include "text/classic/FileDeviceFonts.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "text/fonts/FontFace.h"
+#include "text/fonts/MemoryFontSource.h"
+
+namespace lumio::classic {
+
+namespace {
+constexpr uintptr_t kFileDeviceFontIdentifier = 0x46444556;
+}
+
+std::unique_ptr<FileDeviceFonts> FileDeviceFonts::open(fonts::FontAllocator& allocator, const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return nullptr;
+    std::unique_ptr<FileDeviceFonts> fontsOut(new FileDeviceFonts(allocator));
+    fontsOut->bytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    fonts::FontStatus status = 0;
+    uint32_t faces = 0;
+    fontsOut->source_ = fonts::MemoryFontSource::create(allocator, &status, fontsOut->bytes_.data(),
+                                                        fontsOut->bytes_.size(), kFileDeviceFontIdentifier, &faces);
+    if (fontsOut->source_ == nullptr || status != 0) return nullptr;
+    fontsOut->face_ = fonts::createFace(allocator, &status, fontsOut->source_, 0, nullptr);
+    if (fontsOut->face_ == nullptr || status != 0) return nullptr;
+    fontsOut->unitsPerEm_ = fonts::unitsPerEm(fontsOut->face_);
+    if (fontsOut->unitsPerEm_ <= 0) return nullptr;
+    return fontsOut;
+}
+
+FileDeviceFonts::~FileDeviceFonts() {
+    if (face_ != nullptr) fonts::destroyFace(face_);
+    if (source_ != nullptr) source_->release();
+}
+
+DeviceFontMetrics FileDeviceFonts::metrics(const DeviceFontRequest& request) {
+    const double scale = request.size / unitsPerEm_;
+    return {face_->ascender * scale, -face_->descender * scale};
+}
+
+double FileDeviceFonts::measureRun(const DeviceFontRequest& request, const uint16_t* units, int32_t count) {
+    int64_t total = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t code = units[i];
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        }
+        fonts::FontStatus status = 0;
+        const uint16_t glyph = fonts::glyphForCode(&status, *face_, code);
+        if (status != 0) continue;
+        const int32_t width = fonts::advance(&status, *face_, glyph);
+        if (status == 0) total += width;
+    }
+    return static_cast<double>(total) * request.size / unitsPerEm_;
+}
+
+}  // namespace lumio::classic

@@ -1,0 +1,344 @@
+#pragma once
+
+#include <cstdint>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "display/geom/SRECT.h"
+#include "text/classic/EditTextDefinition.h"
+#include "text/classic/FieldDevice.h"
+#include "text/classic/FieldFormats.h"
+#include "text/classic/LineBreakRules.h"
+
+namespace lumio::classic {
+
+// One stored character: a UTF-16 unit and its interned character and paragraph formats.
+struct EChar {
+    uint16_t code = 0;
+    uint16_t charFormat = 0;
+    uint16_t paraFormat = 0;
+};
+
+// One laid-out line with its measured metrics and its cached runs (character count, width).
+struct ELine {
+    std::vector<EChar> chars;
+    bool metricsValid = false;
+    int32_t ascent = 0;
+    int32_t descent = 0;
+    int32_t leading = 0;
+    int32_t height = 0;
+    bool runsValid = false;
+    std::vector<std::pair<int32_t, int32_t>> runs;
+
+    void invalidate() {
+        metricsValid = false;
+        runsValid = false;
+        runs.clear();
+    }
+};
+
+// One glyph as drawn: its unit and format, the pen (x, baseline) in field twips.
+struct FieldGlyph {
+    uint16_t code = 0;
+    uint16_t charFormat = 0;
+    double x = 0;
+    double baseline = 0;
+};
+
+// An underline as drawn: from x0 to x1 at y (field twips), in a format's colour.
+struct FieldUnderline {
+    double x0 = 0;
+    double x1 = 0;
+    double y = 0;
+    uint16_t charFormat = 0;
+};
+
+// The reasons an edit cannot go on: no memory for a line or format, or every 16-bit format index
+// used even after unused formats were dropped.
+enum class EditFailure { kNone, kFormatTableFull };
+
+// The engine of one classic text field: the text as lines of characters with interned formats,
+// its layout (wrapping, tabs, margins, alignment), measures, selection and scrolling, the
+// insertion path every edit goes through, plain-text and HTML assignment and export.
+//
+// Units: positions, rectangles, margins and sizes in twips; layout arithmetic in layout units,
+// which are twips for fields that embed fonts and device units (twips times the device scale)
+// for the others.
+class RichEdit {
+public:
+    // The field flags (the low 16 bits are the edit-text definition's flag word).
+    static constexpr uint32_t kHasFont = 0x0001;
+    static constexpr uint32_t kHasMaxChars = 0x0002;
+    static constexpr uint32_t kHasTextColor = 0x0004;
+    static constexpr uint32_t kReadOnly = 0x0008;
+    static constexpr uint32_t kPassword = 0x0010;
+    static constexpr uint32_t kMultiline = 0x0020;
+    static constexpr uint32_t kWordWrap = 0x0040;
+    static constexpr uint32_t kHasText = 0x0080;
+    static constexpr uint32_t kEmbedFonts = 0x0100;
+    static constexpr uint32_t kHtml = 0x0200;
+    static constexpr uint32_t kWasStatic = 0x0400;
+    static constexpr uint32_t kBorder = 0x0800;
+    static constexpr uint32_t kNoSelect = 0x1000;
+    static constexpr uint32_t kHasLayout = 0x2000;
+    static constexpr uint32_t kAutoSizeDefinition = 0x4000;
+    static constexpr uint32_t kHasFontClass = 0x8000;
+    static constexpr uint32_t kScrollHSet = 0x80000;
+    static constexpr uint32_t kRichClipboard = 0x100000;
+    static constexpr uint32_t kBackground = 0x200000;
+
+    enum AutoSize : int32_t { kAutoSizeNone = 0, kAutoSizeLeft = 1, kAutoSizeCenter = 2, kAutoSizeRight = 3 };
+
+    // A field of content version `version` measuring through the given fonts (either may be null).
+    RichEdit(EmbeddedFontSource* embeddedFonts, DeviceFontProvider* deviceFonts, int32_t version);
+
+    // Takes a definition's flags, limits, layout and formats (the font named fontName, with the
+    // font's style flags), then its initial text.
+    void initFromDefinition(const EditTextDefinition& definition, const std::string& fontName, uint32_t fontStyle);
+
+    [[nodiscard]] int32_t contentVersion() const { return version_; }
+    [[nodiscard]] uint32_t flags() const { return flags_; }
+    [[nodiscard]] bool hasFlag(uint32_t flag) const { return (flags_ & flag) != 0; }
+    // Sets or clears flags; a change of the embedding, word wrap or password flags lays out again.
+    void setFlag(uint32_t flag, bool on);
+    [[nodiscard]] bool editable() const { return !hasFlag(kReadOnly); }
+    void setFontLanguage(FontLanguage language) { language_ = language; }
+
+    // ---- Formats -----------------------------------------------------------------------------------
+    // The formats new text gets.
+    [[nodiscard]] ECharFormat& charFormat() { return charFormat_; }
+    [[nodiscard]] EParaFormat& paraFormat() { return paraFormat_; }
+    [[nodiscard]] const FormatTable<ECharFormat>& charFormats() const { return charFormats_; }
+    [[nodiscard]] const FormatTable<EParaFormat>& paraFormats() const { return paraFormats_; }
+    // Interns a format; when its table is full the formats no character uses are dropped first.
+    [[nodiscard]] std::optional<uint16_t> internCharFormat(const ECharFormat& format);
+    [[nodiscard]] std::optional<uint16_t> internParaFormat(const EParaFormat& format);
+    [[nodiscard]] EditFailure lastFailure() const { return failure_; }
+    // The default format and every format of the text take the colour.
+    void setTextColor(uint32_t argb);
+    // Rewrites the formats of characters [begin, end): change is called on a copy of each format
+    // met (character formats, then the paragraph formats of the paragraphs the range touches).
+    bool changeCharFormats(int64_t begin, int64_t end, const std::function<void(ECharFormat&)>& change);
+    bool changeParaFormats(int64_t begin, int64_t end, const std::function<void(EParaFormat&)>& change);
+
+    // ---- Geometry ------------------------------------------------------------------------------------
+    [[nodiscard]] const SRECT& frameRect() const { return frameRect_; }
+    [[nodiscard]] uint32_t backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(uint32_t argb) { backgroundColor_ = argb; }
+    [[nodiscard]] uint32_t borderColor() const { return borderColor_; }
+    void setBorderColor(uint32_t argb) { borderColor_ = argb; }
+    void setFrameRect(const SRECT& frame);
+    [[nodiscard]] const SRECT& textRect() const { return textRect_; }
+    // Twips to device units of a field without embedded fonts (0.05 at a scale of 1).
+    void setDeviceScale(double scale);
+    [[nodiscard]] int32_t toLayoutUnits(int32_t twips) const;
+    // Layout units back to twips.
+    [[nodiscard]] double toTwips(double layout) const;
+    [[nodiscard]] int32_t autoSize() const { return autoSize_; }
+    void setAutoSize(int32_t mode);
+
+    // ---- Text ------------------------------------------------------------------------------------------
+    [[nodiscard]] int64_t length() const { return textLength_; }
+    [[nodiscard]] int32_t lineCount() const { return static_cast<int32_t>(lines_.size()); }
+    [[nodiscard]] const ELine& line(int32_t index) const { return *lines_[static_cast<std::size_t>(index)]; }
+    // Replaces the whole text (plain or the field's HTML dialect); false when nothing was done.
+    bool setText(std::string_view utf8, bool html);
+    [[nodiscard]] std::string plainText(int64_t begin, int64_t end, char separator = '\r') const;
+    [[nodiscard]] std::u16string textUtf16(int64_t begin, int64_t end) const;
+    [[nodiscard]] std::string htmlText(int64_t begin, int64_t end);
+    // The field's text in the form it was given: HTML for an HTML field, else plain with "\r".
+    [[nodiscard]] std::string sourceText();
+    [[nodiscard]] uint16_t charAt(int64_t index) const;
+    [[nodiscard]] const EChar* charRecord(int64_t index) const;
+
+    // ---- Editing ---------------------------------------------------------------------------------------
+    // Replaces the selection with the units in the current formats. Typed text is filtered by the
+    // restriction, the embedded font's glyphs and maxChars; CR and LF always pass.
+    bool insertAtSelection(const uint16_t* units, int32_t count, bool typed);
+    bool insertUtf8(std::string_view utf8, bool typed);
+    void deleteRange(int64_t begin, int64_t end);
+    // Replaces the selection with the text (not typed).
+    bool replaceSelection(std::u16string_view text);
+    [[nodiscard]] int32_t maxChars() const { return maxChars_; }
+    void setMaxChars(int32_t count) { maxChars_ = count; }
+    // The input restriction (null clears it).
+    void setRestrict(const std::optional<std::u16string>& restrict) { restrict_ = restrict; }
+    [[nodiscard]] const std::optional<std::u16string>& restrict() const { return restrict_; }
+    void setCondenseWhite(bool on) { condenseWhite_ = on; }
+    [[nodiscard]] bool condenseWhite() const { return condenseWhite_; }
+    void setOverwrite(bool on) { overwrite_ = on; }
+    // Font sizes above 127 points in markup (capped otherwise).
+    void setLargeFontSizes(bool on) { largeFontSizes_ = on; }
+
+    // ---- Deletion, caret moves and typing (no effect on a read-only or unselectable field) --------
+    void deleteSelection();
+    void deleteForward();
+    void deleteBackward();
+    void deleteWordForward();
+    void deleteWordBackward();
+    [[nodiscard]] int64_t wordStartBefore(int64_t index) const;
+    [[nodiscard]] int64_t wordEndAfter(int64_t index) const;
+    void moveLeft(bool byWord, bool extend);
+    void moveRight(bool byWord, bool extend);
+    void moveUp(bool extend);
+    void moveDown(bool extend);
+    void moveToLineStart(bool toDocument, bool extend);
+    void moveToLineEnd(bool toDocument, bool extend);
+    void moveToParagraphStart(bool extend);
+    void moveToParagraphEnd(bool extend);
+    void pageUp(bool extend);
+    void pageDown(bool extend);
+    void selectAll();
+    // A typed unit through the restriction, the embedded font and maxChars.
+    bool insertTypedChar(uint16_t unit);
+    [[nodiscard]] bool selectable() const { return !hasFlag(kNoSelect); }
+    [[nodiscard]] bool insertMode() const { return !overwrite_; }
+
+    // ---- Character and line queries (positions in pixels relative to the field) --------------------
+    struct LineMetricsPixels {
+        double x = 0, width = 0, height = 0, ascent = 0, descent = 0, leading = 0;
+    };
+    [[nodiscard]] std::optional<LineMetricsPixels> lineMetricsPixels(int32_t line);
+    // (x, y, width, height) in pixels of the character's box, none when it has no visible box.
+    [[nodiscard]] std::optional<std::array<double, 4>> charBoundaries(int64_t index);
+    [[nodiscard]] int64_t charIndexAtPoint(double x, double y);
+    [[nodiscard]] int32_t lineIndexAtPoint(double x, double y);
+    [[nodiscard]] int64_t firstCharInParagraph(int64_t index) const;
+    [[nodiscard]] int64_t paragraphLength(int64_t index) const;
+    // The offset of a line whose character edge is nearest to x (layout units).
+    [[nodiscard]] int32_t nearestOffsetInLine(int32_t line, double x);
+
+    // ---- Selection and scrolling ------------------------------------------------------------------
+    [[nodiscard]] int64_t selectionBegin() const { return selectionBegin_; }
+    [[nodiscard]] int64_t selectionEnd() const { return selectionEnd_; }
+    void setSelection(int64_t begin, int64_t end);
+    // (line, offset) of a character index; the last line's end for the text's end.
+    [[nodiscard]] std::pair<int32_t, int32_t> lineAndOffset(int64_t index) const;
+    [[nodiscard]] int64_t lineOffset(int32_t line) const;
+    [[nodiscard]] int32_t scrollV() const { return scrollV_; }
+    void setScrollV(int32_t line);
+    [[nodiscard]] int32_t maxScrollV();
+    [[nodiscard]] int32_t bottomScrollV();
+    [[nodiscard]] int32_t scrollH() const { return scrollH_; }
+    void setScrollH(int32_t value);
+    [[nodiscard]] int32_t maxScrollH();
+    void scrollCaretIntoView();
+
+    // ---- Layout and measures ----------------------------------------------------------------------
+    void relayoutAll();
+    [[nodiscard]] int32_t textWidth();
+    [[nodiscard]] int32_t textHeight();
+    // The metrics of line i (layout units).
+    const ELine& lineMetrics(int32_t index);
+    // x of the gap before character offset of a line, alignment applied unless noAlign; lineEnd
+    // receives the x where the line ends.
+    [[nodiscard]] double xOfOffset(int32_t line, int32_t offset, bool noAlign, double* lineEnd = nullptr);
+    // The frame after autoSize (and stores it); the frame unchanged without autoSize.
+    SRECT updateAutoSizeBounds();
+    [[nodiscard]] bool boundsChanged() const { return boundsChanged_; }
+    void clearBoundsChanged() { boundsChanged_ = false; }
+
+    // The glyphs of the visible lines (from scrollV, within the text rectangle, scrollH applied),
+    // each at its pen in field twips; password fields show asterisks; line ends and tabs draw nothing.
+    // With underlines, the underlines of the visible runs of underlined formats.
+    [[nodiscard]] std::vector<FieldGlyph> placedGlyphs(std::vector<FieldUnderline>* underlines = nullptr);
+
+    // Break opportunities and word boundaries of the text.
+    [[nodiscard]] bool isBreakAfter(int64_t index) const;
+    [[nodiscard]] bool isWordBoundary(int64_t index) const;
+
+private:
+    struct LineLayout {
+        const EParaFormat* para = nullptr;
+        int32_t startIndent = 0;
+        int32_t leftMargin = 0;
+        int32_t rightMargin = 0;
+    };
+
+    void invalidateLayout();
+    void invalidateMeasures();
+    void updateTextRect();
+    void insertLine(int32_t index);
+    void removeLine(int32_t index);
+    void insertChars(ELine& line, int32_t position, const EChar* chars, int32_t count);
+    void removeChars(ELine& line, int32_t position, int32_t count);
+    [[nodiscard]] const EParaFormat& paraOf(const ELine& line) const;
+    [[nodiscard]] bool startsParagraph(int32_t line) const;
+    [[nodiscard]] LineLayout lineLayout(int32_t line);
+    void buildRuns(int32_t line);
+    [[nodiscard]] int32_t startX(const LineLayout& layout) const;
+    [[nodiscard]] int32_t tabAdvance(const ECharFormat& format, const LineLayout& layout, int32_t x);
+    [[nodiscard]] const ECharFormat& measuredFormat(uint16_t index);
+    [[nodiscard]] const ECharFormat& measuredCurrentFormat();
+    // Width of characters [first, last) of a line from x = startX, runs of equal format as one
+    // measure, tabs placed, a trailing CR or LF left out.
+    [[nodiscard]] int32_t measureChars(int32_t line, int32_t first, int32_t last, int32_t startX);
+    [[nodiscard]] int32_t alignOffset(int32_t line, const LineLayout& layout, double width, double trailing,
+                                      int32_t start);
+    void relayout(int32_t firstLine);
+    // Normalises and wraps one line; answers the index of the last line it produced.
+    int32_t wrapLine(int32_t line, int32_t averageAdvance);
+    void wrapLineLegacy(int32_t line, int32_t averageAdvance);
+    [[nodiscard]] bool wrapBreakAfter(const ELine& line, int32_t index) const;
+    void splitLine(int32_t line, int32_t at);
+    [[nodiscard]] bool compactCharFormats();
+    [[nodiscard]] bool compactParaFormats();
+    [[nodiscard]] std::vector<uint16_t> filterTyped(const uint16_t* units, int32_t count);
+    void importHtml(std::string_view html);
+    // The line walked to for a point's y (from scrollV), with the top of that line; -1 without lines.
+    [[nodiscard]] std::pair<int32_t, double> lineAtY(double layoutY);
+    // A point in pixels of the field moved by the query offset (-1, -2) into layout units, or none
+    // outside the text rectangle.
+    [[nodiscard]] std::optional<std::pair<double, double>> pointInText(double x, double y) const;
+    [[nodiscard]] int64_t snapLeft(int64_t index) const;
+    [[nodiscard]] int64_t snapRight(int64_t index) const;
+    // Moves the caret (and with extend clear the anchor) to index.
+    void placeCaret(int64_t index, bool extend);
+
+    EDevice device_;
+    int32_t version_;
+    uint32_t flags_ = 0;
+    FontLanguage language_ = FontLanguage::kLatin;
+    SRECT frameRect_{0, 0, 0, 0};
+    uint32_t backgroundColor_ = 0xFFFFFFFF;
+    uint32_t borderColor_ = 0xFF000000;
+    SRECT textRect_{0, 0, 0, 0};
+    double deviceScale_ = 0.05;
+    std::vector<std::unique_ptr<ELine>> lines_;
+    int64_t textLength_ = 0;
+    FormatTable<ECharFormat> charFormats_;
+    FormatTable<EParaFormat> paraFormats_;
+    ECharFormat charFormat_;
+    EParaFormat paraFormat_;
+    ECharFormat savedCharFormat_;
+    EParaFormat savedParaFormat_;
+    bool formatPickedUp_ = false;
+    EditFailure failure_ = EditFailure::kNone;
+    int64_t selectionBegin_ = 0;
+    int64_t selectionEnd_ = 0;
+    int32_t scrollV_ = 0;
+    int32_t scrollH_ = 0;
+    int32_t autoSize_ = kAutoSizeNone;
+    bool autoSizeValid_ = false;
+    bool boundsChanged_ = false;
+    int32_t textWidthCache_ = -1;
+    int32_t maxChars_ = 0;
+    std::optional<std::u16string> restrict_;
+    bool condenseWhite_ = false;
+    bool overwrite_ = false;
+    bool textNeverSet_ = true;
+    bool htmlImporting_ = false;
+    bool keepCaretAfterInsert_ = false;
+    bool typed_ = false;
+    bool largeFontSizes_ = false;
+    double caretX_ = 0;
+    bool keepCaretX_ = false;  // the insertion under way is typed text
+};
+
+}  // namespace lumio::classic

@@ -1,0 +1,409 @@
+// HTML import and export of the text field engine: the tag table of the field's markup dialect
+// mapped onto the current character and paragraph formats, and the upper-case export.
+#include "text/classic/RichEdit.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "text/classic/HtmlTokenizer.h"
+#include "text/classic/TextUnits.h"
+
+namespace lumio::classic {
+
+namespace {
+
+// One open tag of the import: its name and the formats in force before it.
+struct HtmlOpenTag {
+    std::string name;
+    ECharFormat charFormat;
+    EParaFormat paraFormat;
+    int32_t display = 0;  // 0 block, 1 inline, 2 none, 3 transparent
+};
+
+enum class HtmlTag { kP, kEndP, kBr, kSbr, kA, kFont, kB, kI, kU, kEndB, kEndI, kEndA, kEndU, kEndFont, kLi,
+                     kEndLi, kTextFormat, kEndTextFormat, kTab, kImg, kSpan, kEndSpan, kOther };
+
+struct HtmlTagName {
+    std::string_view name;
+    HtmlTag tag;
+};
+constexpr std::array kHtmlTags = {
+    HtmlTagName{"p", HtmlTag::kP},         HtmlTagName{"/p", HtmlTag::kEndP},
+    HtmlTagName{"br", HtmlTag::kBr},       HtmlTagName{"sbr", HtmlTag::kSbr},
+    HtmlTagName{"a", HtmlTag::kA},         HtmlTagName{"font", HtmlTag::kFont},
+    HtmlTagName{"b", HtmlTag::kB},         HtmlTagName{"i", HtmlTag::kI},
+    HtmlTagName{"u", HtmlTag::kU},         HtmlTagName{"/b", HtmlTag::kEndB},
+    HtmlTagName{"/i", HtmlTag::kEndI},     HtmlTagName{"/a", HtmlTag::kEndA},
+    HtmlTagName{"/u", HtmlTag::kEndU},     HtmlTagName{"/font", HtmlTag::kEndFont},
+    HtmlTagName{"li", HtmlTag::kLi},       HtmlTagName{"/li", HtmlTag::kEndLi},
+    HtmlTagName{"textformat", HtmlTag::kTextFormat}, HtmlTagName{"/textformat", HtmlTag::kEndTextFormat},
+    HtmlTagName{"tab", HtmlTag::kTab},     HtmlTagName{"img", HtmlTag::kImg},
+    HtmlTagName{"span", HtmlTag::kSpan},   HtmlTagName{"/span", HtmlTag::kEndSpan}};
+
+HtmlTag htmlTagOf(std::string_view name) {
+    for (const HtmlTagName& entry : kHtmlTags) {
+        if (equalsIgnoringCase(entry.name, name)) return entry.tag;
+    }
+    return HtmlTag::kOther;
+}
+
+// Decimal with leading white space and a sign, trailing characters ignored; none when no digit.
+std::optional<int64_t> htmlInteger(std::string_view text, int base = 10) {
+    std::string copy(text);
+    const char* start = copy.c_str();
+    char* stop = nullptr;
+    const long long value = std::strtoll(start, &stop, base);
+    if (stop == start) return std::nullopt;
+    return value;
+}
+
+int32_t saturatedTwips(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value * 20, INT32_MIN, INT32_MAX));
+}
+
+constexpr std::array<std::string_view, 4> kAlignNames = {"LEFT", "RIGHT", "CENTER", "JUSTIFY"};
+
+}  // namespace
+
+void RichEdit::importHtml(std::string_view html) {
+    htmlImporting_ = true;
+    HtmlTokenizer tokenizer(html, version_, condenseWhite_);
+    std::vector<HtmlOpenTag> stack;
+    stack.push_back({"", charFormat_, paraFormat_, 0});
+    ECharFormat carry = charFormat_;
+    bool paragraphOpen = false;
+    bool paragraphStyled = false;
+    const bool multiline = hasFlag(kMultiline);
+    const auto hidden = [&] { return stack.back().display == 2; };
+    const auto push = [&](std::string name) { stack.push_back({std::move(name), charFormat_, paraFormat_, 0}); };
+    const auto pop = [&] {
+        if (stack.size() <= 1) return;
+        charFormat_ = stack.back().charFormat;
+        paraFormat_ = stack.back().paraFormat;
+        stack.pop_back();
+    };
+    const auto popNamed = [&](std::string_view name) {
+        if (stack.size() > 1 && equalsIgnoringCase(stack.back().name, name)) pop();
+    };
+    const auto newline = [&] {
+        if (!hidden() && (version_ <= 6 || multiline)) insertUtf8("\n", false);
+    };
+    const auto closeParagraph = [&](std::string_view name) {
+        if (paragraphStyled) carry = charFormat_;
+        if (paragraphOpen) {
+            charFormat_ = carry;
+            push("");
+            if (version_ <= 6 || multiline) insertUtf8("\n", false);
+            pop();
+        }
+        paragraphOpen = false;
+        paragraphStyled = false;
+        popNamed(name);
+    };
+    HtmlToken token;
+    while (tokenizer.next(token) == HtmlTokenizer::kToken) {
+        if (token.kind == HtmlToken::kText) {
+            if (hidden()) continue;
+            std::string_view text = token.text;
+            if (version_ >= 8 && condenseWhite_) {
+                const uint16_t last = textLength_ > 0 ? charAt(textLength_ - 1) : 10;
+                if (last == 9 || last == 10 || last == 13 || last == 32) {
+                    const std::size_t keep = text.find_first_not_of("\t\n\r ");
+                    text = keep == std::string_view::npos ? std::string_view() : text.substr(keep);
+                }
+            }
+            if (!text.empty()) insertUtf8(text, false);
+            continue;
+        }
+        if (token.kind != HtmlToken::kElement) continue;
+        const HtmlTag tag = htmlTagOf(token.name);
+        switch (tag) {
+        case HtmlTag::kP: {
+            push("p");
+            int32_t align = EParaFormat::kLeft;
+            if (const auto value = token.attribute("align")) {
+                for (int32_t i = 0; i < 4; ++i) {
+                    if (equalsIgnoringCase(*value, kAlignNames[static_cast<std::size_t>(i)])) align = i;
+                }
+                paraFormat_.align = align;
+            }
+            paragraphOpen = true;
+            paragraphStyled = false;
+            break;
+        }
+        case HtmlTag::kEndP: closeParagraph("p"); break;
+        case HtmlTag::kBr:
+            if (!hidden() && (version_ <= 6 || multiline)) insertUtf8("\n", false);
+            break;
+        case HtmlTag::kSbr:
+            if (!hidden()) insertUtf8("\r", false);
+            break;
+        case HtmlTag::kA:
+            push("a");
+            if (const auto href = token.attribute("href")) {
+                charFormat_.url = std::string(version_ <= 7 ? href->substr(0, 128) : *href);
+            }
+            if (const auto target = token.attribute("target")) charFormat_.setTarget(*target);
+            break;
+        case HtmlTag::kFont:
+            push("font");
+            if (const auto face = token.attribute("face")) charFormat_.fontName = std::string(*face);
+            if (const auto color = token.attribute("color"); color && color->starts_with("#")) {
+                if (const auto value = htmlInteger(color->substr(1), 16)) {
+                    charFormat_.color = 0xFF000000u | static_cast<uint32_t>(*value & 0xFFFFFF);
+                }
+            }
+            if (const auto size = token.attribute("size")) {
+                if (const auto value = htmlInteger(*size)) {
+                    int64_t twips = *value * 20;
+                    const std::string_view trimmed = size->substr(std::min(size->find_first_not_of(" \t"), size->size()));
+                    if (trimmed.starts_with("+") || trimmed.starts_with("-")) twips += charFormat_.pointHeight();
+                    if (!largeFontSizes_) twips = std::min<int64_t>(twips, 2540);
+                    twips = std::clamp<int64_t>(twips, 20, INT32_MAX);
+                    charFormat_.size = -static_cast<int32_t>(twips);
+                }
+            }
+            if (version_ >= 8) {
+                if (const auto spacing = token.attribute("letterspacing")) {
+                    const std::string copy(*spacing);
+                    char* stop = nullptr;
+                    const double value = std::strtod(copy.c_str(), &stop);
+                    if (stop != copy.c_str()) charFormat_.letterSpacing = static_cast<int32_t>(std::lround(value * 20));
+                }
+                if (const auto kerning = token.attribute("kerning")) {
+                    bool on = equalsIgnoringCase(*kerning, "true");
+                    if (!on) {
+                        if (const auto value = htmlInteger(*kerning)) on = *value != 0;
+                    }
+                    charFormat_.styleFlags = on ? (charFormat_.styleFlags | ECharFormat::kKerning)
+                                                : (charFormat_.styleFlags & ~ECharFormat::kKerning);
+                }
+            }
+            charFormat_.invalidateMetrics();
+            break;
+        case HtmlTag::kB:
+            push("b");
+            charFormat_.styleFlags |= ECharFormat::kBold;
+            charFormat_.invalidateMetrics();
+            break;
+        case HtmlTag::kI:
+            push("i");
+            charFormat_.styleFlags |= ECharFormat::kItalic;
+            charFormat_.invalidateMetrics();
+            break;
+        case HtmlTag::kU:
+            push("u");
+            charFormat_.styleFlags |= ECharFormat::kUnderline;
+            break;
+        case HtmlTag::kEndB: popNamed("b"); break;
+        case HtmlTag::kEndI: popNamed("i"); break;
+        case HtmlTag::kEndA: popNamed("a"); break;
+        case HtmlTag::kEndU: popNamed("u"); break;
+        case HtmlTag::kEndFont:
+            carry = charFormat_;
+            popNamed("font");
+            break;
+        case HtmlTag::kLi:
+            if (textLength_ > 0 && charAt(textLength_ - 1) != 13 && charAt(textLength_ - 1) != 10) newline();
+            push("li");
+            paraFormat_.bullet = true;
+            paragraphStyled = false;
+            break;
+        case HtmlTag::kEndLi:
+            if (paragraphStyled) carry = charFormat_;
+            if (stack.size() > 1 && equalsIgnoringCase(stack.back().name, "li")) {
+                newline();
+                pop();
+            }
+            paragraphStyled = false;
+            break;
+        case HtmlTag::kTextFormat: {
+            push("textformat");
+            const auto twipsOf = [&](std::string_view name, int32_t& field) {
+                if (const auto text = token.attribute(name)) {
+                    if (const auto value = htmlInteger(*text)) field = saturatedTwips(*value);
+                }
+            };
+            twipsOf("leftmargin", paraFormat_.leftMargin);
+            twipsOf("rightmargin", paraFormat_.rightMargin);
+            twipsOf("indent", paraFormat_.indent);
+            twipsOf("blockindent", paraFormat_.blockIndent);
+            twipsOf("leading", paraFormat_.leading);
+            if (const auto stops = token.attribute("tabstops")) paraFormat_.tabStops = parseTabStops(*stops);
+            break;
+        }
+        case HtmlTag::kEndTextFormat: popNamed("textformat"); break;
+        case HtmlTag::kTab:
+            if (!hidden()) insertUtf8("\t", false);
+            break;
+        case HtmlTag::kImg: break;
+        case HtmlTag::kSpan: push("span"); break;
+        case HtmlTag::kEndSpan:
+            carry = charFormat_;
+            popNamed("span");
+            break;
+        case HtmlTag::kOther:
+            if (token.name.starts_with("/") && stack.size() > 1 &&
+                equalsIgnoringCase(stack.back().name, std::string_view(token.name).substr(1))) {
+                pop();
+            }
+            break;
+        }
+    }
+    relayout(0);
+    htmlImporting_ = false;
+    charFormat_ = stack.front().charFormat;
+    paraFormat_ = stack.front().paraFormat;
+}
+
+std::string RichEdit::htmlText(int64_t begin, int64_t end) {
+    std::string out;
+    if (begin >= end) return out;
+    const auto closeInline = [&](const ECharFormat& format) {
+        if (format.styleFlags & ECharFormat::kUnderline) out += "</U>";
+        if (format.styleFlags & ECharFormat::kItalic) out += "</I>";
+        if (format.styleFlags & ECharFormat::kBold) out += "</B>";
+        if (!format.url.empty()) out += "</A>";
+    };
+    std::vector<int32_t> fontStack;
+    constexpr std::size_t kFontStackLimit = 256;
+    std::size_t fontDepth = 0;
+    int32_t current = -1;
+    bool started = false;
+    bool listItem = false;
+    bool textFormatOpen = false;
+    std::u16string pending;
+    const auto flushText = [&] {
+        out += utf16ToUtf8(pending);
+        pending.clear();
+    };
+    int64_t index = 0;
+    for (const auto& line : lines_) {
+        for (const EChar& c : line->chars) {
+            const int64_t at = index++;
+            if (at < begin || at >= end) continue;
+            const ECharFormat& format = charFormats_[c.charFormat];
+            const EParaFormat& para = paraFormats_[c.paraFormat];
+            const bool lineEnd = c.code == 13 || c.code == 10;
+            if (!started) {
+                flushText();
+                if (version_ >= 6) {
+                    if (textFormatOpen) out += "</TEXTFORMAT>";
+                    textFormatOpen = !para.hasNoTextFormatAttributes();
+                    if (textFormatOpen) {
+                        out += "<TEXTFORMAT";
+                        const auto attribute = [&](const char* name, int32_t twips) {
+                            if (twips != 0) out += std::string(" ") + name + "=\"" + std::to_string(twips / 20) + "\"";
+                        };
+                        attribute("LEFTMARGIN", para.leftMargin);
+                        attribute("RIGHTMARGIN", para.rightMargin);
+                        attribute("INDENT", para.indent);
+                        attribute("LEADING", para.leading);
+                        attribute("BLOCKINDENT", para.blockIndent);
+                        if (!para.tabStops.empty()) out += " TABSTOPS=\"" + writeTabStops(para.tabStops) + "\"";
+                        out += ">";
+                    }
+                }
+                listItem = version_ >= 6 && para.bullet;
+                if (listItem) {
+                    out += "<LI>";
+                } else {
+                    out += "<P ALIGN=\"";
+                    if (para.align >= 0 && para.align <= 3) out += kAlignNames[static_cast<std::size_t>(para.align)];
+                    out += "\">";
+                }
+            }
+            if (c.charFormat != current) {
+                flushText();
+                uint32_t differs = 0x1F;
+                if (current >= 0) {
+                    const ECharFormat& old = charFormats_[static_cast<std::size_t>(current)];
+                    closeInline(old);
+                    differs = (equalsIgnoringCase(old.fontName, format.fontName) ? 0 : 1) |
+                              (old.size == format.size ? 0 : 2) | ((old.color & 0xFFFFFF) == (format.color & 0xFFFFFF) ? 0 : 4) |
+                              ((old.styleFlags ^ format.styleFlags) & ECharFormat::kKerning ? 8 : 0) |
+                              (old.letterSpacing == format.letterSpacing ? 0 : 16);
+                }
+                current = c.charFormat;
+                if (differs != 0) {
+                    const auto found = std::find(fontStack.rbegin(), fontStack.rend(), current);
+                    if (found != fontStack.rend()) {
+                        const auto position = static_cast<std::size_t>(fontStack.rend() - found) - 1;
+                        std::size_t closeCount;
+                        if (version_ >= 8) {
+                            closeCount = fontDepth - (position + 1);
+                        } else {
+                            closeCount = std::max<std::size_t>(1, (fontDepth - position + 1) / 2);
+                        }
+                        for (std::size_t i = 0; i < closeCount; ++i) out += "</FONT>";
+                        fontDepth -= closeCount;
+                        fontStack.resize(std::min(fontStack.size(), fontDepth));
+                    } else {
+                        if (fontDepth < kFontStackLimit) {
+                            fontStack.push_back(current);
+                            ++fontDepth;
+                        }
+                        out += "<FONT";
+                        if (differs & 1) out += " FACE=\"" + format.fontName + "\"";
+                        if (differs & 2) {
+                            const int32_t size = format.size < 0 ? format.size / -20 : format.size / 10;
+                            out += " SIZE=\"" + std::to_string(size) + "\"";
+                        }
+                        if (differs & 4) {
+                            char colour[8];
+                            std::snprintf(colour, sizeof colour, "#%06X", format.color & 0xFFFFFF);
+                            out += std::string(" COLOR=\"") + colour + "\"";
+                        }
+                        if (differs & 16) {
+                            const double spacing = format.letterSpacing / 20.0;
+                            char text[32];
+                            std::snprintf(text, sizeof text, "%.15g", spacing);
+                            out += std::string(" LETTERSPACING=\"") + text + "\"";
+                        }
+                        if (differs & 8) {
+                            out += (format.styleFlags & ECharFormat::kKerning) ? " KERNING=\"1\"" : " KERNING=\"0\"";
+                        }
+                        out += ">";
+                    }
+                }
+                if (version_ <= 7 && !format.imageMarkup.empty()) out += format.imageMarkup;
+                if (!format.url.empty()) out += "<A HREF=\"" + format.url + "\" TARGET=\"" + format.target + "\">";
+                if (version_ >= 8 && !format.imageMarkup.empty()) out += format.imageMarkup;
+                if (format.styleFlags & ECharFormat::kBold) out += "<B>";
+                if (format.styleFlags & ECharFormat::kItalic) out += "<I>";
+                if (format.styleFlags & ECharFormat::kUnderline) out += "<U>";
+            }
+            if (lineEnd) {
+                flushText();
+                if (current >= 0) closeInline(charFormats_[static_cast<std::size_t>(current)]);
+                for (std::size_t i = 0; i < fontDepth; ++i) out += "</FONT>";
+                fontStack.clear();
+                fontDepth = 0;
+                out += listItem ? "</LI>" : "</P>";
+                current = -1;
+                started = false;
+                continue;
+            }
+            started = true;
+            switch (c.code) {
+            case '&': flushText(), out += "&amp;"; break;
+            case '"': flushText(), out += "&quot;"; break;
+            case '\'': flushText(), out += "&apos;"; break;
+            case '<': flushText(), out += "&lt;"; break;
+            case '>': flushText(), out += "&gt;"; break;
+            default: pending.push_back(static_cast<char16_t>(c.code));
+            }
+        }
+    }
+    flushText();
+    if (current >= 0) closeInline(charFormats_[static_cast<std::size_t>(current)]);
+    for (std::size_t i = 0; i < fontDepth; ++i) out += "</FONT>";
+    if (started) out += listItem ? "</LI>" : "</P>";
+    if (textFormatOpen) out += "</TEXTFORMAT>";
+    return out;
+}
+
+}  // namespace lumio::classic
