@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <type_traits>
 
 #include "vm/aot/AotConversions.h"
@@ -16,6 +17,7 @@
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/TextJoin.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
 #include "vm/runtime/AotBridge.h"
@@ -111,6 +113,13 @@ inline void writeBooleanField(vexcore::ScriptObject* object, uint32_t offset, bo
 // Slots of other types, as Atoms (the write coerces to the slot's type and runs the write barrier).
 [[nodiscard]] inline Atom readAtomSlot(vexcore::ScriptObject* object, uint32_t slot) { return object->getSlotAtom(slot); }
 inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom value) { object->setSlotAtom(slot, value); }
+
+// ---- Joined texts -----------------------------------------------------------------------------------------------
+
+// The string of a chain of + over strings and numbers, made in one step (vm/core/TextJoin.h).
+[[nodiscard]] inline Atom joinText(MethodState& st, std::initializer_list<vexcore::TextPart> parts) {
+    return vexcore::stringAtom(vexcore::joinText(*st.core, parts.begin(), static_cast<int32_t>(parts.size())));
+}
 
 // ---- Calls by dispatch slot -------------------------------------------------------------------------------------
 

@@ -93,11 +93,20 @@ std::optional<std::string_view> NumericUtil::intToText(int64_t value, std::span<
     // Backwards from the end: the terminating zero, the digits, the sign.
     size_t start = buffer.size() - 1;
     buffer[start] = '\0';
-    do {
-        if (start == 0) return std::nullopt;
-        buffer[--start] = digitChars[magnitude % static_cast<uint64_t>(radix)];
-        magnitude /= static_cast<uint64_t>(radix);
-    } while (magnitude != 0);
+    if (radix == 10) {
+        // Decimal, the common case, divides by a constant (a multiplication).
+        do {
+            if (start == 0) return std::nullopt;
+            buffer[--start] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+    } else {
+        do {
+            if (start == 0) return std::nullopt;
+            buffer[--start] = digitChars[magnitude % static_cast<uint64_t>(radix)];
+            magnitude /= static_cast<uint64_t>(radix);
+        } while (magnitude != 0);
+    }
     if (negative) {
         if (start == 0) return std::nullopt;
         buffer[--start] = '-';

@@ -557,6 +557,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     if (!entry.reached) continue;
     if (types_ != nullptr) {
       current_ = &types_->instructions.at(entry.instruction.offset);
+      if (!pendingTexts_.empty() && !keepsPendingTexts(entry)) flushTexts();
       // Falling through to a return that other paths also reach: this path returns at once.
       if (previous != nullptr && entry.branchTarget) {
         if (const std::optional<std::string> direct = forwardedReturn(previous, entry.instruction.offset)) {

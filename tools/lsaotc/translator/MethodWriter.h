@@ -123,6 +123,21 @@ class MethodWriter {
   // After an instruction: forgets the exact integers of the slots it changed, keeps the one it made.
   void settleExact(const LaidOutInstruction& entry);
 
+  // ---- Joined texts ----
+  // A chain of + over texts (TextKind) makes one string: each such add leaves the parts of both
+  // operands pending in its result's slot instead of a string, and the string is made once, when an
+  // instruction other than a push or another such add comes (a branch target included).
+
+  // The add at entry: its result's slot holds the parts of both operands.
+  void joinTexts(const LaidOutInstruction& entry);
+  // The parts of stack slot i: its pending parts, or its value (of the given kind) copied into a
+  // variable of the add's own (at code offset, side "l" or "r").
+  [[nodiscard]] std::vector<std::string> textParts(int i, TextKind kind, std::uint32_t offset, const char* side);
+  // Whether the instruction at entry leaves the pending parts as they are.
+  [[nodiscard]] bool keepsPendingTexts(const LaidOutInstruction& entry) const;
+  // Makes the string of every pending slot.
+  void flushTexts();
+
   // ---- Null tests ----
   // The verifier records where an instruction needs an object it does not know to be non-null (the
   // receiver, `new` results, scopes and values already tested are known). Its proofs hold unless a
@@ -165,6 +180,7 @@ class MethodWriter {
   std::map<int, ExactInteger> exactLocals_;  // by register
   std::optional<std::pair<int, ExactInteger>> madeExact_;
   std::optional<std::pair<int, ExactInteger>> madeExactLocal_;
+  std::map<int, std::vector<std::string>> pendingTexts_;  // by operand-stack slot: TextPart expressions
   bool trustsNullProofs_ = false;  // typed, and no debug records
 };
 

@@ -396,7 +396,15 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       store(t, value(t, after(t)), after(t));
       return true;
 
+    case Opcode::CoerceS:
+      // A String already, or a pending join (which is one): nothing to do.
+      return pendingTexts_.count(t) != 0 || current_->coercesString;
     case Opcode::Add:
+      if (current_->joinLeft != TextKind::None) {
+        joinTexts(entry);
+        return true;
+      }
+      [[fallthrough]];
     case Opcode::Subtract:
     case Opcode::Multiply:
     case Opcode::Divide:

@@ -71,6 +71,10 @@ struct BoundScope {
 // element access when the index is a number).
 enum class ElementKind : std::uint8_t { None, Array, IntVector, UintVector, DoubleVector };
 
+// The text a value gives to a + that joins texts: a String (or null), int, uint, Number or Boolean,
+// none of which runs script code to become text.
+enum class TextKind : std::uint8_t { None, String, Int, Uint, Number, Boolean };
+
 struct VerifiedInstruction {
   FrameForms before;
   FrameForms after;
@@ -82,6 +86,11 @@ struct VerifiedInstruction {
   bool hasScope = false;
   BoundScope scope;
   ElementKind element = ElementKind::None;
+  // An add the verifier typed String whose operands are both texts (else None): it joins them.
+  TextKind joinLeft = TextKind::None;
+  TextKind joinRight = TextKind::None;
+  // A coerce_s of a value the verifier already knows to be a String or null: nothing to do.
+  bool coercesString = false;
   // Operand-stack slots (from the bottom) the verifier did not know to be non-null where the
   // instruction needs an object: every other object it uses is proven non-null.
   std::vector<std::int32_t> nullChecks;

@@ -27,6 +27,18 @@ using vexcore::BuiltinType;
     }
 }
 
+[[nodiscard]] TextKind textKindOf(const vexcore::Traits* type) {
+    if (type == nullptr) return TextKind::None;
+    switch (type->builtinType()) {
+        case BuiltinType::kString: return TextKind::String;
+        case BuiltinType::kInt: return TextKind::Int;
+        case BuiltinType::kUint: return TextKind::Uint;
+        case BuiltinType::kNumber: return TextKind::Number;
+        case BuiltinType::kBoolean: return TextKind::Boolean;
+        default: return TextKind::None;
+    }
+}
+
 [[nodiscard]] TypedForm storageForm(vexcore::SlotStorage storage) {
     switch (storage) {
         case vexcore::SlotStorage::kInt: return TypedForm::Int;
@@ -115,6 +127,8 @@ void VerifiedTypesRecorder::writeInstructionStart(const vexcore::VerifierState& 
         instruction.hasAfter = false;
         startTypes_.clear();
         for (int32_t i = 0; i < state.stackDepth; ++i) startTypes_.push_back(state.value(state.stackBase() + i).type);
+        instruction.coercesString = static_cast<vexcore::Opcode>(code_[pc]) == vexcore::Opcode::CoerceS &&
+                                    textKindOf(startType(0)) == TextKind::String;
     }
     CodeWriter::writeInstructionStart(state, pc);
 }
@@ -145,6 +159,17 @@ void VerifiedTypesRecorder::recordScope(uint32_t pc, vexcore::Opcode opcode, uin
 void VerifiedTypesRecorder::writeOp(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode,
                                     vexcore::Traits* type) {
     if (method_ != nullptr) recordScope(pc, opcode, 0);
+    // A + typed String over two texts (the verifier writes it before it pops the operands).
+    if (method_ != nullptr && opcode == vexcore::Opcode::Add && type != nullptr &&
+        type->builtinType() == BuiltinType::kString && state.stackDepth >= 2) {
+        const TextKind left = textKindOf(state.peek(1).type);
+        const TextKind right = textKindOf(state.peek(0).type);
+        if (left != TextKind::None && right != TextKind::None) {
+            VerifiedInstruction& instruction = method_->instructions[pc];
+            instruction.joinLeft = left;
+            instruction.joinRight = right;
+        }
+    }
     CodeWriter::writeOp(state, pc, opcode, type);
 }
 
