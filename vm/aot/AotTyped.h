@@ -13,6 +13,7 @@
 #include "vm/aot/AotConversions.h"
 #include "vm/aot/AotOps.h"
 #include "vm/aot/AotProperties.h"
+#include "vm/aot/AotStrings.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/MethodInfo.h"

@@ -177,6 +177,11 @@ String* String::makeEmpty(pelgc::GC* gc) {
 
 // ---- Storage ------------------------------------------------------------------------------------
 
+const void* String::textAddress() const {
+    if (isDependent()) return reinterpret_cast<const uint8_t*>(masterOrValue_.master->buffer_.get()) + buffer_;
+    return reinterpret_cast<const void*>(buffer_.get());
+}
+
 int32_t String::unitOffset() const {
     return isDependent() ? static_cast<int32_t>(buffer_ >> width()) : 0;
 }

@@ -117,10 +117,7 @@ public:
 
     // The text; valid while the string is reachable: the units of either width, text8 only for
     // 8-bit strings, text16 only for 16-bit strings.
-    [[nodiscard]] const void* textAddress() const {
-        if (isDependent()) return reinterpret_cast<const uint8_t*>(masterOrValue_.master->buffer_.get()) + buffer_;
-        return reinterpret_cast<const void*>(buffer_.get());
-    }
+    [[nodiscard]] const void* textAddress() const;
     [[nodiscard]] const uint8_t* text8() const { return static_cast<const uint8_t*>(textAddress()); }
     [[nodiscard]] const char16_t* text16() const { return static_cast<const char16_t*>(textAddress()); }
     [[nodiscard]] std::string_view latin1View() const {
@@ -253,6 +250,11 @@ private:
     int32_t length_;
     mutable uint32_t flags_;
 };
+
+// Keeps a string reachable from the stack up to this point: a caller that reads a string's text
+// through a view across an allocation holds the string until it is done, or a collection in that
+// allocation could free the string and its buffer under the view.
+inline void keepReachable(const String* string) { asm volatile("" : : "g"(string) : "memory"); }
 
 // Length of zero-terminated text; aborts as a too-large object at 2^31 or more.
 [[nodiscard]] int32_t checkedStrlen(const char* bytes);

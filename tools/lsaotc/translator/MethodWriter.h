@@ -160,6 +160,8 @@ class MethodWriter {
   // when it has one (called by name when it is the block's own function that the slot holds in the
   // receiver's declared class), else its invoke entry.
   bool boundCall(const LaidOutInstruction& entry);
+  // A bound call of a String method with a fast path (StringCalls.def) on the receiver in stack slot b.
+  bool stringCall(int b, bool keepsResult);
   // The name of the block's own function that a direct call may call by name: the callee's, when the
   // block defines it with exactly the function type the call passes.
   [[nodiscard]] std::optional<std::string> namedCallee(const BoundCall& call, const std::string& functionType) const;

@@ -626,6 +626,7 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   }
   if (argc != expectedArgc || b < 0) return false;
   const bool keepsResult = in.opcode == Opcode::CallProperty || in.opcode == Opcode::GetProperty;
+  if (call.stringCall != StringCall::None) return stringCall(b, keepsResult);
   const auto value = [&](int i, TypedForm form) { return slotAs(i, before(i), form); };
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
   line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::dispatchTarget(st, " + num(call.dispatchIndex) + ", " +
@@ -688,6 +689,36 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   }
   line("  }");
   line("}");
+  return true;
+}
+
+bool MethodWriter::stringCall(int b, bool keepsResult) {
+  const BoundCall& call = current_->call;
+  const std::string receiver = slotAs(b, before(b), TypedForm::Atom);
+  const std::string text = isProvenObject(b) ? "vexcore::atomString(" + receiver + ")"
+                                             : "vexcore::aot::typed::stringReceiver(st, " + receiver + ")";
+  line("{ vexcore::String* const text = " + text + ";");
+  // The arguments convert in order, after the receiver's test (as the call's own coercions do).
+  std::string arguments = "st, text";
+  for (int j = 0; j < static_cast<int>(call.argc); ++j) {
+    line("  const double a" + num(j) + " = " + slotAs(b + 1 + j, before(b + 1 + j), TypedForm::Number) + ";");
+    arguments += ", a" + num(j);
+  }
+  const char* fastPath = "";
+  TypedForm form = TypedForm::Atom;
+  switch (call.stringCall) {
+#define LSAOTC_STRING_CALL(kind, handler, arity, function, resultForm) \
+    case StringCall::kind: fastPath = #function; form = TypedForm::resultForm; break;
+#include "tools/lsaotc/translator/StringCalls.def"
+#undef LSAOTC_STRING_CALL
+    case StringCall::None: return false;
+  }
+  const std::string result = std::string("vexcore::aot::typed::") + fastPath + "(" + arguments + ")";
+  if (keepsResult) {
+    line("  " + sv(b, after(b)) + " = " + convertText(result, form, after(b)) + "; }");
+  } else {
+    line("  (void)" + result + "; }");
+  }
   return true;
 }
 

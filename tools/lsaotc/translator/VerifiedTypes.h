@@ -49,6 +49,14 @@ struct BoundSlot {
 // calleeMethod: the method index of the callee the receiver's declared class has at that slot when
 // it is a method of the block itself, else -1 (a subclass may still override it: compiled code
 // tests which function the slot holds).
+// A String method the call reaches that has a fast path of its own (StringCalls.def).
+enum class StringCall : std::uint8_t {
+  None,
+#define LSAOTC_STRING_CALL(kind, handler, arity, fastPath, form) kind,
+#include "tools/lsaotc/translator/StringCalls.def"
+#undef LSAOTC_STRING_CALL
+};
+
 struct BoundCall {
   std::uint32_t dispatchIndex = 0;
   std::int32_t calleeMethod = -1;
@@ -58,6 +66,7 @@ struct BoundCall {
   std::vector<std::uint8_t> pointerKinds;
   TypedForm resultForm = TypedForm::Atom;
   std::uint8_t resultKind = 0;
+  StringCall stringCall = StringCall::None;
 };
 
 // Where the verifier found the scope object of a name (a findproperty): GetScopeObject or

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "builtin_glue.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/Traits.h"
@@ -79,6 +80,20 @@ using vexcore::BuiltinType;
 [[nodiscard]] bool passesAsObject(const vexcore::Traits* parameter, const vexcore::Traits* argument) {
     return parameter != nullptr && parameter->builtinType() == BuiltinType::kObject && argument != nullptr &&
            argument->builtinType() != BuiltinType::kVoid;
+}
+
+// The fast path of a String method called on a value proven a String with every parameter passed.
+[[nodiscard]] StringCall stringCallOf(const vexcore::Traits* receiver, const vexcore::MethodInfo* method,
+                                      uint32_t argc) {
+    if (receiver == nullptr || receiver->builtinType() != BuiltinType::kString || !method->isNative()) {
+        return StringCall::None;
+    }
+    const uintptr_t handler = method->nativeEntry().handler;
+#define LSAOTC_STRING_CALL(kind, glueHandler, arity, fastPath, form) \
+    if (handler == reinterpret_cast<uintptr_t>(&vexcore::glueHandler) && argc == (arity)) return StringCall::kind;
+#include "tools/lsaotc/translator/StringCalls.def"
+#undef LSAOTC_STRING_CALL
+    return StringCall::None;
 }
 
 // Whether a receiver of the declared type runs the methods of that type's dispatch table. Not an int
@@ -226,6 +241,7 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
             call.params.push_back(form);
             call.pointerKinds.push_back(pointerKind);
         }
+        call.stringCall = stringCallOf(startType(static_cast<int32_t>(argc)), method, argc);
         call.resultForm = formOf(signature->returnType());
         call.resultKind = static_cast<uint8_t>(vexcore::AotValue::kindOf(signature->returnType()));
         VerifiedInstruction& instruction = method_->instructions[pc];
