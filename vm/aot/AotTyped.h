@@ -131,6 +131,11 @@ inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom val
     return vexcore::aotMethodEnvOf(st.frame, static_cast<int32_t>(slot), receiver);
 }
 
+// The same for a receiver the verifier proved an object: its own table's slot.
+[[nodiscard]] inline vexcore::MethodEnv* objectDispatchTarget(uint32_t slot, Atom receiver) {
+    return vexcore::atomObject(receiver)->vtable()->methodEnv(slot);
+}
+
 // The native form of a String, Namespace or class-typed argument the verifier proved of the
 // parameter's type or null: its untagged pointer (null and undefined: null), as the callee takes it.
 template <typename T>

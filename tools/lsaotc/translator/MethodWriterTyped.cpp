@@ -629,7 +629,10 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   if (call.stringCall != StringCall::None) return stringCall(b, keepsResult);
   const auto value = [&](int i, TypedForm form) { return slotAs(i, before(i), form); };
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
-  line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::dispatchTarget(st, " + num(call.dispatchIndex) + ", " +
+  // A receiver proven an object (of a class of the blocks, not null) has its own table.
+  const bool provenObject = call.objectReceiver && isProvenObject(b) && !isNative(before(b));
+  line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::" +
+       std::string(provenObject ? "objectDispatchTarget(" : "dispatchTarget(st, ") + num(call.dispatchIndex) + ", " +
        receiver + ");");
   if (call.direct) {
     // The arguments in the callee's forms, converted in order, then its function called itself: by
@@ -652,6 +655,23 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
     const std::string resultType = isNative(call.resultForm) ? cppTypeOf(call.resultForm) : "uint64_t";
     const std::string functionType = resultType + " (*)(" + types + ", vexcore::MethodEnv*)";
     const std::optional<std::string> named = namedCallee(call, functionType);
+    if (named && call.exactCallee) {
+      // Nothing overrides the block's own function at the slot: it is called by name at once.
+      for (const std::string& conversion : conversions) line(conversion);
+      const std::string result = *named + "(" + arguments + ", callee)";
+      if (!keepsResult) {
+        line("  (void)" + result + ";");
+      } else {
+        const std::string native =
+            isNative(call.resultForm)
+                ? result
+                : "vexcore::AotValue::box(*st.core, static_cast<vexcore::AotValueKind>(" + num(call.resultKind) + "), " +
+                      result + ")";
+        line("  " + sv(b, after(b)) + " = " + convertText(native, call.resultForm, after(b)) + ";");
+      }
+      line("}");
+      return true;
+    }
     const std::string expected = named ? "reinterpret_cast<uintptr_t>(&" + *named + ")" : "";
     // The compiled callee, and the one the declared class names, are the expected paths: the C++
     // compiler then keeps the caller's values in registers across them.

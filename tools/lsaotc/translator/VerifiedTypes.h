@@ -66,6 +66,12 @@ struct BoundCall {
   std::vector<std::uint8_t> pointerKinds;
   TypedForm resultForm = TypedForm::Atom;
   std::uint8_t resultKind = 0;
+  // The receiver's declared class is final or a script's global: no subclass overrides the callee,
+  // so the slot holds calleeMethod whatever the receiver.
+  bool exactCallee = false;
+  // The receiver's declared class is a class of the blocks (or a script's global): a value of it
+  // that is not null is a script object with its own dispatch table.
+  bool objectReceiver = false;
   StringCall stringCall = StringCall::None;
 };
 

@@ -241,7 +241,11 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
             call.params.push_back(form);
             call.pointerKinds.push_back(pointerKind);
         }
-        call.stringCall = stringCallOf(startType(static_cast<int32_t>(argc)), method, argc);
+        const vexcore::Traits* receiver = startType(static_cast<int32_t>(argc));
+        call.objectReceiver = receiver != nullptr && receiver->builtinTypeCode() == vexcore::Traits::kOrdinaryBuiltinType;
+        call.exactCallee = receiver != nullptr && call.calleeMethod >= 0 &&
+                           (receiver->isFinal() || receiver->kind() == vexcore::TraitsKind::kScript);
+        call.stringCall = stringCallOf(receiver, method, argc);
         call.resultForm = formOf(signature->returnType());
         call.resultKind = static_cast<uint8_t>(vexcore::AotValue::kindOf(signature->returnType()));
         VerifiedInstruction& instruction = method_->instructions[pc];
