@@ -323,13 +323,13 @@ TEST(BlockVerificationTest, TypedTranslationKeepsIntArithmeticAndReturnsNative) 
   EXPECT_EQ(typed.typedMethods, typed.compiledMethods);
   const std::string& code = typed.source;
   const auto functionOf = [&](const std::string& marker) { return definitionHolding(code, marker); };
-  // fib: the recursive calls take their int arguments and give their results as int32_t; while the
-  // dispatch slot holds fib's own function, they call it by name.
+  // fib: the recursive calls take their int arguments and give their results as int32_t; nothing
+  // overrides a function of the script's global, so they call fib's own function by name at once.
   const std::string fib = functionOf("static_cast<int64_t>(si0) + static_cast<int64_t>(si1)");
   ASSERT_FALSE(fib.empty()) << code;
   const std::string self = fib.substr(0, fib.find('(')).substr(std::string("int32_t ").size());
-  EXPECT_NE(fib.find("compiledCode(callee, reinterpret_cast<uintptr_t>(&" + self + "))"), std::string::npos) << fib;
-  EXPECT_NE(fib.find("? " + self + "(s[0], a0, callee) : "), std::string::npos) << fib;
+  EXPECT_EQ(fib.find("compiledCode(callee"), std::string::npos) << fib;
+  EXPECT_NE(fib.find(" = " + self + "(s[0], a0, callee);"), std::string::npos) << fib;
   EXPECT_EQ(fib.find("boxNumber(st, sd0)"), std::string::npos) << "the sum is not boxed for the join\n" << fib;
   EXPECT_EQ(fib.find("numberToInt"), std::string::npos) << fib;
   EXPECT_NE(fib.find("static_cast<int64_t>(si0) + static_cast<int64_t>(si1)"), std::string::npos) << fib;
