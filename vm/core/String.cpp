@@ -20,6 +20,21 @@ uint32_t usableBlockSize(const void* block) { return pelgc::GC::headerOf(block)-
 // Empty text for empty strings made while the core's shared strings do not exist yet.
 constexpr char kNoText[] = "";
 
+// Units of a joined piece shorter than this go 8-bit to 8-bit one by one: the pieces of joined
+// text are mostly a few units, for which a library call costs more than the copy.
+constexpr int32_t kStringUnitByUnitPiece = 16;
+
+// The units of a piece after end, in the given width; returns the end of the written units.
+void* copyJoinedPiece(const void* units, int32_t count, int32_t unitsWidth, void* end, int32_t width) {
+    if (unitsWidth == 0 && width == 0 && count < kStringUnitByUnitPiece) {
+        const auto* from = static_cast<const uint8_t*>(units);
+        auto* to = static_cast<uint8_t*>(end);
+        for (int32_t i = 0; i < count; ++i) to[i] = from[i];
+        return to + count;
+    }
+    return String::copyUnits(units, end, count, unitsWidth, width);
+}
+
 }  // namespace
 
 String::String(uintptr_t buffer, String* master, int32_t length, uint32_t flags)
@@ -296,7 +311,9 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
     if (canGrowInPlace && owner->spareUnits() >= count) {
         auto* bufferStart = reinterpret_cast<uint8_t*>(owner->buffer_.get());
         void* end = bufferStart + (static_cast<std::size_t>(offset + n) << w);
-        for (int32_t i = 0; i < pieceCount; ++i) end = copyUnits(pieces[i].units, end, pieces[i].count, pieces[i].width, w);
+        for (int32_t i = 0; i < pieceCount; ++i) {
+            end = copyJoinedPiece(pieces[i].units, pieces[i].count, pieces[i].width, end, w);
+        }
         owner->setSpareUnits(owner->spareUnits() - count);
         return new (gc()) String(static_cast<uintptr_t>(offset) << w, owner, static_cast<int32_t>(total),
                                  kDependentKind | static_cast<uint32_t>(w));
@@ -316,7 +333,7 @@ String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
     void* end = copyUnits(textAddress(), const_cast<void*>(grown->textAddress()), n, w, newWidth);
     for (int32_t i = 0; i < pieceCount; ++i) {
         const void* units = pieces[i].source != nullptr ? pieces[i].source->textAddress() : pieces[i].units;
-        end = copyUnits(units, end, pieces[i].count, pieces[i].width, newWidth);
+        end = copyJoinedPiece(units, pieces[i].count, pieces[i].width, end, newWidth);
     }
     return grown;
 }
