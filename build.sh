@@ -13,6 +13,8 @@ packages=(
   libicu-dev libsdl2-dev
   zlib1g-dev liblzma-dev tzdata
   duktape-dev libmujs-dev
+  # Benchmark-only: the third interpreter the interpreter benchmark (bench/interp_bench) embeds.
+  liblua5.4-dev
   # Test-only oracles (header-only, never linked into the player): 4x4 inversion and decomposition.
   libeigen3-dev libglm-dev
   # The movie composer (tools/lmvc): manifests, images, fonts.

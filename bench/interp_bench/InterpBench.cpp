@@ -1,6 +1,7 @@
-// The bytecode interpreter against two JavaScript interpreters on the same programs: recursive
-// calls, an integer loop, property access on class instances and string building. Each program is
-// one function (programs.ls, programs.js) called once per iteration; its result is checked once.
+// The bytecode interpreter against two JavaScript interpreters and Lua 5.4 on the same programs:
+// recursive calls, an integer loop, property access on class instances and string building. Each
+// program is one function (programs.ls, programs.js, programs.lua) called once per iteration; its
+// result is checked once.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include <duktape.h>
+#include <lua.hpp>
 #include <mujs.h>
 
 #include "builtin_glue.h"
@@ -175,6 +177,35 @@ MujsEngine& mujsEngine() {
     return engine;
 }
 
+// ---- Lua 5.4 ---------------------------------------------------------------------------------------
+
+class LuaEngine {
+public:
+    LuaEngine() : state_(luaL_newstate()) {
+        luaL_openlibs(state_);
+        if (luaL_dofile(state_, INTERP_BENCH_LUA) != LUA_OK) {
+            std::fprintf(stderr, "lua: %s\n", lua_tostring(state_, -1));
+            lua_pop(state_, 1);
+        }
+    }
+    ~LuaEngine() { lua_close(state_); }
+    double call(const char* function) {
+        lua_getglobal(state_, function);
+        double result = 0;
+        if (lua_pcall(state_, 0, 1, 0) == LUA_OK) result = lua_tonumber(state_, -1);
+        lua_pop(state_, 1);
+        return result;
+    }
+
+private:
+    lua_State* state_;
+};
+
+LuaEngine& luaEngine() {
+    static LuaEngine engine;
+    return engine;
+}
+
 // One benchmark per engine and program; a wrong result marks the run as failed.
 template <typename Engine>
 void runProgram(benchmark::State& state, Engine& engine, const Program& program) {
@@ -196,6 +227,9 @@ void registerAll() {
         })->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("mujs/" + name).c_str(), [&program](benchmark::State& state) {
             runProgram(state, mujsEngine(), program);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("lua/" + name).c_str(), [&program](benchmark::State& state) {
+            runProgram(state, luaEngine(), program);
         })->Unit(benchmark::kMicrosecond);
     }
 }

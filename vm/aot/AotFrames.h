@@ -30,6 +30,12 @@
 //         return result;
 //     }
 //
+// A typed body without handlers, debug records or rest array links no record itself: its function
+// calls it as Foo_bar_unobserved, or, while observed, through Foo_bar_observed (out of line), which
+// checks the stack, links a record over the arguments as they arrived and calls the same body. The
+// body then has no cleanup on its exits, so that the C++ compiler keeps its Number values in
+// registers across the calls it makes.
+//
 // A method that leaves by a script exception does not pop its frame: the try frame that catches
 // the exception puts the core's frame list back. Its CallFrameRecord unlinks itself as it goes out
 // of scope, on every exit. A method with handlers keeps one TryFrame and a

@@ -84,7 +84,6 @@ Atom outerScope(MethodState& st, uint32_t index) { return st.env->scope()->scope
 
 // ---- Constants ------------------------------------------------------------------------------------------------
 
-Atom poolString(MethodState& st, uint32_t index) { return stringAtom(st.pool->getString(index)); }
 Atom poolInt(MethodState& st, uint32_t index) { return VmCore::intToAtom(st.pool->getInt(index)); }
 Atom poolUint(MethodState& st, uint32_t index) { return VmCore::uintToAtom(st.pool->getUint(index)); }
 Atom poolDouble(MethodState& st, uint32_t index) { return st.pool->getDouble(index); }

@@ -18,6 +18,7 @@
 #include "vm/core/GlobalMemoryOps.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/MethodInfo.h"
+#include "vm/core/PoolObject.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/ScopeChain.h"
 #include "vm/core/VmCore.h"
@@ -115,7 +116,7 @@ inline void popScope(MethodState& st, int32_t newDepth) {
 
 // ---- Constants ------------------------------------------------------------------------------------------------
 
-[[nodiscard]] Atom poolString(MethodState& st, uint32_t index);
+[[nodiscard]] inline Atom poolString(MethodState& st, uint32_t index) { return stringAtom(st.pool->getString(index)); }
 [[nodiscard]] Atom poolInt(MethodState& st, uint32_t index);
 [[nodiscard]] Atom poolUint(MethodState& st, uint32_t index);
 [[nodiscard]] Atom poolDouble(MethodState& st, uint32_t index);

@@ -7,15 +7,18 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <type_traits>
 
 #include "vm/aot/AotConversions.h"
 #include "vm/aot/AotOps.h"
 #include "vm/aot/AotProperties.h"
+#include "vm/aot/AotStrings.h"
 #include "vm/core/DispatchTable.h"
 #include "vm/core/InterpreterOps.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ScriptObject.h"
+#include "vm/core/TextJoin.h"
 #include "vm/core/Traits.h"
 #include "vm/core/TraitsBindings.h"
 #include "vm/runtime/AotBridge.h"
@@ -112,6 +115,13 @@ inline void writeBooleanField(vexcore::ScriptObject* object, uint32_t offset, bo
 [[nodiscard]] inline Atom readAtomSlot(vexcore::ScriptObject* object, uint32_t slot) { return object->getSlotAtom(slot); }
 inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom value) { object->setSlotAtom(slot, value); }
 
+// ---- Joined texts -----------------------------------------------------------------------------------------------
+
+// The string of a chain of + over strings and numbers, made in one step (vm/core/TextJoin.h).
+[[nodiscard]] inline Atom joinText(MethodState& st, std::initializer_list<vexcore::TextPart> parts) {
+    return vexcore::stringAtom(vexcore::joinText(*st.core, parts.begin(), static_cast<int32_t>(parts.size())));
+}
+
 // ---- Calls by dispatch slot -------------------------------------------------------------------------------------
 
 // The environment at a dispatch slot of the receiver's class (TypeError #1009 / #1010 for null and
@@ -119,6 +129,11 @@ inline void writeAtomSlot(vexcore::ScriptObject* object, uint32_t slot, Atom val
 [[nodiscard]] inline vexcore::MethodEnv* dispatchTarget(MethodState& st, uint32_t slot, Atom receiver) {
     if (vexcore::isObjectAtom(receiver)) [[likely]] return vexcore::atomObject(receiver)->vtable()->methodEnv(slot);
     return vexcore::aotMethodEnvOf(st.frame, static_cast<int32_t>(slot), receiver);
+}
+
+// The same for a receiver the verifier proved an object: its own table's slot.
+[[nodiscard]] inline vexcore::MethodEnv* objectDispatchTarget(uint32_t slot, Atom receiver) {
+    return vexcore::atomObject(receiver)->vtable()->methodEnv(slot);
 }
 
 // The native form of a String, Namespace or class-typed argument the verifier proved of the

@@ -11,6 +11,7 @@
 
 #include "vm/core/Atom.h"
 #include "vm/core/InterpreterOps.h"
+#include "vm/core/TextJoin.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {
@@ -33,14 +34,16 @@ namespace vexcore {
 
 // ---- Number arithmetic -----------------------------------------------------------------------------------
 
-// The sum stays an int atom while it fits; two numbers add as doubles; the rest (strings, objects)
-// follows the general rules.
+// The sum stays an int atom while it fits; two numbers add as doubles; a string and a string or an
+// int join in one step; the rest (other strings, objects) follows the general rules.
 [[nodiscard]] inline Atom addAtoms(MethodEnv* env, VmCore& core, Atom lhs, Atom rhs) {
     if (bothIntegerAtoms(lhs, rhs)) {
         const int64_t sum = atomIntegerValue(lhs) + atomIntegerValue(rhs);
         if (fitsIntegerAtom(sum)) return integerAtom(sum);
     } else if (isNumericAtom(lhs) && isNumericAtom(rhs)) {
         return core.doubleToAtom(numericAtomValue(lhs) + numericAtomValue(rhs));
+    } else if (Atom joined; joinStringAtoms(core, lhs, rhs, joined)) {
+        return joined;
     }
     return InterpreterOps::add(env, lhs, rhs);
 }

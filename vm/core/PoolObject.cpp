@@ -76,9 +76,8 @@ uint64_t PoolObject::blockLength() const { return buffer_->length(); }
 
 // ---- Strings --------------------------------------------------------------------------------------------
 
-String* PoolObject::getString(uint32_t index) {
+String* PoolObject::decodeString(uint32_t index) {
     const StringEntry entry = strings_[index];
-    if ((entry & 1) == 0) return reinterpret_cast<String*>(entry);
     // Decode on first use: the length prefix, then the UTF-8 text, interned and kept for the core's life.
     BlockByteReader reader(buffer_->data(), buffer_->length(), static_cast<uint32_t>(entry >> 1), nullptr);
     const uint32_t length = reader.u30();

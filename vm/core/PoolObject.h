@@ -70,7 +70,10 @@ public:
     // The boxed double atom of entry index (entry 0 is the core's NaN).
     [[nodiscard]] Atom getDouble(uint32_t index) const { return doubles_[index]; }
     // String index (not range-checked): decoded and interned on first use, then kept (sticky).
-    [[nodiscard]] String* getString(uint32_t index);
+    [[nodiscard]] String* getString(uint32_t index) {
+        const uintptr_t entry = strings_[index];
+        return (entry & 1) == 0 ? reinterpret_cast<String*>(entry) : decodeString(index);
+    }
     // Whether entry index is still undecoded (it points into the block).
     [[nodiscard]] bool isStringDecoded(uint32_t index) const { return (strings_[index] & 1) == 0; }
     [[nodiscard]] Namespace* getNamespace(uint32_t index) const { return namespaces_[index]; }
@@ -170,6 +173,8 @@ private:
     // Entries of the string table: an interned String pointer, or (odd) the block offset of the
     // string's length prefix shifted left by one plus 1.
     using StringEntry = uintptr_t;
+    // Decodes, interns and keeps an undecoded string entry.
+    [[nodiscard]] String* decodeString(uint32_t index);
     void addNamespace(Namespace* ns);
 
     VmCore* core_;

@@ -20,6 +20,21 @@ uint32_t usableBlockSize(const void* block) { return pelgc::GC::headerOf(block)-
 // Empty text for empty strings made while the core's shared strings do not exist yet.
 constexpr char kNoText[] = "";
 
+// Units of a joined piece shorter than this go 8-bit to 8-bit one by one: the pieces of joined
+// text are mostly a few units, for which a library call costs more than the copy.
+constexpr int32_t kStringUnitByUnitPiece = 16;
+
+// The units of a piece after end, in the given width; returns the end of the written units.
+void* copyJoinedPiece(const void* units, int32_t count, int32_t unitsWidth, void* end, int32_t width) {
+    if (unitsWidth == 0 && width == 0 && count < kStringUnitByUnitPiece) {
+        const auto* from = static_cast<const uint8_t*>(units);
+        auto* to = static_cast<uint8_t*>(end);
+        for (int32_t i = 0; i < count; ++i) to[i] = from[i];
+        return to + count;
+    }
+    return String::copyUnits(units, end, count, unitsWidth, width);
+}
+
 }  // namespace
 
 String::String(uintptr_t buffer, String* master, int32_t length, uint32_t flags)
@@ -259,9 +274,7 @@ void String::pruneDependent() {
 String* String::appendChars(const void* units, int32_t count, int32_t unitsWidth, const String* source) {
     // Nothing to append; one 7-bit unit onto the empty string is a shared string.
     if (count < 1) return this;
-    const int32_t w = width();
-    const int32_t n = length_;
-    if (n == 0 && count == 1) {
+    if (length_ == 0 && count == 1) {
         const char16_t unit = unitsWidth == 0 ? static_cast<const uint8_t*>(units)[0]
                                               : static_cast<const char16_t*>(units)[0];
         if (unit < 128) {
@@ -270,10 +283,23 @@ String* String::appendChars(const void* units, int32_t count, int32_t unitsWidth
             }
         }
     }
+    const Piece piece{units, count, unitsWidth, source};
+    return appendPieces(&piece, 1);
+}
 
+String* String::appendPieces(const Piece* pieces, int32_t pieceCount) {
+    const int32_t w = width();
+    const int32_t n = length_;
     // The joined length must stay within the limit.
-    const int64_t total = int64_t{n} + count;
+    int64_t total = n;
+    int32_t unitsWidth = 0;
+    for (int32_t i = 0; i < pieceCount; ++i) {
+        total += pieces[i].count;
+        unitsWidth = std::max(unitsWidth, pieces[i].width);
+    }
     requireBelowLimit(total);
+    const auto count = static_cast<int32_t>(total - n);
+    if (count == 0) return this;
 
     // Grow in place only into the spare room right after this string's end, and only when this
     // string's end is the end of the part of the buffer in use (nobody has grown past it yet).
@@ -284,7 +310,10 @@ String* String::appendChars(const void* units, int32_t count, int32_t unitsWidth
     // Enough spare room: the units go in place, and the result is a view on the grown buffer.
     if (canGrowInPlace && owner->spareUnits() >= count) {
         auto* bufferStart = reinterpret_cast<uint8_t*>(owner->buffer_.get());
-        copyUnits(units, bufferStart + (static_cast<std::size_t>(offset + n) << w), count, unitsWidth, w);
+        void* end = bufferStart + (static_cast<std::size_t>(offset + n) << w);
+        for (int32_t i = 0; i < pieceCount; ++i) {
+            end = copyJoinedPiece(pieces[i].units, pieces[i].count, pieces[i].width, end, w);
+        }
         owner->setSpareUnits(owner->spareUnits() - count);
         return new (gc()) String(static_cast<uintptr_t>(offset) << w, owner, static_cast<int32_t>(total),
                                  kDependentKind | static_cast<uint32_t>(w));
@@ -299,11 +328,13 @@ String* String::appendChars(const void* units, int32_t count, int32_t unitsWidth
     const int32_t extra = static_cast<int32_t>(std::min<int64_t>(capacity - total, 0x3FFFFF));
     const int32_t newWidth = std::max(w, unitsWidth);
     String* grown = createDynamic(gc(), nullptr, static_cast<int32_t>(total), newWidth, false, extra);
-    // The allocation may have run a reap or a collection: the source string, read through its
-    // pointer from here on, was seen on the stack and kept.
-    if (source != nullptr) units = source->textAddress();
+    // The allocation may have run a reap or a collection: the source strings, read through their
+    // pointers from here on, were seen on the stack and kept.
     void* end = copyUnits(textAddress(), const_cast<void*>(grown->textAddress()), n, w, newWidth);
-    copyUnits(units, end, count, unitsWidth, newWidth);
+    for (int32_t i = 0; i < pieceCount; ++i) {
+        const void* units = pieces[i].source != nullptr ? pieces[i].source->textAddress() : pieces[i].units;
+        end = copyJoinedPiece(units, pieces[i].count, pieces[i].width, end, newWidth);
+    }
     return grown;
 }
 

@@ -115,8 +115,9 @@ public:
     // or nothing (static). The collector's exact trace of a string visits this one block.
     [[nodiscard]] const void* ownedBlock() const;
 
-    // The text; valid while the string is reachable. text8 only for 8-bit strings, text16 only for
-    // 16-bit strings.
+    // The text; valid while the string is reachable: the units of either width, text8 only for
+    // 8-bit strings, text16 only for 16-bit strings.
+    [[nodiscard]] const void* textAddress() const;
     [[nodiscard]] const uint8_t* text8() const { return static_cast<const uint8_t*>(textAddress()); }
     [[nodiscard]] const char16_t* text16() const { return static_cast<const char16_t*>(textAddress()); }
     [[nodiscard]] std::string_view latin1View() const {
@@ -141,6 +142,18 @@ public:
     // belong to, if any: it is kept alive across the allocation and its text located again after it.
     [[nodiscard]] String* appendChars(const void* units, int32_t count, int32_t unitsWidth,
                                       const String* source = nullptr);
+    // Units to append: count units of a width (0: 8-bit, 1: 16-bit) at units, or of source, the
+    // string they belong to, whose text is located again after an allocation.
+    struct Piece {
+        const void* units;
+        int32_t count;
+        int32_t width;
+        const String* source;
+    };
+    // This string's units followed by every piece's, in one step: in place or in one new buffer, as
+    // appendChars grows (this itself when the pieces are empty). The pieces' own memory (for
+    // units that belong to no string) must not be on the collected heap.
+    [[nodiscard]] String* appendPieces(const Piece* pieces, int32_t pieceCount);
     // This string followed by other (this itself when other is null or empty).
     [[nodiscard]] String* append(const String* other);
     // left followed by right (right itself when left is null or empty).
@@ -212,7 +225,6 @@ private:
 
     // An empty static string, for cores whose shared strings do not exist yet.
     [[nodiscard]] static String* makeEmpty(pelgc::GC* gc);
-    [[nodiscard]] const void* textAddress() const;
     // This string's offset in units inside its buffer owner's buffer (0 unless dependent).
     [[nodiscard]] int32_t unitOffset() const;
     [[nodiscard]] String* bufferOwner() { return isDependent() ? masterOrValue_.master : this; }
@@ -238,6 +250,11 @@ private:
     int32_t length_;
     mutable uint32_t flags_;
 };
+
+// Keeps a string reachable from the stack up to this point: a caller that reads a string's text
+// through a view across an allocation holds the string until it is done, or a collection in that
+// allocation could free the string and its buffer under the view.
+inline void keepReachable(const String* string) { asm volatile("" : : "g"(string) : "memory"); }
 
 // Length of zero-terminated text; aborts as a too-large object at 2^31 or more.
 [[nodiscard]] int32_t checkedStrlen(const char* bytes);

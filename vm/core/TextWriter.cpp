@@ -143,12 +143,19 @@ TextWriter& TextWriter::writeString(const String* string) {
             }
             if (sevenBit) string->markKnown7Bit();
         }
-        if (sevenBit) return write(text);
-        for (char c : text) writeCodePoint(static_cast<uint8_t>(c));
+        if (sevenBit) {
+            write(text);
+        } else {
+            for (char c : text) writeCodePoint(static_cast<uint8_t>(c));
+        }
+        // The output's growth allocates while the text is read through its view.
+        keepReachable(string);
         return *this;
     }
     const std::u16string_view units = string->utf16View();
-    return writeUtf16(units.data(), units.size());
+    writeUtf16(units.data(), units.size());
+    keepReachable(string);
+    return *this;
 }
 
 TextWriter& TextWriter::writeAtom(Atom atom) {

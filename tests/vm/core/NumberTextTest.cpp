@@ -256,6 +256,13 @@ TEST(NumberTextTest, IntegerTexts) {
     EXPECT_EQ(NumericUtil::int64ToText(INT64_MIN, 2, false)->view(), "-1" + std::string(63, '0'));
     EXPECT_EQ(NumericUtil::int64ToText(35, 36, false)->view(), "z");
     EXPECT_FALSE(NumericUtil::int64ToText(35, 0, false));
+    // Decimal text by digit pairs, across the 32-bit boundary, against the standard library's.
+    for (const int64_t value : {int64_t{0}, int64_t{7}, int64_t{10}, int64_t{99}, int64_t{100}, int64_t{101},
+                                int64_t{4294967295}, int64_t{4294967296}, int64_t{99999999999}, INT64_MAX,
+                                int64_t{-5}, int64_t{-100}, INT64_MIN + 1}) {
+        EXPECT_EQ(NumericUtil::int64ToText(value, 10, false)->view(), std::to_string(value));
+    }
+    EXPECT_EQ(NumericUtil::int64ToText(-1, 10, true)->view(), std::to_string(UINT64_MAX));
 }
 
 }  // namespace

@@ -94,6 +94,27 @@ TEST_F(StringTest, RepeatedAppendReusesBuffers) {
     EXPECT_LE(buffers.size(), 12u);
 }
 
+// Several pieces in one step: in place when they fit the spare room, else one new buffer of the
+// widest piece's width; the pieces' strings are located again after that buffer's allocation.
+TEST_F(StringTest, AppendingPiecesJoinsThemInOneStep) {
+    String* base = roomy("ab", 10);
+    String* digits = latin1("42");
+    const String::Piece fits[] = {{"cd", 2, 0, nullptr}, {digits->text8(), 2, 0, digits}};
+    String* joined = base->appendPieces(fits, 2);
+    EXPECT_EQ(joined->master(), base);
+    EXPECT_EQ(unitsOf(joined), u"abcd42");
+
+    String* wideText = wide(u"\u0416");
+    const String::Piece widens[] = {{"x", 1, 0, nullptr}, {wideText->text16(), 1, 1, wideText}, {"yz", 2, 0, nullptr}};
+    String* widened = joined->appendPieces(widens, 3);
+    EXPECT_TRUE(widened->is16Bit());
+    EXPECT_TRUE(widened->isDynamic());
+    EXPECT_EQ(unitsOf(widened), u"abcd42x\u0416yz");
+    // Nothing to append is the string itself; the earlier result is unchanged.
+    EXPECT_EQ(widened->appendPieces(fits, 0), widened);
+    EXPECT_EQ(unitsOf(joined), u"abcd42");
+}
+
 TEST_F(StringTest, ConcatAndAppendPassThroughEmptyOperands) {
     String* right = latin1("right");
     EXPECT_EQ(String::concat(nullptr, right), right);

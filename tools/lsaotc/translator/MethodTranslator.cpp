@@ -440,16 +440,20 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
       types_ != nullptr && !layout_.instructions.empty() && !signature.takesRest
           ? &types_->instructions.at(layout_.instructions.front().instruction.offset).before
           : nullptr;
-  // By parameter: the boxing of one that arrives native and stays out of its register.
+  // By parameter: the boxing of one that arrives native and stays out of its register, and its Atom
+  // as it arrives (for the record of an observed call).
   std::vector<std::string> lazilyBoxed(static_cast<std::size_t>(paramCount) + 1);
+  std::vector<std::string> arrivingAtoms(static_cast<std::size_t>(paramCount) + 1);
   for (int i = 0; i <= paramCount; ++i) {
     const ValueForm form = signature.params[static_cast<std::size_t>(i)];
     const std::string p = "p" + num(i);
+    std::string& arriving = arrivingAtoms[static_cast<std::size_t>(i)];
     std::string word;
     switch (form) {
       case ValueForm::Word:
         // The receiver arrives as its Atom (AotBlock.cpp); other words are boxed by their run-time type.
-        code_ += "    r[" + num(i) + "] = " + (i == 0 ? p : "vexcore::aot::boxParameter(st, " + num(i) + ", " + p + ")") + ";\n";
+        arriving = i == 0 ? p : "vexcore::aot::boxParameter(st, " + num(i) + ", " + p + ")";
+        code_ += "    r[" + num(i) + "] = " + arriving + ";\n";
         continue;
       case ValueForm::Int: word = "static_cast<uint32_t>(" + p + ")"; break;
       case ValueForm::Uint:
@@ -460,15 +464,16 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     }
     const TypedForm typed = typedFormOf(form);
     if (isNative(typed)) {
-      const std::string boxed = convertText(p, typed, TypedForm::Atom);
+      arriving = convertText(p, typed, TypedForm::Atom);
       if (lazyEntryForms != nullptr && isNative(lazyEntryForms->local(i))) {
-        lazilyBoxed[static_cast<std::size_t>(i)] = boxed;
+        lazilyBoxed[static_cast<std::size_t>(i)] = arriving;
       } else {
-        code_ += "    r[" + num(i) + "] = " + boxed + ";\n";
+        code_ += "    r[" + num(i) + "] = " + arriving + ";\n";
       }
     } else {
-      code_ += "    r[" + num(i) + "] = vexcore::AotValue::box(*st.core, vexcore::AotValueKind::" +
-               NativeSignature::valueKind(form) + ", " + word + ");\n";
+      arriving = std::string("vexcore::AotValue::box(*st.core, vexcore::AotValueKind::") + NativeSignature::valueKind(form) + ", " +
+                 word + ")";
+      code_ += "    r[" + num(i) + "] = " + arriving + ";\n";
     }
   }
   if (signature.takesRest) {
@@ -482,23 +487,20 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
   // A typed body without handlers or debug records keeps its values in natives: the record then gets
   // a copy of the receiver and the parameters as they arrived, as a record over the registers would
   // keep them in memory all along. Elsewhere a handler or a debugger reads the registers in place.
-  code_ += "    vexcore::CallFrameRecord record;\n";
-  std::string observed;
-  if (types_ != nullptr && !hasHandlers_ && !hasDebugRecords(layout_)) {
-    code_ += "    vexcore::Atom observedArguments[" + num(paramCount + 1) + "];\n";
-    for (int i = 0; i <= paramCount; ++i) {
-      const std::string& boxed = lazilyBoxed[static_cast<std::size_t>(i)];
-      observed += " observedArguments[" + num(i) + "] = " + (boxed.empty() ? "r[" + num(i) + "]" : boxed) + ";";
-    }
-    observed += " vexcore::aotEnterObserved(&record, env, observedArguments, " + num(paramCount) + ");";
-  } else {
+  // Such a body (without a rest array) has an entry of its own for observed calls, out of line,
+  // which links the record and calls the body: the body then has no cleanup on its exits, which
+  // would make the C++ compiler keep its Number values in memory across every call it makes.
+  const bool observedApart = types_ != nullptr && !hasHandlers_ && !hasDebugRecords(layout_) && !signature.takesRest;
+  if (!observedApart) {
+    code_ += "    vexcore::CallFrameRecord record;\n";
+    std::string observed;
     for (int i = 0; i <= paramCount; ++i) {
       const std::string& boxed = lazilyBoxed[static_cast<std::size_t>(i)];
       if (!boxed.empty()) observed += " r[" + num(i) + "] = " + boxed + ";";
     }
     observed += " vexcore::aotEnterObserved(&record, env, r, " + num(paramCount) + ");";
+    code_ += "    if (vm.executionObserver() != nullptr) [[unlikely]] {" + observed + " }\n";
   }
-  code_ += "    if (vm.executionObserver() != nullptr) [[unlikely]] {" + observed + " }\n";
 
   // Typed: the natives of the first instruction's frame, from the parameters or their registers
   // (their declarations go first, once the body has named them all).
@@ -557,6 +559,7 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     if (!entry.reached) continue;
     if (types_ != nullptr) {
       current_ = &types_->instructions.at(entry.instruction.offset);
+      if (!pendingTexts_.empty() && !keepsPendingTexts(entry)) flushTexts();
       // Falling through to a return that other paths also reach: this path returns at once.
       if (previous != nullptr && entry.branchTarget) {
         if (const std::optional<std::string> direct = forwardedReturn(previous, entry.instruction.offset)) {
@@ -608,7 +611,42 @@ bool MethodWriter::write(TranslatedMethod& out, std::string& failure) {
     out.declaration.insert(0, "inline ");
     head.insert(0, "inline ");
   }
-  out.code = head + code_ + "}\n";
+  if (!observedApart) {
+    out.code = head + code_ + "}\n";
+    return true;
+  }
+  // The body, the observed entry and the function itself, which picks one of them.
+  const std::string name = out.functionName;
+  const std::size_t nameAt = head.find(" " + name + "(") + 1;
+  const auto renamed = [&](const std::string& suffix, bool keepsInline) {
+    std::string text = head;
+    text.insert(nameAt + name.size(), suffix);
+    if (!keepsInline && text.starts_with("inline ")) text.erase(0, 7);
+    return text;
+  };
+  std::string arguments;
+  for (int i = 0; i <= paramCount; ++i) arguments += "p" + num(i) + ", ";
+  arguments += "env";
+  // The stack check (which also delivers a pending interrupt) comes before the record is linked, as
+  // in a body that links its own record.
+  std::string observed = "    vexcore::VmCore& vm = *env->core();\n    vexcore::aotCheckStack(env, vm);\n"
+                         "    vexcore::CallFrame frame;\n"
+                         "    vexcore::Atom sc[1];\n    vexcore::aot::MethodState st(env, vm, &frame, sc, 1);\n"
+                         "    vexcore::CallFrameRecord record;\n"
+                         "    vexcore::Atom observedArguments[" + num(paramCount + 1) + "];\n";
+  for (int i = 0; i <= paramCount; ++i) {
+    observed += "    observedArguments[" + num(i) + "] = " + arrivingAtoms[static_cast<std::size_t>(i)] + ";\n";
+  }
+  observed += "    vexcore::aotEnterObserved(&record, env, observedArguments, " + num(paramCount) + ");\n";
+  observed += "    return " + name + "_unobserved(" + arguments + ");\n";
+  std::string entry = head;
+  if (!frameless) {
+    out.declaration.insert(0, "inline ");
+    entry.insert(0, "inline ");
+  }
+  out.code = renamed("_unobserved", true) + code_ + "}\n" + "[[gnu::noinline, gnu::cold]] " + renamed("_observed", false) +
+             observed + "}\n" + entry + "    if (env->core()->executionObserver() != nullptr) [[unlikely]] return " + name +
+             "_observed(" + arguments + ");\n    return " + name + "_unobserved(" + arguments + ");\n}\n";
   return true;
 }
 

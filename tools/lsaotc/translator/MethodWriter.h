@@ -123,6 +123,21 @@ class MethodWriter {
   // After an instruction: forgets the exact integers of the slots it changed, keeps the one it made.
   void settleExact(const LaidOutInstruction& entry);
 
+  // ---- Joined texts ----
+  // A chain of + over texts (TextKind) makes one string: each such add leaves the parts of both
+  // operands pending in its result's slot instead of a string, and the string is made once, when an
+  // instruction other than a push or another such add comes (a branch target included).
+
+  // The add at entry: its result's slot holds the parts of both operands.
+  void joinTexts(const LaidOutInstruction& entry);
+  // The parts of stack slot i: its pending parts, or its value (of the given kind) copied into a
+  // variable of the add's own (at code offset, side "l" or "r").
+  [[nodiscard]] std::vector<std::string> textParts(int i, TextKind kind, std::uint32_t offset, const char* side);
+  // Whether the instruction at entry leaves the pending parts as they are.
+  [[nodiscard]] bool keepsPendingTexts(const LaidOutInstruction& entry) const;
+  // Makes the string of every pending slot.
+  void flushTexts();
+
   // ---- Null tests ----
   // The verifier records where an instruction needs an object it does not know to be non-null (the
   // receiver, `new` results, scopes and values already tested are known). Its proofs hold unless a
@@ -145,6 +160,8 @@ class MethodWriter {
   // when it has one (called by name when it is the block's own function that the slot holds in the
   // receiver's declared class), else its invoke entry.
   bool boundCall(const LaidOutInstruction& entry);
+  // A bound call of a String method with a fast path (StringCalls.def) on the receiver in stack slot b.
+  bool stringCall(int b, bool keepsResult);
   // The name of the block's own function that a direct call may call by name: the callee's, when the
   // block defines it with exactly the function type the call passes.
   [[nodiscard]] std::optional<std::string> namedCallee(const BoundCall& call, const std::string& functionType) const;
@@ -165,6 +182,7 @@ class MethodWriter {
   std::map<int, ExactInteger> exactLocals_;  // by register
   std::optional<std::pair<int, ExactInteger>> madeExact_;
   std::optional<std::pair<int, ExactInteger>> madeExactLocal_;
+  std::map<int, std::vector<std::string>> pendingTexts_;  // by operand-stack slot: TextPart expressions
   bool trustsNullProofs_ = false;  // typed, and no debug records
 };
 

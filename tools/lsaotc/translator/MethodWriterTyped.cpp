@@ -396,7 +396,15 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       store(t, value(t, after(t)), after(t));
       return true;
 
+    case Opcode::CoerceS:
+      // A String already, or a pending join (which is one): nothing to do.
+      return pendingTexts_.count(t) != 0 || current_->coercesString;
     case Opcode::Add:
+      if (current_->joinLeft != TextKind::None) {
+        joinTexts(entry);
+        return true;
+      }
+      [[fallthrough]];
     case Opcode::Subtract:
     case Opcode::Multiply:
     case Opcode::Divide:
@@ -618,9 +626,13 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   }
   if (argc != expectedArgc || b < 0) return false;
   const bool keepsResult = in.opcode == Opcode::CallProperty || in.opcode == Opcode::GetProperty;
+  if (call.stringCall != StringCall::None) return stringCall(b, keepsResult);
   const auto value = [&](int i, TypedForm form) { return slotAs(i, before(i), form); };
   const std::string receiver = convertText(sv(b, before(b)), before(b), TypedForm::Atom);
-  line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::dispatchTarget(st, " + num(call.dispatchIndex) + ", " +
+  // A receiver proven an object (of a class of the blocks, not null) has its own table.
+  const bool provenObject = call.objectReceiver && isProvenObject(b) && !isNative(before(b));
+  line("{ vexcore::MethodEnv* callee = vexcore::aot::typed::" +
+       std::string(provenObject ? "objectDispatchTarget(" : "dispatchTarget(st, ") + num(call.dispatchIndex) + ", " +
        receiver + ");");
   if (call.direct) {
     // The arguments in the callee's forms, converted in order, then its function called itself: by
@@ -643,6 +655,23 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
     const std::string resultType = isNative(call.resultForm) ? cppTypeOf(call.resultForm) : "uint64_t";
     const std::string functionType = resultType + " (*)(" + types + ", vexcore::MethodEnv*)";
     const std::optional<std::string> named = namedCallee(call, functionType);
+    if (named && call.exactCallee) {
+      // Nothing overrides the block's own function at the slot: it is called by name at once.
+      for (const std::string& conversion : conversions) line(conversion);
+      const std::string result = *named + "(" + arguments + ", callee)";
+      if (!keepsResult) {
+        line("  (void)" + result + ";");
+      } else {
+        const std::string native =
+            isNative(call.resultForm)
+                ? result
+                : "vexcore::AotValue::box(*st.core, static_cast<vexcore::AotValueKind>(" + num(call.resultKind) + "), " +
+                      result + ")";
+        line("  " + sv(b, after(b)) + " = " + convertText(native, call.resultForm, after(b)) + ";");
+      }
+      line("}");
+      return true;
+    }
     const std::string expected = named ? "reinterpret_cast<uintptr_t>(&" + *named + ")" : "";
     // The compiled callee, and the one the declared class names, are the expected paths: the C++
     // compiler then keeps the caller's values in registers across them.
@@ -680,6 +709,36 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
   }
   line("  }");
   line("}");
+  return true;
+}
+
+bool MethodWriter::stringCall(int b, bool keepsResult) {
+  const BoundCall& call = current_->call;
+  const std::string receiver = slotAs(b, before(b), TypedForm::Atom);
+  const std::string text = isProvenObject(b) ? "vexcore::atomString(" + receiver + ")"
+                                             : "vexcore::aot::typed::stringReceiver(st, " + receiver + ")";
+  line("{ vexcore::String* const text = " + text + ";");
+  // The arguments convert in order, after the receiver's test (as the call's own coercions do).
+  std::string arguments = "st, text";
+  for (int j = 0; j < static_cast<int>(call.argc); ++j) {
+    line("  const double a" + num(j) + " = " + slotAs(b + 1 + j, before(b + 1 + j), TypedForm::Number) + ";");
+    arguments += ", a" + num(j);
+  }
+  const char* fastPath = "";
+  TypedForm form = TypedForm::Atom;
+  switch (call.stringCall) {
+#define LSAOTC_STRING_CALL(kind, handler, arity, function, resultForm) \
+    case StringCall::kind: fastPath = #function; form = TypedForm::resultForm; break;
+#include "tools/lsaotc/translator/StringCalls.def"
+#undef LSAOTC_STRING_CALL
+    case StringCall::None: return false;
+  }
+  const std::string result = std::string("vexcore::aot::typed::") + fastPath + "(" + arguments + ")";
+  if (keepsResult) {
+    line("  " + sv(b, after(b)) + " = " + convertText(result, form, after(b)) + "; }");
+  } else {
+    line("  (void)" + result + "; }");
+  }
   return true;
 }
 

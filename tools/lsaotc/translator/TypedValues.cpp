@@ -104,6 +104,10 @@ std::string TypedVariables::exactFlag(char place, int index) {
   return declared(place + ("x" + std::to_string(index)), "bool");
 }
 
+std::string TypedVariables::textPart(std::uint32_t offset, const char* side, const char* cppType) {
+  return declared("t" + std::to_string(offset) + side, cppType);
+}
+
 std::string TypedVariables::local(int index, TypedForm form) {
   if (!isNative(form)) return "r[" + std::to_string(index) + "]";
   return named('r', index, form);

@@ -49,6 +49,14 @@ struct BoundSlot {
 // calleeMethod: the method index of the callee the receiver's declared class has at that slot when
 // it is a method of the block itself, else -1 (a subclass may still override it: compiled code
 // tests which function the slot holds).
+// A String method the call reaches that has a fast path of its own (StringCalls.def).
+enum class StringCall : std::uint8_t {
+  None,
+#define LSAOTC_STRING_CALL(kind, handler, arity, fastPath, form) kind,
+#include "tools/lsaotc/translator/StringCalls.def"
+#undef LSAOTC_STRING_CALL
+};
+
 struct BoundCall {
   std::uint32_t dispatchIndex = 0;
   std::int32_t calleeMethod = -1;
@@ -58,6 +66,13 @@ struct BoundCall {
   std::vector<std::uint8_t> pointerKinds;
   TypedForm resultForm = TypedForm::Atom;
   std::uint8_t resultKind = 0;
+  // The receiver's declared class is final or a script's global: no subclass overrides the callee,
+  // so the slot holds calleeMethod whatever the receiver.
+  bool exactCallee = false;
+  // The receiver's declared class is a class of the blocks (or a script's global): a value of it
+  // that is not null is a script object with its own dispatch table.
+  bool objectReceiver = false;
+  StringCall stringCall = StringCall::None;
 };
 
 // Where the verifier found the scope object of a name (a findproperty): GetScopeObject or
@@ -71,6 +86,10 @@ struct BoundScope {
 // element access when the index is a number).
 enum class ElementKind : std::uint8_t { None, Array, IntVector, UintVector, DoubleVector };
 
+// The text a value gives to a + that joins texts: a String (or null), int, uint, Number or Boolean,
+// none of which runs script code to become text.
+enum class TextKind : std::uint8_t { None, String, Int, Uint, Number, Boolean };
+
 struct VerifiedInstruction {
   FrameForms before;
   FrameForms after;
@@ -82,6 +101,11 @@ struct VerifiedInstruction {
   bool hasScope = false;
   BoundScope scope;
   ElementKind element = ElementKind::None;
+  // An add the verifier typed String whose operands are both texts (else None): it joins them.
+  TextKind joinLeft = TextKind::None;
+  TextKind joinRight = TextKind::None;
+  // A coerce_s of a value the verifier already knows to be a String or null: nothing to do.
+  bool coercesString = false;
   // Operand-stack slots (from the bottom) the verifier did not know to be non-null where the
   // instruction needs an object: every other object it uses is proven non-null.
   std::vector<std::int32_t> nullChecks;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "builtin_glue.h"
 #include "vm/core/MethodInfo.h"
 #include "vm/core/ResolvedSignature.h"
 #include "vm/core/Traits.h"
@@ -24,6 +25,18 @@ using vexcore::BuiltinType;
         case BuiltinType::kNumber: return TypedForm::Number;
         case BuiltinType::kBoolean: return TypedForm::Boolean;
         default: return TypedForm::Atom;
+    }
+}
+
+[[nodiscard]] TextKind textKindOf(const vexcore::Traits* type) {
+    if (type == nullptr) return TextKind::None;
+    switch (type->builtinType()) {
+        case BuiltinType::kString: return TextKind::String;
+        case BuiltinType::kInt: return TextKind::Int;
+        case BuiltinType::kUint: return TextKind::Uint;
+        case BuiltinType::kNumber: return TextKind::Number;
+        case BuiltinType::kBoolean: return TextKind::Boolean;
+        default: return TextKind::None;
     }
 }
 
@@ -67,6 +80,20 @@ using vexcore::BuiltinType;
 [[nodiscard]] bool passesAsObject(const vexcore::Traits* parameter, const vexcore::Traits* argument) {
     return parameter != nullptr && parameter->builtinType() == BuiltinType::kObject && argument != nullptr &&
            argument->builtinType() != BuiltinType::kVoid;
+}
+
+// The fast path of a String method called on a value proven a String with every parameter passed.
+[[nodiscard]] StringCall stringCallOf(const vexcore::Traits* receiver, const vexcore::MethodInfo* method,
+                                      uint32_t argc) {
+    if (receiver == nullptr || receiver->builtinType() != BuiltinType::kString || !method->isNative()) {
+        return StringCall::None;
+    }
+    const uintptr_t handler = method->nativeEntry().handler;
+#define LSAOTC_STRING_CALL(kind, glueHandler, arity, fastPath, form) \
+    if (handler == reinterpret_cast<uintptr_t>(&vexcore::glueHandler) && argc == (arity)) return StringCall::kind;
+#include "tools/lsaotc/translator/StringCalls.def"
+#undef LSAOTC_STRING_CALL
+    return StringCall::None;
 }
 
 // Whether a receiver of the declared type runs the methods of that type's dispatch table. Not an int
@@ -115,6 +142,8 @@ void VerifiedTypesRecorder::writeInstructionStart(const vexcore::VerifierState& 
         instruction.hasAfter = false;
         startTypes_.clear();
         for (int32_t i = 0; i < state.stackDepth; ++i) startTypes_.push_back(state.value(state.stackBase() + i).type);
+        instruction.coercesString = static_cast<vexcore::Opcode>(code_[pc]) == vexcore::Opcode::CoerceS &&
+                                    textKindOf(startType(0)) == TextKind::String;
     }
     CodeWriter::writeInstructionStart(state, pc);
 }
@@ -145,6 +174,17 @@ void VerifiedTypesRecorder::recordScope(uint32_t pc, vexcore::Opcode opcode, uin
 void VerifiedTypesRecorder::writeOp(const vexcore::VerifierState& state, uint32_t pc, vexcore::Opcode opcode,
                                     vexcore::Traits* type) {
     if (method_ != nullptr) recordScope(pc, opcode, 0);
+    // A + typed String over two texts (the verifier writes it before it pops the operands).
+    if (method_ != nullptr && opcode == vexcore::Opcode::Add && type != nullptr &&
+        type->builtinType() == BuiltinType::kString && state.stackDepth >= 2) {
+        const TextKind left = textKindOf(state.peek(1).type);
+        const TextKind right = textKindOf(state.peek(0).type);
+        if (left != TextKind::None && right != TextKind::None) {
+            VerifiedInstruction& instruction = method_->instructions[pc];
+            instruction.joinLeft = left;
+            instruction.joinRight = right;
+        }
+    }
     CodeWriter::writeOp(state, pc, opcode, type);
 }
 
@@ -201,6 +241,11 @@ void VerifiedTypesRecorder::writeMethodCall(const vexcore::VerifierState& state,
             call.params.push_back(form);
             call.pointerKinds.push_back(pointerKind);
         }
+        const vexcore::Traits* receiver = startType(static_cast<int32_t>(argc));
+        call.objectReceiver = receiver != nullptr && receiver->builtinTypeCode() == vexcore::Traits::kOrdinaryBuiltinType;
+        call.exactCallee = receiver != nullptr && call.calleeMethod >= 0 &&
+                           (receiver->isFinal() || receiver->kind() == vexcore::TraitsKind::kScript);
+        call.stringCall = stringCallOf(receiver, method, argc);
         call.resultForm = formOf(signature->returnType());
         call.resultKind = static_cast<uint8_t>(vexcore::AotValue::kindOf(signature->returnType()));
         VerifiedInstruction& instruction = method_->instructions[pc];

@@ -213,7 +213,15 @@ TEST(BlockVerificationTest, InlineAccessorsRunWithoutAFrame) {
   EXPECT_EQ(area.rfind("inline double m", 0), 0u) << "callers may inline it\n" << area;
   EXPECT_EQ(area.find("aotExitMethod"), std::string::npos) << area;
   EXPECT_EQ(area.find("boundObject"), std::string::npos) << area;
-  EXPECT_NE(area.find("aotEnterObserved"), std::string::npos) << "still on an observer's call stack\n" << area;
+  // An observed call links the record in an entry of its own, out of line, and runs the same body.
+  EXPECT_EQ(area.find("CallFrameRecord"), std::string::npos) << area;
+  const std::string body = area.substr(std::string("inline double ").size(), area.find('(') - std::string("inline double ").size());
+  const std::string entry = body.substr(0, body.rfind("_unobserved"));
+  const std::string observed = definitionHolding(code, "aotEnterObserved(&record");
+  EXPECT_EQ(observed.rfind("[[gnu::noinline, gnu::cold]] double " + entry + "_observed(", 0), 0u) << code;
+  EXPECT_NE(observed.find("return " + body + "("), std::string::npos) << "still on an observer's call stack\n" << observed;
+  EXPECT_NE(definitionHolding(code, "return " + entry + "_observed(").find("inline double " + entry + "("), std::string::npos)
+      << code;
   for (const char* marker : {"boundObject(st, ", "compiledCode(callee", "backEdge(st)"}) {
     const std::string framed = definitionHolding(code, marker);
     ASSERT_FALSE(framed.empty()) << marker << "\n" << code;
@@ -252,11 +260,12 @@ TEST(BlockVerificationTest, AccessorsAreCalledThroughTheirDispatchSlots) {
       "function bump(p:P, any:*):int { p.n = p.n + 1; p.s = any; return p.n; }\n"
       "bump(new P(), 2);\n").typed;
   const std::string& code = typed.source;
-  // The function's name: the word before its parameter list.
+  // The function's name: the word before its parameter list, less the suffix of an unobserved body.
   const auto nameOf = [](const std::string& definition) {
     const std::size_t open = definition.find('(');
     const std::size_t start = definition.rfind(' ', open) + 1;
-    return definition.substr(start, open - start);
+    const std::string name = definition.substr(start, open - start);
+    return name.substr(0, name.rfind("_unobserved"));
   };
   const std::string getter = nameOf(definitionHolding(code, "readIntField("));
   const std::string setter = nameOf(definitionHolding(code, "writeIntField("));
@@ -323,13 +332,14 @@ TEST(BlockVerificationTest, TypedTranslationKeepsIntArithmeticAndReturnsNative) 
   EXPECT_EQ(typed.typedMethods, typed.compiledMethods);
   const std::string& code = typed.source;
   const auto functionOf = [&](const std::string& marker) { return definitionHolding(code, marker); };
-  // fib: the recursive calls take their int arguments and give their results as int32_t; while the
-  // dispatch slot holds fib's own function, they call it by name.
+  // fib: the recursive calls take their int arguments and give their results as int32_t; nothing
+  // overrides a function of the script's global, so they call fib's own function by name at once.
   const std::string fib = functionOf("static_cast<int64_t>(si0) + static_cast<int64_t>(si1)");
   ASSERT_FALSE(fib.empty()) << code;
-  const std::string self = fib.substr(0, fib.find('(')).substr(std::string("int32_t ").size());
-  EXPECT_NE(fib.find("compiledCode(callee, reinterpret_cast<uintptr_t>(&" + self + "))"), std::string::npos) << fib;
-  EXPECT_NE(fib.find("? " + self + "(s[0], a0, callee) : "), std::string::npos) << fib;
+  const std::string body = fib.substr(0, fib.find('(')).substr(std::string("int32_t ").size());
+  const std::string self = body.substr(0, body.rfind("_unobserved"));
+  EXPECT_EQ(fib.find("compiledCode(callee"), std::string::npos) << fib;
+  EXPECT_NE(fib.find(" = " + self + "(s[0], a0, callee);"), std::string::npos) << fib;
   EXPECT_EQ(fib.find("boxNumber(st, sd0)"), std::string::npos) << "the sum is not boxed for the join\n" << fib;
   EXPECT_EQ(fib.find("numberToInt"), std::string::npos) << fib;
   EXPECT_NE(fib.find("static_cast<int64_t>(si0) + static_cast<int64_t>(si1)"), std::string::npos) << fib;

@@ -1,0 +1,42 @@
+// Chains of + over strings, ints, uints, Numbers and Booleans join in one step: every kind's text,
+// null Strings, 16-bit text, empty parts, long chains, chains across branches and appends in loops.
+function joinAll(s:String, i:int, u:uint, n:Number, b:Boolean):String {
+  return s + i + u + n + b + ";" + (i + u) + s;
+}
+trace(joinAll("x", -2147483648, 4294967295, 0.5, true));
+trace(joinAll(null, 0, 0, -0, false));
+trace(joinAll("", 7, 8, NaN, true), joinAll("\u0416", -1, 1, 1e21, false), joinAll("a", 1, 2, -Infinity, true));
+trace(joinAll("b", 3, 4, 1.25e-7, false), joinAll("c", 5, 6, 123456789012345680000, true));
+
+// Numbers first, and a number added to a number before the text.
+var i:int = 6;
+var n:Number = 2.5;
+trace(i + "" + i, i + i + "|", n + n + "|" + n + n, "" + n * 2);
+
+// A long chain (more parts than one step joins) and the chain's parts in order.
+var long:String = "a" + 1 + "b" + 2 + "c" + 3 + "d" + 4 + "e" + 5 + "f" + 6 + "g" + 7 + "h" + 8 + "i" + 9 + "j";
+trace(long, long.length);
+
+// A choice in the middle of a chain, a call in it, and a String-typed variable that is null.
+function pick(c:Boolean):String { return c ? "yes" : "no"; }
+var none:String = null;
+for (var k:int = 0; k < 2; k++) {
+  trace("[" + (k == 0 ? "zero" : "one") + ":" + pick(k == 1) + "]" + none + k);
+}
+
+// Appends in a loop grow one buffer; earlier values stay as they were.
+var text:String = "";
+var saved:Array = [];
+for (var j:int = 0; j < 300; j++) {
+  text += "item" + j + ";";
+  if (j % 100 == 0) saved.push(text);
+}
+trace(text.length, text.substring(0, 21), text.substr(-9), saved[0], saved[1].length, saved[2].length);
+// A second chain from an earlier value does not change the later one.
+var fork:String = saved[0] + "fork";
+trace(fork, saved[1].substring(0, 12), text.charCodeAt(text.length - 1));
+// 16-bit text appended to 8-bit text in a loop, and the other way round.
+var mixed:String = "ab";
+for (var m:int = 0; m < 3; m++) mixed += "\u0416" + m;
+for (m = 0; m < 3; m++) mixed = mixed + m + "c";
+trace(mixed, mixed.length, mixed.charCodeAt(2));

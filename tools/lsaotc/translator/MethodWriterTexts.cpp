@@ -1,0 +1,86 @@
+// The typed form's joined texts (MethodWriter.h): a chain of + over strings and numbers becomes one
+// call that makes its string, with no string for a number or a partial result.
+
+#include "tools/lsaotc/translator/MethodWriter.h"
+
+namespace lsaotc {
+
+using vexcore::Opcode;
+
+namespace {
+
+// The form in which a part of a kind is copied, and the TextPart expression over the copy.
+TypedForm textPartForm(TextKind kind) {
+  switch (kind) {
+    case TextKind::Int: return TypedForm::Int;
+    case TextKind::Uint: return TypedForm::Uint;
+    case TextKind::Number: return TypedForm::Number;
+    case TextKind::Boolean: return TypedForm::Boolean;
+    case TextKind::String:
+    case TextKind::None: break;
+  }
+  return TypedForm::Atom;
+}
+
+std::string textPartOf(TextKind kind, const std::string& variable) {
+  switch (kind) {
+    case TextKind::Int:
+    case TextKind::Uint: return "vexcore::TextPart::ofInteger(" + variable + ")";
+    case TextKind::Number: return "vexcore::TextPart::ofNumber(" + variable + ")";
+    case TextKind::Boolean: return "vexcore::TextPart::ofBoolean(" + variable + ")";
+    case TextKind::String:
+    case TextKind::None: break;
+  }
+  return "vexcore::TextPart::ofStringAtom(" + variable + ")";
+}
+
+}  // namespace
+
+std::vector<std::string> MethodWriter::textParts(int i, TextKind kind, std::uint32_t offset, const char* side) {
+  if (const auto found = pendingTexts_.find(i); found != pendingTexts_.end()) {
+    std::vector<std::string> parts = std::move(found->second);
+    pendingTexts_.erase(found);
+    return parts;
+  }
+  const TypedForm form = textPartForm(kind);
+  const std::string variable = vars_.textPart(offset, side, isNative(form) ? cppTypeOf(form) : "uint64_t");
+  line(variable + " = " + slotAs(i, before(i), form) + ";");
+  return {textPartOf(kind, variable)};
+}
+
+void MethodWriter::joinTexts(const LaidOutInstruction& entry) {
+  const int t = entry.stackDepth - 1;
+  const std::uint32_t offset = entry.instruction.offset;
+  std::vector<std::string> parts = textParts(t - 1, current_->joinLeft, offset, "l");
+  std::vector<std::string> right = textParts(t, current_->joinRight, offset, "r");
+  parts.insert(parts.end(), right.begin(), right.end());
+  pendingTexts_[t - 1] = std::move(parts);
+}
+
+bool MethodWriter::keepsPendingTexts(const LaidOutInstruction& entry) const {
+  if (entry.branchTarget) return false;
+  switch (entry.instruction.opcode) {
+    // Pushes read no operand.
+    case Opcode::PushString: case Opcode::PushByte: case Opcode::PushShort: case Opcode::PushInt:
+    case Opcode::PushUint: case Opcode::PushDouble: case Opcode::PushTrue: case Opcode::PushFalse:
+    case Opcode::PushNull: case Opcode::PushUndefined: case Opcode::PushNaN: case Opcode::GetLocal:
+    case Opcode::GetLocal0: case Opcode::GetLocal1: case Opcode::GetLocal2: case Opcode::GetLocal3:
+    case Opcode::Nop: case Opcode::Label:
+      return true;
+    case Opcode::Add: return current_->joinLeft != TextKind::None;
+    // A pending join is a String already.
+    case Opcode::CoerceS: return pendingTexts_.count(entry.stackDepth - 1) != 0 || current_->coercesString;
+    default: return false;
+  }
+}
+
+void MethodWriter::flushTexts() {
+  for (const auto& [slot, parts] : pendingTexts_) {
+    std::string list;
+    for (const std::string& part : parts) list += (list.empty() ? "" : ", ") + part;
+    line(sv(slot, TypedForm::Atom) + " = vexcore::aot::typed::joinText(st, {" + list + "});");
+  }
+  pendingTexts_.clear();
+}
+
+}  // namespace lsaotc

@@ -1,0 +1,105 @@
+#include "vm/core/TextJoin.h"
+
+#include <cmath>
+
+#include "vm/core/NumericUtil.h"
+#include "vm/core/String.h"
+#include "vm/core/VmCore.h"
+
+namespace vexcore {
+
+namespace {
+
+// Parts joined per step: their digits share one buffer in the frame.
+constexpr int32_t kTextJoinParts = 8;
+// '-' and the 19 digits of the largest 64-bit magnitude, and a terminating zero.
+constexpr int32_t kTextJoinDigits = 24;
+
+// The largest magnitude whose integers a double holds exactly.
+constexpr double kTextJoinExactLimit = 9007199254740992.0;
+
+// The string of a part that has no digits of its own: the string, "null", the Boolean's text, or
+// the text of a Number that is not an exact integer.
+String* partString(VmCore& core, const TextPart& part) {
+    switch (part.kind) {
+        case TextPart::Kind::kString:
+            return part.string != nullptr ? const_cast<String*>(part.string) : core.constant(CoreString::kNull);
+        case TextPart::Kind::kBoolean: return core.booleanString(part.boolean);
+        default: return core.doubleToString(part.number);
+    }
+}
+
+// Whether a part becomes decimal digits: an integer, or a Number that is one (-0 reads "0").
+bool integerOfPart(const TextPart& part, int64_t& value) {
+    if (part.kind == TextPart::Kind::kInteger) {
+        value = part.integer;
+        return true;
+    }
+    if (part.kind != TextPart::Kind::kNumber) return false;
+    const double number = part.number;
+    if (!(std::fabs(number) < kTextJoinExactLimit) || number != std::trunc(number)) return false;
+    value = static_cast<int64_t>(number);
+    return true;
+}
+
+// At most kTextJoinParts parts after base (null: no base, the first part's string takes its place).
+String* joinStep(VmCore& core, String* base, const TextPart* parts, int32_t count) {
+    char digits[kTextJoinParts][kTextJoinDigits];
+    String::Piece pieces[kTextJoinParts];
+    int32_t pieceCount = 0;
+    bool allocated = false;  // a Number's string was made: the pieces' text is located again after
+    for (int32_t i = 0; i < count; ++i) {
+        const TextPart& part = parts[i];
+        int64_t integer = 0;
+        if (integerOfPart(part, integer)) {
+            const std::string_view text = *NumericUtil::intToText(integer, digits[i], 10, false);
+            if (base == nullptr) base = core.emptyString();
+            pieces[pieceCount++] = {text.data(), static_cast<int32_t>(text.size()), 0, nullptr};
+            continue;
+        }
+        allocated |= part.kind == TextPart::Kind::kNumber;
+        String* string = partString(core, part);
+        if (base == nullptr || (pieceCount == 0 && base->isEmpty())) {
+            base = string;
+        } else if (!string->isEmpty()) {
+            pieces[pieceCount++] = {string->textAddress(), string->length(), string->width(), string};
+        }
+    }
+    if (pieceCount == 0) return base;
+    if (allocated) {
+        for (int32_t i = 0; i < pieceCount; ++i) {
+            if (pieces[i].source != nullptr) pieces[i].units = pieces[i].source->textAddress();
+        }
+    }
+    return base->appendPieces(pieces, pieceCount);
+}
+
+}  // namespace
+
+String* joinText(VmCore& core, const TextPart* parts, int32_t count) {
+    String* result = nullptr;
+    for (int32_t done = 0; done < count; done += kTextJoinParts) {
+        result = joinStep(core, result, parts + done, std::min(count - done, kTextJoinParts));
+    }
+    return result != nullptr ? result : core.emptyString();
+}
+
+bool joinStringAtoms(VmCore& core, Atom left, Atom right, Atom& result) {
+    const auto partOf = [](Atom value, TextPart& part) {
+        if (isStringAtom(value)) {
+            part = TextPart::ofString(atomString(value));
+            return true;
+        }
+        if (isIntegerAtom(value)) {
+            part = TextPart::ofInteger(atomIntegerValue(value));
+            return true;
+        }
+        return false;
+    };
+    TextPart parts[2] = {TextPart::ofString(nullptr), TextPart::ofString(nullptr)};
+    if (!(isStringAtom(left) || isStringAtom(right)) || !partOf(left, parts[0]) || !partOf(right, parts[1])) return false;
+    result = stringAtom(joinText(core, parts, 2));
+    return true;
+}
+
+}  // namespace vexcore

@@ -1,0 +1,61 @@
+#pragma once
+
+// The text of several values joined in one step: the + of strings with strings and numbers, and a
+// chain of them, makes one string without a string for each number or for each partial result.
+
+#include <cstdint>
+
+#include "vm/core/Atom.h"
+
+namespace vexcore {
+
+class String;
+class VmCore;
+
+// A value whose text is joined: a string (null reads "null"), an integer, a Number or a Boolean.
+// None of them runs script code to become text.
+struct TextPart {
+    enum class Kind : uint8_t { kString, kInteger, kNumber, kBoolean };
+    Kind kind;
+    union {
+        const String* string;
+        int64_t integer;
+        double number;
+        bool boolean;
+    };
+
+    [[nodiscard]] static TextPart ofString(const String* value) {
+        TextPart part{Kind::kString, {}};
+        part.string = value;
+        return part;
+    }
+    // A String-typed Atom: a string, or null.
+    [[nodiscard]] static TextPart ofStringAtom(Atom value) {
+        return ofString(isStringAtom(value) ? atomString(value) : nullptr);
+    }
+    [[nodiscard]] static TextPart ofInteger(int64_t value) {
+        TextPart part{Kind::kInteger, {}};
+        part.integer = value;
+        return part;
+    }
+    [[nodiscard]] static TextPart ofNumber(double value) {
+        TextPart part{Kind::kNumber, {}};
+        part.number = value;
+        return part;
+    }
+    [[nodiscard]] static TextPart ofBoolean(bool value) {
+        TextPart part{Kind::kBoolean, {}};
+        part.boolean = value;
+        return part;
+    }
+};
+
+// The parts' texts one after another: the first part's string grown in place when its buffer has
+// room after it, else one new buffer (a lone string part is itself).
+[[nodiscard]] String* joinText(VmCore& core, const TextPart* parts, int32_t count);
+
+// The + of two Atoms when it joins a string with a string or an int without running script code
+// (then true and the result), else false.
+[[nodiscard]] bool joinStringAtoms(VmCore& core, Atom left, Atom right, Atom& result);
+
+}  // namespace vexcore
