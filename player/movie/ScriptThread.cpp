@@ -73,6 +73,7 @@ void ScriptThread::detachRoot(SObject& root) {
 }
 
 void ScriptThread::reset() {
+    stopStreamSound();
     currentFrame_ = -1;
     currentLabel_ = {};
     clear(kAtEndFlag | kSkipNextAdvance | kSeeking);
@@ -88,6 +89,7 @@ void ScriptThread::reset() {
 void ScriptThread::teardown() {
     if (destroyed_) return;
     destroyed_ = true;
+    stopStreamSound();
     dataLength_ = 0;
     services_->registry.forgetThread(*this);
 }
@@ -199,6 +201,18 @@ void ScriptThread::runControlTag(uint16_t code) {
             queueLegacyActions(TimelineRegistry::kInitActions);
             break;
         }
+        case TagCode::StartSound:
+        case TagCode::StartSound2:
+            // While the stream plays, its feeder starts the frame's event sounds in step with it.
+            if (!has(kSeeking) && !streamSound_.channel()) startSound(code, reader_);
+            break;
+        case TagCode::SoundStreamHead:
+        case TagCode::SoundStreamHead2:
+            streamSound_.readHead(reader_, false);
+            break;
+        case TagCode::SoundStreamBlock:
+            startStreamBlock();
+            break;
         case TagCode::RemoveObject:
         case TagCode::RemoveObject2:
             if (rootObject_.get() == nullptr) break;
@@ -306,6 +320,8 @@ int ScriptThread::seekFrame(int32_t frame, bool isGoto) {
     if (rootObject_.get() == nullptr && (!isMovieTimeline() || !placeRootObject())) return kRootPlacementFailed;
 
     if (!isGoto) return runToFrame(frame);
+    // A goto ends the stream sound; the next block plays it again from the frame it reaches.
+    stopStreamSound();
     int result = kHandled;
     if (frame < currentFrame_) {
         // Backwards: replay from the start into an empty child list, then merge the old children.
@@ -354,6 +370,7 @@ void ScriptThread::advanceFrame(int32_t frames, bool step) {
             static_cast<void>(seekFrame(0, true));
         } else {
             clear(kPlaying);
+            stopStreamSound();
         }
     }
 }
@@ -370,7 +387,10 @@ void ScriptThread::play(bool restartAtEnd) {
     set(kPlayRequested);
 }
 
-void ScriptThread::stop() { clear(kPlaying | kPlayRequested); }
+void ScriptThread::stop() {
+    clear(kPlaying | kPlayRequested);
+    stopStreamSound();
+}
 
 template <typename Visit>
 bool ScriptThread::scanLabels(Visit visit) {

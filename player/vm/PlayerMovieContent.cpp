@@ -8,6 +8,7 @@
 #include "player/vm/LoaderMovies.h"
 #include "player/core/FrameStages.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/movie/sound/SoundMixer.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/NodeDisplayAccess.h"
 #include "player/vm/PlayerTimelineScripts.h"
@@ -50,6 +51,11 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
 
 void PlayerMovieContent::setStageDisplayList(DisplayList* displayList) {
     if (display_ != nullptr) display_->setDisplayList(displayList);
+}
+
+void PlayerMovieContent::setSoundMixer(std::unique_ptr<SoundMixer> mixer) {
+    sounds_ = std::move(mixer);
+    services_.sounds = sounds_.get();
 }
 
 PlayerMovieContent::~PlayerMovieContent() {
@@ -112,6 +118,7 @@ void PlayerMovieContent::renderStages() {
 void PlayerMovieContent::advanceTimelines() {
     // Loaders whose content was constructed last frame hear init first.
     if (vm_ != nullptr) loaderMovies_->deliverPendingInits(*vm_);
+    if (sounds_ != nullptr) sounds_->frameStep();
     if (movie_->status() != LoadStatus::Ok) return;
     // Every registered timeline once, newest first; timelines made meanwhile start next frame.
     FrameTimelineList::Iterator timelines(registry_.newThreads);

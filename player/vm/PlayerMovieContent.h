@@ -45,6 +45,8 @@ public:
     // The display list of the view that shows the stage (null when it goes): render listeners of
     // objects on the stage join its rendering pass.
     void setStageDisplayList(DisplayList* displayList);
+    // The mixer the timelines' sounds play through, for this content's life (loads made later use it).
+    void setSoundMixer(std::unique_ptr<SoundMixer> mixer);
 
     // ---- FrameContent ----------------------------------------------------------------------------------
     [[nodiscard]] double frameRate() const override;
@@ -88,6 +90,8 @@ private:
     TimelineRegistry registry_;
     FrameRebuild rebuild_;
     std::unique_ptr<PlayerTimelineScripts> scripts_;
+    // Before the timelines' users, so that it outlives every timeline.
+    std::unique_ptr<SoundMixer> sounds_;
     TimelineServices services_;
     std::unique_ptr<ScriptPlayer> movie_;
     // The event model's view of the tree, installed on the VM core while the content lives.

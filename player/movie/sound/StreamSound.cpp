@@ -25,10 +25,13 @@ void StreamSound::readHead(LmvReader& reader, bool streamingLoad) {
     latencySeek_ = stream_.compression() == SoundDefinition::kMp3 ? reader.readS16() : 0;
 }
 
-bool StreamSound::startBlock(const LmvReader& reader, int32_t currentFrame, SoundMixer& mixer, int32_t contentVersion) {
+bool StreamSound::startBlock(const LmvReader& reader, int32_t currentFrame, SoundMixer& mixer, int32_t contentVersion,
+                             StreamFeedSource& source) {
     if (channel_ || stream_.compression() > SoundDefinition::kNellymoserLast) return false;
     auto channel = std::make_shared<SoundChannel>();
     channel->sound = &stream_;
+    channel->frameSamples = samplesPerFrame_;
+    channel->feed = [this, &source] { return feed(source); };
     const int32_t frame = currentFrame < 0 ? 0 : currentFrame;
     channel->startPosition = int64_t{frame} * positionSamplesPerFrame_ * stream_.rateFactor();
     ended_ = false;
@@ -92,6 +95,7 @@ bool StreamSound::feed(StreamFeedSource& source) {
         switch (static_cast<TagCode>(code)) {
         case TagCode::End:
             ended_ = true;
+            channel_->ended = true;
             return true;
         case TagCode::ShowFrame:
             ++framesFed_;

@@ -39,8 +39,10 @@ public:
     // SoundStreamHead and SoundStreamHead2, the reader at the tag body.
     void readHead(LmvReader& reader, bool streamingLoad);
     // A SoundStreamBlock met by the timeline while no channel plays: starts the stream at the sound
-    // position of currentFrame. False when the mixer refuses it (no stream then).
-    bool startBlock(const LmvReader& reader, int32_t currentFrame, SoundMixer& mixer, int32_t contentVersion);
+    // position of currentFrame, its channel fed from source. False when the mixer refuses it (no
+    // stream then).
+    bool startBlock(const LmvReader& reader, int32_t currentFrame, SoundMixer& mixer, int32_t contentVersion,
+                    StreamFeedSource& source);
     // The mixer wants data: one frame's block. Answers whether data was supplied.
     bool feed(StreamFeedSource& source);
     // Stops and releases the channel; the gate closes for a root timeline.

@@ -13,6 +13,7 @@
 #include "display/list/Placement.h"
 #include "display/list/TimelineRegistry.h"
 #include "player/movie/SceneLabelData.h"
+#include "player/movie/sound/SoundMixer.h"
 #include "tests/display/list/TreeTestHost.h"
 #include "tests/player/movie/MovieBuilder.h"
 #include "tests/player/movie/MovieFixtures.h"
@@ -60,6 +61,8 @@ protected:
     SObject* stage = tree.node("stage");
     TimelineServices services{tree, registry, rebuild, stage};
     RecordingMovieHost movieHost;
+    // The sounds' mixer, for the tests that give it to the timelines.
+    RecordingSoundMixer mixer;
     std::unique_ptr<ScriptPlayer> movie;
     ScriptThread* timeline = nullptr;
 };
@@ -237,6 +240,38 @@ TEST(SceneLabelDataTest, ReadsScenesAndLabels) {
         EXPECT_EQ(damaged, c.damaged) << c.what;
         EXPECT_EQ(read, c.read) << c.what;
     }
+}
+
+// The sound fixture: frame 0 starts a looping tone and a non-sound, and starts the stream; frame 1
+// holds the next block and starts the tone again.
+TEST_F(TimelineTest, FramesStartTheirSoundsAndTheStreamFeedsThemOnceItPlays) {
+    services.sounds = &mixer;
+    load(readFileBytes(MOVIE_SOUNDS));
+    timeline->advanceFrame(1, false);
+    ASSERT_EQ(mixer.channels.size(), 2u);
+    EXPECT_EQ(mixer.channels[0]->info.loopCount, 3);
+    EXPECT_EQ(mixer.channels[0]->info.outPoint, uint32_t{SoundDefinition::kNoLimit});  // none in the tag
+    const std::shared_ptr<SoundChannel> stream = mixer.channels[1];
+    EXPECT_EQ(stream->sound, &timeline->streamSound().stream());
+    EXPECT_TRUE(registry.streamSoundThreads.contains(*timeline));
+
+    // With the stream playing, frame 1's start tag waits for the feeder.
+    timeline->advanceFrame(1, false);
+    EXPECT_EQ(mixer.channels.size(), 2u);
+    EXPECT_TRUE(stream->feed());
+    EXPECT_TRUE(stream->feed());
+    ASSERT_EQ(mixer.channels.size(), 3u);
+    EXPECT_EQ(mixer.channels[2]->sound, mixer.channels[0]->sound);
+
+    // A goto ends the stream; frame 0 starts its tone again, but a stopped timeline starts no stream.
+    timeline->gotoFrame(0);
+    EXPECT_TRUE(stream->stopped);
+    EXPECT_EQ(timeline->streamSound().channel(), nullptr);
+    EXPECT_FALSE(registry.streamSoundThreads.contains(*timeline));
+    EXPECT_EQ(mixer.channels.size(), 4u);
+    timeline->play(false);
+    timeline->advanceFrame(1, false);
+    EXPECT_EQ(mixer.channels.size(), 5u);  // the tone of frame 1
 }
 
 TEST(TagListTest, MeasuresUpToTheEndTag) {
