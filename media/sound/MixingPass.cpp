@@ -241,7 +241,7 @@ void renderTimelineChannel(CSoundChannel& channel, uint8_t* write, int32_t frame
 // The stream path: a timeline's stream decodes the blocks its feeder handed over and asks for the
 // next frame's whenever they run out; while the feeder has nothing yet the rest stays silent. A frame
 // without a block is a gap: what the decoder held back plays, else a frame of silence.
-void renderStreamChannel(CSoundChannel& channel, uint8_t* write, int32_t frames, bool& needsReap) {
+void decodeStreamFrames(CSoundChannel& channel, uint8_t* write, int32_t frames, bool& needsReap) {
     const SoundDefinition& definition = *channel.definition;
     const int32_t bytesPerFrame = definition.bytesPerFrame();
     const int32_t frameSamples = std::max(definition.samplesPerBlock, 1);
@@ -274,6 +274,14 @@ void renderStreamChannel(CSoundChannel& channel, uint8_t* write, int32_t frames,
     }
 }
 
+// The stream's frames in this buffer count as heard when the device reports it (what paces the
+// timeline); silence while the feeder waits does not count.
+void renderStreamChannel(CSoundChannel& channel, uint8_t* write, int32_t frames, int32_t bufferIndex, bool& needsReap) {
+    const int32_t start = channel.position;
+    decodeStreamFrames(channel, write, frames, needsReap);
+    channel.bufferSamples[static_cast<size_t>(bufferIndex)] = (channel.position - start) << channel.definition->rateShift();
+}
+
 }  // namespace
 
 void SoundMix::mix(int32_t bufferIndex) {
@@ -302,7 +310,7 @@ void SoundMix::mix(int32_t bufferIndex) {
         if (channel.scriptChannel != nullptr) {
             renderScriptChannel(channel, bytes, frames, bufferIndex, needsReap_);
         } else if (channel.feedStream) {
-            renderStreamChannel(channel, bytes, frames, needsReap_);
+            renderStreamChannel(channel, bytes, frames, bufferIndex, needsReap_);
         } else {
             renderTimelineChannel(channel, bytes, frames, needsReap_);
         }

@@ -1,6 +1,7 @@
 #include "media/sound/TimelineSoundMixer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "media/codecs/SoundDefinition.h"
 #include "media/sound/PlayerSoundState.h"
@@ -122,6 +123,18 @@ void TimelineSoundMixer::stopChannel(lumio::SoundChannel& channel) {
         playing->stop();
     }
     std::erase_if(offered_, [&](const Offered& offered) { return offered.channel.get() == &channel; });
+}
+
+int64_t TimelineSoundMixer::heardPosition(const lumio::SoundChannel& channel) const {
+    for (const Started& started : started_) {
+        if (started.source != &channel) continue;
+        std::shared_ptr<CSoundChannel> playing = started.channel.lock();
+        // A channel the mixer let go of plays no more: nothing holds the timeline back.
+        if (playing == nullptr || playing->stopRequested || playing->mixer == nullptr) return INT64_MAX;
+        platform::CriticalSectionLock hold(playing->mixer->lock());
+        return channel.startPosition + playing->playedSamples;
+    }
+    return INT64_MAX;
 }
 
 double TimelineSoundMixer::bufferSeconds() const {

@@ -34,6 +34,7 @@ public:
 
     [[nodiscard]] bool addChannel(std::shared_ptr<lumio::SoundChannel> channel, int32_t contentVersion) override;
     void stopChannel(lumio::SoundChannel& channel) override;
+    [[nodiscard]] int64_t heardPosition(const lumio::SoundChannel& channel) const override;
     [[nodiscard]] double bufferSeconds() const override;
     void frameStep() override;
 

@@ -350,6 +350,7 @@ void ScriptThread::advanceFrame(int32_t frames, bool step) {
     }
     if (has(kFrozen)) return;
     if (!has(kPlaying) && !step) return;
+    if (!step && waitingForStream()) return;
     int result;
     if (step) {
         const int32_t from = currentFrame_;

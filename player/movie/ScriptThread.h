@@ -159,6 +159,8 @@ private:
     void startStreamBlock();
     // Stops the stream sound (stop, goto, reset, teardown and the timeline's end).
     void stopStreamSound();
+    // While its stream plays, the timeline waits until the stream has been heard up to its frame.
+    [[nodiscard]] bool waitingForStream() const;
     [[nodiscard]] DataBlock* streamData() const override;
     [[nodiscard]] int32_t streamDataLength() const override;
     [[nodiscard]] int32_t lastCompleteFrame() const override;

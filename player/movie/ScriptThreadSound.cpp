@@ -44,6 +44,12 @@ void ScriptThread::stopStreamSound() {
     if (services_->sounds != nullptr) streamSound_.stop(*services_->sounds, isMovieTimeline());
 }
 
+bool ScriptThread::waitingForStream() const {
+    const std::shared_ptr<SoundChannel>& channel = streamSound_.channel();
+    if (!channel || streamSound_.ended() || services_->sounds == nullptr) return false;
+    return services_->sounds->heardPosition(*channel) < streamSound_.framePosition(currentFrame_);
+}
+
 DataBlock* ScriptThread::streamData() const { return movie_->dataBlock(); }
 
 int32_t ScriptThread::streamDataLength() const { return tagsEnd(); }

@@ -36,6 +36,8 @@ public:
     // False when the mixer refuses the channel (no free voice, output off).
     [[nodiscard]] virtual bool addChannel(std::shared_ptr<SoundChannel> channel, int32_t contentVersion) = 0;
     virtual void stopChannel(SoundChannel& channel) = 0;
+    // How far the channel has been heard: its start position plus the 44.1 kHz samples played since.
+    [[nodiscard]] virtual int64_t heardPosition(const SoundChannel& channel) const = 0;
     // The player's sound buffer time in seconds: how far the stream feeder lets loading run ahead.
     [[nodiscard]] virtual double bufferSeconds() const = 0;
     // The player's frame step: channels offered while the mixer was mixing (event sounds a stream's
@@ -54,10 +56,13 @@ public:
         return true;
     }
     void stopChannel(SoundChannel& channel) override { channel.stopped = true; }
+    [[nodiscard]] int64_t heardPosition(const SoundChannel& channel) const override { return channel.startPosition + heard; }
     [[nodiscard]] double bufferSeconds() const override { return bufferTime; }
 
     bool refuse = false;
     double bufferTime = 0;
+    // Samples every channel has been heard for.
+    int64_t heard = 0;
     std::vector<std::shared_ptr<SoundChannel>> channels;
     std::vector<int32_t> versions;
 };

@@ -32,8 +32,7 @@ bool StreamSound::startBlock(const LmvReader& reader, int32_t currentFrame, Soun
     channel->sound = &stream_;
     channel->frameSamples = samplesPerFrame_;
     channel->feed = [this, &source] { return feed(source); };
-    const int32_t frame = currentFrame < 0 ? 0 : currentFrame;
-    channel->startPosition = int64_t{frame} * positionSamplesPerFrame_ * stream_.rateFactor();
+    channel->startPosition = framePosition(currentFrame);
     ended_ = false;
     framesFed_ = currentFrame;
     // The feeder starts at this block's own header, short or long.
@@ -116,6 +115,10 @@ bool StreamSound::feed(StreamFeedSource& source) {
     }
     gate_ = true;
     return source.allDataPresent();
+}
+
+int64_t StreamSound::framePosition(int32_t frame) const {
+    return int64_t{frame < 0 ? 0 : frame} * positionSamplesPerFrame_ * stream_.rateFactor();
 }
 
 void StreamSound::stop(SoundMixer& mixer, bool rootTimeline) {

@@ -47,6 +47,8 @@ public:
     bool feed(StreamFeedSource& source);
     // Stops and releases the channel; the gate closes for a root timeline.
     void stop(SoundMixer& mixer, bool rootTimeline);
+    // The sound position of a frame of the timeline, in 44.1 kHz samples.
+    [[nodiscard]] int64_t framePosition(int32_t frame) const;
 
     [[nodiscard]] const SoundDefinition& stream() const { return stream_; }
     [[nodiscard]] uint8_t playbackFormat() const { return playbackFormat_; }

@@ -242,9 +242,9 @@ TEST(SceneLabelDataTest, ReadsScenesAndLabels) {
     }
 }
 
-// The sound fixture: frame 0 starts a looping tone and a non-sound, and starts the stream; frame 1
-// holds the next block and starts the tone again.
-TEST_F(TimelineTest, FramesStartTheirSoundsAndTheStreamFeedsThemOnceItPlays) {
+// The sound fixture: frame 0 starts a looping tone and a non-sound, and starts the stream (11 kHz,
+// 256 samples a frame); frame 1 holds the next block and starts the tone again.
+TEST_F(TimelineTest, FramesStartTheirSoundsAndTheStreamPacesTheTimeline) {
     services.sounds = &mixer;
     load(readFileBytes(MOVIE_SOUNDS));
     timeline->advanceFrame(1, false);
@@ -263,15 +263,24 @@ TEST_F(TimelineTest, FramesStartTheirSoundsAndTheStreamFeedsThemOnceItPlays) {
     ASSERT_EQ(mixer.channels.size(), 3u);
     EXPECT_EQ(mixer.channels[2]->sound, mixer.channels[0]->sound);
 
-    // A goto ends the stream; frame 0 starts its tone again, but a stopped timeline starts no stream.
-    timeline->gotoFrame(0);
+    // The timeline waits until the stream is heard up to frame 1 (256 samples at 11 kHz: 1024).
+    mixer.heard = 1023;
+    timeline->advanceFrame(1, false);
+    EXPECT_EQ(timeline->currentFrame(), 1);
+    // Then it loops: the stream stops and starts again with frame 0's block, with frame 0's tone.
+    mixer.heard = 1024;
+    timeline->advanceFrame(1, false);
+    EXPECT_EQ(timeline->currentFrame(), 0);
     EXPECT_TRUE(stream->stopped);
+    ASSERT_EQ(mixer.channels.size(), 5u);
+    EXPECT_EQ(timeline->streamSound().channel(), mixer.channels[4]);
+
+    // A goto ends the stream; to the frame the timeline is at, it replays nothing.
+    timeline->gotoFrame(0);
+    EXPECT_TRUE(mixer.channels[4]->stopped);
     EXPECT_EQ(timeline->streamSound().channel(), nullptr);
     EXPECT_FALSE(registry.streamSoundThreads.contains(*timeline));
-    EXPECT_EQ(mixer.channels.size(), 4u);
-    timeline->play(false);
-    timeline->advanceFrame(1, false);
-    EXPECT_EQ(mixer.channels.size(), 5u);  // the tone of frame 1
+    EXPECT_EQ(mixer.channels.size(), 5u);
 }
 
 TEST(TagListTest, MeasuresUpToTheEndTag) {
