@@ -69,12 +69,15 @@ void CharacterDictionary::exportFromTag(LmvReader& reader) {
         const char* name = reader.readString();
         if (reader.failed()) return;
         CharacterRecord* record = find(id);
-        if (record == nullptr) continue;
-        CharacterRecord*& slot = exports_[name];
-        if (slot != nullptr && slot != record) slot->exportName.clear();
-        slot = record;
-        record->exportName = name;
+        if (record != nullptr) exportCharacter(*record, name);
     }
+}
+
+void CharacterDictionary::exportCharacter(CharacterRecord& record, const std::string& name) {
+    CharacterRecord*& slot = exports_[name];
+    if (slot != nullptr && slot != &record) slot->exportName.clear();
+    slot = &record;
+    record.exportName = name;
 }
 
 CharacterRecord* CharacterDictionary::findExported(std::string_view name) const {

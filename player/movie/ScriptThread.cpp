@@ -12,6 +12,7 @@
 #include "display/list/TimelineRegistry.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/ImportLibraries.h"
 #include "player/movie/PlaceTags.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
@@ -119,6 +120,8 @@ bool ScriptThread::placeRootObject() {
 int ScriptThread::dispatchTag() {
     if (has(kAtEndFlag)) return kAtEnd;
     if (destroyed_) return kTornDown;
+    // A movie waiting for an import library does not go on.
+    if (services_->imports != nullptr && !services_->imports->resolvePendingImport(*movie_)) return kWaiting;
     // The root movie's bytes arrive while it plays: read up to what is loaded (a sprite's tags are
     // whole once it is defined).
     dataLength_ = tagsEnd();
@@ -139,6 +142,10 @@ int ScriptThread::dispatchTag() {
         set(kAtEndFlag);
     } else if (tag == static_cast<uint16_t>(TagCode::DefineSceneAndFrameLabelData)) {
         readSceneData();
+    } else if (tag == static_cast<uint16_t>(TagCode::ExportAssets)) {
+        if (!movie_->isScriptVersion3()) movie_->dictionary().exportFromTag(reader_);
+    } else if (tag == static_cast<uint16_t>(TagCode::ImportAssets) || tag == static_cast<uint16_t>(TagCode::ImportAssets2)) {
+        if (services_->imports != nullptr) services_->imports->readImportTag(*movie_, tag, reader_);
     } else if (tagStep(tag) == TagStep::Definition) {
         // Defining an id that exists does nothing, so a replay is harmless.
         if (!movie_->dictionary().changeFromTag(tag, reader_)) {

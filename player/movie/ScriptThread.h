@@ -16,6 +16,7 @@
 namespace lumio {
 
 class FrameRebuild;
+class ImportLibraries;
 class NodeHost;
 class ScriptPlayer;
 class SObject;
@@ -38,6 +39,8 @@ struct TimelineServices {
     TimelineScriptHost* scripts = nullptr;
     // The mixer of the timelines' event and stream sounds (null: the movie plays silent).
     SoundMixer* sounds = nullptr;
+    // The player's import libraries (null: import tags are read over).
+    ImportLibraries* imports = nullptr;
     // The counter behind the "root" names of script movies' root clips (root1, root2, ...).
     uint32_t rootNameCounter = 0;
 };

@@ -5,6 +5,8 @@
 #include "display/list/SObject.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "player/core/CorePlayer.h"
+#include "player/movie/ImportLibraries.h"
+#include "player/vm/ImportLibraryFeeds.h"
 #include "player/vm/LoaderMovies.h"
 #include "player/core/FrameStages.h"
 #include "player/movie/ScriptPlayer.h"
@@ -32,6 +34,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
       registry_(player.heap()),
       rebuild_(player.heap()),
       scripts_(vm != nullptr ? std::make_unique<PlayerTimelineScripts>(*vm) : nullptr),
+      importFeeds_(std::make_unique<ImportLibraryFeeds>(player)),
       services_{*this, registry_, rebuild_},
       movie_(std::make_unique<ScriptPlayer>(movieHost_, std::move(url))) {
     held_.sharedAuxiliary = new (&player.heap()) SObjectAuxiliaryData();
@@ -39,6 +42,8 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     services_.stageRoot = held_.stageRoot;
     services_.scripts = scripts_.get();
     services_.classes = scripts_.get();
+    imports_ = std::make_unique<ImportLibraries>(movieHost_, *importFeeds_);
+    services_.imports = imports_.get();
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
     loaderMovies_ = std::make_unique<LoaderMovies>(player.heap(), movieHost_, services_);
     // Display broadcasts (enterFrame and the others) reach listeners once the event model sees the tree.

@@ -16,6 +16,8 @@ namespace lumio {
 
 class CorePlayer;
 class DisplayList;
+class ImportLibraries;
+class ImportLibraryFeeds;
 class LoaderMovies;
 class NodeDisplayAccess;
 class PlayerTimelineScripts;
@@ -92,6 +94,10 @@ private:
     std::unique_ptr<PlayerTimelineScripts> scripts_;
     // Before the timelines' users, so that it outlives every timeline.
     std::unique_ptr<SoundMixer> sounds_;
+    // The import libraries outlive every movie whose characters point into them; their streams go
+    // first.
+    std::unique_ptr<ImportLibraries> imports_;
+    std::unique_ptr<ImportLibraryFeeds> importFeeds_;
     TimelineServices services_;
     std::unique_ptr<ScriptPlayer> movie_;
     // The event model's view of the tree, installed on the VM core while the content lives.
