@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "player/movie/CharacterDictionary.h"
+#include "player/movie/DefinitionScan.h"
 #include "player/movie/LmvReader.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
@@ -114,7 +115,7 @@ bool ImportLibraries::ready(Library& library) {
     if (movie.status() != LoadStatus::Ok) library.failed = true;
     if (library.failed || library.defined) return true;
     // A library busy collecting (libraries that import from each other) is not ready.
-    if (library.busy || !movie.movieHeaderParsed() || movie.dataBlock() == nullptr) return false;
+    if (library.busy || !movie.movieHeaderParsed()) return false;
     library.busy = true;
     const bool collected = collectDefinitions(library);
     library.busy = false;
@@ -125,45 +126,21 @@ bool ImportLibraries::collectDefinitions(Library& library) {
     ScriptPlayer& movie = library.movie;
     // Its own import comes first.
     if (!resolvePendingImport(movie)) return false;
-    if (library.scanPosition == 0) library.scanPosition = movie.firstTagPosition();
-    LmvReader reader;
-    reader.attachShared(movie.dataBlock(), library.scanPosition, movie.dataLength());
-    for (;;) {
-        reader.setEnd(movie.dataLength());
-        const int code = reader.readTagHeader(movie.dataLength());
-        if (code == LmvReader::kTagIncomplete) {
-            // A complete movie without an End tag ends here.
-            library.defined = library.complete;
-            return library.defined;
-        }
-        if (code == LmvReader::kTagDamaged) {
-            movie.requestShutdown(reader.tagStart(), "damaged tag header");
-            library.failed = true;
-            return true;
-        }
-        const auto tag = static_cast<uint16_t>(code);
-        const int32_t tagEnd = reader.end();
-        library.scanPosition = tagEnd;
-        if (tag == static_cast<uint16_t>(TagCode::End)) {
-            library.defined = true;
-            return true;
-        }
-        if (tag == static_cast<uint16_t>(TagCode::ExportAssets)) {
-            if (!movie.isScriptVersion3()) movie.dictionary().exportFromTag(reader);
-        } else if (tag == static_cast<uint16_t>(TagCode::ImportAssets) || tag == static_cast<uint16_t>(TagCode::ImportAssets2)) {
-            readImportTag(movie, tag, reader);
-        } else if (tagStep(tag) == TagStep::Definition && !movie.dictionary().changeFromTag(tag, reader)) {
-            static_cast<void>(movie.dictionary().defineFromTag(tag, reader));
-        }
-        if (reader.failed()) {
-            movie.requestShutdown(reader.tagStart(), "a tag read past its end");
-            library.failed = true;
-            return true;
+    const ScanStop stop = scanDefinitions(movie, library.scanPosition, [&](uint16_t code, LmvReader& reader) {
+        if (code == static_cast<uint16_t>(TagCode::ImportAssets) || code == static_cast<uint16_t>(TagCode::ImportAssets2)) {
+            readImportTag(movie, code, reader);
         }
         // A library waiting for its own import goes on once that is bound.
-        if (movie.imports().pendingLibrary != MovieImports::kNoLibrary) return false;
-        reader.setPosition(tagEnd);
+        return movie.imports().pendingLibrary == MovieImports::kNoLibrary;
+    });
+    switch (stop) {
+    case ScanStop::End: library.defined = true; break;
+    // A complete movie without an End tag ends where its data does.
+    case ScanStop::NeedsData: library.defined = library.complete; break;
+    case ScanStop::Damaged: library.failed = true; break;
+    case ScanStop::Paused: break;
     }
+    return library.defined || library.failed;
 }
 
 bool ImportLibraries::resolvePendingImport(ScriptPlayer& movie) {

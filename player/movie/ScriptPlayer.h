@@ -167,6 +167,9 @@ private:
     void failLoad(LoadStatus status, std::string_view reason);
     // The end of a load for its loader: complete, or its ioError.
     void reportEndToLoader(bool success);
+    // A whole JPEG, PNG or GIF a Loader loaded: the movie written around it is parsed as this movie, and
+    // its image defined (an image whose header cannot be read leaves the movie empty).
+    void wrapLoadedImage();
 
     MovieHost& host_;
     RefCountedBlock* handle_ = nullptr;

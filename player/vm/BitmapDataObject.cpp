@@ -11,7 +11,7 @@
 #include "render/bitmap/ImageDecodeHost.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/bitmap/SBitmapCore.h"
-#include "render/bitmap/decode/PngDecoder.h"
+#include "render/bitmap/decode/ImageDecodeContext.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -66,13 +66,11 @@ void BitmapDataObject::setNative(std::shared_ptr<lumio::NativeBitmapData> native
     if (native_ != nullptr) native_->bind(*gc());
 }
 
-bool BitmapDataObject::decodePng(std::span<const uint8_t> file, int32_t contentVersion) {
+bool BitmapDataObject::decodeImageRecord(const lumio::ImageRecord& record, int32_t contentVersion) {
     BitmapDataDecodeHost host(contentVersion);
-    auto store = std::make_shared<lumio::SBitmapCore>();
-    lumio::PngDecoder decoder(file.data(), static_cast<int32_t>(std::min<std::size_t>(file.size(), INT32_MAX)),
-                              store.get(), &host);
-    if (!decoder.readHeader() || !decoder.decode() || store->buffer() == nullptr) return false;
-    store->flags.transparent = decoder.hasTransparency();
+    auto store = std::make_shared<lumio::SBitmapCore>(record);
+    lumio::decodeOnDemand(*store, host, nullptr, false);
+    if (store->buffer() == nullptr) return false;
     setNative(std::make_shared<lumio::NativeBitmapData>(std::move(store)));
     return true;
 }

@@ -10,6 +10,8 @@
 #include "player/core/FrameContent.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/containers/RefCountedBlock.h"
+#include "player/movie/DataBlock.h"
+#include "player/movie/ImageMovieWriter.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/vm/BitmapObject.h"
 #include "player/vm/ConstantStrings.h"
@@ -20,6 +22,7 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "render/bitmap/SBitmapCore.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/Multiname.h"
@@ -287,15 +290,22 @@ void LoaderObject::addToRequestedParent(ScriptObject& parent, ScriptObject& cont
 
 ScriptObject* LoaderObject::decodeImageContent(lumio::ScriptPlayer& loaded) {
     lumio::PlayerVmCore& core = *playerCore();
-    if (loaded.contentKind() != lumio::ContentKind::Png) return nullptr;
+    // The image of the movie written around the loaded file.
+    const lumio::CharacterRecord* image = loaded.dictionary().find(lumio::kWrappedImageId);
+    lumio::DataBlock* block = loaded.dataBlock();
+    if (image == nullptr || image->kind != lumio::CharacterKind::Bitmap || block == nullptr) return nullptr;
     ClassClosure* bitmapDataClass = core.apiClasses().get(lumio::ApiClass::BitmapData);
     ClassClosure* bitmapClass = core.apiClasses().get(lumio::ApiClass::Bitmap);
     if (bitmapDataClass == nullptr || bitmapClass == nullptr) return nullptr;
-    // The store comes from the file, not from the constructor's size and fill.
+    // The store comes from the image, not from the constructor's size and fill; it keeps the movie's
+    // bytes for decoding them again.
+    block->retain();
+    const std::shared_ptr<const void> keepAlive(block, [](const void* held) {
+        const_cast<lumio::DataBlock*>(static_cast<const lumio::DataBlock*>(held))->release();
+    });
+    const lumio::ImageRecord record{image->span.data, static_cast<int32_t>(image->span.length), keepAlive};
     auto* pixels = BitmapDataObject::fromObject(BitmapDataObject::createInstance(bitmapDataClass));
-    const std::vector<uint8_t>& file = loaded.preSniffData();
-    const std::span<const uint8_t> bytes(file.data(), file.size());
-    if (pixels == nullptr || !pixels->decodePng(bytes, playerContentVersion(core))) return nullptr;
+    if (pixels == nullptr || !pixels->decodeImageRecord(record, playerContentVersion(core))) return nullptr;
     Atom bitmapArguments[2] = {kNullObjectAtom, pixels->toAtom()};
     return atomObject(bitmapClass->construct(1, bitmapArguments));
 }
