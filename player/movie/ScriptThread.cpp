@@ -133,6 +133,12 @@ int ScriptThread::dispatchTag() {
         return kCorruptHeader;
     }
     if (code == LmvReader::kTagIncomplete) {
+        // With every byte of the movie there, a tag that does not fit is damaged (the data ending
+        // between tags ends the movie like an End tag).
+        if (isMovieTimeline() && movie_->allBytesPresent() && reader_.position() < dataLength_) {
+            movie_->requestShutdown(reader_.position(), "a tag runs past the end of the movie");
+            return kCorruptHeader;
+        }
         if (!has(kPlaying)) set(kGotoPending);
         return kWaiting;
     }
