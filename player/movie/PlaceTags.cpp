@@ -97,6 +97,18 @@ void PlaceTags::skipFilterList(LmvReader& reader) {
     }
 }
 
+std::optional<PlacementRecord> PlaceTags::readBitmapPlacement(LmvReader& reader, ScriptPlayer& movie) {
+    const CharacterRecord* character = lookUp(movie, reader.readU16());
+    PlacementRecord record;
+    record.depth = reader.readU16();
+    SRECT bounds;
+    reader.readRect(bounds);
+    if (reader.failed() || character == nullptr || character->kind != CharacterKind::Bitmap) return std::nullopt;
+    record.flags = static_cast<uint32_t>(PlaceFlag::HasCharacter);
+    record.character = placed(*character);
+    return record;
+}
+
 std::optional<PlacementRecord> PlaceTags::readPlacement(uint16_t code, LmvReader& reader, ScriptPlayer& movie,
                                                         SymbolClassLookup* classes) {
     if (code == static_cast<uint16_t>(TagCode::PlaceObject)) return readPlaceObject(reader, movie);

@@ -148,6 +148,8 @@ int ScriptThread::dispatchTag() {
         set(kAtEndFlag);
     } else if (tag == static_cast<uint16_t>(TagCode::DefineSceneAndFrameLabelData)) {
         readSceneData();
+    } else if (tag == static_cast<uint16_t>(TagCode::PlaceBitmap)) {
+        placeBitmap();
     } else if (tag == static_cast<uint16_t>(TagCode::ExportAssets)) {
         if (!movie_->isScriptVersion3()) movie_->dictionary().exportFromTag(reader_);
     } else if (tag == static_cast<uint16_t>(TagCode::ImportAssets) || tag == static_cast<uint16_t>(TagCode::ImportAssets2)) {
@@ -234,6 +236,14 @@ void ScriptThread::runControlTag(uint16_t code) {
         default:
             break;
     }
+}
+
+void ScriptThread::placeBitmap() {
+    if (rootObject_.get() == nullptr) return;
+    std::optional<PlacementRecord> record = PlaceTags::readBitmapPlacement(reader_, *movie_);
+    if (!record.has_value()) return;
+    record->timeline = this;
+    placed(Placement::placeObject(rootObject_, *record, services_->host));
 }
 
 void ScriptThread::queueLegacyActions(std::size_t list) {

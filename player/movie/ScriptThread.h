@@ -154,6 +154,8 @@ private:
     // The end of the tags this timeline reads: the loaded movie data, or the end of the sprite's tags.
     [[nodiscard]] int32_t tagsEnd() const;
     void runControlTag(uint16_t code);
+    // PlaceBitmap: a bitmap character placed at a depth.
+    void placeBitmap();
     void rewind();
     // ---- Sounds (ScriptThreadSound.cpp) -----------------------------------------------------------
     // StartSound and StartSound2, the reader at the tag body.

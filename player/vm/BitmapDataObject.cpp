@@ -2,43 +2,15 @@
 // for them, the validity test every native makes, and the PNG images the Loader hands to scripts.
 #include "player/vm/BitmapDataObject.h"
 
-#include <algorithm>
 
 #include "player/core/PlayerErrorTable.h"
 #include "player/vm/PlayerVmCore.h"
-#include "render/bitmap/BitmapCache.h"
-#include "render/bitmap/BitmapPixelAccess.h"
-#include "render/bitmap/ImageDecodeHost.h"
+#include "render/bitmap/ImageRecordPixels.h"
 #include "render/bitmap/NativeBitmapData.h"
-#include "render/bitmap/SBitmapCore.h"
-#include "render/bitmap/decode/ImageDecodeContext.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
-
-namespace {
-
-// What the PNG decoder asks of the player: the BitmapData size limits of the content version and its
-// gamma handling. Nothing is cached or done in the background.
-class BitmapDataDecodeHost final : public lumio::ImageDecodeHost {
-public:
-    explicit BitmapDataDecodeHost(int32_t contentVersion) : contentVersion_(contentVersion) {}
-    lumio::BitmapCache& bitmapCache() override { return cache_; }
-    bool acceptsImageSize(int32_t width, int32_t height) override {
-        return width > 0 && height > 0 && lumio::isValidBitmapSize(contentVersion_, width, height);
-    }
-    int32_t contentVersion() override { return contentVersion_; }
-    void requestShutdown() override {}
-    lumio::BackgroundThreadManager* backgroundWorkers() override { return nullptr; }
-    bool rendersOnGpu() override { return false; }
-
-private:
-    int32_t contentVersion_;
-    lumio::BitmapCache cache_{1};
-};
-
-}  // namespace
 
 BitmapDataObject::BitmapDataObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
 
@@ -67,11 +39,9 @@ void BitmapDataObject::setNative(std::shared_ptr<lumio::NativeBitmapData> native
 }
 
 bool BitmapDataObject::decodeImageRecord(const lumio::ImageRecord& record, int32_t contentVersion) {
-    BitmapDataDecodeHost host(contentVersion);
-    auto store = std::make_shared<lumio::SBitmapCore>(record);
-    lumio::decodeOnDemand(*store, host, nullptr, false);
-    if (store->buffer() == nullptr) return false;
-    setNative(std::make_shared<lumio::NativeBitmapData>(std::move(store)));
+    std::shared_ptr<lumio::NativeBitmapData> pixels = lumio::decodeImageRecordPixels(record, contentVersion);
+    if (pixels == nullptr) return false;
+    setNative(std::move(pixels));
     return true;
 }
 

@@ -10,9 +10,9 @@
 #include "player/core/FrameContent.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/containers/RefCountedBlock.h"
-#include "player/movie/DataBlock.h"
 #include "player/movie/ImageMovieWriter.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/movie/display/CharacterBitmaps.h"
 #include "player/vm/BitmapObject.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/LoaderInfoObject.h"
@@ -22,7 +22,6 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
-#include "render/bitmap/SBitmapCore.h"
 #include "vm/core/BuiltinClassIds.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/Multiname.h"
@@ -292,20 +291,15 @@ ScriptObject* LoaderObject::decodeImageContent(lumio::ScriptPlayer& loaded) {
     lumio::PlayerVmCore& core = *playerCore();
     // The image of the movie written around the loaded file.
     const lumio::CharacterRecord* image = loaded.dictionary().find(lumio::kWrappedImageId);
-    lumio::DataBlock* block = loaded.dataBlock();
-    if (image == nullptr || image->kind != lumio::CharacterKind::Bitmap || block == nullptr) return nullptr;
+    const std::optional<lumio::ImageRecord> record =
+        image != nullptr ? lumio::characterImageRecord(*image) : std::nullopt;
+    if (!record) return nullptr;
     ClassClosure* bitmapDataClass = core.apiClasses().get(lumio::ApiClass::BitmapData);
     ClassClosure* bitmapClass = core.apiClasses().get(lumio::ApiClass::Bitmap);
     if (bitmapDataClass == nullptr || bitmapClass == nullptr) return nullptr;
-    // The store comes from the image, not from the constructor's size and fill; it keeps the movie's
-    // bytes for decoding them again.
-    block->retain();
-    const std::shared_ptr<const void> keepAlive(block, [](const void* held) {
-        const_cast<lumio::DataBlock*>(static_cast<const lumio::DataBlock*>(held))->release();
-    });
-    const lumio::ImageRecord record{image->span.data, static_cast<int32_t>(image->span.length), keepAlive};
+    // The store comes from the image, not from the constructor's size and fill.
     auto* pixels = BitmapDataObject::fromObject(BitmapDataObject::createInstance(bitmapDataClass));
-    if (pixels == nullptr || !pixels->decodeImageRecord(record, playerContentVersion(core))) return nullptr;
+    if (pixels == nullptr || !pixels->decodeImageRecord(*record, playerContentVersion(core))) return nullptr;
     Atom bitmapArguments[2] = {kNullObjectAtom, pixels->toAtom()};
     return atomObject(bitmapClass->construct(1, bitmapArguments));
 }
