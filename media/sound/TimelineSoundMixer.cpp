@@ -13,6 +13,9 @@ namespace lumio::media {
 
 namespace {
 
+// Whether this thread is inside a stream's feeder, which the mixing pass calls.
+thread_local bool insideStreamFeed = false;
+
 int32_t timelinePoint(uint32_t samples) { return static_cast<int32_t>(std::min<uint32_t>(samples, CSoundChannel::kNoOutPoint)); }
 
 // The movie's format byte, data and counts in the mixer's definition.
@@ -42,7 +45,8 @@ PlayerSoundState* TimelineSoundMixer::state() const { return dynamic_cast<Player
 bool TimelineSoundMixer::addChannel(std::shared_ptr<lumio::SoundChannel> channel, int32_t contentVersion) {
     if (state() == nullptr || channel == nullptr || channel->sound == nullptr) return false;
     // The mixer is mixing: the channel list may not change before the pass ends.
-    if (feeding_) {
+    if (insideStreamFeed) {
+        std::lock_guard hold(offeredLock_);
         offered_.push_back({std::move(channel), contentVersion});
         return true;
     }
@@ -92,9 +96,9 @@ SoundDefinition& TimelineSoundMixer::eventDefinition(const lumio::SoundDefinitio
 StreamFeed TimelineSoundMixer::feedStream(lumio::SoundChannel& source, SoundDefinition& definition, CSoundChannel& channel) {
     if (!source.feed) return StreamFeed::Ended;
     const uint8_t* before = source.sound->data;
-    feeding_ = true;
+    insideStreamFeed = true;
     const bool supplied = source.feed();
-    feeding_ = false;
+    insideStreamFeed = false;
     if (source.sound->data != before && source.sound->data != nullptr) {
         definition.data = source.sound->data;
         definition.dataLength = static_cast<int32_t>(source.sound->dataLength);
@@ -122,6 +126,7 @@ void TimelineSoundMixer::stopChannel(lumio::SoundChannel& channel) {
         playing->feedStream = nullptr;
         playing->stop();
     }
+    std::lock_guard hold(offeredLock_);
     std::erase_if(offered_, [&](const Offered& offered) { return offered.channel.get() == &channel; });
 }
 
@@ -144,7 +149,10 @@ double TimelineSoundMixer::bufferSeconds() const {
 
 void TimelineSoundMixer::frameStep() {
     std::vector<Offered> offered;
-    offered.swap(offered_);
+    {
+        std::lock_guard hold(offeredLock_);
+        offered.swap(offered_);
+    }
     for (const Offered& channel : offered) static_cast<void>(start(channel.channel, channel.contentVersion));
 }
 

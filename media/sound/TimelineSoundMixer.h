@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
 
@@ -21,8 +22,8 @@ struct SoundDefinition;
 // channel of the player's sounds that plays the movie's sound data: event sounds through the
 // mixer's timeline path, sharing one definition per movie sound (so that the sync flags find the
 // sound playing), and a stream through its stream path, whose definition takes each block the
-// timeline's feeder hands over. Channels offered while the mixer mixes (the feeder met a start tag)
-// start at the next frame step. The channels it started stop when it goes.
+// timeline's feeder hands over. Channels offered while the mixer mixes (the feeder met a start tag,
+// on the mixing thread) start at the next frame step. The channels it started stop when it goes.
 class TimelineSoundMixer final : public lumio::SoundMixer {
 public:
     // Makes the player's sound state when the process has a sound output; without one every channel
@@ -59,8 +60,8 @@ private:
     CorePlayer& player_;
     std::unordered_map<const lumio::SoundDefinition*, std::unique_ptr<SoundDefinition>> eventDefinitions_;
     std::vector<Started> started_;
+    std::mutex offeredLock_;
     std::vector<Offered> offered_;
-    bool feeding_ = false;
 };
 
 }  // namespace lumio::media
