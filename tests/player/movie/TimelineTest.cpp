@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "display/list/FrameRebuild.h"
 #include "display/list/Placement.h"
 #include "display/list/TimelineRegistry.h"
+#include "player/movie/PlaceTags.h"
 #include "player/movie/SceneLabelData.h"
 #include "player/movie/sound/SoundMixer.h"
 #include "tests/display/list/TreeTestHost.h"
@@ -281,6 +283,42 @@ TEST_F(TimelineTest, FramesStartTheirSoundsAndTheStreamPacesTheTimeline) {
     EXPECT_EQ(timeline->streamSound().channel(), nullptr);
     EXPECT_FALSE(registry.streamSoundThreads.contains(*timeline));
     EXPECT_EQ(mixer.channels.size(), 5u);
+}
+
+// The class lookup double: one class name stands for one character of the movie.
+class OneClassLookup final : public SymbolClassLookup {
+public:
+    [[nodiscard]] const CharacterRecord* characterForClass(ScriptPlayer& movie, std::string_view className) override {
+        return className == "Beep" ? movie.dictionary().find(3) : nullptr;
+    }
+};
+
+// StartSound2 names its sound by class, in script movies only; a class that is not found starts nothing.
+TEST_F(TimelineTest, StartSound2FindsItsSoundByClass) {
+    OneClassLookup classes;
+    services.classes = &classes;
+    services.sounds = &mixer;
+    struct Case {
+        bool scriptMovie;
+        const char* className;
+        bool started;
+    };
+    for (const Case c : {Case{true, "Beep", true}, Case{true, "Nope", false}, Case{false, "Beep", false}}) {
+        MovieBuilder built(10, c.scriptMovie);
+        // An 11 kHz 16-bit mono sound of two samples; the sound-info byte asks for nothing.
+        built.tag(14, {3, 0, 0x36, 2, 0, 0, 0, 1, 0, 2, 0});
+        std::vector<uint8_t> start(c.className, c.className + std::strlen(c.className) + 1);
+        start.push_back(0);
+        built.tag(89, start).showFrame();
+        if (timeline != nullptr) timeline->teardown();
+        mixer.channels.clear();
+        load(built.bytes());
+        timeline->advanceFrame(1, false);
+        ASSERT_EQ(mixer.channels.size(), c.started ? 1u : 0u) << c.className << " " << c.scriptMovie;
+        if (c.started) {
+            EXPECT_EQ(mixer.channels[0]->sound, movie->dictionary().find(3)->sound.get());
+        }
+    }
 }
 
 TEST(TagListTest, MeasuresUpToTheEndTag) {
