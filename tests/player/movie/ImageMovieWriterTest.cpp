@@ -28,7 +28,7 @@ std::string commandOutput(const std::string& command) {
 std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
 
 // An image made by ImageMagick.
-std::vector<uint8_t> magickImage(const std::string& spec) { return bytesOf(commandOutput("convert " + spec)); }
+std::vector<uint8_t> magickImage(const std::string& arguments) { return bytesOf(commandOutput("convert " + arguments)); }
 
 // lmvc's dump of movie bytes.
 std::string dumpOf(const std::vector<uint8_t>& movie, const std::string& name) {
