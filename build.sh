@@ -24,6 +24,13 @@ packages=(
   # Test-only: the font engine's oracles (FreeType on these fonts, ICU's line breaking against the
   # Unicode line-break test file) and its benchmark's reference shaper.
   fonts-liberation2 fonts-freefont-otf fonts-noto-core unicode-data libharfbuzz-dev
+  # The device fonts: installed fonts looked up by name (fontconfig), and the stand-ins of the mobile
+  # OS's Chinese, Japanese and Korean fonts.
+  libfontconfig-dev fonts-noto-cjk
+  # Test-only: builds fonts the device font tests refuse (no outlines).
+  python3-fonttools
+  # Benchmark-only: Pango, the reference layout of the text composer's page benchmark.
+  libpango1.0-dev
   # The headless host: Info.plist reading, and EGL with OpenGL ES on Mesa (surfaceless, pbuffers).
   libplist-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   # Test-only: the GL device's reference validator of its OpenGL ES programs (glslangValidator) and
@@ -44,7 +51,8 @@ packages=(
   python3-numpy
   # Benchmark-only: the reference MP3 decoder of the sound benchmark.
   libmpg123-dev
-  # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark.
+  # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark, and
+  # the DXT encoder of zudpack, the ZUD fixture generator.
   libsquish-dev
   # Benchmark-only: giflib, the reference GIF decoder of the image decoding benchmark.
   libgif-dev
@@ -54,6 +62,8 @@ packages=(
   liburiparser-dev
   # Test-only: JxrDecApp decodes what BitmapData.encode writes as JPEG XR.
   libjxr-tools
+  # Test-only: a virtual X server for the windowed host's run on SDL's X11 driver.
+  xvfb
 )
 
 install_missing() {

@@ -1,6 +1,7 @@
 // Software decoding of a 2048 x 2048 level of texture blocks: DXT5 beside libsquish's DecompressImage
 // on the same blocks (the target: at most 1.2 times its time), and ETC2 RGBA and PVRTC 4-bit reported
-// beside them.
+// beside them. Debian's libsquish decodes on OpenMP threads; run with OMP_NUM_THREADS=1 to set it
+// beside our single-threaded decoder.
 #include <benchmark/benchmark.h>
 #include <squish.h>
 

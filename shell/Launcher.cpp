@@ -18,6 +18,7 @@
 #include "shell/host/HostTouch.h"
 #include "shell/host/InputScript.h"
 #include "shell/host/PngImage.h"
+#include "shell/host/SdlAudioOutput.h"
 #include "shell/host/SdlWindow.h"
 #include "shell/host/NotificationCenter.h"
 #include "shell/ios/CTAppController.h"
@@ -149,7 +150,7 @@ public:
         const ios::CTPlayer* player = view_.existingPlayer();
         if (player == nullptr || !player->stageFramesShown()) {
             if (launchPicture_) {
-                layer_.write(launchPicture_->width, launchPicture_->height, launchPicture_->pixels);
+                layer_.write(0, 0, launchPicture_->width, launchPicture_->height, launchPicture_->pixels);
             } else {
                 glClearColor(1, 1, 1, 1);
                 glClear(GL_COLOR_BUFFER_BIT);
@@ -340,10 +341,14 @@ int launch(std::span<const std::string_view> arguments) {
         if (!window.window) return refuse(window.error + " (--headless runs without a window)");
         settings.window = std::move(window.window);
     }
+    // A window someone sees plays the sound through SDL's audio device as it is made; headless runs,
+    // off-screen windows and runs writing a WAV file play it through the host's output, on its clock.
+    const bool speakers = settings.window && settings.window->realTime() && !options.wavFile;
     auto host = host::HeadlessHost::create(std::move(settings));
     if (!host.host) return refuse(host.error);
-    // The player's sound plays through the host's output, on its clock.
-    media::installSoundOutput(&host.host->audioOutput(), &host.host->audioSession());
+    host::SdlAudioOutput speakerOutput;
+    media::installSoundOutput(speakers ? static_cast<platform::HostAudioOutput*>(&speakerOutput) : &host.host->audioOutput(),
+                              &host.host->audioSession());
 
     pelgc::GC* gc = nullptr;
     (void)pelgc::runInsideHeap([&] { gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{}); });

@@ -212,7 +212,8 @@ public:
     [[nodiscard]] void* stackAllocPush(std::size_t size, ScratchGuard& guard) { return scratch_.push(size, guard); }
     void stackAllocPopTo(void* savedTop) { scratch_.popTo(static_cast<char*>(savedTop)); }
     [[nodiscard]] ScratchStack& scratchStack() { return scratch_; }
-    // visit(start, size) for every scratch-stack segment and every range rooted by callWithStackRooted.
+    // visit(start, size) for the allocated part of every scratch-stack segment and every range rooted by
+    // callWithStackRooted.
     template <typename Visit>
     void forEachScratchRange(Visit&& visit) {
         scratch_.forEachRootRange(visit);

@@ -1,7 +1,6 @@
 #include "platform/gc/ScratchStack.h"
 
 #include <algorithm>
-#include <new>
 
 #include "platform/gc/GC.h"
 #include "platform/gc/GCHeap.h"
@@ -57,21 +56,19 @@ void ScratchStack::popTo(char* savedTop) {
 }
 
 void ScratchStack::pushSegment(std::size_t size) {
-    // One allocation: the record, its root, then the zero-filled usable bytes.
-    auto* segment = static_cast<Segment*>(systemAlloc(sizeof(Segment) + sizeof(ScratchRoot) + size, kSystemAllocZero));
-    segment->start = reinterpret_cast<char*>(segment) + sizeof(Segment) + sizeof(ScratchRoot);
+    // One allocation: the record, then the zero-filled usable bytes.
+    auto* segment = static_cast<Segment*>(systemAlloc(sizeof(Segment) + size, kSystemAllocZero));
+    segment->start = reinterpret_cast<char*>(segment) + sizeof(Segment);
     segment->limit = segment->start + size;
     segment->savedTop = nullptr;
     segment->previous = current_;
     if (current_ != nullptr) current_->savedTop = top_;
-    segment->root = new (segment + 1) ScratchRoot(*this, segment->start, size);
     current_ = segment;
     top_ = segment->start;
 }
 
 void ScratchStack::popSegment() {
     Segment* segment = current_;
-    segment->root->~ScratchRoot();
     current_ = segment->previous;
     top_ = current_ != nullptr ? current_->savedTop : nullptr;
     systemFree(segment);

@@ -8,10 +8,10 @@ namespace pelgc {
 class GC;
 class ScratchStack;
 
-// A range of scratch memory whose words count as roots: the final mark scans it with the StackMemory
-// roots, and the reaper scans it for pinning. The scratch stack's segments are covered by one each, and
-// GC::callWithStackRooted covers the caller's stack with one while it gives the collector up. Linked into
-// its scratch stack for its lifetime.
+// A range of memory whose words count as roots along with the scratch stack's: the final mark scans it
+// with the StackMemory roots, and the reaper scans it for pinning. GC::callWithStackRooted covers the
+// caller's stack with one while it gives the collector up. Linked into its scratch stack for its
+// lifetime.
 class ScratchRoot {
 public:
     ScratchRoot(ScratchStack& stack, const void* start, std::size_t size);
@@ -43,10 +43,11 @@ struct ScratchGuard {
     char* savedTop = nullptr;  // null: nothing was allocated
 };
 
-// Cheap LIFO temporary memory for the VM and the player whose contents count as roots. Memory comes in
-// segments of at least 1000 bytes, newest first; each segment is covered by a ScratchRoot. Allocation bumps the top;
-// releasing a guard moves the top back, popping the segments that lie above it. Used only by the thread
-// that owns the collector.
+// Cheap LIFO temporary memory for the VM and the player whose allocated contents count as roots. Memory
+// comes in segments of at least 1000 bytes, newest first. Allocation bumps the top; releasing a guard
+// moves the top back, popping the segments that lie above it. Only the allocated part of a segment is a
+// root: the words above its top are left over from released allocations, and scanning them would keep
+// dead objects alive. Used only by the thread that owns the collector.
 class ScratchStack {
 public:
     static constexpr std::size_t kMinimumSegment = 1000;
@@ -72,8 +73,13 @@ public:
     [[nodiscard]] std::size_t segmentCount() const;
     [[nodiscard]] std::size_t currentSegmentSize() const;
 
+    // visit(start, size) for the allocated part of every segment, then for every ScratchRoot.
     template <typename Visit>
     void forEachRootRange(Visit& visit) {
+        for (const Segment* segment = current_; segment != nullptr; segment = segment->previous) {
+            const char* top = segment == current_ ? top_ : segment->savedTop;
+            if (top > segment->start) visit(segment->start, static_cast<std::size_t>(top - segment->start));
+        }
         for (ScratchRoot* root = roots_; root != nullptr; root = root->nextScratch_) visit(root->start(), root->size());
     }
 
@@ -85,7 +91,6 @@ private:
         char* limit;
         char* savedTop;  // the top when a newer segment was pushed above this one
         Segment* previous;
-        ScratchRoot* root;
     };
 
     void pushSegment(std::size_t size);

@@ -9,6 +9,7 @@ class ScriptObject;
 namespace lumio {
 
 class SObject;
+class StageViewService;
 
 // The stages of a player as seen from the player core: the frame loop's render step draws them, and a
 // change of the player's render mode reaches each stage's view. The player's views implement it; a
@@ -51,6 +52,18 @@ public:
     // Script asked for another stage window size: the host keeps its window as it is, and the main
     // stage's resize handling runs.
     virtual void handleStageResize() {}
+    // The platform side of the main stage's view; null without a stage.
+    [[nodiscard]] virtual StageViewService* stageView() { return nullptr; }
+    // The main stage's full-screen source rectangle in whole pixels (empty unless left < right and
+    // top < bottom); false without a stage. A new one lays a full-screen stage out again.
+    struct SourceRect {
+        int32_t left = 0;
+        int32_t right = 0;
+        int32_t top = 0;
+        int32_t bottom = 0;
+    };
+    [[nodiscard]] virtual bool fullScreenSource(SourceRect& rect) const { (void)rect; return false; }
+    virtual void setFullScreenSource(const SourceRect& rect) { (void)rect; }
     // The main stage view's Stage3D slots: how many, and the Stage3D kept in one (null while empty).
     // The stage's list of Stage3Ds fills them; a player without a view has none.
     [[nodiscard]] virtual int32_t stage3DSlotCount() const { return 0; }

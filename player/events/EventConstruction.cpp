@@ -13,9 +13,11 @@ using vexcore::Atom;
 
 vexcore::EventObject* constructEvent(vexcore::VmCore& core, ApiClass eventClass, std::initializer_list<Atom> arguments) {
     vexcore::ClassClosure* classObject = EngineHost::of(core).apiClasses().get(eventClass);
-    // argv[0] receives the new instance.
-    Atom argv[24] = {vexcore::kNullObjectAtom};
+    // argv[0] receives the new instance; the call reads argv[0 .. argc] only, so the rest stays unset
+    // (zero-filling all of it was a measurable part of every event's creation).
+    Atom argv[24];
     assert(arguments.size() < std::size(argv) && "no event constructor takes that many arguments");
+    argv[0] = vexcore::kNullObjectAtom;
     int32_t argc = 0;
     for (const Atom argument : arguments) argv[++argc] = argument;
     return static_cast<vexcore::EventObject*>(vexcore::atomObject(classObject->construct(argc, argv)));

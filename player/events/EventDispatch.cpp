@@ -3,6 +3,7 @@
 // one object's listeners.
 #include "player/core/ApiClassTable.h"
 #include "player/core/EngineHost.h"
+#include "player/core/PlayerTelemetry.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/events/DispatchChain.h"
 #include "player/events/DisplayAccess.h"
@@ -186,6 +187,7 @@ void EventDispatcherObject::invokeListeners(EventObject& event, bool checkSecuri
     const bool capture = event.phase() == Phase::kCapturing;
     PriorityGroup* group = listeners_->group(capture);
     if (group == nullptr || group->bucketCount() == 0) return;
+    const lumio::TelemetrySpan span(host_ != nullptr ? host_->telemetry() : nullptr, ".ls.event");
     // Only listeners of code that may access the target hear events targeted elsewhere.
     SecurityContext* targetContext = nullptr;
     const bool filtered = checkSecurity && event.target() != event.currentTarget();
@@ -229,8 +231,7 @@ bool EventDispatcherObject::invokeWalk(EventObject& event, const ListenerList::W
                     }
                     if (ScriptObject* function = record->liveFunction()) {
                         if (host_ != nullptr) host_->refreshTimer();
-                        Atom argv[2] = {receiver, event.toAtom()};
-                        function->callTimed(1, argv);
+                        record->call(*function, receiver, event);
                     }
                     updateGoesOn();
                 }

@@ -153,6 +153,12 @@ public:
     bool dispatchActivityEvent(String* type, bool bubbles, bool cancelable, bool activating);
     bool dispatchFullScreenEvent(String* type, bool bubbles, bool cancelable, bool fullScreen, bool interactive);
     bool dispatchVsyncAvailabilityEvent(String* type, bool bubbles, bool cancelable, bool available);
+    // The chain test too runs inside the exception frame.
+    bool dispatchPermissionEvent(String* type, bool bubbles, bool cancelable, String* status);
+    bool dispatchGameInputEvent(String* type, bool bubbles, bool cancelable, ScriptObject* device);
+    bool dispatchRemoteNotificationEvent(String* type, bool bubbles, bool cancelable, ScriptObject* data);
+    // A RemoteNotificationEvent with its data left null.
+    bool dispatchRemoteNotificationToken(String* type, bool bubbles, bool cancelable, String* tokenId);
     bool dispatchDataEvent(String* type, bool bubbles, bool cancelable, String* data);
     bool dispatchLocationChangeEvent(String* type, bool bubbles, bool cancelable, String* location);
     bool dispatchSyncEvent(String* type, bool bubbles, bool cancelable, ScriptObject* changeList);
@@ -174,6 +180,17 @@ public:
     // A TextEvent, with a copy of the key press that typed the text when one is given.
     bool dispatchTextEvent(String* type, bool bubbles, bool cancelable, String* text,
                            const lumio::LumioKey* key = nullptr);
+
+    // ---- Video events (VideoEvents.cpp) -------------------------------------------------------------------
+    // The optional values (null: none) go into the event's constant fields after construction, each
+    // from the root movie's content version that knows it.
+    bool dispatchStageVideoAvailabilityEvent(String* type, bool bubbles, bool cancelable, String* availability,
+                                             String* reason, String* driver);
+    bool dispatchStageVideoEvent(String* type, bool bubbles, bool cancelable, String* status, String* colorSpace,
+                                 const char* codecInfo);
+    bool dispatchVideoTextureEvent(String* type, bool bubbles, bool cancelable, String* status, String* colorSpace,
+                                   const char* codecInfo);
+    bool dispatchVideoEvent(String* type, bool bubbles, bool cancelable, String* status, const char* codecInfo);
 
     // ---- Input events (InputEvents.cpp) -----------------------------------------------------------------
     // Only an InteractiveObject takes them. A related object of a security context that the dispatcher

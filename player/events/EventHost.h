@@ -15,6 +15,7 @@ namespace lumio {
 
 class DisplayAccess;
 class DisplayList;
+class PlayerTelemetry;
 class ScriptPlayer;
 class SecurityContext;
 
@@ -67,6 +68,10 @@ public:
     virtual void requestQuit() = 0;
     [[nodiscard]] virtual bool samplerRunning() const = 0;
     [[nodiscard]] virtual bool debuggerAttached() const = 0;
+    // The player's telemetry, which hears a span around each object's listener calls; null without.
+    [[nodiscard]] virtual PlayerTelemetry* telemetry() const { return nullptr; }
+    // The root movie's content version; 0 without a root movie.
+    [[nodiscard]] virtual int32_t rootContentVersion() const { return 0; }
 
     // ---- Code and its origin ------------------------------------------------------------------------
 

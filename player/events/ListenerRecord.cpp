@@ -3,27 +3,38 @@
 #include "platform/gc/GC.h"
 #include "platform/gc/GCWeakRef.h"
 #include "vm/builtins/MethodClosure.h"
+#include "vm/runtime/AotBridge.h"
 
 namespace lumio {
 
+using vexcore::AotBridge;
 using vexcore::MethodClosure;
 using vexcore::ScriptObject;
 
-ListenerRecord::ListenerRecord(ScriptObject* function, bool methodClosure, pelgc::GCWeakRef* weakFunction,
-                               SecurityContext* securityContext, ScriptPlayer* movie)
+ListenerRecord::ListenerRecord(ScriptObject* function, bool methodClosure, bool weak, pelgc::GCWeakRef* weakFunction,
+                               vexcore::OneArgumentEntry directEntry, SecurityContext* securityContext,
+                               ScriptPlayer* movie)
     : function_(function),
       methodClosure_(methodClosure),
+      weak_(weak),
+      directEntry_(directEntry),
       weakFunction_(weakFunction),
       securityContext_(securityContext),
       movie_(movie) {}
 
 ListenerRecord* ListenerRecord::create(pelgc::GC* gc, ScriptObject* listener, bool weak,
                                        SecurityContext* securityContext, ScriptPlayer* movie) {
+    vexcore::MethodEnv* env = listener->functionCallEnv();
+    const vexcore::OneArgumentEntry entry =
+        env != nullptr ? AotBridge::oneArgumentEntry(env) : vexcore::OneArgumentEntry();
     if (MethodClosure* closure = listener->asMethodClosure()) {
-        return new (gc) ListenerRecord(weak ? closure->weaken() : closure, true, nullptr, securityContext, movie);
+        MethodClosure* held = weak ? closure->weaken() : closure;
+        return new (gc) ListenerRecord(held, true, held->isWeak(), nullptr, entry, securityContext, movie);
     }
-    if (weak) return new (gc) ListenerRecord(nullptr, false, gc->getWeakRef(listener), securityContext, movie);
-    return new (gc) ListenerRecord(listener, false, nullptr, securityContext, movie);
+    if (weak) {
+        return new (gc) ListenerRecord(nullptr, false, true, gc->getWeakRef(listener), entry, securityContext, movie);
+    }
+    return new (gc) ListenerRecord(listener, false, false, nullptr, entry, securityContext, movie);
 }
 
 bool ListenerRecord::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
@@ -32,10 +43,19 @@ bool ListenerRecord::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     return false;
 }
 
-ScriptObject* ListenerRecord::liveFunction() const {
+ScriptObject* ListenerRecord::weakLiveFunction() const {
     if (weakFunction_ != nullptr) return weakFunction_->get<ScriptObject>();
-    if (methodClosure_ && !static_cast<MethodClosure*>(function_.get())->isReceiverAlive()) return nullptr;
-    return function_.get();
+    return static_cast<MethodClosure*>(function_.get())->isReceiverAlive() ? function_.get() : nullptr;
+}
+
+void ListenerRecord::call(ScriptObject& function, vexcore::Atom receiver, ScriptObject& event) const {
+    if (directEntry_.exists() && directEntry_.accepts(event)) {
+        if (methodClosure_) receiver = static_cast<MethodClosure&>(function).savedReceiver();
+        directEntry_.callTimed(receiver, event);
+        return;
+    }
+    vexcore::Atom argv[2] = {receiver, event.toAtom()};
+    (void)function.callTimed(1, argv);
 }
 
 bool ListenerRecord::matches(ScriptObject* listener) const {

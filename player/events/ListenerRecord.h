@@ -5,6 +5,8 @@
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
+#include "vm/core/Atom.h"
+#include "vm/runtime/OneArgumentEntry.h"
 
 namespace pelgc {
 class GCWeakRef;
@@ -35,7 +37,13 @@ public:
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
     // The function to call: null once a weakly held function or receiver is gone.
-    [[nodiscard]] vexcore::ScriptObject* liveFunction() const;
+    [[nodiscard]] vexcore::ScriptObject* liveFunction() const {
+        return weak_ ? weakLiveFunction() : function_.get();
+    }
+    // Calls function, the record's liveFunction(), with the event: directly when the listener is
+    // compiled code that takes the event as it is, else through the generic call path. receiver is
+    // the dispatcher's global object (a method closure runs on its own receiver).
+    void call(vexcore::ScriptObject& function, vexcore::Atom receiver, vexcore::ScriptObject& event) const;
     // Whether this record registers listener (see identity above).
     [[nodiscard]] bool matches(vexcore::ScriptObject* listener) const;
     // The hash of the record's listener identity, and of a listener about to be registered.
@@ -46,12 +54,17 @@ public:
     [[nodiscard]] ScriptPlayer* movie() const { return movie_; }
 
 private:
-    ListenerRecord(vexcore::ScriptObject* function, bool methodClosure, pelgc::GCWeakRef* weakFunction,
-                   SecurityContext* securityContext, ScriptPlayer* movie);
+    ListenerRecord(vexcore::ScriptObject* function, bool methodClosure, bool weak, pelgc::GCWeakRef* weakFunction,
+                   vexcore::OneArgumentEntry directEntry, SecurityContext* securityContext, ScriptPlayer* movie);
+    [[nodiscard]] vexcore::ScriptObject* weakLiveFunction() const;
 
     pelgc::GCMember<vexcore::ScriptObject> function_;
     // function_ is a method closure (whose receiver may be held weakly): known once, read per call.
     bool methodClosure_;
+    // Registered weakly: held through weakFunction_ or a weak method closure.
+    bool weak_;
+    // The listener's direct entry, found at registration.
+    vexcore::OneArgumentEntry directEntry_;
     pelgc::GCWeakRef* weakFunction_;
     SecurityContext* securityContext_;
     ScriptPlayer* movie_;

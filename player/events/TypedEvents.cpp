@@ -157,6 +157,36 @@ bool EventDispatcherObject::dispatchVsyncAvailabilityEvent(String* type, bool bu
     TYPED_EVENT_CALL(VsyncStateChangeAvailabilityEvent, booleanArgument(available));
 }
 
+bool EventDispatcherObject::dispatchPermissionEvent(String* type, bool bubbles, bool cancelable, String* status) {
+    auto make = [&] {
+        return lumio::constructEvent(*core(), ApiClass::PermissionEvent,
+                                     {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
+                                      lumio::stringArgument(status)});
+    };
+    // The frame covers the chain test as well as the creation.
+    bool prevented = false;
+    (void)catchScriptException(*core(), [&] { prevented = createAndDispatch(type, make); },
+                               [&](ScriptException* exception) {
+                                   reportUncaught(exception);
+                                   prevented = false;
+                               });
+    return prevented;
+}
+
+bool EventDispatcherObject::dispatchGameInputEvent(String* type, bool bubbles, bool cancelable, ScriptObject* device) {
+    TYPED_EVENT_CALL(GameInputEvent, objectArgument(device));
+}
+
+bool EventDispatcherObject::dispatchRemoteNotificationEvent(String* type, bool bubbles, bool cancelable,
+                                                            ScriptObject* data) {
+    TYPED_EVENT_CALL(RemoteNotificationEvent, objectArgument(data));
+}
+
+bool EventDispatcherObject::dispatchRemoteNotificationToken(String* type, bool bubbles, bool cancelable,
+                                                            String* tokenId) {
+    TYPED_EVENT_CALL(RemoteNotificationEvent, kNullObjectAtom, lumio::stringArgument(tokenId));
+}
+
 bool EventDispatcherObject::dispatchDataEvent(String* type, bool bubbles, bool cancelable, String* data) {
     TYPED_EVENT_CALL(DataEvent, lumio::stringArgument(data));
 }

@@ -4,6 +4,7 @@
 
 #include "net/security/SecurityContext.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/core/PlayerTelemetry.h"
 #include "player/events/DisplayAccess.h"
 #include "player/events/EventConstruction.h"
 #include "player/events/EventDispatcherObject.h"
@@ -42,7 +43,9 @@ void invokeUncaughtErrorListeners(EventDispatcherObject& dispatcher, EventObject
     if (table == nullptr) return;
     const bool capture = event.phase() == Phase::kCapturing;
     PriorityGroup* group = table->group(capture);
-    if (group == nullptr) return;
+    if (group == nullptr || group->bucketCount() == 0) return;
+    EventHost* host = dispatcher.host();
+    const TelemetrySpan span(host != nullptr ? host->telemetry() : nullptr, ".ls.eventdispatcheruncaughterror");
     VmCore& core = *dispatcher.core();
     String* type = core.internConstantStringLatin1("uncaughtError");
     for (uint32_t b = group->bucketCount(); b-- > 0;) {
@@ -54,9 +57,10 @@ void invokeUncaughtErrorListeners(EventDispatcherObject& dispatcher, EventObject
         const ListenerList::Walk walk(*list);
         const uint32_t count = walk.length();
         for (uint32_t i = 0; i < count; ++i) {
-            if (ScriptObject* function = walk.at(i)->liveFunction()) {
-                Atom argv[2] = {dispatcher.scriptToplevel().global()->toAtom(), event.toAtom()};
-                (void)vexcore::catchScriptException(core, [&] { function->callTimed(1, argv); },
+            ListenerRecord* record = walk.at(i);
+            if (ScriptObject* function = record->liveFunction()) {
+                const Atom receiver = dispatcher.scriptToplevel().global()->toAtom();
+                (void)vexcore::catchScriptException(core, [&] { record->call(*function, receiver, event); },
                                                     [](vexcore::ScriptException*) {});
             }
             if (event.immediatePropagationStopped()) return;

@@ -12,6 +12,19 @@ constexpr uint32_t kAsyncUploadWaitForever = 0x7fffffff;
 
 }  // namespace
 
+int32_t AsyncTextureUpload::errorIdOf(int32_t outcome) {
+    switch (outcome) {
+        case kDone: return 0;
+        case kDisposed: return 3677;
+        case kFormatRefused: return 3675;
+        case kSizeMismatch: return 3679;
+        case kTooManyLevels: return 3674;
+        case kNotSquare: return 3678;
+        case kInvalidBitmap: return 2015;
+        default: return 3790;
+    }
+}
+
 AsyncTextureUpload::AsyncTextureUpload() : thread_(kAsyncUploadThreadKind) {}
 
 AsyncTextureUpload::~AsyncTextureUpload() { wait(); }

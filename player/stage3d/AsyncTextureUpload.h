@@ -22,8 +22,16 @@ public:
     static constexpr int32_t kDone = 1;
     static constexpr int32_t kDisposed = 2;
     static constexpr int32_t kFormatRefused = 3;
+    // Compressed containers: a size that does not match the texture, more levels than it has, a cube
+    // container that is not square.
+    static constexpr int32_t kSizeMismatch = 4;
+    static constexpr int32_t kTooManyLevels = 5;
+    static constexpr int32_t kNotSquare = 6;
     static constexpr int32_t kInvalidBitmap = 7;
     static constexpr int32_t kFailed = 8;
+
+    // The error an outcome reports (0 for kDone): 3677, 3675, 3679, 3674, 3678, 2015, else 3790.
+    [[nodiscard]] static int32_t errorIdOf(int32_t outcome);
 
     AsyncTextureUpload();
     // Waits for the worker.

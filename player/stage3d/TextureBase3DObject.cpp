@@ -7,21 +7,6 @@
 
 namespace vexcore {
 
-namespace {
-
-// The error id an outcome is reported with; 0 for "textureReady".
-int32_t asyncUploadErrorId(int32_t outcome) {
-    switch (outcome) {
-        case AsyncTextureUpload::kDone: return 0;
-        case AsyncTextureUpload::kDisposed: return 3677;
-        case AsyncTextureUpload::kFormatRefused: return 3675;
-        case AsyncTextureUpload::kInvalidBitmap: return 2015;
-        default: return 3790;
-    }
-}
-
-}  // namespace
-
 TextureBase3DObject::TextureBase3DObject(DispatchTable* vtable, ScriptObject* delegate)
     : EventDispatcherObject(vtable, delegate) {}
 
@@ -44,14 +29,14 @@ void TextureBase3DObject::startAsyncUpload(lumio::TextureResourceBase& resource,
     // The main thread makes the storage and marks the level; the worker only writes pixels.
     resource.prepareForWrite();
     resource.touch();
-    if (!resource.prepareWorkerUpload()) return failAsyncUpload(AsyncTextureUpload::kFailed);
+    if (!resource.prepareWorkerUpload()) return endAsyncUploadAtOnce(AsyncTextureUpload::kFailed);
     asyncUpload_ = std::make_unique<AsyncTextureUpload>();
     asyncUpload_->start(resource, resource.owner()->createUploadWorkerContext(), std::move(rows), layout,
                         resource.owner()->behaviour().readModeCheck);
     if (auto* context = static_cast<Context3DObject*>(owningContext_.get())) context->listPendingUpload(*this);
 }
 
-void TextureBase3DObject::failAsyncUpload(int32_t outcome) {
+void TextureBase3DObject::endAsyncUploadAtOnce(int32_t outcome) {
     asyncUpload_ = std::make_unique<AsyncTextureUpload>();
     asyncUpload_->finishWithout(outcome);
     if (auto* context = static_cast<Context3DObject*>(owningContext_.get())) context->listPendingUpload(*this);
@@ -63,7 +48,7 @@ bool TextureBase3DObject::asyncOutcomeReady() {
 
 void TextureBase3DObject::reportAsyncOutcome() {
     if (!asyncOutcomeReady()) return;
-    const int32_t errorId = asyncUploadErrorId(asyncUpload_->outcome());
+    const int32_t errorId = AsyncTextureUpload::errorIdOf(asyncUpload_->outcome());
     asyncUpload_.reset();
     if (errorId == 0) {
         (void)dispatchSimpleEvent(core()->internConstantStringLatin1("textureReady"), false, false);

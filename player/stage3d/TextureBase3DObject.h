@@ -42,8 +42,9 @@ public:
     // texture at its context until the outcome is reported.
     void startAsyncUpload(lumio::TextureResourceBase& resource, std::vector<uint8_t> rows,
                           const lumio::TextureUploadSource& layout);
-    // An upload that ended at once with the outcome (an unusable source), reported like any other.
-    void failAsyncUpload(int32_t outcome);
+    // An upload that ended at once with the outcome (an unusable source, or a compressed container
+    // read at the call), reported like any other.
+    void endAsyncUploadAtOnce(int32_t outcome);
     // Whether an upload has an outcome to report.
     [[nodiscard]] bool asyncOutcomeReady();
     // Dispatches the finished upload's outcome: "textureReady", or an ErrorEvent with its error id.

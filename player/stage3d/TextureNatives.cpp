@@ -12,6 +12,7 @@
 #include "player/stage3d/TextureCube3DObject.h"
 #include "player/stage3d/TextureRectangle3DObject.h"
 #include "player/vm/NativeBinding.h"
+#include "render/stage3d/Context3DCore.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/MethodEnv.h"
 
@@ -150,7 +151,7 @@ std::vector<uint8_t> copyAsyncUploadBytes(Toplevel& toplevel, ByteArrayObject& b
 // the upload at once, reported with ErrorEvent 2015.
 void startAsyncBitmapUpload(TextureBase3DObject& self, lumio::TextureResourceBase& texture, Atom source) {
     Stage3DBitmapPixels pixels;
-    if (!readStage3DBitmapPixels(source, pixels)) return self.failAsyncUpload(AsyncTextureUpload::kInvalidBitmap);
+    if (!readStage3DBitmapPixels(source, pixels)) return self.endAsyncUploadAtOnce(AsyncTextureUpload::kInvalidBitmap);
     const auto* bytes = reinterpret_cast<const uint8_t*>(pixels.words.data());
     self.startAsyncUpload(texture, std::vector<uint8_t>(bytes, bytes + pixels.words.size() * 4),
                           asyncUploadLayout(1, 4, pixels.width, pixels.height));

@@ -106,6 +106,12 @@ bool PlayerStage::stageLayout(StageLayout& layout) const {
     return true;
 }
 
+bool PlayerStage::fullScreenSource(SourceRect& rect) const {
+    const SRECT& source = layout_.fullScreenSourceRect();
+    rect = {source.xmin, source.xmax, source.ymin, source.ymax};
+    return true;
+}
+
 void PlayerStage::dispatchRenderEvent() {
     // Render listeners of objects on the stage are registered on the stage's display list.
     if (vm_ != nullptr) vm_->dispatchRenderEvent(&window_);

@@ -68,6 +68,11 @@ public:
     [[nodiscard]] bool stageLayout(StageLayout& layout) const override;
     void setStageLayoutFlags(uint32_t flags) override { layout_.setStageFlags(flags); }
     void handleStageResize() override { layout_.onResize(); }
+    [[nodiscard]] StageViewService* stageView() override { return &view_; }
+    [[nodiscard]] bool fullScreenSource(SourceRect& rect) const override;
+    void setFullScreenSource(const SourceRect& rect) override {
+        layout_.setFullScreenSourceRect(rect.left, rect.right, rect.top, rect.bottom);
+    }
     [[nodiscard]] int32_t stage3DSlotCount() const override { return 1; }
     [[nodiscard]] vexcore::ScriptObject* stage3DInSlot(int32_t index) const override { return view_.stage3D(index); }
     void setStage3DInSlot(int32_t index, vexcore::ScriptObject* stage3D) override { view_.setStage3D(index, stage3D); }

@@ -9,6 +9,7 @@
 #include "display/geom/SRECT.h"
 #include "platform/gc/GCRoot.h"
 #include "platform/system/PlatformCriticalSection.h"
+#include "player/core/StageViewService.h"
 #include "render/window/WindowView.h"
 
 namespace vexcore {
@@ -47,7 +48,7 @@ enum class RenderMode : uint32_t { Auto = 0, Cpu = 1, Gpu = 2, Direct = 3, Windo
 //
 // The view lives as long as its stage window and is made and used on the player's thread. Its references
 // to script objects sit in one range kept alive by a root of the player's heap.
-class View final : public WindowView {
+class View final : public WindowView, public StageViewService {
 public:
     // The display rectangle's empty value on every edge.
     static constexpr int32_t kNoEdge = SRECT::kEmpty;
@@ -75,7 +76,7 @@ public:
     [[nodiscard]] uint32_t renderMode() const { return renderMode_; }
     void setRenderMode(uint32_t mode) { renderMode_ = mode; }
     [[nodiscard]] bool isFullScreen() const override;
-    [[nodiscard]] bool isFullScreenInteractive() const;
+    [[nodiscard]] bool isFullScreenInteractive() const override;
     void getViewRect(SRECT& out) const;
     // With a display context the context makes the surface; without one the client does when flags has
     // kClientSurfaceFlag, otherwise there is none.
@@ -107,7 +108,7 @@ public:
     void present();
     void layoutStageVideoPlanes();
     // Has the client enter or leave full screen, with the state-change flag set for the call.
-    void setDisplayState(int32_t state, int32_t option);
+    void setDisplayState(int32_t state, int32_t option) override;
     [[nodiscard]] bool displayStateChanging() const { return displayStateChanging_; }
     // The name of a render mode for telemetry ("" above 5).
     [[nodiscard]] static const char* renderModeName(uint32_t mode);
@@ -199,12 +200,12 @@ public:
     bool requestSoftKeyboard(bool show);
     void hideSoftKeyboard();
     void setSoftKeyboardType(int32_t type);
-    [[nodiscard]] std::string stageOrientation();
-    void setStageOrientation(const std::string& name);
-    void setAspectRatio(const std::string& name);
-    [[nodiscard]] std::string deviceOrientation();
-    [[nodiscard]] bool autoOrients();
-    void setAutoOrients(bool on);
+    [[nodiscard]] std::string stageOrientation() override;
+    void setStageOrientation(const std::string& name) override;
+    void setAspectRatio(const std::string& name) override;
+    [[nodiscard]] std::string deviceOrientation() override;
+    [[nodiscard]] bool autoOrients() override;
+    void setAutoOrients(bool on) override;
     // Asks the client once; later calls answer the kept vector.
     [[nodiscard]] vexcore::ScriptObject* supportedOrientations();
     void adjustStageSize(int32_t& width, int32_t& height);

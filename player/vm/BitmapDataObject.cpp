@@ -1,12 +1,12 @@
 // The native object of lumio.display::BitmapData: its reference to the pixels and the heap's charge
-// for them, the validity test every native makes, and the PNG images the Loader hands to scripts.
+// for them, the validity test every native makes, and the images the Loader hands to scripts.
 #include "player/vm/BitmapDataObject.h"
-
 
 #include "player/core/PlayerErrorTable.h"
 #include "player/vm/PlayerVmCore.h"
 #include "render/bitmap/ImageRecordPixels.h"
 #include "render/bitmap/NativeBitmapData.h"
+#include "render/stage3d/zud/ZudImage.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -39,7 +39,8 @@ void BitmapDataObject::setNative(std::shared_ptr<lumio::NativeBitmapData> native
 }
 
 bool BitmapDataObject::decodeImageRecord(const lumio::ImageRecord& record, int32_t contentVersion) {
-    std::shared_ptr<lumio::NativeBitmapData> pixels = lumio::decodeImageRecordPixels(record, contentVersion);
+    std::shared_ptr<lumio::NativeBitmapData> pixels =
+        lumio::decodeImageRecordPixels(record, contentVersion, &lumio::zudImageFileDecoder());
     if (pixels == nullptr) return false;
     setNative(std::move(pixels));
     return true;

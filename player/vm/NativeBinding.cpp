@@ -6,10 +6,12 @@
 #include "display/geom/MATRIX.h"
 
 #include "player/core/PlayerErrorTable.h"
+#include "player/movie/ScriptPlayer.h"
 #include "player/vm/BitmapObject.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "vm/builtins/ArrayObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ErrorClass.h"
@@ -78,6 +80,11 @@ SecurityContext& securityContext(Toplevel& toplevel) {
 }
 
 ScriptPlayer* scriptPlayer(Toplevel& toplevel) { return activeContext(toplevel).movie(); }
+
+int32_t callerContentVersion(Toplevel& toplevel) {
+    if (const ScriptPlayer* movie = scriptPlayer(toplevel)) return movie->lmvVersion();
+    return static_cast<PlayerVmCore&>(*toplevel.core()).owner().rootContentVersion();
+}
 
 void checkMainPlayerOnly(Toplevel& toplevel) {
     PlayerVmCore& core = playerCore(toplevel);

@@ -40,6 +40,8 @@ struct ConstantEnumEntry {
 // The sandbox and movie of the running code; SecurityError 2000 when no script code runs.
 [[nodiscard]] SecurityContext& securityContext(vexcore::Toplevel& toplevel);
 [[nodiscard]] ScriptPlayer* scriptPlayer(vexcore::Toplevel& toplevel);
+// The content version of the running code's movie (the root movie's without one).
+[[nodiscard]] int32_t callerContentVersion(vexcore::Toplevel& toplevel);
 
 // IllegalOperationError 3731 in a worker's core: features only the main player offers.
 void checkMainPlayerOnly(vexcore::Toplevel& toplevel);

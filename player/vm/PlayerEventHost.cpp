@@ -28,6 +28,13 @@ bool PlayerEventHost::samplerRunning() const { return core_.sampler() != nullptr
 
 bool PlayerEventHost::debuggerAttached() const { return core_.debugger() != nullptr; }
 
+int32_t PlayerEventHost::rootContentVersion() const { return core_.owner().rootContentVersion(); }
+
+PlayerTelemetry* PlayerEventHost::telemetry() const {
+    CorePlayer* player = core_.owner().player();
+    return player != nullptr ? player->telemetry() : nullptr;
+}
+
 SecurityContext* PlayerEventHost::securityContextOf(const vexcore::CodeContext* context) const {
     // Every code context of a player's core is a PlayerCodeContext.
     const auto* playerContext = static_cast<const PlayerCodeContext*>(context);

@@ -33,6 +33,9 @@ public:
     void requestQuit() override;
     [[nodiscard]] bool samplerRunning() const override;
     [[nodiscard]] bool debuggerAttached() const override;
+    // The player's (none without a player).
+    [[nodiscard]] PlayerTelemetry* telemetry() const override;
+    [[nodiscard]] int32_t rootContentVersion() const override;
 
     // ---- Code and its origin ---------------------------------------------------------------------------
     [[nodiscard]] SecurityContext* securityContextOf(const vexcore::CodeContext* context) const override;

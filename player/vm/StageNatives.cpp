@@ -13,6 +13,7 @@
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameStages.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/core/StageViewService.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/events/DisplayAccess.h"
 #include "player/vm/BroadcastReceivers.h"
@@ -21,6 +22,7 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/ScriptGeometryValues.h"
 #include "player/vm/StageObject.h"
 #include "vm/builtins/VectorClass.h"
 #include "vm/core/ClassClosure.h"
@@ -39,6 +41,14 @@ namespace {
 constexpr lumio::native::EnumEntry kStageScaleModes[] = {
     {"showAll", 0}, {"noBorder", 1}, {"exactFit", 2}, {"noScale", 3}, {nullptr, 0},
 };
+
+// Display states by the value the stage's view works with; names match exactly.
+constexpr lumio::native::EnumEntry kStageDisplayStates[] = {
+    {"normal", 0}, {"fullScreen", 1}, {"fullScreenInteractive", 2}, {nullptr, 0},
+};
+
+// Content above this version cannot set the full-screen source rectangle.
+constexpr int32_t kStageLastSourceRectVersion = 16;
 
 // Quality names (matched without regard to case) and their bits: level, auto, best, linear.
 struct StageQualityRow {
@@ -144,11 +154,20 @@ int32_t stageExtent(MethodEnv* env, bool horizontal) {
     return horizontal ? content->stageWidth() : content->stageHeight();
 }
 
-// A stage size asked for by script: sizes below one pixel are ignored (and the stage is never full
-// screen on this host). The host keeps its window, so the stage's resize handling runs on the view as
+// The platform side of the main stage's view: the shell's view carries orientation and full screen
+// out. A stage shown through no view keeps what scripts set and is never full screen.
+lumio::StageViewService* stageViewService(MethodEnv* env) {
+    lumio::FrameStages* stages = playerStages(env);
+    return stages != nullptr ? stages->stageView() : nullptr;
+}
+
+// A stage size asked for by script: sizes below one pixel are ignored, and so is every size while the
+// stage is full screen. The host keeps its window, so the stage's resize handling runs on the view as
 // it is.
 void requestStageExtent(MethodEnv* env, int32_t value) {
     if (value < 1) return;
+    const lumio::StageViewService* view = stageViewService(env);
+    if (view != nullptr && view->isFullScreen()) return;
     if (lumio::FrameStages* stages = playerStages(env)) stages->handleStageResize();
 }
 
@@ -288,15 +307,51 @@ void Stage_set_color(MethodEnv* env, StageObject* self, uint32_t value) {
 
 // ---- Window state ---------------------------------------------------------------------------------------
 
-// The stage is never shown full screen on this host.
+// "normal" unless the stage's view is full screen.
 String* Stage_get_displayState(MethodEnv* env, StageObject* /*self*/) {
     requireStageOwner(env);
-    return stageText(env, "normal");
+    const lumio::StageViewService* view = stageViewService(env);
+    if (view == nullptr || !view->isFullScreen()) return stageText(env, "normal");
+    return stageText(env, view->isFullScreenInteractive() ? "fullScreenInteractive" : "fullScreen");
 }
 
+// A full-screen state needs a user's input being handled (SecurityError 2152); this host allows full
+// screen otherwise. The view's client enters or leaves it.
 void Stage_set_displayState(MethodEnv* env, StageObject* /*self*/, String* value) {
     requireStageOwner(env);
-    lumio::native::checkNull(*env->toplevel(), value, "displayState");
+    Toplevel& toplevel = *env->toplevel();
+    const int32_t state = lumio::native::checkEnumValue(toplevel, kStageDisplayStates, "displayState", value);
+    lumio::CorePlayer* player = stagePlayerCore(env).owner().player();
+    if (state != 0 && (player == nullptr || !player->isUserInitiatedContext(false))) {
+        toplevel.errorClassById(BuiltinClassId::SecurityError)
+            .throwError(lumio::playerError(lumio::PlayerError::FullScreenModeNot));
+    }
+    if (lumio::StageViewService* view = stageViewService(env)) view->setDisplayState(state, 0);
+}
+
+// Null while the player's full-screen source rectangle is empty.
+Atom Stage_get_fullScreenSourceRect(MethodEnv* env, StageObject* /*self*/) {
+    lumio::FrameStages::SourceRect source;
+    const lumio::FrameStages* stages = playerStages(env);
+    if (stages == nullptr || !stages->fullScreenSource(source) || source.left >= source.right || source.top >= source.bottom) {
+        return kNullObjectAtom;
+    }
+    return lumio::native::newRectangle(*env->toplevel(), source.left, source.top, source.right - source.left,
+                                       source.bottom - source.top)
+        ->toAtom();
+}
+
+// Whole pixels, or an empty rectangle for null; ignored from content version 17 on.
+void Stage_set_fullScreenSourceRect(MethodEnv* env, StageObject* /*self*/, Atom value) {
+    if (lumio::native::callerContentVersion(*env->toplevel()) > kStageLastSourceRectVersion) return;
+    lumio::FrameStages* stages = playerStages(env);
+    if (stages == nullptr) return;
+    if (!isObjectAtom(value)) {
+        stages->setFullScreenSource({});
+        return;
+    }
+    const lumio::SRECT pixels = lumio::script_geometry::rectangleToPixelRect(atomObject(value));
+    stages->setFullScreenSource({pixels.xmin, pixels.xmax, pixels.ymin, pixels.ymax});
 }
 
 uint32_t Stage_get_fullScreenWidth(MethodEnv* env, StageObject* /*self*/) {
@@ -377,23 +432,45 @@ void Stage_set_focus(MethodEnv* env, StageObject* self, Atom object) { Stage__as
 // ---- Orientation ----------------------------------------------------------------------------------------
 
 String* Stage_get_orientation(MethodEnv* env, StageObject* self) {
+    if (lumio::StageViewService* service = stageViewService(env)) {
+        return env->core()->internStringLatin1(service->stageOrientation().c_str());
+    }
     return self->orientation.get() != nullptr ? self->orientation.get() : stageText(env, "default");
 }
 
-// The device is held upright on this host.
-String* Stage_get_deviceOrientation(MethodEnv* env, StageObject* /*self*/) { return stageText(env, "default"); }
+String* Stage_get_deviceOrientation(MethodEnv* env, StageObject* /*self*/) {
+    lumio::StageViewService* service = stageViewService(env);
+    return service != nullptr ? env->core()->internStringLatin1(service->deviceOrientation().c_str())
+                              : stageText(env, "default");
+}
 
-void Stage_set__orientation(MethodEnv* /*env*/, StageObject* self, String* value) { self->orientation = value; }
+void Stage_set__orientation(MethodEnv* env, StageObject* self, String* value) {
+    self->orientation = value;
+    if (lumio::StageViewService* service = stageViewService(env)) {
+        service->setStageOrientation(stageArgumentText(value));
+    }
+}
 
 String* Stage_get_aspectRatio(MethodEnv* env, StageObject* self) {
     return self->aspectRatio.get() != nullptr ? self->aspectRatio.get() : stageText(env, "any");
 }
 
-void Stage_set__aspectRatio(MethodEnv* /*env*/, StageObject* self, String* value) { self->aspectRatio = value; }
+void Stage_set__aspectRatio(MethodEnv* env, StageObject* self, String* value) {
+    self->aspectRatio = value;
+    if (lumio::StageViewService* service = stageViewService(env)) {
+        service->setAspectRatio(stageArgumentText(value));
+    }
+}
 
-bool Stage_get_autoOrients(MethodEnv* /*env*/, StageObject* self) { return self->autoOrients; }
+bool Stage_get_autoOrients(MethodEnv* env, StageObject* self) {
+    lumio::StageViewService* service = stageViewService(env);
+    return service != nullptr ? service->autoOrients() : self->autoOrients;
+}
 
-void Stage_setAutoOrients(MethodEnv* /*env*/, StageObject* self, bool value) { self->autoOrients = value; }
+void Stage_setAutoOrients(MethodEnv* env, StageObject* self, bool value) {
+    self->autoOrients = value;
+    if (lumio::StageViewService* service = stageViewService(env)) service->setAutoOrients(value);
+}
 
 // The same Vector on every read.
 Atom Stage_get_supportedOrientations(MethodEnv* env, StageObject* self) {

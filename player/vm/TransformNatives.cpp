@@ -56,13 +56,6 @@ void dropNode3D(DisplayObjectObject& object, lumio::SObject& node) {
     node.drop3D();
 }
 
-// The content version of the running code's movie (the root movie's without one).
-int32_t callerContentVersion(MethodEnv* env) {
-    lumio::ScriptPlayer* movie = lumio::native::scriptPlayer(*env->toplevel());
-    if (movie != nullptr) return movie->lmvVersion();
-    return static_cast<lumio::PlayerVmCore&>(*env->core()).owner().rootContentVersion();
-}
-
 // The object's concatenated 4x4 matrix from its space to the stage's, in pixels.
 void matrixToStageInPixels(const lumio::SObject& node, lumio::Matrix3DRef out) {
     lumio::node_geometry::concatenatedMatrix3D(node, out);
@@ -111,7 +104,9 @@ Atom Transform_get_matrix(MethodEnv* env, TransformObject* self) {
 void Transform_set_matrix(MethodEnv* env, TransformObject* self, Atom value) {
     DisplayObjectObject& object = transformTarget(env, self);
     const bool given = isObjectAtom(value) && !isNullAtom(value);
-    if (!given && callerContentVersion(env) <= 9) lumio::display_errors::nullParameter(*env->toplevel(), "matrix");
+    if (!given && lumio::native::callerContentVersion(*env->toplevel()) <= 9) {
+        lumio::display_errors::nullParameter(*env->toplevel(), "matrix");
+    }
     lumio::SObject* node = object.node();
     if (node == nullptr) return;
     if (!given) {

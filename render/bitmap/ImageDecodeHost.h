@@ -6,7 +6,22 @@ namespace lumio {
 
 class BackgroundThreadManager;
 class BitmapCache;
+class ImageDecodeHost;
 class JpegDecoder;
+class SBitmapCore;
+
+// A decoder of image files whose reader lies above the pixel store (ZUD textures previewed as
+// bitmaps): the host hands it to image decoding.
+class ImageFileDecoder {
+public:
+    virtual ~ImageFileDecoder() = default;
+    // The image's size and transparency; false when the file cannot be read.
+    [[nodiscard]] virtual bool readHeader(const uint8_t* data, int32_t length, ImageDecodeHost& host, int32_t& width,
+                                          int32_t& height, bool& transparent) const = 0;
+    // Initialises the store at that size and draws the image into it; false on failure.
+    [[nodiscard]] virtual bool decodeInto(const uint8_t* data, int32_t length, ImageDecodeHost& host,
+                                          SBitmapCore& store) const = 0;
+};
 
 // What decoding and the pixel store need of the player that owns them.
 class ImageDecodeHost {
@@ -23,6 +38,8 @@ public:
     [[nodiscard]] virtual BackgroundThreadManager* backgroundWorkers() = 0;
     // Whether the player renders through a GPU render interface.
     [[nodiscard]] virtual bool rendersOnGpu() = 0;
+    // The decoder of ZUD files loaded as images; without one they decode to nothing.
+    [[nodiscard]] virtual const ImageFileDecoder* zudDecoder() { return nullptr; }
     // A telemetry span of the player around engine work, named by a dotted key (nothing without
     // telemetry).
     virtual void beginTelemetrySpan(const char* /*key*/) {}

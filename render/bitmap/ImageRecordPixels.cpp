@@ -15,7 +15,8 @@ namespace {
 // handling. Nothing is cached or done in the background.
 class RecordPixelsDecodeHost final : public ImageDecodeHost {
 public:
-    explicit RecordPixelsDecodeHost(int32_t contentVersion) : contentVersion_(contentVersion) {}
+    RecordPixelsDecodeHost(int32_t contentVersion, const ImageFileDecoder* zudDecoder)
+        : contentVersion_(contentVersion), zudDecoder_(zudDecoder) {}
     BitmapCache& bitmapCache() override { return cache_; }
     bool acceptsImageSize(int32_t width, int32_t height) override {
         return width > 0 && height > 0 && isValidBitmapSize(contentVersion_, width, height);
@@ -24,16 +25,19 @@ public:
     void requestShutdown() override {}
     BackgroundThreadManager* backgroundWorkers() override { return nullptr; }
     bool rendersOnGpu() override { return false; }
+    const ImageFileDecoder* zudDecoder() override { return zudDecoder_; }
 
 private:
     int32_t contentVersion_;
+    const ImageFileDecoder* zudDecoder_;
     BitmapCache cache_{1};
 };
 
 }  // namespace
 
-std::shared_ptr<NativeBitmapData> decodeImageRecordPixels(const ImageRecord& record, int32_t contentVersion) {
-    RecordPixelsDecodeHost host(contentVersion);
+std::shared_ptr<NativeBitmapData> decodeImageRecordPixels(const ImageRecord& record, int32_t contentVersion,
+                                                          const ImageFileDecoder* zudDecoder) {
+    RecordPixelsDecodeHost host(contentVersion, zudDecoder);
     auto store = std::make_shared<SBitmapCore>(record);
     decodeOnDemand(*store, host, nullptr, false);
     // The decode's cache item would outlive the host: the pixels stay with the store instead.

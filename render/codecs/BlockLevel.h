@@ -26,6 +26,18 @@ const uint8_t* decodeBlockLevel(const uint8_t* blocks, uint32_t* pixels, int32_t
     const int32_t columns = std::min(width, 4);
     const int32_t rows = std::min(height, 4);
     uint32_t block[16];
+    if (store == BlockPixelStore::Whole && columns == 4 && rows == 4) {
+        // Whole blocks: each block's rows straight into the level's.
+        for (int32_t by = 0; by < blocksDown; ++by) {
+            uint32_t* rowStart = pixels + int64_t{by} * 4 * width;
+            for (int32_t bx = 0; bx < blocksAcross; ++bx, blocks += kBlockBytes) {
+                decodeBlock(blocks, block);
+                uint32_t* out = rowStart + int64_t{bx} * 4;
+                for (int32_t j = 0; j < 4; ++j) std::copy_n(block + j * 4, 4, out + int64_t{j} * width);
+            }
+        }
+        return blocks;
+    }
     for (int32_t by = 0; by < blocksDown; ++by) {
         for (int32_t bx = 0; bx < blocksAcross; ++bx, blocks += kBlockBytes) {
             decodeBlock(blocks, block);

@@ -78,9 +78,21 @@ bool decodePvrtcBlocks(const uint8_t* blocks, uint32_t* pixels, int32_t width, i
                        size_t blockBytes) {
     // Levels are powers of two; the wrap round the grid's edges relies on it.
     if (width <= 0 || height <= 0 || (width & (width - 1)) != 0 || (height & (height - 1)) != 0) return false;
+    if (width > kPvrtcLargestSide || height > kPvrtcLargestSide) return false;
     const int32_t gridWidth = std::max(2, width / 4);
     const int32_t gridHeight = std::max(2, height / 4);
     const size_t blocksGiven = blockBytes / 8;
+    // A block's twiddled index is its column's bits ORed with its row's (they take disjoint bits).
+    uint32_t columnBits[kPvrtcLargestSide / 4];
+    uint32_t rowBits[kPvrtcLargestSide / 4];
+    for (int32_t x = 0; x < gridWidth; ++x) {
+        columnBits[x] = pvrtcBlockIndex(static_cast<uint32_t>(gridHeight), static_cast<uint32_t>(gridWidth), 0,
+                                        static_cast<uint32_t>(x));
+    }
+    for (int32_t y = 0; y < gridHeight; ++y) {
+        rowBits[y] = pvrtcBlockIndex(static_cast<uint32_t>(gridHeight), static_cast<uint32_t>(gridWidth),
+                                     static_cast<uint32_t>(y), 0);
+    }
     // The neighbour blocks' colours, unpacked once for each run of pixels that shares them.
     int32_t cachedLeft = -1;
     int32_t cachedTop = -1;
@@ -100,8 +112,7 @@ bool decodePvrtcBlocks(const uint8_t* blocks, uint32_t* pixels, int32_t width, i
                 const int32_t columns[4] = {left, right, left, right};
                 const int32_t rows[4] = {top, top, bottom, bottom};
                 for (int32_t k = 0; k < 4; ++k) {
-                    const uint32_t index = pvrtcBlockIndex(static_cast<uint32_t>(gridHeight), static_cast<uint32_t>(gridWidth),
-                                                           static_cast<uint32_t>(rows[k]), static_cast<uint32_t>(columns[k]));
+                    const uint32_t index = rowBits[rows[k]] | columnBits[columns[k]];
                     if (index >= blocksGiven) return false;
                     neighbours[k] = blocks + static_cast<size_t>(index) * 8;
                     const uint32_t colourWord = pvrtcLoad32(neighbours[k] + 4);

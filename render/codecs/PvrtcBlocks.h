@@ -27,7 +27,10 @@ struct PvrtcColour {
 // top right, bottom left, bottom right), in 8 bits a channel.
 [[nodiscard]] PvrtcColour pvrtcInterpolate(const PvrtcColour corners[4], int32_t x, int32_t y);
 
-// Decodes width x height pixels. Without alphaFromGreen the pixel is written whole; with it only the
+// The largest side a level may have (the decoder's tables of block rows and columns are this long).
+inline constexpr int32_t kPvrtcLargestSide = 4096;
+
+// Decodes width x height pixels (at most kPvrtcLargestSide a side). Without alphaFromGreen the pixel is written whole; with it only the
 // alpha byte, from the decoded green (a texture's alpha from a second image). Decoding stops, the
 // pixels before kept, at the first pixel whose neighbour blocks lie beyond blockBytes. False when it
 // stopped early.

@@ -41,22 +41,42 @@ HeadlessHost::~HeadlessHost() {
 void HeadlessHost::run(HeadlessApplication& application) {
     InstalledClock installed(clock_);
     MainRunLoopScope mainLoop(loop_);
+    HostWindow* window = settings_.window.get();
     size_t nextInput = 0;
+    std::vector<InputEvent> windowEvents;
+    const auto apply = [&](const InputEvent& event) {
+        // The window's new size reaches the layer before the application hears of it.
+        if (event.verb == InputVerb::Resize && context_->makeCurrent()) {
+            (void)layer_->resize(static_cast<int32_t>(event.x), static_cast<int32_t>(event.y));
+        }
+        application.applyInput(event, loop_);
+    };
     loop_.run(settings_.frames, [&](uint64_t frame) {
-        // The script's lines for this frame (and any earlier ones still waiting) come first.
+        if (window != nullptr) window->waitForFrame(frame, settings_.framesPerSecond);
+        // The script's lines for this frame (and any earlier ones still waiting) come first; a window
+        // takes them into its event queue, behind what the user did since the last frame.
         while (nextInput < settings_.input.size() && settings_.input[nextInput].frame <= static_cast<int64_t>(frame)) {
             const InputEvent& event = settings_.input[nextInput++];
-            // The window's new size reaches the layer before the application hears of it.
-            if (event.verb == InputVerb::Resize && context_->makeCurrent()) {
-                (void)layer_->resize(static_cast<int32_t>(event.x), static_cast<int32_t>(event.y));
+            if (window != nullptr) {
+                window->pushScriptLine(event);
+                continue;
             }
-            application.applyInput(event, loop_);
+            apply(event);
             if (loop_.stopped()) return;
+        }
+        if (window != nullptr) {
+            windowEvents.clear();
+            window->takeEvents(static_cast<int64_t>(frame), windowEvents);
+            for (const InputEvent& event : windowEvents) {
+                apply(event);
+                if (loop_.stopped()) return;
+            }
         }
         if (!context_->makeCurrent()) return;
         layer_->bind();
         application.drawFrame(frame);
-        if (pictures_) layer_->present(frame, *pictures_);
+        // The pictures are written before the window shows the frame.
+        if (pictures_ || window != nullptr) layer_->present(frame, {pictures_.get(), window});
         if (sound_) sound_->writeThroughFrame(frame);
     });
 }

@@ -47,9 +47,10 @@ struct HeadlessSettings {
 
 // The headless back end: a virtual clock behind every engine clock, the main run loop, an EGL context
 // with the stage's layer, frames presented to PNG files and sound written to a WAV file on that clock.
-// With a window it is also the windowed back end's frame loop: the input script's lines of a frame pass
-// through the window's event queue with the user's input, each frame is read back into the window after
-// the PNG files (the same pictures), and frames wait for their time.
+// With a window it is also the windowed back end's frame loop: each frame waits for its time on the real
+// clock, the input script's lines of the frame pass through the window's event queue behind the user's
+// input, and the frame is read back once into the PNG files and then the window (the same pictures). The
+// player's time stays the virtual clock, so that one input script gives the same run in both.
 class HeadlessHost {
 public:
     struct CreateResult;

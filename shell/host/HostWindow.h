@@ -20,6 +20,8 @@ public:
     // Waits until frame k is due at the given rate (1/60 s frames without one); nothing where no one
     // sees the window.
     virtual void waitForFrame(uint64_t frame, uint32_t framesPerSecond) = 0;
+    // Whether someone sees the window, so that its frames keep to the real clock.
+    [[nodiscard]] virtual bool realTime() const = 0;
 };
 
 }  // namespace host

@@ -56,24 +56,49 @@ void LayerStorage::bind() const {
     glViewport(0, 0, width_, height_);
 }
 
-void LayerStorage::write(int32_t width, int32_t height, std::span<const uint8_t> rgba) {
+void LayerStorage::write(int32_t left, int32_t top, int32_t width, int32_t height, std::span<const uint8_t> rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return;
+    // The part on the layer: its columns and rows (picture rows count from the bottom).
+    const int32_t firstColumn = std::max(0, -left);
+    const int32_t columns = std::min(width, width_ - left) - firstColumn;
+    const int32_t bottom = height_ - top - height;  // the layer row of the picture's first row
+    const int32_t firstRow = std::max(0, -bottom);
+    const int32_t rows = std::min(height, height_ - bottom) - firstRow;
+    if (columns <= 0 || rows <= 0) return;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Rows beyond the layer are left out; a narrower picture keeps its row length.
-    const int32_t rows = std::min(height, height_);
-    const int32_t columns = std::min(width, width_);
+    const auto rowStart = [&](int32_t row) {
+        return rgba.data() + (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(firstColumn)) * 4;
+    };
     if (columns == width) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, left + firstColumn, bottom + firstRow, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                        rowStart(firstRow));
         return;
     }
-    for (int32_t row = 0; row < rows; ++row) {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, columns, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                        rgba.data() + static_cast<size_t>(row) * static_cast<size_t>(width) * 4);
+    for (int32_t row = firstRow; row < firstRow + rows; ++row) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, left + firstColumn, bottom + row, columns, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        rowStart(row));
     }
 }
 
-void LayerStorage::present(uint64_t frame, FrameSink& sink) {
+void LayerStorage::blackOutside(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    left = std::clamp(left, 0, width_);
+    right = std::clamp(right, left, width_);
+    top = std::clamp(top, 0, height_);
+    bottom = std::clamp(bottom, top, height_);
+    const size_t bytes = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
+    if (black_.size() != bytes) {
+        black_.assign(bytes, 0);
+        for (size_t i = 3; i < bytes; i += 4) black_[i] = 0xff;
+    }
+    // Above and below across the whole width, then beside the rectangle.
+    write(0, 0, width_, top, black_);
+    write(0, bottom, width_, height_ - bottom, black_);
+    write(0, top, left, bottom - top, black_);
+    write(right, top, width_ - right, bottom - top, black_);
+}
+
+void LayerStorage::present(uint64_t frame, std::initializer_list<FrameSink*> sinks) {
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
     pixels_.resize(rowBytes * static_cast<size_t>(height_));
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -85,7 +110,9 @@ void LayerStorage::present(uint64_t frame, FrameSink& sink) {
                          pixels_.begin() + static_cast<std::ptrdiff_t>((top + 1) * rowBytes),
                          pixels_.begin() + static_cast<std::ptrdiff_t>(bottom * rowBytes));
     }
-    sink.writeFrame(frame, width_, height_, pixels_);
+    for (FrameSink* sink : sinks) {
+        if (sink != nullptr) sink->writeFrame(frame, width_, height_, pixels_);
+    }
 }
 
 }  // namespace host

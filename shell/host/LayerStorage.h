@@ -5,6 +5,7 @@
 #include <GLES2/gl2.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <span>
 #include <vector>
@@ -27,10 +28,13 @@ public:
     bool resize(int32_t width, int32_t height);
     // Makes the layer the target of drawing.
     void bind() const;
-    // Replaces the layer's pixels with a picture of RGBA bytes, bottom row first (the part that fits).
-    void write(int32_t width, int32_t height, std::span<const uint8_t> rgba);
-    // Reads the layer back and hands it to the sink, top row first.
-    void present(uint64_t frame, FrameSink& sink);
+    // Replaces the layer's pixels with a picture of RGBA bytes, bottom row first, its top left corner at
+    // (left, top) from the layer's top left (the part that fits).
+    void write(int32_t left, int32_t top, int32_t width, int32_t height, std::span<const uint8_t> rgba);
+    // Paints the layer opaque black outside the rectangle (from the top left, right and bottom excluded).
+    void blackOutside(int32_t left, int32_t top, int32_t right, int32_t bottom);
+    // Reads the layer back once and hands it to each sink in turn (null ones left out), top row first.
+    void present(uint64_t frame, std::initializer_list<FrameSink*> sinks);
 
     [[nodiscard]] int32_t width() const { return width_; }
     [[nodiscard]] int32_t height() const { return height_; }
@@ -44,6 +48,7 @@ private:
     GLuint framebuffer_;
     GLuint texture_;
     std::vector<uint8_t> pixels_;
+    std::vector<uint8_t> black_;
 };
 
 }  // namespace host

@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace host {
@@ -28,6 +31,30 @@ constexpr std::array<std::pair<SDL_Keycode, const char*>, 10> kSdlSpecialKeys{{
 // The device orientations in clockwise order: portrait, landscape right, upside down, landscape left.
 constexpr std::array<int32_t, 4> kClockwiseOrientations{1, 4, 2, 3};
 
+// The window events an application line of the input script stands for.
+constexpr std::array<std::pair<std::string_view, SDL_WindowEventID>, 4> kSdlAppWindowEvents{{
+    {"resign", SDL_WINDOWEVENT_FOCUS_LOST},
+    {"active", SDL_WINDOWEVENT_FOCUS_GAINED},
+    {"background", SDL_WINDOWEVENT_MINIMIZED},
+    {"foreground", SDL_WINDOWEVENT_RESTORED},
+}};
+
+// The SDL key of a key line, when SDL has one that the window reads back as the same line: SDL's codes
+// of typing keys are their characters, except for the keys the window names (a tab typed as code 9
+// would come back as the named key).
+std::optional<SDL_Keycode> sdlKeyOfLine(const InputEvent& line) {
+    for (auto [sdlKey, name] : kSdlSpecialKeys) {
+        if (line.special ? specialKeyNamed(name) == line.id : sdlKey == line.id) {
+            return line.special ? std::optional<SDL_Keycode>(sdlKey) : std::nullopt;
+        }
+    }
+    return !line.special && line.id > 0 ? std::optional<SDL_Keycode>(line.id) : std::nullopt;
+}
+
+// A finger's position on the window in pixels, from SDL's fraction of the window's size, to a hundredth
+// of a pixel: a script's position of up to two decimals comes back exactly as it was written.
+double fingerPixels(float fraction, int32_t extent) { return std::round(double(fraction) * extent * 100) / 100; }
+
 InputEvent lineOf(int64_t frame, InputVerb verb, std::string word = {}) {
     InputEvent event;
     event.frame = frame;
@@ -47,6 +74,10 @@ bool SdlWindow::displayAvailable() {
 }
 
 SdlWindow::OpenResult SdlWindow::open(ScreenSize size) {
+    // The window's own surface holds the shown frames: SDL is not to back it with a GL texture of its
+    // own, whose EGL display (the same one as the host's on the off-screen driver) SDL would make
+    // current and terminate behind the host's context.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return {nullptr, std::string("no SDL video: ") + SDL_GetError()};
     SDL_Window* window = SDL_CreateWindow("lumio", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, size.width, size.height,
                                           SDL_WINDOW_RESIZABLE);
@@ -55,19 +86,22 @@ SdlWindow::OpenResult SdlWindow::open(ScreenSize size) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return {nullptr, error};
     }
+    // Nobody sees an off-screen window: its frames run as fast as they are made. Elsewhere presents wait
+    // for the display's refresh where the driver can (SDL times it from the display's rate on the
+    // software renderer), and frames for their time on the real clock.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool paced = driver == nullptr || std::strcmp(driver, "offscreen") != 0;
     // The frames are drawn in the host's own OpenGL ES context and read back: a software renderer shows
     // them, so that no second GL context of SDL's shares the thread with the host's (SDL's GL renderers
     // would draw into whatever framebuffer the host left bound).
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | (paced ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (renderer == nullptr) {
         std::string error = std::string("no renderer for the window: ") + SDL_GetError();
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return {nullptr, error};
     }
-    // Nobody sees an off-screen window: its frames run as fast as they are made.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool paced = driver == nullptr || std::strcmp(driver, "offscreen") != 0;
     return {std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer, size, paced)), {}};
 }
 
@@ -75,6 +109,7 @@ SdlWindow::SdlWindow(SDL_Window* window, SDL_Renderer* renderer, ScreenSize size
     : window_(window),
       renderer_(renderer),
       size_(size),
+      pushedSize_(size),
       paced_(paced),
       scriptEventType_(SDL_RegisterEvents(1)),
       deviceOrientation_(size.width > size.height ? 4 : 1) {
@@ -105,6 +140,50 @@ void SdlWindow::writeFrame(uint64_t, int32_t width, int32_t height, std::span<co
 void SdlWindow::pushScriptLine(const InputEvent& line) {
     SDL_Event event;
     SDL_zero(event);
+    // Lines SDL has events for come as those events, read back as the user's would be; the rest wait in
+    // the queue as user events holding the line.
+    switch (line.verb) {
+        case InputVerb::Touch: {
+            // SDL has no cancelled finger, and keeps its fingers on the window.
+            const double across = line.x / pushedSize_.width;
+            const double down = line.y / pushedSize_.height;
+            if (line.word == "cancel" || across < 0 || across > 1 || down < 0 || down > 1) break;
+            event.type = line.word == "begin" ? SDL_FINGERDOWN : line.word == "end" ? SDL_FINGERUP : SDL_FINGERMOTION;
+            event.tfinger.touchId = kScriptTouchDevice;
+            event.tfinger.fingerId = line.id;
+            event.tfinger.x = static_cast<float>(across);
+            event.tfinger.y = static_cast<float>(down);
+            event.tfinger.windowID = SDL_GetWindowID(window_);
+            SDL_PushEvent(&event);
+            return;
+        }
+        case InputVerb::Key:
+            if (auto key = sdlKeyOfLine(line)) {
+                event.type = line.word == "down" ? SDL_KEYDOWN : SDL_KEYUP;
+                event.key.state = line.word == "down" ? SDL_PRESSED : SDL_RELEASED;
+                event.key.keysym.sym = *key;
+                event.key.windowID = SDL_GetWindowID(window_);
+                SDL_PushEvent(&event);
+                return;
+            }
+            break;
+        case InputVerb::App:
+            for (auto [word, windowEvent] : kSdlAppWindowEvents) {
+                if (word != line.word) continue;
+                event.type = SDL_WINDOWEVENT;
+                event.window.event = windowEvent;
+                event.window.windowID = SDL_GetWindowID(window_);
+                SDL_PushEvent(&event);
+                return;
+            }
+            break;
+        case InputVerb::Resize:
+            // The fingers after the line are placed on the new size.
+            pushedSize_ = {static_cast<int32_t>(line.x), static_cast<int32_t>(line.y)};
+            break;
+        default:
+            break;
+    }
     event.type = scriptEventType_;
     event.user.data1 = const_cast<InputEvent*>(&line);
     SDL_PushEvent(&event);
@@ -113,26 +192,34 @@ void SdlWindow::pushScriptLine(const InputEvent& line) {
 void SdlWindow::takeEvents(int64_t frame, std::vector<InputEvent>& events) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-        if (event.type == scriptEventType_) {
-            const InputEvent& line = *static_cast<const InputEvent*>(event.user.data1);
-            // A resize line resizes the window itself; its own size report then changes nothing.
-            if (line.verb == InputVerb::Resize) {
-                size_ = {static_cast<int32_t>(line.x), static_cast<int32_t>(line.y)};
-                SDL_SetWindowSize(window_, size_.width, size_.height);
-            }
-            events.push_back(line);
-        } else {
+        if (event.type != scriptEventType_) {
             translate(event, frame, events);
+            continue;
         }
+        const InputEvent& line = *static_cast<const InputEvent*>(event.user.data1);
+        // A resize line resizes the window itself; its own size report then changes nothing.
+        if (line.verb == InputVerb::Resize) {
+            size_ = {static_cast<int32_t>(line.x), static_cast<int32_t>(line.y)};
+            SDL_SetWindowSize(window_, size_.width, size_.height);
+        }
+        // The device keys turn on from where a rotate line left the device.
+        if (line.verb == InputVerb::Rotate) deviceOrientation_ = line.id;
+        events.push_back(line);
+        events.back().frame = frame;
     }
+    pushedSize_ = size_;
 }
 
 void SdlWindow::waitForFrame(uint64_t frame, uint32_t framesPerSecond) {
     if (!paced_) return;
-    if (frame == 0) startTicks_ = SDL_GetTicks64();
-    const uint64_t due = startTicks_ + frame * 1000 / (framesPerSecond > 0 ? framesPerSecond : 60);
-    const uint64_t now = SDL_GetTicks64();
-    if (due > now) SDL_Delay(static_cast<uint32_t>(due - now));
+    const uint64_t ticksPerSecond = SDL_GetPerformanceFrequency();
+    const uint64_t ticksPerFrame = ticksPerSecond / (framesPerSecond > 0 ? framesPerSecond : 60);
+    const uint64_t now = SDL_GetPerformanceCounter();
+    // A frame more than one frame late starts the count again from now rather than hurrying the frames
+    // after it.
+    if (frame == 0 || now > startTicks_ + (frame + 1) * ticksPerFrame) startTicks_ = now - frame * ticksPerFrame;
+    const uint64_t due = startTicks_ + frame * ticksPerFrame;
+    if (due > now) SDL_Delay(static_cast<uint32_t>((due - now) * 1000 / ticksPerSecond));
 }
 
 void SdlWindow::present(const Alert& alert) {
@@ -183,9 +270,11 @@ void SdlWindow::translate(const SDL_Event& event, int64_t frame, std::vector<Inp
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const char* phase = event.type == SDL_FINGERDOWN ? "begin" : event.type == SDL_FINGERUP ? "end" : "move";
-            touch(touchIdOfFinger(event.tfinger.fingerId), phase, event.tfinger.x * size_.width,
-                  event.tfinger.y * size_.height);
-            if (event.type == SDL_FINGERUP) fingerTouchIds_.erase(event.tfinger.fingerId);
+            // The fingers of the input script keep the script's touch ids.
+            const bool scripted = event.tfinger.touchId == kScriptTouchDevice;
+            const int32_t id = scripted ? static_cast<int32_t>(event.tfinger.fingerId) : touchIdOfFinger(event.tfinger.fingerId);
+            touch(id, phase, fingerPixels(event.tfinger.x, size_.width), fingerPixels(event.tfinger.y, size_.height));
+            if (event.type == SDL_FINGERUP && !scripted) fingerTouchIds_.erase(event.tfinger.fingerId);
             return;
         }
         case SDL_KEYDOWN:

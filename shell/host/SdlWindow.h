@@ -21,8 +21,9 @@ namespace host {
 // and SDL's fingers are touches, keys are key lines, focus lost and gained are resign and active,
 // minimise and restore are background and foreground, closing is terminate and quit, a new window size
 // is a resize line, and F11 and F12 turn the device (anticlockwise and clockwise). While it is open it
-// presents the application's alerts. Input-script lines pass through SDL's event queue as
-// user events, in order with the rest.
+// presents the application's alerts. Input-script lines pass through SDL's event queue in order with the
+// rest: touches on the window (but cancels) as fingers of a touch device of their own, keys SDL has as key events,
+// resign, active, background and foreground as window events, the others as user events.
 class SdlWindow final : public HostWindow, public AlertPresenter {
 public:
     struct OpenResult;
@@ -37,6 +38,7 @@ public:
     void pushScriptLine(const InputEvent& line) override;
     void takeEvents(int64_t frame, std::vector<InputEvent>& events) override;
     void waitForFrame(uint64_t frame, uint32_t framesPerSecond) override;
+    [[nodiscard]] bool realTime() const override { return paced_; }
     // A message box over the window; the standard error where SDL can show none (its off-screen driver).
     void present(const Alert& alert) override;
 
@@ -51,10 +53,13 @@ private:
     SDL_Renderer* renderer_;
     SDL_Texture* texture_ = nullptr;
     ScreenSize size_;
+    // The size the lines pushed since the events were last taken leave the window at: their fingers'
+    // positions are fractions of it.
+    ScreenSize pushedSize_;
     ScreenSize textureSize_{0, 0};
     const bool paced_;
     uint32_t scriptEventType_;
-    uint64_t startTicks_ = 0;
+    uint64_t startTicks_ = 0;  // the performance counter's reading when frame 0 was due
     bool mouseDown_ = false;
     bool focusLost_ = false;
     bool minimised_ = false;
@@ -65,6 +70,9 @@ private:
     // The touch ids of the mouse and of SDL's fingers, above those an input script is likely to use.
     static constexpr int32_t kMouseTouchId = 1'000'000;
     static constexpr int32_t kFirstFingerTouchId = 1'000'001;
+    // The touch device of the input script's fingers (SDL uses -1 for the mouse's touches and device
+    // numbers from 0 for real ones).
+    static constexpr int64_t kScriptTouchDevice = -2;
 };
 
 struct SdlWindow::OpenResult {

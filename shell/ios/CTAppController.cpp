@@ -12,6 +12,7 @@
 #include "shell/ios/CTApplication.h"
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTStageView.h"
+#include "shell/ios/CTWindow.h"
 #include "shell/ios/DescriptorNamespaces.h"
 #include "shell/ios/MovieFiles.h"
 #include "shell/ios/NimbraRuntime.h"
@@ -197,7 +198,9 @@ void CTAppController::applicationWillTerminate() {
         CTPlayer* player = view_.existingPlayer();
         if (player != nullptr) {
             lumio::PlayerEntry entry(player);
+            // The system's exit closes the host window at once, then tells the application.
             const auto outcome = entry.run([&] {
+                if (CTWindow* window = player->window()) window->requestClose(true);
                 if (application_ != nullptr) (void)application_->dispatchExiting(false);
             });
             // A refused or aborted entry, or a player shutting down, leaves the process running.

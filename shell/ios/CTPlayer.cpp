@@ -20,6 +20,7 @@
 #include "shell/ios/CTPlayerTimerGlue.h"
 #include "shell/ios/CTScreenService.h"
 #include "shell/ios/CTStageView.h"
+#include "shell/ios/CTWindow.h"
 #include "shell/ios/HostCommands.h"
 #include "shell/ios/MovieFiles.h"
 #include "shell/ios/PlatformDoActionsManager.h"
@@ -227,15 +228,21 @@ bool CTPlayer::loadMovie(std::string_view url) {
 
 void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
     stage_ = std::make_unique<lumio::PlayerStage>(*this, content, vmCore_);
-    if (graphics_.layer == nullptr || graphics_.shareWith == nullptr) return;
-    auto client = std::make_unique<CTStageViewClient>(stage_->window(), *graphics_.layer, *graphics_.shareWith, *this,
-                                                      stageView_);
+    window_ = std::make_unique<CTWindow>(*this);
+    // Without graphics the View keeps its null client.
+    std::unique_ptr<CTStageViewClient> client;
+    if (graphics_.layer != nullptr && graphics_.shareWith != nullptr) {
+        client = std::make_unique<CTStageViewClient>(stage_->window(), *graphics_.layer, *graphics_.shareWith, *this,
+                                                     stageView_);
+    }
     stageClient_ = client.get();
-    stage_->view().setViewClient(std::move(client));
+    // The first attach of the host window carries the settings of a fresh window.
+    window_->attach(CTWindowSettings{}, std::move(client));
 }
 
 void CTPlayer::dropStage() {
     stageClient_ = nullptr;
+    window_.reset();
     stage_.reset();
 }
 

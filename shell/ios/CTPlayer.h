@@ -29,6 +29,7 @@ namespace ios {
 
 class CTPlayerTimerGlue;
 class CTStageViewClient;
+class CTWindow;
 class CTPlayerVmOwner;
 class CTStageView;
 class HostCommandTarget;
@@ -112,6 +113,8 @@ public:
     [[nodiscard]] lumio::PlayerStage* stage() const { return stage_.get(); }
     // Whether the stage's view has shown a frame in the layer.
     [[nodiscard]] bool stageFramesShown() const;
+    // The host window the main stage's View is attached to, while there is a stage.
+    [[nodiscard]] CTWindow* window() const { return window_.get(); }
     // The player's VM, once the first load made it.
     [[nodiscard]] lumio::PlayerVmCore* vmCore() const { return vmCore_; }
 
@@ -232,6 +235,8 @@ private:
     lumio::PlayerMovieContent* movieContent_ = nullptr;
     // The stage over that content, dropped before it.
     std::unique_ptr<lumio::PlayerStage> stage_;
+    // The host window of the stage's View, dropped before the stage.
+    std::unique_ptr<CTWindow> window_;
     const CTStageViewClient* stageClient_ = nullptr;
     HostCommandTarget* hostCommandTarget_ = nullptr;
     bool active_ = true;

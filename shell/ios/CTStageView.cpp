@@ -5,9 +5,12 @@
 #include "player/core/ProcessGlobals.h"
 #include "shell/host/NotificationCenter.h"
 #include "player/view/PlayerStage.h"
+#include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTPlayer.h"
 #include "shell/ios/CTUtilities.h"
 #include "shell/ios/StageCoordinates.h"
+
+#include <cmath>
 
 namespace ios {
 
@@ -54,6 +57,8 @@ void CTStageView::displayLinkFired() {
 }
 
 void CTStageView::tick() {
+    // A script may have set a new full-screen source since the last frame.
+    updateFullScreenRect();
     if (CTPlayer* ticked = player()) ticked->playFromDisplayLink();
 }
 
@@ -101,7 +106,32 @@ void CTStageView::didLoad() {
 
 void CTStageView::setFrame(ViewSize frame) {
     frame_ = frame;
-    sizeLayerToFit();
+    updateFullScreenRect();
+    layOut();
+}
+
+void CTStageView::layOut() {
+    const ViewRect shown = shownRect();
+    setContentSize({std::trunc(shown.width), std::trunc(shown.height)});
+}
+
+void CTStageView::updateFullScreenRect() {
+    std::optional<ViewRect> letterboxed;
+    lumio::PlayerStage* stage = player_ ? player_->stage() : nullptr;
+    if (stage != nullptr && isFullScreen()) {
+        const lumio::SRECT& source = stage->layout().fullScreenSourceRect();
+        if (source.xmin < source.xmax && source.ymin < source.ymax) {
+            // Before system 8 a landscape status bar exchanges the window's axes.
+            const bool exchanged = (currentOrientation_ == 3 || currentOrientation_ == 4) &&
+                                   CTAppDescriptor::activeDescriptor().device().systemVersionNumber() < 8;
+            letterboxed = letterboxedFullScreenFrame({0, 0, frame_.width, frame_.height}, frame_.width, frame_.height,
+                                                     source.xmax - source.xmin, source.ymax - source.ymin, exchanged);
+        }
+    }
+    if (letterboxed == fullScreenFrame_) return;
+    fullScreenFrame_ = letterboxed;
+    layOut();
+    if (stage != nullptr) stage->view().invalidate(true);
 }
 
 void CTStageView::setContentSize(ViewSize size) {
@@ -119,13 +149,15 @@ void CTStageView::sizeLayerToFit() {
     }
 }
 
-host::ViewPoint CTStageView::scaledPoint(host::ViewPoint viewPoint) {
+host::ViewPoint CTStageView::scaledPoint(host::ViewPoint windowPoint) {
+    const ViewRect shown = shownRect();
     const double screenScale = CTUtilities::scale();
-    const host::ViewPoint pixels = convertPointToPlayerPoint({viewPoint.x * screenScale, viewPoint.y * screenScale});
+    const host::ViewPoint pixels =
+        convertPointToPlayerPoint({(windowPoint.x - shown.x) * screenScale, (windowPoint.y - shown.y) * screenScale});
     // Before the content has a size the view's points are the player's.
     const bool sized = contentSize_.width > 0 && contentSize_.height > 0;
-    const double factorX = sized ? frame_.width / contentSize_.width : 1;
-    const double factorY = sized ? frame_.height / contentSize_.height : 1;
+    const double factorX = sized ? shown.width / contentSize_.width : 1;
+    const double factorY = sized ? shown.height / contentSize_.height : 1;
     return {pixels.x / factorX, pixels.y / factorY};
 }
 

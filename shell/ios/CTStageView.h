@@ -3,6 +3,7 @@
 #include "shell/host/RunLoop.h"
 #include "shell/ios/CTResponder.h"
 #include "shell/ios/CTStageTouches.h"
+#include "shell/ios/CTViewRotationContext.h"
 
 #include <functional>
 #include <memory>
@@ -90,11 +91,17 @@ public:
     [[nodiscard]] ViewSize layerPosition() const { return layerPosition_; }
     [[nodiscard]] ViewSize layerScale() const { return layerScale_; }
     void updateOrientation(int64_t orientation) { currentOrientation_ = orientation; }
+    // The view's letterboxed frame in the window (points) while the stage is full screen with a source
+    // rectangle: the source's aspect, centred; null otherwise, when the view fills its frame.
+    [[nodiscard]] const std::optional<ViewRect>& fullScreenFrame() const { return fullScreenFrame_; }
+    // Computes the full-screen frame again (the frame, the full-screen state or the source changed); a
+    // change has the stage drawn again in full at its new size.
+    void updateFullScreenRect();
     [[nodiscard]] int64_t currentOrientation() const { return currentOrientation_; }
-    // A view point in the player's pixels: times the screen scale, into the full-screen source
-    // rectangle's coordinates when one is shown in full screen, then over the content's scale to the
-    // bounds (1 while there is no content size).
-    [[nodiscard]] host::ViewPoint scaledPoint(host::ViewPoint viewPoint) override;
+    // A window point in the player's pixels: from the corner of the letterboxed frame when there is one,
+    // times the screen scale, into the full-screen source rectangle's coordinates when one is shown in
+    // full screen, then over the content's scale to the shown bounds (1 while there is no content size).
+    [[nodiscard]] host::ViewPoint scaledPoint(host::ViewPoint windowPoint) override;
 
     // ---- Touches ---------------------------------------------------------------------------------------
     void touchesBegan(CTStageTouches::Touches touches) { touches_.touchesBegan(touches); }
@@ -104,11 +111,16 @@ public:
 
 private:
     void sizeLayerToFit();
+    // The layout of the view's container: the player's content is the size the view shows (whole
+    // points), so that the player's pixels are the view's.
+    void layOut();
     [[nodiscard]] host::ViewPoint convertPointToPlayerPoint(host::ViewPoint pixels) const;
 
     // The touch handlers' way into the player.
     void enterPlayer(const std::function<void()>& body) override;
-    [[nodiscard]] double boundsHeight() const override { return frame_.height; }
+    [[nodiscard]] double boundsHeight() const override { return shownRect().height; }
+    // The rectangle the view shows in the window: its letterboxed frame, else its whole frame.
+    [[nodiscard]] ViewRect shownRect() const { return fullScreenFrame_.value_or(ViewRect{0, 0, frame_.width, frame_.height}); }
     void onTouch(lumio::TouchRecord& record) override;
     void onMouseEvent(MouseAction action, host::ViewPoint playerPoint) override;
     void onDoubleClick(host::ViewPoint playerPoint) override;
@@ -127,6 +139,7 @@ private:
     Clock clock_ = Clock::none;
     std::optional<host::RunLoop::TimerId> animationTimer_;
     int64_t currentOrientation_ = 0;
+    std::optional<ViewRect> fullScreenFrame_;
     CTStageTouches touches_{*this, loop_};
 };
 

@@ -3,9 +3,11 @@
 #include "player/core/CorePlayer.h"
 #include "shell/ios/CTAppDescriptor.h"
 #include "shell/ios/CTResponder.h"
+#include "shell/ios/CTStageView.h"
 #include "shell/ios/CTStandaloneViewController.h"
 #include "shell/ios/StageOrientationNames.h"
 
+#include "display/geom/SaturatingConversion.h"
 #include "player/view/CpuViewDisplayContext.h"
 #include "player/view/DirectViewDisplayContext.h"
 #include "render/gpu/gl/GLSurfaceConfig.h"
@@ -16,7 +18,7 @@ namespace ios {
 
 CTStageViewClient::CTStageViewClient(lumio::DisplayList& window, host::LayerStorage& layer,
                                      const host::EglContext& layerContext, const lumio::CorePlayer& player,
-                                     CTResponder* stageView)
+                                     CTStageView* stageView)
     : window_(window), layer_(layer), layerContext_(layerContext), player_(player), stageView_(stageView) {
     const CTAppDescriptor& descriptor = CTAppDescriptor::activeDescriptor();
     setAspectRatio(descriptor.wantsPortrait() ? "portrait" : descriptor.wantsLandscape() ? "landscape" : "any");
@@ -68,7 +70,25 @@ void CTStageViewClient::setAutoOrients(bool on) {
 
 CTStageViewClient::~CTStageViewClient() = default;
 
-void CTStageViewClient::getViewRect(lumio::SRECT& out) const { out = lumio::SRECT{0, layer_.width(), 0, layer_.height()}; }
+lumio::SRECT CTStageViewClient::shownPixels() const {
+    const lumio::SRECT whole{0, layer_.width(), 0, layer_.height()};
+    if (stageView_ == nullptr || !stageView_->fullScreenFrame()) return whole;
+    const ViewRect& frame = *stageView_->fullScreenFrame();
+    const ViewSize bounds = stageView_->frame();
+    if (bounds.width <= 0 || bounds.height <= 0) return whole;
+    // The view's points over the layer's pixels.
+    const double across = layer_.width() / bounds.width;
+    const double down = layer_.height() / bounds.height;
+    const int32_t left = lumio::saturatingRound(frame.x * across);
+    const int32_t top = lumio::saturatingRound(frame.y * down);
+    return lumio::SRECT{left, left + lumio::saturatingRound(frame.width * across), top,
+                        top + lumio::saturatingRound(frame.height * down)};
+}
+
+void CTStageViewClient::getViewRect(lumio::SRECT& out) const {
+    const lumio::SRECT shown = shownPixels();
+    out = lumio::SRECT{0, shown.xmax - shown.xmin, 0, shown.ymax - shown.ymin};
+}
 
 void CTStageViewClient::getDrawableRect(lumio::SRECT& out) const { getViewRect(out); }
 
@@ -84,8 +104,10 @@ std::unique_ptr<lumio::ViewDisplayContext> CTStageViewClient::createDisplayConte
 bool CTStageViewClient::makeCurrent() { return layerContext_.makeCurrent(); }
 
 bool CTStageViewClient::describeSurface(lumio::SurfaceDescription& description) {
-    description.width = layer_.width();
-    description.height = layer_.height();
+    lumio::SRECT view;
+    getViewRect(view);
+    description.width = view.xmax;
+    description.height = view.ymax;
     description.hasWindowSurface = true;
     description.redBits = description.greenBits = description.blueBits = description.alphaBits = 8;
     description.retainedAllowed = true;
@@ -115,7 +137,10 @@ std::unique_ptr<lumio::UploadWorkerContext> CTStageViewClient::createWorkerConte
 }
 
 void CTStageViewClient::showFrame(int32_t width, int32_t height, std::span<const uint8_t> rgba) {
-    layer_.write(width, height, rgba);
+    const lumio::SRECT shown = shownPixels();
+    layer_.write(shown.xmin, shown.ymin, width, height, rgba);
+    // A letterboxed stage has black bars beside it.
+    if (stageView_ != nullptr && stageView_->fullScreenFrame()) layer_.blackOutside(shown.xmin, shown.ymin, shown.xmax, shown.ymax);
     framesShown_ = true;
 }
 

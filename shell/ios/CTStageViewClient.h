@@ -18,7 +18,7 @@ class DisplayList;
 
 namespace ios {
 
-class CTResponder;
+class CTStageView;
 
 // The stage view's side of the player's view: the stage is shown in the host's layer, drawn with the
 // host's context current. A CPU display hands its finished pictures to the layer; a GPU display ("gpu"
@@ -26,9 +26,10 @@ class CTResponder;
 // and shows its frames in the layer the same way.
 class CTStageViewClient final : public lumio::ViewClient, private lumio::GLLayerHost {
 public:
-    // stageView: the responder orientation and full screen go to (null: the defaults answer).
+    // stageView: where orientation and full screen go (null: the defaults answer), and whose
+    // letterboxed full-screen frame places the stage in the layer.
     CTStageViewClient(lumio::DisplayList& window, host::LayerStorage& layer, const host::EglContext& layerContext,
-                      const lumio::CorePlayer& player, CTResponder* stageView);
+                      const lumio::CorePlayer& player, CTStageView* stageView);
     ~CTStageViewClient() override;
 
     void getViewRect(lumio::SRECT& out) const override;
@@ -53,6 +54,9 @@ public:
     [[nodiscard]] bool framesShown() const { return framesShown_; }
 
 private:
+    // The stage's rectangle in the layer's pixels: the whole layer, or the letterboxed full-screen frame.
+    [[nodiscard]] lumio::SRECT shownPixels() const;
+
     // ---- The layer as the GL device's host ----------------------------------------------------------------
     [[nodiscard]] bool makeCurrent() override;
     [[nodiscard]] bool describeSurface(lumio::SurfaceDescription& description) override;
@@ -64,7 +68,7 @@ private:
     host::LayerStorage& layer_;
     const host::EglContext& layerContext_;
     const lumio::CorePlayer& player_;
-    CTResponder* stageView_;
+    CTStageView* stageView_;
     bool fullScreenInteractive_ = true;
     bool framesShown_ = false;
 };

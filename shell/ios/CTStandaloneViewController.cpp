@@ -196,6 +196,7 @@ void CTStandaloneViewController::setFullScreen(bool fullScreen) {
         return;
     }
     statusBarHidden_ = fullScreen;
+    view_.updateFullScreenRect();
     CTPlayer* current = player();
     if (current != nullptr && current->stage() != nullptr) {
         lumio::View& stageView = current->stage()->view();

@@ -86,7 +86,8 @@ function(lumio_player_tests)
     set_tests_properties(player.interp.${area}.${name} player.aot.${area}.${name} PROPERTIES TIMEOUT 60
                          ENVIRONMENT "${environment}")
     # A test with an input script also runs in the windowed back end, on SDL's off-screen video driver:
-    # the lines pass through the window's event queue and must give the same output.
+    # the lines pass through the window's event queue (as SDL's own finger, key and window events where
+    # SDL has them) and must give the same output.
     if(EXISTS "${area_dir}/${name}.in")
       add_test(NAME player.window.${area}.${name}
                COMMAND "${LUMIO_OUTPUT_TEST_RUNNER}" player "${expected}" $<TARGET_FILE:lumio> --interpret ${switches}

@@ -19,7 +19,9 @@ enum class FailureKind : uint8_t {
     InvalidData = 7,
     BufferGrowth = 14,
     LimitExceeded = 15,
+    FontNotFound = 16,
     ValueOutOfRange = 17,
+    UnpairedSurrogate = 18,
 };
 
 enum class FontComponent : uint8_t {
@@ -35,6 +37,10 @@ enum class FontComponent : uint8_t {
     KerningTable = 0x13,
     Layout = 0x14,
     VerticalOrigin = 0x1A,
+    DeviceFontCache = 0x1C,
+    BidiLevels = 0x1F,
+    ParagraphComposer = 0x21,
+    LineGlyphStreams = 0x22,
     GrowArrays = 0x2B,
     Charstrings = 0x2C,
     CffFonts = 0x2D,
@@ -44,6 +50,9 @@ enum class FontComponent : uint8_t {
     CharstringStreams = 0x32,
     OperandStacks = 0x33,
     TrueTypeScaler = 0x34,
+    DeviceFallback = 0x36,
+    PlatformFontStream = 0x3C,
+    FontNameBuffer = 0x3D,
     NamingTable = 0x4D,
 };
 

@@ -179,4 +179,31 @@ double AotBridge::invokeCompiledNumber(MethodEnv* env, int32_t argc, uint32_t* a
     return core.atomToNumber(AotValue::box(core, kind, result));
 }
 
+OneArgumentEntry AotBridge::oneArgumentEntry(MethodEnv* env) {
+    MethodInfo* method = env->method();
+    const MethodInfo::InvokeEntry invoke = method->invokeEntry();
+    const bool atomReceiver = invoke == &AotBridge::invokeWithAtomReceiver;
+    if (!method->isCompiled() || (!atomReceiver && invoke != &AotBridge::invoke) || method->isInitMethodOf() ||
+        wantsArgumentVector(method) || !method->hasFlag(MethodInfo::kSignatureResolved)) {
+        return {};
+    }
+    // One declared parameter: one argument passes the count check and leaves no default to fill in
+    // (a rest parameter gets no extra arguments).
+    const ResolvedSignature* signature = env->resolvedSignature();
+    if (signature->paramCount() != 1) return {};
+    const AotValueKind receiverKind = atomReceiver ? AotValueKind::kAtom : kindAt(method, signature, 0);
+    if (receiverKind != AotValueKind::kAtom && receiverKind != AotValueKind::kObject) return {};
+    // An object passes an untyped or Object parameter as it is, and one of a class type when it is an
+    // instance; any other type converts it.
+    Traits* parameterType = signature->paramType(1);
+    switch (AotValue::kindOf(parameterType)) {
+        case AotValueKind::kAtom: parameterType = nullptr; break;
+        case AotValueKind::kObject: break;
+        default: return {};
+    }
+    const auto thunk = reinterpret_cast<AotThunk>(method->entryThunk());
+    if (thunk == nullptr) return {};
+    return {env, thunk, method->nativeEntry().handler, receiverKind, parameterType};
+}
+
 }  // namespace vexcore

@@ -5,6 +5,7 @@
 
 #include "vm/core/Atom.h"
 #include "vm/runtime/AotThunk.h"
+#include "vm/runtime/OneArgumentEntry.h"
 #include "vm/core/Traits.h"
 
 namespace vexcore {
@@ -46,6 +47,11 @@ public:
     // (TypeError #1034 when it cannot be) and keeps the coerced Atom. Values already of the type
     // convert without a call.
     [[nodiscard]] static uint64_t coercedWord(MethodEnv* env, Traits* type, Atom& value);
+
+    // The direct entry of env's method for calls with one object argument (OneArgumentEntry.h), or
+    // none when the method is not compiled or a generic call of it with one object would coerce,
+    // fill in, box or check anything the direct call skips.
+    [[nodiscard]] static OneArgumentEntry oneArgumentEntry(MethodEnv* env);
 
 private:
     // The general case of coercedWord: coercion, then unboxing.

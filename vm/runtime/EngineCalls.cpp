@@ -11,6 +11,8 @@
 #include "vm/core/ScriptObject.h"
 #include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
+#include "vm/runtime/AotValue.h"
+#include "vm/runtime/OneArgumentEntry.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
@@ -49,6 +51,17 @@ Atom ScriptObject::callTimed(int32_t argc, Atom* argv) {
 Atom ScriptObject::callTimed() {
     Atom argv[1] = {kNullObjectAtom};
     return callTimed(0, argv);
+}
+
+void OneArgumentEntry::callTimed(Atom receiver, ScriptObject& argument) const {
+    VmCore& core = *env_->core();
+    applyTimingJitter(core);
+    // The receiver and the argument in their native forms (the object pointer for a class type).
+    const uint64_t receiverWord =
+        receiverKind_ == AotValueKind::kAtom ? receiver : AotValue::unbox(core, receiverKind_, receiver);
+    uint64_t words[2] = {receiverWord,
+                         parameterType_ != nullptr ? reinterpret_cast<uintptr_t>(&argument) : objectAtom(&argument)};
+    (void)thunk_(code_, env_, words, nullptr, 0);
 }
 
 CodeContext* ScriptObject::codeContextOf(ScriptObject* object) {

@@ -140,8 +140,7 @@ void ImageDecodeContext::dispatch() {
         case ImageKind::Png: decodePng(); break;
         case ImageKind::Jpeg: decodeJpeg(); break;
         case ImageKind::JpegXr: decodeJpegXr(); break;
-        // Compressed textures are read by the 3D texture code; as bitmaps they decode to nothing yet.
-        case ImageKind::Zud: failed_ = !headerOnly_; break;
+        case ImageKind::Zud: decodeZud(); break;
         case ImageKind::Lossless: decodeLossless(); break;
         case ImageKind::None: break;
     }
@@ -176,6 +175,27 @@ void ImageDecodeContext::decodePng() {
         return;
     }
     if (decoder.decode()) {
+        reader_.skip(dataLength_);
+    } else {
+        failed_ = true;
+    }
+}
+
+void ImageDecodeContext::decodeZud() {
+    // The texture reader lies above the pixel store; the host hands it over.
+    const ImageFileDecoder* decoder = player_.zudDecoder();
+    int32_t width = 0, height = 0;
+    bool transparent = false;
+    if (decoder == nullptr || !decoder->readHeader(reader_.here(), dataLength_, player_, width, height, transparent)) {
+        if (!headerOnly_) failed_ = true;
+        return;
+    }
+    if (headerOnly_) {
+        store_.setGeometry(SBitmapFormat::Argb32, width, height, 0);
+        store_.flags.transparent = transparent;
+        return;
+    }
+    if (decoder->decodeInto(reader_.here(), dataLength_, player_, store_)) {
         reader_.skip(dataLength_);
     } else {
         failed_ = true;

@@ -35,6 +35,7 @@ private:
     void decodePng();
     void decodeJpeg();
     void decodeJpegXr();
+    void decodeZud();
     void decodeLossless();
     void applyAlphaPlane();
 

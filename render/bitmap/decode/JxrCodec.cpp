@@ -303,4 +303,49 @@ bool JxrCodec::decodeInto(uint32_t* pixels, size_t rowWords) {
     return true;
 }
 
+int32_t JxrCodec::pixelFormatCode() const {
+    const auto* decoder = static_cast<const PKImageDecode*>(decoder_);
+    if (decoder == nullptr) return -1;
+    // Every member of the family differs from 8bppGray in the identifier's last byte only.
+    const GUID& format = decoder->guidPixFormat;
+    const GUID& family = GUID_PKPixelFormat8bppGray;
+    if (std::memcmp(&format, &family, sizeof format - 1) != 0) return -1;
+    return format.Data4[7];
+}
+
+int32_t JxrCodec::bytesPerPixel() const {
+    const auto* decoder = static_cast<const PKImageDecode*>(decoder_);
+    if (decoder == nullptr) return 0;
+    PKPixelInfo info{};
+    info.pGUIDPixFmt = &decoder->guidPixFormat;
+    if (PixelFormatLookup(&info, LOOKUP_FORWARD) < 0 || info.cbitUnit % 8 != 0) return 0;
+    return static_cast<int32_t>(info.cbitUnit / 8);
+}
+
+bool JxrCodec::decodeSamples(uint8_t* out, size_t rowBytes) {
+    auto* decoder = static_cast<PKImageDecode*>(decoder_);
+    const int32_t pixelBytes = bytesPerPixel();
+    const size_t widthBytes = static_cast<size_t>(info_.width) * static_cast<size_t>(pixelBytes);
+    if (decoder == nullptr || out == nullptr || pixelBytes == 0 || rowBytes < widthBytes) return false;
+    PKPixelInfo info{};
+    info.pGUIDPixFmt = &decoder->guidPixFormat;
+    if (PixelFormatLookup(&info, LOOKUP_FORWARD) < 0) return false;
+    // Alpha, interleaved or planar, is decoded into the alpha samples only when asked for.
+    if ((info.grBit & PK_pixfmtHasAlpha) != 0) decoder->WMP.wmiSCP.uAlphaMode = 2;
+    const size_t sourceStride =
+        (static_cast<size_t>(jxrAllocatedSide(info_.width)) * static_cast<size_t>(pixelBytes) + 15) & ~size_t{15};
+    std::vector<uint8_t> strip(sourceStride * 16);
+    bool decoded = true;
+    for (int32_t y0 = 0; decoded && y0 < info_.height; y0 += 16) {
+        const int32_t rows = std::min(16, info_.height - y0);
+        PKRect rect{0, y0, info_.width, rows};
+        decoded = decoder->Copy(decoder, &rect, strip.data(), static_cast<U32>(sourceStride)) >= 0;
+        for (int32_t r = 0; decoded && r < rows; ++r) {
+            std::memcpy(out + rowBytes * static_cast<size_t>(y0 + r), strip.data() + sourceStride * r, widthBytes);
+        }
+    }
+    release();
+    return decoded;
+}
+
 }  // namespace lumio

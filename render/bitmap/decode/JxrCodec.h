@@ -34,6 +34,15 @@ public:
     // decoding error inside the image ends it with what was written so far, and still succeeds.
     [[nodiscard]] bool decodeInto(uint32_t* pixels, size_t rowWords);
 
+    // For images whose samples are used as they are (texture endpoint colours): the last byte of the
+    // opened image's pixel format identifier when the format is of the family the uncompressed formats
+    // share ({6FDDC324-4E03-4BFE-B185-3D77768DC9nn}), else -1; and the bytes of one pixel of it.
+    [[nodiscard]] int32_t pixelFormatCode() const;
+    [[nodiscard]] int32_t bytesPerPixel() const;
+    // Decodes the opened image's samples in its own pixel format, unconverted, into rows of rowBytes
+    // bytes (at least width x bytesPerPixel). False when the library reports an error.
+    [[nodiscard]] bool decodeSamples(uint8_t* out, size_t rowBytes);
+
 private:
     void release();
 

@@ -16,11 +16,12 @@ namespace {
 constexpr uint32_t kJxrHeaderTag = 0x4a584801;
 constexpr uint32_t kJxrDecodeTag = 0x4a584802;
 constexpr uint32_t kJxrAnswerTag = 0x4a584803;
+constexpr uint32_t kJxrSamplesTag = 0x4a584804;
 
 struct JxrRequestMessage {
     uint32_t tag = 0;
     uint32_t inputLength = 0;
-    int32_t rowWords = 0;  // the pixel rows of a decode request, in words
+    int32_t rowWords = 0;  // the pixel rows of a decode request, in words (samples: in pixels)
     int32_t rows = 0;
     uint64_t pixelMemoryBytes = 0;  // the size of the pixel memory, at least rowWords x rows words
 };
@@ -31,6 +32,12 @@ struct JxrAnswerMessage {
     int32_t height = 0;
     uint8_t alpha = 0;
     uint8_t separateAlpha = 0;
+    // A samples request's: the pixel format's last identifier byte (-1 outside the family), the bytes
+    // of a pixel, and whether the image decoded without an error.
+    int16_t pixelFormat = -1;
+    uint8_t bytesPerPixel = 0;
+    uint8_t decoded = 0;
+    uint16_t unused = 0;  // keeps the message free of padding, every byte sent defined
 };
 
 // Limits on the process's answers: the header is quick; a decode gets a second per million pixels on
@@ -69,7 +76,8 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
     int descriptors[2] = {-1, -1};
     size_t count = 0;
     const bool received = parent.receiveWithDescriptors(&request, sizeof request, descriptors, count);
-    const bool wantsPixels = request.tag == kJxrDecodeTag;
+    const bool wantsSamples = request.tag == kJxrSamplesTag;
+    const bool wantsPixels = request.tag == kJxrDecodeTag || wantsSamples;
     const bool shapeValid = wantsPixels ? request.rowWords > 0 && request.rows > 0 &&
                                               request.rowWords <= kJxrLargestSide && request.rows <= kJxrLargestSide
                                         : request.tag == kJxrHeaderTag;
@@ -87,7 +95,17 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
     JxrCodec codec(input.data(), static_cast<int32_t>(request.inputLength));
     JxrImageInfo info;
     if (!codec.open(info)) return DecodeRequestOutcome::Failed;
-    if (wantsPixels) {
+    JxrAnswerMessage answer;
+    if (wantsSamples) {
+        // Samples of at most 4 bytes a pixel, in rows of rowWords pixels; an image larger than the
+        // room, or one that fails inside, is answered as not decoded.
+        answer.pixelFormat = static_cast<int16_t>(codec.pixelFormatCode());
+        const int32_t pixelBytes = codec.bytesPerPixel();
+        answer.bytesPerPixel = static_cast<uint8_t>(pixelBytes);
+        std::memset(output.data(), 0, jxrPixelBytes(request.rowWords, request.rows));
+        const bool fits = pixelBytes > 0 && pixelBytes <= 4 && info.width <= request.rowWords && info.height <= request.rows;
+        answer.decoded = fits && codec.decodeSamples(output.data(), static_cast<size_t>(request.rowWords) * pixelBytes);
+    } else if (wantsPixels) {
         if (request.rowWords < info.width || request.rows < info.height) return DecodeRequestOutcome::Failed;
         // The pixel memory is kept from image to image: cleared first, so that what a damaged image
         // leaves undecoded (and the macroblock padding) is transparent black, never an earlier image.
@@ -96,7 +114,6 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
             return DecodeRequestOutcome::Failed;
         }
     }
-    JxrAnswerMessage answer;
     answer.width = info.width;
     answer.height = info.height;
     answer.alpha = info.alpha ? 1 : 0;
@@ -114,6 +131,47 @@ bool jxrExchange(const JxrRequestMessage& request, std::span<const int> descript
 }
 
 }  // namespace
+
+bool decodeJxrSamples(const uint8_t* data, int32_t length, int32_t roomWidth, int32_t roomHeight, JxrSamples& out) {
+    out = {};
+    if (data == nullptr || length < 4 || roomWidth <= 0 || roomHeight <= 0 || roomWidth > kJxrLargestSide ||
+        roomHeight > kJxrLargestSide) {
+        return false;
+    }
+    DecodeSharedMemory input;
+    DecodeSharedMemory room;
+    if (!input.holdCopyOf(data, static_cast<size_t>(length))) return false;
+    const uint8_t* decoded = room.holdRoomForChild(jxrPixelBytes(roomWidth, roomHeight));
+    if (decoded == nullptr) return false;
+    JxrRequestMessage request;
+    request.tag = kJxrSamplesTag;
+    request.inputLength = static_cast<uint32_t>(length);
+    request.rowWords = roomWidth;
+    request.rows = roomHeight;
+    request.pixelMemoryBytes = room.size();
+    const int descriptors[2] = {input.descriptor(), room.descriptor()};
+    const int32_t timeLimitMs =
+        kJxrDecodeMarginMs + static_cast<int32_t>(int64_t{roomWidth} * roomHeight / 1000);
+    JxrAnswerMessage answer;
+    if (!jxrExchange(request, descriptors, timeLimitMs, answer)) return false;
+    // Nothing the process says is trusted beyond what is checked here.
+    if (answer.decoded != 1 || answer.width <= 0 || answer.height <= 0 || answer.width > roomWidth ||
+        answer.height > roomHeight || answer.bytesPerPixel == 0 || answer.bytesPerPixel > 4) {
+        return false;
+    }
+    out.width = answer.width;
+    out.height = answer.height;
+    out.pixelFormat = answer.pixelFormat;
+    out.bytesPerPixel = answer.bytesPerPixel;
+    const size_t rowBytes = static_cast<size_t>(roomWidth) * answer.bytesPerPixel;
+    const size_t widthBytes = static_cast<size_t>(out.width) * answer.bytesPerPixel;
+    out.bytes.resize(widthBytes * static_cast<size_t>(out.height));
+    for (int32_t y = 0; y < out.height; ++y) {
+        std::memcpy(out.bytes.data() + widthBytes * static_cast<size_t>(y), decoded + rowBytes * static_cast<size_t>(y),
+                    widthBytes);
+    }
+    return true;
+}
 
 DecodeProcess& jxrDecodeProcess() {
     // Never destroyed, so no decode on another thread outlives it at exit; its child ends with the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "render/bitmap/decode/DecodeProcess.h"
 #include "render/bitmap/decode/DecodeSharedMemory.h"
@@ -14,6 +15,20 @@ class SBitmapCore;
 // The decode process every JPEG XR image is decoded in (JxrCodec over jxrlib, which is not safe on
 // hostile input), kept from one image to the next.
 [[nodiscard]] DecodeProcess& jxrDecodeProcess();
+
+// The samples of a JPEG XR image in its own pixel format, unconverted, rows of width pixels.
+struct JxrSamples {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t pixelFormat = -1;  // the last byte of the pixel format identifier (see JxrCodec)
+    int32_t bytesPerPixel = 0;
+    std::vector<uint8_t> bytes;
+};
+
+// Decodes a JPEG XR image's samples through jxrDecodeProcess, for images no larger than roomWidth x
+// roomHeight with at most 4 bytes a pixel. False when it does not open or decode, or is larger.
+[[nodiscard]] bool decodeJxrSamples(const uint8_t* data, int32_t length, int32_t roomWidth, int32_t roomHeight,
+                                    JxrSamples& out);
 
 // A JPEG XR image held in memory, decoded into a premultiplied Argb32 store through jxrDecodeProcess.
 // readHeader hands the process a sealed copy of the image and reads back its header; decode hands it

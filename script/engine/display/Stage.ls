@@ -50,6 +50,8 @@ package lumio.display {
     public native function set showDefaultContextMenu(value:Boolean):void;
     public native function get contentsScaleFactor():Number;
     public native function get browserZoomFactor():Number;
+    public native function get fullScreenSourceRect():Rectangle;
+    public native function set fullScreenSourceRect(value:Rectangle):void;
     public native function get fullScreenWidth():uint;
     public native function get fullScreenHeight():uint;
     public native function get orientation():String;

@@ -69,6 +69,26 @@ TEST_F(ScratchStackTest, ScratchContentsAreRoots) {
     slots[2] = nullptr;
 }
 
+// Released scratch memory keeps its old words; only the allocated part of each segment is a root, in
+// the current segment and below a newer one.
+TEST_F(ScratchStackTest, ReleasedScratchMemoryKeepsNothingAlive) {
+    ScratchGuard older;
+    auto** kept = static_cast<testing::Node**>(gc().stackAllocPush(2 * sizeof(void*), older));
+    kept[0] = testing::buildTree(gc(), 1, &deaths);
+    {
+        ScratchGuard released;
+        auto** slots = static_cast<testing::Node**>(gc().stackAllocPush(4 * sizeof(void*), released));
+        slots[3] = testing::buildTree(gc(), 2, &deaths);
+    }
+    ScratchGuard newer;
+    (void)gc().stackAllocPush(5000, newer);
+    EXPECT_EQ(gc().scratchStack().segmentCount(), 2u);
+    gc().collect(false);
+    EXPECT_EQ(deaths, 7);
+    EXPECT_EQ(testing::countNodes(kept[0]), 3);
+    kept[0] = nullptr;
+}
+
 TEST_F(ScratchStackTest, StackOfACallerThatGivesTheCollectorUpStaysARoot) {
     testing::Node* volatile local = testing::buildTree(gc(), 3, &deaths);
     struct Work {

@@ -1,7 +1,9 @@
 // The stage's settings: alignment letters, scale modes (exact names), qualities (any case; the level
 // names them back), the frame rate's limits, the size (the host keeps its window when a script asks
-// for another stage size), the background colour, focus, orientations, and the display-object
-// properties a stage refuses.
+// for another stage size), the background colour, focus, orientations (the host's: its landscape window
+// shows "rotatedRight", no device reading has come, and a rotation asked for ends after its animation),
+// the display state (the application starts with the status bar hidden: interactive full screen),
+// and the display-object properties a stage refuses.
 package {
   import lumio.display.InteractiveObject;
   import lumio.display.MovieClip;

@@ -113,6 +113,25 @@ TEST_F(DispatchPhasesTest, PrioritiesOrderTheListenersOfOneObject) {
     });
 }
 
+// Telemetry hears one span around the listener calls of each object that has listeners for the phase.
+TEST_F(DispatchPhasesTest, EachObjectsListenerCallsAreOneTelemetrySpan) {
+    FakeDisplay display;
+    SpanRecorder telemetry;
+    runModel("", [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+        host.displayAccess = &display;
+        host.spans = &telemetry;
+        EventDispatcherObject* root = node(display, nullptr, &sandboxA);
+        EventDispatcherObject* middle = node(display, root, &sandboxA);
+        EventDispatcherObject* target = node(display, middle, &sandboxA);
+        root->addEventListener(type("ping"), recorder("root"), true, 0, false);
+        target->addEventListener(type("ping"), recorder("first"), false, 0, false);
+        target->addEventListener(type("ping"), recorder("second"), false, 0, false);
+        target->dispatchEventFunction(*event("ping", true));
+        EXPECT_EQ(logText(), "root@1 first@2 second@2");
+        EXPECT_EQ(telemetry.spans, (std::vector<std::string>{"+.ls.event", "-.ls.event", "+.ls.event", "-.ls.event"}));
+    });
+}
+
 TEST_F(DispatchPhasesTest, SecurityCutsTheChainAndFiltersStageListeners) {
     FakeDisplay display;
     runModel("", [&](EngineCore&, RecordingHost& host, ScriptObject&) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gc/GCObserver.h"
+#include "player/core/PlayerTelemetry.h"
 #include "player/events/DisplayAccess.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/EventHost.h"
@@ -103,6 +104,21 @@ private:
     LoaderLevel movieLevel_;
 };
 
+// Telemetry that records its spans as "+name" and "-name".
+class SpanRecorder final : public PlayerTelemetry {
+public:
+    bool isActive() const override { return true; }
+    bool isSpanOpen() const override { return false; }
+    void tick() override {}
+    void beginSpan(std::string_view name) override { spans.push_back("+" + std::string(name)); }
+    void endSpan(std::string_view name) override { spans.push_back("-" + std::string(name)); }
+    void writeMarker(std::string_view) override {}
+    void writeMetric(std::string_view, int64_t) override {}
+    void writeMetric(std::string_view, std::string_view) override {}
+
+    std::vector<std::string> spans;
+};
+
 // Player services that record what the event model asks of them.
 class RecordingHost final : public EventHost, private pelgc::GCObserver {
 public:
@@ -117,6 +133,8 @@ public:
     void requestQuit() override { calls.push_back("requestQuit"); }
     bool samplerRunning() const override { return false; }
     bool debuggerAttached() const override { return debugger; }
+    PlayerTelemetry* telemetry() const override { return spans; }
+    int32_t rootContentVersion() const override { return contentVersion; }
     SecurityContext* securityContextOf(const vexcore::CodeContext*) const override { return callerContext; }
     ScriptPlayer* movieOf(const vexcore::CodeContext*) const override { return nullptr; }
     vexcore::ScriptObject* nativeApplication() const override { return application; }
@@ -145,6 +163,8 @@ public:
     vexcore::ScriptObject* application = nullptr;
     DisplayAccess* displayAccess = nullptr;
     ImeCompositionView* imeView = nullptr;
+    SpanRecorder* spans = nullptr;
+    int32_t contentVersion = 0;
     std::vector<std::string> calls;
     std::vector<std::string> console;
     std::vector<std::string> uncaught;

@@ -88,17 +88,17 @@ TEST_F(ListenerTableTest, WalksKeepTheRecordsOfTheirStartWhateverChanges) {
 TEST_F(ListenerTableTest, WeakListenersLeaveAfterACollection) {
     runModel("", [&](EngineCore& core, RecordingHost& host, ScriptObject&) {
         EventDispatcherObject* dispatcher = newDispatcher();
-        ScriptObject* weak = recorder("weak");
-        dispatcher->addEventListener(type("ping"), weak, false, 0, true);
-        dispatcher->addEventListener(type("ping"), recorder("strong"), false, 0, false);
+        // The first closure of a function expression stays alive with its block (the block's method
+        // table keeps its environment, which keeps the closure), so the weak listener is the second.
+        ScriptObject* strong = recorder("strong");
+        dispatcher->addEventListener(type("ping"), recorder("weak"), false, 0, true);
+        dispatcher->addEventListener(type("ping"), strong, false, 0, false);
         const auto ping = [&] { dispatcher->dispatchSimpleEvent(type("ping"), false, false); };
         ping();
         EXPECT_EQ(logText(), "weak@2 strong@2");
-        // The weak listener's target is gone (the stale interpreter slots that may still point at it
-        // here would keep a real collection from taking it, so its weak reference is cleared the way the
-        // collector clears that of a dead object). The list drops the record at its first lookup after
-        // the next collection.
-        core.gc()->clearWeakRef(weak);
+        // Nothing else holds the weak listener: a collection (one that leaves out the native stack, where
+        // this frame may still have the pointer) takes it, and the list drops the record at its first
+        // lookup after the collection.
         const uint32_t before = host.collectionCount();
         core.gc()->collect(false, false);
         EXPECT_GT(host.collectionCount(), before);

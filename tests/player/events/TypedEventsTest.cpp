@@ -95,14 +95,26 @@ public function update(event:TimerEvent):void { event.updateAfterEvent(); log.pu
 TEST_F(TypedEventsTest, ValuesReachTheConstructorsInTheirOrder) {
     runModel(R"(
 public function describe(event:Event):void { log.push(String(event)); }
+public function notified(event:RemoteNotificationEvent):void {
+  log.push(event.type + " " + event.data + " " + event.tokenId);
+}
+public function device(event:GameInputEvent):void { log.push(event.type + " " + event.device); }
 )",
              [&](EngineCore&, RecordingHost&, ScriptObject&) {
                  EventDispatcherObject* dispatcher = newDispatcher();
                  ScriptObject* describe = vexcore::atomObject(
                      toplevel_->getPublicProperty(global_->toAtom(), type("describe")));
-                 for (const char* name : {"textInput", "update", "throttle", "orientationChange", "data"}) {
+                 for (const char* name :
+                      {"textInput", "update", "throttle", "orientationChange", "data", "permissionStatus"}) {
                      dispatcher->addEventListener(type(name), describe, false, 0, false);
                  }
+                 const auto listener = [&](const char* name) {
+                     return vexcore::atomObject(toplevel_->getPublicProperty(global_->toAtom(), type(name)));
+                 };
+                 for (const char* name : {"notification", "token"}) {
+                     dispatcher->addEventListener(type(name), listener("notified"), false, 0, false);
+                 }
+                 dispatcher->addEventListener(type("deviceAdded"), listener("device"), false, 0, false);
                  EXPECT_FALSE(dispatcher->dispatchTextEvent(type("textInput"), true, false, type("typed")));
                  // The caller gives x, y, z and the timestamp; the constructor takes the timestamp first.
                  EXPECT_FALSE(dispatcher->dispatchAccelerometerEvent(type("update"), false, false, 1, 2, 3, 99));
@@ -110,6 +122,12 @@ public function describe(event:Event):void { log.push(String(event)); }
                  EXPECT_FALSE(dispatcher->dispatchStageOrientationEvent(type("orientationChange"), false, false,
                                                                         type("default"), type("rotatedLeft")));
                  EXPECT_FALSE(dispatcher->dispatchDataEvent(type("data"), false, false, type("payload")));
+                 EXPECT_FALSE(
+                     dispatcher->dispatchPermissionEvent(type("permissionStatus"), false, false, type("granted")));
+                 EXPECT_FALSE(
+                     dispatcher->dispatchRemoteNotificationEvent(type("notification"), false, false, dispatcher));
+                 EXPECT_FALSE(dispatcher->dispatchRemoteNotificationToken(type("token"), false, false, type("t0k")));
+                 EXPECT_FALSE(dispatcher->dispatchGameInputEvent(type("deviceAdded"), false, false, dispatcher));
                  EXPECT_EQ(logText(),
                            "[TextEvent type=\"textInput\" bubbles=true cancelable=false eventPhase=2 text=\"typed\"] "
                            "[AccelerometerEvent type=\"update\" bubbles=false cancelable=false timestamp=99 "
@@ -118,7 +136,50 @@ public function describe(event:Event):void { log.push(String(event)); }
                            "state=\"pause\" targetFrameRate=4] "
                            "[StageOrientationEvent type=\"orientationChange\" bubbles=false cancelable=false "
                            "beforeOrientation=\"default\" afterOrientation=\"rotatedLeft\"] "
-                           "[DataEvent type=\"data\" bubbles=false cancelable=false eventPhase=2 data=\"payload\"]");
+                           "[DataEvent type=\"data\" bubbles=false cancelable=false eventPhase=2 data=\"payload\"] "
+                           "[PermissionEvent type=\"permissionStatus\" bubbles=false cancelable=false "
+                           "status=\"granted\"] "
+                           "notification [object EventDispatcher] null token null t0k "
+                           "deviceAdded [object EventDispatcher]");
+             });
+}
+
+// The extras of video events reach content of the versions that know them.
+TEST_F(TypedEventsTest, VideoEventsCarryTheExtrasOfTheRootMoviesVersion) {
+    runModel(R"(
+public function availability(event:StageVideoAvailabilityEvent):void {
+  log.push(event.availability + " " + event.reason + " " + event.driver);
+}
+public function codec(event:*):void { log.push(event.type + " " + event.status + " " + event.codecInfo); }
+)",
+             [&](EngineCore&, RecordingHost& host, ScriptObject&) {
+                 EventDispatcherObject* dispatcher = newDispatcher();
+                 const auto listener = [&](const char* name) {
+                     return vexcore::atomObject(toplevel_->getPublicProperty(global_->toAtom(), type(name)));
+                 };
+                 dispatcher->addEventListener(type("availability"), listener("availability"), false, 0, false);
+                 for (const char* name : {"stage", "texture", "video"}) {
+                     dispatcher->addEventListener(type(name), listener("codec"), false, 0, false);
+                 }
+                 const struct {
+                     int32_t version;
+                     const char* log;
+                 } cases[] = {
+                     {12, "unavailable null null stage accelerated null texture software vp6 video software null"},
+                     {20, "unavailable why null stage accelerated h264 texture software vp6 video software flv"},
+                     {26, "unavailable why drv stage accelerated h264 texture software vp6 video software flv"},
+                 };
+                 for (const auto& c : cases) {
+                     host.contentVersion = c.version;
+                     EXPECT_FALSE(dispatcher->dispatchStageVideoAvailabilityEvent(
+                         type("availability"), false, false, type("unavailable"), type("why"), type("drv")));
+                     EXPECT_FALSE(dispatcher->dispatchStageVideoEvent(type("stage"), false, false,
+                                                                      type("accelerated"), type("BT709"), "h264"));
+                     EXPECT_FALSE(dispatcher->dispatchVideoTextureEvent(type("texture"), false, false,
+                                                                        type("software"), type("BT601"), "vp6"));
+                     EXPECT_FALSE(dispatcher->dispatchVideoEvent(type("video"), false, false, type("software"), "flv"));
+                     EXPECT_EQ(logText(), c.log) << c.version;
+                 }
              });
 }
 

@@ -41,12 +41,20 @@ protected:
 
 TEST_F(UncaughtRouteTest, TheRouteRunsOverTheLoaderLevels) {
     FakeDisplay display;
+    SpanRecorder telemetry;
     runModel("", [&](EngineCore&, RecordingHost& host, ScriptObject&) {
         host.displayAccess = &display;
+        host.spans = &telemetry;
         buildLevels(display, &sandboxA, "");
         EventDispatcherObject* failing = newDispatcher();
         EXPECT_FALSE(failing->dispatchIOErrorEvent(type("ioError"), false, false, 2032, nullptr));
         EXPECT_EQ(logText(), "info1@1 loader1@1 loader0@1 info0@2 loader0@3 info1@3 loader1@3");
+        // One telemetry span around each level object's listener calls.
+        std::vector<std::string> spans;
+        for (int i = 0; i < 7; ++i) {
+            spans.insert(spans.end(), {"+.ls.eventdispatcheruncaughterror", "-.ls.eventdispatcheruncaughterror"});
+        }
+        EXPECT_EQ(telemetry.spans, spans);
         // Nobody prevented the default: the line is printed after the route.
         EXPECT_EQ(host.console, std::vector<std::string>{"Error #2044: Unhandled IOErrorEvent:. text=Error #2032: Stream Error."});
     });

@@ -10,10 +10,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "render/codecs/EtcBlocks.h"
+#include "render/stage3d/zud/ZudReader.h"
 #include "tests/player/view/StageFramePicture.h"
 #include "tests/shell/ShellTestSupport.h"
 #include "tests/support/TestPaths.h"
@@ -131,6 +134,56 @@ TEST(Stage3DFrameTest, MatrixConstantsScissorAndRenderToTextureLandWhereTheScrip
     for (int32_t y = 0; y < kSceneSide; ++y) {
         for (int32_t x = 0; x < kSceneSide; ++x) {
             ASSERT_EQ(pixels[static_cast<size_t>(y * kSceneSide + x)], expectedPassPixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
+
+std::vector<uint8_t> fixtureBytes(const char* name) {
+    std::FILE* file = std::fopen((fs::path(STAGE3D_FIXTURES) / name).c_str(), "rb");
+    std::vector<uint8_t> bytes;
+    if (file == nullptr) return bytes;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) bytes.push_back(static_cast<uint8_t>(c));
+    std::fclose(file);
+    return bytes;
+}
+
+// The texels the GPU drew from the ETC2 blocks (the device's encoding) and those decoded in software
+// from the PVRTC blocks equal the decodes of the same blocks, within 1 a channel.
+TEST(Stage3DFrameTest, CompressedTexturesDrawTheirBlocksDecodes) {
+    shelltest::ScratchDirectory scratch;
+    int status = -1;
+    const std::string output = shelltest::commandOutput(
+        "'" + buildPath(LUMIO_COMMAND).string() + "' --headless --interpret --render direct --frames 4 --size 64x64 --png '" +
+            scratch.path().string() + "' '" + buildPath(STAGE3D_ZUD_MOVIE).string() + "' 2>&1",
+        &status);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(output, "");
+    const std::vector<uint8_t> allSets = fixtureBytes("zud_all_sets.zud");
+    const std::vector<uint8_t> pvrtcOnly = fixtureBytes("zud_pvrtc_only.zud");
+    ZudReader gpuReader({}, allSets.data(), allSets.size(), true, 0);
+    ZudReader softwareReader({}, pvrtcOnly.data(), pvrtcOnly.size(), true, 0);
+    ASSERT_TRUE(gpuReader.parse(ZudTarget::etc2));
+    ASSERT_TRUE(softwareReader.parse(ZudTarget::decodeAny));
+    std::vector<uint32_t> etc2(16 * 16), pvrtc(16 * 16);
+    decodeEtc2Blocks(gpuReader.levelData(0, 0), etc2.data(), 16, 16, false);
+    std::memcpy(pvrtc.data(), softwareReader.levelData(0, 0), pvrtc.size() * 4);
+    int32_t width = 0, height = 0;
+    const std::vector<uint32_t> pixels = readStageFrame(scratch.path() / "frame-000003.png", width, height);
+    ASSERT_EQ(width, kSceneSide);
+    const auto near = [](uint32_t a, uint32_t b) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 1) return false;
+        }
+        return true;
+    };
+    for (int32_t v = 0; v < 16; ++v) {
+        for (int32_t u = 0; u < 16; ++u) {
+            const size_t texel = static_cast<size_t>(v * 16 + u);
+            const uint32_t onGpu = pixels[static_cast<size_t>((4 * v + 2) * kSceneSide + 2 * u + 1)];
+            const uint32_t inSoftware = pixels[static_cast<size_t>((4 * v + 2) * kSceneSide + 32 + 2 * u + 1)];
+            EXPECT_TRUE(near(onGpu, etc2[texel])) << std::hex << onGpu << " " << etc2[texel] << " at " << u << "," << v;
+            EXPECT_TRUE(near(inSoftware, pvrtc[texel])) << std::hex << inSoftware << " " << pvrtc[texel] << " at " << u << "," << v;
         }
     }
 }

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
+#include <string>
+#include <vector>
 #include <thread>
 
 namespace host {
@@ -45,6 +48,37 @@ TEST_F(EglContextTest, VersionsAndFallback) {
     EXPECT_EQ(fallback->majorVersion(), 2);
     constexpr std::array kOnlyUnknown{9};
     EXPECT_FALSE(EglContext::create(*display_, kOnlyUnknown));
+}
+
+// A picture placed in the layer lands with its top left corner at the given point (the part that fits),
+// and the layer is black outside a rectangle when asked: a 4 x 3 layer, a 2 x 2 picture at (1, 2)
+// whose lower row falls off, black outside (1, 2)-(3, 3).
+TEST_F(EglContextTest, PicturesArePlacedInTheLayerWithBlackOutside) {
+    class Capture final : public FrameSink {
+    public:
+        void writeFrame(uint64_t, int32_t, int32_t, std::span<const uint8_t> rgba) override { pixels.assign(rgba.begin(), rgba.end()); }
+        std::vector<uint8_t> pixels;
+    };
+    auto context = EglContext::createForEngine(*display_, 1);
+    ASSERT_TRUE(context && context->makeCurrent());
+    auto layer = LayerStorage::create(4, 3);
+    ASSERT_TRUE(layer);
+    ASSERT_TRUE(layer->resize(4, 3));  // white
+    // Bottom row first: the lower row blue, the upper row red.
+    const std::vector<uint8_t> picture{0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+    layer->write(1, 2, 2, 2, picture);
+    layer->blackOutside(1, 2, 3, 3);
+    Capture capture;
+    layer->present(0, {&capture});
+    // Top row first: 'k' black, 'r' red.
+    const std::string expected = "kkkk" "kkkk" "krrk";
+    ASSERT_EQ(capture.pixels.size(), 48u);
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const uint8_t red = expected[i] == 'r' ? 255 : 0;
+        EXPECT_EQ(capture.pixels[i * 4], red) << i;
+        EXPECT_EQ(capture.pixels[i * 4 + 2], 0) << i;
+        EXPECT_EQ(capture.pixels[i * 4 + 3], 255) << i;
+    }
 }
 
 // A texture made in one context is seen from a context of its share group, on another thread too, and
@@ -93,7 +127,7 @@ TEST_F(EglContextTest, PresentedBackgroundsMatchImageMagick) {
         glClearColor(c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         PngFrameSink sink(scratch.path() / std::to_string(i), 1);
-        layer->present(4, sink);
+        layer->present(4, {&sink});
         ASSERT_FALSE(sink.firstError()) << *sink.firstError();
         char colour[16];
         std::snprintf(colour, sizeof colour, "#%02X%02X%02X", c.red, c.green, c.blue);

@@ -177,29 +177,38 @@ TEST(HeadlessLaunchTest, MovieCodeRunsOnlyTheWayThePlayerCanRunIt) {
 #endif
 
 #if defined(RESIZE_MOVIE) && defined(RESIZE_INPUT)
-// The windowed back end on SDL's off-screen driver shows the frames the headless one draws: one input
-// script, the same pictures (ImageMagick counts no differing pixel), the window's size following the
-// script's resize lines.
+// The windowed back end shows the frames the headless one draws: one input script, the same pictures
+// (ImageMagick counts no differing pixel), the window's size following the script's resize lines. It runs
+// on SDL's off-screen driver, and on the X11 driver in a virtual X server (Xvfb) where one is installed.
 TEST(HeadlessLaunchTest, TheWindowedBackEndDrawsTheHeadlessFrames) {
     shelltest::ScratchDirectory scratch;
     const fs::path dir = scratch.path();
     const std::string movie = lumio::testing::buildPath(RESIZE_MOVIE).string();
-    for (const char* mode : {"headless", "window"}) {
-        const std::string environment = std::string(mode) == "window" ? "SDL_VIDEODRIVER=offscreen" : "";
-        const std::string headless = std::string(mode) == "headless" ? "--headless " : "";
-        const Outcome outcome = runLumio(environment, headless + "--interpret --frames 9 --size 100x80 --input '" +
-                                                          std::string(RESIZE_INPUT) + "' --png '" + (dir / mode).string() +
+    int xvfbStatus = -1;
+    (void)shelltest::commandOutput("command -v xvfb-run", &xvfbStatus);
+    struct Mode {
+        std::string name;
+        std::string prefix;     // before the command (environment, wrapper)
+        std::string arguments;  // before the others
+    };
+    std::vector<Mode> modes{{"headless", "", "--headless "}, {"offscreen", "SDL_VIDEODRIVER=offscreen", ""}};
+    if (xvfbStatus == 0) modes.push_back({"x11", "xvfb-run -a env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy", ""});
+    for (const Mode& mode : modes) {
+        const Outcome outcome = runLumio(mode.prefix, mode.arguments + "--interpret --frames 9 --size 100x80 --input '" +
+                                                          std::string(RESIZE_INPUT) + "' --png '" + (dir / mode.name).string() +
                                                           "' '" + movie + "'");
-        ASSERT_EQ(outcome.status, 0) << mode << ": " << outcome.errors;
+        ASSERT_EQ(outcome.status, 0) << mode.name << ": " << outcome.errors;
     }
-    for (int frame = 0; frame < 9; ++frame) {
-        const std::string name = "frame-00000" + std::to_string(frame) + ".png";
-        int status = -1;
-        const std::string differing = shelltest::commandOutput(
-            "compare -metric AE '" + (dir / "headless" / name).string() + "' '" + (dir / "window" / name).string() +
-                "' null: 2>&1",
-            &status);
-        EXPECT_EQ(differing, "0") << name;
+    for (size_t m = 1; m < modes.size(); ++m) {
+        for (int frame = 0; frame < 9; ++frame) {
+            const std::string name = "frame-00000" + std::to_string(frame) + ".png";
+            int status = -1;
+            const std::string differing = shelltest::commandOutput(
+                "compare -metric AE '" + (dir / "headless" / name).string() + "' '" + (dir / modes[m].name / name).string() +
+                    "' null: 2>&1",
+                &status);
+            EXPECT_EQ(differing, "0") << modes[m].name << " " << name;
+        }
     }
 }
 #endif

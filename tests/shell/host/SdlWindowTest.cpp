@@ -109,6 +109,49 @@ TEST_F(SdlWindowTest, SdlEventsBecomeInputLines) {
     EXPECT_EQ(linesOf({quit}), (std::vector<std::string>{"app terminate 0 0 0", "quit  0 0 0"}));
 }
 
+// Script lines pushed into the window come back as the same lines, whether they travel as SDL's own
+// events (fingers, keys, window events) or as user events; fingers keep the script's ids and positions
+// written to two decimals, the lines after a resize are placed on the new size, and the rotation keys
+// turn on from where a rotate line left the device.
+TEST_F(SdlWindowTest, ScriptLinesComeBackAsTheyWereWritten) {
+    auto parsed = parseInputScript(
+        "1 touch 3 begin 51.49 25.63\n1 touch 4 begin 0 99.99\n1 touch 3 move 120 80.5\n1 touch 4 cancel 1 2\n"
+        "1 touch 3 end -5.25 130\n1 key down 97\n1 key up tab\n1 key down 0\n1 key down 9\n1 app resign\n1 app active\n"
+        "1 app background\n1 app foreground\n1 app memory-warning\n1 rotate 3\n1 resize 300 150\n"
+        "1 touch 5 begin 299.99 0.01\n1 mouse down 4.5 6\n");
+    ASSERT_FALSE(parsed.errorLine) << parsed.error;
+    for (const InputEvent& line : parsed.events) window_->pushScriptLine(line);
+    std::vector<InputEvent> taken;
+    window_->takeEvents(1, taken);
+    ASSERT_EQ(taken.size(), parsed.events.size());
+    for (size_t i = 0; i < taken.size(); ++i) {
+        const InputEvent& sent = parsed.events[i];
+        const InputEvent& got = taken[i];
+        EXPECT_TRUE(got.verb == sent.verb && got.word == sent.word && got.id == sent.id && got.special == sent.special &&
+                    got.x == sent.x && got.y == sent.y)
+            << "line " << sent.line << ": " << inputVerbWord(got.verb) << " " << got.word << " " << got.id << " " << got.x
+            << " " << got.y;
+    }
+    EXPECT_EQ(linesOf({key(SDL_KEYDOWN, SDLK_F12)}), (std::vector<std::string>{"rotate  1 0 0"}));
+}
+
+// A presented frame fills the window, stretched to its size.
+TEST_F(SdlWindowTest, PresentedFramesShowInTheWindow) {
+    const std::vector<uint8_t> picture{255, 0, 0, 255, 0, 0, 255, 255};  // red, then blue: 2x1
+    window_->writeFrame(0, 2, 1, picture);
+    SDL_Renderer* renderer = nullptr;
+    for (uint32_t id = 1; id < 256 && renderer == nullptr; ++id) {
+        if (SDL_Window* shown = SDL_GetWindowFromID(id)) renderer = SDL_GetRenderer(shown);
+    }
+    ASSERT_NE(renderer, nullptr);
+    for (auto [x, colour] : {std::pair{10, 0xFFFF0000u}, std::pair{190, 0xFF0000FFu}}) {
+        uint32_t pixel = 0;
+        const SDL_Rect at{x, 50, 1, 1};
+        ASSERT_EQ(SDL_RenderReadPixels(renderer, &at, SDL_PIXELFORMAT_ARGB8888, &pixel, 4), 0) << SDL_GetError();
+        EXPECT_EQ(pixel, colour) << x;
+    }
+}
+
 TEST_F(SdlWindowTest, AlertsFallBackToTheStandardErrorWhereNoBoxShows) {
     ::testing::internal::CaptureStderr();
     presentAlert(Alert{"Title", "Text", "OK"});

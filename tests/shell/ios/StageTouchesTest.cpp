@@ -292,5 +292,32 @@ TEST(StageCoordinatesTest, FullScreenPointsScaleByTheSmallerWindowToSourceRatio)
     }
 }
 
+// The letterboxed full-screen frame: a 4:3 source on a 16:9 window is centred, narrower, at full height;
+// a wide source on a tall window keeps the width; before system 8 in landscape the exchanged rectangle
+// is letterboxed and exchanged back.
+TEST(StageCoordinatesTest, TheFullScreenFrameIsLetterboxedToTheSourceAspect) {
+    struct Case {
+        ViewRect base;
+        double windowWidth, windowHeight;
+        int32_t sourceWidth, sourceHeight;
+        bool exchanged;
+        ViewRect frame;
+    };
+    const Case cases[] = {
+        {{0, 0, 1024, 576}, 1024, 576, 400, 300, false, {128, 0, 768, 576}},
+        {{0, 0, 320, 480}, 320, 480, 480, 320, false, {0, 133.5, 320, 213}},  // 213.33 rounds down
+        {{0, 0, 400, 300}, 400, 300, 800, 600, false, {0, 0, 400, 300}},    // the same aspect: unchanged
+        // Read as 1024 x 768 over 480 x 320: sx 2.13 < sy 2.4, a height of 683 centred, then exchanged back.
+        {{0, 0, 768, 1024}, 1024, 768, 480, 320, true, {42.5, 0, 683, 1024}},
+        {{10, 0, 576, 1024}, 1024, 576, 400, 300, true, {10, 128, 576, 768}},
+    };
+    for (const Case& c : cases) {
+        const ViewRect frame =
+            letterboxedFullScreenFrame(c.base, c.windowWidth, c.windowHeight, c.sourceWidth, c.sourceHeight, c.exchanged);
+        EXPECT_EQ(frame, c.frame) << c.frame.x << " " << c.frame.y << " " << c.frame.width << " " << c.frame.height
+                                  << " got " << frame.x << " " << frame.y << " " << frame.width << " " << frame.height;
+    }
+}
+
 }  // namespace
 }  // namespace ios::testing

@@ -62,8 +62,9 @@ TEST_F(StageViewTest, ThePlayerReportsItsFirstFrameOnceAndSizesTheContent) {
     for (int frame = 0; frame < 5; ++frame) runFrame();
     EXPECT_EQ(posts, 1);
     EXPECT_TRUE(view.existingPlayer()->didLoadSent());
-    // The one-frame test movie has an empty frame rectangle.
-    EXPECT_EQ(view.contentSize(), (ViewSize{0, 0}));
+    // The first frame lays the view out: the content takes the size the view shows, so that the
+    // player's pixels are the view's.
+    EXPECT_EQ(view.contentSize(), (ViewSize{640, 480}));
     // Each report by the view posts again.
     view.didLoad();
     EXPECT_EQ(posts, 2);

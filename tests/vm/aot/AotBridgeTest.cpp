@@ -128,6 +128,27 @@ uint64_t greetThunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom*, in
                                                              aotArg<uint32_t>(a, 2), aotArg<bool>(a, 3), env));
 }
 
+// (a:Array) and (o:Object): what a compiled listener of one argument gets.
+Atom takeArray(ScriptObject* self, ScriptObject* array, MethodEnv*) {
+    ++seen.calls;
+    seen.receiver = self;
+    seen.vector = {objectAtom(array)};
+    return kUndefinedAtom;
+}
+uint64_t takeArrayThunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom*, int32_t) {
+    return aotWordOf(
+        reinterpret_cast<decltype(&takeArray)>(code)(aotArg<ScriptObject*>(a, 0), aotArg<ScriptObject*>(a, 1), env));
+}
+Atom takeAtom(ScriptObject* self, Atom value, MethodEnv*) {
+    ++seen.calls;
+    seen.receiver = self;
+    seen.vector = {value};
+    return kUndefinedAtom;
+}
+uint64_t takeAtomThunk(uintptr_t code, MethodEnv* env, const uint64_t* a, Atom*, int32_t) {
+    return aotWordOf(reinterpret_cast<decltype(&takeAtom)>(code)(aotArg<ScriptObject*>(a, 0), aotArg<Atom>(a, 1), env));
+}
+
 // A compiled method body that calls itself by name through the global object, as generated code
 // does, depth times; the frame protocol checks the stack limit on every entry.
 Atom recurse(ScriptObject* self, int32_t depth, MethodEnv* env) {
@@ -201,6 +222,9 @@ const CompiledFunction kCompiledFunctions[] = {
     compiled("greet", &greet, &greetThunk),
     compiled("recurse", &recurse, &recurseThunk),
     compiled("spin", &spin, &spinThunk),
+    compiled("takesArray", &takeArray, &takeArrayThunk),
+    compiled("takesObject", &takeAtom, &takeAtomThunk),
+    compiled("takesTwo", &takeAtom, &takeAtomThunk),
 };
 
 class AotBridgeTest : public AotTest {
@@ -225,6 +249,10 @@ protected:
             "package { public function greet(s:String, u:uint, flag:Boolean):String { return s; } }\n"
             "package { public function recurse(depth:int):void { } }\n"
             "package { public function spin(after:int):int { return 0; } }\n"
+            "package { public function takesArray(a:Array):void { } }\n"
+            "package { public function takesObject(o:Object):void { } }\n"
+            "package { public function takesTwo(a:Array, b:Array):void { } }\n"
+            "package { public function interpretedArray(a:Array):void { } }\n"
             "package { public var closure:Function = function():* { return this; }; }\n"
             "package { public function act():Function { var kept:String = \"k\";"
             " return function():String { return kept; }; } }\n");
@@ -405,6 +433,38 @@ TEST_F(AotBridgeTest, LoopBackEdgesDeliverAPendingInterrupt) {
               }),
               1502);
     EXPECT_EQ(seen.calls, 0);
+}
+
+// Only a compiled method that one object argument reaches unchanged has a direct entry, which passes
+// the receiver and the argument in their native forms.
+TEST_F(AotBridgeTest, OneArgumentEntriesOnlyWhereTheGenericCallChangesNothing) {
+    const struct {
+        const char* name;
+        bool direct;
+    } cases[] = {{"takesArray", true},   {"takesObject", true},    {"takesTwo", false},       {"withDefault", false},
+                 {"withRest", false},    {"usesArguments", false}, {"interpretedArray", false}};
+    for (const auto& c : cases) {
+        MethodInfo* method = functionEnv(c.name)->method();
+        // The entries the execution manager gives a compiled method on its first call.
+        if (method->isCompiled()) AotBridge::install(method);
+        EXPECT_EQ(AotBridge::oneArgumentEntry(functionEnv(c.name)).exists(), c.direct) << c.name;
+    }
+    ScriptObject* array = toplevel().newArray(nullptr, 0);
+    ScriptObject* script = script_->global();
+    const OneArgumentEntry takesArray = AotBridge::oneArgumentEntry(functionEnv("takesArray"));
+    EXPECT_TRUE(takesArray.accepts(*array));
+    EXPECT_FALSE(takesArray.accepts(*script));
+    const OneArgumentEntry takesObject = AotBridge::oneArgumentEntry(functionEnv("takesObject"));
+    EXPECT_TRUE(takesObject.accepts(*script));
+    ASSERT_EQ(inFrame([&](CallFrame*) {
+                  takesArray.callTimed(global(), *array);
+                  EXPECT_EQ(seen.receiver, script);
+                  EXPECT_EQ(seen.vector, std::vector<Atom>{objectAtom(array)});
+                  takesObject.callTimed(global(), *array);
+                  EXPECT_EQ(seen.vector, std::vector<Atom>{objectAtom(array)});
+              }),
+              0);
+    EXPECT_EQ(seen.calls, 2);
 }
 
 TEST_F(AotBridgeTest, FunctionClosuresTakeAnyReceiverAsAnAtom) {

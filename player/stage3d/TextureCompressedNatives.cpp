@@ -1,0 +1,303 @@
+// The compressed uploads of lumio.display3D.textures: a ZUD container at a byte array's offset, read
+// for the GPU encoding the device takes (or decoded in software when it takes none of the file's)
+// and uploaded level by level. The asynchronous form reads and uploads the container at the call and
+// reports its outcome at the next frame step, as every asynchronous upload does.
+#include <algorithm>
+#include <bit>
+#include <type_traits>
+
+#include "api_glue.h"
+#include "player/stage3d/AsyncTextureUpload.h"
+#include "player/stage3d/Stage3DErrors.h"
+#include "player/stage3d/Texture3DObject.h"
+#include "player/stage3d/TextureCube3DObject.h"
+#include "player/vm/NativeBinding.h"
+#include "render/stage3d/Context3DCore.h"
+#include "render/stage3d/TextureUploadConversion.h"
+#include "render/stage3d/gles/TextureGL.h"
+#include "render/stage3d/zud/ZudPvrHeader.h"
+#include "render/stage3d/zud/ZudReader.h"
+#include "vm/bytearray/ByteArrayObject.h"
+#include "vm/core/MethodEnv.h"
+
+namespace vexcore {
+
+namespace {
+
+using lumio::Stage3DErrorTarget;
+using lumio::ZudReader;
+using lumio::ZudTarget;
+using Outcome = AsyncTextureUpload;
+
+// The block encodings a texture's compressed kind names (opaque bits low, alpha bits high).
+constexpr uint32_t kKindDxt = 0x11, kKindEtc1 = 0x22, kKindPvrtc = 0x44, kKindEtc2 = 0x88;
+
+uint32_t containerBigEndian(const uint8_t* p, int32_t bytes) {
+    uint32_t value = 0;
+    for (int32_t i = 0; i < bytes; ++i) value = value << 8 | p[i];
+    return value;
+}
+
+uint32_t pvrHeaderWord(const uint8_t* header, size_t offset) {
+    return header[offset] | uint32_t{header[offset + 1]} << 8 | uint32_t{header[offset + 2]} << 16 |
+           uint32_t{header[offset + 3]} << 24;
+}
+
+// The container at the offset: its header checked against the byte array and the LMV version
+// ceiling (3669, 3677). Answers the container's bytes (its header and its length field's bytes) and
+// sets its version.
+uint64_t checkZudContainer(Toplevel& toplevel, ByteArrayObject& bytes, uint32_t offset, uint32_t ceiling,
+                           uint8_t& version) {
+    lumio::ToplevelStage3DErrors errors(toplevel);
+    const uint64_t length = bytes.array().length();
+    const uint8_t* data = bytes.array().data();
+    if (offset > static_cast<uint32_t>(INT32_MAX) || length < uint64_t{offset} + 6) {
+        errors.raise(Stage3DErrorTarget::ErrorClass::RangeError, 3669);
+    }
+    const uint8_t* header = data + offset;
+    if (header[0] != 'Z' || header[1] != 'U' || header[2] != 'D') {
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3677);
+    }
+    uint64_t containerBytes = 0;
+    if (header[6] == 0xff) {
+        // The second layout: its version byte and a 32-bit length.
+        if (ceiling < 30 || length < uint64_t{offset} + 12)
+            errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3677);
+        version = header[7];
+        if (version > 2 && ceiling < 46) errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3677);
+        containerBytes = 12 + uint64_t{containerBigEndian(header + 8, 4)};
+        if (offset + containerBytes > 0xffffffffu) errors.raise(Stage3DErrorTarget::ErrorClass::RangeError, 3677);
+    } else {
+        version = 0;
+        containerBytes = 6 + uint64_t{containerBigEndian(header + 3, 3)};
+    }
+    if (length < offset + containerBytes) errors.raise(Stage3DErrorTarget::ErrorClass::RangeError, 3669);
+    return containerBytes;
+}
+
+bool anyLevelPresent(const ZudReader& reader) {
+    for (int32_t level = 0; level < reader.levelCount(); ++level) {
+        if (!reader.levelAbsent(level)) return true;
+    }
+    return false;
+}
+
+// Whether a parse for the target succeeds with at least one level present.
+bool encodingYields(ZudReader& reader, ZudTarget target) { return reader.parse(target) && anyLevelPresent(reader); }
+
+// The target of a texture whose GPU storage exists: the encoding it holds.
+ZudTarget zudTargetOfKind(uint32_t kind, bool pvrtcAllowed) {
+    if (kind & kKindDxt) return ZudTarget::dxt;
+    if (kind & kKindEtc1) return ZudTarget::etc1;
+    if (kind & kKindPvrtc) return pvrtcAllowed ? ZudTarget::pvrtc : ZudTarget::decodeAny;
+    if (kind & kKindEtc2) return ZudTarget::etc2;
+    return ZudTarget::decodeAny;
+}
+
+bool isOpaqueBlockTextureFormat(uint32_t format) { return format == 6 || format == 12; }
+bool isAlphaBlockTextureFormat(uint32_t format) { return format == 8 || format == 13 || format == 14 || format == 15; }
+
+// Reads the container for the first encoding the device takes (the texture's own when its storage
+// exists), else decodes it in software. Answers kDone with the reader parsed, or the refusal.
+// `square` tells whether PVRTC may be chosen (cube textures always; textures when square); a cube
+// with alpha also tries PVRTC after an ETC1 parse that succeeded without levels.
+int32_t readZudContainer(lumio::TextureResourceBase& texture, ZudReader& reader, const uint8_t* container,
+                         uint64_t containerBytes, uint8_t version, bool square, bool cube) {
+    // The format code from the header (0 when the container ends before it); codes the version does
+    // not have cannot be read.
+    const size_t formatOffset = version != 0 ? 12 : 6;
+    const uint32_t code = formatOffset < containerBytes ? container[formatOffset] & 0x7fu : 0;
+    if (code > (version < 3 ? 11u : 13u)) return Outcome::kDisposed;
+    const lumio::Context3DCore& core = *texture.owner();
+    // A texture whose GPU storage exists keeps the encoding it was made with.
+    const lumio::GLTextureRecord* record = lumio::glTextureRecordOf(&texture);
+    if (record != nullptr && record->name() != 0) {
+        const ZudTarget target = cube && (texture.compressedKind() & kKindPvrtc)
+                                     ? ZudTarget::pvrtc
+                                     : zudTargetOfKind(texture.compressedKind(), square);
+        return reader.parse(target) ? Outcome::kDone : Outcome::kDisposed;
+    }
+    const uint32_t declared = texture.declaredFormat();
+    if (core.behaviour().readModeCheck && !lumio::zudFormatMatches(declared, code)) {
+        return Outcome::kFormatRefused;
+    }
+    const bool alpha = isAlphaBlockTextureFormat(declared);
+    if (!alpha && !isOpaqueBlockTextureFormat(declared))
+        return reader.parse(ZudTarget::decodeAny) ? Outcome::kDone : Outcome::kDisposed;
+    // The device's encodings in order of preference; the first that encodingYields is the texture's.
+    const uint32_t supported = core.compressedFormats() & (alpha ? 0xf0u : 0x0fu);
+    uint32_t chosen = 0;
+    if ((supported & kKindEtc2) && encodingYields(reader, ZudTarget::etc2)) {
+        chosen = supported & kKindEtc2;
+    } else if ((supported & kKindDxt) && encodingYields(reader, ZudTarget::dxt)) {
+        chosen = supported & kKindDxt;
+    } else {
+        const bool etc1Tried = (supported & kKindEtc1) != 0;
+        bool etc1Parsed = false;
+        if (etc1Tried) {
+            etc1Parsed = reader.parse(ZudTarget::etc1);
+            if (etc1Parsed && anyLevelPresent(reader)) chosen = supported & kKindEtc1;
+        }
+        const bool pvrtcTried = square && (!alpha || cube || !etc1Tried || !etc1Parsed);
+        if (chosen == 0 && pvrtcTried && (supported & kKindPvrtc) && encodingYields(reader, ZudTarget::pvrtc)) {
+            chosen = supported & kKindPvrtc;
+        }
+    }
+    if (chosen != 0) {
+        texture.setCompressedKind(chosen);
+        return Outcome::kDone;
+    }
+    // None: the pixels decoded in software, stored as plain pixels.
+    if (!reader.parse(ZudTarget::decodeAny)) return Outcome::kDisposed;
+    texture.setCompressedKind(0);
+    return Outcome::kDone;
+}
+
+// How the levels of the parsed output go to the texture, by the output's pixel type: the source
+// format, and the bytes of a pixel or (for block types) of a block. False for a pair the texture does
+// not take.
+struct ZudLevelLayout {
+    uint32_t sourceFormat = 0;
+    uint32_t unitBytes = 0;
+    bool blocks = false;
+
+    // A level's row bytes: a row of blocks, or of pixels.
+    [[nodiscard]] uint32_t rowBytes(uint32_t width) const {
+        return unitBytes * std::max(1u, blocks ? width / 4 : width);
+    }
+};
+
+bool zudLevelLayout(const lumio::TextureResourceBase& texture, uint32_t flags, ZudLevelLayout& layout) {
+    const uint32_t linear = lumio::textureFormatInfo(texture.storageFormat()).linearFormat;
+    const uint32_t pixelType = flags & 0xff;
+    switch (pixelType) {
+        case 0x10: layout = {10, 2, false}; return linear == 10;
+        case 0x13: layout = {9, 2, false}; return linear == 9;
+        case 0x12:
+        case 0x15: layout = {1, 4, false}; return linear == 1;
+        case 0x19:
+        case 0x20:
+        case 0x24:
+        case 0x36:
+        case 0x37:
+        case 0x38: {
+            layout = {linear, pixelType == 0x24 || pixelType == 0x38 ? 16u : 8u, true};
+            if (flags & lumio::kZudPvrLumaChroma) return linear == 14 && pixelType != 0x20;
+            if (pixelType == 0x24) return linear == 8;
+            if (pixelType == 0x20) return linear == 6;
+            return linear == 6 || linear == 8;
+        }
+        default: return false;
+    }
+}
+
+// Uploads every present level of the parsed output's face into the texture (side `side` of a cube),
+// `setLevel` naming the level before each upload. kTooManyLevels when the output has more levels than
+// the texture.
+template <typename SetLevel>
+int32_t uploadZudLevels(lumio::TextureResourceBase& texture, const ZudReader& reader, int32_t face, uint32_t levelCount,
+                        const ZudLevelLayout& layout, SetLevel setLevel) {
+    const uint8_t* header = reader.output();
+    uint32_t width = pvrHeaderWord(header, 8), height = pvrHeaderWord(header, 4);
+    const uint32_t mipCount = pvrHeaderWord(header, 12);
+    const bool uploadSwitch = texture.owner()->behaviour().textureUploadSwitch;
+    for (uint32_t level = 0; level <= mipCount; ++level) {
+        if (level > levelCount || (level == levelCount && uploadSwitch)) return Outcome::kTooManyLevels;
+        if (!reader.levelAbsent(static_cast<int32_t>(level))) {
+            setLevel(level);
+            lumio::TextureUploadSource source;
+            source.data = reader.levelData(static_cast<int32_t>(level), face);
+            source.rowBytes = layout.rowBytes(width);
+            source.sourceFormat = layout.sourceFormat;
+            source.width = std::max(1u, width);
+            source.height = std::max(1u, height);
+            (void)texture.uploadFromMemory(source, false);
+        }
+        width /= 2;
+        height /= 2;
+    }
+    return Outcome::kDone;
+}
+
+int32_t uploadZudContainer(lumio::TextureResource& texture, ZudReader& reader) {
+    const uint8_t* header = reader.output();
+    const uint32_t width = pvrHeaderWord(header, 8), height = pvrHeaderWord(header, 4),
+                   flags = pvrHeaderWord(header, 16);
+    if (width != texture.width() || height != texture.height()) return Outcome::kSizeMismatch;
+    ZudLevelLayout layout;
+    if ((flags & lumio::kZudPvrCubeMap) || !zudLevelLayout(texture, flags, layout)) {
+        return Outcome::kFormatRefused;
+    }
+    texture.prepareForWrite();
+    texture.touch();
+    const auto levelCount = static_cast<uint32_t>(std::bit_width(texture.width() | texture.height()));
+    return uploadZudLevels(texture, reader, 0, levelCount, layout,
+                           [&](uint32_t level) { texture.uploadLevel = level; });
+}
+
+int32_t uploadZudContainer(lumio::CubeTextureResource& texture, ZudReader& reader) {
+    const uint8_t* header = reader.output();
+    const uint32_t width = pvrHeaderWord(header, 8), height = pvrHeaderWord(header, 4),
+                   flags = pvrHeaderWord(header, 16);
+    if (height != width) return Outcome::kNotSquare;
+    if (width != texture.width()) return Outcome::kSizeMismatch;
+    ZudLevelLayout layout;
+    if (!(flags & lumio::kZudPvrCubeMap) || !zudLevelLayout(texture, flags, layout)) {
+        return Outcome::kFormatRefused;
+    }
+    texture.prepareForWrite();
+    texture.touch();
+    const auto levelCount = static_cast<uint32_t>(std::bit_width(texture.width()));
+    // The container's faces in order go to the cube's sides 1, 0, 3, 2, 5, 4.
+    constexpr uint32_t kSideOfFace[6] = {1, 0, 3, 2, 5, 4};
+    for (int32_t face = 0; face < 6; ++face) {
+        const int32_t outcome = uploadZudLevels(texture, reader, face, levelCount, layout, [&](uint32_t level) {
+            texture.uploadLevel = level;
+            texture.uploadFace = kSideOfFace[face];
+        });
+        if (outcome != Outcome::kDone) return outcome;
+    }
+    return Outcome::kDone;
+}
+
+// The native of both kinds: the checks, the container read and uploaded, then its refusal raised
+// (or, asynchronously, reported at the next frame step).
+template <typename Object>
+void uploadCompressedTexture(MethodEnv* env, Object& self, Atom data, uint32_t offset, bool async) {
+    Toplevel& toplevel = *env->toplevel();
+    ByteArrayObject* bytes = ByteArrayObject::fromAtom(data);
+    if (bytes == nullptr) lumio::native::checkNull(toplevel, nullptr, "data");
+    auto* texture = self.resource();
+    if (texture == nullptr) return;
+    self.stopAsyncWork();
+    lumio::ToplevelStage3DErrors errors(toplevel);
+    lumio::Context3DCore* core = texture->owner();
+    if (core == nullptr) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3694);
+    uint8_t version = 0;
+    const uint64_t containerBytes = checkZudContainer(toplevel, *bytes, offset, core->lmvVersionCeiling(), version);
+    lumio::ZudReaderOwner owner;
+    owner.lmvVersionCeiling = core->lmvVersionCeiling();
+    const uint8_t* container = bytes->array().data() + offset;
+    ZudReader reader(owner, container, containerBytes, core->behaviour().readModeCheck, version);
+    constexpr bool kCube = std::is_same_v<Object, TextureCube3DObject>;
+    int32_t outcome = readZudContainer(*texture, reader, container, containerBytes, version,
+                                       kCube || texture->width() == texture->height(), kCube);
+    if (outcome == Outcome::kDone) outcome = uploadZudContainer(*texture, reader);
+    if (async) return self.endAsyncUploadAtOnce(outcome);
+    if (outcome != Outcome::kDone)
+        errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, Outcome::errorIdOf(outcome));
+}
+
+}  // namespace
+
+void Texture_uploadCompressedTextureFromByteArray(MethodEnv* env, Texture3DObject* self, Atom data, uint32_t offset,
+                                                  bool async) {
+    uploadCompressedTexture(env, *self, data, offset, async);
+}
+
+void CubeTexture_uploadCompressedTextureFromByteArray(MethodEnv* env, TextureCube3DObject* self, Atom data,
+                                                      uint32_t offset, bool async) {
+    uploadCompressedTexture(env, *self, data, offset, async);
+}
+
+}  // namespace vexcore

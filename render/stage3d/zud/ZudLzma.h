@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace lumio {
+
+// Decodes one packed stream of a ZUD file: the 5-byte LZMA properties header, then raw LZMA1 data
+// without a size, into exactly outBytes bytes (the stream's block count times its element size). The
+// decoder never writes past outBytes. False when the stream is shorter than its header, its properties
+// are invalid, or its data fails or ends before outBytes bytes came out.
+[[nodiscard]] bool decodeZudLzmaStream(const uint8_t* stream, size_t length, uint8_t* out, size_t outBytes);
+
+}  // namespace lumio

@@ -1,0 +1,133 @@
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "render/bitmap/BandWork.h"
+#include "render/stage3d/zud/ZudJxrImage.h"
+#include "render/stage3d/zud/ZudLzma.h"
+#include "render/stage3d/zud/ZudReader.h"
+
+// Packed block sets: the endpoint colours of a level's blocks as JPEG XR images, the other block bits
+// as LZMA streams of one element a block. The pieces are checked and decoded first (the streams on
+// background workers while the caller decodes the images), then applied to the blocks in file order,
+// so the result never depends on how many workers there were.
+
+namespace lumio {
+
+namespace {
+
+// One piece of a packed block set as the file holds it.
+struct ZudPackedPiece {
+    ZudPiece piece = ZudPiece::DxtColourIndices;
+    const uint8_t* bytes = nullptr;
+    uint64_t length = 0;
+    std::vector<uint8_t> decoded;  // a stream's elements
+    ZudJxrImage image;             // an image's samples
+    bool failed = false;
+};
+
+// At most four workers decode one set's streams.
+constexpr int32_t kZudStreamWorkers = 4;
+
+struct ZudStreamJob {
+    std::vector<ZudPackedPiece*> streams;
+};
+
+void decodeZudStreams(void* context, int32_t first, int32_t end) {
+    auto* job = static_cast<ZudStreamJob*>(context);
+    for (int32_t i = first; i < end; ++i) {
+        ZudPackedPiece& p = *job->streams[static_cast<size_t>(i)];
+        p.failed = !decodeZudLzmaStream(p.bytes, p.length, p.decoded.data(), p.decoded.size());
+    }
+}
+
+// Writes a stream's element i into block i.
+void applyZudStream(const ZudPackedPiece& p, const ZudBlockGrid& grid, uint8_t* blocks) {
+    const int32_t colour = grid.colourOffset();
+    const uint8_t* in = p.decoded.data();
+    for (int64_t i = 0; i < grid.count(); ++i) {
+        uint8_t* b = blocks + i * grid.blockBytes;
+        switch (p.piece) {
+            case ZudPiece::DxtAlphaIndices:
+            case ZudPiece::EacIndices: std::memcpy(b + 2, in + i * 6, 6); break;
+            case ZudPiece::DxtColourIndices:
+            case ZudPiece::EtcIndices:
+            case ZudPiece::EtcIndicesAfterColours: std::memcpy(b + colour + 4, in + i * 4, 4); break;
+            case ZudPiece::PvrtcModulation: std::memcpy(b, in + i * 4, 4); break;
+            case ZudPiece::PvrtcFlags:
+                b[4] |= in[i] & 1;
+                b[5] |= static_cast<uint8_t>((in[i] >> 1 & 1) << 7);
+                b[7] |= static_cast<uint8_t>((in[i] >> 2 & 1) << 7);
+                break;
+            case ZudPiece::EtcControl: b[colour + 3] |= in[i]; break;
+            case ZudPiece::EtcModes: b[colour + 7] = static_cast<uint8_t>(in[i / 4] >> (2 * (i % 4)) & 3); break;
+            case ZudPiece::EacControl: b[1] |= in[i]; break;
+            default: break;
+        }
+    }
+}
+
+}  // namespace
+
+bool ZudReader::readPackedBlockSet(ZudBlockSet set, bool skip, const ZudLevelGeometry& geometry,
+                                   const BlockTarget& target, bool& absent) {
+    const int32_t code = formatCode();
+    const std::span<const ZudPiece> layout = zudPackedPieces(set, code);
+    // Every piece is a length and its bytes; passed-over sets are skipped by their lengths alone.
+    std::vector<ZudPackedPiece> pieces(layout.size());
+    absent = true;
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const uint64_t length = readLength();
+        if (!skip && length > inputLeft()) return false;
+        pieces[i].piece = layout[i];
+        pieces[i].bytes = length > 0 && !skip ? data_ + pos_ : nullptr;
+        pieces[i].length = length;
+        absent = absent && length == 0;
+        pos_ += length;
+    }
+    if (skip || absent) return true;
+    const ZudBlockGrid grid = zudBlockGrid(set, hasAlpha_, geometry);
+    if (static_cast<uint64_t>(grid.bytes()) > target.room) return false;
+    // The streams, each checked for its header and given exactly its decoded size.
+    ZudStreamJob job;
+    for (ZudPackedPiece& p : pieces) {
+        if (p.length == 0 || zudPieceImageFormat(p.piece) != ZudJxrFormat::None) continue;
+        if (p.length < 5) return false;
+        p.decoded.resize(static_cast<size_t>(zudPieceStreamBytes(p.piece, grid)));
+        job.streams.push_back(&p);
+    }
+    // Workers take the first streams; the caller decodes the images, then the streams left.
+    const auto streamCount = static_cast<int32_t>(job.streams.size());
+    BandWorkers workers(owner_.workers, BackgroundJobKind::kTextureBlockDecode3,
+                        std::min(streamCount, kZudStreamWorkers));
+    for (int32_t w = 0; w < workers.count(); ++w) workers.start(w, &decodeZudStreams, &job, w, w + 1);
+    bool imagesDecoded = true;
+    for (ZudPackedPiece& p : pieces) {
+        const ZudJxrFormat format = zudPieceImageFormat(p.piece);
+        if (p.length == 0 || format == ZudJxrFormat::None || !imagesDecoded) continue;
+        imagesDecoded =
+            decodeZudJxrImage(p.bytes, p.length, format, grid.wide, zudPieceImageHeight(p.piece, grid), p.image);
+    }
+    decodeZudStreams(&job, workers.count(), streamCount);
+    workers.finish();
+    if (!imagesDecoded) return false;
+    for (const ZudPackedPiece* p : job.streams) {
+        if (p->failed) return false;
+    }
+    // Applied in file order into the blocks, index words marked to follow the colours held back.
+    uint8_t* blocks = target.blocks;
+    for (const ZudPackedPiece& p : pieces) {
+        if (p.length == 0 || p.piece == ZudPiece::EtcIndicesAfterColours) continue;
+        if (zudPieceImageFormat(p.piece) == ZudJxrFormat::None) {
+            applyZudStream(p, grid, blocks);
+        } else {
+            scatterZudEndpoints(p.piece, code, p.image.view(), zudPieceImageHeight(p.piece, grid), grid, blocks);
+        }
+    }
+    for (const ZudPackedPiece& p : pieces) {
+        if (p.length > 0 && p.piece == ZudPiece::EtcIndicesAfterColours) applyZudStream(p, grid, blocks);
+    }
+    return true;
+}
+
+}  // namespace lumio

@@ -1,0 +1,73 @@
+// Fuzz entry for the text composer: the input is two bytes of line width (pixels), one byte of
+// paragraph level (0, 1 or automatic) and UTF-16LE text, composed in the "Verdana" device font into
+// lines, each built into its glyph stream and replayed. Bad text must give the composer's error
+// (2192 for an unpaired surrogate), never a crash; every line must take at least one atom.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "text/engine/ComposerStatus.h"
+#include "text/engine/DeviceFontProvider.h"
+#include "text/engine/ParagraphComposer.h"
+
+namespace {
+
+using namespace lumio::text;
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "text_compose_fuzz: %s\n", what);
+    std::abort();
+}
+
+// Over malloc, so that the sanitizers see every block of the composer on its own.
+class MallocAllocator final : public lumio::fonts::FontAllocator {
+public:
+    void* allocate(size_t size) override { return std::malloc(size == 0 ? 1 : size); }
+    void* reallocate(void* block, size_t size) override { return std::realloc(block, size == 0 ? 1 : size); }
+    void release(void* block) override { std::free(block); }
+};
+
+void countAtom(void* context, int32_t, int32_t, int32_t, int32_t, int32_t, uint32_t) {
+    ++*static_cast<int32_t*>(context);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 3) return 0;
+    lumio::fonts::FontStatus status = 0;
+    static MallocAllocator memory;
+    static DeviceFontProvider* provider = DeviceFontProvider::create(memory, &status);
+    static lumio::fonts::FontFace* face = provider ? provider->fontForName(&status, u"Verdana", false, false) : nullptr;
+    if (!face) fail("no Verdana");
+    int32_t width = (data[0] | data[1] << 8) * kComposerUnitsPerPixel;
+    int level = data[2] % 3 - 1;
+    std::vector<char16_t> text((size - 3) / 2);
+    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char16_t>(data[3 + 2 * i] | data[4 + 2 * i] << 8);
+    CompositionScope composing(provider->compositionLock());
+    ParagraphComposer* composer =
+        ParagraphComposer::create(memory, &status, text.data(), static_cast<int32_t>(text.size()), *face, 12, level);
+    if (!composer) {
+        int32_t error = composerErrorId(static_cast<uint32_t>(status));
+        if (error != kUnpairedSurrogateError && error != kComposerOutOfMemoryError) fail("unexpected error");
+        return 0;
+    }
+    for (int32_t start = 0; start < composer->atomCount();) {
+        FittedLine line = composer->composeLine(start, width, true);
+        if (line.lineEnd <= start || line.contentEnd > line.lineEnd) fail("a line took no atom");
+        LineGlyphStream* stream = composer->buildStream(&status, start, line);
+        if (!stream) fail("no stream");
+        int32_t atoms = 0;
+        LineGlyphVisitor visitor;
+        visitor.atom = countAtom;
+        visitor.context = &atoms;
+        replayLineGlyphStream(*stream, visitor);
+        if (atoms != line.lineEnd - start) fail("the stream's atoms are not the line's");
+        freeLineGlyphStream(stream);
+        start = line.lineEnd;
+    }
+    composer->destroy();
+    return 0;
+}

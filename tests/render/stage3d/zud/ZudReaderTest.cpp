@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/os/SpinLock.h"
+#include "player/core/workers/BackgroundThreadManager.h"
+#include "render/codecs/DxtBlocks.h"
+#include "render/codecs/EtcBlocks.h"
+#include "render/codecs/PvrtcBlocks.h"
+#include "render/stage3d/zud/ZudPvrHeader.h"
+#include "render/stage3d/zud/ZudReader.h"
+#include "tools/zudpack/pack/ZudPackEncoders.h"
+#include "tools/zudpack/pack/ZudPackWriter.h"
+
+namespace lumio {
+namespace {
+
+zudpack::PackedFile pack(const zudpack::PackSpec& spec) {
+    zudpack::PackedFile file;
+    EXPECT_TRUE(zudpack::writeZud(spec, file));
+    return file;
+}
+
+uint32_t word(const uint8_t* p) { return p[0] | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24; }
+
+// The pixels the engine's block decoders make of a raw block set.
+// An absent set decodes as zero blocks.
+std::vector<uint32_t> decodeRaw(ZudBlockSet set, int32_t code, const ZudLevelGeometry& g, std::vector<uint8_t> raw) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(g.pixelCount()));
+    if (raw.empty()) raw.resize(static_cast<size_t>(16 * g.pvrtcCount()));
+    const bool alpha = kZudFormats[code].hasAlpha;
+    switch (set) {
+        case ZudBlockSet::Dxt:
+            alpha ? decodeDxt5Blocks(raw.data(), pixels.data(), g.width, g.height)
+                  : decodeDxt1Blocks(raw.data(), pixels.data(), g.width, g.height);
+            break;
+        case ZudBlockSet::Pvrtc:
+            decodePvrtcBlocks(raw.data(), pixels.data(), g.width, g.height, false, raw.size());
+            break;
+        case ZudBlockSet::Etc1:
+            decodeEtc1Blocks(raw.data(), pixels.data(), g.width, g.height, false);
+            if (alpha) decodeEtc1Blocks(raw.data() + 8 * g.blockCount(), pixels.data(), g.width, g.height, true);
+            break;
+        case ZudBlockSet::Etc2: decodeEtc2Blocks(raw.data(), pixels.data(), g.width, g.height, alpha); break;
+    }
+    if (kZudFormats[code].lumaChroma) ycocgToBgra(pixels.data(), pixels.data(), g.width, g.height);
+    return pixels;
+}
+
+// Every compressed format and block-set target, raw and packed, flat and cube, with levels down to
+// 1 x 1: each level of each face equals the raw blocks zudpack made it from, byte for byte.
+TEST(ZudReaderTest, BlockSetTargetsGiveTheRawBlocks) {
+    struct Case {
+        int32_t code;
+        int32_t log2Width, log2Height, levels;
+        bool cube;
+    };
+    const Case cases[] = {{2, 3, 3, 4, false},  {3, 4, 2, 5, false},  {4, 3, 4, 5, false},  {5, 2, 2, 3, true},
+                          {10, 3, 3, 2, false}, {11, 3, 2, 2, false}, {12, 4, 4, 3, false}, {13, 3, 3, 4, true}};
+    for (const Case& c : cases) {
+        zudpack::PackSpec spec;
+        spec.code = c.code;
+        spec.log2Width = c.log2Width;
+        spec.log2Height = c.log2Height;
+        spec.levels = c.levels;
+        spec.cubeMap = c.cube;
+        const zudpack::PackedFile file = pack(spec);
+        ZudReader reader({}, file.bytes.data(), file.bytes.size(), true, 0);
+        for (int32_t set = 0; set < 4; ++set) {
+            const auto target = static_cast<ZudTarget>(set);
+            const bool refused = kZudFormats[c.code].lumaChroma && target == ZudTarget::pvrtc;
+            SCOPED_TRACE(testing::Message() << "code " << c.code << " set " << set);
+            ASSERT_EQ(reader.parse(target), !refused);
+            if (refused) continue;
+            EXPECT_EQ(reader.faceCount(), c.cube ? 6 : 1);
+            for (int32_t face = 0; face < reader.faceCount(); ++face) {
+                for (int32_t level = 0; level < c.levels; ++level) {
+                    const std::vector<uint8_t>& raw = file.faces[face][level][set];
+                    const uint8_t* data = reader.levelData(level, face);
+                    ASSERT_NE(data, nullptr);
+                    ASSERT_EQ(std::memcmp(data, raw.data(), raw.size()), 0) << "face " << face << " level " << level;
+                    EXPECT_FALSE(reader.levelAbsent(level));
+                }
+            }
+            EXPECT_EQ(reader.levelData(c.levels, 0), nullptr);
+            // The container's header: its size, the texture's sides and mip count, the data size.
+            const uint8_t* header = reader.output();
+            EXPECT_EQ(word(header), kZudPvrHeaderBytes);
+            EXPECT_EQ(word(header + 4), 1u << c.log2Height);
+            EXPECT_EQ(word(header + 8), 1u << c.log2Width);
+            EXPECT_EQ(word(header + 12), static_cast<uint32_t>(c.levels - 1));
+            EXPECT_EQ((word(header + 16) & kZudPvrCubeMap) != 0, c.cube);
+            EXPECT_EQ(word(header + 20), reader.outputSize() - kZudPvrHeaderBytes);
+            EXPECT_EQ(word(header + 44), kZudPvrMagic);
+            // The last level ends the output exactly.
+            const ZudLevelGeometry last = zudLevelGeometry(c.log2Width, c.log2Height, c.levels - 1);
+            EXPECT_EQ(
+                reader.levelData(c.levels - 1, reader.faceCount() - 1) + zudOutputLevelBytes(c.code, target, last),
+                reader.output() + reader.outputSize());
+        }
+    }
+}
+
+// Software targets decode the named set (decodeAny the first present) with the engine's decoders.
+TEST(ZudReaderTest, DecodeTargetsAndTheFallbackOfDecodeAny) {
+    zudpack::PackSpec spec;
+    spec.code = 4;
+    spec.log2Width = 3;
+    spec.log2Height = 2;
+    spec.levels = 3;
+    // Level 1 has no DXT set (decodeAny takes PVRTC); level 2 has none at all.
+    spec.absentLevels = {0b110, 0b100, 0b100, 0b100};
+    const zudpack::PackedFile file = pack(spec);
+    ZudReader reader({}, file.bytes.data(), file.bytes.size(), true, 0);
+    struct Case {
+        ZudTarget target;
+        ZudBlockSet set[3];  // the set each level decodes from (decodeAny's level 2: none, all zero)
+    };
+    const Case cases[] = {{ZudTarget::decodeAny, {ZudBlockSet::Dxt, ZudBlockSet::Pvrtc, ZudBlockSet::Dxt}},
+                          {ZudTarget::decodeDxt, {ZudBlockSet::Dxt, ZudBlockSet::Dxt, ZudBlockSet::Dxt}},
+                          {ZudTarget::decodePvrtc, {ZudBlockSet::Pvrtc, ZudBlockSet::Pvrtc, ZudBlockSet::Pvrtc}},
+                          {ZudTarget::decodeEtc1, {ZudBlockSet::Etc1, ZudBlockSet::Etc1, ZudBlockSet::Etc1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.target));
+        ASSERT_TRUE(reader.parse(c.target));
+        for (int32_t level = 0; level < 3; ++level) {
+            const ZudLevelGeometry g = zudLevelGeometry(3, 2, level);
+            const bool nothing = c.target == ZudTarget::decodeAny && level == 2;
+            const std::vector<uint32_t> expected =
+                nothing ? std::vector<uint32_t>(static_cast<size_t>(g.pixelCount()))
+                        : decodeRaw(c.set[level], 4, g, file.faces[0][level][static_cast<size_t>(c.set[level])]);
+            const uint8_t* data = reader.levelData(level, 0);
+            for (int64_t i = 0; i < g.pixelCount(); ++i)
+                ASSERT_EQ(word(data + 4 * i), expected[i]) << level << " " << i;
+        }
+    }
+    // The block-set targets mark the levels whose set is absent, and leave their blocks zero.
+    ASSERT_TRUE(reader.parse(ZudTarget::dxt));
+    EXPECT_FALSE(reader.levelAbsent(0));
+    EXPECT_TRUE(reader.levelAbsent(1));
+    EXPECT_TRUE(reader.levelAbsent(2));
+    EXPECT_EQ(word(reader.levelData(1, 0)), 0u);
+}
+
+// Level images and raw 16-bit pixels, in both header layouts, give the pixels they were made of.
+TEST(ZudReaderTest, PixelFormats) {
+    for (int32_t code : {0, 1, 6, 7, 8, 9}) {
+        for (bool secondLayout : {true, false}) {
+            zudpack::PackSpec spec;
+            spec.code = code;
+            spec.log2Width = code == 1 ? 5 : 3;  // code 1 at 32 x 16: whole macroblocks
+            spec.log2Height = code == 1 ? 4 : 1;
+            spec.levels = 2;
+            spec.secondLayout = secondLayout;
+            spec.version = 1;
+            spec.absentLevels[0] = 0b10;
+            const zudpack::PackedFile file = pack(spec);
+            ZudReader reader({}, file.bytes.data(), file.bytes.size(), false, 0);
+            SCOPED_TRACE(testing::Message() << "code " << code << " second layout " << secondLayout);
+            ASSERT_TRUE(reader.parse(ZudTarget::decodeAny));
+            EXPECT_EQ(reader.version(), secondLayout ? 1 : 0);
+            const std::vector<uint8_t>& expected = file.faces[0][0][0];
+            EXPECT_EQ(std::memcmp(reader.levelData(0, 0), expected.data(), expected.size()), 0);
+            EXPECT_FALSE(reader.levelAbsent(0));
+            EXPECT_TRUE(reader.levelAbsent(1));
+        }
+    }
+}
+
+// Packed sets rebuild the same with background workers as on the caller alone.
+TEST(ZudReaderTest, WorkersChangeNothing) {
+    platform::SpinLock lock;
+    BackgroundThreadManager pool(lock, 5);
+    zudpack::PackSpec spec;
+    spec.code = 13;
+    spec.log2Width = 4;
+    spec.log2Height = 4;
+    spec.levels = 2;
+    const zudpack::PackedFile file = pack(spec);
+    ZudReader alone({}, file.bytes.data(), file.bytes.size(), true, 0);
+    ZudReaderOwner withWorkers;
+    withWorkers.workers = &pool;
+    ZudReader shared(withWorkers, file.bytes.data(), file.bytes.size(), true, 0);
+    for (ZudTarget target : {ZudTarget::dxt, ZudTarget::etc2, ZudTarget::decodeAny}) {
+        ASSERT_TRUE(alone.parse(target));
+        ASSERT_TRUE(shared.parse(target));
+        ASSERT_EQ(alone.outputSize(), shared.outputSize());
+        EXPECT_EQ(std::memcmp(alone.output(), shared.output(), alone.outputSize()), 0);
+    }
+}
+
+}  // namespace
+}  // namespace lumio

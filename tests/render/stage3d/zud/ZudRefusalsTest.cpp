@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "render/stage3d/zud/ZudReader.h"
+#include "tools/zudpack/pack/ZudPackWriter.h"
+
+namespace lumio {
+namespace {
+
+std::vector<uint8_t> packed(int32_t code, uint8_t version = 3, bool secondLayout = true) {
+    zudpack::PackSpec spec;
+    spec.code = code;
+    spec.log2Width = 3;
+    spec.log2Height = 3;
+    spec.levels = 2;
+    spec.version = version;
+    spec.secondLayout = secondLayout;
+    zudpack::PackedFile file;
+    EXPECT_TRUE(zudpack::writeZud(spec, file));
+    return file.bytes;
+}
+
+bool parses(const std::vector<uint8_t>& bytes, ZudTarget target, uint32_t ceiling = 78, bool permit = true) {
+    ZudReaderOwner owner;
+    owner.lmvVersionCeiling = ceiling;
+    ZudReader reader(owner, bytes.data(), bytes.size(), permit, 0);
+    return reader.parse(target);
+}
+
+// Offsets of the second header layout's fields.
+constexpr size_t kVersion = 7, kFormat = 12, kLog2Width = 13, kLog2Height = 14, kLevels = 15;
+
+// Every refusal of the header and of a level, each from a file that parses until it is changed.
+TEST(ZudRefusalsTest, EachRefusal) {
+    const std::vector<uint8_t> raw = packed(3);
+    ASSERT_TRUE(parses(raw, ZudTarget::etc2));
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> change;
+        ZudTarget target = ZudTarget::dxt;
+    };
+    const Case cases[] = {
+        {"shorter than 7 bytes", [](auto& b) { b.resize(6); }},
+        {"no signature", [](auto& b) { b[2] = 'E'; }},
+        {"shorter than its length", [](auto& b) { b.pop_back(); }},
+        {"etc2 below version 3", [](auto& b) { b[kVersion] = 2; }, ZudTarget::etc2},
+        {"format 14", [](auto& b) { b[kFormat] = 14; }},
+        {"log2 width 13", [](auto& b) { b[kLog2Width] = 13; }},
+        {"log2 height 13", [](auto& b) { b[kLog2Height] = 13; }},
+        {"no level", [](auto& b) { b[kLevels] = 0; }},
+        {"more levels than halvings", [](auto& b) { b[kLevels] = 5; }},
+        {"a single level above 1024", [](auto& b) { b[kLog2Width] = 11, b[kLevels] = 1; }},
+        {"a raw set of the wrong length", [](auto& b) { b[16 + 3] -= 8; }},
+        {"a sub-block past the input", [](auto& b) { b[16] = 0x7f; }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = raw;
+        c.change(bytes);
+        EXPECT_FALSE(parses(bytes, c.target)) << c.what;
+    }
+    // Formats 12 and 13 need version 3; formats 4 and 5 the permit flag; 10 and 11 get no PVRTC target.
+    std::vector<uint8_t> allModes = packed(12);
+    allModes[kVersion] = 2;
+    EXPECT_FALSE(parses(allModes, ZudTarget::dxt));
+    EXPECT_FALSE(parses(packed(5), ZudTarget::dxt, 78, false));
+    EXPECT_TRUE(parses(packed(5), ZudTarget::dxt, 78, true));
+    EXPECT_FALSE(parses(packed(11), ZudTarget::pvrtc));
+    EXPECT_FALSE(parses(packed(11), ZudTarget::decodePvrtc));
+    // A level image of another pixel format: code 8's 565 images read as code 0's 24-bit ones.
+    std::vector<uint8_t> image = packed(8);
+    ASSERT_TRUE(parses(image, ZudTarget::decodeAny));
+    image[kFormat] = 0;
+    EXPECT_FALSE(parses(image, ZudTarget::decodeAny));
+    // A packed stream cut short of its decoded size: its last byte dropped, the lengths kept.
+    std::vector<uint8_t> stream = packed(2);
+    ASSERT_TRUE(parses(stream, ZudTarget::dxt));
+    stream[16 + 3] = 4;  // the first stream's length: 4 bytes, shorter than its 5-byte header
+    EXPECT_FALSE(parses(stream, ZudTarget::dxt));
+}
+
+// The second header layout needs an LMV version ceiling of 30, versions above 2 one above 45; the
+// first layout has no ceiling.
+TEST(ZudRefusalsTest, VersionCeilingGates) {
+    struct Case {
+        uint8_t version;
+        bool secondLayout;
+        uint32_t ceiling;
+        bool parses;
+    };
+    const Case cases[] = {{3, true, 78, true}, {3, true, 46, true},  {3, true, 45, false}, {2, true, 45, true},
+                          {2, true, 30, true}, {2, true, 29, false}, {0, true, 30, true},  {0, false, 1, true}};
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bytes = packed(3, c.version, c.secondLayout);
+        EXPECT_EQ(parses(bytes, ZudTarget::dxt, c.ceiling), c.parses)
+            << "version " << int{c.version} << " ceiling " << c.ceiling;
+    }
+}
+
+}  // namespace
+}  // namespace lumio

@@ -1,0 +1,241 @@
+// Paragraphs composed into lines and their glyph streams: replays give the glyphs, the atoms' bounds
+// and hits; opcode choice by glyph id; right-to-left trailing spaces; bad text and failing memory.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/text/fonts/FontTestSupport.h"
+#include "text/engine/ComposerStatus.h"
+#include "text/engine/DeviceFontProvider.h"
+#include "text/engine/ParagraphComposer.h"
+
+namespace lumio::text {
+namespace {
+
+using fonts::FontStatus;
+using fonts::testing::TestAllocator;
+
+struct Replayed {
+    struct Glyph {
+        uint32_t id;
+        int32_t x;
+    };
+    struct Atom {
+        int32_t left, right, begin, end;
+        uint32_t packed;
+    };
+    std::vector<Glyph> glyphs;
+    std::vector<Atom> atoms;
+    int marks = 0;
+};
+
+Replayed replay(const LineGlyphStream& stream) {
+    Replayed out;
+    LineGlyphVisitor visitor;
+    visitor.context = &out;
+    visitor.glyph = [](void* c, const fonts::FontFace*, uint32_t id, int32_t, int32_t x, int32_t) {
+        static_cast<Replayed*>(c)->glyphs.push_back({id, x});
+    };
+    visitor.atom = [](void* c, int32_t left, int32_t, int32_t right, int32_t begin, int32_t end, uint32_t packed) {
+        static_cast<Replayed*>(c)->atoms.push_back({left, right, begin, end, packed});
+    };
+    visitor.boundary = [](void* c, int) { ++static_cast<Replayed*>(c)->marks; };
+    replayLineGlyphStream(stream, visitor);
+    return out;
+}
+
+// The text index of the atom under x, -1 outside the line.
+int32_t hit(const Replayed& line, int32_t x) {
+    for (const Replayed::Atom& atom : line.atoms) {
+        if (x >= atom.left && x < atom.right) return atom.begin;
+    }
+    return -1;
+}
+
+class ParagraphComposerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        provider_ = DeviceFontProvider::create(allocator_, &status_);
+        ASSERT_NE(provider_, nullptr);
+    }
+    void TearDown() override {
+        provider_->release();
+        EXPECT_EQ(allocator_.live(), 0);
+    }
+    fonts::FontFace& face(const char16_t* name) {
+        fonts::FontFace* found = provider_->fontForName(&status_, name, false, false);
+        EXPECT_NE(found, nullptr);
+        return *found;
+    }
+
+    TestAllocator allocator_;
+    FontStatus status_ = 0;
+    DeviceFontProvider* provider_ = nullptr;
+};
+
+TEST_F(ParagraphComposerTest, LatinLinesReplayTheirGlyphsAtomsAndHits) {
+    std::u16string text = u"Composed lines replay their glyphs.";
+    fonts::FontFace& verdana = face(u"Verdana");
+    ParagraphComposer* composer = ParagraphComposer::create(allocator_, &status_, text.data(),
+                                                            static_cast<int32_t>(text.size()), verdana, 16, -1);
+    ASSERT_NE(composer, nullptr);
+    int32_t start = 0, lines = 0, covered = 0;
+    while (start < composer->atomCount()) {
+        FittedLine line = composer->composeLine(start, 120 * kComposerUnitsPerPixel, true);
+        LineGlyphStream* stream = composer->buildStream(&status_, start, line);
+        ASSERT_NE(stream, nullptr);
+        Replayed r = replay(*stream);
+        int32_t letters = line.lineEnd - start;
+        ASSERT_EQ(static_cast<int32_t>(r.glyphs.size()), letters);
+        ASSERT_EQ(static_cast<int32_t>(r.atoms.size()), letters);
+        EXPECT_EQ(r.marks, letters);
+        // Atoms tile the line from 0, in text order, each over its own glyph.
+        EXPECT_EQ(r.atoms.front().left, 0);
+        for (int32_t i = 0; i < letters; ++i) {
+            EXPECT_EQ(r.atoms[i].begin, composer->atomTextIndex(start + i));
+            EXPECT_EQ(r.atoms[i].end, r.atoms[i].begin + 1);
+            EXPECT_EQ(r.glyphs[i].x, r.atoms[i].left);
+            EXPECT_EQ(r.glyphs[i].id, fonts::glyphForCode(&status_, verdana, text[r.atoms[i].begin]));
+            if (i > 0) {
+                EXPECT_EQ(r.atoms[i].left, r.atoms[i - 1].right);
+            }
+            EXPECT_EQ(hit(r, (r.atoms[i].left + r.atoms[i].right) / 2), r.atoms[i].begin);
+        }
+        EXPECT_EQ(r.atoms[line.contentEnd - start - 1].right, line.naturalWidth);
+        EXPECT_EQ(hit(r, -1), -1);
+        covered += letters;
+        freeLineGlyphStream(stream);
+        start = line.lineEnd;
+        ++lines;
+    }
+    EXPECT_GT(lines, 1);
+    EXPECT_EQ(covered, static_cast<int32_t>(text.size()));
+    composer->destroy();
+}
+
+TEST_F(ParagraphComposerTest, MarksSitOnTheirBaseAndPairsAreKerned) {
+    std::u16string text = u"q\u0323AV";
+    fonts::FontFace& verdana = face(u"Verdana");
+    ParagraphComposer* composer =
+        ParagraphComposer::create(allocator_, &status_, text.data(), static_cast<int32_t>(text.size()), verdana, 20, 0);
+    ASSERT_NE(composer, nullptr);
+    FittedLine line = composer->composeLine(0, kUnlimitedWidth, false);
+    LineGlyphStream* stream = composer->buildStream(&status_, 0, line);
+    Replayed r = replay(*stream);
+    ASSERT_EQ(r.atoms.size(), 3u);
+    ASSERT_EQ(r.glyphs.size(), 4u);
+    // The dot below takes no room and is drawn back over the q.
+    EXPECT_GT(r.glyphs[1].x, r.atoms[0].left);
+    EXPECT_LT(r.glyphs[1].x, r.atoms[0].right);
+    // A and V come closer than their advances.
+    uint16_t a = fonts::glyphForCode(&status_, verdana, 'A');
+    int32_t advanceA = static_cast<int32_t>(int64_t{fonts::advance(&status_, verdana, a)} * 20 *
+                                            kComposerUnitsPerPixel / fonts::unitsPerEm(&verdana));
+    EXPECT_LT(r.atoms[1].right - r.atoms[1].left, advanceA);
+    freeLineGlyphStream(stream);
+    composer->destroy();
+}
+
+TEST_F(ParagraphComposerTest, RightToLeftTrailingSpacesHangToTheLeft) {
+    std::u16string text = u"\u05E9\u05DC\u05D5\u05DD   ";
+    ParagraphComposer* composer = ParagraphComposer::create(
+        allocator_, &status_, text.data(), static_cast<int32_t>(text.size()), face(u"Arial Hebrew"), 16, -1);
+    ASSERT_NE(composer, nullptr);
+    EXPECT_EQ(composer->paragraphLevel(), 1);
+    FittedLine line = composer->composeLine(0, kUnlimitedWidth, false);
+    EXPECT_EQ(line.contentEnd, 4);
+    EXPECT_EQ(line.lineEnd, 7);
+    LineGlyphStream* stream = composer->buildStream(&status_, 0, line);
+    Replayed r = replay(*stream);
+    ASSERT_EQ(r.atoms.size(), 7u);
+    // Visual order: the three spaces (negative x), then the letters from the last to the first.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_LT(r.glyphs[i].x, 0);
+    }
+    EXPECT_EQ(r.atoms[3].left, 0);
+    EXPECT_EQ(r.atoms[3].begin, 3);
+    EXPECT_EQ(r.atoms[6].begin, 0);
+    EXPECT_EQ(r.atoms[3].packed & 0xFF, 1u);
+    freeLineGlyphStream(stream);
+    composer->destroy();
+    // Brackets of right-to-left text are shown mirrored.
+    std::u16string bracketed = u"\u05D0(\u05D1)";
+    // DejaVu Sans has Hebrew letters and brackets; the Hebrew stand-in has no brackets.
+    fonts::FontFace& hebrew = face(u"Verdana");
+    composer = ParagraphComposer::create(allocator_, &status_, bracketed.data(), 4, hebrew, 16, -1);
+    line = composer->composeLine(0, kUnlimitedWidth, false);
+    stream = composer->buildStream(&status_, 0, line);
+    r = replay(*stream);
+    ASSERT_EQ(r.glyphs.size(), 4u);
+    // Visually: ( bet ) alef, where the logical ")" shows as "(" on the left.
+    ASSERT_NE(fonts::glyphForCode(&status_, hebrew, '('), fonts::glyphForCode(&status_, hebrew, ')'));
+    EXPECT_EQ(r.atoms[0].begin, 3);
+    EXPECT_EQ(r.glyphs[0].id, fonts::glyphForCode(&status_, hebrew, '('));
+    EXPECT_EQ(r.glyphs[2].id, fonts::glyphForCode(&status_, hebrew, ')'));
+    freeLineGlyphStream(stream);
+    composer->destroy();
+}
+
+TEST(LineGlyphStream, SmallGlyphIdsAreOpcodesLargerOnesOperands) {
+    TestAllocator allocator;
+    FontStatus status = 0;
+    LineGlyph glyphs[] = {{nullptr, 236, 2048, 0, 0, 100, 0, 1, 0, false},
+                          {nullptr, 237, 2048, 0, 0, 100, 1, 2, 0, false}};
+    LineGlyphStream* stream = buildLineGlyphStream(allocator, &status, glyphs, 2, 2, 0);
+    ASSERT_NE(stream, nullptr);
+    std::vector<uint8_t> codes(stream->opcodes.data, stream->opcodes.data + stream->opcodes.count);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 255), codes.end());
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 18), codes.end());
+    Replayed r = replay(*stream);
+    ASSERT_EQ(r.glyphs.size(), 2u);
+    EXPECT_EQ(r.glyphs[0].id, 236u);
+    EXPECT_EQ(r.glyphs[1].id, 237u);
+    EXPECT_EQ(r.glyphs[1].x, 100);
+    freeLineGlyphStream(stream);
+    EXPECT_EQ(allocator.live(), 0);
+}
+
+TEST_F(ParagraphComposerTest, AnUnpairedSurrogateIsTheComposersError) {
+    // Empty text is no error: it has no atoms.
+    ParagraphComposer* empty = ParagraphComposer::create(allocator_, &status_, u"", 0, face(u"Verdana"), 12, 0);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->atomCount(), 0);
+    empty->destroy();
+    for (std::u16string text :
+         {std::u16string(u"ab\xD800"), std::u16string(u"\xDC00x"), std::u16string(u"a\xD800\x62")}) {
+        FontStatus status = 0;
+        EXPECT_EQ(ParagraphComposer::create(allocator_, &status, text.data(), static_cast<int32_t>(text.size()),
+                                            face(u"Verdana"), 12, 0),
+                  nullptr);
+        EXPECT_EQ(composerErrorId(static_cast<uint32_t>(status)), kUnpairedSurrogateError);
+    }
+}
+
+TEST_F(ParagraphComposerTest, EachAllocationFailingIsOutOfMemoryWithoutLeaks) {
+    std::u16string text = u"Memory runs out \u05D0\u05D1 here.";
+    fonts::FontFace& verdana = face(u"Verdana");
+    for (int64_t n = 0;; ++n) {
+        TestAllocator memory;
+        memory.failFrom(n);
+        FontStatus status = 0;
+        ParagraphComposer* composer =
+            ParagraphComposer::create(memory, &status, text.data(), static_cast<int32_t>(text.size()), verdana, 12, -1);
+        LineGlyphStream* stream = nullptr;
+        if (composer) {
+            FittedLine line = composer->composeLine(0, 100 * kComposerUnitsPerPixel, true);
+            stream = composer->buildStream(&status, 0, line);
+        }
+        bool done = stream != nullptr;
+        freeLineGlyphStream(stream);
+        if (composer) composer->destroy();
+        EXPECT_EQ(memory.live(), 0) << n;
+        if (done) break;
+        EXPECT_EQ(composerErrorId(static_cast<uint32_t>(status)), kComposerOutOfMemoryError) << n;
+        ASSERT_LT(n, 100);
+    }
+}
+
+}  // namespace
+}  // namespace lumio::text

@@ -1,0 +1,142 @@
+#include "text/engine/LineFitting.h"
+
+#include <algorithm>
+
+#include "text/engine/TextAnalysis.h"
+
+namespace lumio::text {
+
+namespace {
+
+constexpr int32_t kDefaultTabPixels = 48;
+
+// The scan's state; candidates are copies of it.
+struct FitState {
+    int32_t measuredEnd;
+    int32_t pendingEnd;
+    int32_t width;
+    bool hasTabs;
+    // A center or end tab still aligning what follows it.
+    TabAlignment pendingAlignment;
+    int32_t tabAtom;
+    int32_t tabSpace;
+};
+
+class LineScan {
+public:
+    LineScan(FitAtom* atoms, int32_t start, int32_t limit, const TabStopQuery* tabs)
+        : atoms_(atoms), limit_(limit), tabs_(tabs) {
+        state.measuredEnd = state.pendingEnd = start;
+        state.width = 0;
+        state.hasTabs = false;
+        state.pendingAlignment = TabAlignment::start;
+        state.tabAtom = -1;
+        state.tabSpace = 0;
+    }
+
+    // Adds the atom at pendingEnd.
+    void addAtom() {
+        FitAtom& atom = atoms_[state.pendingEnd];
+        if (atom.hangs && !atom.tab) {
+            ++state.pendingEnd;
+            return;
+        }
+        // The spaces before this atom are inside the line after all.
+        while (state.measuredEnd < state.pendingEnd) grow(atoms_[state.measuredEnd++].width);
+        if (atom.tab && tabs_) {
+            placeTab(state.measuredEnd);
+        } else {
+            grow(atom.width);
+        }
+        state.pendingEnd = ++state.measuredEnd;
+    }
+
+    FitState state;
+
+private:
+    void grow(int32_t d) {
+        state.width += d;
+        if (state.pendingAlignment == TabAlignment::start || d <= 0) return;
+        int32_t give = state.pendingAlignment == TabAlignment::center ? d / 2 : d;
+        give = std::min(give, state.tabSpace);
+        state.tabSpace -= give;
+        atoms_[state.tabAtom].width -= give;
+        state.width -= give;
+    }
+
+    void placeTab(int32_t index) {
+        FitAtom& tab = atoms_[index];
+        tab.width = 0;
+        TabStop stop = tabs_->stopAfter(state.width);
+        state.hasTabs = true;
+        state.pendingAlignment = TabAlignment::start;
+        if (limit_ == kUnlimitedWidth || stop.position <= limit_) {
+            state.tabSpace = stop.position - state.width;
+            // Decimal alignment needs the text's tokens; it aligns as the end here.
+            state.pendingAlignment = stop.alignment == TabAlignment::decimal ? TabAlignment::end : stop.alignment;
+        } else {
+            state.tabSpace = limit_ - state.width;
+            // A line may break after a tab that found no stop.
+            if (tab.breakAfter == kNoBreak) tab.breakAfter = kBreakAllowed;
+            if (state.tabSpace < 1) state.tabSpace = tabs_->tabTakesPixelWithoutRoom() ? kComposerUnitsPerPixel : 0;
+        }
+        state.tabSpace = std::max(state.tabSpace, 0);
+        state.tabAtom = index;
+        tab.width = state.tabSpace;
+        state.width += state.tabSpace;
+    }
+
+    FitAtom* atoms_;
+    int32_t limit_;
+    const TabStopQuery* tabs_;
+};
+
+}  // namespace
+
+TabStop DefaultTabStops::stopAfter(int32_t pen) const {
+    int64_t pixels =
+        (static_cast<int64_t>(pen) / kComposerUnitsPerPixel + lineOffset_) / kDefaultTabPixels * kDefaultTabPixels +
+        kDefaultTabPixels - lineOffset_;
+    return {static_cast<int32_t>(pixels * kComposerUnitsPerPixel), TabAlignment::start};
+}
+
+FittedLine fitLine(FitAtom* atoms, int32_t start, int32_t end, int32_t widthLimit, bool fitFirstAtom,
+                   const TabStopQuery* tabs) {
+    LineScan scan(atoms, start, widthLimit, tabs);
+    bool finite = widthLimit != kUnlimitedWidth;
+    bool haveFitting = false, haveEmergency = false, haveOverflow = false;
+    FitState fitting{}, emergency{}, overflow{};
+    while (scan.state.pendingEnd < end) {
+        scan.addAtom();
+        const FitState& now = scan.state;
+        uint8_t t = atoms[now.pendingEnd - 1].breakAfter;
+        if (!haveFitting || t != kNoBreak) {
+            if (finite && !haveFitting && (now.width <= widthLimit || (fitFirstAtom && !haveEmergency))) {
+                emergency = now;
+                haveEmergency = true;
+            }
+            if (t != kNoBreak) {
+                if (now.width > widthLimit) {
+                    overflow = now;
+                    haveOverflow = true;
+                    break;
+                }
+                fitting = now;
+                haveFitting = true;
+            }
+        }
+        if (t == kBreakMandatory) break;
+    }
+    const FitState* chosen = nullptr;
+    if (haveFitting) {
+        chosen = &fitting;
+    } else if (haveEmergency) {
+        chosen = haveOverflow && overflow.width <= emergency.width ? &overflow : &emergency;
+    }
+    if (!chosen) return {start, start, 0, false};
+    // Later atoms of the scan may have taken space from the line's last tab.
+    if (chosen->tabAtom >= 0) atoms[chosen->tabAtom].width = chosen->tabSpace;
+    return {chosen->measuredEnd, chosen->pendingEnd, chosen->width, chosen->hasTabs};
+}
+
+}  // namespace lumio::text

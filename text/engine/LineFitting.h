@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+
+namespace lumio::text {
+
+// Widths are in composer units, 1/2048 pixel.
+constexpr int32_t kComposerUnitsPerPixel = 2048;
+// A width limit of this value is unlimited.
+constexpr int32_t kUnlimitedWidth = 2147483647;
+
+// One atom of a paragraph as line fitting sees it.
+struct FitAtom {
+    int32_t width;
+    // The break class of the boundary after the atom (BreakClass).
+    uint8_t breakAfter;
+    // The atom hangs at a line end (spaces): it goes to the line without counting in its width.
+    bool hangs;
+    // The atom is a tab; fitting sets its width to the space it takes.
+    bool tab;
+};
+
+// Tab-stop alignments.
+enum class TabAlignment : uint8_t { start = 1, center = 2, decimal = 3, end = 4 };
+
+struct TabStop {
+    int32_t position;
+    TabAlignment alignment;
+};
+
+// The tab stops of a text block: the first stop beyond a pen position (relative to the line start).
+class TabStopQuery {
+public:
+    virtual ~TabStopQuery() = default;
+    [[nodiscard]] virtual TabStop stopAfter(int32_t pen) const = 0;
+    // Whether a tab left with no room takes one pixel.
+    [[nodiscard]] virtual bool tabTakesPixelWithoutRoom() const { return false; }
+};
+
+// Without stops of its own a text block has a start stop every 48 pixels from the start of the
+// line's container, which lies lineOffset pixels before the line.
+class DefaultTabStops final : public TabStopQuery {
+public:
+    explicit DefaultTabStops(int32_t lineOffset = 0) : lineOffset_(lineOffset) {}
+    [[nodiscard]] TabStop stopAfter(int32_t pen) const override;
+
+private:
+    int32_t lineOffset_;
+};
+
+// A line cut from atoms [start, end): atoms before contentEnd count in the width, those from there
+// to lineEnd hang after it.
+struct FittedLine {
+    int32_t contentEnd;
+    int32_t lineEnd;
+    int32_t naturalWidth;
+    bool hasTabs;
+};
+
+// Cuts the next line from atom start: at the last break opportunity that fits the limit, else (no
+// such opportunity) at the last atom end that fits, or the first atom when fitFirstAtom is set,
+// unless the first overflowing break opportunity is no wider. A mandatory break ends the line. No
+// fit gives an empty line (lineEnd == start).
+[[nodiscard]] FittedLine fitLine(FitAtom* atoms, int32_t start, int32_t end, int32_t widthLimit, bool fitFirstAtom,
+                                 const TabStopQuery* tabs);
+
+}  // namespace lumio::text

@@ -1,0 +1,197 @@
+#include "text/engine/LineGlyphStream.h"
+
+#include <cstring>
+#include <new>
+
+#include "text/engine/BidiLevels.h"
+
+namespace lumio::text {
+
+namespace {
+
+using fonts::FontStatus;
+
+constexpr FontStatus kStreamAllocation =
+    fonts::fontCode(1, fonts::FontComponent::LineGlyphStreams, fonts::FailureKind::Allocation);
+
+enum Opcode : uint8_t {
+    kEnd = 0,
+    kFont = 1,
+    kSize = 2,
+    kY = 3,
+    kLeft = 6,
+    kRight = 8,
+    kBegin = 9,
+    kAtomEnd = 10,
+    kPacked = 11,
+    kAtom = 15,
+    kAtomMark = 16,
+    kGlyphWithId = 18,
+    kFirstGlyphOpcode = 19,
+};
+constexpr uint32_t kLargestInlineGlyph = 255 - kFirstGlyphOpcode;
+
+// The builder's registers: what the stream last wrote, so that unchanged values are not written again.
+class StreamWriter {
+public:
+    explicit StreamWriter(LineGlyphStream& stream) : stream_(stream) {}
+
+    void op(uint8_t code) { fonts::append(stream_.opcodes, &code); }
+    void operand(uint64_t word) { fonts::append(stream_.operands, &word); }
+    void value(uint8_t code, int32_t v) {
+        op(code);
+        operand(static_cast<uint64_t>(static_cast<uint32_t>(v)));
+    }
+    void changed(uint8_t code, int64_t& last, int32_t v) {
+        if (last == v) return;
+        last = v;
+        value(code, v);
+    }
+
+    void glyph(const LineGlyph& g, int32_t x) {
+        if (font_ != g.face) {
+            font_ = g.face;
+            op(kFont);
+            operand(reinterpret_cast<uintptr_t>(g.face));
+        }
+        changed(kSize, size_, g.size);
+        changed(kY, y_, g.y);
+        if (g.glyph <= kLargestInlineGlyph) {
+            op(static_cast<uint8_t>(kFirstGlyphOpcode + g.glyph));
+        } else {
+            op(kGlyphWithId);
+            operand(g.glyph);
+        }
+        operand(static_cast<uint64_t>(static_cast<uint32_t>(x)));
+    }
+
+    void atom(int32_t left, int32_t right, int32_t begin, int32_t end, uint32_t packed) {
+        changed(kLeft, left_, left);
+        changed(kRight, right_, right);
+        changed(kBegin, begin_, begin);
+        changed(kAtomEnd, end_, end);
+        changed(kPacked, packed_, static_cast<int32_t>(packed));
+        op(kAtom);
+        // What the replay's registers hold after an atom.
+        left_ = right;
+        begin_ = end;
+        end_ = end + 1;
+        packed_ = static_cast<int32_t>(((packed >> 8) & 0xFF) << 16 | (packed & 0xFFFFu));
+        op(kAtomMark);
+    }
+
+private:
+    LineGlyphStream& stream_;
+    const fonts::FontFace* font_ = nullptr;
+    int64_t size_ = -1, y_ = INT64_MIN, left_ = 0, right_ = 0, begin_ = 0, end_ = 0, packed_ = 0;
+};
+
+}  // namespace
+
+LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatus* status, const LineGlyph* glyphs,
+                                      int32_t count, int32_t contentEnd, int paragraphLevel) {
+    if (fonts::failed(status)) return nullptr;
+    auto* stream = static_cast<LineGlyphStream*>(allocator.allocate(sizeof(LineGlyphStream)));
+    auto* order = static_cast<int32_t*>(allocator.allocate(sizeof(int32_t) * static_cast<size_t>(count + 1)));
+    auto* levels = static_cast<uint8_t*>(allocator.allocate(static_cast<size_t>(count + 1)));
+    if (!stream || !order || !levels) {
+        fonts::setFontStatus(status, kStreamAllocation);
+        allocator.release(stream);
+        allocator.release(order);
+        allocator.release(levels);
+        return nullptr;
+    }
+    stream->allocator = &allocator;
+    fonts::initArray(stream->opcodes, allocator, status, 1);
+    fonts::initArray(stream->operands, allocator, status, 8);
+    // Trailing glyphs take the paragraph level: they hang at the line's end in its direction.
+    for (int32_t i = 0; i < count; ++i)
+        levels[i] = i < contentEnd ? glyphs[i].level : static_cast<uint8_t>(paragraphLevel);
+    visualOrder(levels, count, order);
+    int32_t pen = 0;
+    if (paragraphLevel & 1) {
+        for (int32_t i = contentEnd; i < count; ++i) pen -= glyphs[i].advance;
+    }
+    StreamWriter writer(*stream);
+    // Atoms are written when the next one begins; zero-width atoms wait for the next atom's left edge.
+    bool open = false;
+    int32_t openLeft = 0, openBegin = 0, openEnd = 0;
+    uint32_t openPacked = 0;
+    for (int32_t v = 0; v < count; ++v) {
+        const LineGlyph& g = glyphs[order[v]];
+        // An atom runs over the glyphs of one text range, in whichever direction the run goes.
+        if (!open || g.textBegin != openBegin) {
+            if (open) writer.atom(openLeft, pen, openBegin, openEnd, openPacked | (g.wordStart ? 1u << 8 : 0u));
+            open = true;
+            openLeft = pen;
+            openBegin = g.textBegin;
+            openEnd = g.textEnd;
+            openPacked = (g.wordStart ? 1u << 16 : 0u) | levels[order[v]];
+        }
+        writer.glyph(g, pen + g.xOffset);
+        pen += g.advance;
+    }
+    if (open) writer.atom(openLeft, pen, openBegin, openEnd, openPacked);
+    writer.op(kEnd);
+    allocator.release(order);
+    allocator.release(levels);
+    if (fonts::failed(status)) {
+        freeLineGlyphStream(stream);
+        return nullptr;
+    }
+    return stream;
+}
+
+void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor& visitor) {
+    const uint8_t* codes = stream.opcodes.data;
+    const auto* words = reinterpret_cast<const uint64_t*>(stream.operands.data);
+    if (!codes) return;
+    const fonts::FontFace* font = nullptr;
+    int32_t size = 0, y = 0, left = 0, center = 0, right = 0, begin = 0, end = 0;
+    uint32_t packed = 0;
+    auto next = [&words] { return static_cast<int32_t>(static_cast<uint32_t>(*words++)); };
+    for (uint32_t i = 0; i < stream.opcodes.count; ++i) {
+        uint8_t code = codes[i];
+        switch (code) {
+            case kEnd: return;
+            case kFont: font = reinterpret_cast<const fonts::FontFace*>(static_cast<uintptr_t>(*words++)); break;
+            case kSize: size = next(); break;
+            case kY: y = next(); break;
+            case kLeft: left = next(); break;
+            case kRight:
+                right = next();
+                center = left + (right - left) / 2;
+                break;
+            case kBegin: begin = next(); break;
+            case kAtomEnd: end = next(); break;
+            case kPacked: packed = static_cast<uint32_t>(next()); break;
+            case kAtom:
+                center = left + (right - left) / 2;
+                if (visitor.atom) visitor.atom(visitor.context, left, center, right, begin, end, packed);
+                left = right;
+                packed = ((packed >> 8) & 0xFF) << 16 | (packed & 0xFFFFu);
+                begin = end;
+                end = end + 1;
+                break;
+            case kAtomMark:
+                if (visitor.boundary) visitor.boundary(visitor.context, code);
+                break;
+            default: {
+                uint32_t glyph =
+                    code == kGlyphWithId ? static_cast<uint32_t>(next()) : uint32_t{code} - kFirstGlyphOpcode;
+                int32_t x = next();
+                if (code >= kGlyphWithId && visitor.glyph) visitor.glyph(visitor.context, font, glyph, size, x, y);
+                break;
+            }
+        }
+    }
+}
+
+void freeLineGlyphStream(LineGlyphStream* stream) {
+    if (!stream) return;
+    fonts::releaseArray(stream->opcodes);
+    fonts::releaseArray(stream->operands);
+    stream->allocator->release(stream);
+}
+
+}  // namespace lumio::text

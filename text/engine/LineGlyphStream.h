@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+#include "text/fonts/FontAllocator.h"
+#include "text/fonts/FontFace.h"
+#include "text/fonts/FontStatus.h"
+#include "text/fonts/GrowArray.h"
+
+namespace lumio::text {
+
+// One glyph of a line as the stream builder takes it, in text order. Positions are composer units.
+struct LineGlyph {
+    const fonts::FontFace* face;
+    uint32_t glyph;
+    int32_t size;
+    // The glyph's placement: x from its pen position, y above the baseline.
+    int32_t xOffset, y;
+    int32_t advance;
+    // The text indices of the atom the glyph belongs to.
+    int32_t textBegin, textEnd;
+    uint8_t level;
+    // A word boundary lies before the glyph's atom.
+    bool wordStart;
+};
+
+// A line's glyphs in visual order with absolute positions, byte-coded once and replayed for bounds,
+// hit tests and drawing. Opcodes: 0 end; 1 font, 2 size, 3 y (the current state); 6 left, 8 right
+// (the centre becomes their middle), 9 begin, 10 end, 11 packed word flags and level (the current
+// atom); 15 an atom; 16 a boundary mark after an atom start; 18 glyph and x; 19 + id (ids to 236)
+// with x.
+struct LineGlyphStream {
+    fonts::FontAllocator* allocator;
+    fonts::GrowArray opcodes;
+    fonts::GrowArray operands;
+};
+
+// The callbacks of a replay; a null callback skips its kind.
+struct LineGlyphVisitor {
+    void (*glyph)(void* context, const fonts::FontFace* face, uint32_t glyph, int32_t size, int32_t x,
+                  int32_t y) = nullptr;
+    // Word flags: bits 16-23 a word boundary at the start, bits 8-15 at the end; bits 0-7 the level.
+    void (*atom)(void* context, int32_t left, int32_t center, int32_t right, int32_t begin, int32_t end,
+                 uint32_t packed) = nullptr;
+    void (*boundary)(void* context, int flag) = nullptr;
+    void* context = nullptr;
+};
+
+// Builds the stream of glyphs [0, count), of which [contentEnd, count) trail the content (they take
+// the paragraph level and hang after it, to the left of x = 0 in a right-to-left paragraph). None
+// with an out-of-memory status when memory is short.
+[[nodiscard]] LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, fonts::FontStatus* status,
+                                                    const LineGlyph* glyphs, int32_t count, int32_t contentEnd,
+                                                    int paragraphLevel);
+void replayLineGlyphStream(const LineGlyphStream& stream, const LineGlyphVisitor& visitor);
+void freeLineGlyphStream(LineGlyphStream* stream);
+
+}  // namespace lumio::text

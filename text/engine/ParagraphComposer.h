@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+
+#include "text/engine/LineFitting.h"
+#include "text/engine/LineGlyphStream.h"
+#include "text/fonts/FontAllocator.h"
+#include "text/fonts/FontFace.h"
+#include "text/fonts/FontStatus.h"
+
+namespace lumio::text {
+
+// A paragraph of UTF-16 text in one face and pixel size, analysed once and cut into lines on
+// request: its atoms, break opportunities and bidi levels, its glyphs (the character map's, kerned and
+// with marks placed by the default shaper), and a glyph stream per line. All its memory comes from
+// the allocator it is made with.
+class ParagraphComposer {
+public:
+    // None with a status: kind 18 for an unpaired surrogate (script error 2192), kind 1 when memory
+    // is short. paragraphLevel is 0, 1 or -1 (the first strong character decides).
+    [[nodiscard]] static ParagraphComposer* create(fonts::FontAllocator& allocator, fonts::FontStatus* status,
+                                                   const char16_t* text, int32_t length, fonts::FontFace& face,
+                                                   int32_t pixelSize, int paragraphLevel);
+    void destroy();
+
+    [[nodiscard]] int32_t atomCount() const { return atomCount_; }
+    [[nodiscard]] int paragraphLevel() const { return paragraphLevel_; }
+    // The UTF-16 index where an atom starts (atomCount() gives the text's length).
+    [[nodiscard]] int32_t atomTextIndex(int32_t atom) const;
+
+    // The next line from atom start (see fitLine).
+    [[nodiscard]] FittedLine composeLine(int32_t start, int32_t widthLimit, bool fitFirstAtom,
+                                         const TabStopQuery* tabs = nullptr);
+    // The glyph stream of a line that starts at atom start; free it with freeLineGlyphStream.
+    [[nodiscard]] LineGlyphStream* buildStream(fonts::FontStatus* status, int32_t start, const FittedLine& line);
+
+private:
+    // Shapes each run of one script and level with the default shaper (kerning and marks; a run
+    // whose glyph count the font's substitutions change keeps its character map glyphs).
+    void shapeRuns(fonts::FontStatus* status, const int32_t* codePoints, const uint8_t* invisible);
+    [[nodiscard]] int32_t scaled(int32_t fontUnits) const;
+
+    ParagraphComposer(fonts::FontAllocator& allocator, fonts::FontFace& face) : allocator_(allocator), face_(face) {}
+
+    fonts::FontAllocator& allocator_;
+    fonts::FontFace& face_;
+    int32_t size_ = 0;
+    int paragraphLevel_ = 0;
+    int32_t count_ = 0;
+    int32_t atomCount_ = 0;
+    void* block_ = nullptr;
+    int32_t* textIndex_ = nullptr;  // per code point, and the length at the end
+    uint16_t* glyphs_ = nullptr;    // per code point
+    int32_t* advances_ = nullptr;   // per code point
+    int32_t* xOffsets_ = nullptr;   // per code point
+    int32_t* yOffsets_ = nullptr;   // per code point
+    uint8_t* levels_ = nullptr;     // per code point
+    int32_t* atomFirst_ = nullptr;  // first code point of each atom, and the count at the end
+    FitAtom* atoms_ = nullptr;
+};
+
+}  // namespace lumio::text

@@ -1,0 +1,105 @@
+#include "text/engine/TextAnalysis.h"
+
+#include <algorithm>
+
+#include "text/fonts/ClassStateMachine.h"
+#include "text/fonts/unicode/CharacterProperties.h"
+
+namespace lumio::text {
+
+namespace {
+
+// Grapheme classes of the font engine.
+enum GraphemeClass {
+    kOther = 0,
+    kCR = 1,
+    kLF = 2,
+    kControl = 3,
+    kExtend = 4,
+    kHangulL = 5,
+    kHangulV = 6,
+    kHangulT = 7,
+    kHangulLV = 8,
+    kHangulLVT = 9,
+    kPrepend = 10,
+    kSpacingMark = 11,
+    kRegional = 12,
+    kSpacingVirama = 13,
+    kVirama = 14,
+    kJoiningConsonant = 15,
+};
+
+constexpr int kSoftHyphen = 0xAD;
+constexpr int kCombiningMarkBreakClass = 19;
+
+class BreakClassSource final : public fonts::ClassSource {
+public:
+    BreakClassSource(const int32_t* codePoints, uint8_t* breaks) : codePoints_(codePoints), breaks_(breaks) {}
+    int classAt(int32_t position) override {
+        int32_t cp = codePoints_[position];
+        return cp == kSoftHyphen ? kCombiningMarkBreakClass : fonts::lineBreakClass(cp);
+    }
+    void report(int32_t position, int kind) override {
+        if (position <= 0) return;
+        if (kind == 2)
+            breaks_[position] = kBreakMandatory;
+        else if (breaks_[position] == 0)
+            breaks_[position] = kBreakAllowed;
+    }
+
+private:
+    const int32_t* codePoints_;
+    uint8_t* breaks_;
+};
+
+}  // namespace
+
+void markAtoms(const int32_t* codePoints, int32_t count, uint8_t* atomStart) {
+    int previous = -1;
+    int viramaScript = -1;
+    for (int32_t i = 0; i < count; ++i) {
+        int d = previous;
+        int f = fonts::graphemeClass(codePoints[i]);
+        bool boundary;
+        if (f == kOther) {
+            boundary = d != kPrepend;
+        } else if (i == 0) {
+            boundary = true;
+        } else if (d == kCR && f == kLF) {
+            boundary = false;
+        } else if ((d >= kCR && d <= kControl) || (f >= kCR && f <= kControl)) {
+            boundary = true;
+        } else if (d == kHangulL && (f == kHangulL || f == kHangulV || f == kHangulLV || f == kHangulLVT)) {
+            boundary = false;
+        } else if ((d == kHangulV || d == kHangulLV) && (f == kHangulV || f == kHangulT)) {
+            boundary = false;
+        } else if ((d == kHangulT || d == kHangulLVT) && f == kHangulT) {
+            boundary = false;
+        } else if (f == kExtend || f == kSpacingMark || f == kSpacingVirama || f == kVirama) {
+            boundary = false;
+            if (f == kSpacingVirama || f == kVirama) viramaScript = fonts::script(codePoints[i]);
+            // A mark after a virama keeps the virama's class, so a joining consonant may follow.
+            if ((d == kSpacingVirama || d == kVirama) && (f == kExtend || f == kSpacingMark)) f = d;
+        } else if ((d == kSpacingVirama || d == kVirama) && f == kJoiningConsonant) {
+            boundary = fonts::script(codePoints[i]) != viramaScript;
+        } else {
+            boundary = !(d == kPrepend || (d == kRegional && f == kRegional));
+        }
+        atomStart[i] = boundary ? 1 : 0;
+        previous = f;
+    }
+    atomStart[count] = 1;
+}
+
+void findBreakOpportunities(const int32_t* codePoints, int32_t count, uint8_t* breaks) {
+    std::fill(breaks, breaks + count + 1, 0);
+    BreakClassSource source(codePoints, breaks);
+    fonts::runClassStates(0, count, source, fonts::lineBreakTable());
+    for (int32_t i = 0; i <= count; ++i) {
+        if (breaks[i] == 0) breaks[i] = kNoBreak;
+    }
+    breaks[0] = kNoBreak;
+    if (count > 0) breaks[count] = kBreakMandatory;
+}
+
+}  // namespace lumio::text

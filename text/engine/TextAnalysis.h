@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace lumio::text {
+
+// Break classes of the boundary before a position: no break, a break is allowed, a break is
+// mandatory. The boundary after the last position is always mandatory.
+enum BreakClass : uint8_t { kNoBreak = 1, kBreakAllowed = 2, kBreakMandatory = 3 };
+
+// Marks the atoms (grapheme clusters) of a text of code points: atomStart[i] is 1 where an atom
+// starts at i, for i in 0..count (the end is an atom start).
+void markAtoms(const int32_t* codePoints, int32_t count, uint8_t* atomStart);
+
+// The line-break opportunities of a text of code points by the pair table of the line-breaking
+// algorithm: breaks[i] for the boundary before position i, i in 1..count (breaks[0] is kNoBreak).
+// A soft hyphen joins like a combining mark, so a line breaks there only through hyphenation.
+void findBreakOpportunities(const int32_t* codePoints, int32_t count, uint8_t* breaks);
+
+}  // namespace lumio::text

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+namespace lumio::text {
+
+// Quarter-turn rotation codes 0 to 3, as every walk of a composed line uses them.
+
+[[nodiscard]] constexpr int combineRotation(int a, int b) { return (a + b) & 3; }
+// The text runs vertically.
+[[nodiscard]] constexpr bool isQuarterTurnOdd(int rotation) { return (rotation & 1) != 0; }
+
+struct RotatedPoint {
+    int32_t x, y;
+};
+
+// (x, y) turned by the rotation and moved to the origin.
+[[nodiscard]] constexpr RotatedPoint rotateOffset(int32_t originX, int32_t originY, int rotation, int32_t x,
+                                                  int32_t y) {
+    switch (rotation & 3) {
+        case 1: return {originX - y, originY + x};
+        case 2: return {originX - x, originY - y};
+        case 3: return {originX + y, originY - x};
+        default: return {originX + x, originY + y};
+    }
+}
+
+// Rewrites four edge values for a rotation in place; returns the rotation.
+constexpr int rotateEdges(int rotation, int32_t& e1, int32_t& e2, int32_t& e3, int32_t& e4) {
+    int32_t a = e1, b = e2, c = e3, d = e4;
+    switch (rotation & 3) {
+        case 1: e1 = -c, e2 = -d, e3 = b, e4 = a; break;
+        case 2: e1 = -b, e2 = -a, e3 = -d, e4 = -c; break;
+        case 3: e1 = d, e2 = c, e3 = -a, e4 = -b; break;
+        default: break;
+    }
+    return rotation;
+}
+
+}  // namespace lumio::text

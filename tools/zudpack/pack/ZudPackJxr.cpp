@@ -1,0 +1,94 @@
+#include "tools/zudpack/pack/ZudPackJxr.h"
+
+#include <lzma.h>
+
+#include <cstring>
+
+// jxrlib's headers define min and max as macros; this file is compiled on its own.
+#include <JXRGlue.h>
+#undef min
+#undef max
+
+namespace zudpack {
+
+int32_t jxrPixelBytes(JxrFormat format) {
+    switch (format) {
+        case JxrFormat::Gray8: return 1;
+        case JxrFormat::Bgr555:
+        case JxrFormat::Bgr565: return 2;
+        case JxrFormat::Bgr24: return 3;
+        case JxrFormat::Bgra32: return 4;
+    }
+    return 0;
+}
+
+bool encodeJxr(JxrFormat format, int32_t width, int32_t height, const std::vector<uint8_t>& pixels,
+               std::vector<uint8_t>& out) {
+    out.clear();
+    GUID guid = GUID_PKPixelFormat8bppGray;
+    guid.Data4[7] = static_cast<U8>(format);
+    const bool alpha = format == JxrFormat::Bgra32;
+    std::vector<uint8_t> buffer(pixels.size() * 2 + 65536);
+    WMPStream* stream = nullptr;
+    PKImageEncode* encoder = nullptr;
+    if (CreateWS_Memory(&stream, buffer.data(), buffer.size()) < 0) return false;
+    if (PKImageEncode_Create_WMP(&encoder) < 0) {
+        stream->Close(&stream);
+        return false;
+    }
+    CWMIStrCodecParam params;
+    std::memset(&params, 0, sizeof params);
+    params.cfColorFormat = format == JxrFormat::Gray8 ? Y_ONLY : YUV_444;
+    params.bdBitDepth = BD_LONG;
+    params.bfBitstreamFormat = SPATIAL;
+    params.olOverlap = OL_ONE;
+    params.sbSubband = SB_ALL;
+    params.uAlphaMode = alpha ? 2 : 0;
+    params.uiDefaultQPIndex = 1;  // lossless
+    params.uiDefaultQPIndexAlpha = 1;
+    bool encoded = encoder->Initialize(encoder, stream, &params, sizeof params) >= 0;
+    if (encoded && alpha) encoder->WMP.wmiSCP_Alpha.uiDefaultQPIndex = 1;
+    std::vector<uint8_t> rows = pixels;
+    encoded = encoded && encoder->SetPixelFormat(encoder, guid) >= 0 && encoder->SetSize(encoder, width, height) >= 0 &&
+              encoder->SetResolution(encoder, 96.0f, 96.0f) >= 0 &&
+              encoder->WritePixels(encoder, static_cast<U32>(height), rows.data(),
+                                   static_cast<U32>(width * jxrPixelBytes(format))) >= 0;
+    const auto end = [](Long offset, Long count) {
+        return offset > 0 && count > 0 ? static_cast<size_t>(offset + count) : 0;
+    };
+    const size_t imageEnd = end(encoder->WMP.nOffImage, encoder->WMP.nCbImage);
+    const size_t alphaEnd = end(encoder->WMP.nOffAlpha, encoder->WMP.nCbAlpha);
+    const size_t written = !encoded ? 0 : imageEnd > alphaEnd ? imageEnd : alphaEnd;
+    encoded = encoded && written > 0 && written <= buffer.size();
+    if (encoded) out.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(written));
+    encoder->pStream = stream;
+    encoder->Release(&encoder);
+    return encoded;
+}
+
+bool encodeLzma(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& out) {
+    lzma_options_lzma options;
+    if (lzma_lzma_preset(&options, 6)) return false;
+    options.dict_size = 1 << 16;
+    lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
+    out.assign(5, 0);
+    uint32_t propertiesSize = 0;
+    if (lzma_properties_size(&propertiesSize, &filters[0]) != LZMA_OK || propertiesSize != 5 ||
+        lzma_properties_encode(&filters[0], out.data()) != LZMA_OK) {
+        return false;
+    }
+    lzma_stream encoder = LZMA_STREAM_INIT;
+    if (lzma_raw_encoder(&encoder, filters) != LZMA_OK) return false;
+    out.resize(5 + bytes.size() + bytes.size() / 2 + 1024);
+    encoder.next_in = bytes.data();
+    encoder.avail_in = bytes.size();
+    encoder.next_out = out.data() + 5;
+    encoder.avail_out = out.size() - 5;
+    lzma_ret result = LZMA_OK;
+    while (result == LZMA_OK) result = lzma_code(&encoder, LZMA_FINISH);
+    out.resize(out.size() - encoder.avail_out);
+    lzma_end(&encoder);
+    return result == LZMA_STREAM_END;
+}
+
+}  // namespace zudpack
