@@ -70,11 +70,6 @@ ImportLibraries::Library* ImportLibraries::findByUrl(std::string_view url) const
     return nullptr;
 }
 
-ScriptPlayer* ImportLibraries::library(int32_t number) const {
-    Library* found = find(number);
-    return found != nullptr ? &found->movie : nullptr;
-}
-
 int32_t ImportLibraries::load(const std::string& url) {
     const auto number = static_cast<int32_t>(libraries_.size());
     libraries_.push_back(std::make_unique<Library>(host_, url, number));

@@ -47,8 +47,6 @@ public:
     void readImportTag(ScriptPlayer& movie, uint16_t code, LmvReader& reader);
     // Whether movie waits for no import (any more): an import whose library is ready is bound now.
     [[nodiscard]] bool resolvePendingImport(ScriptPlayer& movie);
-    // The library movie of number, or null.
-    [[nodiscard]] ScriptPlayer* library(int32_t number) const;
     [[nodiscard]] std::size_t size() const { return libraries_.size(); }
 
     // The character movie exports under name; from version 6 also one that a movie it imported from
