@@ -70,6 +70,9 @@ PlayerMovieContent::~PlayerMovieContent() {
     while (NodeTimeline* timeline = timelines.next()) {
         if (auto* thread = dynamic_cast<ScriptThread*>(timeline)) thread->teardown();
     }
+    // The sounds stop before any movie whose data they play goes.
+    services_.sounds = nullptr;
+    sounds_.reset();
     movie_.reset();
 }
 

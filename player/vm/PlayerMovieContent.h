@@ -92,7 +92,7 @@ private:
     TimelineRegistry registry_;
     FrameRebuild rebuild_;
     std::unique_ptr<PlayerTimelineScripts> scripts_;
-    // Before the timelines' users, so that it outlives every timeline.
+    // Reset by the destructor once every timeline is torn down, before the movies go.
     std::unique_ptr<SoundMixer> sounds_;
     // The import libraries outlive every movie whose characters point into them; their streams go
     // first.
