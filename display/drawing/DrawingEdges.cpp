@@ -78,17 +78,6 @@ MATRIX gradientInverseFor(const MATRIX& gradientMatrix, const DrawingContext& co
     return out;
 }
 
-// Device pixels to bitmap pixels in 16.16: the record's matrix places bitmap pixels in twips.
-BitmapInverse bitmapInverseFor(const MATRIX& bitmapMatrix, const DrawingContext& context) {
-    const DrawingAffine toPixels = DrawingAffine::of(bitmapMatrix)
-                                       .then(DrawingAffine::of(context.matrix))
-                                       .scaled(1.0 / std::max(context.renderScale, 1));
-    DrawingAffine inv;
-    if (!toPixels.invert(inv)) return {0, 0, 0, 0, 0, 0};
-    return {saturatingRound(inv.a * 65536), saturatingRound(inv.b * 65536), saturatingRound(inv.c * 65536),
-            saturatingRound(inv.d * 65536), saturatingRound(inv.tx * 65536), saturatingRound(inv.ty * 65536)};
-}
-
 // How to make a fill record: the record it comes from (solid colour, gradient, bitmap).
 struct FillRecipe {
     GraphicsRecordKind kind = GraphicsRecordKind::SolidFill;
@@ -262,7 +251,8 @@ private:
             case GraphicsRecordKind::BitmapFill:
                 fill.setBitmap(transform, recipe.bitmap->store, recipe.bitmap->matrix, recipe.clipped, recipe.smooth);
                 if (fill.kind == FillKind::Bitmap) {
-                    fill.data<BitmapFill>().inverse = bitmapInverseFor(recipe.bitmap->matrix, context_);
+                    fill.data<BitmapFill>().inverse =
+                        bitmapFillInverse(recipe.bitmap->matrix, context_.matrix, context_.renderScale);
                 }
                 break;
             default:
@@ -435,6 +425,15 @@ int32_t drawingStrokeWidth(int32_t width, uint16_t lineFlags, const DrawingConte
     const SPOINT scaled = context.matrix.deltaTransformPoint({width, width});
     const int32_t axis = scaleBits == 4 ? scaled.y : scaled.x;
     return std::max(axis == INT32_MIN ? INT32_MAX : std::abs(axis), 1);
+}
+
+BitmapInverse bitmapFillInverse(const MATRIX& bitmapMatrix, const MATRIX& toDevice, int32_t renderScale) {
+    const DrawingAffine toPixels =
+        DrawingAffine::of(bitmapMatrix).then(DrawingAffine::of(toDevice)).scaled(1.0 / std::max(renderScale, 1));
+    DrawingAffine inv;
+    if (!toPixels.invert(inv)) return {0, 0, 0, 0, 0, 0};
+    return {saturatingRound(inv.a * 65536), saturatingRound(inv.b * 65536), saturatingRound(inv.c * 65536),
+            saturatingRound(inv.d * 65536), saturatingRound(inv.tx * 65536), saturatingRound(inv.ty * 65536)};
 }
 
 void buildCommandEdges(GraphicsCommandList& list, const DrawingContext& context, const DrawingBuildOptions& options,

@@ -9,6 +9,8 @@
 
 namespace lumio {
 
+struct BitmapInverse;
+
 class Rasterizer;
 
 // Where a node's drawing is built for: the matrix from its local twips to device units (the
@@ -40,6 +42,11 @@ struct DrawingBuildOptions {
 // stroke scaling for scale mode "normal", one axis of it for "horizontal" and "vertical", the
 // render scale alone for "none"; at least 1 for the last three.
 [[nodiscard]] int32_t drawingStrokeWidth(int32_t width, uint16_t lineFlags, const DrawingContext& context);
+
+// Device pixels to bitmap pixels in 16.16 for a bitmap fill whose matrix places bitmap pixels in twips,
+// under toDevice at the render scale (the supersampling factor); all zero when singular. Drawing
+// commands and movie shapes place their bitmap fills through it.
+[[nodiscard]] BitmapInverse bitmapFillInverse(const MATRIX& bitmapMatrix, const MATRIX& toDevice, int32_t renderScale);
 
 // Turns the records of a command list into the node's edges and fill records: fills open at a fill
 // record and close (back to the sub-path's start) at a move, an end fill, a new fill or the end of

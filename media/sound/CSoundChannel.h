@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,6 +22,10 @@ struct EnvelopePoint {
     uint16_t left = 0;
     uint16_t right = 0;
 };
+
+// What a stream's feeder gave when the channel ran out of data: the next block (the decompressor is
+// attached to it), a frame without a block (a frame of silence), nothing yet, or the stream's end.
+enum class StreamFeed { Block, EmptyFrame, Waiting, Ended };
 
 // One playing sound, held in the mixer's list while it plays. Its starter fills in the source, the
 // mixer owns its progress: the mixing pass decodes and advances it, the device's notices that buffers
@@ -76,6 +81,10 @@ public:
     std::optional<SoundXform> transform;
     // Added before its data was ready: started by the frame poll.
     bool deferredStart = false;
+    // A timeline's stream: asked for the next block whenever the channel has played what it has
+    // (called while mixing, with the mixer's lock held). Ended once it reported the end.
+    std::function<StreamFeed(CSoundChannel&)> feedStream;
+    bool streamEnded = false;
     bool peakRequested = false;
     int32_t leftPeak = 0;
     int32_t rightPeak = 0;

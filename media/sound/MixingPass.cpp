@@ -238,6 +238,50 @@ void renderTimelineChannel(CSoundChannel& channel, uint8_t* write, int32_t frame
     }
 }
 
+// The stream path: a timeline's stream decodes the blocks its feeder handed over and asks for the
+// next frame's whenever they run out; while the feeder has nothing yet the rest stays silent. A frame
+// without a block is a gap: what the decoder held back plays, else a frame of silence.
+void decodeStreamFrames(CSoundChannel& channel, uint8_t* write, int32_t frames, bool& needsReap) {
+    const SoundDefinition& definition = *channel.definition;
+    const int32_t bytesPerFrame = definition.bytesPerFrame();
+    const int32_t frameSamples = std::max(definition.samplesPerBlock, 1);
+    while (frames > 0) {
+        const int32_t got = channel.decompressor->decompress(reinterpret_cast<int16_t*>(write), frames);
+        channel.position += got;
+        frames -= got;
+        write += static_cast<size_t>(got) * bytesPerFrame;
+        if (frames == 0 || got > 0) continue;
+        if (channel.streamEnded) {
+            channel.stopRequested = true;
+            needsReap = true;
+            return;
+        }
+        switch (channel.feedStream(channel)) {
+        case StreamFeed::Block: break;
+        case StreamFeed::EmptyFrame: {
+            // The frame the decoder held back plays out; a frame with nothing at all is silence.
+            const int32_t length = std::min(frames, frameSamples);
+            int32_t played = channel.decompressor->decompress(reinterpret_cast<int16_t*>(write), length);
+            if (played == 0) played = length;
+            channel.position += played;
+            frames -= played;
+            write += static_cast<size_t>(played) * bytesPerFrame;
+            break;
+        }
+        case StreamFeed::Ended: channel.streamEnded = true; break;
+        case StreamFeed::Waiting: return;
+        }
+    }
+}
+
+// The stream's frames in this buffer count as heard when the device reports it (what paces the
+// timeline); silence while the feeder waits does not count.
+void renderStreamChannel(CSoundChannel& channel, uint8_t* write, int32_t frames, int32_t bufferIndex, bool& needsReap) {
+    const int32_t start = channel.position;
+    decodeStreamFrames(channel, write, frames, needsReap);
+    channel.bufferSamples[static_cast<size_t>(bufferIndex)] = (channel.position - start) << channel.definition->rateShift();
+}
+
 }  // namespace
 
 void SoundMix::mix(int32_t bufferIndex) {
@@ -265,6 +309,8 @@ void SoundMix::mix(int32_t bufferIndex) {
         const int32_t frames = bufferFrames44_ >> definition.rateShift();
         if (channel.scriptChannel != nullptr) {
             renderScriptChannel(channel, bytes, frames, bufferIndex, needsReap_);
+        } else if (channel.feedStream) {
+            renderStreamChannel(channel, bytes, frames, bufferIndex, needsReap_);
         } else {
             renderTimelineChannel(channel, bytes, frames, needsReap_);
         }

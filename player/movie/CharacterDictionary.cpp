@@ -69,12 +69,15 @@ void CharacterDictionary::exportFromTag(LmvReader& reader) {
         const char* name = reader.readString();
         if (reader.failed()) return;
         CharacterRecord* record = find(id);
-        if (record == nullptr) continue;
-        CharacterRecord*& slot = exports_[name];
-        if (slot != nullptr && slot != record) slot->exportName.clear();
-        slot = record;
-        record->exportName = name;
+        if (record != nullptr) exportCharacter(*record, name);
     }
+}
+
+void CharacterDictionary::exportCharacter(CharacterRecord& record, const std::string& name) {
+    CharacterRecord*& slot = exports_[name];
+    if (slot != nullptr && slot != &record) slot->exportName.clear();
+    slot = &record;
+    record.exportName = name;
 }
 
 CharacterRecord* CharacterDictionary::findExported(std::string_view name) const {
@@ -181,10 +184,9 @@ CharacterRecord* CharacterDictionary::defineFromTag(uint16_t code, LmvReader& re
         spanStart = reader.position();
         break;
     case CharacterKind::Bitmap:
-        // The decoder reads the tag code too: the span starts at a long-form header before the id.
+        // The decoder reads the tag header too: the span starts at it, short or long.
         fields.tagCode = 0;
-        spanStart = reader.position() - 8;
-        if (spanStart < 0) reader.fail();
+        spanStart = reader.tagStart();
         break;
     case CharacterKind::Button:
         if (tag == TagCode::DefineButton2) fields.button.flags = reader.readU8();

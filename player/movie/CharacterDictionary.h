@@ -46,6 +46,8 @@ public:
     // ExportAssets: names characters for other movies; the newest record under a name wins and an earlier
     // one loses its export name. Names of ids not in the dictionary are dropped; a read error stops.
     void exportFromTag(LmvReader& reader);
+    // Names record for other movies, as one entry of ExportAssets.
+    void exportCharacter(CharacterRecord& record, const std::string& name);
     // The character exported under name, or null.
     [[nodiscard]] CharacterRecord* findExported(std::string_view name) const;
 

@@ -61,7 +61,7 @@ std::optional<PlacementRecord> readPlaceObject(LmvReader& reader, ScriptPlayer& 
     const CharacterRecord* character = lookUp(movie, id);
     if (character == nullptr) return std::nullopt;
     record.character = placed(*character);
-    reader.readMatrix(record.matrix);
+    reader.readMatrixChecked(record.matrix);
     if (reader.failed()) return std::nullopt;
     if (reader.position() < reader.end()) {
         reader.readColorTransform(record.colorTransform, false);
@@ -97,6 +97,18 @@ void PlaceTags::skipFilterList(LmvReader& reader) {
     }
 }
 
+std::optional<PlacementRecord> PlaceTags::readBitmapPlacement(LmvReader& reader, ScriptPlayer& movie) {
+    const CharacterRecord* character = lookUp(movie, reader.readU16());
+    PlacementRecord record;
+    record.depth = reader.readU16();
+    SRECT bounds;
+    reader.readRect(bounds);
+    if (reader.failed() || character == nullptr || character->kind != CharacterKind::Bitmap) return std::nullopt;
+    record.flags = static_cast<uint32_t>(PlaceFlag::HasCharacter);
+    record.character = placed(*character);
+    return record;
+}
+
 std::optional<PlacementRecord> PlaceTags::readPlacement(uint16_t code, LmvReader& reader, ScriptPlayer& movie,
                                                         SymbolClassLookup* classes) {
     if (code == static_cast<uint16_t>(TagCode::PlaceObject)) return readPlaceObject(reader, movie);
@@ -126,8 +138,10 @@ std::optional<PlacementRecord> PlaceTags::readPlacement(uint16_t code, LmvReader
     }
     if (character != nullptr) record.character = placed(*character);
 
-    if (record.has(PlaceFlag::HasMatrix)) reader.readMatrix(record.matrix);
+    // A matrix or colour transform that runs past the tag's end damages the tag.
+    if (record.has(PlaceFlag::HasMatrix)) reader.readMatrixChecked(record.matrix);
     if (record.has(PlaceFlag::HasColorTransform)) reader.readColorTransform(record.colorTransform, true);
+    if (reader.position() > reader.end()) reader.fail();
     if (record.has(PlaceFlag::HasRatio)) record.ratio = readU16InTag(reader);
     if (record.has(PlaceFlag::HasName)) {
         const char* name = reader.readString();

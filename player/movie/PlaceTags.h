@@ -30,6 +30,9 @@ public:
     [[nodiscard]] static std::optional<PlacementRecord> readPlacement(uint16_t code, LmvReader& reader,
                                                                       ScriptPlayer& movie,
                                                                       SymbolClassLookup* classes);
+    // PlaceBitmap at the tag body: a bitmap character at a depth, identity matrix and transform; no
+    // record when the id names no bitmap.
+    [[nodiscard]] static std::optional<PlacementRecord> readBitmapPlacement(LmvReader& reader, ScriptPlayer& movie);
     // The depth of RemoveObject or RemoveObject2.
     [[nodiscard]] static int32_t readRemovalDepth(uint16_t code, LmvReader& reader);
     // Reads over a filter list record; sets the error flag on an unknown filter.

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "player/core/PlayerErrorTable.h"
+#include "player/movie/DefinitionScan.h"
+#include "player/movie/ImageMovieWriter.h"
 #include "player/movie/MovieBuffer.h"
 #include "player/movie/MovieDecompressor.h"
 #include "player/movie/TagCatalogue.h"
@@ -381,7 +383,19 @@ void ScriptPlayer::streamDone(bool success) {
             failLoad(LoadStatus::Damaged, "the stream failed before the movie was complete");
         }
     }
-    if (status_ == LoadStatus::Ok && loader_ != nullptr) reportEndToLoader(success);
+    if (status_ == LoadStatus::Ok && loader_ != nullptr) {
+        if (success) wrapLoadedImage();
+        reportEndToLoader(success);
+    }
+}
+
+void ScriptPlayer::wrapLoadedImage() {
+    if (contentKind_ != ContentKind::Jpeg && contentKind_ != ContentKind::Png && contentKind_ != ContentKind::Gif) return;
+    const std::optional<std::vector<uint8_t>> movie = writeImageMovie(preSniff_, contentKind_, ImageMovieOptions{lmvVersion_});
+    if (!movie) return;
+    parse(movie->data(), static_cast<int32_t>(movie->size()));
+    int32_t position = 0;
+    if (status_ == LoadStatus::Ok) static_cast<void>(scanDefinitions(*this, position, [](uint16_t, LmvReader&) { return true; }));
 }
 
 void ScriptPlayer::reportEndToLoader(bool success) {

@@ -11,6 +11,7 @@
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/LmvReader.h"
 #include "player/movie/MovieHost.h"
+#include "player/movie/MovieImports.h"
 #include "player/movie/TextContentCheck.h"
 
 namespace lumio {
@@ -139,6 +140,9 @@ public:
     // Bytes held while the content kind is still open (images and sounds are held whole).
     [[nodiscard]] const std::vector<uint8_t>& preSniffData() const { return preSniff_; }
     // The VM's record of the movie, null until its first code reaches the VM.
+    [[nodiscard]] MovieImports& imports() { return imports_; }
+    [[nodiscard]] const MovieImports& imports() const { return imports_; }
+
     [[nodiscard]] MovieScriptData* scriptData() const { return scriptData_.get(); }
     void setScriptData(std::unique_ptr<MovieScriptData> data) { scriptData_ = std::move(data); }
     // The background colour the movie's timeline set (0xAARRGGBB, opaque), or none.
@@ -163,6 +167,9 @@ private:
     void failLoad(LoadStatus status, std::string_view reason);
     // The end of a load for its loader: complete, or its ioError.
     void reportEndToLoader(bool success);
+    // A whole JPEG, PNG or GIF a Loader loaded: the movie written around it is parsed as this movie, and
+    // its image defined (an image whose header cannot be read leaves the movie empty).
+    void wrapLoadedImage();
 
     MovieHost& host_;
     RefCountedBlock* handle_ = nullptr;
@@ -211,6 +218,7 @@ private:
     // The frame scan's reader over the movie's block.
     LmvReader scanReader_;
     std::unique_ptr<MovieScriptData> scriptData_;
+    MovieImports imports_;
 };
 
 }  // namespace lumio

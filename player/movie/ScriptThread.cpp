@@ -12,6 +12,7 @@
 #include "display/list/TimelineRegistry.h"
 #include "player/movie/CharacterDictionary.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/ImportLibraries.h"
 #include "player/movie/PlaceTags.h"
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
@@ -73,6 +74,7 @@ void ScriptThread::detachRoot(SObject& root) {
 }
 
 void ScriptThread::reset() {
+    stopStreamSound();
     currentFrame_ = -1;
     currentLabel_ = {};
     clear(kAtEndFlag | kSkipNextAdvance | kSeeking);
@@ -88,6 +90,7 @@ void ScriptThread::reset() {
 void ScriptThread::teardown() {
     if (destroyed_) return;
     destroyed_ = true;
+    stopStreamSound();
     dataLength_ = 0;
     services_->registry.forgetThread(*this);
 }
@@ -117,6 +120,8 @@ bool ScriptThread::placeRootObject() {
 int ScriptThread::dispatchTag() {
     if (has(kAtEndFlag)) return kAtEnd;
     if (destroyed_) return kTornDown;
+    // A movie waiting for an import library does not go on.
+    if (services_->imports != nullptr && !services_->imports->resolvePendingImport(*movie_)) return kWaiting;
     // The root movie's bytes arrive while it plays: read up to what is loaded (a sprite's tags are
     // whole once it is defined).
     dataLength_ = tagsEnd();
@@ -128,6 +133,12 @@ int ScriptThread::dispatchTag() {
         return kCorruptHeader;
     }
     if (code == LmvReader::kTagIncomplete) {
+        // With every byte of the movie there, a tag that does not fit is damaged (the data ending
+        // between tags ends the movie like an End tag).
+        if (isMovieTimeline() && movie_->allBytesPresent() && reader_.position() < dataLength_) {
+            movie_->requestShutdown(reader_.position(), "a tag runs past the end of the movie");
+            return kCorruptHeader;
+        }
         if (!has(kPlaying)) set(kGotoPending);
         return kWaiting;
     }
@@ -137,6 +148,12 @@ int ScriptThread::dispatchTag() {
         set(kAtEndFlag);
     } else if (tag == static_cast<uint16_t>(TagCode::DefineSceneAndFrameLabelData)) {
         readSceneData();
+    } else if (tag == static_cast<uint16_t>(TagCode::PlaceBitmap)) {
+        placeBitmap();
+    } else if (tag == static_cast<uint16_t>(TagCode::ExportAssets)) {
+        if (!movie_->isScriptVersion3()) movie_->dictionary().exportFromTag(reader_);
+    } else if (tag == static_cast<uint16_t>(TagCode::ImportAssets) || tag == static_cast<uint16_t>(TagCode::ImportAssets2)) {
+        if (services_->imports != nullptr) services_->imports->readImportTag(*movie_, tag, reader_);
     } else if (tagStep(tag) == TagStep::Definition) {
         // Defining an id that exists does nothing, so a replay is harmless.
         if (!movie_->dictionary().changeFromTag(tag, reader_)) {
@@ -199,6 +216,18 @@ void ScriptThread::runControlTag(uint16_t code) {
             queueLegacyActions(TimelineRegistry::kInitActions);
             break;
         }
+        case TagCode::StartSound:
+        case TagCode::StartSound2:
+            // While the stream plays, its feeder starts the frame's event sounds in step with it.
+            if (!has(kSeeking) && !streamSound_.channel()) startSound(code, reader_);
+            break;
+        case TagCode::SoundStreamHead:
+        case TagCode::SoundStreamHead2:
+            streamSound_.readHead(reader_, false);
+            break;
+        case TagCode::SoundStreamBlock:
+            startStreamBlock();
+            break;
         case TagCode::RemoveObject:
         case TagCode::RemoveObject2:
             if (rootObject_.get() == nullptr) break;
@@ -207,6 +236,14 @@ void ScriptThread::runControlTag(uint16_t code) {
         default:
             break;
     }
+}
+
+void ScriptThread::placeBitmap() {
+    if (rootObject_.get() == nullptr) return;
+    std::optional<PlacementRecord> record = PlaceTags::readBitmapPlacement(reader_, *movie_);
+    if (!record.has_value()) return;
+    record->timeline = this;
+    placed(Placement::placeObject(rootObject_, *record, services_->host));
 }
 
 void ScriptThread::queueLegacyActions(std::size_t list) {
@@ -306,6 +343,8 @@ int ScriptThread::seekFrame(int32_t frame, bool isGoto) {
     if (rootObject_.get() == nullptr && (!isMovieTimeline() || !placeRootObject())) return kRootPlacementFailed;
 
     if (!isGoto) return runToFrame(frame);
+    // A goto ends the stream sound; the next block plays it again from the frame it reaches.
+    stopStreamSound();
     int result = kHandled;
     if (frame < currentFrame_) {
         // Backwards: replay from the start into an empty child list, then merge the old children.
@@ -334,6 +373,7 @@ void ScriptThread::advanceFrame(int32_t frames, bool step) {
     }
     if (has(kFrozen)) return;
     if (!has(kPlaying) && !step) return;
+    if (!step && waitingForStream()) return;
     int result;
     if (step) {
         const int32_t from = currentFrame_;
@@ -354,6 +394,7 @@ void ScriptThread::advanceFrame(int32_t frames, bool step) {
             static_cast<void>(seekFrame(0, true));
         } else {
             clear(kPlaying);
+            stopStreamSound();
         }
     }
 }
@@ -370,7 +411,10 @@ void ScriptThread::play(bool restartAtEnd) {
     set(kPlayRequested);
 }
 
-void ScriptThread::stop() { clear(kPlaying | kPlayRequested); }
+void ScriptThread::stop() {
+    clear(kPlaying | kPlayRequested);
+    stopStreamSound();
+}
 
 template <typename Visit>
 bool ScriptThread::scanLabels(Visit visit) {

@@ -11,10 +11,12 @@
 #include "player/movie/CodeBlocks.h"
 #include "player/movie/LmvReader.h"
 #include "player/movie/SceneLabelData.h"
+#include "player/movie/sound/StreamSound.h"
 
 namespace lumio {
 
 class FrameRebuild;
+class ImportLibraries;
 class NodeHost;
 class ScriptPlayer;
 class SObject;
@@ -35,6 +37,10 @@ struct TimelineServices {
     SObject* stageRoot = nullptr;
     SymbolClassLookup* classes = nullptr;
     TimelineScriptHost* scripts = nullptr;
+    // The mixer of the timelines' event and stream sounds (null: the movie plays silent).
+    SoundMixer* sounds = nullptr;
+    // The player's import libraries (null: import tags are read over).
+    ImportLibraries* imports = nullptr;
     // The counter behind the "root" names of script movies' root clips (root1, root2, ...).
     uint32_t rootNameCounter = 0;
 };
@@ -42,8 +48,9 @@ struct TimelineServices {
 // The playhead of a movie's root clip: walks the movie's tags frame by frame, hands definition tags to
 // the dictionary and runs each frame's control tags. Frames count from 0; -1 before the first
 // ShowFrame. A seek backwards replays the frames from the start, with the stage's frame rebuild
-// keeping the objects that persist.
-class ScriptThread : public NodeTimeline {
+// keeping the objects that persist. A timeline starts the event sounds of its frames and plays its
+// stream sound, whose feeder the mixer calls for one frame of blocks at a time.
+class ScriptThread : public NodeTimeline, private StreamFeedSource {
 public:
     // Dispatch and seek results.
     static constexpr int kHandled = 0;
@@ -122,6 +129,7 @@ public:
     [[nodiscard]] ScriptPlayer& movie() const { return *movie_; }
     // Whether this is the timeline of its movie's root clip (not of a sprite).
     [[nodiscard]] bool isMovieTimeline() const { return spriteTagsEnd_ == kMovieTags; }
+    [[nodiscard]] const StreamSound& streamSound() const { return streamSound_; }
 
 private:
     void set(Flag flag) { flags_ |= flag; }
@@ -146,7 +154,26 @@ private:
     // The end of the tags this timeline reads: the loaded movie data, or the end of the sprite's tags.
     [[nodiscard]] int32_t tagsEnd() const;
     void runControlTag(uint16_t code);
+    // PlaceBitmap: a bitmap character placed at a depth.
+    void placeBitmap();
     void rewind();
+    // ---- Sounds (ScriptThreadSound.cpp) -----------------------------------------------------------
+    // StartSound and StartSound2, the reader at the tag body.
+    void startSound(uint16_t code, LmvReader& reader);
+    // A SoundStreamBlock met by the control step: starts the stream while none plays.
+    void startStreamBlock();
+    // Stops the stream sound (stop, goto, reset, teardown and the timeline's end).
+    void stopStreamSound();
+    // While its stream plays, the timeline waits until the stream has been heard up to its frame.
+    [[nodiscard]] bool waitingForStream() const;
+    [[nodiscard]] DataBlock* streamData() const override;
+    [[nodiscard]] int32_t streamDataLength() const override;
+    [[nodiscard]] int32_t lastCompleteFrame() const override;
+    [[nodiscard]] bool allDataPresent() const override;
+    [[nodiscard]] double frameIntervalMs() const override;
+    [[nodiscard]] double bufferSeconds() const override;
+    void handleSoundTag(uint16_t code, LmvReader& reader) override;
+    void requestShutdown() override;
     // Scans the tags from the first for labels: calls visit(frame, label) until it answers true.
     template <typename Visit>
     bool scanLabels(Visit visit);
@@ -167,6 +194,7 @@ private:
     int32_t level_ = 0;
     std::string_view currentLabel_;
     std::optional<SceneLabelData> sceneData_;
+    StreamSound streamSound_;
     // A sprite's timeline reads its definition's tags; a movie's root timeline has none of its own.
     static constexpr int32_t kMovieTags = -1;
     int32_t spriteTagsStart_ = 0;

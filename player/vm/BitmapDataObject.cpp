@@ -1,46 +1,16 @@
 // The native object of lumio.display::BitmapData: its reference to the pixels and the heap's charge
-// for them, the validity test every native makes, and the PNG images the Loader hands to scripts.
+// for them, the validity test every native makes, and the images the Loader hands to scripts.
 #include "player/vm/BitmapDataObject.h"
-
-#include <algorithm>
 
 #include "player/core/PlayerErrorTable.h"
 #include "player/vm/PlayerVmCore.h"
-#include "render/bitmap/BitmapCache.h"
-#include "render/bitmap/BitmapPixelAccess.h"
-#include "render/bitmap/ImageDecodeHost.h"
+#include "render/bitmap/ImageRecordPixels.h"
 #include "render/bitmap/NativeBitmapData.h"
-#include "render/bitmap/SBitmapCore.h"
-#include "render/bitmap/decode/PngDecoder.h"
 #include "render/stage3d/zud/ZudImage.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
-
-namespace {
-
-// What the PNG decoder asks of the player: the BitmapData size limits of the content version and its
-// gamma handling. Nothing is cached or done in the background.
-class BitmapDataDecodeHost final : public lumio::ImageDecodeHost {
-public:
-    explicit BitmapDataDecodeHost(int32_t contentVersion) : contentVersion_(contentVersion) {}
-    lumio::BitmapCache& bitmapCache() override { return cache_; }
-    bool acceptsImageSize(int32_t width, int32_t height) override {
-        return width > 0 && height > 0 && lumio::isValidBitmapSize(contentVersion_, width, height);
-    }
-    int32_t contentVersion() override { return contentVersion_; }
-    void requestShutdown() override {}
-    lumio::BackgroundThreadManager* backgroundWorkers() override { return nullptr; }
-    bool rendersOnGpu() override { return false; }
-    const lumio::ImageFileDecoder* zudDecoder() override { return &lumio::zudImageFileDecoder(); }
-
-private:
-    int32_t contentVersion_;
-    lumio::BitmapCache cache_{1};
-};
-
-}  // namespace
 
 BitmapDataObject::BitmapDataObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
 
@@ -68,14 +38,11 @@ void BitmapDataObject::setNative(std::shared_ptr<lumio::NativeBitmapData> native
     if (native_ != nullptr) native_->bind(*gc());
 }
 
-bool BitmapDataObject::decodePng(std::span<const uint8_t> file, int32_t contentVersion) {
-    BitmapDataDecodeHost host(contentVersion);
-    auto store = std::make_shared<lumio::SBitmapCore>();
-    lumio::PngDecoder decoder(file.data(), static_cast<int32_t>(std::min<std::size_t>(file.size(), INT32_MAX)),
-                              store.get(), &host);
-    if (!decoder.readHeader() || !decoder.decode() || store->buffer() == nullptr) return false;
-    store->flags.transparent = decoder.hasTransparency();
-    setNative(std::make_shared<lumio::NativeBitmapData>(std::move(store)));
+bool BitmapDataObject::decodeImageRecord(const lumio::ImageRecord& record, int32_t contentVersion) {
+    std::shared_ptr<lumio::NativeBitmapData> pixels =
+        lumio::decodeImageRecordPixels(record, contentVersion, &lumio::zudImageFileDecoder());
+    if (pixels == nullptr) return false;
+    setNative(std::move(pixels));
     return true;
 }
 

@@ -9,6 +9,7 @@
 namespace lumio {
 class NativeBitmapData;
 class PlayerVmCore;
+struct ImageRecord;
 }  // namespace lumio
 
 namespace vexcore {
@@ -30,9 +31,9 @@ public:
     [[nodiscard]] static BitmapDataObject* createWithNative(lumio::PlayerVmCore& core,
                                                             std::shared_ptr<lumio::NativeBitmapData> native);
 
-    // A PNG file's pixels, shared with the decoded image until first needed; false when it does not
-    // decode or the image passes the size limits.
-    [[nodiscard]] bool decodePng(std::span<const uint8_t> file, int32_t contentVersion);
+    // The pixels of a movie's image record (its tag, header included), shared with the decoded image
+    // until first needed; false when it does not decode or the image passes the size limits.
+    [[nodiscard]] bool decodeImageRecord(const lumio::ImageRecord& record, int32_t contentVersion);
 
     // Detaches the present native (its charge taken back) and binds this one.
     void setNative(std::shared_ptr<lumio::NativeBitmapData> native);

@@ -10,7 +10,9 @@
 #include "player/core/FrameContent.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/containers/RefCountedBlock.h"
+#include "player/movie/ImageMovieWriter.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/movie/display/CharacterBitmaps.h"
 #include "player/vm/BitmapObject.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/LoaderInfoObject.h"
@@ -287,15 +289,17 @@ void LoaderObject::addToRequestedParent(ScriptObject& parent, ScriptObject& cont
 
 ScriptObject* LoaderObject::decodeImageContent(lumio::ScriptPlayer& loaded) {
     lumio::PlayerVmCore& core = *playerCore();
-    if (loaded.contentKind() != lumio::ContentKind::Png) return nullptr;
+    // The image of the movie written around the loaded file.
+    const lumio::CharacterRecord* image = loaded.dictionary().find(lumio::kWrappedImageId);
+    const std::optional<lumio::ImageRecord> record =
+        image != nullptr ? lumio::characterImageRecord(*image) : std::nullopt;
+    if (!record) return nullptr;
     ClassClosure* bitmapDataClass = core.apiClasses().get(lumio::ApiClass::BitmapData);
     ClassClosure* bitmapClass = core.apiClasses().get(lumio::ApiClass::Bitmap);
     if (bitmapDataClass == nullptr || bitmapClass == nullptr) return nullptr;
-    // The store comes from the file, not from the constructor's size and fill.
+    // The store comes from the image, not from the constructor's size and fill.
     auto* pixels = BitmapDataObject::fromObject(BitmapDataObject::createInstance(bitmapDataClass));
-    const std::vector<uint8_t>& file = loaded.preSniffData();
-    const std::span<const uint8_t> bytes(file.data(), file.size());
-    if (pixels == nullptr || !pixels->decodePng(bytes, playerContentVersion(core))) return nullptr;
+    if (pixels == nullptr || !pixels->decodeImageRecord(*record, playerContentVersion(core))) return nullptr;
     Atom bitmapArguments[2] = {kNullObjectAtom, pixels->toAtom()};
     return atomObject(bitmapClass->construct(1, bitmapArguments));
 }

@@ -5,9 +5,12 @@
 #include "display/list/SObject.h"
 #include "display/list/SObjectAuxiliaryData.h"
 #include "player/core/CorePlayer.h"
+#include "player/movie/ImportLibraries.h"
+#include "player/vm/ImportLibraryFeeds.h"
 #include "player/vm/LoaderMovies.h"
 #include "player/core/FrameStages.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/movie/sound/SoundMixer.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/NodeDisplayAccess.h"
 #include "player/vm/PlayerTimelineScripts.h"
@@ -31,6 +34,7 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
       registry_(player.heap()),
       rebuild_(player.heap()),
       scripts_(vm != nullptr ? std::make_unique<PlayerTimelineScripts>(*vm) : nullptr),
+      importFeeds_(std::make_unique<ImportLibraryFeeds>(player)),
       services_{*this, registry_, rebuild_},
       movie_(std::make_unique<ScriptPlayer>(movieHost_, std::move(url))) {
     held_.sharedAuxiliary = new (&player.heap()) SObjectAuxiliaryData();
@@ -38,6 +42,8 @@ PlayerMovieContent::PlayerMovieContent(CorePlayer& player, PlayerVmCore* vm, std
     services_.stageRoot = held_.stageRoot;
     services_.scripts = scripts_.get();
     services_.classes = scripts_.get();
+    imports_ = std::make_unique<ImportLibraries>(movieHost_, *importFeeds_);
+    services_.imports = imports_.get();
     held_.timeline = new (&player.heap()) ScriptThread(services_, *movie_, kRootLevel);
     loaderMovies_ = std::make_unique<LoaderMovies>(player.heap(), movieHost_, services_);
     // Display broadcasts (enterFrame and the others) reach listeners once the event model sees the tree.
@@ -52,6 +58,11 @@ void PlayerMovieContent::setStageDisplayList(DisplayList* displayList) {
     if (display_ != nullptr) display_->setDisplayList(displayList);
 }
 
+void PlayerMovieContent::setSoundMixer(std::unique_ptr<SoundMixer> mixer) {
+    sounds_ = std::move(mixer);
+    services_.sounds = sounds_.get();
+}
+
 PlayerMovieContent::~PlayerMovieContent() {
     if (vm_ != nullptr && vm_->eventHost().display() == display_.get()) vm_->eventHost().setDisplay(nullptr);
     // Every timeline leaves the registries now: the collector may finalize them after they are gone.
@@ -59,6 +70,9 @@ PlayerMovieContent::~PlayerMovieContent() {
     while (NodeTimeline* timeline = timelines.next()) {
         if (auto* thread = dynamic_cast<ScriptThread*>(timeline)) thread->teardown();
     }
+    // The sounds stop before any movie whose data they play goes.
+    services_.sounds = nullptr;
+    sounds_.reset();
     movie_.reset();
 }
 
@@ -112,6 +126,7 @@ void PlayerMovieContent::renderStages() {
 void PlayerMovieContent::advanceTimelines() {
     // Loaders whose content was constructed last frame hear init first.
     if (vm_ != nullptr) loaderMovies_->deliverPendingInits(*vm_);
+    if (sounds_ != nullptr) sounds_->frameStep();
     if (movie_->status() != LoadStatus::Ok) return;
     // Every registered timeline once, newest first; timelines made meanwhile start next frame.
     FrameTimelineList::Iterator timelines(registry_.newThreads);

@@ -16,6 +16,8 @@ namespace lumio {
 
 class CorePlayer;
 class DisplayList;
+class ImportLibraries;
+class ImportLibraryFeeds;
 class LoaderMovies;
 class NodeDisplayAccess;
 class PlayerTimelineScripts;
@@ -45,6 +47,8 @@ public:
     // The display list of the view that shows the stage (null when it goes): render listeners of
     // objects on the stage join its rendering pass.
     void setStageDisplayList(DisplayList* displayList);
+    // The mixer the timelines' sounds play through, for this content's life (loads made later use it).
+    void setSoundMixer(std::unique_ptr<SoundMixer> mixer);
 
     // ---- FrameContent ----------------------------------------------------------------------------------
     [[nodiscard]] double frameRate() const override;
@@ -88,6 +92,12 @@ private:
     TimelineRegistry registry_;
     FrameRebuild rebuild_;
     std::unique_ptr<PlayerTimelineScripts> scripts_;
+    // Reset by the destructor once every timeline is torn down, before the movies go.
+    std::unique_ptr<SoundMixer> sounds_;
+    // The import libraries outlive every movie whose characters point into them; their streams go
+    // first.
+    std::unique_ptr<ImportLibraries> imports_;
+    std::unique_ptr<ImportLibraryFeeds> importFeeds_;
     TimelineServices services_;
     std::unique_ptr<ScriptPlayer> movie_;
     // The event model's view of the tree, installed on the VM core while the content lives.

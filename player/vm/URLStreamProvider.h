@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "player/core/NetworkASync.h"
 #include "player/vm/LocalUrlPaths.h"

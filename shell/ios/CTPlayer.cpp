@@ -1,6 +1,7 @@
 #include "shell/ios/CTPlayer.h"
 
 #include "display/geom/SaturatingConversion.h"
+#include "media/sound/TimelineSoundMixer.h"
 #include "player/core/PlayerEntry.h"
 #include "player/core/PlayerInstanceList.h"
 #include "player/core/ProcessGlobals.h"
@@ -196,6 +197,8 @@ bool CTPlayer::loadMovie(std::string_view url) {
         // The content is the player's before its bytes arrive: its first complete frame starts playback.
         auto owned = std::make_unique<lumio::PlayerMovieContent>(*this, vmCore_, std::string(url));
         lumio::PlayerMovieContent& content = *owned;
+        // The timelines' event and stream sounds play through the process's mixer.
+        content.setSoundMixer(std::make_unique<lumio::media::TimelineSoundMixer>(*this));
         setContent(std::move(owned));
         movieContent_ = &content;
         const auto readError = streamMovieFile(file, {[&](const uint8_t* data, int32_t length) {

@@ -12,6 +12,7 @@
 #include "player/movie/ScriptPlayer.h"
 #include "player/movie/TagCatalogue.h"
 #include "player/movie/display/BitmapNodeDrawing.h"
+#include "player/movie/display/CharacterBitmaps.h"
 #include "player/movie/shapes/ShapeEdges.h"
 #include "player/movie/shapes/ShapeParser.h"
 #include "display/drawing/NodeTextContent.h"
@@ -133,9 +134,11 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
     }
     const CharacterRecord* record = shownCharacterOf(node);
     if (record == nullptr) return drawn;
-    if (record->kind == CharacterKind::BitmapObject) {
+    if (record->kind == CharacterKind::BitmapObject || record->kind == CharacterKind::Bitmap) {
+        const BitmapRef* bitmap = record->kind == CharacterKind::Bitmap ? characterBitmap(*record) : record->bitmap.get();
+        if (bitmap == nullptr) return drawn;
         const CommandBuild build = commandBuildOf(node, request, out);
-        return buildBitmapNodeEdges(*record->bitmap, build.context, build.options, out) || drawn;
+        return buildBitmapNodeEdges(*bitmap, build.context, build.options, out) || drawn;
     }
     ScriptPlayer* movie = record->movie;
     const int32_t factor = request.raster != nullptr ? request.raster->factor() : 1;
@@ -211,8 +214,10 @@ SRECT MovieNodeContent::transformedBounds(SObject& node, const MATRIX& toDevice)
         case CharacterKind::MorphShape:
         case CharacterKind::StaticText:
             return rectUnion(drawn, toDevice.transformRect(localBoundsOfCharacter(node, *record)));
-        case CharacterKind::BitmapObject: {
-            const SRECT bounds = bitmapNodeBounds(*record->bitmap);
+        case CharacterKind::BitmapObject:
+        case CharacterKind::Bitmap: {
+            const BitmapRef* bitmap = record->kind == CharacterKind::Bitmap ? characterBitmap(*record) : record->bitmap.get();
+            const SRECT bounds = bitmap != nullptr ? bitmapNodeBounds(*bitmap) : SRECT{};
             return bounds.isEmpty() ? drawn : rectUnion(drawn, toDevice.transformRect(bounds));
         }
         default: return drawn;

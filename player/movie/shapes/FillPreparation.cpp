@@ -2,6 +2,7 @@
 // styles are read so that painting only looks them up. Translations are pre-scaled before the products
 // (x 256 for gradients) so that sub-pixel placement survives the inversion.
 
+#include "display/drawing/DrawingEdges.h"
 #include "display/geom/MATRIX.h"
 #include "player/movie/shapes/ShapeParser.h"
 #include "render/software/BitmapFill.h"
@@ -71,9 +72,25 @@ void ShapeParser::prepareFill(RColor& fill, bool prepare, const MATRIX* regionMa
         if (gradient.inverse.isFloat()) gradient.inverse.toFixed();
         gradient.inverse.form = kPreparedMatrixForm;
     } else if (fill.kind == FillKind::Bitmap) {
-        // A bitmap without pixels falls back to the opaque red preset.
-        const auto& bitmap = fill.data<BitmapFill>();
-        if (!bitmap.bitmap) fill.setSolid(nullptr, 255, 0, 0, 255);
+        auto& bitmap = fill.data<BitmapFill>();
+        if (!bitmap.bitmap) {
+            // A bitmap without pixels falls back to the opaque red preset.
+            fill.setSolid(nullptr, 255, 0, 0, 255);
+        } else {
+            // Device pixels to bitmap pixels: the fill matrix, then the shape's (a scale-9 region's
+            // matrix before or after them), with the supersampling factor divided out.
+            MATRIX b = bitmap.matrix;
+            MATRIX s = matrix_;
+            if (regionMatrix != nullptr) {
+                MATRIX region = *regionMatrix;
+                if (regionAfter) {
+                    MATRIX::concat(s, region, s);
+                } else {
+                    MATRIX::concat(b, region, b);
+                }
+            }
+            bitmap.inverse = bitmapFillInverse(b, s, factor);
+        }
     }
     if (prepare) fill.prepare(rasterizer);
 }

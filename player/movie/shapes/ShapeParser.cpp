@@ -5,6 +5,9 @@
 
 #include "display/geom/Scale9Mapping.h"
 #include "player/movie/ScriptPlayer.h"
+#include "player/movie/display/CharacterBitmaps.h"
+#include "render/bitmap/BitmapRef.h"
+#include "render/bitmap/NativeBitmapData.h"
 #include "render/software/BitmapFill.h"
 #include "render/software/GradientFill.h"
 #include "render/software/RColor.h"
@@ -244,8 +247,18 @@ void ShapeParser::installBitmapFill(RColor& fill, uint8_t type, uint16_t id, con
     bitmap->fillType = forceSmoothing ? static_cast<uint16_t>(type & ~kBitmapFillNotSmoothed) : type;
     bitmap->matrix = fillMatrix;
     bitmap->colorTransform = colorTransform;
+    // The character's pixels, decoded when first asked for; without them the fill stays red.
+    if (const BitmapRef* pixels = characterBitmap(*character)) {
+        NativeBitmapData& native = pixels->bitmap();
+        (void)native.refresh();
+        bitmap->bitmap = native.fillView();
+    }
+    const auto& alpha = colorTransform.channels.alpha;
+    const bool fades = alpha.multiply < 256 || alpha.add < 0;
+    const bool transparent = (bitmap->bitmap != nullptr && bitmap->bitmap->transparent) || fades;
     fill.setFillKind(FillKind::Bitmap);
     fill.kindData = std::move(bitmap);
+    fill.mode = transparent ? kModeSourceOver : kModeOpaque;
 }
 
 void ShapeParser::checkIndex(int32_t& index, int32_t count) {

@@ -25,12 +25,14 @@ void StreamSound::readHead(LmvReader& reader, bool streamingLoad) {
     latencySeek_ = stream_.compression() == SoundDefinition::kMp3 ? reader.readS16() : 0;
 }
 
-bool StreamSound::startBlock(const LmvReader& reader, int32_t currentFrame, SoundMixer& mixer, int32_t contentVersion) {
+bool StreamSound::startBlock(const LmvReader& reader, int32_t currentFrame, SoundMixer& mixer, int32_t contentVersion,
+                             StreamFeedSource& source) {
     if (channel_ || stream_.compression() > SoundDefinition::kNellymoserLast) return false;
     auto channel = std::make_shared<SoundChannel>();
     channel->sound = &stream_;
-    const int32_t frame = currentFrame < 0 ? 0 : currentFrame;
-    channel->startPosition = int64_t{frame} * positionSamplesPerFrame_ * stream_.rateFactor();
+    channel->frameSamples = samplesPerFrame_;
+    channel->feed = [this, &source] { return feed(source); };
+    channel->startPosition = framePosition(currentFrame);
     ended_ = false;
     framesFed_ = currentFrame;
     // The feeder starts at this block's own header, short or long.
@@ -92,6 +94,7 @@ bool StreamSound::feed(StreamFeedSource& source) {
         switch (static_cast<TagCode>(code)) {
         case TagCode::End:
             ended_ = true;
+            channel_->ended = true;
             return true;
         case TagCode::ShowFrame:
             ++framesFed_;
@@ -112,6 +115,10 @@ bool StreamSound::feed(StreamFeedSource& source) {
     }
     gate_ = true;
     return source.allDataPresent();
+}
+
+int64_t StreamSound::framePosition(int32_t frame) const {
+    return int64_t{frame < 0 ? 0 : frame} * positionSamplesPerFrame_ * stream_.rateFactor();
 }
 
 void StreamSound::stop(SoundMixer& mixer, bool rootTimeline) {

@@ -39,12 +39,16 @@ public:
     // SoundStreamHead and SoundStreamHead2, the reader at the tag body.
     void readHead(LmvReader& reader, bool streamingLoad);
     // A SoundStreamBlock met by the timeline while no channel plays: starts the stream at the sound
-    // position of currentFrame. False when the mixer refuses it (no stream then).
-    bool startBlock(const LmvReader& reader, int32_t currentFrame, SoundMixer& mixer, int32_t contentVersion);
+    // position of currentFrame, its channel fed from source. False when the mixer refuses it (no
+    // stream then).
+    bool startBlock(const LmvReader& reader, int32_t currentFrame, SoundMixer& mixer, int32_t contentVersion,
+                    StreamFeedSource& source);
     // The mixer wants data: one frame's block. Answers whether data was supplied.
     bool feed(StreamFeedSource& source);
     // Stops and releases the channel; the gate closes for a root timeline.
     void stop(SoundMixer& mixer, bool rootTimeline);
+    // The sound position of a frame of the timeline, in 44.1 kHz samples.
+    [[nodiscard]] int64_t framePosition(int32_t frame) const;
 
     [[nodiscard]] const SoundDefinition& stream() const { return stream_; }
     [[nodiscard]] uint8_t playbackFormat() const { return playbackFormat_; }

@@ -46,6 +46,12 @@ lumio_movie(movie_sounds OUTPUT player/movie/sounds.lmv MANIFEST "${sound_fixtur
 set(button_fixture "${CMAKE_CURRENT_SOURCE_DIR}/player/movie/fixtures/buttons.json")
 lumio_movie(movie_buttons OUTPUT player/movie/buttons.lmv MANIFEST "${button_fixture}"
             DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/player/movie/fixtures/tone.wav")
+# Two legacy movies that import a library's characters, and the library.
+foreach(name IN ITEMS import_library import_v8 import_v7)
+  lumio_movie(movie_${name} OUTPUT player/movie/${name}.lmv
+              MANIFEST "${CMAKE_CURRENT_SOURCE_DIR}/player/movie/fixtures/${name}.json")
+  add_dependencies(player_movie_tests movie_${name}_movie)
+endforeach()
 add_dependencies(player_movie_tests movie_fonts_movie movie_morphs_movie movie_sounds_movie movie_drawing_movie movie_buttons_movie)
 find_package(Freetype REQUIRED)
 target_link_libraries(player_movie_tests PRIVATE Freetype::Freetype)
@@ -54,4 +60,7 @@ target_compile_definitions(player_movie_tests PRIVATE
   MOVIE_MORPHS="$<PATH:RELATIVE_PATH,${movie_morphs_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
   MOVIE_DRAWING="$<PATH:RELATIVE_PATH,${movie_drawing_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
   MOVIE_SOUNDS="$<PATH:RELATIVE_PATH,${movie_sounds_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
-  MOVIE_BUTTONS="$<PATH:RELATIVE_PATH,${movie_buttons_MOVIE_FILE},${PROJECT_BINARY_DIR}>")
+  MOVIE_BUTTONS="$<PATH:RELATIVE_PATH,${movie_buttons_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
+  MOVIE_IMPORT_LIBRARY="$<PATH:RELATIVE_PATH,${movie_import_library_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
+  MOVIE_IMPORT_V8="$<PATH:RELATIVE_PATH,${movie_import_v8_MOVIE_FILE},${PROJECT_BINARY_DIR}>"
+  MOVIE_IMPORT_V7="$<PATH:RELATIVE_PATH,${movie_import_v7_MOVIE_FILE},${PROJECT_BINARY_DIR}>")

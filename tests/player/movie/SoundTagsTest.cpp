@@ -107,14 +107,16 @@ TEST_F(SoundTagsTest, TheStreamFeedsOneFrameOfBlocksPerCall) {
     LmvReader block;
     readerAt(block, TagCode::SoundStreamBlock);
     const int32_t firstBody = block.position();
-    ASSERT_TRUE(sound.startBlock(block, 0, mixer, 10));
+    FixtureFeedSource source(movie_);
+    ASSERT_TRUE(sound.startBlock(block, 0, mixer, 10, source));
     ASSERT_EQ(mixer.channels.size(), 1u);
+    SoundChannel& channel = *mixer.channels.front();
+    EXPECT_EQ(channel.frameSamples, 256);
     EXPECT_EQ(sound.feedPosition(), block.tagStart());  // a short header: its own start, not 6 bytes before the body
 
     LmvReader longBlock;
     readerAt(longBlock, TagCode::SoundStreamBlock, 1);
     const int32_t secondBody = longBlock.position();
-    FixtureFeedSource source(movie_);
     struct Step {
         bool supplied;
         int32_t framesFed;
@@ -129,13 +131,15 @@ TEST_F(SoundTagsTest, TheStreamFeedsOneFrameOfBlocksPerCall) {
         {false, 2, secondBody, 1, true},
     };
     for (const Step& step : steps) {
-        EXPECT_EQ(sound.feed(source), step.supplied);
+        // The mixer feeds the stream through its channel.
+        EXPECT_EQ(channel.feed(), step.supplied);
         EXPECT_EQ(sound.framesFed(), step.framesFed);
         ASSERT_NE(sound.stream().data, nullptr);
         EXPECT_EQ(sound.stream().data - movie_.dataBlock()->data(), step.body);
         EXPECT_EQ(sound.stream().dataLength, 8u);
         EXPECT_EQ(source.soundTags.size(), step.soundTags);
         EXPECT_EQ(sound.ended(), step.ended);
+        EXPECT_EQ(channel.ended, step.ended);
     }
     EXPECT_EQ(source.shutdowns, 0);
     sound.stop(mixer, true);
@@ -151,8 +155,8 @@ TEST_F(SoundTagsTest, TheFeederWaitsForABufferOfFramesAfterRunningDry) {
     RecordingSoundMixer mixer;
     LmvReader block;
     readerAt(block, TagCode::SoundStreamBlock);
-    ASSERT_TRUE(sound.startBlock(block, 0, mixer, 10));
     FixtureFeedSource source(movie_);
+    ASSERT_TRUE(sound.startBlock(block, 0, mixer, 10, source));
     source.length = block.end();  // the data stops after the first block
     EXPECT_FALSE(sound.feed(source));
     EXPECT_TRUE(sound.gate());

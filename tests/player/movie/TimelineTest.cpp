@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,7 +13,9 @@
 #include "display/list/FrameRebuild.h"
 #include "display/list/Placement.h"
 #include "display/list/TimelineRegistry.h"
+#include "player/movie/PlaceTags.h"
 #include "player/movie/SceneLabelData.h"
+#include "player/movie/sound/SoundMixer.h"
 #include "tests/display/list/TreeTestHost.h"
 #include "tests/player/movie/MovieBuilder.h"
 #include "tests/player/movie/MovieFixtures.h"
@@ -60,6 +63,8 @@ protected:
     SObject* stage = tree.node("stage");
     TimelineServices services{tree, registry, rebuild, stage};
     RecordingMovieHost movieHost;
+    // The sounds' mixer, for the tests that give it to the timelines.
+    RecordingSoundMixer mixer;
     std::unique_ptr<ScriptPlayer> movie;
     ScriptThread* timeline = nullptr;
 };
@@ -236,6 +241,83 @@ TEST(SceneLabelDataTest, ReadsScenesAndLabels) {
         }
         EXPECT_EQ(damaged, c.damaged) << c.what;
         EXPECT_EQ(read, c.read) << c.what;
+    }
+}
+
+// The sound fixture: frame 0 starts a looping tone and a non-sound, and starts the stream (11 kHz,
+// 256 samples a frame); frame 1 holds the next block and starts the tone again.
+TEST_F(TimelineTest, FramesStartTheirSoundsAndTheStreamPacesTheTimeline) {
+    services.sounds = &mixer;
+    load(readFileBytes(MOVIE_SOUNDS));
+    timeline->advanceFrame(1, false);
+    ASSERT_EQ(mixer.channels.size(), 2u);
+    EXPECT_EQ(mixer.channels[0]->info.loopCount, 3);
+    EXPECT_EQ(mixer.channels[0]->info.outPoint, uint32_t{SoundDefinition::kNoLimit});  // none in the tag
+    const std::shared_ptr<SoundChannel> stream = mixer.channels[1];
+    EXPECT_EQ(stream->sound, &timeline->streamSound().stream());
+    EXPECT_TRUE(registry.streamSoundThreads.contains(*timeline));
+
+    // With the stream playing, frame 1's start tag waits for the feeder.
+    timeline->advanceFrame(1, false);
+    EXPECT_EQ(mixer.channels.size(), 2u);
+    EXPECT_TRUE(stream->feed());
+    EXPECT_TRUE(stream->feed());
+    ASSERT_EQ(mixer.channels.size(), 3u);
+    EXPECT_EQ(mixer.channels[2]->sound, mixer.channels[0]->sound);
+
+    // The timeline waits until the stream is heard up to frame 1 (256 samples at 11 kHz: 1024).
+    mixer.heard = 1023;
+    timeline->advanceFrame(1, false);
+    EXPECT_EQ(timeline->currentFrame(), 1);
+    // Then it loops: the stream stops and starts again with frame 0's block, with frame 0's tone.
+    mixer.heard = 1024;
+    timeline->advanceFrame(1, false);
+    EXPECT_EQ(timeline->currentFrame(), 0);
+    EXPECT_TRUE(stream->stopped);
+    ASSERT_EQ(mixer.channels.size(), 5u);
+    EXPECT_EQ(timeline->streamSound().channel(), mixer.channels[4]);
+
+    // A goto ends the stream; to the frame the timeline is at, it replays nothing.
+    timeline->gotoFrame(0);
+    EXPECT_TRUE(mixer.channels[4]->stopped);
+    EXPECT_EQ(timeline->streamSound().channel(), nullptr);
+    EXPECT_FALSE(registry.streamSoundThreads.contains(*timeline));
+    EXPECT_EQ(mixer.channels.size(), 5u);
+}
+
+// The class lookup double: one class name stands for one character of the movie.
+class OneClassLookup final : public SymbolClassLookup {
+public:
+    [[nodiscard]] const CharacterRecord* characterForClass(ScriptPlayer& movie, std::string_view className) override {
+        return className == "Beep" ? movie.dictionary().find(3) : nullptr;
+    }
+};
+
+// StartSound2 names its sound by class, in script movies only; a class that is not found starts nothing.
+TEST_F(TimelineTest, StartSound2FindsItsSoundByClass) {
+    OneClassLookup classes;
+    services.classes = &classes;
+    services.sounds = &mixer;
+    struct Case {
+        bool scriptMovie;
+        const char* className;
+        bool started;
+    };
+    for (const Case c : {Case{true, "Beep", true}, Case{true, "Nope", false}, Case{false, "Beep", false}}) {
+        MovieBuilder built(10, c.scriptMovie);
+        // An 11 kHz 16-bit mono sound of two samples; the sound-info byte asks for nothing.
+        built.tag(14, {3, 0, 0x36, 2, 0, 0, 0, 1, 0, 2, 0});
+        std::vector<uint8_t> start(c.className, c.className + std::strlen(c.className) + 1);
+        start.push_back(0);
+        built.tag(89, start).showFrame();
+        if (timeline != nullptr) timeline->teardown();
+        mixer.channels.clear();
+        load(built.bytes());
+        timeline->advanceFrame(1, false);
+        ASSERT_EQ(mixer.channels.size(), c.started ? 1u : 0u) << c.className << " " << c.scriptMovie;
+        if (c.started) {
+            EXPECT_EQ(mixer.channels[0]->sound, movie->dictionary().find(3)->sound.get());
+        }
     }
 }
 

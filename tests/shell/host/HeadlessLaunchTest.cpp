@@ -80,6 +80,42 @@ TEST(HeadlessLaunchTest, RefusedLaunches) {
     }
 }
 
+// The bytes of a hex string.
+std::string fromHex(std::string_view hex) {
+    std::string bytes;
+    for (size_t at = 0; at + 1 < hex.size(); at += 2) bytes += static_cast<char>(std::stoi(std::string(hex.substr(at, 2)), nullptr, 16));
+    return bytes;
+}
+
+// A damaged root movie ends the run with status 2 and one line: the movie, the reason and the offset
+// of the tag (the movies are the minimal movie with one fault each).
+TEST(HeadlessLaunchTest, DamagedRootMoviesEndTheRun) {
+    shelltest::ScratchDirectory scratch;
+    struct Case {
+        const char* name;
+        const char* hex;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"declared", "46575321f0ffffff000018010044110800000040000000", "bad file header (declared length -16)"},
+        {"zlib", "4357532117000000789c63609060647011e46060607000",
+         "the compressed stream does not end at the declared length"},
+        {"past", "465753212100000000001801004411080000007f00e80300000000000040000000",
+         "a tag runs past the end of the movie (tag at offset 19)"},
+        {"negative", "465753211d00000000001801004411080000007f00ffffffff40000000", "damaged tag header (tag at offset 19)"},
+        {"place", "465753212700000000001801004411080000008700010000000000008506060100010040000000",
+         "a tag read past its end (tag at offset 28)"},
+    };
+    for (const Case& c : cases) {
+        const fs::path movie = scratch.path() / (std::string(c.name) + ".lmv");
+        write(movie, fromHex(c.hex));
+        const Outcome outcome = runLumio("", "--headless --frames 4 '" + movie.string() + "'");
+        EXPECT_EQ(outcome.status, 2) << c.name << "\n" << outcome.errors;
+        EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << c.name << "\ngot: " << outcome.errors;
+        EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1) << c.name << "\ngot: " << outcome.errors;
+    }
+}
+
 // A bare movie and a bundle both run; a quit line ends the run before its frame, and every second
 // frame drawn until then is written.
 TEST(HeadlessLaunchTest, RunsUntilQuit) {

@@ -126,13 +126,29 @@ void binaryData(MovieReader& in, std::ostream& out, Timeline&) {
   out << " id=" << in.u16() << " reserved=" << in.u32() << " data=" << hexText(in.rest());
 }
 
-void exportAssets(MovieReader& in, std::ostream& out, Timeline&) {
+// A count and as many (id, name) pairs.
+void idNameList(MovieReader& in, std::ostream& out) {
   const std::uint16_t count = in.u16();
   out << " count=" << count;
   for (std::uint16_t i = 0; i < count; ++i) {
     const std::uint16_t id = in.u16();
     out << " " << id << "=" << in.string();
   }
+}
+
+void exportAssets(MovieReader& in, std::ostream& out, Timeline&) { idNameList(in, out); }
+
+void importAssets(MovieReader& in, std::ostream& out, Timeline&) {
+  out << " url=" << in.string();
+  idNameList(in, out);
+}
+
+void importAssets2(MovieReader& in, std::ostream& out, Timeline&) {
+  out << " url=" << in.string();
+  const std::uint32_t load = in.u8();
+  const std::uint32_t reserved = in.u8();
+  out << " load=" << load << " reserved=" << reserved;
+  idNameList(in, out);
 }
 
 void sceneAndLabels(MovieReader& in, std::ostream& out, Timeline&) {
@@ -326,6 +342,8 @@ constexpr std::array kDecoders = {
     TagDecoder{TagCode::DefineSprite, sprite},
     TagDecoder{TagCode::DefineBinaryData, binaryData},
     TagDecoder{TagCode::ExportAssets, exportAssets},
+    TagDecoder{TagCode::ImportAssets, importAssets},
+    TagDecoder{TagCode::ImportAssets2, importAssets2},
     TagDecoder{TagCode::DefineSceneAndFrameLabelData, sceneAndLabels},
     TagDecoder{TagCode::DefineShape, shape1},
     TagDecoder{TagCode::DefineShape2, shape2},

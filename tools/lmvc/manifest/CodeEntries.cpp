@@ -1,5 +1,5 @@
 // Manifest entries of scripts: code blocks compiled from sources (or read from a block file),
-// symbol classes and exported names.
+// symbol classes, exported names and the names imported from another movie.
 
 #include <string>
 #include <utility>
@@ -82,6 +82,25 @@ void writeExports(const JsonValue& value, EntryContext&, std::vector<Tag>& out) 
     body.string(name);
   }
   out.push_back({static_cast<std::uint16_t>(TagCode::ExportAssets), body.take(), false});
+}
+
+void writeImports(const JsonValue& value, EntryContext&, std::vector<Tag>& out) {
+  value.allowKeys({"url", "form", "names"});
+  const auto form = value.integerOr("form", 2, 1, 2);
+  MovieWriter body;
+  body.string(value["url"].string());
+  // The second form's two bytes after the URL: 1 (load the library) and a reserved 0.
+  if (form == 2) {
+    body.u8(1);
+    body.u8(0);
+  }
+  const auto entries = idNames(value["names"]);
+  body.u16(static_cast<std::uint32_t>(entries.size()));
+  for (const auto& [id, name] : entries) {
+    body.u16(id);
+    body.string(name);
+  }
+  out.push_back({static_cast<std::uint16_t>(form == 2 ? TagCode::ImportAssets2 : TagCode::ImportAssets), body.take(), false});
 }
 
 }  // namespace lmvc

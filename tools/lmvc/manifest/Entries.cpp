@@ -28,7 +28,7 @@ constexpr std::array kEntryKinds = {
     EntryKind{"shape", writeShape},       EntryKind{"bitmap", writeBitmap},
     EntryKind{"sound", writeSound},       EntryKind{"startSound", writeStartSound},
     EntryKind{"font", writeFont},         EntryKind{"morph", writeMorphShape},
-    EntryKind{"text", writeText},
+    EntryKind{"text", writeText},         EntryKind{"import", writeImports},
     EntryKind{"button", writeButton},     EntryKind{"editText", writeEditText},
 };
 

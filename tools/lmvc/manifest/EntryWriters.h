@@ -16,6 +16,7 @@ using EntryWriter = void (*)(const JsonValue& value, EntryContext& context, std:
 void writeCode(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeSymbols(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeExports(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
+void writeImports(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writePlace(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writePlaceBitmap(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);
 void writeRemove(const JsonValue& value, EntryContext& context, std::vector<Tag>& out);

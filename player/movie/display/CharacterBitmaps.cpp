@@ -1,0 +1,33 @@
+#include "player/movie/display/CharacterBitmaps.h"
+
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/DataBlock.h"
+#include "player/movie/ScriptPlayer.h"
+#include "render/bitmap/BitmapRef.h"
+#include "render/bitmap/ImageRecordPixels.h"
+#include "render/bitmap/NativeBitmapData.h"
+
+namespace lumio {
+
+std::optional<ImageRecord> characterImageRecord(const CharacterRecord& record) {
+    DataBlock* block = record.movie != nullptr ? record.movie->dataBlock() : nullptr;
+    if (record.kind != CharacterKind::Bitmap || record.span.empty() || block == nullptr) return std::nullopt;
+    block->retain();
+    const std::shared_ptr<const void> keepAlive(block, [](const void* held) {
+        const_cast<DataBlock*>(static_cast<const DataBlock*>(held))->release();
+    });
+    return ImageRecord{record.span.data, static_cast<int32_t>(record.span.length), keepAlive};
+}
+
+const BitmapRef* characterBitmap(const CharacterRecord& record) {
+    if (record.decodedBitmap != nullptr) return record.decodedBitmap.get();
+    const std::optional<ImageRecord> image = characterImageRecord(record);
+    if (!image) return nullptr;
+    // ZUD data is decoded by the 3D layer, which movies do not reach.
+    std::shared_ptr<NativeBitmapData> pixels = decodeImageRecordPixels(*image, record.movie->lmvVersion(), nullptr);
+    if (pixels == nullptr) return nullptr;
+    record.decodedBitmap = std::make_shared<BitmapRef>(std::move(pixels), nullptr);
+    return record.decodedBitmap.get();
+}
+
+}  // namespace lumio

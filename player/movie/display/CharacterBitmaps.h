@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+
+#include "render/bitmap/SBitmapCore.h"
+
+namespace lumio {
+
+class BitmapRef;
+struct CharacterRecord;
+
+// The image record of a movie's bitmap character (its tag, header included), holding the movie's
+// bytes alive; none for another kind of character.
+[[nodiscard]] std::optional<ImageRecord> characterImageRecord(const CharacterRecord& record);
+
+// The pixels a movie's bitmap character shows, decoded from its record when first asked for and kept
+// with the character (the movie's bytes stay alive while they are); null for another kind of character
+// or a record that does not decode.
+[[nodiscard]] const BitmapRef* characterBitmap(const CharacterRecord& record);
+
+}  // namespace lumio

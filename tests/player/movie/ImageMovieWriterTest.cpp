@@ -1,0 +1,129 @@
+#include "player/movie/ImageMovieWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "player/movie/LmvWriter.h"
+#include "player/movie/ScriptPlayer.h"
+#include "tests/player/movie/MovieFixtures.h"
+
+namespace lumio::testing {
+namespace {
+
+std::string commandOutput(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    std::string out;
+    char chunk[4096];
+    size_t got = 0;
+    while ((got = fread(chunk, 1, sizeof chunk, pipe)) > 0) out.append(chunk, got);
+    pclose(pipe);
+    return out;
+}
+
+std::vector<uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+// An image made by ImageMagick.
+std::vector<uint8_t> magickImage(const std::string& arguments) { return bytesOf(commandOutput("convert " + arguments)); }
+
+// lmvc's dump of movie bytes.
+std::string dumpOf(const std::vector<uint8_t>& movie, const std::string& name) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / name;
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(movie.data()), std::streamsize(movie.size()));
+    const std::string dump = commandOutput(buildPath(LMVC_COMMAND).string() + " --dump " + file.string());
+    std::filesystem::remove(file);
+    return dump;
+}
+
+std::vector<uint8_t> fixtureImage(const std::string& name) {
+    return readFileBytes(std::filesystem::path(sourcePath(__FILE__)).parent_path().parent_path().parent_path() / "render" /
+                         "bitmap" / "fixtures" / name);
+}
+
+TEST(ImageMovieWriterTest, AOnePixelPngForALoaderInAVersion10Movie) {
+    const std::vector<uint8_t> png = magickImage("-size 1x1 xc:red png:-");
+    ASSERT_GT(png.size(), 8u);
+    const std::optional<std::vector<uint8_t>> movie = writeImageMovie(png, ContentKind::Png, {10, true, 0});
+    ASSERT_TRUE(movie.has_value());
+    const auto n = static_cast<uint32_t>(png.size());
+    const uint32_t total = 21 + 10 + 14 + n + 15 + 2;
+    std::vector<uint8_t> expected = {'F', 'W', 'S', 0x0A, uint8_t(total), uint8_t(total >> 8), 0, 0,
+                                     // RECT {0, 20, 0, 20} in 15-bit fields, frame rate 12, one frame
+                                     0x78, 0x00, 0x00, 0x02, 0x80, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x0C, 0x01, 0x00,
+                                     // FileAttributes, long header: script version 3
+                                     0x7F, 0x11, 0x04, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00,
+                                     // DefineBitsJPEG4, long header: id 1, alpha offset, deblocking 0
+                                     0xBF, 0x16, uint8_t(n + 8), uint8_t((n + 8) >> 8), 0, 0, 0x01, 0x00,
+                                     uint8_t(n + 2), uint8_t((n + 2) >> 8), 0, 0, 0x00, 0x00};
+    expected.insert(expected.end(), png.begin(), png.end());
+    // PlaceBitmap, short header: id 1, depth 1, the RECT; ShowFrame; no End tag.
+    const std::vector<uint8_t> tail = {0x4D, 0x15, 0x01, 0x00, 0x01, 0x00, 0x78, 0x00, 0x00, 0x02,
+                                       0x80, 0x00, 0x00, 0x0A, 0x00, 0x40, 0x00};
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    EXPECT_EQ(*movie, expected);
+    EXPECT_NE(dumpOf(*movie, "wrapped_png.lmv").find("FWS version 10 length " + std::to_string(total) + " frame [0,20,0,20] rate 12 frames 1"),
+              std::string::npos);
+}
+
+TEST(ImageMovieWriterTest, TheLegacyFormOfAJpegInAVersion6Movie) {
+    const std::vector<uint8_t> jpeg = fixtureImage("jpeg_420.jpg");
+    const std::optional<std::vector<uint8_t>> movie = writeImageMovie(jpeg, ContentKind::Jpeg, {6, false, 0});
+    ASSERT_TRUE(movie.has_value());
+    const std::string dump = dumpOf(*movie, "wrapped_jpeg.lmv");
+    for (const char* expected : {"FWS version 6 ", " 21 DefineBitsJPEG2 ", " 2 DefineShape ", " 26 PlaceObject2 ", " 1 ShowFrame "}) {
+        EXPECT_NE(dump.find(expected), std::string::npos) << expected << "\n" << dump;
+    }
+    EXPECT_EQ(dump.find(" End "), std::string::npos) << dump;
+}
+
+// The movie's frame is the image's size in twips, as ImageMagick reads it; an unreadable header
+// writes nothing.
+TEST(ImageMovieWriterTest, TheFrameIsTheImageSize) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> image;
+        ContentKind kind;
+    };
+    const Case cases[] = {
+        {"png", magickImage("-size 37x23 xc:blue png:-"), ContentKind::Png},
+        {"jpeg", fixtureImage("jpeg_420.jpg"), ContentKind::Jpeg},
+        {"gif", fixtureImage("gif_offset.gif"), ContentKind::Gif},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path file = std::filesystem::temp_directory_path() / (std::string("wrapped.") + c.name);
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(c.image.data()), std::streamsize(c.image.size()));
+        int width = 0;
+        int height = 0;
+        ASSERT_EQ(std::sscanf(commandOutput("identify -format '%W %H' " + file.string() + "[0]").c_str(), "%d %d", &width, &height), 2);
+        std::filesystem::remove(file);
+        const std::optional<std::vector<uint8_t>> movie = writeImageMovie(c.image, c.kind, {10, true, 0});
+        ASSERT_TRUE(movie.has_value()) << c.name;
+        RecordingMovieHost host;
+        ScriptPlayer parsed(host, "wrapped.lmv");
+        parsed.pushData(movie->data(), static_cast<int32_t>(movie->size()));
+        EXPECT_EQ(parsed.frameRect().xmax, width * 20) << c.name;
+        EXPECT_EQ(parsed.frameRect().ymax, height * 20) << c.name;
+
+        const std::vector<uint8_t> cut(c.image.begin(), c.image.begin() + 12);
+        EXPECT_FALSE(writeImageMovie(cut, c.kind, {10, true, 0}).has_value()) << c.name;
+    }
+}
+
+// A movie that would pass 2^31 - 1 bytes fails its writer instead of growing: nothing is read or kept.
+TEST(ImageMovieWriterTest, TheWriterRefusesToPassTheSizeLimit) {
+    LmvWriter out;
+    out.writeU32(0);
+    const uint8_t byte = 0;
+    out.writeBytes(&byte, LmvWriter::kMaxBytes);
+    EXPECT_TRUE(out.failed());
+    EXPECT_EQ(out.length(), 4);
+    out.writeU8(1);
+    EXPECT_EQ(out.length(), 4);
+}
+
+}  // namespace
+}  // namespace lumio::testing

@@ -1,0 +1,73 @@
+#!/usr/bin/env python3
+"""Plays movies composed by lmvc and checks pixels of their last frame with ImageMagick.
+
+Usage: check_movie_frames.py LMVC PLAYER FIXTURES
+
+- A legacy movie (import_v8.json) that imports the square it places from a library beside it
+  (import_library.json), loaded through its URL stream: the library's green 20 x 20 px square.
+- A movie (placed_bitmaps.json) that places a lossless bitmap with PlaceBitmap and a JPEG bitmap with
+  PlaceObject3, both 20 x 10 px images ImageMagick makes (green and blue), the JPEG 50 px down, and a
+  40 x 20 px rectangle 70 px down filled with a 20 x 10 px bitmap (a red and a blue half) at twice
+  its size, clipped.
+Every stage is 100 x 100 px; the player runs with that size.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+GREEN = 'srgba(0,255,0,1)'
+WHITE = 'srgba(255,255,255,1)'
+
+
+def pixel(png, x, y):
+    return subprocess.run(['convert', png, '-format', '%%[pixel:p{%d,%d}]' % (x, y), 'info:'],
+                          check=True, capture_output=True, text=True).stdout.strip()
+
+
+def blue(value):
+    # The JPEG's blue within its rounding.
+    channels = value[len('srgba('):-1].split(',')
+    return int(channels[0]) < 8 and int(channels[1]) < 8 and int(channels[2]) > 247
+
+
+def last_frame(player, folder, movie):
+    frames = os.path.join(folder, 'frames-' + os.path.basename(movie))
+    os.mkdir(frames)
+    subprocess.run([player, '--headless', '--size', '100x100', '--frames', '4', '--png', frames, movie],
+                   check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(frames, sorted(os.listdir(frames))[-1])
+
+
+def main():
+    lmvc, player, fixtures = sys.argv[1:4]
+    failures = []
+    with tempfile.TemporaryDirectory() as tmp:
+        subprocess.run(['convert', '-size', '20x10', 'xc:#00FF00', os.path.join(tmp, 'green.png')], check=True)
+        subprocess.run(['convert', '-size', '20x10', 'xc:#0000FF', os.path.join(tmp, 'blue.jpg')], check=True)
+        subprocess.run(['convert', '-size', '10x10', 'xc:#FF0000', '-size', '10x10', 'xc:#0000FF', '+append',
+                        os.path.join(tmp, 'halves.png')], check=True)
+        for name in ('import_library', 'import_v8', 'placed_bitmaps'):
+            shutil.copy(os.path.join(fixtures, name + '.json'), tmp)
+        for name, manifest in (('library.lmv', 'import_library.json'), ('importer.lmv', 'import_v8.json'),
+                               ('bitmaps.lmv', 'placed_bitmaps.json')):
+            subprocess.run([lmvc, '-o', os.path.join(tmp, name), '--manifest', os.path.join(tmp, manifest)], check=True)
+        imported = last_frame(player, tmp, os.path.join(tmp, 'importer.lmv'))
+        if pixel(imported, 10, 10) != GREEN or pixel(imported, 30, 10) != WHITE:
+            failures.append('the imported square is not drawn')
+        bitmaps = last_frame(player, tmp, os.path.join(tmp, 'bitmaps.lmv'))
+        if pixel(bitmaps, 5, 5) != GREEN or pixel(bitmaps, 25, 5) != WHITE:
+            failures.append('the PlaceBitmap bitmap is not drawn: %s, %s' % (pixel(bitmaps, 5, 5), pixel(bitmaps, 25, 5)))
+        if not blue(pixel(bitmaps, 5, 55)) or pixel(bitmaps, 25, 55) != WHITE:
+            failures.append('the placed JPEG is not drawn: %s, %s' % (pixel(bitmaps, 5, 55), pixel(bitmaps, 25, 55)))
+        filled = [pixel(bitmaps, x, y) for x, y in ((5, 75), (35, 75), (45, 75), (5, 95))]
+        if filled != ['srgba(255,0,0,1)', 'srgba(0,0,255,1)', WHITE, WHITE]:
+            failures.append('the bitmap fill is not drawn: %s' % ', '.join(filled))
+    for failure in failures:
+        print(failure)
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
