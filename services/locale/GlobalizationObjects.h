@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/locale/CollatorCore.h"
 #include "services/locale/LocaleRecord.h"
 #include "services/locale/ServiceLocale.h"
 #include "vm/core/ScriptObject.h"
@@ -27,6 +28,17 @@ public:
     static ScriptObject* createInstance(ClassClosure* classObject);
 
     std::unique_ptr<lumio::locale::ServiceLocale> locale;
+    lumio::locale::GlobalizationStatus status = lumio::locale::status::NoError;
+};
+
+// The native object behind lumio.globalization::Collator: its collator core and the status of its last
+// operation.
+class CollatorObject final : public ScriptObject {
+public:
+    CollatorObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
+    static ScriptObject* createInstance(ClassClosure* classObject);
+
+    std::unique_ptr<lumio::locale::CollatorCore> core;
     lumio::locale::GlobalizationStatus status = lumio::locale::status::NoError;
 };
 

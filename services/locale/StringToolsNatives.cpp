@@ -2,6 +2,7 @@
 // resolved for collation.
 #include "api_glue.h"
 #include "player/vm/NativeBinding.h"
+#include "services/locale/AvailableLocaleNames.h"
 #include "services/locale/GlobalizationObjects.h"
 #include "services/locale/GlobalizationStrings.h"
 #include "services/locale/LocaleCaseConversion.h"
@@ -111,6 +112,15 @@ String* StringTools_toUpperCase(MethodEnv* env, StringToolsObject* self, String*
 String* StringTools_toLowerCase(MethodEnv* env, StringToolsObject* self, String* s)
 {
     return convertStringToolsCase(env, self, s, lumio::locale::LetterCase::Lower);
+}
+
+}  // namespace vexcore
+
+namespace vexcore {
+
+Atom StringTools_static_getAvailableLocaleIDNames(MethodEnv* env, ClassClosure* /*cls*/)
+{
+    return availableLocaleIdNames(env, "collation", "StringTools.getAvailableLocaleIDNames");
 }
 
 }  // namespace vexcore

@@ -13,5 +13,6 @@ package lumio.globalization {
     public native function get actualLocaleIDName():String;
     public native function toUpperCase(s:String):String;
     public native function toLowerCase(s:String):String;
+    public static native function getAvailableLocaleIDNames():Vector.<String>;
   }
 }
