@@ -11,23 +11,12 @@
 #include "vm/runtime/Toplevel.h"
 
 #include <string>
-#include <string_view>
 
 namespace vexcore {
 
 namespace {
 
 using lumio::locale::CollatorOption;
-
-// The id text of one of the core's records, at most 255 characters; null without a core.
-String* collatorLocaleName(MethodEnv* env, CollatorObject* self, bool requested)
-{
-    if (self->core == nullptr) {
-        return nullptr;
-    }
-    const auto& locale = self->core->locale();
-    return localeTextString(env, (requested ? locale.requested() : locale.resolved())->id().substr(0, 255));
-}
 
 bool collatorOption(CollatorObject* self, CollatorOption which)
 {
@@ -43,15 +32,6 @@ void setCollatorOption(CollatorObject* self, CollatorOption which, bool value)
     self->core->setOption(which, value, &self->status);
 }
 
-std::u16string collatorText(const String* text)
-{
-    std::u16string units(static_cast<std::size_t>(text->length()), u'\0');
-    for (int32_t index = 0; index < text->length(); ++index) {
-        units[static_cast<std::size_t>(index)] = text->codeUnitAt(index);
-    }
-    return units;
-}
-
 int32_t compareWithCollator(MethodEnv* env, CollatorObject* self, String* string1, String* string2)
 {
     Toplevel& toplevel = *env->toplevel();
@@ -61,8 +41,8 @@ int32_t compareWithCollator(MethodEnv* env, CollatorObject* self, String* string
         self->status = lumio::locale::status::IllegalArgumentError;
         return 0;
     }
-    const auto first = collatorText(string1);
-    const auto second = collatorText(string2);
+    const auto first = stringUnits(string1);
+    const auto second = stringUnits(string2);
     return self->core->compare(first.data(), static_cast<int32_t>(first.size()), second.data(),
                                static_cast<int32_t>(second.size()), &self->status);
 }
@@ -113,12 +93,12 @@ String* Collator_get_lastOperationStatus(MethodEnv* env, CollatorObject* self)
 
 String* Collator_get_requestedLocaleIDName(MethodEnv* env, CollatorObject* self)
 {
-    return collatorLocaleName(env, self, true);
+    return serviceLocaleName(env, self->core != nullptr ? &self->core->locale() : nullptr, true);
 }
 
 String* Collator_get_actualLocaleIDName(MethodEnv* env, CollatorObject* self)
 {
-    return collatorLocaleName(env, self, false);
+    return serviceLocaleName(env, self->core != nullptr ? &self->core->locale() : nullptr, false);
 }
 
 bool Collator_get_ignoreCase(MethodEnv* /*env*/, CollatorObject* self) { return collatorOption(self, CollatorOption::IgnoreCase); }

@@ -11,6 +11,7 @@
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -21,26 +22,13 @@ namespace {
 using lumio::locale::LocaleRecord;
 using lumio::locale::ServiceLocale;
 
-// The id text of one of the object's records, at most 255 characters; null without a locale.
-String* stringToolsLocaleName(MethodEnv* env, StringToolsObject* self, ServiceLocale::Selector selector)
-{
-    if (self->locale == nullptr) {
-        return nullptr;
-    }
-    const LocaleRecord* record =
-        selector == ServiceLocale::Selector::Requested ? self->locale->requested() : self->locale->resolved();
-    return localeTextString(env, record->id().substr(0, 255));
-}
-
 String* convertStringToolsCase(MethodEnv* env, StringToolsObject* self, String* text,
                                lumio::locale::LetterCase letterCase)
 {
     lumio::native::checkNull(*env->toplevel(), text, "s");
     // The text up to its first NUL character.
-    std::u16string units;
-    for (int32_t index = 0; index < text->length() && text->codeUnitAt(index) != u'\0'; ++index) {
-        units.push_back(text->codeUnitAt(index));
-    }
+    std::u16string units = stringUnits(text);
+    units.resize(std::min(units.size(), units.find(u'\0')));
     self->status = lumio::locale::status::NoError;
     if (units.empty()) {
         return env->core()->newStringUTF8("", 0);
@@ -96,12 +84,12 @@ String* StringTools_get_lastOperationStatus(MethodEnv* env, StringToolsObject* s
 
 String* StringTools_get_requestedLocaleIDName(MethodEnv* env, StringToolsObject* self)
 {
-    return stringToolsLocaleName(env, self, ServiceLocale::Selector::Requested);
+    return serviceLocaleName(env, self->locale.get(), true);
 }
 
 String* StringTools_get_actualLocaleIDName(MethodEnv* env, StringToolsObject* self)
 {
-    return stringToolsLocaleName(env, self, ServiceLocale::Selector::Resolved);
+    return serviceLocaleName(env, self->locale.get(), false);
 }
 
 String* StringTools_toUpperCase(MethodEnv* env, StringToolsObject* self, String* s)

@@ -102,6 +102,8 @@ TEST(LocaleMatchingTest, ResolvesRequestedLocalesAmongTheAvailableOnes)
         {"FR_xx", "collation", "fr-FR", status::UsingFallbackWarning, false},
         {"de@calendar=arabic", "calendar", "de-DE@calendar=islamic", status::NoError, false},
         {"de@calendar=nonesuch", "calendar", "de-DE", status::NoError, false},
+        // Keywords begun by ";" alone get an "@" of their own.
+        {"de;calendar=arabic", "calendar", "de-DE@calendar=islamic", status::NoError, false},
     };
     for (const auto& c : cases) {
         const LocaleRecordPtr requested(LocaleRecord::create(c.requested, &status));
