@@ -23,8 +23,7 @@ BlockEnv::BlockEnv(PoolObject* pool, DomainEnv* domainEnv, CodeContext* codeCont
 BlockEnv* BlockEnv::create(PoolObject* pool, DomainEnv* domainEnv, CodeContext* codeContext) {
     pelgc::GC* gc = pool->core()->gc();
     const uint32_t methods = pool->methodCount();
-    void* memory = gc->allocExtra(sizeof(BlockEnv), std::size_t{methods} * sizeof(Slot),
-                                  GCObject::kDefaultFlags);
+    void* memory = gc->allocExtra(sizeof(BlockEnv), std::size_t{methods} * sizeof(Slot), GCObject::kDefaultFlags);
     auto* env = ::new (memory) BlockEnv(pool, domainEnv, codeContext, methods);
     // The decoded names, the caches, and the counters only a debugger reads. The environment is not reachable
     // from any marked object yet, but a collection may run between the allocations.
