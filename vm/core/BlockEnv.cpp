@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/gc/GC.h"
+#include "platform/gc/GCWeakRef.h"
 #include "vm/core/BlockEnvBindingCache.h"
 #include "vm/core/BlockEnvDefinitionCache.h"
 #include "vm/core/DomainEnv.h"
@@ -22,8 +23,7 @@ BlockEnv::BlockEnv(PoolObject* pool, DomainEnv* domainEnv, CodeContext* codeCont
 BlockEnv* BlockEnv::create(PoolObject* pool, DomainEnv* domainEnv, CodeContext* codeContext) {
     pelgc::GC* gc = pool->core()->gc();
     const uint32_t methods = pool->methodCount();
-    void* memory = gc->allocExtra(sizeof(BlockEnv), std::size_t{methods} * sizeof(pelgc::GCMember<MethodEnv>),
-                                  GCObject::kDefaultFlags);
+    void* memory = gc->allocExtra(sizeof(BlockEnv), std::size_t{methods} * sizeof(Slot), GCObject::kDefaultFlags);
     auto* env = ::new (memory) BlockEnv(pool, domainEnv, codeContext, methods);
     // The decoded names, the caches, and the counters only a debugger reads. The environment is not reachable
     // from any marked object yet, but a collection may run between the allocations.
@@ -46,19 +46,29 @@ int64_t* BlockEnv::countingInvocations() {
     return invocationCounters_;
 }
 
-bool BlockEnv::registerMethodEnv(MethodInfo* method, MethodEnv* env) {
+MethodEnv* BlockEnv::methodEnv(uint32_t methodIndex) const {
+    const Slot& slot = methodEnvs()[methodIndex];
+    if (slot.tag() == kWeakSlotTag) return static_cast<pelgc::GCWeakRef*>(slot.pointer())->get<MethodEnv>();
+    return static_cast<MethodEnv*>(slot.pointer());
+}
+
+bool BlockEnv::registerMethodEnv(MethodInfo* method, MethodEnv* env, SlotHold hold) {
     // Method ids count within their block.
     const int32_t index = method->methodId();
     if (index < 0 || static_cast<uint32_t>(index) >= methodCount_) return false;
-    pelgc::GCMember<MethodEnv>& slot = methodEnvs()[index];
-    if (slot != nullptr) {
+    if (methodEnv(static_cast<uint32_t>(index)) != nullptr) {
         if (core_.isVerbose(VmCore::kVerboseTraits)) {
             method->writeTo(core_.console().writeCString("WARNING: tried to re-register global MethodEnv for "))
                 .writeChar('\n');
         }
         return false;
     }
-    slot = env;
+    Slot& slot = methodEnvs()[index];
+    if (hold == SlotHold::kWeak) {
+        slot.set(core_.gc()->getWeakRef(env), kWeakSlotTag);
+    } else {
+        slot.set(env, 0);
+    }
     return true;
 }
 
@@ -71,7 +81,7 @@ bool BlockEnv::trace(pelgc::GC* gc, std::size_t cursor) {
         bindingCache_.trace(gc);
         names_.trace(gc);
     }
-    // The method environments, 250 per step.
+    // The method environments (or their weak references), 250 per step.
     const std::size_t first = cursor * kTraceStep;
     const std::size_t last = std::min<std::size_t>(first + kTraceStep, methodCount_);
     for (std::size_t i = first; i < last; ++i) methodEnvs()[i].trace(gc);

@@ -5,6 +5,7 @@
 
 #include "platform/gc/GCMember.h"
 #include "platform/gc/GCObject.h"
+#include "platform/gc/GCTaggedMember.h"
 
 namespace vexcore {
 
@@ -22,7 +23,7 @@ class VmCore;
 // runs under, its pool's decoded names, the caches of resolved global definitions and of name
 // bindings, the invocation counters a debugger reads,
 // and one method-environment slot per method of the block (filled by the method environments as
-// they are made; the first environment of a method stays).
+// they are made; the first environment of a method stays, a function closure's only while it lives).
 class BlockEnv final : public pelgc::GCObject {
 public:
     static constexpr std::size_t kTraceStep = 250;
@@ -45,20 +46,28 @@ public:
     // The counters, made (zeroed) on the first call; null when the block has no methods.
     [[nodiscard]] int64_t* countingInvocations();
 
+    // How a slot holds its environment. A script's environment stays for the life of the block. A
+    // function closure's environment is owned by its closure and stays only while something else
+    // keeps it: a strong slot would keep the first closure of every function expression (and all its
+    // scopes hold) alive with the block.
+    enum class SlotHold : uint8_t { kStrong, kWeak };
+
     [[nodiscard]] uint32_t methodEnvCount() const { return methodCount_; }
-    [[nodiscard]] MethodEnv* methodEnv(uint32_t methodIndex) const { return methodEnvs()[methodIndex]; }
-    // Files env as the environment of method (by its id within the pool). False, with the first
-    // environment kept, when one is filed already or the method has no id in this block; the
-    // "traits" verbose word reports the repeated registration.
-    bool registerMethodEnv(MethodInfo* method, MethodEnv* env);
+    // The filed environment of the method, or null when none is filed or a weakly held one died.
+    [[nodiscard]] MethodEnv* methodEnv(uint32_t methodIndex) const;
+    // Files env as the environment of method (by its id within the pool), held as hold says. False,
+    // with the first environment kept, when a live one is filed already or the method has no id in
+    // this block; the "traits" verbose word reports the repeated registration.
+    bool registerMethodEnv(MethodInfo* method, MethodEnv* env, SlotHold hold);
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
 private:
     BlockEnv(PoolObject* pool, DomainEnv* domainEnv, CodeContext* codeContext, uint32_t methodCount);
-    [[nodiscard]] pelgc::GCMember<MethodEnv>* methodEnvs() const {
-        return reinterpret_cast<pelgc::GCMember<MethodEnv>*>(const_cast<BlockEnv*>(this) + 1);
-    }
+    // A slot: the environment itself, or (tagged kWeakSlotTag) the weak reference to it.
+    static constexpr uintptr_t kWeakSlotTag = 1;
+    using Slot = pelgc::GCTaggedMember<void, kWeakSlotTag>;
+    [[nodiscard]] Slot* methodEnvs() const { return reinterpret_cast<Slot*>(const_cast<BlockEnv*>(this) + 1); }
 
     pelgc::GCMember<PoolObject> pool_;
     pelgc::GCMember<DomainEnv> domainEnv_;

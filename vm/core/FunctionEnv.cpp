@@ -1,14 +1,15 @@
 #include "vm/core/FunctionEnv.h"
 #include "vm/core/FunctionObject.h"
 
-
 namespace vexcore {
 
 FunctionEnv* FunctionEnv::create(MethodInfo* method, ScopeChain* scope) {
     return new (scope->gc()) FunctionEnv(method, scope);
 }
 
-FunctionEnv::FunctionEnv(MethodInfo* method, ScopeChain* scope) : MethodEnv(method, scope) { registerWithBlock(); }
+FunctionEnv::FunctionEnv(MethodInfo* method, ScopeChain* scope) : MethodEnv(method, scope) {
+    registerWithBlock(BlockEnv::SlotHold::kWeak);
+}
 
 FunctionObject* FunctionEnv::callee() const { return static_cast<FunctionObject*>(callee_.get()); }
 

@@ -12,8 +12,8 @@ class FunctionObject;
 // owning it (the callee of its `arguments` object).
 class FunctionEnv final : public MethodEnv {
 public:
-    // A new environment of method over scope, without callee yet, entered into the block's
-    // per-method table when that entry is empty.
+    // A new environment of method over scope, without callee yet, entered weakly into the block's
+    // per-method table when that entry is empty (the closure owns its environment).
     [[nodiscard]] static FunctionEnv* create(MethodInfo* method, ScopeChain* scope);
     FunctionEnv(MethodInfo* method, ScopeChain* scope);
 

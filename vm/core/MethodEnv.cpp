@@ -64,8 +64,8 @@ void MethodEnv::checkDeclaringTraits() {
 void MethodEnv::throwCorruptBlock() { interpreterToplevel()->verifyErrorClass().throwError(ErrorId::CorruptBlock); }
 
 
-void MethodEnv::registerWithBlock() {
-    if (method_->methodId() >= 0) (void)blockEnv()->registerMethodEnv(method_, this);
+void MethodEnv::registerWithBlock(BlockEnv::SlotHold hold) {
+    if (method_->methodId() >= 0) (void)blockEnv()->registerMethodEnv(method_, this, hold);
 }
 
 uintptr_t MethodEnv::forwardingStub(MethodEnv* env, int32_t argc, uint32_t* args) {

@@ -197,9 +197,9 @@ public:
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
 protected:
-    // For the subclasses: registers this environment in its block's per-method table when that
-    // entry is still empty.
-    void registerWithBlock();
+    // For the subclasses: registers this environment in its block's per-method table, held as hold
+    // says, when that entry is still empty.
+    void registerWithBlock(BlockEnv::SlotHold hold);
 
 private:
     // The extra word's tags.

@@ -10,9 +10,13 @@
 
 namespace vexcore {
 
-ScriptEnv* ScriptEnv::create(MethodInfo* method, ScopeChain* scope) { return new (scope->gc()) ScriptEnv(method, scope); }
+ScriptEnv* ScriptEnv::create(MethodInfo* method, ScopeChain* scope) {
+    return new (scope->gc()) ScriptEnv(method, scope);
+}
 
-ScriptEnv::ScriptEnv(MethodInfo* method, ScopeChain* scope) : MethodEnv(method, scope) { registerWithBlock(); }
+ScriptEnv::ScriptEnv(MethodInfo* method, ScopeChain* scope) : MethodEnv(method, scope) {
+    registerWithBlock(BlockEnv::SlotHold::kStrong);
+}
 
 ScriptEnv::~ScriptEnv() = default;
 

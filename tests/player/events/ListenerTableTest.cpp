@@ -88,10 +88,8 @@ TEST_F(ListenerTableTest, WalksKeepTheRecordsOfTheirStartWhateverChanges) {
 TEST_F(ListenerTableTest, WeakListenersLeaveAfterACollection) {
     runModel("", [&](EngineCore& core, RecordingHost& host, ScriptObject&) {
         EventDispatcherObject* dispatcher = newDispatcher();
-        // The first closure of a function expression stays alive with its block (the block's method
-        // table keeps its environment, which keeps the closure), so the weak listener is the second.
-        ScriptObject* strong = recorder("strong");
         dispatcher->addEventListener(type("ping"), recorder("weak"), false, 0, true);
+        ScriptObject* strong = recorder("strong");
         dispatcher->addEventListener(type("ping"), strong, false, 0, false);
         const auto ping = [&] { dispatcher->dispatchSimpleEvent(type("ping"), false, false); };
         ping();
