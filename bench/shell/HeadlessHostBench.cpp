@@ -64,6 +64,7 @@ public:
 void BM_IdleHostFrame(benchmark::State& state) {
     host::HeadlessSettings settings;
     settings.frames = 1;
+    settings.renderingEngineType = 3;  // an OpenGL ES layer, as the floor has
     auto created = host::HeadlessHost::create(std::move(settings));
     if (!created.host) return state.SkipWithError(created.error.c_str());
     ClearingApplication application;

@@ -228,8 +228,8 @@ void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
     window_ = std::make_unique<CTWindow>(*this);
     // Without graphics the View keeps its null client.
     std::unique_ptr<CTStageViewClient> client;
-    if (graphics_.layer != nullptr && graphics_.shareWith != nullptr) {
-        client = std::make_unique<CTStageViewClient>(stage_->window(), *graphics_.layer, *graphics_.shareWith, *this,
+    if (graphics_.layer != nullptr) {
+        client = std::make_unique<CTStageViewClient>(stage_->window(), *graphics_.layer, graphics_.shareWith, *this,
                                                      stageView_);
     }
     stageClient_ = client.get();

@@ -58,8 +58,8 @@ inline constexpr uint32_t kGestureInputMode = 2;
 struct PlayerGraphics {
     host::EglDisplay* display = nullptr;
     const host::EglContext* shareWith = nullptr;
-    // The stage's layer, in shareWith's context: the player's view shows its frames there (null: the
-    // view has no surface and draws nothing).
+    // The stage's layer, in shareWith's context or in memory without one: the player's view shows its
+    // frames there (null: the view has no surface and draws nothing).
     host::LayerStorage* layer = nullptr;
 };
 

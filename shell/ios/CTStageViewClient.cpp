@@ -17,7 +17,7 @@
 namespace ios {
 
 CTStageViewClient::CTStageViewClient(lumio::DisplayList& window, host::LayerStorage& layer,
-                                     const host::EglContext& layerContext, const lumio::CorePlayer& player,
+                                     const host::EglContext* layerContext, const lumio::CorePlayer& player,
                                      CTStageView* stageView)
     : window_(window), layer_(layer), layerContext_(layerContext), player_(player), stageView_(stageView) {
     const CTAppDescriptor& descriptor = CTAppDescriptor::activeDescriptor();
@@ -95,13 +95,13 @@ void CTStageViewClient::getDrawableRect(lumio::SRECT& out) const { getViewRect(o
 std::unique_ptr<lumio::ViewDisplayContext> CTStageViewClient::createDisplayContext(bool useGpu, uint32_t renderMode,
                                                                                   int32_t& width, int32_t& height) {
     (void)renderMode;
-    if (useGpu) return lumio::DirectViewDisplayContext::create(window_, *this, width, height);
+    if (useGpu && layerContext_ != nullptr) return lumio::DirectViewDisplayContext::create(window_, *this, width, height);
     return lumio::CpuViewDisplayContext::create(width, height, [this](int32_t w, int32_t h, std::span<const uint8_t> rgba) {
         if (makeCurrent()) showFrame(w, h, rgba);
     });
 }
 
-bool CTStageViewClient::makeCurrent() { return layerContext_.makeCurrent(); }
+bool CTStageViewClient::makeCurrent() { return layerContext_ == nullptr || layerContext_->makeCurrent(); }
 
 bool CTStageViewClient::describeSurface(lumio::SurfaceDescription& description) {
     lumio::SRECT view;
@@ -130,8 +130,9 @@ private:
 }  // namespace
 
 std::unique_ptr<lumio::UploadWorkerContext> CTStageViewClient::createWorkerContext() {
-    const int versions[] = {layerContext_.majorVersion()};
-    std::unique_ptr<host::EglContext> context = host::EglContext::create(layerContext_.display(), versions, &layerContext_);
+    if (layerContext_ == nullptr) return nullptr;
+    const int versions[] = {layerContext_->majorVersion()};
+    std::unique_ptr<host::EglContext> context = host::EglContext::create(layerContext_->display(), versions, layerContext_);
     if (context == nullptr) return nullptr;
     return std::make_unique<EglUploadWorkerContext>(std::move(context));
 }

@@ -27,8 +27,9 @@ class CTStageView;
 class CTStageViewClient final : public lumio::ViewClient, private lumio::GLLayerHost {
 public:
     // stageView: where orientation and full screen go (null: the defaults answer), and whose
-    // letterboxed full-screen frame places the stage in the layer.
-    CTStageViewClient(lumio::DisplayList& window, host::LayerStorage& layer, const host::EglContext& layerContext,
+    // letterboxed full-screen frame places the stage in the layer. layerContext: the layer's context
+    // (null: a layer in memory, which only the CPU engine's pictures reach).
+    CTStageViewClient(lumio::DisplayList& window, host::LayerStorage& layer, const host::EglContext* layerContext,
                       const lumio::CorePlayer& player, CTStageView* stageView);
     ~CTStageViewClient() override;
 
@@ -66,7 +67,7 @@ private:
 
     lumio::DisplayList& window_;
     host::LayerStorage& layer_;
-    const host::EglContext& layerContext_;
+    const host::EglContext* layerContext_;
     const lumio::CorePlayer& player_;
     CTStageView* stageView_;
     bool fullScreenInteractive_ = true;

@@ -61,23 +61,26 @@ TEST_F(EglContextTest, PicturesArePlacedInTheLayerWithBlackOutside) {
     };
     auto context = EglContext::createForEngine(*display_, 1);
     ASSERT_TRUE(context && context->makeCurrent());
-    auto layer = LayerStorage::create(4, 3);
-    ASSERT_TRUE(layer);
-    ASSERT_TRUE(layer->resize(4, 3));  // white
-    // Bottom row first: the lower row blue, the upper row red.
-    const std::vector<uint8_t> picture{0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255, 255, 0, 0, 255};
-    layer->write(1, 2, 2, 2, picture);
-    layer->blackOutside(1, 2, 3, 3);
-    Capture capture;
-    layer->present(0, {&capture});
-    // Top row first: 'k' black, 'r' red.
-    const std::string expected = "kkkk" "kkkk" "krrk";
-    ASSERT_EQ(capture.pixels.size(), 48u);
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const uint8_t red = expected[i] == 'r' ? 255 : 0;
-        EXPECT_EQ(capture.pixels[i * 4], red) << i;
-        EXPECT_EQ(capture.pixels[i * 4 + 2], 0) << i;
-        EXPECT_EQ(capture.pixels[i * 4 + 3], 255) << i;
+    // The same on an OpenGL ES layer and on one in memory.
+    for (const bool inMemory : {false, true}) {
+        auto layer = inMemory ? LayerStorage::createInMemory(4, 3) : LayerStorage::create(4, 3);
+        ASSERT_TRUE(layer);
+        ASSERT_TRUE(layer->resize(4, 3));  // white
+        // Bottom row first: the lower row blue, the upper row red.
+        const std::vector<uint8_t> picture{0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+        layer->write(1, 2, 2, 2, picture);
+        layer->blackOutside(1, 2, 3, 3);
+        Capture capture;
+        layer->present(0, {&capture});
+        // Top row first: 'k' black, 'r' red.
+        const std::string expected = "kkkk" "kkkk" "krrk";
+        ASSERT_EQ(capture.pixels.size(), 48u);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const uint8_t red = expected[i] == 'r' ? 255 : 0;
+            EXPECT_EQ(capture.pixels[i * 4], red) << inMemory << " " << i;
+            EXPECT_EQ(capture.pixels[i * 4 + 2], 0) << inMemory << " " << i;
+            EXPECT_EQ(capture.pixels[i * 4 + 3], 255) << inMemory << " " << i;
+        }
     }
 }
 
