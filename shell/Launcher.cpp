@@ -352,7 +352,8 @@ int launch(std::span<const std::string_view> arguments) {
     if (gc == nullptr) return refuse("the heap cannot be made");
     int status = 0;
     {
-        const ios::PlayerGraphics graphics{host.host->display(), host.host->context(), &host.host->layer()};
+        const ios::PlayerGraphics graphics{host.host->display(), host.host->context(), &host.host->layer(),
+                                           [&host] { return host.host->openContext(); }};
         const ios::ViewSize viewSize{double(screen.width), double(screen.height)};
         ios::CTStageView view(viewSize, host.host->loop(), [&](ProcessGlobals& globals) {
             auto player = std::make_unique<ios::CTPlayer>(globals, *gc, nullptr, graphics);

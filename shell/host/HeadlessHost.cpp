@@ -15,9 +15,8 @@ HeadlessHost::CreateResult HeadlessHost::create(HeadlessSettings settings) {
     }
     auto opened = EglDisplay::openHeadless();
     if (!opened.display) return {nullptr, "no OpenGL ES display: " + opened.error};
-    std::unique_ptr<HeadlessHost> host(new HeadlessHost(std::move(settings), std::move(opened.display)));
-    host->context_ = EglContext::createForEngine(*host->display_, host->settings_.renderingEngineType);
-    if (!host->context_ || !host->context_->makeCurrent()) return {nullptr, "no OpenGL ES context"};
+    std::unique_ptr<HeadlessHost> host(new HeadlessHost(std::move(settings), nullptr));
+    if (!host->openContext(std::move(opened.display))) return {nullptr, "no OpenGL ES context"};
     host->layer_ = LayerStorage::create(host->settings_.size.width, host->settings_.size.height);
     if (!host->layer_) return {nullptr, "the stage's layer cannot be made at that size"};
     return finishCreate(std::move(host));
@@ -91,6 +90,26 @@ void HeadlessHost::run(HeadlessApplication& application) {
         if (pictures_ || window != nullptr) layer_->present(frame, {pictures_.get(), window});
         if (sound_) sound_->writeThroughFrame(frame);
     });
+}
+
+const EglContext* HeadlessHost::openContext() {
+    if (context_) return context_.get();
+    auto opened = EglDisplay::openHeadless();
+    if (!opened.display || !openContext(std::move(opened.display))) return nullptr;
+    if (!layer_->moveToFramebuffer()) {
+        context_.reset();
+        display_.reset();
+        return nullptr;
+    }
+    return context_.get();
+}
+
+bool HeadlessHost::openContext(std::unique_ptr<EglDisplay> display) {
+    std::unique_ptr<EglContext> context = EglContext::createForEngine(*display, settings_.renderingEngineType);
+    if (!context || !context->makeCurrent()) return false;
+    display_ = std::move(display);
+    context_ = std::move(context);
+    return true;
 }
 
 bool HeadlessHost::makeCurrent() const { return context_ == nullptr || context_->makeCurrent(); }

@@ -67,9 +67,13 @@ public:
 
     [[nodiscard]] RunLoop& loop() { return loop_; }
     [[nodiscard]] const VirtualClock& clock() const { return clock_; }
-    // The host's context and its display; null for the CPU engine, which draws without them.
+    // The host's context and its display; null for the CPU engine, which draws without them until
+    // something asks for OpenGL ES (openContext).
     [[nodiscard]] const EglContext* context() const { return context_.get(); }
     [[nodiscard]] EglDisplay* display() { return display_.get(); }
+    // The host's context, opened on first need with the display, the layer moved onto it and the
+    // context left current; null when it cannot be made.
+    [[nodiscard]] const EglContext* openContext();
     // The stage's layer, drawn into with the host's context current.
     [[nodiscard]] LayerStorage& layer() { return *layer_; }
     // The audio output the player's sound plays through, pulled on the virtual clock (into the WAV
@@ -83,6 +87,8 @@ private:
     HeadlessHost(HeadlessSettings settings, std::unique_ptr<EglDisplay> display);
     // Opens the picture and sound sinks of a host whose layer is made.
     [[nodiscard]] static CreateResult finishCreate(std::unique_ptr<HeadlessHost> host);
+    // Keeps a context made current on the display; false when none is made.
+    [[nodiscard]] bool openContext(std::unique_ptr<EglDisplay> display);
     // Makes the host's context current, if it has one.
     [[nodiscard]] bool makeCurrent() const;
     HeadlessSettings settings_;

@@ -32,6 +32,24 @@ std::unique_ptr<LayerStorage> LayerStorage::createInMemory(int32_t width, int32_
     return layer;
 }
 
+bool LayerStorage::moveToFramebuffer() {
+    if (!inMemory()) return true;
+    std::unique_ptr<LayerStorage> made = create(width_, height_);
+    if (!made) return false;
+    // The made layer is left in memory (nothing of its own to delete).
+    std::swap(framebuffer_, made->framebuffer_);
+    std::swap(texture_, made->texture_);
+    // The memory's rows count from the top, the texture's from the bottom.
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    for (int32_t row = 0; row < height_; ++row) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, height_ - 1 - row, width_, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels_.data() + static_cast<size_t>(row) * rowBytes);
+    }
+    return true;
+}
+
 LayerStorage::~LayerStorage() {
     if (inMemory()) return;
     glDeleteFramebuffers(1, &framebuffer_);

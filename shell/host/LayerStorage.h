@@ -29,6 +29,9 @@ public:
     // Gives the layer a new size (white until drawn); false, keeping the old size, when
     // the framebuffer cannot be completed at it.
     bool resize(int32_t width, int32_t height);
+    // Moves a layer in memory, its pixels kept, onto a framebuffer of the current context (a layer on one
+    // stays); false, the layer left in memory, when the framebuffer cannot be completed.
+    [[nodiscard]] bool moveToFramebuffer();
     // Makes the layer the target of drawing (an OpenGL ES layer: the current context's).
     void bind() const;
     // Paints the whole layer white.

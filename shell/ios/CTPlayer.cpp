@@ -229,8 +229,9 @@ void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
     // Without graphics the View keeps its null client.
     std::unique_ptr<CTStageViewClient> client;
     if (graphics_.layer != nullptr) {
-        client = std::make_unique<CTStageViewClient>(stage_->window(), *graphics_.layer, graphics_.shareWith, *this,
-                                                     stageView_);
+        client = std::make_unique<CTStageViewClient>(stage_->window(), *graphics_.layer,
+                                                     CTStageViewClient::LayerContext{graphics_.shareWith, graphics_.openLayerContext},
+                                                     *this, stageView_);
     }
     stageClient_ = client.get();
     // The first attach of the host window carries the settings of a fresh window.
