@@ -38,7 +38,7 @@ void BM_EglFloorContextAndReadback(benchmark::State& state) {
         auto layer = host::LayerStorage::create(1024, 768);
         layer->bind();
         clearLayer();
-        layer->present(0, sink);
+        layer->present(0, {&sink});
         layer.reset();
     }
 }
