@@ -32,8 +32,6 @@
 #include "shell/ios/MovieFiles.h"
 #include "shell/ios/NativeApplicationReceiver.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -152,8 +150,7 @@ public:
             if (launchPicture_) {
                 layer_.write(0, 0, launchPicture_->width, launchPicture_->height, launchPicture_->pixels);
             } else {
-                glClearColor(1, 1, 1, 1);
-                glClear(GL_COLOR_BUFFER_BIT);
+                layer_.clearWhite();
             }
         }
         view_.displayLinkFired();
@@ -355,7 +352,8 @@ int launch(std::span<const std::string_view> arguments) {
     if (gc == nullptr) return refuse("the heap cannot be made");
     int status = 0;
     {
-        const ios::PlayerGraphics graphics{&host.host->display(), &host.host->context(), &host.host->layer()};
+        const ios::PlayerGraphics graphics{host.host->display(), host.host->context(), &host.host->layer(),
+                                           [&host] { return host.host->openContext(); }};
         const ios::ViewSize viewSize{double(screen.width), double(screen.height)};
         ios::CTStageView view(viewSize, host.host->loop(), [&](ProcessGlobals& globals) {
             auto player = std::make_unique<ios::CTPlayer>(globals, *gc, nullptr, graphics);

@@ -38,7 +38,7 @@ void BM_EglFloorContextAndReadback(benchmark::State& state) {
         auto layer = host::LayerStorage::create(1024, 768);
         layer->bind();
         clearLayer();
-        layer->present(0, sink);
+        layer->present(0, {&sink});
         layer.reset();
     }
 }
@@ -64,6 +64,7 @@ public:
 void BM_IdleHostFrame(benchmark::State& state) {
     host::HeadlessSettings settings;
     settings.frames = 1;
+    settings.renderingEngineType = 3;  // an OpenGL ES layer, as the floor has
     auto created = host::HeadlessHost::create(std::move(settings));
     if (!created.host) return state.SkipWithError(created.error.c_str());
     ClearingApplication application;

@@ -50,6 +50,7 @@ void BM_IdlePlayerFrame(benchmark::State& state) {
     (void)pelgc::GCHeap::init(pelgc::GCHeapSettings{});
     host::HeadlessSettings settings;
     settings.frames = 1;
+    settings.renderingEngineType = 3;  // an OpenGL ES layer, as the floor has
     settings.framesPerSecond = 24;
     auto created = host::HeadlessHost::create(std::move(settings));
     if (!created.host) return state.SkipWithError(created.error.c_str());

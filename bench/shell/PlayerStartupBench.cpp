@@ -1,5 +1,6 @@
 // Start-up of the player to its first frame, as a user starts it (a process), beside its parts:
-// - the demo program (the player with the demo's code compiled in) playing its first frame headless;
+// - the demo program (the player with the demo's code compiled in) playing its first frame headless,
+//   on the CPU engine and on the GPU engine;
 // - lsrun running the demo's first frame as a plain script (the VM's own start-up);
 // - the EGL floor is headless_host_bench's BM_EglFloorContextAndReadback.
 // Goal: the player's start-up to its first frame takes at most 1.5 times lsrun's plus the EGL floor.
@@ -17,11 +18,13 @@ void runProcess(benchmark::State& state, const std::string& command) {
     }
 }
 
-void BM_DemoStartupToFirstFrame(benchmark::State& state) {
+void BM_DemoStartupToFirstFrame(benchmark::State& state, const char* render) {
     // Two ticks: the load at the first, the movie's first frame at the second.
-    runProcess(state, std::string("'") + LUMIO_DEMO_COMMAND + "' --headless --frames 2");
+    runProcess(state, std::string("'") + LUMIO_DEMO_COMMAND + "' --headless --frames 2 --render " + render);
 }
-BENCHMARK(BM_DemoStartupToFirstFrame)->Unit(benchmark::kMillisecond);
+// The CPU engine opens no OpenGL ES display; the GPU engine loads the driver first.
+BENCHMARK_CAPTURE(BM_DemoStartupToFirstFrame, cpu, "cpu")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DemoStartupToFirstFrame, gpu, "gpu")->Unit(benchmark::kMillisecond);
 
 void BM_LsrunSameFirstFrame(benchmark::State& state) {
     runProcess(state, std::string("'") + LSRUN_COMMAND + "' '" + STARTUP_SCRIPT_BLOCK + "'");

@@ -5,13 +5,24 @@
 namespace host {
 
 HeadlessHost::CreateResult HeadlessHost::create(HeadlessSettings settings) {
+    // The CPU engine only shows finished pictures: its layer is memory, and the process never opens an
+    // OpenGL ES display (loading the driver is most of a start-up's time).
+    if (settings.renderingEngineType == kCpuEngineType) {
+        std::unique_ptr<HeadlessHost> host(new HeadlessHost(std::move(settings), nullptr));
+        host->layer_ = LayerStorage::createInMemory(host->settings_.size.width, host->settings_.size.height);
+        if (!host->layer_) return {nullptr, "the stage's layer cannot be made at that size"};
+        return finishCreate(std::move(host));
+    }
     auto opened = EglDisplay::openHeadless();
     if (!opened.display) return {nullptr, "no OpenGL ES display: " + opened.error};
-    std::unique_ptr<HeadlessHost> host(new HeadlessHost(std::move(settings), std::move(opened.display)));
-    host->context_ = EglContext::createForEngine(*host->display_, host->settings_.renderingEngineType);
-    if (!host->context_ || !host->context_->makeCurrent()) return {nullptr, "no OpenGL ES context"};
+    std::unique_ptr<HeadlessHost> host(new HeadlessHost(std::move(settings), nullptr));
+    if (!host->openContext(std::move(opened.display))) return {nullptr, "no OpenGL ES context"};
     host->layer_ = LayerStorage::create(host->settings_.size.width, host->settings_.size.height);
     if (!host->layer_) return {nullptr, "the stage's layer cannot be made at that size"};
+    return finishCreate(std::move(host));
+}
+
+HeadlessHost::CreateResult HeadlessHost::finishCreate(std::unique_ptr<HeadlessHost> host) {
     if (host->settings_.pngDirectory) {
         std::error_code error;
         std::filesystem::create_directories(*host->settings_.pngDirectory, error);
@@ -46,7 +57,7 @@ void HeadlessHost::run(HeadlessApplication& application) {
     std::vector<InputEvent> windowEvents;
     const auto apply = [&](const InputEvent& event) {
         // The window's new size reaches the layer before the application hears of it.
-        if (event.verb == InputVerb::Resize && context_->makeCurrent()) {
+        if (event.verb == InputVerb::Resize && makeCurrent()) {
             (void)layer_->resize(static_cast<int32_t>(event.x), static_cast<int32_t>(event.y));
         }
         application.applyInput(event, loop_);
@@ -72,7 +83,7 @@ void HeadlessHost::run(HeadlessApplication& application) {
                 if (loop_.stopped()) return;
             }
         }
-        if (!context_->makeCurrent()) return;
+        if (!makeCurrent()) return;
         layer_->bind();
         application.drawFrame(frame);
         // The pictures are written before the window shows the frame.
@@ -80,6 +91,28 @@ void HeadlessHost::run(HeadlessApplication& application) {
         if (sound_) sound_->writeThroughFrame(frame);
     });
 }
+
+const EglContext* HeadlessHost::openContext() {
+    if (context_) return context_.get();
+    auto opened = EglDisplay::openHeadless();
+    if (!opened.display || !openContext(std::move(opened.display))) return nullptr;
+    if (!layer_->moveToFramebuffer()) {
+        context_.reset();
+        display_.reset();
+        return nullptr;
+    }
+    return context_.get();
+}
+
+bool HeadlessHost::openContext(std::unique_ptr<EglDisplay> display) {
+    std::unique_ptr<EglContext> context = EglContext::createForEngine(*display, settings_.renderingEngineType);
+    if (!context || !context->makeCurrent()) return false;
+    display_ = std::move(display);
+    context_ = std::move(context);
+    return true;
+}
+
+bool HeadlessHost::makeCurrent() const { return context_ == nullptr || context_->makeCurrent(); }
 
 std::optional<std::string> HeadlessHost::pictureError() const {
     return pictures_ ? pictures_->firstError() : std::nullopt;

@@ -32,6 +32,9 @@ public:
     virtual void drawFrame(uint64_t frame) = 0;
 };
 
+// The rendering engine type of the CPU engine, the one that draws without OpenGL ES.
+inline constexpr int32_t kCpuEngineType = 1;
+
 struct HeadlessSettings {
     uint32_t framesPerSecond = 60;
     ScreenSize size{1024, 768};
@@ -39,14 +42,14 @@ struct HeadlessSettings {
     std::optional<std::filesystem::path> pngDirectory;
     uint64_t pngEvery = 1;
     std::optional<std::filesystem::path> wavFile;
-    int32_t renderingEngineType = 1;
+    int32_t renderingEngineType = kCpuEngineType;
     std::vector<InputEvent> input;
     // The windowed back end's window (null: headless). Frames are drawn as headless and shown in it.
     std::unique_ptr<HostWindow> window;
 };
 
 // The headless back end: a virtual clock behind every engine clock, the main run loop, an EGL context
-// with the stage's layer, frames presented to PNG files and sound written to a WAV file on that clock.
+// with the stage's layer (for the CPU engine no context, and the layer in memory), frames presented to PNG files and sound written to a WAV file on that clock.
 // With a window it is also the windowed back end's frame loop: each frame waits for its time on the real
 // clock, the input script's lines of the frame pass through the window's event queue behind the user's
 // input, and the frame is read back once into the PNG files and then the window (the same pictures). The
@@ -64,8 +67,13 @@ public:
 
     [[nodiscard]] RunLoop& loop() { return loop_; }
     [[nodiscard]] const VirtualClock& clock() const { return clock_; }
-    [[nodiscard]] const EglContext& context() const { return *context_; }
-    [[nodiscard]] EglDisplay& display() { return *display_; }
+    // The host's context and its display; null for the CPU engine, which draws without them until
+    // something asks for OpenGL ES (openContext).
+    [[nodiscard]] const EglContext* context() const { return context_.get(); }
+    [[nodiscard]] EglDisplay* display() { return display_.get(); }
+    // The host's context, opened on first need with the display, the layer moved onto it and the
+    // context left current; null when it cannot be made.
+    [[nodiscard]] const EglContext* openContext();
     // The stage's layer, drawn into with the host's context current.
     [[nodiscard]] LayerStorage& layer() { return *layer_; }
     // The audio output the player's sound plays through, pulled on the virtual clock (into the WAV
@@ -77,6 +85,12 @@ public:
 
 private:
     HeadlessHost(HeadlessSettings settings, std::unique_ptr<EglDisplay> display);
+    // Opens the picture and sound sinks of a host whose layer is made.
+    [[nodiscard]] static CreateResult finishCreate(std::unique_ptr<HeadlessHost> host);
+    // Keeps a context made current on the display; false when none is made.
+    [[nodiscard]] bool openContext(std::unique_ptr<EglDisplay> display);
+    // Makes the host's context current, if it has one.
+    [[nodiscard]] bool makeCurrent() const;
     HeadlessSettings settings_;
     VirtualClock clock_;
     RunLoop loop_;

@@ -1,6 +1,7 @@
 #include "shell/host/LayerStorage.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace host {
 
@@ -24,13 +25,45 @@ std::unique_ptr<LayerStorage> LayerStorage::create(int32_t width, int32_t height
     return std::unique_ptr<LayerStorage>(new LayerStorage(width, height, framebuffer, texture));
 }
 
+std::unique_ptr<LayerStorage> LayerStorage::createInMemory(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return nullptr;
+    std::unique_ptr<LayerStorage> layer(new LayerStorage(width, height, 0, 0));
+    layer->pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0xff);
+    return layer;
+}
+
+bool LayerStorage::moveToFramebuffer() {
+    if (!inMemory()) return true;
+    std::unique_ptr<LayerStorage> made = create(width_, height_);
+    if (!made) return false;
+    // The made layer is left in memory (nothing of its own to delete).
+    std::swap(framebuffer_, made->framebuffer_);
+    std::swap(texture_, made->texture_);
+    // The memory's rows count from the top, the texture's from the bottom.
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const size_t rowBytes = static_cast<size_t>(width_) * 4;
+    for (int32_t row = 0; row < height_; ++row) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, height_ - 1 - row, width_, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                        pixels_.data() + static_cast<size_t>(row) * rowBytes);
+    }
+    return true;
+}
+
 LayerStorage::~LayerStorage() {
+    if (inMemory()) return;
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteTextures(1, &texture_);
 }
 
 bool LayerStorage::resize(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) return false;
+    if (inMemory()) {
+        width_ = width;
+        height_ = height;
+        pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0xff);
+        return true;
+    }
     const auto allocate = [this](int32_t w, int32_t h) {
         glBindTexture(GL_TEXTURE_2D, texture_);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -45,15 +78,24 @@ bool LayerStorage::resize(int32_t width, int32_t height) {
     height_ = height;
     // New storage holds whatever memory it got: it starts white, as the window does, until the stage
     // draws over it.
-    glViewport(0, 0, width_, height_);
-    glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    clearWhite();
     return true;
 }
 
 void LayerStorage::bind() const {
+    if (inMemory()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, width_, height_);
+}
+
+void LayerStorage::clearWhite() {
+    if (inMemory()) {
+        std::fill(pixels_.begin(), pixels_.end(), uint8_t{0xff});
+        return;
+    }
+    bind();
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void LayerStorage::write(int32_t left, int32_t top, int32_t width, int32_t height, std::span<const uint8_t> rgba) {
@@ -65,11 +107,20 @@ void LayerStorage::write(int32_t left, int32_t top, int32_t width, int32_t heigh
     const int32_t firstRow = std::max(0, -bottom);
     const int32_t rows = std::min(height, height_ - bottom) - firstRow;
     if (columns <= 0 || rows <= 0) return;
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const auto rowStart = [&](int32_t row) {
         return rgba.data() + (static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(firstColumn)) * 4;
     };
+    if (inMemory()) {
+        // The memory's rows count from the top: the picture's row k is the layer's row top + height - 1 - k.
+        for (int32_t row = firstRow; row < firstRow + rows; ++row) {
+            const size_t layerRow = static_cast<size_t>(top + height - 1 - row);
+            std::memcpy(pixels_.data() + (layerRow * static_cast<size_t>(width_) + static_cast<size_t>(left + firstColumn)) * 4,
+                        rowStart(row), static_cast<size_t>(columns) * 4);
+        }
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (columns == width) {
         glTexSubImage2D(GL_TEXTURE_2D, 0, left + firstColumn, bottom + firstRow, columns, rows, GL_RGBA, GL_UNSIGNED_BYTE,
                         rowStart(firstRow));
@@ -99,6 +150,13 @@ void LayerStorage::blackOutside(int32_t left, int32_t top, int32_t right, int32_
 }
 
 void LayerStorage::present(uint64_t frame, std::initializer_list<FrameSink*> sinks) {
+    if (!inMemory()) readBack();
+    for (FrameSink* sink : sinks) {
+        if (sink != nullptr) sink->writeFrame(frame, width_, height_, pixels_);
+    }
+}
+
+void LayerStorage::readBack() {
     const size_t rowBytes = static_cast<size_t>(width_) * 4;
     pixels_.resize(rowBytes * static_cast<size_t>(height_));
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
@@ -109,9 +167,6 @@ void LayerStorage::present(uint64_t frame, std::initializer_list<FrameSink*> sin
         std::swap_ranges(pixels_.begin() + static_cast<std::ptrdiff_t>(top * rowBytes),
                          pixels_.begin() + static_cast<std::ptrdiff_t>((top + 1) * rowBytes),
                          pixels_.begin() + static_cast<std::ptrdiff_t>(bottom * rowBytes));
-    }
-    for (FrameSink* sink : sinks) {
-        if (sink != nullptr) sink->writeFrame(frame, width_, height_, pixels_);
     }
 }
 

@@ -12,13 +12,16 @@
 
 namespace host {
 
-// The backing store of the stage's layer on the headless host: an RGBA colour texture behind a
-// framebuffer, drawn into by the current context, and shown by handing its pixels to a frame sink.
-// Made, drawn and presented with the same context current.
+// The backing store of the stage's layer on the headless host, shown by handing its pixels to a frame
+// sink. On OpenGL ES it is an RGBA colour texture behind a framebuffer, drawn into by the current context
+// and made, drawn and presented with the same context current. In memory (the CPU engine, which only
+// shows finished pictures) it is the pixels themselves and needs no context at all.
 class LayerStorage {
 public:
     // Null when the framebuffer cannot be completed at that size.
     [[nodiscard]] static std::unique_ptr<LayerStorage> create(int32_t width, int32_t height);
+    // A layer in memory, white until drawn; null for an empty size.
+    [[nodiscard]] static std::unique_ptr<LayerStorage> createInMemory(int32_t width, int32_t height);
     ~LayerStorage();
     LayerStorage(const LayerStorage&) = delete;
     LayerStorage& operator=(const LayerStorage&) = delete;
@@ -26,8 +29,13 @@ public:
     // Gives the layer a new size (white until drawn); false, keeping the old size, when
     // the framebuffer cannot be completed at it.
     bool resize(int32_t width, int32_t height);
-    // Makes the layer the target of drawing.
+    // Moves a layer in memory, its pixels kept, onto a framebuffer of the current context (a layer on one
+    // stays); false, the layer left in memory, when the framebuffer cannot be completed.
+    [[nodiscard]] bool moveToFramebuffer();
+    // Makes the layer the target of drawing (an OpenGL ES layer: the current context's).
     void bind() const;
+    // Paints the whole layer white.
+    void clearWhite();
     // Replaces the layer's pixels with a picture of RGBA bytes, bottom row first, its top left corner at
     // (left, top) from the layer's top left (the part that fits).
     void write(int32_t left, int32_t top, int32_t width, int32_t height, std::span<const uint8_t> rgba);
@@ -38,15 +46,19 @@ public:
 
     [[nodiscard]] int32_t width() const { return width_; }
     [[nodiscard]] int32_t height() const { return height_; }
+    [[nodiscard]] bool inMemory() const { return framebuffer_ == 0; }
 
 private:
     LayerStorage(int32_t width, int32_t height, GLuint framebuffer, GLuint texture)
         : width_(width), height_(height), framebuffer_(framebuffer), texture_(texture) {}
+    // Reads the framebuffer into pixels_, top row first.
+    void readBack();
 
     int32_t width_;
     int32_t height_;
     GLuint framebuffer_;
     GLuint texture_;
+    // In memory the layer's pixels, top row first; on OpenGL ES the last frame read back.
     std::vector<uint8_t> pixels_;
     std::vector<uint8_t> black_;
 };

@@ -231,9 +231,10 @@ void CTPlayer::makeStage(lumio::PlayerMovieContent& content) {
     window_ = std::make_unique<CTWindow>(*this);
     // Without graphics the View keeps its null client.
     std::unique_ptr<CTStageViewClient> client;
-    if (graphics_.layer != nullptr && graphics_.shareWith != nullptr) {
-        client = std::make_unique<CTStageViewClient>(stage_->window(), *graphics_.layer, *graphics_.shareWith, *this,
-                                                     stageView_);
+    if (graphics_.layer != nullptr) {
+        client = std::make_unique<CTStageViewClient>(stage_->window(), *graphics_.layer,
+                                                     CTStageViewClient::LayerContext{graphics_.shareWith, graphics_.openLayerContext},
+                                                     *this, stageView_);
     }
     stageClient_ = client.get();
     // The first attach of the host window carries the settings of a fresh window.

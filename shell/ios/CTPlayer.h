@@ -4,6 +4,7 @@
 #include "player/movie/MovieHost.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -58,9 +59,12 @@ inline constexpr uint32_t kGestureInputMode = 2;
 struct PlayerGraphics {
     host::EglDisplay* display = nullptr;
     const host::EglContext* shareWith = nullptr;
-    // The stage's layer, in shareWith's context: the player's view shows its frames there (null: the
-    // view has no surface and draws nothing).
+    // The stage's layer, in shareWith's context or in memory without one: the player's view shows its
+    // frames there (null: the view has no surface and draws nothing).
     host::LayerStorage* layer = nullptr;
+    // Opens the layer's context when a view asks for OpenGL ES and shareWith is null, moving the layer
+    // onto it; answers null when it cannot (unset: never).
+    std::function<const host::EglContext*()> openLayerContext;
 };
 
 // The platform player: the player core plus what only the device gives. It owns the OpenGL ES context

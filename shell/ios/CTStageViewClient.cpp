@@ -17,9 +17,9 @@
 namespace ios {
 
 CTStageViewClient::CTStageViewClient(lumio::DisplayList& window, host::LayerStorage& layer,
-                                     const host::EglContext& layerContext, const lumio::CorePlayer& player,
+                                     LayerContext layerContext, const lumio::CorePlayer& player,
                                      CTStageView* stageView)
-    : window_(window), layer_(layer), layerContext_(layerContext), player_(player), stageView_(stageView) {
+    : window_(window), layer_(layer), layerContext_(std::move(layerContext)), player_(player), stageView_(stageView) {
     const CTAppDescriptor& descriptor = CTAppDescriptor::activeDescriptor();
     setAspectRatio(descriptor.wantsPortrait() ? "portrait" : descriptor.wantsLandscape() ? "landscape" : "any");
     setAutoOrients(descriptor.autoOrients());
@@ -95,13 +95,14 @@ void CTStageViewClient::getDrawableRect(lumio::SRECT& out) const { getViewRect(o
 std::unique_ptr<lumio::ViewDisplayContext> CTStageViewClient::createDisplayContext(bool useGpu, uint32_t renderMode,
                                                                                   int32_t& width, int32_t& height) {
     (void)renderMode;
-    if (useGpu) return lumio::DirectViewDisplayContext::create(window_, *this, width, height);
+    if (useGpu && layerContext_.context == nullptr && layerContext_.open) layerContext_.context = layerContext_.open();
+    if (useGpu && layerContext_.context != nullptr) return lumio::DirectViewDisplayContext::create(window_, *this, width, height);
     return lumio::CpuViewDisplayContext::create(width, height, [this](int32_t w, int32_t h, std::span<const uint8_t> rgba) {
         if (makeCurrent()) showFrame(w, h, rgba);
     });
 }
 
-bool CTStageViewClient::makeCurrent() { return layerContext_.makeCurrent(); }
+bool CTStageViewClient::makeCurrent() { return layerContext_.context == nullptr || layerContext_.context->makeCurrent(); }
 
 bool CTStageViewClient::describeSurface(lumio::SurfaceDescription& description) {
     lumio::SRECT view;
@@ -130,8 +131,10 @@ private:
 }  // namespace
 
 std::unique_ptr<lumio::UploadWorkerContext> CTStageViewClient::createWorkerContext() {
-    const int versions[] = {layerContext_.majorVersion()};
-    std::unique_ptr<host::EglContext> context = host::EglContext::create(layerContext_.display(), versions, &layerContext_);
+    const host::EglContext* layerContext = layerContext_.context;
+    if (layerContext == nullptr) return nullptr;
+    const int versions[] = {layerContext->majorVersion()};
+    std::unique_ptr<host::EglContext> context = host::EglContext::create(layerContext->display(), versions, layerContext);
     if (context == nullptr) return nullptr;
     return std::make_unique<EglUploadWorkerContext>(std::move(context));
 }

@@ -4,6 +4,7 @@
 #include "render/gpu/gl/GLLayerHost.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace host {
@@ -28,7 +29,13 @@ class CTStageViewClient final : public lumio::ViewClient, private lumio::GLLayer
 public:
     // stageView: where orientation and full screen go (null: the defaults answer), and whose
     // letterboxed full-screen frame places the stage in the layer.
-    CTStageViewClient(lumio::DisplayList& window, host::LayerStorage& layer, const host::EglContext& layerContext,
+    struct LayerContext {
+        // The layer's context (null: a layer in memory, which the CPU engine's pictures reach).
+        const host::EglContext* context = nullptr;
+        // Opens it, the layer moved onto it, when a display on OpenGL ES is asked for (unset: never).
+        std::function<const host::EglContext*()> open;
+    };
+    CTStageViewClient(lumio::DisplayList& window, host::LayerStorage& layer, LayerContext layerContext,
                       const lumio::CorePlayer& player, CTStageView* stageView);
     ~CTStageViewClient() override;
 
@@ -66,7 +73,7 @@ private:
 
     lumio::DisplayList& window_;
     host::LayerStorage& layer_;
-    const host::EglContext& layerContext_;
+    LayerContext layerContext_;
     const lumio::CorePlayer& player_;
     CTStageView* stageView_;
     bool fullScreenInteractive_ = true;

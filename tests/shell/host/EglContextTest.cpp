@@ -1,5 +1,6 @@
 #include "shell/host/EglContext.h"
 
+#include "shell/host/HeadlessHost.h"
 #include "shell/host/LayerStorage.h"
 #include "shell/host/PngFrameSink.h"
 #include "tests/shell/ShellTestSupport.h"
@@ -61,24 +62,53 @@ TEST_F(EglContextTest, PicturesArePlacedInTheLayerWithBlackOutside) {
     };
     auto context = EglContext::createForEngine(*display_, 1);
     ASSERT_TRUE(context && context->makeCurrent());
-    auto layer = LayerStorage::create(4, 3);
-    ASSERT_TRUE(layer);
-    ASSERT_TRUE(layer->resize(4, 3));  // white
-    // Bottom row first: the lower row blue, the upper row red.
-    const std::vector<uint8_t> picture{0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255, 255, 0, 0, 255};
-    layer->write(1, 2, 2, 2, picture);
-    layer->blackOutside(1, 2, 3, 3);
-    Capture capture;
-    layer->present(0, {&capture});
-    // Top row first: 'k' black, 'r' red.
-    const std::string expected = "kkkk" "kkkk" "krrk";
-    ASSERT_EQ(capture.pixels.size(), 48u);
-    for (size_t i = 0; i < expected.size(); ++i) {
-        const uint8_t red = expected[i] == 'r' ? 255 : 0;
-        EXPECT_EQ(capture.pixels[i * 4], red) << i;
-        EXPECT_EQ(capture.pixels[i * 4 + 2], 0) << i;
-        EXPECT_EQ(capture.pixels[i * 4 + 3], 255) << i;
+    // The same on an OpenGL ES layer, on one in memory, and on one drawn in memory then moved onto a
+    // framebuffer.
+    enum class Kind { framebuffer, memory, moved };
+    for (const Kind kind : {Kind::framebuffer, Kind::memory, Kind::moved}) {
+        const int shown = static_cast<int>(kind);
+        auto layer = kind == Kind::framebuffer ? LayerStorage::create(4, 3) : LayerStorage::createInMemory(4, 3);
+        ASSERT_TRUE(layer);
+        ASSERT_TRUE(layer->resize(4, 3));  // white
+        // Bottom row first: the lower row blue, the upper row red.
+        const std::vector<uint8_t> picture{0, 0, 255, 255, 0, 0, 255, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+        layer->write(1, 2, 2, 2, picture);
+        layer->blackOutside(1, 2, 3, 3);
+        if (kind == Kind::moved) {
+            ASSERT_TRUE(layer->moveToFramebuffer());
+            ASSERT_FALSE(layer->inMemory());
+        }
+        Capture capture;
+        layer->present(0, {&capture});
+        // Top row first: 'k' black, 'r' red.
+        const std::string expected = "kkkk" "kkkk" "krrk";
+        ASSERT_EQ(capture.pixels.size(), 48u);
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const uint8_t red = expected[i] == 'r' ? 255 : 0;
+            EXPECT_EQ(capture.pixels[i * 4], red) << shown << " " << i;
+            EXPECT_EQ(capture.pixels[i * 4 + 2], 0) << shown << " " << i;
+            EXPECT_EQ(capture.pixels[i * 4 + 3], 255) << shown << " " << i;
+        }
     }
+}
+
+// A CPU-engine host has no context and its layer is in memory until asked for one; then it has one,
+// current, the layer on it.
+TEST_F(EglContextTest, TheCpuEngineHostOpensItsContextOnFirstNeed) {
+    HeadlessSettings settings;
+    settings.size = {4, 3};
+    auto created = HeadlessHost::create(std::move(settings));
+    ASSERT_TRUE(created.host) << created.error;
+    HeadlessHost& host = *created.host;
+    EXPECT_EQ(host.context(), nullptr);
+    EXPECT_EQ(host.display(), nullptr);
+    EXPECT_TRUE(host.layer().inMemory());
+    const EglContext* opened = host.openContext();
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(host.context(), opened);
+    EXPECT_EQ(opened->majorVersion(), 2);
+    EXPECT_FALSE(host.layer().inMemory());
+    EXPECT_EQ(host.openContext(), opened);
 }
 
 // A texture made in one context is seen from a context of its share group, on another thread too, and

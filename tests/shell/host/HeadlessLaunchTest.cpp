@@ -151,6 +151,27 @@ TEST(HeadlessLaunchTest, AnEmptyMovieRunsItsFramesAndEnds) {
     EXPECT_EQ(std::distance(fs::directory_iterator(pictures), fs::directory_iterator()), 4);
 }
 
+// The CPU engine draws without OpenGL ES: its run never loads the driver behind EGL (the dynamic
+// loader's list of what it loads names no Mesa library), and its frames still reach the PNG files; the
+// GPU engine's run loads it.
+TEST(HeadlessLaunchTest, OnlyTheGpuEnginesLoadTheDriver) {
+    shelltest::ScratchDirectory scratch;
+    const fs::path dir = scratch.path();
+    write(dir / "m.lmv", shelltest::minimalMovie());
+    struct Case {
+        std::string render;
+        bool loadsDriver;
+    };
+    for (const Case& c : {Case{"cpu", false}, Case{"gpu", true}}) {
+        const fs::path pictures = dir / c.render;
+        const Outcome outcome = runLumio("LD_DEBUG=libs", "--headless --frames 1 --size 8x6 --render " + c.render + " --png '" +
+                                                              pictures.string() + "' '" + (dir / "m.lmv").string() + "'");
+        EXPECT_EQ(outcome.status, 0) << c.render;
+        EXPECT_EQ(outcome.errors.find("libEGL_mesa") != std::string::npos, c.loadsDriver) << c.render;
+        EXPECT_TRUE(fs::exists(pictures / "frame-000000.png")) << c.render;
+    }
+}
+
 #if defined(WHOLE_BLOCK_MOVIE) && defined(STUB_MOVIE)
 // A movie's code runs only the way the player can run it: whole blocks with --interpret, stubs where the
 // program links their compiled blocks. Otherwise the document class is never defined, an uncaught error
