@@ -213,6 +213,9 @@ public:
     [[nodiscard]] int64_t paragraphLength(int64_t index) const;
     // The offset of a line whose character edge is nearest to x (layout units).
     [[nodiscard]] int32_t nearestOffsetInLine(int32_t line, double x);
+    // The caret index nearest a point of the field's own coordinates (twips), the point first moved
+    // into the text rectangle: the line under it, then the nearest character edge of that line.
+    [[nodiscard]] int64_t caretIndexNearPoint(int32_t xTwips, int32_t yTwips);
 
     // ---- Selection and scrolling ------------------------------------------------------------------
     [[nodiscard]] int64_t selectionBegin() const { return selectionBegin_; }
