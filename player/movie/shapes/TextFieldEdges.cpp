@@ -1,5 +1,6 @@
 #include "player/movie/shapes/TextFieldEdges.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,9 @@ public:
         fills_.emplace(argb, &fill);
         return &fill;
     }
+
+    // Fills made from here on lie above every fill before, even one of the same colour.
+    void startLayer() { fills_.clear(); }
 
     void rectangle(const SRECT& rect, uint32_t argb) {
         builder_.setFills(fillOf(argb), nullptr, EdgeRule::NonZero);
@@ -120,6 +124,24 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
         walk.rectangle({f.xmax - kBorderTwips, f.xmax, f.ymin, f.ymax}, field.borderColor());
         drawn = true;
     }
+    // A focused field's selection is drawn black under its glyphs, which take inverted colours; its
+    // caret takes the colour of the text typed next.
+    const std::vector<SRECT> highlight = request.fillsOnly ? std::vector<SRECT>{} : field.highlightBoxes();
+    const bool selection = !highlight.empty() && field.selectionBegin() != field.selectionEnd();
+    const int64_t selectedFrom = std::min(field.selectionBegin(), field.selectionEnd());
+    const int64_t selectedTo = std::max(field.selectionBegin(), field.selectionEnd());
+    constexpr uint32_t kSelectionColor = 0xFF000000;
+    for (const SRECT& box : highlight) {
+        walk.rectangle(box, selection ? kSelectionColor : field.charFormat().color);
+        drawn = true;
+    }
+    // Inverted glyphs may take the background's colour: they draw above the selection.
+    walk.startLayer();
+    auto shownFormat = [&](const classic::FieldGlyph& glyph) {
+        classic::ECharFormat format = field.charFormats()[glyph.charFormat];
+        if (selection && glyph.index >= selectedFrom && glyph.index < selectedTo) format.color ^= 0x00FFFFFFu;
+        return format;
+    };
     const bool embedded = field.hasFlag(classic::RichEdit::kEmbedFonts);
     std::vector<classic::FieldUnderline> underlines;
     const std::vector<classic::FieldGlyph> glyphs = field.placedGlyphs(&underlines);
@@ -133,7 +155,7 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
         drawn = true;
     }
     for (const classic::FieldGlyph& glyph : glyphs) {
-        const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
+        const classic::ECharFormat format = shownFormat(glyph);
         if (embedded) {
             const MovieFieldFont* font = outlines.embeddedFontFor(format);
             if (font != nullptr && !walk.shapeGlyph(*font, format, glyph, drawn)) return false;
