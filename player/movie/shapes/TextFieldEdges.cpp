@@ -56,16 +56,17 @@ public:
         for (int i = 0; i < 4; ++i) builder_.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
     }
 
-    bool glyph(EmbeddedFontOutlines& outlines, const classic::ECharFormat& format, const classic::FieldGlyph& glyph) {
+    bool glyph(EmbeddedFontOutlines& outlines, const classic::ECharFormat& format, const classic::FieldGlyph& glyph,
+               uint32_t color) {
         const uint16_t index = outlines.glyphIndex(glyph.code);
         if (index == EmbeddedFontOutlines::kMissingGlyph) return false;
-        builder_.setFills(fillOf(format.color), nullptr, EdgeRule::NonZero);
+        builder_.setFills(fillOf(color), nullptr, EdgeRule::NonZero);
         return outlines.drawGlyph(index, glyphToDevice(format, glyph, EmbeddedFontOutlines::kEmTwips), builder_);
     }
 
     // false when the font's data is damaged (the movie was asked to stop).
     bool shapeGlyph(const MovieFieldFont& font, const classic::ECharFormat& format, const classic::FieldGlyph& glyph,
-                    bool& drawn) {
+                    uint32_t color, bool& drawn) {
         const uint16_t index = font.glyphIndex(glyph.code);
         if (index == classic::EmbeddedFieldFont::kNoGlyph) return true;
         GlyphShapeContext context;
@@ -73,7 +74,7 @@ public:
         context.factor = request_.factor;
         context.hitTestOnly = request_.hitTestOnly;
         context.fillsOnly = request_.fillsOnly;
-        context.fill = fillOf(format.color);
+        context.fill = fillOf(color);
         const CharacterRecord& record = font.record();
         if (!buildGlyphShapeEdges(*record.movie, *record.font, index, glyphToDevice(format, glyph, font.emUnits()),
                                   context, out_)) {
@@ -137,10 +138,9 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
     }
     // Inverted glyphs may take the background's colour: they draw above the selection.
     walk.startLayer();
-    auto shownFormat = [&](const classic::FieldGlyph& glyph) {
-        classic::ECharFormat format = field.charFormats()[glyph.charFormat];
-        if (selection && glyph.index >= selectedFrom && glyph.index < selectedTo) format.color ^= 0x00FFFFFFu;
-        return format;
+    auto shownColor = [&](const classic::FieldGlyph& glyph, const classic::ECharFormat& format) {
+        const bool selected = selection && glyph.index >= selectedFrom && glyph.index < selectedTo;
+        return selected ? format.color ^ 0x00FFFFFFu : format.color;
     };
     const bool embedded = field.hasFlag(classic::RichEdit::kEmbedFonts);
     std::vector<classic::FieldUnderline> underlines;
@@ -155,12 +155,13 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
         drawn = true;
     }
     for (const classic::FieldGlyph& glyph : glyphs) {
-        const classic::ECharFormat format = shownFormat(glyph);
+        const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
+        const uint32_t color = shownColor(glyph, format);
         if (embedded) {
             const MovieFieldFont* font = outlines.embeddedFontFor(format);
-            if (font != nullptr && !walk.shapeGlyph(*font, format, glyph, drawn)) return false;
+            if (font != nullptr && !walk.shapeGlyph(*font, format, glyph, color, drawn)) return false;
         } else if (EmbeddedFontOutlines* source = outlines.outlinesFor(format)) {
-            drawn = walk.glyph(*source, format, glyph) || drawn;
+            drawn = walk.glyph(*source, format, glyph, color) || drawn;
         }
     }
     return drawn;
