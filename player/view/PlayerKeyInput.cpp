@@ -93,6 +93,13 @@ bool PlayerKeyInput::showsFocusRect(SObject& node, bool defaultSetting) {
 }
 
 void PlayerKeyInput::keyboardFocusChanged(SObject* oldFocus, SObject* newFocus) {
+    // A text field shows its caret or selection while it has the focus.
+    for (SObject* node : {oldFocus, newFocus}) {
+        auto* field = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(node));
+        if (field == nullptr) continue;
+        field->engine().setFocused(node == newFocus);
+        field->changed();
+    }
     auto* oldObject = dispatcherOf(oldFocus);
     auto* newObject = dispatcherOf(newFocus);
     if (oldObject != nullptr) {

@@ -81,6 +81,9 @@ public:
     [[nodiscard]] virtual ButtonTrackingHost* buttonHost() { return nullptr; }
     // An edit-text field: its pointer rules are its own and it is no button candidate.
     [[nodiscard]] virtual bool isEditText(SObject& node) { return (void)node, false; }
+    // A press at a view point on an edit-text field that has the focus: a selectable field puts its
+    // caret at the character edge nearest the point.
+    virtual void pressTextField(SObject& field, int32_t x, int32_t y) { (void)field, (void)x, (void)y; }
     // Whether the node shows the hand cursor: a button character, a sprite in button mode, or (in a
     // movie of version-3 script code) a node inside a sprite in button mode.
     [[nodiscard]] virtual bool actsAsButton(SObject& node) { return (void)node, false; }

@@ -4,7 +4,9 @@
 #include "player/core/CorePlayer.h"
 #include "player/events/EventDispatcherObject.h"
 #include "player/events/InputRecords.h"
+#include "player/movie/CharacterRecord.h"
 #include "player/view/PointerAffine.h"
+#include "player/vm/TextFieldObject.h"
 #include "vm/core/Atom.h"
 #include "vm/core/TryFrame.h"
 #include "vm/core/VmCore.h"
@@ -51,6 +53,20 @@ bool ScriptPointerStage::doubleClickEnabled(SObject& node) {
         },
         [](vexcore::ScriptException*) {});
     return enabled;
+}
+
+bool ScriptPointerStage::isEditText(SObject& node) {
+    return node.kind() == static_cast<int32_t>(CharacterKind::EditText);
+}
+
+void ScriptPointerStage::pressTextField(SObject& field, int32_t x, int32_t y) {
+    auto* object = dynamic_cast<vexcore::TextFieldObject*>(vexcore::DisplayObjectObject::ofNode(&field));
+    if (object == nullptr || !object->engine().selectable()) return;
+    const LocalPoint local = localPointOf(field, geometry_.root(), geometry_.deviceMatrix(), x, y);
+    classic::RichEdit& engine = object->engine();
+    const int64_t caret = engine.caretIndexNearPoint(pixelsToTwips(local.x), pixelsToTwips(local.y));
+    engine.setSelection(caret, caret);
+    object->changed();
 }
 
 DispatchOutcome ScriptPointerStage::dispatchMouse(SObject& target, const MouseEventRequest& request) {

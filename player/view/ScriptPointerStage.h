@@ -61,6 +61,8 @@ public:
     bool hasTouchListeners() override { return geometry_.touchListenerCount() > 0; }
     bool hasGestureListeners() override { return geometry_.gestureListenerCount() > 0; }
     ButtonTrackingHost* buttonHost() override { return buttons_; }
+    bool isEditText(SObject& node) override;
+    void pressTextField(SObject& field, int32_t x, int32_t y) override;
 
     DispatchOutcome dispatchMouse(SObject& target, const MouseEventRequest& request) override;
     DispatchOutcome dispatchTouch(SObject& target, PointerEventType type, bool bubbles, TouchRecord& record,

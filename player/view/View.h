@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/geom/SPOINT.h"
 #include "display/geom/SRECT.h"
 #include "platform/gc/GCRoot.h"
 #include "platform/system/PlatformCriticalSection.h"
@@ -243,7 +244,7 @@ public:
 private:
     [[nodiscard]] bool mouseLockConditionsHold() const;
     // After a press was dispatched: the pressed object takes the keyboard focus.
-    void pressMovesFocus(ViewPointerInput& input);
+    void pressMovesFocus(ViewPointerInput& input, const SPOINT& at);
     // Binds the display context's window surface to the stage window when it is not bound yet.
     void bindWindowContext();
     // Takes the stage window's dirty rectangles, in device pixels; the count.

@@ -68,19 +68,24 @@ bool View::handleMouseDown(int32_t x, int32_t y, int32_t clickCount) {
             const bool tracked = trackButtonPoint(at.x, at.y, true, clickCount);
             handled = input.mouse().dispatch(static_cast<uint32_t>(PointerKind::Press), at.x, at.y, clickCount) ||
                       tracked;
-            pressMovesFocus(input);
+            pressMovesFocus(input, at);
         }
         player_.globals().globalPointerPressed = true;
     });
     return handled;
 }
 
-void View::pressMovesFocus(ViewPointerInput& input) {
-    // The pressed object takes the keyboard focus; a press on the bare stage clears it.
+void View::pressMovesFocus(ViewPointerInput& input, const SPOINT& at) {
+    // The pressed object takes the keyboard focus; a press on the bare stage clears it. A text field
+    // that has the focus after the press takes the press point for its caret.
     StageFocus* focus = stageFocus();
     if (focus == nullptr) return;
     SObject* pressed = input.state.pressTarget.get();
-    focus->setFocus(pressed == input.stage().root() ? nullptr : pressed, true, FocusReason::Pointer);
+    PointerStage& stage = input.stage();
+    focus->setFocus(pressed == stage.root() ? nullptr : pressed, true, FocusReason::Pointer);
+    if (pressed != nullptr && focus->keyboardFocus() == pressed && stage.isEditText(*pressed)) {
+        stage.pressTextField(*pressed, at.x, at.y);
+    }
 }
 
 bool View::handleMouseUp(int32_t x, int32_t y, int32_t clickCount) {

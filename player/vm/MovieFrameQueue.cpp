@@ -236,17 +236,19 @@ vexcore::ScriptObject* PlayerVmCore::createScriptObjectForNode(SObject& node) {
 }
 
 SObject* PlayerVmCore::createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character,
-                                                 ScriptPlayer* movie) {
+                                                 ScriptPlayer* movie, CharacterKind placeholderKind) {
     NodeHost* host = owner_.nodeHost();
     auto* displayObject = vexcore::DisplayObjectObject::fromObject(&object);
     if (host == nullptr || displayObject == nullptr) return nullptr;
     if (character == nullptr && movie != nullptr) {
-        character = movie->dictionary().find(PlayerVmCore::kPlaceholderSpriteId);
+        const uint16_t id = placeholderKind == CharacterKind::EditText ? PlayerVmCore::kPlaceholderEditTextId
+                                                                       : PlayerVmCore::kPlaceholderSpriteId;
+        character = movie->dictionary().find(id);
         if (character == nullptr) {
-            character = movie->dictionary().create(PlayerVmCore::kPlaceholderSpriteId);
-            if (character != nullptr) character->kind = CharacterKind::Sprite;
+            character = movie->dictionary().create(id);
+            if (character != nullptr) character->kind = placeholderKind;
         }
-        if (character == nullptr || character->kind != CharacterKind::Sprite) return nullptr;
+        if (character == nullptr || character->kind != placeholderKind) return nullptr;
     }
     SObject* node = SObject::create(*host);
     node->set(SObjectFlag::Detached);

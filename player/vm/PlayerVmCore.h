@@ -53,6 +53,7 @@ class PlayerWorkerGroup;
 class ScriptPlayer;
 class SObject;
 struct CharacterRecord;
+enum class CharacterKind : int32_t;
 
 // The virtual machine instance of one player: the VM core with the player's constant strings, the
 // engine's two blocks, error messages with the player's texts, the script-timeout watchdog and
@@ -266,10 +267,12 @@ public:
     // The node whose script object is being constructed, so that the object binds to it.
     [[nodiscard]] SObject* constructingNode() const;
     // The node of a display object that script constructs with new, outside the tree (placement under
-    // a parent comes with the container natives), showing character; without one, the placeholder
-    // sprite of movie (the movie of the running code), made on first use. Null when refused: no
-    // display tree, or the movie's placeholder id holds a character of another kind.
-    SObject* createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character, ScriptPlayer* movie);
+    // a parent comes with the container natives), showing character; without one, the placeholder of
+    // placeholderKind (a sprite or an edit text) of movie (the movie of the running code), made on
+    // first use. Null when refused: no display tree, or the movie's placeholder id holds a character
+    // of another kind.
+    SObject* createNativeDisplayObject(vexcore::ScriptObject& object, CharacterRecord* character, ScriptPlayer* movie,
+                                      CharacterKind placeholderKind);
     // The Stage object of the player's stage node, made on first use (StageNatives.cpp); null when the
     // API block has no Stage class or its construction failed (reported).
     vexcore::ScriptObject* createStageObject(SObject& stageRoot);
@@ -306,9 +309,10 @@ public:
     [[nodiscard]] vexcore::Toplevel* createToplevel(vexcore::BlockEnv* blockEnv) override;
 
     // The characters script-made display objects stand on when no character is bound to their class:
-    // one sprite and one button per movie, made on first use.
+    // one sprite, one button and one edit text per movie, made on first use.
     static constexpr uint16_t kPlaceholderSpriteId = 65530;
     static constexpr uint16_t kPlaceholderButtonId = 65526;
+    static constexpr uint16_t kPlaceholderEditTextId = 65527;
 
     // The interrupt reason the core requests of itself when a script keeps catching stack overflows
     // without unwinding: the script is ended at its next check.

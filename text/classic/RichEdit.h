@@ -47,6 +47,8 @@ struct ELine {
 struct FieldGlyph {
     uint16_t code = 0;
     uint16_t charFormat = 0;
+    // The index of the character the glyph shows.
+    int64_t index = 0;
     double x = 0;
     double baseline = 0;
 };
@@ -213,6 +215,9 @@ public:
     [[nodiscard]] int64_t paragraphLength(int64_t index) const;
     // The offset of a line whose character edge is nearest to x (layout units).
     [[nodiscard]] int32_t nearestOffsetInLine(int32_t line, double x);
+    // The caret index nearest a point of the field's own coordinates (twips), the point first moved
+    // into the text rectangle: the line under it, then the nearest character edge of that line.
+    [[nodiscard]] int64_t caretIndexNearPoint(int32_t xTwips, int32_t yTwips);
 
     // ---- Selection and scrolling ------------------------------------------------------------------
     [[nodiscard]] int64_t selectionBegin() const { return selectionBegin_; }
@@ -229,6 +234,14 @@ public:
     void setScrollH(int32_t value);
     [[nodiscard]] int32_t maxScrollH();
     void scrollCaretIntoView();
+    // Whether the field has the keyboard focus: a focused field shows its caret (editable fields) or
+    // its selection.
+    void setFocused(bool focused) { focused_ = focused; }
+    [[nodiscard]] bool focused() const { return focused_; }
+    // What a focused field highlights, in field twips: the selection's box on each visible line it
+    // covers, or, for a collapsed selection of an editable field, the caret's one-pixel box over its
+    // line; nothing for a field without the focus.
+    [[nodiscard]] std::vector<SRECT> highlightBoxes();
 
     // ---- Layout and measures ----------------------------------------------------------------------
     void relayoutAll();
@@ -338,6 +351,7 @@ private:
     bool typed_ = false;
     bool largeFontSizes_ = false;
     double caretX_ = 0;
+    bool focused_ = false;
     bool keepCaretX_ = false;  // the insertion under way is typed text
 };
 

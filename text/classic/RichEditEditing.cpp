@@ -289,6 +289,14 @@ int64_t RichEdit::charIndexAtPoint(double x, double y) {
     return lineOffset(line) + (t == 0 ? 0 : t - 1);
 }
 
+int64_t RichEdit::caretIndexNearPoint(int32_t xTwips, int32_t yTwips) {
+    if (lineCount() == 0 || textRect_.isEmpty()) return 0;
+    const double x = std::clamp<double>(toLayoutUnits(xTwips), textRect_.xmin, textRect_.xmax);
+    const double y = std::clamp<double>(toLayoutUnits(yTwips), textRect_.ymin, textRect_.ymax);
+    const int32_t line = lineAtY(y).first;
+    return lineOffset(line) + nearestOffsetInLine(line, x + scrollH_);
+}
+
 int32_t RichEdit::lineIndexAtPoint(double x, double y) {
     const auto point = pointInText(x, y);
     return point ? lineAtY(point->second).first : -1;

@@ -595,7 +595,8 @@ std::vector<FieldGlyph> RichEdit::placedGlyphs(std::vector<FieldUnderline>* unde
                 }
                 for (int32_t k = 0; k < count; ++k) {
                     const double at = x + device_.runAdvance(format, units.data(), k, version_);
-                    out.push_back({units[static_cast<std::size_t>(k)], first.charFormat, toTwips(at), toTwips(baseline)});
+                    out.push_back({units[static_cast<std::size_t>(k)], first.charFormat, lineOffset(i) + index + k,
+                                   toTwips(at), toTwips(baseline)});
                 }
                 if (underlines != nullptr && (format.styleFlags & ECharFormat::kUnderline) != 0) {
                     const double end = std::min<double>(x + width, textRect_.xmax);
@@ -605,6 +606,44 @@ std::vector<FieldGlyph> RichEdit::placedGlyphs(std::vector<FieldUnderline>* unde
             }
             x += width;
             index += count;
+        }
+        top += metrics.height;
+    }
+    return out;
+}
+
+std::vector<SRECT> RichEdit::highlightBoxes() {
+    std::vector<SRECT> out;
+    const int64_t begin = std::min(selectionBegin_, selectionEnd_);
+    const int64_t end = std::max(selectionBegin_, selectionEnd_);
+    if (!focused_ || textRect_.isEmpty() || (begin == end && !editable())) return out;
+    // The caret is one pixel wide.
+    const double caretWidth = toLayoutUnits(20);
+    // A box from layout units to field twips.
+    auto box = [&](double x0, double x1, double top, double bottom) {
+        out.push_back(SRECT{static_cast<int32_t>(std::lround(toTwips(x0))), static_cast<int32_t>(std::lround(toTwips(x1))),
+                            static_cast<int32_t>(std::lround(toTwips(top))),
+                            static_cast<int32_t>(std::lround(toTwips(bottom)))});
+    };
+    double top = textRect_.ymin;
+    for (int32_t i = std::max(0, scrollV_); i < lineCount(); ++i) {
+        const ELine& metrics = lineMetrics(i);
+        if (i > scrollV_ && top + metrics.ascent + metrics.descent > textRect_.ymax) break;
+        const int64_t first = lineOffset(i);
+        const auto count = static_cast<int64_t>(lines_[static_cast<std::size_t>(i)]->chars.size());
+        const bool lastLine = i == lineCount() - 1;
+        const double bottom = top + metrics.ascent + metrics.descent;
+        if (begin == end) {
+            // The caret sits on the line holding it (the text's end on the last line).
+            if (begin >= first && (begin < first + count || lastLine)) {
+                const double x = xOfOffset(i, static_cast<int32_t>(begin - first), false) - scrollH_;
+                box(x, x + caretWidth, top, bottom);
+                break;
+            }
+        } else if (begin < first + count && end > first) {
+            const auto from = static_cast<int32_t>(std::max(begin, first) - first);
+            const auto to = static_cast<int32_t>(std::min(end, first + count) - first);
+            box(xOfOffset(i, from, false) - scrollH_, xOfOffset(i, to, false) - scrollH_, top, bottom);
         }
         top += metrics.height;
     }

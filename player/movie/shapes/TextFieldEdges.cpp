@@ -1,5 +1,6 @@
 #include "player/movie/shapes/TextFieldEdges.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +45,9 @@ public:
         return &fill;
     }
 
+    // Fills made from here on lie above every fill before, even one of the same colour.
+    void startLayer() { fills_.clear(); }
+
     void rectangle(const SRECT& rect, uint32_t argb) {
         builder_.setFills(fillOf(argb), nullptr, EdgeRule::NonZero);
         MATRIX matrix = request_.matrix;
@@ -52,16 +56,17 @@ public:
         for (int i = 0; i < 4; ++i) builder_.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
     }
 
-    bool glyph(EmbeddedFontOutlines& outlines, const classic::ECharFormat& format, const classic::FieldGlyph& glyph) {
+    bool glyph(EmbeddedFontOutlines& outlines, const classic::ECharFormat& format, const classic::FieldGlyph& glyph,
+               uint32_t color) {
         const uint16_t index = outlines.glyphIndex(glyph.code);
         if (index == EmbeddedFontOutlines::kMissingGlyph) return false;
-        builder_.setFills(fillOf(format.color), nullptr, EdgeRule::NonZero);
+        builder_.setFills(fillOf(color), nullptr, EdgeRule::NonZero);
         return outlines.drawGlyph(index, glyphToDevice(format, glyph, EmbeddedFontOutlines::kEmTwips), builder_);
     }
 
     // false when the font's data is damaged (the movie was asked to stop).
     bool shapeGlyph(const MovieFieldFont& font, const classic::ECharFormat& format, const classic::FieldGlyph& glyph,
-                    bool& drawn) {
+                    uint32_t color, bool& drawn) {
         const uint16_t index = font.glyphIndex(glyph.code);
         if (index == classic::EmbeddedFieldFont::kNoGlyph) return true;
         GlyphShapeContext context;
@@ -69,7 +74,7 @@ public:
         context.factor = request_.factor;
         context.hitTestOnly = request_.hitTestOnly;
         context.fillsOnly = request_.fillsOnly;
-        context.fill = fillOf(format.color);
+        context.fill = fillOf(color);
         const CharacterRecord& record = font.record();
         if (!buildGlyphShapeEdges(*record.movie, *record.font, index, glyphToDevice(format, glyph, font.emUnits()),
                                   context, out_)) {
@@ -120,6 +125,23 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
         walk.rectangle({f.xmax - kBorderTwips, f.xmax, f.ymin, f.ymax}, field.borderColor());
         drawn = true;
     }
+    // A focused field's selection is drawn black under its glyphs, which take inverted colours; its
+    // caret takes the colour of the text typed next.
+    const std::vector<SRECT> highlight = request.fillsOnly ? std::vector<SRECT>{} : field.highlightBoxes();
+    const bool selection = !highlight.empty() && field.selectionBegin() != field.selectionEnd();
+    const int64_t selectedFrom = std::min(field.selectionBegin(), field.selectionEnd());
+    const int64_t selectedTo = std::max(field.selectionBegin(), field.selectionEnd());
+    constexpr uint32_t kSelectionColor = 0xFF000000;
+    for (const SRECT& box : highlight) {
+        walk.rectangle(box, selection ? kSelectionColor : field.charFormat().color);
+        drawn = true;
+    }
+    // Inverted glyphs may take the background's colour: they draw above the selection.
+    walk.startLayer();
+    auto shownColor = [&](const classic::FieldGlyph& glyph, const classic::ECharFormat& format) {
+        const bool selected = selection && glyph.index >= selectedFrom && glyph.index < selectedTo;
+        return selected ? format.color ^ 0x00FFFFFFu : format.color;
+    };
     const bool embedded = field.hasFlag(classic::RichEdit::kEmbedFonts);
     std::vector<classic::FieldUnderline> underlines;
     const std::vector<classic::FieldGlyph> glyphs = field.placedGlyphs(&underlines);
@@ -134,11 +156,12 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
     }
     for (const classic::FieldGlyph& glyph : glyphs) {
         const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];
+        const uint32_t color = shownColor(glyph, format);
         if (embedded) {
             const MovieFieldFont* font = outlines.embeddedFontFor(format);
-            if (font != nullptr && !walk.shapeGlyph(*font, format, glyph, drawn)) return false;
+            if (font != nullptr && !walk.shapeGlyph(*font, format, glyph, color, drawn)) return false;
         } else if (EmbeddedFontOutlines* source = outlines.outlinesFor(format)) {
-            drawn = walk.glyph(*source, format, glyph) || drawn;
+            drawn = walk.glyph(*source, format, glyph, color) || drawn;
         }
     }
     return drawn;

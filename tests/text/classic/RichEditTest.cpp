@@ -474,5 +474,44 @@ TEST(RichEditEditing, WordsLinesAndReadOnlyFields) {
     EXPECT_EQ(f.field.charIndexAtPoint(-5, 5), -1);
 }
 
+TEST(RichEditEditing, CaretNearPointAndHighlightBoxes) {
+    // Glyphs 130 twips wide from x 40; lines 1000 twips high from y 40.
+    TableField f(4000, 4000);
+    f.field.setFlag(RichEdit::kMultiline, true);
+    f.field.setText("ab\rcd", false);
+    struct Case {
+        int32_t x, y;
+        int64_t caret;
+    };
+    const Case cases[] = {
+        {100, 500, 0},     // left of the middle of "a"
+        {110, 500, 1},     // right of it
+        {-500, 500, 0},    // left of the text rectangle
+        {3999, 500, 2},    // past the line's end: before its CR
+        {110, 1500, 4},    // the second line
+        {110, -900, 1},    // above the text: the first line
+        {110, 99999, 4},   // below the text: the last line
+    };
+    for (const Case& c : cases) EXPECT_EQ(f.field.caretIndexNearPoint(c.x, c.y), c.caret) << c.x << "," << c.y;
+
+    f.field.setSelection(1, 4);
+    EXPECT_TRUE(f.field.highlightBoxes().empty());
+    f.field.setFocused(true);
+    const std::vector<SRECT> selection = f.field.highlightBoxes();
+    ASSERT_EQ(selection.size(), 2u);
+    EXPECT_EQ(selection[0].xmin, 170);
+    EXPECT_EQ(selection[1].xmin, 40);
+    EXPECT_EQ(selection[1].xmax, 170);
+    f.field.setSelection(2, 2);
+    const std::vector<SRECT> caret = f.field.highlightBoxes();
+    ASSERT_EQ(caret.size(), 1u);
+    EXPECT_EQ(caret[0].xmin, 300);
+    EXPECT_EQ(caret[0].xmax, 320);
+    EXPECT_EQ(caret[0].ymin, 40);
+    // A read-only field shows no caret.
+    f.field.setFlag(RichEdit::kReadOnly, true);
+    EXPECT_TRUE(f.field.highlightBoxes().empty());
+}
+
 }  // namespace
 }  // namespace lumio::classic
