@@ -655,20 +655,23 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
     const std::string resultType = isNative(call.resultForm) ? cppTypeOf(call.resultForm) : "uint64_t";
     const std::string functionType = resultType + " (*)(" + types + ", vexcore::MethodEnv*)";
     const std::optional<std::string> named = namedCallee(call, functionType);
+    // The call's result into its stack slot (boxed when the callee returns an Atom's bits), or dropped.
+    const auto writeResult = [&](const std::string& indent, const std::string& result) {
+      if (!keepsResult) {
+        line(indent + "(void)" + result + ";");
+        return;
+      }
+      const std::string native =
+          isNative(call.resultForm)
+              ? result
+              : "vexcore::AotValue::box(*st.core, static_cast<vexcore::AotValueKind>(" + num(call.resultKind) + "), " +
+                    result + ")";
+      line(indent + sv(b, after(b)) + " = " + convertText(native, call.resultForm, after(b)) + ";");
+    };
     if (named && call.exactCallee) {
       // Nothing overrides the block's own function at the slot: it is called by name at once.
       for (const std::string& conversion : conversions) line(conversion);
-      const std::string result = *named + "(" + arguments + ", callee)";
-      if (!keepsResult) {
-        line("  (void)" + result + ";");
-      } else {
-        const std::string native =
-            isNative(call.resultForm)
-                ? result
-                : "vexcore::AotValue::box(*st.core, static_cast<vexcore::AotValueKind>(" + num(call.resultKind) + "), " +
-                      result + ")";
-        line("  " + sv(b, after(b)) + " = " + convertText(native, call.resultForm, after(b)) + ";");
-      }
+      writeResult("  ", *named + "(" + arguments + ", callee)");
       line("}");
       return true;
     }
@@ -682,16 +685,7 @@ bool MethodWriter::boundCall(const LaidOutInstruction& entry) {
     const std::string result = named ? "(__builtin_expect(code == " + expected + ", 1) ? " + *named + "(" + arguments +
                                            ", callee) : " + byAddress + ")"
                                      : byAddress;
-    if (!keepsResult) {
-      line("    (void)" + result + ";");
-    } else {
-      const std::string native =
-          isNative(call.resultForm)
-              ? result
-              : "vexcore::AotValue::box(*st.core, static_cast<vexcore::AotValueKind>(" + num(call.resultKind) + "), " +
-                    result + ")";
-      line("    " + sv(b, after(b)) + " = " + convertText(native, call.resultForm, after(b)) + ";");
-    }
+    writeResult("    ", result);
     line("  } else {");
   } else {
     line("  {");
