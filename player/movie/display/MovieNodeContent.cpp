@@ -135,7 +135,7 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
     const CharacterRecord* record = shownCharacterOf(node);
     if (record == nullptr) return drawn;
     if (record->kind == CharacterKind::BitmapObject || record->kind == CharacterKind::Bitmap) {
-        const BitmapRef* bitmap = record->kind == CharacterKind::Bitmap ? characterBitmap(*record) : record->bitmap.get();
+        const BitmapRef* bitmap = characterBitmap(*record);
         if (bitmap == nullptr) return drawn;
         const CommandBuild build = commandBuildOf(node, request, out);
         return buildBitmapNodeEdges(*bitmap, build.context, build.options, out) || drawn;
@@ -216,7 +216,7 @@ SRECT MovieNodeContent::transformedBounds(SObject& node, const MATRIX& toDevice)
             return rectUnion(drawn, toDevice.transformRect(localBoundsOfCharacter(node, *record)));
         case CharacterKind::BitmapObject:
         case CharacterKind::Bitmap: {
-            const BitmapRef* bitmap = record->kind == CharacterKind::Bitmap ? characterBitmap(*record) : record->bitmap.get();
+            const BitmapRef* bitmap = characterBitmap(*record);
             const SRECT bounds = bitmap != nullptr ? bitmapNodeBounds(*bitmap) : SRECT{};
             return bounds.isEmpty() ? drawn : rectUnion(drawn, toDevice.transformRect(bounds));
         }
