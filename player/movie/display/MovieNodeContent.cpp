@@ -118,19 +118,23 @@ void MovieNodeContent::captureDrawing(SObject& node, const ClipContext& context,
     if (drawing != nullptr) drawing->commands().setNotifyOwner(notify);
 }
 
+TextContentRequest MovieNodeContent::textRequestOf(const BuildRequest& request) {
+    TextContentRequest text;
+    text.matrix = request.matrix;
+    text.colorTransform = request.colorTransform;
+    text.rasterizer = request.raster;
+    text.factor = request.raster != nullptr ? request.raster->factor() : 1;
+    text.hitTestOnly = request.hitTestOnly;
+    text.fillsOnly = request.fillsOnly;
+    text.clipFill = request.clipFill;
+    return text;
+}
+
 bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& request, DrawingData& out) {
     // The script drawing lies under the character's content.
     const bool drawn = buildScriptDrawing(node, request, out);
     if (NodeTextContent* text = node.textContent()) {
-        TextContentRequest textRequest;
-        textRequest.matrix = request.matrix;
-        textRequest.colorTransform = request.colorTransform;
-        textRequest.rasterizer = request.raster;
-        textRequest.factor = request.raster != nullptr ? request.raster->factor() : 1;
-        textRequest.hitTestOnly = request.hitTestOnly;
-        textRequest.fillsOnly = request.fillsOnly;
-        textRequest.clipFill = request.clipFill;
-        return text->buildTextEdges(textRequest, out) || drawn;
+        return text->buildTextEdges(textRequestOf(request), out) || drawn;
     }
     const CharacterRecord* record = shownCharacterOf(node);
     if (record == nullptr) return drawn;
@@ -178,15 +182,7 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
                                    request.matrix, configure, settings, out);
         }
         case CharacterKind::StaticText: {
-            StaticTextContext text;
-            text.matrix = request.matrix;
-            text.colorTransform = request.colorTransform;
-            text.rasterizer = request.raster;
-            text.factor = factor;
-            text.hitTestOnly = request.hitTestOnly;
-            text.fillsOnly = request.fillsOnly;
-            text.clipFill = request.clipFill;
-            return buildStaticTextEdges(*movie, *record, text, out);
+            return buildStaticTextEdges(*movie, *record, textRequestOf(request), out);
         }
         default:
             return false;
