@@ -61,7 +61,8 @@ bool LayerStorage::resize(int32_t width, int32_t height) {
     if (inMemory()) {
         width_ = width;
         height_ = height;
-        pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0xff);
+        pixels_.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+        clearWhite();
         return true;
     }
     const auto allocate = [this](int32_t w, int32_t h) {
@@ -89,6 +90,7 @@ void LayerStorage::bind() const {
 }
 
 void LayerStorage::clearWhite() {
+    ++clears_;
     if (inMemory()) {
         std::fill(pixels_.begin(), pixels_.end(), uint8_t{0xff});
         return;
@@ -137,8 +139,12 @@ void LayerStorage::blackOutside(int32_t left, int32_t top, int32_t right, int32_
     right = std::clamp(right, left, width_);
     top = std::clamp(top, 0, height_);
     bottom = std::clamp(bottom, top, height_);
-    const size_t bytes = static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4;
-    if (black_.size() != bytes) {
+    // Enough black for the largest of the four bars.
+    const size_t wide = static_cast<size_t>(width_);
+    const size_t besideRows = static_cast<size_t>(bottom - top);
+    const size_t bytes = 4 * std::max({wide * static_cast<size_t>(top), wide * static_cast<size_t>(height_ - bottom),
+                                       besideRows * static_cast<size_t>(left), besideRows * static_cast<size_t>(width_ - right)});
+    if (black_.size() < bytes) {
         black_.assign(bytes, 0);
         for (size_t i = 3; i < bytes; i += 4) black_[i] = 0xff;
     }

@@ -47,6 +47,9 @@ public:
     [[nodiscard]] int32_t width() const { return width_; }
     [[nodiscard]] int32_t height() const { return height_; }
     [[nodiscard]] bool inMemory() const { return framebuffer_ == 0; }
+    // How many times the layer was painted white (a resize included): what was painted on it before
+    // a change of this count is gone.
+    [[nodiscard]] uint64_t clears() const { return clears_; }
 
 private:
     LayerStorage(int32_t width, int32_t height, GLuint framebuffer, GLuint texture)
@@ -60,7 +63,9 @@ private:
     GLuint texture_;
     // In memory the layer's pixels, top row first; on OpenGL ES the last frame read back.
     std::vector<uint8_t> pixels_;
+    // Opaque black, as much as the largest bar blackOutside painted.
     std::vector<uint8_t> black_;
+    uint64_t clears_ = 0;
 };
 
 }  // namespace host

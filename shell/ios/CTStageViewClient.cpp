@@ -142,8 +142,15 @@ std::unique_ptr<lumio::UploadWorkerContext> CTStageViewClient::createWorkerConte
 void CTStageViewClient::showFrame(int32_t width, int32_t height, std::span<const uint8_t> rgba) {
     const lumio::SRECT shown = shownPixels();
     layer_.write(shown.xmin, shown.ymin, width, height, rgba);
-    // A letterboxed stage has black bars beside it.
-    if (stageView_ != nullptr && stageView_->fullScreenFrame()) layer_.blackOutside(shown.xmin, shown.ymin, shown.xmax, shown.ymax);
+    // A letterboxed stage has black bars beside it. Frames write only inside the shown rectangle, so
+    // the bars are painted again only when that rectangle moves or the layer was cleared.
+    if (stageView_ != nullptr && stageView_->fullScreenFrame()) {
+        const BlackBars bars{shown, layer_.clears()};
+        if (bars != blackBars_) layer_.blackOutside(shown.xmin, shown.ymin, shown.xmax, shown.ymax);
+        blackBars_ = bars;
+    } else {
+        blackBars_.reset();
+    }
     framesShown_ = true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace host {
 class EglContext;
@@ -78,6 +79,13 @@ private:
     CTStageView* stageView_;
     bool fullScreenInteractive_ = true;
     bool framesShown_ = false;
+    // The letterbox bars last painted: outside this rectangle, on the layer as it was after that many clears.
+    struct BlackBars {
+        lumio::SRECT shown;
+        uint64_t clears = 0;
+        friend bool operator==(const BlackBars&, const BlackBars&) = default;
+    };
+    std::optional<BlackBars> blackBars_;
 };
 
 }  // namespace ios

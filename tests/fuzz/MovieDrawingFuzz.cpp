@@ -88,7 +88,7 @@ void drawCharacter(ScriptPlayer& movie, const CharacterRecord& record, Rasterize
             }
             break;
         case CharacterKind::StaticText: {
-            StaticTextContext context;
+            TextContentRequest context;
             context.matrix = fuzzDeviceMatrix();
             context.rasterizer = &rasterizer;
             context.factor = kDrawingFuzzFactor;

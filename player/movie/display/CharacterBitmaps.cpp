@@ -20,6 +20,7 @@ std::optional<ImageRecord> characterImageRecord(const CharacterRecord& record) {
 }
 
 const BitmapRef* characterBitmap(const CharacterRecord& record) {
+    if (record.kind == CharacterKind::BitmapObject) return record.bitmap.get();
     if (record.decodedBitmap != nullptr) return record.decodedBitmap.get();
     const std::optional<ImageRecord> image = characterImageRecord(record);
     if (!image) return nullptr;

@@ -14,8 +14,8 @@ struct CharacterRecord;
 [[nodiscard]] std::optional<ImageRecord> characterImageRecord(const CharacterRecord& record);
 
 // The pixels a movie's bitmap character shows, decoded from its record when first asked for and kept
-// with the character (the movie's bytes stay alive while they are); null for another kind of character
-// or a record that does not decode.
+// with the character (the movie's bytes stay alive while they are), or a bitmap object's own; null for
+// another kind of character or a record that does not decode.
 [[nodiscard]] const BitmapRef* characterBitmap(const CharacterRecord& record);
 
 }  // namespace lumio

@@ -118,24 +118,28 @@ void MovieNodeContent::captureDrawing(SObject& node, const ClipContext& context,
     if (drawing != nullptr) drawing->commands().setNotifyOwner(notify);
 }
 
+TextContentRequest MovieNodeContent::textRequestOf(const BuildRequest& request) {
+    TextContentRequest text;
+    text.matrix = request.matrix;
+    text.colorTransform = request.colorTransform;
+    text.rasterizer = request.raster;
+    text.factor = request.raster != nullptr ? request.raster->factor() : 1;
+    text.hitTestOnly = request.hitTestOnly;
+    text.fillsOnly = request.fillsOnly;
+    text.clipFill = request.clipFill;
+    return text;
+}
+
 bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& request, DrawingData& out) {
     // The script drawing lies under the character's content.
     const bool drawn = buildScriptDrawing(node, request, out);
     if (NodeTextContent* text = node.textContent()) {
-        TextContentRequest textRequest;
-        textRequest.matrix = request.matrix;
-        textRequest.colorTransform = request.colorTransform;
-        textRequest.rasterizer = request.raster;
-        textRequest.factor = request.raster != nullptr ? request.raster->factor() : 1;
-        textRequest.hitTestOnly = request.hitTestOnly;
-        textRequest.fillsOnly = request.fillsOnly;
-        textRequest.clipFill = request.clipFill;
-        return text->buildTextEdges(textRequest, out) || drawn;
+        return text->buildTextEdges(textRequestOf(request), out) || drawn;
     }
     const CharacterRecord* record = shownCharacterOf(node);
     if (record == nullptr) return drawn;
     if (record->kind == CharacterKind::BitmapObject || record->kind == CharacterKind::Bitmap) {
-        const BitmapRef* bitmap = record->kind == CharacterKind::Bitmap ? characterBitmap(*record) : record->bitmap.get();
+        const BitmapRef* bitmap = characterBitmap(*record);
         if (bitmap == nullptr) return drawn;
         const CommandBuild build = commandBuildOf(node, request, out);
         return buildBitmapNodeEdges(*bitmap, build.context, build.options, out) || drawn;
@@ -178,15 +182,7 @@ bool MovieNodeContent::buildOwnDrawing(SObject& node, const BuildRequest& reques
                                    request.matrix, configure, settings, out);
         }
         case CharacterKind::StaticText: {
-            StaticTextContext text;
-            text.matrix = request.matrix;
-            text.colorTransform = request.colorTransform;
-            text.rasterizer = request.raster;
-            text.factor = factor;
-            text.hitTestOnly = request.hitTestOnly;
-            text.fillsOnly = request.fillsOnly;
-            text.clipFill = request.clipFill;
-            return buildStaticTextEdges(*movie, *record, text, out);
+            return buildStaticTextEdges(*movie, *record, textRequestOf(request), out);
         }
         default:
             return false;
@@ -216,7 +212,7 @@ SRECT MovieNodeContent::transformedBounds(SObject& node, const MATRIX& toDevice)
             return rectUnion(drawn, toDevice.transformRect(localBoundsOfCharacter(node, *record)));
         case CharacterKind::BitmapObject:
         case CharacterKind::Bitmap: {
-            const BitmapRef* bitmap = record->kind == CharacterKind::Bitmap ? characterBitmap(*record) : record->bitmap.get();
+            const BitmapRef* bitmap = characterBitmap(*record);
             const SRECT bounds = bitmap != nullptr ? bitmapNodeBounds(*bitmap) : SRECT{};
             return bounds.isEmpty() ? drawn : rectUnion(drawn, toDevice.transformRect(bounds));
         }

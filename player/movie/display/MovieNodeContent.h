@@ -13,6 +13,8 @@
 
 namespace lumio {
 
+struct TextContentRequest;
+
 // The drawing data of the nodes that show a movie's characters, as the render and hit-test walks
 // ask for it: shapes, morph shapes (at the node's ratio) and static texts are read from the
 // movie's records under the walk's matrix. Each node's render cache is rebuilt when the walk asks
@@ -63,6 +65,8 @@ private:
         DrawingBuildOptions options;
     };
     static CommandBuild commandBuildOf(SObject& node, const BuildRequest& request, DrawingData& out);
+    // The request as a text node or a static text is drawn for it.
+    static TextContentRequest textRequestOf(const BuildRequest& request);
     // Builds the node's own content into out; false when the node shows nothing drawable or its
     // records were damaged (the movie was asked to stop).
     static bool buildOwnDrawing(SObject& node, const BuildRequest& request, DrawingData& out);

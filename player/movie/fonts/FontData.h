@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +17,15 @@ struct FontAlignZone {
     uint32_t first = 0;
     uint32_t second = 0;
     uint8_t mask = 0;
+};
+
+// The layout tables' part that text fields measure with: the code of each glyph, the font's ascent and
+// descent, and each glyph's advance.
+struct FontLayoutMetrics {
+    std::vector<uint16_t> codes;
+    std::vector<int16_t> advances;
+    int32_t ascent = 0;
+    int32_t descent = 0;
 };
 
 // What the font tags record in a font character; the glyph outlines are read later by the text engine.
@@ -38,11 +48,12 @@ struct FontData {
     uint32_t nameToTableLength = 0;
     const uint8_t* glyphData = nullptr;  // after the font id to the tag end
     uint32_t glyphLength = 0;
+    std::optional<FontLayoutMetrics> metrics;  // with layout tables that fit the tag, else none
     std::vector<SRECT> bounds;  // one per glyph with layout, else empty
     std::unique_ptr<std::unordered_map<uint32_t, int16_t>> kerning;  // (code1 << 16 | code2) to adjustment
     std::unique_ptr<std::unordered_map<uint32_t, FontAlignZone>> zones;  // by glyph code
     uint8_t csmHint = kDefaultCsmHint;
-    std::string name;  // the embedded form's name
+    std::string name;  // the embedded form's name; the other forms' without trailing zero bytes
     bool embedded = false;
     uint16_t infoTagCode = 0;
     uint16_t glyphCount = 0;

@@ -68,22 +68,36 @@ int64_t codeTableOffset(const uint8_t* table, uint32_t spanLength, const FontDat
                 : int64_t{uint32_t{p[0]} | uint32_t{p[1]} << 8};
 }
 
-// The layout tables: glyph bounds and kerning pairs.
-void readFontLayout(FontData& data, LmvReader& reader, int32_t tableStart) {
+// The layout tables' code table, ascent, descent and advances, the reader left after them; false,
+// with the error flag, when they run past the tag.
+bool readFontLayoutMetrics(FontData& data, LmvReader& reader, int32_t tableStart) {
     const uint32_t spanLength = static_cast<uint32_t>(reader.end() - tableStart);
     const int64_t codeOffset = codeTableOffset(reader.data() + tableStart, spanLength, data);
     if (codeOffset < 0 || spanLength < codeOffset || int64_t{spanLength} >= reader.blockLength()) {
         reader.fail();
-        return;
+        return false;
     }
     const bool wideCodes = (data.flags & FontData::kWideCodes) != 0;
     reader.setPosition(tableStart + static_cast<int32_t>(codeOffset));
-    const int64_t skipped = int64_t{data.glyphCount} * ((wideCodes ? 2 : 1) + 2) + kFontMetricsBytes;
-    if (skipped > reader.remaining()) {
+    const int64_t tableBytes = int64_t{data.glyphCount} * ((wideCodes ? 2 : 1) + 2) + kFontMetricsBytes;
+    if (tableBytes > reader.remaining()) {
         reader.fail();
-        return;
+        return false;
     }
-    reader.skip(static_cast<int32_t>(skipped));
+    FontLayoutMetrics& metrics = data.metrics.emplace();
+    metrics.codes.reserve(data.glyphCount);
+    for (uint32_t i = 0; i < data.glyphCount; ++i) metrics.codes.push_back(wideCodes ? reader.readU16() : reader.readU8());
+    metrics.ascent = reader.readU16();
+    metrics.descent = reader.readU16();
+    reader.skip(2);  // leading
+    metrics.advances.reserve(data.glyphCount);
+    for (uint32_t i = 0; i < data.glyphCount; ++i) metrics.advances.push_back(reader.readS16());
+    return true;
+}
+
+// The rest of the layout tables, after the advances: glyph bounds and kerning pairs.
+void readFontLayout(FontData& data, LmvReader& reader) {
+    const bool wideCodes = (data.flags & FontData::kWideCodes) != 0;
     data.bounds.reserve(data.glyphCount);
     for (uint32_t i = 0; i < data.glyphCount && reader.remaining() > 0; ++i) {
         SRECT rect;
@@ -139,16 +153,20 @@ int32_t readFontDefinition(CharacterRecord& font, uint16_t code, LmvReader& read
     const std::string_view name = readFontName(reader);
     if (reader.failed()) return reader.position();
     names.add(false, name, data.flags & (FontData::kBold | FontData::kItalic | FontData::kShiftJis), &font);
+    data.name = name.substr(0, name.find_last_not_of('\0') + 1);
     data.glyphCount = reader.readU16();
     data.nameToTable = reader.data() + nameStart;
     data.nameToTableLength = static_cast<uint32_t>(reader.position() - nameStart);
     const int32_t tableStart = reader.position();
-    if (reader.failed() ||
-        !glyphOffsetsFit(reader, tableStart, data.glyphCount, (data.flags & FontData::kWideOffsets) != 0)) {
+    if (reader.failed()) return tableStart;
+    const bool offsetsFit = glyphOffsetsFit(reader, tableStart, data.glyphCount, (data.flags & FontData::kWideOffsets) != 0);
+    // Text fields measure with the code table and advances even when a glyph's offset is out of range.
+    const bool hasMetrics = (data.flags & FontData::kHasLayout) != 0 && readFontLayoutMetrics(data, reader, tableStart);
+    if (!offsetsFit) {
         reader.fail();
         return tableStart;
     }
-    if ((data.flags & FontData::kHasLayout) != 0) readFontLayout(data, reader, tableStart);
+    if (hasMetrics) readFontLayout(data, reader);
     return tableStart;
 }
 

@@ -29,7 +29,7 @@ constexpr int32_t kFloatGlyphScaleVersion = 8;
 
 class StaticTextWalk {
 public:
-    StaticTextWalk(ScriptPlayer& movie, const CharacterRecord& text, const StaticTextContext& context, DrawingData& out)
+    StaticTextWalk(ScriptPlayer& movie, const CharacterRecord& text, const TextContentRequest& context, DrawingData& out)
         : movie_(movie), text_(text), context_(context), out_(out) {}
 
     bool run() {
@@ -94,21 +94,7 @@ private:
         return true;
     }
 
-    RColor* colorFill(uint32_t argb) {
-        RColor& fill = out_.pushFill();
-        const ColorTransform* transform = context_.colorTransform.flags != 0 ? &context_.colorTransform : nullptr;
-        fill.setSolid(transform, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
-                      static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24));
-        fill.order = nextOrder_++;
-        if (context_.rasterizer != nullptr) {
-            if (context_.hitTestOnly) {
-                fill.rasterizer = context_.rasterizer;
-            } else {
-                fill.prepare(context_.rasterizer);
-            }
-        }
-        return &fill;
-    }
+    RColor* colorFill(uint32_t argb) { return pushTextColorFill(context_, argb, nextOrder_++, out_); }
 
     // The device matrix of a glyph at the pen.
     MATRIX glyphMatrix() {
@@ -145,19 +131,14 @@ private:
     }
 
     bool drawOutline(const FontData& data, uint32_t index) {
-        GlyphShapeContext glyph;
-        glyph.rasterizer = context_.rasterizer;
-        glyph.factor = context_.factor;
-        glyph.hitTestOnly = context_.hitTestOnly;
-        glyph.fillsOnly = context_.fillsOnly;
-        glyph.fill = context_.clipFill != nullptr ? context_.clipFill : glyphFill_;
+        const GlyphShapeContext glyph = glyphContextOf(context_, context_.clipFill != nullptr ? context_.clipFill : glyphFill_);
         if (glyph.fill == nullptr) return true;
         return buildGlyphShapeEdges(movie_, data, index, glyphMatrix(), glyph, out_);
     }
 
     ScriptPlayer& movie_;
     const CharacterRecord& text_;
-    const StaticTextContext& context_;
+    const TextContentRequest& context_;
     DrawingData& out_;
     LmvReader reader_;
     int32_t end_ = 0;
@@ -210,9 +191,35 @@ bool buildGlyphShapeEdges(ScriptPlayer& movie, const FontData& data, uint32_t in
     return true;
 }
 
-bool buildStaticTextEdges(ScriptPlayer& movie, const CharacterRecord& text, const StaticTextContext& context,
+GlyphShapeContext glyphContextOf(const TextContentRequest& request, RColor* fill) {
+    GlyphShapeContext context;
+    context.rasterizer = request.rasterizer;
+    context.factor = request.factor;
+    context.hitTestOnly = request.hitTestOnly;
+    context.fillsOnly = request.fillsOnly;
+    context.fill = fill;
+    return context;
+}
+
+RColor* pushTextColorFill(const TextContentRequest& request, uint32_t argb, uint32_t order, DrawingData& out) {
+    RColor& fill = out.pushFill();
+    const ColorTransform* transform = request.colorTransform.flags != 0 ? &request.colorTransform : nullptr;
+    fill.setSolid(transform, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                  static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24));
+    fill.order = order;
+    if (request.rasterizer != nullptr) {
+        if (request.hitTestOnly) {
+            fill.rasterizer = request.rasterizer;
+        } else {
+            fill.prepare(request.rasterizer);
+        }
+    }
+    return &fill;
+}
+
+bool buildStaticTextEdges(ScriptPlayer& movie, const CharacterRecord& text, const TextContentRequest& request,
                           DrawingData& out) {
-    return StaticTextWalk(movie, text, context, out).run();
+    return StaticTextWalk(movie, text, request, out).run();
 }
 
 }  // namespace lumio

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "display/drawing/DrawingData.h"
-#include "display/geom/ColorTransform.h"
+#include "display/drawing/NodeTextContent.h"
 #include "display/geom/MATRIX.h"
 
 namespace lumio {
@@ -12,20 +12,6 @@ struct CharacterRecord;
 class RColor;
 class Rasterizer;
 class ScriptPlayer;
-
-// Where a static text is drawn: the node's matrix to device units, its colour transform, the
-// rasteriser its fills are prepared for (with its supersampling factor), whether fills stay
-// unprepared (hit testing) or strokes are dropped, and the clip fill every glyph uses when the
-// node is a clip layer.
-struct StaticTextContext {
-    MATRIX matrix;
-    ColorTransform colorTransform;
-    Rasterizer* rasterizer = nullptr;
-    int32_t factor = 1;
-    bool hitTestOnly = false;
-    bool fillsOnly = false;
-    RColor* clipFill = nullptr;
-};
 
 struct FontData;
 
@@ -39,6 +25,14 @@ struct GlyphShapeContext {
     bool fillsOnly = false;
     RColor* fill = nullptr;
 };
+
+// The glyph context of a text drawn for request, the glyph taking fill.
+[[nodiscard]] GlyphShapeContext glyphContextOf(const TextContentRequest& request, RColor* fill);
+
+// A new solid fill of a text colour (0xAARRGGBB) under the request's colour transform, lying at order
+// among the text's fills and prepared for the request's rasteriser (only attached to it when hit testing).
+[[nodiscard]] RColor* pushTextColorFill(const TextContentRequest& request, uint32_t argb, uint32_t order,
+                                        DrawingData& out);
 
 // Builds glyph index of a font of the second or third form from its shape record under the
 // glyph's device matrix (em units to device units), filled non-zero. An index beyond the offset
@@ -57,6 +51,6 @@ struct GlyphShapeContext {
 // glyph shapes) asks the movie to shut down (a root movie stops the player, a loaded one fails
 // alone) and answers false; what was built stays.
 [[nodiscard]] bool buildStaticTextEdges(ScriptPlayer& movie, const CharacterRecord& text,
-                                        const StaticTextContext& context, DrawingData& out);
+                                        const TextContentRequest& request, DrawingData& out);
 
 }  // namespace lumio

@@ -29,20 +29,9 @@ public:
         if (request_.clipFill != nullptr) return request_.clipFill;
         auto found = fills_.find(argb);
         if (found != fills_.end()) return found->second;
-        RColor& fill = out_.pushFill();
-        const ColorTransform* transform = request_.colorTransform.flags != 0 ? &request_.colorTransform : nullptr;
-        fill.setSolid(transform, static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
-                      static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24));
-        fill.order = nextOrder_++;
-        if (request_.rasterizer != nullptr) {
-            if (request_.hitTestOnly) {
-                fill.rasterizer = request_.rasterizer;
-            } else {
-                fill.prepare(request_.rasterizer);
-            }
-        }
-        fills_.emplace(argb, &fill);
-        return &fill;
+        RColor* fill = pushTextColorFill(request_, argb, nextOrder_++, out_);
+        fills_.emplace(argb, fill);
+        return fill;
     }
 
     // Fills made from here on lie above every fill before, even one of the same colour.
@@ -69,12 +58,7 @@ public:
                     uint32_t color, bool& drawn) {
         const uint16_t index = font.glyphIndex(glyph.code);
         if (index == classic::EmbeddedFieldFont::kNoGlyph) return true;
-        GlyphShapeContext context;
-        context.rasterizer = request_.rasterizer;
-        context.factor = request_.factor;
-        context.hitTestOnly = request_.hitTestOnly;
-        context.fillsOnly = request_.fillsOnly;
-        context.fill = fillOf(color);
+        const GlyphShapeContext context = glyphContextOf(request_, fillOf(color));
         const CharacterRecord& record = font.record();
         if (!buildGlyphShapeEdges(*record.movie, *record.font, index, glyphToDevice(format, glyph, font.emUnits()),
                                   context, out_)) {

@@ -118,7 +118,7 @@ std::vector<uint32_t> paintFixtureText(LoadedDrawingMovie& fixture, uint16_t id,
     auto& surface = whiteCanvas.surface;
     Rasterizer& rasterizer = whiteCanvas.rasterizer;
     DrawingData data;
-    StaticTextContext context;
+    TextContentRequest context;
     context.matrix = twipsToSubpixels();
     context.rasterizer = &rasterizer;
     context.factor = kShapeFactor;
