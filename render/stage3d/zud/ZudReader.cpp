@@ -85,14 +85,20 @@ void ZudReader::writeContainerHeader() {
     writeZudPvrHeader(fields, output_);
 }
 
-bool ZudReader::parse(ZudTarget target) {
+bool ZudReader::hasEtc2Sets() const { return version_ >= kZudFirstEtc2Version; }
+
+bool ZudReader::readHeaderFor(ZudTarget target) {
     // Start over: the target, no output, no absent levels, the cursor at the input's start.
     target_ = target;
     releaseOutput();
     std::memset(levelAbsent_, 0, sizeof levelAbsent_);
     pos_ = 0;
     writeOffset_ = 0;
-    if (!readHeader()) return false;
+    return readHeader();
+}
+
+bool ZudReader::parse(ZudTarget target) {
+    if (!readHeaderFor(target)) return false;
     // The output: the header and every face's levels at their exact sizes, zero-filled. The header's
     // limits keep it far below 2^32 - 1 bytes (six faces of 13 levels of 4096 x 4096 pixels at most).
     uint64_t faceBytes = 0;
@@ -189,7 +195,7 @@ bool ZudReader::readRawPixels(const ZudLevelGeometry& geometry, int32_t level) {
 }
 
 bool ZudReader::readCompressedLevel(const ZudLevelGeometry& geometry, int32_t level) {
-    const int32_t setCount = version_ >= kZudFirstEtc2Version ? 4 : 3;
+    const int32_t setCount = hasEtc2Sets() ? 4 : 3;
     if (target_ >= ZudTarget::decodeAny) {
         if (!decodeCompressedLevel(geometry)) return false;
         writeOffset_ += levelOutputBytes(level);
@@ -211,7 +217,7 @@ bool ZudReader::decodeCompressedLevel(const ZudLevelGeometry& geometry) {
     // One zero-filled scratch buffer for the level's blocks, large enough for any block set.
     std::vector<uint8_t> scratch(static_cast<size_t>(16 * geometry.pvrtcCount()));
     const BlockTarget target{scratch.data(), scratch.size()};
-    const int32_t setCount = version_ >= kZudFirstEtc2Version ? 4 : 3;
+    const int32_t setCount = hasEtc2Sets() ? 4 : 3;
     const bool lumaChroma = kZudFormats[formatCode()].lumaChroma;
     int32_t chosen = -1;
     for (int32_t set = 0; set < setCount; ++set) {

@@ -41,6 +41,9 @@ public:
 
     // Parses the whole file for target. False on any failure; the output then holds what was written.
     [[nodiscard]] bool parse(ZudTarget target);
+    // Reads only the header for target (with its refusals), dropping any earlier output: the size,
+    // format and level fields are then set, the levels unread. parse starts with it.
+    [[nodiscard]] bool readHeaderFor(ZudTarget target);
     void releaseOutput();
 
     [[nodiscard]] const uint8_t* output() const { return output_; }
@@ -59,6 +62,8 @@ public:
     [[nodiscard]] int32_t log2Width() const { return log2Width_; }
     [[nodiscard]] int32_t log2Height() const { return log2Height_; }
     [[nodiscard]] uint8_t version() const { return version_; }
+    // Whether the file's compressed levels carry an ETC2 block set after the other three.
+    [[nodiscard]] bool hasEtc2Sets() const;
     [[nodiscard]] int32_t contentVersion() const { return contentVersion_; }
 
 private:

@@ -73,6 +73,24 @@ TEST(ZudImageTest, PreviewSizes) {
     }
 }
 
+// A body whose first length field is damaged still gives the preview's size, and fails at decode:
+// a level image, block sets, and raw pixels of a format that draws nothing.
+TEST(ZudImageTest, DamagedBodyFailsAtDecode) {
+    for (int32_t code : {1, 3, 7}) {
+        std::vector<uint8_t> bytes = packed(code, 3, 1, false);
+        // The levels follow the format, side and level count bytes after either header layout.
+        const size_t bodyStart = bytes[6] == 0xff ? 16 : 10;
+        std::memset(bytes.data() + bodyStart, 0xff, 4);
+        SBitmapCore store;
+        ZudImage image({}, bytes.data(), bytes.size(), &store);
+        int32_t width = 0, height = 0;
+        bool transparent = false;
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(image.getInfo(width, height, transparent));
+        EXPECT_FALSE(image.decodeInto());
+    }
+}
+
 class ZudTestHost : public ImageDecodeHost {
 public:
     BitmapCache& bitmapCache() override { return cache_; }
