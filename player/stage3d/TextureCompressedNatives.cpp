@@ -278,7 +278,7 @@ void uploadCompressedTexture(MethodEnv* env, Object& self, Atom data, uint32_t o
     lumio::ZudReaderOwner owner;
     owner.lmvVersionCeiling = core->lmvVersionCeiling();
     const uint8_t* container = bytes->array().data() + offset;
-    ZudReader reader(owner, container, containerBytes, core->behaviour().readModeCheck, version);
+    ZudReader reader(owner, container, containerBytes, core->behaviour().readModeCheck);
     constexpr bool kCube = std::is_same_v<Object, TextureCube3DObject>;
     int32_t outcome = readZudContainer(*texture, reader, container, containerBytes, version,
                                        kCube || texture->width() == texture->height(), kCube);

@@ -54,7 +54,7 @@ private:
 }  // namespace
 
 ZudImage::ZudImage(const ZudReaderOwner& owner, const uint8_t* data, uint64_t length, SBitmapCore* store)
-    : reader_(owner, data, length, true, 0), store_(store), headerRead_(reader_.readHeaderFor(ZudTarget::decodeAny)) {}
+    : reader_(owner, data, length, true), store_(store), headerRead_(reader_.readHeaderFor(ZudTarget::decodeAny)) {}
 
 bool ZudImage::getInfo(int32_t& width, int32_t& height, bool& transparent) const {
     if (!headerRead_) return false;

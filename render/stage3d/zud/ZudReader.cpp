@@ -24,12 +24,10 @@ constexpr int32_t kZudLargestSingleLevelLog2 = 10;
 
 }  // namespace
 
-ZudReader::ZudReader(const ZudReaderOwner& owner, const uint8_t* data, uint64_t length, bool permitAlphaCompressed,
-                     uint8_t versionPreset)
+ZudReader::ZudReader(const ZudReaderOwner& owner, const uint8_t* data, uint64_t length, bool permitAlphaCompressed)
     : owner_(owner),
       data_(data),
       length_(data == nullptr ? 0 : length),
-      version_(versionPreset),
       permitAlphaCompressed_(permitAlphaCompressed),
       contentVersion_(owner.contentVersion) {}
 
@@ -125,6 +123,8 @@ bool ZudReader::readHeader() {
         version_ = static_cast<uint8_t>(readByte());
         if (version_ > 2 && owner_.lmvVersionCeiling <= kZudNewVersionCeiling) return false;
     } else {
+        // The first layout has no version byte: it is version 0.
+        version_ = 0;
         pos_ = 3;
     }
     if (target_ == ZudTarget::etc2 && version_ < kZudFirstEtc2Version) return false;

@@ -31,10 +31,8 @@ public:
     // The absent flags have room for 16 levels, as the transcoding record's markers have.
     static constexpr int32_t kAbsentFlagSlots = 16;
 
-    // permitAlphaCompressed allows formats 4 and 5; versionPreset is the version of a file in the first
-    // header layout (the texture natives pass the version byte they read, image decoding 0).
-    ZudReader(const ZudReaderOwner& owner, const uint8_t* data, uint64_t length, bool permitAlphaCompressed,
-              uint8_t versionPreset);
+    // permitAlphaCompressed allows formats 4 and 5.
+    ZudReader(const ZudReaderOwner& owner, const uint8_t* data, uint64_t length, bool permitAlphaCompressed);
     ~ZudReader();
     ZudReader(const ZudReader&) = delete;
     ZudReader& operator=(const ZudReader&) = delete;
@@ -118,7 +116,7 @@ private:
     const uint8_t* data_;
     uint64_t length_;
     uint64_t headerLength_ = 0;  // the header's length field
-    uint8_t version_;
+    uint8_t version_ = 0;
     bool levelAbsent_[kAbsentFlagSlots] = {};
     bool permitAlphaCompressed_;
     int32_t contentVersion_;

@@ -58,7 +58,7 @@ TEST(ZudImageTest, PreviewSizes) {
         EXPECT_EQ(corner[0], c.transparent ? 0x00 : 0xff);
         if (c.code == 1) {
             // A transparent preview holds its pixels premultiplied.
-            ZudReader reader({}, bytes.data(), bytes.size(), true, 0);
+            ZudReader reader({}, bytes.data(), bytes.size(), true);
             ASSERT_TRUE(reader.parse(ZudTarget::decodeAny));
             uint32_t straight = 0, stored = 0;
             std::memcpy(&straight, reader.levelData(0, 0) + 4 * (20 * 64 + 10), 4);
@@ -130,7 +130,7 @@ TEST(ZudImageTest, DecodesThroughImageDecoding) {
     decodeOnDemand(store, host, nullptr, false);
     ASSERT_EQ(store.width(), 24);
     ASSERT_EQ(store.height(), 12);
-    ZudReader reader({}, bytes.data(), bytes.size(), true, 0);
+    ZudReader reader({}, bytes.data(), bytes.size(), true);
     const ZudTarget passes[3] = {ZudTarget::decodeDxt, ZudTarget::decodePvrtc, ZudTarget::decodeEtc1};
     store.lockBits(false);
     for (int32_t pass = 0; pass < 3; ++pass) {
