@@ -45,7 +45,6 @@ public:
 private:
     static ZudReaderOwner owner(ImageDecodeHost& host) {
         ZudReaderOwner owner;
-        owner.contentVersion = host.contentVersion();
         owner.workers = host.backgroundWorkers();
         return owner;
     }

@@ -28,8 +28,7 @@ ZudReader::ZudReader(const ZudReaderOwner& owner, const uint8_t* data, uint64_t 
     : owner_(owner),
       data_(data),
       length_(data == nullptr ? 0 : length),
-      permitAlphaCompressed_(permitAlphaCompressed),
-      contentVersion_(owner.contentVersion) {}
+      permitAlphaCompressed_(permitAlphaCompressed) {}
 
 ZudReader::~ZudReader() { releaseOutput(); }
 

@@ -15,8 +15,6 @@ struct ZudReaderOwner {
     // The highest LMV version the application may use (lowered by its descriptor's namespace): the
     // second header layout needs 30, versions above 2 need more than 45.
     uint32_t lmvVersionCeiling = 78;
-    // The content's LMV version, kept for the texture code.
-    int32_t contentVersion = 0;
     // The background workers that decode a packed set's streams; none decodes them on the caller.
     BackgroundThreadManager* workers = nullptr;
 };
@@ -62,7 +60,6 @@ public:
     [[nodiscard]] uint8_t version() const { return version_; }
     // Whether the file's compressed levels carry an ETC2 block set after the other three.
     [[nodiscard]] bool hasEtc2Sets() const;
-    [[nodiscard]] int32_t contentVersion() const { return contentVersion_; }
 
 private:
     // Where a level's block set is written: the output at the cursor, or the level's scratch buffer.
@@ -119,7 +116,6 @@ private:
     uint8_t version_ = 0;
     bool levelAbsent_[kAbsentFlagSlots] = {};
     bool permitAlphaCompressed_;
-    int32_t contentVersion_;
 };
 
 }  // namespace lumio
