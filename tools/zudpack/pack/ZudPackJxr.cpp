@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "render/bitmap/JpegXrEncodedEnd.h"
 #include "render/stage3d/zud/ZudSamples.h"
 
 // jxrlib's headers define min and max as macros; this file is compiled on its own.
@@ -44,12 +45,9 @@ bool encodeJxr(lumio::ZudJxrFormat format, int32_t width, int32_t height, const 
               encoder->SetResolution(encoder, 96.0f, 96.0f) >= 0 &&
               encoder->WritePixels(encoder, static_cast<U32>(height), rows.data(),
                                    static_cast<U32>(width * lumio::zudJxrPixelBytes(format))) >= 0;
-    const auto end = [](Long offset, Long count) {
-        return offset > 0 && count > 0 ? static_cast<size_t>(offset + count) : 0;
-    };
-    const size_t imageEnd = end(encoder->WMP.nOffImage, encoder->WMP.nCbImage);
-    const size_t alphaEnd = end(encoder->WMP.nOffAlpha, encoder->WMP.nCbAlpha);
-    const size_t written = !encoded ? 0 : imageEnd > alphaEnd ? imageEnd : alphaEnd;
+    const size_t written = !encoded ? 0
+                                    : lumio::jpegXrEncodedEnd(encoder->WMP.nOffImage, encoder->WMP.nCbImage,
+                                                              encoder->WMP.nOffAlpha, encoder->WMP.nCbAlpha);
     encoded = encoded && written > 0 && written <= buffer.size();
     if (encoded) out.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(written));
     encoder->pStream = stream;
