@@ -56,7 +56,7 @@ const std::vector<uint8_t>& zudBenchStreamFile() {
 }
 
 void BM_ZudStreamLevel(benchmark::State& state) {
-    lumio::ZudReader reader({}, zudBenchStreamFile().data(), zudBenchStreamFile().size(), true, 0);
+    lumio::ZudReader reader({}, zudBenchStreamFile().data(), zudBenchStreamFile().size(), true);
     for (auto _ : state) {
         if (!reader.parse(lumio::ZudTarget::dxt)) state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(reader.output());
@@ -106,7 +106,7 @@ void BM_ZudPackedDxt5(benchmark::State& state) {
     lumio::ZudReaderOwner owner;
     owner.workers = state.range(0) > 0 ? &pool : nullptr;
     const std::vector<uint8_t>& bytes = zudBenchPackedFile().bytes;
-    lumio::ZudReader reader(owner, bytes.data(), bytes.size(), true, 0);
+    lumio::ZudReader reader(owner, bytes.data(), bytes.size(), true);
     for (auto _ : state) {
         if (!reader.parse(lumio::ZudTarget::dxt)) state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(reader.output());

@@ -38,9 +38,11 @@ uint32_t containerBigEndian(const uint8_t* p, int32_t bytes) {
     return value;
 }
 
-uint32_t pvrHeaderWord(const uint8_t* header, size_t offset) {
-    return header[offset] | uint32_t{header[offset + 1]} << 8 | uint32_t{header[offset + 2]} << 16 |
-           uint32_t{header[offset + 3]} << 24;
+// The parsed output header's flags word (little-endian at byte 16): the pixel type of the parse's
+// target with the cube map and luma-chroma flags, which the reader keeps only there.
+uint32_t zudOutputFlags(const ZudReader& reader) {
+    const uint8_t* word = reader.output() + 16;
+    return word[0] | uint32_t{word[1]} << 8 | uint32_t{word[2]} << 16 | uint32_t{word[3]} << 24;
 }
 
 // The container at the offset: its header checked against the byte array and the LMV version
@@ -197,11 +199,10 @@ bool zudLevelLayout(const lumio::TextureResourceBase& texture, uint32_t flags, Z
 template <typename SetLevel>
 int32_t uploadZudLevels(lumio::TextureResourceBase& texture, const ZudReader& reader, int32_t face, uint32_t levelCount,
                         const ZudLevelLayout& layout, SetLevel setLevel) {
-    const uint8_t* header = reader.output();
-    uint32_t width = pvrHeaderWord(header, 8), height = pvrHeaderWord(header, 4);
-    const uint32_t mipCount = pvrHeaderWord(header, 12);
+    uint32_t width = 1u << reader.log2Width(), height = 1u << reader.log2Height();
+    const auto outputLevels = static_cast<uint32_t>(reader.levelCount());
     const bool uploadSwitch = texture.owner()->behaviour().textureUploadSwitch;
-    for (uint32_t level = 0; level <= mipCount; ++level) {
+    for (uint32_t level = 0; level < outputLevels; ++level) {
         if (level > levelCount || (level == levelCount && uploadSwitch)) return Outcome::kTooManyLevels;
         if (!reader.levelAbsent(static_cast<int32_t>(level))) {
             setLevel(level);
@@ -220,9 +221,8 @@ int32_t uploadZudLevels(lumio::TextureResourceBase& texture, const ZudReader& re
 }
 
 int32_t uploadZudContainer(lumio::TextureResource& texture, ZudReader& reader) {
-    const uint8_t* header = reader.output();
-    const uint32_t width = pvrHeaderWord(header, 8), height = pvrHeaderWord(header, 4),
-                   flags = pvrHeaderWord(header, 16);
+    const uint32_t width = 1u << reader.log2Width(), height = 1u << reader.log2Height();
+    const uint32_t flags = zudOutputFlags(reader);
     if (width != texture.width() || height != texture.height()) return Outcome::kSizeMismatch;
     ZudLevelLayout layout;
     if ((flags & lumio::kZudPvrCubeMap) || !zudLevelLayout(texture, flags, layout)) {
@@ -236,9 +236,8 @@ int32_t uploadZudContainer(lumio::TextureResource& texture, ZudReader& reader) {
 }
 
 int32_t uploadZudContainer(lumio::CubeTextureResource& texture, ZudReader& reader) {
-    const uint8_t* header = reader.output();
-    const uint32_t width = pvrHeaderWord(header, 8), height = pvrHeaderWord(header, 4),
-                   flags = pvrHeaderWord(header, 16);
+    const uint32_t width = 1u << reader.log2Width(), height = 1u << reader.log2Height();
+    const uint32_t flags = zudOutputFlags(reader);
     if (height != width) return Outcome::kNotSquare;
     if (width != texture.width()) return Outcome::kSizeMismatch;
     ZudLevelLayout layout;
@@ -278,7 +277,7 @@ void uploadCompressedTexture(MethodEnv* env, Object& self, Atom data, uint32_t o
     lumio::ZudReaderOwner owner;
     owner.lmvVersionCeiling = core->lmvVersionCeiling();
     const uint8_t* container = bytes->array().data() + offset;
-    ZudReader reader(owner, container, containerBytes, core->behaviour().readModeCheck, version);
+    ZudReader reader(owner, container, containerBytes, core->behaviour().readModeCheck);
     constexpr bool kCube = std::is_same_v<Object, TextureCube3DObject>;
     int32_t outcome = readZudContainer(*texture, reader, container, containerBytes, version,
                                        kCube || texture->width() == texture->height(), kCube);

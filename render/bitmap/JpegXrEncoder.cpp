@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "render/bitmap/JpegXrEncodedEnd.h"
 #include "render/bitmap/LockedSurfaceWords.h"
 
 // jxrlib's headers define macros (min, max and more): they come last, and the file stays out of the
@@ -83,13 +84,9 @@ bool encodeJpegXr(BitmapSurface& surface, const SRECT& rect, int32_t quantizatio
         encoder->SetPixelFormat(encoder, transparent ? GUID_PKPixelFormat32bppBGRA : GUID_PKPixelFormat24bppBGR) >= 0 &&
         encoder->SetSize(encoder, width, height) >= 0 && encoder->SetResolution(encoder, 96.0f, 96.0f) >= 0 &&
         encoder->WritePixels(encoder, static_cast<U32>(height), rows.data(), static_cast<U32>(stride)) >= 0;
-    // The container is patched at its start last, so the file ends where the image or its alpha plane does.
-    const auto end = [](Long offset, Long count) {
-        return offset > 0 && count > 0 ? static_cast<size_t>(offset + count) : 0;
-    };
-    const size_t imageEnd = end(encoder->WMP.nOffImage, encoder->WMP.nCbImage);
-    const size_t alphaEnd = end(encoder->WMP.nOffAlpha, encoder->WMP.nCbAlpha);
-    const size_t written = !encoded ? 0 : imageEnd > alphaEnd ? imageEnd : alphaEnd;
+    const size_t written = !encoded ? 0
+                                    : jpegXrEncodedEnd(encoder->WMP.nOffImage, encoder->WMP.nCbImage,
+                                                       encoder->WMP.nOffAlpha, encoder->WMP.nCbAlpha);
     encoded = encoded && written > 0 && written <= buffer.size();
     if (encoded) out.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(written));
     // Releasing the encoder closes its stream, also when the encoder refused it.

@@ -7,7 +7,7 @@
 #include "render/stage3d/zud/ZudReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    lumio::ZudReader reader({}, data, size, true, 0);
+    lumio::ZudReader reader({}, data, size, true);
     for (int32_t target = 0; target < lumio::kZudTargetCount; ++target) {
         if (!reader.parse(static_cast<lumio::ZudTarget>(target))) continue;
         const uint8_t* end = reader.output() + reader.outputSize();

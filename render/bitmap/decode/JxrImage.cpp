@@ -68,6 +68,17 @@ JxrKeptPixelMemory& jxrKeptPixelMemory() {
     return *kept;
 }
 
+// The pixel memory for neededBytes, inside the exchange: the kept memory when the bytes fit it, else
+// ownMemory given room of its own. Null when no room could be had; view is the parent's view of it.
+DecodeSharedMemory* jxrPixelMemoryFor(size_t neededBytes, DecodeSharedMemory& ownMemory, const uint8_t*& view) {
+    JxrKeptPixelMemory& kept = jxrKeptPixelMemory();
+    const bool fitsKept = neededBytes <= kJxrKeptPixelBytes;
+    if (fitsKept && kept.view == nullptr) kept.view = kept.memory.holdRoomForChild(kJxrKeptPixelBytes);
+    view = fitsKept ? kept.view : ownMemory.holdRoomForChild(neededBytes);
+    if (view == nullptr) return nullptr;
+    return fitsKept ? &kept.memory : &ownMemory;
+}
+
 // The decode process's side of one request: open the image from the input memory and answer its
 // header; for a decode request, decode it into the pixel memory first. Any refusal is a failure, after
 // which the process is not used again.
@@ -139,38 +150,48 @@ bool decodeJxrSamples(const uint8_t* data, int32_t length, int32_t roomWidth, in
         return false;
     }
     DecodeSharedMemory input;
-    DecodeSharedMemory room;
     if (!input.holdCopyOf(data, static_cast<size_t>(length))) return false;
-    const uint8_t* decoded = room.holdRoomForChild(jxrPixelBytes(roomWidth, roomHeight));
-    if (decoded == nullptr) return false;
     JxrRequestMessage request;
     request.tag = kJxrSamplesTag;
     request.inputLength = static_cast<uint32_t>(length);
     request.rowWords = roomWidth;
     request.rows = roomHeight;
-    request.pixelMemoryBytes = room.size();
-    const int descriptors[2] = {input.descriptor(), room.descriptor()};
-    const int32_t timeLimitMs =
-        kJxrDecodeMarginMs + static_cast<int32_t>(int64_t{roomWidth} * roomHeight / 1000);
-    JxrAnswerMessage answer;
-    if (!jxrExchange(request, descriptors, timeLimitMs, answer)) return false;
-    // Nothing the process says is trusted beyond what is checked here.
-    if (answer.decoded != 1 || answer.width <= 0 || answer.height <= 0 || answer.width > roomWidth ||
-        answer.height > roomHeight || answer.bytesPerPixel == 0 || answer.bytesPerPixel > 4) {
-        return false;
-    }
-    out.width = answer.width;
-    out.height = answer.height;
-    out.pixelFormat = answer.pixelFormat;
-    out.bytesPerPixel = answer.bytesPerPixel;
-    const size_t rowBytes = static_cast<size_t>(roomWidth) * answer.bytesPerPixel;
-    const size_t widthBytes = static_cast<size_t>(out.width) * answer.bytesPerPixel;
-    out.bytes.resize(widthBytes * static_cast<size_t>(out.height));
-    for (int32_t y = 0; y < out.height; ++y) {
-        std::memcpy(out.bytes.data() + widthBytes * static_cast<size_t>(y), decoded + rowBytes * static_cast<size_t>(y),
-                    widthBytes);
-    }
-    return true;
+    const int32_t timeLimitMs = kJxrDecodeMarginMs + static_cast<int32_t>(int64_t{roomWidth} * roomHeight / 1000);
+    DecodeSharedMemory ownMemory;
+    bool copied = false;
+    // The copy out of the pixel memory happens inside the exchange, while no other decode can use the
+    // kept memory.
+    const bool exchanged = jxrDecodeProcess().run([&](DecodeChild& child) {
+        const uint8_t* decoded = nullptr;
+        const DecodeSharedMemory* memory = jxrPixelMemoryFor(jxrPixelBytes(roomWidth, roomHeight), ownMemory, decoded);
+        if (memory == nullptr) return false;
+        request.pixelMemoryBytes = memory->size();
+        const int descriptors[2] = {input.descriptor(), memory->descriptor()};
+        JxrAnswerMessage answer;
+        if (!child.sendWithDescriptors(&request, sizeof request, descriptors) ||
+            !child.receive(&answer, sizeof answer, timeLimitMs) || answer.tag != kJxrAnswerTag) {
+            return false;
+        }
+        // Nothing the process says is trusted beyond what is checked here.
+        if (answer.decoded != 1 || answer.width <= 0 || answer.height <= 0 || answer.width > roomWidth ||
+            answer.height > roomHeight || answer.bytesPerPixel == 0 || answer.bytesPerPixel > 4) {
+            return true;
+        }
+        out.width = answer.width;
+        out.height = answer.height;
+        out.pixelFormat = answer.pixelFormat;
+        out.bytesPerPixel = answer.bytesPerPixel;
+        const size_t rowBytes = static_cast<size_t>(roomWidth) * answer.bytesPerPixel;
+        const size_t widthBytes = static_cast<size_t>(out.width) * answer.bytesPerPixel;
+        out.bytes.resize(widthBytes * static_cast<size_t>(out.height));
+        for (int32_t y = 0; y < out.height; ++y) {
+            std::memcpy(out.bytes.data() + widthBytes * static_cast<size_t>(y),
+                        decoded + rowBytes * static_cast<size_t>(y), widthBytes);
+        }
+        copied = true;
+        return true;
+    });
+    return exchanged && copied;
 }
 
 DecodeProcess& jxrDecodeProcess() {
@@ -234,14 +255,11 @@ bool JxrImage::decode() {
     DecodeSharedMemory ownMemory;
     // The copy into the store happens inside the exchange, while no other decode can use the kept memory.
     return jxrDecodeProcess().run([&](DecodeChild& child) {
-        JxrKeptPixelMemory& kept = jxrKeptPixelMemory();
-        const bool fitsKept = neededBytes <= kJxrKeptPixelBytes;
-        if (fitsKept && kept.view == nullptr) kept.view = kept.memory.holdRoomForChild(kJxrKeptPixelBytes);
-        DecodeSharedMemory& memory = fitsKept ? kept.memory : ownMemory;
-        const uint8_t* decoded = fitsKept ? kept.view : ownMemory.holdRoomForChild(neededBytes);
-        if (decoded == nullptr) return false;
-        request.pixelMemoryBytes = memory.size();
-        const int descriptors[2] = {input_.descriptor(), memory.descriptor()};
+        const uint8_t* decoded = nullptr;
+        const DecodeSharedMemory* memory = jxrPixelMemoryFor(neededBytes, ownMemory, decoded);
+        if (memory == nullptr) return false;
+        request.pixelMemoryBytes = memory->size();
+        const int descriptors[2] = {input_.descriptor(), memory->descriptor()};
         // The process's answer that it decoded, for the image whose header was read, is what counts.
         JxrAnswerMessage done;
         if (!child.sendWithDescriptors(&request, sizeof request, descriptors) ||

@@ -45,7 +45,6 @@ public:
 private:
     static ZudReaderOwner owner(ImageDecodeHost& host) {
         ZudReaderOwner owner;
-        owner.contentVersion = host.contentVersion();
         owner.workers = host.backgroundWorkers();
         return owner;
     }
@@ -54,10 +53,10 @@ private:
 }  // namespace
 
 ZudImage::ZudImage(const ZudReaderOwner& owner, const uint8_t* data, uint64_t length, SBitmapCore* store)
-    : reader_(owner, data, length, true, 0), store_(store), parsed_(reader_.parse(ZudTarget::decodeAny)) {}
+    : reader_(owner, data, length, true), store_(store), headerRead_(reader_.readHeaderFor(ZudTarget::decodeAny)) {}
 
 bool ZudImage::getInfo(int32_t& width, int32_t& height, bool& transparent) const {
-    if (!parsed_) return false;
+    if (!headerRead_) return false;
     const int32_t w = 1 << reader_.log2Width(), h = 1 << reader_.log2Height();
     const int32_t code = reader_.formatCode();
     width = previewsEncodings(code) ? 3 * w : w;
@@ -74,6 +73,11 @@ bool ZudImage::decodeInto() {
     int32_t width = 0, height = 0;
     bool transparent = false;
     if (store_ == nullptr || !getInfo(width, height, transparent)) return false;
+    const int32_t code = reader_.formatCode();
+    // decodeAny gives formats 0 and 1 their picture and checks the body of the formats that draw
+    // nothing. The three passes of formats 2 to 5 check every set it would read, except an ETC2 set
+    // (taken where a level has no other): files with those sets are checked by it first as well.
+    if ((!previewsEncodings(code) || reader_.hasEtc2Sets()) && !reader_.parse(ZudTarget::decodeAny)) return false;
     // The store at the preview size, filled where nothing will be drawn.
     if (!store_->initialize(SBitmapFormat::Argb32, width, height, nullptr, false, false)) return false;
     store_->flags.transparent = transparent;
@@ -83,7 +87,6 @@ bool ZudImage::decodeInto() {
         return false;
     }
     std::memset(store_->lockedBits(), transparent ? 0x00 : 0xff, static_cast<size_t>(store_->rowBytes()) * height);
-    const int32_t code = reader_.formatCode();
     const int32_t passWidth = (1 << reader_.log2Width()) * (reader_.isCubeMap() ? 4 : 1);
     bool drawn = true;
     if (previewsEncodings(code)) {

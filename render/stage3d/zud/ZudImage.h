@@ -14,10 +14,10 @@ class SBitmapCore;
 // PVRTC and ETC1 encodings side by side, decoded in software.
 class ZudImage {
 public:
-    // Parses the file at once with decodeAny (formats 4 and 5 allowed, version preset 0).
+    // Reads the file's header at once (formats 4 and 5 allowed); the levels are parsed by decodeInto.
     ZudImage(const ZudReaderOwner& owner, const uint8_t* data, uint64_t length, SBitmapCore* store);
 
-    // The preview's size and transparency; false when the file did not parse.
+    // The preview's size and transparency; false when the file's header did not read.
     [[nodiscard]] bool getInfo(int32_t& width, int32_t& height, bool& transparent) const;
     // Initialises the store as Argb32 at the preview size, fills it (0x00 transparent, 0xFF opaque)
     // and draws the levels, premultiplied. False when a pass fails to parse or a level does not fit.
@@ -30,7 +30,7 @@ private:
 
     ZudReader reader_;
     SBitmapCore* store_;
-    bool parsed_;
+    bool headerRead_;
 };
 
 // Image decoding's decoder of ZUD files, over ZudImage.

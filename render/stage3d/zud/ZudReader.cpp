@@ -24,14 +24,11 @@ constexpr int32_t kZudLargestSingleLevelLog2 = 10;
 
 }  // namespace
 
-ZudReader::ZudReader(const ZudReaderOwner& owner, const uint8_t* data, uint64_t length, bool permitAlphaCompressed,
-                     uint8_t versionPreset)
+ZudReader::ZudReader(const ZudReaderOwner& owner, const uint8_t* data, uint64_t length, bool permitAlphaCompressed)
     : owner_(owner),
       data_(data),
       length_(data == nullptr ? 0 : length),
-      version_(versionPreset),
-      permitAlphaCompressed_(permitAlphaCompressed),
-      contentVersion_(owner.contentVersion) {}
+      permitAlphaCompressed_(permitAlphaCompressed) {}
 
 ZudReader::~ZudReader() { releaseOutput(); }
 
@@ -85,14 +82,20 @@ void ZudReader::writeContainerHeader() {
     writeZudPvrHeader(fields, output_);
 }
 
-bool ZudReader::parse(ZudTarget target) {
+bool ZudReader::hasEtc2Sets() const { return version_ >= kZudFirstEtc2Version; }
+
+bool ZudReader::readHeaderFor(ZudTarget target) {
     // Start over: the target, no output, no absent levels, the cursor at the input's start.
     target_ = target;
     releaseOutput();
     std::memset(levelAbsent_, 0, sizeof levelAbsent_);
     pos_ = 0;
     writeOffset_ = 0;
-    if (!readHeader()) return false;
+    return readHeader();
+}
+
+bool ZudReader::parse(ZudTarget target) {
+    if (!readHeaderFor(target)) return false;
     // The output: the header and every face's levels at their exact sizes, zero-filled. The header's
     // limits keep it far below 2^32 - 1 bytes (six faces of 13 levels of 4096 x 4096 pixels at most).
     uint64_t faceBytes = 0;
@@ -119,6 +122,8 @@ bool ZudReader::readHeader() {
         version_ = static_cast<uint8_t>(readByte());
         if (version_ > 2 && owner_.lmvVersionCeiling <= kZudNewVersionCeiling) return false;
     } else {
+        // The first layout has no version byte: it is version 0.
+        version_ = 0;
         pos_ = 3;
     }
     if (target_ == ZudTarget::etc2 && version_ < kZudFirstEtc2Version) return false;
@@ -189,7 +194,7 @@ bool ZudReader::readRawPixels(const ZudLevelGeometry& geometry, int32_t level) {
 }
 
 bool ZudReader::readCompressedLevel(const ZudLevelGeometry& geometry, int32_t level) {
-    const int32_t setCount = version_ >= kZudFirstEtc2Version ? 4 : 3;
+    const int32_t setCount = hasEtc2Sets() ? 4 : 3;
     if (target_ >= ZudTarget::decodeAny) {
         if (!decodeCompressedLevel(geometry)) return false;
         writeOffset_ += levelOutputBytes(level);
@@ -211,7 +216,7 @@ bool ZudReader::decodeCompressedLevel(const ZudLevelGeometry& geometry) {
     // One zero-filled scratch buffer for the level's blocks, large enough for any block set.
     std::vector<uint8_t> scratch(static_cast<size_t>(16 * geometry.pvrtcCount()));
     const BlockTarget target{scratch.data(), scratch.size()};
-    const int32_t setCount = version_ >= kZudFirstEtc2Version ? 4 : 3;
+    const int32_t setCount = hasEtc2Sets() ? 4 : 3;
     const bool lumaChroma = kZudFormats[formatCode()].lumaChroma;
     int32_t chosen = -1;
     for (int32_t set = 0; set < setCount; ++set) {

@@ -15,8 +15,6 @@ struct ZudReaderOwner {
     // The highest LMV version the application may use (lowered by its descriptor's namespace): the
     // second header layout needs 30, versions above 2 need more than 45.
     uint32_t lmvVersionCeiling = 78;
-    // The content's LMV version, kept for the texture code.
-    int32_t contentVersion = 0;
     // The background workers that decode a packed set's streams; none decodes them on the caller.
     BackgroundThreadManager* workers = nullptr;
 };
@@ -31,16 +29,17 @@ public:
     // The absent flags have room for 16 levels, as the transcoding record's markers have.
     static constexpr int32_t kAbsentFlagSlots = 16;
 
-    // permitAlphaCompressed allows formats 4 and 5; versionPreset is the version of a file in the first
-    // header layout (the texture natives pass the version byte they read, image decoding 0).
-    ZudReader(const ZudReaderOwner& owner, const uint8_t* data, uint64_t length, bool permitAlphaCompressed,
-              uint8_t versionPreset);
+    // permitAlphaCompressed allows formats 4 and 5.
+    ZudReader(const ZudReaderOwner& owner, const uint8_t* data, uint64_t length, bool permitAlphaCompressed);
     ~ZudReader();
     ZudReader(const ZudReader&) = delete;
     ZudReader& operator=(const ZudReader&) = delete;
 
     // Parses the whole file for target. False on any failure; the output then holds what was written.
     [[nodiscard]] bool parse(ZudTarget target);
+    // Reads only the header for target (with its refusals), dropping any earlier output: the size,
+    // format and level fields are then set, the levels unread. parse starts with it.
+    [[nodiscard]] bool readHeaderFor(ZudTarget target);
     void releaseOutput();
 
     [[nodiscard]] const uint8_t* output() const { return output_; }
@@ -59,7 +58,8 @@ public:
     [[nodiscard]] int32_t log2Width() const { return log2Width_; }
     [[nodiscard]] int32_t log2Height() const { return log2Height_; }
     [[nodiscard]] uint8_t version() const { return version_; }
-    [[nodiscard]] int32_t contentVersion() const { return contentVersion_; }
+    // Whether the file's compressed levels carry an ETC2 block set after the other three.
+    [[nodiscard]] bool hasEtc2Sets() const;
 
 private:
     // Where a level's block set is written: the output at the cursor, or the level's scratch buffer.
@@ -113,10 +113,9 @@ private:
     const uint8_t* data_;
     uint64_t length_;
     uint64_t headerLength_ = 0;  // the header's length field
-    uint8_t version_;
+    uint8_t version_ = 0;
     bool levelAbsent_[kAbsentFlagSlots] = {};
     bool permitAlphaCompressed_;
-    int32_t contentVersion_;
 };
 
 }  // namespace lumio

@@ -161,8 +161,8 @@ TEST(Stage3DFrameTest, CompressedTexturesDrawTheirBlocksDecodes) {
     EXPECT_EQ(output, "");
     const std::vector<uint8_t> allSets = fixtureBytes("zud_all_sets.zud");
     const std::vector<uint8_t> pvrtcOnly = fixtureBytes("zud_pvrtc_only.zud");
-    ZudReader gpuReader({}, allSets.data(), allSets.size(), true, 0);
-    ZudReader softwareReader({}, pvrtcOnly.data(), pvrtcOnly.size(), true, 0);
+    ZudReader gpuReader({}, allSets.data(), allSets.size(), true);
+    ZudReader softwareReader({}, pvrtcOnly.data(), pvrtcOnly.size(), true);
     ASSERT_TRUE(gpuReader.parse(ZudTarget::etc2));
     ASSERT_TRUE(softwareReader.parse(ZudTarget::decodeAny));
     std::vector<uint32_t> etc2(16 * 16), pvrtc(16 * 16);

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "render/bitmap/JpegXrEncodedEnd.h"
+#include "render/stage3d/zud/ZudSamples.h"
+
 // jxrlib's headers define min and max as macros; this file is compiled on its own.
 #include <JXRGlue.h>
 #undef min
@@ -11,23 +14,12 @@
 
 namespace zudpack {
 
-int32_t jxrPixelBytes(JxrFormat format) {
-    switch (format) {
-        case JxrFormat::Gray8: return 1;
-        case JxrFormat::Bgr555:
-        case JxrFormat::Bgr565: return 2;
-        case JxrFormat::Bgr24: return 3;
-        case JxrFormat::Bgra32: return 4;
-    }
-    return 0;
-}
-
-bool encodeJxr(JxrFormat format, int32_t width, int32_t height, const std::vector<uint8_t>& pixels,
+bool encodeJxr(lumio::ZudJxrFormat format, int32_t width, int32_t height, const std::vector<uint8_t>& pixels,
                std::vector<uint8_t>& out) {
     out.clear();
     GUID guid = GUID_PKPixelFormat8bppGray;
     guid.Data4[7] = static_cast<U8>(format);
-    const bool alpha = format == JxrFormat::Bgra32;
+    const bool alpha = format == lumio::ZudJxrFormat::Bgra32;
     std::vector<uint8_t> buffer(pixels.size() * 2 + 65536);
     WMPStream* stream = nullptr;
     PKImageEncode* encoder = nullptr;
@@ -38,7 +30,7 @@ bool encodeJxr(JxrFormat format, int32_t width, int32_t height, const std::vecto
     }
     CWMIStrCodecParam params;
     std::memset(&params, 0, sizeof params);
-    params.cfColorFormat = format == JxrFormat::Gray8 ? Y_ONLY : YUV_444;
+    params.cfColorFormat = format == lumio::ZudJxrFormat::Gray8 ? Y_ONLY : YUV_444;
     params.bdBitDepth = BD_LONG;
     params.bfBitstreamFormat = SPATIAL;
     params.olOverlap = OL_ONE;
@@ -52,13 +44,10 @@ bool encodeJxr(JxrFormat format, int32_t width, int32_t height, const std::vecto
     encoded = encoded && encoder->SetPixelFormat(encoder, guid) >= 0 && encoder->SetSize(encoder, width, height) >= 0 &&
               encoder->SetResolution(encoder, 96.0f, 96.0f) >= 0 &&
               encoder->WritePixels(encoder, static_cast<U32>(height), rows.data(),
-                                   static_cast<U32>(width * jxrPixelBytes(format))) >= 0;
-    const auto end = [](Long offset, Long count) {
-        return offset > 0 && count > 0 ? static_cast<size_t>(offset + count) : 0;
-    };
-    const size_t imageEnd = end(encoder->WMP.nOffImage, encoder->WMP.nCbImage);
-    const size_t alphaEnd = end(encoder->WMP.nOffAlpha, encoder->WMP.nCbAlpha);
-    const size_t written = !encoded ? 0 : imageEnd > alphaEnd ? imageEnd : alphaEnd;
+                                   static_cast<U32>(width * lumio::zudJxrPixelBytes(format))) >= 0;
+    const size_t written = !encoded ? 0
+                                    : lumio::jpegXrEncodedEnd(encoder->WMP.nOffImage, encoder->WMP.nCbImage,
+                                                              encoder->WMP.nOffAlpha, encoder->WMP.nCbAlpha);
     encoded = encoded && written > 0 && written <= buffer.size();
     if (encoded) out.assign(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(written));
     encoder->pStream = stream;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/stage3d/zud/ZudPackedLayout.h"
+#include "render/stage3d/zud/ZudSamples.h"
 #include "tools/zudpack/pack/ZudPackEncoders.h"
 #include "tools/zudpack/pack/ZudPackJxr.h"
 
@@ -47,23 +48,24 @@ struct Writer {
 int32_t signExtend3(int32_t v) { return (v & 4) ? v - 8 : v; }
 
 // An endpoint image pixel of a format from channel samples c0, c1, c2 (the reader's naming).
-void putSamples(JxrFormat format, uint32_t c0, uint32_t c1, uint32_t c2, uint8_t* p) {
+void putSamples(lumio::ZudJxrFormat format, uint32_t c0, uint32_t c1, uint32_t c2, uint8_t* p) {
     switch (format) {
-        case JxrFormat::Gray8: p[0] = static_cast<uint8_t>(c0); break;
-        case JxrFormat::Bgr555: {
+        case lumio::ZudJxrFormat::Gray8: p[0] = static_cast<uint8_t>(c0); break;
+        case lumio::ZudJxrFormat::Bgr555: {
             const uint32_t word = c2 << 10 | c1 << 5 | c0;
             p[0] = static_cast<uint8_t>(word), p[1] = static_cast<uint8_t>(word >> 8);
             break;
         }
-        case JxrFormat::Bgr565: {
+        case lumio::ZudJxrFormat::Bgr565: {
             const uint32_t word = c2 << 11 | c1 << 5 | c0;
             p[0] = static_cast<uint8_t>(word), p[1] = static_cast<uint8_t>(word >> 8);
             break;
         }
-        case JxrFormat::Bgr24:
+        case lumio::ZudJxrFormat::Bgr24:
             p[0] = static_cast<uint8_t>(c2), p[1] = static_cast<uint8_t>(c1), p[2] = static_cast<uint8_t>(c0);
             break;
-        case JxrFormat::Bgra32: break;
+        case lumio::ZudJxrFormat::Bgra32:
+        case lumio::ZudJxrFormat::None: break;
     }
 }
 
@@ -201,8 +203,7 @@ bool cutPiece(ZudBlockSet set, ZudPiece piece, int32_t code, const ZudBlockGrid&
         }
         return encodeLzma(stream, out);
     }
-    const auto format = static_cast<JxrFormat>(imageFormat);
-    const int32_t pixelBytes = jxrPixelBytes(format);
+    const int32_t pixelBytes = lumio::zudJxrPixelBytes(imageFormat);
     const int32_t height = lumio::zudPieceImageHeight(piece, grid);
     std::vector<uint8_t> pixels(static_cast<size_t>(grid.wide) * height * pixelBytes);
     for (int32_t row = 0; row < grid.high; ++row) {
@@ -230,14 +231,14 @@ bool cutPiece(ZudBlockSet set, ZudPiece piece, int32_t code, const ZudBlockGrid&
                 }
                 case ZudPiece::Etc1BaseColours: {
                     const Colours k = etc1Colours(b);
-                    putSamples(format, k.first[0], k.first[1], k.first[2], upper);
-                    putSamples(format, k.second[0], k.second[1], k.second[2], lower);
+                    putSamples(imageFormat, k.first[0], k.first[1], k.first[2], upper);
+                    putSamples(imageFormat, k.second[0], k.second[1], k.second[2], lower);
                     break;
                 }
                 case ZudPiece::Etc2Colours: {
                     const Colours k = etc2Colours(c, allModes, control);
-                    putSamples(format, k.first[0], k.first[1], k.first[2], upper);
-                    putSamples(format, k.second[0], k.second[1], k.second[2], lower);
+                    putSamples(imageFormat, k.first[0], k.first[1], k.first[2], upper);
+                    putSamples(imageFormat, k.second[0], k.second[1], k.second[2], lower);
                     break;
                 }
                 case ZudPiece::EacBases: upper[0] = b[0]; break;
@@ -245,7 +246,7 @@ bool cutPiece(ZudBlockSet set, ZudPiece piece, int32_t code, const ZudBlockGrid&
             }
         }
     }
-    return encodeJxr(format, grid.wide, height, pixels, out);
+    return encodeJxr(imageFormat, grid.wide, height, pixels, out);
 }
 
 }  // namespace
@@ -275,15 +276,15 @@ bool writeZud(const PackSpec& spec, PackedFile& out) {
                     }
                     expected = payload;
                 } else {
-                    const auto format = static_cast<JxrFormat>(info.levelImageFormat);
+                    const lumio::ZudJxrFormat format = info.levelImageFormat;
                     std::vector<uint8_t> pixels;
                     for (uint32_t p : picture.pixels) {
-                        if (format == JxrFormat::Bgr565) {
+                        if (format == lumio::ZudJxrFormat::Bgr565) {
                             const uint32_t word = (p >> 8 & 0xf800) | (p >> 5 & 0x7e0) | (p >> 3 & 0x1f);
                             pixels.push_back(static_cast<uint8_t>(word)),
                                 pixels.push_back(static_cast<uint8_t>(word >> 8));
                         } else {
-                            for (int i = 0; i < jxrPixelBytes(format); ++i)
+                            for (int i = 0; i < lumio::zudJxrPixelBytes(format); ++i)
                                 pixels.push_back(static_cast<uint8_t>(p >> (8 * i)));
                         }
                     }

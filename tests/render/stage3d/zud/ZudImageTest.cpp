@@ -58,7 +58,7 @@ TEST(ZudImageTest, PreviewSizes) {
         EXPECT_EQ(corner[0], c.transparent ? 0x00 : 0xff);
         if (c.code == 1) {
             // A transparent preview holds its pixels premultiplied.
-            ZudReader reader({}, bytes.data(), bytes.size(), true, 0);
+            ZudReader reader({}, bytes.data(), bytes.size(), true);
             ASSERT_TRUE(reader.parse(ZudTarget::decodeAny));
             uint32_t straight = 0, stored = 0;
             std::memcpy(&straight, reader.levelData(0, 0) + 4 * (20 * 64 + 10), 4);
@@ -70,6 +70,24 @@ TEST(ZudImageTest, PreviewSizes) {
             EXPECT_EQ(stored >> 16 & 255, ((straight >> 16 & 255) * a + 127) / 255);
         }
         store.unlockBits();
+    }
+}
+
+// A body whose first length field is damaged still gives the preview's size, and fails at decode:
+// a level image, block sets, and raw pixels of a format that draws nothing.
+TEST(ZudImageTest, DamagedBodyFailsAtDecode) {
+    for (int32_t code : {1, 3, 7}) {
+        std::vector<uint8_t> bytes = packed(code, 3, 1, false);
+        // The levels follow the format, side and level count bytes after either header layout.
+        const size_t bodyStart = bytes[6] == 0xff ? 16 : 10;
+        std::memset(bytes.data() + bodyStart, 0xff, 4);
+        SBitmapCore store;
+        ZudImage image({}, bytes.data(), bytes.size(), &store);
+        int32_t width = 0, height = 0;
+        bool transparent = false;
+        SCOPED_TRACE(code);
+        EXPECT_TRUE(image.getInfo(width, height, transparent));
+        EXPECT_FALSE(image.decodeInto());
     }
 }
 
@@ -112,7 +130,7 @@ TEST(ZudImageTest, DecodesThroughImageDecoding) {
     decodeOnDemand(store, host, nullptr, false);
     ASSERT_EQ(store.width(), 24);
     ASSERT_EQ(store.height(), 12);
-    ZudReader reader({}, bytes.data(), bytes.size(), true, 0);
+    ZudReader reader({}, bytes.data(), bytes.size(), true);
     const ZudTarget passes[3] = {ZudTarget::decodeDxt, ZudTarget::decodePvrtc, ZudTarget::decodeEtc1};
     store.lockBits(false);
     for (int32_t pass = 0; pass < 3; ++pass) {

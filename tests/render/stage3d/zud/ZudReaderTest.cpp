@@ -66,7 +66,7 @@ TEST(ZudReaderTest, BlockSetTargetsGiveTheRawBlocks) {
         spec.levels = c.levels;
         spec.cubeMap = c.cube;
         const zudpack::PackedFile file = pack(spec);
-        ZudReader reader({}, file.bytes.data(), file.bytes.size(), true, 0);
+        ZudReader reader({}, file.bytes.data(), file.bytes.size(), true);
         for (int32_t set = 0; set < 4; ++set) {
             const auto target = static_cast<ZudTarget>(set);
             const bool refused = kZudFormats[c.code].lumaChroma && target == ZudTarget::pvrtc;
@@ -112,7 +112,7 @@ TEST(ZudReaderTest, DecodeTargetsAndTheFallbackOfDecodeAny) {
     // Level 1 has no DXT set (decodeAny takes PVRTC); level 2 has none at all.
     spec.absentLevels = {0b110, 0b100, 0b100, 0b100};
     const zudpack::PackedFile file = pack(spec);
-    ZudReader reader({}, file.bytes.data(), file.bytes.size(), true, 0);
+    ZudReader reader({}, file.bytes.data(), file.bytes.size(), true);
     struct Case {
         ZudTarget target;
         ZudBlockSet set[3];  // the set each level decodes from (decodeAny's level 2: none, all zero)
@@ -156,7 +156,7 @@ TEST(ZudReaderTest, PixelFormats) {
             spec.version = 1;
             spec.absentLevels[0] = 0b10;
             const zudpack::PackedFile file = pack(spec);
-            ZudReader reader({}, file.bytes.data(), file.bytes.size(), false, 0);
+            ZudReader reader({}, file.bytes.data(), file.bytes.size(), false);
             SCOPED_TRACE(testing::Message() << "code " << code << " second layout " << secondLayout);
             ASSERT_TRUE(reader.parse(ZudTarget::decodeAny));
             EXPECT_EQ(reader.version(), secondLayout ? 1 : 0);
@@ -178,10 +178,10 @@ TEST(ZudReaderTest, WorkersChangeNothing) {
     spec.log2Height = 4;
     spec.levels = 2;
     const zudpack::PackedFile file = pack(spec);
-    ZudReader alone({}, file.bytes.data(), file.bytes.size(), true, 0);
+    ZudReader alone({}, file.bytes.data(), file.bytes.size(), true);
     ZudReaderOwner withWorkers;
     withWorkers.workers = &pool;
-    ZudReader shared(withWorkers, file.bytes.data(), file.bytes.size(), true, 0);
+    ZudReader shared(withWorkers, file.bytes.data(), file.bytes.size(), true);
     for (ZudTarget target : {ZudTarget::dxt, ZudTarget::etc2, ZudTarget::decodeAny}) {
         ASSERT_TRUE(alone.parse(target));
         ASSERT_TRUE(shared.parse(target));

@@ -25,7 +25,7 @@ std::vector<uint8_t> packed(int32_t code, uint8_t version = 3, bool secondLayout
 bool parses(const std::vector<uint8_t>& bytes, ZudTarget target, uint32_t ceiling = 78, bool permit = true) {
     ZudReaderOwner owner;
     owner.lmvVersionCeiling = ceiling;
-    ZudReader reader(owner, bytes.data(), bytes.size(), permit, 0);
+    ZudReader reader(owner, bytes.data(), bytes.size(), permit);
     return reader.parse(target);
 }
 
