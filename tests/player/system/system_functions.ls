@@ -1,4 +1,5 @@
-// The system functions: memory figures (whole pages, free memory within what is committed), the fixed
+// The system functions: memory figures (whole pages, free memory within what is committed; each read
+// is its own, since other threads allocate from the same heap between two reads), the fixed
 // answers, the code-page switch, collection requests, XML disposal, the clipboard's rules, and an exit
 // refused without the host's permission.
 package {
@@ -8,7 +9,7 @@ package {
   public class system_functions extends MovieClip {
     public function system_functions() {
       var total:Number = System.totalMemoryNumber;
-      trace("total", total > 0, total % 4096, System.totalMemory == uint(total), "free", System.freeMemory >= 0,
+      trace("total", total > 0, total % 4096, System.totalMemory % 4096, "free", System.freeMemory >= 0,
             System.freeMemory % 4096, "private", System.privateMemory > 0, System.privateMemory % 4096);
       trace("cpu", System.processCPUUsage, "vm", System.vmVersion);
       trace("code page", System.useCodePage);
