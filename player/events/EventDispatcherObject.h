@@ -263,8 +263,9 @@ private:
     void updateBroadcastRegistration(lumio::EventType listed, int32_t step, lumio::SecurityContext* caller);
     bool invokeWalk(EventObject& event, const lumio::ListenerList::Walk& walk, bool filtered,
                     lumio::SecurityContext* targetContext);
-    // The common sequence of the typed creation calls.
-    bool createAndDispatch(String* type, lumio::EventFactory make);
+    // The common sequence of the typed creation calls; with chainInFrame, the frame that reports the
+    // constructor's exception covers the chain test as well.
+    bool createAndDispatch(String* type, lumio::EventFactory make, bool chainInFrame = false);
     // The common shape of the error and status members: the event for listeners, or the unhandled line
     // (when line answers one), the event, the offer and the print for nobody.
     bool dispatchOrReport(String* type, lumio::EventFactory make, lumio::LineFactory line, bool lightCheck = false);

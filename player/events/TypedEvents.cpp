@@ -24,14 +24,16 @@ using lumio::ApiClass;
 using lumio::booleanArgument;
 using lumio::DispatchChain;
 
-bool EventDispatcherObject::createAndDispatch(String* type, lumio::EventFactory make) {
+bool EventDispatcherObject::createAndDispatch(String* type, lumio::EventFactory make, bool chainInFrame) {
     // 1. Events must be able to run, and 2. someone on the chain must listen: else nothing is made.
     if (!canDispatchEvents()) return false;
     DispatchChain chain(gc());
-    if (!collectDispatchChain(type, false, chain)) return false;
+    const auto listened = [&] { return collectDispatchChain(type, false, chain); };
+    if (!chainInFrame && !listened()) return false;
     // 3. Construct and run the phases; 4. a constructor's exception goes to the reporter.
     bool prevented = false;
-    (void)catchScriptException(*core(), [&] { prevented = dispatchPrepared(make(), chain); },
+    (void)catchScriptException(*core(),
+                               [&] { prevented = (!chainInFrame || listened()) && dispatchPrepared(make(), chain); },
                                [&](ScriptException* exception) {
                                    reportUncaught(exception);
                                    prevented = false;
@@ -163,14 +165,7 @@ bool EventDispatcherObject::dispatchPermissionEvent(String* type, bool bubbles, 
                                      {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
                                       lumio::stringArgument(status)});
     };
-    // The frame covers the chain test as well as the creation.
-    bool prevented = false;
-    (void)catchScriptException(*core(), [&] { prevented = createAndDispatch(type, make); },
-                               [&](ScriptException* exception) {
-                                   reportUncaught(exception);
-                                   prevented = false;
-                               });
-    return prevented;
+    return createAndDispatch(type, make, true);
 }
 
 bool EventDispatcherObject::dispatchGameInputEvent(String* type, bool bubbles, bool cancelable, ScriptObject* device) {

@@ -1,6 +1,8 @@
 // The creation calls of video events. Their classes' constructors take the state; what content of a
 // later version learns besides (the codec, why stage video is unavailable, the driver) goes into
 // constant fields of the made event before it is dispatched.
+#include <optional>
+
 #include "player/core/ApiClassTable.h"
 #include "player/events/EventConstruction.h"
 #include "player/events/EventDispatcherObject.h"
@@ -37,6 +39,25 @@ int32_t rootVersionOf(const EventDispatcherObject& dispatcher) {
     return dispatcher.host() != nullptr ? dispatcher.host()->rootContentVersion() : 0;
 }
 
+// A video event with its status and, for the classes that take one, its colour space; codecInfo, when
+// given, goes into its field (from a later root version only, when versionGated).
+EventObject* makeVideoCodecEvent(EventDispatcherObject& dispatcher, ApiClass eventClass, String* type, bool bubbles,
+                                 bool cancelable, String* status, std::optional<String*> colorSpace,
+                                 const char* codecInfo, bool versionGated) {
+    VmCore& core = *dispatcher.core();
+    EventObject* event =
+        colorSpace ? lumio::constructEvent(core, eventClass,
+                                           {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
+                                            stringArgument(status), stringArgument(*colorSpace)})
+                   : lumio::constructEvent(core, eventClass,
+                                           {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable),
+                                            stringArgument(status)});
+    if (codecInfo != nullptr && (!versionGated || rootVersionOf(dispatcher) > kCodecInfoAfterVersion)) {
+        storeVideoEventField(*event, "codecInfo", core.newStringUTF8(codecInfo));
+    }
+    return event;
+}
+
 }  // namespace
 
 bool EventDispatcherObject::dispatchStageVideoAvailabilityEvent(String* type, bool bubbles, bool cancelable,
@@ -57,14 +78,8 @@ bool EventDispatcherObject::dispatchStageVideoAvailabilityEvent(String* type, bo
 bool EventDispatcherObject::dispatchStageVideoEvent(String* type, bool bubbles, bool cancelable, String* status,
                                                     String* colorSpace, const char* codecInfo) {
     auto make = [&] {
-        EventObject* event = lumio::constructEvent(*core(), ApiClass::StageVideoEvent,
-                                                   {stringAtom(type), booleanArgument(bubbles),
-                                                    booleanArgument(cancelable), stringArgument(status),
-                                                    stringArgument(colorSpace)});
-        if (codecInfo != nullptr && rootVersionOf(*this) > kCodecInfoAfterVersion) {
-            storeVideoEventField(*event, "codecInfo", core()->newStringUTF8(codecInfo));
-        }
-        return event;
+        return makeVideoCodecEvent(*this, ApiClass::StageVideoEvent, type, bubbles, cancelable, status, colorSpace,
+                                   codecInfo, true);
     };
     return createAndDispatch(type, make);
 }
@@ -72,12 +87,8 @@ bool EventDispatcherObject::dispatchStageVideoEvent(String* type, bool bubbles, 
 bool EventDispatcherObject::dispatchVideoTextureEvent(String* type, bool bubbles, bool cancelable, String* status,
                                                       String* colorSpace, const char* codecInfo) {
     auto make = [&] {
-        EventObject* event = lumio::constructEvent(*core(), ApiClass::VideoTextureEvent,
-                                                   {stringAtom(type), booleanArgument(bubbles),
-                                                    booleanArgument(cancelable), stringArgument(status),
-                                                    stringArgument(colorSpace)});
-        if (codecInfo != nullptr) storeVideoEventField(*event, "codecInfo", core()->newStringUTF8(codecInfo));
-        return event;
+        return makeVideoCodecEvent(*this, ApiClass::VideoTextureEvent, type, bubbles, cancelable, status, colorSpace,
+                                   codecInfo, false);
     };
     return createAndDispatch(type, make);
 }
@@ -85,13 +96,8 @@ bool EventDispatcherObject::dispatchVideoTextureEvent(String* type, bool bubbles
 bool EventDispatcherObject::dispatchVideoEvent(String* type, bool bubbles, bool cancelable, String* status,
                                                const char* codecInfo) {
     auto make = [&] {
-        EventObject* event = lumio::constructEvent(
-            *core(), ApiClass::VideoEvent,
-            {stringAtom(type), booleanArgument(bubbles), booleanArgument(cancelable), stringArgument(status)});
-        if (codecInfo != nullptr && rootVersionOf(*this) > kCodecInfoAfterVersion) {
-            storeVideoEventField(*event, "codecInfo", core()->newStringUTF8(codecInfo));
-        }
-        return event;
+        return makeVideoCodecEvent(*this, ApiClass::VideoEvent, type, bubbles, cancelable, status, std::nullopt,
+                                   codecInfo, true);
     };
     return createAndDispatch(type, make);
 }

@@ -42,7 +42,7 @@ namespace vexcore {
         if (fitsIntegerAtom(sum)) return integerAtom(sum);
     } else if (isNumericAtom(lhs) && isNumericAtom(rhs)) {
         return core.doubleToAtom(numericAtomValue(lhs) + numericAtomValue(rhs));
-    } else if (Atom joined; joinStringAtoms(core, lhs, rhs, joined)) {
+    } else if (Atom joined; (isStringAtom(lhs) || isStringAtom(rhs)) && joinStringAtoms(core, lhs, rhs, joined)) {
         return joined;
     }
     return InterpreterOps::add(env, lhs, rhs);

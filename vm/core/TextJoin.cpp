@@ -85,19 +85,16 @@ String* joinText(VmCore& core, const TextPart* parts, int32_t count) {
 }
 
 bool joinStringAtoms(VmCore& core, Atom left, Atom right, Atom& result) {
-    const auto partOf = [](Atom value, TextPart& part) {
-        if (isStringAtom(value)) {
-            part = TextPart::ofString(atomString(value));
-            return true;
-        }
-        if (isIntegerAtom(value)) {
-            part = TextPart::ofInteger(atomIntegerValue(value));
-            return true;
-        }
-        return false;
+    if (isStringAtom(left) && isStringAtom(right)) {
+        result = stringAtom(core.concatStrings(atomString(left), atomString(right)));
+        return true;
+    }
+    // One string and an int: the int's digits join without a string of their own.
+    const auto partOf = [](Atom value) {
+        return isStringAtom(value) ? TextPart::ofString(atomString(value)) : TextPart::ofInteger(atomIntegerValue(value));
     };
-    TextPart parts[2] = {TextPart::ofString(nullptr), TextPart::ofString(nullptr)};
-    if (!(isStringAtom(left) || isStringAtom(right)) || !partOf(left, parts[0]) || !partOf(right, parts[1])) return false;
+    if (!isIntegerAtom(isStringAtom(left) ? right : left)) return false;
+    const TextPart parts[2] = {partOf(left), partOf(right)};
     result = stringAtom(joinText(core, parts, 2));
     return true;
 }

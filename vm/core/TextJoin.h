@@ -54,8 +54,8 @@ struct TextPart {
 // room after it, else one new buffer (a lone string part is itself).
 [[nodiscard]] String* joinText(VmCore& core, const TextPart* parts, int32_t count);
 
-// The + of two Atoms when it joins a string with a string or an int without running script code
-// (then true and the result), else false.
+// The + of two Atoms, at least one a string, when it joins a string with a string or an int
+// without running script code (then true and the result), else false.
 [[nodiscard]] bool joinStringAtoms(VmCore& core, Atom left, Atom right, Atom& result);
 
 }  // namespace vexcore

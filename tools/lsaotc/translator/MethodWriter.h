@@ -128,6 +128,11 @@ class MethodWriter {
   // operands pending in its result's slot instead of a string, and the string is made once, when an
   // instruction other than a push or another such add comes (a branch target included).
 
+  // Whether the current add joins texts (its result's slot then holds the parts of both operands).
+  [[nodiscard]] bool addJoinsTexts() const;
+  // Whether the current coerce_s of stack slot i does nothing: the slot is a String already, or a
+  // pending join (which is one).
+  [[nodiscard]] bool coerceKeepsString(int i) const;
   // The add at entry: its result's slot holds the parts of both operands.
   void joinTexts(const LaidOutInstruction& entry);
   // The parts of stack slot i: its pending parts, or its value (of the given kind) copied into a

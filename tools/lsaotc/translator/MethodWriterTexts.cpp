@@ -57,6 +57,10 @@ void MethodWriter::joinTexts(const LaidOutInstruction& entry) {
   pendingTexts_[t - 1] = std::move(parts);
 }
 
+bool MethodWriter::addJoinsTexts() const { return current_->joinLeft != TextKind::None; }
+
+bool MethodWriter::coerceKeepsString(int i) const { return pendingTexts_.count(i) != 0 || current_->coercesString; }
+
 bool MethodWriter::keepsPendingTexts(const LaidOutInstruction& entry) const {
   if (entry.branchTarget) return false;
   switch (entry.instruction.opcode) {
@@ -67,9 +71,8 @@ bool MethodWriter::keepsPendingTexts(const LaidOutInstruction& entry) const {
     case Opcode::GetLocal0: case Opcode::GetLocal1: case Opcode::GetLocal2: case Opcode::GetLocal3:
     case Opcode::Nop: case Opcode::Label:
       return true;
-    case Opcode::Add: return current_->joinLeft != TextKind::None;
-    // A pending join is a String already.
-    case Opcode::CoerceS: return pendingTexts_.count(entry.stackDepth - 1) != 0 || current_->coercesString;
+    case Opcode::Add: return addJoinsTexts();
+    case Opcode::CoerceS: return coerceKeepsString(entry.stackDepth - 1);
     default: return false;
   }
 }

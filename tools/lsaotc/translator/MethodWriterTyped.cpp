@@ -396,11 +396,9 @@ bool MethodWriter::typedInstruction(const LaidOutInstruction& entry) {
       store(t, value(t, after(t)), after(t));
       return true;
 
-    case Opcode::CoerceS:
-      // A String already, or a pending join (which is one): nothing to do.
-      return pendingTexts_.count(t) != 0 || current_->coercesString;
+    case Opcode::CoerceS: return coerceKeepsString(t);
     case Opcode::Add:
-      if (current_->joinLeft != TextKind::None) {
+      if (addJoinsTexts()) {
         joinTexts(entry);
         return true;
       }
