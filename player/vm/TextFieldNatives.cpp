@@ -27,6 +27,7 @@
 #include "vm/core/ErrorId.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
+#include "vm/runtime/StringUtf16Buffer.h"
 #include "vm/core/String.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/core/VmCore.h"
@@ -112,6 +113,26 @@ std::string utf8Of(String* text) {
 
 String* stringOf(MethodEnv* env, const std::string& utf8) {
     return env->core()->newStringUTF8(utf8.c_str(), static_cast<int32_t>(utf8.size()));
+}
+
+// A script string as field units; a lone surrogate becomes U+FFFD, as it does on the UTF-8 path.
+std::u16string unitsOf(String* text) {
+    const StringUtf16Buffer buffer(text);
+    std::u16string units(buffer.data(), static_cast<std::size_t>(buffer.length()));
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const auto unit = static_cast<uint16_t>(units[i]);
+        if (lumio::classic::isHighSurrogate(unit) && i + 1 < units.size() &&
+            lumio::classic::isLowSurrogate(static_cast<uint16_t>(units[i + 1]))) {
+            ++i;
+        } else if (lumio::classic::isHighSurrogate(unit) || lumio::classic::isLowSurrogate(unit)) {
+            units[i] = u'\xFFFD';
+        }
+    }
+    return units;
+}
+
+String* stringOf(MethodEnv* env, const std::u16string& units) {
+    return env->core()->newStringUTF16(units.data(), static_cast<int32_t>(units.size()));
 }
 
 [[noreturn]] void rangeError(MethodEnv* env) {
@@ -360,7 +381,7 @@ void TextField_set_htmlText(MethodEnv* env, TextFieldObject* self, String* value
 
 String* TextField_getRawText(MethodEnv* env, TextFieldObject* self) {
     RichEdit& field = self->engine();
-    return stringOf(env, lumio::classic::utf16ToUtf8(field.textUtf16(0, field.length())));
+    return stringOf(env, field.textUtf16(0, field.length()));
 }
 
 int32_t TextField_get_length(MethodEnv*, TextFieldObject* self) {
@@ -407,7 +428,7 @@ void TextField_set_maxChars(MethodEnv*, TextFieldObject* self, int32_t value) { 
 String* TextField_get_restrict(MethodEnv* env, TextFieldObject* self) {
     const auto& restrict = self->engine().restrict();
     if (!restrict) return nullptr;
-    return stringOf(env, lumio::classic::utf16ToUtf8(*restrict));
+    return stringOf(env, *restrict);
 }
 
 void TextField_set_restrict(MethodEnv*, TextFieldObject* self, String* value) {
@@ -415,7 +436,7 @@ void TextField_set_restrict(MethodEnv*, TextFieldObject* self, String* value) {
         self->engine().setRestrict(std::nullopt);
         return;
     }
-    self->engine().setRestrict(lumio::classic::utf8ToUtf16(utf8Of(value)));
+    self->engine().setRestrict(unitsOf(value));
 }
 
 bool TextField_get_condenseWhite(MethodEnv*, TextFieldObject* self) { return self->engine().condenseWhite(); }
@@ -466,7 +487,7 @@ void TextField_replaceText(MethodEnv* env, TextFieldObject* self, int32_t begin,
     const int64_t keptBegin = field.selectionBegin();
     const int64_t keptEnd = field.selectionEnd();
     field.setSelection(begin, end);
-    field.replaceSelection(lumio::classic::utf8ToUtf16(utf8Of(text)));
+    field.replaceSelection(unitsOf(text));
     if (field.lastFailure() != lumio::classic::EditFailure::kNone) memoryError(env);
     field.setSelection(std::min(keptBegin, keptEnd), std::max(keptBegin, keptEnd));
     self->changed();
@@ -474,7 +495,7 @@ void TextField_replaceText(MethodEnv* env, TextFieldObject* self, int32_t begin,
 
 void TextField_replaceSelectedText(MethodEnv* env, TextFieldObject* self, String* text) {
     if (text == nullptr) lumio::display_errors::nullParameter(*env->toplevel(), "text");
-    self->engine().replaceSelection(lumio::classic::utf8ToUtf16(utf8Of(text)));
+    self->engine().replaceSelection(unitsOf(text));
     if (self->engine().lastFailure() != lumio::classic::EditFailure::kNone) memoryError(env);
     self->changed();
 }
