@@ -77,6 +77,11 @@ public:
         const DeviceFontStyle* chosen = style(request.name, request.bold, request.italic);
         return chosen != nullptr ? chosen->metrics->measureRun(request, units, count) : 0.0;
     }
+    void measurePrefixes(const lumio::classic::DeviceFontRequest& request, const uint16_t* units, int32_t count,
+                         std::vector<double>& out) override {
+        const DeviceFontStyle* chosen = style(request.name, request.bold, request.italic);
+        if (chosen != nullptr) chosen->metrics->measurePrefixes(request, units, count, out);
+    }
 
     std::mutex outlinesLock;
 

@@ -31,8 +31,13 @@ public:
 
     [[nodiscard]] DeviceFontMetrics metrics(const DeviceFontRequest& request) override;
     [[nodiscard]] double measureRun(const DeviceFontRequest& request, const uint16_t* units, int32_t count) override;
+    void measurePrefixes(const DeviceFontRequest& request, const uint16_t* units, int32_t count,
+                         std::vector<double>& out) override;
 
 private:
+    // The advance of one code point in font units; 0 when the face refuses it.
+    [[nodiscard]] int64_t codeAdvance(uint32_t code);
+
     explicit FileDeviceFonts(fonts::FontAllocator& allocator) : allocator_(allocator) {}
 
     fonts::FontAllocator& allocator_;

@@ -176,6 +176,24 @@ TEST(EDevice, EmbeddedRunsScaleRoundAndKern) {
                                     static_cast<int32_t>(k.text.size()), 0, k.version),
                   k.width);
     }
+    // The one-pass prefix advances are the per-prefix ones, with kerning, spacing and rounding.
+    for (const bool smallText : {false, true}) {
+        TableFonts fonts(smallText, u"\u00E9");
+        EDevice device(&fonts, nullptr);
+        device.setTwipMode(true);
+        ECharFormat format;
+        format.fontName = "Table";
+        format.size = -1024;
+        format.styleFlags = ECharFormat::kKerning;
+        format.letterSpacing = 30;
+        const std::u16string run = u"AVa\u00E9AVb";
+        const auto* units = reinterpret_cast<const uint16_t*>(run.data());
+        const auto count = static_cast<int32_t>(run.size());
+        std::vector<double> advances;
+        device.runAdvances(format, units, count, 10, advances);
+        ASSERT_EQ(advances.size(), run.size() + 1);
+        for (int32_t k = 0; k <= count; ++k) EXPECT_EQ(advances[k], device.runAdvance(format, units, k, 10)) << k;
+    }
     TableFonts fonts(false);
     EDevice device(&fonts, nullptr);
     device.setTwipMode(true);
