@@ -359,7 +359,7 @@ void TextField_setFlag(MethodEnv*, TextFieldObject* self, uint32_t flag, bool on
 
 String* TextField_get_text(MethodEnv* env, TextFieldObject* self) {
     RichEdit& field = self->engine();
-    return stringOf(env, field.plainText(0, field.length(), '\r'));
+    return stringOf(env, field.plainText(0, field.length(), u'\r'));
 }
 
 void TextField_set_text(MethodEnv* env, TextFieldObject* self, String* value) {
@@ -522,7 +522,7 @@ String* TextField_getLineText(MethodEnv* env, TextFieldObject* self, int32_t lin
     if (line < 0 || line >= field.lineCount()) rangeError(env);
     const int64_t start = field.lineOffset(line);
     const auto count = static_cast<int64_t>(field.line(line).chars.size());
-    return stringOf(env, field.plainText(start, start + count, '\r'));
+    return stringOf(env, field.plainText(start, start + count, u'\r'));
 }
 
 int32_t TextField_getLineIndexOfChar(MethodEnv*, TextFieldObject* self, int32_t index) {

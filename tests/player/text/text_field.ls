@@ -45,7 +45,7 @@ package {
       var units:TextField = new TextField();
       units.replaceText(0, 0, "\u00e9\ud83d\ude00\ud800");
       units.restrict = "a-z\u00e9\udc00";
-      trace("units", escape(units.getRawText()), escape(units.restrict));
+      trace("units", escape(units.getRawText()), escape(units.text), escape(units.restrict));
       var html:TextField = new TextField();
       html.multiline = true;
       html.htmlText = "<p align='center'>a &amp; <b>b</b></p><p>c</p>";
