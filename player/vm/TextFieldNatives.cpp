@@ -48,6 +48,8 @@ constexpr const char* kDeviceFontFile = "/usr/share/fonts/truetype/dejavu/DejaVu
 // takes the default file), each font file measured and drawn through the font engine and opened
 // once. The outlines draw one glyph at a time (they keep a path buffer), under outlinesLock.
 struct DeviceFontStyle {
+    // Declared first: the metrics and outlines read the mapped bytes until they are gone.
+    std::optional<::host::MappedFontFile> file;
     std::unique_ptr<lumio::classic::FileDeviceFonts> metrics;
     std::unique_ptr<lumio::EmbeddedFontOutlines> outlines;
 };
@@ -89,10 +91,12 @@ private:
     const DeviceFontStyle* fileStyle(const std::string& path) {
         auto [slot, added] = byFile_.try_emplace(path);
         if (added) {
-            slot->second.metrics = lumio::classic::FileDeviceFonts::open(allocator_, path);
-            if (slot->second.metrics) {
-                const std::vector<uint8_t>& bytes = slot->second.metrics->bytes();
-                slot->second.outlines = lumio::EmbeddedFontOutlines::open(allocator_, bytes.data(), bytes.size());
+            DeviceFontStyle& entry = slot->second;
+            if (std::optional<::host::MappedFontFile> mapped = ::host::MappedFontFile::open(path)) {
+                entry.file.emplace(std::move(*mapped));
+                const uint8_t* bytes = entry.file->data();
+                entry.metrics = lumio::classic::FileDeviceFonts::open(allocator_, bytes, entry.file->size());
+                entry.outlines = lumio::EmbeddedFontOutlines::open(allocator_, bytes, entry.file->size());
             }
         }
         return slot->second.metrics && slot->second.outlines ? &slot->second : nullptr;

@@ -1,9 +1,6 @@
 // Device fonts answered by one font file through the font engine.
 #include "text/classic/FileDeviceFonts.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "text/fonts/FontFace.h"
 #include "text/fonts/MemoryFontSource.h"
 
@@ -13,15 +10,13 @@ namespace {
 constexpr uintptr_t kFileDeviceFontIdentifier = 0x46444556;
 }
 
-std::unique_ptr<FileDeviceFonts> FileDeviceFonts::open(fonts::FontAllocator& allocator, const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return nullptr;
+std::unique_ptr<FileDeviceFonts> FileDeviceFonts::open(fonts::FontAllocator& allocator, const uint8_t* data,
+                                                       size_t size) {
     std::unique_ptr<FileDeviceFonts> fontsOut(new FileDeviceFonts(allocator));
-    fontsOut->bytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     fonts::FontStatus status = 0;
     uint32_t faces = 0;
-    fontsOut->source_ = fonts::MemoryFontSource::create(allocator, &status, fontsOut->bytes_.data(),
-                                                        fontsOut->bytes_.size(), kFileDeviceFontIdentifier, &faces);
+    fontsOut->source_ = fonts::MemoryFontSource::create(allocator, &status, data, size,
+                                                        kFileDeviceFontIdentifier, &faces);
     if (fontsOut->source_ == nullptr || status != 0) return nullptr;
     fontsOut->face_ = fonts::createFace(allocator, &status, fontsOut->source_, 0, nullptr);
     if (fontsOut->face_ == nullptr || status != 0) return nullptr;

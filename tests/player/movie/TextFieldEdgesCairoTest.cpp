@@ -117,7 +117,7 @@ TEST(TextFieldEdgesTest, ADeviceFontFieldPaintsLikeCairoWithTheSameFont) {
     std::ifstream in(kFieldFontFile, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(bytes.empty());
-    auto deviceFonts = classic::FileDeviceFonts::open(allocator, kFieldFontFile);
+    auto deviceFonts = classic::FileDeviceFonts::open(allocator, bytes.data(), bytes.size());
     auto outlines = EmbeddedFontOutlines::open(allocator, bytes.data(), bytes.size());
     ASSERT_TRUE(deviceFonts && outlines);
     // The one-pass prefix advances are the per-prefix ones, a prefix inside a pair included.
