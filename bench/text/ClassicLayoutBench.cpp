@@ -6,8 +6,11 @@
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "text/classic/FileDeviceFonts.h"
 #include "text/classic/RichEdit.h"
@@ -67,7 +70,9 @@ const LayoutPage& layoutPage() {
 
 void BM_ClassicFieldLayout(benchmark::State& state) {
     MallocFontAllocator allocator;
-    auto fonts = FileDeviceFonts::open(allocator, kLayoutFont);
+    std::ifstream in(kLayoutFont, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    auto fonts = FileDeviceFonts::open(allocator, bytes.data(), bytes.size());
     if (!fonts) {
         state.SkipWithError("no font file");
         return;

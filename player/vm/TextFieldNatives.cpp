@@ -27,6 +27,7 @@
 #include "vm/core/ErrorId.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
+#include "vm/runtime/StringUtf16Buffer.h"
 #include "vm/core/String.h"
 #include "vm/runtime/Toplevel.h"
 #include "vm/core/VmCore.h"
@@ -47,6 +48,8 @@ constexpr const char* kDeviceFontFile = "/usr/share/fonts/truetype/dejavu/DejaVu
 // takes the default file), each font file measured and drawn through the font engine and opened
 // once. The outlines draw one glyph at a time (they keep a path buffer), under outlinesLock.
 struct DeviceFontStyle {
+    // Declared first: the metrics and outlines read the mapped bytes until they are gone.
+    std::optional<::host::MappedFontFile> file;
     std::unique_ptr<lumio::classic::FileDeviceFonts> metrics;
     std::unique_ptr<lumio::EmbeddedFontOutlines> outlines;
 };
@@ -76,6 +79,11 @@ public:
         const DeviceFontStyle* chosen = style(request.name, request.bold, request.italic);
         return chosen != nullptr ? chosen->metrics->measureRun(request, units, count) : 0.0;
     }
+    void measurePrefixes(const lumio::classic::DeviceFontRequest& request, const uint16_t* units, int32_t count,
+                         std::vector<double>& out) override {
+        const DeviceFontStyle* chosen = style(request.name, request.bold, request.italic);
+        if (chosen != nullptr) chosen->metrics->measurePrefixes(request, units, count, out);
+    }
 
     std::mutex outlinesLock;
 
@@ -83,10 +91,12 @@ private:
     const DeviceFontStyle* fileStyle(const std::string& path) {
         auto [slot, added] = byFile_.try_emplace(path);
         if (added) {
-            slot->second.metrics = lumio::classic::FileDeviceFonts::open(allocator_, path);
-            if (slot->second.metrics) {
-                const std::vector<uint8_t>& bytes = slot->second.metrics->bytes();
-                slot->second.outlines = lumio::EmbeddedFontOutlines::open(allocator_, bytes.data(), bytes.size());
+            DeviceFontStyle& entry = slot->second;
+            if (std::optional<::host::MappedFontFile> mapped = ::host::MappedFontFile::open(path)) {
+                entry.file.emplace(std::move(*mapped));
+                const uint8_t* bytes = entry.file->data();
+                entry.metrics = lumio::classic::FileDeviceFonts::open(allocator_, bytes, entry.file->size());
+                entry.outlines = lumio::EmbeddedFontOutlines::open(allocator_, bytes, entry.file->size());
             }
         }
         return slot->second.metrics && slot->second.outlines ? &slot->second : nullptr;
@@ -112,6 +122,26 @@ std::string utf8Of(String* text) {
 
 String* stringOf(MethodEnv* env, const std::string& utf8) {
     return env->core()->newStringUTF8(utf8.c_str(), static_cast<int32_t>(utf8.size()));
+}
+
+// A script string as field units; a lone surrogate becomes U+FFFD, as it does on the UTF-8 path.
+std::u16string unitsOf(String* text) {
+    const StringUtf16Buffer buffer(text);
+    std::u16string units(buffer.data(), static_cast<std::size_t>(buffer.length()));
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const auto unit = static_cast<uint16_t>(units[i]);
+        if (lumio::classic::isHighSurrogate(unit) && i + 1 < units.size() &&
+            lumio::classic::isLowSurrogate(static_cast<uint16_t>(units[i + 1]))) {
+            ++i;
+        } else if (lumio::classic::isHighSurrogate(unit) || lumio::classic::isLowSurrogate(unit)) {
+            units[i] = u'\xFFFD';
+        }
+    }
+    return units;
+}
+
+String* stringOf(MethodEnv* env, const std::u16string& units) {
+    return env->core()->newStringUTF16(units.data(), static_cast<int32_t>(units.size()));
 }
 
 [[noreturn]] void rangeError(MethodEnv* env) {
@@ -333,7 +363,7 @@ void TextField_setFlag(MethodEnv*, TextFieldObject* self, uint32_t flag, bool on
 
 String* TextField_get_text(MethodEnv* env, TextFieldObject* self) {
     RichEdit& field = self->engine();
-    return stringOf(env, field.plainText(0, field.length(), '\r'));
+    return stringOf(env, field.plainText(0, field.length(), u'\r'));
 }
 
 void TextField_set_text(MethodEnv* env, TextFieldObject* self, String* value) {
@@ -360,7 +390,7 @@ void TextField_set_htmlText(MethodEnv* env, TextFieldObject* self, String* value
 
 String* TextField_getRawText(MethodEnv* env, TextFieldObject* self) {
     RichEdit& field = self->engine();
-    return stringOf(env, lumio::classic::utf16ToUtf8(field.textUtf16(0, field.length())));
+    return stringOf(env, field.textUtf16(0, field.length()));
 }
 
 int32_t TextField_get_length(MethodEnv*, TextFieldObject* self) {
@@ -407,7 +437,7 @@ void TextField_set_maxChars(MethodEnv*, TextFieldObject* self, int32_t value) { 
 String* TextField_get_restrict(MethodEnv* env, TextFieldObject* self) {
     const auto& restrict = self->engine().restrict();
     if (!restrict) return nullptr;
-    return stringOf(env, lumio::classic::utf16ToUtf8(*restrict));
+    return stringOf(env, *restrict);
 }
 
 void TextField_set_restrict(MethodEnv*, TextFieldObject* self, String* value) {
@@ -415,7 +445,7 @@ void TextField_set_restrict(MethodEnv*, TextFieldObject* self, String* value) {
         self->engine().setRestrict(std::nullopt);
         return;
     }
-    self->engine().setRestrict(lumio::classic::utf8ToUtf16(utf8Of(value)));
+    self->engine().setRestrict(unitsOf(value));
 }
 
 bool TextField_get_condenseWhite(MethodEnv*, TextFieldObject* self) { return self->engine().condenseWhite(); }
@@ -466,7 +496,7 @@ void TextField_replaceText(MethodEnv* env, TextFieldObject* self, int32_t begin,
     const int64_t keptBegin = field.selectionBegin();
     const int64_t keptEnd = field.selectionEnd();
     field.setSelection(begin, end);
-    field.replaceSelection(lumio::classic::utf8ToUtf16(utf8Of(text)));
+    field.replaceSelection(unitsOf(text));
     if (field.lastFailure() != lumio::classic::EditFailure::kNone) memoryError(env);
     field.setSelection(std::min(keptBegin, keptEnd), std::max(keptBegin, keptEnd));
     self->changed();
@@ -474,7 +504,7 @@ void TextField_replaceText(MethodEnv* env, TextFieldObject* self, int32_t begin,
 
 void TextField_replaceSelectedText(MethodEnv* env, TextFieldObject* self, String* text) {
     if (text == nullptr) lumio::display_errors::nullParameter(*env->toplevel(), "text");
-    self->engine().replaceSelection(lumio::classic::utf8ToUtf16(utf8Of(text)));
+    self->engine().replaceSelection(unitsOf(text));
     if (self->engine().lastFailure() != lumio::classic::EditFailure::kNone) memoryError(env);
     self->changed();
 }
@@ -496,7 +526,7 @@ String* TextField_getLineText(MethodEnv* env, TextFieldObject* self, int32_t lin
     if (line < 0 || line >= field.lineCount()) rangeError(env);
     const int64_t start = field.lineOffset(line);
     const auto count = static_cast<int64_t>(field.line(line).chars.size());
-    return stringOf(env, field.plainText(start, start + count, '\r'));
+    return stringOf(env, field.plainText(start, start + count, u'\r'));
 }
 
 int32_t TextField_getLineIndexOfChar(MethodEnv*, TextFieldObject* self, int32_t index) {

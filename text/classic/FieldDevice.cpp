@@ -1,6 +1,7 @@
 // The text field's measuring device: embedded font tables in twips, device fonts in device units.
 #include "text/classic/FieldDevice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumio::classic {
@@ -50,21 +51,22 @@ int32_t EDevice::measureRun(const ECharFormat& format, const uint16_t* units, in
     }
     const EmbeddedFieldFont* font = embeddedFont(format);
     if (font == nullptr) return 0;
-    const bool kern = version >= 8 && (format.styleFlags & ECharFormat::kKerning) != 0;
-    const int32_t spacing = version >= 8 ? format.letterSpacing : 0;
-    const bool pixelRounding = font->smallText() && version >= 7;
-    const int32_t em = font->emUnits();
     int32_t width = 0;
     for (int32_t i = 0; i < count; ++i) {
-        const uint16_t glyph = font->glyphIndex(units[i]);
-        if (glyph == EmbeddedFieldFont::kNoGlyph) continue;
-        int32_t advance = font->advance(glyph);
-        if (kern) advance += font->kerning(units[i], i + 1 < count ? units[i + 1] : next);
-        int32_t glyphWidth = divide(advance * format.pointHeight(), em) + spacing;
-        if (pixelRounding) glyphWidth = (glyphWidth + 19) / 20 * 20;
-        width += glyphWidth;
+        width += embeddedGlyphWidth(*font, format, units[i], i + 1 < count ? units[i + 1] : next, version);
     }
     return width;
+}
+
+int32_t EDevice::embeddedGlyphWidth(const EmbeddedFieldFont& font, const ECharFormat& format, uint16_t unit,
+                                    uint16_t next, int32_t version) {
+    const uint16_t glyph = font.glyphIndex(unit);
+    if (glyph == EmbeddedFieldFont::kNoGlyph) return 0;
+    int32_t advance = font.advance(glyph);
+    if (version >= 8 && (format.styleFlags & ECharFormat::kKerning) != 0) advance += font.kerning(unit, next);
+    int32_t glyphWidth = divide(advance * format.pointHeight(), font.emUnits()) + (version >= 8 ? format.letterSpacing : 0);
+    if (font.smallText() && version >= 7) glyphWidth = (glyphWidth + 19) / 20 * 20;
+    return glyphWidth;
 }
 
 double EDevice::runAdvance(const ECharFormat& format, const uint16_t* units, int32_t count, int32_t version) {
@@ -72,6 +74,29 @@ double EDevice::runAdvance(const ECharFormat& format, const uint16_t* units, int
     if (twipMode_ || deviceFonts_ == nullptr) return measureRun(format, units, count, units[count - 1], version);
     const double spacing = version >= 8 ? format.letterSpacing * deviceScale_ * count : 0.0;
     return deviceFonts_->measureRun(deviceRequest(format), units, count) + spacing;
+}
+
+void EDevice::runAdvances(const ECharFormat& format, const uint16_t* units, int32_t count, int32_t version,
+                          std::vector<double>& out) {
+    out.assign(static_cast<std::size_t>(std::max(count, 0)) + 1, 0.0);
+    if (!twipMode_ && deviceFonts_ != nullptr) {
+        deviceFonts_->measurePrefixes(deviceRequest(format), units, count, out);
+        for (int32_t k = 1; k <= count; ++k) {
+            const double spacing = version >= 8 ? format.letterSpacing * deviceScale_ * k : 0.0;
+            out[static_cast<std::size_t>(k)] += spacing;
+        }
+        return;
+    }
+    const EmbeddedFieldFont* font = twipMode_ ? embeddedFont(format) : nullptr;
+    if (font == nullptr) return;
+    // A prefix kerns its last unit with itself, as runAdvance measures it; the running sum kerns each
+    // unit with the one after it.
+    int32_t running = 0;
+    for (int32_t k = 1; k <= count; ++k) {
+        const uint16_t last = units[k - 1];
+        out[static_cast<std::size_t>(k)] = running + embeddedGlyphWidth(*font, format, last, last, version);
+        if (k < count) running += embeddedGlyphWidth(*font, format, last, units[k], version);
+    }
 }
 
 bool EDevice::hasGlyph(const ECharFormat& format, uint16_t unit) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "text/classic/FieldFormats.h"
 
@@ -46,6 +47,10 @@ public:
     [[nodiscard]] virtual DeviceFontMetrics metrics(const DeviceFontRequest& request) = 0;
     [[nodiscard]] virtual double measureRun(const DeviceFontRequest& request, const uint16_t* units,
                                             int32_t count) = 0;
+    // The advance of every prefix of a run, lengths 0 to count, in one pass (count + 1 values, each the
+    // number measureRun gives for that prefix).
+    virtual void measurePrefixes(const DeviceFontRequest& request, const uint16_t* units, int32_t count,
+                                 std::vector<double>& out) = 0;
 };
 
 // Finds the embedded fonts a field's formats name (by name and style), in the field's movie and
@@ -93,12 +98,18 @@ public:
     // The unrounded advance of the first count units of a run (layout units): where a glyph inside
     // a measured run is drawn.
     [[nodiscard]] double runAdvance(const ECharFormat& format, const uint16_t* units, int32_t count, int32_t version);
+    // runAdvance of every prefix of a run, lengths 0 to count, in one pass (count + 1 values).
+    void runAdvances(const ECharFormat& format, const uint16_t* units, int32_t count, int32_t version,
+                     std::vector<double>& out);
     // Whether the format's embedded font has a glyph for the unit (true in device mode).
     [[nodiscard]] bool hasGlyph(const ECharFormat& format, uint16_t unit);
 
 private:
     [[nodiscard]] const EmbeddedFieldFont* embeddedFont(const ECharFormat& format);
     [[nodiscard]] DeviceFontRequest deviceRequest(const ECharFormat& format) const;
+    // The width of one unit of a run in an embedded font (layout units), kerned with the next unit.
+    [[nodiscard]] static int32_t embeddedGlyphWidth(const EmbeddedFieldFont& font, const ECharFormat& format,
+                                                    uint16_t unit, uint16_t next, int32_t version);
 
     EmbeddedFontSource* embedded_;
     DeviceFontProvider* deviceFonts_;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "text/classic/TextUnits.h"
+#include "platform/os/Utf8Append.h"
 
 namespace lumio::classic {
 
@@ -59,7 +59,7 @@ std::string HtmlTokenizer::decodeEntities(std::string_view raw) const {
             char* stop = nullptr;
             const unsigned long code = std::strtoul(digits.c_str(), &stop, hex ? 16 : 10);
             if (!digits.empty() && stop != nullptr && *stop == '\0') {
-                out += utf16ToUtf8(std::u16string(1, static_cast<char16_t>(code & 0xFFFF)));
+                ::platform::appendUtf8(out, static_cast<char32_t>(code & 0xFFFF));
                 decoded = true;
             }
         } else if (equalsIgnoringCase(name, "nbsp")) {

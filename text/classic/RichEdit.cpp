@@ -504,22 +504,22 @@ std::u16string RichEdit::textUtf16(int64_t begin, int64_t end) const {
     return out;
 }
 
-std::string RichEdit::plainText(int64_t begin, int64_t end, char separator) const {
+std::u16string RichEdit::plainText(int64_t begin, int64_t end, char16_t separator) const {
     std::u16string units;
     int64_t index = 0;
     for (const auto& line : lines_) {
         for (const EChar& c : line->chars) {
             if (index >= begin && index < end && c.code != 13) {
-                units.push_back(c.code == 10 ? static_cast<char16_t>(separator) : static_cast<char16_t>(c.code));
+                units.push_back(c.code == 10 ? separator : static_cast<char16_t>(c.code));
             }
             ++index;
         }
     }
-    return utf16ToUtf8(units);
+    return units;
 }
 
 std::string RichEdit::sourceText() {
-    return hasFlag(kHtml) ? htmlText(0, textLength_) : plainText(0, textLength_, '\r');
+    return hasFlag(kHtml) ? htmlText(0, textLength_) : utf16ToUtf8(plainText(0, textLength_, u'\r'));
 }
 
 // ---- Assignment -------------------------------------------------------------------------------------
@@ -540,7 +540,7 @@ bool RichEdit::setText(std::string_view utf8, bool html) {
         if (plain) {
             std::string given(utf8);
             std::replace(given.begin(), given.end(), '\n', '\r');
-            if (given == plainText(0, textLength_, '\r')) return false;
+            if (given == utf16ToUtf8(plainText(0, textLength_, u'\r'))) return false;
         } else if (utf8 == htmlText(0, textLength_)) {
             return false;
         }

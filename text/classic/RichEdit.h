@@ -151,7 +151,7 @@ public:
     [[nodiscard]] const ELine& line(int32_t index) const { return *lines_[static_cast<std::size_t>(index)]; }
     // Replaces the whole text (plain or the field's HTML dialect); false when nothing was done.
     bool setText(std::string_view utf8, bool html);
-    [[nodiscard]] std::string plainText(int64_t begin, int64_t end, char separator = '\r') const;
+    [[nodiscard]] std::u16string plainText(int64_t begin, int64_t end, char16_t separator = u'\r') const;
     [[nodiscard]] std::u16string textUtf16(int64_t begin, int64_t end) const;
     [[nodiscard]] std::string htmlText(int64_t begin, int64_t end);
     // The field's text in the form it was given: HTML for an HTML field, else plain with "\r".

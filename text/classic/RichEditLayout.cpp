@@ -577,6 +577,8 @@ std::vector<FieldGlyph> RichEdit::placedGlyphs(std::vector<FieldUnderline>* unde
     const bool password = hasFlag(kPassword);
     double top = textRect_.ymin;
     std::vector<uint16_t> units;
+    std::vector<double> advances;
+    int64_t lineStart = lineOffset(std::max(0, scrollV_));
     for (int32_t i = std::max(0, scrollV_); i < lineCount(); ++i) {
         const ELine& metrics = lineMetrics(i);
         if (i > scrollV_ && top + metrics.ascent + metrics.descent > textRect_.ymax) break;
@@ -593,9 +595,10 @@ std::vector<FieldGlyph> RichEdit::placedGlyphs(std::vector<FieldUnderline>* unde
                 for (int32_t k = 0; k < count; ++k) {
                     units.push_back(password ? 42 : line.chars[static_cast<std::size_t>(index + k)].code);
                 }
+                device_.runAdvances(format, units.data(), count, version_, advances);
                 for (int32_t k = 0; k < count; ++k) {
-                    const double at = x + device_.runAdvance(format, units.data(), k, version_);
-                    out.push_back({units[static_cast<std::size_t>(k)], first.charFormat, lineOffset(i) + index + k,
+                    const double at = x + advances[static_cast<std::size_t>(k)];
+                    out.push_back({units[static_cast<std::size_t>(k)], first.charFormat, lineStart + index + k,
                                    toTwips(at), toTwips(baseline)});
                 }
                 if (underlines != nullptr && (format.styleFlags & ECharFormat::kUnderline) != 0) {
@@ -607,6 +610,7 @@ std::vector<FieldGlyph> RichEdit::placedGlyphs(std::vector<FieldUnderline>* unde
             x += width;
             index += count;
         }
+        lineStart += static_cast<int64_t>(line.chars.size());
         top += metrics.height;
     }
     return out;

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "platform/os/Utf8Append.h"
 #include "text/fonts/FontTag.h"
 
 namespace lumio::text {
@@ -31,21 +32,7 @@ std::optional<std::string> utf8Name(const DeviceFontDescription& description) {
             return std::nullopt;
         }
         if (code == 0) return std::nullopt;
-        if (code < 0x80) {
-            text += static_cast<char>(code);
-        } else if (code < 0x800) {
-            text += static_cast<char>(0xC0 | (code >> 6));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            text += static_cast<char>(0xE0 | (code >> 12));
-            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            text += static_cast<char>(0xF0 | (code >> 18));
-            text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        }
+        ::platform::appendUtf8(text, code);
     }
     return text;
 }

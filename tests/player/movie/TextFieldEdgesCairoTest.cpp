@@ -117,9 +117,18 @@ TEST(TextFieldEdgesTest, ADeviceFontFieldPaintsLikeCairoWithTheSameFont) {
     std::ifstream in(kFieldFontFile, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(bytes.empty());
-    auto deviceFonts = classic::FileDeviceFonts::open(allocator, kFieldFontFile);
+    auto deviceFonts = classic::FileDeviceFonts::open(allocator, bytes.data(), bytes.size());
     auto outlines = EmbeddedFontOutlines::open(allocator, bytes.data(), bytes.size());
     ASSERT_TRUE(deviceFonts && outlines);
+    // The one-pass prefix advances are the per-prefix ones, a prefix inside a pair included.
+    const std::u16string run = u"AV\U0001F600o\xD800" u"b";
+    const auto* units = reinterpret_cast<const uint16_t*>(run.data());
+    const classic::DeviceFontRequest request{"Verdana", false, false, 13.5};
+    std::vector<double> advances(run.size() + 1);
+    deviceFonts->measurePrefixes(request, units, static_cast<int32_t>(run.size()), advances);
+    for (int32_t k = 0; k <= static_cast<int32_t>(run.size()); ++k) {
+        EXPECT_EQ(advances[k], deviceFonts->measureRun(request, units, k)) << k;
+    }
     classic::RichEdit field(nullptr, deviceFonts.get(), 10);
     field.charFormat().fontName = "Verdana";
     FieldOutlines source(outlines.get(), nullptr);

@@ -42,6 +42,10 @@ package {
       trace("append", escape(field.text), field.getLineText(1), field.getLineOffset(1), field.getLineLength(0));
       field.replaceText(0, 3, "ONE");
       trace("replace", escape(field.getRawText()));
+      var units:TextField = new TextField();
+      units.replaceText(0, 0, "\u00e9\ud83d\ude00\ud800");
+      units.restrict = "a-z\u00e9\udc00";
+      trace("units", escape(units.getRawText()), escape(units.text), escape(units.restrict));
       var html:TextField = new TextField();
       html.multiline = true;
       html.htmlText = "<p align='center'>a &amp; <b>b</b></p><p>c</p>";

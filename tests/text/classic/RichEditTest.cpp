@@ -65,7 +65,7 @@ std::vector<std::string> lineTexts(const RichEdit& field) {
     int64_t start = 0;
     for (int32_t i = 0; i < field.lineCount(); ++i) {
         const auto count = static_cast<int64_t>(field.line(i).chars.size());
-        out.push_back(field.plainText(start, start + count, '|'));
+        out.push_back(utf16ToUtf8(field.plainText(start, start + count, '|')));
         start += count;
     }
     return out;
@@ -143,7 +143,7 @@ TEST(RichEditFormats, AFullTableDropsUnusedFormatsBeforeAnIndexWouldWrap) {
     f.field.setSelection(4, 4);
     ASSERT_TRUE(f.field.insertUtf8("!", false));
     EXPECT_EQ(f.field.charFormats().size(), 2u);
-    EXPECT_EQ(f.field.plainText(0, 5), "used!");
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, 5)), "used!");
     EXPECT_EQ(f.field.charFormats()[f.field.charRecord(4)->charFormat].color, 0xFF123456u);
     EXPECT_EQ(f.field.charFormats()[f.field.charRecord(0)->charFormat].color, 0xFF000000u);
 }
@@ -176,6 +176,24 @@ TEST(EDevice, EmbeddedRunsScaleRoundAndKern) {
                                     static_cast<int32_t>(k.text.size()), 0, k.version),
                   k.width);
     }
+    // The one-pass prefix advances are the per-prefix ones, with kerning, spacing and rounding.
+    for (const bool smallText : {false, true}) {
+        TableFonts fonts(smallText, u"\u00E9");
+        EDevice device(&fonts, nullptr);
+        device.setTwipMode(true);
+        ECharFormat format;
+        format.fontName = "Table";
+        format.size = -1024;
+        format.styleFlags = ECharFormat::kKerning;
+        format.letterSpacing = 30;
+        const std::u16string run = u"AVa\u00E9AVb";
+        const auto* units = reinterpret_cast<const uint16_t*>(run.data());
+        const auto count = static_cast<int32_t>(run.size());
+        std::vector<double> advances;
+        device.runAdvances(format, units, count, 10, advances);
+        ASSERT_EQ(advances.size(), run.size() + 1);
+        for (int32_t k = 0; k <= count; ++k) EXPECT_EQ(advances[k], device.runAdvance(format, units, k, 10)) << k;
+    }
     TableFonts fonts(false);
     EDevice device(&fonts, nullptr);
     device.setTwipMode(true);
@@ -199,7 +217,7 @@ TEST(RichEditLayout, WrapsAtSpacesKeepsTrailingSpacesAndBreaksLongWords) {
     // Narrowing reflows; no line starts with a space.
     f.field.setFrameRect(SRECT{0, 700, 0, 4000});
     for (const std::string& text : lineTexts(f.field)) EXPECT_NE(text.front(), ' ') << text;
-    EXPECT_EQ(f.field.plainText(0, f.field.length(), '|'), "aa bb cc dddddddddddddddd|ee");
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length(), '|')), "aa bb cc dddddddddddddddd|ee");
 }
 
 TEST(RichEditLayout, ContentBeforeVersion8WrapsByTheOlderRule) {
@@ -291,7 +309,7 @@ TEST(RichEditEditing, InsertionFiltersRestrictsAndLimits) {
         f.field.setMaxChars(k.maxChars);
         f.field.insertAtSelection(reinterpret_cast<const uint16_t*>(k.typed.data()),
                                   static_cast<int32_t>(k.typed.size()), true);
-        EXPECT_EQ(f.field.plainText(0, f.field.length()), k.result) << k.result;
+        EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), k.result) << k.result;
     }
     // Script text keeps a character without a glyph; deletion and the caret.
     TableField f(4000, 4000, 10, false, u"\u00E9");
@@ -299,16 +317,16 @@ TEST(RichEditEditing, InsertionFiltersRestrictsAndLimits) {
     EXPECT_EQ(f.field.length(), 3);
     f.field.setSelection(1, 2);
     f.field.replaceSelection(u"XY");
-    EXPECT_EQ(f.field.plainText(0, f.field.length()), "aXYb");
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "aXYb");
     EXPECT_EQ(f.field.selectionEnd(), 3);
     f.field.deleteRange(0, 2);
-    EXPECT_EQ(f.field.plainText(0, f.field.length()), "Yb");
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "Yb");
     // Overwrite replaces as many characters as it brings, a surrogate pair counting as one.
     f.field.setText("ab\xF0\x9F\x98\x80" "c", false);
     f.field.setOverwrite(true);
     f.field.setSelection(0, 0);
     f.field.replaceSelection(u"XYZ");
-    EXPECT_EQ(f.field.plainText(0, f.field.length()), "XYZc");
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), "XYZc");
 }
 
 TEST(RichEditHtml, ImportTable) {
@@ -334,7 +352,7 @@ TEST(RichEditHtml, ImportTable) {
         f.field.setFlag(RichEdit::kHtml, true);
         f.field.setFlag(RichEdit::kMultiline, k.multiline);
         EXPECT_TRUE(f.field.setText(k.html, true));
-        EXPECT_EQ(f.field.plainText(0, f.field.length(), '|'), k.text) << k.html;
+        EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length(), '|')), k.text) << k.html;
     }
 }
 
@@ -375,7 +393,7 @@ TEST(RichEditHtml, ExportAndRoundTrip) {
         "LETTERSPACING=\"0\" KERNING=\"0\">x<B>y</B>z</FONT></P></TEXTFORMAT><P ALIGN=\"RIGHT\"><FONT FACE=\"Table\" "
         "SIZE=\"12\" COLOR=\"#000000\" LETTERSPACING=\"0\" KERNING=\"0\"><A HREF=\"u\" TARGET=\"\">l</A></FONT></P>";
     f.field.setText(markup, true);
-    EXPECT_EQ(f.field.plainText(0, f.field.length(), '|'), "xyz|l|");
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length(), '|')), "xyz|l|");
     EXPECT_EQ(f.field.htmlText(0, f.field.length()), markup);
     EXPECT_FALSE(f.field.setText(markup, true));  // the same text again does nothing
 }
@@ -423,7 +441,7 @@ TEST(FieldKeyCommands, KeysEditAndMoveTheCaret) {
     std::string trace;
     for (const Step& step : steps) {
         (void)handleFieldKey(f.field, step.unit, step.key, step.modifiers);
-        const std::string text = f.field.plainText(0, f.field.length());
+        const std::string text = utf16ToUtf8(f.field.plainText(0, f.field.length()));
         const auto begin = static_cast<std::size_t>(f.field.selectionBegin());
         const auto end = static_cast<std::size_t>(f.field.selectionEnd());
         std::string shown = text;
@@ -456,7 +474,7 @@ TEST(RichEditEditing, WordsLinesAndReadOnlyFields) {
     EXPECT_EQ(f.field.selectionEnd(), 2);
     f.field.setSelection(1, 1);
     f.field.deleteWordForward();
-    EXPECT_EQ(f.field.plainText(0, f.field.length(), '|'), "o two-three|four");
+    EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length(), '|')), "o two-three|four");
     // A read-only field ignores deletion; an unselectable one ignores moves.
     f.field.setFlag(RichEdit::kReadOnly, true);
     f.field.deleteBackward();
