@@ -149,7 +149,9 @@ int32_t readZudContainer(lumio::TextureResourceBase& texture, ZudReader& reader,
         texture.setCompressedKind(chosen);
         return Outcome::kDone;
     }
-    // None: the pixels decoded in software, stored as plain pixels.
+    // None: the pixels decoded in software, stored as plain pixels (bgra for a cube, whatever its
+    // colour space; the plain format of the same colour space for a texture).
+    if (cube) texture.storeAsPlainBgra();
     if (!reader.parse(ZudTarget::decodeAny)) return Outcome::kDisposed;
     texture.setCompressedKind(0);
     return Outcome::kDone;

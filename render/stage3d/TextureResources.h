@@ -55,6 +55,9 @@ public:
     // The surface rendered into now has defined contents.
     virtual void markRendered(uint32_t surface) = 0;
     virtual void setCompressedKind(uint32_t kind);
+    // Compressed data decoded in software into plain bgra, whatever the colour space (the software
+    // fallback of cube textures, which keep no sRGB storage for it).
+    void storeAsPlainBgra() { storageFormat_ = 1; }
     [[nodiscard]] virtual uint32_t compressedKind() const { return compressedKind_; }
     // Creates the GPU storage when it does not exist yet (back end).
     [[nodiscard]] virtual bool ensureCreated(bool forRenderTarget, bool alreadyGuarded) = 0;

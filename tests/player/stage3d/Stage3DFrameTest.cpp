@@ -149,28 +149,34 @@ std::vector<uint8_t> fixtureBytes(const char* name) {
 }
 
 // The texels the GPU drew from the ETC2 blocks (the device's encoding) and those decoded in software
-// from the PVRTC blocks equal the decodes of the same blocks, within 1 a channel.
+// from the PVRTC blocks equal the decodes of the same blocks, within 1 a channel. The sRGB cube's
+// sides 0 to 5 show texel (5, 1) of the container's faces 1, 0, 3, 2, 5, 4 (each face its own blue),
+// unconverted (decoded in software, a cube is stored as plain bgra).
 TEST(Stage3DFrameTest, CompressedTexturesDrawTheirBlocksDecodes) {
     shelltest::ScratchDirectory scratch;
     int status = -1;
     const std::string output = shelltest::commandOutput(
-        "'" + buildPath(LUMIO_COMMAND).string() + "' --headless --interpret --render direct --frames 4 --size 64x64 --png '" +
+        "'" + buildPath(LUMIO_COMMAND).string() + "' --headless --interpret --render direct --frames 4 --size 64x96 --png '" +
             scratch.path().string() + "' '" + buildPath(STAGE3D_ZUD_MOVIE).string() + "' 2>&1",
         &status);
     ASSERT_EQ(status, 0) << output;
     EXPECT_EQ(output, "");
     const std::vector<uint8_t> allSets = fixtureBytes("zud_all_sets.zud");
     const std::vector<uint8_t> pvrtcOnly = fixtureBytes("zud_pvrtc_only.zud");
+    const std::vector<uint8_t> cubePvrtcOnly = fixtureBytes("zud_cube_pvrtc_only.zud");
     ZudReader gpuReader({}, allSets.data(), allSets.size(), true);
     ZudReader softwareReader({}, pvrtcOnly.data(), pvrtcOnly.size(), true);
     ASSERT_TRUE(gpuReader.parse(ZudTarget::etc2));
     ASSERT_TRUE(softwareReader.parse(ZudTarget::decodeAny));
+    ZudReader cubeReader({}, cubePvrtcOnly.data(), cubePvrtcOnly.size(), true);
+    ASSERT_TRUE(cubeReader.parse(ZudTarget::decodeAny));
     std::vector<uint32_t> etc2(16 * 16), pvrtc(16 * 16);
     decodeEtc2Blocks(gpuReader.levelData(0, 0), etc2.data(), 16, 16, false);
     std::memcpy(pvrtc.data(), softwareReader.levelData(0, 0), pvrtc.size() * 4);
     int32_t width = 0, height = 0;
     const std::vector<uint32_t> pixels = readStageFrame(scratch.path() / "frame-000003.png", width, height);
     ASSERT_EQ(width, kSceneSide);
+    ASSERT_EQ(height, 96);
     const auto near = [](uint32_t a, uint32_t b) {
         for (int shift = 0; shift < 32; shift += 8) {
             if (std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)) > 1) return false;
@@ -185,6 +191,13 @@ TEST(Stage3DFrameTest, CompressedTexturesDrawTheirBlocksDecodes) {
             EXPECT_TRUE(near(onGpu, etc2[texel])) << std::hex << onGpu << " " << etc2[texel] << " at " << u << "," << v;
             EXPECT_TRUE(near(inSoftware, pvrtc[texel])) << std::hex << inSoftware << " " << pvrtc[texel] << " at " << u << "," << v;
         }
+    }
+    constexpr int32_t kFaceOfSide[6] = {1, 0, 3, 2, 5, 4};
+    for (int32_t side = 0; side < 6; ++side) {
+        uint32_t texel = 0;
+        std::memcpy(&texel, cubeReader.levelData(0, kFaceOfSide[side]) + (8 + 5) * 4, 4);
+        const uint32_t drawn = pixels[static_cast<size_t>(80 * kSceneSide + side * 10 + 5)];
+        EXPECT_TRUE(near(drawn, texel)) << std::hex << drawn << " " << texel << " on side " << side;
     }
 }
 
