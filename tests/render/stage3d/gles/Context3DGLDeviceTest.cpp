@@ -1,6 +1,6 @@
 // What the GL back end learns of the device (strings, limits and extensions injected through the
 // dispatch table), refusals while the application may not use GL, and cube textures reduced to the
-// device's cube limit.
+// device's cube limit and drawn only once every level of every face is uploaded.
 #include "tests/render/stage3d/gles/Context3DGLSupport.h"
 
 #include <GLES2/gl2ext.h>
@@ -10,6 +10,31 @@ namespace lumio {
 namespace {
 
 using stage3dtest::GLContext3DHarness;
+
+// The colour a full-target draw samples from the cube along each face's axis (nearest, no mips);
+// `formatFlag` names a block format to the sampler (",dxt1"), `drawn` tells whether the draws are
+// expected to pass validation.
+std::array<uint32_t, 6> sampleCubeFaces(GLContext3DHarness& harness, CubeTextureGL* cube, const std::string& formatFlag = "",
+                                        bool drawn = true) {
+    VertexBufferGL* vertices = harness.newVertexBuffer({-1, -1, 0.5f, -1, 1, 0.5f, 1, 1, 0.5f, 1, -1, 0.5f}, 3);
+    IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 0, 2, 3});
+    ProgramGL* program =
+        harness.newProgram("mov op, va0", "tex ft0, fc0, fs0 <cube,nearest,mipnone" + formatFlag + ">\nmov oc, ft0");
+    std::array<uint32_t, 6> seen{};
+    for (uint32_t face = 0; face < 6; ++face) {
+        std::array<float, 4> axis{0, 0, 0, 1};
+        axis[face / 2] = face % 2 == 0 ? 1.0f : -1.0f;
+        harness.clear(0, 0, 0, 1);
+        EXPECT_TRUE(harness.context->setProgram(program));
+        EXPECT_TRUE(harness.context->setVertexBufferAt(0, vertices, 0, stage3dtest::kGLStreamFloat3, nullptr));
+        EXPECT_TRUE(harness.context->setTextureAt(0, cube, nullptr));
+        harness.setFragmentConstant(0, axis);
+        EXPECT_EQ(harness.draw(indices, 2), drawn);
+        harness.present();
+        seen[face] = harness.pixel(16, 16);
+    }
+    return seen;
+}
 
 struct DeviceProbeCase {
     const char* vendor;
@@ -119,20 +144,41 @@ TEST(Context3DGLDevice, CubeTexturesShrinkToTheDeviceLimit) {
         }
     }
     EXPECT_EQ(cube->levelsDropped(), 1u);
-    VertexBufferGL* vertices = harness.newVertexBuffer({-1, -1, 0.5f, -1, 1, 0.5f, 1, 1, 0.5f, 1, -1, 0.5f}, 3);
-    IndexBufferGL* indices = harness.newIndexBuffer({0, 1, 2, 0, 2, 3});
-    ProgramGL* program = harness.newProgram("mov op, va0", "tex ft0, fc0, fs0 <cube,nearest,mipnone>\nmov oc, ft0");
-    for (uint32_t face = 0; face < 6; ++face) {
-        std::array<float, 4> axis{0, 0, 0, 1};
-        axis[face / 2] = face % 2 == 0 ? 1.0f : -1.0f;
-        harness.clear(0, 0, 0, 1);
-        ASSERT_TRUE(harness.context->setProgram(program));
-        ASSERT_TRUE(harness.context->setVertexBufferAt(0, vertices, 0, stage3dtest::kGLStreamFloat3, nullptr));
-        ASSERT_TRUE(harness.context->setTextureAt(0, cube, nullptr));
-        harness.setFragmentConstant(0, axis);
-        EXPECT_TRUE(harness.draw(indices, 2));
-        harness.present();
-        EXPECT_EQ(harness.pixel(16, 16), faceBgra[face]) << "face " << face;
+    const std::array<uint32_t, 6> seen = sampleCubeFaces(harness, cube);
+    for (uint32_t face = 0; face < 6; ++face) EXPECT_EQ(seen[face], faceBgra[face]) << "face " << face;
+}
+
+// A cube needs every level of every face even when sampled without mips: with level 0 alone its
+// draws are refused (the back buffer keeps its clear); once the chain is whole, plain or in blocks,
+// each face samples what was uploaded.
+TEST(Context3DGLDevice, CubeDrawsOnlyWithItsWholeChain) {
+    GLContext3DHarness harness;
+    ASSERT_TRUE(harness.start(32, 32));
+    // A solid red block (colour 0 pure red, every index 0), and red as bgra texels.
+    const std::array<uint8_t, 8> redBlock{0x00, 0xF8, 0x00, 0x00, 0, 0, 0, 0};
+    const std::vector<uint32_t> redTexels(4 * 4, 0xFFFF0000u);
+    for (const uint32_t format : {1u, 6u}) {
+        CubeTextureGL* cube = harness.newCubeTexture(4, format);
+        if (format == 6) cube->setCompressedKind(0x01);
+        const auto uploadLevel = [&](uint32_t level) {
+            const uint32_t size = 4u >> level;
+            const TextureUploadSource source =
+                format == 6 ? TextureUploadSource{redBlock.data(), 8, 6, size, size, false}
+                            : TextureUploadSource{reinterpret_cast<const uint8_t*>(redTexels.data()), size * 4, 1, size,
+                                                  size, false};
+            for (uint32_t face = 0; face < 6; ++face) {
+                cube->uploadLevel = level;
+                cube->uploadFace = face;
+                ASSERT_TRUE(cube->uploadFromMemory(source, false)) << "format " << format << " level " << level;
+            }
+        };
+        const std::string formatFlag = format == 6 ? ",dxt1" : "";
+        uploadLevel(0);
+        for (const uint32_t seen : sampleCubeFaces(harness, cube, formatFlag, false)) EXPECT_EQ(seen, 0xFF000000u) << format;
+        uploadLevel(1);
+        uploadLevel(2);
+        const std::array<uint32_t, 6> seen = sampleCubeFaces(harness, cube, formatFlag);
+        for (uint32_t face = 0; face < 6; ++face) EXPECT_EQ(seen[face], 0xFFFF0000u) << "format " << format << " face " << face;
     }
 }
 
