@@ -287,6 +287,8 @@ private:
     void buildRuns(int32_t line);
     [[nodiscard]] int32_t startX(const LineLayout& layout) const;
     [[nodiscard]] int32_t tabAdvance(const ECharFormat& format, const LineLayout& layout, int32_t x);
+    // A format with its font's ascent, descent and half height, measured once and kept on it.
+    [[nodiscard]] const ECharFormat& withMetrics(ECharFormat& format);
     [[nodiscard]] const ECharFormat& measuredFormat(uint16_t index);
     [[nodiscard]] const ECharFormat& measuredCurrentFormat();
     // Width of characters [first, last) of a line from x = startX, runs of equal format as one

@@ -36,8 +36,7 @@ void RichEdit::relayoutAll() {
     relayout(0);
 }
 
-const ECharFormat& RichEdit::measuredFormat(uint16_t index) {
-    ECharFormat& format = charFormats_.measured(index);
+const ECharFormat& RichEdit::withMetrics(ECharFormat& format) {
     if ((format.styleFlags & ECharFormat::kMetricsCached) == 0) {
         const FieldFontMetrics metrics = device_.fontMetrics(format);
         format.ascent = metrics.ascent;
@@ -48,16 +47,9 @@ const ECharFormat& RichEdit::measuredFormat(uint16_t index) {
     return format;
 }
 
-const ECharFormat& RichEdit::measuredCurrentFormat() {
-    if ((charFormat_.styleFlags & ECharFormat::kMetricsCached) == 0) {
-        const FieldFontMetrics metrics = device_.fontMetrics(charFormat_);
-        charFormat_.ascent = metrics.ascent;
-        charFormat_.descent = metrics.descent;
-        charFormat_.halfHeight = metrics.halfHeight;
-        charFormat_.styleFlags |= ECharFormat::kMetricsCached;
-    }
-    return charFormat_;
-}
+const ECharFormat& RichEdit::measuredFormat(uint16_t index) { return withMetrics(charFormats_.measured(index)); }
+
+const ECharFormat& RichEdit::measuredCurrentFormat() { return withMetrics(charFormat_); }
 
 const EParaFormat& RichEdit::paraOf(const ELine& line) const {
     if (line.chars.empty() || line.chars.front().paraFormat >= paraFormats_.size()) return paraFormat_;
