@@ -141,7 +141,8 @@ TEST(DecoderFixtures, JpegMatchesDjpegAndTheFilterTranscription) {
 TEST(DecoderFixtures, JpegXrMatchesJxrDecAppPremultiplied) {
     for (const char* name : {"jxr_bgr24", "jxr_bgr24_tiled", "jxr_grey8", "jxr_bgra32_interleaved",
                              "jxr_bgra32_planar", "jxr_grey16", "jxr_rgb48", "jxr_rgba64_interleaved",
-                             "jxr_rgb96float"}) {
+                             "jxr_rgb96float", "jxr_bgr555", "jxr_bgr565", "jxr_bgr101010", "jxr_cmyk32",
+                             "jxr_rgbe32"}) {
         const std::vector<uint8_t> data = readFile(fixturePath(std::string(name) + ".jxr"));
         FakeHost host;
         SBitmapCore store;
