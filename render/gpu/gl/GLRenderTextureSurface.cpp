@@ -120,6 +120,7 @@ bool GLRenderTextureSurface::copyFromFramebuffer(const SRECT& rect) {
 }
 
 void GLRenderTextureSurface::bindForSampling() {
+    if (keptRows_ != nullptr) (void)drawKeptRows(keptRect_, false);
     GLDispatch& api = gl();
     api.ActiveTexture(GL_TEXTURE0);
     api.BindTexture(GL_TEXTURE_2D, secondTexture_ != 0 ? secondTexture_ : textureName());

@@ -16,7 +16,8 @@ class GLFramebuffer;
 // A render target is GPU-resident: the texture holds its picture. Its accelerated interface fills
 // rectangles with a clear and takes CPU-side rectangle copies: the rows written under a lock are kept
 // when it ends and drawn into the texture by the upload that follows, replacing the pixels or
-// composited over them; rows that no upload claims are drawn replacing before the next lock or pass.
+// composited over them; rows that no upload claims are drawn replacing before the next lock, pass
+// or sampling bind.
 class GLRenderTextureSurface final : public GLTextureSurface, public AcceleratedSurface {
 public:
     GLRenderTextureSurface(OpenGLDisplayContext& owner, int32_t width, int32_t height, int32_t flags);
