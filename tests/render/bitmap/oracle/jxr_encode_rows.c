@@ -1,8 +1,9 @@
 /* Encodes raw rows from standard input as a lossless JPEG XR file with jxrlib's encoder, for pixel
  * formats the library's own command-line encoder cannot read from any image file (5-5-5, 5-6-5,
  * 10-10-10, CMYK, RGBE).
- * Usage: jxr_encode_rows FORMAT WIDTH HEIGHT BYTES_PER_PIXEL OUT.jxr < rows
- * FORMAT is the last byte of the library's pixel format identifier, in hex (09 for 16bppRGB555). */
+ * Usage: jxr_encode_rows FORMAT WIDTH HEIGHT BYTES_PER_PIXEL OUT.jxr [ALPHA_MODE] < rows
+ * FORMAT is the last byte of the library's pixel format identifier, in hex (09 for 16bppRGB555);
+ * ALPHA_MODE is the encoder's: 0 none (the default), 2 a separate plane, 3 interleaved. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -10,8 +11,8 @@
 #include <JXRGlue.h>
 
 int main(int argc, char** argv) {
-    if (argc != 6) {
-        fprintf(stderr, "usage: %s FORMAT WIDTH HEIGHT BYTES_PER_PIXEL OUT.jxr < rows\n", argv[0]);
+    if (argc != 6 && argc != 7) {
+        fprintf(stderr, "usage: %s FORMAT WIDTH HEIGHT BYTES_PER_PIXEL OUT.jxr [ALPHA_MODE] < rows\n", argv[0]);
         return 2;
     }
     const unsigned format = (unsigned)strtoul(argv[1], NULL, 16);
@@ -38,10 +39,13 @@ int main(int argc, char** argv) {
     params.olOverlap = OL_ONE;
     params.sbSubband = SB_ALL;
     params.uiDefaultQPIndex = 1;
+    params.uAlphaMode = argc == 7 ? (U8)atoi(argv[6]) : 0;
     PKPixelFormatGUID pixelFormat = GUID_PKPixelFormat8bppGray;
     pixelFormat.Data4[7] = (unsigned char)format;
-    if (encoder->Initialize(encoder, stream, &params, sizeof params) < 0 ||
-        encoder->SetPixelFormat(encoder, pixelFormat) < 0 || encoder->SetSize(encoder, width, height) < 0 ||
+    if (encoder->Initialize(encoder, stream, &params, sizeof params) < 0) return 1;
+    /* The alpha plane is lossless too. */
+    encoder->WMP.wmiSCP_Alpha.uiDefaultQPIndex = 1;
+    if (encoder->SetPixelFormat(encoder, pixelFormat) < 0 || encoder->SetSize(encoder, width, height) < 0 ||
         encoder->SetResolution(encoder, 96.0f, 96.0f) < 0 ||
         encoder->WritePixels(encoder, (U32)height, rows, (U32)stride) < 0) {
         fprintf(stderr, "the encoder refused format %02x\n", format);

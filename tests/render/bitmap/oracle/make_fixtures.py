@@ -9,7 +9,8 @@ CMYK are a numpy transcription of their formulas over libjpeg's unconverted comp
 run by "jpegfilter" over the JPEG fixtures. JPEG XR files
 come from JxrEncApp, or from jxrlib's encoder (jxr_encode_rows.c) for layouts JxrEncApp reads from no
 image file; JxrDecApp decodes them and numpy premultiplies. Needs (only to run this script):
-cc, libpng-dev, libgif-dev, libjpeg-dev, imagemagick, gifsicle, libjpeg-turbo-progs, libjxr-tools, python3-numpy.
+cc, libpng-dev, libgif-dev, libjpeg-dev, libjxr-dev, imagemagick, gifsicle, libjpeg-turbo-progs, libjxr-tools,
+python3-numpy, python3-pil.
 
 Writes into ../fixtures: NAME.{png,gif,jpg,jxr} and NAME.argb (uint32 width, height, then premultiplied
 0xAARRGGBB words, little-endian) or NAME.idx (width, height, colour count, 256 Argb32 entries, then the
@@ -23,6 +24,7 @@ import tempfile
 import zlib
 
 import numpy as np
+from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "fixtures")
@@ -565,16 +567,17 @@ def jxrpacked_fixtures():
     """Packed, CMYK and RGBE JPEG XR layouts, which JxrEncApp reads from no image file: numpy's rows
     coded losslessly by jxrlib's encoder (jxr_encode_rows.c). JxrDecApp decodes each file back to
     the same samples (checked here), and numpy applies the decoder's conversions to them: 5-, 6- and
-    10-bit samples to 8 bits, CMYK to RGB, RGBE to linear floats encoded to sRGB."""
+    10-bit samples to 8 bits, CMYK to RGB, RGBE to linear floats encoded to sRGB, premultiplied BGRA
+    clamped to its alpha."""
     tool = build_tool("jxr_encode_rows", *subprocess.check_output(["pkg-config", "--cflags", "--libs", "libjxr"],
                                                                    text=True).split())
     rng = np.random.default_rng(11)
     w, h = 37, 21
 
-    def encode(name, guid_byte, samples):
+    def encode(name, guid_byte, samples, *alpha_mode):
         path = os.path.join(OUT, name + ".jxr")
-        subprocess.run([tool, guid_byte, str(w), str(h), str(samples.itemsize * samples.shape[2]), path],
-                       input=samples.tobytes(), check=True)
+        subprocess.run([tool, guid_byte, str(w), str(h), str(samples.itemsize * samples.shape[2]), path,
+                        *alpha_mode], input=samples.tobytes(), check=True)
         return path
 
     def decoded(path, ext, *args):
@@ -635,6 +638,20 @@ def jxrpacked_fixtures():
     scale = np.ldexp(np.float32(1), rgbe[..., 3].astype(np.int32) - 136).astype(np.float32)
     f = [srgb8(rgbe[..., i].astype(np.float32) * scale) for i in range(3)]
     write_argb("jxr_rgbe32", pack_argb(opaque, *f))
+
+    # Premultiplied BGRA with some colours above their alpha, the alpha interleaved and in a separate
+    # plane: either way colours are clamped to their alpha, so that no stored pixel is an impossible
+    # premultiplied one. JxrDecApp writes the samples as a TIFF of associated alpha, red first; PIL
+    # tells where its raw samples start.
+    pbgra = rng.integers(0, 256, (h, w, 4)).astype(np.uint8)
+    b, g, r, a = (pbgra[..., i].astype(np.uint32) for i in range(4))
+    for name, mode in (("jxr_pbgra32_interleaved", "3"), ("jxr_pbgra32_planar", "2")):
+        tif = decoded(encode(name, "10", pbgra, mode), "tif")
+        (_, _, offset, (rawmode, _, _)), = Image.open(tif).tile
+        assert rawmode == "RGBa"
+        raw = np.frombuffer(open(tif, "rb").read()[offset:offset + w * h * 4], np.uint8).reshape(h, w, 4)
+        assert (raw == pbgra[..., [2, 1, 0, 3]]).all()
+        write_argb(name, pack_argb(a, np.minimum(a, r), np.minimum(a, g), np.minimum(a, b)))
 
 
 # ---- Row procedures and half-size levels -----------------------------------------------------------
