@@ -2,9 +2,10 @@
 // FT_Render_Glyph on the same glyphs, at 12, 16 and 24 pixels: DejaVu Sans and Liberation Serif
 // (TrueType, hinted by the fonts' programs with FreeType's classic interpreter, and unhinted) and
 // FreeSans OTF (CFF, hinted with stem darkening). The goal is at most 1.5 times FreeType's time.
-// "ours" takes the outline and then the bitmap, which runs the glyph twice (each call of the
-// scaler loads and hints the glyph); "ours-bitmap" takes the bitmap alone, one run that builds the
-// outline and its coverage, the same work as FreeType's load and render pair.
+// "ours" takes the outline and then the bitmap (the bitmap rasterises the outline the scaler kept
+// from the first call, so the glyph is loaded and hinted once); "ours-bitmap" takes the bitmap
+// alone, one run that builds the outline and its coverage, the same work as FreeType's load and
+// render pair.
 #include <benchmark/benchmark.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H

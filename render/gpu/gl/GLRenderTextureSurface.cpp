@@ -1,5 +1,6 @@
 #include "render/gpu/gl/GLRenderTextureSurface.h"
 
+#include "render/gpu/gl/GLBlitPrograms.h"
 #include "render/gpu/gl/GLFramebuffer.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 
@@ -45,6 +46,7 @@ bool GLRenderTextureSurface::create() {
 }
 
 void GLRenderTextureSurface::destroy() {
+    keptRows_.reset();
     if (framebuffer_ != nullptr) {
         framebuffer_->detachTexture();
         displayContext().returnFramebuffer(std::move(framebuffer_));
@@ -56,6 +58,11 @@ void GLRenderTextureSurface::destroy() {
 }
 
 bool GLRenderTextureSurface::beginRender(const SRECT* rect, bool cpuRender) {
+    if (keptRows_ != nullptr) (void)drawKeptRows(keptRect_, false);
+    return bindFramebuffer(rect, cpuRender);
+}
+
+bool GLRenderTextureSurface::bindFramebuffer(const SRECT* rect, bool cpuRender) {
     OpenGLDisplayContext& context = displayContext();
     if ((flags() & kGLSurfaceFlagScreen) != 0) return context.bindDefaultTarget(true, rect, true, false);
     if ((flags() & kGLSurfaceFlagRenderTarget) == 0) return false;
@@ -113,9 +120,82 @@ bool GLRenderTextureSurface::copyFromFramebuffer(const SRECT& rect) {
 }
 
 void GLRenderTextureSurface::bindForSampling() {
+    if (keptRows_ != nullptr) (void)drawKeptRows(keptRect_, false);
     GLDispatch& api = gl();
     api.ActiveTexture(GL_TEXTURE0);
     api.BindTexture(GL_TEXTURE_2D, secondTexture_ != 0 ? secondTexture_ : textureName());
+}
+
+bool GLRenderTextureSurface::hasGpuContext() { return textureName() != 0 && displayContext().makeCurrent(); }
+
+bool GLRenderTextureSurface::fill(const SRECT& rect, uint32_t color) {
+    if (!hasGpuContext() || !beginRender(nullptr, true)) return false;
+    OpenGLDisplayContext& context = displayContext();
+    // The scissor is in GL's rows, which run bottom up.
+    const SRECT rows{rect.xmin, rect.xmax, height() - rect.ymax, height() - rect.ymin};
+    context.setScissor(&rows);
+    context.clear(color, false, 0.0f, false, 0);
+    context.setScissor(nullptr);
+    endRender(&rect);
+    return true;
+}
+
+int32_t GLRenderTextureSurface::upload(const SRECT& changed, bool merged) {
+    return drawKeptRows(changed, merged) ? 1 : 0;
+}
+
+bool GLRenderTextureSurface::lockBits() {
+    if (keptRows_ != nullptr) (void)drawKeptRows(keptRect_, false);
+    return GLTextureSurface::lockBits();
+}
+
+void GLRenderTextureSurface::commit(uint32_t flags) {
+    if (accelerated() != nullptr && staging_ != nullptr && (flags & 1) == 0 && textureName() != 0) {
+        keptRows_ = std::move(staging_);
+        keptRect_ = lockRect();
+    }
+    GLTextureSurface::commit(flags);
+}
+
+bool GLRenderTextureSurface::drawKeptRows(const SRECT& rect, bool merged) {
+    const std::unique_ptr<uint8_t[]> rows = std::move(keptRows_);
+    const SRECT& kept = keptRect_;
+    const SRECT part{std::max(rect.xmin, kept.xmin), std::min(rect.xmax, kept.xmax), std::max(rect.ymin, kept.ymin),
+                     std::min(rect.ymax, kept.ymax)};
+    if (rows == nullptr || part.xmin >= part.xmax || part.ymin >= part.ymax || !hasGpuContext() ||
+        !bindFramebuffer(nullptr, true)) {
+        return false;
+    }
+    GLDispatch& api = gl();
+    GLuint texture = 0;
+    api.GenTextures(1, &texture);
+    if (texture == 0) return false;
+    // The kept rows, top row first, in blue-green-red-alpha bytes: drawn by the program that swaps
+    // red and blue, with a projection that puts the surface's top row at GL's last.
+    const int32_t keptWidth = kept.xmax - kept.xmin, keptHeight = kept.ymax - kept.ymin;
+    api.ActiveTexture(GL_TEXTURE0);
+    api.BindTexture(GL_TEXTURE_2D, texture);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    api.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, keptWidth, keptHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.get());
+    const auto u = [&](int32_t x) { return static_cast<float>(x - kept.xmin) / static_cast<float>(keptWidth); };
+    const auto v = [&](int32_t y) { return static_cast<float>(y - kept.ymin) / static_cast<float>(keptHeight); };
+    const auto at = [](int32_t value) { return static_cast<float>(value); };
+    const BlitQuad quad{{{at(part.xmin), at(part.ymin), u(part.xmin), v(part.ymin)},
+                         {at(part.xmax), at(part.ymin), u(part.xmax), v(part.ymin)},
+                         {at(part.xmin), at(part.ymax), u(part.xmin), v(part.ymax)},
+                         {at(part.xmax), at(part.ymax), u(part.xmax), v(part.ymax)}}};
+    OpenGLDisplayContext& context = displayContext();
+    context.setScissor(nullptr);
+    const float w = at(width()), h = at(height());
+    context.blitPrograms().drawQuad(BlitKind::SwapRedBlue, {2.0f / w, -2.0f / h, -1.0f, 1.0f}, quad, nullptr,
+                                    merged ? 1 : 0, 0.0f);
+    api.DeleteTextures(1, &texture);
+    endRender(&part);
+    return true;
 }
 
 }  // namespace lumio

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/gpu/AcceleratedSurface.h"
 #include "render/gpu/gl/GLTextureSurface.h"
 
 #include <memory>
@@ -11,7 +12,13 @@ class GLFramebuffer;
 // A texture surface that can also be drawn into: a render pass binds a pooled framebuffer with the
 // texture attached (or, for a screen surface, the display context's default target), and its end
 // resolves into the texture. Its pixels can be read back, top row first.
-class GLRenderTextureSurface final : public GLTextureSurface {
+//
+// A render target is GPU-resident: the texture holds its picture. Its accelerated interface fills
+// rectangles with a clear and takes CPU-side rectangle copies: the rows written under a lock are kept
+// when it ends and drawn into the texture by the upload that follows, replacing the pixels or
+// composited over them; rows that no upload claims are drawn replacing before the next lock, pass
+// or sampling bind.
+class GLRenderTextureSurface final : public GLTextureSurface, public AcceleratedSurface {
 public:
     GLRenderTextureSurface(OpenGLDisplayContext& owner, int32_t width, int32_t height, int32_t flags);
     ~GLRenderTextureSurface() override;
@@ -39,7 +46,26 @@ public:
     [[nodiscard]] bool pendingUpload() const { return pendingUpload_; }
     [[nodiscard]] const std::array<float, 2>& inverseSize() const { return inverseSize_; }
 
+    [[nodiscard]] AcceleratedSurface* accelerated() override {
+        return (flags() & (kSurfaceFlagGpuResident | kGLSurfaceFlagScreen)) == kSurfaceFlagGpuResident ? this : nullptr;
+    }
+    [[nodiscard]] bool hasGpuContext() override;
+    bool fill(const SRECT& rect, uint32_t color) override;
+    // 1 when the changed rows reached the texture, 0 when there were none or the GPU did not take them.
+    int32_t upload(const SRECT& changed, bool merged) override;
+
+protected:
+    [[nodiscard]] bool lockBits() override;
+    void commit(uint32_t flags) override;
+
 private:
+    [[nodiscard]] bool bindFramebuffer(const SRECT* rect, bool cpuRender);
+    // Draws the kept rows of the last lock within `rect` into the texture, and lets them go.
+    bool drawKeptRows(const SRECT& rect, bool merged);
+
+    std::unique_ptr<uint8_t[]> keptRows_;
+    SRECT keptRect_{};
+
     std::unique_ptr<GLFramebuffer> framebuffer_;
     bool framebufferCpuRender_ = false;
     GLuint secondTexture_ = 0;

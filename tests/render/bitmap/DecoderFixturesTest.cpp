@@ -141,14 +141,15 @@ TEST(DecoderFixtures, JpegMatchesDjpegAndTheFilterTranscription) {
 TEST(DecoderFixtures, JpegXrMatchesJxrDecAppPremultiplied) {
     for (const char* name : {"jxr_bgr24", "jxr_bgr24_tiled", "jxr_grey8", "jxr_bgra32_interleaved",
                              "jxr_bgra32_planar", "jxr_grey16", "jxr_rgb48", "jxr_rgba64_interleaved",
-                             "jxr_rgb96float"}) {
+                             "jxr_rgb96float", "jxr_bgr555", "jxr_bgr565", "jxr_bgr101010", "jxr_cmyk32",
+                             "jxr_rgbe32", "jxr_pbgra32_interleaved", "jxr_pbgra32_planar"}) {
         const std::vector<uint8_t> data = readFile(fixturePath(std::string(name) + ".jxr"));
         FakeHost host;
         SBitmapCore store;
         JxrImage image(data.data(), static_cast<int32_t>(data.size()), &store, &host);
         bool separateAlpha = false;
         ASSERT_TRUE(image.readHeader(separateAlpha)) << name;
-        EXPECT_EQ(separateAlpha, std::string(name) == "jxr_bgra32_planar") << name;
+        EXPECT_EQ(separateAlpha, std::string(name).ends_with("_planar")) << name;
         ASSERT_TRUE(image.decode()) << name;
         EXPECT_EQ(store.rowBytes() % 64, 0) << name << ": rows of whole macroblocks";
         expectPicture(store, readArgbFixture(name), name);

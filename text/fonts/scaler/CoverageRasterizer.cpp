@@ -206,18 +206,26 @@ void CoverageRasterizer::renderCoverage(CoverageBitmap& bitmap) {
     }
     setCount(accumulation_, static_cast<uint32_t>(cells));
     if (failed(status)) return;
+    // The cells are zero between glyphs: each row is cleared as it is read, so only cells the array
+    // has just grown by need clearing here.
     float* rows = reinterpret_cast<float*>(arrayData(accumulation_));
-    std::memset(rows, 0, cells * sizeof(float));
+    if (cells > zeroedCells_) {
+        std::memset(rows + zeroedCells_, 0, (cells - zeroedCells_) * sizeof(float));
+        zeroedCells_ = static_cast<uint32_t>(cells);
+    }
     const int32_t* edges = reinterpret_cast<const int32_t*>(arrayData(edges_));
     for (uint32_t i = 0; i < arrayCount(edges_); ++i) accumulateEdge(rows, stride, edges + 4 * i);
     for (int32_t row = 0; row < height; ++row) {
-        const float* cellsOfRow = rows + static_cast<size_t>(row) * stride;
+        float* cellsOfRow = rows + static_cast<size_t>(row) * stride;
         uint8_t* out = bitmap.pixels + static_cast<size_t>(row) * width;
         float sum = 0.0f;
         for (int32_t column = 0; column < width; ++column) {
             sum += cellsOfRow[column];
+            cellsOfRow[column] = 0.0f;
             out[column] = coverageByte(sum);
         }
+        // The spare columns take area right of the last pixel.
+        cellsOfRow[width] = cellsOfRow[width + 1] = 0.0f;
     }
 }
 

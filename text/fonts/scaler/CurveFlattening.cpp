@@ -109,14 +109,24 @@ bool flattenCubic(PathSink& sink, const PathSegment& c, int depth) {
     return flattenCubic(sink, segmentOf(rx, ry), depth + 1);
 }
 
+// fixedDivide(v, 3 << 16) without its general division: (|v| 65536 + 98304) / 196608 rounds the
+// same as (2 |v| + 3) / 6, which the compiler turns into a multiplication.
+namespace {
+int32_t roundedThirdOf(int32_t v) {
+    const int64_t magnitude = v < 0 ? -int64_t{v} : int64_t{v};
+    const auto third = static_cast<int32_t>((2 * magnitude + 3) / 6);
+    return v < 0 ? -third : third;
+}
+}  // namespace
+
 PathSegment quadraticToCubic(const PathSegment& q) {
     PathSegment c;
     c.kind = SegmentKind::Cubic;
     c.x0 = q.x0, c.y0 = q.y0;
-    c.x1 = q.x1 + fixedDivide(q.x0 - q.x1, 3 << 16);
-    c.y1 = q.y1 + fixedDivide(q.y0 - q.y1, 3 << 16);
-    c.x2 = q.x1 + fixedDivide(q.x2 - q.x1, 3 << 16);
-    c.y2 = q.y1 + fixedDivide(q.y2 - q.y1, 3 << 16);
+    c.x1 = q.x1 + roundedThirdOf(q.x0 - q.x1);
+    c.y1 = q.y1 + roundedThirdOf(q.y0 - q.y1);
+    c.x2 = q.x1 + roundedThirdOf(q.x2 - q.x1);
+    c.y2 = q.y1 + roundedThirdOf(q.y2 - q.y1);
     c.x3 = q.x2, c.y3 = q.y2;
     return c;
 }

@@ -48,12 +48,15 @@ GlyphScaler::GlyphScaler(FontAllocator& allocator, FontAllocator& bitmapAllocato
       recorder_(allocator, &status_),
       rasterizer_(allocator, &status_) {
     initHintState(hints_, allocator, &status_);
+    initArray(keptPath_, allocator, &keptStatus_, sizeof(int32_t));
+    keptPath_.growStep = 256;
 }
 
 GlyphScaler::~GlyphScaler() {
     releaseCffFont(cff_);
     releaseHintState(hints_);
     destroyTrueTypeGlyphRunner(allocator_, trueType_);
+    releaseArray(keptPath_);
 }
 
 GlyphScaler* GlyphScaler::create(FontAllocator& allocator, FontStatus* status, FontFace& face,
@@ -113,6 +116,7 @@ void GlyphScaler::setRenderMode(FontStatus* status, uint32_t mode) {
         return;
     }
     if (!cff_ && static_cast<uint32_t>(renderMode_) != mode) sizeSet_ = false;
+    outlineKept_ = false;
     renderMode_ = static_cast<RenderMode>(mode);
 }
 
@@ -122,11 +126,13 @@ void GlyphScaler::setFlags(FontStatus* status, uint32_t flags) {
         return;
     }
     if (!cff_ && flags_ != flags) sizeSet_ = false;
+    outlineKept_ = false;
     flags_ = flags;
 }
 
 void GlyphScaler::setTrueTypeAntiAliasing(uint32_t setting) {
     if (!cff_ && trueTypeAntiAliasing_ != setting) sizeSet_ = false;
+    outlineKept_ = false;
     trueTypeAntiAliasing_ = setting;
 }
 
@@ -136,6 +142,7 @@ void GlyphScaler::setOutlineMode(FontStatus* status, uint32_t mode) {
         return;
     }
     outlineMode_ = static_cast<OutlineMode>(mode);
+    outlineKept_ = false;
 }
 
 uint32_t GlyphScaler::glyphCount() const {
@@ -258,6 +265,7 @@ bool GlyphScaler::runCffOnce(uint32_t glyph, PathSink& sink, FontStatus openCode
 void GlyphScaler::runGlyph(uint32_t glyph, PathSink& sink, FontStatus openCode, int32_t& advanceX,
                            int32_t& advanceY, bool recording, GlyphPath* path) {
     advanceX = advanceY = 0;
+    ++glyphRuns_;
     if (cff_) {
         int32_t width = 0;
         cffTransform_.reverseOffsets = false;
@@ -389,8 +397,60 @@ void GlyphScaler::setupTrueTypeDarkening(bool darkening) {
     monoThreshold_ = static_cast<int32_t>(std::min<int64_t>(threshold, 128));
 }
 
+void GlyphScaler::keepOutline(uint32_t glyph, const GlyphTransform& transform, const GlyphPath& path,
+                              int32_t advanceX, int32_t advanceY) {
+    // TrueType rounds implied on-curve midpoints after the origin is added, and rounds halves away
+    // from zero: the same glyph moved by whole pixels can differ by one unit there, so only an
+    // outline placed within the first pixel is kept. CFF points are moved by the origin alone.
+    if (!cff_ && ((transform.originX >> 16) != 0 || (transform.originY >> 16) != 0)) return;
+    keptStatus_ = 0;
+    setCount(keptPath_, path.intCount);
+    if (failed(&keptStatus_)) return;
+    if (path.intCount != 0) std::memcpy(arrayData(keptPath_), path.data, size_t{path.intCount} * sizeof(int32_t));
+    outlineKept_ = true;
+    keptGlyph_ = glyph;
+    keptTransform_ = transform;
+    keptAdvanceX_ = advanceX;
+    keptAdvanceY_ = advanceY;
+}
+
+bool GlyphScaler::hasKeptOutline(uint32_t glyph, const GlyphTransform& t) const {
+    const GlyphTransform& k = keptTransform_;
+    return outlineKept_ && glyph == keptGlyph_ && t.a == k.a && t.b == k.b && t.c == k.c && t.d == k.d &&
+           t.originX == k.originX && t.originY == k.originY;
+}
+
+void GlyphScaler::replayKeptOutline(const GlyphTransform& transform) {
+    // The bitmap is drawn at the origin's fraction: the kept points lose the whole pixels.
+    const uint32_t shiftX = static_cast<uint32_t>(transform.originX) & 0xFFFF0000u;
+    const uint32_t shiftY = static_cast<uint32_t>(transform.originY) & 0xFFFF0000u;
+    const auto* data = reinterpret_cast<const int32_t*>(arrayData(keptPath_));
+    const uint32_t count = arrayCount(keptPath_);
+    int32_t points[6];
+    int32_t currentX = 0, currentY = 0;  // each segment starts where the last one ended
+    for (uint32_t i = 0; i < count;) {
+        const auto kind = static_cast<SegmentKind>(data[i]);
+        const int pointCount = kind == SegmentKind::Cubic ? 3 : kind == SegmentKind::Quadratic ? 2 : 1;
+        for (int j = 0; j < pointCount; ++j) {
+            points[2 * j] = static_cast<int32_t>(static_cast<uint32_t>(data[i + 1 + 2 * j]) - shiftX);
+            points[2 * j + 1] = static_cast<int32_t>(static_cast<uint32_t>(data[i + 2 + 2 * j]) - shiftY);
+        }
+        i += 1 + 2 * static_cast<uint32_t>(pointCount);
+        PathSegment segment;
+        segment.kind = kind;
+        segment.x0 = currentX, segment.y0 = currentY;
+        segment.x1 = points[0], segment.y1 = points[1];
+        segment.x2 = points[2], segment.y2 = points[3];
+        segment.x3 = points[4], segment.y3 = points[5];
+        rasterizer_.send(segment);
+        currentX = points[2 * pointCount - 2];
+        currentY = points[2 * pointCount - 1];
+    }
+}
+
 void GlyphScaler::glyphOutline(FontStatus* status, uint32_t glyph, const GlyphTransform& transform, GlyphPath& out) {
     status_ = 0;
+    outlineKept_ = false;
     int32_t advanceX = 0, advanceY = 0;
     if (checkTransform(transform)) {
         if (cff_) {
@@ -422,6 +482,7 @@ void GlyphScaler::glyphOutline(FontStatus* status, uint32_t glyph, const GlyphTr
         return;
     }
     if (out.bounds.xMin > out.bounds.xMax) out.bounds = FixedBounds{0, 0, 0, 0};
+    if (outlineMode_ == OutlineMode::Native) keepOutline(glyph, transform, out, advanceX, advanceY);
     out.advanceX = advanceX + transform.originX;
     out.advanceY = advanceY + transform.originY;
 }
@@ -448,11 +509,17 @@ void GlyphScaler::glyphBitmap(FontStatus* status, uint32_t glyph, const GlyphTra
         }
     }
     if (!failed(&status_)) {
-        cffTransform_.originX = placed.originX;
-        cffTransform_.originY = placed.originY;
         rasterizer_.beginRaster();
-        runGlyph(glyph, rasterizer_, kCffBitmapOpen, advanceX, advanceY, false, nullptr);
-        cffTransform_.originX = cffTransform_.originY = 0;
+        if (!lcd && hasKeptOutline(glyph, transform)) {
+            replayKeptOutline(transform);
+            advanceX = keptAdvanceX_;
+            advanceY = keptAdvanceY_;
+        } else {
+            cffTransform_.originX = placed.originX;
+            cffTransform_.originY = placed.originY;
+            runGlyph(glyph, rasterizer_, kCffBitmapOpen, advanceX, advanceY, false, nullptr);
+            cffTransform_.originX = cffTransform_.originY = 0;
+        }
         rasterizer_.endRaster();
     }
     if (!failed(&status_)) {

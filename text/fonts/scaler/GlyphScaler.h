@@ -4,6 +4,7 @@
 
 #include "text/fonts/FontAllocator.h"
 #include "text/fonts/FontFace.h"
+#include "text/fonts/GrowArray.h"
 #include "text/fonts/cff/CffFont.h"
 #include "text/fonts/cff/CffHintMap.h"
 #include "text/fonts/scaler/CoverageRasterizer.h"
@@ -85,9 +86,11 @@ public:
     void glyphOutline(FontStatus* status, uint32_t glyph, const GlyphTransform& transform, GlyphPath& out);
     void glyphBitmap(FontStatus* status, uint32_t glyph, const GlyphTransform& transform, GlyphBitmapResult& out);
 
-    // How often the per-size setup and the decomposition ran (tests and benchmarks read them).
+    // How often the per-size setup, the decomposition and a glyph's load and hinting ran (tests and
+    // benchmarks read them).
     [[nodiscard]] uint32_t sizeSetups() const { return sizeSetups_; }
     [[nodiscard]] uint32_t decompositions() const { return decompositions_; }
+    [[nodiscard]] uint32_t glyphRuns() const { return glyphRuns_; }
 
 private:
     GlyphScaler(FontAllocator& allocator, FontAllocator& bitmapAllocator, FontFace& face);
@@ -104,6 +107,14 @@ private:
     void setupTrueTypeDarkening(bool darkening);
     bool runCffOnce(uint32_t glyph, PathSink& sink, FontStatus openCode, int32_t& width);
     void readMaximumProfile();
+    // The last outline handed out is kept (in the native curve kinds, the segments the glyph run
+    // sent) so that a bitmap of the same glyph under the same transform and settings rasterises
+    // it instead of loading and hinting the glyph again.
+    void keepOutline(uint32_t glyph, const GlyphTransform& transform, const GlyphPath& path, int32_t advanceX,
+                     int32_t advanceY);
+    [[nodiscard]] bool hasKeptOutline(uint32_t glyph, const GlyphTransform& transform) const;
+    // Sends the kept outline to the rasteriser, moved by the transform's whole-pixel origin.
+    void replayKeptOutline(const GlyphTransform& transform);
 
     FontAllocator& allocator_;
     FontAllocator& bitmapAllocator_;
@@ -135,7 +146,13 @@ private:
     // TrueType darkening in 16.16 device pixels (0 when off): x (negated), the y bold and the y darkening.
     int32_t trueTypeDarkenX_ = 0, trueTypeBoldY_ = 0, trueTypeDarkenY_ = 0;
     uint16_t maximumProfile_[14]{};
-    uint32_t sizeSetups_ = 0, decompositions_ = 0;
+    bool outlineKept_ = false;
+    uint32_t keptGlyph_ = 0;
+    GlyphTransform keptTransform_;
+    int32_t keptAdvanceX_ = 0, keptAdvanceY_ = 0;
+    FontStatus keptStatus_ = 0;  // a kept copy that cannot grow only means no reuse
+    GrowArray keptPath_{};
+    uint32_t sizeSetups_ = 0, decompositions_ = 0, glyphRuns_ = 0;
 };
 
 }  // namespace lumio::fonts

@@ -7,8 +7,10 @@ files come from ImageMagick and gifsicle; giflib's DGifSlurp (gif_slurp.c) gives
 palette. JPEG files come from ImageMagick; djpeg decodes them, at full size and scaled; deblocking and
 CMYK are a numpy transcription of their formulas over libjpeg's unconverted components (jpeg_planes.c),
 run by "jpegfilter" over the JPEG fixtures. JPEG XR files
-come from JxrEncApp; JxrDecApp decodes them and numpy premultiplies. Needs (only to run this script):
-cc, libpng-dev, libgif-dev, libjpeg-dev, imagemagick, gifsicle, libjpeg-turbo-progs, libjxr-tools, python3-numpy.
+come from JxrEncApp, or from jxrlib's encoder (jxr_encode_rows.c) for layouts JxrEncApp reads from no
+image file; JxrDecApp decodes them and numpy premultiplies. Needs (only to run this script):
+cc, libpng-dev, libgif-dev, libjpeg-dev, libjxr-dev, imagemagick, gifsicle, libjpeg-turbo-progs, libjxr-tools,
+python3-numpy, python3-pil.
 
 Writes into ../fixtures: NAME.{png,gif,jpg,jxr} and NAME.argb (uint32 width, height, then premultiplied
 0xAARRGGBB words, little-endian) or NAME.idx (width, height, colour count, 256 Argb32 entries, then the
@@ -22,15 +24,16 @@ import tempfile
 import zlib
 
 import numpy as np
+from PIL import Image
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "fixtures")
 TMP = tempfile.mkdtemp()
 
 
-def build_tool(name, lib):
+def build_tool(name, *flags):
     exe = os.path.join(TMP, name)
-    subprocess.check_call(["cc", "-O1", "-o", exe, os.path.join(HERE, name + ".c"), lib])
+    subprocess.check_call(["cc", "-O1", "-o", exe, os.path.join(HERE, name + ".c"), *flags])
     return exe
 
 
@@ -502,6 +505,13 @@ def jxr_fixtures():
     write_argb("jxr_bgra32_planar", pack_argb(a, rounded(px[..., 0]), rounded(px[..., 1]), rounded(px[..., 2])))
 
 
+def srgb8(x):
+    """The sRGB encoding of linear floats to 8 bits, rounded half away from zero."""
+    x = x.astype(np.float64)
+    v = np.where(x <= np.float32(0.003130805), 12.92 * x, 1.055 * np.power(np.maximum(x, 0), 1 / 2.4) - 0.055)
+    return np.floor(np.clip(v * 255, 0, 255) + 0.5).astype(np.uint32)
+
+
 def jxrdeep_fixtures():
     """Deeper JPEG XR layouts. 16-bit grey, RGB and RGBA with interleaved alpha, from 16-bit TIFFs:
     JxrDecApp's samples shifted right by 8, the RGBA ones premultiplied as (c * a) >> 8. 32-bit float
@@ -540,12 +550,6 @@ def jxrdeep_fixtures():
         assert kind == b"PF" and (int(width), int(height)) == (w, h) and float(scale) < 0
         return np.frombuffer(pixels, "<f4").reshape(h, w, 3)
 
-    def srgb8(x):
-        """The sRGB encoding of linear floats to 8 bits, rounded half away from zero."""
-        x = x.astype(np.float64)
-        v = np.where(x <= np.float32(0.003130805), 12.92 * x, 1.055 * np.power(np.maximum(x, 0), 1 / 2.4) - 0.055)
-        return np.floor(np.clip(v * 255, 0, 255) + 0.5).astype(np.uint32)
-
     opaque = np.full((h, w), 255, np.uint32)
     f = srgb8(encode_float("jxr_rgb96float", "15"))
     write_argb("jxr_rgb96float", pack_argb(opaque, f[..., 0], f[..., 1], f[..., 2]))
@@ -557,6 +561,97 @@ def jxrdeep_fixtures():
     a = px[..., 3]
     write_argb("jxr_rgba64_interleaved",
                pack_argb(a, (px[..., 0] * a) >> 8, (px[..., 1] * a) >> 8, (px[..., 2] * a) >> 8))
+
+
+def jxrpacked_fixtures():
+    """Packed, CMYK and RGBE JPEG XR layouts, which JxrEncApp reads from no image file: numpy's rows
+    coded losslessly by jxrlib's encoder (jxr_encode_rows.c). JxrDecApp decodes each file back to
+    the same samples (checked here), and numpy applies the decoder's conversions to them: 5-, 6- and
+    10-bit samples to 8 bits, CMYK to RGB, RGBE to linear floats encoded to sRGB, premultiplied BGRA
+    clamped to its alpha."""
+    tool = build_tool("jxr_encode_rows", *subprocess.check_output(["pkg-config", "--cflags", "--libs", "libjxr"],
+                                                                   text=True).split())
+    rng = np.random.default_rng(11)
+    w, h = 37, 21
+
+    def encode(name, guid_byte, samples, *alpha_mode):
+        path = os.path.join(OUT, name + ".jxr")
+        subprocess.run([tool, guid_byte, str(w), str(h), str(samples.itemsize * samples.shape[2]), path,
+                        *alpha_mode], input=samples.tobytes(), check=True)
+        return path
+
+    def decoded(path, ext, *args):
+        out = os.path.join(TMP, os.path.basename(path) + "." + ext)
+        subprocess.check_call(["JxrDecApp", "-i", path, "-o", out, *args], stdout=subprocess.DEVNULL)
+        return out
+
+    def decoded_words16(path):
+        """The 16-bit words of the BMP JxrDecApp writes for a 16-bit layout (rows bottom up, 4-byte aligned)."""
+        bmp = open(decoded(path, "bmp"), "rb").read()
+        rows = np.frombuffer(bmp[struct.unpack_from("<I", bmp, 10)[0]:], np.uint8).reshape(h, -1)
+        return rows[::-1, :2 * w].copy().view("<u2").reshape(h, w, 1)
+
+    def decoded_rgb24(path):
+        """JxrDecApp's own conversion to 24-bit RGB: each sample's top bits, unexpanded."""
+        kind, size, depth, pixels = open(decoded(path, "pnm", "-c", "9"), "rb").read().split(b"\n", 3)
+        assert kind == b"P6" and size == f"{w} {h}".encode() and depth == b"255"
+        return np.frombuffer(pixels, np.uint8).reshape(h, w, 3).astype(np.uint32)
+
+    expand5 = lambda x: (x << 3) | (x >> 2)
+    expand6 = lambda x: (x << 2) | (x >> 4)
+    opaque = np.full((h, w), 255, np.uint32)
+
+    words = rng.integers(0, 1 << 15, (h, w, 1)).astype("<u2")
+    v = words[..., 0].astype(np.uint32)
+    r, g, b = (v >> 10) & 31, (v >> 5) & 31, v & 31
+    assert (decoded_words16(encode("jxr_bgr555", "09", words)) == words).all()
+    write_argb("jxr_bgr555", pack_argb(opaque, expand5(r), expand5(g), expand5(b)))
+
+    words = rng.integers(0, 1 << 16, (h, w, 1)).astype("<u2")
+    v = words[..., 0].astype(np.uint32)
+    r, g, b = v >> 11, (v >> 5) & 63, v & 31
+    assert (decoded_words16(encode("jxr_bgr565", "0a", words)) == words).all()
+    write_argb("jxr_bgr565", pack_argb(opaque, expand5(r), expand6(g), expand5(b)))
+
+    words = rng.integers(0, 1 << 30, (h, w, 1)).astype("<u4")
+    v = words[..., 0].astype(np.uint32)
+    r, g, b = (v >> 22) & 255, (v >> 12) & 255, (v >> 2) & 255
+    assert (decoded_rgb24(encode("jxr_bgr101010", "14", words)) == np.stack([r, g, b], -1)).all()
+    write_argb("jxr_bgr101010", pack_argb(opaque, r, g, b))
+
+    cmyk = rng.integers(0, 256, (h, w, 4)).astype(np.uint8)
+    raw = subprocess.check_output(["convert", decoded(encode("jxr_cmyk32", "1c", cmyk), "tif"), "-depth", "8",
+                                   "cmyk:-"])
+    assert raw == cmyk.tobytes()
+    c, m, y, k = (cmyk[..., i].astype(np.int64) for i in range(4))
+    rgb = [np.maximum(0, 255 - p - k).astype(np.uint32) for p in (c, m, y)]
+    write_argb("jxr_cmyk32", pack_argb(opaque, *rgb))
+
+    # Exponents around 136 keep most colours inside the sRGB range. The codec keeps colours, not
+    # bytes: it renormalises mantissas, so the samples are the ones JxrDecApp decodes (a flat file).
+    rgbe = rng.integers(0, 256, (h, w, 4)).astype(np.uint8)
+    rgbe[..., 3] = rng.integers(126, 138, (h, w))
+    written = open(decoded(encode("jxr_rgbe32", "3d", rgbe), "hdr"), "rb").read()
+    header = f"\n-Y {h} +X {w}\n".encode()
+    assert written[-w * h * 4 - len(header):-w * h * 4] == header
+    rgbe = np.frombuffer(written[-w * h * 4:], np.uint8).reshape(h, w, 4)
+    scale = np.ldexp(np.float32(1), rgbe[..., 3].astype(np.int32) - 136).astype(np.float32)
+    f = [srgb8(rgbe[..., i].astype(np.float32) * scale) for i in range(3)]
+    write_argb("jxr_rgbe32", pack_argb(opaque, *f))
+
+    # Premultiplied BGRA with some colours above their alpha, the alpha interleaved and in a separate
+    # plane: either way colours are clamped to their alpha, so that no stored pixel is an impossible
+    # premultiplied one. JxrDecApp writes the samples as a TIFF of associated alpha, red first; PIL
+    # tells where its raw samples start.
+    pbgra = rng.integers(0, 256, (h, w, 4)).astype(np.uint8)
+    b, g, r, a = (pbgra[..., i].astype(np.uint32) for i in range(4))
+    for name, mode in (("jxr_pbgra32_interleaved", "3"), ("jxr_pbgra32_planar", "2")):
+        tif = decoded(encode(name, "10", pbgra, mode), "tif")
+        (_, _, offset, (rawmode, _, _)), = Image.open(tif).tile
+        assert rawmode == "RGBa"
+        raw = np.frombuffer(open(tif, "rb").read()[offset:offset + w * h * 4], np.uint8).reshape(h, w, 4)
+        assert (raw == pbgra[..., [2, 1, 0, 3]]).all()
+        write_argb(name, pack_argb(a, np.minimum(a, r), np.minimum(a, g), np.minimum(a, b)))
 
 
 # ---- Row procedures and half-size levels -----------------------------------------------------------
@@ -622,6 +717,6 @@ def rows_fixtures():
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
-    which = sys.argv[1:] or ["png", "gif", "jpeg", "jpegfilter", "jxr", "jxrdeep", "rows"]
+    which = sys.argv[1:] or ["png", "gif", "jpeg", "jpegfilter", "jxr", "jxrdeep", "jxrpacked", "rows"]
     for kind in which:
         globals()[kind + "_fixtures"]()

@@ -2,6 +2,7 @@
 // reading it back, the surface factory of the "gpu" kind, stage capture and the scratch texture.
 #include <gtest/gtest.h>
 
+#include "render/bitmap/CopyRect.h"
 #include "render/gpu/gl/GLRenderTextureSurface.h"
 #include "render/gpu/gl/OpenGLGPUDisplayContext.h"
 #include "support/TestDevices.h"
@@ -96,6 +97,49 @@ TEST(GLTextureSurfaces, RenderPassesAndReadBackTopRowFirst) {
     auto capture = device.context->captureStage(SRECT{0, 8, 0, 8});
     ASSERT_NE(capture, nullptr);
     EXPECT_FALSE(capture->ownsStorage());
+}
+
+// A render target is GPU-resident: rectangle fills are clears of the texture, and rectangle copies
+// reach it as draws of the copied rows, replacing its pixels or composited over them.
+TEST(GLTextureSurfaces, ResidentTargetsFillAndTakeCopiesOnTheGpu) {
+    DirectDevice device(32, 32);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    GLRenderTextureSurface surface(*device.context, 24, 20, kGLSurfaceFlagRenderTarget);
+    ASSERT_TRUE(surface.create());
+    ASSERT_NE(surface.accelerated(), nullptr);
+    GLRenderTextureSurface notResident(*device.context, 8, 8, 0);
+    EXPECT_EQ(notResident.accelerated(), nullptr);
+
+    fillSurfaceRect(&surface, SRECT{0, 24, 0, 20}, 0xff0000ffu);
+    fillSurfaceRect(&surface, SRECT{4, 10, 2, 6}, 0xffff0000u);
+    auto source = MemoryBitmapSurface::create(8, 8, static_cast<uint32_t>(SurfaceFormat::Argb32));
+    ASSERT_NE(source, nullptr);
+    fillSurfaceRect(source.get(), SRECT{0, 8, 0, 8}, 0x80008000u);
+    const CopySource from = CopySource::fromSurface(*source);
+    EXPECT_EQ(copyRect(from, surface, SRECT{0, 8, 0, 8}, PixelPoint{12, 10}, nullptr, nullptr, true, nullptr, nullptr), 1);
+    EXPECT_EQ(copyRect(from, surface, SRECT{0, 8, 0, 8}, PixelPoint{0, 12}, nullptr, nullptr, false, nullptr, nullptr), 1);
+
+    std::vector<uint32_t> pixels(24 * 20);
+    ASSERT_TRUE(surface.readPixels(reinterpret_cast<uint8_t*>(pixels.data()), 24 * 4, 0, 0, 24, 20));
+    struct Probe {
+        int32_t x, y;
+        uint32_t expected;
+    };
+    const Probe probes[] = {
+        {0, 0, 0xff0000ffu},    {23, 19, 0xff0000ffu}, {4, 2, 0xffff0000u},   {9, 5, 0xffff0000u},
+        {10, 5, 0xff0000ffu},   {4, 6, 0xff0000ffu},   {12, 10, 0x80008000u}, {19, 17, 0x80008000u},
+        {11, 10, 0xff0000ffu},  {12, 9, 0xff0000ffu},
+        // Half-transparent green over opaque blue: blue keeps 255 x (1 - 128/255).
+        {0, 12, 0xff00807fu},   {7, 19, 0xff00807fu},  {8, 12, 0xff0000ffu},
+    };
+    for (const Probe& p : probes) {
+        const uint32_t got = pixels[static_cast<size_t>(p.y) * 24 + static_cast<size_t>(p.x)];
+        for (int shift = 0; shift < 32; shift += 8) {
+            EXPECT_NEAR(static_cast<int>((got >> shift) & 0xff), static_cast<int>((p.expected >> shift) & 0xff), 1)
+                << "pixel " << p.x << ", " << p.y << ": " << std::hex << got;
+        }
+    }
 }
 
 TEST(GLGpuDisplayContext, SurfaceFactoryCaptureAndScratch) {

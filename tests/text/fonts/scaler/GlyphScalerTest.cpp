@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "tests/text/fonts/FontTestSupport.h"
 #include "text/fonts/scaler/GlyphScaler.h"
@@ -144,6 +146,67 @@ TEST(GlyphScaler, BitmapLayoutsPerRenderMode) {
     // The advance of 'H' at 24 pixels, origin included.
     const int32_t unitsAdvance = advance(&status, *grey.opened->face, glyph);
     EXPECT_NEAR(grey.bitmap.advanceX, t.originX + (int64_t{unitsAdvance} * (24 << 16)) / 1000, 2);
+}
+
+// A bitmap taken right after the glyph's outline draws the kept outline instead of running the
+// glyph again; it must equal the bitmap a scaler that never took the outline draws.
+TEST(GlyphScaler, BitmapAfterTheOutlineEqualsTheBitmapAlone) {
+    struct Case {
+        const char* font;
+        uint32_t renderMode, flags;
+        int32_t ppem, originX, originY;
+        uint32_t runsPerGlyph;  // of the outline and bitmap pair
+    };
+    const Case cases[] = {
+        {kDejaVuSans, 1, kScalerHinting, 12, 0, 0, 1},
+        {kDejaVuSans, 1, 0, 16, 0x4000, 0x8000, 1},
+        {kDejaVuSans, 0, kScalerHinting, 16, 0, 0xC000, 1},
+        // TrueType outlines moved by whole pixels are not kept (their midpoints round differently).
+        {kDejaVuSans, 1, kScalerHinting, 16, (3 << 16) + 0x2000, -(2 << 16), 2},
+        {kDejaVuSans, 2, kScalerHinting, 12, 0, 0, 2},
+        {kFreeSans, 1, kScalerHinting | kScalerStemDarkening, 12, (7 << 16) + 0x6000, -(5 << 16) - 0x1000, 1},
+        {kFreeSans, 0, kScalerHinting, 16, 0, 0, 1},
+    };
+    constexpr uint32_t kGlyphs = 300;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.font) + " mode " + std::to_string(c.renderMode) + " flags " +
+                     std::to_string(c.flags) + " ppem " + std::to_string(c.ppem));
+        ScalerOn pair(c.font, c.renderMode, c.flags), alone(c.font, c.renderMode, c.flags);
+        GlyphTransform t = pixels(c.ppem);
+        t.originX = c.originX;
+        t.originY = c.originY;
+        for (uint32_t glyph = 0; glyph < kGlyphs; ++glyph) {
+            FontStatus status = 0;
+            pair.scaler->glyphOutline(&status, glyph, t, pair.path);
+            pair.scaler->glyphBitmap(&status, glyph, t, pair.bitmap);
+            alone.scaler->glyphBitmap(&status, glyph, t, alone.bitmap);
+            ASSERT_EQ(status, 0) << "glyph " << glyph;
+            const GlyphBitmapResult& a = pair.bitmap;
+            const GlyphBitmapResult& b = alone.bitmap;
+            ASSERT_EQ(std::make_tuple(a.width, a.height, a.left, a.top, a.rowBytes, a.advanceX, a.advanceY),
+                      std::make_tuple(b.width, b.height, b.left, b.top, b.rowBytes, b.advanceX, b.advanceY))
+                << "glyph " << glyph;
+            ASSERT_EQ(std::memcmp(a.pixels, b.pixels, size_t(a.rowBytes) * a.rowCount), 0) << "glyph " << glyph;
+        }
+        EXPECT_EQ(pair.scaler->glyphRuns(), c.runsPerGlyph * kGlyphs);
+        EXPECT_EQ(alone.scaler->glyphRuns(), kGlyphs);
+    }
+}
+
+// A setting changed between the outline and the bitmap makes the bitmap run the glyph anew.
+TEST(GlyphScaler, SettingsChangedAfterTheOutlineRunTheGlyphAgain) {
+    ScalerOn pair(kDejaVuSans, 1, kScalerHinting), alone(kDejaVuSans, 1, 0);
+    FontStatus status = 0;
+    const uint32_t glyph = glyphForCode(&status, *pair.opened->face, 'g');
+    pair.scaler->glyphOutline(&status, glyph, pixels(11), pair.path);
+    pair.scaler->setFlags(&status, 0);
+    pair.scaler->glyphBitmap(&status, glyph, pixels(11), pair.bitmap);
+    alone.scaler->glyphBitmap(&status, glyph, pixels(11), alone.bitmap);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(pair.scaler->glyphRuns(), 2u);
+    ASSERT_EQ(pair.bitmap.rowBytes * pair.bitmap.rowCount, alone.bitmap.rowBytes * alone.bitmap.rowCount);
+    EXPECT_EQ(std::memcmp(pair.bitmap.pixels, alone.bitmap.pixels, size_t(pair.bitmap.rowBytes) * pair.bitmap.rowCount),
+              0);
 }
 
 TEST(GlyphScaler, TrueTypeGlyphsLoadAndIdsBeyondTheCountFail) {
