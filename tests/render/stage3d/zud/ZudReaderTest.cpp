@@ -168,25 +168,31 @@ TEST(ZudReaderTest, PixelFormats) {
     }
 }
 
-// Packed sets rebuild the same with background workers as on the caller alone.
+// Packed sets rebuild the same with background workers (each endpoint image then in a decode process
+// of its own, beside the streams) as on the caller alone, for every block set and with alpha.
 TEST(ZudReaderTest, WorkersChangeNothing) {
     platform::SpinLock lock;
     BackgroundThreadManager pool(lock, 5);
-    zudpack::PackSpec spec;
-    spec.code = 13;
-    spec.log2Width = 4;
-    spec.log2Height = 4;
-    spec.levels = 2;
-    const zudpack::PackedFile file = pack(spec);
-    ZudReader alone({}, file.bytes.data(), file.bytes.size(), true);
-    ZudReaderOwner withWorkers;
-    withWorkers.workers = &pool;
-    ZudReader shared(withWorkers, file.bytes.data(), file.bytes.size(), true);
-    for (ZudTarget target : {ZudTarget::dxt, ZudTarget::etc2, ZudTarget::decodeAny}) {
-        ASSERT_TRUE(alone.parse(target));
-        ASSERT_TRUE(shared.parse(target));
-        ASSERT_EQ(alone.outputSize(), shared.outputSize());
-        EXPECT_EQ(std::memcmp(alone.output(), shared.output(), alone.outputSize()), 0);
+    for (const int32_t code : {2, 4, 13}) {
+        zudpack::PackSpec spec;
+        spec.code = code;
+        spec.log2Width = 5;
+        spec.log2Height = 5;
+        spec.levels = 3;
+        const zudpack::PackedFile file = pack(spec);
+        ZudReader alone({}, file.bytes.data(), file.bytes.size(), true);
+        ZudReaderOwner withWorkers;
+        withWorkers.workers = &pool;
+        ZudReader shared(withWorkers, file.bytes.data(), file.bytes.size(), true);
+        for (ZudTarget target :
+             {ZudTarget::dxt, ZudTarget::etc1, ZudTarget::pvrtc, ZudTarget::etc2, ZudTarget::decodeAny}) {
+            SCOPED_TRACE(testing::Message() << "code " << code << " target " << static_cast<int>(target));
+            const bool parsed = alone.parse(target);
+            ASSERT_EQ(shared.parse(target), parsed);
+            if (!parsed) continue;
+            ASSERT_EQ(alone.outputSize(), shared.outputSize());
+            EXPECT_EQ(std::memcmp(alone.output(), shared.output(), alone.outputSize()), 0);
+        }
     }
 }
 
