@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/os/SpinLock.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCHeapSettings.h"
 #include "player/core/workers/BackgroundThreadManager.h"
 #include "render/codecs/DxtBlocks.h"
 #include "render/codecs/EtcBlocks.h"
@@ -168,11 +170,17 @@ TEST(ZudReaderTest, PixelFormats) {
     }
 }
 
-// Packed sets rebuild the same with background workers (each endpoint image then in a decode process
-// of its own, beside the streams) as on the caller alone, for every block set and with alpha.
+// Packed sets rebuild the same with four background workers (each endpoint image then in a decode
+// process of its own, beside the streams) as on the caller alone, for every block set and with alpha.
+// The workers' threads run inside the process heap: without one they would never run.
 TEST(ZudReaderTest, WorkersChangeNothing) {
+    pelgc::GCHeap::initInstanceLock();
+    pelgc::GCHeapSettings settings;
+    settings.startPages = 16;
+    ASSERT_NE(pelgc::GCHeap::init(settings), nullptr);
     platform::SpinLock lock;
-    BackgroundThreadManager pool(lock, 5);
+    auto pool = std::make_unique<BackgroundThreadManager>(lock, 5);
+    ASSERT_EQ(pool->workerCount(), 5);
     for (const int32_t code : {2, 4, 13}) {
         zudpack::PackSpec spec;
         spec.code = code;
@@ -182,7 +190,7 @@ TEST(ZudReaderTest, WorkersChangeNothing) {
         const zudpack::PackedFile file = pack(spec);
         ZudReader alone({}, file.bytes.data(), file.bytes.size(), true);
         ZudReaderOwner withWorkers;
-        withWorkers.workers = &pool;
+        withWorkers.workers = pool.get();
         ZudReader shared(withWorkers, file.bytes.data(), file.bytes.size(), true);
         for (ZudTarget target :
              {ZudTarget::dxt, ZudTarget::etc1, ZudTarget::pvrtc, ZudTarget::etc2, ZudTarget::decodeAny}) {
@@ -194,6 +202,8 @@ TEST(ZudReaderTest, WorkersChangeNothing) {
             EXPECT_EQ(std::memcmp(alone.output(), shared.output(), alone.outputSize()), 0);
         }
     }
+    pool.reset();
+    (void)pelgc::GCHeap::destroy();
 }
 
 }  // namespace
