@@ -1,13 +1,17 @@
 // The ZUD reader on packed files. A level whose only piece is one 1024 x 1024 DXT1 index stream,
 // read for the DXT target, beside liblzma's raw decoder alone on the same stream (the target: at most
-// 1.1 times its time); and a whole packed 1024 x 1024 DXT5 file (two streams, two endpoint images)
-// read with no background workers and with four.
+// 1.1 times its time); and a whole packed 1024 x 1024 DXT5 file (two streams, two endpoint images,
+// whose largest stream bounds the time with workers) read on the caller alone and with one and four
+// background workers, and the same file's two endpoint images alone (each then in a decode process of
+// its own).
 #include <benchmark/benchmark.h>
 #include <lzma.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCHeapSettings.h"
 #include "platform/os/SpinLock.h"
 #include "player/core/workers/BackgroundThreadManager.h"
 #include "render/stage3d/zud/ZudReader.h"
@@ -100,12 +104,50 @@ const zudpack::PackedFile& zudBenchPackedFile() {
     return file;
 }
 
-void BM_ZudPackedDxt5(benchmark::State& state) {
+uint32_t readLength(const std::vector<uint8_t>& bytes, size_t at) {
+    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+}
+
+// The packed file with its two index streams written empty: its DXT5 set is the two endpoint images
+// alone (the set's pieces follow the 12-byte header and the 4 bytes of format, sides and levels:
+// alpha indices, alpha endpoints, colour indices, colour endpoints).
+const std::vector<uint8_t>& zudBenchImagesFile() {
+    static const std::vector<uint8_t> file = [] {
+        const std::vector<uint8_t>& packed = zudBenchPackedFile().bytes;
+        std::vector<uint8_t> body(packed.begin() + 12, packed.begin() + 16);
+        size_t at = 16;
+        for (int piece = 0; piece < 4; ++piece) {
+            const uint32_t length = readLength(packed, at);
+            const bool image = piece % 2 == 1;
+            putLength(body, image ? length : 0);
+            if (image) body.insert(body.end(), packed.begin() + at + 4, packed.begin() + at + 4 + length);
+            at += 4 + length;
+        }
+        body.insert(body.end(), packed.begin() + at, packed.end());
+        std::vector<uint8_t> out(packed.begin(), packed.begin() + 8);
+        putLength(out, body.size());
+        out.insert(out.end(), body.begin(), body.end());
+        return out;
+    }();
+    return file;
+}
+
+// Reads bytes for the DXT target on the caller alone (range 0) or with that many background workers,
+// whose threads run inside the process heap.
+void readZudWithWorkers(benchmark::State& state, const std::vector<uint8_t>& bytes) {
+    static const bool heapMade = [] {
+        pelgc::GCHeap::initInstanceLock();
+        pelgc::GCHeapSettings settings;
+        settings.startPages = 16;
+        return pelgc::GCHeap::init(settings) != nullptr;
+    }();
+    if (!heapMade) state.SkipWithError("no heap");
     platform::SpinLock lock;
-    lumio::BackgroundThreadManager pool(lock, 5);
+    // The pool never lends its last worker: one more than the workers the reader may take.
+    lumio::BackgroundThreadManager pool(lock, static_cast<int32_t>(state.range(0) + 1));
     lumio::ZudReaderOwner owner;
     owner.workers = state.range(0) > 0 ? &pool : nullptr;
-    const std::vector<uint8_t>& bytes = zudBenchPackedFile().bytes;
+    if (state.range(0) > 0 && pool.workerCount() != state.range(0) + 1) state.SkipWithError("workers did not start");
     lumio::ZudReader reader(owner, bytes.data(), bytes.size(), true);
     for (auto _ : state) {
         if (!reader.parse(lumio::ZudTarget::dxt)) state.SkipWithError("parse failed");
@@ -113,8 +155,12 @@ void BM_ZudPackedDxt5(benchmark::State& state) {
     }
 }
 
+void BM_ZudPackedDxt5(benchmark::State& state) { readZudWithWorkers(state, zudBenchPackedFile().bytes); }
+void BM_ZudEndpointImages(benchmark::State& state) { readZudWithWorkers(state, zudBenchImagesFile()); }
+
 }  // namespace
 
 BENCHMARK(BM_ZudStreamLevel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZudStreamLiblzmaAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZudPackedDxt5)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZudPackedDxt5)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZudEndpointImages)->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();

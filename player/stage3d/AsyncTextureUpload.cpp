@@ -27,7 +27,10 @@ int32_t AsyncTextureUpload::errorIdOf(int32_t outcome) {
 
 AsyncTextureUpload::AsyncTextureUpload() : thread_(kAsyncUploadThreadKind) {}
 
-AsyncTextureUpload::~AsyncTextureUpload() { wait(); }
+AsyncTextureUpload::~AsyncTextureUpload() {
+    if (texture_ != nullptr) waitUntilDone();
+    releaseWorkerResources();
+}
 
 void AsyncTextureUpload::start(lumio::TextureResourceBase& texture, std::unique_ptr<lumio::UploadWorkerContext> context,
                                std::vector<uint8_t> rows, const lumio::TextureUploadSource& layout,
@@ -47,9 +50,27 @@ void AsyncTextureUpload::start(lumio::TextureResourceBase& texture, std::unique_
     }
 }
 
+void AsyncTextureUpload::startParse(lumio::TextureResourceBase& texture, std::unique_ptr<AsyncUploadParse> parse) {
+    texture.retain();
+    texture.setUploadWorker(this);
+    texture_ = &texture;
+    parse_ = std::move(parse);
+    outcome_.store(kInProgress, std::memory_order_relaxed);
+    if (!thread_.start(&workerEntry, this, 0, "texture parse", 0, nullptr)) {
+        outcome_.store(kFailed, std::memory_order_relaxed);
+        releaseWorkerResources();
+    }
+}
+
 void AsyncTextureUpload::workerEntry(void* upload) { static_cast<AsyncTextureUpload*>(upload)->work(); }
 
 void AsyncTextureUpload::work() {
+    if (parse_ != nullptr) {
+        const int32_t parsed = parse_->parseOnWorker();
+        // Published last: the poll's acquire load sees the whole parse.
+        outcome_.store(parsed == kDone ? kParsed : parsed, std::memory_order_release);
+        return;
+    }
     int32_t result = kFailed;
     if (context_->makeCurrent()) {
         if (texture_->uploadOnWorker(layout_)) {
@@ -66,7 +87,7 @@ void AsyncTextureUpload::work() {
 void AsyncTextureUpload::wait() {
     if (texture_ == nullptr) return;
     waitUntilDone();
-    (void)outcome();
+    if (outcome_.load(std::memory_order_acquire) != kParsed) (void)outcome();
 }
 
 void AsyncTextureUpload::waitUntilDone() { (void)thread_.stop(kAsyncUploadWaitForever); }
@@ -80,6 +101,7 @@ int32_t AsyncTextureUpload::outcome() {
         current = outcome_.load(std::memory_order_acquire);
         if (current == kInProgress) current = kFailed;
     }
+    if (current == kParsed) current = parse_->uploadParsed();
     finalOutcome_ = current;
     releaseWorkerResources();
     return finalOutcome_;
@@ -88,11 +110,13 @@ int32_t AsyncTextureUpload::outcome() {
 void AsyncTextureUpload::markDisposed() {
     wait();
     finalOutcome_ = kDisposed;
+    releaseWorkerResources();
 }
 
 void AsyncTextureUpload::releaseWorkerResources() {
     context_.reset();
     rows_ = {};
+    parse_.reset();
     if (texture_ == nullptr) return;
     texture_->setUploadWorker(nullptr);
     std::exchange(texture_, nullptr)->releaseReference();

@@ -11,9 +11,22 @@
 
 namespace vexcore {
 
+// The two halves of an upload whose slow part needs no GPU context (a compressed container parsed):
+// the worker's, then the main thread's at the frame step that reports the outcome.
+class AsyncUploadParse {
+public:
+    virtual ~AsyncUploadParse() = default;
+    // On the worker thread: kDone when the main thread's half is due, else the outcome. It touches no
+    // script object and no GPU state.
+    [[nodiscard]] virtual int32_t parseOnWorker() = 0;
+    // On the main thread, after the worker's half: the outcome.
+    [[nodiscard]] virtual int32_t uploadParsed() = 0;
+};
+
 // One asynchronous upload of a texture's level: the source rows copied on the main thread, a worker
 // thread that writes them through a GPU context of its own (sharing the texture's context), and the
-// outcome the main thread's poll reports. The worker publishes its outcome only after the GPU has
+// outcome the main thread's poll reports. Or one parse (see AsyncUploadParse) on a worker thread
+// without a GPU context. The worker publishes its outcome only after the GPU has
 // finished the writes, so a texture that reads as done is never half written.
 class AsyncTextureUpload final : private lumio::TextureUploadWorker {
 public:
@@ -29,12 +42,14 @@ public:
     static constexpr int32_t kNotSquare = 6;
     static constexpr int32_t kInvalidBitmap = 7;
     static constexpr int32_t kFailed = 8;
+    // The worker's half of a parse is done; the main thread's is due (never reported).
+    static constexpr int32_t kParsed = 9;
 
     // The error an outcome reports (0 for kDone): 3677, 3675, 3679, 3674, 3678, 2015, else 3790.
     [[nodiscard]] static int32_t errorIdOf(int32_t outcome);
 
     AsyncTextureUpload();
-    // Waits for the worker.
+    // Waits for the worker; a parse's main-thread half left undone is dropped.
     ~AsyncTextureUpload() override;
     AsyncTextureUpload(const AsyncTextureUpload&) = delete;
     AsyncTextureUpload& operator=(const AsyncTextureUpload&) = delete;
@@ -45,7 +60,10 @@ public:
     // that checks the read mode.
     void start(lumio::TextureResourceBase& texture, std::unique_ptr<lumio::UploadWorkerContext> context,
                std::vector<uint8_t> rows, const lumio::TextureUploadSource& layout, bool refusalIsFormatError);
-    // Waits for the worker to end.
+    // Starts the worker over the worker's half of `parse`; the first outcome read after it finished it
+    // runs the main thread's half. The texture is held (one counted reference) until then.
+    void startParse(lumio::TextureResourceBase& texture, std::unique_ptr<AsyncUploadParse> parse);
+    // Waits for the worker to end. A parse that finished keeps its main-thread half for the outcome.
     void wait();
     // The outcome; kInProgress while the worker runs. A worker that ended without an outcome (its
     // body never ran: the collected heap refused the thread's entry) failed.
@@ -72,6 +90,7 @@ private:
     std::vector<uint8_t> rows_;
     lumio::TextureUploadSource layout_;
     bool refusalIsFormatError_ = false;
+    std::unique_ptr<AsyncUploadParse> parse_;
 };
 
 }  // namespace vexcore

@@ -36,6 +36,12 @@ void TextureBase3DObject::startAsyncUpload(lumio::TextureResourceBase& resource,
     if (auto* context = static_cast<Context3DObject*>(owningContext_.get())) context->listPendingUpload(*this);
 }
 
+void TextureBase3DObject::startAsyncParse(lumio::TextureResourceBase& resource, std::unique_ptr<AsyncUploadParse> parse) {
+    asyncUpload_ = std::make_unique<AsyncTextureUpload>();
+    asyncUpload_->startParse(resource, std::move(parse));
+    if (auto* context = static_cast<Context3DObject*>(owningContext_.get())) context->listPendingUpload(*this);
+}
+
 void TextureBase3DObject::endAsyncUploadAtOnce(int32_t outcome) {
     asyncUpload_ = std::make_unique<AsyncTextureUpload>();
     asyncUpload_->finishWithout(outcome);

@@ -13,6 +13,7 @@
 namespace vexcore {
 
 class AsyncTextureUpload;
+class AsyncUploadParse;
 
 // The native object behind lumio.display3D.textures::TextureBase: an event dispatcher (textures
 // announce finished asynchronous uploads with "textureReady" or an ErrorEvent) whose dispose reaches
@@ -42,8 +43,10 @@ public:
     // texture at its context until the outcome is reported.
     void startAsyncUpload(lumio::TextureResourceBase& resource, std::vector<uint8_t> rows,
                           const lumio::TextureUploadSource& layout);
-    // An upload that ended at once with the outcome (an unusable source, or a compressed container
-    // read at the call), reported like any other.
+    // Parses on a worker thread and lists the texture at its context; the poll that finds the parse
+    // done runs its main-thread half (the upload) and reports the outcome.
+    void startAsyncParse(lumio::TextureResourceBase& resource, std::unique_ptr<AsyncUploadParse> parse);
+    // An upload that ended at once with the outcome (an unusable source), reported like any other.
     void endAsyncUploadAtOnce(int32_t outcome);
     // Whether an upload has an outcome to report.
     [[nodiscard]] bool asyncOutcomeReady();

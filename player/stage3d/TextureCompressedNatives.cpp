@@ -1,10 +1,12 @@
 // The compressed uploads of lumio.display3D.textures: a ZUD container at a byte array's offset, read
 // for the GPU encoding the device takes (or decoded in software when it takes none of the file's)
-// and uploaded level by level. The asynchronous form reads and uploads the container at the call and
-// reports its outcome at the next frame step, as every asynchronous upload does.
+// and uploaded level by level, each upload written to telemetry. The asynchronous form parses a copy
+// of the container on the texture's worker thread; the frame step that reports its outcome uploads it.
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "api_glue.h"
 #include "player/stage3d/AsyncTextureUpload.h"
@@ -13,8 +15,8 @@
 #include "player/stage3d/TextureCube3DObject.h"
 #include "player/vm/NativeBinding.h"
 #include "render/stage3d/Context3DCore.h"
+#include "render/stage3d/MetricRecord.h"
 #include "render/stage3d/TextureUploadConversion.h"
-#include "render/stage3d/gles/TextureGL.h"
 #include "render/stage3d/zud/ZudPvrHeader.h"
 #include "render/stage3d/zud/ZudReader.h"
 #include "vm/bytearray/ByteArrayObject.h"
@@ -99,35 +101,67 @@ ZudTarget zudTargetOfKind(uint32_t kind, bool pvrtcAllowed) {
 bool isOpaqueBlockTextureFormat(uint32_t format) { return format == 6 || format == 12; }
 bool isAlphaBlockTextureFormat(uint32_t format) { return format == 8 || format == 13 || format == 14 || format == 15; }
 
+// What the encoding choice reads of the texture and its device, taken on the main thread at the call
+// so that an asynchronous parse reads nothing of the texture from its worker.
+struct ZudTextureState {
+    bool storageExists = false;  // the texture's GPU storage exists: it keeps its encoding
+    uint32_t compressedKind = 0;
+    uint32_t declaredFormat = 0;
+    uint32_t deviceFormats = 0;  // the block encodings the device takes
+    bool readModeCheck = false;
+    bool square = false;  // PVRTC may be chosen (cube textures always; textures when square)
+    bool cube = false;
+};
+
+ZudTextureState zudTextureState(const lumio::TextureResourceBase& texture, bool cube) {
+    const lumio::Context3DCore& core = *texture.owner();
+    ZudTextureState state;
+    state.storageExists = texture.gpuStorageExists();
+    state.compressedKind = texture.compressedKind();
+    state.declaredFormat = texture.declaredFormat();
+    state.deviceFormats = core.compressedFormats();
+    state.readModeCheck = core.behaviour().readModeCheck;
+    state.square = cube || texture.width() == texture.height();
+    state.cube = cube;
+    return state;
+}
+
+// What the choice does to the texture, applied on the main thread whatever the read's outcome (before
+// the levels are uploaded): the block encoding it is given, and whether it is stored as plain bgra.
+struct ZudTextureChoice {
+    bool setsKind = false;
+    uint32_t compressedKind = 0;
+    bool plainBgra = false;
+
+    void applyTo(lumio::TextureResourceBase& texture) const {
+        if (plainBgra) texture.storeAsPlainBgra();
+        if (setsKind) texture.setCompressedKind(compressedKind);
+    }
+};
+
 // Reads the container for the first encoding the device takes (the texture's own when its storage
-// exists), else decodes it in software. Answers kDone with the reader parsed, or the refusal.
-// `square` tells whether PVRTC may be chosen (cube textures always; textures when square); a cube
-// with alpha also tries PVRTC after an ETC1 parse that succeeded without levels.
-int32_t readZudContainer(lumio::TextureResourceBase& texture, ZudReader& reader, const uint8_t* container,
-                         uint64_t containerBytes, uint8_t version, bool square, bool cube) {
+// exists), else decodes it in software. Answers kDone with the reader parsed and the choice made, or
+// the refusal. A cube with alpha also tries PVRTC after an ETC1 parse that succeeded without levels.
+int32_t readZudContainer(const ZudTextureState& state, ZudReader& reader, const uint8_t* container,
+                         uint64_t containerBytes, uint8_t version, ZudTextureChoice& choice) {
     // The format code from the header (0 when the container ends before it); codes the version does
     // not have cannot be read.
     const size_t formatOffset = version != 0 ? 12 : 6;
     const uint32_t code = formatOffset < containerBytes ? container[formatOffset] & 0x7fu : 0;
     if (code > (version < 3 ? 11u : 13u)) return Outcome::kDisposed;
-    const lumio::Context3DCore& core = *texture.owner();
     // A texture whose GPU storage exists keeps the encoding it was made with.
-    const lumio::GLTextureRecord* record = lumio::glTextureRecordOf(&texture);
-    if (record != nullptr && record->name() != 0) {
-        const ZudTarget target = cube && (texture.compressedKind() & kKindPvrtc)
+    if (state.storageExists) {
+        const ZudTarget target = state.cube && (state.compressedKind & kKindPvrtc)
                                      ? ZudTarget::pvrtc
-                                     : zudTargetOfKind(texture.compressedKind(), square);
+                                     : zudTargetOfKind(state.compressedKind, state.square);
         return reader.parse(target) ? Outcome::kDone : Outcome::kDisposed;
     }
-    const uint32_t declared = texture.declaredFormat();
-    if (core.behaviour().readModeCheck && !lumio::zudFormatMatches(declared, code)) {
-        return Outcome::kFormatRefused;
-    }
-    const bool alpha = isAlphaBlockTextureFormat(declared);
-    if (!alpha && !isOpaqueBlockTextureFormat(declared))
+    if (state.readModeCheck && !lumio::zudFormatMatches(state.declaredFormat, code)) return Outcome::kFormatRefused;
+    const bool alpha = isAlphaBlockTextureFormat(state.declaredFormat);
+    if (!alpha && !isOpaqueBlockTextureFormat(state.declaredFormat))
         return reader.parse(ZudTarget::decodeAny) ? Outcome::kDone : Outcome::kDisposed;
     // The device's encodings in order of preference; the first that encodingYields is the texture's.
-    const uint32_t supported = core.compressedFormats() & (alpha ? 0xf0u : 0x0fu);
+    const uint32_t supported = state.deviceFormats & (alpha ? 0xf0u : 0x0fu);
     uint32_t chosen = 0;
     if ((supported & kKindEtc2) && encodingYields(reader, ZudTarget::etc2)) {
         chosen = supported & kKindEtc2;
@@ -140,20 +174,22 @@ int32_t readZudContainer(lumio::TextureResourceBase& texture, ZudReader& reader,
             etc1Parsed = reader.parse(ZudTarget::etc1);
             if (etc1Parsed && anyLevelPresent(reader)) chosen = supported & kKindEtc1;
         }
-        const bool pvrtcTried = square && (!alpha || cube || !etc1Tried || !etc1Parsed);
+        const bool pvrtcTried = state.square && (!alpha || state.cube || !etc1Tried || !etc1Parsed);
         if (chosen == 0 && pvrtcTried && (supported & kKindPvrtc) && encodingYields(reader, ZudTarget::pvrtc)) {
             chosen = supported & kKindPvrtc;
         }
     }
     if (chosen != 0) {
-        texture.setCompressedKind(chosen);
+        choice.setsKind = true;
+        choice.compressedKind = chosen;
         return Outcome::kDone;
     }
     // None: the pixels decoded in software, stored as plain pixels (bgra for a cube, whatever its
-    // colour space; the plain format of the same colour space for a texture).
-    if (cube) texture.storeAsPlainBgra();
+    // colour space, even when the decode then fails; the plain format of the same colour space for a
+    // texture).
+    choice.plainBgra = state.cube;
     if (!reader.parse(ZudTarget::decodeAny)) return Outcome::kDisposed;
-    texture.setCompressedKind(0);
+    choice.setsKind = true;
     return Outcome::kDone;
 }
 
@@ -195,12 +231,32 @@ bool zudLevelLayout(const lumio::TextureResourceBase& texture, uint32_t flags, Z
     }
 }
 
+// The telemetry records of one container's upload: its begin and end, and one a level (a cube's with
+// the side it went to).
+struct ZudUploadMetrics {
+    lumio::Stage3DMetric begin;
+    lumio::Stage3DMetric level;
+    lumio::Stage3DMetric end;
+    bool withSide;
+};
+constexpr ZudUploadMetrics kTextureUploadMetrics{lumio::Stage3DMetric::Texture3D_beginFullUpload,
+                                                 lumio::Stage3DMetric::Texture3D_upload,
+                                                 lumio::Stage3DMetric::Texture3D_endFullUpload, false};
+constexpr ZudUploadMetrics kCubeUploadMetrics{lumio::Stage3DMetric::CubeTexture3D_beginFullUpload,
+                                              lumio::Stage3DMetric::CubeTexture3D_upload,
+                                              lumio::Stage3DMetric::CubeTexture3D_endFullUpload, true};
+
+void writeZudUploadMark(const lumio::TextureResourceBase& texture, lumio::Stage3DMetric metric) {
+    lumio::writeStage3DMetric(texture.owner()->telemetry(), metric, [&](lumio::MetricRecord& r) { r.id(&texture); });
+}
+
 // Uploads every present level of the parsed output's face into the texture (side `side` of a cube),
-// `setLevel` naming the level before each upload. kTooManyLevels when the output has more levels than
-// the texture.
+// each with its record; `setLevel` names the level before each upload. kTooManyLevels when the output
+// has more levels than the texture.
 template <typename SetLevel>
-int32_t uploadZudLevels(lumio::TextureResourceBase& texture, const ZudReader& reader, int32_t face, uint32_t levelCount,
-                        const ZudLevelLayout& layout, SetLevel setLevel) {
+int32_t uploadZudLevels(lumio::TextureResourceBase& texture, const ZudReader& reader, int32_t face, uint32_t side,
+                        uint32_t levelCount, const ZudLevelLayout& layout, const ZudUploadMetrics& metrics,
+                        SetLevel setLevel) {
     uint32_t width = 1u << reader.log2Width(), height = 1u << reader.log2Height();
     const auto outputLevels = static_cast<uint32_t>(reader.levelCount());
     const bool uploadSwitch = texture.owner()->behaviour().textureUploadSwitch;
@@ -215,6 +271,23 @@ int32_t uploadZudLevels(lumio::TextureResourceBase& texture, const ZudReader& re
             source.width = std::max(1u, width);
             source.height = std::max(1u, height);
             (void)texture.uploadFromMemory(source, false);
+            // The recorded source outlives the fill: a record refers to its bytes until written.
+            lumio::TextureUploadRecordSource recorded;
+            lumio::writeStage3DMetric(texture.owner()->telemetry(), metrics.level, [&](lumio::MetricRecord& r) {
+                recorded = lumio::textureUploadRecordSource(source.data, source.rowBytes, source.sourceFormat,
+                                                            source.width, source.height, texture.width(),
+                                                            texture.height(), level);
+                r.id(&texture)
+                    .bytes(recorded.bytes.data(), static_cast<uint32_t>(recorded.bytes.size()))
+                    .integer(recorded.bytesPerLine)
+                    .integer(source.sourceFormat)
+                    .integer(texture.compressedKind())
+                    .integer(recorded.width)
+                    .integer(recorded.height)
+                    .boolean(false)
+                    .unsignedInteger(level);
+                if (metrics.withSide) r.unsignedInteger(side);
+            });
         }
         width /= 2;
         height /= 2;
@@ -232,9 +305,12 @@ int32_t uploadZudContainer(lumio::TextureResource& texture, ZudReader& reader) {
     }
     texture.prepareForWrite();
     texture.touch();
+    writeZudUploadMark(texture, kTextureUploadMetrics.begin);
     const auto levelCount = static_cast<uint32_t>(std::bit_width(texture.width() | texture.height()));
-    return uploadZudLevels(texture, reader, 0, levelCount, layout,
-                           [&](uint32_t level) { texture.uploadLevel = level; });
+    const int32_t outcome = uploadZudLevels(texture, reader, 0, 0, levelCount, layout, kTextureUploadMetrics,
+                                            [&](uint32_t level) { texture.uploadLevel = level; });
+    if (outcome == Outcome::kDone) writeZudUploadMark(texture, kTextureUploadMetrics.end);
+    return outcome;
 }
 
 int32_t uploadZudContainer(lumio::CubeTextureResource& texture, ZudReader& reader) {
@@ -248,21 +324,67 @@ int32_t uploadZudContainer(lumio::CubeTextureResource& texture, ZudReader& reade
     }
     texture.prepareForWrite();
     texture.touch();
+    writeZudUploadMark(texture, kCubeUploadMetrics.begin);
     const auto levelCount = static_cast<uint32_t>(std::bit_width(texture.width()));
     // The container's faces in order go to the cube's sides 1, 0, 3, 2, 5, 4.
     constexpr uint32_t kSideOfFace[6] = {1, 0, 3, 2, 5, 4};
     for (int32_t face = 0; face < 6; ++face) {
-        const int32_t outcome = uploadZudLevels(texture, reader, face, levelCount, layout, [&](uint32_t level) {
-            texture.uploadLevel = level;
-            texture.uploadFace = kSideOfFace[face];
-        });
+        const uint32_t side = kSideOfFace[face];
+        const int32_t outcome =
+            uploadZudLevels(texture, reader, face, side, levelCount, layout, kCubeUploadMetrics, [&](uint32_t level) {
+                texture.uploadLevel = level;
+                texture.uploadFace = side;
+            });
         if (outcome != Outcome::kDone) return outcome;
     }
+    writeZudUploadMark(texture, kCubeUploadMetrics.end);
     return Outcome::kDone;
 }
 
-// The native of both kinds: the checks, the container read and uploaded, then its refusal raised
-// (or, asynchronously, reported at the next frame step).
+// A container read and uploaded: at the call, or (asynchronously) parsed on the texture's worker
+// thread from a copy of its bytes and uploaded at the frame step that reports it. The parse reads only
+// the copy and the texture's state taken at the call; the texture itself is written on the main thread.
+template <typename Resource>
+class ZudContainerUpload final : public AsyncUploadParse {
+public:
+    ZudContainerUpload(Resource& texture, const lumio::ZudReaderOwner& owner, const uint8_t* container,
+                       uint64_t containerBytes, uint8_t version, bool cube)
+        : texture_(texture), owner_(owner), version_(version), state_(zudTextureState(texture, cube)),
+          container_(container), containerBytes_(containerBytes) {}
+
+    // Makes the container the upload's own copy, for a parse after the call.
+    void keepCopy() {
+        copy_.assign(container_, container_ + containerBytes_);
+        container_ = copy_.data();
+    }
+
+    int32_t parseOnWorker() override {
+        reader_ = std::make_unique<ZudReader>(owner_, container_, containerBytes_, state_.readModeCheck);
+        parsed_ = readZudContainer(state_, *reader_, container_, containerBytes_, version_, choice_);
+        return parsed_;
+    }
+
+    int32_t uploadParsed() override {
+        if (texture_.owner() == nullptr) return Outcome::kDisposed;
+        choice_.applyTo(texture_);
+        return parsed_ == Outcome::kDone ? uploadZudContainer(texture_, *reader_) : parsed_;
+    }
+
+private:
+    Resource& texture_;
+    const lumio::ZudReaderOwner owner_;
+    const uint8_t version_;
+    const ZudTextureState state_;
+    const uint8_t* container_;
+    const uint64_t containerBytes_;
+    std::vector<uint8_t> copy_;
+    std::unique_ptr<ZudReader> reader_;
+    ZudTextureChoice choice_;
+    int32_t parsed_ = Outcome::kFailed;
+};
+
+// The native of both kinds: the checks, then the container read and uploaded with its refusal raised,
+// or (asynchronously) a copy handed to the texture's worker, the outcome reported at a frame step.
 template <typename Object>
 void uploadCompressedTexture(MethodEnv* env, Object& self, Atom data, uint32_t offset, bool async) {
     Toplevel& toplevel = *env->toplevel();
@@ -278,13 +400,16 @@ void uploadCompressedTexture(MethodEnv* env, Object& self, Atom data, uint32_t o
     const uint64_t containerBytes = checkZudContainer(toplevel, *bytes, offset, core->lmvVersionCeiling(), version);
     lumio::ZudReaderOwner owner;
     owner.lmvVersionCeiling = core->lmvVersionCeiling();
-    const uint8_t* container = bytes->array().data() + offset;
-    ZudReader reader(owner, container, containerBytes, core->behaviour().readModeCheck);
     constexpr bool kCube = std::is_same_v<Object, TextureCube3DObject>;
-    int32_t outcome = readZudContainer(*texture, reader, container, containerBytes, version,
-                                       kCube || texture->width() == texture->height(), kCube);
-    if (outcome == Outcome::kDone) outcome = uploadZudContainer(*texture, reader);
-    if (async) return self.endAsyncUploadAtOnce(outcome);
+    using Resource = std::remove_pointer_t<decltype(texture)>;
+    auto upload = std::make_unique<ZudContainerUpload<Resource>>(*texture, owner, bytes->array().data() + offset,
+                                                                containerBytes, version, kCube);
+    if (async) {
+        upload->keepCopy();
+        return self.startAsyncParse(*texture, std::move(upload));
+    }
+    (void)upload->parseOnWorker();
+    const int32_t outcome = upload->uploadParsed();
     if (outcome != Outcome::kDone)
         errors.raise(Stage3DErrorTarget::ErrorClass::ArgumentError, Outcome::errorIdOf(outcome));
 }

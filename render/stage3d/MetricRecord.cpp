@@ -89,8 +89,8 @@ TextureUploadRecordSource textureUploadRecordSource(const uint8_t* data, uint32_
     const auto take = [&](uint64_t length) {
         if (data != nullptr) source.bytes.assign(data, data + length);
     };
-    // Compressed sources: their block rows, four pixel rows each.
-    if (sourceFormat == 6 || sourceFormat == 8) {
+    // Block sources (every compressed format, Y/Co/Cg blocks too): their block rows, four pixel rows each.
+    if (textureFormatInfo(sourceFormat).blockSize == 4) {
         take(uint64_t{sourceHeight} * bytesPerLine / 4);
         return source;
     }

@@ -61,6 +61,8 @@ public:
     [[nodiscard]] virtual uint32_t compressedKind() const { return compressedKind_; }
     // Creates the GPU storage when it does not exist yet (back end).
     [[nodiscard]] virtual bool ensureCreated(bool forRenderTarget, bool alreadyGuarded) = 0;
+    // Whether the GPU storage exists (back end; none in the core classes).
+    [[nodiscard]] virtual bool gpuStorageExists() const { return false; }
     [[nodiscard]] virtual bool fitsDevice() const = 0;
 
     [[nodiscard]] uint32_t width() const { return width_; }

@@ -74,7 +74,16 @@ bool DecodeProcess::ensureChild() {
 bool DecodeProcess::run(const Exchange& exchange) {
     const std::lock_guard<std::mutex> hold(lock_);
     if (!ensureChild()) return false;
-    if (!exchange(*child_)) {
+    bool exchanged = false;
+    try {
+        exchanged = exchange(*child_);
+    } catch (...) {
+        // The request may be half sent or half answered: the child is not used again.
+        (void)child_->finish(0);
+        child_.reset();
+        throw;
+    }
+    if (!exchanged) {
         (void)child_->finish(0);
         child_.reset();
         return false;

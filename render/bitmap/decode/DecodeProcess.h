@@ -40,7 +40,7 @@ public:
     DecodeProcess& operator=(const DecodeProcess&) = delete;
 
     // Runs one request on the kept child, starting one when there is none. False when no child could be
-    // started or the exchange failed; the child is then ended.
+    // started or the exchange failed; the child is then ended (also when the exchange throws).
     [[nodiscard]] bool run(const Exchange& exchange);
 
     // The running child's process id, or -1 when none runs.

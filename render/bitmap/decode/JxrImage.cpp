@@ -53,25 +53,29 @@ size_t jxrPixelBytes(int32_t rowWords, int32_t rows) {
     return static_cast<size_t>(rowWords) * static_cast<size_t>(rows) * 4;
 }
 
-// Pixel memory kept from one decode to the next for images that fit it, so that a decode pays for no
-// fresh pages; larger images get memory of their own. Used only inside the decode process's exchange,
-// which runs one at a time.
+// Pixel memory kept from one decode to the next for images that fit it, one for each process of the
+// pool, so that a decode pays for no fresh pages; larger images get memory of their own. A process's
+// memory is used only inside an exchange on that process, which holds it alone.
 constexpr size_t kJxrKeptPixelBytes = size_t{4} << 20;
+// The processes decoding side by side: as many as the workers that decode one texture's images.
+constexpr int32_t kJxrDecodeProcesses = 4;
 
 struct JxrKeptPixelMemory {
     DecodeSharedMemory memory;
     const uint8_t* view = nullptr;
 };
 
-JxrKeptPixelMemory& jxrKeptPixelMemory() {
-    static JxrKeptPixelMemory* const kept = new JxrKeptPixelMemory;
-    return *kept;
+JxrKeptPixelMemory& jxrKeptPixelMemory(int32_t slot) {
+    static JxrKeptPixelMemory* const kept = new JxrKeptPixelMemory[kJxrDecodeProcesses];
+    return kept[slot];
 }
 
-// The pixel memory for neededBytes, inside the exchange: the kept memory when the bytes fit it, else
-// ownMemory given room of its own. Null when no room could be had; view is the parent's view of it.
-DecodeSharedMemory* jxrPixelMemoryFor(size_t neededBytes, DecodeSharedMemory& ownMemory, const uint8_t*& view) {
-    JxrKeptPixelMemory& kept = jxrKeptPixelMemory();
+// The pixel memory for neededBytes, inside an exchange on the process at slot: its kept memory when
+// the bytes fit it, else ownMemory given room of its own. Null when no room could be had; view is the
+// parent's view of it.
+DecodeSharedMemory* jxrPixelMemoryFor(int32_t slot, size_t neededBytes, DecodeSharedMemory& ownMemory,
+                                      const uint8_t*& view) {
+    JxrKeptPixelMemory& kept = jxrKeptPixelMemory(slot);
     const bool fitsKept = neededBytes <= kJxrKeptPixelBytes;
     if (fitsKept && kept.view == nullptr) kept.view = kept.memory.holdRoomForChild(kJxrKeptPixelBytes);
     view = fitsKept ? kept.view : ownMemory.holdRoomForChild(neededBytes);
@@ -135,7 +139,7 @@ DecodeRequestOutcome serveJxrRequest(DecodeChildSide& parent) {
 // One request to the decode process and its answer, checked for its tag.
 bool jxrExchange(const JxrRequestMessage& request, std::span<const int> descriptors, int32_t timeLimitMs,
                  JxrAnswerMessage& answer) {
-    return jxrDecodeProcess().run([&](DecodeChild& child) {
+    return jxrDecodeProcesses().run([&](DecodeChild& child, int32_t /*slot*/) {
         return child.sendWithDescriptors(&request, sizeof request, descriptors) &&
                child.receive(&answer, sizeof answer, timeLimitMs) && answer.tag == kJxrAnswerTag;
     });
@@ -160,10 +164,11 @@ bool decodeJxrSamples(const uint8_t* data, int32_t length, int32_t roomWidth, in
     DecodeSharedMemory ownMemory;
     bool copied = false;
     // The copy out of the pixel memory happens inside the exchange, while no other decode can use the
-    // kept memory.
-    const bool exchanged = jxrDecodeProcess().run([&](DecodeChild& child) {
+    // process's kept memory.
+    const bool exchanged = jxrDecodeProcesses().run([&](DecodeChild& child, int32_t slot) {
         const uint8_t* decoded = nullptr;
-        const DecodeSharedMemory* memory = jxrPixelMemoryFor(jxrPixelBytes(roomWidth, roomHeight), ownMemory, decoded);
+        const DecodeSharedMemory* memory =
+            jxrPixelMemoryFor(slot, jxrPixelBytes(roomWidth, roomHeight), ownMemory, decoded);
         if (memory == nullptr) return false;
         request.pixelMemoryBytes = memory->size();
         const int descriptors[2] = {input.descriptor(), memory->descriptor()};
@@ -194,11 +199,12 @@ bool decodeJxrSamples(const uint8_t* data, int32_t length, int32_t roomWidth, in
     return exchanged && copied;
 }
 
-DecodeProcess& jxrDecodeProcess() {
-    // Never destroyed, so no decode on another thread outlives it at exit; its child ends with the
-    // process (its channel closes, and the kernel kills it).
-    static DecodeProcess* const process = new DecodeProcess(serveJxrRequest, kJxrRequestsPerProcess);
-    return *process;
+DecodeProcessPool& jxrDecodeProcesses() {
+    // Never destroyed, so no decode on another thread outlives it at exit; its children end with the
+    // process (their channels close, and the kernel kills them).
+    static DecodeProcessPool* const pool =
+        new DecodeProcessPool(serveJxrRequest, kJxrRequestsPerProcess, kJxrDecodeProcesses);
+    return *pool;
 }
 
 JxrImage::JxrImage(const uint8_t* data, int32_t length, SBitmapCore* store, ImageDecodeHost* client)
@@ -253,10 +259,11 @@ bool JxrImage::decode() {
     const int32_t timeLimitMs =
         kJxrDecodeMarginMs + static_cast<int32_t>(std::min<int64_t>(int64_t{allocWidth} * allocHeight / 1000, 1 << 30));
     DecodeSharedMemory ownMemory;
-    // The copy into the store happens inside the exchange, while no other decode can use the kept memory.
-    return jxrDecodeProcess().run([&](DecodeChild& child) {
+    // The copy into the store happens inside the exchange, while no other decode can use the process's
+    // kept memory.
+    return jxrDecodeProcesses().run([&](DecodeChild& child, int32_t slot) {
         const uint8_t* decoded = nullptr;
-        const DecodeSharedMemory* memory = jxrPixelMemoryFor(neededBytes, ownMemory, decoded);
+        const DecodeSharedMemory* memory = jxrPixelMemoryFor(slot, neededBytes, ownMemory, decoded);
         if (memory == nullptr) return false;
         request.pixelMemoryBytes = memory->size();
         const int descriptors[2] = {input_.descriptor(), memory->descriptor()};

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/bitmap/decode/DecodeProcess.h"
+#include "render/bitmap/decode/DecodeProcessPool.h"
 #include "render/bitmap/decode/DecodeSharedMemory.h"
 #include "render/bitmap/decode/JxrCodec.h"
 
@@ -12,9 +12,10 @@ namespace lumio {
 class ImageDecodeHost;
 class SBitmapCore;
 
-// The decode process every JPEG XR image is decoded in (JxrCodec over jxrlib, which is not safe on
-// hostile input), kept from one image to the next.
-[[nodiscard]] DecodeProcess& jxrDecodeProcess();
+// The decode processes every JPEG XR image is decoded in (JxrCodec over jxrlib, which is not safe on
+// hostile input), kept from one image to the next; images decoded on different threads at once go to
+// different processes.
+[[nodiscard]] DecodeProcessPool& jxrDecodeProcesses();
 
 // The samples of a JPEG XR image in its own pixel format, unconverted, rows of width pixels.
 struct JxrSamples {
@@ -25,12 +26,12 @@ struct JxrSamples {
     std::vector<uint8_t> bytes;
 };
 
-// Decodes a JPEG XR image's samples through jxrDecodeProcess, for images no larger than roomWidth x
+// Decodes a JPEG XR image's samples through jxrDecodeProcesses, for images no larger than roomWidth x
 // roomHeight with at most 4 bytes a pixel. False when it does not open or decode, or is larger.
 [[nodiscard]] bool decodeJxrSamples(const uint8_t* data, int32_t length, int32_t roomWidth, int32_t roomHeight,
                                     JxrSamples& out);
 
-// A JPEG XR image held in memory, decoded into a premultiplied Argb32 store through jxrDecodeProcess.
+// A JPEG XR image held in memory, decoded into a premultiplied Argb32 store through jxrDecodeProcesses.
 // readHeader hands the process a sealed copy of the image and reads back its header; decode hands it
 // the same copy and pixel memory sized for the header, and copies the decoded pixels into the store.
 // A process that crashes, hangs or answers out of turn is a failed decode (and a replaced process).

@@ -55,6 +55,7 @@ public:
     [[nodiscard]] bool prepareWorkerUpload() override;
     [[nodiscard]] bool uploadOnWorker(const TextureUploadSource& source) override;
     [[nodiscard]] bool ensureCreated(bool forRenderTarget, bool alreadyGuarded) override;
+    [[nodiscard]] bool gpuStorageExists() const override { return name_ != 0; }
     [[nodiscard]] bool prepareRenderTarget(uint32_t) override { return isValid(); }
     [[nodiscard]] bool finishRenderTarget(uint32_t) override { return isValid(); }
 
@@ -73,6 +74,7 @@ public:
     void orphan() override;
     [[nodiscard]] bool uploadFromMemory(const TextureUploadSource& source, bool alreadyGuarded) override;
     [[nodiscard]] bool ensureCreated(bool forRenderTarget, bool alreadyGuarded) override;
+    [[nodiscard]] bool gpuStorageExists() const override { return name_ != 0; }
     [[nodiscard]] bool prepareRenderTarget(uint32_t) override { return isValid(); }
     [[nodiscard]] bool finishRenderTarget(uint32_t) override { return isValid(); }
     // How many times the size was halved to fit the device.

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -8,9 +9,9 @@
 #include "render/stage3d/zud/ZudReader.h"
 
 // Packed block sets: the endpoint colours of a level's blocks as JPEG XR images, the other block bits
-// as LZMA streams of one element a block. The pieces are checked and decoded first (the streams on
-// background workers while the caller decodes the images), then applied to the blocks in file order,
-// so the result never depends on how many workers there were.
+// as LZMA streams of one element a block. The pieces are checked and decoded first (side by side on
+// background workers and the caller, each image in a decode process of its own), then applied to the
+// blocks in file order, so the result never depends on how many workers there were.
 
 namespace lumio {
 
@@ -26,19 +27,30 @@ struct ZudPackedPiece {
     bool failed = false;
 };
 
-// At most four workers decode one set's streams.
-constexpr int32_t kZudStreamWorkers = 4;
+// At most four workers decode one set's pieces beside the caller.
+constexpr int32_t kZudPieceWorkers = 4;
 
-struct ZudStreamJob {
-    std::vector<ZudPackedPiece*> streams;
+// The pieces of one set to decode, images first (they take longest). The workers and the caller each
+// take the next piece not yet taken until none is left; each piece is decoded into its own record, so
+// which thread took it changes nothing.
+struct ZudPieceJob {
+    std::vector<ZudPackedPiece*> pieces;
+    const ZudBlockGrid* grid = nullptr;
+    std::atomic<size_t> next{0};
 };
 
-void decodeZudStreams(void* context, int32_t first, int32_t end) {
-    auto* job = static_cast<ZudStreamJob*>(context);
-    for (int32_t i = first; i < end; ++i) {
-        ZudPackedPiece& p = *job->streams[static_cast<size_t>(i)];
+void decodeZudPiece(ZudPackedPiece& p, const ZudBlockGrid& grid) {
+    const ZudJxrFormat format = zudPieceImageFormat(p.piece);
+    if (format == ZudJxrFormat::None) {
         p.failed = !decodeZudLzmaStream(p.bytes, p.length, p.decoded.data(), p.decoded.size());
+    } else {
+        p.failed = !decodeZudJxrImage(p.bytes, p.length, format, grid.wide, zudPieceImageHeight(p.piece, grid), p.image);
     }
+}
+
+void decodeZudPieces(void* context, int32_t /*first*/, int32_t /*end*/) {
+    auto* job = static_cast<ZudPieceJob*>(context);
+    for (size_t i = job->next++; i < job->pieces.size(); i = job->next++) decodeZudPiece(*job->pieces[i], *job->grid);
 }
 
 // Writes a stream's element i into block i.
@@ -88,30 +100,27 @@ bool ZudReader::readPackedBlockSet(ZudBlockSet set, bool skip, const ZudLevelGeo
     if (skip || absent) return true;
     const ZudBlockGrid grid = zudBlockGrid(set, hasAlpha_, geometry);
     if (static_cast<uint64_t>(grid.bytes()) > target.room) return false;
-    // The streams, each checked for its header and given exactly its decoded size.
-    ZudStreamJob job;
+    // The pieces to decode: the images, then the streams, each stream checked for its header and given
+    // exactly its decoded size.
+    ZudPieceJob job;
+    job.grid = &grid;
+    for (ZudPackedPiece& p : pieces) {
+        if (p.length > 0 && zudPieceImageFormat(p.piece) != ZudJxrFormat::None) job.pieces.push_back(&p);
+    }
     for (ZudPackedPiece& p : pieces) {
         if (p.length == 0 || zudPieceImageFormat(p.piece) != ZudJxrFormat::None) continue;
         if (p.length < 5) return false;
         p.decoded.resize(static_cast<size_t>(zudPieceStreamBytes(p.piece, grid)));
-        job.streams.push_back(&p);
+        job.pieces.push_back(&p);
     }
-    // Workers take the first streams; the caller decodes the images, then the streams left.
-    const auto streamCount = static_cast<int32_t>(job.streams.size());
+    // The caller decodes too, so one piece fewer than there are needs a worker.
+    const auto pieceCount = static_cast<int32_t>(job.pieces.size());
     BandWorkers workers(owner_.workers, BackgroundJobKind::kTextureBlockDecode3,
-                        std::min(streamCount, kZudStreamWorkers));
-    for (int32_t w = 0; w < workers.count(); ++w) workers.start(w, &decodeZudStreams, &job, w, w + 1);
-    bool imagesDecoded = true;
-    for (ZudPackedPiece& p : pieces) {
-        const ZudJxrFormat format = zudPieceImageFormat(p.piece);
-        if (p.length == 0 || format == ZudJxrFormat::None || !imagesDecoded) continue;
-        imagesDecoded =
-            decodeZudJxrImage(p.bytes, p.length, format, grid.wide, zudPieceImageHeight(p.piece, grid), p.image);
-    }
-    decodeZudStreams(&job, workers.count(), streamCount);
+                        std::min(pieceCount - 1, kZudPieceWorkers));
+    for (int32_t w = 0; w < workers.count(); ++w) workers.start(w, &decodeZudPieces, &job, 0, 0);
+    decodeZudPieces(&job, 0, 0);
     workers.finish();
-    if (!imagesDecoded) return false;
-    for (const ZudPackedPiece* p : job.streams) {
+    for (const ZudPackedPiece* p : job.pieces) {
         if (p->failed) return false;
     }
     // Applied in file order into the blocks, index words marked to follow the colours held back.

@@ -108,6 +108,66 @@ TEST_F(AsyncTextureUploadTest, EveryEndLeavesAnOutcome) {
     }
 }
 
+// A parse whose halves note the thread they ran on.
+class NotingParse final : public vexcore::AsyncUploadParse {
+public:
+    NotingParse(int32_t parsed, std::thread::id& parsedOn, int& uploads) : parsed_(parsed), parsedOn_(parsedOn), uploads_(uploads) {}
+    int32_t parseOnWorker() override {
+        parsedOn_ = std::this_thread::get_id();
+        return parsed_;
+    }
+    int32_t uploadParsed() override {
+        EXPECT_EQ(parsedOn_ == std::this_thread::get_id(), false) << "uploaded on the parsing thread";
+        return ++uploads_, AsyncTextureUpload::kTooManyLevels;
+    }
+
+private:
+    int32_t parsed_;
+    std::thread::id& parsedOn_;
+    int& uploads_;
+};
+
+// A parse runs on the worker; its upload half runs once, at the first outcome read after it, never in
+// a wait (a texture operation that waits leaves the parsed upload for the report); a refused parse,
+// a disposal and a dropped upload never upload.
+TEST_F(AsyncTextureUploadTest, AParseRunsOnTheWorkerAndItsUploadAtTheReport) {
+    struct ParseCase {
+        const char* name;
+        int32_t parsed;
+        bool dispose;
+        int32_t outcome;
+        int uploads;
+    };
+    const ParseCase cases[] = {
+        {"parsed: uploaded at the report", AsyncTextureUpload::kDone, false, AsyncTextureUpload::kTooManyLevels, 1},
+        {"refused by the parse", AsyncTextureUpload::kSizeMismatch, false, AsyncTextureUpload::kSizeMismatch, 0},
+        {"disposed after the parse", AsyncTextureUpload::kDone, true, AsyncTextureUpload::kDisposed, 0},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::thread::id parsedOn;
+        int uploads = 0;
+        AsyncTextureUpload upload;
+        upload.startParse(texture(), std::make_unique<NotingParse>(c.parsed, parsedOn, uploads));
+        upload.wait();
+        EXPECT_EQ(uploads, 0);
+        if (c.dispose) upload.markDisposed();
+        EXPECT_EQ(upload.outcome(), c.outcome);
+        EXPECT_EQ(upload.outcome(), c.outcome);
+        EXPECT_EQ(uploads, c.uploads);
+        EXPECT_NE(parsedOn, std::this_thread::get_id());
+        EXPECT_NE(parsedOn, std::thread::id());
+    }
+    std::thread::id parsedOn;
+    int uploads = 0;
+    {
+        AsyncTextureUpload dropped;
+        dropped.startParse(texture(), std::make_unique<NotingParse>(AsyncTextureUpload::kDone, parsedOn, uploads));
+    }
+    EXPECT_EQ(uploads, 0) << "a parse replaced before its report uploaded";
+    EXPECT_EQ(made, 0) << "a parse makes no GPU context current";
+}
+
 TEST_F(AsyncTextureUploadTest, AContextThatGoesWaitsForTheWorkersWritingItsTextures) {
     auto core = std::make_unique<stage3dtest::RecordingContext3D>(handles_);
     auto* texture = static_cast<stage3dtest::RecordingTexture*>(core->createTextureBackend(2, 2, 1, false, 0));

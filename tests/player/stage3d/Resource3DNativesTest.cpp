@@ -1,9 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "render/stage3d/MetricRecord.h"
 #include "tests/player/stage3d/Stage3DNativesFixture.h"
+#include "vm/bytearray/Amf3Reader.h"
+#include "vm/bytearray/Amf3Writer.h"
+#include "vm/bytearray/ByteArray.h"
+#include "vm/bytearray/ByteArrayObject.h"
+#include "vm/bytearray/ToplevelStreamHost.h"
 
 namespace lumio::testing {
 namespace {
@@ -17,6 +28,61 @@ struct Resource3DStep {
     const char* keep;
     const char* outcome;
 };
+
+// A telemetry stream capturing 3D calls that keeps each record's name and its fields read back
+// (numbers and booleans as numbers, byte arrays by their length).
+class UploadRecordTelemetry final : public Stage3DTelemetry {
+public:
+    explicit UploadRecordTelemetry(vexcore::Toplevel& toplevel) : toplevel_(toplevel), host_(toplevel) {}
+
+    bool connected() const override { return true; }
+    bool capturing3D() const override { return true; }
+    void writeMetric(const char* metricName, const MetricRecord& record) override {
+        vexcore::ByteArray bytes(host_);
+        vexcore::Amf3Writer writer(toplevel_, bytes);
+        record.serialize(writer);
+        bytes.setPosition(0);
+        vexcore::Amf3Reader reader(toplevel_, bytes);
+        std::vector<double> fields;
+        for (uint32_t i = 0; i < record.valueCount(); ++i) {
+            const vexcore::Atom value = reader.readAtom();
+            if (auto* array = vexcore::ByteArrayObject::fromAtom(value)) {
+                fields.push_back(array->array().length());
+            } else if (vexcore::isBooleanAtom(value)) {
+                fields.push_back(value == vexcore::kTrueAtom ? 1 : 0);
+            } else {
+                fields.push_back(toplevel_.core()->atomToNumber(value));
+            }
+        }
+        records.push_back({metricName, std::move(fields)});
+    }
+    void writeValue(const char* /*metricName*/, int64_t /*value*/) override {}
+    void writeIfChanged(uint32_t /*slot*/, const char* /*metricName*/, double /*value*/) override {}
+
+    struct Written {
+        std::string metric;
+        std::vector<double> fields;
+    };
+    std::vector<Written> records;
+
+private:
+    vexcore::Toplevel& toplevel_;
+    vexcore::ToplevelStreamHost host_;
+};
+
+// A ZUD fixture's bytes as the "hex:" argument of the script block.
+std::string zudFixtureArgument(const char* name) {
+    std::string argument = "hex:";
+    std::FILE* file = std::fopen((std::filesystem::path(STAGE3D_FIXTURES) / name).c_str(), "rb");
+    if (file == nullptr) return argument;
+    char digits[3];
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+        std::snprintf(digits, sizeof digits, "%02x", c);
+        argument += digits;
+    }
+    std::fclose(file);
+    return argument;
+}
 
 class Resource3DNativesTest : public Stage3DNativesFixture {
 protected:
@@ -206,6 +272,61 @@ TEST_F(Resource3DNativesTest, TextureByteUploadsMustCoverTheLevel) {
         });
         EXPECT_EQ(context(core).context3DCore().bookedCount(ResourceKind::Texture), 0u);
     });
+}
+
+// An asynchronous compressed upload returns at once; its container is parsed on the texture's worker
+// and uploaded by the frame step that reports it ("textureReady", or the refusal as an error event).
+// Each upload writes its records: begin, one a present level (a cube's with the side its face went
+// to), end; a refused one none. The recording device takes no block encoding: the levels are bgra.
+TEST_F(Resource3DNativesTest, AsyncCompressedUploadsReportAtTheFrameStepAndWriteTheirRecords) {
+    const std::string allSets = zudFixtureArgument("zud_all_sets.zud") + "|0|true";
+    const std::string cube = zudFixtureArgument("zud_cube.zud") + "|0|true";
+    withLiveContext("baseline", [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
+        UploadRecordTelemetry telemetry(*core.engineToplevel());
+        context(core).context3DCore().setTelemetry(&telemetry);
+        runSteps(core, {
+            {"", "createTexture", "16|16|compressed|false|0", "texture", "done"},
+            {"", "createTexture", "32|32|compressed|false|0", "large", "done"},
+            {"", "createCubeTexture", "4|compressed|false|0", "cube", "done"},
+        });
+        for (const char* name : {"texture", "large", "cube"}) call(core, "watch", {text(core, name)});
+        for (const auto& [name, arguments] : {std::pair{"texture", &allSets}, {"large", &allSets}, {"cube", &cube}}) {
+            call(core, "callMade", {text(core, name), text(core, "uploadCompressedTextureFromByteArray"),
+                                    text(core, arguments->c_str())});
+        }
+        // Three calls returned; no outcome yet.
+        const std::vector<std::string> returned = takeLines();
+        ASSERT_EQ(returned.size(), 3u);
+        for (const std::string& line : returned) EXPECT_TRUE(line.ends_with("|0|true): done")) << line.substr(line.size() - 40);
+        EXPECT_TRUE(telemetry.records.empty()) << "nothing is uploaded before the frame step";
+        std::vector<std::string> outcomes;
+        for (int polls = 0; polls < 1000 && outcomes.size() < 3; ++polls) {
+            EXPECT_EQ(describe(core, core.runScriptEntry([&] { context(core).pollAsyncUploads(); })), "(none)");
+            for (std::string& line : takeLines()) outcomes.push_back(std::move(line));
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::sort(outcomes.begin(), outcomes.end());
+        EXPECT_EQ(outcomes, (std::vector<std::string>{"cube textureReady", "large error 3679", "texture textureReady"}));
+        std::vector<std::string> names;
+        for (const UploadRecordTelemetry::Written& record : telemetry.records) names.push_back(record.metric);
+        const char* kCubeLevel = ".3d.ls.CubeTexture.Upload";
+        EXPECT_EQ(names, (std::vector<std::string>{".3d.ls.Texture.beginFullUpload", ".3d.ls.Texture.Upload",
+                                                   ".3d.ls.Texture.endFullUpload", ".3d.ls.CubeTexture.beginFullUpload",
+                                                   kCubeLevel, kCubeLevel, kCubeLevel, kCubeLevel, kCubeLevel,
+                                                   kCubeLevel, ".3d.ls.CubeTexture.endFullUpload"}));
+        ASSERT_EQ(telemetry.records.size(), 11u);
+        // Source bytes, bytes a line, source format bgra, no block encoding, 16 x 16, not inverted, level 0.
+        const std::vector<double>& level = telemetry.records[1].fields;
+        EXPECT_EQ(std::vector<double>(level.begin() + 1, level.end()),
+                  (std::vector<double>{16 * 16 * 4, 64, 1, 0, 16, 16, 0, 0}));
+        for (size_t face = 0; face < 6; ++face) {
+            const std::vector<double>& side = telemetry.records[4 + face].fields;
+            ASSERT_EQ(side.size(), 10u);
+            EXPECT_EQ(side[9], (std::vector<double>{1, 0, 3, 2, 5, 4})[face]) << "face " << face;
+            EXPECT_EQ(side[1], 4 * 4 * 4) << "face " << face;
+        }
+        context(core).context3DCore().setTelemetry(nullptr);
+    }, 50);  // the fixtures' header version needs a ceiling above 45
 }
 
 TEST_F(Resource3DNativesTest, DrawStateNativesCheckTheirArguments) {

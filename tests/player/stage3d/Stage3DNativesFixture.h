@@ -34,7 +34,7 @@ public:
         }
         if (renderMode != 0 && renderMode != 2 && renderMode != 4) return nullptr;
         const int32_t made = profile < 0 || profile > context3d::kProfileStandard ? context3d::kProfileStandard : profile;
-        return std::make_unique<stage3dtest::RecordingContext3D>(handles, made);
+        return std::make_unique<stage3dtest::RecordingContext3D>(handles, made, lmvVersionCeiling);
     }
     // Stage pixels are device pixels.
     [[nodiscard]] SRECT deviceRect(const std::array<double, 4>& bounds) const override {
@@ -50,6 +50,7 @@ public:
     int32_t mode = viewmode::kDirect;
     bool gpu = true;
     int32_t deferrals = 0;
+    uint32_t lmvVersionCeiling = 40;  // the made contexts'
     std::vector<std::string> requests;
     std::vector<SRECT> invalidated;
     SRECT planeRect;
@@ -104,10 +105,11 @@ protected:
         return lines;
     }
 
-    // Runs body once a context of the profile was announced (under the ceiling 40).
-    void withLiveContext(const char* profile, const Stage3DBody& body) {
-        withStage3D(40, [&](PlayerVmCore& core, vexcore::Stage3DObject& stage3D) {
+    // Runs body once a context of the profile was announced (under the LMV ceiling).
+    void withLiveContext(const char* profile, const Stage3DBody& body, uint32_t ceiling = 40) {
+        withStage3D(ceiling, [&](PlayerVmCore& core, vexcore::Stage3DObject& stage3D) {
             Stage3DTestView view;
+            view.lmvVersionCeiling = ceiling;
             call(core, "listen", {});
             call(core, "request", {text(core, "auto"), text(core, profile)});
             stage3D.processPendingRequest(view);

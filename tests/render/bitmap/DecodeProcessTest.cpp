@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <stdexcept>
 #include <cstring>
 #include <thread>
 #include <vector>
 
 #include "render/bitmap/decode/DecodeProcess.h"
+#include "render/bitmap/decode/DecodeProcessPool.h"
 #include "render/bitmap/decode/DecodeSharedMemory.h"
 #include "render/bitmap/decode/JxrImage.h"
 #include "tests/render/bitmap/BitmapTestSupport.h"
@@ -126,6 +129,51 @@ TEST(DecodeProcess, RequestsFromManyThreadsShareOneProcess) {
     EXPECT_EQ(process.processesStarted(), 1);
 }
 
+// A pool lets two requests be inside their exchanges at once, each on its own child (a single process
+// would hold the second back until the first ended, and the first waits for the second here); a
+// throwing exchange ends its child (it may be half answered) and gives its process back; a lone
+// thread's requests keep reaching the first process.
+TEST(DecodeProcess, APoolServesRequestsSideBySide) {
+    DecodeProcessPool pool(serveProcessTestRequest, 1000, 2);
+    std::atomic<int32_t> inside{0};
+    const auto answerTogether = [&](int32_t& pid) {
+        return pool.run([&](DecodeChild& child, int32_t /*slot*/) {
+            ++inside;
+            for (int i = 0; i < 10000 && inside.load() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ProcessTestAnswer answer;
+            const uint32_t sent = 0;
+            if (!child.send(&sent, sizeof sent) || !child.receive(&answer, sizeof answer, 60000)) return false;
+            pid = answer.pid;
+            return inside.load() >= 2;
+        });
+    };
+    int32_t pids[2] = {0, 0};
+    bool together[2] = {false, false};
+    std::thread other([&] { together[1] = answerTogether(pids[1]); });
+    together[0] = answerTogether(pids[0]);
+    other.join();
+    EXPECT_TRUE(together[0] && together[1]) << "the requests did not overlap";
+    EXPECT_GT(pids[0], 0);
+    EXPECT_GT(pids[1], 0);
+    EXPECT_NE(pids[0], pids[1]);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_THROW((void)pool.run([](DecodeChild&, int32_t) -> bool { throw std::runtime_error("exchange"); }),
+                     std::runtime_error);
+    }
+    int32_t slots[3] = {-1, -1, -1};
+    for (int32_t& slot : slots) {
+        EXPECT_TRUE(pool.run([&](DecodeChild&, int32_t at) {
+            slot = at;
+            return true;
+        }));
+    }
+    EXPECT_EQ(slots[0], 0);
+    EXPECT_EQ(slots[2], 0);
+    // The first process: its first child, two after the first two throws, one after the third.
+    EXPECT_EQ(pool.process(0).processesStarted(), 4);
+    EXPECT_EQ(pool.process(1).processesStarted(), 1);
+}
+
 // The child reads the input copy, doubles each byte into the room, and reports whether it could write
 // to the input or resize either memory.
 DecodeRequestOutcome serveSharedMemoryTestRequest(DecodeChildSide& parent) {
@@ -188,14 +236,14 @@ TEST(DecodeProcess, JpegXrImagesShareAProcessAndACrashingImageFailsAlone) {
         return decoded && bitmaptest::storeWords(store) == expected.pixels;
     };
     ASSERT_TRUE(decodeOne(good));
-    const pid_t first = jxrDecodeProcess().processId();
+    const pid_t first = jxrDecodeProcesses().process(0).processId();
     ASSERT_GT(first, 0);
     ASSERT_TRUE(decodeOne(good));
-    EXPECT_EQ(jxrDecodeProcess().processId(), first) << "the second image went to the same process";
+    EXPECT_EQ(jxrDecodeProcesses().process(0).processId(), first) << "the second image went to the same process";
     EXPECT_FALSE(decodeOne(damaged));
     EXPECT_TRUE(decodeOne(good));
-    EXPECT_GT(jxrDecodeProcess().processId(), 0);
-    EXPECT_NE(jxrDecodeProcess().processId(), first);
+    EXPECT_GT(jxrDecodeProcesses().process(0).processId(), 0);
+    EXPECT_NE(jxrDecodeProcesses().process(0).processId(), first);
 }
 
 }  // namespace

@@ -226,6 +226,8 @@ TEST_F(Stage3DMetricTest, TextureUploadSources) {
         {"a source wider than level 1: its part", 1, 4, 2, 1,
          {0, 1, 2, 3, 4, 5, 6, 7, 20, 21, 22, 23, 24, 25, 26, 27}, 8, 2, 2},
         {"compressed: rows of blocks", 6, 4, 2, 0, std::vector<uint8_t>(source.begin(), source.begin() + 10), 20, 4, 2},
+        {"Y/Co/Cg blocks: rows of blocks too", 14, 4, 2, 0, std::vector<uint8_t>(source.begin(), source.begin() + 10), 20,
+         4, 2},
     };
     for (const SourceCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -71,9 +71,10 @@ package {
 
   // Arguments given as one text: "|"-separated values, where "null", "true", "false" and numbers
   // stand for themselves, "uints:1,2" and "numbers:1,2" are vectors, "bytes:N" and "bigbytes:N" are
-  // byte arrays of N bytes (little-endian and big-endian), "made:name" is what an earlier call made,
-  // "matrix:" a new Matrix3D, "rect:x,y,w,h" a Rectangle, "point:x,y" a Point, "bitmap:w,h" a new
-  // transparent BitmapData ("disposedbitmap:w,h" one already disposed), and anything else is a string.
+  // byte arrays of N bytes (little-endian and big-endian), "hex:0a1b" one of the bytes written in hex,
+  // "made:name" is what an earlier call made, "matrix:" a new Matrix3D, "rect:x,y,w,h" a Rectangle,
+  // "point:x,y" a Point, "bitmap:w,h" a new transparent BitmapData ("disposedbitmap:w,h" one already
+  // disposed), and anything else is a string.
   public function argumentsOf(list:String):Array {
     var values:Array = [];
     if (list == "") return values;
@@ -94,6 +95,10 @@ package {
         bytes.endian = kind == "bytes" ? "littleEndian" : "bigEndian";
         bytes.length = uint(rest);
         values.push(bytes);
+      } else if (kind == "hex") {
+        var data:ByteArray = new ByteArray();
+        for (var at:int = 0; at < rest.length; at += 2) data.writeByte(parseInt(rest.substr(at, 2), 16));
+        values.push(data);
       } else if (kind == "matrix") {
         values.push(new Matrix3D());
       } else if (kind == "rect" || kind == "point" || kind == "bitmap" || kind == "disposedbitmap") {
@@ -131,6 +136,12 @@ package {
       var result:* = target[method].apply(target, values);
       if (keep != null) made[keep] = result;
     });
+  }
+
+  // Traces the upload outcomes a texture an earlier call made dispatches.
+  public function watch(name:String):void {
+    made[name].addEventListener("textureReady", function(e:Event):void { trace(name + " " + e.type); });
+    made[name].addEventListener("error", function(e:ErrorEvent):void { trace(name + " error " + e.errorID); });
   }
 
   public function read(property:String):void {

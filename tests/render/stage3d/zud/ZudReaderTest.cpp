@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/os/SpinLock.h"
+#include "platform/gc/GCHeap.h"
+#include "platform/gc/GCHeapSettings.h"
 #include "player/core/workers/BackgroundThreadManager.h"
 #include "render/codecs/DxtBlocks.h"
 #include "render/codecs/EtcBlocks.h"
@@ -168,26 +170,40 @@ TEST(ZudReaderTest, PixelFormats) {
     }
 }
 
-// Packed sets rebuild the same with background workers as on the caller alone.
+// Packed sets rebuild the same with four background workers (each endpoint image then in a decode
+// process of its own, beside the streams) as on the caller alone, for every block set and with alpha.
+// The workers' threads run inside the process heap: without one they would never run.
 TEST(ZudReaderTest, WorkersChangeNothing) {
+    pelgc::GCHeap::initInstanceLock();
+    pelgc::GCHeapSettings settings;
+    settings.startPages = 16;
+    ASSERT_NE(pelgc::GCHeap::init(settings), nullptr);
     platform::SpinLock lock;
-    BackgroundThreadManager pool(lock, 5);
-    zudpack::PackSpec spec;
-    spec.code = 13;
-    spec.log2Width = 4;
-    spec.log2Height = 4;
-    spec.levels = 2;
-    const zudpack::PackedFile file = pack(spec);
-    ZudReader alone({}, file.bytes.data(), file.bytes.size(), true);
-    ZudReaderOwner withWorkers;
-    withWorkers.workers = &pool;
-    ZudReader shared(withWorkers, file.bytes.data(), file.bytes.size(), true);
-    for (ZudTarget target : {ZudTarget::dxt, ZudTarget::etc2, ZudTarget::decodeAny}) {
-        ASSERT_TRUE(alone.parse(target));
-        ASSERT_TRUE(shared.parse(target));
-        ASSERT_EQ(alone.outputSize(), shared.outputSize());
-        EXPECT_EQ(std::memcmp(alone.output(), shared.output(), alone.outputSize()), 0);
+    auto pool = std::make_unique<BackgroundThreadManager>(lock, 5);
+    ASSERT_EQ(pool->workerCount(), 5);
+    for (const int32_t code : {2, 4, 13}) {
+        zudpack::PackSpec spec;
+        spec.code = code;
+        spec.log2Width = 5;
+        spec.log2Height = 5;
+        spec.levels = 3;
+        const zudpack::PackedFile file = pack(spec);
+        ZudReader alone({}, file.bytes.data(), file.bytes.size(), true);
+        ZudReaderOwner withWorkers;
+        withWorkers.workers = pool.get();
+        ZudReader shared(withWorkers, file.bytes.data(), file.bytes.size(), true);
+        for (ZudTarget target :
+             {ZudTarget::dxt, ZudTarget::etc1, ZudTarget::pvrtc, ZudTarget::etc2, ZudTarget::decodeAny}) {
+            SCOPED_TRACE(testing::Message() << "code " << code << " target " << static_cast<int>(target));
+            const bool parsed = alone.parse(target);
+            ASSERT_EQ(shared.parse(target), parsed);
+            if (!parsed) continue;
+            ASSERT_EQ(alone.outputSize(), shared.outputSize());
+            EXPECT_EQ(std::memcmp(alone.output(), shared.output(), alone.outputSize()), 0);
+        }
     }
+    pool.reset();
+    (void)pelgc::GCHeap::destroy();
 }
 
 }  // namespace
