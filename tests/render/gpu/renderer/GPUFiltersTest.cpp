@@ -1,0 +1,214 @@
+// Bitmap filters as GPU passes: every pass program links on Mesa and passes glslangValidator; the
+// colour matrix against the CPU filter's mapping, the blur against ImageMagick's -blur of the same
+// image.
+#include <gtest/gtest.h>
+
+#include "../gl/support/GLTestDrawing.h"
+#include "render/gpu/gl/ShaderSource.h"
+#include "render/gpu/renderer/GPUBlurEffect.h"
+#include "render/gpu/renderer/GPUColorMatrixEffect.h"
+#include "support/RendererDevice.h"
+#include "support/RendererTestSupport.h"
+
+#include <unistd.h>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace lumio::test {
+namespace {
+
+// An RGBA texture of premultiplied pixels given as ARGB words, rows bottom first as filter passes
+// keep them.
+struct SourceTexture {
+    GLuint name = 0;
+    int32_t width, height;
+    SourceTexture(const std::vector<uint32_t>& argb, int32_t w, int32_t h) : width(w), height(h) {
+        std::vector<uint8_t> rgba;
+        for (uint32_t p : argb) {
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                                     static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 24)});
+        }
+        gl().GenTextures(1, &name);
+        gl().BindTexture(GL_TEXTURE_2D, name);
+        gl().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        gl().BindTexture(GL_TEXTURE_2D, 0);
+    }
+    ~SourceTexture() { gl().DeleteTextures(1, &name); }
+};
+
+// Every pass program of an effect, linked through its pass chain, and its texts.
+std::vector<std::pair<std::string, bool>> passTexts(GPUFilterEffect& effect, const SRECT& source) {
+    std::vector<std::pair<std::string, bool>> texts;
+    const int32_t count = effect.passCount(source);
+    FilterRectF rect{0, 0, static_cast<float>(source.xmax), static_cast<float>(source.ymax)};
+    for (int32_t i = 0; i < count; ++i) {
+        FilterPass pass;
+        pass.sourceRect = rect;
+        effect.setupPass(i, rect, pass);
+        auto [vertex, fragment] = effect.programText(i, pass);
+        texts.emplace_back(vertex, false);
+        texts.emplace_back(fragment, true);
+        rect = {0, 0, static_cast<float>(pass.destPixels.xmax), static_cast<float>(pass.destPixels.ymax)};
+    }
+    return texts;
+}
+
+TEST(GPUFilters, EveryPassProgramLinksAndPassesTheValidator) {
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    GPUFilterPasses passes(*d.renderer);
+    std::vector<std::pair<std::string, bool>> stages;
+    NativeColorMatrixFilter matrix;
+    GPUColorMatrixEffect matrixEffect(passes, matrix);
+    auto add = [&](GPUFilterEffect& effect, const SRECT& source) {
+        const auto texts = passTexts(effect, source);
+        stages.insert(stages.end(), texts.begin(), texts.end());
+    };
+    add(matrixEffect, SRECT{0, 40, 0, 30});
+    // Blur amounts giving 3, 5, 7 and 9 taps, box and Gaussian weights, and none.
+    for (int32_t quality : {0, 1, 3}) {
+        for (double amount : {3.0, 5.0, 6.0, 8.0, 40.0}) {
+            NativeBlurFilter blur;
+            blur.setBlurX(amount);
+            blur.setBlurY(amount / 2);
+            blur.setQuality(quality);
+            GPUBlurEffect effect(passes, blur);
+            add(effect, SRECT{0, 200, 0, 120});
+        }
+    }
+    // Every text links on the host's driver.
+    for (size_t i = 0; i + 1 < stages.size(); i += 2) {
+        ShaderSource s;
+        s.setCompleteSource(ShaderSource::kVertexStage, stages[i].first.c_str());
+        s.setCompleteSource(ShaderSource::kFragmentStage, stages[i + 1].first.c_str());
+        s.bindAttribute(0, "a_position");
+        const auto program = s.link();
+        EXPECT_NE(program->programName(), 0u) << stages[i + 1].first;
+    }
+    const auto refused = rendererValidatorRefusals(stages);
+    if (!refused) GTEST_SKIP() << "no glslangValidator";
+    EXPECT_TRUE(refused->empty()) << (refused->empty() ? "" : refused->front());
+}
+
+TEST(GPUFilters, ColourMatrixEqualsTheCpuFiltersMapping) {
+    constexpr int32_t kW = 16, kH = 8;
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    std::vector<uint32_t> pixels;
+    for (int32_t i = 0; i < kW * kH; ++i) {
+        const uint32_t a = static_cast<uint32_t>(i * 53 % 256);
+        const auto channel = [&](int32_t k) { return static_cast<uint32_t>((i * k) % 256) * a / 255; };
+        pixels.push_back(a << 24 | channel(31) << 16 | channel(97) << 8 | channel(13));
+    }
+    SourceTexture texture(pixels, kW, kH);
+    GLTextureRef source(texture.name, kW, kH, 0);
+    NativeColorMatrixFilter filter;
+    filter.setMatrix({0.5f, 0.3f, 0.2f, 0.0f, 10.0f, 0.1f, 0.8f, 0.0f, 0.0f, -20.0f, 0.0f, 0.2f, 0.9f,
+                      0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.8f, 16.0f});
+    GPUFilterPasses passes(*d.renderer);
+    GPUColorMatrixEffect effect(passes, filter);
+    std::array<float, 2> position{0, 0};
+    SRECT output;
+    GLTextureTarget* out = effect.apply(source, SRECT{0, kW, 0, kH}, 1.0f, 1.0f, position, output);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(output, (SRECT{0, kW, 0, kH}));
+    const std::vector<uint8_t> rgba = readTexture(out->texture(), out->width(), out->height());
+    int worst = 0;
+    for (int32_t i = 0; i < kW * kH; ++i) {
+        const uint32_t want = filter.mapPixel(pixels[static_cast<size_t>(i)], true, true);
+        const uint8_t* got = &rgba[static_cast<size_t>(i) * 4];
+        const int channels[4][2] = {{got[0], static_cast<int>(want >> 16 & 0xff)},
+                                    {got[1], static_cast<int>(want >> 8 & 0xff)},
+                                    {got[2], static_cast<int>(want & 0xff)},
+                                    {got[3], static_cast<int>(want >> 24)}};
+        for (const auto& c : channels) worst = std::max(worst, std::abs(c[0] - c[1]));
+    }
+    // Channels mapped past 1 are clamped before premultiplying, so no colour exceeds its alpha.
+    EXPECT_LE(worst, 2) << "offsets are 256ths on the GPU, 255ths on the CPU";
+}
+
+// ImageMagick's Gaussian blur of a grey image (one byte per pixel), or empty without it.
+std::vector<uint8_t> imageMagickBlur(const std::vector<uint8_t>& grey, int32_t w, int32_t h, double sigma) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const std::string suffix = std::to_string(::getpid());
+    const std::filesystem::path in = dir / ("lumio_gpublur_" + suffix + ".gray");
+    const std::filesystem::path out = dir / ("lumio_gpublur_out_" + suffix + ".gray");
+    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(grey.data()), static_cast<std::streamsize>(grey.size()));
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    const std::string command = "convert -size " + size + " -depth 8 gray:" + in.string() + " -blur 0x" +
+                                std::to_string(sigma) + " -depth 8 gray:" + out.string() + " 2>/dev/null";
+    std::vector<uint8_t> blurred;
+    if (std::system(command.c_str()) == 0) {
+        std::ifstream file(out, std::ios::binary);
+        blurred.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove(in);
+    std::filesystem::remove(out);
+    return blurred;
+}
+
+TEST(GPUFilters, BlurFollowsImageMagicksGaussianOfTheSameRadius) {
+    // An opaque white square on transparency; the output grows by the radius on every side.
+    constexpr int32_t kSize = 64;
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    std::vector<uint32_t> pixels(kSize * kSize, 0);
+    for (int32_t y = 20; y < 44; ++y) {
+        for (int32_t x = 16; x < 48; ++x) pixels[static_cast<size_t>(y * kSize + x)] = 0xffffffff;
+    }
+    SourceTexture texture(pixels, kSize, kSize);
+    GLTextureRef source(texture.name, kSize, kSize, 0);
+    GPUFilterPasses passes(*d.renderer);
+    struct Case {
+        double amount;
+        int32_t quality;
+        int tolerance;
+    };
+    // Radii 4.05 and 6.3 blur after one halving, 10.8 after two: the halved images lose most at
+    // the square's sharp corners.
+    const Case cases[] = {{3.0, 3, 16}, {6.0, 2, 8}, {8.0, 3, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        NativeBlurFilter filter;
+        filter.setBlurX(c.amount);
+        filter.setBlurY(c.amount);
+        filter.setQuality(c.quality);
+        GPUBlurEffect effect(passes, filter);
+        std::array<float, 2> position{0, 0};
+        SRECT output;
+        GLTextureTarget* out = effect.apply(source, SRECT{0, kSize, 0, kSize}, 1.0f, 1.0f, position, output);
+        ASSERT_NE(out, nullptr);
+        const float radius = static_cast<float>(c.amount) * blurPassFactor(c.quality) * 0.5f;
+        const auto grow = static_cast<int32_t>(std::ceil(radius));
+        EXPECT_EQ(position[0], static_cast<float>(-grow));
+        const int32_t ow = kSize + 2 * grow;
+        ASSERT_EQ(output, (SRECT{0, ow, 0, ow}));
+        const std::vector<uint8_t> rgba = readTexture(out->texture(), out->width(), out->height());
+        // The same square, padded by the growth, through ImageMagick with sigma radius / 3.
+        std::vector<uint8_t> grey(static_cast<size_t>(ow * ow), 0);
+        for (int32_t y = 0; y < kSize; ++y) {
+            for (int32_t x = 0; x < kSize; ++x) {
+                grey[static_cast<size_t>((y + grow) * ow + x + grow)] = static_cast<uint8_t>(pixels[static_cast<size_t>(y * kSize + x)] >> 24);
+            }
+        }
+        const std::vector<uint8_t> expected = imageMagickBlur(grey, ow, ow, radius / 3.0);
+        if (expected.size() != grey.size()) GTEST_SKIP() << "no ImageMagick";
+        int worst = 0;
+        int64_t total = 0;
+        for (int32_t i = 0; i < ow * ow; ++i) {
+            const int difference = std::abs(rgba[static_cast<size_t>(i) * 4 + 3] - expected[static_cast<size_t>(i)]);
+            worst = std::max(worst, difference);
+            total += difference;
+            EXPECT_EQ(rgba[static_cast<size_t>(i) * 4], rgba[static_cast<size_t>(i) * 4 + 3]) << "white stays premultiplied";
+        }
+        EXPECT_LE(worst, c.tolerance) << "largest alpha difference (at the square's corners)";
+        EXPECT_LE(static_cast<double>(total) / (ow * ow), 1.0) << "mean alpha difference";
+    }
+}
+
+}  // namespace
+}  // namespace lumio::test
