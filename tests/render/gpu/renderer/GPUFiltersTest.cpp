@@ -6,7 +6,9 @@
 #include "../gl/support/GLTestDrawing.h"
 #include "render/gpu/gl/ShaderSource.h"
 #include "render/gpu/renderer/GPUBlurEffect.h"
+#include "render/filters/ShadowKinds.h"
 #include "render/gpu/renderer/GPUColorMatrixEffect.h"
+#include "render/gpu/renderer/GPUDropShadowEffect.h"
 #include "support/RendererDevice.h"
 #include "support/RendererTestSupport.h"
 
@@ -80,6 +82,24 @@ TEST(GPUFilters, EveryPassProgramLinksAndPassesTheValidator) {
             add(effect, SRECT{0, 200, 0, 120});
         }
     }
+    for (bool inner : {false, true}) {
+        for (bool knockout : {false, true}) {
+            NativeGlowFilter glow;
+            glow.setInner(inner);
+            glow.setKnockout(knockout);
+            GPUDropShadowEffect glowEffect(passes, glow);
+            add(glowEffect, SRECT{0, 50, 0, 40});
+            NativeBevelFilter bevel;
+            bevel.setInner(inner);
+            bevel.setKnockout(knockout);
+            GPUDropShadowEffect bevelEffect(passes, bevel);
+            add(bevelEffect, SRECT{0, 50, 0, 40});
+        }
+    }
+    NativeDropShadowFilter shadow;
+    shadow.setHideObject(true);
+    GPUDropShadowEffect shadowEffect(passes, shadow);
+    add(shadowEffect, SRECT{0, 30, 0, 20});
     // Every text links on the host's driver.
     for (size_t i = 0; i + 1 < stages.size(); i += 2) {
         ShaderSource s;
@@ -207,6 +227,77 @@ TEST(GPUFilters, BlurFollowsImageMagicksGaussianOfTheSameRadius) {
         }
         EXPECT_LE(worst, c.tolerance) << "largest alpha difference (at the square's corners)";
         EXPECT_LE(static_cast<double>(total) / (ow * ow), 1.0) << "mean alpha difference";
+    }
+}
+
+TEST(GPUFilters, GlowAndDropShadowFollowImageMagicksBlurOfTheMask) {
+    // An opaque white square; an outer green glow over which the object stays, and a knocked-out
+    // shadow 4 pixels down (rows are stored bottom first: down is towards row 0).
+    constexpr int32_t kSize = 40;
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    std::vector<uint32_t> pixels(kSize * kSize, 0);
+    for (int32_t y = 8; y < 32; ++y) {
+        for (int32_t x = 8; x < 32; ++x) pixels[static_cast<size_t>(y * kSize + x)] = 0xffffffff;
+    }
+    SourceTexture texture(pixels, kSize, kSize);
+    GLTextureRef source(texture.name, kSize, kSize, 0);
+    GPUFilterPasses passes(*d.renderer);
+    struct Case {
+        double distance;
+        bool knockout;
+    };
+    for (const Case& c : {Case{0.0, false}, Case{4.0, true}}) {
+        SCOPED_TRACE(c.distance);
+        NativeGlowFilter filter;
+        filter.setColor(0x00ff00);
+        filter.setQuality(2);
+        filter.setDistance(c.distance);
+        filter.setAngleDegrees(90.0);
+        filter.setKnockout(c.knockout);
+        GPUDropShadowEffect effect(passes, filter);
+        std::array<float, 2> position{0, 0};
+        SRECT output;
+        GLTextureTarget* out = effect.apply(source, SRECT{0, kSize, 0, kSize}, 1.0f, 1.0f, position, output);
+        ASSERT_NE(out, nullptr);
+        const int32_t ow = output.xmax, oh = output.ymax;
+        const auto left = static_cast<int32_t>(-position[0]), bottom = static_cast<int32_t>(-position[1]);
+        const float radius = 6.0f * blurPassFactor(2) * 0.5f;
+        EXPECT_EQ(left, static_cast<int32_t>(std::ceil(radius)));
+        EXPECT_EQ(bottom, left + static_cast<int32_t>(c.distance)) << "the shadow reaches further down";
+        // The object's alpha in the output's frame, blurred by ImageMagick.
+        std::vector<uint8_t> mask(static_cast<size_t>(ow * oh), 0);
+        for (int32_t y = 0; y < kSize; ++y) {
+            for (int32_t x = 0; x < kSize; ++x) {
+                mask[static_cast<size_t>((y + bottom) * ow + x + left)] = static_cast<uint8_t>(pixels[static_cast<size_t>(y * kSize + x)] >> 24);
+            }
+        }
+        const std::vector<uint8_t> blurred = imageMagickBlur(mask, ow, oh, radius / 3.0);
+        if (blurred.size() != mask.size()) GTEST_SKIP() << "no ImageMagick";
+        const std::vector<uint8_t> rgba = readTexture(out->texture(), out->width(), out->height());
+        const auto offset = static_cast<int32_t>(c.distance);
+        int worst = 0;
+        int64_t total = 0;
+        for (int32_t y = 0; y < oh; ++y) {
+            for (int32_t x = 0; x < ow; ++x) {
+                const int32_t from = y + offset;
+                const double shadow = from < oh ? std::min(1.0, blurred[static_cast<size_t>(from * ow + x)] / 255.0 * 2.0) : 0.0;
+                const double object = mask[static_cast<size_t>(y * ow + x)] / 255.0;
+                // Green shadow under (or, knocked out, only outside) the white object.
+                const double keep = 1.0 - object;
+                const double g = c.knockout ? shadow * keep : object + shadow * keep;
+                const double a = g;
+                const double rb = c.knockout ? 0.0 : object;
+                const double want[4] = {rb, g, rb, a};
+                for (int32_t ch = 0; ch < 4; ++ch) {
+                    const int difference = std::abs(rgba[static_cast<size_t>((y * out->width() + x) * 4 + ch)] - static_cast<int>(want[ch] * 255.0 + 0.5));
+                    worst = std::max(worst, difference);
+                    total += difference;
+                }
+            }
+        }
+        EXPECT_LE(worst, 16) << "largest channel difference";
+        EXPECT_LE(static_cast<double>(total) / (ow * oh * 4), 1.0) << "mean channel difference";
     }
 }
 
