@@ -7,7 +7,9 @@
 #include "render/gpu/gl/ShaderSource.h"
 #include "render/gpu/renderer/GPUBlurEffect.h"
 #include "render/filters/ShadowKinds.h"
+#include "render/gpu/BitmapSurface.h"
 #include "render/gpu/renderer/GPUColorMatrixEffect.h"
+#include "render/gpu/renderer/GPUConvolutionEffect.h"
 #include "render/gpu/renderer/GPUDropShadowEffect.h"
 #include "support/RendererDevice.h"
 #include "support/RendererTestSupport.h"
@@ -15,6 +17,7 @@
 #include <unistd.h>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -96,6 +99,16 @@ TEST(GPUFilters, EveryPassProgramLinksAndPassesTheValidator) {
             add(bevelEffect, SRECT{0, 50, 0, 40});
         }
     }
+    for (bool clamp : {false, true}) {
+        NativeConvolutionFilter convolution;
+        convolution.resize(3, 5);
+        convolution.setMatrix({1, 2, 1, 0, 0, 0, -1, -2, -1, 1, 1, 1, 0, 1, 0});
+        convolution.setClamp(clamp);
+        convolution.setPreserveAlpha(clamp);
+        convolution.setBias(clamp ? 0.0 : 12.0);
+        GPUConvolutionEffect effect(passes, convolution);
+        add(effect, SRECT{0, 20, 0, 20});
+    }
     NativeDropShadowFilter shadow;
     shadow.setHideObject(true);
     GPUDropShadowEffect shadowEffect(passes, shadow);
@@ -149,6 +162,87 @@ TEST(GPUFilters, ColourMatrixEqualsTheCpuFiltersMapping) {
     }
     // Channels mapped past 1 are clamped before premultiplying, so no colour exceeds its alpha.
     EXPECT_LE(worst, 2) << "offsets are 256ths on the GPU, 255ths on the CPU";
+}
+
+TEST(GPUFilters, ConvolutionEqualsTheCpuFilter) {
+    // A 3 x 5 kernel (rows of 3) on a picture of opaque and half-transparent gradients, with the
+    // edges clamped or read as the filter's colour.
+    constexpr int32_t kW = 24, kH = 16;
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    std::vector<uint32_t> top;  // top row first, as the CPU filter reads it
+    for (int32_t y = 0; y < kH; ++y) {
+        for (int32_t x = 0; x < kW; ++x) {
+            const uint32_t a = (x / 6 + y / 4) % 2 == 0 ? 255 : 128;
+            top.push_back(a << 24 | (x * 10 * a / 255) << 16 | (y * 15 * a / 255) << 8 | ((x * y) % 256 * a / 255));
+        }
+    }
+    std::vector<uint32_t> bottom;
+    for (int32_t y = kH - 1; y >= 0; --y) bottom.insert(bottom.end(), top.begin() + y * kW, top.begin() + (y + 1) * kW);
+    SourceTexture texture(bottom, kW, kH);
+    GLTextureRef source(texture.name, kW, kH, 0);
+    GPUFilterPasses passes(*d.renderer);
+    struct Case {
+        bool clamp, preserveAlpha;
+        double bias;
+    };
+    for (const Case& c : {Case{true, false, 0.0}, Case{false, false, 20.0}, Case{true, true, -10.0}}) {
+        SCOPED_TRACE(c.clamp);
+        NativeConvolutionFilter filter;
+        filter.resize(3, 5);
+        filter.setMatrix({1, 2, 1, 0, 3, 0, -1, 1, 2, 0, 1, 0, 1, 0, 1});
+        filter.setDivisor(11);
+        filter.setBias(c.bias);
+        filter.setClamp(c.clamp);
+        filter.setPreserveAlpha(c.preserveAlpha);
+        filter.setColor(0x4080c0);
+        filter.setAlpha(0.5);
+        // The CPU filter on the same picture.
+        auto cpuSource = MemoryBitmapSurface::create(kW, kH, static_cast<uint32_t>(SurfaceFormat::Argb32));
+        ASSERT_TRUE(cpuSource->lock());
+        for (int32_t y = 0; y < kH; ++y) {
+            std::memcpy(cpuSource->lockedBits() + static_cast<ptrdiff_t>(y) * cpuSource->rowBytes(), &top[static_cast<size_t>(y * kW)], kW * 4);
+        }
+        cpuSource->unlock();
+        FilterApply call;
+        call.source = cpuSource.get();
+        call.sourceRect = call.sourceBounds = {0, kW, 0, kH};
+        ASSERT_TRUE(filter.computeBounds(call.sourceBounds, call.sourceRect, call.targetRect, 1, {}));
+        // The CPU output grows by the kernel's reach; its source area is compared.
+        const int32_t gx = -call.targetRect.xmin, gy = -call.targetRect.ymin;
+        auto cpuTarget = MemoryBitmapSurface::create(kW + 2 * gx, kH + 2 * gy, static_cast<uint32_t>(SurfaceFormat::Argb32));
+        call.target = cpuTarget.get();
+        ASSERT_TRUE(filter.applyFilter(call));
+        GPUConvolutionEffect effect(passes, filter);
+        std::array<float, 2> position{0, 0};
+        SRECT output;
+        GLTextureTarget* out = effect.apply(source, SRECT{0, kW, 0, kH}, 1.0f, 1.0f, position, output);
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(output, (SRECT{0, kW, 0, kH}));
+        const std::vector<uint8_t> rgba = readTexture(out->texture(), out->width(), out->height());
+        ASSERT_TRUE(cpuTarget->lock());
+        int worst = 0;
+        for (int32_t y = 0; y < kH; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(cpuTarget->lockedBits() + static_cast<ptrdiff_t>(y + gy) * cpuTarget->rowBytes()) + gx;
+            for (int32_t x = 0; x < kW; ++x) {
+                const uint8_t* got = &rgba[static_cast<size_t>(((kH - 1 - y) * out->width() + x) * 4)];
+                const uint32_t want = row[x];
+                const int pairs[4][2] = {{got[0], int(want >> 16 & 0xff)}, {got[1], int(want >> 8 & 0xff)},
+                                         {got[2], int(want & 0xff)}, {got[3], int(want >> 24)}};
+                for (const auto& p : pairs) worst = std::max(worst, std::abs(p[0] - p[1]));
+            }
+        }
+        cpuTarget->unlock();
+        EXPECT_LE(worst, 3) << "largest channel difference";
+    }
+    // A kernel of 36 entries stays with the CPU filter.
+    NativeConvolutionFilter large;
+    large.resize(6, 6);
+    EXPECT_FALSE(GPUConvolutionEffect::supports(large));
+    GPUConvolutionEffect effect(passes, large);
+    std::array<float, 2> position{0, 0};
+    SRECT output;
+    EXPECT_EQ(effect.apply(source, SRECT{0, kW, 0, kH}, 1.0f, 1.0f, position, output), nullptr);
 }
 
 // ImageMagick's Gaussian blur of a grey image (one byte per pixel), or empty without it.
