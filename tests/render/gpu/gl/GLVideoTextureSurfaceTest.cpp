@@ -5,15 +5,18 @@
 
 #include "render/gpu/gl/GLRenderToTextureHelper.h"
 #include "render/gpu/gl/GLVideoTextureSurface.h"
+#include "render/gpu/gl/GPUSharedVideoPlane.h"
 #include "support/GLTestDrawing.h"
 #include "support/TestDevices.h"
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lumio::test {
@@ -193,6 +196,53 @@ TEST(GLVideoTextureSurface, SwitchingToRgbLeavesNoTextureBehind) {
     ASSERT_TRUE(device.context->resources().restoreLinks());
     EXPECT_NE(surface.planeTexture(0), 0u);
     EXPECT_NE(surface.planeTexture(1), 0u);
+}
+
+TEST(GPUSharedVideoPlane, FramesFilledOnAnotherThreadArriveWhole) {
+    DirectDevice device(32, 16);
+    LUMIO_REQUIRE_GL(device.host);
+    ASSERT_TRUE(device.context->initialize());
+    GPUSharedVideoPlane plane(*device.context);
+    const std::array<float, 4> projection{2.0f / 32, 2.0f / 16, -1.0f, -1.0f};
+    const VideoRect whole{0, 0, 32, 16};
+    gl().resetCounts();
+    plane.draw(0, 0, projection);
+    EXPECT_EQ(gl().calls(GLCall::DrawElements), 0u) << "nothing published: nothing drawn";
+    // The writer fills each frame with its number and publishes it; the rendering thread draws
+    // whatever is in front meanwhile, and every upload it makes is one whole frame.
+    constexpr int kFrames = 300;
+    plane.setSize(32, 16);
+    std::thread writer([&] {
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            int32_t stride = 0;
+            uint8_t* pixels = plane.writeBuffer(0, 0, stride);
+            if (pixels == nullptr) return;
+            for (int32_t y = 0; y < 16; ++y) std::fill(pixels + y * stride, pixels + y * stride + 32 * 4, static_cast<uint8_t>(frame));
+            plane.publish(&whole, &whole, 1);
+        }
+    });
+    int draws = 0, torn = 0;
+    while (draws < 100) {
+        if (plane.rectCount() == 0) continue;
+        plane.draw(0, 0, projection);
+        ++draws;
+        const std::vector<uint8_t> texels = readTexture(plane.frontTexture(), 32, 16);
+        if (std::count(texels.begin(), texels.end(), texels[0]) != static_cast<std::ptrdiff_t>(texels.size())) ++torn;
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0) << "no upload mixed two frames";
+    plane.draw(0, 0, projection);
+    EXPECT_EQ(readTexture(plane.frontTexture(), 32, 16)[0], kFrames % 256) << "the last frame is shown";
+    // More than four rectangles are drawn as their bounds; clear shows nothing.
+    const VideoRect five[5] = {{0, 0, 4, 4}, {8, 0, 4, 4}, {0, 8, 4, 4}, {8, 8, 4, 4}, {20, 2, 4, 4}};
+    int32_t stride = 0;
+    ASSERT_NE(plane.writeBuffer(0, 0, stride), nullptr);
+    plane.publish(five, five, 5);
+    EXPECT_EQ(plane.rectCount(), 1u);
+    plane.clear();
+    gl().resetCounts();
+    plane.draw(0, 0, projection);
+    EXPECT_EQ(gl().calls(GLCall::DrawElements), 0u);
 }
 
 }  // namespace
