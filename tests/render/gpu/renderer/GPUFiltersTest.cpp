@@ -10,6 +10,7 @@
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/renderer/GPUColorMatrixEffect.h"
 #include "render/gpu/renderer/GPUConvolutionEffect.h"
+#include "render/gpu/renderer/GPUDisplacementMapEffect.h"
 #include "render/gpu/renderer/GPUDropShadowEffect.h"
 #include "support/RendererDevice.h"
 #include "support/RendererTestSupport.h"
@@ -60,71 +61,6 @@ std::vector<std::pair<std::string, bool>> passTexts(GPUFilterEffect& effect, con
         rect = {0, 0, static_cast<float>(pass.destPixels.xmax), static_cast<float>(pass.destPixels.ymax)};
     }
     return texts;
-}
-
-TEST(GPUFilters, EveryPassProgramLinksAndPassesTheValidator) {
-    RendererDevice d(8, 8);
-    LUMIO_REQUIRE_RENDERER(d);
-    GPUFilterPasses passes(*d.renderer);
-    std::vector<std::pair<std::string, bool>> stages;
-    NativeColorMatrixFilter matrix;
-    GPUColorMatrixEffect matrixEffect(passes, matrix);
-    auto add = [&](GPUFilterEffect& effect, const SRECT& source) {
-        const auto texts = passTexts(effect, source);
-        stages.insert(stages.end(), texts.begin(), texts.end());
-    };
-    add(matrixEffect, SRECT{0, 40, 0, 30});
-    // Blur amounts giving 3, 5, 7 and 9 taps, box and Gaussian weights, and none.
-    for (int32_t quality : {0, 1, 3}) {
-        for (double amount : {3.0, 5.0, 6.0, 8.0, 40.0}) {
-            NativeBlurFilter blur;
-            blur.setBlurX(amount);
-            blur.setBlurY(amount / 2);
-            blur.setQuality(quality);
-            GPUBlurEffect effect(passes, blur);
-            add(effect, SRECT{0, 200, 0, 120});
-        }
-    }
-    for (bool inner : {false, true}) {
-        for (bool knockout : {false, true}) {
-            NativeGlowFilter glow;
-            glow.setInner(inner);
-            glow.setKnockout(knockout);
-            GPUDropShadowEffect glowEffect(passes, glow);
-            add(glowEffect, SRECT{0, 50, 0, 40});
-            NativeBevelFilter bevel;
-            bevel.setInner(inner);
-            bevel.setKnockout(knockout);
-            GPUDropShadowEffect bevelEffect(passes, bevel);
-            add(bevelEffect, SRECT{0, 50, 0, 40});
-        }
-    }
-    for (bool clamp : {false, true}) {
-        NativeConvolutionFilter convolution;
-        convolution.resize(3, 5);
-        convolution.setMatrix({1, 2, 1, 0, 0, 0, -1, -2, -1, 1, 1, 1, 0, 1, 0});
-        convolution.setClamp(clamp);
-        convolution.setPreserveAlpha(clamp);
-        convolution.setBias(clamp ? 0.0 : 12.0);
-        GPUConvolutionEffect effect(passes, convolution);
-        add(effect, SRECT{0, 20, 0, 20});
-    }
-    NativeDropShadowFilter shadow;
-    shadow.setHideObject(true);
-    GPUDropShadowEffect shadowEffect(passes, shadow);
-    add(shadowEffect, SRECT{0, 30, 0, 20});
-    // Every text links on the host's driver.
-    for (size_t i = 0; i + 1 < stages.size(); i += 2) {
-        ShaderSource s;
-        s.setCompleteSource(ShaderSource::kVertexStage, stages[i].first.c_str());
-        s.setCompleteSource(ShaderSource::kFragmentStage, stages[i + 1].first.c_str());
-        s.bindAttribute(0, "a_position");
-        const auto program = s.link();
-        EXPECT_NE(program->programName(), 0u) << stages[i + 1].first;
-    }
-    const auto refused = rendererValidatorRefusals(stages);
-    if (!refused) GTEST_SKIP() << "no glslangValidator";
-    EXPECT_TRUE(refused->empty()) << (refused->empty() ? "" : refused->front());
 }
 
 TEST(GPUFilters, ColourMatrixEqualsTheCpuFiltersMapping) {
@@ -243,6 +179,182 @@ TEST(GPUFilters, ConvolutionEqualsTheCpuFilter) {
     std::array<float, 2> position{0, 0};
     SRECT output;
     EXPECT_EQ(effect.apply(source, SRECT{0, kW, 0, kH}, 1.0f, 1.0f, position, output), nullptr);
+}
+
+// A displacement map over a surface of its own.
+class TestDisplacementMap final : public DisplacementMapSource {
+public:
+    TestDisplacementMap(int32_t w, int32_t h) : surface_(MemoryBitmapSurface::create(w, h, static_cast<uint32_t>(SurfaceFormat::Argb32))) {
+        if (!surface_->lock()) return;
+        for (int32_t y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(surface_->lockedBits() + static_cast<ptrdiff_t>(y) * surface_->rowBytes());
+            for (int32_t x = 0; x < w; ++x) row[x] = 0xff000000u | uint32_t(128 + (x * 11) % 80 - 40) << 16 | uint32_t(128 + (y * 13) % 60 - 30) << 8;
+        }
+        surface_->unlock();
+    }
+    void refresh() override {}
+    BitmapSurface* surface() override { return surface_.get(); }
+    std::unique_ptr<BitmapSurface> scaledCopy(int32_t, int32_t) override { return nullptr; }
+
+private:
+    std::unique_ptr<MemoryBitmapSurface> surface_;
+};
+
+TEST(GPUFilters, EveryPassProgramLinksAndPassesTheValidator) {
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    GPUFilterPasses passes(*d.renderer);
+    std::vector<std::pair<std::string, bool>> stages;
+    NativeColorMatrixFilter matrix;
+    GPUColorMatrixEffect matrixEffect(passes, matrix);
+    auto add = [&](GPUFilterEffect& effect, const SRECT& source) {
+        const auto texts = passTexts(effect, source);
+        stages.insert(stages.end(), texts.begin(), texts.end());
+    };
+    add(matrixEffect, SRECT{0, 40, 0, 30});
+    // Blur amounts giving 3, 5, 7 and 9 taps, box and Gaussian weights, and none.
+    for (int32_t quality : {0, 1, 3}) {
+        for (double amount : {3.0, 5.0, 6.0, 8.0, 40.0}) {
+            NativeBlurFilter blur;
+            blur.setBlurX(amount);
+            blur.setBlurY(amount / 2);
+            blur.setQuality(quality);
+            GPUBlurEffect effect(passes, blur);
+            add(effect, SRECT{0, 200, 0, 120});
+        }
+    }
+    for (bool inner : {false, true}) {
+        for (bool knockout : {false, true}) {
+            NativeGlowFilter glow;
+            glow.setInner(inner);
+            glow.setKnockout(knockout);
+            GPUDropShadowEffect glowEffect(passes, glow);
+            add(glowEffect, SRECT{0, 50, 0, 40});
+            NativeBevelFilter bevel;
+            bevel.setInner(inner);
+            bevel.setKnockout(knockout);
+            GPUDropShadowEffect bevelEffect(passes, bevel);
+            add(bevelEffect, SRECT{0, 50, 0, 40});
+        }
+    }
+    for (bool clamp : {false, true}) {
+        NativeConvolutionFilter convolution;
+        convolution.resize(3, 5);
+        convolution.setMatrix({1, 2, 1, 0, 0, 0, -1, -2, -1, 1, 1, 1, 0, 1, 0});
+        convolution.setClamp(clamp);
+        convolution.setPreserveAlpha(clamp);
+        convolution.setBias(clamp ? 0.0 : 12.0);
+        GPUConvolutionEffect effect(passes, convolution);
+        add(effect, SRECT{0, 20, 0, 20});
+    }
+    auto map = std::make_shared<TestDisplacementMap>(8, 8);
+    for (DisplacementMode mode : {DisplacementMode::Wrap, DisplacementMode::Clamp, DisplacementMode::Ignore, DisplacementMode::Color}) {
+        NativeDisplacementMapFilter displacement;
+        displacement.setMapBitmap(map);
+        displacement.setComponentX(1);
+        displacement.setComponentY(8);
+        displacement.setMode(mode);
+        GPUDisplacementMapEffect effect(passes, displacement);
+        add(effect, SRECT{0, 20, 0, 20});
+    }
+    NativeDropShadowFilter shadow;
+    shadow.setHideObject(true);
+    GPUDropShadowEffect shadowEffect(passes, shadow);
+    add(shadowEffect, SRECT{0, 30, 0, 20});
+    // Every text links on the host's driver.
+    for (size_t i = 0; i + 1 < stages.size(); i += 2) {
+        ShaderSource s;
+        s.setCompleteSource(ShaderSource::kVertexStage, stages[i].first.c_str());
+        s.setCompleteSource(ShaderSource::kFragmentStage, stages[i + 1].first.c_str());
+        s.bindAttribute(0, "a_position");
+        const auto program = s.link();
+        EXPECT_NE(program->programName(), 0u) << stages[i + 1].first;
+    }
+    const auto refused = rendererValidatorRefusals(stages);
+    if (!refused) GTEST_SKIP() << "no glslangValidator";
+    EXPECT_TRUE(refused->empty()) << (refused->empty() ? "" : refused->front());
+}
+
+TEST(GPUFilters, DisplacementMapEqualsTheCpuFilterInEveryMode) {
+    constexpr int32_t kW = 24, kH = 16;
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    std::vector<uint32_t> top;
+    for (int32_t y = 0; y < kH; ++y) {
+        for (int32_t x = 0; x < kW; ++x) top.push_back(0xff000000u | uint32_t(x * 10) << 16 | uint32_t(y * 15) << 8 | uint32_t((x ^ y) * 8));
+    }
+    std::vector<uint32_t> bottom;
+    for (int32_t y = kH - 1; y >= 0; --y) bottom.insert(bottom.end(), top.begin() + y * kW, top.begin() + (y + 1) * kW);
+    SourceTexture texture(bottom, kW, kH);
+    GLTextureRef source(texture.name, kW, kH, 0);
+    auto cpuSource = MemoryBitmapSurface::create(kW, kH, static_cast<uint32_t>(SurfaceFormat::Argb32));
+    ASSERT_TRUE(cpuSource->lock());
+    for (int32_t y = 0; y < kH; ++y) std::memcpy(cpuSource->lockedBits() + static_cast<ptrdiff_t>(y) * cpuSource->rowBytes(), &top[static_cast<size_t>(y * kW)], kW * 4);
+    cpuSource->unlock();
+    auto map = std::make_shared<TestDisplacementMap>(18, 12);
+    GPUFilterPasses passes(*d.renderer);
+    struct Case {
+        DisplacementMode mode;
+        uint32_t componentX, componentY;
+    };
+    const Case cases[] = {{DisplacementMode::Clamp, 1, 2}, {DisplacementMode::Ignore, 1, 2}, {DisplacementMode::Color, 1, 2},
+                          {DisplacementMode::Wrap, 2, 1}, {DisplacementMode::Clamp, 16, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 100 + static_cast<int>(c.componentX));
+        NativeDisplacementMapFilter filter;
+        filter.setMapBitmap(map);
+        filter.setMapPoint(2, 3);
+        filter.setComponentX(c.componentX);
+        filter.setComponentY(c.componentY);
+        filter.setScaleX(10);
+        filter.setScaleY(-8);
+        filter.setMode(c.mode);
+        filter.setColor(0x2040ff);
+        filter.setAlpha(1.0);
+        FilterApply call;
+        call.source = cpuSource.get();
+        call.sourceRect = call.sourceBounds = {0, kW, 0, kH};
+        ASSERT_TRUE(filter.computeBounds(call.sourceBounds, call.sourceRect, call.targetRect, 1, {}));
+        const int32_t gx = -call.targetRect.xmin, gy = -call.targetRect.ymin;
+        const int32_t tw = call.targetRect.xmax - call.targetRect.xmin, th = call.targetRect.ymax - call.targetRect.ymin;
+        auto cpuTarget = MemoryBitmapSurface::create(tw, th, static_cast<uint32_t>(SurfaceFormat::Argb32));
+        call.target = cpuTarget.get();
+        ASSERT_TRUE(filter.applyFilter(call));
+        GPUDisplacementMapEffect effect(passes, filter);
+        std::array<float, 2> position{0, 0};
+        SRECT output;
+        GLTextureTarget* out = effect.apply(source, SRECT{0, kW, 0, kH}, 1.0f, 1.0f, position, output);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(output.xmax, tw);
+        EXPECT_EQ(output.ymax, th);
+        EXPECT_EQ(static_cast<int32_t>(position[0]), -gx);
+        EXPECT_EQ(static_cast<int32_t>(position[1]), -gy) << "the colour mode grows on every side alike";
+        const std::vector<uint8_t> rgba = readTexture(out->texture(), out->width(), out->height());
+        ASSERT_TRUE(cpuTarget->lock());
+        int worst = 0;
+        int32_t outliers = 0;
+        for (int32_t y = 0; y < th; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(cpuTarget->lockedBits() + static_cast<ptrdiff_t>(y) * cpuTarget->rowBytes());
+            for (int32_t x = 0; x < tw; ++x) {
+                const uint8_t* got = &rgba[static_cast<size_t>(((th - 1 - y) * out->width() + x) * 4)];
+                const uint32_t want = row[x];
+                const int pairs[4][2] = {{got[0], int(want >> 16 & 0xff)}, {got[1], int(want >> 8 & 0xff)},
+                                         {got[2], int(want & 0xff)}, {got[3], int(want >> 24)}};
+                int difference = 0;
+                for (const auto& p : pairs) difference = std::max(difference, std::abs(p[0] - p[1]));
+                if (difference > 6) {
+                    ++outliers;
+                } else {
+                    worst = std::max(worst, difference);
+                }
+            }
+        }
+        cpuTarget->unlock();
+        EXPECT_LE(worst, 6) << "largest channel difference";
+        // Where a wrapped sample straddles the image's edge the GPU's filtering clamps instead of
+        // blending with the opposite edge.
+        EXPECT_LE(outliers, c.mode == DisplacementMode::Wrap ? 2 : 0);
+    }
 }
 
 // ImageMagick's Gaussian blur of a grey image (one byte per pixel), or empty without it.
