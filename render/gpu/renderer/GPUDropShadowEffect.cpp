@@ -1,5 +1,7 @@
 #include "render/gpu/renderer/GPUDropShadowEffect.h"
 
+#include "render/filters/NativeGradientFilter.h"
+
 #include "render/gpu/gl/GLShaderProgram.h"
 #include "render/gpu/gl/ShaderSource.h"
 
@@ -13,6 +15,7 @@ namespace {
 constexpr int32_t kShadowFS = ShaderSource::kFragmentStage;
 // The horizontal pass trims this much of the blurred mask's border on every side.
 constexpr float kShadowTrim = 8.0f;
+constexpr int32_t kRampUnit = 2;
 
 FilterRectF grown(const FilterRectF& r, float left, float top, float right, float bottom) {
     return {r.xmin - left, r.ymin - top, r.xmax + right, r.ymax + bottom};
@@ -32,8 +35,47 @@ uint32_t GPUDropShadowEffect::optionBits() const {
            uint32_t{r.knockout} << 25 | uint32_t{r.inner} << 26 | uint32_t{r.twoSided} << 27 | uint32_t{r.full} << 28;
 }
 
+GPUDropShadowEffect::~GPUDropShadowEffect() {
+    if (ramp_ != 0) gl().DeleteTextures(1, &ramp_);
+}
+
+void GPUDropShadowEffect::bindRamp() {
+    GLDispatch& api = gl();
+    api.ActiveTexture(GL_TEXTURE0 + kRampUnit);
+    if (ramp_ == 0) {
+        // The ramp's premultiplied ARGB entries as RGBA bytes.
+        const auto& ramp = static_cast<const NativeGradientFilter&>(filter_).ramp();
+        std::array<uint8_t, 256 * 4> bytes{};
+        for (size_t i = 0; i < 256; ++i) {
+            const uint32_t c = ramp[i];
+            bytes[i * 4] = static_cast<uint8_t>(c >> 16);
+            bytes[i * 4 + 1] = static_cast<uint8_t>(c >> 8);
+            bytes[i * 4 + 2] = static_cast<uint8_t>(c);
+            bytes[i * 4 + 3] = static_cast<uint8_t>(c >> 24);
+        }
+        api.GenTextures(1, &ramp_);
+        api.BindTexture(GL_TEXTURE_2D, ramp_);
+        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        api.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 256, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
+    } else {
+        api.BindTexture(GL_TEXTURE_2D, ramp_);
+    }
+    api.ActiveTexture(GL_TEXTURE0);
+}
+
+void GPUDropShadowEffect::endPass(int32_t index) {
+    if (index != passTotal_ - 1 || !isGradient()) return;
+    gl().ActiveTexture(GL_TEXTURE0 + kRampUnit);
+    gl().BindTexture(GL_TEXTURE_2D, 0);
+    gl().ActiveTexture(GL_TEXTURE0);
+}
+
 std::array<float, 4> GPUDropShadowEffect::maskClearColour() const {
-    if (filter_.record().inner) return {1.0f, 1.0f, 1.0f, 1.0f};
+    if (invertsMask()) return {1.0f, 1.0f, 1.0f, 1.0f};
     return {0.0f, 0.0f, 0.0f, 0.0f};
 }
 
@@ -134,7 +176,7 @@ void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, Filt
 void GPUDropShadowEffect::emitShader(int32_t index, const FilterPass&, ShaderSource& s) {
     const ShadowRecord& r = filter_.record();
     if (index == 1) {
-        s.addBody(kShadowFS, r.inner ? "cur_color.rgba = vec4(1.0-cur_color.a);\n" : "cur_color = vec4(cur_color.a);\n");
+        s.addBody(kShadowFS, invertsMask() ? "cur_color.rgba = vec4(1.0-cur_color.a);\n" : "cur_color = vec4(cur_color.a);\n");
         return;
     }
     if (index == passTotal_ - 3) return emitBlurShader(x_.taps, s);
@@ -151,19 +193,32 @@ void GPUDropShadowEffect::emitShader(int32_t index, const FilterPass&, ShaderSou
                   "vec4 dropShadow = texture2D(u_texture1, clampedPos );\nclampedPos =  v_texCoord1-dropShadowOffset;\n"
                   "clampedPos = clamp(clampedPos,minDropShadowBounds,maxDropShadowBounds);\n"
                   "dropShadow -= texture2D(u_texture1, clampedPos );\ndropShadow *= vec4(strength);\n");
-        if (!r.inner) s.addBody(kShadowFS, "dropShadow = -dropShadow;\n");
-        s.addDeclarations(kShadowFS, "uniform vec4 constColor0;\nuniform vec4 constColor1;\n");
-        s.addBody(kShadowFS,
-                  "if( dropShadow.r > 0.0 )\n\tdropShadow = constColor0*min(1.0,dropShadow.r);\nelse\n"
-                  "\tdropShadow = constColor1*min(1.0,-dropShadow.r);\n");
+        if (isGradient()) {
+            s.addDeclarations(kShadowFS, "uniform sampler2D u_ramp;\n");
+            s.addSampler(kRampUnit, "u_ramp", 0);
+            s.addBody(kShadowFS, r.inner ? "vec2 UV = vec2(( dropShadow.x)*0.5 + 0.5,0.5);\n"
+                                         : "vec2 UV = vec2((-dropShadow.x)*0.5 + 0.5,0.5);\n");
+            s.addBody(kShadowFS, "UV.x = clamp(UV.x,0.0,1.0);\ndropShadow = texture2D(u_ramp,UV);\n");
+        } else {
+            if (!r.inner) s.addBody(kShadowFS, "dropShadow = -dropShadow;\n");
+            s.addDeclarations(kShadowFS, "uniform vec4 constColor0;\nuniform vec4 constColor1;\n");
+            s.addBody(kShadowFS,
+                      "if( dropShadow.r > 0.0 )\n\tdropShadow = constColor0*min(1.0,dropShadow.r);\nelse\n"
+                      "\tdropShadow = constColor1*min(1.0,-dropShadow.r);\n");
+        }
     } else {
-        s.addDeclarations(kShadowFS, "uniform vec4 constColor0;\n");
-        s.addBody(kShadowFS,
-                  "vec4 dropShadow = vec4(min(1.0,texture2D(u_texture1, clampedPos ).r * strength));\n"
-                  "dropShadow *= constColor0;\n");
+        s.addBody(kShadowFS, "vec4 dropShadow = vec4(min(1.0,texture2D(u_texture1, clampedPos ).r * strength));\n");
+        if (isGradient()) {
+            s.addDeclarations(kShadowFS, "uniform sampler2D u_ramp;\n");
+            s.addSampler(kRampUnit, "u_ramp", 0);
+            s.addBody(kShadowFS, "dropShadow = texture2D(u_ramp,vec2(dropShadow.x,0.5));\n");
+        } else {
+            s.addDeclarations(kShadowFS, "uniform vec4 constColor0;\n");
+            s.addBody(kShadowFS, "dropShadow *= constColor0;\n");
+        }
     }
     // How the effect meets the object.
-    const bool bevel = isBevel();
+    const bool bevel = coversObject();
     const char* combine = nullptr;
     if (r.knockout && !r.inner) {
         combine = bevel && r.full ? "cur_color = dropShadow;\n" : "cur_color = dropShadow * vec4(1.0-cur_color.a);\n";
@@ -206,6 +261,7 @@ void GPUDropShadowEffect::setUniforms(int32_t index, const FilterPass&, GLShader
     program.setUniform2f("minDropShadowBounds", maskBounds_.xmin * texelX, maskBounds_.ymin * texelY);
     program.setUniform2f("maxDropShadowBounds", maskBounds_.xmax * texelX, maskBounds_.ymax * texelY);
     program.setUniform1f("strength", static_cast<float>(r.strength) / 256.0f);
+    if (isGradient()) return bindRamp();
     const auto colour0 = premultipliedColour(r.color);
     program.setUniform4fv("constColor0", colour0.data(), 1);
     if (r.twoSided) {

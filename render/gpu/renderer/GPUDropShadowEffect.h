@@ -1,15 +1,17 @@
 #pragma once
 
 #include "render/filters/NativeDropShadowFilter.h"
+#include "render/gpu/gl/GLDispatch.h"
 #include "render/gpu/renderer/GPUBlurEffect.h"
 
 namespace lumio {
 
-// The drop shadow, glow and bevel filters as GPU passes: the object copied with a clear frame into
+// The drop shadow, glow, bevel and gradient filters as GPU passes: the object copied with a clear frame into
 // the fixed third target, turned into a coverage mask (inverted for inner effects), halved and
 // blurred as the blur effect does, and combined with the object by a two-texture pass that samples
-// the mask at the shadow's offset (two opposite offsets for bevels). Passes work on textures stored
-// bottom row first, so the filter's downward offset is negative in y here.
+// the mask at the shadow's offset (two opposite offsets for bevels); the gradient kinds colour it
+// through their ramp. Passes work on textures stored bottom row first, so the filter's downward
+// offset is negative in y here.
 class GPUDropShadowEffect final : public GPUFilterEffect {
 public:
     static constexpr uint32_t kCopyKey = 267;
@@ -20,6 +22,9 @@ public:
 
     GPUDropShadowEffect(GPUFilterPasses& passes, const NativeDropShadowFilter& filter)
         : GPUFilterEffect(passes), filter_(filter) {}
+    ~GPUDropShadowEffect() override;
+    GPUDropShadowEffect(const GPUDropShadowEffect&) = delete;
+    GPUDropShadowEffect& operator=(const GPUDropShadowEffect&) = delete;
 
     [[nodiscard]] int32_t passCount(const SRECT& sourceRect) override;
     void setupPass(int32_t index, const FilterRectF& sourceRect, FilterPass& pass) override;
@@ -29,7 +34,16 @@ private:
     void setUniforms(int32_t index, const FilterPass& pass, GLShaderProgram& program, float texelX,
                      float texelY) override;
     [[nodiscard]] uint32_t optionBits() const;
-    [[nodiscard]] bool isBevel() const { return filter_.kind() == FilterKind::Bevel; }
+    void endPass(int32_t index) override;
+    [[nodiscard]] bool isGradient() const {
+        return filter_.kind() == FilterKind::GradientGlow || filter_.kind() == FilterKind::GradientBevel;
+    }
+    // Bevels and gradients lay their colour over the object rather than under it.
+    [[nodiscard]] bool coversObject() const { return filter_.kind() == FilterKind::Bevel || isGradient(); }
+    // Inner effects blur the inverted coverage, except the gradient glow.
+    [[nodiscard]] bool invertsMask() const { return filter_.record().inner && filter_.kind() != FilterKind::GradientGlow; }
+    // The gradient's 256 colours as a texture, made on first use.
+    void bindRamp();
     // The mask outside an inner effect's object is opaque, so the effect comes in from the edges.
     [[nodiscard]] std::array<float, 4> maskClearColour() const;
     [[nodiscard]] int32_t halvings() const { return std::max(x_.halvings, y_.halvings); }
@@ -45,6 +59,7 @@ private:
     float left_ = 0.0f, top_ = 0.0f, right_ = 0.0f, bottom_ = 0.0f;
     FilterRectF copyRect_;
     FilterRectF maskBounds_;
+    GLuint ramp_ = 0;
 };
 
 }  // namespace lumio

@@ -6,6 +6,8 @@
 #include "../gl/support/GLTestDrawing.h"
 #include "render/gpu/gl/ShaderSource.h"
 #include "render/gpu/renderer/GPUBlurEffect.h"
+#include "render/filters/NativeGradientFilter.h"
+#include "render/filters/NativeShaderFilter.h"
 #include "render/filters/ShadowKinds.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/renderer/GPUColorMatrixEffect.h"
@@ -235,6 +237,13 @@ TEST(GPUFilters, EveryPassProgramLinksAndPassesTheValidator) {
             bevel.setKnockout(knockout);
             GPUDropShadowEffect bevelEffect(passes, bevel);
             add(bevelEffect, SRECT{0, 50, 0, 40});
+            for (bool twoSided : {false, true}) {
+                NativeGradientFilter gradient(twoSided);
+                gradient.setInner(inner);
+                gradient.setKnockout(knockout);
+                GPUDropShadowEffect gradientEffect(passes, gradient);
+                add(gradientEffect, SRECT{0, 50, 0, 40});
+            }
         }
     }
     for (bool clamp : {false, true}) {
@@ -355,6 +364,52 @@ TEST(GPUFilters, DisplacementMapEqualsTheCpuFilterInEveryMode) {
         // blending with the opposite edge.
         EXPECT_LE(outliers, c.mode == DisplacementMode::Wrap ? 2 : 0);
     }
+}
+
+// A ramp from a transparent to an opaque colour is the plain glow's colour times the blurred coverage.
+TEST(GPUFilters, AGradientGlowOfOneColourDrawsAsTheGlowOfThatColour) {
+    constexpr int32_t kSize = 32;
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    std::vector<uint32_t> pixels(kSize * kSize, 0);
+    for (int32_t y = 8; y < 24; ++y) {
+        for (int32_t x = 10; x < 22; ++x) pixels[static_cast<size_t>(y * kSize + x)] = 0xffffffff;
+    }
+    SourceTexture texture(pixels, kSize, kSize);
+    GLTextureRef source(texture.name, kSize, kSize, 0);
+    auto run = [&](const NativeBitmapFilter& filter) {
+        std::unique_ptr<GPUFilterEffect> effect = d.renderer->createFilterEffect(filter);
+        std::array<float, 2> position{0, 0};
+        SRECT output;
+        GLTextureTarget* out = effect ? effect->apply(source, SRECT{0, kSize, 0, kSize}, 1.0f, 1.0f, position, output) : nullptr;
+        return out ? readTexture(out->texture(), out->width(), out->height()) : std::vector<uint8_t>{};
+    };
+    NativeGlowFilter glow;
+    glow.setColor(0x20c040);
+    glow.setQuality(2);
+    NativeGradientFilter gradient(false);
+    gradient.setColors({0x20c040, 0x20c040});
+    gradient.setAlphas({0.0, 1.0});
+    gradient.setRatios({0, 255});
+    gradient.setBlurX(glow.record().blurX);
+    gradient.setBlurY(glow.record().blurY);
+    gradient.setQuality(2);
+    gradient.setStrength(glow.strength());
+    gradient.setDistance(0);
+    gradient.setInner(false);
+    const std::vector<uint8_t> plain = run(glow);
+    const std::vector<uint8_t> ramped = run(gradient);
+    ASSERT_FALSE(plain.empty());
+    ASSERT_EQ(plain.size(), ramped.size());
+    int worst = 0;
+    for (size_t i = 0; i < plain.size(); ++i) worst = std::max(worst, std::abs(plain[i] - ramped[i]));
+    EXPECT_LE(worst, 2);
+    // The shader filter and kernels past the passes' reach have no GPU effect.
+    NativeShaderFilter shader(nullptr);
+    EXPECT_EQ(d.renderer->createFilterEffect(shader), nullptr);
+    NativeConvolutionFilter large;
+    large.resize(7, 7);
+    EXPECT_EQ(d.renderer->createFilterEffect(large), nullptr);
 }
 
 // ImageMagick's Gaussian blur of a grey image (one byte per pixel), or empty without it.
