@@ -168,7 +168,12 @@ void GPUFilterEffect::drawPass(int32_t index, const FilterPass& pass, GLShaderPr
         program.setUniformMatrix4fv("u_textureMatrix0", texture0.data(), 1);
     }
     setUniforms(index, pass, program, 1.0f / sw, 1.0f / sh);
+    // Every texel of the quad is written as the program computes it, whatever mask or layer state
+    // the renderer left behind.
     api.Disable(GL_BLEND);
+    api.Disable(GL_DEPTH_TEST);
+    api.Disable(GL_STENCIL_TEST);
+    api.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // Clears: the whole target, or only the band between the quad and the cleared area, in strips.
     if ((pass.flags & FilterPass::kClear) != 0) {
         api.ClearColor(pass.clearColour[0], pass.clearColour[1], pass.clearColour[2], pass.clearColour[3]);

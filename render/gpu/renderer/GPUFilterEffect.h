@@ -89,7 +89,8 @@ public:
     // Runs every pass over the sourceRect region of source (in texels, scaled from filter units by
     // scaleX and scaleY). Answers the target holding the result, or null when nothing was drawn;
     // output receives the result's rectangle in the target and outputPos moves by the passes'
-    // offsets (the position of the output's top-left corner relative to the source's).
+    // offsets (the position of the output's top-left corner relative to the source's). Runs
+    // between the renderer's targets: it binds its own and leaves none bound.
     GLTextureTarget* apply(GPUTextureSource& source, const SRECT& sourceRect, float scaleX, float scaleY,
                            std::array<float, 2>& outputPos, SRECT& output);
 

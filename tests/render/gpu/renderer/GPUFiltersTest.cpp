@@ -367,7 +367,7 @@ TEST(GPUFilters, DisplacementMapEqualsTheCpuFilterInEveryMode) {
 }
 
 // A ramp from a transparent to an opaque colour is the plain glow's colour times the blurred coverage.
-TEST(GPUFilters, AGradientGlowOfOneColourDrawsAsTheGlowOfThatColour) {
+TEST(GPUFilters, AGradientGlowFromClearToOneColourDrawsAsTheGlowOfThatColour) {
     constexpr int32_t kSize = 32;
     RendererDevice d(8, 8);
     LUMIO_REQUIRE_RENDERER(d);
