@@ -1,6 +1,6 @@
 // GPU filter passes and glyph batching on a 960 x 640 frame: the blur and glow through GL passes
 // beside the CPU filters and ImageMagick's -blur of the same picture and radius (a process), and a
-// text-heavy frame through the glyph atlas beside the same text drawn as one texture per run, with
+// text-heavy frame through the glyph atlas beside the same text through the text run cache, with
 // draw calls and uploaded bytes per frame.
 #include <benchmark/benchmark.h>
 
@@ -12,16 +12,14 @@
 #include "render/gpu/gl/OpenGLGPUDisplayContext.h"
 #include "render/gpu/renderer/GLRenderInterface.h"
 #include "render/gpu/renderer/GLRenderTargets.h"
-#include "render/gpu/renderer/GLTexture.h"
 #include "render/gpu/renderer/GPUBlurEffect.h"
 #include "render/gpu/renderer/GPUDropShadowEffect.h"
+#include "render/gpu/renderer/GPUTextRunCache.h"
 #include "render/gpu/renderer/GlyphAtlas.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <list>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,8 +209,11 @@ struct BenchGlyphs final : GlyphImageOwner {
     [[nodiscard]] GlyphImage image(int32_t g) const {
         return {&images[static_cast<size_t>(g)], kGlyphW, kGlyphH, images[static_cast<size_t>(g)].data()};
     }
-    // The glyph of a line's position: every line of every object differs.
-    static int32_t glyphAt(int32_t object, int32_t line, int32_t i) { return (object * 31 + line * 7 + i * 13) % 96; }
+    // The glyph at a place of a line: every line of every object spells something else.
+    static int32_t glyphAt(int32_t object, int32_t line, int32_t i) {
+        const uint32_t id = static_cast<uint32_t>(object * kLinesPerObject + line);
+        return static_cast<int32_t>((id * 2654435761u >> 7) + static_cast<uint32_t>(i) * (id % 89 + 1) * 13) % 96;
+    }
 };
 
 void BM_TextFrameThroughGlyphAtlas(benchmark::State& state) {
@@ -254,8 +255,35 @@ void BM_TextFrameThroughGlyphAtlas(benchmark::State& state) {
 }
 BENCHMARK(BM_TextFrameThroughGlyphAtlas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same lines as run textures: each line rasterised into an 8-bit texture of its own and drawn
-// as one quad, runs kept most recently used first within the area of a 1024 x 1024 scratch surface.
+// The same lines through the text run cache: each line a run rasterised (its glyph images drawn
+// into the 1024 x 1024 scratch surface) into a texture of its own and drawn as one quad.
+class BenchRunSource final : public GPUTextRunSource {
+public:
+    explicit BenchRunSource(const BenchGlyphs& glyphs) : glyphs_(glyphs) {}
+    int64_t rasterised = 0;
+    [[nodiscard]] GPUFontKey currentFont() const override { return {"Bench", 0, 12, 0, 0}; }
+    [[nodiscard]] int32_t advance(const GPUTextRun& run) override { return 6 * run.length + 1; }
+    [[nodiscard]] int32_t ascent() const override { return kGlyphH; }
+    [[nodiscard]] int32_t descent() const override { return 0; }
+    void rasterise(BitmapSurface& surface, int32_t x, int32_t y, const GPUTextRun& run) override {
+        ++rasterised;
+        for (int32_t i = 0; i < run.length; ++i) {
+            const auto& g = glyphs_.images[run.text8[i]];
+            for (int32_t r = 0; r < kGlyphH; ++r) {
+                auto* row = reinterpret_cast<uint32_t*>(surface.lockedBits() + static_cast<ptrdiff_t>(y - kGlyphH + r) * surface.rowBytes());
+                for (int32_t c = 0; c < kGlyphW; ++c) {
+                    const uint32_t v = g[static_cast<size_t>((kGlyphH - 1 - r) * kGlyphW + c)];
+                    uint32_t& p = row[x + i * 6 + c];
+                    if (v > (p & 0xff)) p = v << 24 | v << 16 | v << 8 | v;
+                }
+            }
+        }
+    }
+
+private:
+    const BenchGlyphs& glyphs_;
+};
+
 void BM_TextFrameAsRunTextures(benchmark::State& state) {
     EffectsDevice device;
     if (!device.open()) {
@@ -263,80 +291,44 @@ void BM_TextFrameAsRunTextures(benchmark::State& state) {
         return;
     }
     BenchGlyphs glyphs;
+    BenchRunSource source(glyphs);
+    GPUTextRunCache cache(source, *device.renderer);
+    auto scratch = MemoryBitmapSurface::create(1024, 1024, static_cast<uint32_t>(SurfaceFormat::Argb32));
     GLTextureTarget target(*device.context, kEffectsWidth, kEffectsHeight);
     const SRECT whole{0, kEffectsWidth, 0, kEffectsHeight};
-    constexpr int32_t kRunW = kGlyphsPerLine * 6 + kGlyphW;
-    constexpr int64_t kScratchArea = 1024 * 1024;
-    struct Run {
-        int32_t key;
-        std::unique_ptr<GLTexture> texture;
-    };
-    std::list<Run> runs;  // most recent first
-    std::map<int32_t, std::list<Run>::iterator> byKey;
-    int64_t cachedArea = 0;
-    uint64_t uploadedBytes = 0;
-    std::vector<uint8_t> coverage(static_cast<size_t>(kRunW * kGlyphH));
-    auto runTexture = [&](int32_t o, int32_t l) -> GLTexture& {
-        const int32_t key = o * kLinesPerObject + l;
-        if (auto found = byKey.find(key); found != byKey.end()) {
-            runs.splice(runs.begin(), runs, found->second);
-            return *runs.front().texture;
+    std::vector<std::vector<uint8_t>> lines;
+    for (int32_t o = 0; o < kTextObjects; ++o) {
+        for (int32_t l = 0; l < kLinesPerObject; ++l) {
+            std::vector<uint8_t> line;
+            for (int32_t i = 0; i < kGlyphsPerLine; ++i) line.push_back(static_cast<uint8_t>(BenchGlyphs::glyphAt(o, l, i)));
+            lines.push_back(std::move(line));
         }
-        while (!runs.empty() && cachedArea + kRunW * kGlyphH > kScratchArea) {
-            byKey.erase(runs.back().key);
-            runs.pop_back();
-            cachedArea -= kRunW * kGlyphH;
-        }
-        std::fill(coverage.begin(), coverage.end(), 0);
-        for (int32_t i = 0; i < kGlyphsPerLine; ++i) {
-            const auto& g = glyphs.images[static_cast<size_t>(BenchGlyphs::glyphAt(o, l, i))];
-            for (int32_t r = 0; r < kGlyphH; ++r) {
-                for (int32_t c = 0; c < kGlyphW; ++c) {
-                    uint8_t& d = coverage[static_cast<size_t>(r * kRunW + i * 6 + c)];
-                    d = std::max(d, g[static_cast<size_t>(r * kGlyphW + c)]);
-                }
-            }
-        }
-        auto texture = std::make_unique<GLTexture>(*device.renderer);
-        (void)texture->allocate(kRunW, kGlyphH, 14);
-        (void)texture->upload(0, 0, kRunW, kGlyphH, coverage.data(), kRunW, 14, nullptr);
-        uploadedBytes += coverage.size();
-        runs.push_front({key, std::move(texture)});
-        byKey[key] = runs.begin();
-        cachedArea += kRunW * kGlyphH;
-        return *runs.front().texture;
-    };
+    }
     auto frame = [&] {
         device.renderer->beginTargetClear(target, &whole, 1, 0xff000000);
         for (int32_t o = 0; o < kTextObjects; ++o) {
             for (int32_t l = 0; l < kLinesPerObject; ++l) {
-                GLTexture& texture = runTexture(o, l);
-                const auto x = static_cast<float>((o % 4) * 240);
-                const auto y = static_cast<float>((o / 4) * 106 + l * 4);
-                const std::array<float, 8> positions{x, y, x + kRunW, y, x, y + kGlyphH, x + kRunW, y + kGlyphH};
-                const std::array<float, 8> texCoords{0, kGlyphH, kRunW, kGlyphH, 0, 0, kRunW, 0};
-                const std::array<uint32_t, 4> colours{0xffffffff, 0xffffffff, 0xffffffff, 0xffffffff};
-                const std::array<uint16_t, 6> indices{0, 1, 2, 1, 2, 3};
-                if (device.renderer->beginAlphaMaskDraw(MATRIX{}, texture)) {
-                    (void)device.renderer->drawIndexedTriangles(positions.data(), texCoords.data(), colours.data(), 4,
-                                                                indices.data(), 6);
-                }
+                const auto& line = lines[static_cast<size_t>(o * kLinesPerObject + l)];
+                const GPUTextRun run{line.data(), nullptr, static_cast<int32_t>(line.size())};
+                (void)cache.drawRun(*scratch, (o % 4) * 240, (o / 4) * 106 + l * 4 + kGlyphH, run, 0xffffffff, whole);
             }
         }
         device.renderer->endTarget();
         gl().Finish();
     };
+    // A run's texture: its advance and a quarter of its height wide, its height and 8 rows high.
+    const double runBytes = (6.0 * kGlyphsPerLine + 1 + kGlyphH / 4) * (kGlyphH + 8);
     frame();
-    const uint64_t firstFrameBytes = uploadedBytes;
-    uploadedBytes = 0;
+    const double firstFrameBytes = static_cast<double>(source.rasterised) * runBytes;
+    source.rasterised = 0;
     gl().resetCounts();
     for (auto _ : state) frame();
     const double frames = static_cast<double>(state.iterations());
     state.counters["draws_per_frame"] = static_cast<double>(gl().calls(GLCall::DrawElements)) / frames;
     state.counters["uploads_per_frame"] =
         static_cast<double>(gl().calls(GLCall::TexSubImage2D) + gl().calls(GLCall::TexImage2D)) / frames;
-    state.counters["bytes_per_frame"] = static_cast<double>(uploadedBytes) / frames;
-    state.counters["first_frame_bytes"] = static_cast<double>(firstFrameBytes);
+    state.counters["bytes_per_frame"] = static_cast<double>(source.rasterised) * runBytes / frames;
+    state.counters["first_frame_bytes"] = firstFrameBytes;
 }
 BENCHMARK(BM_TextFrameAsRunTextures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
