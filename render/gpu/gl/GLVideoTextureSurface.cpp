@@ -191,7 +191,9 @@ bool GLVideoTextureSurface::copyYUV(const std::array<const uint8_t*, 4>& planes,
     Plane& chroma = planes_[1];
     const int32_t pairs = (width_ + 1) / 2;
     const int32_t chromaFirst = firstRow / 2;
-    const int32_t chromaRows = std::min(rowCount / 2, chroma.height - chromaFirst);
+    // Half the rows copied, never the rows asked for past the frame's end: the chroma planes hold
+    // no more rows than the frame.
+    const int32_t chromaRows = std::min(rows / 2, chroma.height - chromaFirst);
     for (int32_t r = 0; r < chromaRows; ++r) {
         uint8_t* out = chroma.data + static_cast<size_t>(chromaFirst + r) * chroma.rowBytes;
         const uint8_t* u = planes[1] + static_cast<size_t>(r) * chromaStride;

@@ -106,6 +106,12 @@ TEST(GLVideoTextureSurface, OddFramesRepeatTheirLastColumnAndRowInThePadding) {
     EXPECT_EQ(chroma[2 * 50], frame.u[50]);
     EXPECT_EQ(chroma[2 * 50 + 1], frame.v[50]);
     EXPECT_EQ(chroma[2 * 51], frame.u[50]) << "the pair after the last repeats it";
+    // The second call asked for 100 rows where 19 were left: 9 chroma rows from row 16 were read,
+    // and the row after them repeats the last.
+    const int32_t chromaStride = surface.planeRowBytes(1);
+    EXPECT_EQ(chroma[24 * chromaStride], frame.u[24 * 51]);
+    EXPECT_EQ(chroma[25 * chromaStride], chroma[24 * chromaStride]);
+    EXPECT_EQ(chroma[26 * chromaStride], 127) << "nothing read past the frame's chroma";
 }
 
 TEST(GLVideoTextureSurface, RgbCopiesAndPlaneBinding) {
