@@ -62,6 +62,9 @@ public:
     [[nodiscard]] int32_t textureHeight() const { return textureHeight_; }
     [[nodiscard]] std::array<float, 2> textureCoordinateScale() const { return {inverseWidth_, inverseHeight_}; }
     [[nodiscard]] GLuint planeTexture(size_t plane) const { return planes_[plane].texture; }
+    [[nodiscard]] bool uploadPending() const { return uploadPending_; }
+    // Drops the plane textures (context loss or their owner's release); the bytes stay.
+    void deleteTextures();
     // Plane bytes for the tests: rows of the plane's row bytes, first row first.
     [[nodiscard]] const uint8_t* planeBytes(size_t plane) const { return planes_[plane].data; }
     [[nodiscard]] int32_t planeRowBytes(size_t plane) const { return planes_[plane].rowBytes; }
@@ -83,7 +86,6 @@ private:
 
     [[nodiscard]] bool allocatePlanes();
     [[nodiscard]] bool createTextures();
-    void deleteTextures();
     [[nodiscard]] bool hasAlphaPlane() const { return (flags_ & kWithAlpha) != 0; }
     void markFrame() {
         frameAvailable_ = true;

@@ -6,6 +6,7 @@
 #include "render/gpu/gl/GLRenderToTextureHelper.h"
 #include "render/gpu/gl/GLVideoTextureSurface.h"
 #include "render/gpu/gl/GPUSharedVideoPlane.h"
+#include "render/gpu/gl/GPUVideoPlane.h"
 #include "support/GLTestDrawing.h"
 #include "support/TestDevices.h"
 
@@ -176,6 +177,38 @@ TEST(GLVideoTextureSurface, YuvFramesConvertAsImageMagickConvertsTheSameRawFrame
         }
         EXPECT_LE(worst, 2) << "largest channel difference";
     }
+    // The same frame written into a video plane's store by a decoder thread and rendered as the
+    // plane's current frame.
+    GPUVideoPlane plane(*device.context);
+    GLVideoFrameTexture* store = plane.createFrameTexture(3, kW, kH);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(plane.createFrameTexture(24, kW, kH), nullptr);
+    std::thread decoder([&] {
+        store->lockFrame(7);
+        (void)store->copyYUV(frame.planes(), 0, kH, kW, kW / 2);
+        store->unlockFrame();
+    });
+    decoder.join();
+    EXPECT_EQ(plane.currentTexture(0), 0u) << "no current store yet";
+    plane.setCurrentIndex(3);
+    bool redrawn = false;
+    ASSERT_TRUE(plane.renderCurrentFrame(&matrix, redrawn, 0.0f));
+    EXPECT_TRUE(redrawn);
+    ASSERT_NE(plane.texture(), 0u);
+    EXPECT_EQ(plane.currentTexture(0), plane.texture());
+    const std::vector<uint8_t> pixels = readTexture(plane.texture(), plane.textureWidth(), plane.textureHeight());
+    int worst = 0;
+    for (int32_t r = 0; r < kH; ++r) {
+        for (int32_t x = 0; x < kW; ++x) {
+            for (int32_t c = 0; c < 3; ++c) {
+                worst = std::max(worst, std::abs(pixels[static_cast<size_t>((r * plane.textureWidth() + x) * 4 + c)] -
+                                                 expected[static_cast<size_t>((r * kW + x) * 3 + c)]));
+            }
+        }
+    }
+    EXPECT_LE(worst, 2);
+    ASSERT_TRUE(plane.renderCurrentFrame(&matrix, redrawn, 0.0f));
+    EXPECT_FALSE(redrawn) << "no new frame: nothing drawn again";
 }
 
 TEST(GLVideoTextureSurface, SwitchingToRgbLeavesNoTextureBehind) {
@@ -193,6 +226,22 @@ TEST(GLVideoTextureSurface, SwitchingToRgbLeavesNoTextureBehind) {
         EXPECT_EQ(liveTextures(), 1);
     }
     EXPECT_EQ(liveTextures(), 0) << "nothing left once the surface is gone";
+    {
+        // A video plane's store switched to RGB and resized, then the plane released.
+        GPUVideoPlane plane(*device.context);
+        GLVideoFrameTexture* store = plane.createFrameTexture(0, 40, 20);
+        store->ensureTextures();
+        ASSERT_TRUE(store->useRGB());
+        store->ensureTextures();
+        EXPECT_EQ(liveTextures(), 1);
+        ASSERT_TRUE(store->setSize(64, 64));
+        EXPECT_EQ(liveTextures(), 1) << "the old size's texture went with its planes, the new one is RGB too";
+        EXPECT_EQ(store->blitKind(), BlitKind::SwapRedBlue);
+        store->ensureTextures();
+        EXPECT_EQ(liveTextures(), 1);
+        plane.release();
+        EXPECT_EQ(liveTextures(), 0);
+    }
     // Context loss drops the textures and keeps the bytes; restoring makes the textures again.
     GLVideoTextureSurface surface(*device.context, 40, 20, 0);
     ASSERT_TRUE(surface.create());
