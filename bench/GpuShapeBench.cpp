@@ -2,13 +2,14 @@
 // 500 shapes drawn through the GL render interface with its GL call count.
 #include <benchmark/benchmark.h>
 
+#include "GpuBenchHost.h"
+
 #include "render/gpu/GPURenderParams.h"
 #include "render/gpu/gl/LayerGPUContext.h"
 #include "render/gpu/gl/OpenGLGPUDisplayContext.h"
 #include "render/gpu/renderer/GLRenderInterface.h"
 #include "render/gpu/renderer/GLRenderTargets.h"
 #include "render/gpu/tess/GPUShapeBuilder.h"
-#include "shell/host/EglContext.h"
 
 #ifdef LUMIO_BENCH_HAVE_GLU
 #include <GL/glu.h>
@@ -127,41 +128,9 @@ BENCHMARK(BM_GluTessellateSameOutlines)->Unit(benchmark::kMillisecond);
 constexpr int32_t kFrameWidth = 960;
 constexpr int32_t kFrameHeight = 640;
 
-class GpuShapeBenchHost final : public GLLayerHost {
-public:
-    GpuShapeBenchHost() {
-        display_ = host::EglDisplay::openHeadless().display;
-        if (display_ != nullptr) context_ = host::EglContext::createForEngine(*display_, 3);
-        description_.width = kFrameWidth;
-        description_.height = kFrameHeight;
-        description_.hasWindowSurface = true;
-        description_.redBits = description_.greenBits = description_.blueBits = description_.alphaBits = 8;
-    }
-    [[nodiscard]] bool makeCurrent() override { return context_ != nullptr && context_->makeCurrent(); }
-    [[nodiscard]] bool describeSurface(SurfaceDescription& out) override {
-        out = description_;
-        return true;
-    }
-    void showFrame(int32_t, int32_t, std::span<const uint8_t>) override {}
-
-private:
-    std::unique_ptr<host::EglDisplay> display_;
-    std::unique_ptr<host::EglContext> context_;
-    SurfaceDescription description_;
-};
-
-class GpuShapeBenchView final : public GLDisplayView {
-public:
-    [[nodiscard]] std::optional<uint32_t> backgroundColour() const override { return 0x000000; }
-    [[nodiscard]] SRECT contentRect() const override { return {0, kFrameWidth, 0, kFrameHeight}; }
-    [[nodiscard]] SRECT viewRect() const override { return {0, kFrameWidth, 0, kFrameHeight}; }
-    [[nodiscard]] std::span<const SRECT> dirtyRects() const override { return {}; }
-    void reportGPUOutOfMemory() override {}
-};
-
 void BM_CachedFrameOf500Shapes(benchmark::State& state) {
-    GpuShapeBenchHost host;
-    GpuShapeBenchView view;
+    GpuBenchHost host(kFrameWidth, kFrameHeight);
+    GpuBenchView view(kFrameWidth, kFrameHeight);
     if (!host.makeCurrent()) {
         state.SkipWithError("no headless OpenGL ES");
         return;

@@ -359,7 +359,7 @@ bool GLRenderInterface::setupGradient(GPURenderParams& fill, const ColorTransfor
     const GPUMatrix inverse = invertAffine(g);
     const Mat4 textureMatrix = affineMat4(inverse.a, inverse.b, inverse.c, inverse.d, inverse.tx, inverse.ty);
     currentProgram_->setUniformMatrix4fv("u_textureMatrix", textureMatrix.data(), 1);
-    GradientRamp& ramp = ramps_.find(p, transform);
+    GLGradientRamp& ramp = ramps_.find(p, transform);
     gl().ActiveTexture(GL_TEXTURE0);
     if (!ramps_.bind(ramp)) return false;
     const GLint wrap = p.spread == 2 ? GL_MIRRORED_REPEAT : p.spread == 1 ? GL_REPEAT : GL_CLAMP_TO_EDGE;

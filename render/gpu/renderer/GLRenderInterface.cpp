@@ -4,6 +4,8 @@
 #include "render/gpu/gl/GLShaderProgram.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
 #include "render/gpu/renderer/GLRenderTargets.h"
+#include "render/gpu/renderer/GPUFilterEffect.h"
+#include "render/gpu/renderer/GlyphAtlas.h"
 
 #include <algorithm>
 #include <limits>
@@ -36,6 +38,9 @@ void attachGLRenderInterface(OpenGLDisplayContext& device) {
 
 GLRenderInterface::~GLRenderInterface() {
     destroying_ = true;
+    // The atlas pages and filter targets hold GL objects made through this renderer.
+    glyphAtlas_.reset();
+    filterPasses_.reset();
     releaseAll();
 }
 
@@ -319,6 +324,7 @@ void GLRenderInterface::releaseAll() {
     if (current && unitQuadBuffer_ != 0) gl().DeleteBuffers(1, &unitQuadBuffer_);
     unitQuadBuffer_ = 0;
     layerPool_.clear();
+    if (filterPasses_) filterPasses_->releaseAll();
     clearAttributeCache();
 }
 

@@ -7,7 +7,7 @@
 #include "render/gpu/gl/GPUResource.h"
 #include "render/gpu/renderer/GLBlendState.h"
 #include "render/gpu/renderer/GLPixelFormats.h"
-#include "render/gpu/renderer/GradientRampCache.h"
+#include "render/gpu/renderer/GLGradientRampCache.h"
 #include "render/gpu/renderer/ProgramCache.h"
 #include "render/gpu/renderer/ProgramSnippets.h"
 
@@ -21,6 +21,11 @@ namespace lumio {
 
 class GLShaderProgram;
 class GLTextureTarget;
+class GlyphAtlas;
+class GlyphImageOwner;
+class GPUFilterEffect;
+class GPUFilterPasses;
+class NativeBitmapFilter;
 class OpenGLDisplayContext;
 struct GLCapabilities;
 
@@ -109,6 +114,16 @@ public:
                               int32_t vertexCount, const uint16_t* indices, int32_t indexCount);
     void setColorTransformUniforms(const ColorTransform& transform, bool alphaOnly);
     void setScale9Uniforms(const GPUScale9Record& scale9, const MATRIX* mapping);
+
+    // Text and filters.
+    // The glyph atlas, made on first use over the glyph cache that owns the images.
+    GlyphAtlas& glyphAtlas(GlyphImageOwner& images);
+    // End of a rendered frame for the glyph atlas (nothing before it exists).
+    void endGlyphFrame();
+    // The GPU effect of a bitmap filter, drawing through the renderer's shared passes; null for the
+    // shader filter and for filters the passes cannot draw (they stay with the CPU filters).
+    [[nodiscard]] std::unique_ptr<GPUFilterEffect> createFilterEffect(const NativeBitmapFilter& filter);
+    GPUFilterPasses& filterPasses();
 
     // Resources.
     [[nodiscard]] std::unique_ptr<GPUBuffer> createBuffer(GPUBuffer::Kind kind) override;
@@ -234,7 +249,7 @@ private:
 
     ProgramCache programs_;
     GLShaderProgram* currentProgram_ = nullptr;
-    GradientRampCache ramps_;
+    GLGradientRampCache ramps_;
     // The solid record masks and stencil fills draw with (opaque black unless a clear colours it).
     GPURenderParams maskFill_;
 
@@ -250,6 +265,8 @@ private:
     std::vector<GLuint> freeBufferNames_;
     GLuint unitQuadBuffer_ = 0;
     ProgramTextHook programTextHook_;
+    std::unique_ptr<GlyphAtlas> glyphAtlas_;
+    std::unique_ptr<GPUFilterPasses> filterPasses_;
     bool destroying_ = false;
 };
 

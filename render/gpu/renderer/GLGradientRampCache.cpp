@@ -1,4 +1,4 @@
-#include "render/gpu/renderer/GradientRampCache.h"
+#include "render/gpu/renderer/GLGradientRampCache.h"
 
 #include "render/gpu/renderer/GradientRampBuilder.h"
 
@@ -12,16 +12,16 @@ bool rampTransformsEqual(const ColorTransform& a, const ColorTransform& b) {
     return a.flags == b.flags && std::memcmp(a.words, b.words, sizeof(a.words)) == 0;
 }
 
-void deleteRampTexture(GradientRamp& ramp) {
+void deleteRampTexture(GLGradientRamp& ramp) {
     if (ramp.texture != 0) gl().DeleteTextures(1, &ramp.texture);
     ramp.texture = 0;
 }
 
 }  // namespace
 
-GradientRampCache::~GradientRampCache() { clear(); }
+GLGradientRampCache::~GLGradientRampCache() { clear(); }
 
-uint16_t GradientRampCache::hashOf(const GPUGradientParams& gradient, const ColorTransform* transform) {
+uint16_t GLGradientRampCache::hashOf(const GPUGradientParams& gradient, const ColorTransform* transform) {
     if (transform == nullptr || transform->flags == 0) return static_cast<uint16_t>(gradient.rampKey);
     const uint32_t* w = transform->words;
     uint32_t b = w[0] ^ (w[1] << 2) ^ (w[2] << 4) ^ (w[3] << 8);
@@ -29,7 +29,7 @@ uint16_t GradientRampCache::hashOf(const GPUGradientParams& gradient, const Colo
     return static_cast<uint16_t>(b ^ gradient.rampKey ^ ((b >> 8) & 0xFF));
 }
 
-bool GradientRampCache::sameKey(const GradientRamp& ramp, const GPUGradientParams& gradient,
+bool GLGradientRampCache::sameKey(const GLGradientRamp& ramp, const GPUGradientParams& gradient,
                                 const ColorTransform& transform) {
     if (ramp.stopCount != gradient.stopCount || ramp.gradientType != gradient.gradientType ||
         ramp.interpolation != gradient.interpolation || !rampTransformsEqual(ramp.transform, transform)) {
@@ -41,7 +41,7 @@ bool GradientRampCache::sameKey(const GradientRamp& ramp, const GPUGradientParam
     return true;
 }
 
-void GradientRampCache::assignKey(GradientRamp& ramp, const GPUGradientParams& gradient,
+void GLGradientRampCache::assignKey(GLGradientRamp& ramp, const GPUGradientParams& gradient,
                                   const ColorTransform& transform, uint16_t home) {
     ramp.gradientType = gradient.gradientType;
     ramp.interpolation = gradient.interpolation;
@@ -53,7 +53,7 @@ void GradientRampCache::assignKey(GradientRamp& ramp, const GPUGradientParams& g
     ramp.dirty = true;
 }
 
-GradientRamp& GradientRampCache::find(const GPUGradientParams& gradient, const ColorTransform* transform) {
+GLGradientRamp& GLGradientRampCache::find(const GPUGradientParams& gradient, const ColorTransform* transform) {
     const ColorTransform identity;
     const ColorTransform& key = transform != nullptr && transform->flags != 0 ? *transform : identity;
     const uint16_t home = hashOf(gradient, transform) & (kSlots - 1);
@@ -61,7 +61,7 @@ GradientRamp& GradientRampCache::find(const GPUGradientParams& gradient, const C
         for (auto& ramp : chains_[home]) {
             if (sameKey(*ramp, gradient, key)) return *ramp;
         }
-        auto ramp = std::make_unique<GradientRamp>();
+        auto ramp = std::make_unique<GLGradientRamp>();
         assignKey(*ramp, gradient, key, home);
         chains_[home].insert(chains_[home].begin(), std::move(ramp));
         return *chains_[home].front();
@@ -71,7 +71,7 @@ GradientRamp& GradientRampCache::find(const GPUGradientParams& gradient, const C
     bool hit = false;
     for (uint32_t step = 0; step < kSlots; ++step) {
         const uint32_t i = (home + step) % kSlots;
-        const GradientRamp* ramp = slots_[i].get();
+        const GLGradientRamp* ramp = slots_[i].get();
         if (ramp == nullptr) {
             end = i;
             break;
@@ -88,7 +88,7 @@ GradientRamp& GradientRampCache::find(const GPUGradientParams& gradient, const C
         end = home;
     }
     if (!hit) {
-        if (slots_[end] == nullptr) slots_[end] = std::make_unique<GradientRamp>();
+        if (slots_[end] == nullptr) slots_[end] = std::make_unique<GLGradientRamp>();
         assignKey(*slots_[end], gradient, key, home);
     }
     // The ramp moves to its home slot one swap at a time.
@@ -98,7 +98,7 @@ GradientRamp& GradientRampCache::find(const GPUGradientParams& gradient, const C
     return *slots_[home];
 }
 
-bool GradientRampCache::bind(GradientRamp& ramp) {
+bool GLGradientRampCache::bind(GLGradientRamp& ramp) {
     GLDispatch& api = gl();
     if (ramp.texture == 0) {
         api.GenTextures(1, &ramp.texture);
@@ -126,7 +126,7 @@ bool GradientRampCache::bind(GradientRamp& ramp) {
     return true;
 }
 
-void GradientRampCache::clear() {
+void GLGradientRampCache::clear() {
     for (auto& ramp : slots_) {
         if (ramp) deleteRampTexture(*ramp);
         ramp.reset();

@@ -1,0 +1,108 @@
+#include "render/gpu/gl/GPUVideoPlane.h"
+
+#include "render/gpu/gl/OpenGLDisplayContext.h"
+
+namespace lumio {
+
+GLVideoFrameTexture::GLVideoFrameTexture(OpenGLDisplayContext& context, int32_t width, int32_t height)
+    : context_(context),
+      width_(width),
+      height_(height),
+      surface_(std::make_unique<GLVideoTextureSurface>(context, width, height, 0)) {}
+
+bool GLVideoFrameTexture::lockFrame(int32_t frameId) {
+    lock_.lock();
+    frameId_ = frameId;
+    return true;
+}
+
+void GLVideoFrameTexture::unlockFrame() {
+    frameId_ = 0;
+    lock_.unlock();
+}
+
+bool GLVideoFrameTexture::setSize(int32_t width, int32_t height) {
+    const std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (width == width_ && height == height_) return true;
+    const bool rgb = surface_->format() == GLVideoTextureSurface::kFormatRGB;
+    width_ = width;
+    height_ = height;
+    surface_ = std::make_unique<GLVideoTextureSurface>(context_, width, height, 0);
+    return !rgb || surface_->useRGB();
+}
+
+void GLVideoFrameTexture::ensureTextures() {
+    const std::lock_guard<std::recursive_mutex> hold(lock_);
+    if (surface_->planeTexture(0) == 0) (void)surface_->create();
+    surface_->prepareForDraw();
+}
+
+bool GLVideoFrameTexture::frameChanged() {
+    const std::lock_guard<std::recursive_mutex> hold(lock_);
+    return surface_->uploadPending();
+}
+
+GLuint GLVideoFrameTexture::planeTexture(int32_t unit, size_t plane) {
+    const std::lock_guard<std::recursive_mutex> hold(lock_);
+    ensureTextures();
+    const GLuint name = surface_->planeTexture(plane);
+    gl().ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    gl().BindTexture(GL_TEXTURE_2D, name);
+    gl().ActiveTexture(GL_TEXTURE0);
+    return context_.drainGLErrors() == GL_NO_ERROR ? name : 0;
+}
+
+void GLVideoFrameTexture::bindPlanes() {
+    const std::lock_guard<std::recursive_mutex> hold(lock_);
+    surface_->bindPlanes();
+}
+
+GLVideoFrameTexture* GPUVideoPlane::createFrameTexture(int32_t index, int32_t width, int32_t height) {
+    if (index < 0 || index >= kFrameStores) return nullptr;
+    auto& slot = stores_[static_cast<size_t>(index)];
+    slot = std::make_unique<GLVideoFrameTexture>(context_, width, height);
+    return slot.get();
+}
+
+void GPUVideoPlane::deleteFrameTexture(int32_t index) {
+    if (index < 0 || index >= kFrameStores) return;
+    stores_[static_cast<size_t>(index)].reset();
+}
+
+void GPUVideoPlane::setCurrentIndex(int32_t index) {
+    current_ = index;
+    markDirty();
+}
+
+GLVideoFrameTexture* GPUVideoPlane::currentStore() const {
+    if (current_ < 0 || current_ >= kFrameStores) return nullptr;
+    return stores_[static_cast<size_t>(current_)].get();
+}
+
+GLuint GPUVideoPlane::currentTexture(int32_t unit) {
+    GLVideoFrameTexture* store = currentStore();
+    if (store == nullptr) return 0;
+    if (texture() != 0) return texture();
+    return store->planeTexture(unit, 0);
+}
+
+bool GPUVideoPlane::renderCurrentFrame(const BlitColourMatrix* colourMatrix, bool& redrawn, float lumaOffset) {
+    redrawn = false;
+    GLVideoFrameTexture* store = currentStore();
+    if (store == nullptr) return false;
+    if (!store->frameChanged() && texture() != 0) return true;
+    redrawn = true;
+    markDirty();
+    const auto scale = store->textureCoordinateScale();
+    return renderFrame(colourMatrix, store->width(), store->height(), *store, store->blitKind(), lumaOffset, scale[0],
+                       scale[1]);
+}
+
+void GPUVideoPlane::release() {
+    for (auto& store : stores_) {
+        if (store) store->releaseTextures();
+    }
+    GLRenderToTextureHelper::release();
+}
+
+}  // namespace lumio

@@ -1,0 +1,204 @@
+#include "render/gpu/renderer/GPUDisplacementMapEffect.h"
+
+#include "render/gpu/BitmapSurface.h"
+#include "render/gpu/gl/GLShaderProgram.h"
+#include "render/gpu/gl/ShaderSource.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace lumio {
+
+namespace {
+
+constexpr int32_t kDisplacementUnit = 2;
+
+// The texture letter of a channel code (1 red, 2 green, 4 blue, 8 alpha), red and blue traded
+// for a map stored blue first; 0 for none.
+char channelLetter(uint32_t component, bool swapped) {
+    switch (component) {
+        case 1: return swapped ? 'b' : 'r';
+        case 2: return 'g';
+        case 4: return swapped ? 'r' : 'b';
+        case 8: return 'a';
+        default: return 0;
+    }
+}
+
+// The byte of a channel code in an ARGB word (-1 for none).
+int32_t channelShift(uint32_t component) {
+    switch (component) {
+        case 1: return 16;
+        case 2: return 8;
+        case 4: return 0;
+        case 8: return 24;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+GPUDisplacementMapEffect::~GPUDisplacementMapEffect() {
+    if (mapTexture_ != 0) gl().DeleteTextures(1, &mapTexture_);
+}
+
+bool GPUDisplacementMapEffect::enabled() const {
+    return mapTexture_ != 0 && (channelLetter(filter_.componentX(), true) != 0 || channelLetter(filter_.componentY(), true) != 0);
+}
+
+bool GPUDisplacementMapEffect::uploadMap() {
+    if (mapTexture_ != 0) return true;
+    const auto& map = filter_.mapBitmap();
+    BitmapSurface* surface = map ? map->surface() : nullptr;
+    if (surface == nullptr || !surface->lock()) return false;
+    mapWidth_ = surface->width();
+    mapHeight_ = surface->height();
+    // Rows top first, each word's bytes (blue, green, red, alpha) as they are; the largest
+    // deviations from 128 of the two channels on the way.
+    std::vector<uint32_t> words(static_cast<size_t>(mapWidth_) * static_cast<size_t>(mapHeight_));
+    const int32_t sx = channelShift(filter_.componentX());
+    const int32_t sy = channelShift(filter_.componentY());
+    deviationX_ = deviationY_ = 0;
+    for (int32_t y = 0; y < mapHeight_; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(surface->lockedBits() + static_cast<ptrdiff_t>(y) * surface->rowBytes());
+        for (int32_t x = 0; x < mapWidth_; ++x) {
+            const uint32_t w = row[x];
+            words[static_cast<size_t>(y * mapWidth_ + x)] = w;
+            if (sx >= 0) deviationX_ = std::max(deviationX_, std::abs(static_cast<int32_t>(w >> sx & 0xff) - 128));
+            if (sy >= 0) deviationY_ = std::max(deviationY_, std::abs(static_cast<int32_t>(w >> sy & 0xff) - 128));
+        }
+    }
+    surface->unlock();
+    GLDispatch& api = gl();
+    api.GenTextures(1, &mapTexture_);
+    api.BindTexture(GL_TEXTURE_2D, mapTexture_);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    api.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, mapWidth_, mapHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE, words.data());
+    api.BindTexture(GL_TEXTURE_2D, 0);
+    return mapTexture_ != 0;
+}
+
+int32_t GPUDisplacementMapEffect::passCount(const SRECT& sourceRect) {
+    if (sourceRect.xmax <= sourceRect.xmin || sourceRect.ymax <= sourceRect.ymin) return 0;
+    (void)uploadMap();
+    return 1;
+}
+
+void GPUDisplacementMapEffect::setupPass(int32_t, const FilterRectF& rect, FilterPass& pass) {
+    marginX_ = marginY_ = 0.0f;
+    pass.destRect = {0.0f, 0.0f, rect.width(), rect.height()};
+    if (!enabled()) {
+        pass.key = kPassKey;
+        pass.roundDest();
+        sourceRect_ = rect;
+        return;
+    }
+    pass.key = kPassKey | filter_.componentX() << 19 | filter_.componentY() << 22 |
+               static_cast<uint32_t>(filter_.mode()) << 25 | kSwappedMapKey;
+    pass.filtered = true;
+    if (filter_.mode() == DisplacementMode::Color) {
+        // The output grows by the farthest displacement, filled with the colour where it falls
+        // outside the image.
+        marginX_ = std::abs(std::trunc(filter_.scaleX() * scaleX() * static_cast<float>(deviationX_) / 256.0f));
+        marginY_ = std::abs(std::trunc(filter_.scaleY() * scaleY() * static_cast<float>(deviationY_) / 256.0f));
+        pass.sourceRect = {rect.xmin - marginX_, rect.ymin - marginY_, rect.xmax + marginX_, rect.ymax + marginY_};
+        pass.destRect.xmax += 2.0f * marginX_;
+        pass.destRect.ymax += 2.0f * marginY_;
+        pass.offsetX = -marginX_;
+        pass.offsetY = -marginY_;
+    }
+    sourceRect_ = pass.sourceRect;
+    pass.roundDest();
+}
+
+void GPUDisplacementMapEffect::emitShader(int32_t, const FilterPass&, ShaderSource& s) {
+    if (!enabled()) return;
+    const int32_t vs = ShaderSource::kVertexStage;
+    const int32_t fs = ShaderSource::kFragmentStage;
+    s.addDeclarations(vs, "varying vec2 v_texCoord2;\nuniform mat4 u_textureMatrix2;\n");
+    s.addBody(vs, "v_texCoord2 = (u_textureMatrix2 * vec4(a_position,0.0,1.0) ).xy;\n");
+    s.addDeclarations(fs,
+                      "varying vec2 v_texCoord2;\nuniform sampler2D u_displacement;\nuniform vec4 u_imageBounds;\n"
+                      "uniform vec4 u_boundsScale;\nuniform vec2 u_scale;\n");
+    s.addSampler(kDisplacementUnit, "u_displacement", 0);
+    std::string body =
+        "vec4 rawdisp = texture2D(u_displacement,v_texCoord2);\nvec2 disp;\nvec2 scale = u_scale;\n"
+        "if( v_texCoord2.x>=1.0 ||  v_texCoord2.x<=0.0 || v_texCoord2.y>=1.0 ||  v_texCoord2.y<=0.0) \n"
+        "  scale=vec2(0.0,0.0);\n";
+    const char x = channelLetter(filter_.componentX(), true);
+    const char y = channelLetter(filter_.componentY(), true);
+    body += x != 0 ? std::string("disp.x = v_texCoord.x + ((rawdisp.") + x + "-0.5) * scale.x);\n" : "disp.x = v_texCoord.x;\n";
+    body += y != 0 ? std::string("disp.y = v_texCoord.y + ((rawdisp.") + y + "-0.5) * scale.y);\n" : "disp.y = v_texCoord.y;\n";
+    switch (filter_.mode()) {
+        case DisplacementMode::Wrap:
+            body +=
+                "disp.xy = disp.xy-u_imageBounds.xy;\ndisp.xy *= u_boundsScale.xy;\ndisp.xy = disp.xy-floor(disp.xy);\n"
+                "disp.xy = disp.xy*u_boundsScale.zw ;\ndisp.xy += u_imageBounds.xy;\n"
+                "cur_color = texture2D(u_texture,disp.xy);\n";
+            break;
+        case DisplacementMode::Clamp:
+            body += "disp.xy = clamp(disp.xy,u_imageBounds.xy,u_imageBounds.zw);\ncur_color = texture2D(u_texture,disp.xy);\n";
+            break;
+        case DisplacementMode::Ignore:
+            body +=
+                "if( disp.x>=u_imageBounds.z ||  disp.x<u_imageBounds.x ||    disp.y>=u_imageBounds.w ||  "
+                "disp.y<u_imageBounds.y) \n  disp.xy=v_texCoord.xy;\ncur_color = texture2D(u_texture,disp.xy);\n";
+            break;
+        case DisplacementMode::Color:
+            s.addDeclarations(fs, "uniform vec4 u_constColor;\n");
+            body +=
+                "cur_color = texture2D(u_texture,disp.xy);\nif( disp.x>=u_imageBounds.z ||  disp.x<u_imageBounds.x ||    "
+                "disp.y>=u_imageBounds.w ||  disp.y<u_imageBounds.y) \n  cur_color=u_constColor;\n";
+            break;
+    }
+    s.addBody(fs, body.c_str());
+}
+
+void GPUDisplacementMapEffect::setUniforms(int32_t, const FilterPass&, GLShaderProgram& program, float texelX,
+                                           float texelY) {
+    if (!enabled()) return;
+    GLDispatch& api = gl();
+    api.ActiveTexture(GL_TEXTURE0 + kDisplacementUnit);
+    api.BindTexture(GL_TEXTURE_2D, mapTexture_);
+    api.ActiveTexture(GL_TEXTURE0);
+    // Map coordinates of the quad: x from the image's left edge less the map point, y from the
+    // image's top edge (the source is stored bottom row first, the map top row first).
+    const FilterRectF& r = sourceRect_;
+    const float mw = scaleX() * static_cast<float>(mapWidth_);
+    const float mh = scaleY() * static_cast<float>(mapHeight_);
+    const float mapX = scaleX() * static_cast<float>(filter_.mapPointX());
+    const float mapY = scaleY() * static_cast<float>(filter_.mapPointY());
+    const std::array<float, 16> mapMatrix{r.width() / mw, 0, 0, 0, 0, -r.height() / mh, 0, 0, 0, 0, 1, 0,
+                                          -(marginX_ + mapX) / mw, (r.height() - marginY_ - mapY) / mh, 0, 1};
+    program.setUniformMatrix4fv("u_textureMatrix2", mapMatrix.data(), 1);
+    // Displacements go down the image, which is towards row 0 here.
+    program.setUniform2f("u_scale", filter_.scaleX() * scaleX() * texelX, -filter_.scaleY() * scaleY() * texelY);
+    const float x0 = (r.xmin + marginX_) * texelX, y0 = (r.ymin + marginY_) * texelY;
+    const float x1 = (r.xmax - marginX_) * texelX, y1 = (r.ymax - marginY_) * texelY;
+    program.setUniform4fv("u_imageBounds", std::array<float, 4>{x0, y0, x1, y1}.data(), 1);
+    program.setUniform4fv("u_boundsScale", std::array<float, 4>{1.0f / (x1 - x0), 1.0f / (y1 - y0), x1 - x0, y1 - y0}.data(), 1);
+    if (filter_.mode() == DisplacementMode::Color) {
+        const uint32_t c = filter_.color();
+        const float a = static_cast<float>(c >> 24) / 255.0f;
+        program.setUniform4fv("u_constColor",
+                              std::array<float, 4>{static_cast<float>(c >> 16 & 0xff) / 255.0f * a,
+                                                   static_cast<float>(c >> 8 & 0xff) / 255.0f * a,
+                                                   static_cast<float>(c & 0xff) / 255.0f * a, a}
+                                  .data(),
+                              1);
+    }
+}
+
+void GPUDisplacementMapEffect::endPass(int32_t) {
+    if (!enabled()) return;
+    gl().ActiveTexture(GL_TEXTURE0 + kDisplacementUnit);
+    gl().BindTexture(GL_TEXTURE_2D, 0);
+    gl().ActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace lumio

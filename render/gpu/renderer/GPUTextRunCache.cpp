@@ -1,0 +1,152 @@
+#include "render/gpu/renderer/GPUTextRunCache.h"
+
+#include "render/gpu/BitmapSurface.h"
+#include "render/gpu/renderer/GLRenderInterface.h"
+#include "render/gpu/renderer/GLTexture.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace lumio {
+
+namespace {
+
+constexpr int32_t kRunAlphaFormat = 14;
+
+SRECT intersected(const SRECT& a, const SRECT& b) {
+    const SRECT r{std::max(a.xmin, b.xmin), std::min(a.xmax, b.xmax), std::max(a.ymin, b.ymin), std::min(a.ymax, b.ymax)};
+    return r.xmin < r.xmax && r.ymin < r.ymax ? r : SRECT{};
+}
+
+bool isEmptyRect(const SRECT& r) { return r.xmin == SRECT::kEmpty || r.xmin >= r.xmax || r.ymin >= r.ymax; }
+
+}  // namespace
+
+GPUTextRunCache::GPUTextRunCache(GPUTextRunSource& source, GLRenderInterface& renderer)
+    : source_(source), renderer_(renderer) {}
+
+GPUTextRunCache::~GPUTextRunCache() = default;
+
+const GPUFontKey& GPUTextRunCache::fontKey() {
+    if (currentKey_ != nullptr) return *currentKey_;
+    // Computed once from the renderer's current font; an equal key already known is shared.
+    GPUFontKey key = source_.currentFont();
+    key.ascent = static_cast<uint16_t>(source_.ascent());
+    key.descent = static_cast<uint16_t>(source_.descent());
+    const auto found = std::find(fontKeys_.begin(), fontKeys_.end(), key);
+    currentKey_ = found != fontKeys_.end() ? &*found : &fontKeys_.emplace_front(std::move(key));
+    return *currentKey_;
+}
+
+bool GPUTextRunCache::sameText(const Entry& entry, const GPUTextRun& run) const {
+    const auto n = static_cast<size_t>(run.length);
+    if (run.text8 != nullptr) return entry.text8.size() == n && std::memcmp(entry.text8.data(), run.text8, n) == 0;
+    return entry.text16.size() == n && std::equal(entry.text16.begin(), entry.text16.end(), run.text16);
+}
+
+void GPUTextRunCache::removeEntry(std::list<Entry>::iterator entry) {
+    cachedPixels_ -= int64_t{entry->width} * entry->height;
+    entries_.erase(entry);
+}
+
+bool GPUTextRunCache::drawRun(BitmapSurface& scratch, int32_t x, int32_t y, const GPUTextRun& run, uint32_t colour,
+                              const SRECT& clip) {
+    const uint32_t format = scratch.format();
+    if ((format != static_cast<uint32_t>(SurfaceFormat::Xrgb32) && format != static_cast<uint32_t>(SurfaceFormat::Argb32)) ||
+        run.length <= 0 || (run.text8 == nullptr && run.text16 == nullptr)) {
+        return false;
+    }
+    // The run's box: its advance plus a quarter of its height for slanted glyphs, and room below
+    // the descent.
+    const int32_t a = source_.advance(run);
+    const int32_t ascent = source_.ascent();
+    const int32_t descent = source_.descent();
+    const int32_t width = a + (ascent + descent) / 4;
+    const int32_t height = ascent + descent + 8;
+    SRECT visible = intersected(SRECT{x, x + width, y - ascent, y + descent + 8}, clip);
+    const bool clipped = scratch.width() < width || scratch.height() < height;
+    if (clipped && !isEmptyRect(visible)) {
+        visible.xmin = std::max(visible.xmin, 0);
+        visible.ymin = std::max(visible.ymin, 0);
+        visible.xmax = std::min(visible.xmax, visible.xmin + scratch.width());
+        visible.ymax = std::min(visible.ymax, visible.ymin + scratch.height());
+    }
+    if (isEmptyRect(visible)) return false;
+    const int32_t vw = visible.xmax - visible.xmin;
+    const int32_t vh = visible.ymax - visible.ymin;
+    const int32_t originX = x - visible.xmin;
+    const int32_t originY = y - visible.ymin;
+    const GPUFontKey& font = fontKey();
+    // A cached run: used when it was drawn whole, or clipped the same way as now.
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->font != &font || !sameText(*it, run)) continue;
+        const bool fits = !it->clipped || (clipped && it->clipX == originX && it->clipY == originY &&
+                                           it->width == vw && it->height == vh);
+        if (fits && it->texture->isValid()) {
+            entries_.splice(entries_.begin(), entries_, it);
+            drawEntry(entries_.front(), x, y, colour, clip);
+            return true;
+        }
+        removeEntry(it);
+        break;
+    }
+    // Room for the new run within the scratch surface's area.
+    const int64_t area = int64_t{scratch.width()} * scratch.height();
+    while (!entries_.empty() && area < int64_t{vw} * vh + cachedPixels_) removeEntry(std::prev(entries_.end()));
+    // Rasterise into the surface's top-left corner and keep byte 1 of every pixel as coverage.
+    const SRECT corner{0, vw, 0, vh};
+    if (!scratch.lock(&corner)) return false;
+    scratch.clearRect(&corner);
+    source_.rasterise(scratch, originX, originY, run);
+    std::vector<uint8_t> coverage(static_cast<size_t>(vw) * static_cast<size_t>(vh));
+    for (int32_t r = 0; r < vh; ++r) {
+        const int32_t row = scratch.isFlipped() ? scratch.height() - 1 - r : r;
+        const uint8_t* in = scratch.lockedBits() + static_cast<ptrdiff_t>(row) * scratch.rowBytes();
+        for (int32_t c = 0; c < vw; ++c) coverage[static_cast<size_t>(r * vw + c)] = in[c * 4 + 1];
+    }
+    scratch.unlock();
+    auto texture = std::make_unique<GLTexture>(renderer_);
+    if (!texture->allocate(vw, vh, kRunAlphaFormat) ||
+        !texture->upload(0, 0, vw, vh, coverage.data(), vw, kRunAlphaFormat, nullptr)) {
+        return false;
+    }
+    Entry entry;
+    entry.font = &font;
+    if (run.text8 != nullptr) entry.text8.assign(run.text8, run.text8 + run.length);
+    else entry.text16.assign(run.text16, run.text16 + run.length);
+    entry.clipped = clipped;
+    entry.clipX = originX;
+    entry.clipY = originY;
+    entry.offsetX = originX;
+    entry.offsetY = originY;
+    entry.width = vw;
+    entry.height = vh;
+    entry.texture = std::move(texture);
+    entries_.push_front(std::move(entry));
+    cachedPixels_ += int64_t{vw} * vh;
+    drawEntry(entries_.front(), x, y, colour, clip);
+    return true;
+}
+
+void GPUTextRunCache::drawEntry(const Entry& entry, int32_t x, int32_t y, uint32_t colour, const SRECT& clip) {
+    const SRECT whole{x - entry.offsetX, x - entry.offsetX + entry.width, y - entry.offsetY,
+                      y - entry.offsetY + entry.height};
+    const SRECT r = intersected(whole, clip);
+    if (isEmptyRect(r)) return;
+    MATRIX scale;
+    scale.fixed.a = scale.fixed.d = antialiasScale_ << 16;
+    if (!renderer_.beginAlphaMaskDraw(scale, *entry.texture)) return;
+    const auto x0 = static_cast<float>(r.xmin), x1 = static_cast<float>(r.xmax);
+    const auto y0 = static_cast<float>(r.ymin), y1 = static_cast<float>(r.ymax);
+    const std::array<float, 8> positions{x0, y0, x1, y0, x1, y1, x0, y1};
+    // Texels from the run texture's top-left corner (its first row is the run's top row).
+    const auto u0 = static_cast<float>(r.xmin - whole.xmin), u1 = static_cast<float>(r.xmax - whole.xmin);
+    const auto v0 = static_cast<float>(r.ymin - whole.ymin), v1 = static_cast<float>(r.ymax - whole.ymin);
+    const std::array<float, 8> texCoords{u0, v0, u1, v0, u1, v1, u0, v1};
+    const std::array<uint32_t, 4> colours{colour, colour, colour, colour};
+    static constexpr std::array<uint16_t, 6> kRunIndices{0, 1, 2, 2, 3, 0};
+    (void)renderer_.drawIndexedTriangles(positions.data(), texCoords.data(), colours.data(), 4, kRunIndices.data(), 6);
+}
+
+}  // namespace lumio

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "display/geom/SRECT.h"
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lumio {
+
+class BitmapSurface;
+class GLRenderInterface;
+class GLTexture;
+
+// One run of text as the text renderer hands it over: 8-bit or UTF-16 characters.
+struct GPUTextRun {
+    const uint8_t* text8 = nullptr;
+    const uint16_t* text16 = nullptr;
+    int32_t length = 0;
+};
+
+// The font a run cache's runs are drawn in: runs of different fonts never share a texture.
+struct GPUFontKey {
+    std::string name;
+    uint8_t style = 0;  // bold and italic bits
+    uint16_t size = 0;
+    uint16_t ascent = 0;
+    uint16_t descent = 0;
+    friend bool operator==(const GPUFontKey&, const GPUFontKey&) = default;
+};
+
+// The CPU text renderer behind a run cache: it measures runs and rasterises them into a scratch
+// surface in opaque white.
+class GPUTextRunSource {
+public:
+    virtual ~GPUTextRunSource() = default;
+    [[nodiscard]] virtual GPUFontKey currentFont() const = 0;
+    [[nodiscard]] virtual int32_t advance(const GPUTextRun& run) = 0;
+    [[nodiscard]] virtual int32_t ascent() const = 0;
+    [[nodiscard]] virtual int32_t descent() const = 0;
+    // Draws the run with its origin (left end of the baseline) at (x, y) of the surface.
+    virtual void rasterise(BitmapSurface& surface, int32_t x, int32_t y, const GPUTextRun& run) = 0;
+};
+
+// Text on the GPU as textures of whole runs: each distinct run is rasterised once by the CPU text
+// renderer into the scratch surface, its coverage copied into an 8-bit alpha texture, and drawn
+// as one coloured quad. Runs are kept most recently used first; their total area never exceeds
+// the scratch surface's.
+class GPUTextRunCache {
+public:
+    GPUTextRunCache(GPUTextRunSource& source, GLRenderInterface& renderer);
+    ~GPUTextRunCache();
+    GPUTextRunCache(const GPUTextRunCache&) = delete;
+    GPUTextRunCache& operator=(const GPUTextRunCache&) = delete;
+
+    // Draws a run with its origin at (x, y) in colour (ARGB, not premultiplied), inside clip,
+    // rasterising it through the scratch surface (32-bit) when it is not cached. False when
+    // nothing could be drawn.
+    bool drawRun(BitmapSurface& scratch, int32_t x, int32_t y, const GPUTextRun& run, uint32_t colour,
+                 const SRECT& clip);
+    // The supersampling factor of the main display list, the scale of every run draw.
+    void setAntialiasScale(int32_t scale) { antialiasScale_ = scale; }
+
+    [[nodiscard]] int64_t cachedPixels() const { return cachedPixels_; }
+    [[nodiscard]] size_t runCount() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        const GPUFontKey* font = nullptr;
+        std::vector<uint8_t> text8;
+        std::vector<uint16_t> text16;
+        bool clipped = false;
+        int32_t clipX = 0, clipY = 0;
+        int32_t offsetX = 0, offsetY = 0;
+        int32_t width = 0, height = 0;
+        std::unique_ptr<GLTexture> texture;
+    };
+
+    [[nodiscard]] const GPUFontKey& fontKey();
+    [[nodiscard]] bool sameText(const Entry& entry, const GPUTextRun& run) const;
+    void removeEntry(std::list<Entry>::iterator entry);
+    void drawEntry(const Entry& entry, int32_t x, int32_t y, uint32_t colour, const SRECT& clip);
+
+    GPUTextRunSource& source_;
+    GLRenderInterface& renderer_;
+    int32_t antialiasScale_ = 1;
+    std::list<Entry> entries_;  // most recent first
+    std::list<GPUFontKey> fontKeys_;
+    const GPUFontKey* currentKey_ = nullptr;
+    int64_t cachedPixels_ = 0;
+};
+
+}  // namespace lumio

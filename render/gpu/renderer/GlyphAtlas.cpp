@@ -1,0 +1,305 @@
+#include "render/gpu/renderer/GlyphAtlas.h"
+
+#include "render/gpu/gl/OpenGLDisplayContext.h"
+#include "render/gpu/renderer/GLRenderInterface.h"
+#include "render/gpu/renderer/GLTexture.h"
+
+#include <algorithm>
+
+namespace lumio {
+
+namespace {
+
+// The texture format of atlas pages: one byte of alpha.
+constexpr int32_t kAtlasAlphaFormat = 14;
+
+}  // namespace
+
+// One page texture and its batch of quads. Regions are kept tallest first, then widest.
+struct GlyphAtlas::Page {
+    AtlasPacker packer;
+    std::vector<Region*> regions;
+    std::unique_ptr<GLTexture> texture;
+    int32_t textureWidth = 0;
+    int32_t textureHeight = 0;
+    bool inUse = false;
+    std::vector<float> positions;
+    std::vector<float> texCoords;
+    std::vector<uint32_t> colours;
+    std::vector<uint16_t> indices;
+    int32_t quadCount = 0;
+
+    Page() { packer.reset(kPageSize, kPageSize); }
+    [[nodiscard]] int64_t usedArea() const { return int64_t{packer.usedWidth()} * packer.usedHeight(); }
+    void releaseTexture() {
+        texture.reset();
+        textureWidth = textureHeight = 0;
+    }
+    void clearBatch() {
+        positions.clear();
+        texCoords.clear();
+        colours.clear();
+        indices.clear();
+        quadCount = 0;
+    }
+};
+
+namespace {
+
+// Tallest first, then widest.
+template <typename Image>
+bool tallerOrWider(const Image& a, const Image& b) {
+    return a.height != b.height ? a.height > b.height : a.width > b.width;
+}
+
+}  // namespace
+
+GlyphAtlas::GlyphAtlas(GLRenderInterface& renderer, GlyphImageOwner& images)
+    : GPUResourceLink(renderer.device().resources()), renderer_(renderer), images_(images) {}
+
+GlyphAtlas::~GlyphAtlas() { releaseAll(); }
+
+void GlyphAtlas::drawGlyph(const GlyphImage& image, const SRECT& rect, uint32_t colour) {
+    if (image.key == nullptr || image.pixels == nullptr || image.width == 0 || image.height == 0 ||
+        image.width > kPageSize || image.height > kPageSize) {
+        return;
+    }
+    hasPending_ = true;
+    std::unique_ptr<Region>& slot = regions_[image.key];
+    if (!slot) {
+        slot = std::make_unique<Region>();
+        slot->image = image;
+        images_.retain(image.key);
+    }
+    Region& region = *slot;
+    if (region.page != nullptr) {
+        appendQuad(*region.page, region, rect, colour);
+    } else {
+        pending_.push_back({&region, rect, colour});
+    }
+}
+
+void GlyphAtlas::flush() {
+    if (!hasPending_) return;
+    // Place the new images tallest first, then widest; among equal sizes the later request first.
+    std::reverse(pending_.begin(), pending_.end());
+    std::stable_sort(pending_.begin(), pending_.end(), [](const PendingQuad& a, const PendingQuad& b) {
+        return tallerOrWider(a.region->image, b.region->image);
+    });
+    for (const PendingQuad& quad : pending_) {
+        if (quad.region->page == nullptr) place(*quad.region);
+        if (quad.region->page != nullptr) appendQuad(*quad.region->page, *quad.region, quad.rect, quad.colour);
+    }
+    pending_.clear();
+    for (const std::unique_ptr<Page>& page : pages_) drawPage(*page);
+    hasPending_ = false;
+}
+
+void GlyphAtlas::place(Region& region) {
+    const int32_t w = region.image.width;
+    const int32_t h = region.image.height;
+    Page* chosen = nullptr;
+    std::optional<AtlasRect> slot;
+    for (const std::unique_ptr<Page>& page : pages_) {
+        if (page->inUse) continue;
+        slot = page->packer.allocate(w, h);
+        if (slot) {
+            chosen = page.get();
+            break;
+        }
+    }
+    if (chosen == nullptr) {
+        auto page = std::make_unique<Page>();
+        slot = page->packer.allocate(w, h);
+        if (!slot) return;
+        chosen = page.get();
+        pages_.insert(pages_.begin(), std::move(page));
+        pagesAdded_ = true;
+    }
+    region.slot = *slot;
+    region.page = chosen;
+    region.needsUpload = true;
+    auto& list = chosen->regions;
+    list.insert(std::upper_bound(list.begin(), list.end(), &region,
+                                 [](const Region* a, const Region* b) { return tallerOrWider(a->image, b->image); }),
+                &region);
+}
+
+void GlyphAtlas::appendQuad(Page& page, const Region& region, const SRECT& rect, uint32_t colour) {
+    // 16-bit indices address 65,536 vertices: draw what the page holds before the range would
+    // overflow, and start the batch again.
+    if ((page.quadCount + 1) * 4 > kMaxBatchVertices) drawPage(page);
+    const auto b = static_cast<uint32_t>(page.quadCount) * 4;
+    ++page.quadCount;
+    const auto x0 = static_cast<float>(rect.xmin);
+    const auto x1 = static_cast<float>(rect.xmax);
+    const auto y0 = static_cast<float>(rect.ymin);
+    const auto y1 = static_cast<float>(rect.ymax);
+    page.positions.insert(page.positions.end(), {x0, y0, x1, y0, x0, y1, x1, y1});
+    // Rows are stored bottom first: the top of the quad samples the last row.
+    const auto u0 = static_cast<float>(region.slot.x);
+    const auto v0 = static_cast<float>(region.slot.y);
+    const auto u1 = u0 + static_cast<float>(region.image.width);
+    const auto v1 = v0 + static_cast<float>(region.image.height);
+    page.texCoords.insert(page.texCoords.end(), {u0, v1, u1, v1, u0, v0, u1, v0});
+    page.colours.insert(page.colours.end(), {colour, colour, colour, colour});
+    page.indices.insert(page.indices.end(),
+                        {static_cast<uint16_t>(b), static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
+                         static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)});
+}
+
+void GlyphAtlas::drawPage(Page& page) {
+    if (page.quadCount == 0 || page.indices.empty()) return;
+    // Later allocations must stay inside the texture allocated now.
+    page.packer.pruneToExtent();
+    bool fullUpload = false;
+    bool ready = true;
+    if (!page.texture) {
+        page.texture = std::make_unique<GLTexture>(renderer_);
+        fullUpload = true;
+    }
+    if (!page.texture->isValid()) {
+        page.textureWidth = page.packer.usedWidth();
+        page.textureHeight = page.packer.usedHeight();
+        if (!page.texture->allocate(page.textureWidth, page.textureHeight, kAtlasAlphaFormat)) {
+            page.releaseTexture();
+            ready = false;
+        }
+        fullUpload = true;
+    }
+    if (ready) {
+        for (Region* region : page.regions) {
+            if (!region->needsUpload && !fullUpload) continue;
+            (void)page.texture->upload(region->slot.x, region->slot.y, region->image.width, region->image.height,
+                                       region->image.pixels, region->image.width, kAtlasAlphaFormat, nullptr);
+            region->needsUpload = false;
+        }
+        MATRIX scale;
+        scale.fixed.a = scale.fixed.d = antialiasScale_ << 16;
+        if (renderer_.beginAlphaMaskDraw(scale, *page.texture)) {
+            (void)renderer_.drawIndexedTriangles(page.positions.data(), page.texCoords.data(), page.colours.data(),
+                                                 static_cast<int32_t>(page.positions.size() / 2), page.indices.data(),
+                                                 static_cast<int32_t>(page.indices.size()));
+        }
+    }
+    page.clearBatch();
+    page.inUse = true;
+    pagesDrawn_ = true;
+}
+
+void GlyphAtlas::endFrame() {
+    if (pagesDrawn_) {
+        for (const std::unique_ptr<Page>& page : pages_) page->inUse = false;
+        pagesDrawn_ = false;
+    }
+    if (pagesAdded_) {
+        sortPages();
+        mergePages();
+        pagesAdded_ = false;
+    }
+}
+
+void GlyphAtlas::sortPages() {
+    // Lowest used height first, then narrowest; a page goes before the first one higher, or as high
+    // and at least as wide.
+    std::vector<std::unique_ptr<Page>> sorted;
+    sorted.reserve(pages_.size());
+    for (std::unique_ptr<Page>& page : pages_) {
+        const int32_t h = page->packer.usedHeight();
+        const int32_t w = page->packer.usedWidth();
+        const auto at = std::find_if(sorted.begin(), sorted.end(), [&](const std::unique_ptr<Page>& p) {
+            return p->packer.usedHeight() > h || (p->packer.usedHeight() == h && p->packer.usedWidth() >= w);
+        });
+        sorted.insert(at, std::move(page));
+    }
+    pages_ = std::move(sorted);
+}
+
+void GlyphAtlas::mergePages() {
+    bool merged = true;
+    while (merged && !pages_.empty()) {
+        merged = false;
+        Page& target = *pages_.front();
+        if (target.usedArea() > kMergeAreaLimit) return;
+        for (size_t i = 1; i < pages_.size(); ++i) {
+            Page& other = *pages_[i];
+            if (other.usedArea() > kMergeAreaLimit) return;
+            if (other.packer.usedWidth() + target.packer.usedWidth() < kPageSize &&
+                other.packer.usedHeight() + target.packer.usedHeight() < kPageSize) {
+                std::unique_ptr<Page> kept = std::move(pages_.front());
+                std::unique_ptr<Page> gone = std::move(pages_[i]);
+                pages_.erase(pages_.begin() + static_cast<std::ptrdiff_t>(i));
+                pages_.erase(pages_.begin());
+                mergeInto(*kept, *gone);
+                pages_.insert(pages_.begin(), std::move(kept));
+                sortPages();
+                merged = true;
+                break;
+            }
+        }
+    }
+}
+
+void GlyphAtlas::mergeInto(Page& target, Page& other) {
+    std::vector<Region*> all;
+    all.reserve(target.regions.size() + other.regions.size());
+    std::merge(target.regions.begin(), target.regions.end(), other.regions.begin(), other.regions.end(),
+               std::back_inserter(all),
+               [](const Region* a, const Region* b) { return tallerOrWider(a->image, b->image); });
+    other.regions.clear();
+    target.regions.clear();
+    // A new texture at the next draw, with every region uploaded again.
+    target.releaseTexture();
+    target.packer.reset(kPageSize, kPageSize);
+    for (Region* region : all) {
+        std::optional<AtlasRect> slot;
+        if (!target.inUse) slot = target.packer.allocate(region->image.width, region->image.height);
+        if (!slot) {
+            region->page = nullptr;
+            dropRegion(*region);
+            continue;
+        }
+        region->slot = *slot;
+        region->page = &target;
+        region->needsUpload = true;
+        target.regions.push_back(region);
+    }
+}
+
+void GlyphAtlas::dropRegion(Region& region) {
+    const void* key = region.image.key;
+    regions_.erase(key);
+    images_.release(key);
+}
+
+void GlyphAtlas::releaseAll() {
+    pages_.clear();
+    pending_.clear();
+    for (const auto& [key, region] : regions_) images_.release(key);
+    regions_.clear();
+    hasPending_ = pagesDrawn_ = pagesAdded_ = false;
+}
+
+std::vector<GlyphAtlas::PageInfo> GlyphAtlas::pages() const {
+    std::vector<PageInfo> out;
+    for (const std::unique_ptr<Page>& page : pages_) {
+        out.push_back({page->packer.usedWidth(), page->packer.usedHeight(), page->textureWidth, page->textureHeight,
+                       static_cast<int32_t>(page->regions.size()), page->inUse});
+    }
+    return out;
+}
+
+bool GlyphAtlas::placement(const void* key, int32_t& pageIndex, AtlasRect& slot) const {
+    const auto found = regions_.find(key);
+    if (found == regions_.end() || found->second->page == nullptr) return false;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        if (pages_[i].get() == found->second->page) {
+            pageIndex = static_cast<int32_t>(i);
+            slot = found->second->slot;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace lumio

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "display/geom/SRECT.h"
+#include "render/gpu/gl/GPUResource.h"
+#include "render/gpu/renderer/AtlasPacker.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace lumio {
+
+class GLRenderInterface;
+class GLTexture;
+
+// One glyph's 8-bit coverage image as the text renderer hands it over: rows of exactly width
+// bytes, bottom row first. The key identifies the image (the text renderer's glyph bitmap); the
+// pixels stay valid while the atlas holds a use of it.
+struct GlyphImage {
+    const void* key = nullptr;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    const uint8_t* pixels = nullptr;
+};
+
+// The glyph cache that owns the images: the atlas takes one use of an image when it first sees it
+// and gives it back when it drops the image.
+class GlyphImageOwner {
+public:
+    virtual ~GlyphImageOwner() = default;
+    virtual void retain(const void* key) = 0;
+    virtual void release(const void* key) = 0;
+};
+
+// Anti-aliased text on the GPU: glyph images packed into shared 8-bit alpha pages of at most
+// 512 x 512 texels, every glyph occurrence one textured quad, and the quads of one page drawn with a
+// single indexed draw when the text object is flushed. A page drawn in a frame takes no new images
+// until the frame ends; small pages are merged at the end of a frame. One per render interface, on
+// its rendering thread.
+class GlyphAtlas final : private GPUResourceLink {
+public:
+    static constexpr int32_t kPageSize = 512;
+    // 16-bit indices reach 65,536 vertices: a page's batch is drawn before it would pass them.
+    static constexpr int32_t kMaxBatchVertices = 65536;
+    // Pages using more texels than this (half a page) end the merge pass.
+    static constexpr int64_t kMergeAreaLimit = 0x20000;
+
+    GlyphAtlas(GLRenderInterface& renderer, GlyphImageOwner& images);
+    ~GlyphAtlas() override;
+    GlyphAtlas(const GlyphAtlas&) = delete;
+    GlyphAtlas& operator=(const GlyphAtlas&) = delete;
+
+    // Queues one quad showing the image over rect (in the draw's coordinates) tinted by colour
+    // (ARGB, not premultiplied). Empty, missing and larger-than-a-page images are ignored.
+    void drawGlyph(const GlyphImage& image, const SRECT& rect, uint32_t colour);
+    // Places the images queued since the last flush and draws every page with quads.
+    void flush();
+    // End of a rendered frame: pages drawn become writable again; pages added are sorted and
+    // small ones merged.
+    void endFrame();
+    // Drops every page, texture and image (also on context loss).
+    void releaseAll();
+    // The supersampling factor of the main display list, the scale of every glyph draw.
+    void setAntialiasScale(int32_t scale) { antialiasScale_ = scale; }
+
+    // For the tests and the benchmark.
+    struct PageInfo {
+        int32_t usedWidth, usedHeight, textureWidth, textureHeight, regionCount;
+        bool inUse;
+    };
+    [[nodiscard]] std::vector<PageInfo> pages() const;
+    // Where an image was placed: its page's index in the page list and its slot, or none.
+    [[nodiscard]] bool placement(const void* key, int32_t& pageIndex, AtlasRect& slot) const;
+    [[nodiscard]] size_t regionCount() const { return regions_.size(); }
+
+private:
+    struct Page;
+    struct Region {
+        GlyphImage image;
+        AtlasRect slot;
+        Page* page = nullptr;
+        bool needsUpload = true;
+    };
+    struct PendingQuad {
+        Region* region;
+        SRECT rect;
+        uint32_t colour;
+    };
+
+    void release() override { releaseAll(); }
+    [[nodiscard]] bool restore() override { return true; }
+
+    void place(Region& region);
+    void appendQuad(Page& page, const Region& region, const SRECT& rect, uint32_t colour);
+    void drawPage(Page& page);
+    void sortPages();
+    void mergePages();
+    void mergeInto(Page& target, Page& other);
+    void dropRegion(Region& region);
+
+    GLRenderInterface& renderer_;
+    GlyphImageOwner& images_;
+    int32_t antialiasScale_ = 1;
+    std::vector<std::unique_ptr<Page>> pages_;
+    std::vector<PendingQuad> pending_;
+    std::unordered_map<const void*, std::unique_ptr<Region>> regions_;
+    bool hasPending_ = false;
+    bool pagesDrawn_ = false;
+    bool pagesAdded_ = false;
+};
+
+}  // namespace lumio

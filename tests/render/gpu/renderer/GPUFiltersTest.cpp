@@ -1,0 +1,566 @@
+// Bitmap filters as GPU passes: every pass program links on Mesa and passes glslangValidator; the
+// colour matrix against the CPU filter's mapping, the blur against ImageMagick's -blur of the same
+// image.
+#include <gtest/gtest.h>
+
+#include "../gl/support/GLTestDrawing.h"
+#include "render/gpu/gl/ShaderSource.h"
+#include "render/gpu/renderer/GPUBlurEffect.h"
+#include "render/filters/NativeGradientFilter.h"
+#include "render/filters/NativeShaderFilter.h"
+#include "render/filters/ShadowKinds.h"
+#include "render/gpu/BitmapSurface.h"
+#include "render/gpu/renderer/GPUColorMatrixEffect.h"
+#include "render/gpu/renderer/GPUConvolutionEffect.h"
+#include "render/gpu/renderer/GPUDisplacementMapEffect.h"
+#include "render/gpu/renderer/GPUDropShadowEffect.h"
+#include "support/RendererDevice.h"
+#include "support/RendererTestSupport.h"
+
+#include <unistd.h>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace lumio::test {
+namespace {
+
+// An RGBA texture of premultiplied pixels given as ARGB words, rows bottom first as filter passes
+// keep them.
+struct SourceTexture {
+    GLuint name = 0;
+    int32_t width, height;
+    SourceTexture(const std::vector<uint32_t>& argb, int32_t w, int32_t h) : width(w), height(h) {
+        std::vector<uint8_t> rgba;
+        for (uint32_t p : argb) {
+            rgba.insert(rgba.end(), {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                                     static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 24)});
+        }
+        gl().GenTextures(1, &name);
+        gl().BindTexture(GL_TEXTURE_2D, name);
+        gl().PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        gl().BindTexture(GL_TEXTURE_2D, 0);
+    }
+    ~SourceTexture() { gl().DeleteTextures(1, &name); }
+};
+
+// Every pass program of an effect, linked through its pass chain, and its texts.
+std::vector<std::pair<std::string, bool>> passTexts(GPUFilterEffect& effect, const SRECT& source) {
+    std::vector<std::pair<std::string, bool>> texts;
+    const int32_t count = effect.passCount(source);
+    FilterRectF rect{0, 0, static_cast<float>(source.xmax), static_cast<float>(source.ymax)};
+    for (int32_t i = 0; i < count; ++i) {
+        FilterPass pass;
+        pass.sourceRect = rect;
+        effect.setupPass(i, rect, pass);
+        auto [vertex, fragment] = effect.programText(i, pass);
+        texts.emplace_back(vertex, false);
+        texts.emplace_back(fragment, true);
+        rect = {0, 0, static_cast<float>(pass.destPixels.xmax), static_cast<float>(pass.destPixels.ymax)};
+    }
+    return texts;
+}
+
+TEST(GPUFilters, ColourMatrixEqualsTheCpuFiltersMapping) {
+    constexpr int32_t kW = 16, kH = 8;
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    std::vector<uint32_t> pixels;
+    for (int32_t i = 0; i < kW * kH; ++i) {
+        const uint32_t a = static_cast<uint32_t>(i * 53 % 256);
+        const auto channel = [&](int32_t k) { return static_cast<uint32_t>((i * k) % 256) * a / 255; };
+        pixels.push_back(a << 24 | channel(31) << 16 | channel(97) << 8 | channel(13));
+    }
+    SourceTexture texture(pixels, kW, kH);
+    GLTextureRef source(texture.name, kW, kH, 0);
+    NativeColorMatrixFilter filter;
+    filter.setMatrix({0.5f, 0.3f, 0.2f, 0.0f, 10.0f, 0.1f, 0.8f, 0.0f, 0.0f, -20.0f, 0.0f, 0.2f, 0.9f,
+                      0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.8f, 16.0f});
+    GPUFilterPasses passes(*d.renderer);
+    GPUColorMatrixEffect effect(passes, filter);
+    std::array<float, 2> position{0, 0};
+    SRECT output;
+    GLTextureTarget* out = effect.apply(source, SRECT{0, kW, 0, kH}, 1.0f, 1.0f, position, output);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(output, (SRECT{0, kW, 0, kH}));
+    const std::vector<uint8_t> rgba = readTexture(out->texture(), out->width(), out->height());
+    int worst = 0;
+    for (int32_t i = 0; i < kW * kH; ++i) {
+        const uint32_t want = filter.mapPixel(pixels[static_cast<size_t>(i)], true, true);
+        const uint8_t* got = &rgba[static_cast<size_t>(i) * 4];
+        const int channels[4][2] = {{got[0], static_cast<int>(want >> 16 & 0xff)},
+                                    {got[1], static_cast<int>(want >> 8 & 0xff)},
+                                    {got[2], static_cast<int>(want & 0xff)},
+                                    {got[3], static_cast<int>(want >> 24)}};
+        for (const auto& c : channels) worst = std::max(worst, std::abs(c[0] - c[1]));
+    }
+    // Channels mapped past 1 are clamped before premultiplying, so no colour exceeds its alpha.
+    EXPECT_LE(worst, 2) << "offsets are 256ths on the GPU, 255ths on the CPU";
+}
+
+TEST(GPUFilters, ConvolutionEqualsTheCpuFilter) {
+    // A 3 x 5 kernel (rows of 3) on a picture of opaque and half-transparent gradients, with the
+    // edges clamped or read as the filter's colour.
+    constexpr int32_t kW = 24, kH = 16;
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    std::vector<uint32_t> top;  // top row first, as the CPU filter reads it
+    for (int32_t y = 0; y < kH; ++y) {
+        for (int32_t x = 0; x < kW; ++x) {
+            const uint32_t a = (x / 6 + y / 4) % 2 == 0 ? 255 : 128;
+            top.push_back(a << 24 | (x * 10 * a / 255) << 16 | (y * 15 * a / 255) << 8 | ((x * y) % 256 * a / 255));
+        }
+    }
+    std::vector<uint32_t> bottom;
+    for (int32_t y = kH - 1; y >= 0; --y) bottom.insert(bottom.end(), top.begin() + y * kW, top.begin() + (y + 1) * kW);
+    SourceTexture texture(bottom, kW, kH);
+    GLTextureRef source(texture.name, kW, kH, 0);
+    GPUFilterPasses passes(*d.renderer);
+    struct Case {
+        bool clamp, preserveAlpha;
+        double bias;
+    };
+    for (const Case& c : {Case{true, false, 0.0}, Case{false, false, 20.0}, Case{true, true, -10.0}}) {
+        SCOPED_TRACE(c.clamp);
+        NativeConvolutionFilter filter;
+        filter.resize(3, 5);
+        filter.setMatrix({1, 2, 1, 0, 3, 0, -1, 1, 2, 0, 1, 0, 1, 0, 1});
+        filter.setDivisor(11);
+        filter.setBias(c.bias);
+        filter.setClamp(c.clamp);
+        filter.setPreserveAlpha(c.preserveAlpha);
+        filter.setColor(0x4080c0);
+        filter.setAlpha(0.5);
+        // The CPU filter on the same picture.
+        auto cpuSource = MemoryBitmapSurface::create(kW, kH, static_cast<uint32_t>(SurfaceFormat::Argb32));
+        ASSERT_TRUE(cpuSource->lock());
+        for (int32_t y = 0; y < kH; ++y) {
+            std::memcpy(cpuSource->lockedBits() + static_cast<ptrdiff_t>(y) * cpuSource->rowBytes(), &top[static_cast<size_t>(y * kW)], kW * 4);
+        }
+        cpuSource->unlock();
+        FilterApply call;
+        call.source = cpuSource.get();
+        call.sourceRect = call.sourceBounds = {0, kW, 0, kH};
+        ASSERT_TRUE(filter.computeBounds(call.sourceBounds, call.sourceRect, call.targetRect, 1, {}));
+        // The CPU output grows by the kernel's reach; its source area is compared.
+        const int32_t gx = -call.targetRect.xmin, gy = -call.targetRect.ymin;
+        auto cpuTarget = MemoryBitmapSurface::create(kW + 2 * gx, kH + 2 * gy, static_cast<uint32_t>(SurfaceFormat::Argb32));
+        call.target = cpuTarget.get();
+        ASSERT_TRUE(filter.applyFilter(call));
+        GPUConvolutionEffect effect(passes, filter);
+        std::array<float, 2> position{0, 0};
+        SRECT output;
+        GLTextureTarget* out = effect.apply(source, SRECT{0, kW, 0, kH}, 1.0f, 1.0f, position, output);
+        ASSERT_NE(out, nullptr);
+        ASSERT_EQ(output, (SRECT{0, kW, 0, kH}));
+        const std::vector<uint8_t> rgba = readTexture(out->texture(), out->width(), out->height());
+        ASSERT_TRUE(cpuTarget->lock());
+        int worst = 0;
+        for (int32_t y = 0; y < kH; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(cpuTarget->lockedBits() + static_cast<ptrdiff_t>(y + gy) * cpuTarget->rowBytes()) + gx;
+            for (int32_t x = 0; x < kW; ++x) {
+                const uint8_t* got = &rgba[static_cast<size_t>(((kH - 1 - y) * out->width() + x) * 4)];
+                const uint32_t want = row[x];
+                const int pairs[4][2] = {{got[0], int(want >> 16 & 0xff)}, {got[1], int(want >> 8 & 0xff)},
+                                         {got[2], int(want & 0xff)}, {got[3], int(want >> 24)}};
+                for (const auto& p : pairs) worst = std::max(worst, std::abs(p[0] - p[1]));
+            }
+        }
+        cpuTarget->unlock();
+        EXPECT_LE(worst, 3) << "largest channel difference";
+    }
+    // A kernel of 36 entries stays with the CPU filter.
+    NativeConvolutionFilter large;
+    large.resize(6, 6);
+    EXPECT_FALSE(GPUConvolutionEffect::supports(large));
+    GPUConvolutionEffect effect(passes, large);
+    std::array<float, 2> position{0, 0};
+    SRECT output;
+    EXPECT_EQ(effect.apply(source, SRECT{0, kW, 0, kH}, 1.0f, 1.0f, position, output), nullptr);
+}
+
+// A displacement map over a surface of its own.
+class TestDisplacementMap final : public DisplacementMapSource {
+public:
+    TestDisplacementMap(int32_t w, int32_t h) : surface_(MemoryBitmapSurface::create(w, h, static_cast<uint32_t>(SurfaceFormat::Argb32))) {
+        if (!surface_->lock()) return;
+        for (int32_t y = 0; y < h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(surface_->lockedBits() + static_cast<ptrdiff_t>(y) * surface_->rowBytes());
+            for (int32_t x = 0; x < w; ++x) row[x] = 0xff000000u | uint32_t(128 + (x * 11) % 80 - 40) << 16 | uint32_t(128 + (y * 13) % 60 - 30) << 8;
+        }
+        surface_->unlock();
+    }
+    void refresh() override {}
+    BitmapSurface* surface() override { return surface_.get(); }
+    std::unique_ptr<BitmapSurface> scaledCopy(int32_t, int32_t) override { return nullptr; }
+
+private:
+    std::unique_ptr<MemoryBitmapSurface> surface_;
+};
+
+TEST(GPUFilters, EveryPassProgramLinksAndPassesTheValidator) {
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    GPUFilterPasses passes(*d.renderer);
+    std::vector<std::pair<std::string, bool>> stages;
+    NativeColorMatrixFilter matrix;
+    GPUColorMatrixEffect matrixEffect(passes, matrix);
+    auto add = [&](GPUFilterEffect& effect, const SRECT& source) {
+        const auto texts = passTexts(effect, source);
+        stages.insert(stages.end(), texts.begin(), texts.end());
+    };
+    add(matrixEffect, SRECT{0, 40, 0, 30});
+    // Blur amounts giving 3, 5, 7 and 9 taps, box and Gaussian weights, and none.
+    for (int32_t quality : {0, 1, 3}) {
+        for (double amount : {3.0, 5.0, 6.0, 8.0, 40.0}) {
+            NativeBlurFilter blur;
+            blur.setBlurX(amount);
+            blur.setBlurY(amount / 2);
+            blur.setQuality(quality);
+            GPUBlurEffect effect(passes, blur);
+            add(effect, SRECT{0, 200, 0, 120});
+        }
+    }
+    for (bool inner : {false, true}) {
+        for (bool knockout : {false, true}) {
+            NativeGlowFilter glow;
+            glow.setInner(inner);
+            glow.setKnockout(knockout);
+            GPUDropShadowEffect glowEffect(passes, glow);
+            add(glowEffect, SRECT{0, 50, 0, 40});
+            NativeBevelFilter bevel;
+            bevel.setInner(inner);
+            bevel.setKnockout(knockout);
+            GPUDropShadowEffect bevelEffect(passes, bevel);
+            add(bevelEffect, SRECT{0, 50, 0, 40});
+            for (bool twoSided : {false, true}) {
+                NativeGradientFilter gradient(twoSided);
+                gradient.setInner(inner);
+                gradient.setKnockout(knockout);
+                GPUDropShadowEffect gradientEffect(passes, gradient);
+                add(gradientEffect, SRECT{0, 50, 0, 40});
+            }
+        }
+    }
+    for (bool clamp : {false, true}) {
+        NativeConvolutionFilter convolution;
+        convolution.resize(3, 5);
+        convolution.setMatrix({1, 2, 1, 0, 0, 0, -1, -2, -1, 1, 1, 1, 0, 1, 0});
+        convolution.setClamp(clamp);
+        convolution.setPreserveAlpha(clamp);
+        convolution.setBias(clamp ? 0.0 : 12.0);
+        GPUConvolutionEffect effect(passes, convolution);
+        add(effect, SRECT{0, 20, 0, 20});
+    }
+    auto map = std::make_shared<TestDisplacementMap>(8, 8);
+    for (DisplacementMode mode : {DisplacementMode::Wrap, DisplacementMode::Clamp, DisplacementMode::Ignore, DisplacementMode::Color}) {
+        NativeDisplacementMapFilter displacement;
+        displacement.setMapBitmap(map);
+        displacement.setComponentX(1);
+        displacement.setComponentY(8);
+        displacement.setMode(mode);
+        GPUDisplacementMapEffect effect(passes, displacement);
+        add(effect, SRECT{0, 20, 0, 20});
+    }
+    NativeDropShadowFilter shadow;
+    shadow.setHideObject(true);
+    GPUDropShadowEffect shadowEffect(passes, shadow);
+    add(shadowEffect, SRECT{0, 30, 0, 20});
+    // Every text links on the host's driver.
+    for (size_t i = 0; i + 1 < stages.size(); i += 2) {
+        ShaderSource s;
+        s.setCompleteSource(ShaderSource::kVertexStage, stages[i].first.c_str());
+        s.setCompleteSource(ShaderSource::kFragmentStage, stages[i + 1].first.c_str());
+        s.bindAttribute(0, "a_position");
+        const auto program = s.link();
+        EXPECT_NE(program->programName(), 0u) << stages[i + 1].first;
+    }
+    const auto refused = rendererValidatorRefusals(stages);
+    if (!refused) GTEST_SKIP() << "no glslangValidator";
+    EXPECT_TRUE(refused->empty()) << (refused->empty() ? "" : refused->front());
+}
+
+TEST(GPUFilters, DisplacementMapEqualsTheCpuFilterInEveryMode) {
+    constexpr int32_t kW = 24, kH = 16;
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    std::vector<uint32_t> top;
+    for (int32_t y = 0; y < kH; ++y) {
+        for (int32_t x = 0; x < kW; ++x) top.push_back(0xff000000u | uint32_t(x * 10) << 16 | uint32_t(y * 15) << 8 | uint32_t((x ^ y) * 8));
+    }
+    std::vector<uint32_t> bottom;
+    for (int32_t y = kH - 1; y >= 0; --y) bottom.insert(bottom.end(), top.begin() + y * kW, top.begin() + (y + 1) * kW);
+    SourceTexture texture(bottom, kW, kH);
+    GLTextureRef source(texture.name, kW, kH, 0);
+    auto cpuSource = MemoryBitmapSurface::create(kW, kH, static_cast<uint32_t>(SurfaceFormat::Argb32));
+    ASSERT_TRUE(cpuSource->lock());
+    for (int32_t y = 0; y < kH; ++y) std::memcpy(cpuSource->lockedBits() + static_cast<ptrdiff_t>(y) * cpuSource->rowBytes(), &top[static_cast<size_t>(y * kW)], kW * 4);
+    cpuSource->unlock();
+    auto map = std::make_shared<TestDisplacementMap>(18, 12);
+    GPUFilterPasses passes(*d.renderer);
+    struct Case {
+        DisplacementMode mode;
+        uint32_t componentX, componentY;
+    };
+    const Case cases[] = {{DisplacementMode::Clamp, 1, 2}, {DisplacementMode::Ignore, 1, 2}, {DisplacementMode::Color, 1, 2},
+                          {DisplacementMode::Wrap, 2, 1}, {DisplacementMode::Clamp, 16, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 100 + static_cast<int>(c.componentX));
+        NativeDisplacementMapFilter filter;
+        filter.setMapBitmap(map);
+        filter.setMapPoint(2, 3);
+        filter.setComponentX(c.componentX);
+        filter.setComponentY(c.componentY);
+        filter.setScaleX(10);
+        filter.setScaleY(-8);
+        filter.setMode(c.mode);
+        filter.setColor(0x2040ff);
+        filter.setAlpha(1.0);
+        FilterApply call;
+        call.source = cpuSource.get();
+        call.sourceRect = call.sourceBounds = {0, kW, 0, kH};
+        ASSERT_TRUE(filter.computeBounds(call.sourceBounds, call.sourceRect, call.targetRect, 1, {}));
+        const int32_t gx = -call.targetRect.xmin, gy = -call.targetRect.ymin;
+        const int32_t tw = call.targetRect.xmax - call.targetRect.xmin, th = call.targetRect.ymax - call.targetRect.ymin;
+        auto cpuTarget = MemoryBitmapSurface::create(tw, th, static_cast<uint32_t>(SurfaceFormat::Argb32));
+        call.target = cpuTarget.get();
+        ASSERT_TRUE(filter.applyFilter(call));
+        GPUDisplacementMapEffect effect(passes, filter);
+        std::array<float, 2> position{0, 0};
+        SRECT output;
+        GLTextureTarget* out = effect.apply(source, SRECT{0, kW, 0, kH}, 1.0f, 1.0f, position, output);
+        ASSERT_NE(out, nullptr);
+        EXPECT_EQ(output.xmax, tw);
+        EXPECT_EQ(output.ymax, th);
+        EXPECT_EQ(static_cast<int32_t>(position[0]), -gx);
+        EXPECT_EQ(static_cast<int32_t>(position[1]), -gy) << "the colour mode grows on every side alike";
+        const std::vector<uint8_t> rgba = readTexture(out->texture(), out->width(), out->height());
+        ASSERT_TRUE(cpuTarget->lock());
+        int worst = 0;
+        int32_t outliers = 0;
+        for (int32_t y = 0; y < th; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(cpuTarget->lockedBits() + static_cast<ptrdiff_t>(y) * cpuTarget->rowBytes());
+            for (int32_t x = 0; x < tw; ++x) {
+                const uint8_t* got = &rgba[static_cast<size_t>(((th - 1 - y) * out->width() + x) * 4)];
+                const uint32_t want = row[x];
+                const int pairs[4][2] = {{got[0], int(want >> 16 & 0xff)}, {got[1], int(want >> 8 & 0xff)},
+                                         {got[2], int(want & 0xff)}, {got[3], int(want >> 24)}};
+                int difference = 0;
+                for (const auto& p : pairs) difference = std::max(difference, std::abs(p[0] - p[1]));
+                if (difference > 6) {
+                    ++outliers;
+                } else {
+                    worst = std::max(worst, difference);
+                }
+            }
+        }
+        cpuTarget->unlock();
+        EXPECT_LE(worst, 6) << "largest channel difference";
+        // Where a wrapped sample straddles the image's edge the GPU's filtering clamps instead of
+        // blending with the opposite edge.
+        EXPECT_LE(outliers, c.mode == DisplacementMode::Wrap ? 2 : 0);
+    }
+}
+
+// A ramp from a transparent to an opaque colour is the plain glow's colour times the blurred coverage.
+TEST(GPUFilters, AGradientGlowFromClearToOneColourDrawsAsTheGlowOfThatColour) {
+    constexpr int32_t kSize = 32;
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    std::vector<uint32_t> pixels(kSize * kSize, 0);
+    for (int32_t y = 8; y < 24; ++y) {
+        for (int32_t x = 10; x < 22; ++x) pixels[static_cast<size_t>(y * kSize + x)] = 0xffffffff;
+    }
+    SourceTexture texture(pixels, kSize, kSize);
+    GLTextureRef source(texture.name, kSize, kSize, 0);
+    auto run = [&](const NativeBitmapFilter& filter) {
+        std::unique_ptr<GPUFilterEffect> effect = d.renderer->createFilterEffect(filter);
+        std::array<float, 2> position{0, 0};
+        SRECT output;
+        GLTextureTarget* out = effect ? effect->apply(source, SRECT{0, kSize, 0, kSize}, 1.0f, 1.0f, position, output) : nullptr;
+        return out ? readTexture(out->texture(), out->width(), out->height()) : std::vector<uint8_t>{};
+    };
+    NativeGlowFilter glow;
+    glow.setColor(0x20c040);
+    glow.setQuality(2);
+    NativeGradientFilter gradient(false);
+    gradient.setColors({0x20c040, 0x20c040});
+    gradient.setAlphas({0.0, 1.0});
+    gradient.setRatios({0, 255});
+    gradient.setBlurX(glow.record().blurX);
+    gradient.setBlurY(glow.record().blurY);
+    gradient.setQuality(2);
+    gradient.setStrength(glow.strength());
+    gradient.setDistance(0);
+    gradient.setInner(false);
+    const std::vector<uint8_t> plain = run(glow);
+    const std::vector<uint8_t> ramped = run(gradient);
+    ASSERT_FALSE(plain.empty());
+    ASSERT_EQ(plain.size(), ramped.size());
+    int worst = 0;
+    for (size_t i = 0; i < plain.size(); ++i) worst = std::max(worst, std::abs(plain[i] - ramped[i]));
+    EXPECT_LE(worst, 2);
+    // The shader filter and kernels past the passes' reach have no GPU effect.
+    NativeShaderFilter shader(nullptr);
+    EXPECT_EQ(d.renderer->createFilterEffect(shader), nullptr);
+    NativeConvolutionFilter large;
+    large.resize(7, 7);
+    EXPECT_EQ(d.renderer->createFilterEffect(large), nullptr);
+}
+
+// ImageMagick's Gaussian blur of a grey image (one byte per pixel), or empty without it.
+std::vector<uint8_t> imageMagickBlur(const std::vector<uint8_t>& grey, int32_t w, int32_t h, double sigma) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path();
+    const std::string suffix = std::to_string(::getpid());
+    const std::filesystem::path in = dir / ("lumio_gpublur_" + suffix + ".gray");
+    const std::filesystem::path out = dir / ("lumio_gpublur_out_" + suffix + ".gray");
+    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(grey.data()), static_cast<std::streamsize>(grey.size()));
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    const std::string command = "convert -size " + size + " -depth 8 gray:" + in.string() + " -blur 0x" +
+                                std::to_string(sigma) + " -depth 8 gray:" + out.string() + " 2>/dev/null";
+    std::vector<uint8_t> blurred;
+    if (std::system(command.c_str()) == 0) {
+        std::ifstream file(out, std::ios::binary);
+        blurred.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove(in);
+    std::filesystem::remove(out);
+    return blurred;
+}
+
+TEST(GPUFilters, BlurFollowsImageMagicksGaussianOfTheSameRadius) {
+    // An opaque white square on transparency; the output grows by the radius on every side.
+    constexpr int32_t kSize = 64;
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    std::vector<uint32_t> pixels(kSize * kSize, 0);
+    for (int32_t y = 20; y < 44; ++y) {
+        for (int32_t x = 16; x < 48; ++x) pixels[static_cast<size_t>(y * kSize + x)] = 0xffffffff;
+    }
+    SourceTexture texture(pixels, kSize, kSize);
+    GLTextureRef source(texture.name, kSize, kSize, 0);
+    GPUFilterPasses passes(*d.renderer);
+    struct Case {
+        double amount;
+        int32_t quality;
+        int tolerance;
+    };
+    // Radii 4.05 and 6.3 blur after one halving, 10.8 after two: the halved images lose most at
+    // the square's sharp corners.
+    const Case cases[] = {{3.0, 3, 16}, {6.0, 2, 8}, {8.0, 3, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.amount);
+        NativeBlurFilter filter;
+        filter.setBlurX(c.amount);
+        filter.setBlurY(c.amount);
+        filter.setQuality(c.quality);
+        GPUBlurEffect effect(passes, filter);
+        std::array<float, 2> position{0, 0};
+        SRECT output;
+        GLTextureTarget* out = effect.apply(source, SRECT{0, kSize, 0, kSize}, 1.0f, 1.0f, position, output);
+        ASSERT_NE(out, nullptr);
+        const float radius = static_cast<float>(c.amount) * blurPassFactor(c.quality) * 0.5f;
+        const auto grow = static_cast<int32_t>(std::ceil(radius));
+        EXPECT_EQ(position[0], static_cast<float>(-grow));
+        const int32_t ow = kSize + 2 * grow;
+        ASSERT_EQ(output, (SRECT{0, ow, 0, ow}));
+        const std::vector<uint8_t> rgba = readTexture(out->texture(), out->width(), out->height());
+        // The same square, padded by the growth, through ImageMagick with sigma radius / 3.
+        std::vector<uint8_t> grey(static_cast<size_t>(ow * ow), 0);
+        for (int32_t y = 0; y < kSize; ++y) {
+            for (int32_t x = 0; x < kSize; ++x) {
+                grey[static_cast<size_t>((y + grow) * ow + x + grow)] = static_cast<uint8_t>(pixels[static_cast<size_t>(y * kSize + x)] >> 24);
+            }
+        }
+        const std::vector<uint8_t> expected = imageMagickBlur(grey, ow, ow, radius / 3.0);
+        if (expected.size() != grey.size()) GTEST_SKIP() << "no ImageMagick";
+        int worst = 0;
+        int64_t total = 0;
+        for (int32_t i = 0; i < ow * ow; ++i) {
+            const int difference = std::abs(rgba[static_cast<size_t>(i) * 4 + 3] - expected[static_cast<size_t>(i)]);
+            worst = std::max(worst, difference);
+            total += difference;
+            EXPECT_EQ(rgba[static_cast<size_t>(i) * 4], rgba[static_cast<size_t>(i) * 4 + 3]) << "white stays premultiplied";
+        }
+        EXPECT_LE(worst, c.tolerance) << "largest alpha difference (at the square's corners)";
+        EXPECT_LE(static_cast<double>(total) / (ow * ow), 1.0) << "mean alpha difference";
+    }
+}
+
+TEST(GPUFilters, GlowAndDropShadowFollowImageMagicksBlurOfTheMask) {
+    // An opaque white square; an outer green glow over which the object stays, and a knocked-out
+    // shadow 4 pixels down (rows are stored bottom first: down is towards row 0).
+    constexpr int32_t kSize = 40;
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    std::vector<uint32_t> pixels(kSize * kSize, 0);
+    for (int32_t y = 8; y < 32; ++y) {
+        for (int32_t x = 8; x < 32; ++x) pixels[static_cast<size_t>(y * kSize + x)] = 0xffffffff;
+    }
+    SourceTexture texture(pixels, kSize, kSize);
+    GLTextureRef source(texture.name, kSize, kSize, 0);
+    GPUFilterPasses passes(*d.renderer);
+    struct Case {
+        double distance;
+        bool knockout;
+    };
+    for (const Case& c : {Case{0.0, false}, Case{4.0, true}}) {
+        SCOPED_TRACE(c.distance);
+        NativeGlowFilter filter;
+        filter.setColor(0x00ff00);
+        filter.setQuality(2);
+        filter.setDistance(c.distance);
+        filter.setAngleDegrees(90.0);
+        filter.setKnockout(c.knockout);
+        GPUDropShadowEffect effect(passes, filter);
+        std::array<float, 2> position{0, 0};
+        SRECT output;
+        GLTextureTarget* out = effect.apply(source, SRECT{0, kSize, 0, kSize}, 1.0f, 1.0f, position, output);
+        ASSERT_NE(out, nullptr);
+        const int32_t ow = output.xmax, oh = output.ymax;
+        const auto left = static_cast<int32_t>(-position[0]), bottom = static_cast<int32_t>(-position[1]);
+        const float radius = 6.0f * blurPassFactor(2) * 0.5f;
+        EXPECT_EQ(left, static_cast<int32_t>(std::ceil(radius)));
+        EXPECT_EQ(bottom, left + static_cast<int32_t>(c.distance)) << "the shadow reaches further down";
+        // The object's alpha in the output's frame, blurred by ImageMagick.
+        std::vector<uint8_t> mask(static_cast<size_t>(ow * oh), 0);
+        for (int32_t y = 0; y < kSize; ++y) {
+            for (int32_t x = 0; x < kSize; ++x) {
+                mask[static_cast<size_t>((y + bottom) * ow + x + left)] = static_cast<uint8_t>(pixels[static_cast<size_t>(y * kSize + x)] >> 24);
+            }
+        }
+        const std::vector<uint8_t> blurred = imageMagickBlur(mask, ow, oh, radius / 3.0);
+        if (blurred.size() != mask.size()) GTEST_SKIP() << "no ImageMagick";
+        const std::vector<uint8_t> rgba = readTexture(out->texture(), out->width(), out->height());
+        const auto offset = static_cast<int32_t>(c.distance);
+        int worst = 0;
+        int64_t total = 0;
+        for (int32_t y = 0; y < oh; ++y) {
+            for (int32_t x = 0; x < ow; ++x) {
+                const int32_t from = y + offset;
+                const double shadow = from < oh ? std::min(1.0, blurred[static_cast<size_t>(from * ow + x)] / 255.0 * 2.0) : 0.0;
+                const double object = mask[static_cast<size_t>(y * ow + x)] / 255.0;
+                // Green shadow under (or, knocked out, only outside) the white object.
+                const double keep = 1.0 - object;
+                const double g = c.knockout ? shadow * keep : object + shadow * keep;
+                const double a = g;
+                const double rb = c.knockout ? 0.0 : object;
+                const double want[4] = {rb, g, rb, a};
+                for (int32_t ch = 0; ch < 4; ++ch) {
+                    const int difference = std::abs(rgba[static_cast<size_t>((y * out->width() + x) * 4 + ch)] - static_cast<int>(want[ch] * 255.0 + 0.5));
+                    worst = std::max(worst, difference);
+                    total += difference;
+                }
+            }
+        }
+        EXPECT_LE(worst, 16) << "largest channel difference";
+        EXPECT_LE(static_cast<double>(total) / (ow * oh * 4), 1.0) << "mean channel difference";
+    }
+}
+
+}  // namespace
+}  // namespace lumio::test
