@@ -54,6 +54,8 @@ packages=(
   python3-numpy
   # Benchmark-only: the reference MP3 decoder of the sound benchmark.
   libmpg123-dev
+  # Test-only: MPEG Layer II files for the MP3 decoder's tests (media/codecs).
+  twolame
   # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark, and
   # the DXT encoder of zudpack, the ZUD fixture generator.
   libsquish-dev
