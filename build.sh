@@ -56,6 +56,8 @@ packages=(
   libmpg123-dev
   # Test-only: MPEG Layer II files for the MP3 decoder's tests (media/codecs).
   twolame
+  # Test-only: the reference Nellymoser encoder and decoder of the voice codec tests (media/codecs).
+  ffmpeg
   # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark, and
   # the DXT encoder of zudpack, the ZUD fixture generator.
   libsquish-dev
