@@ -14,6 +14,11 @@ struct SoundDefinition {
     static constexpr uint32_t kPcmNative = 0;
     static constexpr uint32_t kMp3 = 2;
     static constexpr uint32_t kPcmLittleEndian = 3;
+    static constexpr uint32_t kNellymoser16k = 4;
+    static constexpr uint32_t kNellymoser8k = 5;
+    static constexpr uint32_t kNellymoser = 6;
+    static constexpr uint32_t kAlaw = 7;
+    static constexpr uint32_t kUlaw = 8;
     static constexpr uint32_t kGenerated = 16;
 
     [[nodiscard]] uint32_t formatCode() const { return (format >> 4) & 0xFFF; }

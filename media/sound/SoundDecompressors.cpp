@@ -3,15 +3,31 @@
 #include "media/codecs/Mp3Decompressor.h"
 #include "media/codecs/PcmDecompressor.h"
 #include "media/codecs/SoundDefinition.h"
+#include "media/codecs/VoiceDecompressors.h"
 #include "media/sound/GeneratedSoundDecompressor.h"
+#include "platform/os/Clocks.h"
+#include "vm/builtins/RandomState.h"
 
 namespace lumio::media {
+
+namespace {
+
+// The sign of a Nellymoser coefficient the decoder fills with noise: the engine's integer noise of
+// the millisecond clock.
+bool nellyNoiseIsNegative() { return vexcore::integerNoise(platform::getTimerMillis()) < 16385; }
+
+}  // namespace
 
 std::unique_ptr<SoundDecompressor> createSoundDecompressor(uint32_t formatCode) {
     switch (formatCode) {
     case SoundDefinition::kPcmNative:
     case SoundDefinition::kPcmLittleEndian: return std::make_unique<PcmDecompressor>();
     case SoundDefinition::kMp3: return std::make_unique<Mp3Decompressor>();
+    case SoundDefinition::kNellymoser16k:
+    case SoundDefinition::kNellymoser8k:
+    case SoundDefinition::kNellymoser: return std::make_unique<NellyDecompressor>(&nellyNoiseIsNegative);
+    case SoundDefinition::kAlaw: return std::make_unique<G711Decompressor>(true);
+    case SoundDefinition::kUlaw: return std::make_unique<G711Decompressor>(false);
     case SoundDefinition::kGenerated: return std::make_unique<GeneratedSoundDecompressor>();
     default: return nullptr;
     }
