@@ -12,6 +12,7 @@ struct SoundDefinition {
     static constexpr uint32_t kNoEnd = 2147483647;
     // Format codes.
     static constexpr uint32_t kPcmNative = 0;
+    static constexpr uint32_t kAdpcm = 1;
     static constexpr uint32_t kMp3 = 2;
     static constexpr uint32_t kPcmLittleEndian = 3;
     static constexpr uint32_t kNellymoser16k = 4;

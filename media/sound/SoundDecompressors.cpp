@@ -1,5 +1,6 @@
 #include "media/sound/SoundDecompressors.h"
 
+#include "media/codecs/AdpcmDecompressor.h"
 #include "media/codecs/Mp3Decompressor.h"
 #include "media/codecs/PcmDecompressor.h"
 #include "media/codecs/SoundDefinition.h"
@@ -22,6 +23,7 @@ std::unique_ptr<SoundDecompressor> createSoundDecompressor(uint32_t formatCode) 
     switch (formatCode) {
     case SoundDefinition::kPcmNative:
     case SoundDefinition::kPcmLittleEndian: return std::make_unique<PcmDecompressor>();
+    case SoundDefinition::kAdpcm: return std::make_unique<AdpcmDecompressor>();
     case SoundDefinition::kMp3: return std::make_unique<Mp3Decompressor>();
     case SoundDefinition::kNellymoser16k:
     case SoundDefinition::kNellymoser8k:

@@ -1,16 +1,20 @@
-// The Nellymoser and G.711 decompressors: pulls of any size serve the decoder's blocks whole and in
-// order, an incomplete block ends the pull, the factory makes each kind; G.711 packets come out
-// through the concealer 30 samples late, a lost packet is concealed at the last packet's size, and
-// a pull of more than 990 samples gives nothing.
+// The ADPCM, Nellymoser and G.711 decompressors: ADPCM packets from ffmpeg decoded as ffmpeg decodes
+// them, skips from inside a packet landing on the requested frame, cut data ending the pull;
+// Nellymoser pulls of any size serve the decoder's blocks whole and in order, an incomplete block ends
+// the pull, the factory makes each kind; G.711 packets come out through the concealer 30 samples late,
+// a lost packet is concealed at the last packet's size, and a pull of more than 990 samples gives
+// nothing.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "media/codecs/AdpcmDecompressor.h"
 #include "media/codecs/SoundDefinition.h"
 #include "media/codecs/VoiceDecompressors.h"
 #include "media/sound/SoundDecompressors.h"
+#include "tests/media/MediaFixtures.h"
 
 namespace lumio::media {
 namespace {
@@ -40,6 +44,80 @@ std::vector<uint8_t> nellyBlocks() {
     }
     (void)NellyEncoderDestroy(&encoder);
     return blocks;
+}
+
+// The audio tags' payloads of an FLV file (the flags byte dropped).
+std::vector<std::vector<uint8_t>> flvAudioPayloads(const std::vector<uint8_t>& file) {
+    std::vector<std::vector<uint8_t>> payloads;
+    size_t at = 13;
+    while (at + 11 <= file.size()) {
+        const size_t size = size_t{file[at + 1]} << 16 | size_t{file[at + 2]} << 8 | file[at + 3];
+        if (at + 11 + size > file.size()) break;
+        if (file[at] == 8 && size > 1) payloads.emplace_back(file.begin() + static_cast<long>(at + 12), file.begin() + static_cast<long>(at + 11 + size));
+        at += 11 + size + 4;
+    }
+    return payloads;
+}
+
+// Appends count bits of from, starting at bit first, to bits (most significant first).
+void appendBits(std::vector<bool>& bits, const std::vector<uint8_t>& from, size_t first, size_t count) {
+    for (size_t i = first; i < first + count && i / 8 < from.size(); ++i) bits.push_back(((from[i / 8] >> (7 - i % 8)) & 1) != 0);
+}
+
+TEST(VoiceDecompressors, AdpcmDecodesAsFfmpegAndSkipsLandExactly) {
+    testing::ScratchFolder folder;
+    ASSERT_TRUE(folder.run(
+        "sox -V1 -n -r 22050 -b 16 -c 2 tone.wav synth 1 sine 440 sine 900 vol 0.6 && "
+        "ffmpeg -loglevel error -i tone.wav -c:a adpcm_swf -f flv a.flv && ffmpeg -loglevel error -i a.flv -f s16le a.raw"));
+    const std::vector<std::vector<uint8_t>> packets = flvAudioPayloads(folder.bytes("a.flv"));
+    const std::vector<int16_t> reference = folder.samples("a.raw");
+    ASSERT_GE(packets.size(), 3u);
+    // One sound of all the packets: the code size once, then each packet's bits (ffmpeg's 4-bit codes).
+    const size_t packetBits = 2 * (22 + 4095 * 4);
+    std::vector<bool> bits;
+    appendBits(bits, packets[0], 0, 2 + packetBits);
+    for (size_t p = 1; p < packets.size(); ++p) appendBits(bits, packets[p], 2, p + 1 < packets.size() ? packetBits : packets[p].size() * 8 - 2);
+    std::vector<uint8_t> data((bits.size() + 7) / 8);
+    for (size_t i = 0; i < bits.size(); ++i) data[i / 8] |= static_cast<uint8_t>(bits[i] ? 0x80 >> (i % 8) : 0);
+    SoundDefinition sound = definitionOf(SoundDefinition::kAdpcm, data);
+    sound.format |= 1;
+    const auto frames = static_cast<int32_t>(reference.size() / 2);
+    AdpcmDecompressor whole;
+    whole.attach(&sound, true, false);
+    std::vector<int16_t> out(reference.size() + 64);
+    ASSERT_EQ(whole.decompress(out.data(), frames + 10), frames);
+    for (size_t i = 0; i < reference.size(); ++i) ASSERT_EQ(out[i], reference[i]) << i;
+    // Skips from a packet's start, from inside one and across two, each landing on its frame.
+    struct Skip {
+        int32_t before;
+        int32_t skip;
+    };
+    for (const Skip s : {Skip{0, 5000}, Skip{100, 8000}, Skip{4000, 96}, Skip{3, 4093}}) {
+        SCOPED_TRACE(::testing::Message() << s.before << " then " << s.skip);
+        AdpcmDecompressor skipping;
+        skipping.attach(&sound, true, false);
+        ASSERT_EQ(skipping.decompress(out.data(), s.before), s.before);
+        ASSERT_EQ(skipping.decompress(nullptr, s.skip), s.skip);
+        ASSERT_EQ(skipping.decompress(out.data(), 300), 300);
+        const size_t at = static_cast<size_t>(s.before + s.skip) * 2;
+        for (size_t i = 0; i < 600; ++i) ASSERT_EQ(out[i], reference[at + i]) << i;
+    }
+    // Cut data ends the pull where the frames end; a sound declared 8-bit decodes nothing.
+    const std::vector<uint8_t> cut(data.begin(), data.begin() + 1000);
+    SoundDefinition cutSound = definitionOf(SoundDefinition::kAdpcm, cut);
+    cutSound.format |= 1;
+    AdpcmDecompressor cutDecoder;
+    cutDecoder.attach(&cutSound, true, false);
+    const int32_t got = cutDecoder.decompress(out.data(), frames);
+    EXPECT_GT(got, 900);
+    EXPECT_LT(got, 1000);
+    EXPECT_EQ(cutDecoder.decompress(out.data(), frames), 0);
+    SoundDefinition eightBit = sound;
+    eightBit.format &= ~2u;
+    AdpcmDecompressor refused;
+    refused.attach(&eightBit, true, false);
+    EXPECT_EQ(refused.decompress(out.data(), 100), 0);
+    EXPECT_NE(createSoundDecompressor(SoundDefinition::kAdpcm), nullptr);
 }
 
 TEST(VoiceDecompressors, NellymoserPullsOfAnySizeServeTheBlocksInOrder) {
