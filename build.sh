@@ -50,6 +50,9 @@ packages=(
   libjxr-dev
   # The MPEG audio decoder under the MP3 sounds (media/codecs).
   libmad0-dev
+  # The Speex speech codec under the Speex sounds and the microphone (media/codecs), and its
+  # preprocessor.
+  libspeex-dev libspeexdsp-dev
   # Test-only: the sound tests' WAV checks against mpg123's and sox's references.
   python3-numpy
   # Benchmark-only: the reference MP3 decoder of the sound benchmark.

@@ -20,6 +20,7 @@ struct SoundDefinition {
     static constexpr uint32_t kNellymoser = 6;
     static constexpr uint32_t kAlaw = 7;
     static constexpr uint32_t kUlaw = 8;
+    static constexpr uint32_t kSpeex = 11;
     static constexpr uint32_t kGenerated = 16;
 
     [[nodiscard]] uint32_t formatCode() const { return (format >> 4) & 0xFFF; }

@@ -4,6 +4,7 @@
 #include "media/codecs/Mp3Decompressor.h"
 #include "media/codecs/PcmDecompressor.h"
 #include "media/codecs/SoundDefinition.h"
+#include "media/codecs/SpeexDecompressor.h"
 #include "media/codecs/VoiceDecompressors.h"
 #include "media/sound/GeneratedSoundDecompressor.h"
 #include "platform/os/Clocks.h"
@@ -30,6 +31,7 @@ std::unique_ptr<SoundDecompressor> createSoundDecompressor(uint32_t formatCode) 
     case SoundDefinition::kNellymoser: return std::make_unique<NellyDecompressor>(&nellyNoiseIsNegative);
     case SoundDefinition::kAlaw: return std::make_unique<G711Decompressor>(true);
     case SoundDefinition::kUlaw: return std::make_unique<G711Decompressor>(false);
+    case SoundDefinition::kSpeex: return std::make_unique<SpeexDecompressor>();
     case SoundDefinition::kGenerated: return std::make_unique<GeneratedSoundDecompressor>();
     default: return nullptr;
     }

@@ -3,8 +3,10 @@
 // Nellymoser pulls of any size serve the decoder's blocks whole and in order, an incomplete block ends
 // the pull, the factory makes each kind; G.711 packets come out through the concealer 30 samples late,
 // a lost packet is concealed at the last packet's size, and a pull of more than 990 samples gives
-// nothing.
+// nothing; Speex packets of libspeex's narrow- and wideband encoders decoded in pulls of any size as a
+// wideband decoder of their own decodes them, with a lost frame's concealment and the activity.
 #include <gtest/gtest.h>
+#include <speex/speex.h>
 
 #include <cstdint>
 #include <cstring>
@@ -12,6 +14,7 @@
 
 #include "media/codecs/AdpcmDecompressor.h"
 #include "media/codecs/SoundDefinition.h"
+#include "media/codecs/SpeexDecompressor.h"
 #include "media/codecs/VoiceDecompressors.h"
 #include "media/sound/SoundDecompressors.h"
 #include "tests/media/MediaFixtures.h"
@@ -185,6 +188,81 @@ TEST(VoiceDecompressors, G711PacketsPassTheConcealerAndLossesAreConcealed) {
     decompressor.attach(&sound, true, false);
     std::vector<int16_t> out(1000);
     EXPECT_EQ(decompressor.decompress(out.data(), 1000), 0);
+}
+
+// Packets of framesPerPacket Speex frames of the samples, from libspeex's encoder of that mode.
+std::vector<std::vector<uint8_t>> speexPackets(int mode, const std::vector<int16_t>& samples, int32_t framesPerPacket) {
+    void* encoder = speex_encoder_init(speex_lib_get_mode(mode));
+    int frameSize = 0;
+    speex_encoder_ctl(encoder, SPEEX_GET_FRAME_SIZE, &frameSize);
+    SpeexBits bits;
+    speex_bits_init(&bits);
+    std::vector<std::vector<uint8_t>> packets;
+    std::vector<int16_t> frame(static_cast<size_t>(frameSize));
+    const size_t packetSamples = static_cast<size_t>(frameSize) * framesPerPacket;
+    for (size_t at = 0; at + packetSamples <= samples.size(); at += packetSamples) {
+        speex_bits_reset(&bits);
+        for (int32_t f = 0; f < framesPerPacket; ++f) {
+            std::copy_n(samples.begin() + static_cast<long>(at + static_cast<size_t>(f * frameSize)), frameSize, frame.begin());
+            speex_encode_int(encoder, frame.data(), &bits);
+        }
+        std::vector<uint8_t> packet(static_cast<size_t>(speex_bits_nbytes(&bits)));
+        packet.resize(static_cast<size_t>(speex_bits_write(&bits, reinterpret_cast<char*>(packet.data()), static_cast<int>(packet.size()))));
+        packets.push_back(std::move(packet));
+    }
+    speex_bits_destroy(&bits);
+    speex_encoder_destroy(encoder);
+    return packets;
+}
+
+TEST(VoiceDecompressors, SpeexPacketsDecodeAsLibspeexDecodesThem) {
+    testing::ScratchFolder folder;
+    ASSERT_TRUE(folder.run("sox -V1 -n -r 16000 -b 16 -c 1 -t raw -e signed -L wide.raw synth 1 sine 300 sine 1700 vol 0.5 && "
+                           "sox -V1 -n -r 8000 -b 16 -c 1 -t raw -e signed -L narrow.raw synth 1 sine 300 vol 0.5"));
+    for (const int mode : {SPEEX_MODEID_NB, SPEEX_MODEID_WB}) {
+        SCOPED_TRACE(mode == SPEEX_MODEID_NB ? "narrowband" : "wideband");
+        const auto packets = speexPackets(mode, folder.samples(mode == SPEEX_MODEID_NB ? "narrow.raw" : "wide.raw"), 2);
+        ASSERT_GE(packets.size(), 10u);
+        // The reference: a wideband decoder of its own, every frame of every packet.
+        void* decoder = speex_decoder_init(speex_lib_get_mode(SPEEX_MODEID_WB));
+        int enhance = 1;
+        speex_decoder_ctl(decoder, SPEEX_SET_ENH, &enhance);
+        SpeexBits bits;
+        speex_bits_init(&bits);
+        std::vector<int16_t> reference;
+        std::vector<int16_t> frame(SpeexDecompressor::kFrameSamples);
+        for (const auto& packet : packets) {
+            speex_bits_read_from(&bits, reinterpret_cast<const char*>(packet.data()), static_cast<int>(packet.size()));
+            for (int32_t f = 0; f < 2; ++f) {
+                ASSERT_EQ(speex_decode_int(decoder, &bits, frame.data()), 0);
+                reference.insert(reference.end(), frame.begin(), frame.end());
+            }
+        }
+        speex_bits_destroy(&bits);
+        speex_decoder_destroy(decoder);
+        // Ours: each packet attached, pulled 100 samples at a time until its frames end.
+        auto speex = createSoundDecompressor(SoundDefinition::kSpeex);
+        ASSERT_NE(speex, nullptr);
+        std::vector<int16_t> decoded;
+        std::vector<int16_t> pull(100);
+        for (const auto& packet : packets) {
+            SoundDefinition sound = definitionOf(SoundDefinition::kSpeex, packet);
+            speex->attach(&sound, true, false);
+            int32_t got = 0;
+            do {
+                got = speex->decompress(pull.data(), 100);
+                decoded.insert(decoded.end(), pull.begin(), pull.begin() + got);
+            } while (got == 100);
+        }
+        ASSERT_EQ(decoded.size(), reference.size());
+        for (size_t i = 0; i < reference.size(); ++i) ASSERT_EQ(decoded[i], reference[i]) << i;
+        EXPECT_GE(speex->activity(), 0);
+        EXPECT_LE(speex->activity(), 100);
+        // A lost packet: the decoder's concealment, at most a frame.
+        std::vector<int16_t> lost(400, 7);
+        EXPECT_EQ(speex->decompressLost(lost.data(), 400), SpeexDecompressor::kFrameSamples);
+        EXPECT_EQ(lost[SpeexDecompressor::kFrameSamples], 7);
+    }
 }
 
 }  // namespace
