@@ -66,10 +66,11 @@ int32_t G711Decompressor::decompress(int16_t* destination, int32_t frames) {
             continue;
         }
         const int32_t count = std::min({waiting_, kRingBytes - readPos_, frames - decoded});
+        const bool alaw = sound_ != nullptr && sound_->formatCode() == SoundDefinition::kAlaw;
         if (destination != nullptr) {
             for (int32_t i = 0; i < count; ++i) {
                 const uint8_t code = ring_[static_cast<size_t>(readPos_ + i)];
-                destination[decoded + i] = alaw_ ? alawToLinear(code) : ulawToLinear(code);
+                destination[decoded + i] = alaw ? alawToLinear(code) : ulawToLinear(code);
             }
         }
         readPos_ = (readPos_ + count) % kRingBytes;

@@ -31,13 +31,12 @@ private:
     int32_t codedOffset_ = 0;
 };
 
-// G.711 sounds (format codes 7, A-law, and 8, mu-law): each attached packet's bytes go into a ring
-// and come out one sample a byte through the loss concealer, which can stand in for a lost packet.
+// G.711 sounds (format codes 7, A-law, and 8, mu-law, by the attached sound's code): each attached
+// packet's bytes go into a ring and come out one sample a byte through the loss concealer, which can
+// stand in for a lost packet.
 class G711Decompressor final : public SoundDecompressor {
 public:
     static constexpr int32_t kRingBytes = 1280;
-
-    explicit G711Decompressor(bool alaw) : alaw_(alaw) {}
 
     // The packet's samples, 30 late through the concealer; 0 for a pull of more than 990 samples.
     int32_t decompress(int16_t* destination, int32_t frames) override;
@@ -51,7 +50,6 @@ private:
     // Copies the attached data into the ring after what waits there (as much as fits).
     void takeData();
 
-    const bool alaw_;
     std::array<uint8_t, kRingBytes> ring_{};
     int32_t readPos_ = 0;
     int32_t waiting_ = 0;

@@ -29,8 +29,8 @@ std::unique_ptr<SoundDecompressor> createSoundDecompressor(uint32_t formatCode) 
     case SoundDefinition::kNellymoser16k:
     case SoundDefinition::kNellymoser8k:
     case SoundDefinition::kNellymoser: return std::make_unique<NellyDecompressor>(&nellyNoiseIsNegative);
-    case SoundDefinition::kAlaw: return std::make_unique<G711Decompressor>(true);
-    case SoundDefinition::kUlaw: return std::make_unique<G711Decompressor>(false);
+    case SoundDefinition::kAlaw:
+    case SoundDefinition::kUlaw: return std::make_unique<G711Decompressor>();
     case SoundDefinition::kSpeex: return std::make_unique<SpeexDecompressor>();
     case SoundDefinition::kGenerated: return std::make_unique<GeneratedSoundDecompressor>();
     default: return nullptr;

@@ -166,7 +166,7 @@ TEST(VoiceDecompressors, G711PacketsPassTheConcealerAndLossesAreConcealed) {
         std::vector<uint8_t> packet(160);
         for (size_t i = 0; i < packet.size(); ++i) packet[i] = static_cast<uint8_t>(i * 37);
         SoundDefinition sound = definitionOf(alaw ? SoundDefinition::kAlaw : SoundDefinition::kUlaw, packet);
-        G711Decompressor decompressor(alaw);
+        G711Decompressor decompressor;
         decompressor.attach(&sound, true, false);
         std::vector<int16_t> out(1000, 7);
         ASSERT_EQ(decompressor.decompress(out.data(), 200), 160);
@@ -184,7 +184,7 @@ TEST(VoiceDecompressors, G711PacketsPassTheConcealerAndLossesAreConcealed) {
     // A pull of more than 990 samples cannot pass the concealer.
     const std::vector<uint8_t> large(1000, 0x55);
     SoundDefinition sound = definitionOf(SoundDefinition::kAlaw, large);
-    G711Decompressor decompressor(true);
+    G711Decompressor decompressor;
     decompressor.attach(&sound, true, false);
     std::vector<int16_t> out(1000);
     EXPECT_EQ(decompressor.decompress(out.data(), 1000), 0);
