@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <complex>
 #include <cstdlib>
 #include <new>
 
@@ -57,19 +58,27 @@ constexpr float kQuant6[] = {
 constexpr const float* kQuantTables[kMaxBitsPerCoefficient + 1] = {nullptr, kQuant1, kQuant2, kQuant3,
                                                                    kQuant4, kQuant5, kQuant6};
 
-// The window and the transform's cosines, made once.
+// The window and the rotations of the transform, made once. The 256-point MDCT folds its windowed
+// input into 128 values and takes their DCT-IV, computed as a 64-point complex FFT between a pre- and
+// a post-rotation; the inverse is the same DCT-IV unfolded.
 struct NellyTransformTables {
+    static constexpr int32_t kFft = kHalf / 2;
     NellyTransformTables() {
         for (int32_t n = 0; n < 2 * kHalf; ++n) window[static_cast<size_t>(n)] = float(std::sin(M_PI * (n + 0.5) / 256.0));
-        for (int32_t k = 0; k < kHalf; ++k) {
-            for (int32_t n = 0; n < 2 * kHalf; ++n) {
-                cosines[static_cast<size_t>(k * 2 * kHalf + n)] =
-                    float(std::cos(M_PI / 128.0 * (n + 0.5 + 64.0) * (k + 0.5)));
-            }
+        for (int32_t n = 0; n < kFft; ++n) {
+            pre[static_cast<size_t>(n)] = std::polar(1.0f, float(-M_PI * (4 * n + 1) / (4.0 * kHalf)));
+            post[static_cast<size_t>(n)] = std::polar(1.0f, float(-M_PI * n / kHalf));
+            roots[static_cast<size_t>(n)] = std::polar(1.0f, float(-2 * M_PI * n / kFft));
+            int32_t reversed = 0;
+            for (int32_t bit = 1, from = n; bit < kFft; bit <<= 1, from >>= 1) reversed = (reversed << 1) | (from & 1);
+            bitReversed[static_cast<size_t>(n)] = reversed;
         }
     }
     std::array<float, 2 * kHalf> window{};
-    std::array<float, kHalf * 2 * kHalf> cosines{};
+    std::array<std::complex<float>, kFft> pre{};
+    std::array<std::complex<float>, kFft> post{};
+    std::array<std::complex<float>, kFft> roots{};
+    std::array<int32_t, kFft> bitReversed{};
 };
 
 const NellyTransformTables& transformTables() {
@@ -77,33 +86,68 @@ const NellyTransformTables& transformTables() {
     return tables;
 }
 
-// X[k] = 1/8 sum w[n] x[n] cos(...), over the 256 samples of input.
+// out[k] = sum u[n] cos(pi/128 (n + 1/2)(k + 1/2)), for 128 values.
+void dct4(const float* u, float* out) {
+    const NellyTransformTables& t = transformTables();
+    constexpr int32_t n64 = NellyTransformTables::kFft;
+    std::array<std::complex<float>, n64> z{};
+    for (int32_t n = 0; n < n64; ++n) {
+        z[static_cast<size_t>(t.bitReversed[static_cast<size_t>(n)])] =
+            std::complex<float>(u[2 * n], u[kHalf - 1 - 2 * n]) * t.pre[static_cast<size_t>(n)];
+    }
+    for (int32_t length = 2; length <= n64; length <<= 1) {
+        const int32_t stride = n64 / length;
+        for (int32_t start = 0; start < n64; start += length) {
+            for (int32_t j = 0; j < length / 2; ++j) {
+                std::complex<float>& a = z[static_cast<size_t>(start + j)];
+                std::complex<float>& b = z[static_cast<size_t>(start + j + length / 2)];
+                const std::complex<float> turned = b * t.roots[static_cast<size_t>(j * stride)];
+                b = a - turned;
+                a += turned;
+            }
+        }
+    }
+    for (int32_t k = 0; k < n64; ++k) {
+        const std::complex<float> y = z[static_cast<size_t>(k)] * t.post[static_cast<size_t>(k)];
+        out[2 * k] = y.real();
+        out[kHalf - 1 - 2 * k] = -y.imag();
+    }
+}
+
+// X[k] = 1/8 sum w[n] x[n] cos(pi/128 (n + 1/2 + 64)(k + 1/2)), over the 256 samples of input.
 void forwardTransform(const float* input, float* coefficients) {
     const NellyTransformTables& t = transformTables();
-    std::array<float, 2 * kHalf> windowed{};
-    for (int32_t n = 0; n < 2 * kHalf; ++n) windowed[static_cast<size_t>(n)] = input[n] * t.window[static_cast<size_t>(n)];
-    for (int32_t k = 0; k < kHalf; ++k) {
-        const float* row = t.cosines.data() + k * 2 * kHalf;
-        float sum = 0;
-        for (int32_t n = 0; n < 2 * kHalf; ++n) sum += windowed[static_cast<size_t>(n)] * row[n];
-        coefficients[k] = sum / 8;
+    constexpr int32_t quarter = kHalf / 2;
+    auto z = [&](int32_t n) { return input[n] * t.window[static_cast<size_t>(n)]; };
+    std::array<float, kHalf> folded{};
+    for (int32_t n = 0; n < quarter; ++n) {
+        folded[static_cast<size_t>(n)] = -z(3 * quarter - 1 - n) - z(3 * quarter + n);
+        folded[static_cast<size_t>(quarter + n)] = z(n) - z(2 * quarter - 1 - n);
     }
+    dct4(folded.data(), coefficients);
+    for (int32_t k = 0; k < kHalf; ++k) coefficients[k] /= 8;
 }
 
 // y[n] = 1/8 w[n] sum X[k] cos(...); the first half overlaps the kept half, which the second replaces.
 void inverseTransform(const float* coefficients, float* kept, float* output) {
     const NellyTransformTables& t = transformTables();
-    std::array<float, 2 * kHalf> y{};
-    for (int32_t k = 0; k < kHalf; ++k) {
-        const float value = coefficients[k];
-        if (value == 0) continue;
-        const float* row = t.cosines.data() + k * 2 * kHalf;
-        for (int32_t n = 0; n < 2 * kHalf; ++n) y[static_cast<size_t>(n)] += value * row[n];
-    }
-    for (int32_t n = 0; n < 2 * kHalf; ++n) y[static_cast<size_t>(n)] *= t.window[static_cast<size_t>(n)] / 8;
+    constexpr int32_t quarter = kHalf / 2;
+    std::array<float, kHalf> v{};
+    dct4(coefficients, v.data());
+    auto y = [&](int32_t n) {
+        float unfolded = 0;
+        if (n < quarter) {
+            unfolded = v[static_cast<size_t>(n + quarter)];
+        } else if (n < 3 * quarter) {
+            unfolded = -v[static_cast<size_t>(3 * quarter - 1 - n)];
+        } else {
+            unfolded = -v[static_cast<size_t>(n - 3 * quarter)];
+        }
+        return unfolded * t.window[static_cast<size_t>(n)] / 8;
+    };
     for (int32_t n = 0; n < kHalf; ++n) {
-        output[n] = y[static_cast<size_t>(n)] + kept[n];
-        kept[n] = y[static_cast<size_t>(kHalf + n)];
+        output[n] = y(n) + kept[n];
+        kept[n] = y(kHalf + n);
     }
 }
 
