@@ -61,6 +61,8 @@ packages=(
   twolame
   # Test-only: the reference Nellymoser encoder and decoder of the voice codec tests (media/codecs).
   ffmpeg
+  # Benchmark-only: libavcodec, the voice codec benchmark's reference Nellymoser and ADPCM codecs.
+  libavcodec-dev
   # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark, and
   # the DXT encoder of zudpack, the ZUD fixture generator.
   libsquish-dev
