@@ -39,6 +39,10 @@ struct SoundDefinition {
     }
     // Formats whose samples extract can decode: codes 0 to 8, 10 and 11.
     [[nodiscard]] static bool isExtractable(uint32_t format);
+    // A stream's format from the header byte of its audio (laid out as the format word's low byte):
+    // the format and the samples a block of it holds; frames a packet and the rate in kHz matter to
+    // the speech codecs. The other stream fields start over.
+    void initStreamFormat(uint8_t header, int32_t framesPerPacket, int32_t rateKHz);
 
     uint32_t format = 0;
     // Frames at the sound's own rate; kNoEnd for a generated sound without end.
