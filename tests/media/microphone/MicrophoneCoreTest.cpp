@@ -1,15 +1,24 @@
 // The microphone's capture engine: its settings table and clamps, and capture runs over a scripted
 // device on a clock that moves one block a read: gain and clipping, echo suppression with the level
 // measured before it, the silence threshold and timeout, timestamps that follow the blocks, a codec
-// change reopening the device in its format, and the samples kept for listeners.
+// change reopening the device in its format, and the samples kept for listeners; the messages of
+// every codec at a recording consumer (Nellymoser blocks as its encoder makes them, G.711 bytes,
+// Speex frames libspeex decodes) and the empty message of silence.
 #include <gtest/gtest.h>
+#include <speex/speex.h>
 
+#include <cmath>
+
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "media/codecs/G711.h"
+#include "media/codecs/NellyCodec.h"
 #include "media/microphone/MicrophoneCore.h"
+#include "media/microphone/MicrophonePackets.h"
 #include "platform/os/ClockSource.h"
 
 namespace lumio::media {
@@ -202,6 +211,94 @@ TEST(MicrophoneCore, ACodecChangeReopensTheDeviceInItsFormat) {
     EXPECT_EQ(script.openedBytes, (std::vector<int32_t>{512, 320}));
     EXPECT_EQ(sink.counts, (std::vector<int32_t>{256, 160}));
     EXPECT_EQ(core.format().format, 0x82u);
+}
+
+class MicRecordingConsumer final : public MicrophoneConsumer {
+public:
+    void deliver(StreamMessage message) override { messages.push_back(std::move(message)); }
+    void activityChanged() override { ++changes; }
+    std::vector<StreamMessage> messages;
+    int32_t changes = 0;
+};
+
+std::vector<int16_t> micTone(size_t count, int32_t phase) {
+    std::vector<int16_t> samples(count);
+    for (size_t i = 0; i < count; ++i) samples[i] = static_cast<int16_t>(6000 * std::sin(0.05 * double(i + static_cast<size_t>(phase) * count)));
+    return samples;
+}
+
+TEST(MicrophoneCore, PacketsOfEveryCodecAtARecordingConsumer) {
+    struct Case {
+        const char* codec;
+        int32_t rate;
+        uint8_t header;
+        size_t payload;  // 0: Speex, whose length varies
+        size_t samples;
+    };
+    const Case cases[] = {{"nellymoser", 8, 0x52, 65, 256}, {"nellymoser", 16, 0x42, 193, 768},
+                          {"pcmu", 8, 0x82, 161, 160},      {"pcma", 8, 0x72, 161, 160},
+                          {"speex", 16, 0xB2, 0, 640}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.codec << " " << c.rate);
+        MicSteppedClock clock;
+        MicDeviceScript script;
+        script.clock = &clock;
+        MicrophoneCore core(0, "Built-in", 50, false, micDevicesOf(script));
+        ASSERT_TRUE(core.setCodec(c.codec));
+        core.setRate(c.rate);
+        core.setSilenceLevel(10, 0);
+        for (int32_t b = 0; b < 3; ++b) script.blocks.push_back(micTone(768, b));
+        script.blocks.push_back(micConstantBlock(0, 768));
+        script.blocks.push_back(micConstantBlock(0, 768));
+        MicRecordingConsumer consumer;
+        MicrophonePackets packets(core, consumer);
+        core.captureRun(packets);
+        // Three audible blocks, the first quiet one (heard), then the empty message of silence.
+        ASSERT_EQ(consumer.messages.size(), 5u);
+        EXPECT_EQ(consumer.changes, 2);
+        EXPECT_TRUE(consumer.messages.back().payload.empty());
+        for (size_t m = 1; m < consumer.messages.size(); ++m) EXPECT_GE(consumer.messages[m].timestampMs, consumer.messages[m - 1].timestampMs);
+        const std::vector<uint8_t>& first = consumer.messages[0].payload;
+        ASSERT_GT(first.size(), 1u);
+        EXPECT_EQ(first[0], c.header);
+        EXPECT_EQ(consumer.messages[0].tagType, StreamMessage::kAudioTag);
+        if (c.payload != 0) {
+            EXPECT_EQ(first.size(), c.payload);
+        }
+        const std::vector<int16_t> input = micTone(768, 0);
+        if (c.header == 0x82 || c.header == 0x72) {
+            for (size_t i = 0; i < c.samples; ++i) {
+                ASSERT_EQ(first[i + 1], c.header == 0x82 ? linearToUlaw(input[i]) : linearToAlaw(input[i])) << i;
+            }
+        } else if (c.payload != 0) {
+            // The encoder's blocks, as a fresh encoder of ours makes them from the same samples.
+            NellyHandle* encoder = nullptr;
+            ASSERT_EQ(NellyEncoderCreate(&encoder), kNellyOk);
+            for (size_t block = 0; block < c.samples / 256; ++block) {
+                std::vector<int16_t> pcm(input.begin() + static_cast<long>(block * 256), input.begin() + static_cast<long>(block * 256 + 256));
+                uint8_t coded[kNellyBytesPerBlock] = {};
+                NellyBlockIO io;
+                io.pcm = pcm.data();
+                io.coded = coded;
+                io.codedSize = kNellyBytesPerBlock;
+                ASSERT_EQ(NellyEncode(encoder, &io), kNellyOk);
+                ASSERT_EQ(std::memcmp(coded, first.data() + 1 + block * 64, 64), 0) << block;
+            }
+            (void)NellyEncoderDestroy(&encoder);
+        } else {
+            // Two wideband frames that libspeex decodes.
+            void* decoder = speex_decoder_init(speex_lib_get_mode(SPEEX_MODEID_WB));
+            SpeexBits bits;
+            speex_bits_init(&bits);
+            speex_bits_read_from(&bits, reinterpret_cast<const char*>(first.data() + 1), static_cast<int>(first.size() - 1));
+            std::vector<int16_t> frame(320);
+            EXPECT_EQ(speex_decode_int(decoder, &bits, frame.data()), 0);
+            EXPECT_EQ(speex_decode_int(decoder, &bits, frame.data()), 0);
+            EXPECT_LT(speex_bits_remaining(&bits), 20);
+            speex_bits_destroy(&bits);
+            speex_decoder_destroy(decoder);
+        }
+    }
 }
 
 }  // namespace
