@@ -204,5 +204,3 @@ BENCHMARK(BM_AdpcmDecodeOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AdpcmDecodeLibavcodec)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-

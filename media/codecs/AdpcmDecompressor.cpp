@@ -9,19 +9,20 @@ namespace lumio::media {
 namespace {
 
 constexpr int32_t kAdpcmSteps[89] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,    31,
-    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,   130,   143,
-    157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,   544,   598,   658,
-    724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,  2272,  2499,  2749,  3024,
-    3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,  9493,  10442, 11487, 12635, 13899,
-    15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+    7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+    31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+    130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+    544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+    2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+    9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 
 // Index changes by a code's magnitude bits, for 2- to 5-bit codes.
 constexpr int32_t kAdpcmIndex2[] = {-1, 2};
 constexpr int32_t kAdpcmIndex3[] = {-1, -1, 2, 4};
 constexpr int32_t kAdpcmIndex4[] = {-1, -1, -1, -1, 2, 4, 6, 8};
 constexpr int32_t kAdpcmIndex5[] = {-1, -1, -1, -1, -1, -1, -1, -1, 1, 2, 4, 6, 8, 10, 13, 16};
-constexpr const int32_t* kAdpcmIndexTables[6] = {nullptr, nullptr, kAdpcmIndex2, kAdpcmIndex3, kAdpcmIndex4, kAdpcmIndex5};
+constexpr const int32_t* kAdpcmIndexTables[6] = {nullptr,      nullptr,      kAdpcmIndex2,
+                                                 kAdpcmIndex3, kAdpcmIndex4, kAdpcmIndex5};
 
 // A packet's header per channel: the sample and the step index.
 constexpr int32_t kHeaderBits = 22;
@@ -90,9 +91,11 @@ int32_t AdpcmDecompressor::decodeFrames(int16_t* destination, int32_t frames) {
                 }
                 int32_t& sample = predicted_[static_cast<size_t>(c)];
                 sample = std::clamp((code & signBit) != 0 ? sample - magnitude : sample + magnitude, -32768, 32767);
-                stepIndex_[static_cast<size_t>(c)] = std::clamp(stepIndex_[static_cast<size_t>(c)] + indexTable[code & (signBit - 1)], 0, 88);
+                stepIndex_[static_cast<size_t>(c)] =
+                    std::clamp(stepIndex_[static_cast<size_t>(c)] + indexTable[code & (signBit - 1)], 0, 88);
             }
-            if (destination != nullptr) destination[done * channels + c] = static_cast<int16_t>(predicted_[static_cast<size_t>(c)]);
+            if (destination != nullptr)
+                destination[done * channels + c] = static_cast<int16_t>(predicted_[static_cast<size_t>(c)]);
         }
     }
     return done;

@@ -23,9 +23,7 @@ int32_t segmentOf(int32_t magnitude, const int32_t (&ends)[8]) {
     return segment;
 }
 
-int16_t clampSample(double value) {
-    return static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0));
-}
+int16_t clampSample(double value) { return static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0)); }
 
 // out = a fading out plus b fading in, over n samples (out may be either input).
 void overlapAdd(const int16_t* a, const int16_t* b, int16_t* out, int32_t n) {

@@ -21,7 +21,7 @@ constexpr int32_t kFrameBits = 198;
 constexpr int32_t kMaxBitsPerCoefficient = 6;
 constexpr int32_t kMaxAllocationSteps = 19;
 
-constexpr std::array<int32_t, kBands + 1> kBandStarts = {0,  2,  4,  6,  8,  10, 12, 14, 16, 18, 21, 24,
+constexpr std::array<int32_t, kBands + 1> kBandStarts = {0,  2,  4,  6,  8,  10, 12, 14, 16, 18, 21,  24,
                                                          28, 32, 37, 43, 49, 56, 64, 73, 83, 95, 109, 124};
 
 constexpr std::array<int32_t, 64> kStartEnergies = {
@@ -30,10 +30,9 @@ constexpr std::array<int32_t, 64> kStartEnergies = {
     18764, 19078, 19381, 19640, 19921, 20205, 20500, 20813, 21162, 21465, 21794, 22137, 22453, 22756, 23067, 23350,
     23636, 23926, 24227, 24521, 24819, 25107, 25414, 25730, 26120, 26497, 26895, 27344, 27877, 28463, 29426, 31355};
 
-constexpr std::array<int32_t, 32> kEnergyDeltas = {-11725, -9420, -7910, -6801, -5948, -5233, -4599, -4039,
-                                                   -3507,  -3030, -2596, -2170, -1774, -1383, -1016, -660,
-                                                   -329,   -1,    337,   696,   1085,  1512,  1962,  2433,
-                                                   2968,   3569,  4314,  5279,  6622,  8154,  10076, 12975};
+constexpr std::array<int32_t, 32> kEnergyDeltas = {
+    -11725, -9420, -7910, -6801, -5948, -5233, -4599, -4039, -3507, -3030, -2596, -2170, -1774, -1383, -1016, -660,
+    -329,   -1,    337,   696,   1085,  1512,  1962,  2433,  2968,  3569,  4314,  5279,  6622,  8154,  10076, 12975};
 
 constexpr float kQuant1[] = {-0.847256f, 0.722471f};
 constexpr float kQuant2[] = {-1.524748f, -0.453148f, 0.375361f, 1.47179f};
@@ -47,14 +46,14 @@ constexpr float kQuant5[] = {-2.389383f, -1.988468f, -1.751404f, -1.564312f, -1.
                              0.456988f,  0.576775f,  0.700316f,  0.842552f,  1.009388f,  1.182135f,  1.353456f,
                              1.532082f,  1.733262f,  1.972235f,  2.397814f};
 constexpr float kQuant6[] = {
-    -2.575631f, -2.057332f, -1.898492f, -1.772781f, -1.66626f,  -1.574218f, -1.499332f, -1.431664f, -1.365228f,
-    -1.300099f, -1.228093f, -1.158858f, -1.092125f, -1.013574f, -0.920285f, -0.828705f, -0.737489f, -0.644776f,
-    -0.559094f, -0.485714f, -0.411032f, -0.34597f,  -0.285116f, -0.234162f, -0.187058f, -0.14425f,  -0.110717f,
-    -0.073968f, -0.036561f, -0.007329f, 0.020361f,  0.047904f,  0.075197f,  0.0981f,    0.122039f,  0.1459f,
-    0.169435f,  0.197046f,  0.225243f,  0.255687f,  0.28701f,   0.31971f,   0.352583f,  0.388907f,  0.433492f,
-    0.476946f,  0.520482f,  0.564453f,  0.612204f,  0.668593f,  0.734165f,  0.803216f,  0.878404f,  0.956621f,
-    1.039707f,  1.129377f,  1.221116f,  1.308028f,  1.40248f,   1.505682f,  1.622773f,  1.772496f,  1.943088f,
-    2.290393f};
+    -2.575631f, -2.057332f, -1.898492f, -1.772781f, -1.66626f,  -1.574218f, -1.499332f, -1.431664f,
+    -1.365228f, -1.300099f, -1.228093f, -1.158858f, -1.092125f, -1.013574f, -0.920285f, -0.828705f,
+    -0.737489f, -0.644776f, -0.559094f, -0.485714f, -0.411032f, -0.34597f,  -0.285116f, -0.234162f,
+    -0.187058f, -0.14425f,  -0.110717f, -0.073968f, -0.036561f, -0.007329f, 0.020361f,  0.047904f,
+    0.075197f,  0.0981f,    0.122039f,  0.1459f,    0.169435f,  0.197046f,  0.225243f,  0.255687f,
+    0.28701f,   0.31971f,   0.352583f,  0.388907f,  0.433492f,  0.476946f,  0.520482f,  0.564453f,
+    0.612204f,  0.668593f,  0.734165f,  0.803216f,  0.878404f,  0.956621f,  1.039707f,  1.129377f,
+    1.221116f,  1.308028f,  1.40248f,   1.505682f,  1.622773f,  1.772496f,  1.943088f,  2.290393f};
 constexpr const float* kQuantTables[kMaxBitsPerCoefficient + 1] = {nullptr, kQuant1, kQuant2, kQuant3,
                                                                    kQuant4, kQuant5, kQuant6};
 
@@ -64,7 +63,8 @@ constexpr const float* kQuantTables[kMaxBitsPerCoefficient + 1] = {nullptr, kQua
 struct NellyTransformTables {
     static constexpr int32_t kFft = kHalf / 2;
     NellyTransformTables() {
-        for (int32_t n = 0; n < 2 * kHalf; ++n) window[static_cast<size_t>(n)] = float(std::sin(M_PI * (n + 0.5) / 256.0));
+        for (int32_t n = 0; n < 2 * kHalf; ++n)
+            window[static_cast<size_t>(n)] = float(std::sin(M_PI * (n + 0.5) / 256.0));
         for (int32_t n = 0; n < kFft; ++n) {
             pre[static_cast<size_t>(n)] = std::polar(1.0f, float(-M_PI * (4 * n + 1) / (4.0 * kHalf)));
             post[static_cast<size_t>(n)] = std::polar(1.0f, float(-M_PI * n / kHalf));
@@ -154,7 +154,8 @@ void inverseTransform(const float* coefficients, float* kept, float* output) {
 // Reads and writes of the block's bits, least significant first, going round the coded buffer.
 class NellyBits {
 public:
-    NellyBits(uint8_t* data, uint16_t size, uint16_t& byte, uint8_t& bit) : data_(data), size_(size), byte_(byte), bit_(bit) {}
+    NellyBits(uint8_t* data, uint16_t size, uint16_t& byte, uint8_t& bit)
+        : data_(data), size_(size), byte_(byte), bit_(bit) {}
 
     void write(uint32_t value, int32_t bits) {
         value &= (1u << bits) - 1;
@@ -216,7 +217,8 @@ int32_t bitsAt(const int16_t* scaled, int32_t offset, int32_t base, int32_t* all
     int32_t sum = 0;
     for (int32_t k = 0; k < kCoded; ++k) {
         int32_t bits = 0;
-        if (scaled[k] >= offset) bits = std::clamp((scaled[k] - offset + (1 << (base - 1))) >> base, 0, kMaxBitsPerCoefficient);
+        if (scaled[k] >= offset)
+            bits = std::clamp((scaled[k] - offset + (1 << (base - 1))) >> base, 0, kMaxBitsPerCoefficient);
         if (allocation != nullptr) allocation[k] = bits;
         sum += bits;
     }
@@ -224,7 +226,8 @@ int32_t bitsAt(const int16_t* scaled, int32_t offset, int32_t base, int32_t* all
 }
 
 // The index of the table value nearest target (the lowest on a tie).
-template <size_t N> int32_t nearestIndex(const std::array<int32_t, N>& table, int32_t target) {
+template <size_t N>
+int32_t nearestIndex(const std::array<int32_t, N>& table, int32_t target) {
     int32_t best = 0;
     int64_t bestDistance = INT64_MAX;
     for (size_t i = 0; i < N; ++i) {
@@ -336,7 +339,8 @@ int32_t nellyAllocateBits(const float* energies, int32_t* allocation) {
                     smallerTotal = total;
                 }
             }
-            offset = std::abs(largerTotal - kFrameBits) < std::abs(smallerTotal - kFrameBits) ? largerOffset : smallerOffset;
+            offset =
+                std::abs(largerTotal - kFrameBits) < std::abs(smallerTotal - kFrameBits) ? largerOffset : smallerOffset;
         }
     }
     total = bitsAt(scaled.data(), offset, base, allocation);
@@ -419,9 +423,12 @@ int32_t NellyEncode(NellyHandle* handle, NellyBlockIO* io) {
         const int32_t start = kBandStarts[static_cast<size_t>(band)];
         const int32_t end = kBandStarts[static_cast<size_t>(band + 1)];
         float power = 0;
-        for (int32_t k = start; k < end; ++k) power += frames[0][static_cast<size_t>(k)] * frames[0][static_cast<size_t>(k)] + frames[1][static_cast<size_t>(k)] * frames[1][static_cast<size_t>(k)];
+        for (int32_t k = start; k < end; ++k)
+            power += frames[0][static_cast<size_t>(k)] * frames[0][static_cast<size_t>(k)] +
+                     frames[1][static_cast<size_t>(k)] * frames[1][static_cast<size_t>(k)];
         power /= float(2 * (end - start));
-        const auto energy = static_cast<int32_t>(std::floor(std::log(std::max(power, 1.0f)) * 1.442695f * 1024.0f + 0.5f));
+        const auto energy =
+            static_cast<int32_t>(std::floor(std::log(std::max(power, 1.0f)) * 1.442695f * 1024.0f + 0.5f));
         if (band == 0) {
             const int32_t index = nearestIndex(kStartEnergies, energy);
             bits.write(static_cast<uint32_t>(index), 6);
@@ -429,7 +436,8 @@ int32_t NellyEncode(NellyHandle* handle, NellyBlockIO* io) {
         } else {
             const int32_t index = nearestIndex(kEnergyDeltas, energy - energies[static_cast<size_t>(band - 1)]);
             bits.write(static_cast<uint32_t>(index), 5);
-            energies[static_cast<size_t>(band)] = energies[static_cast<size_t>(band - 1)] + kEnergyDeltas[static_cast<size_t>(index)];
+            energies[static_cast<size_t>(band)] =
+                energies[static_cast<size_t>(band - 1)] + kEnergyDeltas[static_cast<size_t>(index)];
         }
     }
     std::array<float, kCoded> spread{};
@@ -440,7 +448,8 @@ int32_t NellyEncode(NellyHandle* handle, NellyBlockIO* io) {
         for (int32_t k = 0; k < kCoded; ++k) {
             const int32_t b = allocation[static_cast<size_t>(k)];
             if (b == 0) continue;
-            const float normalised = frame[static_cast<size_t>(k)] * float(std::exp2(-spread[static_cast<size_t>(k)] / 2048.0));
+            const float normalised =
+                frame[static_cast<size_t>(k)] * float(std::exp2(-spread[static_cast<size_t>(k)] / 2048.0));
             bits.write(static_cast<uint32_t>(quantise(normalised, b)), b);
         }
         bits.fill(kFrameBits - used);
@@ -476,7 +485,8 @@ int32_t NellyDecode(NellyHandle* handle, NellyBlockIO* io) {
         std::array<float, kHalf> samples{};
         inverseTransform(coefficients.data(), handle->state.data(), samples.data());
         for (int32_t n = 0; n < kHalf; ++n) {
-            io->pcm[frame * kHalf + n] = static_cast<int16_t>(std::clamp(samples[static_cast<size_t>(n)], -32768.0f, 32767.0f));
+            io->pcm[frame * kHalf + n] =
+                static_cast<int16_t>(std::clamp(samples[static_cast<size_t>(n)], -32768.0f, 32767.0f));
         }
     }
     io->samplesOut = kNellySamplesPerBlock;

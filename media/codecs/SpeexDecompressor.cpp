@@ -49,7 +49,8 @@ int32_t SpeexDecompressor::decompress(int16_t* destination, int32_t frames) {
             outputPos_ = 0;
         }
         const int32_t count = std::min(kFrameSamples - outputPos_, frames - served);
-        if (destination != nullptr) std::memcpy(destination + served, output_.data() + outputPos_, static_cast<size_t>(count) * 2);
+        if (destination != nullptr)
+            std::memcpy(destination + served, output_.data() + outputPos_, static_cast<size_t>(count) * 2);
         outputPos_ += count;
         served += count;
     }

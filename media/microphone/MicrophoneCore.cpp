@@ -16,7 +16,8 @@ struct NellyRate {
     uint8_t header;
 };
 // Nellymoser rates by the rate asked for, in kHz.
-constexpr NellyRate kNellyRates[] = {{5, 5, 0x62}, {8, 8, 0x52}, {11, 11, 0x66}, {16, 16, 0x42}, {22, 22, 0x6A}, {INT32_MAX, 44, 0x6E}};
+constexpr NellyRate kNellyRates[] = {{5, 5, 0x62},   {8, 8, 0x52},   {11, 11, 0x66},
+                                     {16, 16, 0x42}, {22, 22, 0x6A}, {INT32_MAX, 44, 0x6E}};
 constexpr uint8_t kSpeexHeader = 0xB2;
 constexpr uint8_t kPcmaHeader = 0x72;
 constexpr uint8_t kPcmuHeader = 0x82;
@@ -24,7 +25,8 @@ constexpr int32_t kMaxFramesPerPacket = 8;
 
 }  // namespace
 
-MicrophoneCore::MicrophoneCore(int32_t index, std::string name, int32_t gain, bool echoSuppression, DeviceFactory devices)
+MicrophoneCore::MicrophoneCore(int32_t index, std::string name, int32_t gain, bool echoSuppression,
+                               DeviceFactory devices)
     : index_(index), name_(std::move(name)), devices_(std::move(devices)) {
     // A fresh microphone: Nellymoser at 8 kHz, with 11 kHz as the last format known to open.
     setRate(11);
@@ -43,7 +45,8 @@ uint8_t MicrophoneCore::codecHeader() const {
 void MicrophoneCore::setRate(int32_t kHz) {
     uint8_t header = 0;
     if (codec_ == "nellymoser") {
-        const auto* found = std::find_if(std::begin(kNellyRates), std::end(kNellyRates), [&](const NellyRate& r) { return kHz <= r.upToKHz; });
+        const auto* found = std::find_if(std::begin(kNellyRates), std::end(kNellyRates),
+                                         [&](const NellyRate& r) { return kHz <= r.upToKHz; });
         rateKHz_ = found->rateKHz;
         header = found->header;
     } else {
@@ -56,7 +59,8 @@ void MicrophoneCore::setRate(int32_t kHz) {
 
 bool MicrophoneCore::setCodec(std::string_view codec) {
     std::string lower(codec);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (lower != "nellymoser" && lower != "speex" && lower != "pcma" && lower != "pcmu") return false;
     if (lower == codec_) return true;
     codec_ = lower;
@@ -144,7 +148,8 @@ int32_t MicrophoneCore::activityLevel() const {
 
 int32_t MicrophoneCore::deviceRate() const {
     const uint32_t code = format_.format >> 4;
-    if (code == SoundDefinition::kNellymoser8k || code == SoundDefinition::kAlaw || code == SoundDefinition::kUlaw) return 8000;
+    if (code == SoundDefinition::kNellymoser8k || code == SoundDefinition::kAlaw || code == SoundDefinition::kUlaw)
+        return 8000;
     if (code == SoundDefinition::kNellymoser16k || code == SoundDefinition::kSpeex) return 16000;
     return format_.rate();
 }
@@ -162,7 +167,8 @@ bool MicrophoneCore::openDevice() {
     const uint32_t code = format_.format >> 4;
     if (code == SoundDefinition::kNellymoser16k) {
         rateKHz_ = 16;
-    } else if (code == SoundDefinition::kNellymoser8k || code == SoundDefinition::kAlaw || code == SoundDefinition::kUlaw) {
+    } else if (code == SoundDefinition::kNellymoser8k || code == SoundDefinition::kAlaw ||
+               code == SoundDefinition::kUlaw) {
         rateKHz_ = 8;
     } else if (code == SoundDefinition::kSpeex) {
         rateKHz_ = rateKHz_ < 9 ? 8 : 16;
@@ -186,7 +192,8 @@ void MicrophoneCore::closeDevice() {
 
 bool MicrophoneCore::prepare() {
     std::lock_guard hold(settingsLock_);
-    if (pendingHeader_ != -1) format_.initStreamFormat(static_cast<uint8_t>(pendingHeader_), framesPerPacket_, rateKHz_);
+    if (pendingHeader_ != -1)
+        format_.initStreamFormat(static_cast<uint8_t>(pendingHeader_), framesPerPacket_, rateKHz_);
     bool opened = openDevice();
     if (opened && pendingHeader_ != -1) lastGoodHeader_ = pendingHeader_;
     if (!opened && lastGoodHeader_ != -1) {
@@ -231,9 +238,10 @@ void MicrophoneCore::captureRun(MicrophoneCaptureSink& sink) {
         // Timestamps never go back, and audible blocks follow each other by their length.
         const int32_t now = platform::getTimerMillis();
         lastTimestamp_ = std::max(lastTimestamp_, now);
-        const int32_t expected = timeBase_ == 0 ? 0
-                                                : timeBase_ + static_cast<int32_t>(static_cast<uint32_t>(samplesSinceBase_) * 1000u /
-                                                                                  static_cast<uint32_t>(deviceRate()));
+        const int32_t expected = timeBase_ == 0
+                                     ? 0
+                                     : timeBase_ + static_cast<int32_t>(static_cast<uint32_t>(samplesSinceBase_) *
+                                                                        1000u / static_cast<uint32_t>(deviceRate()));
         if (timeBase_ != 0 && expected > lastTimestamp_) {
             lastTimestamp_ = expected;
         } else {

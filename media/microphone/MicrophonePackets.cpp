@@ -19,7 +19,8 @@ constexpr float kSpeexQuietPower = 3.0f;
 
 }  // namespace
 
-MicrophonePackets::MicrophonePackets(MicrophoneCore& core, MicrophoneConsumer& consumer) : core_(core), consumer_(consumer) {
+MicrophonePackets::MicrophonePackets(MicrophoneCore& core, MicrophoneConsumer& consumer)
+    : core_(core), consumer_(consumer) {
     speex_bits_init(&bits_);
     for (int16_t& value : noise_) value = static_cast<int16_t>(vexcore::integerNoise(platform::getTimerMillis()) % 3);
 }
@@ -113,12 +114,14 @@ void MicrophonePackets::audibleBlock(const int16_t* samples, int32_t count, int3
     message.timestampMs = timestampMs;
     message.payload.push_back(static_cast<uint8_t>(format.format));
     bool made = true;
-    if (code == SoundDefinition::kNellymoser16k || code == SoundDefinition::kNellymoser8k || code == SoundDefinition::kNellymoser) {
+    if (code == SoundDefinition::kNellymoser16k || code == SoundDefinition::kNellymoser8k ||
+        code == SoundDefinition::kNellymoser) {
         made = encodeNellymoser(samples, count, message.payload);
     } else if (code == SoundDefinition::kAlaw || code == SoundDefinition::kUlaw) {
         const int32_t n = std::min(count, 80 * core_.framesPerPacket());
         for (int32_t i = 0; i < n; ++i) {
-            message.payload.push_back(code == SoundDefinition::kAlaw ? linearToAlaw(samples[i]) : linearToUlaw(samples[i]));
+            message.payload.push_back(code == SoundDefinition::kAlaw ? linearToAlaw(samples[i])
+                                                                     : linearToUlaw(samples[i]));
         }
     } else if (code == SoundDefinition::kSpeex) {
         made = encodeSpeex(samples, count, message.payload);

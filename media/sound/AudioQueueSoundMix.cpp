@@ -101,7 +101,8 @@ void AudioQueueSoundMix::submit(MixSlot& slot) {
     // Heard at the queue's start time for it, or at once when the queue cannot tell.
     const uint64_t now = platform::mediaMicros();
     const uint64_t start = target->startMicros;
-    bufferQueued(slot.index, start > now ? static_cast<int32_t>(std::min<uint64_t>((start - now) / 1000, INT32_MAX)) : 0);
+    bufferQueued(slot.index,
+                 start > now ? static_cast<int32_t>(std::min<uint64_t>((start - now) / 1000, INT32_MAX)) : 0);
     // While active only the indices 0 and 1 circulate.
     if (!resignedActive_ && slot.index >= 2) releaseSlot(slot.index);
 }

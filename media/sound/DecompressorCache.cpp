@@ -10,17 +10,17 @@ namespace {
 // The slot of a format code's kind, or -1.
 int32_t slotOf(uint32_t code) {
     switch (code) {
-    case SoundDefinition::kPcmNative:
-    case SoundDefinition::kPcmLittleEndian: return 0;
-    case SoundDefinition::kAdpcm: return 1;
-    case SoundDefinition::kMp3: return 2;
-    case SoundDefinition::kNellymoser16k:
-    case SoundDefinition::kNellymoser8k:
-    case SoundDefinition::kNellymoser: return 3;
-    case SoundDefinition::kSpeex: return 4;
-    case SoundDefinition::kAlaw:
-    case SoundDefinition::kUlaw: return 5;
-    default: return -1;
+        case SoundDefinition::kPcmNative:
+        case SoundDefinition::kPcmLittleEndian: return 0;
+        case SoundDefinition::kAdpcm: return 1;
+        case SoundDefinition::kMp3: return 2;
+        case SoundDefinition::kNellymoser16k:
+        case SoundDefinition::kNellymoser8k:
+        case SoundDefinition::kNellymoser: return 3;
+        case SoundDefinition::kSpeex: return 4;
+        case SoundDefinition::kAlaw:
+        case SoundDefinition::kUlaw: return 5;
+        default: return -1;
     }
 }
 

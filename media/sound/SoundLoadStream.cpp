@@ -5,7 +5,6 @@
 #include "media/sound/SoundObject.h"
 #include "player/core/ASyncManager.h"
 #include "player/core/CorePlayer.h"
-#include "player/core/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerVmCore.h"
@@ -46,9 +45,11 @@ void SoundLoadStream::onStreamData(std::span<const uint8_t> bytes) {
         sound.endDownload(false);
         return;
     }
-    sound.setProgress(sound.bytesLoaded() + static_cast<uint32_t>(count), std::max(sound.bytesTotal(), sound.bytesLoaded() + static_cast<uint32_t>(count)));
+    sound.setProgress(sound.bytesLoaded() + static_cast<uint32_t>(count),
+                      std::max(sound.bytesTotal(), sound.bytesLoaded() + static_cast<uint32_t>(count)));
     lumio::PlayerVmCore& core = soundCore(sound);
-    if (sound.takeId3Pending()) (void)sound.dispatchSimpleEvent(core.constantString(lumio::ConstantString::Id3), false, false);
+    if (sound.takeId3Pending())
+        (void)sound.dispatchSimpleEvent(core.constantString(lumio::ConstantString::Id3), false, false);
     (void)sound.dispatchProgressEvent(core.constantString(lumio::ConstantString::Progress), false, false,
                                       sound.bytesLoaded(), sound.bytesTotal());
 }

@@ -214,7 +214,8 @@ void SoundMix::pollChannels(const SoundPlayer* player) {
 void SoundMix::pausePlayer(const SoundPlayer* player) {
     CriticalSectionLock hold(lock_);
     if (!isDeviceOpen()) return;
-    if (std::all_of(channels_.begin(), channels_.end(), [&](const auto& channel) { return channel->player == player; })) {
+    if (std::all_of(channels_.begin(), channels_.end(),
+                    [&](const auto& channel) { return channel->player == player; })) {
         close();
     }
 }
@@ -222,7 +223,8 @@ void SoundMix::pausePlayer(const SoundPlayer* player) {
 void SoundMix::resumePlayer(const SoundPlayer* player) {
     CriticalSectionLock hold(lock_);
     if (isDeviceOpen()) return;
-    auto found = std::find_if(channels_.begin(), channels_.end(), [&](const auto& channel) { return channel->player == player; });
+    auto found = std::find_if(channels_.begin(), channels_.end(),
+                              [&](const auto& channel) { return channel->player == player; });
     if (found == channels_.end()) return;
     (*found)->fadeIn = true;
     open();

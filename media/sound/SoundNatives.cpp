@@ -118,8 +118,9 @@ void Sound__load(MethodEnv* env, SoundObject* self, Atom stream, bool /*checkPol
     if (player == nullptr) {
         env->toplevel()->errorClassById(BuiltinClassId::IOError).throwError(playerError(PlayerError::URLStreamObjectDoesNot));
     }
-    self->startDownload(*player, lumio::resolveLocalUrl(text, lumio::requestingMovieUrl(vm), player->masterPlayer().application()),
-                        bufferTime);
+    self->startDownload(
+        *player, lumio::resolveLocalUrl(text, lumio::requestingMovieUrl(vm), player->masterPlayer().application()),
+        bufferTime);
 }
 
 void Sound_loadCompressedDataFromByteArray(MethodEnv* env, SoundObject* self, Atom bytesValue, uint32_t bytesLength) {
@@ -274,7 +275,9 @@ Atom Sound_get_id3(MethodEnv* env, SoundObject* self) {
 void Sound_close(MethodEnv* env, SoundObject* self) {
     // Only a download can be closed.
     if (!self->downloading()) {
-        env->toplevel()->errorClassById(BuiltinClassId::IOError).throwError(playerError(PlayerError::URLStreamObjectDoesNot));
+        env->toplevel()
+            ->errorClassById(BuiltinClassId::IOError)
+            .throwError(playerError(PlayerError::URLStreamObjectDoesNot));
     }
     self->closeDownload();
 }

@@ -29,11 +29,12 @@ void require(bool condition) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 5) return 0;
-    std::mt19937 choices(uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 | uint32_t{data[3]} << 24);
-    static constexpr uint32_t kKinds[] = {SoundDefinition::kMp3,          SoundDefinition::kPcmNative,
-                                          SoundDefinition::kAdpcm,        SoundDefinition::kNellymoser8k,
-                                          SoundDefinition::kAlaw,         SoundDefinition::kUlaw,
-                                          SoundDefinition::kSpeex,        SoundDefinition::kPcmLittleEndian};
+    std::mt19937 choices(uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 |
+                         uint32_t{data[3]} << 24);
+    static constexpr uint32_t kKinds[] = {SoundDefinition::kMp3,   SoundDefinition::kPcmNative,
+                                          SoundDefinition::kAdpcm, SoundDefinition::kNellymoser8k,
+                                          SoundDefinition::kAlaw,  SoundDefinition::kUlaw,
+                                          SoundDefinition::kSpeex, SoundDefinition::kPcmLittleEndian};
     const uint32_t kind = kKinds[data[4] % std::size(kKinds)];
     const std::vector<uint8_t> input(data + 5, data + size);
 
@@ -46,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     // The data arrives in two parts; the block it lies in moves now and then, as a download's does.
-    auto block = std::make_unique<std::vector<uint8_t>>(input.begin(), input.begin() + static_cast<ptrdiff_t>(input.size() / 2));
+    auto block =
+        std::make_unique<std::vector<uint8_t>>(input.begin(), input.begin() + static_cast<ptrdiff_t>(input.size() / 2));
     SoundDefinition definition;
     definition.format = (kind << 4) | (choices() & 0xF);
     definition.sampleCount = SoundDefinition::kNoEnd;
@@ -63,30 +65,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<int16_t> destination(4096 * 2 + 16);
     for (int32_t step = 0; step < 64; ++step) {
         switch (choices() % 7) {
-        case 0:
-        case 1: {
-            const auto frames = static_cast<int32_t>(choices() % 4096);
-            const int32_t got = decompressor.decompress(destination.data(), frames);
-            require(got >= 0 && got <= frames);
-            break;
-        }
-        case 2: (void)decompressor.decompress(nullptr, static_cast<int32_t>(choices() % 30000)); break;
-        case 3: {
-            // Moved (and grown to the whole data): the old block goes at once.
-            auto moved = std::make_unique<std::vector<uint8_t>>(input);
-            if (moved->size() < block->size()) moved->resize(block->size());
-            block = std::move(moved);
-            point();
-            break;
-        }
-        case 4: definition.complete = (choices() & 1) != 0; break;
-        case 5: {
-            const auto frames = static_cast<int32_t>(choices() % 4096);
-            const int32_t got = decompressor.decompressLost(destination.data(), frames);
-            require(got >= 0 && got <= frames);
-            break;
-        }
-        default: decompressor.attach(&definition, (choices() & 1) != 0, false); break;
+            case 0:
+            case 1: {
+                const auto frames = static_cast<int32_t>(choices() % 4096);
+                const int32_t got = decompressor.decompress(destination.data(), frames);
+                require(got >= 0 && got <= frames);
+                break;
+            }
+            case 2: (void)decompressor.decompress(nullptr, static_cast<int32_t>(choices() % 30000)); break;
+            case 3: {
+                // Moved (and grown to the whole data): the old block goes at once.
+                auto moved = std::make_unique<std::vector<uint8_t>>(input);
+                if (moved->size() < block->size()) moved->resize(block->size());
+                block = std::move(moved);
+                point();
+                break;
+            }
+            case 4: definition.complete = (choices() & 1) != 0; break;
+            case 5: {
+                const auto frames = static_cast<int32_t>(choices() % 4096);
+                const int32_t got = decompressor.decompressLost(destination.data(), frames);
+                require(got >= 0 && got <= frames);
+                break;
+            }
+            default: decompressor.attach(&definition, (choices() & 1) != 0, false); break;
         }
     }
     return 0;

@@ -4,8 +4,8 @@
 // and the error codes.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -71,14 +71,15 @@ void writeFlv(const std::string& path, const std::vector<uint8_t>& blocks) {
     for (size_t i = 0; i < blocks.size() / kNellyBytesPerBlock; ++i) {
         const uint32_t size = 1 + kNellyBytesPerBlock;
         const auto ms = static_cast<uint32_t>(i * 32);
-        file.insert(file.end(), {8, 0, 0, static_cast<uint8_t>(size), static_cast<uint8_t>(ms >> 16),
-                                 static_cast<uint8_t>(ms >> 8), static_cast<uint8_t>(ms), static_cast<uint8_t>(ms >> 24), 0, 0, 0,
-                                 0x52});
+        file.insert(file.end(),
+                    {8, 0, 0, static_cast<uint8_t>(size), static_cast<uint8_t>(ms >> 16), static_cast<uint8_t>(ms >> 8),
+                     static_cast<uint8_t>(ms), static_cast<uint8_t>(ms >> 24), 0, 0, 0, 0x52});
         file.insert(file.end(), blocks.begin() + static_cast<long>(i * kNellyBytesPerBlock),
                     blocks.begin() + static_cast<long>((i + 1) * kNellyBytesPerBlock));
         put32(11 + size);
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
 }
 
 // The ratio of a to its reference b, a shifted by lag samples ahead.
@@ -93,12 +94,12 @@ double snrAt(const std::vector<int16_t>& a, const std::vector<int16_t>& b, size_
 
 TEST(NellyCodec, ToneThroughOursAndFfmpegs) {
     ScratchFolder folder;
-    ASSERT_TRUE(folder.run(
-        "sox -V1 -n -r 8000 -b 16 -c 1 tone.wav synth 2 sine 440 sine 1250 remix 1,2 vol 0.5 && "
-        "sox -V1 tone.wav -t raw -e signed -b 16 -L tone.raw && "
-        "ffmpeg -loglevel error -i tone.wav -c:a nellymoser -f flv ff.flv && "
-        "ffmpeg -loglevel error -i ff.flv -map 0:a -c copy -f data ff.blocks && "
-        "ffmpeg -loglevel error -i ff.flv -f s16le ff.raw"));
+    ASSERT_TRUE(
+        folder.run("sox -V1 -n -r 8000 -b 16 -c 1 tone.wav synth 2 sine 440 sine 1250 remix 1,2 vol 0.5 && "
+                   "sox -V1 tone.wav -t raw -e signed -b 16 -L tone.raw && "
+                   "ffmpeg -loglevel error -i tone.wav -c:a nellymoser -f flv ff.flv && "
+                   "ffmpeg -loglevel error -i ff.flv -map 0:a -c copy -f data ff.blocks && "
+                   "ffmpeg -loglevel error -i ff.flv -f s16le ff.raw"));
     const std::vector<int16_t> tone = folder.samples("tone.raw");
     // ffmpeg's blocks: our decode against ffmpeg's, sample for sample but for the noise-filled bands.
     const std::vector<uint8_t> ffBlocks = folder.bytes("ff.blocks");

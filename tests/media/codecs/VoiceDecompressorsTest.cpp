@@ -38,7 +38,8 @@ std::vector<uint8_t> nellyBlocks() {
     std::vector<uint8_t> blocks(3 * kNellyBytesPerBlock);
     std::vector<int16_t> pcm(kNellySamplesPerBlock);
     for (int32_t b = 0; b < 3; ++b) {
-        for (int32_t i = 0; i < kNellySamplesPerBlock; ++i) pcm[static_cast<size_t>(i)] = static_cast<int16_t>((i * 97 + b * 31) % 4000 - 2000);
+        for (int32_t i = 0; i < kNellySamplesPerBlock; ++i)
+            pcm[static_cast<size_t>(i)] = static_cast<int16_t>((i * 97 + b * 31) % 4000 - 2000);
         NellyBlockIO io;
         io.pcm = pcm.data();
         io.coded = blocks.data() + b * kNellyBytesPerBlock;
@@ -56,7 +57,9 @@ std::vector<std::vector<uint8_t>> flvAudioPayloads(const std::vector<uint8_t>& f
     while (at + 11 <= file.size()) {
         const size_t size = size_t{file[at + 1]} << 16 | size_t{file[at + 2]} << 8 | file[at + 3];
         if (at + 11 + size > file.size()) break;
-        if (file[at] == 8 && size > 1) payloads.emplace_back(file.begin() + static_cast<long>(at + 12), file.begin() + static_cast<long>(at + 11 + size));
+        if (file[at] == 8 && size > 1)
+            payloads.emplace_back(file.begin() + static_cast<long>(at + 12),
+                                  file.begin() + static_cast<long>(at + 11 + size));
         at += 11 + size + 4;
     }
     return payloads;
@@ -64,14 +67,16 @@ std::vector<std::vector<uint8_t>> flvAudioPayloads(const std::vector<uint8_t>& f
 
 // Appends count bits of from, starting at bit first, to bits (most significant first).
 void appendBits(std::vector<bool>& bits, const std::vector<uint8_t>& from, size_t first, size_t count) {
-    for (size_t i = first; i < first + count && i / 8 < from.size(); ++i) bits.push_back(((from[i / 8] >> (7 - i % 8)) & 1) != 0);
+    for (size_t i = first; i < first + count && i / 8 < from.size(); ++i)
+        bits.push_back(((from[i / 8] >> (7 - i % 8)) & 1) != 0);
 }
 
 TEST(VoiceDecompressors, AdpcmDecodesAsFfmpegAndSkipsLandExactly) {
     testing::ScratchFolder folder;
-    ASSERT_TRUE(folder.run(
-        "sox -V1 -n -r 22050 -b 16 -c 2 tone.wav synth 1 sine 440 sine 900 vol 0.6 && "
-        "ffmpeg -loglevel error -i tone.wav -c:a adpcm_swf -f flv a.flv && ffmpeg -loglevel error -i a.flv -f s16le a.raw"));
+    ASSERT_TRUE(
+        folder.run("sox -V1 -n -r 22050 -b 16 -c 2 tone.wav synth 1 sine 440 sine 900 vol 0.6 && "
+                   "ffmpeg -loglevel error -i tone.wav -c:a adpcm_swf -f flv a.flv && ffmpeg -loglevel error -i a.flv "
+                   "-f s16le a.raw"));
     const std::vector<std::vector<uint8_t>> packets = flvAudioPayloads(folder.bytes("a.flv"));
     const std::vector<int16_t> reference = folder.samples("a.raw");
     ASSERT_GE(packets.size(), 3u);
@@ -79,7 +84,8 @@ TEST(VoiceDecompressors, AdpcmDecodesAsFfmpegAndSkipsLandExactly) {
     const size_t packetBits = 2 * (22 + 4095 * 4);
     std::vector<bool> bits;
     appendBits(bits, packets[0], 0, 2 + packetBits);
-    for (size_t p = 1; p < packets.size(); ++p) appendBits(bits, packets[p], 2, p + 1 < packets.size() ? packetBits : packets[p].size() * 8 - 2);
+    for (size_t p = 1; p < packets.size(); ++p)
+        appendBits(bits, packets[p], 2, p + 1 < packets.size() ? packetBits : packets[p].size() * 8 - 2);
     std::vector<uint8_t> data((bits.size() + 7) / 8);
     for (size_t i = 0; i < bits.size(); ++i) data[i / 8] |= static_cast<uint8_t>(bits[i] ? 0x80 >> (i % 8) : 0);
     SoundDefinition sound = definitionOf(SoundDefinition::kAdpcm, data);
@@ -171,7 +177,8 @@ TEST(VoiceDecompressors, G711PacketsPassTheConcealerAndLossesAreConcealed) {
         std::vector<int16_t> out(1000, 7);
         ASSERT_EQ(decompressor.decompress(out.data(), 200), 160);
         for (size_t i = 0; i < 30; ++i) ASSERT_EQ(out[i], 0) << i;
-        for (size_t i = 30; i < 160; ++i) ASSERT_EQ(out[i], alaw ? alawToLinear(packet[i - 30]) : ulawToLinear(packet[i - 30])) << i;
+        for (size_t i = 30; i < 160; ++i)
+            ASSERT_EQ(out[i], alaw ? alawToLinear(packet[i - 30]) : ulawToLinear(packet[i - 30])) << i;
         // No new data: a concealed frame of the packet's size, never more than was asked for.
         EXPECT_EQ(decompressor.decompressLost(out.data(), 200), 160);
         out.assign(1000, 7);
@@ -203,11 +210,13 @@ std::vector<std::vector<uint8_t>> speexPackets(int mode, const std::vector<int16
     for (size_t at = 0; at + packetSamples <= samples.size(); at += packetSamples) {
         speex_bits_reset(&bits);
         for (int32_t f = 0; f < framesPerPacket; ++f) {
-            std::copy_n(samples.begin() + static_cast<long>(at + static_cast<size_t>(f * frameSize)), frameSize, frame.begin());
+            std::copy_n(samples.begin() + static_cast<long>(at + static_cast<size_t>(f * frameSize)), frameSize,
+                        frame.begin());
             speex_encode_int(encoder, frame.data(), &bits);
         }
         std::vector<uint8_t> packet(static_cast<size_t>(speex_bits_nbytes(&bits)));
-        packet.resize(static_cast<size_t>(speex_bits_write(&bits, reinterpret_cast<char*>(packet.data()), static_cast<int>(packet.size()))));
+        packet.resize(static_cast<size_t>(
+            speex_bits_write(&bits, reinterpret_cast<char*>(packet.data()), static_cast<int>(packet.size()))));
         packets.push_back(std::move(packet));
     }
     speex_bits_destroy(&bits);
@@ -217,8 +226,9 @@ std::vector<std::vector<uint8_t>> speexPackets(int mode, const std::vector<int16
 
 TEST(VoiceDecompressors, SpeexPacketsDecodeAsLibspeexDecodesThem) {
     testing::ScratchFolder folder;
-    ASSERT_TRUE(folder.run("sox -V1 -n -r 16000 -b 16 -c 1 -t raw -e signed -L wide.raw synth 1 sine 300 sine 1700 vol 0.5 && "
-                           "sox -V1 -n -r 8000 -b 16 -c 1 -t raw -e signed -L narrow.raw synth 1 sine 300 vol 0.5"));
+    ASSERT_TRUE(
+        folder.run("sox -V1 -n -r 16000 -b 16 -c 1 -t raw -e signed -L wide.raw synth 1 sine 300 sine 1700 vol 0.5 && "
+                   "sox -V1 -n -r 8000 -b 16 -c 1 -t raw -e signed -L narrow.raw synth 1 sine 300 vol 0.5"));
     for (const int mode : {SPEEX_MODEID_NB, SPEEX_MODEID_WB}) {
         SCOPED_TRACE(mode == SPEEX_MODEID_NB ? "narrowband" : "wideband");
         const auto packets = speexPackets(mode, folder.samples(mode == SPEEX_MODEID_NB ? "narrow.raw" : "wide.raw"), 2);

@@ -104,7 +104,8 @@ TEST(MicrophoneCore, SettingsAndTheirClamps) {
     EXPECT_EQ(core.activityLevel(), -1);
     EXPECT_EQ(core.format().format, 0x52u);
     EXPECT_EQ(core.format().samplesPerBlock, 256);
-    for (const auto& [asked, got] : std::vector<std::pair<int32_t, int32_t>>{{6, 8}, {12, 16}, {23, 44}, {0, 5}, {9, 11}, {22, 22}}) {
+    for (const auto& [asked, got] :
+         std::vector<std::pair<int32_t, int32_t>>{{6, 8}, {12, 16}, {23, 44}, {0, 5}, {9, 11}, {22, 22}}) {
         core.setRate(asked);
         EXPECT_EQ(core.rateKHz(), got) << asked;
     }
@@ -223,7 +224,8 @@ public:
 
 std::vector<int16_t> micTone(size_t count, int32_t phase) {
     std::vector<int16_t> samples(count);
-    for (size_t i = 0; i < count; ++i) samples[i] = static_cast<int16_t>(6000 * std::sin(0.05 * double(i + static_cast<size_t>(phase) * count)));
+    for (size_t i = 0; i < count; ++i)
+        samples[i] = static_cast<int16_t>(6000 * std::sin(0.05 * double(i + static_cast<size_t>(phase) * count)));
     return samples;
 }
 
@@ -235,8 +237,10 @@ TEST(MicrophoneCore, PacketsOfEveryCodecAtARecordingConsumer) {
         size_t payload;  // 0: Speex, whose length varies
         size_t samples;
     };
-    const Case cases[] = {{"nellymoser", 8, 0x52, 65, 256}, {"nellymoser", 16, 0x42, 193, 768},
-                          {"pcmu", 8, 0x82, 161, 160},      {"pcma", 8, 0x72, 161, 160},
+    const Case cases[] = {{"nellymoser", 8, 0x52, 65, 256},
+                          {"nellymoser", 16, 0x42, 193, 768},
+                          {"pcmu", 8, 0x82, 161, 160},
+                          {"pcma", 8, 0x72, 161, 160},
                           {"speex", 16, 0xB2, 0, 640}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.codec << " " << c.rate);
@@ -257,7 +261,8 @@ TEST(MicrophoneCore, PacketsOfEveryCodecAtARecordingConsumer) {
         ASSERT_EQ(consumer.messages.size(), 5u);
         EXPECT_EQ(consumer.changes, 2);
         EXPECT_TRUE(consumer.messages.back().payload.empty());
-        for (size_t m = 1; m < consumer.messages.size(); ++m) EXPECT_GE(consumer.messages[m].timestampMs, consumer.messages[m - 1].timestampMs);
+        for (size_t m = 1; m < consumer.messages.size(); ++m)
+            EXPECT_GE(consumer.messages[m].timestampMs, consumer.messages[m - 1].timestampMs);
         const std::vector<uint8_t>& first = consumer.messages[0].payload;
         ASSERT_GT(first.size(), 1u);
         EXPECT_EQ(first[0], c.header);
@@ -275,7 +280,8 @@ TEST(MicrophoneCore, PacketsOfEveryCodecAtARecordingConsumer) {
             NellyHandle* encoder = nullptr;
             ASSERT_EQ(NellyEncoderCreate(&encoder), kNellyOk);
             for (size_t block = 0; block < c.samples / 256; ++block) {
-                std::vector<int16_t> pcm(input.begin() + static_cast<long>(block * 256), input.begin() + static_cast<long>(block * 256 + 256));
+                std::vector<int16_t> pcm(input.begin() + static_cast<long>(block * 256),
+                                         input.begin() + static_cast<long>(block * 256 + 256));
                 uint8_t coded[kNellyBytesPerBlock] = {};
                 NellyBlockIO io;
                 io.pcm = pcm.data();
@@ -290,7 +296,8 @@ TEST(MicrophoneCore, PacketsOfEveryCodecAtARecordingConsumer) {
             void* decoder = speex_decoder_init(speex_lib_get_mode(SPEEX_MODEID_WB));
             SpeexBits bits;
             speex_bits_init(&bits);
-            speex_bits_read_from(&bits, reinterpret_cast<const char*>(first.data() + 1), static_cast<int>(first.size() - 1));
+            speex_bits_read_from(&bits, reinterpret_cast<const char*>(first.data() + 1),
+                                 static_cast<int>(first.size() - 1));
             std::vector<int16_t> frame(320);
             EXPECT_EQ(speex_decode_int(decoder, &bits, frame.data()), 0);
             EXPECT_EQ(speex_decode_int(decoder, &bits, frame.data()), 0);
