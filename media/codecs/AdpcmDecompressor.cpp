@@ -38,13 +38,17 @@ void AdpcmDecompressor::prepare(SoundDefinition* sound, bool /*reset*/, bool /*c
     bitBuffer_ = 0;
     bitCount_ = 0;
     sampleCounter_ = 0;
-    read_ = sound != nullptr ? sound->data : nullptr;
-    end_ = read_ != nullptr ? read_ + std::max(sound->dataLength, 0) : nullptr;
+    readOffset_ = 0;
+}
+
+int32_t AdpcmDecompressor::dataLength() const {
+    return sound_ != nullptr && sound_->data != nullptr ? std::max(sound_->dataLength, 0) : 0;
 }
 
 bool AdpcmDecompressor::fill(int32_t bits) {
-    while (bitCount_ <= 24 && read_ != end_) {
-        bitBuffer_ |= uint32_t{*read_++} << (24 - bitCount_);
+    const int32_t length = dataLength();
+    while (bitCount_ <= 24 && readOffset_ < length) {
+        bitBuffer_ |= uint32_t{sound_->data[readOffset_++]} << (24 - bitCount_);
         bitCount_ += 8;
     }
     return bitCount_ >= bits;
@@ -111,8 +115,8 @@ int32_t AdpcmDecompressor::skipPackets(int32_t packets) {
         bitBuffer_ = fromBuffer == 32 ? 0 : bitBuffer_ << fromBuffer;
         bitCount_ -= fromBuffer;
         bits -= fromBuffer;
-        const int64_t bytes = std::min<int64_t>(bits / 8, end_ - read_);
-        read_ += bytes;
+        const int64_t bytes = std::min<int64_t>(bits / 8, dataLength() - readOffset_);
+        readOffset_ += static_cast<int32_t>(bytes);
         bits -= bytes * 8;
         if (bits > 0 && !fill(static_cast<int32_t>(bits))) return passed * kPacketFrames;
         if (bits > 0) (void)readBits(static_cast<int32_t>(bits));
@@ -122,7 +126,7 @@ int32_t AdpcmDecompressor::skipPackets(int32_t packets) {
 }
 
 int32_t AdpcmDecompressor::decompress(int16_t* destination, int32_t frames) {
-    if (sound_ == nullptr || !sixteenBit_ || read_ == nullptr || frames <= 0) return 0;
+    if (sound_ == nullptr || !sixteenBit_ || sound_->data == nullptr || frames <= 0) return 0;
     if (!readCodeSize()) return 0;
     if (destination != nullptr) return decodeFrames(destination, frames);
     // A skip: to the next packet's start by decoding, whole packets by their size, then the rest.

@@ -24,6 +24,7 @@ protected:
     void prepare(SoundDefinition* sound, bool reset, bool count) override;
 
 private:
+    [[nodiscard]] int32_t dataLength() const;
     [[nodiscard]] bool fill(int32_t bits);
     [[nodiscard]] int32_t readBits(int32_t bits);
     [[nodiscard]] bool readCodeSize();
@@ -39,8 +40,8 @@ private:
     std::array<int32_t, 2> stepIndex_{};
     uint32_t bitBuffer_ = 0;
     int32_t bitCount_ = 0;
-    const uint8_t* read_ = nullptr;
-    const uint8_t* end_ = nullptr;
+    // The next byte to read, as an offset: the data block may move or grow between pulls.
+    int32_t readOffset_ = 0;
     int32_t sampleCounter_ = 0;
     std::array<int16_t, 2048> scratch_{};
 };

@@ -111,6 +111,21 @@ TEST(VoiceDecompressors, AdpcmDecodesAsFfmpegAndSkipsLandExactly) {
         const size_t at = static_cast<size_t>(s.before + s.skip) * 2;
         for (size_t i = 0; i < 600; ++i) ASSERT_EQ(out[i], reference[at + i]) << i;
     }
+    // The data block moves between pulls (a download growing): decoding goes on in the new block.
+    {
+        std::vector<uint8_t> first = data;
+        SoundDefinition moving = definitionOf(SoundDefinition::kAdpcm, first);
+        moving.format |= 1;
+        moving.dataMayMove = true;
+        AdpcmDecompressor follower;
+        follower.attach(&moving, true, false);
+        ASSERT_EQ(follower.decompress(out.data(), 1000), 1000);
+        std::vector<uint8_t> second = data;
+        moving.data = second.data();
+        std::fill(first.begin(), first.end(), uint8_t{0xAA});
+        ASSERT_EQ(follower.decompress(out.data(), 500), 500);
+        for (size_t i = 0; i < 1000; ++i) ASSERT_EQ(out[i], reference[2000 + i]) << i;
+    }
     // Cut data ends the pull where the frames end; a sound declared 8-bit decodes nothing.
     const std::vector<uint8_t> cut(data.begin(), data.begin() + 1000);
     SoundDefinition cutSound = definitionOf(SoundDefinition::kAdpcm, cut);
