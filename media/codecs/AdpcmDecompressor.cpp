@@ -41,14 +41,9 @@ void AdpcmDecompressor::prepare(SoundDefinition* sound, bool /*reset*/, bool /*c
     readOffset_ = 0;
 }
 
-int32_t AdpcmDecompressor::dataLength() const {
-    return sound_ != nullptr && sound_->data != nullptr ? std::max(sound_->dataLength, 0) : 0;
-}
-
 bool AdpcmDecompressor::fill(int32_t bits) {
-    const int32_t length = dataLength();
-    while (bitCount_ <= 24 && readOffset_ < length) {
-        bitBuffer_ |= uint32_t{sound_->data[readOffset_++]} << (24 - bitCount_);
+    while (bitCount_ <= 24 && readOffset_ < length_) {
+        bitBuffer_ |= uint32_t{data_[readOffset_++]} << (24 - bitCount_);
         bitCount_ += 8;
     }
     return bitCount_ >= bits;
@@ -115,7 +110,7 @@ int32_t AdpcmDecompressor::skipPackets(int32_t packets) {
         bitBuffer_ = fromBuffer == 32 ? 0 : bitBuffer_ << fromBuffer;
         bitCount_ -= fromBuffer;
         bits -= fromBuffer;
-        const int64_t bytes = std::min<int64_t>(bits / 8, dataLength() - readOffset_);
+        const int64_t bytes = std::min<int64_t>(bits / 8, length_ - readOffset_);
         readOffset_ += static_cast<int32_t>(bytes);
         bits -= bytes * 8;
         if (bits > 0 && !fill(static_cast<int32_t>(bits))) return passed * kPacketFrames;
@@ -127,6 +122,8 @@ int32_t AdpcmDecompressor::skipPackets(int32_t packets) {
 
 int32_t AdpcmDecompressor::decompress(int16_t* destination, int32_t frames) {
     if (sound_ == nullptr || !sixteenBit_ || sound_->data == nullptr || frames <= 0) return 0;
+    data_ = sound_->data;
+    length_ = std::max(sound_->dataLength, 0);
     if (!readCodeSize()) return 0;
     if (destination != nullptr) return decodeFrames(destination, frames);
     // A skip: to the next packet's start by decoding, whole packets by their size, then the rest.

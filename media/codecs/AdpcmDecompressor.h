@@ -24,7 +24,6 @@ protected:
     void prepare(SoundDefinition* sound, bool reset, bool count) override;
 
 private:
-    [[nodiscard]] int32_t dataLength() const;
     [[nodiscard]] bool fill(int32_t bits);
     [[nodiscard]] int32_t readBits(int32_t bits);
     [[nodiscard]] bool readCodeSize();
@@ -40,8 +39,11 @@ private:
     std::array<int32_t, 2> stepIndex_{};
     uint32_t bitBuffer_ = 0;
     int32_t bitCount_ = 0;
-    // The next byte to read, as an offset: the data block may move or grow between pulls.
+    // The next byte to read, as an offset: the data block may move or grow between pulls, so each
+    // pull takes its place and length afresh.
     int32_t readOffset_ = 0;
+    const uint8_t* data_ = nullptr;
+    int32_t length_ = 0;
     int32_t sampleCounter_ = 0;
     std::array<int16_t, 2048> scratch_{};
 };
