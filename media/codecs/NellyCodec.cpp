@@ -258,11 +258,14 @@ int32_t quantise(float value, int32_t bits) {
     return value - table[low] <= table[high] - value ? low : high;
 }
 
-// Each band's reconstructed energy spread over its coefficients.
-void spreadEnergies(const int32_t* bandEnergies, float* energies) {
+// Each band's reconstructed energy spread over its coefficients, with its amplitude gain
+// 2^(direction x E / 2048): 1 gives the decoder's gain, -1 the encoder's normalisation.
+void spreadEnergies(const int32_t* bandEnergies, double direction, float* energies, float* gains) {
     for (int32_t band = 0; band < kBands; ++band) {
+        const auto gain = float(std::exp2(direction * bandEnergies[band] / 2048.0));
         for (int32_t k = kBandStarts[static_cast<size_t>(band)]; k < kBandStarts[static_cast<size_t>(band + 1)]; ++k) {
             energies[k] = float(bandEnergies[band]);
+            gains[k] = gain;
         }
     }
 }
@@ -441,15 +444,15 @@ int32_t NellyEncode(NellyHandle* handle, NellyBlockIO* io) {
         }
     }
     std::array<float, kCoded> spread{};
-    spreadEnergies(energies.data(), spread.data());
+    std::array<float, kCoded> normalisers{};
+    spreadEnergies(energies.data(), -1.0, spread.data(), normalisers.data());
     std::array<int32_t, kCoded> allocation{};
     const int32_t used = nellyAllocateBits(spread.data(), allocation.data());
     for (const auto& frame : frames) {
         for (int32_t k = 0; k < kCoded; ++k) {
             const int32_t b = allocation[static_cast<size_t>(k)];
             if (b == 0) continue;
-            const float normalised =
-                frame[static_cast<size_t>(k)] * float(std::exp2(-spread[static_cast<size_t>(k)] / 2048.0));
+            const float normalised = frame[static_cast<size_t>(k)] * normalisers[static_cast<size_t>(k)];
             bits.write(static_cast<uint32_t>(quantise(normalised, b)), b);
         }
         bits.fill(kFrameBits - used);
@@ -466,13 +469,14 @@ int32_t NellyDecode(NellyHandle* handle, NellyBlockIO* io) {
         energies[static_cast<size_t>(band)] = energies[static_cast<size_t>(band - 1)] + kEnergyDeltas[bits.read(5)];
     }
     std::array<float, kCoded> spread{};
-    spreadEnergies(energies.data(), spread.data());
+    std::array<float, kCoded> gains{};
+    spreadEnergies(energies.data(), 1.0, spread.data(), gains.data());
     std::array<int32_t, kCoded> allocation{};
     const int32_t used = nellyAllocateBits(spread.data(), allocation.data());
     for (int32_t frame = 0; frame < 2; ++frame) {
         std::array<float, kHalf> coefficients{};
         for (int32_t k = 0; k < kCoded; ++k) {
-            const auto gain = float(std::exp2(spread[static_cast<size_t>(k)] / 2048.0));
+            const float gain = gains[static_cast<size_t>(k)];
             const int32_t b = allocation[static_cast<size_t>(k)];
             if (b > 0) {
                 coefficients[static_cast<size_t>(k)] = gain * kQuantTables[b][bits.read(b)];
