@@ -50,10 +50,19 @@ packages=(
   libjxr-dev
   # The MPEG audio decoder under the MP3 sounds (media/codecs).
   libmad0-dev
+  # The Speex speech codec under the Speex sounds and the microphone (media/codecs), and its
+  # preprocessor.
+  libspeex-dev libspeexdsp-dev
   # Test-only: the sound tests' WAV checks against mpg123's and sox's references.
   python3-numpy
   # Benchmark-only: the reference MP3 decoder of the sound benchmark.
   libmpg123-dev
+  # Test-only: MPEG Layer II files for the MP3 decoder's tests (media/codecs).
+  twolame
+  # Test-only: the reference Nellymoser encoder and decoder of the voice codec tests (media/codecs).
+  ffmpeg
+  # Benchmark-only: libavcodec, the voice codec benchmark's reference Nellymoser and ADPCM codecs.
+  libavcodec-dev
   # Test-only: libsquish, the reference DXT decoder of the block decoders' tests and benchmark, and
   # the DXT encoder of zudpack, the ZUD fixture generator.
   libsquish-dev

@@ -12,8 +12,15 @@ struct SoundDefinition {
     static constexpr uint32_t kNoEnd = 2147483647;
     // Format codes.
     static constexpr uint32_t kPcmNative = 0;
+    static constexpr uint32_t kAdpcm = 1;
     static constexpr uint32_t kMp3 = 2;
     static constexpr uint32_t kPcmLittleEndian = 3;
+    static constexpr uint32_t kNellymoser16k = 4;
+    static constexpr uint32_t kNellymoser8k = 5;
+    static constexpr uint32_t kNellymoser = 6;
+    static constexpr uint32_t kAlaw = 7;
+    static constexpr uint32_t kUlaw = 8;
+    static constexpr uint32_t kSpeex = 11;
     static constexpr uint32_t kGenerated = 16;
 
     [[nodiscard]] uint32_t formatCode() const { return (format >> 4) & 0xFFF; }
@@ -32,6 +39,10 @@ struct SoundDefinition {
     }
     // Formats whose samples extract can decode: codes 0 to 8, 10 and 11.
     [[nodiscard]] static bool isExtractable(uint32_t format);
+    // A stream's format from the header byte of its audio (laid out as the format word's low byte):
+    // the format and the samples a block of it holds; frames a packet and the rate in kHz matter to
+    // the speech codecs. The other stream fields start over.
+    void initStreamFormat(uint8_t header, int32_t framesPerPacket, int32_t rateKHz);
 
     uint32_t format = 0;
     // Frames at the sound's own rate; kNoEnd for a generated sound without end.

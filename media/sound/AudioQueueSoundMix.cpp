@@ -1,9 +1,11 @@
 #include "media/sound/AudioQueueSoundMix.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "media/sound/AudioSessionSupport.h"
+#include "platform/os/Clocks.h"
 #include "platform/system/CriticalSectionLock.h"
 
 namespace lumio::media {
@@ -33,6 +35,7 @@ void AudioQueueSoundMix::queryFormat(uint32_t& format, int32_t& bufferCount, int
     format = (format & 0xFFF0) | kMixOutputFormat;
     bufferCount = 2;
     bufferBytes = static_cast<int32_t>(kQueueBufferBytes);
+    volume_ = -1.0f;
 }
 
 bool AudioQueueSoundMix::openDevice() {
@@ -60,6 +63,11 @@ bool AudioQueueSoundMix::openDevice() {
     started_ = true;
     // Prime with silence: buffer 0 full, the others short, so that sound starts soon.
     for (int32_t i = 0; i < (earlierFailure ? 1 : kMaxBuffers); ++i) fillBuffer(i, true);
+    if (volume_ >= 0) {
+        queue_->setVolume(volume_);
+    } else {
+        volume_ = queue_->volume();
+    }
     return true;
 }
 
@@ -90,7 +98,11 @@ void AudioQueueSoundMix::submit(MixSlot& slot) {
         *free = kFreeFull;
         return;
     }
-    bufferQueued(slot.index, 0);
+    // Heard at the queue's start time for it, or at once when the queue cannot tell.
+    const uint64_t now = platform::mediaMicros();
+    const uint64_t start = target->startMicros;
+    bufferQueued(slot.index,
+                 start > now ? static_cast<int32_t>(std::min<uint64_t>((start - now) / 1000, INT32_MAX)) : 0);
     // While active only the indices 0 and 1 circulate.
     if (!resignedActive_ && slot.index >= 2) releaseSlot(slot.index);
 }

@@ -14,7 +14,9 @@ namespace lumio::media {
 // The output device: the mixer's buffers played through one host audio queue at 44.1 kHz, 16-bit,
 // stereo. Two mixer buffers circulate; each played buffer comes back on the queue's thread and is
 // refilled by the mixer under its lock. While the application is inactive up to eight are queued, so
-// that the queue holds about 186 ms while the frame loop may stand still.
+// that the queue holds about 186 ms while the frame loop may stand still. Each queued buffer is heard
+// at the start time the queue reports; the queue's volume read at the first open is set again on every
+// later queue.
 class AudioQueueSoundMix final : public SoundMix {
 public:
     static constexpr uint32_t kQueueBufferBytes = 4096;
@@ -55,6 +57,8 @@ private:
     // Per queue buffer: a free tag, or the mixer index whose data it holds.
     std::array<int32_t, kMaxBuffers> tags_{};
     int32_t openError_ = 0;
+    // The queue volume to restore; negative until the first open reads it.
+    float volume_ = -1.0f;
     bool started_ = false;
     bool listenerAdded_ = false;
     platform::AudioSession::ListenerId listenerId_ = 0;

@@ -36,6 +36,15 @@ void PlayerSoundState::frameStep() {
     }
 }
 
+void PlayerSoundState::setPaused(bool paused) {
+    if (paused_.exchange(paused, std::memory_order_acq_rel) == paused) return;
+    if (paused) {
+        mixer_.pausePlayer(this);
+    } else {
+        mixer_.resumePlayer(this);
+    }
+}
+
 void PlayerSoundState::queueCompletedChannel(std::shared_ptr<CSoundChannel> channel) {
     std::lock_guard hold(completionsLock_);
     completions_.push_back(std::move(channel));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -16,9 +17,9 @@ namespace lumio::media {
 
 class SoundMix;
 
-// One player's sound state: its global transform and stream buffer time, and the channels that
-// played to their end, reported on the player's thread in its frame step. It stops the player's
-// sounds when the player goes.
+// One player's sound state: its global transform and stream buffer time, whether the player's pause
+// holds its sounds, and the channels that played to their end, reported on the player's thread in its
+// frame step. It stops the player's sounds when the player goes.
 class PlayerSoundState final : public PlayerSounds, public SoundPlayer {
 public:
     PlayerSoundState(CorePlayer& player, SoundMix& mixer) : player_(player), mixer_(mixer) {}
@@ -28,10 +29,13 @@ public:
     [[nodiscard]] static PlayerSoundState* of(CorePlayer& player);
 
     void frameStep() override;
+    // Paused, the player's channels are not mixed and keep their positions; the output closes when
+    // they are all it plays, and opens again, fading in, on resume.
+    void setPaused(bool paused) override;
 
     [[nodiscard]] const SoundXform& globalTransform() const override { return globalTransform_; }
     void setGlobalTransform(const SoundXform& xform) { globalTransform_ = xform; }
-    [[nodiscard]] bool soundPaused() const override { return false; }
+    [[nodiscard]] bool soundPaused() const override { return paused_.load(std::memory_order_acquire); }
     [[nodiscard]] bool soundMuted() const override { return false; }
     void queueCompletedChannel(std::shared_ptr<CSoundChannel> channel) override;
     void noteSoundActivity(bool starting) override;
@@ -45,6 +49,8 @@ private:
     SoundMix& mixer_;
     SoundXform globalTransform_;
     int32_t bufferTime_ = 0;
+    // Read by the mixing pass on the output's thread.
+    std::atomic<bool> paused_{false};
     std::mutex completionsLock_;
     std::vector<std::shared_ptr<CSoundChannel>> completions_;
 };

@@ -211,6 +211,25 @@ void SoundMix::pollChannels(const SoundPlayer* player) {
     if (needsReap_) removeStoppedChannels();
 }
 
+void SoundMix::pausePlayer(const SoundPlayer* player) {
+    CriticalSectionLock hold(lock_);
+    if (!isDeviceOpen()) return;
+    if (std::all_of(channels_.begin(), channels_.end(),
+                    [&](const auto& channel) { return channel->player == player; })) {
+        close();
+    }
+}
+
+void SoundMix::resumePlayer(const SoundPlayer* player) {
+    CriticalSectionLock hold(lock_);
+    if (isDeviceOpen()) return;
+    auto found = std::find_if(channels_.begin(), channels_.end(),
+                              [&](const auto& channel) { return channel->player == player; });
+    if (found == channels_.end()) return;
+    (*found)->fadeIn = true;
+    open();
+}
+
 void SoundMix::checkIdle() {
     if (int64_t{idlePasses_} * bufferFrames44_ > 441000 && canCloseWhenIdle()) close();
 }

@@ -68,6 +68,10 @@ public:
     void pollChannels(const SoundPlayer* player);
     // The frame loop's idle check: a device that may close when idle closes after ten idle seconds.
     void checkIdle();
+    // The player pauses: the device closes when every channel is that player's (or there is none).
+    void pausePlayer(const SoundPlayer* player);
+    // The player resumes: a closed device opens again when the player has a channel, which fades in.
+    void resumePlayer(const SoundPlayer* player);
 
     // Playback mode: 0 media, 1 voice, 2 ambient.
     void setPlaybackMode(int32_t mode);

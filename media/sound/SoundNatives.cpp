@@ -15,16 +15,23 @@
 #include "media/sound/SoundDecompressors.h"
 #include "media/sound/SoundNativeSupport.h"
 #include "media/sound/SoundObject.h"
+#include "net/security/SandboxTypes.h"
 #include "player/core/ApiClassTable.h"
+#include "player/core/ApplicationRecord.h"
+#include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/vm/ConstantStrings.h"
+#include "player/vm/LoadPermission.h"
+#include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "vm/bytearray/ByteArrayClass.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/core/ErrorClass.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/String.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
@@ -91,16 +98,29 @@ ClassClosure* Sound_createClass(DispatchTable* classTable) {
     return classObject;
 }
 
-void Sound__load(MethodEnv* env, SoundObject* self, Atom stream, bool /*checkPolicyFile*/, double /*bufferTime*/) {
+void Sound__load(MethodEnv* env, SoundObject* self, Atom stream, bool /*checkPolicyFile*/, double bufferTime) {
     if (self->hasData()) {
         env->toplevel()->errorClassById(BuiltinClassId::IllegalOperationError)
             .throwError(playerError(PlayerError::FunctionsCalledIncorrectSequence));
     }
-    // Without a request the sound stays empty (no movie links sounds to classes yet); a request
-    // needs a URL stream, which this player cannot open.
-    if (isObjectAtom(stream)) {
+    // Without a request the sound stays empty (no movie links sounds to classes yet).
+    if (!isObjectAtom(stream)) return;
+    VmCore& core = *env->core();
+    const Atom url = env->toplevel()->getPublicProperty(stream, core.internConstantStringLatin1("url"));
+    std::string text;
+    if (isStringAtom(url)) {
+        const StringUtf8Buffer utf8(atomString(url));
+        text.assign(utf8.data(), static_cast<std::size_t>(utf8.length()));
+    }
+    if (!checkLoadPermission(env, text, lumio::kRequestSound, "Sound.load")) return;
+    lumio::PlayerVmCore& vm = vmCore(env);
+    lumio::CorePlayer* player = vm.owner().player();
+    if (player == nullptr) {
         env->toplevel()->errorClassById(BuiltinClassId::IOError).throwError(playerError(PlayerError::URLStreamObjectDoesNot));
     }
+    self->startDownload(
+        *player, lumio::resolveLocalUrl(text, lumio::requestingMovieUrl(vm), player->masterPlayer().application()),
+        bufferTime);
 }
 
 void Sound_loadCompressedDataFromByteArray(MethodEnv* env, SoundObject* self, Atom bytesValue, uint32_t bytesLength) {
@@ -127,7 +147,7 @@ void Sound_loadCompressedDataFromByteArray(MethodEnv* env, SoundObject* self, At
         if (self->takeId3Pending()) dispatchId3(env, self);
     }
     array.setPosition(static_cast<uint32_t>(std::min<uint64_t>(uint64_t{start} + bytesLength, array.length())));
-    if (self->finishByteArrayLoad()) dispatchId3(env, self);
+    if (self->finishLoad()) dispatchId3(env, self);
 }
 
 void Sound_loadPCMFromByteArray(MethodEnv* env, SoundObject* self, Atom bytesValue, uint32_t samples, String* format,
@@ -167,10 +187,14 @@ void Sound_loadPCMFromByteArray(MethodEnv* env, SoundObject* self, Atom bytesVal
     self->definition().complete = true;
 }
 
-String* Sound_get_url(MethodEnv* /*env*/, SoundObject* /*self*/) { return nullptr; }
+String* Sound_get_url(MethodEnv* env, SoundObject* self) {
+    if (self->url().empty()) return nullptr;
+    return env->core()->newStringUTF8(self->url().data(), static_cast<int32_t>(self->url().size()));
+}
 
-// The data came from no URL, so no context vouches for it: inaccessible, as for any sound without one.
-bool Sound_get_isURLInaccessible(MethodEnv* /*env*/, SoundObject* /*self*/) { return true; }
+// Downloaded data has the context of the code that loaded it (every movie of this player shares the
+// application's): accessible. Other data came from no URL, so no context vouches for it.
+bool Sound_get_isURLInaccessible(MethodEnv* /*env*/, SoundObject* self) { return self->url().empty(); }
 
 Atom Sound_play(MethodEnv* env, SoundObject* self, double startTime, int32_t loops, Atom sndTransform) {
     if (!self->hasData()) {
@@ -248,9 +272,14 @@ Atom Sound_get_id3(MethodEnv* env, SoundObject* self) {
     return info->toAtom();
 }
 
-void Sound_close(MethodEnv* env, SoundObject* /*self*/) {
-    // Only a download can be closed, and this player has none.
-    env->toplevel()->errorClassById(BuiltinClassId::IOError).throwError(playerError(PlayerError::URLStreamObjectDoesNot));
+void Sound_close(MethodEnv* env, SoundObject* self) {
+    // Only a download can be closed.
+    if (!self->downloading()) {
+        env->toplevel()
+            ->errorClassById(BuiltinClassId::IOError)
+            .throwError(playerError(PlayerError::URLStreamObjectDoesNot));
+    }
+    self->closeDownload();
 }
 
 double Sound_extract(MethodEnv* /*env*/, SoundObject* self, Atom target, double length, double startPosition) {

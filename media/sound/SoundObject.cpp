@@ -8,8 +8,13 @@
 #include "media/sound/Id3Tag.h"
 #include "media/sound/ProcessSoundMix.h"
 #include "media/sound/SoundDecompressors.h"
+#include "media/sound/SoundLoadStream.h"
 #include "media/sound/SoundMix.h"
 #include "platform/system/CriticalSectionLock.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/vm/ConstantStrings.h"
+#include "player/vm/PinnedObjects.h"
+#include "player/vm/PlayerVmCore.h"
 #include "vm/bytearray/ByteArray.h"
 #include "vm/core/ClassClosure.h"
 
@@ -43,6 +48,7 @@ SoundObject::SoundObject(DispatchTable* vtable, ScriptObject* delegate) : EventD
 }
 
 SoundObject::~SoundObject() {
+    loadStream_.reset();
     if (lumio::media::SoundMix* mixer = lumio::media::existingSoundMix()) mixer->stopDefinition(&definition_);
 }
 
@@ -76,8 +82,60 @@ bool SoundObject::appendData(const uint8_t* bytes, int32_t n) {
         definition_.dataLength = bytesReceived_ - dataOffset_;
         definition_.dataMayMove = true;
         if (definition_.format == 0 && bytesReceived_ >= 13) id3Pending_ = findFirstFrame() || id3Pending_;
+        // After the first frame's search, so that the length of the bytes that found it counts.
+        if (progressive_) checkBuffering(n);
     }
     return true;
+}
+
+void SoundObject::checkBuffering(int32_t n) {
+    bytesToNextCheck_ -= n;
+    if (definition_.underrun && bytesToNextCheck_ > 0) return;
+    const double lengthMs = scanLength() / 44.1;
+    if (definition_.underrun && lengthMs < resumeLengthMs_) {
+        bytesToNextCheck_ = kBufferingCheckBytes;
+        return;
+    }
+    definition_.underrun = false;
+    bytesToNextCheck_ = kBufferingCheckBytes;
+    resumeLengthMs_ = lengthMs + bufferTimeMs_;
+}
+
+void SoundObject::startDownload(lumio::CorePlayer& player, lumio::LocalUrlTarget target, double bufferTimeMs) {
+    url_ = target.url;
+    bufferTimeMs_ = resumeLengthMs_ = bufferTimeMs;
+    progressive_ = true;
+    bytesToNextCheck_ = kBufferingCheckBytes;
+    definition_.complete = false;
+    definition_.underrun = true;
+    static_cast<lumio::PlayerVmCore&>(*core()).pinnedObjects().pin(this);
+    loadStream_ = std::make_unique<SoundLoadStream>(player, *this, std::move(target));
+}
+
+void SoundObject::releaseDownload() {
+    // The stream may be the caller: it goes when this returns.
+    const std::unique_ptr<SoundLoadStream> ending = std::move(loadStream_);
+    static_cast<lumio::PlayerVmCore&>(*core()).pinnedObjects().unpin(this);
+}
+
+void SoundObject::closeDownload() {
+    if (loadStream_ == nullptr) return;
+    // What arrived is all there is: a sound playing it ends instead of waiting for more.
+    (void)finishLoad();
+    releaseDownload();
+}
+
+void SoundObject::endDownload(bool completed) {
+    auto& vm = static_cast<lumio::PlayerVmCore&>(*core());
+    releaseDownload();
+    if (!completed) {
+        (void)finishLoad();
+        (void)dispatchIOErrorEvent(vm.constantString(lumio::ConstantString::IoError), false, false,
+                                   static_cast<int32_t>(lumio::PlayerError::StreamError), url_.c_str());
+        return;
+    }
+    if (finishLoad()) (void)dispatchSimpleEvent(vm.constantString(lumio::ConstantString::Id3), false, false);
+    (void)dispatchSimpleEvent(vm.constantString(lumio::ConstantString::Complete), false, false);
 }
 
 bool SoundObject::findFirstFrame() {
@@ -129,8 +187,10 @@ double SoundObject::lengthMs(int32_t contentVersion) {
     return contentVersion >= 10 ? frames / 44.1 : double(frames) * 1000.0 / mp3Rate_;
 }
 
-bool SoundObject::finishByteArrayLoad() {
+bool SoundObject::finishLoad() {
+    SoundDataLock hold;
     definition_.complete = true;
+    definition_.underrun = false;
     const int32_t frames = scanLength();
     if (frames > 0) definition_.sampleCount = static_cast<uint32_t>(frames);
     return lumio::media::hasId3v1Tag(dataBuffer_.data(), bytesReceived_);

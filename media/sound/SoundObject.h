@@ -3,12 +3,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "media/codecs/SoundDefinition.h"
 #include "platform/gc/GCMember.h"
 #include "player/events/EventDispatcherObject.h"
+
+namespace lumio {
+class CorePlayer;
+struct LocalUrlTarget;
+}  // namespace lumio
 
 namespace lumio::media {
 class SoundDecompressor;
@@ -17,14 +23,18 @@ class SoundDecompressor;
 namespace vexcore {
 
 class ByteArray;
+class SoundLoadStream;
 
 // The native half of lumio.media::Sound: one sound definition and the bytes behind it, got from MP3
-// bytes, from raw samples, or filled by "sampleData" listeners (a generated sound). The data block
-// grows by doubling under the mixer's lock, since the output may be decoding from it meanwhile.
+// bytes, from raw samples, by a download of a URL, or filled by "sampleData" listeners (a generated
+// sound). The data block grows by doubling under the mixer's lock, since the output may be decoding from
+// it meanwhile. A download plays as it arrives: a sound that ran dry waits ("buffering") until the
+// length downloaded has grown by the buffer time, tested every kBufferingCheckBytes bytes.
 class SoundObject final : public EventDispatcherObject {
 public:
     // The largest data block: buffer sizes stay within 32 bits.
     static constexpr int64_t kMaxDataBytes = 0x7FFFFFFF;
+    static constexpr int32_t kBufferingCheckBytes = 2304;
 
     SoundObject(DispatchTable* vtable, ScriptObject* delegate);
     ~SoundObject() override;
@@ -32,8 +42,23 @@ public:
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
     [[nodiscard]] lumio::media::SoundDefinition& definition() { return definition_; }
-    [[nodiscard]] bool hasData() const { return definition_.data != nullptr || sampleDataBytes_.get() != nullptr; }
+    // Whether the sound has data, is generated, or is downloading: it cannot load again.
+    [[nodiscard]] bool hasData() const {
+        return definition_.data != nullptr || sampleDataBytes_.get() != nullptr || loadStream_ != nullptr;
+    }
     [[nodiscard]] bool progressive() const { return progressive_; }
+
+    // Starts the download of target; the sound waits for data (buffering) until bufferTimeMs of it
+    // arrived, and stays pinned in its core until the download ends.
+    void startDownload(lumio::CorePlayer& player, lumio::LocalUrlTarget target, double bufferTimeMs);
+    [[nodiscard]] bool downloading() const { return loadStream_ != nullptr; }
+    // Stops the download under way; the data that arrived stays and plays.
+    void closeDownload();
+    // The download's end: complete ("id3" for an ID3v1 tag, then "complete"), or failed (ioError
+    // 2032); either way the data that arrived is final and plays.
+    void endDownload(bool completed);
+    // The URL the data came from; empty for data from elsewhere.
+    [[nodiscard]] const std::string& url() const { return url_; }
 
     // Appends n bytes: the first bytes find the ID3v2 tag and the first MP3 frame, which makes the
     // definition an MP3 sound. False (and nothing appended) past kMaxDataBytes.
@@ -44,9 +69,9 @@ public:
     [[nodiscard]] int32_t scanLength();
     // The length in milliseconds for content of that version.
     [[nodiscard]] double lengthMs(int32_t contentVersion);
-    // A byte-array load is complete: the definition's length from the frame scan, and whether the
-    // data ends in an ID3v1 tag.
-    [[nodiscard]] bool finishByteArrayLoad();
+    // The data is complete: the definition's length from the frame scan, and whether the data ends in
+    // an ID3v1 tag.
+    [[nodiscard]] bool finishLoad();
     void setProgress(uint32_t loaded, uint32_t total) {
         bytesLoaded_ = loaded;
         bytesTotal_ = total;
@@ -73,6 +98,11 @@ public:
 private:
     // Finds the ID3v2 tag and the first frame header in what arrived so far.
     [[nodiscard]] bool findFirstFrame();
+    // A download's buffering test after n more bytes: a sound that ran dry resumes once its length
+    // reached the length at the last test plus the buffer time.
+    void checkBuffering(int32_t n);
+    // Lets the download go and unpins the sound.
+    void releaseDownload();
 
     lumio::media::SoundDefinition definition_;
     std::vector<uint8_t> dataBuffer_;
@@ -88,6 +118,11 @@ private:
     uint32_t bytesLoaded_ = 0;
     uint32_t bytesTotal_ = 0;
     pelgc::GCMember<ScriptObject> sampleDataBytes_;
+    std::unique_ptr<SoundLoadStream> loadStream_;
+    std::string url_;
+    double bufferTimeMs_ = 1000;
+    double resumeLengthMs_ = 1000;
+    int32_t bytesToNextCheck_ = 0;
     // The cursor and decoder of extract.
     int64_t extractPosition_ = 0;
     std::unique_ptr<lumio::media::SoundDecompressor> extractDecompressor_;

@@ -1,5 +1,9 @@
 #include "platform/os/BufferedAudioQueue.h"
 
+#include <algorithm>
+
+#include "platform/os/AudioQueueTiming.h"
+
 namespace platform {
 
 AudioQueueBuffer* BufferedAudioQueue::allocateBuffer(uint32_t capacity) {
@@ -10,6 +14,10 @@ AudioQueueBuffer* BufferedAudioQueue::allocateBuffer(uint32_t capacity) {
 bool BufferedAudioQueue::enqueueBuffer(AudioQueueBuffer& buffer) {
     if (buffer.byteSize > buffer.capacity) return false;
     std::lock_guard lock(mutex_);
+    uint64_t ahead = 0;
+    for (const AudioQueueBuffer* queued : waiting_) ahead += queued->byteSize;
+    buffer.startMicros = queuedStartMicros(format_, ahead - std::min(ahead, headPlayed_));
+    applyQueueGain(buffer, format_, volume_);
     waiting_.push_back(&buffer);
     return true;
 }
@@ -30,6 +38,16 @@ void BufferedAudioQueue::stop() {
 bool BufferedAudioQueue::isRunning() const {
     std::lock_guard lock(mutex_);
     return running_;
+}
+
+float BufferedAudioQueue::volume() const {
+    std::lock_guard lock(mutex_);
+    return volume_;
+}
+
+void BufferedAudioQueue::setVolume(float volume) {
+    std::lock_guard lock(mutex_);
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
 size_t BufferedAudioQueue::waitingBuffers() const {

@@ -11,19 +11,24 @@
 
 namespace platform {
 
-// What the host's software queues share: their buffers, the buffers waiting to play in order, how far
-// the head buffer has played (in the subclass's unit), and the hand-over of each played buffer to the
-// refill callback outside the queue's lock. A subclass plays the head buffer and calls finishHead.
+// What the host's software queues share: their format and buffers, the buffers waiting to play in
+// order, how many bytes of the head buffer have played, the volume and each enqueued buffer's start
+// time, and the hand-over of each played buffer to the refill callback outside the queue's lock. A
+// subclass plays the head buffer and calls finishHead.
 class BufferedAudioQueue : public HostAudioQueue {
 public:
-    explicit BufferedAudioQueue(RefillCallback refill) : refill_(std::move(refill)) {}
+    BufferedAudioQueue(const AudioStreamFormat& format, RefillCallback refill)
+        : format_(format), refill_(std::move(refill)) {}
 
     [[nodiscard]] AudioQueueBuffer* allocateBuffer(uint32_t capacity) override;
     [[nodiscard]] bool enqueueBuffer(AudioQueueBuffer& buffer) override;
     [[nodiscard]] bool start() override;
     void stop() override;
     [[nodiscard]] bool isRunning() const override;
+    [[nodiscard]] float volume() const override;
+    void setVolume(float volume) override;
 
+    [[nodiscard]] const AudioStreamFormat& format() const { return format_; }
     [[nodiscard]] size_t waitingBuffers() const;
 
 protected:
@@ -34,12 +39,14 @@ protected:
     // (held on mutex_) released during the call: the callback enqueues and takes its owner's locks.
     void finishHead(std::unique_lock<std::mutex>& lock);
 
+    const AudioStreamFormat format_;
     const RefillCallback refill_;
     mutable std::mutex mutex_;
     std::deque<AudioQueueBuffer*> waiting_;
-    // How much of the head buffer has played, in the subclass's unit.
+    // Bytes of the head buffer that have played.
     uint64_t headPlayed_ = 0;
     bool running_ = false;
+    float volume_ = 1.0f;
 
 private:
     std::condition_variable callbackDone_;

@@ -9,7 +9,7 @@ namespace platform {
 
 ClockedAudioQueue::ClockedAudioQueue(const AudioStreamFormat& format, RefillCallback refill,
                                      std::unique_ptr<AudioSink> sink, ClockedAudioOutput* owner)
-    : BufferedAudioQueue(std::move(refill)), format_(format), sink_(std::move(sink)), owner_(owner) {}
+    : BufferedAudioQueue(format, std::move(refill)), sink_(std::move(sink)), owner_(owner) {}
 
 ClockedAudioQueue::~ClockedAudioQueue() {
     if (owner_) owner_->forget(*this);
@@ -29,9 +29,9 @@ void ClockedAudioQueue::advanceFrames(uint64_t frames) {
         AudioQueueBuffer* buffer = waiting_.front();
         // An empty buffer still takes one frame, so that every advance comes to an end.
         const uint64_t bufferFrames = std::max<uint64_t>(buffer->byteSize / bytesPerFrame, 1);
-        const uint64_t left = bufferFrames - headPlayed_;
+        const uint64_t left = bufferFrames - headPlayed_ / bytesPerFrame;
         if (frames < left) {
-            headPlayed_ += frames;
+            headPlayed_ += frames * bytesPerFrame;
             return;
         }
         frames -= left;

@@ -11,7 +11,7 @@ class ClockedAudioOutput;
 
 // A host audio queue played by a clock of its owner: each advance plays that many frames of the buffers
 // waiting, hands every finished buffer to the sink and then to the refill callback. Time that passes with
-// nothing waiting plays nothing. The head buffer's played part counts in frames.
+// nothing waiting plays nothing.
 class ClockedAudioQueue final : public BufferedAudioQueue {
 public:
     // The owner, when given, is told when the queue goes.
@@ -24,12 +24,9 @@ public:
     // Plays the frames of the given time, carrying the fraction of a frame to the next advance.
     void advanceMillis(uint32_t millis);
 
-    [[nodiscard]] const AudioStreamFormat& format() const { return format_; }
-
 private:
     friend class ClockedAudioOutput;
 
-    const AudioStreamFormat format_;
     const std::unique_ptr<AudioSink> sink_;
     ClockedAudioOutput* owner_;
     // Thousandths of a frame left over by the last advanceMillis.

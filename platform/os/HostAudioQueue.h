@@ -22,11 +22,14 @@ struct AudioQueueBuffer {
     uint32_t byteSize = 0;
     // The owner's number for the buffer.
     uint32_t userIndex = 0;
+    // Set by the queue when it takes the buffer: the media clock's time (platform::mediaMicros) at which
+    // the buffer's first frame is heard; 0 when the queue cannot tell.
+    uint64_t startMicros = 0;
 };
 
 // The host's audio output queue: buffers are played in the order they are enqueued, and each played
 // buffer is handed to the refill callback (on the host's audio thread) to be filled and enqueued again.
-// Queues play at full volume.
+// A queue plays at full volume until its volume is set.
 class HostAudioQueue {
 public:
     using RefillCallback = std::function<void(AudioQueueBuffer& buffer)>;
@@ -41,6 +44,9 @@ public:
     // Stops at once; buffers still waiting are dropped without a callback.
     virtual void stop() = 0;
     [[nodiscard]] virtual bool isRunning() const = 0;
+    // The gain of what the queue plays, 0 to 1; a change applies from the next buffer enqueued.
+    [[nodiscard]] virtual float volume() const = 0;
+    virtual void setVolume(float volume) = 0;
 };
 
 // The host's audio service: makes output queues.

@@ -23,6 +23,7 @@ void CorePlayer::pause() {
         displayReleasePending_ = false;
     }
     stopFrameTimer();
+    if (sounds_ != nullptr) sounds_->setPaused(true);
     writeLogLine("Player paused [" + rootMovieName() + "]\r\n");
     threads_.markAllSuspend();
     paused_ = true;
@@ -32,6 +33,7 @@ void CorePlayer::resume() {
     if (!paused_) return;
     paused_ = false;
     (void)startFrameTimer();
+    if (sounds_ != nullptr) sounds_->setPaused(false);
     writeLogLine("Player resumed [" + rootMovieName() + "]\r\n");
     if (vm_) vm_->dispatchThrottle(PlayerVm::ThrottleState::Resume, content_->frameRate());
     threads_.resumeAll();

@@ -14,12 +14,11 @@ class PulledAudioOutput;
 
 // A host audio queue that plays as its output is pulled: each pull copies the next frames of the
 // buffers waiting (parts of a buffer included) and hands every finished buffer to the refill
-// callback on the pulling thread. Where nothing waits the pull gets silence. The head buffer's played
-// part counts in bytes.
+// callback on the pulling thread. Where nothing waits the pull gets silence.
 class PulledAudioQueue final : public platform::BufferedAudioQueue {
 public:
     PulledAudioQueue(PulledAudioOutput& owner, RefillCallback refill)
-        : BufferedAudioQueue(std::move(refill)), owner_(&owner) {}
+        : BufferedAudioQueue({44100, 2, 16}, std::move(refill)), owner_(&owner) {}
     ~PulledAudioQueue() override;
 
     // Adds the next samples.size() samples of the queue's sound to samples, saturating.

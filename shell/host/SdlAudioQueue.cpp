@@ -7,6 +7,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/os/AudioQueueTiming.h"
+
 namespace host {
 
 namespace {
@@ -56,8 +58,24 @@ platform::AudioQueueBuffer* SdlAudioQueue::allocateBuffer(uint32_t capacity) {
 bool SdlAudioQueue::enqueueBuffer(platform::AudioQueueBuffer& buffer) {
     if (buffer.byteSize > buffer.capacity) return false;
     std::lock_guard lock(mutex_);
+    // Ahead of the buffer: what waits and has not played, and the device period SDL is playing.
+    uint64_t ahead = uint64_t{deviceFramesFor(format_.sampleRate)} * format_.bytesPerFrame();
+    for (const platform::AudioQueueBuffer* queued : waiting_) ahead += queued->byteSize;
+    ahead -= headBytesPlayed_;
+    buffer.startMicros = platform::queuedStartMicros(format_, ahead);
+    platform::applyQueueGain(buffer, format_, volume_);
     waiting_.push_back(&buffer);
     return true;
+}
+
+float SdlAudioQueue::volume() const {
+    std::lock_guard lock(mutex_);
+    return volume_;
+}
+
+void SdlAudioQueue::setVolume(float volume) {
+    std::lock_guard lock(mutex_);
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
 bool SdlAudioQueue::start() {

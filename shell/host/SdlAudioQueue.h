@@ -34,6 +34,8 @@ public:
     [[nodiscard]] bool start() override;
     void stop() override;
     [[nodiscard]] bool isRunning() const override;
+    [[nodiscard]] float volume() const override;
+    void setVolume(float volume) override;
 
     [[nodiscard]] bool isDeviceOpen() const;
     [[nodiscard]] size_t waitingBuffers() const;
@@ -66,6 +68,7 @@ private:
     uint32_t headBytesPlayed_ = 0;
     bool running_ = false;
     uint8_t silence_ = 0;
+    float volume_ = 1.0f;
 };
 
 }  // namespace host

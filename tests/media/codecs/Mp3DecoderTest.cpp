@@ -134,8 +134,16 @@ protected:
     // Encodes the tone with lame's options into name (no info frame, so that mpg123 and the
     // decoder count the same frames) and decodes it with mpg123 into name.raw.
     static std::vector<uint8_t> encode(const std::string& name, const std::string& options) {
-        EXPECT_TRUE(folder_->run("lame --quiet -t --noreplaygain " + options + " tone.wav " + name +
-                                 " && mpg123 --no-gapless -q -s " + name + " > " + name + ".raw"));
+        return encodeWith(name, "lame --quiet -t --noreplaygain " + options + " tone.wav " + name);
+    }
+    // The same with twolame's Layer II, options starting with the rate in Hz (sox resamples the tone).
+    static std::vector<uint8_t> encodeLayer2(const std::string& name, const std::string& rate,
+                                             const std::string& options) {
+        return encodeWith(name, "sox -V1 tone.wav -r " + rate + " " + name + ".wav && twolame --quiet " + options +
+                                    " " + name + ".wav " + name);
+    }
+    static std::vector<uint8_t> encodeWith(const std::string& name, const std::string& command) {
+        EXPECT_TRUE(folder_->run(command + " && mpg123 --no-gapless -q -s " + name + " > " + name + ".raw"));
         return folder_->bytes(name);
     }
     static inline ScratchFolder* folder_ = nullptr;
@@ -148,16 +156,28 @@ TEST_F(Mp3Files, EveryRateAndModeDecodesAsMpg123Does) {
         int32_t rateIndex;  // for the decompressor at the MP3's own rate; -1: the decoder alone
     };
     const Case cases[] = {
-        {"r44s.mp3", "--resample 44.1 -m s -b 128", 3}, {"r48j.mp3", "--resample 48 -m j -b 160", -1},
-        {"r32m.mp3", "--resample 32 -m m -b 64", -1},   {"r22d.mp3", "--resample 22.05 -m d -b 64", 2},
-        {"r24j.mp3", "--resample 24 -m j -b 64", -1},   {"r16m.mp3", "--resample 16 -m m -b 32", -1},
-        {"r11s.mp3", "--resample 11.025 -m s -b 32", 1}, {"r12m.mp3", "--resample 12 -m m -b 24", -1},
-        {"r8j.mp3", "--resample 8 -m j -b 16", -1},     {"vbr.mp3", "--resample 44.1 -V 2", 3},
+        {"r44s.mp3", "--resample 44.1 -m s -b 128", 3},
+        {"r48j.mp3", "--resample 48 -m j -b 160", -1},
+        {"r32m.mp3", "--resample 32 -m m -b 64", -1},
+        {"r22d.mp3", "--resample 22.05 -m d -b 64", 2},
+        {"r24j.mp3", "--resample 24 -m j -b 64", -1},
+        {"r16m.mp3", "--resample 16 -m m -b 32", -1},
+        {"r11s.mp3", "--resample 11.025 -m s -b 32", 1},
+        {"r12m.mp3", "--resample 12 -m m -b 24", -1},
+        {"r8j.mp3", "--resample 8 -m j -b 16", -1},
+        {"vbr.mp3", "--resample 44.1 -V 2", 3},
         {"free.mp3", "--resample 44.1 --freeformat -b 200", 3},
+        // Layer II, MPEG-1 and the lower-rate MPEG-2 (twolame: the rate, then its options).
+        {"l2s44.mp2", "44100 -m s -b 192", 3},
+        {"l2m24.mp2", "24000 -m m -b 64", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> mp3 = encode(c.name, c.options);
+        const std::string options = c.options;
+        const std::vector<uint8_t> mp3 =
+            std::string(c.name).ends_with(".mp2")
+                ? encodeLayer2(c.name, options.substr(0, options.find(' ')), options.substr(options.find(' ') + 1))
+                : encode(c.name, options);
         const std::vector<int16_t> reference = folder_->samples(std::string(c.name) + ".raw");
         ASSERT_FALSE(reference.empty());
         const bool mono = std::string(c.options).find("-m m") != std::string::npos;

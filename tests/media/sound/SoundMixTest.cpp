@@ -1,7 +1,8 @@
 // The mixer on the clocked audio output: what a listener hears of PCM definitions with known
 // samples (the priming silence, the fade-in, loops, in and out points, envelopes, transforms, rate,
 // depth and channel conversion, saturating sums), the channel limits and the priority rule, the
-// sync flags, positions that trail the queue, and completions handed to the player once.
+// sync flags, positions that trail the queue and the queue's start times, the player's pause and
+// resume, the queue volume kept across opens, and completions handed to the player once.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "media/sound/CSoundChannel.h"
 #include "media/sound/SoundPlayer.h"
 #include "media/sound/SoundXform.h"
+#include "platform/os/ClockSource.h"
 #include "platform/os/ClockedAudioOutput.h"
 
 namespace lumio::media {
@@ -37,12 +39,13 @@ private:
 class TestPlayer final : public SoundPlayer {
 public:
     [[nodiscard]] const SoundXform& globalTransform() const override { return global; }
-    [[nodiscard]] bool soundPaused() const override { return false; }
+    [[nodiscard]] bool soundPaused() const override { return paused; }
     [[nodiscard]] bool soundMuted() const override { return false; }
     void queueCompletedChannel(std::shared_ptr<CSoundChannel> channel) override { completed.push_back(std::move(channel)); }
     void noteSoundActivity(bool starting) override { activity += starting ? 1 : -1; }
 
     SoundXform global;
+    bool paused = false;
     std::vector<std::shared_ptr<CSoundChannel>> completed;
     int32_t activity = 0;
 };
@@ -293,6 +296,100 @@ TEST_F(SoundMixTest, LimitsPriorityAndSyncFlags) {
     stop->syncFlags = CSoundChannel::kSyncStop;
     EXPECT_FALSE(mixer_->addChannel(stop, 33));
     EXPECT_EQ(mixer_->channelCount(), 0u);
+}
+
+// Time that stands still while the queue plays: a buffer's delay is then only the sound ahead of it.
+class StoppedClock final : public platform::ClockSource {
+public:
+    StoppedClock() { platform::installClockSource(this); }
+    ~StoppedClock() override { platform::installClockSource(nullptr); }
+    [[nodiscard]] uint64_t monotonicNanos() const override { return 5'000'000'000; }
+    [[nodiscard]] uint64_t wallClockNanos() const override { return 0; }
+};
+
+TEST_F(SoundMixTest, BuffersAreHeardAtTheQueuesStartTimes) {
+    const StoppedClock clock;
+    PcmSound sound(0xF, 100000, constant1000);
+    auto playing = channel(sound);
+    ASSERT_TRUE(mixer_->addChannel(playing, 33));
+    play(20000);
+    // Each refilled buffer waits behind the other full one: 4096 bytes, 23.2 ms.
+    EXPECT_EQ(playing->playedAtMs, 4096 * 1000 / 176400);
+}
+
+TEST_F(SoundMixTest, PauseHoldsThePlayersSoundsAndResumeFadesThemIn) {
+    PcmSound sound(0xF, 100000, constant1000);
+    auto playing = channel(sound);
+    ASSERT_TRUE(mixer_->addChannel(playing, 33));
+    play(10000);
+    // Paused, the player's only channel closes the output and keeps its place.
+    player_.paused = true;
+    mixer_->pausePlayer(&player_);
+    EXPECT_EQ(output_.liveQueues(), 0u);
+    const int32_t position = playing->position;
+    const size_t heardBefore = heard_.size() / 2;
+    play(10000);
+    EXPECT_EQ(playing->position, position);
+    EXPECT_EQ(heard_.size() / 2, heardBefore);
+    // Resumed: primed again, then a fade-in, then the sound where it stopped.
+    player_.paused = false;
+    mixer_->resumePlayer(&player_);
+    EXPECT_EQ(output_.liveQueues(), 1u);
+    play(10000);
+    ASSERT_GT(heard_.size() / 2, heardBefore + kPrimingFrames + 2000);
+    EXPECT_EQ(heard_[(heardBefore + kPrimingFrames + 512) * 2], 1000 * 512 / 1024);
+    EXPECT_EQ(heard_[(heardBefore + kPrimingFrames + 1500) * 2], 1000);
+    EXPECT_GT(playing->position, position);
+
+    // Another player's channel keeps the output open through this player's pause; its sound goes on.
+    TestPlayer other;
+    auto others = std::make_shared<CSoundChannel>(&other);
+    others->definition = &sound.definition;
+    ASSERT_TRUE(mixer_->addChannel(others, 33));
+    player_.paused = true;
+    mixer_->pausePlayer(&player_);
+    EXPECT_EQ(output_.liveQueues(), 1u);
+    const int32_t othersPosition = others->position;
+    const int32_t pausedPosition = playing->position;
+    play(5000);
+    EXPECT_EQ(playing->position, pausedPosition);
+    EXPECT_GT(others->position, othersPosition);
+    others->stop();
+}
+
+// A host whose first queue starts at half volume, as a system may set it; later queues start at full.
+class HalfVolumeFirstQueue final : public platform::HostAudioOutput {
+public:
+    explicit HalfVolumeFirstQueue(platform::HostAudioOutput& inner) : inner_(inner) {}
+    std::unique_ptr<platform::HostAudioQueue> createQueue(const platform::AudioStreamFormat& format,
+                                                          platform::HostAudioQueue::RefillCallback refill) override {
+        auto queue = inner_.createQueue(format, std::move(refill));
+        if (queue != nullptr && made_++ == 0) queue->setVolume(0.5f);
+        return queue;
+    }
+
+private:
+    platform::HostAudioOutput& inner_;
+    int32_t made_ = 0;
+};
+
+TEST_F(SoundMixTest, TheFirstQueuesVolumeIsKeptOnLaterQueues) {
+    mixer_.reset();
+    heard_.clear();
+    HalfVolumeFirstQueue host(output_);
+    auto mixer = AudioQueueSoundMix::create(host, session_);
+    PcmSound sound(0xF, 100000, constant1000);
+    auto playing = channel(sound);
+    ASSERT_TRUE(mixer->addChannel(playing, 33));
+    play(5000);
+    EXPECT_EQ(heard(3000), std::make_pair(500, -500));
+    mixer->close();
+    const size_t reopenedAt = heard_.size() / 2;
+    mixer->open();
+    play(5000);
+    EXPECT_EQ(heard_[(reopenedAt + kPrimingFrames + 3000) * 2], 500);
+    EXPECT_EQ(heard_[(reopenedAt + kPrimingFrames + 3000) * 2 + 1], -500);
+    playing->stop();
 }
 
 }  // namespace

@@ -160,6 +160,8 @@ public:
         }
         void stop() override { state_.running = false; }
         bool isRunning() const override { return state_.running; }
+        float volume() const override { return 1.0f; }
+        void setVolume(float) override {}
 
     private:
         State& state_;

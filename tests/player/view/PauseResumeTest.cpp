@@ -48,6 +48,17 @@ private:
     LifecycleLog& log_;
 };
 
+// The player's sounds as the pause sees them.
+class PauseRecordingSounds final : public PlayerSounds {
+public:
+    explicit PauseRecordingSounds(LifecycleLog& log) : log_(log) {}
+    void frameStep() override {}
+    void setPaused(bool paused) override { log_.push_back(paused ? "sounds paused" : "sounds resumed"); }
+
+private:
+    LifecycleLog& log_;
+};
+
 class PauseResumeTest : public PlayerFixture {
 protected:
     // A playing player at 30 fps whose root movie has the URL given, with a VM when withVm.
@@ -82,16 +93,18 @@ TEST_F(PauseResumeTest, PauseAndResumeSequences) {
     };
     // The frame timer of a 30 fps movie starts with 200 x 33.3 ms.
     const std::vector<Case> cases{
+        // The player's sounds pause with it and resume with it.
         {"pause then resume", "app:/content/Game.lmv", {"pause", "resume"},
-         {"event pause 0", "timer stop", "Player paused [Game.lmv]\r\n", "timer start 6667",
-          "Player resumed [Game.lmv]\r\n", "event resume 30"}},
+         {"event pause 0", "timer stop", "sounds paused", "Player paused [Game.lmv]\r\n", "timer start 6667",
+          "sounds resumed", "Player resumed [Game.lmv]\r\n", "event resume 30"}},
         // Two pauses write two lines; one resume is enough and a second does nothing.
         {"pause twice", "app:/content/Game.lmv", {"pause", "pause", "resume", "resume"},
-         {"event pause 0", "timer stop", "Player paused [Game.lmv]\r\n", "event pause 0",
-          "Player paused [Game.lmv]\r\n", "timer start 6667", "Player resumed [Game.lmv]\r\n", "event resume 30"}},
+         {"event pause 0", "timer stop", "sounds paused", "Player paused [Game.lmv]\r\n", "event pause 0",
+          "sounds paused", "Player paused [Game.lmv]\r\n", "timer start 6667", "sounds resumed",
+          "Player resumed [Game.lmv]\r\n", "event resume 30"}},
         {"a URL without a slash is unknown", "Game.lmv", {"pause", "resume"},
-         {"event pause 0", "timer stop", "Player paused [Unknown]\r\n", "timer start 6667",
-          "Player resumed [Unknown]\r\n", "event resume 30"}},
+         {"event pause 0", "timer stop", "sounds paused", "Player paused [Unknown]\r\n", "timer start 6667",
+          "sounds resumed", "Player resumed [Unknown]\r\n", "event resume 30"}},
         {"resume without a pause", "app:/a/b/c.lmv", {"resume"}, {}},
         // Throttling runs the timer at 250 ms and tells scripts 4 fps; a second throttle does nothing.
         {"throttle and unthrottle", "app:/a/b/c.lmv", {"throttle", "throttle", "unthrottle", "unthrottle"},
@@ -100,6 +113,7 @@ TEST_F(PauseResumeTest, PauseAndResumeSequences) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LifecyclePlayer& player = playingPlayer(c.url);
+        player.setSounds(std::make_unique<PauseRecordingSounds>(log));
         for (const std::string call : c.calls) {
             if (call == "pause") player.pause();
             if (call == "resume") player.resume();

@@ -1,0 +1,95 @@
+// Fuzz entry for sound data: the MPEG frame probe at every offset, the ID3v2 reader, and the
+// decompressor of a kind (MP3, PCM, ADPCM, Nellymoser, G.711, Speex) pulled, skipped, asked for lost
+// packets and re-attached at random while its data block moves and grows. The first four bytes seed
+// the choices, the fifth picks the kind, the rest is the sound's data. Every pull must stay within
+// what was asked, and nothing may read past the data (the sanitizers watch the moved blocks).
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "media/codecs/MpegFrameProbe.h"
+#include "media/codecs/SoundDecompressor.h"
+#include "media/codecs/SoundDefinition.h"
+#include "media/sound/Id3Tag.h"
+#include "media/sound/SoundDecompressors.h"
+
+namespace {
+
+using namespace lumio::media;
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 5) return 0;
+    std::mt19937 choices(uint32_t{data[0]} | uint32_t{data[1]} << 8 | uint32_t{data[2]} << 16 |
+                         uint32_t{data[3]} << 24);
+    static constexpr uint32_t kKinds[] = {SoundDefinition::kMp3,   SoundDefinition::kPcmNative,
+                                          SoundDefinition::kAdpcm, SoundDefinition::kNellymoser8k,
+                                          SoundDefinition::kAlaw,  SoundDefinition::kUlaw,
+                                          SoundDefinition::kSpeex, SoundDefinition::kPcmLittleEndian};
+    const uint32_t kind = kKinds[data[4] % std::size(kKinds)];
+    const std::vector<uint8_t> input(data + 5, data + size);
+
+    MpegFrameInfo info;
+    for (size_t offset = 0; offset + 4 <= input.size(); ++offset) {
+        if (probeMpegFrame(input.data() + offset, info)) require(info.frameBits > 0 && info.sampleRate >= 8000);
+    }
+    for (const Id3TextFrame& frame : id3v2TextFrames(input.data(), static_cast<int32_t>(input.size()))) {
+        require(!frame.id.empty());
+    }
+
+    // The data arrives in two parts; the block it lies in moves now and then, as a download's does.
+    auto block =
+        std::make_unique<std::vector<uint8_t>>(input.begin(), input.begin() + static_cast<ptrdiff_t>(input.size() / 2));
+    SoundDefinition definition;
+    definition.format = (kind << 4) | (choices() & 0xF);
+    definition.sampleCount = SoundDefinition::kNoEnd;
+    definition.dataMayMove = true;
+    auto point = [&] {
+        definition.data = block->data();
+        definition.dataLength = static_cast<int32_t>(block->size());
+    };
+    point();
+    const std::unique_ptr<SoundDecompressor> made = createSoundDecompressor(kind);
+    require(made != nullptr);
+    SoundDecompressor& decompressor = *made;
+    decompressor.attach(&definition, true, (choices() & 1) != 0);
+    std::vector<int16_t> destination(4096 * 2 + 16);
+    for (int32_t step = 0; step < 64; ++step) {
+        switch (choices() % 7) {
+            case 0:
+            case 1: {
+                const auto frames = static_cast<int32_t>(choices() % 4096);
+                const int32_t got = decompressor.decompress(destination.data(), frames);
+                require(got >= 0 && got <= frames);
+                break;
+            }
+            case 2: (void)decompressor.decompress(nullptr, static_cast<int32_t>(choices() % 30000)); break;
+            case 3: {
+                // Moved (and grown to the whole data): the old block goes at once.
+                auto moved = std::make_unique<std::vector<uint8_t>>(input);
+                if (moved->size() < block->size()) moved->resize(block->size());
+                block = std::move(moved);
+                point();
+                break;
+            }
+            case 4: definition.complete = (choices() & 1) != 0; break;
+            case 5: {
+                const auto frames = static_cast<int32_t>(choices() % 4096);
+                const int32_t got = decompressor.decompressLost(destination.data(), frames);
+                require(got >= 0 && got <= frames);
+                break;
+            }
+            default: decompressor.attach(&definition, (choices() & 1) != 0, false); break;
+        }
+    }
+    return 0;
+}

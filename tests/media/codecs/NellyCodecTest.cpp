@@ -1,0 +1,195 @@
+// The Nellymoser codec: a sox tone through our encoder and decoder and through ffmpeg's, both ways
+// (ffmpeg's blocks decoded by us against its own decode, our blocks in an FLV file decoded by
+// ffmpeg against ours), each above a stated signal-to-error ratio; silence, the allocation's limits
+// and the error codes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "media/codecs/NellyCodec.h"
+#include "tests/media/MediaFixtures.h"
+
+namespace lumio::media {
+namespace {
+
+using testing::ScratchFolder;
+
+std::vector<int16_t> decodeBlocks(const std::vector<uint8_t>& blocks) {
+    NellyHandle* decoder = nullptr;
+    EXPECT_EQ(NellyDecoderCreate(&decoder), kNellyOk);
+    std::vector<int16_t> out(blocks.size() / kNellyBytesPerBlock * kNellySamplesPerBlock);
+    std::vector<uint8_t> block(kNellyBytesPerBlock);
+    for (size_t i = 0; i < blocks.size() / kNellyBytesPerBlock; ++i) {
+        std::memcpy(block.data(), blocks.data() + i * kNellyBytesPerBlock, kNellyBytesPerBlock);
+        NellyBlockIO io;
+        io.pcm = out.data() + i * kNellySamplesPerBlock;
+        io.coded = block.data();
+        io.codedSize = kNellyBytesPerBlock;
+        EXPECT_EQ(NellyDecode(decoder, &io), kNellyOk);
+        EXPECT_EQ(io.samplesOut, kNellySamplesPerBlock);
+        EXPECT_EQ(io.readByte, 0);
+        EXPECT_EQ(io.readBit, 0);
+    }
+    EXPECT_EQ(NellyDecoderDestroy(&decoder), kNellyOk);
+    EXPECT_EQ(decoder, nullptr);
+    return out;
+}
+
+std::vector<uint8_t> encodeSamples(const std::vector<int16_t>& samples) {
+    NellyHandle* encoder = nullptr;
+    EXPECT_EQ(NellyEncoderCreate(&encoder), kNellyOk);
+    std::vector<uint8_t> blocks;
+    std::vector<int16_t> pcm(kNellySamplesPerBlock);
+    std::vector<uint8_t> block(kNellyBytesPerBlock);
+    for (size_t at = 0; at + kNellySamplesPerBlock <= samples.size(); at += kNellySamplesPerBlock) {
+        std::memcpy(pcm.data(), samples.data() + at, kNellySamplesPerBlock * 2);
+        NellyBlockIO io;
+        io.pcm = pcm.data();
+        io.coded = block.data();
+        io.codedSize = kNellyBytesPerBlock;
+        EXPECT_EQ(NellyEncode(encoder, &io), kNellyOk);
+        EXPECT_EQ(io.writeByte, 0);
+        EXPECT_EQ(io.writeBit, 0);
+        blocks.insert(blocks.end(), block.begin(), block.end());
+    }
+    EXPECT_EQ(NellyEncoderDestroy(&encoder), kNellyOk);
+    return blocks;
+}
+
+// An FLV file of 8 kHz Nellymoser audio, one block a tag.
+void writeFlv(const std::string& path, const std::vector<uint8_t>& blocks) {
+    std::vector<uint8_t> file = {'F', 'L', 'V', 1, 0x04, 0, 0, 0, 9, 0, 0, 0, 0};
+    auto put32 = [&](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<uint8_t>(v >> shift));
+    };
+    for (size_t i = 0; i < blocks.size() / kNellyBytesPerBlock; ++i) {
+        const uint32_t size = 1 + kNellyBytesPerBlock;
+        const auto ms = static_cast<uint32_t>(i * 32);
+        file.insert(file.end(),
+                    {8, 0, 0, static_cast<uint8_t>(size), static_cast<uint8_t>(ms >> 16), static_cast<uint8_t>(ms >> 8),
+                     static_cast<uint8_t>(ms), static_cast<uint8_t>(ms >> 24), 0, 0, 0, 0x52});
+        file.insert(file.end(), blocks.begin() + static_cast<long>(i * kNellyBytesPerBlock),
+                    blocks.begin() + static_cast<long>((i + 1) * kNellyBytesPerBlock));
+        put32(11 + size);
+    }
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
+}
+
+// The ratio of a to its reference b, a shifted by lag samples ahead.
+double snrAt(const std::vector<int16_t>& a, const std::vector<int16_t>& b, size_t lag, size_t skip) {
+    std::vector<int16_t> x(a.begin() + static_cast<long>(std::min(a.size(), lag + skip)), a.end());
+    std::vector<int16_t> y(b.begin() + static_cast<long>(std::min(b.size(), skip)), b.end());
+    const size_t n = std::min(x.size(), y.size());
+    x.resize(n);
+    y.resize(n);
+    return testing::signalToError(x, y);
+}
+
+TEST(NellyCodec, ToneThroughOursAndFfmpegs) {
+    ScratchFolder folder;
+    ASSERT_TRUE(
+        folder.run("sox -V1 -n -r 8000 -b 16 -c 1 tone.wav synth 2 sine 440 sine 1250 remix 1,2 vol 0.5 && "
+                   "sox -V1 tone.wav -t raw -e signed -b 16 -L tone.raw && "
+                   "ffmpeg -loglevel error -i tone.wav -c:a nellymoser -f flv ff.flv && "
+                   "ffmpeg -loglevel error -i ff.flv -map 0:a -c copy -f data ff.blocks && "
+                   "ffmpeg -loglevel error -i ff.flv -f s16le ff.raw"));
+    const std::vector<int16_t> tone = folder.samples("tone.raw");
+    // ffmpeg's blocks: our decode against ffmpeg's, sample for sample but for the noise-filled bands.
+    const std::vector<uint8_t> ffBlocks = folder.bytes("ff.blocks");
+    ASSERT_GE(ffBlocks.size(), 50u * kNellyBytesPerBlock);
+    const std::vector<int16_t> oursOfFf = decodeBlocks(ffBlocks);
+    const double ffAgainstOurs = snrAt(oursOfFf, folder.samples("ff.raw"), 0, 256);
+    EXPECT_GE(ffAgainstOurs, 20.0);
+    // Our blocks: ffmpeg's decode against ours, and ours against the tone, 128 samples late.
+    const std::vector<uint8_t> ours = encodeSamples(tone);
+    writeFlv((folder.path() / "ours.flv").string(), ours);
+    ASSERT_TRUE(folder.run("ffmpeg -loglevel error -i ours.flv -f s16le ours_ff.raw"));
+    const std::vector<int16_t> oursDecoded = decodeBlocks(ours);
+    EXPECT_GE(snrAt(folder.samples("ours_ff.raw"), oursDecoded, 0, 256), 20.0);
+    // The codec's own loss: our round trip, 128 samples late, as good as ffmpeg's round trip of the
+    // tone at its best alignment, within 0.5 dB.
+    double ffRoundTrip = 0;
+    const std::vector<int16_t> ffDecoded = folder.samples("ff.raw");
+    for (size_t lag = 0; lag < 400; ++lag) ffRoundTrip = std::max(ffRoundTrip, snrAt(ffDecoded, tone, lag, 256));
+    EXPECT_GE(snrAt(oursDecoded, tone, 128, 256), ffRoundTrip - 0.5);
+}
+
+TEST(NellyCodec, SilenceAndTheAllocationsLimits) {
+    // Silence: every band at the floor, band 0 at the start table's first entry, and it decodes near silent.
+    const std::vector<uint8_t> silent = encodeSamples(std::vector<int16_t>(kNellySamplesPerBlock * 4, 0));
+    EXPECT_EQ(silent[0] & 0x3F, 0);
+    for (const int16_t sample : decodeBlocks(silent)) ASSERT_LE(std::abs(sample), 4);
+    // Any energies: at most 6 bits a coefficient, at most 198 in all, 198 when there is enough energy.
+    std::mt19937 random(7);
+    for (int32_t round = 0; round < 200; ++round) {
+        float energies[124];
+        std::uniform_int_distribution<int32_t> level(0, round < 100 ? 20000 : 60000);
+        for (float& e : energies) e = float(level(random));
+        int32_t allocation[124];
+        const int32_t total = nellyAllocateBits(energies, allocation);
+        int32_t sum = 0;
+        for (const int32_t bits : allocation) {
+            ASSERT_GE(bits, 0);
+            ASSERT_LE(bits, 6);
+            sum += bits;
+        }
+        ASSERT_EQ(sum, total);
+        ASSERT_LE(total, 198);
+    }
+}
+
+TEST(NellyCodec, ErrorCodes) {
+    NellyHandle* encoder = nullptr;
+    NellyHandle* decoder = nullptr;
+    ASSERT_EQ(NellyEncoderCreate(&encoder), kNellyOk);
+    ASSERT_EQ(NellyDecoderCreate(&decoder), kNellyOk);
+    int16_t pcm[kNellySamplesPerBlock] = {};
+    uint8_t coded[kNellyBytesPerBlock] = {};
+    auto record = [&] {
+        NellyBlockIO io;
+        io.pcm = pcm;
+        io.coded = coded;
+        io.codedSize = kNellyBytesPerBlock;
+        return io;
+    };
+    struct Case {
+        const char* name;
+        void (*change)(NellyBlockIO&);
+        int32_t encodeError;
+        int32_t decodeError;
+    };
+    const Case cases[] = {
+        {"no coded buffer", [](NellyBlockIO& io) { io.coded = nullptr; }, kNellyNoCodedBuffer, kNellyNoCodedBuffer},
+        {"no pcm", [](NellyBlockIO& io) { io.pcm = nullptr; }, kNellyNoPcm, kNellyNoPcm},
+        {"read byte at the end", [](NellyBlockIO& io) { io.readByte = 64; }, kNellyBadReadByte, kNellyBadReadByte},
+        {"write byte at the end", [](NellyBlockIO& io) { io.writeByte = 64; }, kNellyBadWriteByte, kNellyBadWriteByte},
+        {"read bit 8", [](NellyBlockIO& io) { io.readBit = 8; }, kNellyBadReadBit, kNellyBadReadBit},
+        {"write bit 8", [](NellyBlockIO& io) { io.writeBit = 8; }, kNellyBadWriteBit, kNellyBadWriteBit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NellyBlockIO io = record();
+        c.change(io);
+        EXPECT_EQ(NellyEncode(encoder, &io), c.encodeError);
+        EXPECT_EQ(NellyDecode(decoder, &io), c.decodeError);
+    }
+    NellyBlockIO io = record();
+    EXPECT_EQ(NellyEncode(decoder, &io), kNellyNotAnEncoder);
+    EXPECT_EQ(NellyDecode(encoder, &io), kNellyNotADecoder);
+    EXPECT_EQ(NellyEncode(encoder, nullptr), kNellyNoRecord);
+    EXPECT_EQ(NellyEncode(nullptr, &io), kNellyBadHandle);
+    EXPECT_EQ(NellyEncoderDestroy(&decoder), kNellyNotAnEncoder);
+    EXPECT_EQ(NellyEncoderDestroy(&encoder), kNellyOk);
+    EXPECT_EQ(NellyEncoderDestroy(&encoder), kNellyNoRecord);
+    EXPECT_EQ(NellyDecoderDestroy(&decoder), kNellyOk);
+}
+
+}  // namespace
+}  // namespace lumio::media
