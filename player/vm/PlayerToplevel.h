@@ -66,6 +66,9 @@ public:
     // to shut down and InvalidLMVError 2136 is thrown.
     // Fills the bytes with the binary data the object's class is bound to, if any.
     void initEmbeddedByteArray(vexcore::ByteArrayObject& bytes) override;
+    // Values in AMF0 on streams whose objectEncoding is below 3 (PlayerObjectEncoding.cpp).
+    [[nodiscard]] vexcore::Atom readAmf0Object(vexcore::DataInput& input) override;
+    void writeAmf0Object(vexcore::DataOutput& output, vexcore::Atom value) override;
     [[nodiscard]] CharacterRecord* findCharacterForClass(const vexcore::Traits* instanceTraits, int32_t kind);
     [[nodiscard]] vexcore::ClassClosure* findClassForCharacter(const CharacterRecord& character) {
         return movies_.findClassForCharacter(character);

@@ -89,7 +89,7 @@ void ObjectOutput_set_endian(MethodEnv*, ObjectOutputObject* self, String* name)
 
 void DynamicPropertyOutput_writeDynamicProperty(MethodEnv*, DynamicPropertyOutputObject* self, String* name,
                                                 Atom value) {
-    if (Amf3Writer* writer = self->writer()) writer->writeDynamicProperty(name, value);
+    if (DynamicPropertySink* writer = self->writer()) writer->writeDynamicProperty(name, value);
 }
 
 }  // namespace vexcore

@@ -24,6 +24,8 @@ class BlockEnv;
 class BuiltinObjectFactory;
 class ByteArrayObject;
 class ClassClosure;
+class DataInput;
+class DataOutput;
 class DispatchTable;
 class DomainEnv;
 class MethodEnv;
@@ -232,6 +234,10 @@ public:
     // A new ByteArray (of ByteArray or a subclass) before its constructor runs: the player fills it
     // with the binary data its class is bound to.
     virtual void initEmbeddedByteArray(ByteArrayObject& /*bytes*/) {}
+    // One value in AMF0, for streams whose objectEncoding is below 3. This toplevel has no AMF0
+    // serialiser: ArgumentError 1508 naming "objectEncoding".
+    [[nodiscard]] virtual Atom readAmf0Object(DataInput& input);
+    virtual void writeAmf0Object(DataOutput& output, Atom value);
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 
