@@ -54,7 +54,7 @@ void ObjectOutput_writeMultiByte(MethodEnv*, ObjectOutputObject* self, String* v
     Amf3Writer& writer = self->writer();
     StreamSettings::requireNonNull(writer, value, "value");
     StreamSettings::requireNonNull(writer, charSet, "charSet");
-    MultiByteText::write(writer, value, charSet);
+    MultiByteText::write(writer.scriptToplevel(), writer, value, charSet);
 }
 
 void ObjectOutput_writeUTF(MethodEnv*, ObjectOutputObject* self, String* value) {

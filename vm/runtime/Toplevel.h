@@ -24,6 +24,7 @@ class BlockEnv;
 class BuiltinObjectFactory;
 class ByteArrayObject;
 class ClassClosure;
+class MultiByteCharsets;
 class DataInput;
 class DataOutput;
 class DispatchTable;
@@ -229,7 +230,8 @@ public:
     // ---- Host hooks (the player's toplevel overrides them) -----------------------------------------------
 
     [[nodiscard]] virtual bool samplerAllowed() { return true; }
-    [[nodiscard]] virtual int32_t codePageId(String* /*name*/) { return 0; }
+    // The toplevel's own rules for text in named charsets, or null for the VM's (MultiByteText).
+    [[nodiscard]] virtual MultiByteCharsets* multiByteCharsets() { return nullptr; }
     [[nodiscard]] virtual String* convertText(const char* /*text*/) { return nullptr; }
     // A new ByteArray (of ByteArray or a subclass) before its constructor runs: the player fills it
     // with the binary data its class is bound to.
