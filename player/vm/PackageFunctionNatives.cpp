@@ -1,9 +1,13 @@
-// The natives of the API block's package-level functions trace and getTimer.
+// The natives of the API block's package-level functions trace, getTimer and generateRandomBytes.
 
 #include "api_glue.h"
 #include "platform/os/Clocks.h"
+#include "platform/os/SecureRandomSource.h"
 #include "platform/os/TimingJitter.h"
+#include "player/core/PlayerErrorTable.h"
 #include "player/vm/PlayerToplevel.h"
+#include "vm/bytearray/ByteArrayClass.h"
+#include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TextWriter.h"
@@ -35,6 +39,25 @@ int32_t Global_lumio_utils_getTimer(MethodEnv* env, ScriptObject* /*global*/) {
     const int32_t millis = toplevel != nullptr ? toplevel->millisSinceCreation() : platform::getTimerMillis();
     platform::spinWaitTicks(after);
     return millis;
+}
+
+Atom Global_lumio_crypto_generateRandomBytes(MethodEnv* env, ScriptObject* /*global*/, uint32_t count) {
+    constexpr uint32_t kMaxRandomBytes = 1024;
+    Toplevel& toplevel = *env->toplevel();
+    if (count == 0) return kNullObjectAtom;
+    if (count > kMaxRandomBytes) toplevel.throwError(ErrorId::InvalidParameter);
+    ByteArrayObject* bytes = ByteArrayClass::newByteArray(toplevel);
+    ByteArray& array = bytes->array();
+    array.setLength(count);
+    switch (platform::SecureRandomSource().getRandomBytes(array.dataForWrite(), count)) {
+        case platform::SecureRandomSource::Result::kSuccess:
+            return bytes->toAtom();
+        case platform::SecureRandomSource::Result::kNullBuffer:
+            toplevel.throwError(ErrorId::InvalidParameter);
+        case platform::SecureRandomSource::Result::kFailed:
+            break;
+    }
+    toplevel.throwError(lumio::playerError(lumio::PlayerError::RequestedOperationFailedComplete));
 }
 
 }  // namespace vexcore
