@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "player/vm/ToplevelMovieList.h"
 #include "vm/runtime/MultiByteCharsets.h"
@@ -67,6 +68,9 @@ public:
     // to shut down and InvalidLMVError 2136 is thrown.
     // Fills the bytes with the binary data the object's class is bound to, if any.
     void initEmbeddedByteArray(vexcore::ByteArrayObject& bytes) override;
+    // Raises the SecurityError of a URL-permission result that refuses (PlayerSandboxErrors.cpp);
+    // the allowing and silent results (0, 1 and unknown codes) return.
+    void throwSandboxError(int32_t result, const char* operation, std::string_view callerUrl, std::string_view targetUrl);
     // Text in named charsets on the player's streams (PlayerMultiByteText.cpp).
     [[nodiscard]] vexcore::MultiByteCharsets* multiByteCharsets() override { return this; }
     [[nodiscard]] int32_t codePageForCharset(const vexcore::String* charSet) override;
