@@ -1,7 +1,6 @@
 #include "vm/bytearray/Amf0ScriptReader.h"
 
 #include <cmath>
-#include <vector>
 
 #include "vm/builtins/ArrayClass.h"
 #include "vm/builtins/ArrayObject.h"
@@ -62,18 +61,19 @@ void Amf0ScriptReader::guardedStore(Store&& store) {
     });
 }
 
-String* Amf0ScriptReader::readText(uint32_t length) {
+String* Amf0ScriptReader::readText(uint32_t length, bool intern) {
     // The bytes must be there before anything is allocated for them.
     checkEOF(length);
     if (length == 0) return core_.constant(CoreString::kEmpty);
-    std::vector<char> bytes(length);
-    read(bytes.data(), length);
-    const char* text = bytes.data();
+    text_.resize(length);
+    read(text_.data(), length);
+    const char* text = text_.data();
     if (length > 2 && static_cast<uint8_t>(text[0]) == 0xEF && static_cast<uint8_t>(text[1]) == 0xBB &&
         static_cast<uint8_t>(text[2]) == 0xBF) {
         text += 3;
         length -= 3;
     }
+    if (intern) return core_.internStringUTF8(text, static_cast<int32_t>(length));
     return core_.newStringUTF8(text, static_cast<int32_t>(length), false);
 }
 
@@ -161,7 +161,7 @@ Atom Amf0ScriptReader::readObject(uint8_t marker) {
     switch (static_cast<Amf0Marker>(marker)) {
         case Amf0Marker::kTypedObject: {
             // The class registered under the alias, else Object.
-            String* alias = core_.internString(readText(readU16()));
+            String* alias = readText(readU16(), true);
             ClassClosure* cls = ObjectEncodingClass::of(toplevel).aliases().classForAlias(core_.codeContext(), alias);
             object = (cls != nullptr ? cls : toplevel.objectClass())->constructEmpty();
             break;
@@ -181,12 +181,11 @@ Atom Amf0ScriptReader::readObject(uint8_t marker) {
     const Atom self = object->toAtom();
     objects_.add(self);
     for (;;) {
-        String* name = readText(readU16());
+        String* name = readText(readU16(), true);
         uint8_t valueMarker = 0;
         const Atom value = readAtom(&valueMarker);
         if (valueMarker == static_cast<uint8_t>(Amf0Marker::kObjectEnd)) break;
-        String* interned = core_.internString(name);
-        guardedStore([&] { toplevel.setPublicProperty(self, interned, value); });
+        guardedStore([&] { toplevel.setPublicProperty(self, name, value); });
     }
     return self;
 }

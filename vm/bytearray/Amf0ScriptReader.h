@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "vm/bytearray/DataInput.h"
 #include "vm/bytearray/ToplevelStreamHost.h"
@@ -48,8 +49,8 @@ protected:
 private:
     class Nesting;
 
-    // Text of length bytes (a leading byte-order mark skipped).
-    [[nodiscard]] String* readText(uint32_t length);
+    // Text of length bytes (a leading byte-order mark skipped); names are interned.
+    [[nodiscard]] String* readText(uint32_t length, bool intern = false);
     [[nodiscard]] Atom readNumber();
     [[nodiscard]] Atom readReference();
     [[nodiscard]] Atom readStrictArray();
@@ -63,6 +64,8 @@ private:
     DataInput& source_;
     VmCore& core_;
     AtomValueList objects_;
+    // The bytes of the text being read.
+    std::string text_;
     uint32_t depth_ = 0;
 };
 
