@@ -157,7 +157,17 @@ void Amf0ScriptWriter::writeObjectValue(ScriptObject* object) {
 void Amf0ScriptWriter::writeDate(ScriptObject* date) {
     // The time, then the local offset at that time in minutes west of UTC.
     const double time = static_cast<DateObject*>(date)->time();
-    const double offset = std::isnan(time) ? 0.0 : (time - DateTime::localTime(time)) / 60000.0;
+    double offset = 0.0;
+    if (!std::isnan(time)) {
+        // The local offset is asked of the system once per minute of time: dates of one message often
+        // lie close together, and the system's answer is slow.
+        const double minute = std::floor(time / 60000.0);
+        if (minute != offsetMinute_) {
+            offsetMinute_ = minute;
+            zoneOffset_ = (time - DateTime::localTime(time)) / 60000.0;
+        }
+        offset = zoneOffset_;
+    }
     writeU8(static_cast<uint8_t>(Amf0Marker::kDate));
     writeDouble(time);
     writeU16(static_cast<uint32_t>(static_cast<int32_t>(offset)) & 0xFFFF);

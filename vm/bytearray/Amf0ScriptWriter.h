@@ -77,6 +77,9 @@ private:
     std::unordered_map<const Traits*, uint32_t> classIndex_;
     std::vector<SerializedClass> classes_;
     AtomValueList names_;
+    // The minute of time (since 1970) whose local time-zone offset (minutes) was asked last.
+    double offsetMinute_ = -1.0e300;
+    double zoneOffset_ = 0.0;
     uint32_t depth_ = 0;
 };
 
