@@ -1,6 +1,6 @@
 // AMF3 writing and reading of a large object graph (typed objects with an alias, anonymous objects,
-// arrays, repeated strings, dates, shared references), and ByteArray typed reads against a plain C++
-// loop over the same bytes.
+// arrays, repeated strings, dates, shared references), the same graph in AMF0, and ByteArray typed
+// reads against a plain C++ loop over the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -17,6 +17,8 @@
 #include "tools/lsc/block/BlockReader.h"
 #include "tools/lsc/block/BlockWriter.h"
 #include "tools/lsc/compiler/Compiler.h"
+#include "vm/bytearray/Amf0ScriptReader.h"
+#include "vm/bytearray/Amf0ScriptWriter.h"
 #include "vm/bytearray/Amf3Reader.h"
 #include "vm/bytearray/Amf3Writer.h"
 #include "vm/bytearray/ByteArray.h"
@@ -182,6 +184,41 @@ void Amf3ReadGraph(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * encoded.length());
 }
 
+void Amf0WriteGraph(benchmark::State& state) {
+    Amf3Rig& r = rig();
+    uint32_t bytes = 0;
+    for (auto _ : state) {
+        ByteArray out(*r.host);
+        r.run([&] {
+            Amf0ScriptWriter writer(*r.toplevel, out);
+            writer.writeAtom(r.graph);
+        });
+        bytes = out.length();
+    }
+    state.counters["amf0_bytes"] = bytes;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+}
+
+void Amf0ReadGraph(benchmark::State& state) {
+    Amf3Rig& r = rig();
+    ByteArray encoded(*r.host);
+    r.run([&] {
+        Amf0ScriptWriter writer(*r.toplevel, encoded);
+        writer.writeAtom(r.graph);
+    });
+    for (auto _ : state) {
+        encoded.setPosition(0);
+        r.run([&] {
+            Amf0ScriptReader reader(*r.toplevel, encoded);
+            benchmark::DoNotOptimize(reader.readAtom());
+        });
+        state.PauseTiming();
+        r.gc->collect();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * encoded.length());
+}
+
 constexpr uint32_t kTypedCount = 1u << 20;
 
 // kTypedCount big-endian 32-bit integers and as many doubles.
@@ -252,5 +289,7 @@ void PlainLoopTypedReads(benchmark::State& state) {
 
 BENCHMARK(Amf3WriteGraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(Amf3ReadGraph)->Unit(benchmark::kMillisecond);
+BENCHMARK(Amf0WriteGraph)->Unit(benchmark::kMillisecond);
+BENCHMARK(Amf0ReadGraph)->Unit(benchmark::kMillisecond);
 BENCHMARK(ByteArrayTypedReads)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainLoopTypedReads)->Unit(benchmark::kMillisecond);

@@ -15,13 +15,19 @@ namespace platform {
 
 namespace {
 
-// Code pages whose ICU name is not derived from the number.
+// Code pages whose ICU name is not derived from the number (or whose derived name has no converter).
 struct NamedCodePage {
     uint32_t codePage;
     const char* name;
 };
 constexpr NamedCodePage kNamedCodePages[] = {
-    {28591, "ISO-8859-1"},
+    {28591, "ISO-8859-1"},   {38598, "ISO-8859-8-I"}, {50220, "ISO-2022-JP"}, {50225, "ISO-2022-KR"},
+    {51932, "EUC-JP"},       {51936, "EUC-CN"},       {52936, "HZ"},          {20273, "ibm-273"},
+    {20277, "ibm-277"},      {20278, "ibm-278"},      {20280, "ibm-280"},     {20284, "ibm-284"},
+    {20285, "ibm-285"},      {20290, "ibm-290"},      {20297, "ibm-297"},     {20420, "ibm-420"},
+    {20424, "ibm-424"},      {20838, "ibm-838"},      {20871, "ibm-871"},     {21025, "ibm-1025"},
+    {50930, "ibm-930"},      {50933, "ibm-933"},      {50935, "ibm-935"},     {50937, "ibm-937"},
+    {50939, "ibm-939"},
 };
 
 // ICU's canonical name for an alias, or null when the alias is unknown.

@@ -40,16 +40,22 @@ std::optional<std::string> IcuConverter::fromUtf16(std::u16string_view text) {
 std::optional<std::u16string> IcuConverter::toUtf16(std::string_view bytes) {
     if (bytes.empty()) return std::u16string();
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return std::nullopt;
+    // One pass into room for a unit per byte, which most encodings never exceed; text that makes
+    // more units is converted again into the room the first pass reported.
+    std::u16string out(bytes.size() + 1, u'\0');
     UErrorCode error = U_ZERO_ERROR;
     ucnv_resetToUnicode(converter_.get());
-    int32_t length = ucnv_toUChars(converter_.get(), nullptr, 0, bytes.data(), static_cast<int32_t>(bytes.size()),
-                                   &error);
-    if (error != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(error)) return std::nullopt;
-    std::u16string out(static_cast<size_t>(length), u'\0');
-    error = U_ZERO_ERROR;
-    ucnv_resetToUnicode(converter_.get());
-    ucnv_toUChars(converter_.get(), out.data(), length, bytes.data(), static_cast<int32_t>(bytes.size()), &error);
+    int32_t length = ucnv_toUChars(converter_.get(), out.data(), static_cast<int32_t>(out.size()), bytes.data(),
+                                   static_cast<int32_t>(bytes.size()), &error);
+    if (error == U_BUFFER_OVERFLOW_ERROR) {
+        out.assign(static_cast<size_t>(length) + 1, u'\0');
+        error = U_ZERO_ERROR;
+        ucnv_resetToUnicode(converter_.get());
+        length = ucnv_toUChars(converter_.get(), out.data(), static_cast<int32_t>(out.size()), bytes.data(),
+                               static_cast<int32_t>(bytes.size()), &error);
+    }
     if (U_FAILURE(error)) return std::nullopt;
+    out.resize(static_cast<size_t>(length));
     return out;
 }
 

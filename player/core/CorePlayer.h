@@ -24,6 +24,7 @@
 #include "player/core/PlayerSounds.h"
 #include "player/core/PlayerTelemetry.h"
 #include "player/core/RunningAverage.h"
+#include "player/core/URLRequest.h"
 
 namespace pelgc {
 class GC;
@@ -213,6 +214,16 @@ public:
     virtual void onTimerEvent(int32_t kind);
     // The platform's command handler ("QSCommand:quit", ...).
     virtual void handleCommand(std::string_view command) { (void)command; }
+    // The host's navigation entry: opens the request's URL in the browser window it names. The base
+    // player has no browser and drops it; no host hands the URL to a shell.
+    virtual void navigateWindow(const URLRequest& request) { (void)request; }
+
+    // ---- Requests of content (URLRequest.h) --------------------------------------------------------------
+    // Queues a request for the next frame; false (the request is dropped) when the queue refuses it.
+    bool queueURLRequest(std::unique_ptr<URLRequest> request) { return pendingRequests_.queue(std::move(request)); }
+    // Dispatches the pending requests (each frame, after its scripts); closing drops them all (shutdown).
+    void processURLRequests(bool closing);
+    [[nodiscard]] std::size_t pendingURLRequestCount() const { return pendingRequests_.size(); }
     // Wakes the player's thread for queued messages: after playback started through the application's
     // delivery request, before through a one-shot main-thread service.
     virtual void scheduleAsyncDelivery() {}
@@ -608,6 +619,7 @@ private:
     platform::ThreadList threads_;
     EditTextTable editTextTable_;
     LegacyPropertyNames propertyNames_;
+    PendingURLRequests pendingRequests_;
     void setLifecycleBit(int32_t bit, bool on) { lifecycleBits_ = on ? (lifecycleBits_ | bit) : (lifecycleBits_ & ~bit); }
 };
 

@@ -128,6 +128,7 @@ void CorePlayer::runFramePhases() {
         }
         if (vm_ != nullptr) vm_->dispatchEnterFrame();
         afterFrameScripts();
+        processURLRequests(false);
         if (exitRequested_) return;
         if (vm_ != nullptr) vm_->executeQueuedActions();
     }

@@ -61,6 +61,7 @@ void CorePlayer::shutdown() {
         pelgc::GCOwnerScope collector(&gc_);
         // The action manager quits its thread; the VM releases what script held.
         modalDialog_.reset();
+        processURLRequests(true);
         intervals_.clear();
         sounds_.reset();
         if (vm_ != nullptr) vm_->prepareForShutdown();

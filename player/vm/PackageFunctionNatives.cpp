@@ -1,15 +1,52 @@
-// The natives of the API block's package-level functions trace and getTimer.
+// The natives of the API block's package-level functions trace, getTimer, generateRandomBytes,
+// escapeMultiByte and unescapeMultiByte.
 
 #include "api_glue.h"
 #include "platform/os/Clocks.h"
+#include "platform/os/SecureRandomSource.h"
 #include "platform/os/TimingJitter.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/core/text/LumioString.h"
+#include "player/core/text/UrlEncodedText.h"
 #include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
+#include "vm/bytearray/ByteArrayClass.h"
+#include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TextWriter.h"
 #include "vm/core/VmCore.h"
 
 namespace vexcore {
+
+namespace {
+
+// The content version and code-page switch of the calling player (the newest content without one).
+struct EscapeSettings {
+    int32_t contentVersion = 0x7FFFFFFF;
+    bool useCodePage = false;
+};
+
+EscapeSettings escapeSettingsOf(MethodEnv* env) {
+    EscapeSettings settings;
+    auto* core = dynamic_cast<lumio::PlayerVmCore*>(env->core());
+    if (lumio::CorePlayer* player = core != nullptr ? core->owner().player() : nullptr) {
+        settings.contentVersion = player->contentVersion();
+        settings.useCodePage = player->useCodePage;
+    }
+    return settings;
+}
+
+// The UTF-8 text of an argument; null is "null".
+std::string escapeArgumentText(String* value) {
+    if (value == nullptr) return "null";
+    const StringUtf8Buffer utf8(value);
+    return std::string(utf8.data(), static_cast<std::size_t>(utf8.length()));
+}
+
+}  // namespace
 
 void Global_trace(MethodEnv* env, ScriptObject* /*global*/, Atom* rest, int32_t restCount) {
     VmCore& core = *env->core();
@@ -35,6 +72,39 @@ int32_t Global_lumio_utils_getTimer(MethodEnv* env, ScriptObject* /*global*/) {
     const int32_t millis = toplevel != nullptr ? toplevel->millisSinceCreation() : platform::getTimerMillis();
     platform::spinWaitTicks(after);
     return millis;
+}
+
+String* Global_lumio_utils_escapeMultiByte(MethodEnv* env, ScriptObject* /*global*/, String* value) {
+    const EscapeSettings settings = escapeSettingsOf(env);
+    lumio::LumioString escaped;
+    escaped.appendURLEscaped(escapeArgumentText(value).c_str(), settings.contentVersion, false, settings.useCodePage);
+    return env->core()->newStringUTF8(escaped.c_str(), escaped.length(), false);
+}
+
+String* Global_lumio_utils_unescapeMultiByte(MethodEnv* env, ScriptObject* /*global*/, String* value) {
+    const EscapeSettings settings = escapeSettingsOf(env);
+    const std::string text =
+        lumio::unescapeMultiByte(escapeArgumentText(value), settings.contentVersion, settings.useCodePage);
+    return env->core()->newStringUTF8(text.data(), static_cast<int32_t>(text.size()), false);
+}
+
+Atom Global_lumio_crypto_generateRandomBytes(MethodEnv* env, ScriptObject* /*global*/, uint32_t count) {
+    constexpr uint32_t kMaxRandomBytes = 1024;
+    Toplevel& toplevel = *env->toplevel();
+    if (count == 0) return kNullObjectAtom;
+    if (count > kMaxRandomBytes) toplevel.throwError(ErrorId::InvalidParameter);
+    ByteArrayObject* bytes = ByteArrayClass::newByteArray(toplevel);
+    ByteArray& array = bytes->array();
+    array.setLength(count);
+    switch (platform::SecureRandomSource().getRandomBytes(array.dataForWrite(), count)) {
+        case platform::SecureRandomSource::Result::kSuccess:
+            return bytes->toAtom();
+        case platform::SecureRandomSource::Result::kNullBuffer:
+            toplevel.throwError(ErrorId::InvalidParameter);
+        case platform::SecureRandomSource::Result::kFailed:
+            break;
+    }
+    toplevel.throwError(lumio::playerError(lumio::PlayerError::RequestedOperationFailedComplete));
 }
 
 }  // namespace vexcore

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "player/vm/ToplevelMovieList.h"
+#include "vm/runtime/MultiByteCharsets.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
@@ -20,7 +22,7 @@ struct CharacterRecord;
 // The global scope of one security domain of a player's core: the base toplevel plus what the
 // player's natives read of it (its creation time, which getTimer counts from, and its own code
 // context).
-class PlayerToplevel final : public vexcore::Toplevel {
+class PlayerToplevel final : public vexcore::Toplevel, public vexcore::MultiByteCharsets {
 public:
     [[nodiscard]] static PlayerToplevel* create(vexcore::BlockEnv* blockEnv);
 
@@ -66,6 +68,17 @@ public:
     // to shut down and InvalidLMVError 2136 is thrown.
     // Fills the bytes with the binary data the object's class is bound to, if any.
     void initEmbeddedByteArray(vexcore::ByteArrayObject& bytes) override;
+    // Raises the SecurityError of a URL-permission result that refuses (PlayerSandboxErrors.cpp);
+    // the allowing and silent results (0, 1 and unknown codes) return.
+    void throwSandboxError(int32_t result, const char* operation, std::string_view callerUrl, std::string_view targetUrl);
+    // Text in named charsets on the player's streams (PlayerMultiByteText.cpp).
+    [[nodiscard]] vexcore::MultiByteCharsets* multiByteCharsets() override { return this; }
+    [[nodiscard]] int32_t codePageForCharset(const vexcore::String* charSet) override;
+    [[nodiscard]] vexcore::String* decodeMultiByte(int32_t codePage, uint32_t length, vexcore::DataInput& input) override;
+    void encodeMultiByte(int32_t codePage, const vexcore::String* value, vexcore::DataOutput& output) override;
+    // Values in AMF0 on streams whose objectEncoding is below 3 (PlayerObjectEncoding.cpp).
+    [[nodiscard]] vexcore::Atom readAmf0Object(vexcore::DataInput& input) override;
+    void writeAmf0Object(vexcore::DataOutput& output, vexcore::Atom value) override;
     [[nodiscard]] CharacterRecord* findCharacterForClass(const vexcore::Traits* instanceTraits, int32_t kind);
     [[nodiscard]] vexcore::ClassClosure* findClassForCharacter(const CharacterRecord& character) {
         return movies_.findClassForCharacter(character);

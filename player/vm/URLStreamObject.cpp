@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "player/core/CorePlayer.h"
+#include "player/core/PlayerErrorTable.h"
 #include "player/core/ProcessGlobals.h"
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/LocalUrlPaths.h"

@@ -137,10 +137,10 @@ double FileStream_readFloat(MethodEnv* /*env*/, FileStreamObject* self) { return
 
 double FileStream_readDouble(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).readDouble(); }
 
-String* FileStream_readMultiByte(MethodEnv* /*env*/, FileStreamObject* self, uint32_t length, String* charSet) {
+String* FileStream_readMultiByte(MethodEnv* env, FileStreamObject* self, uint32_t length, String* charSet) {
     SyncFileIOStream& stream = fileStreamReadable(self);
     StreamSettings::requireNonNull(stream, charSet, "charSet");
-    return MultiByteText::read(stream, length, charSet);
+    return MultiByteText::read(*env->toplevel(), stream, length, charSet);
 }
 
 String* FileStream_readUTF(MethodEnv* /*env*/, FileStreamObject* self) { return fileStreamReadable(self).readUTF(); }
@@ -185,11 +185,11 @@ void FileStream_writeFloat(MethodEnv* /*env*/, FileStreamObject* self, double va
 
 void FileStream_writeDouble(MethodEnv* /*env*/, FileStreamObject* self, double value) { fileStreamWritable(self).writeDouble(value); }
 
-void FileStream_writeMultiByte(MethodEnv* /*env*/, FileStreamObject* self, String* value, String* charSet) {
+void FileStream_writeMultiByte(MethodEnv* env, FileStreamObject* self, String* value, String* charSet) {
     SyncFileIOStream& stream = fileStreamWritable(self);
     StreamSettings::requireNonNull(stream, value, "value");
     StreamSettings::requireNonNull(stream, charSet, "charSet");
-    MultiByteText::write(stream, value, charSet);
+    MultiByteText::write(*env->toplevel(), stream, value, charSet);
 }
 
 void FileStream_writeUTF(MethodEnv* /*env*/, FileStreamObject* self, String* value) {

@@ -408,6 +408,11 @@ void CTPlayer::handleCommand(std::string_view command) {
     if (hostCommandTarget_ != nullptr) (void)handleQSCommand(command, {}, *hostCommandTarget_);
 }
 
+void CTPlayer::navigateWindow(const lumio::URLRequest& request) {
+    const char* method = (request.flags & lumio::URLRequest::kMethodPost) != 0 ? "POST" : "GET";
+    std::cout << "[navigation] " << request.window << " " << method << " " << request.url << "\n";
+}
+
 void CTPlayer::scheduleAsyncDelivery() {
     if (CTAppController* delegate = CTApplication::shared().delegate()) {
         delegate->notifyASyncMessages();

@@ -189,6 +189,9 @@ public:
     bool startTimer(int32_t intervalMs) override { return (void)intervalMs, true; }
     void stopTimer() override {}
     void handleCommand(std::string_view command) override;
+    // This device has no browser: a navigation is recorded on standard output as "[navigation] WINDOW
+    // METHOD URL", and never handed to a shell or another program.
+    void navigateWindow(const lumio::URLRequest& request) override;
     void scheduleAsyncDelivery() override;
     void startAsyncService() override;
     bool makeThreadGLContext() override { return beginUploadContext(); }

@@ -35,7 +35,7 @@ void readAll(Toplevel& toplevel, ByteArray& input, uint8_t reading) {
                 (void)input.readUTF();
                 break;
             case 3:
-                (void)MultiByteText::read(input, (input.available() + 1) / 2, characterSet);
+                (void)MultiByteText::read(toplevel, input, (input.available() + 1) / 2, characterSet);
                 break;
         }
     }

@@ -1,8 +1,6 @@
 #include "vm/bytearray/Amf3Writer.h"
 
-#include <algorithm>
 #include <bit>
-#include <string>
 #include <vector>
 
 #include "vm/builtins/ArrayObject.h"
@@ -24,7 +22,6 @@
 #include "vm/core/Traits.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
-#include "vm/runtime/TypeDescriber.h"
 #include "vm/xml/XMLObject.h"
 
 namespace vexcore {
@@ -337,54 +334,7 @@ void Amf3Writer::writeVector(ScriptObject* vector, uint8_t marker) {
 
 // ---- Objects ---------------------------------------------------------------------------------------------
 
-Amf3Writer::TraitsInfo Amf3Writer::describeTraits(Traits* traits) {
-    Toplevel& toplevel = scriptToplevel();
-    TraitsInfo info;
-    // 1. The alias, or the empty name.
-    String* alias = ObjectEncodingClass::of(toplevel).aliases().aliasOf(traits);
-    info.className = alias != nullptr ? alias : core_.constant(CoreString::kEmpty);
-    names_.add(stringAtom(info.className));
-    // 2. Dynamic classes write their dynamic properties too.
-    info.dynamic = traits->isDynamic();
-    // 3. Externalizable classes write themselves, and must have an alias to be read back.
-    Traits* externalizable = toplevel.builtinClass(BuiltinClassId::IExternalizable)->instanceTraits();
-    info.externalizable = traits->isSubtypeOf(externalizable);
-    info.firstSealedName = names_.length();
-    if (info.externalizable) {
-        if (alias == nullptr) throwInvalid();
-        return info;
-    }
-    // 4. Sealed members: public variables and read-write accessors, none of them transient.
-    using Key = DescriptionKey;
-    TypeDescriber describer(&core_, toplevel);
-    const TypeDescription description =
-        describer.describeTraits(traits, TypeDescriber::kIncludeTraits | TypeDescriber::kIncludeVariables |
-                                             TypeDescriber::kIncludeAccessors | TypeDescriber::kIncludeMetadata);
-    const TypeDescription& members = description[Key::kTraits];
-    auto isTransient = [](const TypeDescription& member) {
-        for (const TypeDescription& tag : member[Key::kMetadata].items()) {
-            if (tag[Key::kName].textValue() == "Transient") return true;
-        }
-        return false;
-    };
-    // Variables, then accessors, each by name: the description's own order follows its hash table,
-    // and the output of one class should not change from run to run.
-    for (const Key list : {Key::kVariables, Key::kAccessors}) {
-        std::vector<std::string> names;
-        for (const TypeDescription& member : members[list].items()) {
-            if (member[Key::kAccess].textValue() != descriptionKeyText(Key::kReadwrite) || isTransient(member)) continue;
-            if (member[Key::kUri].isNull()) names.push_back(member[Key::kName].textValue());
-        }
-        std::sort(names.begin(), names.end());
-        for (const std::string& name : names) {
-            names_.add(stringAtom(core_.internStringUTF8(name.data(), static_cast<int32_t>(name.size()))));
-            ++info.sealedCount;
-        }
-    }
-    return info;
-}
-
-const Amf3Writer::TraitsInfo& Amf3Writer::writeTraits(ScriptObject* object) {
+const SerializedClass& Amf3Writer::writeTraits(ScriptObject* object) {
     Traits* traits = object->traits();
     // Known: by index.
     if (auto known = traitsIndex_.find(traits); known != traitsIndex_.end()) {
@@ -392,12 +342,12 @@ const Amf3Writer::TraitsInfo& Amf3Writer::writeTraits(ScriptObject* object) {
         return traits_[known->second];
     }
     // New: entered, then written inline with the class name and the sealed names.
-    TraitsInfo info = describeTraits(traits);
+    SerializedClass info = SerializedClass::describe(scriptToplevel(), traits, names_);
     traitsIndex_.emplace(traits, static_cast<uint32_t>(traits_.size()));
     traits_.push_back(info);
     const uint32_t kindBits = amf3::kInlineFlag | amf3::kInlineTraitsFlag | (info.externalizable ? amf3::kExternalizableFlag : 0);
     writeU29(info.sealedCount << amf3::kSealedCountShift | (info.dynamic ? amf3::kDynamicFlag : 0) | kindBits);
-    writeString(info.className);
+    writeString(info.alias);
     for (uint32_t i = 0; i < info.sealedCount; ++i) writeString(atomString(names_.get(info.firstSealedName + i)));
     return traits_.back();
 }
@@ -406,7 +356,7 @@ void Amf3Writer::writeObjectBody(ScriptObject* object) {
     // 1. By reference, or entered first.
     if (writeReference(object)) return;
     // 2. The class description (a copy: nested writes may add descriptions).
-    const TraitsInfo info = writeTraits(object);
+    const SerializedClass info = writeTraits(object);
     // 3. Externalizable objects write themselves.
     if (info.externalizable) return writeExternal(object);
     // 4. The sealed members' current values.
@@ -426,7 +376,7 @@ void Amf3Writer::writeDynamicProperties(ScriptObject* object) {
     if (ScriptObject* chooser = ObjectEncodingClass::of(toplevel).dynamicPropertyWriter()) {
         auto* output = SerializerStreamClasses::newInstance<DynamicPropertyOutputObject>(
             toplevel, BuiltinClassId::DynamicPropertyOutput);
-        const StreamBinding<DynamicPropertyOutputObject, Amf3Writer> binding(output, this);
+        const StreamBinding<DynamicPropertyOutputObject, DynamicPropertySink> binding(output, this);
         const Atom args[2] = {object->toAtom(), output->toAtom()};
         (void)callPublicMethod(toplevel, chooser->toAtom(), "writeDynamicProperties", 2, args);
         return;

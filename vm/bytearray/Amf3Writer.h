@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "vm/bytearray/DataOutput.h"
+#include "vm/bytearray/DynamicPropertySink.h"
+#include "vm/bytearray/SerializedClass.h"
 #include "vm/bytearray/ToplevelStreamHost.h"
 #include "vm/core/Atom.h"
 #include "vm/core/AtomValueList.h"
@@ -26,7 +28,7 @@ class Traits;
 // Errors: RangeError 2006 for a U29 of 2^29 or more (strings and byte arrays of 2^28 bytes or more);
 // ArgumentError 2004 for a namespace value, for an externalizable class without alias and for values
 // nested more than amf3::kMaxNestingDepth deep. What was written before an error stays in the target.
-class Amf3Writer : public DataOutput {
+class Amf3Writer : public DataOutput, public DynamicPropertySink {
 public:
     Amf3Writer(Toplevel& toplevel, DataOutput& target);
     ~Amf3Writer() override;
@@ -41,7 +43,7 @@ public:
     // The empty string as 0x01; others by reference when written before, else inline.
     void writeString(String* text);
     // null name: TypeError 2007 naming "name"; else the name, then the value.
-    void writeDynamicProperty(String* name, Atom value);
+    void writeDynamicProperty(String* name, Atom value) override;
 
     // Native values written without script objects (typed records of native code).
     // An integer when the value lies in [-2^28, 2^28 - 1], else a double.
@@ -57,21 +59,12 @@ protected:
     virtual bool writeHook(Atom /*value*/) { return false; }
 
 private:
-    // What the writer keeps of one class description.
-    struct TraitsInfo {
-        String* className;  // kept alive by names_
-        bool dynamic = false;
-        bool externalizable = false;
-        uint32_t firstSealedName = 0;  // in names_
-        uint32_t sealedCount = 0;
-    };
     class Nesting;
 
     // Writes the reference header of an object already written (true), or enters it (false).
     [[nodiscard]] bool writeReference(ScriptObject* object);
     // The index of a class description, entering (and writing) a new one.
-    const TraitsInfo& writeTraits(ScriptObject* object);
-    [[nodiscard]] TraitsInfo describeTraits(Traits* traits);
+    const SerializedClass& writeTraits(ScriptObject* object);
     void writeObjectValue(ScriptObject* object);
     void writeArray(ArrayObject* array);
     void writeDate(ScriptObject* date);
@@ -97,7 +90,7 @@ private:
     AtomValueList objects_;
     std::unordered_map<const ScriptObject*, uint32_t> objectIndex_;
     std::unordered_map<const Traits*, uint32_t> traitsIndex_;
-    std::vector<TraitsInfo> traits_;
+    std::vector<SerializedClass> traits_;
     AtomValueList names_;
     uint32_t depth_ = 0;
 };

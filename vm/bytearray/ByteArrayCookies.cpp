@@ -1,11 +1,11 @@
 #include "vm/bytearray/ByteArrayCookies.h"
 
-#include <sys/random.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/os/SystemQueries.h"
 
 namespace vexcore {
 
@@ -25,13 +25,7 @@ struct Cookies {
 
 Cookies drawCookies() {
     unsigned char bytes[sizeof(uint32_t) + sizeof(uint64_t)];
-    size_t filled = 0;
-    while (filled < sizeof bytes) {
-        const ssize_t got = getrandom(bytes + filled, sizeof bytes - filled, 0);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) stopProcess("Cannot read the system random source for the byte-array cookies\n");
-        filled += static_cast<size_t>(got);
-    }
+    if (!platform::randomBytes(bytes, sizeof bytes)) stopProcess("Cannot read the system random source for the byte-array cookies\n");
     Cookies cookies{};
     std::memcpy(&cookies.narrow, bytes, sizeof cookies.narrow);
     std::memcpy(&cookies.wide, bytes + sizeof cookies.narrow, sizeof cookies.wide);

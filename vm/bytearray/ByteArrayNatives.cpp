@@ -55,7 +55,7 @@ String* ByteArray_readUTFBytes(MethodEnv*, ByteArrayObject* self, uint32_t lengt
 
 String* ByteArray_readMultiByte(MethodEnv*, ByteArrayObject* self, uint32_t length, String* charSet) {
     StreamSettings::requireNonNull(self->array(), charSet, "charSet");
-    return MultiByteText::read(self->array(), length, charSet);
+    return MultiByteText::read(self->scriptToplevel(), self->array(), length, charSet);
 }
 
 void ByteArray_readBytes(MethodEnv*, ByteArrayObject* self, Atom bytes, uint32_t offset, uint32_t length) {
@@ -102,7 +102,7 @@ void ByteArray_writeUTFBytes(MethodEnv*, ByteArrayObject* self, String* value) {
 void ByteArray_writeMultiByte(MethodEnv*, ByteArrayObject* self, String* value, String* charSet) {
     StreamSettings::requireNonNull(self->array(), value, "value");
     StreamSettings::requireNonNull(self->array(), charSet, "charSet");
-    MultiByteText::write(self->array(), value, charSet);
+    MultiByteText::write(self->scriptToplevel(), self->array(), value, charSet);
 }
 
 void ByteArray_writeBytes(MethodEnv*, ByteArrayObject* self, Atom bytes, uint32_t offset, uint32_t length) {

@@ -47,7 +47,7 @@ double ObjectInput_readDouble(MethodEnv*, ObjectInputObject* self) { return self
 String* ObjectInput_readMultiByte(MethodEnv*, ObjectInputObject* self, uint32_t length, String* charSet) {
     Amf3Reader& reader = self->reader();
     StreamSettings::requireNonNull(reader, charSet, "charSet");
-    return MultiByteText::read(reader, length, charSet);
+    return MultiByteText::read(reader.scriptToplevel(), reader, length, charSet);
 }
 
 String* ObjectInput_readUTF(MethodEnv*, ObjectInputObject* self) { return self->reader().readUTF(); }

@@ -54,7 +54,7 @@ void ObjectOutput_writeMultiByte(MethodEnv*, ObjectOutputObject* self, String* v
     Amf3Writer& writer = self->writer();
     StreamSettings::requireNonNull(writer, value, "value");
     StreamSettings::requireNonNull(writer, charSet, "charSet");
-    MultiByteText::write(writer, value, charSet);
+    MultiByteText::write(writer.scriptToplevel(), writer, value, charSet);
 }
 
 void ObjectOutput_writeUTF(MethodEnv*, ObjectOutputObject* self, String* value) {
@@ -89,7 +89,7 @@ void ObjectOutput_set_endian(MethodEnv*, ObjectOutputObject* self, String* name)
 
 void DynamicPropertyOutput_writeDynamicProperty(MethodEnv*, DynamicPropertyOutputObject* self, String* name,
                                                 Atom value) {
-    if (Amf3Writer* writer = self->writer()) writer->writeDynamicProperty(name, value);
+    if (DynamicPropertySink* writer = self->writer()) writer->writeDynamicProperty(name, value);
 }
 
 }  // namespace vexcore

@@ -1,11 +1,11 @@
 #include "vm/core/DomainEnvCookies.h"
 
-#include <sys/random.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/os/SystemQueries.h"
 
 namespace vexcore {
 
@@ -20,13 +20,8 @@ namespace {
 
 DomainEnvCookies drawCookies() {
     DomainEnvCookies cookies{};
-    std::size_t filled = 0;
-    auto* bytes = reinterpret_cast<unsigned char*>(&cookies);
-    while (filled < sizeof cookies) {
-        const ssize_t got = getrandom(bytes + filled, sizeof cookies - filled, 0);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) stopProcess("Cannot read the system random source for the domain memory guard\n");
-        filled += static_cast<std::size_t>(got);
+    if (!platform::randomBytes(&cookies, sizeof cookies)) {
+        stopProcess("Cannot read the system random source for the domain memory guard\n");
     }
     return cookies;
 }

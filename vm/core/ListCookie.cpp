@@ -1,11 +1,11 @@
 #include "vm/core/ListCookie.h"
 
-#include <sys/random.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/os/SystemQueries.h"
 
 namespace vexcore {
 
@@ -22,11 +22,7 @@ namespace {
 
 uint32_t drawListCookie() {
     uint32_t cookie = 0;
-    ssize_t got = 0;
-    do {
-        got = getrandom(&cookie, sizeof cookie, 0);
-    } while (got < 0 && errno == EINTR);
-    if (got != static_cast<ssize_t>(sizeof cookie)) stopProcess("Cannot read the system random source for the list cookie\n");
+    if (!platform::randomBytes(&cookie, sizeof cookie)) stopProcess("Cannot read the system random source for the list cookie\n");
     return cookie;
 }
 

@@ -53,6 +53,14 @@ PoolObject* Toplevel::pool() const { return blockEnv_->pool(); }
 
 DomainEnv* Toplevel::domainEnv() const { return blockEnv_->domainEnv(); }
 
+Atom Toplevel::readAmf0Object(DataInput& /*input*/) {
+    throwArgumentError(ErrorId::InvalidArgument, core()->internConstantStringLatin1("objectEncoding"));
+}
+
+void Toplevel::writeAmf0Object(DataOutput& /*output*/, Atom /*value*/) {
+    throwArgumentError(ErrorId::InvalidArgument, core()->internConstantStringLatin1("objectEncoding"));
+}
+
 bool Toplevel::trace(pelgc::GC* gc, std::size_t /*cursor*/) {
     blockEnv_.trace(gc);
     builtinClasses_.trace(gc);

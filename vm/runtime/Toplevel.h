@@ -24,6 +24,9 @@ class BlockEnv;
 class BuiltinObjectFactory;
 class ByteArrayObject;
 class ClassClosure;
+class MultiByteCharsets;
+class DataInput;
+class DataOutput;
 class DispatchTable;
 class DomainEnv;
 class MethodEnv;
@@ -227,11 +230,16 @@ public:
     // ---- Host hooks (the player's toplevel overrides them) -----------------------------------------------
 
     [[nodiscard]] virtual bool samplerAllowed() { return true; }
-    [[nodiscard]] virtual int32_t codePageId(String* /*name*/) { return 0; }
+    // The toplevel's own rules for text in named charsets, or null for the VM's (MultiByteText).
+    [[nodiscard]] virtual MultiByteCharsets* multiByteCharsets() { return nullptr; }
     [[nodiscard]] virtual String* convertText(const char* /*text*/) { return nullptr; }
     // A new ByteArray (of ByteArray or a subclass) before its constructor runs: the player fills it
     // with the binary data its class is bound to.
     virtual void initEmbeddedByteArray(ByteArrayObject& /*bytes*/) {}
+    // One value in AMF0, for streams whose objectEncoding is below 3. This toplevel has no AMF0
+    // serialiser: ArgumentError 1508 naming "objectEncoding".
+    [[nodiscard]] virtual Atom readAmf0Object(DataInput& input);
+    virtual void writeAmf0Object(DataOutput& output, Atom value);
 
     bool trace(pelgc::GC* gc, std::size_t cursor) override;
 

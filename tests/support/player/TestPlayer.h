@@ -48,6 +48,8 @@ struct PlatformRecord {
     std::vector<std::string> summaryLines;
     std::vector<std::string> warnings;
     std::vector<bool> cursorShows;
+    // Each navigation handed to the host: "WINDOW URL".
+    std::vector<std::string> navigations;
 };
 
 // A CorePlayer whose platform hooks record into a PlatformRecord and whose clock is a VirtualClock. Like
@@ -80,6 +82,7 @@ public:
     }
     void writeWarning(std::string_view text) override { record.warnings.emplace_back(text); }
     void showHostCursor(bool show) override { record.cursorShows.push_back(show); }
+    void navigateWindow(const URLRequest& request) override { record.navigations.push_back(request.window + " " + request.url); }
 
     PlatformRecord record;
     std::map<int32_t, std::string> hostMessages;

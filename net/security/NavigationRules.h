@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string_view>
+
+namespace lumio {
+
+class SecurityContext;
+
+// The rules that keep content from navigating where its sandbox may not, or from running script in
+// the page that hosts it. This player's host knows no hosting page, and its allowScriptAccess is
+// unset (it counts as "sameDomain") and its allowNetworking "all".
+
+// The empty text and, ignoring case, "_self", "_parent" and "_top".
+[[nodiscard]] bool isSameWindowTarget(std::string_view window);
+// Whether the context may navigate to the URL (resolved against it): by the context's sandbox and
+// whether the navigation is user-initiated, any URL, or only some schemes, or none.
+[[nodiscard]] bool isNavigationAllowed(std::string_view url, const SecurityContext* context, bool userInitiated);
+// Whether the context may run script in the hosting page (sameWindow: by navigating a window of the
+// page rather than evaluating a scripting URL). No context: no; privileged and local-trusted
+// content: yes; otherwise, with no page known, yes for a same-window target or content that is not
+// local-with-file.
+[[nodiscard]] bool mayScriptPage(const SecurityContext* context, bool sameWindow);
+// The name of the player's allowScriptAccess mode (the empty text: unset).
+[[nodiscard]] const char* allowScriptAccessName();
+
+}  // namespace lumio

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace lumio {
+
+class SecurityContext;
+
+// The player's record of one request content made to load or navigate to a URL (navigateToURL,
+// for now): filled by its creator, queued on the player's pending list and dispatched at the next
+// frame (PendingURLRequests), then discarded. It is no script object and is never shared.
+struct URLRequest {
+    // The kind bits the dispatcher reads.
+    static constexpr int32_t kMethodGet = 0x1;
+    static constexpr int32_t kMethodPost = 0x2;
+    // Always load into a target clip or level, never into a browser window.
+    static constexpr int32_t kLoadIntoTarget = 0x20;
+
+    std::string url;
+    // A browser window name ("_blank", "_self", ...); empty when absent.
+    std::string window;
+    std::vector<uint8_t> postData;
+    // Extra request header lines as text.
+    std::string headers;
+    int32_t flags = 0;
+    // The context of the content that made the request.
+    const SecurityContext* securityContext = nullptr;
+    // Made straight from a user action (navigateToURL while a user event is handled).
+    bool fromUserAction = false;
+    // Whether the player counted the moment of creation as user-initiated.
+    bool userInitiated = false;
+};
+
+// The player's pending requests in queue order. Requests queued while the list is processed wait for
+// the next processing.
+class PendingURLRequests {
+public:
+    // Header texts of this many characters or more are refused.
+    static constexpr std::size_t kMaxHeaderLength = 8192;
+
+    // Takes the request; false (and the request is dropped) when its header text is too long.
+    bool queue(std::unique_ptr<URLRequest> request);
+    // Empties the list: each request with a URL and a window goes to dispatch, in order; closing
+    // drops them all without dispatch. Answers the number dispatched.
+    template <typename Dispatch>
+    int32_t process(bool closing, Dispatch&& dispatch) {
+        std::vector<std::unique_ptr<URLRequest>> detached;
+        detached.swap(requests_);
+        int32_t dispatched = 0;
+        for (const std::unique_ptr<URLRequest>& request : detached) {
+            if (closing || request->url.empty() || request->window.empty()) continue;
+            dispatch(*request);
+            ++dispatched;
+        }
+        return dispatched;
+    }
+    [[nodiscard]] std::size_t size() const { return requests_.size(); }
+
+private:
+    std::vector<std::unique_ptr<URLRequest>> requests_;
+};
+
+}  // namespace lumio

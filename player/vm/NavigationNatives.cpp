@@ -1,0 +1,243 @@
+// The natives of lumio.net::navigateToURL and lumio.net::sendToURL: the checks, in their order, that
+// a request must pass before it is queued for its window (navigateToURL) or sent with nobody reading
+// the answer (sendToURL).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api_glue.h"
+#include "net/security/NavigationRules.h"
+#include "net/security/SandboxTypes.h"
+#include "net/security/UrlPermission.h"
+#include "net/url/MultipartUpload.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/PlayerErrorTable.h"
+#include "player/core/URLRequest.h"
+#include "player/vm/LocalUrlPaths.h"
+#include "player/vm/PlayerToplevel.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
+#include "player/vm/URLStreamProvider.h"
+#include "vm/bytearray/ByteArrayObject.h"
+#include "vm/core/BuiltinClassIds.h"
+#include "vm/core/ErrorClass.h"
+#include "vm/core/MethodEnv.h"
+#include "vm/core/ScriptThrower.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/VmCore.h"
+
+namespace vexcore {
+
+namespace {
+
+// What the natives read of a lumio.net::URLRequest.
+struct ScriptRequest {
+    std::string url;
+    std::string contentType;
+    std::string headers;  // "Name: value\r\n" lines
+    std::vector<uint8_t> body;
+    bool post = false;
+    bool simpleHeaders = true;
+};
+
+std::string textOf(VmCore& core, Atom value) {
+    if (isNullAtom(value) || isUndefinedAtom(value)) return {};
+    const StringUtf8Buffer utf8(core.atomToString(value));
+    return std::string(utf8.data(), static_cast<std::size_t>(utf8.length()));
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// Headers a page could send without asking: Accept, Accept-Language, Content-Language, and a
+// Content-Type of a form or of plain text.
+bool isSimpleHeader(std::string_view name, std::string_view value) {
+    if (equalsNoCase(name, "Accept") || equalsNoCase(name, "Accept-Language") || equalsNoCase(name, "Content-Language")) {
+        return true;
+    }
+    if (!equalsNoCase(name, "Content-Type")) return false;
+    const std::string_view type = value.substr(0, value.find(';'));
+    return equalsNoCase(type, "application/x-www-form-urlencoded") || equalsNoCase(type, "multipart/form-data") ||
+           equalsNoCase(type, "text/plain");
+}
+
+ScriptRequest readRequest(Toplevel& toplevel, Atom request) {
+    VmCore& core = *toplevel.core();
+    auto property = [&](const char* name) { return toplevel.getPublicProperty(request, core.internConstantStringLatin1(name)); };
+    ScriptRequest read;
+    read.url = textOf(core, property("url"));
+    read.post = equalsNoCase(textOf(core, property("method")), "POST");
+    const Atom data = property("data");
+    if (!isNullAtom(data) && !isUndefinedAtom(data)) {
+        if (ByteArrayObject* bytes = ByteArrayObject::fromAtom(data)) {
+            const ByteArray& array = bytes->array();
+            read.body.assign(array.data(), array.data() + array.length());
+        } else {
+            const std::string text = textOf(core, data);
+            read.body.assign(text.begin(), text.end());
+        }
+    }
+    // A GET carries its data as the query.
+    if (!read.post && !read.body.empty()) {
+        read.url += read.url.find('?') == std::string::npos ? '?' : '&';
+        read.url.append(read.body.begin(), read.body.end());
+        read.body.clear();
+    }
+    if (read.post) {
+        read.contentType = textOf(core, property("contentType"));
+        if (read.contentType.empty()) read.contentType = "application/x-www-form-urlencoded";
+        read.simpleHeaders = isSimpleHeader("Content-Type", read.contentType);
+        read.headers = "Content-Type: " + read.contentType + "\r\n";
+    }
+    const Atom headers = property("requestHeaders");
+    if (isObjectAtom(headers)) {
+        const uint32_t count = core.toUInt32(toplevel.getPublicProperty(headers, core.internConstantStringLatin1("length")));
+        for (uint32_t i = 0; i < count; ++i) {
+            const Atom header = atomObject(headers)->getUintProperty(i);
+            if (!isObjectAtom(header)) continue;
+            const std::string name = textOf(core, toplevel.getPublicProperty(header, core.internConstantStringLatin1("name")));
+            const std::string value = textOf(core, toplevel.getPublicProperty(header, core.internConstantStringLatin1("value")));
+            read.simpleHeaders = read.simpleHeaders && isSimpleHeader(name, value);
+            read.headers += name + ": " + value + "\r\n";
+        }
+    }
+    return read;
+}
+
+bool isMultipart(const ScriptRequest& request) {
+    return request.post && lumio::isMultipartFileUpload(request.contentType.c_str(), request.body.data(), request.body.size()) != 0;
+}
+
+bool startsWithNoCaseAfterBlanks(std::string_view text, std::string_view prefix) {
+    const std::size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string_view::npos) return false;
+    return equalsNoCase(text.substr(start, prefix.size()), prefix);
+}
+
+// The numbered SecurityError with its arguments in place (%1 to %5).
+[[noreturn]] void throwSecurity(Toplevel& toplevel, lumio::PlayerError id, std::initializer_list<std::string_view> args) {
+    VmCore& core = *toplevel.core();
+    std::vector<const String*> texts;
+    for (const std::string_view arg : args) texts.push_back(core.newStringUTF8(arg.data(), static_cast<int32_t>(arg.size())));
+    texts.resize(5, nullptr);
+    ErrorClass& securityError = toplevel.errorClassById(BuiltinClassId::SecurityError);
+    ScriptThrower& thrower = securityError.thrower();
+    const int32_t number = static_cast<int32_t>(id);
+    const StringUtf8Buffer formatted(thrower.formatErrorMessage(number, texts[0], texts[1], texts[2]));
+    std::string message(formatted.data(), static_cast<std::size_t>(formatted.length()));
+    for (std::size_t i = 3; i < 5; ++i) {
+        const std::string mark = "%" + std::to_string(i + 1);
+        const std::size_t at = message.find(mark);
+        if (at == std::string::npos || texts[i] == nullptr) continue;
+        message.replace(at, mark.size(), args.begin()[i]);
+    }
+    thrower.throwAtom(
+        securityError.constructError(core.newStringUTF8(message.data(), static_cast<int32_t>(message.size())), number));
+}
+
+// The answer of a send nobody reads: it only lives until its load ends.
+class SendOnlyStream final : public lumio::UrlStreamClient {
+public:
+    static void start(lumio::CorePlayer& player, lumio::LocalUrlTarget target) {
+        auto* stream = new SendOnlyStream();
+        (void)lumio::URLStreamProvider::start(player, std::move(target), *stream);
+    }
+
+    void onStreamOpen() override {}
+    void onStreamLength(int64_t /*length*/) override {}
+    void onStreamData(std::span<const uint8_t> /*bytes*/) override {}
+    void onStreamStatus(int32_t /*status*/) override {}
+    void onStreamComplete() override { delete this; }
+    void onStreamError() override { delete this; }
+};
+
+}  // namespace
+
+void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, Atom request, String* window) {
+    auto& toplevel = static_cast<lumio::PlayerToplevel&>(*env->toplevel());
+    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
+    // 1. The caller's context and the request.
+    const lumio::SecurityContext* context = &core.securityContext();
+    if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
+    const std::string caller = lumio::requestingMovieUrl(core);
+    // 3, 4. The URL and only simple headers; whether the body uploads a file.
+    const ScriptRequest read = readRequest(toplevel, request);
+    if (!read.simpleHeaders) throwSecurity(toplevel, lumio::PlayerError::SecuritySandboxViolationSimple, {});
+    const bool multipart = isMultipart(read);
+    // 5. The URL rules, then the navigation rules; a silent refusal goes on without the user's mark.
+    lumio::CorePlayer* player = core.owner().player();
+    bool fromUserAction = false;
+    const int32_t permission = lumio::checkURLPermission(read.url, context, lumio::kRequestNavigation, multipart);
+    if (permission != lumio::kUrlAllowed) {
+        toplevel.throwSandboxError(permission, "navigateToURL", caller, read.url);
+    } else {
+        const bool userEvent = player != nullptr && player->userInitiated;
+        if (!lumio::isNavigationAllowed(read.url, context, userEvent)) {
+            toplevel.throwSandboxError(lumio::kAccessRefused, "navigateToURL", caller, read.url);
+        }
+        fromUserAction = userEvent;
+    }
+    // 6. The window, and the hosting page (none is known here).
+    const std::string windowName = window != nullptr ? textOf(core, stringAtom(window)) : "_blank";
+    const std::string_view page = "<unknown>";
+    // 7, 8. No "asfunction:"; scripting URLs and same-window targets by the page-scripting rules.
+    if (startsWithNoCaseAfterBlanks(read.url, "asfunction:")) {
+        throwSecurity(toplevel, lumio::PlayerError::RejectingURLBecauseAsfunction, {read.url});
+    }
+    if (lumio::isScriptingURL(read.url)) {
+        if (!lumio::mayScriptPage(context, false)) {
+            throwSecurity(toplevel, lumio::PlayerError::SecuritySandboxViolationCannotEvaluate,
+                          {caller, page, lumio::allowScriptAccessName(), read.url});
+        }
+    } else if (lumio::isSameWindowTarget(windowName) && !lumio::mayScriptPage(context, true)) {
+        throwSecurity(toplevel, lumio::PlayerError::SecuritySandboxViolationCannotNavigate,
+                      {caller, windowName, page, lumio::allowScriptAccessName(), read.url});
+    }
+    // 9, 10. The record, queued for the next frame.
+    auto record = std::make_unique<lumio::URLRequest>();
+    record->url = read.url;
+    record->window = windowName;
+    record->postData = read.body;
+    record->flags = read.post ? lumio::URLRequest::kMethodPost : lumio::URLRequest::kMethodGet;
+    record->headers = read.headers;
+    record->securityContext = context;
+    record->fromUserAction = fromUserAction;
+    record->userInitiated = player != nullptr && player->isUserInitiatedContext(context->isPrivileged());
+    if (player == nullptr || !player->queueURLRequest(std::move(record))) {
+        VmCore& vm = *env->core();
+        toplevel.errorClassById(BuiltinClassId::IOError)
+            .throwError(lumio::playerError(lumio::PlayerError::ErrorOccurredNavigatingURL),
+                        vm.newStringUTF8(read.url.data(), static_cast<int32_t>(read.url.size())));
+    }
+}
+
+void Global_lumio_net_sendToURL(MethodEnv* env, ScriptObject* /*global*/, Atom request) {
+    auto& toplevel = static_cast<lumio::PlayerToplevel&>(*env->toplevel());
+    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
+    // 1. The request and the caller's context; 2. only simple headers.
+    if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
+    const lumio::SecurityContext* context = &core.securityContext();
+    const std::string caller = lumio::requestingMovieUrl(core);
+    const ScriptRequest read = readRequest(toplevel, request);
+    if (!read.simpleHeaders) throwSecurity(toplevel, lumio::PlayerError::SecuritySandboxViolationSimple, {});
+    const bool multipart = isMultipart(read);
+    // 3. The URL rules.
+    const int32_t permission = lumio::checkURLPermission(read.url, context, lumio::kRequestData, multipart);
+    if (permission != lumio::kUrlAllowed) {
+        toplevel.throwSandboxError(permission, "sendToURL", caller, read.url);
+        return;
+    }
+    // 4, 5. A stream whose answer nobody reads.
+    lumio::CorePlayer* player = core.owner().player();
+    if (player == nullptr) return;
+    SendOnlyStream::start(*player, lumio::resolveLocalUrl(read.url, caller, player->masterPlayer().application()));
+}
+
+}  // namespace vexcore

@@ -1,0 +1,72 @@
+// The security errors scripts see for a refused URL permission.
+#include <string>
+#include <string_view>
+
+#include "net/security/SandboxTypes.h"
+#include "net/url/UrlResolution.h"
+#include "player/vm/PlayerToplevel.h"
+#include "vm/core/BuiltinClassIds.h"
+#include "vm/core/ErrorClass.h"
+#include "vm/core/VmCore.h"
+
+namespace lumio {
+
+namespace {
+
+// The protocol word of a refused port's message.
+const char* portProtocolWord(std::string_view url) {
+    const std::size_t start = url.find_first_not_of(" \t\r\n");
+    url = start == std::string_view::npos ? std::string_view() : url.substr(start);
+    auto startsWith = [url](std::string_view prefix) {
+        if (url.size() < prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            char c = url[i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c != prefix[i]) return false;
+        }
+        return true;
+    };
+    if (startsWith("http:")) return "http";
+    if (startsWith("https:")) return "https";
+    if (startsWith("ftp:")) return "ftp";
+    return "<unknown>";
+}
+
+}  // namespace
+
+void PlayerToplevel::throwSandboxError(int32_t result, const char* operation, std::string_view callerUrl,
+                                       std::string_view targetUrl) {
+    // Codes 2 to 4 are those of the access checks, 5 and above those of the URL rules.
+    const int32_t errorId = result <= kAccessNoPolicy ? accessStatusErrorId(result) : urlPermissionErrorId(result);
+    if (errorId == 0) return;
+    vexcore::VmCore& vm = *core();
+    auto text = [&vm](std::string_view value) {
+        return vm.newStringUTF8(value.data(), static_cast<int32_t>(value.size()));
+    };
+    vexcore::ErrorClass& securityError = errorClassById(vexcore::BuiltinClassId::SecurityError);
+    const auto id = static_cast<vexcore::ErrorId>(errorId);
+    switch (result) {
+        case kAccessRefused:
+        case kAccessNeedsPolicy:
+        case kAccessNoPolicy:
+            securityError.throwError(id, text(operation), text(callerUrl), text(targetUrl));
+        case kUrlMalformedScheme:
+            securityError.throwError(id, text(targetUrl));
+        case kUrlNetworkingOff:
+            // This player's networking is never limited below "all".
+            securityError.throwError(id, text(callerUrl), text(operation), text("all"));
+        case kUrlRefusedPort: {
+            const UrlResolution target(targetUrl);
+            securityError.throwError(id, text(std::to_string(target.serverPort)), text(portProtocolWord(targetUrl)),
+                                     text(callerUrl));
+        }
+        case kUrlScriptingNotNavigation:
+            securityError.throwError(id, text(operation), text(targetUrl), text(callerUrl));
+        case kUrlNeedsUserAction:
+            securityError.throwError(id);
+        default:
+            securityError.throwError(id, text(callerUrl), text(targetUrl));
+    }
+}
+
+}  // namespace lumio

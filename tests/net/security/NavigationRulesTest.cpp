@@ -1,0 +1,55 @@
+#include "net/security/NavigationRules.h"
+#include "net/security/SandboxTypes.h"
+#include "net/security/SecurityContextTable.h"
+#include "tests/net/security/SecurityTestHost.h"
+
+#include <gtest/gtest.h>
+
+namespace lumio {
+namespace {
+
+TEST(NavigationRulesTest, SameWindowTargets) {
+    for (const char* window : {"", "_self", "_SELF", "_parent", "_Top"}) EXPECT_TRUE(isSameWindowTarget(window)) << window;
+    for (const char* window : {"_blank", "news", "_selfish", "_level0"}) EXPECT_FALSE(isSameWindowTarget(window)) << window;
+}
+
+TEST(NavigationRulesTest, SchemesBySandboxAndUserAction) {
+    testing::SecurityTestHost host;
+    SecurityContextTable table(host);
+    SecurityContext* remote = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+    SecurityContext* local = table.contextForURL(UrlResolution("file:///d/m.lmv"), 9, true, 1);
+    ASSERT_EQ(remote->sandboxType(), kSandboxRemote);
+    ASSERT_EQ(local->sandboxType(), kSandboxLocalWithFile);
+    struct Case {
+        const SecurityContext* context;
+        const char* url;
+        bool userInitiated;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {remote, "http://other.lan/", false, false},   {remote, "http://other.lan/", true, true},
+        {remote, " HTTPS://other.lan/", true, true},   {remote, "mailto:a@b.c", true, true},
+        {remote, "ftp://other.lan/", true, false},     {remote, "page.html", true, true},  // resolved to http
+        {local, "file:///d/other.html", true, true},   {local, "http://site.lan/", true, false},
+        {local, "file:///d/other.html", false, false}, {nullptr, "http://site.lan/", true, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(isNavigationAllowed(c.url, c.context, c.userInitiated), c.allowed) << c.url << " " << c.userInitiated;
+    }
+}
+
+TEST(NavigationRulesTest, PageScriptingWithoutAKnownPage) {
+    testing::SecurityTestHost host;
+    SecurityContextTable table(host);
+    SecurityContext* remote = table.contextForURL(UrlResolution("http://site.lan/m.lmv"), 9, true, 1);
+    SecurityContext* local = table.contextForURL(UrlResolution("file:///d/m.lmv"), 9, true, 1);
+    EXPECT_FALSE(mayScriptPage(nullptr, true));
+    EXPECT_TRUE(mayScriptPage(remote, false));
+    EXPECT_TRUE(mayScriptPage(remote, true));
+    // Local-with-file content may navigate its own window, but not evaluate script in the page.
+    EXPECT_TRUE(mayScriptPage(local, true));
+    EXPECT_FALSE(mayScriptPage(local, false));
+}
+
+}  // namespace
+}  // namespace lumio

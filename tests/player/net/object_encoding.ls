@@ -1,0 +1,131 @@
+// Values through byte streams whose objectEncoding is below 3 (AMF0): every kind of value, the exact
+// bytes of an array, a string at the long-string edge, references and cycles, typed objects by
+// alias, and fresh reference tables for each writeObject.
+package {
+  import lumio.display.MovieClip;
+  import lumio.net.registerClassAlias;
+  import lumio.utils.ByteArray;
+
+  public class object_encoding extends MovieClip {
+    public function object_encoding() {
+      registerClassAlias("test.Point", Point2);
+      var values:Array = [undefined, null, true, false, 7, -7, 2.5, -0, NaN, Infinity, "", "text \u00e9\u4e2d",
+                          [1, "two", [3]], {a: 1, b: "x"}, new Date(86400000), new Date(NaN)];
+      for each (var value:* in values) show(roundTrip(value, 0));
+
+      // The bytes of a dense array of two strings.
+      trace("array bytes", hex(written(["a", "b"], 0)));
+      // Functions travel as undefined and are left out of objects; clips are undefined too.
+      trace("function", hex(written(function():void {}, 0)), hex(written({f: function():void {}, n: 1}, 0)));
+      trace("clip", hex(written(this, 0)));
+      trace("namespace", hex(written(new Namespace("u"), 0)));
+
+      // 65,535 UTF-8 bytes are a string, 65,536 a long string.
+      var edge:String = repeat("x", 65535);
+      trace("short edge", written(edge, 0)[0], roundTrip(edge, 0).length);
+      trace("long edge", written(edge + "y", 0)[0], roundTrip(edge + "y", 0).length);
+
+      // A shared object is written once and then referenced, also in a cycle.
+      var shared:Object = {name: "s"};
+      var pair:Array = [shared, shared];
+      var back:Array = roundTrip(pair, 0);
+      trace("shared", back[0] === back[1], back[0].name, hex(written(pair, 0)));
+      var loop:Object = {};
+      loop.self = loop;
+      var loopBack:Object = roundTrip(loop, 0);
+      trace("cycle", loopBack.self === loopBack);
+
+      // Typed objects by alias: sealed members, then dynamic ones for dynamic classes.
+      var point:Point2 = new Point2();
+      point.x = 3;
+      point.y = 4;
+      var pointBack:* = roundTrip(point, 0);
+      trace("typed", pointBack is Point2, pointBack.x, pointBack.y);
+
+      // Encodings 1 and 2 are AMF0 as well; each call has tables of its own.
+      ByteArray.defaultObjectEncoding = 1;
+      var stream:ByteArray = new ByteArray();
+      ByteArray.defaultObjectEncoding = 3;
+      trace("encoding", stream.objectEncoding);
+      stream.writeObject(shared);
+      stream.writeObject(shared);
+      stream.position = 0;
+      var first:Object = stream.readObject();
+      var second:Object = stream.readObject();
+      trace("separate calls", first.name, second.name, first === second, stream.bytesAvailable);
+
+      // Input that ends early or references nothing.
+      for each (var bad:Array in [[0x02, 0xFF, 0xFF, 0x61], [0x0A, 0x7F, 0xFF, 0xFF, 0xFF, 0x05], [0x07, 0x00, 0x00],
+                                  [0x00, 0x3F]]) {
+        var input:ByteArray = new ByteArray();
+        input.objectEncoding = 0;
+        for each (var b:int in bad) input.writeByte(b);
+        input.position = 0;
+        try {
+          input.readObject();
+          trace("read", hex(input));
+        } catch (e:Error) {
+          trace(hex(input), e.errorID);
+        }
+      }
+    }
+
+    private static function written(value:*, encoding:uint):ByteArray {
+      var bytes:ByteArray = new ByteArray();
+      bytes.objectEncoding = encoding;
+      bytes.writeObject(value);
+      return bytes;
+    }
+
+    private static function roundTrip(value:*, encoding:uint):* {
+      var bytes:ByteArray = written(value, encoding);
+      bytes.position = 0;
+      var back:* = bytes.readObject();
+      if (bytes.bytesAvailable != 0) trace("left over", bytes.bytesAvailable);
+      return back;
+    }
+
+    private static function show(value:*):void {
+      var text:String;
+      if (value is Date) text = "Date " + value.time;
+      else if (value is Array) text = "Array " + describe(value);
+      else if (value != null && typeof value == "object") text = "Object " + describe(value);
+      else text = typeof value + " " + (value === 0 && 1 / value < 0 ? "-0" : String(value));
+      trace(text);
+    }
+
+    private static function describe(value:Object):String {
+      var names:Array = [];
+      for (var name:String in value) names.push(name);
+      names.sort();
+      var parts:Array = [];
+      for each (var n:String in names) {
+        var item:* = value[n];
+        parts.push(n + "=" + (item is Array ? "[" + describe(item) + "]" : String(item)));
+      }
+      return parts.join(",");
+    }
+
+    private static function hex(bytes:ByteArray):String {
+      var text:String = "";
+      for (var i:uint = 0; i < bytes.length; ++i) {
+        var digits:String = bytes[i].toString(16);
+        text += (digits.length == 1 ? "0" : "") + digits;
+      }
+      return text;
+    }
+
+    private static function repeat(text:String, count:int):String {
+      var parts:Array = [];
+      for (var i:int = 0; i < count; ++i) parts.push(text);
+      return parts.join("");
+    }
+  }
+}
+
+package {
+  public class Point2 {
+    public var x:Number = 0;
+    public var y:Number = 0;
+  }
+}

@@ -1,0 +1,144 @@
+// The AMF0 reader on the builtin toplevel: inputs that claim more than they hold, reference what does
+// not exist or nest without end; the kinds it reads as undefined; and the base toplevel, which has no
+// AMF0 serialiser of its own.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "tests/vm/runtime/ToplevelTestSupport.h"
+#include "vm/builtins/DateObject.h"
+#include "vm/bytearray/Amf0ScriptReader.h"
+#include "vm/bytearray/Amf3Format.h"
+#include "vm/bytearray/ByteArray.h"
+#include "vm/bytearray/ObjectSerialization.h"
+#include "vm/bytearray/ToplevelStreamHost.h"
+
+namespace vexcore::testing {
+namespace {
+
+class Amf0Test : public ToplevelTest {
+protected:
+    void SetUp() override {
+        ToplevelTest::SetUp();
+        host_ = std::make_unique<ToplevelStreamHost>(toplevel());
+    }
+    void TearDown() override {
+        host_.reset();
+        ToplevelTest::TearDown();
+    }
+
+    // Reads one value from the bytes into *value: the error id, or 0.
+    int32_t read(const std::vector<uint8_t>& input, Atom* value = nullptr) {
+        ByteArray bytes(*host_);
+        bytes.write(input.data(), static_cast<uint32_t>(input.size()));
+        bytes.setPosition(0);
+        int32_t id = 0;
+        (void)catchScriptException(
+            core(),
+            [&] {
+                Amf0ScriptReader reader(toplevel(), bytes);
+                const Atom result = reader.readAtom();
+                if (value != nullptr) *value = result;
+            },
+            [&](ScriptException* exception) { id = errorIdOf(exception->value()); });
+        return id;
+    }
+
+    std::unique_ptr<ToplevelStreamHost> host_;
+};
+
+// Lengths and counts the input cannot hold end the read with EOFError before anything is allocated
+// for them; a reference to an entry that does not exist is out of range.
+TEST_F(Amf0Test, UntrustedLengthsCountsAndReferences) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> input;
+        int32_t error;
+    };
+    const Case cases[] = {
+        {"string of 65,535 bytes", {0x02, 0xFF, 0xFF, 0x61}, 2030},
+        {"long string of 2^32 - 1 bytes", {0x0C, 0xFF, 0xFF, 0xFF, 0xFF, 0x61}, 2030},
+        {"strict array of 2^32 - 1 elements", {0x0A, 0xFF, 0xFF, 0xFF, 0xFF, 0x05}, 2030},
+        {"ECMA array of 2^32 - 1 without properties", {0x08, 0xFF, 0xFF, 0xFF, 0xFF}, 2030},
+        {"XML document text", {0x0F, 0x7F, 0xFF, 0xFF, 0xFF, 0x3C}, 2030},
+        {"property name", {0x03, 0x40, 0x00, 0x61}, 2030},
+        {"typed object alias", {0x10, 0xFF, 0xFF}, 2030},
+        {"number", {0x00, 0x3F, 0xF0}, 2030},
+        {"date without its time zone", {0x0B, 0, 0, 0, 0, 0, 0, 0, 0}, 2030},
+        {"reference into an empty list", {0x07, 0x00, 0x00}, 2006},
+        {"reference past the list", {0x0A, 0x00, 0x00, 0x00, 0x01, 0x07, 0x00, 0x01}, 2006},
+        {"nothing at all", {}, 2030},
+    };
+    for (const Case& c : cases) EXPECT_EQ(read(c.input), c.error) << c.what;
+}
+
+TEST_F(Amf0Test, NestingIsBounded) {
+    // Strict arrays of one element, each holding the next.
+    auto nested = [](uint32_t depth) {
+        std::vector<uint8_t> input;
+        for (uint32_t i = 0; i < depth; ++i) input.insert(input.end(), {0x0A, 0x00, 0x00, 0x00, 0x01});
+        input.push_back(0x05);
+        return input;
+    };
+    EXPECT_EQ(read(nested(amf3::kMaxNestingDepth + 1)), 2004);
+    EXPECT_EQ(read(nested(amf3::kMaxNestingDepth)), 0);
+}
+
+TEST_F(Amf0Test, KindsScriptsCannotHoldReadAsUndefined) {
+    for (const uint8_t marker : {0x04, 0x06, 0x09, 0x0D, 0x0E, 0x11, 0x12, 0xFF}) {
+        Atom value = kNullObjectAtom;
+        EXPECT_EQ(read({marker}, &value), 0) << int{marker};
+        EXPECT_TRUE(isUndefinedAtom(value)) << int{marker};
+    }
+}
+
+TEST_F(Amf0Test, ObjectsTakeTheirPlaceBeforeTheirProperties) {
+    // An empty object, then a strict array holding it and a reference to it (index 1: the array is 0).
+    Atom value = kNoAtom;
+    ASSERT_EQ(read({0x0A, 0x00, 0x00, 0x00, 0x02, 0x03, 0x00, 0x00, 0x09, 0x07, 0x00, 0x01}, &value), 0);
+    ScriptObject* array = atomObject(value);
+    EXPECT_EQ(array->getUintProperty(0), array->getUintProperty(1));
+    // An object whose property refers to itself (index 0).
+    ASSERT_EQ(read({0x03, 0x00, 0x01, 0x73, 0x07, 0x00, 0x00, 0x00, 0x00, 0x09}, &value), 0);
+    EXPECT_EQ(toplevel().getPublicProperty(value, core().internConstantStringLatin1("s")), value);
+}
+
+TEST_F(Amf0Test, DatesOutOfRangeAreInvalid) {
+    struct Case {
+        std::vector<uint8_t> input;
+        double time;
+    };
+    const Case cases[] = {
+        {{0x0B, 0x43, 0x3F, 0xF9, 0x73, 0xCA, 0xFA, 0x80, 0x00, 0x00, 0x00}, std::nan("")},  // 9e15
+        {{0x0B, 0x3F, 0xF8, 0, 0, 0, 0, 0, 0, 0x00, 0x00}, 1.0},                              // 1.5, truncated
+        {{0x0B, 0x80, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00}, 0.0},                                 // -0
+    };
+    for (const Case& c : cases) {
+        Atom value = kNoAtom;
+        ASSERT_EQ(read(c.input, &value), 0);
+        const double time = static_cast<DateObject*>(atomObject(value))->time();
+        if (std::isnan(c.time)) {
+            EXPECT_TRUE(std::isnan(time));
+        } else {
+            EXPECT_EQ(time, c.time);
+            EXPECT_FALSE(std::signbit(time));
+        }
+    }
+}
+
+TEST_F(Amf0Test, BaseToplevelRefusesEncodingsBelowThree) {
+    ByteArray bytes(*host_);
+    bytes.setObjectEncoding(0);
+    int32_t id = 0;
+    (void)catchScriptException(
+        core(), [&] { ObjectSerialization::writeObject(toplevel(), bytes, kTrueAtom); },
+        [&](ScriptException* exception) { id = errorIdOf(exception->value()); });
+    EXPECT_EQ(id, 1508);
+    EXPECT_EQ(bytes.length(), 0u);
+}
+
+}  // namespace
+}  // namespace vexcore::testing

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vexcore::amf0 {
+
+// The value markers of the AMF0 format (one byte before each value).
+enum class Marker : uint8_t {
+    kNumber = 0x00,
+    kBoolean = 0x01,
+    kString = 0x02,
+    kObject = 0x03,
+    kMovieClip = 0x04,
+    kNull = 0x05,
+    kUndefined = 0x06,
+    kReference = 0x07,
+    kEcmaArray = 0x08,
+    kObjectEnd = 0x09,
+    kStrictArray = 0x0A,
+    kDate = 0x0B,
+    kLongString = 0x0C,
+    kUnsupported = 0x0D,
+    kRecordSet = 0x0E,
+    kXmlDocument = 0x0F,
+    kTypedObject = 0x10,
+    kAmf3Switch = 0x11,
+};
+
+// Strings of this many UTF-8 bytes or more are long strings (u32 length).
+inline constexpr uint32_t kLongStringBytes = 0x10000;
+// References are 16-bit indices: objects past the last one are written in full each time.
+inline constexpr uint32_t kReferenceLimit = 0x10000;
+
+}  // namespace vexcore::amf0

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "vm/bytearray/DataInput.h"
+#include "vm/bytearray/ToplevelStreamHost.h"
+#include "vm/core/Atom.h"
+#include "vm/core/AtomValueList.h"
+
+namespace vexcore {
+
+class String;
+class Toplevel;
+
+// Reads script values in the AMF0 format from a source stream, for one top-level readObject call,
+// with the list of complex values (objects, arrays, dates) that references index, in the order they
+// were begun. The reader is a stream of its own (big-endian) whose bytes come from the source.
+//
+// Numbers are read as Number values (int values when integral and not -0); typed objects become
+// instances of the class registered for their alias (Object for an unknown alias); the marker kinds
+// scripts cannot hold (movie clips, record sets, "unsupported", the AMF3 switch and markers beyond)
+// read as undefined.
+//
+// The input is not trusted: every length and count is held against the bytes the source still has
+// before anything is allocated for it, references are checked against the list, and nesting deeper
+// than amf3::kMaxNestingDepth is refused, so a small input never makes a large allocation or a deep
+// recursion. Errors: EOFError 2030 when the input ends early (also for lengths and counts the
+// remaining bytes cannot hold); RangeError 2006 for a reference out of range; ArgumentError 2004 for
+// too deep nesting; 2012 for a typed object whose class does not construct without arguments. A
+// property that cannot be stored while reading is reported on the console and skipped.
+class Amf0ScriptReader : public DataInput {
+public:
+    Amf0ScriptReader(Toplevel& toplevel, DataInput& source);
+    ~Amf0ScriptReader() override;
+
+    [[nodiscard]] StreamHost& toplevel() const override { return host_; }
+    [[nodiscard]] Toplevel& scriptToplevel() const { return host_.scriptToplevel(); }
+    [[nodiscard]] uint32_t available() const override { return source_.available(); }
+    void read(void* buffer, uint32_t count) override { source_.read(buffer, count); }
+
+    // One value; *marker (when given) receives its marker.
+    [[nodiscard]] Atom readAtom(uint8_t* marker = nullptr);
+
+protected:
+    // A subclass may read some markers its own way: true (and *value) when it did.
+    virtual bool readHook(uint8_t /*marker*/, Atom* /*value*/) { return false; }
+
+private:
+    class Nesting;
+
+    // Text of length bytes (a leading byte-order mark skipped); names are interned.
+    [[nodiscard]] String* readText(uint32_t length, bool intern = false);
+    [[nodiscard]] Atom readNumber();
+    [[nodiscard]] Atom readReference();
+    [[nodiscard]] Atom readStrictArray();
+    [[nodiscard]] Atom readDate();
+    [[nodiscard]] Atom readObject(uint8_t marker);
+    // Stores a property; a store that throws is reported on the console and reading goes on.
+    template <typename Store>
+    void guardedStore(Store&& store);
+
+    mutable ToplevelStreamHost host_;
+    DataInput& source_;
+    VmCore& core_;
+    AtomValueList objects_;
+    // The bytes of the text being read.
+    std::string text_;
+    uint32_t depth_ = 0;
+};
+
+}  // namespace vexcore

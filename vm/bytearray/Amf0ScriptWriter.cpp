@@ -1,0 +1,224 @@
+#include "vm/bytearray/Amf0ScriptWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "vm/builtins/ArrayObject.h"
+#include "vm/builtins/DateObject.h"
+#include "vm/builtins/DateTime.h"
+#include "vm/bytearray/Amf0Format.h"
+#include "vm/bytearray/Amf3Format.h"
+#include "vm/bytearray/DynamicPropertyOutputObject.h"
+#include "vm/bytearray/ObjectEncodingClass.h"
+#include "vm/bytearray/ScriptMethodCall.h"
+#include "vm/bytearray/SerializerStreamClasses.h"
+#include "vm/bytearray/StreamBinding.h"
+#include "vm/core/ClassClosure.h"
+#include "vm/core/ObjectModelHooks.h"
+#include "vm/core/String.h"
+#include "vm/core/StringUtf8Buffer.h"
+#include "vm/core/Traits.h"
+#include "vm/core/VmCore.h"
+#include "vm/runtime/Toplevel.h"
+
+namespace vexcore {
+
+using Amf0Marker = amf0::Marker;
+
+// One more level of nesting for the life of a value's write: refused past the limit, and checked
+// against the native stack.
+class Amf0ScriptWriter::Nesting {
+public:
+    explicit Nesting(Amf0ScriptWriter& writer) : writer_(writer) {
+        if (++writer_.depth_ > amf3::kMaxNestingDepth) {
+            --writer_.depth_;
+            writer_.scriptToplevel().throwArgumentError(ErrorId::InvalidParameter);
+        }
+        writer_.core_.stackCheck(&writer_.scriptToplevel());
+    }
+    ~Nesting() { --writer_.depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+private:
+    Amf0ScriptWriter& writer_;
+};
+
+Amf0ScriptWriter::Amf0ScriptWriter(Toplevel& toplevel, DataOutput& target)
+    : host_(toplevel),
+      target_(target),
+      core_(*toplevel.core()),
+      objects_(core_.gc(), amf3::kInitialListRoom),
+      names_(core_.gc(), amf3::kInitialListRoom) {}
+
+Amf0ScriptWriter::~Amf0ScriptWriter() = default;
+
+void Amf0ScriptWriter::write(const void* buffer, uint32_t count) { target_.write(buffer, count); }
+
+// ---- Primitives ----------------------------------------------------------------------------------------
+
+void Amf0ScriptWriter::writeShortUtf(String* text) {
+    const StringUtf8Buffer utf8(text);
+    const auto length = static_cast<uint32_t>(std::min<std::size_t>(utf8.length(), amf0::kLongStringBytes - 1));
+    writeU16(length);
+    write(utf8.data(), length);
+}
+
+void Amf0ScriptWriter::writeLongUtf(String* text) {
+    const StringUtf8Buffer utf8(text);
+    const auto length = static_cast<uint32_t>(utf8.length());
+    writeU32(length);
+    write(utf8.data(), length);
+}
+
+void Amf0ScriptWriter::writeString(String* text) {
+    const StringUtf8Buffer utf8(text);
+    const auto length = static_cast<uint32_t>(utf8.length());
+    if (length < amf0::kLongStringBytes) {
+        writeU8(static_cast<uint8_t>(Amf0Marker::kString));
+        writeU16(length);
+    } else {
+        writeU8(static_cast<uint8_t>(Amf0Marker::kLongString));
+        writeU32(length);
+    }
+    write(utf8.data(), length);
+}
+
+void Amf0ScriptWriter::writeDynamicProperty(String* name, Atom value) {
+    if (name == nullptr) {
+        host_.throwError(StreamErrorKind::kTypeError, ErrorId::ParameterNull, core_.internConstantStringLatin1("name"));
+    }
+    writeShortUtf(name);
+    writeAtom(value);
+}
+
+bool Amf0ScriptWriter::isFunction(Atom value) const {
+    return core_.isBuiltinTypeMask(value, builtinTypeBit(BuiltinType::kFunction) | builtinTypeBit(BuiltinType::kMethodClosure));
+}
+
+bool Amf0ScriptWriter::writeReference(ScriptObject* object) {
+    if (auto known = objectIndex_.find(object); known != objectIndex_.end()) {
+        writeU8(static_cast<uint8_t>(Amf0Marker::kReference));
+        writeU16(known->second);
+        return true;
+    }
+    // Past the last 16-bit index an object is written in full wherever it appears.
+    if (objects_.length() < amf0::kReferenceLimit) objectIndex_.emplace(object, objects_.length());
+    objects_.add(object->toAtom());
+    return false;
+}
+
+// ---- Values --------------------------------------------------------------------------------------------
+
+void Amf0ScriptWriter::writeAtom(Atom value) {
+    if (isUndefinedAtom(value)) return writeU8(static_cast<uint8_t>(Amf0Marker::kUndefined));
+    if (isNullAtom(value)) return writeU8(static_cast<uint8_t>(Amf0Marker::kNull));
+    if (isBooleanAtom(value)) {
+        writeU8(static_cast<uint8_t>(Amf0Marker::kBoolean));
+        return writeU8(atomBooleanValue(value) ? 1 : 0);
+    }
+    if (isNumericAtom(value)) {
+        writeU8(static_cast<uint8_t>(Amf0Marker::kNumber));
+        return writeDouble(numericAtomValue(value));
+    }
+    if (isStringAtom(value)) return writeString(atomString(value));
+    if (isFunction(value)) return writeU8(static_cast<uint8_t>(Amf0Marker::kUndefined));
+    if (!isObjectAtom(value)) return writeU8(static_cast<uint8_t>(Amf0Marker::kUnsupported));
+    ScriptObject* object = atomObject(value);
+    if (writeHook(object)) return;
+    writeObjectValue(object);
+}
+
+void Amf0ScriptWriter::writeObjectValue(ScriptObject* object) {
+    const Nesting nesting(*this);
+    if (writeReference(object)) return;
+    switch (core_.requireObjectModel().builtinType(object)) {
+        case BuiltinType::kDate:
+            return writeDate(object);
+        case BuiltinType::kArray:
+            writeU8(static_cast<uint8_t>(Amf0Marker::kEcmaArray));
+            writeU32(object->asArray()->arrayLength());
+            return writeProperties(object);
+        default:
+            break;
+    }
+    Toplevel& toplevel = scriptToplevel();
+    if (object->traits() != toplevel.objectClass()->instanceTraits()) {
+        if (String* alias = ObjectEncodingClass::of(toplevel).aliases().aliasOf(object->traits())) {
+            writeU8(static_cast<uint8_t>(Amf0Marker::kTypedObject));
+            writeShortUtf(alias);
+            return writeProperties(object);
+        }
+    }
+    writeU8(static_cast<uint8_t>(Amf0Marker::kObject));
+    writeProperties(object);
+}
+
+void Amf0ScriptWriter::writeDate(ScriptObject* date) {
+    // The time, then the local offset at that time in minutes west of UTC.
+    const double time = static_cast<DateObject*>(date)->time();
+    double offset = 0.0;
+    if (!std::isnan(time)) {
+        // The local offset is asked of the system once per minute of time: dates of one message often
+        // lie close together, and the system's answer is slow.
+        const double minute = std::floor(time / 60000.0);
+        if (minute != offsetMinute_) {
+            offsetMinute_ = minute;
+            zoneOffset_ = (time - DateTime::localTime(time)) / 60000.0;
+        }
+        offset = zoneOffset_;
+    }
+    writeU8(static_cast<uint8_t>(Amf0Marker::kDate));
+    writeDouble(time);
+    writeU16(static_cast<uint32_t>(static_cast<int32_t>(offset)) & 0xFFFF);
+}
+
+const SerializedClass& Amf0ScriptWriter::classOf(Traits* traits) {
+    if (auto known = classIndex_.find(traits); known != classIndex_.end()) return classes_[known->second];
+    const SerializedClass info = SerializedClass::describe(scriptToplevel(), traits, names_);
+    classIndex_.emplace(traits, static_cast<uint32_t>(classes_.size()));
+    classes_.push_back(info);
+    return classes_.back();
+}
+
+void Amf0ScriptWriter::writeProperties(ScriptObject* object) {
+    // 1. The sealed members of a class (a copy: nested writes may add descriptions), unless dynamic
+    //    ones follow.
+    bool dynamic = true;
+    if (core_.requireObjectModel().builtinType(object) != BuiltinType::kArray) {
+        const SerializedClass info = classOf(object->traits());
+        Toplevel& toplevel = scriptToplevel();
+        for (uint32_t i = 0; i < info.sealedCount; ++i) {
+            String* name = atomString(names_.get(info.firstSealedName + i));
+            writeShortUtf(name);
+            writeAtom(toplevel.getPublicProperty(object->toAtom(), name));
+        }
+        dynamic = info.dynamic;
+    }
+    // 2. The dynamic ones; 3. the empty name and the end marker.
+    if (dynamic) writeDynamicProperties(object);
+    writeU16(0);
+    writeU8(static_cast<uint8_t>(Amf0Marker::kObjectEnd));
+}
+
+void Amf0ScriptWriter::writeDynamicProperties(ScriptObject* object) {
+    Toplevel& toplevel = scriptToplevel();
+    // A dynamic property writer chooses what is written.
+    if (ScriptObject* chooser = ObjectEncodingClass::of(toplevel).dynamicPropertyWriter()) {
+        auto* output = SerializerStreamClasses::newInstance<DynamicPropertyOutputObject>(
+            toplevel, BuiltinClassId::DynamicPropertyOutput);
+        const StreamBinding<DynamicPropertyOutputObject, DynamicPropertySink> binding(output, this);
+        const Atom args[2] = {object->toAtom(), output->toAtom()};
+        (void)callPublicMethod(toplevel, chooser->toAtom(), "writeDynamicProperties", 2, args);
+        return;
+    }
+    // Otherwise every enumerable property whose value is no function, in enumeration order.
+    for (int32_t i = object->nextNameIndex(0); i > 0; i = object->nextNameIndex(i)) {
+        const Atom value = object->nextValue(i);
+        if (isFunction(value)) continue;
+        writeShortUtf(core_.atomToString(object->nextName(i)));
+        writeAtom(value);
+    }
+}
+
+}  // namespace vexcore
