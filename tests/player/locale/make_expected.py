@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""Writes the expected output of the date and number formatter script tests (date_time_formatter.out,
-number_formatter.out) beside this file. Every text the platform formats (dates, names, patterns,
-numbers, currencies, parsed values of formatted texts) comes from ICU itself through PyICU
+"""Writes the expected output of the globalization script tests (date_time_formatter.out,
+number_formatter.out, sort_and_case.out) beside this file. Every text the platform formats (dates, names, patterns,
+numbers, currencies, parsed values of formatted texts, sort orders, case mapping) comes from ICU itself through PyICU
 (python3-icu), with the locales, styles, patterns and attributes the tests use; the lines that state
 the formatters' own rules (statuses, argument errors, the parser's shapes) are written out here.
 
@@ -436,6 +436,23 @@ def parse_table_lines():
     return lines
 
 
+# ---- Sort orders and case mapping --------------------------------------------------------------------------------
+
+def sort_and_case_lines():
+    words = ["zebra", "\u00c4pfel", "apple", "cote", "c\u00f4te", "cot\u00e9", "\u0131slak", "ilk", "\u0130nek",
+             "\u00c7ay", "cam", "\u00f6z", "\u30ab\u30bf", "\u3042\u3044", "\u6f22\u5b57", "\u4e2d\u6587",
+             "\u0639\u0631\u0628\u064a", "Zoo", "file10", "file9"]
+    text = "\u0131i I\u0130 Stra\u00dfe \u00e9t\u00e9 \u01c6"
+    lines = []
+    for locale in LOCALES:
+        collator = icu.Collator.createInstance(icu_locale(locale))
+        lines.append(f"{locale} sorted {' '.join(sorted(words, key=collator.getSortKey))}")
+        upper = str(icu.UnicodeString(text).toUpper(icu_locale(locale)))
+        lower = str(icu.UnicodeString(text).toLower(icu_locale(locale)))
+        lines.append(f"{locale} upper {upper} lower {lower}")
+    return lines
+
+
 def write(name, lines):
     with open(os.path.join(HERE, name), "w", encoding="utf-8") as out:
         out.write("\n".join(lines) + "\n")
@@ -444,3 +461,4 @@ def write(name, lines):
 if __name__ == "__main__":
     write("date_time_formatter.out", date_lines())
     write("number_formatter.out", number_lines())
+    write("sort_and_case.out", sort_and_case_lines())
