@@ -235,11 +235,15 @@ double NumberFormatterCore::parseCurrency(std::u16string_view text, char16_t* bu
                                           GlobalizationStatus* status) const
 {
     *status = status::NoError;
-    if (text.empty() || buffer == nullptr || capacity <= 0) {
+    if (buffer == nullptr || capacity <= 0) {
         *status = status::IllegalArgumentError;
         return 0;
     }
     buffer[0] = u'\0';
+    if (text.empty()) {
+        *status = status::IllegalArgumentError;
+        return 0;
+    }
     std::size_t first = 0;
     std::size_t last = text.size();
     while (first < last && isNumberTrimSpace(text[first])) {
