@@ -1,9 +1,12 @@
-// The natives of the API block's package-level functions trace and getTimer.
+// The natives of the API block's package-level functions: trace, getTimer and the class-alias read
+// of describeType.
 
 #include "api_glue.h"
 #include "platform/os/Clocks.h"
 #include "platform/os/TimingJitter.h"
 #include "player/vm/PlayerToplevel.h"
+#include "vm/bytearray/ObjectEncodingClass.h"
+#include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TextWriter.h"
@@ -35,6 +38,15 @@ int32_t Global_lumio_utils_getTimer(MethodEnv* env, ScriptObject* /*global*/) {
     const int32_t millis = toplevel != nullptr ? toplevel->millisSinceCreation() : platform::getTimerMillis();
     platform::spinWaitTicks(after);
     return millis;
+}
+
+String* Global_getAliasName(MethodEnv* env, ScriptObject* /*global*/, Atom value) {
+    if (!isObjectAtom(value)) return nullptr;
+    ScriptObject* object = atomObject(value);
+    // A class answers for its instances.
+    ClassClosure* cls = object->asClassClosure();
+    const Traits* traits = cls != nullptr ? cls->instanceTable()->traits() : object->traits();
+    return ObjectEncodingClass::of(*env->toplevel()).aliases().aliasOf(traits);
 }
 
 }  // namespace vexcore
