@@ -98,13 +98,15 @@ DateTimeFormatterCore* DateTimeFormatterCore::create(const LocaleRecord* request
     return core;
 }
 
-DateTimeFormatterCore::~DateTimeFormatterCore() { dropFormatter(); }
+DateTimeFormatterCore::~DateTimeFormatterCore() { dropFormatters(); }
 
-void DateTimeFormatterCore::dropFormatter()
+void DateTimeFormatterCore::dropFormatters()
 {
-    if (formatter_ != nullptr) {
-        udat_close(formatter_);
-        formatter_ = nullptr;
+    for (ZonedFormatter* kept : {&localFormatter_, &utcFormatter_}) {
+        if (kept->format != nullptr) {
+            udat_close(kept->format);
+            kept->format = nullptr;
+        }
     }
 }
 
@@ -117,7 +119,7 @@ void DateTimeFormatterCore::setStyles(DateTimeStyle dateStyle, DateTimeStyle tim
     dateStyle_ = dateStyle;
     timeStyle_ = timeStyle;
     pattern_.clear();
-    dropFormatter();
+    dropFormatters();
     *status = status::NoError;
 }
 
@@ -173,12 +175,12 @@ void DateTimeFormatterCore::setPattern(std::u16string_view pattern, Globalizatio
     pattern_ = std::move(stored);
     dateStyle_ = DateTimeStyle::Custom;
     timeStyle_ = DateTimeStyle::Custom;
-    dropFormatter();
+    dropFormatters();
 }
 
 UDateFormat* DateTimeFormatterCore::formatter(bool utc, GlobalizationStatus* status)
 {
-    // The zone is read at every call, so a change of the device's zone shows at the next one.
+    // The platform's current zone is asked at every call; a formatter is made again when it changed.
     std::u16string zone = u"UTC";
     if (!utc) {
         zone = producedText(
@@ -187,25 +189,28 @@ UDateFormat* DateTimeFormatterCore::formatter(bool utc, GlobalizationStatus* sta
             },
             status);
     }
-    if (formatter_ != nullptr && zone == formatterZone_) {
-        return formatter_;
+    ZonedFormatter& kept = utc ? utcFormatter_ : localFormatter_;
+    if (kept.format != nullptr && zone == kept.zone) {
+        return kept.format;
     }
-    dropFormatter();
+    if (kept.format != nullptr) {
+        udat_close(kept.format);
+    }
     const auto& platform = locale_.resolved()->platformLocale();
     const bool custom = dateStyle_ == DateTimeStyle::Custom;
     UErrorCode error = U_ZERO_ERROR;
-    formatter_ = udat_open(custom ? UDAT_PATTERN : platformDateStyle(timeStyle_),
-                           custom ? UDAT_PATTERN : platformDateStyle(dateStyle_),
-                           platform ? platform->c_str() : nullptr, zone.data(), static_cast<int32_t>(zone.size()),
-                           custom ? pattern_.data() : nullptr, custom ? static_cast<int32_t>(pattern_.size()) : 0,
-                           &error);
+    kept.format = udat_open(custom ? UDAT_PATTERN : platformDateStyle(timeStyle_),
+                            custom ? UDAT_PATTERN : platformDateStyle(dateStyle_),
+                            platform ? platform->c_str() : nullptr, zone.data(), static_cast<int32_t>(zone.size()),
+                            custom ? pattern_.data() : nullptr, custom ? static_cast<int32_t>(pattern_.size()) : 0,
+                            &error);
     if (U_FAILURE(error)) {
-        formatter_ = nullptr;
+        kept.format = nullptr;
         *status = status::PlatformAPIFailed;
         return nullptr;
     }
-    formatterZone_ = std::move(zone);
-    return formatter_;
+    kept.zone = std::move(zone);
+    return kept.format;
 }
 
 std::u16string DateTimeFormatterCore::pattern(GlobalizationStatus* status)

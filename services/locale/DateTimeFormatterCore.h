@@ -27,8 +27,8 @@ enum class DateTimeNameKind : int32_t {
 };
 
 // Formats instants by the conventions of the locale resolved for "calendar", by a pair of styles or
-// by a pattern, and lists month and weekday names. The platform formatter is kept for the current
-// styles, pattern and zone and made again when one of them changes.
+// by a pattern, and lists month and weekday names. A platform formatter is kept for the current
+// styles and pattern, one in UTC and one in the current zone, and made again when one of them changes.
 class DateTimeFormatterCore {
 public:
     // A core for `requested` with both styles; status 6 and null when either style is custom.
@@ -63,14 +63,19 @@ private:
     DateTimeFormatterCore() = default;
     // The platform formatter for the current settings in UTC or the current zone; null with status 11.
     UDateFormat* formatter(bool utc, GlobalizationStatus* status);
-    void dropFormatter();
+    void dropFormatters();
 
     DateTimeStyle dateStyle_ = DateTimeStyle::Long;
     DateTimeStyle timeStyle_ = DateTimeStyle::Long;
     std::u16string pattern_;
     ServiceLocale locale_;
-    UDateFormat* formatter_ = nullptr;
-    std::u16string formatterZone_;
+    // A kept platform formatter and the zone it was made for.
+    struct ZonedFormatter {
+        UDateFormat* format = nullptr;
+        std::u16string zone;
+    };
+    ZonedFormatter localFormatter_;
+    ZonedFormatter utcFormatter_;
 };
 
 } // namespace lumio::locale

@@ -6,6 +6,7 @@
 #include <unicode/unum.h>
 #include <unicode/utf16.h>
 
+#include <algorithm>
 #include <new>
 
 namespace lumio::locale {
