@@ -54,6 +54,9 @@ package {
       trace("invalid date: [" + checks.formatUTC(new Date(NaN)) + "]", checks.lastOperationStatus);
       trace("same weekdays:", checks.getWeekdayNames("full", "format").join() == checks.getWeekdayNames("full", "standalone").join());
 
+      var listed:Vector.<String> = DateTimeFormatter.getAvailableLocaleIDNames();
+      trace("available:", listed.length > 100, listed.indexOf("ja-JP") >= 0);
+
       attempt("custom at construction", function():void { new DateTimeFormatter("en-US", DateTimeStyle.CUSTOM); });
       attempt("unknown style", function():void { new DateTimeFormatter("en-US", "Long"); });
       attempt("null name", function():void { new DateTimeFormatter(null); });

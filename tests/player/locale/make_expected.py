@@ -91,7 +91,8 @@ styles again: short none noError
 custom style: illegalArgumentError short none
 year 1600: [] illegalArgumentError
 invalid date: [] illegalArgumentError
-same weekdays: true""".split("\n")
+same weekdays: true
+available: true true""".split("\n")
     errors = [
         ("custom at construction", "TypeError", 2007, "Parameter Constructor Failed must be non-null."),
         ("unknown style", "ArgumentError", 2008,
@@ -385,7 +386,8 @@ set digitsType [55296]: invalidAttrValue 48
 set digitsType [1114112]: invalidAttrValue 48
 set negativeSymbol [--]: noError --
 empty parse: NaN 2147483647 2147483647 illegalArgumentError
-result defaults: NaN 2147483647 []""".split("\n")
+result defaults: NaN 2147483647 []
+available: true true true""".split("\n")
     errors = [
         ("null name", "TypeError", 2007, "Parameter requestedLocaleIDName must be non-null."),
         ("null currency name", "TypeError", 2007, "Parameter requestedLocaleIDName must be non-null."),

@@ -125,6 +125,10 @@ package {
       trace("result defaults:", new NumberParseResult().value, new NumberParseResult().endIndex,
             "[" + new CurrencyParseResult().currencyString + "]");
 
+      var listed:Vector.<String> = NumberFormatter.getAvailableLocaleIDNames();
+      trace("available:", listed.length > 100, listed.indexOf("de-DE") >= 0,
+            listed.join() == CurrencyFormatter.getAvailableLocaleIDNames().join());
+
       attempt("null name", function():void { new NumberFormatter(null); });
       attempt("null currency name", function():void { new CurrencyFormatter(null); });
       attempt("null parse", function():void { checks.parse(null); });
