@@ -59,6 +59,10 @@ std::string idWithRequestedKeywords(const LocaleRecord& entry, const LocaleRecor
     }
     const std::string value(*calendar->value);
     const auto valueAt = id.find("calendar=" + value);
+    // The keyword text may not spell the value as parsed (an empty value ends the id early).
+    if (valueAt == std::string::npos) {
+        return id;
+    }
     for (const auto& alias : calendarAliases) {
         if (value == alias.alias) {
             return id.replace(valueAt + 9, value.size(), alias.target);

@@ -104,6 +104,8 @@ TEST(LocaleMatchingTest, ResolvesRequestedLocalesAmongTheAvailableOnes)
         {"de@calendar=nonesuch", "calendar", "de-DE", status::NoError, false},
         // Keywords begun by ";" alone get an "@" of their own.
         {"de;calendar=arabic", "calendar", "de-DE@calendar=islamic", status::NoError, false},
+        // A calendar keyword without a value leaves the resolved id as it is.
+        {"en;calendar=", "calendar", "en-US@calendar", status::NoError, false},
     };
     for (const auto& c : cases) {
         const LocaleRecordPtr requested(LocaleRecord::create(c.requested, &status));
