@@ -31,6 +31,8 @@ packages=(
   libfontconfig-dev fonts-noto-cjk
   # Test-only: builds fonts the device font tests refuse (no outlines).
   python3-fonttools
+  # Test-only: ICU from Python, which writes the expected output of the date and number formatter tests.
+  python3-icu
   # Benchmark-only: Pango, the reference layout of the text composer's page benchmark and of the
   # text field layout benchmark.
   libpango1.0-dev

@@ -1,5 +1,5 @@
 // The natives of the API block's package-level functions trace, getTimer, generateRandomBytes,
-// escapeMultiByte and unescapeMultiByte.
+// escapeMultiByte and unescapeMultiByte, and the class-alias read of describeType.
 
 #include "api_glue.h"
 #include "platform/os/Clocks.h"
@@ -14,6 +14,8 @@
 #include "player/vm/PlayerVmOwner.h"
 #include "vm/bytearray/ByteArrayClass.h"
 #include "vm/bytearray/ByteArrayObject.h"
+#include "vm/bytearray/ObjectEncodingClass.h"
+#include "vm/core/ClassClosure.h"
 #include "vm/core/MethodEnv.h"
 #include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/TextWriter.h"
@@ -105,6 +107,15 @@ Atom Global_lumio_crypto_generateRandomBytes(MethodEnv* env, ScriptObject* /*glo
             break;
     }
     toplevel.throwError(lumio::playerError(lumio::PlayerError::RequestedOperationFailedComplete));
+}
+
+String* Global_getAliasName(MethodEnv* env, ScriptObject* /*global*/, Atom value) {
+    if (!isObjectAtom(value)) return nullptr;
+    ScriptObject* object = atomObject(value);
+    // A class answers for its instances.
+    ClassClosure* cls = object->asClassClosure();
+    const Traits* traits = cls != nullptr ? cls->instanceTable()->traits() : object->traits();
+    return ObjectEncodingClass::of(*env->toplevel()).aliases().aliasOf(traits);
 }
 
 }  // namespace vexcore

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "services/locale/CollatorCore.h"
+#include "services/locale/DateTimeFormatterCore.h"
 #include "services/locale/LocaleRecord.h"
+#include "services/locale/NumberFormatterWorker.h"
 #include "services/locale/ServiceLocale.h"
 #include "vm/core/ScriptObject.h"
 
@@ -40,6 +42,35 @@ public:
 
     std::unique_ptr<lumio::locale::CollatorCore> core;
     lumio::locale::GlobalizationStatus status = lumio::locale::status::NoError;
+};
+
+// The native object behind lumio.globalization::DateTimeFormatter: its formatter core and the status
+// of its last operation.
+class DateTimeFormatterObject final : public ScriptObject {
+public:
+    DateTimeFormatterObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
+    static ScriptObject* createInstance(ClassClosure* classObject);
+
+    std::unique_ptr<lumio::locale::DateTimeFormatterCore> core;
+    lumio::locale::GlobalizationStatus status = lumio::locale::status::NoError;
+};
+
+// The native object behind lumio.globalization::NumberFormatter: a worker over a number core.
+class NumberFormatterObject final : public ScriptObject {
+public:
+    NumberFormatterObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
+    static ScriptObject* createInstance(ClassClosure* classObject);
+
+    NumberFormatterWorker worker;
+};
+
+// The native object behind lumio.globalization::CurrencyFormatter: a worker over a currency core.
+class CurrencyFormatterObject final : public ScriptObject {
+public:
+    CurrencyFormatterObject(DispatchTable* vtable, ScriptObject* delegate) : ScriptObject(vtable, delegate) {}
+    static ScriptObject* createInstance(ClassClosure* classObject);
+
+    NumberFormatterWorker worker;
 };
 
 } // namespace vexcore

@@ -32,7 +32,10 @@ int32_t copyLocaleText(std::string_view text, char* buffer, int32_t capacity, Gl
         *status = status::BufferOverflowError;
         return needed;
     }
-    std::memcpy(buffer, text.data(), text.size());
+    // An empty part may have no characters at all behind it.
+    if (!text.empty()) {
+        std::memcpy(buffer, text.data(), text.size());
+    }
     buffer[text.size()] = '\0';
     return needed;
 }

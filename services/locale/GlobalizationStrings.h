@@ -24,6 +24,12 @@ inline String* localeTextString(MethodEnv* env, std::string_view text)
     return env->core()->newStringUTF8(text.data(), static_cast<int32_t>(text.size()));
 }
 
+// A string of UTF-16 units.
+inline String* unitsString(MethodEnv* env, std::u16string_view units)
+{
+    return env->core()->newStringUTF16(units.data(), static_cast<int32_t>(units.size()));
+}
+
 // The id text of one of a service locale's records, at most 255 characters; null without a locale.
 inline String* serviceLocaleName(MethodEnv* env, const lumio::locale::ServiceLocale* locale, bool requested)
 {

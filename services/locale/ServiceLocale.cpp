@@ -5,8 +5,11 @@
 #include "services/locale/PlatformLocale.h"
 
 #include <array>
+#include <map>
+#include <mutex>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace lumio::locale {
 
@@ -56,6 +59,10 @@ std::string idWithRequestedKeywords(const LocaleRecord& entry, const LocaleRecor
     }
     const std::string value(*calendar->value);
     const auto valueAt = id.find("calendar=" + value);
+    // The keyword text may not spell the value as parsed (an empty value ends the id early).
+    if (valueAt == std::string::npos) {
+        return id;
+    }
     for (const auto& alias : calendarAliases) {
         if (value == alias.alias) {
             return id.replace(valueAt + 9, value.size(), alias.target);
@@ -159,21 +166,38 @@ LocaleServiceEnumerator* LocaleServiceEnumerator::create(const char* service, Gl
 
 void LocaleServiceEnumerator::release(LocaleServiceEnumerator* enumerator) { delete enumerator; }
 
+const std::vector<const LocaleRecord*>& LocaleServiceEnumerator::offeredLocales(const std::string& service)
+{
+    // The available list never changes, so each service's answer is worked out once, under the lock
+    // (workers may list at the same time); map entries stay where they are as others are added.
+    static std::mutex lock;
+    static std::map<std::string, std::vector<const LocaleRecord*>, std::less<>> offered;
+    const std::lock_guard<std::mutex> guard(lock);
+    const auto found = offered.find(service);
+    if (found != offered.end()) {
+        return found->second;
+    }
+    std::vector<const LocaleRecord*>& locales = offered[service];
+    // An entry qualifies when the service resolves it to itself.
+    for (const auto& entry : AvailableLocaleList::instance().entries()) {
+        ServiceLocale pair;
+        GlobalizationStatus openStatus = status::NoError;
+        if (ServiceLocale::open(&pair, entry.get(), service, &openStatus) && pair.resolved()->id() == entry->id()) {
+            locales.push_back(entry.get());
+        }
+    }
+    return locales;
+}
+
 bool LocaleServiceEnumerator::next(GlobalizationStatus* status)
 {
     *status = status::NoError;
-    const auto entries = AvailableLocaleList::instance().entries();
-    // An entry qualifies when the service resolves it to itself.
-    while (++index_ < static_cast<int32_t>(entries.size())) {
-        const LocaleRecord* entry = entries[static_cast<std::size_t>(index_)].get();
-        ServiceLocale pair;
-        GlobalizationStatus openStatus = status::NoError;
-        if (ServiceLocale::open(&pair, entry, service_, &openStatus) && pair.resolved()->id() == entry->id()) {
-            current_ = entry;
-            return true;
-        }
+    const auto& locales = offeredLocales(service_);
+    if (++index_ < static_cast<int32_t>(locales.size())) {
+        current_ = locales[static_cast<std::size_t>(index_)];
+        return true;
     }
-    index_ = static_cast<int32_t>(entries.size());
+    index_ = static_cast<int32_t>(locales.size());
     current_ = nullptr;
     *status = status::IndexOutOfBoundsError;
     return false;

@@ -2,7 +2,9 @@
 
 #include "services/locale/LocaleRecord.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumio::locale {
 
@@ -43,6 +45,8 @@ public:
 
 private:
     explicit LocaleServiceEnumerator(std::string_view service) : service_(service) {}
+    // The available locales the service resolves to themselves, in list order.
+    static const std::vector<const LocaleRecord*>& offeredLocales(const std::string& service);
 
     int32_t index_ = -1;
     const LocaleRecord* current_ = nullptr;

@@ -9,7 +9,7 @@ package lumio.sampler {
     public var scriptID:Number;
 
     public function toString():String {
-      return name + "()" + (file != null ? "[" + file + ":" + line + "]" : "");
+      return name + "()" + (file != null && file.length > 0 ? "[" + file + ":" + line + "]" : "");
     }
   }
 

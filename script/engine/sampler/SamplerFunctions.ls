@@ -10,8 +10,18 @@ package lumio.sampler {
   public native function pauseSampling():void;
   public native function clearSamples():void;
   public native function sampleInternalAllocs(b:Boolean):void;
-  // Accepted and ignored: samples are read with getSamples.
-  public function setSamplerCallback(f:Function):void { _setSamplerCallback(f); }
+  // The sampler calls f through a wrapper that answers whether f returned normally (what it threw is
+  // dropped). This sampler keeps no callback: samples are read with getSamples.
+  public function setSamplerCallback(f:Function):void {
+    _setSamplerCallback(f == null ? null : function():Boolean {
+      try {
+        f();
+      } catch (thrown:*) {
+        return false;
+      }
+      return true;
+    });
+  }
   // The memory a value uses, in bytes.
   public native function getSize(o:*):Number;
   // The names of the members o's traits declare (of its instances, for a class and instanceNames).

@@ -8,6 +8,8 @@ import lumio.utils.*;
 import lumio.errors.*;
 import lumio.concurrent.*;
 import vexcore.*;
+import vexcore.getQualifiedClassName;
+import vexcore.getQualifiedSuperclassName;
 
 class Writer implements IDynamicPropertyWriter {
   public function writeDynamicProperties(o:Object, out:IDynamicPropertyOutput):void {}

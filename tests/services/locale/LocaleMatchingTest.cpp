@@ -104,6 +104,8 @@ TEST(LocaleMatchingTest, ResolvesRequestedLocalesAmongTheAvailableOnes)
         {"de@calendar=nonesuch", "calendar", "de-DE", status::NoError, false},
         // Keywords begun by ";" alone get an "@" of their own.
         {"de;calendar=arabic", "calendar", "de-DE@calendar=islamic", status::NoError, false},
+        // A calendar keyword without a value leaves the resolved id as it is.
+        {"en;calendar=", "calendar", "en-US@calendar", status::NoError, false},
     };
     for (const auto& c : cases) {
         const LocaleRecordPtr requested(LocaleRecord::create(c.requested, &status));
@@ -120,17 +122,33 @@ TEST(LocaleMatchingTest, ResolvesRequestedLocalesAmongTheAvailableOnes)
     EXPECT_EQ(status, status::IllegalArgumentError);
 }
 
+// Threads listing a service's locales for the first time at once all get the whole list.
 TEST(LocaleMatchingTest, EnumeratesTheLocalesAServiceOffersAsTheyAre)
 {
-    GlobalizationStatus status = status::NoError;
-    const auto enumerator = std::unique_ptr<LocaleServiceEnumerator, void (*)(LocaleServiceEnumerator*)>(
-        LocaleServiceEnumerator::create("numberformat", &status), &LocaleServiceEnumerator::release);
-    std::vector<std::string> names;
-    while (enumerator->next(&status)) {
-        const LocaleRecordPtr record(enumerator->current(&status));
-        names.emplace_back(record->id());
+    const auto walk = [] {
+        GlobalizationStatus status = status::NoError;
+        const auto enumerator = std::unique_ptr<LocaleServiceEnumerator, void (*)(LocaleServiceEnumerator*)>(
+            LocaleServiceEnumerator::create("numberformat", &status), &LocaleServiceEnumerator::release);
+        std::vector<std::string> names;
+        while (enumerator->next(&status)) {
+            const LocaleRecordPtr record(enumerator->current(&status));
+            names.emplace_back(record->id());
+        }
+        EXPECT_EQ(status, status::IndexOutOfBoundsError);
+        return names;
+    };
+    std::vector<std::vector<std::string>> seen(4);
+    std::vector<std::thread> threads;
+    for (auto& names : seen) {
+        threads.emplace_back([&names, &walk] { names = walk(); });
     }
-    EXPECT_EQ(status, status::IndexOutOfBoundsError);
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    const auto& names = seen[0];
+    for (const auto& other : seen) {
+        EXPECT_EQ(other, names);
+    }
     EXPECT_NE(std::find(names.begin(), names.end(), "en-US"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "zh-Hant-TW"), names.end());
     EXPECT_LE(names.size(), AvailableLocaleList::instance().entries().size());
