@@ -12,7 +12,7 @@
 #include "player/movie/shapes/TextFieldEdges.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/Rasterizer.h"
-#include "text/classic/FileDeviceFonts.h"
+#include "text/classic/DeviceTextFonts.h"
 #include "text/classic/RichEdit.h"
 #include "tests/player/movie/MovieFixtures.h"
 #include "tests/text/fonts/FontTestSupport.h"
@@ -41,7 +41,7 @@ public:
     FieldOutlines(EmbeddedFontOutlines* outlines, MovieFieldFonts* fonts) : outlines_(outlines), fonts_(fonts) {}
     EmbeddedFontOutlines* outlinesFor(const classic::ECharFormat&) override { return outlines_; }
     const MovieFieldFont* embeddedFontFor(const classic::ECharFormat& format) override {
-        return fonts_ != nullptr ? fonts_->find(format.fontName, false, false) : nullptr;
+        return fonts_ != nullptr ? fonts_->find(format.font.face(), false, false) : nullptr;
     }
 
 private:
@@ -69,7 +69,9 @@ std::vector<uint32_t> cairoFieldText(FT_Face face, const std::string& text, doub
         const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
         glyphs.push_back(cairo_glyph_t{index, std::round(x * kFieldFactor) / kFieldFactor, 2 + ascent});
         EXPECT_EQ(FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE), 0);
-        x += face->glyph->advance.x * kFieldPixels / face->units_per_EM;
+        const double advance = face->glyph->advance.x * kFieldPixels / face->units_per_EM;
+        // Device text ends a space on a whole pixel.
+        x = c == ' ' ? std::ceil(x + std::round(advance)) : x + advance;
     }
     cairo_set_source_rgb(cr, 0x20 / 255.0, 0x40 / 255.0, 0x80 / 255.0);
     cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
@@ -117,20 +119,27 @@ TEST(TextFieldEdgesTest, ADeviceFontFieldPaintsLikeCairoWithTheSameFont) {
     std::ifstream in(kFieldFontFile, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(bytes.empty());
-    auto deviceFonts = classic::FileDeviceFonts::open(allocator, bytes.data(), bytes.size());
+    fonts::FontStatus status = 0;
+    text::DeviceFontProvider* provider = text::DeviceFontProvider::create(allocator, &status);
+    ASSERT_NE(provider, nullptr);
+    text::DeviceFonts systemFonts(*provider);
+    classic::DeviceTextFonts deviceFonts(systemFonts, "en");
     auto outlines = EmbeddedFontOutlines::open(allocator, bytes.data(), bytes.size());
-    ASSERT_TRUE(deviceFonts && outlines);
-    // The one-pass prefix advances are the per-prefix ones, a prefix inside a pair included.
+    ASSERT_TRUE(outlines);
+    // The one-pass prefix positions end where the run measures, a prefix inside a pair included.
     const std::u16string run = u"AV\U0001F600o\xD800" u"b";
     const auto* units = reinterpret_cast<const uint16_t*>(run.data());
-    const classic::DeviceFontRequest request{"Verdana", false, false, 13.5};
-    std::vector<double> advances(run.size() + 1);
-    deviceFonts->measurePrefixes(request, units, static_cast<int32_t>(run.size()), advances);
+    classic::DeviceFontRequest request;
+    request.name = "Verdana";
+    request.size = 13;
+    request.version = 10;
+    std::vector<double> advances;
     for (int32_t k = 0; k <= static_cast<int32_t>(run.size()); ++k) {
-        EXPECT_EQ(advances[k], deviceFonts->measureRun(request, units, k)) << k;
+        deviceFonts.measurePrefixes(request, units, k, advances);
+        EXPECT_EQ(std::floor(advances[static_cast<std::size_t>(k)]), deviceFonts.measureRun(request, units, k)) << k;
     }
-    classic::RichEdit field(nullptr, deviceFonts.get(), 10);
-    field.charFormat().fontName = "Verdana";
+    classic::RichEdit field(nullptr, &deviceFonts, 10);
+    field.charFormat().setFace("Verdana", 10);
     FieldOutlines source(outlines.get(), nullptr);
     const std::vector<uint32_t> ours = paintField(field, source, "Hamburg AVo");
 
@@ -145,6 +154,7 @@ TEST(TextFieldEdgesTest, ADeviceFontFieldPaintsLikeCairoWithTheSameFont) {
     // stems by the rasteriser's sub-pixel placement, which bounds the whole line's figure.
     EXPECT_GE(c.psnr, 26) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
     EXPECT_LE(c.maxInteriorDiff, 2);
+    provider->release();
 }
 
 TEST(TextFieldEdgesTest, AnEmbeddedFontFieldPaintsLikeCairoWithTheSameFont) {
@@ -156,7 +166,7 @@ TEST(TextFieldEdgesTest, AnEmbeddedFontFieldPaintsLikeCairoWithTheSameFont) {
     MovieFieldFonts fonts(movie);
     classic::RichEdit field(&fonts, nullptr, movie.lmvVersion());
     field.setFlag(classic::RichEdit::kEmbedFonts, true);
-    field.charFormat().fontName = "Sans";
+    field.charFormat().setFace("Sans", 10);
     FieldOutlines source(nullptr, &fonts);
     const std::vector<uint32_t> ours = paintField(field, source, "AVoT");
     EXPECT_TRUE(host.failures.empty());

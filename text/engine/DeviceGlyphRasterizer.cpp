@@ -1,0 +1,113 @@
+// Device text drawn into premultiplied ARGB bitmaps with FreeType's renderer.
+#include "text/engine/DeviceGlyphRasterizer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumio::text {
+
+std::unique_ptr<DeviceGlyphRasterizer> DeviceGlyphRasterizer::create(DeviceFontProvider& provider) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return nullptr;
+    return std::unique_ptr<DeviceGlyphRasterizer>(new DeviceGlyphRasterizer(provider, library));
+}
+
+DeviceGlyphRasterizer::~DeviceGlyphRasterizer() {
+    for (auto& [face, entry] : faces_) {
+        if (entry.face != nullptr) FT_Done_Face(entry.face);
+    }
+    FT_Done_FreeType(library_);
+}
+
+DeviceGlyphRasterizer::FaceEntry* DeviceGlyphRasterizer::entryFor(fonts::FontFace* face) {
+    auto [slot, added] = faces_.try_emplace(face);
+    if (added) {
+        std::optional<host::SystemFontMatch> match;
+        {
+            CompositionScope hold(provider_.compositionLock());
+            match = provider_.platformFontOf(face);
+        }
+        FT_Face opened = nullptr;
+        if (match && FT_New_Face(library_, match->path.c_str(), static_cast<FT_Long>(match->faceIndex), &opened) == 0) {
+            slot->second.face = opened;
+        }
+    }
+    return slot->second.face != nullptr ? &slot->second : nullptr;
+}
+
+const DeviceGlyphRasterizer::GlyphImage* DeviceGlyphRasterizer::glyphImage(FaceEntry& entry, int64_t size,
+                                                                            uint16_t glyph) {
+    const uint64_t key = static_cast<uint64_t>(size) << 16 | glyph;
+    if (auto found = entry.glyphs.find(key); found != entry.glyphs.end()) return &found->second;
+    if (entry.size != size) {
+        if (FT_Set_Char_Size(entry.face, 0, static_cast<FT_F26Dot6>(size), 72, 72) != 0) return nullptr;
+        entry.size = size;
+    }
+    GlyphImage& image = entry.glyphs[key];
+    if (FT_Load_Glyph(entry.face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+        FT_Render_Glyph(entry.face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+        return &image;
+    }
+    const FT_Bitmap& bitmap = entry.face->glyph->bitmap;
+    image.left = entry.face->glyph->bitmap_left;
+    image.top = entry.face->glyph->bitmap_top;
+    image.width = static_cast<int32_t>(bitmap.width);
+    image.rows = static_cast<int32_t>(bitmap.rows);
+    image.coverage.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.rows));
+    for (int32_t row = 0; row < image.rows; ++row) {
+        const uint8_t* from = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+        std::copy(from, from + image.width, image.coverage.begin() + static_cast<std::ptrdiff_t>(row) * image.width);
+    }
+    return &image;
+}
+
+void DeviceGlyphRasterizer::blend(DeviceTextSurface& surface, const GlyphImage& image, int32_t x, int32_t y,
+                                  uint32_t argb) {
+    const uint32_t alpha = argb >> 24;
+    const uint32_t red = argb >> 16 & 0xFF, green = argb >> 8 & 0xFF, blue = argb & 0xFF;
+    const int32_t x0 = std::max(x, 0), x1 = std::min(x + image.width, surface.width);
+    const int32_t y0 = std::max(y, 0), y1 = std::min(y + image.rows, surface.height);
+    for (int32_t row = y0; row < y1; ++row) {
+        const uint8_t* coverage = image.coverage.data() + static_cast<std::ptrdiff_t>(row - y) * image.width;
+        uint32_t* out = surface.pixels + static_cast<std::ptrdiff_t>(row) * surface.stride;
+        for (int32_t column = x0; column < x1; ++column) {
+            const uint32_t a = (alpha * coverage[column - x] + 127) / 255;
+            if (a == 0) continue;
+            const uint32_t keep = 255 - a;
+            const uint32_t dst = out[column];
+            const auto mix = [&](uint32_t source, int shift) {
+                return ((source * a + 127) / 255 + ((dst >> shift & 0xFF) * keep + 127) / 255) << shift;
+            };
+            out[column] = mix(255, 24) | mix(red, 16) | mix(green, 8) | mix(blue, 0);
+        }
+    }
+}
+
+void DeviceGlyphRasterizer::drawRun(const DeviceTextRun& run, DeviceTextSurface& surface, double x, double y,
+                                    uint32_t argb) {
+    const double size = std::clamp(run.size(), 0.0, 32767.0);
+    const auto size26 = static_cast<int64_t>(std::lround(size * 64));
+    if (size26 <= 0 || surface.pixels == nullptr) return;
+    const double originX = x - surface.left;
+    const double originY = y - surface.top;
+    if (!std::isfinite(originX) || !std::isfinite(originY) || std::fabs(originX) > 1e9 || std::fabs(originY) > 1e9) {
+        return;
+    }
+    const auto baseline = static_cast<int32_t>(std::lround(originY));
+    for (const DeviceGlyphBatch& batch : run.batches()) {
+        FaceEntry* entry = entryFor(batch.face);
+        if (entry == nullptr) continue;
+        for (uint32_t i = 0; i < batch.glyphCount; ++i) {
+            const DeviceGlyph& glyph = run.glyphs()[batch.firstGlyph + i];
+            const GlyphImage* image = glyphImage(*entry, size26, glyph.id);
+            if (image == nullptr || image->coverage.empty()) continue;
+            const auto penX = static_cast<int32_t>(std::lround(originX + batch.start + glyph.x));
+            blend(surface, *image, penX + image->left, baseline - image->top, argb);
+        }
+    }
+}
+
+}  // namespace lumio::text
