@@ -20,6 +20,7 @@
 #include "platform/os/PreferredLanguages.h"
 #include "text/classic/DeviceTextFonts.h"
 #include "text/engine/DeviceFontProvider.h"
+#include "text/engine/DeviceGlyphRasterizer.h"
 #include "text/classic/TextFormatRecord.h"
 #include "text/classic/TextUnits.h"
 #include "text/fonts/FontAllocator.h"
@@ -50,9 +51,10 @@ std::string firstPreferredLanguage() {
     return languages.substr(0, languages.find(';'));
 }
 
-// The process's device fonts as text fields measure them, and the outlines a device face draws
-// with (from its installed file, opened once). The outlines draw one glyph at a time (they keep a
-// path buffer), under outlinesLock.
+// The process's device fonts as text fields measure and draw them: the rasteriser of device text,
+// and the outlines a device face draws with where a bitmap cannot show it (rotated fields, hit
+// tests and masks; from its installed file, opened once). Drawing holds drawingLock: the outlines
+// keep a path buffer and the rasteriser its glyph images.
 class FieldDeviceFonts {
 public:
     // None when the device fonts cannot be made (memory is short).
@@ -66,6 +68,8 @@ public:
     }
 
     [[nodiscard]] lumio::classic::DeviceTextFonts& measuring() { return measuring_; }
+    // Null when FreeType cannot start (device text then draws with outlines).
+    [[nodiscard]] lumio::DeviceTextDrawing* drawing() { return drawing_ ? &*drawing_ : nullptr; }
 
     // The outlines of the face a format's request resolves to; null when it has no installed file.
     [[nodiscard]] lumio::EmbeddedFontOutlines* outlinesFor(const lumio::classic::DeviceFontRequest& request) {
@@ -89,7 +93,7 @@ public:
         return slot->second.outlines.get();
     }
 
-    std::mutex outlinesLock;
+    std::mutex drawingLock;
 
 private:
     struct FileOutlines {
@@ -99,10 +103,15 @@ private:
     };
 
     explicit FieldDeviceFonts(lumio::text::DeviceFontProvider& provider)
-        : fonts_(provider), measuring_(fonts_, firstPreferredLanguage()) {}
+        : fonts_(provider), measuring_(fonts_, firstPreferredLanguage()),
+          rasterizer_(lumio::text::DeviceGlyphRasterizer::create(provider)) {
+        if (rasterizer_) drawing_.emplace(lumio::DeviceTextDrawing{measuring_, *rasterizer_});
+    }
 
     lumio::text::DeviceFonts fonts_;
     lumio::classic::DeviceTextFonts measuring_;
+    std::unique_ptr<lumio::text::DeviceGlyphRasterizer> rasterizer_;
+    std::optional<lumio::DeviceTextDrawing> drawing_;
     lumio::fonts::FixedMallocFontAllocator allocator_;
     std::mutex lookupLock_;
     std::map<std::string, FileOutlines> byFile_;
@@ -303,6 +312,11 @@ lumio::EmbeddedFontOutlines* TextFieldObject::outlinesFor(const lumio::classic::
     return fonts != nullptr ? fonts->outlinesFor(engine_->device().deviceRequest(format)) : nullptr;
 }
 
+lumio::DeviceTextDrawing* TextFieldObject::deviceTextDrawing() {
+    FieldDeviceFonts* fonts = FieldDeviceFonts::shared();
+    return fonts != nullptr ? fonts->drawing() : nullptr;
+}
+
 const lumio::MovieFieldFont* TextFieldObject::embeddedFontFor(const lumio::classic::ECharFormat& format) {
     if (movieFonts_ == nullptr) return nullptr;
     return movieFonts_->find(format.font.face(), (format.styleFlags & lumio::classic::ECharFormat::kBold) != 0,
@@ -312,7 +326,7 @@ const lumio::MovieFieldFont* TextFieldObject::embeddedFontFor(const lumio::class
 bool TextFieldObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
     FieldDeviceFonts* fonts = FieldDeviceFonts::shared();
     if (fonts == nullptr) return lumio::buildTextFieldEdges(*engine_, *this, request, out);
-    const std::lock_guard<std::mutex> hold(fonts->outlinesLock);
+    const std::lock_guard<std::mutex> hold(fonts->drawingLock);
     return lumio::buildTextFieldEdges(*engine_, *this, request, out);
 }
 

@@ -87,8 +87,9 @@ void DeviceGlyphRasterizer::blend(DeviceTextSurface& surface, const GlyphImage& 
 }
 
 void DeviceGlyphRasterizer::drawRun(const DeviceTextRun& run, DeviceTextSurface& surface, double x, double y,
-                                    uint32_t argb) {
-    const double size = std::clamp(run.size(), 0.0, 32767.0);
+                                    uint32_t argb, double scale) {
+    if (!(scale > 0) || !std::isfinite(scale)) return;
+    const double size = std::clamp(run.size() * scale, 0.0, 32767.0);
     const auto size26 = static_cast<int64_t>(std::lround(size * 64));
     if (size26 <= 0 || surface.pixels == nullptr) return;
     const double originX = x - surface.left;
@@ -104,7 +105,7 @@ void DeviceGlyphRasterizer::drawRun(const DeviceTextRun& run, DeviceTextSurface&
             const DeviceGlyph& glyph = run.glyphs()[batch.firstGlyph + i];
             const GlyphImage* image = glyphImage(*entry, size26, glyph.id);
             if (image == nullptr || image->coverage.empty()) continue;
-            const auto penX = static_cast<int32_t>(std::lround(originX + batch.start + glyph.x));
+            const auto penX = static_cast<int32_t>(std::lround(originX + (batch.start + glyph.x) * scale));
             blend(surface, *image, penX + image->left, baseline - image->top, argb);
         }
     }

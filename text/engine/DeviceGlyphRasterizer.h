@@ -34,8 +34,10 @@ public:
     DeviceGlyphRasterizer& operator=(const DeviceGlyphRasterizer&) = delete;
 
     // Draws a laid-out run with its origin on the baseline at (x, y) of the field's pixel space, in
-    // an unpremultiplied ARGB colour. Batches whose face has no installed file draw nothing.
-    void drawRun(const DeviceTextRun& run, DeviceTextSurface& surface, double x, double y, uint32_t argb);
+    // an unpremultiplied ARGB colour, its size and positions times scale (a run laid out at another
+    // scale than the surface's pixels). Batches whose face has no installed file draw nothing.
+    void drawRun(const DeviceTextRun& run, DeviceTextSurface& surface, double x, double y, uint32_t argb,
+                 double scale = 1);
 
 private:
     struct GlyphImage {

@@ -13,6 +13,7 @@
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/Rasterizer.h"
 #include "text/classic/DeviceTextFonts.h"
+#include "text/engine/DeviceGlyphRasterizer.h"
 #include "text/classic/RichEdit.h"
 #include "tests/player/movie/MovieFixtures.h"
 #include "tests/text/fonts/FontTestSupport.h"
@@ -38,21 +39,24 @@ constexpr double kFieldPixels = 30;
 
 class FieldOutlines final : public TextFieldOutlines {
 public:
-    FieldOutlines(EmbeddedFontOutlines* outlines, MovieFieldFonts* fonts) : outlines_(outlines), fonts_(fonts) {}
+    FieldOutlines(EmbeddedFontOutlines* outlines, MovieFieldFonts* fonts, DeviceTextDrawing* drawing = nullptr)
+        : outlines_(outlines), fonts_(fonts), drawing_(drawing) {}
     EmbeddedFontOutlines* outlinesFor(const classic::ECharFormat&) override { return outlines_; }
     const MovieFieldFont* embeddedFontFor(const classic::ECharFormat& format) override {
         return fonts_ != nullptr ? fonts_->find(format.font.face(), false, false) : nullptr;
     }
+    DeviceTextDrawing* deviceTextDrawing() override { return drawing_; }
 
 private:
     EmbeddedFontOutlines* outlines_;
     MovieFieldFonts* fonts_;
+    DeviceTextDrawing* drawing_;
 };
 
 // The field's text through cairo's FreeType face of the font file, unhinted, at pens from
 // FreeType's advances on the rasteriser's sub-pixel grid, from the 2-pixel gutter, on a baseline
 // the given ascent below it.
-std::vector<uint32_t> cairoFieldText(FT_Face face, const std::string& text, double ascent) {
+std::vector<uint32_t> cairoFieldText(FT_Face face, const std::string& text, double ascent, bool wholePixels = false) {
     test::CairoCanvas canvas(kFieldCanvasWidth, kFieldCanvasHeight, 0xffffff);
     cairo_t* cr = canvas.context();
     cairo_font_face_t* fontFace = cairo_ft_font_face_create_for_ft_face(face, 0);
@@ -67,7 +71,8 @@ std::vector<uint32_t> cairoFieldText(FT_Face face, const std::string& text, doub
     std::vector<cairo_glyph_t> glyphs;
     for (char c : text) {
         const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
-        glyphs.push_back(cairo_glyph_t{index, std::round(x * kFieldFactor) / kFieldFactor, 2 + ascent});
+        const double grid = wholePixels ? 1 : kFieldFactor;
+        glyphs.push_back(cairo_glyph_t{index, std::round(x * grid) / grid, 2 + ascent});
         EXPECT_EQ(FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE), 0);
         const double advance = face->glyph->advance.x * kFieldPixels / face->units_per_EM;
         // Device text ends a space on a whole pixel.
@@ -154,6 +159,17 @@ TEST(TextFieldEdgesTest, ADeviceFontFieldPaintsLikeCairoWithTheSameFont) {
     // stems by the rasteriser's sub-pixel placement, which bounds the whole line's figure.
     EXPECT_GE(c.psnr, 26) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
     EXPECT_LE(c.maxInteriorDiff, 2);
+
+    // Drawn by the host into the field's bitmap, glyphs sit on whole pixels of the same pens.
+    auto rasterizer = text::DeviceGlyphRasterizer::create(*provider);
+    ASSERT_TRUE(rasterizer);
+    DeviceTextDrawing drawing{deviceFonts, *rasterizer};
+    FieldOutlines bitmapSource(nullptr, nullptr, &drawing);
+    const std::vector<uint32_t> drawn = paintField(field, bitmapSource, "Hamburg AVo");
+    const std::vector<uint32_t> wholePixels = cairoFieldText(ft.face, "Hamburg AVo", ascent, true);
+    const test::ImageComparison b = test::compareImages(drawn, wholePixels, kFieldCanvasWidth, kFieldCanvasHeight);
+    EXPECT_GE(b.psnr, 30) << "interior " << b.maxInteriorDiff << " edge " << b.maxEdgeDiff;
+    rasterizer.reset();
     provider->release();
 }
 
