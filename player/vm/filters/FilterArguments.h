@@ -6,6 +6,7 @@
 
 #include "player/vm/NativeBinding.h"
 #include "vm/builtins/ArrayObject.h"
+#include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 
 namespace vexcore {
