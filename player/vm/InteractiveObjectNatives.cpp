@@ -136,6 +136,15 @@ void InteractiveObject_set_needsSoftKeyboard(MethodEnv* /*env*/, ScriptObject* s
     interactiveOf(self).setDisplayFlag(DisplayObjectObject::kNeedsSoftKeyboard, value);
 }
 
+Atom InteractiveObject_get_softKeyboardInputAreaOfInterest(MethodEnv* /*env*/, ScriptObject* self) {
+    ScriptObject* area = interactiveOf(self).softKeyboardInputAreaOfInterest();
+    return area != nullptr ? area->toAtom() : kNullObjectAtom;
+}
+
+void InteractiveObject_set_softKeyboardInputAreaOfInterest(MethodEnv* /*env*/, ScriptObject* self, Atom value) {
+    interactiveOf(self).setSoftKeyboardInputAreaOfInterest(isObjectAtom(value) ? atomObject(value) : nullptr);
+}
+
 // The soft keyboard shows through the display list's text-input service; the player's tree has
 // none, so the request is refused and the focus stays where it is.
 bool InteractiveObject_requestSoftKeyboard(MethodEnv* /*env*/, ScriptObject* /*self*/) { return false; }
