@@ -64,24 +64,41 @@ const DeviceGlyphRasterizer::GlyphImage* DeviceGlyphRasterizer::glyphImage(FaceE
     return &image;
 }
 
+namespace {
+
+// Two 8-bit channels (bits 0-7 and 16-23) each times a factor over 255, rounded: the multiply and
+// divide of premultiplied blending, two channels at a time.
+uint32_t scaleDeviceChannels(uint32_t channels, uint32_t factor) {
+    uint32_t product = (channels & 0x00FF00FFu) * factor + 0x00800080u;
+    return ((product + (product >> 8 & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// A premultiplied ARGB word times a factor over 255.
+uint32_t scaleDevicePixel(uint32_t pixel, uint32_t factor) {
+    return scaleDeviceChannels(pixel, factor) | scaleDeviceChannels(pixel >> 8, factor) << 8;
+}
+
+}  // namespace
+
 void DeviceGlyphRasterizer::blend(DeviceTextSurface& surface, const GlyphImage& image, int32_t x, int32_t y,
                                   uint32_t argb) {
+    // The colour premultiplied by its alpha; each pixel takes it times the glyph's coverage, over.
     const uint32_t alpha = argb >> 24;
-    const uint32_t red = argb >> 16 & 0xFF, green = argb >> 8 & 0xFF, blue = argb & 0xFF;
+    const uint32_t color = scaleDevicePixel((argb & 0x00FFFFFFu) | 0xFF000000u, alpha);
     const int32_t x0 = std::max(x, 0), x1 = std::min(x + image.width, surface.width);
     const int32_t y0 = std::max(y, 0), y1 = std::min(y + image.rows, surface.height);
     for (int32_t row = y0; row < y1; ++row) {
         const uint8_t* coverage = image.coverage.data() + static_cast<std::ptrdiff_t>(row - y) * image.width;
         uint32_t* out = surface.pixels + static_cast<std::ptrdiff_t>(row) * surface.stride;
         for (int32_t column = x0; column < x1; ++column) {
-            const uint32_t a = (alpha * coverage[column - x] + 127) / 255;
-            if (a == 0) continue;
-            const uint32_t keep = 255 - a;
-            const uint32_t dst = out[column];
-            const auto mix = [&](uint32_t source, int shift) {
-                return ((source * a + 127) / 255 + ((dst >> shift & 0xFF) * keep + 127) / 255) << shift;
-            };
-            out[column] = mix(255, 24) | mix(red, 16) | mix(green, 8) | mix(blue, 0);
+            const uint32_t cover = coverage[column - x];
+            if (cover == 0) continue;
+            if (cover == 255 && alpha == 255) {
+                out[column] = color;
+                continue;
+            }
+            const uint32_t source = scaleDevicePixel(color, cover);
+            out[column] = source + scaleDevicePixel(out[column], 255 - (source >> 24));
         }
     }
 }
