@@ -1,4 +1,5 @@
 // The native members of lumio.text::TextField over the classic text field engine.
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -57,14 +58,20 @@ std::string firstPreferredLanguage() {
 // keep a path buffer and the rasteriser its glyph images.
 class FieldDeviceFonts {
 public:
-    // None when the device fonts cannot be made (memory is short).
+    // The process's fonts, made on first use; none when the device fonts cannot be made (memory is
+    // short: the next call tries again).
     [[nodiscard]] static FieldDeviceFonts* shared() {
-        static FieldDeviceFonts* fonts = [] () -> FieldDeviceFonts* {
+        static std::mutex making;
+        static std::atomic<FieldDeviceFonts*> made{nullptr};
+        if (FieldDeviceFonts* fonts = made.load(std::memory_order_acquire)) return fonts;
+        const std::lock_guard<std::mutex> hold(making);
+        if (made.load(std::memory_order_relaxed) == nullptr) {
             lumio::fonts::FontStatus status = 0;
-            lumio::text::DeviceFontProvider* provider = lumio::text::DeviceFontProvider::shared(&status);
-            return provider != nullptr ? new FieldDeviceFonts(*provider) : nullptr;
-        }();
-        return fonts;
+            if (lumio::text::DeviceFontProvider* provider = lumio::text::DeviceFontProvider::shared(&status)) {
+                made.store(new FieldDeviceFonts(*provider), std::memory_order_release);
+            }
+        }
+        return made.load(std::memory_order_relaxed);
     }
 
     [[nodiscard]] lumio::classic::DeviceTextFonts& measuring() { return measuring_; }

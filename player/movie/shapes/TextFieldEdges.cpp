@@ -15,6 +15,7 @@
 #include "render/software/BitmapFill.h"
 #include "render/software/BitmapStore.h"
 #include "render/software/RColor.h"
+#include "render/software/Rasterizer.h"
 #include "text/classic/DeviceTextFonts.h"
 #include "text/classic/RichEdit.h"
 #include "text/engine/DeviceGlyphRasterizer.h"
@@ -144,7 +145,14 @@ bool drawDeviceTextBitmap(classic::RichEdit& field, DeviceTextDrawing& drawing, 
                           const std::function<uint32_t(const classic::FieldGlyph&, const classic::ECharFormat&)>& shown,
                           TextFieldEdgeWalk& walk) {
     MATRIX matrix = request.matrix;
-    const SRECT device = matrix.transformRect(field.frameRect());
+    SRECT device = matrix.transformRect(field.frameRect());
+    // Only the pixels the rasteriser paints are drawn.
+    if (request.rasterizer != nullptr) {
+        const SRECT& clip = request.rasterizer->clip();
+        if (clip.isEmpty()) return false;
+        device = SRECT{std::max(device.xmin, clip.xmin), std::min(device.xmax, clip.xmax),
+                       std::max(device.ymin, clip.ymin), std::min(device.ymax, clip.ymax)};
+    }
     const double factor = std::max(request.factor, 1);
     const auto pixel = [&](double v) { return std::clamp(v / factor, -1e9, 1e9); };
     const auto left = static_cast<int32_t>(std::floor(pixel(device.xmin)));
