@@ -297,6 +297,8 @@ void TextFieldObject::initFromCharacter(const lumio::CharacterRecord& character)
             font != nullptr && font->kind == lumio::CharacterKind::Font && font->font) {
             fontName = lumio::movieFontName(*font);
             fontStyle = font->font->flags & 0x43u;
+            // The definition's language chooses the device fallback font.
+            engine_->device().setLanguageCode(font->font->language);
         }
     }
     engine_->setFrameRect(character.bounds);
