@@ -9,6 +9,11 @@
 
 namespace lumio::text {
 
+namespace {
+// The glyph images a face keeps before it drops them all.
+constexpr std::size_t kGlyphImageLimit = 4096;
+}  // namespace
+
 std::unique_ptr<DeviceGlyphRasterizer> DeviceGlyphRasterizer::create(DeviceFontProvider& provider) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) return nullptr;
@@ -42,6 +47,8 @@ const DeviceGlyphRasterizer::GlyphImage* DeviceGlyphRasterizer::glyphImage(FaceE
                                                                             uint16_t glyph) {
     const uint64_t key = static_cast<uint64_t>(size) << 16 | glyph;
     if (auto found = entry.glyphs.find(key); found != entry.glyphs.end()) return &found->second;
+    // Text drawn at ever new sizes (a scaling stage) would grow the images without bound.
+    if (entry.glyphs.size() >= kGlyphImageLimit) entry.glyphs.clear();
     if (entry.size != size) {
         if (FT_Set_Char_Size(entry.face, 0, static_cast<FT_F26Dot6>(size), 72, 72) != 0) return nullptr;
         entry.size = size;

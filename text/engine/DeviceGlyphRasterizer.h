@@ -23,7 +23,8 @@ struct DeviceTextSurface {
 
 // Draws device text runs into bitmaps with FreeType, from the installed font file of each face
 // (glyph ids are the text engine's, which reads the same file). Glyphs are rendered unhinted with
-// grey anti-aliasing, placed on whole pixels, and kept per face, size and glyph. Lives no longer
+// grey anti-aliasing, placed on whole pixels, and kept per face, size and glyph (a few thousand per
+// face). Lives no longer
 // than the device font provider whose faces it is given.
 class DeviceGlyphRasterizer {
 public:
