@@ -15,6 +15,13 @@
 #   movie of the sources, or the manifest's movie, whose code entry compiles the same sources.
 #   `NAME` alone plays it.
 
+# lumio_engine_resources(): the engine's resource folder (shell/resources: its interface texts) as
+# "resources" in the current binary folder, where the executables made here find it beside them.
+function(lumio_engine_resources)
+  configure_file("${PROJECT_SOURCE_DIR}/shell/resources/ContentUIText.xml"
+                 "${CMAKE_CURRENT_BINARY_DIR}/resources/ContentUIText.xml" COPYONLY)
+endfunction()
+
 function(lumio_movie_code name)
   cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
   lumio_script_block(${name} SOURCES ${ARG_SOURCES} DEPS builtin lsrun api)
@@ -49,6 +56,7 @@ function(lumio_movie_player name)
   add_executable(${name} "${PROJECT_SOURCE_DIR}/shell/MovieProgramMain.cpp" "${table}")
   target_link_libraries(${name} PRIVATE shell_launcher ${name}_blocks)
   lumio_warnings(${name})
+  lumio_engine_resources()
 endfunction()
 
 function(lumio_movie_program name)

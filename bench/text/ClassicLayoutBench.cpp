@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "text/classic/FileDeviceFonts.h"
+#include "text/classic/DeviceTextFonts.h"
 #include "text/classic/RichEdit.h"
 #include "text/fonts/FontAllocator.h"
 
@@ -70,13 +70,14 @@ const LayoutPage& layoutPage() {
 
 void BM_ClassicFieldLayout(benchmark::State& state) {
     MallocFontAllocator allocator;
-    std::ifstream in(kLayoutFont, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    auto fonts = FileDeviceFonts::open(allocator, bytes.data(), bytes.size());
-    if (!fonts) {
-        state.SkipWithError("no font file");
+    lumio::fonts::FontStatus status = 0;
+    lumio::text::DeviceFontProvider* provider = lumio::text::DeviceFontProvider::create(allocator, &status);
+    if (provider == nullptr) {
+        state.SkipWithError("no device fonts");
         return;
     }
+    lumio::text::DeviceFonts systemFonts(*provider);
+    auto fonts = std::make_unique<DeviceTextFonts>(systemFonts, "en");
     int32_t height = 0;
     int32_t lines = 0;
     for (auto _ : state) {
@@ -84,7 +85,7 @@ void BM_ClassicFieldLayout(benchmark::State& state) {
         field.setFlag(RichEdit::kWordWrap, true);
         field.setFlag(RichEdit::kMultiline, true);
         field.setFlag(RichEdit::kHtml, true);
-        field.charFormat().fontName = "DejaVu Sans";
+        field.charFormat().setFace("DejaVu Sans", 10);
         field.charFormat().size = -kLayoutPixels * 20;
         field.setFrameRect(lumio::SRECT{0, (kLayoutWidth + 4) * 20, 0, 2000});
         field.setText(layoutPage().html, true);
@@ -94,6 +95,8 @@ void BM_ClassicFieldLayout(benchmark::State& state) {
     }
     state.counters["lines"] = lines;
     state.counters["height"] = height;
+    fonts.reset();
+    provider->release();
 }
 
 void BM_PangoLayout(benchmark::State& state) {

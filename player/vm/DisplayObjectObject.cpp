@@ -47,6 +47,7 @@ bool DisplayObjectObject::trace(pelgc::GC* gc, std::size_t cursor) {
         node_.trace(gc);
         metaData_.trace(gc);
         contextMenuState_.trace(gc);
+        softKeyboardArea_.trace(gc);
         accessibilityProperties_.trace(gc);
         accessibilityImplementation_.trace(gc);
         blendShader_.trace(gc);

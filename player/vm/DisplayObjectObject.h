@@ -66,6 +66,10 @@ public:
     // extend past this class, where the base's script variables would be placed.
     [[nodiscard]] ScriptObject* contextMenuState() const { return contextMenuState_.get(); }
     void setContextMenuState(ScriptObject* state) { contextMenuState_ = state; }
+    // The soft keyboard's area of interest (a rectangle object or null), kept by reference: the
+    // object is stored unchanged, never copied or checked.
+    [[nodiscard]] ScriptObject* softKeyboardInputAreaOfInterest() const { return softKeyboardArea_.get(); }
+    void setSoftKeyboardInputAreaOfInterest(ScriptObject* area) { softKeyboardArea_ = area; }
     [[nodiscard]] Atom accessibilityProperties() const { return accessibilityProperties_.get(); }
     void setAccessibilityProperties(Atom value) { accessibilityProperties_.set(gc(), value); }
     // InteractiveObject's accessibility implementation, kept as stored (here for the same reason).
@@ -136,6 +140,7 @@ private:
     uint32_t displayFlags_ = kMouseEnabled | kMouseChildren;
     pelgc::GCMember<ScriptObject> metaData_;
     pelgc::GCMember<ScriptObject> contextMenuState_;
+    pelgc::GCMember<ScriptObject> softKeyboardArea_;
     AtomMember accessibilityProperties_;
     AtomMember accessibilityImplementation_;
     pelgc::GCMember<ScriptObject> blendShader_;

@@ -6,11 +6,13 @@
 #include "display/list/LegacyBooleanProperty.h"
 #include "display/list/SObject.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/vm/ContentUIStrings.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/SimpleButtonObject.h"
 #include "player/vm/SpriteObject.h"
 #include "vm/core/MethodEnv.h"
+#include "vm/core/StringUtf8Buffer.h"
 #include "vm/core/VmCore.h"
 #include "vm/runtime/Toplevel.h"
 
@@ -20,16 +22,6 @@ namespace {
 
 // tabIndex values below this raise RangeError 2027 (-1 means none).
 constexpr int32_t kLowestTabIndex = -1;
-
-// The English labels of the edit commands of the default context menu, by key.
-struct EditStringRow {
-    const char* key;
-    const char* label;
-};
-constexpr EditStringRow kInteractiveEditStrings[] = {
-    {"EDIT__CUT", "Cut"},     {"EDIT__COPY", "Copy"},          {"EDIT__PASTE", "Paste"},
-    {"EDIT__DELETE", "Delete"}, {"EDIT__SELECT_ALL", "Select All"},
-};
 
 // The commands _doCommand runs, each the NativeApplication method of the same name.
 constexpr const char* kInteractiveEditCommands[] = {"cut", "copy", "paste", "clear", "selectAll"};
@@ -144,6 +136,15 @@ void InteractiveObject_set_needsSoftKeyboard(MethodEnv* /*env*/, ScriptObject* s
     interactiveOf(self).setDisplayFlag(DisplayObjectObject::kNeedsSoftKeyboard, value);
 }
 
+Atom InteractiveObject_get_softKeyboardInputAreaOfInterest(MethodEnv* /*env*/, ScriptObject* self) {
+    ScriptObject* area = interactiveOf(self).softKeyboardInputAreaOfInterest();
+    return area != nullptr ? area->toAtom() : kNullObjectAtom;
+}
+
+void InteractiveObject_set_softKeyboardInputAreaOfInterest(MethodEnv* /*env*/, ScriptObject* self, Atom value) {
+    interactiveOf(self).setSoftKeyboardInputAreaOfInterest(isObjectAtom(value) ? atomObject(value) : nullptr);
+}
+
 // The soft keyboard shows through the display list's text-input service; the player's tree has
 // none, so the request is refused and the focus stays where it is.
 bool InteractiveObject_requestSoftKeyboard(MethodEnv* /*env*/, ScriptObject* /*self*/) { return false; }
@@ -163,15 +164,14 @@ bool InteractiveObject__textCanClear(MethodEnv* /*env*/, ScriptObject* /*self*/)
 // The player keeps no context-menu owner of its own yet: the menu is shown by the script half.
 void InteractiveObject__setContextMenuOwner(MethodEnv* /*env*/, ScriptObject* /*self*/) {}
 
-// The label of an edit command; an unknown key answers itself.
+// The caption of an edit command from the engine's interface texts; "" for a key they lack.
 String* InteractiveObject__getEditString(MethodEnv* env, ScriptObject* /*self*/, String* key) {
-    if (key == nullptr) return nullptr;
     VmCore& core = *env->core();
-    String* interned = core.internString(key);
-    for (const EditStringRow& row : kInteractiveEditStrings) {
-        if (core.internStringLatin1(row.key) == interned) return core.internStringLatin1(row.label);
-    }
-    return key;
+    if (key == nullptr) return core.newStringLatin1("");
+    const StringUtf8Buffer utf8(key);
+    const std::string& text = lumio::ContentUIStrings::shared().lookup(
+        core, std::string_view(utf8.data(), static_cast<std::size_t>(utf8.length())));
+    return core.newStringUTF8(text.data(), static_cast<int32_t>(text.size()));
 }
 
 // One of the five edit commands runs on the runtime's NativeApplication; anything else does nothing.

@@ -1,4 +1,5 @@
 // The native members of lumio.text::TextField over the classic text field engine.
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -17,7 +18,10 @@
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/TextFieldObject.h"
-#include "text/classic/FileDeviceFonts.h"
+#include "platform/os/PreferredLanguages.h"
+#include "text/classic/DeviceTextFonts.h"
+#include "text/engine/DeviceFontProvider.h"
+#include "text/engine/DeviceGlyphRasterizer.h"
 #include "text/classic/TextFormatRecord.h"
 #include "text/classic/TextUnits.h"
 #include "text/fonts/FontAllocator.h"
@@ -41,79 +45,89 @@ using lumio::classic::TextFormatRecord;
 
 // The content version of script-made fields.
 constexpr int32_t kScriptFieldVersion = 10;
-// The file that answers device-font names no installed font answers.
-constexpr const char* kDeviceFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-// Device fonts by name and style through the host's font lookup (a name no installed font answers
-// takes the default file), each font file measured and drawn through the font engine and opened
-// once. The outlines draw one glyph at a time (they keep a path buffer), under outlinesLock.
-struct DeviceFontStyle {
-    // Declared first: the metrics and outlines read the mapped bytes until they are gone.
-    std::optional<::host::MappedFontFile> file;
-    std::unique_ptr<lumio::classic::FileDeviceFonts> metrics;
-    std::unique_ptr<lumio::EmbeddedFontOutlines> outlines;
-};
-
-class SystemDeviceFonts final : public lumio::classic::DeviceFontProvider {
-public:
-    // The fonts of a name and style, or null when neither its file nor the default file opens.
-    [[nodiscard]] const DeviceFontStyle* style(const std::string& name, bool bold, bool italic) {
-        const std::lock_guard<std::mutex> hold(lookupLock_);
-        std::string key = name;
-        key.push_back(bold ? 'b' : '-');
-        key.push_back(italic ? 'i' : '-');
-        auto found = byName_.find(key);
-        if (found != byName_.end()) return found->second;
-        const std::optional<::host::SystemFontMatch> match = ::host::findSystemFont(name, bold, italic);
-        const DeviceFontStyle* chosen = match ? fileStyle(match->path) : nullptr;
-        if (chosen == nullptr) chosen = fileStyle(kDeviceFontFile);
-        byName_.emplace(key, chosen);
-        return chosen;
-    }
-    [[nodiscard]] lumio::classic::DeviceFontMetrics metrics(const lumio::classic::DeviceFontRequest& request) override {
-        const DeviceFontStyle* chosen = style(request.name, request.bold, request.italic);
-        return chosen != nullptr ? chosen->metrics->metrics(request) : lumio::classic::DeviceFontMetrics{};
-    }
-    [[nodiscard]] double measureRun(const lumio::classic::DeviceFontRequest& request, const uint16_t* units,
-                                    int32_t count) override {
-        const DeviceFontStyle* chosen = style(request.name, request.bold, request.italic);
-        return chosen != nullptr ? chosen->metrics->measureRun(request, units, count) : 0.0;
-    }
-    void measurePrefixes(const lumio::classic::DeviceFontRequest& request, const uint16_t* units, int32_t count,
-                         std::vector<double>& out) override {
-        const DeviceFontStyle* chosen = style(request.name, request.bold, request.italic);
-        if (chosen != nullptr) chosen->metrics->measurePrefixes(request, units, count, out);
-    }
-
-    std::mutex outlinesLock;
-
-private:
-    const DeviceFontStyle* fileStyle(const std::string& path) {
-        auto [slot, added] = byFile_.try_emplace(path);
-        if (added) {
-            DeviceFontStyle& entry = slot->second;
-            if (std::optional<::host::MappedFontFile> mapped = ::host::MappedFontFile::open(path)) {
-                entry.file.emplace(std::move(*mapped));
-                const uint8_t* bytes = entry.file->data();
-                entry.metrics = lumio::classic::FileDeviceFonts::open(allocator_, bytes, entry.file->size());
-                entry.outlines = lumio::EmbeddedFontOutlines::open(allocator_, bytes, entry.file->size());
-            }
-        }
-        return slot->second.metrics && slot->second.outlines ? &slot->second : nullptr;
-    }
-
-    lumio::fonts::FixedMallocFontAllocator allocator_;
-    std::mutex lookupLock_;
-    std::map<std::string, DeviceFontStyle> byFile_;
-    std::unordered_map<std::string, const DeviceFontStyle*> byName_;
-};
-
-SystemDeviceFonts& deviceFontFiles() {
-    static SystemDeviceFonts fonts;
-    return fonts;
+// The user's first preferred language.
+std::string firstPreferredLanguage() {
+    const std::string& languages = platform::preferredLanguages();
+    return languages.substr(0, languages.find(';'));
 }
 
-lumio::classic::DeviceFontProvider* deviceFontProvider() { return &deviceFontFiles(); }
+// The process's device fonts as text fields measure and draw them: the rasteriser of device text,
+// and the outlines a device face draws with where a bitmap cannot show it (rotated fields, hit
+// tests and masks; from its installed file, opened once). Drawing holds drawingLock: the outlines
+// keep a path buffer and the rasteriser its glyph images.
+class FieldDeviceFonts {
+public:
+    // The process's fonts, made on first use; none when the device fonts cannot be made (memory is
+    // short: the next call tries again).
+    [[nodiscard]] static FieldDeviceFonts* shared() {
+        static std::mutex making;
+        static std::atomic<FieldDeviceFonts*> made{nullptr};
+        if (FieldDeviceFonts* fonts = made.load(std::memory_order_acquire)) return fonts;
+        const std::lock_guard<std::mutex> hold(making);
+        if (made.load(std::memory_order_relaxed) == nullptr) {
+            lumio::fonts::FontStatus status = 0;
+            if (lumio::text::DeviceFontProvider* provider = lumio::text::DeviceFontProvider::shared(&status)) {
+                made.store(new FieldDeviceFonts(*provider), std::memory_order_release);
+            }
+        }
+        return made.load(std::memory_order_relaxed);
+    }
+
+    [[nodiscard]] lumio::classic::DeviceTextFonts& measuring() { return measuring_; }
+    // Null when FreeType cannot start (device text then draws with outlines).
+    [[nodiscard]] lumio::DeviceTextDrawing* drawing() { return drawing_ ? &*drawing_ : nullptr; }
+
+    // The outlines of the face a format's request resolves to; null when it has no installed file.
+    [[nodiscard]] lumio::EmbeddedFontOutlines* outlinesFor(const lumio::classic::DeviceFontRequest& request) {
+        const std::lock_guard<std::mutex> hold(lookupLock_);
+        lumio::fonts::FontFace* face = measuring_.faceFor(request);
+        if (face == nullptr) return nullptr;
+        std::optional<::host::SystemFontMatch> match;
+        {
+            lumio::text::CompositionScope scope(fonts_.provider().compositionLock());
+            match = fonts_.provider().platformFontOf(face);
+        }
+        if (!match) return nullptr;
+        auto [slot, added] = byFile_.try_emplace(match->path);
+        if (added) {
+            if (std::optional<::host::MappedFontFile> mapped = ::host::MappedFontFile::open(match->path)) {
+                slot->second.file.emplace(std::move(*mapped));
+                slot->second.outlines =
+                    lumio::EmbeddedFontOutlines::open(allocator_, slot->second.file->data(), slot->second.file->size());
+            }
+        }
+        return slot->second.outlines.get();
+    }
+
+    std::mutex drawingLock;
+
+private:
+    struct FileOutlines {
+        // Declared first: the outlines read the mapped bytes until they are gone.
+        std::optional<::host::MappedFontFile> file;
+        std::unique_ptr<lumio::EmbeddedFontOutlines> outlines;
+    };
+
+    explicit FieldDeviceFonts(lumio::text::DeviceFontProvider& provider)
+        : fonts_(provider), measuring_(fonts_, firstPreferredLanguage()),
+          rasterizer_(lumio::text::DeviceGlyphRasterizer::create(provider)) {
+        if (rasterizer_) drawing_.emplace(lumio::DeviceTextDrawing{measuring_, *rasterizer_});
+    }
+
+    lumio::text::DeviceFonts fonts_;
+    lumio::classic::DeviceTextFonts measuring_;
+    std::unique_ptr<lumio::text::DeviceGlyphRasterizer> rasterizer_;
+    std::optional<lumio::DeviceTextDrawing> drawing_;
+    lumio::fonts::FixedMallocFontAllocator allocator_;
+    std::mutex lookupLock_;
+    std::map<std::string, FileOutlines> byFile_;
+};
+
+lumio::classic::DeviceFontProvider* deviceFontProvider() {
+    FieldDeviceFonts* fonts = FieldDeviceFonts::shared();
+    return fonts != nullptr ? &fonts->measuring() : nullptr;
+}
 
 std::string utf8Of(String* text) {
     const StringUtf8Buffer utf8(text);
@@ -265,7 +279,7 @@ TextFieldObject::TextFieldObject(DispatchTable* vtable, ScriptObject* delegate) 
     }
     engine_ = std::make_unique<RichEdit>(nullptr, deviceFontProvider(), kScriptFieldVersion);
     RichEdit& field = *engine_;
-    field.charFormat().fontName = "Times New Roman";
+    field.charFormat().setFace("Times New Roman", kScriptFieldVersion);
     field.charFormat().size = -240;
     field.setFrameRect(lumio::SRECT{0, 2000, 0, 2000});
 }
@@ -283,6 +297,8 @@ void TextFieldObject::initFromCharacter(const lumio::CharacterRecord& character)
             font != nullptr && font->kind == lumio::CharacterKind::Font && font->font) {
             fontName = lumio::movieFontName(*font);
             fontStyle = font->font->flags & 0x43u;
+            // The definition's language chooses the device fallback font.
+            engine_->device().setLanguageCode(font->font->language);
         }
     }
     engine_->setFrameRect(character.bounds);
@@ -301,20 +317,25 @@ lumio::SRECT TextFieldObject::localBounds() { return engine_->updateAutoSizeBoun
 
 lumio::EmbeddedFontOutlines* TextFieldObject::outlinesFor(const lumio::classic::ECharFormat& format) {
     if (engine_->hasFlag(RichEdit::kEmbedFonts)) return nullptr;
-    const DeviceFontStyle* style = deviceFontFiles().style(format.fontName,
-                                                           (format.styleFlags & lumio::classic::ECharFormat::kBold) != 0,
-                                                           (format.styleFlags & lumio::classic::ECharFormat::kItalic) != 0);
-    return style != nullptr ? style->outlines.get() : nullptr;
+    FieldDeviceFonts* fonts = FieldDeviceFonts::shared();
+    return fonts != nullptr ? fonts->outlinesFor(engine_->device().deviceRequest(format)) : nullptr;
+}
+
+lumio::DeviceTextDrawing* TextFieldObject::deviceTextDrawing() {
+    FieldDeviceFonts* fonts = FieldDeviceFonts::shared();
+    return fonts != nullptr ? fonts->drawing() : nullptr;
 }
 
 const lumio::MovieFieldFont* TextFieldObject::embeddedFontFor(const lumio::classic::ECharFormat& format) {
     if (movieFonts_ == nullptr) return nullptr;
-    return movieFonts_->find(format.fontName, (format.styleFlags & lumio::classic::ECharFormat::kBold) != 0,
+    return movieFonts_->find(format.font.face(), (format.styleFlags & lumio::classic::ECharFormat::kBold) != 0,
                              (format.styleFlags & lumio::classic::ECharFormat::kItalic) != 0);
 }
 
 bool TextFieldObject::buildTextEdges(const lumio::TextContentRequest& request, lumio::DrawingData& out) {
-    const std::lock_guard<std::mutex> hold(deviceFontFiles().outlinesLock);
+    FieldDeviceFonts* fonts = FieldDeviceFonts::shared();
+    if (fonts == nullptr) return lumio::buildTextFieldEdges(*engine_, *this, request, out);
+    const std::lock_guard<std::mutex> hold(fonts->drawingLock);
     return lumio::buildTextFieldEdges(*engine_, *this, request, out);
 }
 

@@ -46,6 +46,8 @@ public:
 private:
     // TextFieldOutlines: device fonts draw with the device-font file's outlines.
     [[nodiscard]] lumio::EmbeddedFontOutlines* outlinesFor(const lumio::classic::ECharFormat& format) override;
+    // Device text draws into the field's bitmap through the player's device fonts.
+    [[nodiscard]] lumio::DeviceTextDrawing* deviceTextDrawing() override;
     // Fields that embed fonts draw with their movie's fonts.
     [[nodiscard]] const lumio::MovieFieldFont* embeddedFontFor(const lumio::classic::ECharFormat& format) override;
 

@@ -4,20 +4,29 @@
 #include <algorithm>
 #include <cmath>
 
+#include "text/engine/DeviceFonts.h"
+
 namespace lumio::classic {
 
 const EmbeddedFieldFont* EDevice::embeddedFont(const ECharFormat& format) {
     if (embedded_ == nullptr) return nullptr;
-    return embedded_->findEmbeddedFont(format.fontName, (format.styleFlags & ECharFormat::kBold) != 0,
+    return embedded_->findEmbeddedFont(format.font.face(), (format.styleFlags & ECharFormat::kBold) != 0,
                                        (format.styleFlags & ECharFormat::kItalic) != 0);
 }
 
 DeviceFontRequest EDevice::deviceRequest(const ECharFormat& format) const {
     DeviceFontRequest request;
-    request.name = format.fontName;
+    request.name = format.font.nameFor(version_);
     request.bold = (format.styleFlags & ECharFormat::kBold) != 0;
     request.italic = (format.styleFlags & ECharFormat::kItalic) != 0;
-    request.size = format.pointHeight() * deviceScale_;
+    text::DevicePixelSizeInput size;
+    size.height = format.size;
+    size.fieldVersion = version_;
+    size.matrixD = deviceScale_;
+    request.size = text::devicePixelSize(size);
+    request.style = format.styleFlags;
+    request.version = version_;
+    request.languageCode = languageCode_;
     return request;
 }
 

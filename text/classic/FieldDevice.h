@@ -25,12 +25,17 @@ public:
     [[nodiscard]] virtual int32_t kerning(uint16_t left, uint16_t right) const = 0;
 };
 
-// What a device font is asked for: face, style and the size in device units.
+// What a device font is asked for: the format's name list for the field's content version, its
+// style, the device pixel size, and what the fallback names depend on (the format's style bits, the
+// content version and the language code of the field's font definition).
 struct DeviceFontRequest {
-    std::string name;  // UTF-8
+    std::string name;
     bool bold = false;
     bool italic = false;
     double size = 0;
+    uint32_t style = 0;
+    int32_t version = 0;
+    int32_t languageCode = 0;
 };
 
 struct DeviceFontMetrics {
@@ -39,16 +44,16 @@ struct DeviceFontMetrics {
 };
 
 // The platform's fonts, for fields that do not embed theirs: metrics and the advance of a run in
-// device units, by face name, style and size (the player answers it through the host's font lookup,
-// FileDeviceFonts measuring each file).
+// device units, by face name, style and size (DeviceTextFonts answers it with the process's device
+// fonts).
 class DeviceFontProvider {
 public:
     virtual ~DeviceFontProvider() = default;
     [[nodiscard]] virtual DeviceFontMetrics metrics(const DeviceFontRequest& request) = 0;
     [[nodiscard]] virtual double measureRun(const DeviceFontRequest& request, const uint16_t* units,
                                             int32_t count) = 0;
-    // The advance of every prefix of a run, lengths 0 to count, in one pass (count + 1 values, each the
-    // number measureRun gives for that prefix).
+    // Where each unit of a run starts and where the run ends, in one pass (count + 1 values; the
+    // end rounded down is the run's measureRun).
     virtual void measurePrefixes(const DeviceFontRequest& request, const uint16_t* units, int32_t count,
                                  std::vector<double>& out) = 0;
 };
@@ -74,8 +79,10 @@ struct FieldFontMetrics {
 // by the field's device scale.
 class EDevice {
 public:
-    EDevice(EmbeddedFontSource* embedded, DeviceFontProvider* deviceFonts)
-        : embedded_(embedded), deviceFonts_(deviceFonts) {}
+    EDevice(EmbeddedFontSource* embedded, DeviceFontProvider* deviceFonts, int32_t version)
+        : embedded_(embedded), deviceFonts_(deviceFonts), version_(version) {}
+    // The language code of the field's font definition, which chooses the device fallback font.
+    void setLanguageCode(int32_t code) { languageCode_ = code; }
 
     void setTwipMode(bool twips) { twipMode_ = twips; }
     [[nodiscard]] bool twipMode() const { return twipMode_; }
@@ -101,18 +108,21 @@ public:
     // runAdvance of every prefix of a run, lengths 0 to count, in one pass (count + 1 values).
     void runAdvances(const ECharFormat& format, const uint16_t* units, int32_t count, int32_t version,
                      std::vector<double>& out);
+    // The device font request of a format (device mode).
+    [[nodiscard]] DeviceFontRequest deviceRequest(const ECharFormat& format) const;
     // Whether the format's embedded font has a glyph for the unit (true in device mode).
     [[nodiscard]] bool hasGlyph(const ECharFormat& format, uint16_t unit);
 
 private:
     [[nodiscard]] const EmbeddedFieldFont* embeddedFont(const ECharFormat& format);
-    [[nodiscard]] DeviceFontRequest deviceRequest(const ECharFormat& format) const;
     // The width of one unit of a run in an embedded font (layout units), kerned with the next unit.
     [[nodiscard]] static int32_t embeddedGlyphWidth(const EmbeddedFieldFont& font, const ECharFormat& format,
                                                     uint16_t unit, uint16_t next, int32_t version);
 
     EmbeddedFontSource* embedded_;
     DeviceFontProvider* deviceFonts_;
+    int32_t version_;
+    int32_t languageCode_ = 0;
     bool twipMode_ = false;
     double deviceScale_ = 0.05;
 };

@@ -3,15 +3,20 @@
 
 #include <algorithm>
 
+#include "text/classic/HtmlTokenizer.h"
+
 namespace lumio::classic {
 
-bool ECharFormat::sameAs(const ECharFormat& other) const {
-    return fontName == other.fontName && target == other.target && url == other.url &&
-           imageMarkup == other.imageMarkup && size == other.size && letterSpacing == other.letterSpacing &&
-           color == other.color && (styleFlags & ~kMetricsCached) == (other.styleFlags & ~kMetricsCached);
-}
-
 namespace {
+
+// The length of the longest prefix of text within limit bytes that does not end inside a UTF-8
+// sequence.
+std::size_t faceNamePrefixWithin(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return text.size();
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return end;
+}
 
 std::size_t mixFormatHash(std::size_t seed, std::size_t value) {
     return seed ^ (value + 0x9E3779B97F4A7C15ULL + (seed << 6) + (seed >> 2));
@@ -19,8 +24,40 @@ std::size_t mixFormatHash(std::size_t seed, std::size_t value) {
 
 }  // namespace
 
+void EFont::setName(std::string_view face, int32_t version) {
+    name.clear();
+    name6.clear();
+    const std::size_t kept = version <= 5 ? std::min(face.size(), kNameLimit) : faceNamePrefixWithin(face, kNameLimit);
+    (version <= 5 ? name : name6).assign(face.substr(0, kept));
+}
+
+void ECharFormat::setURL(std::string_view text, bool keepWhole) {
+    std::size_t end = text.size();
+    if (!keepWhole) {
+        // Counts characters, a UTF-8 sequence being one.
+        std::size_t characters = 0;
+        for (end = 0; end < text.size(); ++end) {
+            if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) continue;
+            if (characters++ == kUrlLimit) break;
+        }
+    }
+    url.assign(text.substr(0, end));
+    invalidateMetrics();
+}
+
+bool ECharFormat::equalsIgnoringLinks(const ECharFormat& other) const {
+    return font.equals(other.font) && size == other.size && letterSpacing == other.letterSpacing &&
+           color == other.color && (styleFlags & ~kMetricsCached) == (other.styleFlags & ~kMetricsCached);
+}
+
+bool ECharFormat::equals(const ECharFormat& other) const {
+    return equalsIgnoringLinks(other) && equalsIgnoringCase(target, other.target) && url == other.url &&
+           imageMarkup == other.imageMarkup;
+}
+
 std::size_t ECharFormat::hash() const {
-    std::size_t h = std::hash<std::string>{}(fontName);
+    std::size_t h = std::hash<std::string>{}(font.name);
+    h = mixFormatHash(h, std::hash<std::string>{}(font.name6));
     h = mixFormatHash(h, std::hash<std::string>{}(url));
     h = mixFormatHash(h, static_cast<std::size_t>(static_cast<uint32_t>(size)) << 32 | color);
     h = mixFormatHash(h, static_cast<std::size_t>(static_cast<uint32_t>(letterSpacing)) << 32 |
@@ -37,7 +74,7 @@ std::size_t EParaFormat::hash() const {
     return h;
 }
 
-bool EParaFormat::sameAs(const EParaFormat& other) const {
+bool EParaFormat::equals(const EParaFormat& other) const {
     return leftInsets == other.leftInsets && rightInsets == other.rightInsets && leftMargin == other.leftMargin &&
            rightMargin == other.rightMargin && align == other.align && indent == other.indent &&
            blockIndent == other.blockIndent && bullet == other.bullet && tabStops == other.tabStops &&

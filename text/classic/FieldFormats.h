@@ -10,6 +10,29 @@
 
 namespace lumio::classic {
 
+// A character format's font reference: the face name, kept in the slot of the content version that
+// gave it. Content of version 5 and older names faces in its code page, newer content in UTF-8, so
+// the same bytes given by the two kinds of content are different fonts.
+struct EFont {
+    static constexpr std::size_t kNameLimit = 127;
+
+    std::string name;   // given by content of version 5 or older
+    std::string name6;  // given by content of version 6 or newer
+
+    // Empties both slots, then keeps the first kNameLimit bytes of face in the version's slot (a
+    // UTF-8 name is cut before a character that does not fit whole).
+    void setName(std::string_view face, int32_t version);
+    void copyNames(const EFont& other) {
+        name = other.name;
+        name6 = other.name6;
+    }
+    [[nodiscard]] bool equals(const EFont& other) const { return name == other.name && name6 == other.name6; }
+    // The face, whichever slot holds it.
+    [[nodiscard]] const std::string& face() const { return name6.empty() ? name : name6; }
+    // The name list a device resolves for content of a version.
+    [[nodiscard]] const std::string& nameFor(int32_t version) const { return version < 6 ? name : name6; }
+};
+
 // One character format of a text field: font, link, colour, size and style. Sizes, spacing and
 // measured metrics are in twips; the measured values are -1 until the field's device measures them.
 struct ECharFormat {
@@ -20,10 +43,11 @@ struct ECharFormat {
     static constexpr uint32_t kKerning = 0x100;
     static constexpr uint32_t kMetricsCached = 0x4000;
     static constexpr std::size_t kTargetLimit = 31;
+    static constexpr std::size_t kUrlLimit = 128;
 
-    std::string fontName;  // UTF-8
+    EFont font;
     std::string target;    // at most kTargetLimit bytes (setTarget)
-    std::string url;       // empty: no link
+    std::string url;       // empty: no link (setURL)
     std::string imageMarkup;
     uint32_t styleFlags = 0;
     uint32_t color = 0xFF000000;
@@ -33,7 +57,16 @@ struct ECharFormat {
     int32_t descent = 0;
     int32_t halfHeight = -1;
 
-    void setTarget(std::string_view text) { target = std::string(text.substr(0, kTargetLimit)); }
+    void setTarget(std::string_view text) {
+        target = std::string(text.substr(0, kTargetLimit));
+        invalidateMetrics();
+    }
+    // The link: cut to kUrlLimit characters unless kept whole (content newer than version 7).
+    void setURL(std::string_view text, bool keepWhole);
+    void setFace(std::string_view face, int32_t version) {
+        font.setName(face, version);
+        invalidateMetrics();
+    }
     // Every change of a measured property clears the cached metrics.
     void invalidateMetrics() {
         ascent = -1;
@@ -41,7 +74,11 @@ struct ECharFormat {
         styleFlags &= ~kMetricsCached;
     }
     [[nodiscard]] int32_t pointHeight() const { return size < 0 ? -size : size; }
-    [[nodiscard]] bool sameAs(const ECharFormat& other) const;
+    // Equal fonts, targets equal ignoring ASCII case, links byte-equal, and equal size, spacing,
+    // colour and style (the cached-metrics bit not compared).
+    [[nodiscard]] bool equals(const ECharFormat& other) const;
+    // The same without the target and the links.
+    [[nodiscard]] bool equalsIgnoringLinks(const ECharFormat& other) const;
     // A hash over the compared fields.
     [[nodiscard]] std::size_t hash() const;
 };
@@ -63,7 +100,7 @@ struct EParaFormat {
     bool bullet = false;
 
     void reset() { *this = EParaFormat{}; }
-    [[nodiscard]] bool sameAs(const EParaFormat& other) const;
+    [[nodiscard]] bool equals(const EParaFormat& other) const;
     [[nodiscard]] std::size_t hash() const;
     // Margins, indents, leading, insets and tab stops all zero (alignment and bullet not looked at).
     [[nodiscard]] bool hasNoTextFormatAttributes() const;
@@ -91,7 +128,7 @@ public:
         auto [first, last] = index_.equal_range(key);
         std::optional<uint16_t> found;
         for (auto it = first; it != last; ++it) {
-            if (entries_[it->second].sameAs(format) && (!found || it->second < *found)) found = it->second;
+            if (entries_[it->second].equals(format) && (!found || it->second < *found)) found = it->second;
         }
         if (found) return found;
         if (entries_.size() >= kLimit) return std::nullopt;

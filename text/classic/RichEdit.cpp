@@ -18,7 +18,7 @@ bool isLineEndUnit(uint16_t c) { return c == 13 || c == 10; }
 }  // namespace
 
 RichEdit::RichEdit(EmbeddedFontSource* embeddedFonts, DeviceFontProvider* deviceFonts, int32_t version)
-    : device_(embeddedFonts, deviceFonts), version_(version) {
+    : device_(embeddedFonts, deviceFonts, version), version_(version) {
     lines_.push_back(std::make_unique<ELine>());
     device_.setDeviceScale(deviceScale_);
     updateTextRect();
@@ -51,13 +51,13 @@ void RichEdit::initFromDefinition(const EditTextDefinition& definition, const st
         paraFormat_.leading = definition.leading;
     }
     if (hasFlag(kHasFont) || !definition.fontClass.empty()) {
-        charFormat_.fontName = fontName;
+        charFormat_.setFace(fontName, version_);
         charFormat_.size = -definition.height;
         charFormat_.styleFlags = fontStyle & (hasFlag(kHtml) ? ECharFormat::kDoubleByte
                                                              : ECharFormat::kDoubleByte | ECharFormat::kBold |
                                                                    ECharFormat::kItalic);
     } else {
-        charFormat_.fontName = "Times New Roman";
+        charFormat_.setFace("Times New Roman", version_);
         charFormat_.size = -240;
         charFormat_.styleFlags = 0;
     }

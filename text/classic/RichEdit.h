@@ -105,6 +105,8 @@ public:
     void initFromDefinition(const EditTextDefinition& definition, const std::string& fontName, uint32_t fontStyle);
 
     [[nodiscard]] int32_t contentVersion() const { return version_; }
+    // The measuring device (its device font requests draw the field's device text).
+    [[nodiscard]] EDevice& device() { return device_; }
     [[nodiscard]] uint32_t flags() const { return flags_; }
     [[nodiscard]] bool hasFlag(uint32_t flag) const { return (flags_ & flag) != 0; }
     // Sets or clears flags; a change of the embedding, word wrap or password flags lays out again.

@@ -144,13 +144,13 @@ void RichEdit::importHtml(std::string_view html) {
         case HtmlTag::kA:
             push("a");
             if (const auto href = token.attribute("href")) {
-                charFormat_.url = std::string(version_ <= 7 ? href->substr(0, 128) : *href);
+                charFormat_.setURL(*href, version_ > 7);
             }
             if (const auto target = token.attribute("target")) charFormat_.setTarget(*target);
             break;
         case HtmlTag::kFont:
             push("font");
-            if (const auto face = token.attribute("face")) charFormat_.fontName = std::string(*face);
+            if (const auto face = token.attribute("face")) charFormat_.setFace(*face, version_);
             if (const auto color = token.attribute("color"); color && color->starts_with("#")) {
                 if (const auto value = htmlInteger(color->substr(1), 16)) {
                     charFormat_.color = 0xFF000000u | static_cast<uint32_t>(*value & 0xFFFFFF);
@@ -322,7 +322,7 @@ std::string RichEdit::htmlText(int64_t begin, int64_t end) {
                 if (current >= 0) {
                     const ECharFormat& old = charFormats_[static_cast<std::size_t>(current)];
                     closeInline(old);
-                    differs = (equalsIgnoringCase(old.fontName, format.fontName) ? 0 : 1) |
+                    differs = (equalsIgnoringCase(old.font.face(), format.font.face()) ? 0 : 1) |
                               (old.size == format.size ? 0 : 2) | ((old.color & 0xFFFFFF) == (format.color & 0xFFFFFF) ? 0 : 4) |
                               ((old.styleFlags ^ format.styleFlags) & ECharFormat::kKerning ? 8 : 0) |
                               (old.letterSpacing == format.letterSpacing ? 0 : 16);
@@ -347,7 +347,7 @@ std::string RichEdit::htmlText(int64_t begin, int64_t end) {
                             ++fontDepth;
                         }
                         out += "<FONT";
-                        if (differs & 1) out += " FACE=\"" + format.fontName + "\"";
+                        if (differs & 1) out += " FACE=\"" + format.font.face() + "\"";
                         if (differs & 2) {
                             const int32_t size = format.size < 0 ? format.size / -20 : format.size / 10;
                             out += " SIZE=\"" + std::to_string(size) + "\"";

@@ -12,7 +12,7 @@ namespace {
 
 TextFormatRecord recordOfFormats(const ECharFormat& c, const EParaFormat& p) {
     TextFormatRecord r;
-    r.font = c.fontName;
+    r.font = c.font.face();
     r.size = c.pointHeight() / 20;
     r.color = c.color & 0xFFFFFF;
     r.bold = (c.styleFlags & ECharFormat::kBold) != 0;
@@ -95,18 +95,18 @@ TextFormatRecord TextFormatRecord::fromRange(RichEdit& field, int64_t begin, int
     return out;
 }
 
-void TextFormatRecord::applyToCharFormat(ECharFormat& format) const {
+void TextFormatRecord::applyToCharFormat(ECharFormat& format, int32_t version) const {
     const auto style = [&](uint32_t bit, bool on, uint32_t flag) {
         if (has(bit)) format.styleFlags = on ? (format.styleFlags | flag) : (format.styleFlags & ~flag);
     };
-    if (has(kFont)) format.fontName = font;
+    if (has(kFont)) format.setFace(font, version);
     if (has(kSize)) format.size = -std::clamp(saturatedPointTwips(size), 0, INT32_MAX);
     if (has(kColor)) format.color = 0xFF000000u | (color & 0xFFFFFF);
     style(kBold, bold, ECharFormat::kBold);
     style(kItalic, italic, ECharFormat::kItalic);
     style(kUnderline, underline, ECharFormat::kUnderline);
     style(kKerning, kerning, ECharFormat::kKerning);
-    if (has(kUrl)) format.url = url;
+    if (has(kUrl)) format.setURL(url, version > 7);
     if (has(kTarget)) format.setTarget(target);
     if (has(kLetterSpacing) && std::isfinite(letterSpacing)) {
         format.letterSpacing = static_cast<int32_t>(std::clamp(std::round(letterSpacing * 20), -2e9, 2e9));
@@ -126,14 +126,14 @@ void TextFormatRecord::applyToParaFormat(EParaFormat& format) const {
 }
 
 void TextFormatRecord::applyAsDefault(RichEdit& field) const {
-    applyToCharFormat(field.charFormat());
+    applyToCharFormat(field.charFormat(), field.contentVersion());
     applyToParaFormat(field.paraFormat());
     field.relayoutAll();
 }
 
 bool TextFormatRecord::applyToRange(RichEdit& field, int64_t begin, int64_t end) const {
     if ((present & kCharacterBits) != 0 &&
-        !field.changeCharFormats(begin, end, [this](ECharFormat& f) { applyToCharFormat(f); })) {
+        !field.changeCharFormats(begin, end, [this, &field](ECharFormat& f) { applyToCharFormat(f, field.contentVersion()); })) {
         return false;
     }
     if ((present & kParagraphBits) != 0 &&

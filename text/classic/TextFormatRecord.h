@@ -44,7 +44,7 @@ struct TextFormatRecord {
     static TextFormatRecord fromDefault(RichEdit& field);
     // The properties equal over characters [begin, end); the others absent.
     static TextFormatRecord fromRange(RichEdit& field, int64_t begin, int64_t end);
-    void applyToCharFormat(ECharFormat& format) const;
+    void applyToCharFormat(ECharFormat& format, int32_t version) const;
     void applyToParaFormat(EParaFormat& format) const;
     void applyAsDefault(RichEdit& field) const;
     // False when the field ran out of format indices.

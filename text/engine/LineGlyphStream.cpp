@@ -11,7 +11,7 @@ namespace {
 
 using fonts::FontStatus;
 
-constexpr FontStatus kStreamAllocation =
+constexpr FontStatus kGlyphStreamAllocation =
     fonts::fontCode(1, fonts::FontComponent::LineGlyphStreams, fonts::FailureKind::Allocation);
 
 enum Opcode : uint8_t {
@@ -95,7 +95,7 @@ LineGlyphStream* buildLineGlyphStream(fonts::FontAllocator& allocator, FontStatu
     auto* order = static_cast<int32_t*>(allocator.allocate(sizeof(int32_t) * static_cast<size_t>(count + 1)));
     auto* levels = static_cast<uint8_t*>(allocator.allocate(static_cast<size_t>(count + 1)));
     if (!stream || !order || !levels) {
-        fonts::setFontStatus(status, kStreamAllocation);
+        fonts::setFontStatus(status, kGlyphStreamAllocation);
         allocator.release(stream);
         allocator.release(order);
         allocator.release(levels);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -10,8 +11,14 @@
 #include "player/movie/fonts/EmbeddedFontOutlines.h"
 #include "player/movie/fonts/MovieFieldFonts.h"
 #include "player/movie/shapes/StaticTextEdges.h"
+#include "display/drawing/DrawingEdges.h"
+#include "render/software/BitmapFill.h"
+#include "render/software/BitmapStore.h"
 #include "render/software/RColor.h"
+#include "render/software/Rasterizer.h"
+#include "text/classic/DeviceTextFonts.h"
 #include "text/classic/RichEdit.h"
+#include "text/engine/DeviceGlyphRasterizer.h"
 
 namespace lumio {
 
@@ -32,6 +39,37 @@ public:
         RColor* fill = pushTextColorFill(request_, argb, nextOrder_++, out_);
         fills_.emplace(argb, fill);
         return fill;
+    }
+
+    // A bitmap of device pixels over the rectangle of device pixels it covers, above the fills before.
+    void bitmapRectangle(std::shared_ptr<const BitmapStore> store, int32_t left, int32_t top) {
+        const double factor = std::max(request_.factor, 1);
+        const double a = request_.matrix.getA(), d = request_.matrix.getD();
+        const double tx = request_.matrix.transformPoint({0, 0}).x, ty = request_.matrix.transformPoint({0, 0}).y;
+        // Bitmap pixels to field twips: through device units (pixels times the factor) and back
+        // through the node's matrix.
+        MATRIX toTwips;
+        toTwips.form = MATRIX::kFloatForm;
+        toTwips.setValues(static_cast<int32_t>(std::lround((left * factor - tx) / a)),
+                          static_cast<int32_t>(std::lround((top * factor - ty) / d)), factor / a, 0, 0, factor / d);
+        RColor& fill = out_.pushFill();
+        const ColorTransform* transform = request_.colorTransform.flags != 0 ? &request_.colorTransform : nullptr;
+        const int32_t width = store->width, height = store->height;
+        fill.setBitmap(transform, std::move(store), toTwips, true, false);
+        if (fill.kind == FillKind::Bitmap) {
+            MATRIX toDevice = request_.matrix;
+            fill.data<BitmapFill>().inverse = bitmapFillInverse(toTwips, toDevice, request_.factor);
+        }
+        fill.order = nextOrder_++;
+        if (request_.rasterizer != nullptr) fill.prepare(request_.rasterizer);
+        builder_.setFills(&fill, nullptr, EdgeRule::NonZero);
+        const auto corner = [&](int32_t x, int32_t y) {
+            return SPOINT{static_cast<int32_t>(std::lround(x * factor)), static_cast<int32_t>(std::lround(y * factor))};
+        };
+        const SPOINT corners[4] = {corner(left, top), corner(left + width, top), corner(left + width, top + height),
+                                   corner(left, top + height)};
+        for (int i = 0; i < 4; ++i) builder_.addCurve(curveFromLine(corners[i], corners[(i + 1) % 4]));
+        fills_.clear();
     }
 
     // Fills made from here on lie above every fill before, even one of the same colour.
@@ -89,6 +127,67 @@ private:
     uint32_t nextOrder_ = 0;
 };
 
+// The largest side of a field's device text bitmap, in device pixels.
+constexpr int32_t kDeviceTextBitmapLimit = 4096;
+
+// Whether a field's device text can be drawn into a bitmap of device pixels: an upright matrix
+// that does not mirror, for drawing (not hit tests or clip shapes).
+bool drawsDeviceTextBitmap(const TextContentRequest& request) {
+    const MATRIX& m = request.matrix;
+    return !request.hitTestOnly && request.clipFill == nullptr && m.getB() == 0 && m.getC() == 0 && m.getA() > 0 &&
+           m.getD() > 0;
+}
+
+// The device text of the field's glyphs in one bitmap over the frame's device pixels; false when
+// the frame covers no pixel.
+bool drawDeviceTextBitmap(classic::RichEdit& field, DeviceTextDrawing& drawing, const TextContentRequest& request,
+                          const std::vector<classic::FieldGlyph>& glyphs,
+                          const std::function<uint32_t(const classic::FieldGlyph&, const classic::ECharFormat&)>& shown,
+                          TextFieldEdgeWalk& walk) {
+    MATRIX matrix = request.matrix;
+    SRECT device = matrix.transformRect(field.frameRect());
+    // Only the pixels the rasteriser paints are drawn.
+    if (request.rasterizer != nullptr) {
+        const SRECT& clip = request.rasterizer->clip();
+        if (clip.isEmpty()) return false;
+        device = SRECT{std::max(device.xmin, clip.xmin), std::min(device.xmax, clip.xmax),
+                       std::max(device.ymin, clip.ymin), std::min(device.ymax, clip.ymax)};
+    }
+    const double factor = std::max(request.factor, 1);
+    const auto pixel = [&](double v) { return std::clamp(v / factor, -1e9, 1e9); };
+    const auto left = static_cast<int32_t>(std::floor(pixel(device.xmin)));
+    const auto top = static_cast<int32_t>(std::floor(pixel(device.ymin)));
+    const int32_t width = std::min(static_cast<int32_t>(std::ceil(pixel(device.xmax))) - left, kDeviceTextBitmapLimit);
+    const int32_t height = std::min(static_cast<int32_t>(std::ceil(pixel(device.ymax))) - top, kDeviceTextBitmapLimit);
+    if (width <= 0 || height <= 0 || glyphs.empty()) return false;
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    text::DeviceTextSurface surface{pixels.data(), width, height, width, left, top};
+    // The field lays its text out at its own device scale: runs keep those positions, scaled with
+    // their glyphs to the node's device pixels.
+    const double scale = matrix.getD() / factor / std::max(field.device().deviceScale(), 1e-9);
+    std::vector<char16_t> units;
+    for (std::size_t i = 0; i < glyphs.size();) {
+        const classic::FieldGlyph& first = glyphs[i];
+        const classic::ECharFormat& format = field.charFormats()[first.charFormat];
+        const uint32_t color = shown(first, format);
+        units.assign(1, static_cast<char16_t>(first.code));
+        std::size_t j = i + 1;
+        while (j < glyphs.size() && glyphs[j].charFormat == first.charFormat && glyphs[j].baseline == first.baseline &&
+               glyphs[j].index == glyphs[j - 1].index + 1 && shown(glyphs[j], format) == color) {
+            units.push_back(static_cast<char16_t>(glyphs[j].code));
+            ++j;
+        }
+        text::DeviceTextRun run = drawing.fonts.runFor(field.device().deviceRequest(format));
+        (void)run.layout(units.data(), static_cast<int32_t>(units.size()));
+        const SPOINT pen = matrix.transformPoint(
+            {static_cast<int32_t>(std::lround(first.x)), static_cast<int32_t>(std::lround(first.baseline))});
+        drawing.rasterizer.drawRun(run, surface, pen.x / factor, pen.y / factor, color, scale);
+        i = j;
+    }
+    walk.bitmapRectangle(BitmapStore::fromArgb(width, height, pixels.data(), true), left, top);
+    return true;
+}
+
 }  // namespace
 
 bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, const TextContentRequest& request,
@@ -137,6 +236,10 @@ bool buildTextFieldEdges(classic::RichEdit& field, TextFieldOutlines& outlines, 
                         y + kUnderlineTwips},
                        field.charFormats()[line.charFormat].color);
         drawn = true;
+    }
+    DeviceTextDrawing* deviceText = embedded ? nullptr : outlines.deviceTextDrawing();
+    if (deviceText != nullptr && drawsDeviceTextBitmap(request)) {
+        return drawDeviceTextBitmap(field, *deviceText, request, glyphs, shownColor, walk) || drawn;
     }
     for (const classic::FieldGlyph& glyph : glyphs) {
         const classic::ECharFormat& format = field.charFormats()[glyph.charFormat];

@@ -4,6 +4,7 @@
 package lumio.display {
   import lumio.events.Event;
   import lumio.events.MouseEvent;
+  import lumio.geom.Rectangle;
   import lumio.net.URLRequest;
   import lumio.ui.ContextMenu;
   import lumio.ui.ContextMenuClipboardItems;
@@ -31,6 +32,9 @@ package lumio.display {
     public native function get needsSoftKeyboard():Boolean;
     public native function set needsSoftKeyboard(value:Boolean):void;
     public native function requestSoftKeyboard():Boolean;
+    // The area the soft keyboard keeps in view (the same object, not a copy), or null.
+    public native function get softKeyboardInputAreaOfInterest():Rectangle;
+    public native function set softKeyboardInputAreaOfInterest(value:Rectangle):void;
 
     // The localised label of an edit command's menu item.
     private native function _getEditString(key:String):String;

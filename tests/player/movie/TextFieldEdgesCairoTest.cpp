@@ -12,7 +12,8 @@
 #include "player/movie/shapes/TextFieldEdges.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/Rasterizer.h"
-#include "text/classic/FileDeviceFonts.h"
+#include "text/classic/DeviceTextFonts.h"
+#include "text/engine/DeviceGlyphRasterizer.h"
 #include "text/classic/RichEdit.h"
 #include "tests/player/movie/MovieFixtures.h"
 #include "tests/text/fonts/FontTestSupport.h"
@@ -38,21 +39,24 @@ constexpr double kFieldPixels = 30;
 
 class FieldOutlines final : public TextFieldOutlines {
 public:
-    FieldOutlines(EmbeddedFontOutlines* outlines, MovieFieldFonts* fonts) : outlines_(outlines), fonts_(fonts) {}
+    FieldOutlines(EmbeddedFontOutlines* outlines, MovieFieldFonts* fonts, DeviceTextDrawing* drawing = nullptr)
+        : outlines_(outlines), fonts_(fonts), drawing_(drawing) {}
     EmbeddedFontOutlines* outlinesFor(const classic::ECharFormat&) override { return outlines_; }
     const MovieFieldFont* embeddedFontFor(const classic::ECharFormat& format) override {
-        return fonts_ != nullptr ? fonts_->find(format.fontName, false, false) : nullptr;
+        return fonts_ != nullptr ? fonts_->find(format.font.face(), false, false) : nullptr;
     }
+    DeviceTextDrawing* deviceTextDrawing() override { return drawing_; }
 
 private:
     EmbeddedFontOutlines* outlines_;
     MovieFieldFonts* fonts_;
+    DeviceTextDrawing* drawing_;
 };
 
 // The field's text through cairo's FreeType face of the font file, unhinted, at pens from
 // FreeType's advances on the rasteriser's sub-pixel grid, from the 2-pixel gutter, on a baseline
 // the given ascent below it.
-std::vector<uint32_t> cairoFieldText(FT_Face face, const std::string& text, double ascent) {
+std::vector<uint32_t> cairoFieldText(FT_Face face, const std::string& text, double ascent, bool wholePixels = false) {
     test::CairoCanvas canvas(kFieldCanvasWidth, kFieldCanvasHeight, 0xffffff);
     cairo_t* cr = canvas.context();
     cairo_font_face_t* fontFace = cairo_ft_font_face_create_for_ft_face(face, 0);
@@ -67,9 +71,12 @@ std::vector<uint32_t> cairoFieldText(FT_Face face, const std::string& text, doub
     std::vector<cairo_glyph_t> glyphs;
     for (char c : text) {
         const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(c));
-        glyphs.push_back(cairo_glyph_t{index, std::round(x * kFieldFactor) / kFieldFactor, 2 + ascent});
+        const double grid = wholePixels ? 1 : kFieldFactor;
+        glyphs.push_back(cairo_glyph_t{index, std::round(x * grid) / grid, 2 + ascent});
         EXPECT_EQ(FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE), 0);
-        x += face->glyph->advance.x * kFieldPixels / face->units_per_EM;
+        const double advance = face->glyph->advance.x * kFieldPixels / face->units_per_EM;
+        // Device text ends a space on a whole pixel.
+        x = c == ' ' ? std::ceil(x + std::round(advance)) : x + advance;
     }
     cairo_set_source_rgb(cr, 0x20 / 255.0, 0x40 / 255.0, 0x80 / 255.0);
     cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));
@@ -117,20 +124,27 @@ TEST(TextFieldEdgesTest, ADeviceFontFieldPaintsLikeCairoWithTheSameFont) {
     std::ifstream in(kFieldFontFile, std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     ASSERT_FALSE(bytes.empty());
-    auto deviceFonts = classic::FileDeviceFonts::open(allocator, bytes.data(), bytes.size());
+    fonts::FontStatus status = 0;
+    text::DeviceFontProvider* provider = text::DeviceFontProvider::create(allocator, &status);
+    ASSERT_NE(provider, nullptr);
+    text::DeviceFonts systemFonts(*provider);
+    classic::DeviceTextFonts deviceFonts(systemFonts, "en");
     auto outlines = EmbeddedFontOutlines::open(allocator, bytes.data(), bytes.size());
-    ASSERT_TRUE(deviceFonts && outlines);
-    // The one-pass prefix advances are the per-prefix ones, a prefix inside a pair included.
+    ASSERT_TRUE(outlines);
+    // The one-pass prefix positions end where the run measures, a prefix inside a pair included.
     const std::u16string run = u"AV\U0001F600o\xD800" u"b";
     const auto* units = reinterpret_cast<const uint16_t*>(run.data());
-    const classic::DeviceFontRequest request{"Verdana", false, false, 13.5};
-    std::vector<double> advances(run.size() + 1);
-    deviceFonts->measurePrefixes(request, units, static_cast<int32_t>(run.size()), advances);
+    classic::DeviceFontRequest request;
+    request.name = "Verdana";
+    request.size = 13;
+    request.version = 10;
+    std::vector<double> advances;
     for (int32_t k = 0; k <= static_cast<int32_t>(run.size()); ++k) {
-        EXPECT_EQ(advances[k], deviceFonts->measureRun(request, units, k)) << k;
+        deviceFonts.measurePrefixes(request, units, k, advances);
+        EXPECT_EQ(std::floor(advances[static_cast<std::size_t>(k)]), deviceFonts.measureRun(request, units, k)) << k;
     }
-    classic::RichEdit field(nullptr, deviceFonts.get(), 10);
-    field.charFormat().fontName = "Verdana";
+    classic::RichEdit field(nullptr, &deviceFonts, 10);
+    field.charFormat().setFace("Verdana", 10);
     FieldOutlines source(outlines.get(), nullptr);
     const std::vector<uint32_t> ours = paintField(field, source, "Hamburg AVo");
 
@@ -145,6 +159,18 @@ TEST(TextFieldEdgesTest, ADeviceFontFieldPaintsLikeCairoWithTheSameFont) {
     // stems by the rasteriser's sub-pixel placement, which bounds the whole line's figure.
     EXPECT_GE(c.psnr, 26) << "interior " << c.maxInteriorDiff << " edge " << c.maxEdgeDiff;
     EXPECT_LE(c.maxInteriorDiff, 2);
+
+    // Drawn by the host into the field's bitmap, glyphs sit on whole pixels of the same pens.
+    auto rasterizer = text::DeviceGlyphRasterizer::create(*provider);
+    ASSERT_TRUE(rasterizer);
+    DeviceTextDrawing drawing{deviceFonts, *rasterizer};
+    FieldOutlines bitmapSource(nullptr, nullptr, &drawing);
+    const std::vector<uint32_t> drawn = paintField(field, bitmapSource, "Hamburg AVo");
+    const std::vector<uint32_t> wholePixels = cairoFieldText(ft.face, "Hamburg AVo", ascent, true);
+    const test::ImageComparison b = test::compareImages(drawn, wholePixels, kFieldCanvasWidth, kFieldCanvasHeight);
+    EXPECT_GE(b.psnr, 30) << "interior " << b.maxInteriorDiff << " edge " << b.maxEdgeDiff;
+    rasterizer.reset();
+    provider->release();
 }
 
 TEST(TextFieldEdgesTest, AnEmbeddedFontFieldPaintsLikeCairoWithTheSameFont) {
@@ -156,7 +182,7 @@ TEST(TextFieldEdgesTest, AnEmbeddedFontFieldPaintsLikeCairoWithTheSameFont) {
     MovieFieldFonts fonts(movie);
     classic::RichEdit field(&fonts, nullptr, movie.lmvVersion());
     field.setFlag(classic::RichEdit::kEmbedFonts, true);
-    field.charFormat().fontName = "Sans";
+    field.charFormat().setFace("Sans", 10);
     FieldOutlines source(nullptr, &fonts);
     const std::vector<uint32_t> ours = paintField(field, source, "AVoT");
     EXPECT_TRUE(host.failures.empty());

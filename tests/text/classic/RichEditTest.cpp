@@ -52,7 +52,7 @@ struct TableField {
                         std::u16string missing = u"")
         : fonts(smallText, std::move(missing)), field(&fonts, nullptr, version) {
         field.setFlag(RichEdit::kEmbedFonts, true);
-        field.charFormat().fontName = "Table";
+        field.charFormat().setFace("Table", 10);
         field.charFormat().size = -1024;
         field.setFrameRect(SRECT{0, width, 0, height});
     }
@@ -166,10 +166,10 @@ TEST(EDevice, EmbeddedRunsScaleRoundAndKern) {
     };
     for (const Case& k : cases) {
         TableFonts fonts(k.smallText, u"\u00E9");
-        EDevice device(&fonts, nullptr);
+        EDevice device(&fonts, nullptr, 10);
         device.setTwipMode(true);
         ECharFormat format;
-        format.fontName = "Table";
+        format.setFace("Table", 10);
         format.size = -1024;
         format.styleFlags = k.style;
         EXPECT_EQ(device.measureRun(format, reinterpret_cast<const uint16_t*>(k.text.data()),
@@ -179,10 +179,10 @@ TEST(EDevice, EmbeddedRunsScaleRoundAndKern) {
     // The one-pass prefix advances are the per-prefix ones, with kerning, spacing and rounding.
     for (const bool smallText : {false, true}) {
         TableFonts fonts(smallText, u"\u00E9");
-        EDevice device(&fonts, nullptr);
+        EDevice device(&fonts, nullptr, 10);
         device.setTwipMode(true);
         ECharFormat format;
-        format.fontName = "Table";
+        format.setFace("Table", 10);
         format.size = -1024;
         format.styleFlags = ECharFormat::kKerning;
         format.letterSpacing = 30;
@@ -195,10 +195,10 @@ TEST(EDevice, EmbeddedRunsScaleRoundAndKern) {
         for (int32_t k = 0; k <= count; ++k) EXPECT_EQ(advances[k], device.runAdvance(format, units, k, 10)) << k;
     }
     TableFonts fonts(false);
-    EDevice device(&fonts, nullptr);
+    EDevice device(&fonts, nullptr, 10);
     device.setTwipMode(true);
     ECharFormat format;
-    format.fontName = "Table";
+    format.setFace("Table", 10);
     format.size = -240;
     const uint16_t a = 'a';
     EXPECT_EQ(device.measureRun(format, &a, 1, 0, 10), 130 * 240 / 1024);

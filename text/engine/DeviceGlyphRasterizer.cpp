@@ -1,0 +1,138 @@
+// Device text drawn into premultiplied ARGB bitmaps with FreeType's renderer.
+#include "text/engine/DeviceGlyphRasterizer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumio::text {
+
+namespace {
+// The glyph images a face keeps before it drops them all.
+constexpr std::size_t kGlyphImageLimit = 4096;
+}  // namespace
+
+std::unique_ptr<DeviceGlyphRasterizer> DeviceGlyphRasterizer::create(DeviceFontProvider& provider) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return nullptr;
+    return std::unique_ptr<DeviceGlyphRasterizer>(new DeviceGlyphRasterizer(provider, library));
+}
+
+DeviceGlyphRasterizer::~DeviceGlyphRasterizer() {
+    for (auto& [face, entry] : faces_) {
+        if (entry.face != nullptr) FT_Done_Face(entry.face);
+    }
+    FT_Done_FreeType(library_);
+}
+
+DeviceGlyphRasterizer::FaceEntry* DeviceGlyphRasterizer::entryFor(fonts::FontFace* face) {
+    auto [slot, added] = faces_.try_emplace(face);
+    if (added) {
+        std::optional<host::SystemFontMatch> match;
+        {
+            CompositionScope hold(provider_.compositionLock());
+            match = provider_.platformFontOf(face);
+        }
+        FT_Face opened = nullptr;
+        if (match && FT_New_Face(library_, match->path.c_str(), static_cast<FT_Long>(match->faceIndex), &opened) == 0) {
+            slot->second.face = opened;
+        }
+    }
+    return slot->second.face != nullptr ? &slot->second : nullptr;
+}
+
+const DeviceGlyphRasterizer::GlyphImage* DeviceGlyphRasterizer::glyphImage(FaceEntry& entry, int64_t size,
+                                                                            uint16_t glyph) {
+    const uint64_t key = static_cast<uint64_t>(size) << 16 | glyph;
+    if (auto found = entry.glyphs.find(key); found != entry.glyphs.end()) return &found->second;
+    // Text drawn at ever new sizes (a scaling stage) would grow the images without bound.
+    if (entry.glyphs.size() >= kGlyphImageLimit) entry.glyphs.clear();
+    if (entry.size != size) {
+        if (FT_Set_Char_Size(entry.face, 0, static_cast<FT_F26Dot6>(size), 72, 72) != 0) return nullptr;
+        entry.size = size;
+    }
+    GlyphImage& image = entry.glyphs[key];
+    if (FT_Load_Glyph(entry.face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0 ||
+        FT_Render_Glyph(entry.face->glyph, FT_RENDER_MODE_NORMAL) != 0) {
+        return &image;
+    }
+    const FT_Bitmap& bitmap = entry.face->glyph->bitmap;
+    image.left = entry.face->glyph->bitmap_left;
+    image.top = entry.face->glyph->bitmap_top;
+    image.width = static_cast<int32_t>(bitmap.width);
+    image.rows = static_cast<int32_t>(bitmap.rows);
+    image.coverage.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.rows));
+    for (int32_t row = 0; row < image.rows; ++row) {
+        const uint8_t* from = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
+        std::copy(from, from + image.width, image.coverage.begin() + static_cast<std::ptrdiff_t>(row) * image.width);
+    }
+    return &image;
+}
+
+namespace {
+
+// Two 8-bit channels (bits 0-7 and 16-23) each times a factor over 255, rounded: the multiply and
+// divide of premultiplied blending, two channels at a time.
+uint32_t scaleDeviceChannels(uint32_t channels, uint32_t factor) {
+    uint32_t product = (channels & 0x00FF00FFu) * factor + 0x00800080u;
+    return ((product + (product >> 8 & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// A premultiplied ARGB word times a factor over 255.
+uint32_t scaleDevicePixel(uint32_t pixel, uint32_t factor) {
+    return scaleDeviceChannels(pixel, factor) | scaleDeviceChannels(pixel >> 8, factor) << 8;
+}
+
+}  // namespace
+
+void DeviceGlyphRasterizer::blend(DeviceTextSurface& surface, const GlyphImage& image, int32_t x, int32_t y,
+                                  uint32_t argb) {
+    // The colour premultiplied by its alpha; each pixel takes it times the glyph's coverage, over.
+    const uint32_t alpha = argb >> 24;
+    const uint32_t color = scaleDevicePixel((argb & 0x00FFFFFFu) | 0xFF000000u, alpha);
+    const int32_t x0 = std::max(x, 0), x1 = std::min(x + image.width, surface.width);
+    const int32_t y0 = std::max(y, 0), y1 = std::min(y + image.rows, surface.height);
+    for (int32_t row = y0; row < y1; ++row) {
+        const uint8_t* coverage = image.coverage.data() + static_cast<std::ptrdiff_t>(row - y) * image.width;
+        uint32_t* out = surface.pixels + static_cast<std::ptrdiff_t>(row) * surface.stride;
+        for (int32_t column = x0; column < x1; ++column) {
+            const uint32_t cover = coverage[column - x];
+            if (cover == 0) continue;
+            if (cover == 255 && alpha == 255) {
+                out[column] = color;
+                continue;
+            }
+            const uint32_t source = scaleDevicePixel(color, cover);
+            out[column] = source + scaleDevicePixel(out[column], 255 - (source >> 24));
+        }
+    }
+}
+
+void DeviceGlyphRasterizer::drawRun(const DeviceTextRun& run, DeviceTextSurface& surface, double x, double y,
+                                    uint32_t argb, double scale) {
+    if (!(scale > 0) || !std::isfinite(scale)) return;
+    const double size = std::clamp(run.size() * scale, 0.0, 32767.0);
+    const auto size26 = static_cast<int64_t>(std::lround(size * 64));
+    if (size26 <= 0 || surface.pixels == nullptr) return;
+    const double originX = x - surface.left;
+    const double originY = y - surface.top;
+    if (!std::isfinite(originX) || !std::isfinite(originY) || std::fabs(originX) > 1e9 || std::fabs(originY) > 1e9) {
+        return;
+    }
+    const auto baseline = static_cast<int32_t>(std::lround(originY));
+    for (const DeviceGlyphBatch& batch : run.batches()) {
+        FaceEntry* entry = entryFor(batch.face);
+        if (entry == nullptr) continue;
+        for (uint32_t i = 0; i < batch.glyphCount; ++i) {
+            const DeviceGlyph& glyph = run.glyphs()[batch.firstGlyph + i];
+            const GlyphImage* image = glyphImage(*entry, size26, glyph.id);
+            if (image == nullptr || image->coverage.empty()) continue;
+            const auto penX = static_cast<int32_t>(std::lround(originX + (batch.start + glyph.x) * scale));
+            blend(surface, *image, penX + image->left, baseline - image->top, argb);
+        }
+    }
+}
+
+}  // namespace lumio::text

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "text/engine/DeviceTextRun.h"
+
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+
+namespace lumio::text {
+
+// A premultiplied ARGB bitmap (0xAARRGGBB words, rows top to bottom) that device text draws into,
+// covering the field's pixel space from (left, top).
+struct DeviceTextSurface {
+    uint32_t* pixels = nullptr;
+    int32_t width = 0, height = 0;
+    int32_t stride = 0;  // words per row
+    int32_t left = 0, top = 0;
+};
+
+// Draws device text runs into bitmaps with FreeType, from the installed font file of each face
+// (glyph ids are the text engine's, which reads the same file). Glyphs are rendered unhinted with
+// grey anti-aliasing, placed on whole pixels, and kept per face, size and glyph (a few thousand per
+// face). Lives no longer
+// than the device font provider whose faces it is given.
+class DeviceGlyphRasterizer {
+public:
+    // None when FreeType cannot start.
+    [[nodiscard]] static std::unique_ptr<DeviceGlyphRasterizer> create(DeviceFontProvider& provider);
+    ~DeviceGlyphRasterizer();
+    DeviceGlyphRasterizer(const DeviceGlyphRasterizer&) = delete;
+    DeviceGlyphRasterizer& operator=(const DeviceGlyphRasterizer&) = delete;
+
+    // Draws a laid-out run with its origin on the baseline at (x, y) of the field's pixel space, in
+    // an unpremultiplied ARGB colour, its size and positions times scale (a run laid out at another
+    // scale than the surface's pixels). Batches whose face has no installed file draw nothing.
+    void drawRun(const DeviceTextRun& run, DeviceTextSurface& surface, double x, double y, uint32_t argb,
+                 double scale = 1);
+
+private:
+    struct GlyphImage {
+        int32_t left = 0, top = 0;  // of the coverage, from the glyph origin (top upwards)
+        int32_t width = 0, rows = 0;
+        std::vector<uint8_t> coverage;
+    };
+    struct FaceEntry {
+        FT_FaceRec_* face = nullptr;
+        int64_t size = -1;  // 26.6 pixels the face is set to
+        std::unordered_map<uint64_t, GlyphImage> glyphs;  // by size and glyph id
+    };
+
+    DeviceGlyphRasterizer(DeviceFontProvider& provider, FT_LibraryRec_* library)
+        : provider_(provider), library_(library) {}
+    [[nodiscard]] FaceEntry* entryFor(fonts::FontFace* face);
+    [[nodiscard]] const GlyphImage* glyphImage(FaceEntry& entry, int64_t size, uint16_t glyph);
+    static void blend(DeviceTextSurface& surface, const GlyphImage& image, int32_t x, int32_t y, uint32_t argb);
+
+    DeviceFontProvider& provider_;
+    FT_LibraryRec_* library_;
+    std::unordered_map<const fonts::FontFace*, FaceEntry> faces_;
+};
+
+}  // namespace lumio::text
