@@ -13,6 +13,7 @@
 #include "player/stage3d/TextureRectangle3DObject.h"
 #include "player/vm/NativeBinding.h"
 #include "render/stage3d/Context3DCore.h"
+#include "render/stage3d/MetricRecord.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/MethodEnv.h"
 
@@ -35,8 +36,25 @@ bool textureMipLevelValid(const lumio::Context3DCore& core, uint32_t levelCount,
     return mipLevel < levelCount || (mipLevel == levelCount && !core.behaviour().textureUploadSwitch);
 }
 
+// The telemetry record of an upload: a rectangle texture's names its source rows as given (Texture
+// and CubeTexture uploads from byte arrays and BitmapData write none).
+void writeTextureUploadRecord(const lumio::TextureResourceBase& /*texture*/, const lumio::TextureUploadSource& /*source*/) {}
+void writeTextureUploadRecord(const lumio::RectangleTextureResource& texture, const lumio::TextureUploadSource& source) {
+    lumio::writeStage3DMetric(texture.owner()->telemetry(), lumio::Stage3DMetric::RectangleTexture3D_upload,
+                              [&](lumio::MetricRecord& r) {
+                                  r.id(&texture)
+                                      .bytes(source.data, source.rowBytes * source.height)
+                                      .integer(source.rowBytes)
+                                      .integer(source.sourceFormat)
+                                      .integer(source.width)
+                                      .integer(source.height)
+                                      .boolean(false);
+                              });
+}
+
 // Writes a source into the level (and side) `prepareLevel` sets on the resource just before the
-// pixels go; a refused upload in newer content raises 3675 (older content passes silently).
+// pixels go, then its record; a refused upload in newer content raises 3675 (older content passes
+// silently).
 template <typename Resource, typename PrepareLevel>
 void uploadTextureSource(Toplevel& toplevel, Resource& texture, const lumio::TextureUploadSource& source,
                          PrepareLevel prepareLevel) {
@@ -44,6 +62,7 @@ void uploadTextureSource(Toplevel& toplevel, Resource& texture, const lumio::Tex
     texture.touch();
     prepareLevel();
     const bool uploaded = texture.uploadFromMemory(source, false);
+    writeTextureUploadRecord(texture, source);
     if (!uploaded && texture.owner()->behaviour().readModeCheck) {
         lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3675);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include <initializer_list>
@@ -208,6 +209,48 @@ TEST_F(Stage3DRequestTest, PositionsOutsideThePlaneRangeAreRefused) {
                                       "place -8192.5 0: ArgumentError: Error #2006: The supplied index is out of bounds.",
                                       "at 8191 -8192"}));
     });
+}
+
+// A baselineConstrained plane (32 x 32 on the 64 x 48 view) is rounded and cut to the view under the
+// clipping switch, lying nowhere when nothing of it is left; without the switch a plane outside the
+// view is refused (3723) and keeps its bounds.
+TEST_F(Stage3DRequestTest, ConstrainedPlanesAreClippedToTheViewOrRefusedOutsideIt) {
+    constexpr double kNowhere = SRECT::kEmpty;
+    const struct {
+        bool clipping;
+        double x;
+        double y;
+        const char* placed;
+        std::array<double, 4> bounds;
+    } cases[] = {
+        {true, 10.4, 2.6, "done", {10, 3, 42, 35}},
+        {true, 10.4, -3.6, "done", {10, 0, 42, 28}},
+        {true, 40, 40, "done", {40, 40, 64, 48}},
+        {true, 100, 0, "done", {kNowhere, kNowhere, kNowhere, kNowhere}},
+        {false, 10, 2, "done", {10, 2, 42, 34}},
+        {false, 40, 0,
+         "Error: Error #3723: Invalid Context3D bounds. Context3D instance bounds must be contained within Stage "
+         "bounds in constrained mode. Requested Context3D bounds were (40,0,72,32), stage bounds are (0,0,64,48).",
+         {40, 0, 72, 32}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y) + (c.clipping ? " clipped" : " refused"));
+        withStage3D(40, [&](PlayerVmCore& core, vexcore::Stage3DObject& stage3D) {
+            if (!c.clipping) stage3D.setCompatibilityWord(~(uint64_t{1} << 42));
+            Stage3DTestView view;
+            call(core, "listen", {});
+            call(core, "request", {text(core, "auto"), text(core, "baselineConstrained")});
+            stage3D.processPendingRequest(view);
+            ASSERT_NE(stage3D.context(), nullptr);
+            call(core, "callContext", {text(core, "configureBackBuffer"), text(core, "32|32|0|false"), text(core, nullptr)});
+            (void)takeLines();
+            call(core, "place", {core.doubleToAtom(c.x), core.doubleToAtom(c.y)});
+            const Lines lines = takeLines();
+            ASSERT_FALSE(lines.empty());
+            EXPECT_TRUE(lines[0].ends_with(std::string(": ") + c.placed)) << lines[0];
+            EXPECT_EQ(stage3D.bounds(), c.bounds);
+        });
+    }
 }
 
 TEST_F(Stage3DRequestTest, ContextNativesCheckTheirEnumerationsAndTheDisposedState) {
