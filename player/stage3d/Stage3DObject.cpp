@@ -148,8 +148,15 @@ void Stage3DObject::updateBounds() {
     std::array<double, 4> next{x_, y_, x_, y_};
     if (visible_ && contextLive()) {
         const lumio::Context3DCore& core = context_.get()->context3DCore();
-        next[2] = x_ + core.backBufferWidth();
-        next[3] = y_ + core.backBufferHeight();
+        // A back buffer scaled otherwise than the stage is shown at the stage's scale.
+        double factor = 1;
+        const lumio::BackBufferScale& own = context_.get()->backBufferScale();
+        if (viewPort_ != nullptr) {
+            const lumio::ContentsScale shown = viewPort_->contentsScale();
+            if (own.contentsScale != shown.x || own.zoomScale != shown.y) factor = shown.product / own.product;
+        }
+        next[2] = x_ + factor * core.backBufferWidth();
+        next[3] = y_ + factor * core.backBufferHeight();
         if (core.profile() == lumio::context3d::kProfileBaselineConstrained &&
             ((compatibilityWord_ >> kConstrainedPlaneClippingBit) & 1) != 0 && viewPort_ != nullptr) {
             next = clippedToView(next, viewPort_->viewRect());

@@ -55,6 +55,8 @@ public:
     void setTelemetry(lumio::Stage3DTelemetry* telemetry) { telemetry_ = telemetry; }
     // The compatibility switch word contexts made later get (and the plane's clipping follows).
     void setCompatibilityWord(uint64_t word) { compatibilityWord_ = word; }
+    // The view of the last frame step; null before the first.
+    [[nodiscard]] const lumio::Stage3DViewPort* viewPort() const { return viewPort_; }
     // The view goes away: nothing reaches it any more.
     void detachViewPort() { viewPort_ = nullptr; }
     // The plane's rectangle in stage pixels: xmin, ymin, xmax, ymax.

@@ -106,6 +106,8 @@ SRECT ViewStage3DPort::deviceRect(const std::array<double, 4>& stageBounds) cons
 
 SRECT ViewStage3DPort::viewRect() const { return view_.viewRect(); }
 
+ContentsScale ViewStage3DPort::contentsScale() const { return view_.displayList().contentsScale; }
+
 void ViewStage3DPort::invalidateDeviceRect(const SRECT& /*rect*/) {
     // The stage is drawn again around the plane's new hole.
     view_.displayList().invalidateAll();
