@@ -3,6 +3,8 @@
 // source for a worker thread), and dispose.
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <vector>
 
 #include "api_glue.h"
 #include "player/stage3d/AsyncTextureUpload.h"
@@ -94,8 +96,8 @@ void uploadTextureBitmap(Toplevel& toplevel, Resource& texture, Atom bitmap, Pre
         lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 2015);
     }
     lumio::TextureUploadSource source;
-    source.data = reinterpret_cast<const uint8_t*>(pixels.words.data());
-    source.rowBytes = 4 * pixels.width;
+    source.data = pixels.rows;
+    source.rowBytes = pixels.rowBytes;
     source.sourceFormat = 1;
     source.width = pixels.width;
     source.height = pixels.height;
@@ -171,9 +173,13 @@ std::vector<uint8_t> copyAsyncUploadBytes(Toplevel& toplevel, ByteArrayObject& b
 void startAsyncBitmapUpload(TextureBase3DObject& self, lumio::TextureResourceBase& texture, Atom source) {
     Stage3DBitmapPixels pixels;
     if (!readStage3DBitmapPixels(source, pixels)) return self.endAsyncUploadAtOnce(AsyncTextureUpload::kInvalidBitmap);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(pixels.words.data());
-    self.startAsyncUpload(texture, std::vector<uint8_t>(bytes, bytes + pixels.words.size() * 4),
-                          asyncUploadLayout(1, 4, pixels.width, pixels.height));
+    // The worker takes a copy in tight rows: the bitmap may change before it runs.
+    const size_t rowBytes = size_t{4} * pixels.width;
+    std::vector<uint8_t> rows(rowBytes * pixels.height);
+    for (uint32_t y = 0; y < pixels.height; ++y) {
+        std::memcpy(rows.data() + y * rowBytes, pixels.rows + size_t{y} * pixels.rowBytes, rowBytes);
+    }
+    self.startAsyncUpload(texture, std::move(rows), asyncUploadLayout(1, 4, pixels.width, pixels.height));
 }
 
 }  // namespace
