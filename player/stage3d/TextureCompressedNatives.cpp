@@ -15,6 +15,7 @@
 #include "player/stage3d/Stage3DErrors.h"
 #include "player/stage3d/Texture3DObject.h"
 #include "player/stage3d/TextureCube3DObject.h"
+#include "player/stage3d/TextureUploadRecords.h"
 #include "player/vm/NativeBinding.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
@@ -275,23 +276,7 @@ int32_t uploadZudLevels(lumio::TextureResourceBase& texture, const ZudReader& re
             source.width = std::max(1u, width);
             source.height = std::max(1u, height);
             (void)texture.uploadFromMemory(source, false);
-            // The recorded source outlives the fill: a record refers to its bytes until written.
-            lumio::TextureUploadRecordSource recorded;
-            lumio::writeStage3DMetric(texture.owner()->telemetry(), metrics.level, [&](lumio::MetricRecord& r) {
-                recorded = lumio::textureUploadRecordSource(source.data, source.rowBytes, source.sourceFormat,
-                                                            source.width, source.height, texture.width(),
-                                                            texture.height(), level);
-                r.id(&texture)
-                    .bytes(recorded.bytes.data(), static_cast<uint32_t>(recorded.bytes.size()))
-                    .integer(recorded.bytesPerLine)
-                    .integer(source.sourceFormat)
-                    .integer(texture.compressedKind())
-                    .integer(recorded.width)
-                    .integer(recorded.height)
-                    .boolean(false)
-                    .unsignedInteger(level);
-                if (metrics.withSide) r.unsignedInteger(side);
-            });
+            lumio::writeTextureLevelUploadRecord(texture, metrics.level, source, level, metrics.withSide, side);
         }
         width /= 2;
         height /= 2;

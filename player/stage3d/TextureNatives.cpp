@@ -13,9 +13,9 @@
 #include "player/stage3d/Texture3DObject.h"
 #include "player/stage3d/TextureCube3DObject.h"
 #include "player/stage3d/TextureRectangle3DObject.h"
+#include "player/stage3d/TextureUploadRecords.h"
 #include "player/vm/NativeBinding.h"
 #include "render/stage3d/Context3DCore.h"
-#include "render/stage3d/MetricRecord.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/MethodEnv.h"
 
@@ -38,20 +38,17 @@ bool textureMipLevelValid(const lumio::Context3DCore& core, uint32_t levelCount,
     return mipLevel < levelCount || (mipLevel == levelCount && !core.behaviour().textureUploadSwitch);
 }
 
-// The telemetry record of an upload: a rectangle texture's names its source rows as given (Texture
-// and CubeTexture uploads from byte arrays and BitmapData write none).
-void writeTextureUploadRecord(const lumio::TextureResourceBase& /*texture*/, const lumio::TextureUploadSource& /*source*/) {}
+// The telemetry record of an upload into the level (and side) the resource was prepared for.
+void writeTextureUploadRecord(const lumio::TextureResource& texture, const lumio::TextureUploadSource& source) {
+    lumio::writeTextureLevelUploadRecord(texture, lumio::Stage3DMetric::Texture3D_upload, source, texture.uploadLevel,
+                                         false, 0);
+}
+void writeTextureUploadRecord(const lumio::CubeTextureResource& texture, const lumio::TextureUploadSource& source) {
+    lumio::writeTextureLevelUploadRecord(texture, lumio::Stage3DMetric::CubeTexture3D_upload, source,
+                                         texture.uploadLevel, true, texture.uploadFace);
+}
 void writeTextureUploadRecord(const lumio::RectangleTextureResource& texture, const lumio::TextureUploadSource& source) {
-    lumio::writeStage3DMetric(texture.owner()->telemetry(), lumio::Stage3DMetric::RectangleTexture3D_upload,
-                              [&](lumio::MetricRecord& r) {
-                                  r.id(&texture)
-                                      .bytes(source.data, source.rowBytes * source.height)
-                                      .integer(source.rowBytes)
-                                      .integer(source.sourceFormat)
-                                      .integer(source.width)
-                                      .integer(source.height)
-                                      .boolean(false);
-                              });
+    lumio::writeRectangleUploadRecord(texture, source);
 }
 
 // Writes a source into the level (and side) `prepareLevel` sets on the resource just before the

@@ -229,7 +229,7 @@ TEST_F(Resource3DNativesTest, TextureByteUploadsMustCoverTheLevel) {
 }
 
 // A rectangle texture records each upload with its source rows as given (a refused one none) and its
-// dispose; a request records its render mode and profile codes, and contexts made after the stream
+// dispose; texture and cube uploads record their level (and side); a request records its render mode and profile codes, and contexts made after the stream
 // was given record into it too.
 TEST_F(Resource3DNativesTest, RectangleUploadsDisposeAndRequestsWriteTheirRecords) {
     withStage3D(40, [&](PlayerVmCore& core, vexcore::Stage3DObject& stage3D) {
@@ -251,14 +251,19 @@ TEST_F(Resource3DNativesTest, RectangleUploadsDisposeAndRequestsWriteTheirRecord
             {"rectangle", "uploadFromBitmapData", "bitmap:3,5", nullptr, "done"},
             {"rectangle", "dispose", "", nullptr, "done"},
             {"rectangle", "dispose", "", nullptr, "done"},
+            {"", "createTexture", "8|4|bgra|false|0", "texture", "done"},
+            {"texture", "uploadFromByteArray", "bytes:32|0|1", nullptr, "done"},
+            {"", "createCubeTexture", "4|bgra|false|0", "cube", "done"},
+            {"cube", "uploadFromBitmapData", "bitmap:4,4|5|0", nullptr, "done"},
         });
         using Fields = std::vector<double>;
         std::vector<std::string> names;
         for (const RecordingStage3DTelemetry::Written& record : telemetry.records) names.push_back(record.metric);
         EXPECT_EQ(names, (std::vector<std::string>{".3d.ls.Stage3D.requestContext3D", ".3d.ls.Stage3D.requestContext3D",
                                                    ".3d.ls.RectangleTexture.Upload", ".3d.ls.RectangleTexture.Upload",
-                                                   ".3d.ls.RectangleTexture.dispose"}));
-        ASSERT_EQ(telemetry.records.size(), 5u);
+                                                   ".3d.ls.RectangleTexture.dispose", ".3d.ls.Texture.Upload",
+                                                   ".3d.ls.CubeTexture.Upload"}));
+        ASSERT_EQ(telemetry.records.size(), 7u);
         // opengl (2) and baselineExtended (2).
         EXPECT_EQ(telemetry.records[0].fields, (Fields{2, 2}));
         // Source bytes, bytes a line, bgra, 3 x 5, not inverted; the identity comes first.
@@ -269,6 +274,12 @@ TEST_F(Resource3DNativesTest, RectangleUploadsDisposeAndRequestsWriteTheirRecord
         }
         EXPECT_EQ(telemetry.records[4].fields[0], telemetry.records[2].fields[0]);
         EXPECT_EQ(telemetry.records[4].fields[1], 0) << "disposed by the script";
+        // Level 1 of 8 x 4 (4 x 2 bgra, 16 bytes a line, no block encoding, not inverted); the cube's
+        // level 0 of side 5.
+        const Fields& level = telemetry.records[5].fields;
+        EXPECT_EQ(Fields(level.begin() + 1, level.end()), (Fields{32, 16, 1, 0, 4, 2, 0, 1}));
+        const Fields& side = telemetry.records[6].fields;
+        EXPECT_EQ(Fields(side.begin() + 1, side.end()), (Fields{64, 16, 1, 0, 4, 4, 0, 0, 5}));
         context(core).context3DCore().setTelemetry(nullptr);
         stage3D.setTelemetry(nullptr);
     });
