@@ -51,6 +51,12 @@ void writeTextureUploadRecord(const lumio::RectangleTextureResource& texture, co
     lumio::writeRectangleUploadRecord(texture, source);
 }
 
+// The record of an asynchronous upload into a texture of the kind, written when its outcome is read.
+template <typename Resource>
+void writeAsyncUploadRecord(const lumio::TextureResourceBase& texture, const lumio::TextureUploadSource& source) {
+    writeTextureUploadRecord(static_cast<const Resource&>(texture), source);
+}
+
 // Writes a source into the level (and side) `prepareLevel` sets on the resource just before the
 // pixels go, then its record; a refused upload in newer content raises 3675 (older content passes
 // silently).
@@ -167,7 +173,8 @@ std::vector<uint8_t> copyAsyncUploadBytes(Toplevel& toplevel, ByteArrayObject& b
 
 // Starts the upload of a copy of a BitmapData's pixels (bgra rows); a BitmapData without pixels ends
 // the upload at once, reported with ErrorEvent 2015.
-void startAsyncBitmapUpload(TextureBase3DObject& self, lumio::TextureResourceBase& texture, Atom source) {
+template <typename Resource>
+void startAsyncBitmapUpload(TextureBase3DObject& self, Resource& texture, Atom source) {
     Stage3DBitmapPixels pixels;
     if (!readStage3DBitmapPixels(source, pixels)) return self.endAsyncUploadAtOnce(AsyncTextureUpload::kInvalidBitmap);
     // The worker takes a copy in tight rows: the bitmap may change before it runs.
@@ -176,7 +183,8 @@ void startAsyncBitmapUpload(TextureBase3DObject& self, lumio::TextureResourceBas
     for (uint32_t y = 0; y < pixels.height; ++y) {
         std::memcpy(rows.data() + y * rowBytes, pixels.rows + size_t{y} * pixels.rowBytes, rowBytes);
     }
-    self.startAsyncUpload(texture, std::move(rows), asyncUploadLayout(1, 4, pixels.width, pixels.height));
+    self.startAsyncUpload(texture, std::move(rows), asyncUploadLayout(1, 4, pixels.width, pixels.height),
+                          &writeAsyncUploadRecord<Resource>);
 }
 
 }  // namespace
@@ -278,7 +286,8 @@ void Texture_uploadFromByteArrayAsync(MethodEnv* env, Texture3DObject* self, Ato
     std::vector<uint8_t> rows =
         copyAsyncUploadBytes(toplevel, *bytes, byteArrayOffset, uint64_t{bytesPerPixel} * width * height);
     texture->uploadLevel = 0;
-    self->startAsyncUpload(*texture, std::move(rows), asyncUploadLayout(format, bytesPerPixel, width, height));
+    self->startAsyncUpload(*texture, std::move(rows), asyncUploadLayout(format, bytesPerPixel, width, height),
+                           &writeAsyncUploadRecord<lumio::TextureResource>);
 }
 
 void RectangleTexture_uploadFromBitmapDataAsync(MethodEnv* env, TextureRectangle3DObject* self, Atom source) {
@@ -300,7 +309,8 @@ void RectangleTexture_uploadFromByteArrayAsync(MethodEnv* env, TextureRectangle3
     std::vector<uint8_t> rows = copyAsyncUploadBytes(toplevel, *bytes, byteArrayOffset,
                                                      uint64_t{bytesPerPixel} * texture->width() * texture->height());
     self->startAsyncUpload(*texture, std::move(rows),
-                           asyncUploadLayout(format, bytesPerPixel, texture->width(), texture->height()));
+                           asyncUploadLayout(format, bytesPerPixel, texture->width(), texture->height()),
+                           &writeAsyncUploadRecord<lumio::RectangleTextureResource>);
 }
 
 }  // namespace vexcore
