@@ -34,7 +34,7 @@ AsyncTextureUpload::~AsyncTextureUpload() {
 
 void AsyncTextureUpload::start(lumio::TextureResourceBase& texture, std::unique_ptr<lumio::UploadWorkerContext> context,
                                std::vector<uint8_t> rows, const lumio::TextureUploadSource& layout,
-                               bool refusalIsFormatError) {
+                               bool refusalIsFormatError, AsyncTextureUploadRecord record) {
     texture.retain();
     texture.setUploadWorker(this);
     texture_ = &texture;
@@ -43,6 +43,7 @@ void AsyncTextureUpload::start(lumio::TextureResourceBase& texture, std::unique_
     layout_ = layout;
     layout_.data = rows_.data();
     refusalIsFormatError_ = refusalIsFormatError;
+    record_ = record;
     outcome_.store(kInProgress, std::memory_order_relaxed);
     if (context_ == nullptr || !thread_.start(&workerEntry, this, 1, "texture upload", 0, nullptr)) {
         outcome_.store(kFailed, std::memory_order_relaxed);
@@ -102,6 +103,10 @@ int32_t AsyncTextureUpload::outcome() {
         if (current == kInProgress) current = kFailed;
     }
     if (current == kParsed) current = parse_->uploadParsed();
+    // The rows are still here: a written upload is recorded while its texture's context lives.
+    if (current == kDone && record_ != nullptr && texture_ != nullptr && texture_->owner() != nullptr) {
+        record_(*texture_, layout_);
+    }
     finalOutcome_ = current;
     releaseWorkerResources();
     return finalOutcome_;

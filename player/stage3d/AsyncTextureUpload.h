@@ -23,6 +23,10 @@ public:
     [[nodiscard]] virtual int32_t uploadParsed() = 0;
 };
 
+// A written upload's telemetry record, made on the main thread when its outcome is read.
+using AsyncTextureUploadRecord = void (*)(const lumio::TextureResourceBase& texture,
+                                          const lumio::TextureUploadSource& source);
+
 // One asynchronous upload of a texture's level: the source rows copied on the main thread, a worker
 // thread that writes them through a GPU context of its own (sharing the texture's context), and the
 // outcome the main thread's poll reports. Or one parse (see AsyncUploadParse) on a worker thread
@@ -59,7 +63,8 @@ public:
     // context or a thread the upload has failed at once. A refused upload is a format error in content
     // that checks the read mode.
     void start(lumio::TextureResourceBase& texture, std::unique_ptr<lumio::UploadWorkerContext> context,
-               std::vector<uint8_t> rows, const lumio::TextureUploadSource& layout, bool refusalIsFormatError);
+               std::vector<uint8_t> rows, const lumio::TextureUploadSource& layout, bool refusalIsFormatError,
+               AsyncTextureUploadRecord record = nullptr);
     // Starts the worker over the worker's half of `parse`; the first outcome read after it finished it
     // runs the main thread's half. The texture is held (one counted reference) until then.
     void startParse(lumio::TextureResourceBase& texture, std::unique_ptr<AsyncUploadParse> parse);
@@ -90,6 +95,7 @@ private:
     std::vector<uint8_t> rows_;
     lumio::TextureUploadSource layout_;
     bool refusalIsFormatError_ = false;
+    AsyncTextureUploadRecord record_ = nullptr;
     std::unique_ptr<AsyncUploadParse> parse_;
 };
 

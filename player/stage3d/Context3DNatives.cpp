@@ -120,9 +120,10 @@ void Context3D_dispose(MethodEnv* /*env*/, Context3DObject* self, bool recreate)
 }
 
 void Context3D_configureBackBuffer(MethodEnv* /*env*/, Context3DObject* self, int32_t width, int32_t height,
-                                   int32_t antiAlias, bool enableDepthAndStencil, bool /*wantsBestResolution*/,
-                                   bool /*wantsBestResolutionOnBrowserZoom*/) {
-    self->configureBackBuffer(self->scriptToplevel(), width, height, antiAlias, enableDepthAndStencil);
+                                   int32_t antiAlias, bool enableDepthAndStencil, bool wantsBestResolution,
+                                   bool wantsBestResolutionOnBrowserZoom) {
+    self->configureBackBuffer(self->scriptToplevel(), width, height, antiAlias, enableDepthAndStencil,
+                              wantsBestResolution, wantsBestResolutionOnBrowserZoom);
 }
 
 void Context3D_clear(MethodEnv* /*env*/, Context3DObject* self, double red, double green, double blue, double alpha,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "player/core/ApiClassTable.h"
+#include "player/stage3d/BackBufferScaling.h"
 #include "player/stage3d/Stage3DErrors.h"
 #include "player/stage3d/Stage3DObject.h"
 #include "player/stage3d/IndexBuffer3DObject.h"
@@ -62,14 +63,21 @@ void Context3DObject::checkNotDisposed(Toplevel& toplevel) const {
 int32_t Context3DObject::contentVersion() const { return stage3D_ ? stage3D_->versions().contentVersion : 33; }
 
 void Context3DObject::configureBackBuffer(Toplevel& toplevel, int32_t width, int32_t height, int32_t antiAlias,
-                                          bool enableDepthAndStencil) {
+                                          bool enableDepthAndStencil, bool wantsBestResolution,
+                                          bool wantsBestResolutionOnBrowserZoom) {
     checkNotDisposed(toplevel);
     const int32_t limitedAntiAlias = std::clamp(antiAlias, 0, 8);
-    // The window's scale factors are not read yet: the back buffer takes the requested size.
-    backBufferConfigured_ =
-        core_->configureBackBuffer(width, height, limitedAntiAlias, enableDepthAndStencil, lumio::BackBufferScale{});
-    widthAccepted_ = core_->widthInRange(width);
-    heightAccepted_ = core_->heightInRange(height);
+    // The window's scale factors are known once the Stage3D's view has served it.
+    const lumio::Stage3DViewPort* view = stage3D_ ? stage3D_->viewPort() : nullptr;
+    const lumio::ContentsScale window = view != nullptr ? view->contentsScale() : lumio::ContentsScale{};
+    const lumio::ScaledBackBuffer scaled =
+        lumio::scaleBackBuffer(width, height, core_->maxBackBufferWidth(), core_->maxBackBufferHeight(),
+                               wantsBestResolution, wantsBestResolutionOnBrowserZoom, view != nullptr ? &window : nullptr);
+    backBufferScale_ = scaled.scale;
+    backBufferConfigured_ = core_->configureBackBuffer(scaled.width, scaled.height, limitedAntiAlias,
+                                                       enableDepthAndStencil, scaled.scale);
+    widthAccepted_ = core_->widthInRange(scaled.width);
+    heightAccepted_ = core_->heightInRange(scaled.height);
     lumio::ToplevelStage3DErrors errors(toplevel);
     if (contentVersion() >= 30) {
         const std::string smallest = std::to_string(kContext3DSmallestBackBuffer);

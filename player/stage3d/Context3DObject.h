@@ -40,8 +40,12 @@ public:
     // for the wording of size and profile errors.
     [[nodiscard]] int32_t contentVersion() const;
 
+    // The requested size is scaled by the window's factors when a best-resolution flag asks for it.
     void configureBackBuffer(Toplevel& toplevel, int32_t width, int32_t height, int32_t antiAlias,
-                             bool enableDepthAndStencil);
+                             bool enableDepthAndStencil, bool wantsBestResolution = false,
+                             bool wantsBestResolutionOnBrowserZoom = false);
+    // The scale record of the last back buffer configuration (all 1 before the first).
+    [[nodiscard]] const lumio::BackBufferScale& backBufferScale() const { return backBufferScale_; }
     void clear(Toplevel& toplevel, double red, double green, double blue, double alpha, double depth,
                uint32_t stencil, uint32_t mask);
     void present(Toplevel& toplevel);
@@ -67,6 +71,7 @@ private:
     // The first texture of the list of unreported asynchronous uploads (linked through the textures).
     pelgc::GCMember<EventDispatcherObject> firstPendingUpload_;
     pelgc::GCMember<Stage3DObject> stage3D_;
+    lumio::BackBufferScale backBufferScale_;
     std::string driverInfoText_;
     int32_t driverInfoState_ = 0;
     bool disposed_ = false;

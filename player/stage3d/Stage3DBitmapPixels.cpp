@@ -1,7 +1,5 @@
 #include "player/stage3d/Stage3DBitmapPixels.h"
 
-#include <cstring>
-
 #include "player/vm/BitmapDataObject.h"
 #include "render/bitmap/NativeBitmapData.h"
 
@@ -14,15 +12,11 @@ bool readStage3DBitmapPixels(Atom bitmap, Stage3DBitmapPixels& out) {
     if (native == nullptr || !native->refresh()) return false;
     // The locked surface holds the premultiplied words already (alpha 255 in an opaque bitmap).
     const lumio::BitmapPixels pixels = native->lockedPixels();
-    if (pixels.pixels == nullptr) return false;
+    if (pixels.pixels == nullptr || pixels.width < 0 || pixels.height < 0 || pixels.strideBytes < 0) return false;
+    out.rows = reinterpret_cast<const uint8_t*>(pixels.pixels);
+    out.rowBytes = static_cast<uint32_t>(pixels.strideBytes);
     out.width = static_cast<uint32_t>(pixels.width);
     out.height = static_cast<uint32_t>(pixels.height);
-    out.words.resize(static_cast<size_t>(out.width) * out.height);
-    const auto* rows = reinterpret_cast<const uint8_t*>(pixels.pixels);
-    for (int32_t y = 0; y < pixels.height; ++y) {
-        std::memcpy(out.words.data() + static_cast<size_t>(y) * out.width,
-                    rows + static_cast<ptrdiff_t>(y) * pixels.strideBytes, static_cast<size_t>(out.width) * 4);
-    }
     return true;
 }
 

@@ -1,18 +1,17 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "vm/core/Atom.h"
 
 namespace vexcore {
 
-class BitmapDataObject;
-
-// The pixels a texture upload takes from a BitmapData: premultiplied 32-bit words (bgra bytes in
-// memory), rows top-down, one row after the other.
+// The pixels a texture upload takes from a BitmapData, read in place from its locked surface:
+// premultiplied 32-bit words (bgra bytes in memory), rows top-down, `rowBytes` apart. Valid until the
+// bitmap next changes (an upload reads them at once or copies them).
 struct Stage3DBitmapPixels {
-    std::vector<uint32_t> words;
+    const uint8_t* rows = nullptr;
+    uint32_t rowBytes = 0;
     uint32_t width = 0;
     uint32_t height = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "api_glue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "player/vm/ConstantStrings.h"
 #include "player/vm/PlayerVmCore.h"
 #include "render/stage3d/Context3DCore.h"
+#include "render/stage3d/MetricRecord.h"
 #include "vm/builtins/TypedVectorObject.h"
 #include "vm/core/ClassClosure.h"
 #include "vm/runtime/Toplevel.h"
@@ -26,6 +28,9 @@ using lumio::Stage3DErrorTarget;
 // Positions outside this range are refused (2006).
 constexpr double kStage3DLowestPosition = -8192;
 constexpr double kStage3DHighestPosition = 8191;
+// The compatibility switch under which a baselineConstrained plane is clipped to the view instead of
+// being refused outside it.
+constexpr uint32_t kConstrainedPlaneClippingBit = 42;
 
 }  // namespace
 
@@ -82,6 +87,10 @@ void Stage3DObject::requestContext3D(Toplevel& toplevel, String* renderMode, Str
     }
     deferredCount_ = 0;
     profileMask_ = 0;
+    // Every accepted call is recorded, the same request again too.
+    lumio::writeStage3DMetric(telemetry_, lumio::Stage3DMetric::Stage3D_requestContext3D, [&](lumio::MetricRecord& r) {
+        r.unsignedInteger(static_cast<uint32_t>(mode)).unsignedInteger(static_cast<uint32_t>(requested));
+    });
 }
 
 void Stage3DObject::requestContext3DMatchingProfiles(Toplevel& toplevel, Atom profiles) {
@@ -139,8 +148,19 @@ void Stage3DObject::updateBounds() {
     std::array<double, 4> next{x_, y_, x_, y_};
     if (visible_ && contextLive()) {
         const lumio::Context3DCore& core = context_.get()->context3DCore();
-        next[2] = x_ + core.backBufferWidth();
-        next[3] = y_ + core.backBufferHeight();
+        // A back buffer scaled otherwise than the stage is shown at the stage's scale.
+        double factor = 1;
+        const lumio::BackBufferScale& own = context_.get()->backBufferScale();
+        if (viewPort_ != nullptr) {
+            const lumio::ContentsScale shown = viewPort_->contentsScale();
+            if (own.contentsScale != shown.x || own.zoomScale != shown.y) factor = shown.product / own.product;
+        }
+        next[2] = x_ + factor * core.backBufferWidth();
+        next[3] = y_ + factor * core.backBufferHeight();
+        if (core.profile() == lumio::context3d::kProfileBaselineConstrained &&
+            ((compatibilityWord_ >> kConstrainedPlaneClippingBit) & 1) != 0 && viewPort_ != nullptr) {
+            next = clippedToView(next, viewPort_->viewRect());
+        }
     }
     if (next != bounds_) {
         invalidateArea();
@@ -150,12 +170,30 @@ void Stage3DObject::updateBounds() {
     updatePlane();
 }
 
+std::array<double, 4> Stage3DObject::clippedToView(const std::array<double, 4>& bounds, const lumio::SRECT& view) {
+    std::array<double, 4> rounded;
+    for (size_t i = 0; i < rounded.size(); ++i) rounded[i] = static_cast<double>(std::llround(bounds[i]));
+    const bool inside = rounded[0] >= view.xmin && rounded[2] <= view.xmax && rounded[1] >= view.ymin &&
+                        rounded[3] <= view.ymax;
+    if (inside) return rounded;
+    const std::array<double, 4> meet{std::max<double>(rounded[0], view.xmin), std::max<double>(rounded[1], view.ymin),
+                                     std::min<double>(rounded[2], view.xmax), std::min<double>(rounded[3], view.ymax)};
+    const bool planeEmpty = rounded[2] <= rounded[0] || rounded[3] <= rounded[1];
+    const bool viewEmpty = view.isEmpty() || view.xmax <= view.xmin || view.ymax <= view.ymin;
+    if (planeEmpty || viewEmpty || meet[2] < meet[0] || meet[3] < meet[1]) {
+        constexpr double kNowhere = lumio::SRECT::kEmpty;
+        return {kNowhere, kNowhere, kNowhere, kNowhere};
+    }
+    return meet;
+}
+
 void Stage3DObject::checkConstrainedBounds(Toplevel& toplevel) {
     const Context3DObject* context = context_.get();
     if (context == nullptr || viewPort_ == nullptr || !visible_) return;
     if (context->context3DCore().profile() != lumio::context3d::kProfileBaselineConstrained) return;
     const std::array<double, 4>& b = bounds_;
-    if (b[0] > b[2] || b[1] > b[3]) return;
+    // A plane clipped away entirely lies nowhere: nothing to check.
+    if (b[0] == lumio::SRECT::kEmpty || b[0] > b[2] || b[1] > b[3]) return;
     const lumio::SRECT view = viewPort_->viewRect();
     const auto rounded = [](double value) { return std::llround(value); };
     if (rounded(b[0]) >= view.xmin && rounded(b[2]) <= view.xmax && rounded(b[1]) >= view.ymin &&
@@ -240,8 +278,8 @@ void Stage3DObject::processPendingRequest(lumio::Stage3DViewPort& view) {
         if (made == nullptr || deferred || !made->initialize()) return failRequest();
     }
     made->setContentVersion(static_cast<uint32_t>(versions_.contentVersion));
-    // The switches are all on until the compatibility word reaches the player.
-    context_ = Context3DObject::create(scriptToplevel(), this, std::move(made), ~uint64_t{0});
+    made->setTelemetry(telemetry_);
+    context_ = Context3DObject::create(scriptToplevel(), this, std::move(made), compatibilityWord_);
     requestPending_ = false;
     (void)dispatchSimpleEvent(createEventType(), false, false);
     updateBounds();

@@ -7,6 +7,10 @@
 #include "player/events/EventDispatcherObject.h"
 #include "player/stage3d/Stage3DViewPort.h"
 
+namespace lumio {
+class Stage3DTelemetry;
+}
+
 namespace vexcore {
 
 class ClassClosure;
@@ -46,6 +50,13 @@ public:
     void onBackBufferConfigured();
     // The context presented a frame: the view shows it.
     void onPresent(lumio::Context3DCore& core);
+    // The telemetry stream the Stage3D's requests and its contexts' calls are recorded in (none: not
+    // recorded). Contexts made later take it; the current one keeps what it had.
+    void setTelemetry(lumio::Stage3DTelemetry* telemetry) { telemetry_ = telemetry; }
+    // The compatibility switch word contexts made later get (and the plane's clipping follows).
+    void setCompatibilityWord(uint64_t word) { compatibilityWord_ = word; }
+    // The view of the last frame step; null before the first.
+    [[nodiscard]] const lumio::Stage3DViewPort* viewPort() const { return viewPort_; }
     // The view goes away: nothing reaches it any more.
     void detachViewPort() { viewPort_ = nullptr; }
     // The plane's rectangle in stage pixels: xmin, ymin, xmax, ymax.
@@ -72,6 +83,10 @@ private:
     void updateBounds();
     void invalidateArea();
     void updatePlane();
+    // Bounds rounded to whole pixels and cut to the view; nowhere (every bound SRECT::kEmpty) when
+    // nothing of them is left.
+    [[nodiscard]] static std::array<double, 4> clippedToView(const std::array<double, 4>& bounds,
+                                                             const lumio::SRECT& view);
     // A baselineConstrained plane must lie inside the view: 3723 otherwise.
     void checkConstrainedBounds(Toplevel& toplevel);
     [[nodiscard]] bool contextLive() const;
@@ -80,6 +95,9 @@ private:
     lumio::Stage3DPlayerVersions versions_;
     // The view of the last frame step; its frame steps keep it current.
     lumio::Stage3DViewPort* viewPort_ = nullptr;
+    lumio::Stage3DTelemetry* telemetry_ = nullptr;
+    // Every switch is on until the player's compatibility word reaches the Stage3D.
+    uint64_t compatibilityWord_ = ~uint64_t{0};
     std::array<double, 4> bounds_{0, 0, 0, 0};
     const void* requestCompatibility_ = nullptr;
     double x_ = 0;

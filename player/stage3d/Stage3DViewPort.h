@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "display/geom/SRECT.h"
+#include "render/window/ContentsScale.h"
 
 namespace lumio {
 
@@ -28,6 +29,9 @@ public:
     // The device rectangle of a rectangle in stage pixels (xmin, ymin, xmax, ymax): the corner mapped
     // through the stage-to-device matrix, the size kept.
     [[nodiscard]] virtual SRECT deviceRect(const std::array<double, 4>& stageBounds) const = 0;
+    // The window's scale factors as the view's display list keeps them: contents scale (x), browser
+    // zoom (y) and their product.
+    [[nodiscard]] virtual ContentsScale contentsScale() const { return ContentsScale{}; }
     // The view's rectangle (device pixels).
     [[nodiscard]] virtual SRECT viewRect() const = 0;
     // The area must be drawn again (device pixels).

@@ -25,14 +25,14 @@ void TextureBase3DObject::stopAsyncWork() {
 }
 
 void TextureBase3DObject::startAsyncUpload(lumio::TextureResourceBase& resource, std::vector<uint8_t> rows,
-                                           const lumio::TextureUploadSource& layout) {
+                                           const lumio::TextureUploadSource& layout, AsyncTextureUploadRecord record) {
     // The main thread makes the storage and marks the level; the worker only writes pixels.
     resource.prepareForWrite();
     resource.touch();
     if (!resource.prepareWorkerUpload()) return endAsyncUploadAtOnce(AsyncTextureUpload::kFailed);
     asyncUpload_ = std::make_unique<AsyncTextureUpload>();
     asyncUpload_->start(resource, resource.owner()->createUploadWorkerContext(), std::move(rows), layout,
-                        resource.owner()->behaviour().readModeCheck);
+                        resource.owner()->behaviour().readModeCheck, record);
     if (auto* context = static_cast<Context3DObject*>(owningContext_.get())) context->listPendingUpload(*this);
 }
 

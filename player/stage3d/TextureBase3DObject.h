@@ -6,14 +6,12 @@
 
 #include "platform/gc/GCMember.h"
 #include "player/events/EventDispatcherObject.h"
+#include "player/stage3d/AsyncTextureUpload.h"
 #include "player/stage3d/Stage3DResourceObject.h"
 #include "render/stage3d/TextureResources.h"
 #include "vm/core/ClassClosure.h"
 
 namespace vexcore {
-
-class AsyncTextureUpload;
-class AsyncUploadParse;
 
 // The native object behind lumio.display3D.textures::TextureBase: an event dispatcher (textures
 // announce finished asynchronous uploads with "textureReady" or an ErrorEvent) whose dispose reaches
@@ -42,7 +40,7 @@ public:
     // Uploads the rows into the level the resource was prepared for on a worker thread, and lists the
     // texture at its context until the outcome is reported.
     void startAsyncUpload(lumio::TextureResourceBase& resource, std::vector<uint8_t> rows,
-                          const lumio::TextureUploadSource& layout);
+                          const lumio::TextureUploadSource& layout, AsyncTextureUploadRecord record);
     // Parses on a worker thread and lists the texture at its context; the poll that finds the parse
     // done runs its main-thread half (the upload) and reports the outcome.
     void startAsyncParse(lumio::TextureResourceBase& resource, std::unique_ptr<AsyncUploadParse> parse);

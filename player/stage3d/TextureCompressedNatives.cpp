@@ -9,11 +9,16 @@
 #include <vector>
 
 #include "api_glue.h"
+#include "player/core/CorePlayer.h"
+#include "player/core/ProcessGlobals.h"
 #include "player/stage3d/AsyncTextureUpload.h"
 #include "player/stage3d/Stage3DErrors.h"
 #include "player/stage3d/Texture3DObject.h"
 #include "player/stage3d/TextureCube3DObject.h"
+#include "player/stage3d/TextureUploadRecords.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "render/stage3d/Context3DCore.h"
 #include "render/stage3d/MetricRecord.h"
 #include "render/stage3d/TextureUploadConversion.h"
@@ -271,23 +276,7 @@ int32_t uploadZudLevels(lumio::TextureResourceBase& texture, const ZudReader& re
             source.width = std::max(1u, width);
             source.height = std::max(1u, height);
             (void)texture.uploadFromMemory(source, false);
-            // The recorded source outlives the fill: a record refers to its bytes until written.
-            lumio::TextureUploadRecordSource recorded;
-            lumio::writeStage3DMetric(texture.owner()->telemetry(), metrics.level, [&](lumio::MetricRecord& r) {
-                recorded = lumio::textureUploadRecordSource(source.data, source.rowBytes, source.sourceFormat,
-                                                            source.width, source.height, texture.width(),
-                                                            texture.height(), level);
-                r.id(&texture)
-                    .bytes(recorded.bytes.data(), static_cast<uint32_t>(recorded.bytes.size()))
-                    .integer(recorded.bytesPerLine)
-                    .integer(source.sourceFormat)
-                    .integer(texture.compressedKind())
-                    .integer(recorded.width)
-                    .integer(recorded.height)
-                    .boolean(false)
-                    .unsignedInteger(level);
-                if (metrics.withSide) r.unsignedInteger(side);
-            });
+            lumio::writeTextureLevelUploadRecord(texture, metrics.level, source, level, metrics.withSide, side);
         }
         width /= 2;
         height /= 2;
@@ -383,6 +372,17 @@ private:
     int32_t parsed_ = Outcome::kFailed;
 };
 
+// What the reader of a container uploaded into `core` works with: the context's version ceiling, and
+// the player's worker pool for a packed set's images and streams (a VM without a player decodes them
+// on the reading thread; the output is the same either way).
+lumio::ZudReaderOwner zudReaderOwnerFor(MethodEnv* env, const lumio::Context3DCore& core) {
+    lumio::ZudReaderOwner owner;
+    owner.lmvVersionCeiling = core.lmvVersionCeiling();
+    lumio::CorePlayer* player = static_cast<lumio::PlayerVmCore&>(*env->core()).owner().player();
+    if (player != nullptr) owner.workers = &player->globals().workerPool();
+    return owner;
+}
+
 // The native of both kinds: the checks, then the container read and uploaded with its refusal raised,
 // or (asynchronously) a copy handed to the texture's worker, the outcome reported at a frame step.
 template <typename Object>
@@ -398,8 +398,7 @@ void uploadCompressedTexture(MethodEnv* env, Object& self, Atom data, uint32_t o
     if (core == nullptr) errors.raise(Stage3DErrorTarget::ErrorClass::Error, 3694);
     uint8_t version = 0;
     const uint64_t containerBytes = checkZudContainer(toplevel, *bytes, offset, core->lmvVersionCeiling(), version);
-    lumio::ZudReaderOwner owner;
-    owner.lmvVersionCeiling = core->lmvVersionCeiling();
+    const lumio::ZudReaderOwner owner = zudReaderOwnerFor(env, *core);
     constexpr bool kCube = std::is_same_v<Object, TextureCube3DObject>;
     using Resource = std::remove_pointer_t<decltype(texture)>;
     auto upload = std::make_unique<ZudContainerUpload<Resource>>(*texture, owner, bytes->array().data() + offset,

@@ -3,6 +3,8 @@
 // source for a worker thread), and dispose.
 #include <algorithm>
 #include <bit>
+#include <cstring>
+#include <vector>
 
 #include "api_glue.h"
 #include "player/stage3d/AsyncTextureUpload.h"
@@ -11,6 +13,7 @@
 #include "player/stage3d/Texture3DObject.h"
 #include "player/stage3d/TextureCube3DObject.h"
 #include "player/stage3d/TextureRectangle3DObject.h"
+#include "player/stage3d/TextureUploadRecords.h"
 #include "player/vm/NativeBinding.h"
 #include "render/stage3d/Context3DCore.h"
 #include "vm/bytearray/ByteArrayObject.h"
@@ -35,8 +38,28 @@ bool textureMipLevelValid(const lumio::Context3DCore& core, uint32_t levelCount,
     return mipLevel < levelCount || (mipLevel == levelCount && !core.behaviour().textureUploadSwitch);
 }
 
+// The telemetry record of an upload into the level (and side) the resource was prepared for.
+void writeTextureUploadRecord(const lumio::TextureResource& texture, const lumio::TextureUploadSource& source) {
+    lumio::writeTextureLevelUploadRecord(texture, lumio::Stage3DMetric::Texture3D_upload, source, texture.uploadLevel,
+                                         false, 0);
+}
+void writeTextureUploadRecord(const lumio::CubeTextureResource& texture, const lumio::TextureUploadSource& source) {
+    lumio::writeTextureLevelUploadRecord(texture, lumio::Stage3DMetric::CubeTexture3D_upload, source,
+                                         texture.uploadLevel, true, texture.uploadFace);
+}
+void writeTextureUploadRecord(const lumio::RectangleTextureResource& texture, const lumio::TextureUploadSource& source) {
+    lumio::writeRectangleUploadRecord(texture, source);
+}
+
+// The record of an asynchronous upload into a texture of the kind, written when its outcome is read.
+template <typename Resource>
+void writeAsyncUploadRecord(const lumio::TextureResourceBase& texture, const lumio::TextureUploadSource& source) {
+    writeTextureUploadRecord(static_cast<const Resource&>(texture), source);
+}
+
 // Writes a source into the level (and side) `prepareLevel` sets on the resource just before the
-// pixels go; a refused upload in newer content raises 3675 (older content passes silently).
+// pixels go, then its record; a refused upload in newer content raises 3675 (older content passes
+// silently).
 template <typename Resource, typename PrepareLevel>
 void uploadTextureSource(Toplevel& toplevel, Resource& texture, const lumio::TextureUploadSource& source,
                          PrepareLevel prepareLevel) {
@@ -44,6 +67,7 @@ void uploadTextureSource(Toplevel& toplevel, Resource& texture, const lumio::Tex
     texture.touch();
     prepareLevel();
     const bool uploaded = texture.uploadFromMemory(source, false);
+    writeTextureUploadRecord(texture, source);
     if (!uploaded && texture.owner()->behaviour().readModeCheck) {
         lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 3675);
     }
@@ -75,8 +99,8 @@ void uploadTextureBitmap(Toplevel& toplevel, Resource& texture, Atom bitmap, Pre
         lumio::ToplevelStage3DErrors(toplevel).raise(Stage3DErrorTarget::ErrorClass::ArgumentError, 2015);
     }
     lumio::TextureUploadSource source;
-    source.data = reinterpret_cast<const uint8_t*>(pixels.words.data());
-    source.rowBytes = 4 * pixels.width;
+    source.data = pixels.rows;
+    source.rowBytes = pixels.rowBytes;
     source.sourceFormat = 1;
     source.width = pixels.width;
     source.height = pixels.height;
@@ -149,12 +173,18 @@ std::vector<uint8_t> copyAsyncUploadBytes(Toplevel& toplevel, ByteArrayObject& b
 
 // Starts the upload of a copy of a BitmapData's pixels (bgra rows); a BitmapData without pixels ends
 // the upload at once, reported with ErrorEvent 2015.
-void startAsyncBitmapUpload(TextureBase3DObject& self, lumio::TextureResourceBase& texture, Atom source) {
+template <typename Resource>
+void startAsyncBitmapUpload(TextureBase3DObject& self, Resource& texture, Atom source) {
     Stage3DBitmapPixels pixels;
     if (!readStage3DBitmapPixels(source, pixels)) return self.endAsyncUploadAtOnce(AsyncTextureUpload::kInvalidBitmap);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(pixels.words.data());
-    self.startAsyncUpload(texture, std::vector<uint8_t>(bytes, bytes + pixels.words.size() * 4),
-                          asyncUploadLayout(1, 4, pixels.width, pixels.height));
+    // The worker takes a copy in tight rows: the bitmap may change before it runs.
+    const size_t rowBytes = size_t{4} * pixels.width;
+    std::vector<uint8_t> rows(rowBytes * pixels.height);
+    for (uint32_t y = 0; y < pixels.height; ++y) {
+        std::memcpy(rows.data() + y * rowBytes, pixels.rows + size_t{y} * pixels.rowBytes, rowBytes);
+    }
+    self.startAsyncUpload(texture, std::move(rows), asyncUploadLayout(1, 4, pixels.width, pixels.height),
+                          &writeAsyncUploadRecord<Resource>);
 }
 
 }  // namespace
@@ -256,7 +286,8 @@ void Texture_uploadFromByteArrayAsync(MethodEnv* env, Texture3DObject* self, Ato
     std::vector<uint8_t> rows =
         copyAsyncUploadBytes(toplevel, *bytes, byteArrayOffset, uint64_t{bytesPerPixel} * width * height);
     texture->uploadLevel = 0;
-    self->startAsyncUpload(*texture, std::move(rows), asyncUploadLayout(format, bytesPerPixel, width, height));
+    self->startAsyncUpload(*texture, std::move(rows), asyncUploadLayout(format, bytesPerPixel, width, height),
+                           &writeAsyncUploadRecord<lumio::TextureResource>);
 }
 
 void RectangleTexture_uploadFromBitmapDataAsync(MethodEnv* env, TextureRectangle3DObject* self, Atom source) {
@@ -278,7 +309,8 @@ void RectangleTexture_uploadFromByteArrayAsync(MethodEnv* env, TextureRectangle3
     std::vector<uint8_t> rows = copyAsyncUploadBytes(toplevel, *bytes, byteArrayOffset,
                                                      uint64_t{bytesPerPixel} * texture->width() * texture->height());
     self->startAsyncUpload(*texture, std::move(rows),
-                           asyncUploadLayout(format, bytesPerPixel, texture->width(), texture->height()));
+                           asyncUploadLayout(format, bytesPerPixel, texture->width(), texture->height()),
+                           &writeAsyncUploadRecord<lumio::RectangleTextureResource>);
 }
 
 }  // namespace vexcore

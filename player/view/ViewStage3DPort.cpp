@@ -88,7 +88,11 @@ std::unique_ptr<Context3DCore> ViewStage3DPort::createContext3D(int32_t renderMo
     // A request for any of several profiles starts from the standard one and is narrowed after.
     const int32_t made = profile < 0 ? context3d::kProfileStandard : profile;
     Stage3DHost& host = *this;
-    return std::make_unique<Context3DGL>(host, made, Stage3DPlayerVersions{}.lmvVersionCeiling);
+    // The context is held to the ceiling the Stage3D checked the request against.
+    const vexcore::Stage3DObject* stage3D = viewStage3DOfSlot(view_);
+    const uint32_t ceiling =
+        stage3D != nullptr ? stage3D->versions().lmvVersionCeiling : Stage3DPlayerVersions{}.lmvVersionCeiling;
+    return std::make_unique<Context3DGL>(host, made, ceiling);
 }
 
 SRECT ViewStage3DPort::deviceRect(const std::array<double, 4>& stageBounds) const {
@@ -105,6 +109,8 @@ SRECT ViewStage3DPort::deviceRect(const std::array<double, 4>& stageBounds) cons
 }
 
 SRECT ViewStage3DPort::viewRect() const { return view_.viewRect(); }
+
+ContentsScale ViewStage3DPort::contentsScale() const { return view_.displayList().contentsScale; }
 
 void ViewStage3DPort::invalidateDeviceRect(const SRECT& /*rect*/) {
     // The stage is drawn again around the plane's new hole.

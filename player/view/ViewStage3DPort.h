@@ -41,6 +41,7 @@ public:
                                                                  bool& deferred) override;
     [[nodiscard]] SRECT deviceRect(const std::array<double, 4>& stageBounds) const override;
     [[nodiscard]] SRECT viewRect() const override;
+    [[nodiscard]] ContentsScale contentsScale() const override;
     void invalidateDeviceRect(const SRECT& rect) override;
     void placePlane(int32_t planeIndex, const SRECT& rect, int32_t sourceWidth, int32_t sourceHeight) override;
 

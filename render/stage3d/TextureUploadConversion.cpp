@@ -234,9 +234,26 @@ void copyRows(const uint8_t* source, uint32_t bytesPerPixel, uint32_t sourceStri
     const uint64_t padBytes = uint64_t{padPixels} * bytesPerPixel;
     for (uint32_t row = 0; row < rows; ++row) {
         uint8_t* target = destination + uint64_t{row} * destinationStride;
-        std::memcpy(target, source + uint64_t{row} * sourceStride, rowBytes);
+        const uint8_t* from = source + uint64_t{row} * sourceStride;
         if (swapRedBlue) {
-            for (uint64_t offset = 0; offset + 4 <= rowBytes; offset += 4) std::swap(target[offset], target[offset + 2]);
+            // Whole pixels with bytes 0 and 2 exchanged, two at a time (bytes in memory order of a
+            // little-endian word); a last odd pixel alone, a partial one copied.
+            constexpr uint64_t kKept = 0xFF00FF00FF00FF00ull, kLow = 0x000000FF000000FFull;
+            uint64_t offset = 0;
+            for (; offset + 8 <= rowBytes; offset += 8) {
+                uint64_t pair;
+                std::memcpy(&pair, from + offset, 8);
+                pair = (pair & kKept) | (pair >> 16 & kLow) | (pair & kLow) << 16;
+                std::memcpy(target + offset, &pair, 8);
+            }
+            if (offset + 4 <= rowBytes) {
+                const uint8_t pixel[4] = {from[offset + 2], from[offset + 1], from[offset], from[offset + 3]};
+                std::memcpy(target + offset, pixel, 4);
+                offset += 4;
+            }
+            std::memcpy(target + offset, from + offset, rowBytes - offset);
+        } else {
+            std::memcpy(target, from, rowBytes);
         }
         std::memset(target + rowBytes, 0, padBytes);
     }

@@ -55,14 +55,16 @@ bool stageTexturePixels(const TextureResourceBase& texture, const TextureUploadS
                         source.rowBytes == rowBytes;
     const uint8_t* pixels = source.data;
     if (!usable) {
-        out.owned = std::make_unique<uint8_t[]>(std::size_t{rowBytes} * levelHeight);  // zeroed
+        // Only what the source does not cover is zeroed: a whole level is written row by row once.
+        out.owned = std::make_unique_for_overwrite<uint8_t[]>(std::size_t{rowBytes} * levelHeight);
         const uint32_t rows = std::min(source.height, levelHeight);
         const uint32_t columns = std::min(source.width, levelWidth);
         for (uint32_t y = 0; y < rows; ++y) {
             const uint32_t sourceRow = source.flipRows ? source.height - 1 - y : y;
             copyRows(source.data + std::size_t{sourceRow} * source.rowBytes, bytesPerPixel, source.rowBytes, rowBytes,
-                     columns, 1, 0, 0, out.owned.get() + std::size_t{y} * rowBytes, swap);
+                     columns, 1, levelWidth - columns, 0, out.owned.get() + std::size_t{y} * rowBytes, swap);
         }
+        std::memset(out.owned.get() + std::size_t{rows} * rowBytes, 0, std::size_t{levelHeight - rows} * rowBytes);
         pixels = out.owned.get();
     }
     uint32_t rows = levelHeight;

@@ -53,7 +53,8 @@ protected:
         return *texture_;
     }
     // Starts an upload of a 2 x 2 bgra level with a counting context (none when withContext is false).
-    void start(AsyncTextureUpload& upload, bool withContext, bool refusalIsFormatError = false) {
+    void start(AsyncTextureUpload& upload, bool withContext, bool refusalIsFormatError = false,
+               vexcore::AsyncTextureUploadRecord record = nullptr) {
         TextureUploadSource layout;
         layout.rowBytes = 8;
         layout.sourceFormat = 1;
@@ -61,7 +62,7 @@ protected:
         layout.height = 2;
         std::unique_ptr<UploadWorkerContext> context;
         if (withContext) context = std::make_unique<CountingWorkerContext>(made, released);
-        upload.start(texture(), std::move(context), rows, layout, refusalIsFormatError);
+        upload.start(texture(), std::move(context), rows, layout, refusalIsFormatError, record);
     }
 
     stage3dtest::ScriptHandles handles_;
@@ -81,6 +82,43 @@ TEST_F(AsyncTextureUploadTest, TheWorkerWritesTheRowsFromItsOwnThreadAndContext)
     EXPECT_NE(texture().workerThread, std::this_thread::get_id());
     EXPECT_EQ(made, 1);
     EXPECT_EQ(released, 1);
+}
+
+// The rows each record saw, in order (records are plain functions).
+std::vector<std::vector<uint8_t>> recordedUploadRows;
+void recordUploadRows(const TextureResourceBase& /*texture*/, const TextureUploadSource& source) {
+    recordedUploadRows.emplace_back(source.data, source.data + std::size_t{source.rowBytes} * source.height);
+}
+
+// Only a written upload is recorded, once, with its rows, when its outcome is read on the main thread
+// (a dispose reads it too, after waiting for the worker).
+TEST_F(AsyncTextureUploadTest, OnlyAWrittenUploadIsRecordedWhenItsOutcomeIsRead) {
+    recordedUploadRows.clear();
+    {
+        AsyncTextureUpload upload;
+        start(upload, true, false, &recordUploadRows);
+        upload.wait();
+        EXPECT_EQ(upload.outcome(), AsyncTextureUpload::kDone);
+        EXPECT_EQ(upload.outcome(), AsyncTextureUpload::kDone);
+    }
+    EXPECT_EQ(recordedUploadRows, (std::vector<std::vector<uint8_t>>{rows}));
+    {
+        AsyncTextureUpload failed;
+        start(failed, false, false, &recordUploadRows);
+        EXPECT_EQ(failed.outcome(), AsyncTextureUpload::kFailed);
+        texture().refuseWorkerUpload = true;
+        AsyncTextureUpload refused;
+        start(refused, true, true, &recordUploadRows);
+        refused.wait();
+        EXPECT_EQ(refused.outcome(), AsyncTextureUpload::kFormatRefused);
+        texture().refuseWorkerUpload = false;
+        AsyncTextureUpload disposed;
+        start(disposed, true, false, &recordUploadRows);
+        disposed.markDisposed();
+        EXPECT_EQ(disposed.outcome(), AsyncTextureUpload::kDisposed);
+    }
+    // The disposed texture's upload had been written when the dispose waited for it: recorded too.
+    EXPECT_EQ(recordedUploadRows.size(), 2u);
 }
 
 TEST_F(AsyncTextureUploadTest, EveryEndLeavesAnOutcome) {

@@ -8,13 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "render/stage3d/MetricRecord.h"
+#include "tests/player/stage3d/RecordingStage3DTelemetry.h"
 #include "tests/player/stage3d/Stage3DNativesFixture.h"
-#include "vm/bytearray/Amf3Reader.h"
-#include "vm/bytearray/Amf3Writer.h"
-#include "vm/bytearray/ByteArray.h"
-#include "vm/bytearray/ByteArrayObject.h"
-#include "vm/bytearray/ToplevelStreamHost.h"
 
 namespace lumio::testing {
 namespace {
@@ -27,47 +22,6 @@ struct Resource3DStep {
     const char* arguments;
     const char* keep;
     const char* outcome;
-};
-
-// A telemetry stream capturing 3D calls that keeps each record's name and its fields read back
-// (numbers and booleans as numbers, byte arrays by their length).
-class UploadRecordTelemetry final : public Stage3DTelemetry {
-public:
-    explicit UploadRecordTelemetry(vexcore::Toplevel& toplevel) : toplevel_(toplevel), host_(toplevel) {}
-
-    bool connected() const override { return true; }
-    bool capturing3D() const override { return true; }
-    void writeMetric(const char* metricName, const MetricRecord& record) override {
-        vexcore::ByteArray bytes(host_);
-        vexcore::Amf3Writer writer(toplevel_, bytes);
-        record.serialize(writer);
-        bytes.setPosition(0);
-        vexcore::Amf3Reader reader(toplevel_, bytes);
-        std::vector<double> fields;
-        for (uint32_t i = 0; i < record.valueCount(); ++i) {
-            const vexcore::Atom value = reader.readAtom();
-            if (auto* array = vexcore::ByteArrayObject::fromAtom(value)) {
-                fields.push_back(array->array().length());
-            } else if (vexcore::isBooleanAtom(value)) {
-                fields.push_back(value == vexcore::kTrueAtom ? 1 : 0);
-            } else {
-                fields.push_back(toplevel_.core()->atomToNumber(value));
-            }
-        }
-        records.push_back({metricName, std::move(fields)});
-    }
-    void writeValue(const char* /*metricName*/, int64_t /*value*/) override {}
-    void writeIfChanged(uint32_t /*slot*/, const char* /*metricName*/, double /*value*/) override {}
-
-    struct Written {
-        std::string metric;
-        std::vector<double> fields;
-    };
-    std::vector<Written> records;
-
-private:
-    vexcore::Toplevel& toplevel_;
-    vexcore::ToplevelStreamHost host_;
 };
 
 // A ZUD fixture's bytes as the "hex:" argument of the script block.
@@ -274,6 +228,63 @@ TEST_F(Resource3DNativesTest, TextureByteUploadsMustCoverTheLevel) {
     });
 }
 
+// A rectangle texture records each upload with its source rows as given (a refused one none) and its
+// dispose; texture and cube uploads record their level (and side); a request records its render mode and profile codes, and contexts made after the stream
+// was given record into it too.
+TEST_F(Resource3DNativesTest, RectangleUploadsDisposeAndRequestsWriteTheirRecords) {
+    withStage3D(40, [&](PlayerVmCore& core, vexcore::Stage3DObject& stage3D) {
+        RecordingStage3DTelemetry telemetry(*core.engineToplevel());
+        stage3D.setTelemetry(&telemetry);
+        Stage3DTestView view;
+        call(core, "listen", {});
+        call(core, "request", {text(core, "opengl"), text(core, "baselineExtended")});
+        call(core, "request", {text(core, "opengl"), text(core, "baselineExtended")});
+        call(core, "request", {text(core, "auto"), text(core, "bogus")});
+        stage3D.processPendingRequest(view);
+        ASSERT_NE(stage3D.context(), nullptr);
+        EXPECT_EQ(context(core).context3DCore().telemetry(), &telemetry);
+        (void)takeLines();
+        runSteps(core, {
+            {"", "createRectangleTexture", "3|5|bgra|false", "rectangle", "done"},
+            {"rectangle", "uploadFromByteArray", "bytes:59|0", nullptr, "RangeError: Error #3669: Bad input size."},
+            {"rectangle", "uploadFromByteArray", "bytes:64|4", nullptr, "done"},
+            {"rectangle", "uploadFromBitmapData", "bitmap:3,5", nullptr, "done"},
+            {"rectangle", "dispose", "", nullptr, "done"},
+            {"rectangle", "dispose", "", nullptr, "done"},
+            {"", "createTexture", "8|4|bgra|false|0", "texture", "done"},
+            {"texture", "uploadFromByteArray", "bytes:32|0|1", nullptr, "done"},
+            {"", "createCubeTexture", "4|bgra|false|0", "cube", "done"},
+            {"cube", "uploadFromBitmapData", "bitmap:4,4|5|0", nullptr, "done"},
+        });
+        using Fields = std::vector<double>;
+        std::vector<std::string> names;
+        for (const RecordingStage3DTelemetry::Written& record : telemetry.records) names.push_back(record.metric);
+        EXPECT_EQ(names, (std::vector<std::string>{".3d.ls.Stage3D.requestContext3D", ".3d.ls.Stage3D.requestContext3D",
+                                                   ".3d.ls.RectangleTexture.Upload", ".3d.ls.RectangleTexture.Upload",
+                                                   ".3d.ls.RectangleTexture.dispose", ".3d.ls.Texture.Upload",
+                                                   ".3d.ls.CubeTexture.Upload"}));
+        ASSERT_EQ(telemetry.records.size(), 7u);
+        // opengl (2) and baselineExtended (2).
+        EXPECT_EQ(telemetry.records[0].fields, (Fields{2, 2}));
+        // Source bytes, bytes a line, bgra, 3 x 5, not inverted; the identity comes first.
+        for (size_t upload : {2u, 3u}) {
+            const Fields& fields = telemetry.records[upload].fields;
+            ASSERT_EQ(fields.size(), 7u);
+            EXPECT_EQ(Fields(fields.begin() + 1, fields.end()), (Fields{60, 12, 1, 3, 5, 0})) << upload;
+        }
+        EXPECT_EQ(telemetry.records[4].fields[0], telemetry.records[2].fields[0]);
+        EXPECT_EQ(telemetry.records[4].fields[1], 0) << "disposed by the script";
+        // Level 1 of 8 x 4 (4 x 2 bgra, 16 bytes a line, no block encoding, not inverted); the cube's
+        // level 0 of side 5.
+        const Fields& level = telemetry.records[5].fields;
+        EXPECT_EQ(Fields(level.begin() + 1, level.end()), (Fields{32, 16, 1, 0, 4, 2, 0, 1}));
+        const Fields& side = telemetry.records[6].fields;
+        EXPECT_EQ(Fields(side.begin() + 1, side.end()), (Fields{64, 16, 1, 0, 4, 4, 0, 0, 5}));
+        context(core).context3DCore().setTelemetry(nullptr);
+        stage3D.setTelemetry(nullptr);
+    });
+}
+
 // An asynchronous compressed upload returns at once; its container is parsed on the texture's worker
 // and uploaded by the frame step that reports it ("textureReady", or the refusal as an error event).
 // Each upload writes its records: begin, one a present level (a cube's with the side its face went
@@ -282,7 +293,7 @@ TEST_F(Resource3DNativesTest, AsyncCompressedUploadsReportAtTheFrameStepAndWrite
     const std::string allSets = zudFixtureArgument("zud_all_sets.zud") + "|0|true";
     const std::string cube = zudFixtureArgument("zud_cube.zud") + "|0|true";
     withLiveContext("baseline", [&](PlayerVmCore& core, vexcore::Stage3DObject&) {
-        UploadRecordTelemetry telemetry(*core.engineToplevel());
+        RecordingStage3DTelemetry telemetry(*core.engineToplevel());
         context(core).context3DCore().setTelemetry(&telemetry);
         runSteps(core, {
             {"", "createTexture", "16|16|compressed|false|0", "texture", "done"},
@@ -308,7 +319,7 @@ TEST_F(Resource3DNativesTest, AsyncCompressedUploadsReportAtTheFrameStepAndWrite
         std::sort(outcomes.begin(), outcomes.end());
         EXPECT_EQ(outcomes, (std::vector<std::string>{"cube textureReady", "large error 3679", "texture textureReady"}));
         std::vector<std::string> names;
-        for (const UploadRecordTelemetry::Written& record : telemetry.records) names.push_back(record.metric);
+        for (const RecordingStage3DTelemetry::Written& record : telemetry.records) names.push_back(record.metric);
         const char* kCubeLevel = ".3d.ls.CubeTexture.Upload";
         EXPECT_EQ(names, (std::vector<std::string>{".3d.ls.Texture.beginFullUpload", ".3d.ls.Texture.Upload",
                                                    ".3d.ls.Texture.endFullUpload", ".3d.ls.CubeTexture.beginFullUpload",

@@ -42,11 +42,13 @@ public:
                      static_cast<int32_t>(bounds[3])};
     }
     [[nodiscard]] SRECT viewRect() const override { return SRECT{0, 64, 0, 48}; }
+    [[nodiscard]] ContentsScale contentsScale() const override { return windowScale; }
     void invalidateDeviceRect(const SRECT& rect) override { invalidated.push_back(rect); }
     void placePlane(int32_t /*plane*/, const SRECT& rect, int32_t /*width*/, int32_t /*height*/) override {
         planeRect = rect;
     }
 
+    ContentsScale windowScale;
     int32_t mode = viewmode::kDirect;
     bool gpu = true;
     int32_t deferrals = 0;

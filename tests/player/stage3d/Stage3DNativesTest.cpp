@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include <initializer_list>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "player/stage3d/BackBufferScaling.h"
 #include "player/stage3d/Stage3DRequestRules.h"
 #include "tests/player/stage3d/Stage3DNativesFixture.h"
 
@@ -208,6 +210,115 @@ TEST_F(Stage3DRequestTest, PositionsOutsideThePlaneRangeAreRefused) {
                                       "place -8192.5 0: ArgumentError: Error #2006: The supplied index is out of bounds.",
                                       "at 8191 -8192"}));
     });
+}
+
+// Best-resolution requests on a window scaled 2 x (contents) and 1.5 x (zoom), maximum 256 x 128.
+TEST(BackBufferScalingTest, BestResolutionFlagsTakeTheWindowsFactorsWithinTheLimits) {
+    ContentsScale window;
+    window.x = 2.0f;
+    window.y = 1.5f;
+    window.product = 3.0f;
+    const struct {
+        const char* name;
+        int32_t width, height;
+        bool best, onZoom, windowKnown;
+        int32_t scaledWidth, scaledHeight;
+        float contents, zoom;
+    } cases[] = {
+        {"no flag", 40, 30, false, false, true, 40, 30, 1, 1},
+        {"window unknown", 40, 30, true, true, false, 40, 30, 1, 1},
+        {"request above the maximum", 300, 30, true, false, true, 300, 30, 1, 1},
+        {"contents scale", 40, 30, true, false, true, 80, 60, 2, 1},
+        {"contents and zoom", 40, 30, true, true, true, 120, 90, 2, 1.5f},
+        {"zoom alone", 40, 30, false, true, true, 60, 45, 1, 1.5f},
+        // 2 x (80, 50) fits, 3 x 50 = 150 does not: the zoom shrinks to fit both limits (128 / 100, not
+        // 256 / 160, which would leave the buffer 160 pixels high).
+        {"zoom cut to the maximum height", 80, 50, true, true, true, 205, 128, 2, 1.28f},
+        // 2 x 80 = 160 exceeds 128: contents scale 128 / 80 (the tighter limit), no zoom.
+        {"contents cut to the maximum", 60, 80, true, true, true, 96, 128, 1.6f, 1},
+        // 1.5 x 20 = 30 is below 32: the zoom grows to 32 / 20.
+        {"zoom kept at 32 pixels", 20, 40, false, true, true, 32, 64, 1, 1.6f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScaledBackBuffer scaled =
+            scaleBackBuffer(c.width, c.height, 256, 128, c.best, c.onZoom, c.windowKnown ? &window : nullptr);
+        EXPECT_EQ(scaled.width, c.scaledWidth);
+        EXPECT_EQ(scaled.height, c.scaledHeight);
+        EXPECT_FLOAT_EQ(scaled.scale.contentsScale, c.contents);
+        EXPECT_FLOAT_EQ(scaled.scale.zoomScale, c.zoom);
+        EXPECT_FLOAT_EQ(scaled.scale.product, c.contents * c.zoom);
+    }
+}
+
+// On a window of contents scale 2 a best-resolution back buffer has twice the pixels; an unscaled one
+// is shown at the window's scale: both cover the same 64 device pixels.
+TEST_F(Stage3DRequestTest, APlaneCoversItsBackBufferAtTheStagesScale) {
+    const struct {
+        bool best;
+        int32_t backBufferWidth;
+        double right;
+    } cases[] = {{true, 64, 64}, {false, 32, 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.best ? "best resolution" : "unscaled");
+        withStage3D(40, [&](PlayerVmCore& core, vexcore::Stage3DObject& stage3D) {
+            Stage3DTestView view;
+            view.windowScale.x = 2.0f;
+            view.windowScale.product = 2.0f;
+            call(core, "listen", {});
+            call(core, "request", {text(core, "auto"), text(core, "baseline")});
+            stage3D.processPendingRequest(view);
+            ASSERT_NE(stage3D.context(), nullptr);
+            call(core, "callContext", {text(core, "configureBackBuffer"),
+                                       text(core, c.best ? "32|40|0|false|true" : "32|40|0|false|false"),
+                                       text(core, nullptr)});
+            EXPECT_EQ(takeLines().back().substr(0, 20), "configureBackBuffer(");
+            EXPECT_EQ(stage3D.context()->context3DCore().backBufferWidth(), c.backBufferWidth);
+            EXPECT_EQ(stage3D.bounds()[2], c.right);
+        });
+    }
+}
+
+// A baselineConstrained plane (32 x 32 on the 64 x 48 view) is rounded and cut to the view under the
+// clipping switch, lying nowhere when nothing of it is left; without the switch a plane outside the
+// view is refused (3723) and keeps its bounds.
+TEST_F(Stage3DRequestTest, ConstrainedPlanesAreClippedToTheViewOrRefusedOutsideIt) {
+    constexpr double kNowhere = SRECT::kEmpty;
+    const struct {
+        bool clipping;
+        double x;
+        double y;
+        const char* placed;
+        std::array<double, 4> bounds;
+    } cases[] = {
+        {true, 10.4, 2.6, "done", {10, 3, 42, 35}},
+        {true, 10.4, -3.6, "done", {10, 0, 42, 28}},
+        {true, 40, 40, "done", {40, 40, 64, 48}},
+        {true, 100, 0, "done", {kNowhere, kNowhere, kNowhere, kNowhere}},
+        {false, 10, 2, "done", {10, 2, 42, 34}},
+        {false, 40, 0,
+         "Error: Error #3723: Invalid Context3D bounds. Context3D instance bounds must be contained within Stage "
+         "bounds in constrained mode. Requested Context3D bounds were (40,0,72,32), stage bounds are (0,0,64,48).",
+         {40, 0, 72, 32}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y) + (c.clipping ? " clipped" : " refused"));
+        withStage3D(40, [&](PlayerVmCore& core, vexcore::Stage3DObject& stage3D) {
+            if (!c.clipping) stage3D.setCompatibilityWord(~(uint64_t{1} << 42));
+            Stage3DTestView view;
+            call(core, "listen", {});
+            call(core, "request", {text(core, "auto"), text(core, "baselineConstrained")});
+            stage3D.processPendingRequest(view);
+            ASSERT_NE(stage3D.context(), nullptr);
+            call(core, "callContext", {text(core, "configureBackBuffer"), text(core, "32|32|0|false"), text(core, nullptr)});
+            (void)takeLines();
+            call(core, "place", {core.doubleToAtom(c.x), core.doubleToAtom(c.y)});
+            const Lines lines = takeLines();
+            ASSERT_FALSE(lines.empty());
+            EXPECT_TRUE(lines[0].ends_with(std::string(": ") + c.placed)) << lines[0];
+            EXPECT_EQ(stage3D.bounds(), c.bounds);
+        });
+    }
 }
 
 TEST_F(Stage3DRequestTest, ContextNativesCheckTheirEnumerationsAndTheDisposedState) {

@@ -1,8 +1,8 @@
 // Contexts of a stage's Stage3D on a view that draws on the GPU ("direct"): a request is answered
 // with "context3DCreate" on the next frame step, a matching-profiles request is narrowed to the
 // richest profile it accepts, a new request disposes the live context first, and a disposed context
-// asked to come back is made again; a baselineConstrained plane must lie inside the stage (3723); a
-// software request ends in ErrorEvent 3702.
+// asked to come back is made again; a baselineConstrained plane is cut to the stage, so moving it
+// partly or wholly outside raises nothing; a software request ends in ErrorEvent 3702.
 package {
   import lumio.display.MovieClip;
   import lumio.display.Stage3D;
@@ -56,7 +56,7 @@ package {
         trace("after dispose for good", stage3D.context3D);
         stage3D.requestContext3D("auto", "baselineConstrained");
       } else if (frame == 7) {
-        // A constrained plane must stay inside the stage.
+        // A constrained plane outside the stage is cut to it (refused only without the clipping switch).
         stage3D.context3D.configureBackBuffer(64, 48, 0, false);
         attempt("constrained y -1.5", function():void { stage3D.y = -1.5; });
         trace("at", stage3D.x, stage3D.y);

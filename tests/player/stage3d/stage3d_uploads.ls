@@ -1,7 +1,8 @@
 // Asynchronous texture uploads on a GPU view: each call checks its arguments at once, and each upload
 // that starts reports on a later frame step on its texture: "textureReady", or ErrorEvent 2015 for a
 // BitmapData without pixels and 3677 for a texture disposed before the report. The synchronous
-// BitmapData forms check their arguments the same way.
+// BitmapData forms check their arguments the same way. totalGPUMemory follows what the textures,
+// buffers and programs book.
 package {
   import lumio.display.BitmapData;
   import lumio.display.MovieClip;
@@ -51,6 +52,7 @@ package {
     private function created(e:Event):void {
       var context:Context3D = stage3D.context3D;
       context.configureBackBuffer(32, 32, 0, false);
+      trace("memory at the start", context.totalGPUMemory);
       var bytesTexture:Texture = context.createTexture(8, 4, Context3DTextureFormat.BGRA, false);
       watch("bytes", bytesTexture);
       attempt("mip level 1 before the source", function():void { bytesTexture.uploadFromByteArrayAsync(null, 0, 1); });
@@ -78,10 +80,16 @@ package {
       var dropped:Texture = context.createTexture(4, 4, Context3DTextureFormat.BGRA, false);
       watch("dropped", dropped);
       attempt("dropped", function():void { dropped.uploadFromByteArrayAsync(bytes(64), 0); });
+      trace("memory of five textures", context.totalGPUMemory);
       dropped.dispose();
+      trace("memory after a dispose", context.totalGPUMemory);
       attempt("after dispose", function():void { dropped.uploadFromByteArrayAsync(bytes(64), 0); });
       // The synchronous BitmapData forms check the same way, at once.
       var plain:Texture = context.createTexture(4, 4, Context3DTextureFormat.BGRA, false);
+      context.createVertexBuffer(10, 3);
+      context.createIndexBuffer(6);
+      context.createProgram();
+      trace("memory with buffers and a program", context.totalGPUMemory);
       attempt("sync null source", function():void { plain.uploadFromBitmapData(null); });
       attempt("sync disposed bitmap", function():void { plain.uploadFromBitmapData(gone); });
       attempt("sync mip level 3", function():void { plain.uploadFromBitmapData(new BitmapData(4, 4), 3); });
