@@ -7,10 +7,14 @@
 
 #include "api_glue.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/display/CharacterBitmaps.h"
 #include "player/vm/BitmapDataArguments.h"
 #include "player/vm/BitmapDataObject.h"
+#include "player/vm/BitmapDataTelemetry.h"
 #include "player/vm/LoaderObject.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/ScriptGeometryValues.h"
 #include "render/bitmap/BitmapPixelAccess.h"
@@ -69,15 +73,28 @@ ClassClosure* BitmapData_createClass(DispatchTable* classTable) {
     return classObject;
 }
 
+// A class bound to a movie's bitmap character (or derived from one) shows the character's pixels,
+// whatever size and colour are asked for; a class bound to another kind of character is refused
+// (InvalidLMVError 2136, the movie shut down).
 void BitmapData_ctor(MethodEnv* env, BitmapDataObject* self, int32_t width, int32_t height, bool transparent,
                      uint32_t fillColor) {
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
-    auto native = std::make_shared<NativeBitmapData>(LoaderObject::playerContentVersion(core), width, height,
-                                                     transparent, fillColor);
-    if (!native->isValid()) {
+    auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());
+    const lumio::CharacterRecord* character =
+        toplevel->findCharacterForClass(self->traits(), static_cast<int32_t>(lumio::CharacterKind::Bitmap));
+    std::shared_ptr<NativeBitmapData> native =
+        character != nullptr ? lumio::characterBitmapCopy(*character)
+                             : std::make_shared<NativeBitmapData>(LoaderObject::playerContentVersion(core), width,
+                                                                  height, transparent, fillColor);
+    if (native == nullptr || !native->isValid()) {
         env->toplevel()->throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidBitmapData));
     }
+    const SRECT size{0, native->width(), 0, native->height()};
     self->setNative(std::move(native));
+    lumio::BitmapDataTelemetry* telemetry = core.bitmapTelemetry();
+    if (telemetry == nullptr || !telemetry->isActive()) return;
+    self->setTelemetryId(telemetry->newObjectId());
+    if (telemetry->recordsDetailedMetrics()) telemetry->writeAreaMetric(".player.bitmapdata", size, self->telemetryId());
 }
 
 Atom BitmapData_clone(MethodEnv* env, BitmapDataObject* self) {

@@ -17,6 +17,7 @@
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/GraphicsObject.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/BitmapFill.h"
@@ -197,6 +198,7 @@ private:
 }  // namespace
 
 void Graphics_nativeGetGraphicsData(MethodEnv* env, GraphicsObject* self, Atom result, bool recurse) {
+    const lumio::OwnerTelemetrySpan span(static_cast<lumio::PlayerVmCore&>(*env->core()).owner(), ".ls.readGraphicsData");
     DisplayObjectObject* owner = self->owner();
     lumio::SObject* node = owner != nullptr ? owner->node() : nullptr;
     auto* vector = isObjectAtom(result) ? dynamic_cast<ObjectVectorObject*>(atomObject(result)) : nullptr;
