@@ -98,8 +98,10 @@ public:
     void purgeSurface(const BitmapSurface* surface);
 
 private:
+    // Whether a surface of width x height must replace surface; exactSize (a cache surface made for the
+    // GPU renderer) wants a new one for any other size.
     [[nodiscard]] bool surfaceNeedsRecreation(const BitmapSurface* surface, int32_t width, int32_t height,
-                                              int32_t& allocatedW, int32_t& allocatedH) const;
+                                              int32_t& allocatedW, int32_t& allocatedH, bool exactSize) const;
     bool allocateSurfaces(const CacheNode& node);
     void invalidateInParents(bool drawnIntoParent, const SRECT& oldVisible, RenderTarget* oldParent);
     void redrawDirty(CacheNode& node);

@@ -63,7 +63,7 @@ inline uint16_t cachePack555(uint32_t argb) {
 }  // namespace
 
 bool CacheTarget::surfaceNeedsRecreation(const BitmapSurface* s, int32_t width, int32_t height, int32_t& allocatedW,
-                                         int32_t& allocatedH) const {
+                                         int32_t& allocatedH, bool exactSize) const {
     if (width <= 0 || height <= 0) return false;
     const int64_t needed = 4 * static_cast<int64_t>(width) * height;
     // Without a surface the remembered size is forgotten as well when the need fell under three quarters
@@ -78,16 +78,20 @@ bool CacheTarget::surfaceNeedsRecreation(const BitmapSurface* s, int32_t width, 
         allocatedW = allocatedH = -1;
         return true;
     }
+    if (exactSize && (s->width() != width || s->height() != height)) return true;
     return s->format() != 2;
 }
 
 bool CacheTarget::allocateSurfaces(const CacheNode& node) {
     BitmapCache* bitmapCache = player() ? player()->bitmapCache() : nullptr;
     int32_t w = allocatedWidth, h = allocatedHeight;
-    if (surfaceNeedsRecreation(surface(), cacheWidth, cacheHeight, w, h)) {
+    // The GPU renderer's caches are made at exactly the size needed; the CPU's keep their high-water mark.
+    const bool exactSize = (state & kCacheStateMadeForGpu) != 0;
+    if (surfaceNeedsRecreation(surface(), cacheWidth, cacheHeight, w, h, exactSize)) {
         cacheItem_.reset();
         releaseSurface();
-        const int32_t width = std::max(cacheWidth, w), height = std::max(cacheHeight, h);
+        const int32_t width = exactSize ? cacheWidth : std::max(cacheWidth, w);
+        const int32_t height = exactSize ? cacheHeight : std::max(cacheHeight, h);
         std::unique_ptr<BitmapSurface> created = makeCacheSurface(window(), width, height, kCacheSurfaceFlags);
         if (!created) {
             state |= kCacheStateCreateFailed;
@@ -116,7 +120,7 @@ bool CacheTarget::allocateSurfaces(const CacheNode& node) {
         return true;
     }
     int32_t fw = maxFilterWidth, fh = maxFilterHeight;
-    if (surfaceNeedsRecreation(filterSurface_.get(), filterWidth, filterHeight, fw, fh)) {
+    if (surfaceNeedsRecreation(filterSurface_.get(), filterWidth, filterHeight, fw, fh, false)) {
         filterItem_.reset();
         filterSurface_.reset();
         const int32_t width = std::max(filterWidth, fw), height = std::max(filterHeight, fh);

@@ -373,6 +373,29 @@ TEST(CachedSurfacesTest, ShrinkingCachesKeepTheirSurfaceUntilUnderThreeQuartersU
     EXPECT_EQ(stage.cached().cache->surface()->width(), stage.cached().cache->cacheWidth);
 }
 
+TEST(CachedSurfacesTest, GpuCachesAreMadeAtExactlyTheNeededSize) {
+    CacheStage stage(0);
+    stage.player.mode = WindowPlayer::kRenderModeGpu;
+    const auto square = [&](double side) {
+        stage.cached().shapes.assign(1, {polygonPath({{0, 0}, {side, 0}, {side, side}, {0, side}}), 0xff804020});
+        stage.cached().ownContentChanged = true;
+        stage.cached().changed = true;
+        stage.frame();
+    };
+    stage.cache();
+    square(40);
+    ASSERT_NE(stage.cached().cache->surface(), nullptr);
+    const int32_t created = stage.view.surfacesCreated;
+    // One pixel less a side, which a CPU cache keeps its surface for: a new surface of the new size.
+    square(39);
+    ASSERT_NE(stage.cached().cache->surface(), nullptr);
+    EXPECT_EQ(stage.view.surfacesCreated, created + 1);
+    EXPECT_EQ(stage.cached().cache->surface()->width(), stage.cached().cache->cacheWidth);
+    EXPECT_EQ(stage.cached().cache->surface()->height(), stage.cached().cache->cacheHeight);
+    square(39);
+    EXPECT_EQ(stage.view.surfacesCreated, created + 1) << "the same size keeps its surface";
+}
+
 TEST(CachedSurfacesTest, KindsThatMustKeepTheirCachesAreNeverPurged) {
     CacheStage stage(2);
     stage.cached().kind = 9;
