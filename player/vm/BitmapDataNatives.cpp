@@ -62,6 +62,16 @@ ByteArrayObject* byteArrayArgument(MethodEnv* env, Atom value, const char* name)
     return bytes;
 }
 
+// A bitmap made by script, told to a listening telemetry session: its id, and its size with detailed
+// metrics.
+void noteNewBitmap(lumio::PlayerVmCore& core, BitmapDataObject& bitmap) {
+    lumio::BitmapDataTelemetry* telemetry = core.bitmapTelemetry();
+    if (telemetry == nullptr || !telemetry->isActive()) return;
+    bitmap.setTelemetryId(telemetry->newObjectId());
+    if (!telemetry->recordsDetailedMetrics()) return;
+    telemetry->writeAreaMetric(".player.bitmapdata", SRECT{0, bitmap.width(), 0, bitmap.height()}, bitmap.telemetryId());
+}
+
 }  // namespace
 
 // ---- Construction and size ------------------------------------------------------------------------------
@@ -89,12 +99,8 @@ void BitmapData_ctor(MethodEnv* env, BitmapDataObject* self, int32_t width, int3
     if (native == nullptr || !native->isValid()) {
         env->toplevel()->throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidBitmapData));
     }
-    const SRECT size{0, native->width(), 0, native->height()};
     self->setNative(std::move(native));
-    lumio::BitmapDataTelemetry* telemetry = core.bitmapTelemetry();
-    if (telemetry == nullptr || !telemetry->isActive()) return;
-    self->setTelemetryId(telemetry->newObjectId());
-    if (telemetry->recordsDetailedMetrics()) telemetry->writeAreaMetric(".player.bitmapdata", size, self->telemetryId());
+    noteNewBitmap(core, *self);
 }
 
 Atom BitmapData_clone(MethodEnv* env, BitmapDataObject* self) {
@@ -102,9 +108,11 @@ Atom BitmapData_clone(MethodEnv* env, BitmapDataObject* self) {
     std::shared_ptr<NativeBitmapData> copy = source.clone();
     if (!copy->isValid())
         env->toplevel()->throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidBitmapData));
-    BitmapDataObject* object =
-        BitmapDataObject::createWithNative(static_cast<lumio::PlayerVmCore&>(*env->core()), std::move(copy));
-    return object != nullptr ? object->toAtom() : kNullObjectAtom;
+    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
+    BitmapDataObject* object = BitmapDataObject::createWithNative(core, std::move(copy));
+    if (object == nullptr) return kNullObjectAtom;
+    noteNewBitmap(core, *object);
+    return object->toAtom();
 }
 
 int32_t BitmapData_get_width(MethodEnv* env, BitmapDataObject* self) {

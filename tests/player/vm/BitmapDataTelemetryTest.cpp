@@ -51,12 +51,12 @@ TEST_F(BitmapDataTelemetryTest, SessionsHearIdsAndDetailedOnesSizesAndSpans) {
     };
     const std::vector<Case> cases = {
         {false, true, {}},
-        {true, false, {"id 1", "id 2"}},
+        {true, false, {"id 1", "id 2", "id 3"}},
         {true,
          true,
          {"id 1", ".player.bitmapdata [0,8,0,6] 1", "id 2", ".player.bitmapdata [0,4,0,4] 2",
           "+.rend.bitmapdata.copypixels", "-.rend.bitmapdata.copypixels [5,7,2,5] 1", "+.rend.bitmapdata.draw",
-          "-.rend.bitmapdata.draw [0,3,0,2] 1"}},
+          "-.rend.bitmapdata.draw [0,3,0,2] 1", "id 3", ".player.bitmapdata [0,8,0,6] 3"}},
     };
     const std::vector<uint8_t> bytes = blockFile(playerVmBlockPath("bitmap_telemetry").c_str());
     for (const Case& c : cases) {

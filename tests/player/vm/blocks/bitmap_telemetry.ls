@@ -1,5 +1,5 @@
 // Bitmap work a telemetry session hears of: two bitmaps made, a copy and a clipped draw into the
-// first, and a graphics readback.
+// first, a clone of it, and a graphics readback.
 package {
   import lumio.display.BitmapData;
   import lumio.display.Shape;
@@ -10,5 +10,6 @@ package {
   var source:BitmapData = new BitmapData(4, 4, false, 0xff0000);
   target.copyPixels(source, new Rectangle(1, 1, 2, 3), new Point(5, 2));
   target.draw(source, null, null, null, new Rectangle(0, 0, 3, 2));
+  target.clone();
   trace(new Shape().graphics.readGraphicsData().length);
 }
