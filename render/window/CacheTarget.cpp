@@ -233,7 +233,7 @@ bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool
     } else {
         // A surface given back for being much too large takes the remembered size with it.
         if (surface() && surfaceNeedsRecreation(surface(), cacheWidth, cacheHeight, allocatedWidth, allocatedHeight,
-                                                  (state & kCacheStateMadeForGpu) != 0)) {
+                                                  (state & kCacheStateMadeForGpu) != 0, wantedCacheFormat(node))) {
             releaseSurfaces(false);
             released = true;
         }
