@@ -12,7 +12,7 @@ constexpr uintptr_t kFileDeviceFontIdentifier = 0x46444556;
 
 std::unique_ptr<FileDeviceFonts> FileDeviceFonts::open(fonts::FontAllocator& allocator, const uint8_t* data,
                                                        size_t size) {
-    std::unique_ptr<FileDeviceFonts> fontsOut(new FileDeviceFonts(allocator));
+    std::unique_ptr<FileDeviceFonts> fontsOut(new FileDeviceFonts());
     fonts::FontStatus status = 0;
     uint32_t faces = 0;
     fontsOut->source_ = fonts::MemoryFontSource::create(allocator, &status, data, size,

@@ -35,9 +35,8 @@ private:
     // The advance of one code point in font units; 0 when the face refuses it.
     [[nodiscard]] int64_t codeAdvance(uint32_t code);
 
-    explicit FileDeviceFonts(fonts::FontAllocator& allocator) : allocator_(allocator) {}
+    FileDeviceFonts() = default;
 
-    fonts::FontAllocator& allocator_;
     fonts::MemoryFontSource* source_ = nullptr;
     fonts::FontFace* face_ = nullptr;
     double unitsPerEm_ = 1;
