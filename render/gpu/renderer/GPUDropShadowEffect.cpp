@@ -86,20 +86,17 @@ int32_t GPUDropShadowEffect::passCount(const SRECT& sourceRect) {
     const ShadowRecord& r = filter_.record();
     offsetX_ = std::floor(static_cast<float>(std::cos(r.angle) * scaleX() * r.distance) + 0.5f);
     offsetY_ = -std::floor(static_cast<float>(std::sin(r.angle) * scaleY() * r.distance) + 0.5f);
-    x_.measure(r.blurX, scaleX(), r.quality, w);
-    y_.measure(r.blurY, scaleY(), r.quality, h);
-    halvingsLeftX_ = x_.halvings;
-    halvingsLeftY_ = y_.halvings;
-    const float f = std::ceil(x_.radius);
-    const float g = std::ceil(y_.radius);
+    axes_.measure(r.blurX, r.blurY, scaleX(), scaleY(), r.quality, w, h);
+    const float f = std::ceil(axes_.x.radius);
+    const float g = std::ceil(axes_.y.radius);
     if (r.twoSided) {
         left_ = right_ = f + std::abs(offsetX_);
         top_ = bottom_ = g + std::abs(offsetY_);
     } else {
-        left_ = offsetX_ < x_.radius ? f - offsetX_ : 0.0f;
-        top_ = offsetY_ < y_.radius ? g - offsetY_ : 0.0f;
-        right_ = x_.radius + offsetX_ > 0.0f ? f + offsetX_ : 0.0f;
-        bottom_ = y_.radius + offsetY_ > 0.0f ? g + offsetY_ : 0.0f;
+        left_ = offsetX_ < axes_.x.radius ? f - offsetX_ : 0.0f;
+        top_ = offsetY_ < axes_.y.radius ? g - offsetY_ : 0.0f;
+        right_ = axes_.x.radius + offsetX_ > 0.0f ? f + offsetX_ : 0.0f;
+        bottom_ = axes_.y.radius + offsetY_ > 0.0f ? g + offsetY_ : 0.0f;
     }
     return passTotal_ = halvings() + 5;
 }
@@ -132,17 +129,13 @@ void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, Filt
     pass.filtered = true;
     if (index <= halvings() + 1) {
         pass.key = kHalvingKey + options;
-        const float halfW = halvingsLeftX_-- > 0 ? std::ceil(w / 2.0f) : w;
-        const float halfH = halvingsLeftY_-- > 0 ? std::ceil(h / 2.0f) : h;
-        pass.destRect = {0.0f, 0.0f, halfW, halfH};
-        pass.roundDest();
         pass.clearColour = maskClearColour();
-        if (index == halvings() + 1) addFilterBorder(pass, GPUBlurEffect::kBorder);
+        halvingPass(axes_, rect, index == halvings() + 1, pass);
         return;
     }
     if (index == passTotal_ - 3) {
         // Horizontal: trimmed by 8 texels, with a clear band of 8 around the quad.
-        pass.key = kBlurKey + (static_cast<uint32_t>(x_.taps) << 28) + options;
+        pass.key = kBlurKey + (static_cast<uint32_t>(axes_.x.taps) << 28) + options;
         pass.sourceRect = grown(rect, -kShadowTrim, -kShadowTrim, -kShadowTrim, -kShadowTrim);
         pass.destRect = pass.sourceRect;
         pass.roundDest();
@@ -153,7 +146,7 @@ void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, Filt
         return;
     }
     if (index == passTotal_ - 2) {
-        pass.key = kBlurKey + (static_cast<uint32_t>(y_.taps) << 28) + options;
+        pass.key = kBlurKey + (static_cast<uint32_t>(axes_.y.taps) << 28) + options;
         pass.destRect = rect;
         pass.roundDest();
         pass.inner = pass.outer = pass.destPixels;
@@ -167,7 +160,7 @@ void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, Filt
     pass.destRect = {0.0f, 0.0f, left_ + right_ + copyRect_.width(), top_ + bottom_ + copyRect_.height()};
     pass.rect0 = grown(copyRect_, left_, top_, right_, bottom_);
     pass.sourceRect = grown(grown(rect, -kShadowTrim, -kShadowTrim, -kShadowTrim, -kShadowTrim),
-                            left_ / x_.factor, top_ / y_.factor, right_ / x_.factor, bottom_ / y_.factor);
+                            left_ / axes_.x.factor, top_ / axes_.y.factor, right_ / axes_.x.factor, bottom_ / axes_.y.factor);
     pass.roundDest();
     pass.offsetX = -left_;
     pass.offsetY = -top_;
@@ -179,8 +172,8 @@ void GPUDropShadowEffect::emitShader(int32_t index, const FilterPass&, ShaderSou
         s.addBody(kShadowFS, invertsMask() ? "cur_color.rgba = vec4(1.0-cur_color.a);\n" : "cur_color = vec4(cur_color.a);\n");
         return;
     }
-    if (index == passTotal_ - 3) return emitBlurShader(x_.taps, s);
-    if (index == passTotal_ - 2) return emitBlurShader(y_.taps, s);
+    if (index == passTotal_ - 3) return emitBlurShader(axes_.x.taps, s);
+    if (index == passTotal_ - 2) return emitBlurShader(axes_.y.taps, s);
     if (index != passTotal_ - 1) return;
     s.addDeclarations(kShadowFS,
                       "uniform float strength;\nuniform vec2 dropShadowOffset;\nuniform vec2 minDropShadowBounds;\n"
@@ -242,22 +235,12 @@ void GPUDropShadowEffect::emitShader(int32_t index, const FilterPass&, ShaderSou
 void GPUDropShadowEffect::setUniforms(int32_t index, const FilterPass&, GLShaderProgram& program, float texelX,
                                       float texelY) {
     const ShadowRecord& r = filter_.record();
-    const bool box = r.quality == 1;
     if (index == passTotal_ - 3 || index == passTotal_ - 2) {
         const bool horizontal = index == passTotal_ - 3;
-        const GPUBlurAxis& axis = horizontal ? x_ : y_;
-        if (axis.taps < 3) return;
-        std::vector<float> weights;
-        std::vector<float> offsets;
-        axis.kernel(box, horizontal ? texelX : texelY, weights, offsets);
-        std::vector<float> pairs;
-        for (float o : offsets) pairs.insert(pairs.end(), {horizontal ? o : 0.0f, horizontal ? 0.0f : o});
-        program.setUniform1fv("weight", weights.data(), static_cast<int32_t>(weights.size()));
-        program.setUniform2fv("offset", pairs.data(), static_cast<int32_t>(offsets.size()));
-        return;
+        return setBlurAxisUniforms(horizontal ? axes_.x : axes_.y, horizontal, r.quality == 1, texelX, texelY, program);
     }
     if (index != passTotal_ - 1) return;
-    program.setUniform2f("dropShadowOffset", texelX * -offsetX_ / x_.factor, texelY * -offsetY_ / y_.factor);
+    program.setUniform2f("dropShadowOffset", texelX * -offsetX_ / axes_.x.factor, texelY * -offsetY_ / axes_.y.factor);
     program.setUniform2f("minDropShadowBounds", maskBounds_.xmin * texelX, maskBounds_.ymin * texelY);
     program.setUniform2f("maxDropShadowBounds", maskBounds_.xmax * texelX, maskBounds_.ymax * texelY);
     program.setUniform1f("strength", static_cast<float>(r.strength) / 256.0f);

@@ -46,14 +46,11 @@ private:
     void bindRamp();
     // The mask outside an inner effect's object is opaque, so the effect comes in from the edges.
     [[nodiscard]] std::array<float, 4> maskClearColour() const;
-    [[nodiscard]] int32_t halvings() const { return std::max(x_.halvings, y_.halvings); }
+    [[nodiscard]] int32_t halvings() const { return axes_.halvings(); }
 
     const NativeDropShadowFilter& filter_;
-    GPUBlurAxis x_;
-    GPUBlurAxis y_;
+    GPUBlurAxes axes_;
     int32_t passTotal_ = 0;
-    int32_t halvingsLeftX_ = 0;
-    int32_t halvingsLeftY_ = 0;
     float offsetX_ = 0.0f;
     float offsetY_ = 0.0f;
     float left_ = 0.0f, top_ = 0.0f, right_ = 0.0f, bottom_ = 0.0f;
