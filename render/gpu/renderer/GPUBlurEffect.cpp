@@ -145,13 +145,13 @@ void GPUBlurEffect::setupPass(int32_t index, const FilterRectF& rect, FilterPass
     const float w = rect.width();
     const float h = rect.height();
     if (filter_.quality() == 0) {
-        pass.key = kCopyKey;
+        pass.key = FilterPass::kPlainKey;
         pass.destRect = {0.0f, 0.0f, w, h};
         pass.roundDest();
         return;
     }
     if (index == 0) {
-        pass.key = kFirstCopyKey;
+        pass.key = FilterPass::kPlainKey;
         pass.destRect = {0.0f, 0.0f, w, h};
         pass.roundDest();
         if (halvings == 0) addFilterBorder(pass, kBorder);
@@ -159,12 +159,12 @@ void GPUBlurEffect::setupPass(int32_t index, const FilterRectF& rect, FilterPass
     }
     pass.filtered = true;
     if (index <= halvings) {
-        pass.key = kHalvingKey;
+        pass.key = FilterPass::kPlainKey;
         halvingPass(axes_, rect, index == halvings, pass);
         return;
     }
     if (const GPUBlurAxis* axis = blurAxisOfPass(index)) {
-        pass.key = kBlurKey + static_cast<uint32_t>(axis->taps) * 65536;
+        pass.key = blurKey(axis->taps);
         pass.destRect = rect;
         pass.roundDest();
         pass.inner = pass.outer = pass.destPixels;
@@ -176,7 +176,7 @@ void GPUBlurEffect::setupPass(int32_t index, const FilterRectF& rect, FilterPass
     const float ry = std::ceil(axes_.y.radius);
     const float grownX = (w - 2.0f * kBorder) * rx / static_cast<float>(outputWidth_);
     const float grownY = (h - 2.0f * kBorder) * ry / static_cast<float>(outputHeight_);
-    pass.key = kScaleUpKey;
+    pass.key = FilterPass::kPlainKey;
     pass.sourceRect = {rect.xmin + kBorder - grownX, rect.ymin + kBorder - grownY, rect.xmax - kBorder + grownX,
                        rect.ymax - kBorder + grownY};
     pass.destRect = {0.0f, 0.0f, static_cast<float>(outputWidth_) + 2.0f * rx,

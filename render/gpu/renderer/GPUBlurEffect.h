@@ -42,11 +42,8 @@ struct GPUBlurAxes {
 // grown by the radius.
 class GPUBlurEffect final : public GPUFilterEffect {
 public:
-    static constexpr uint32_t kCopyKey = 260;
-    static constexpr uint32_t kFirstCopyKey = 261;
-    static constexpr uint32_t kHalvingKey = 262;
-    static constexpr uint32_t kBlurKey = 263;
-    static constexpr uint32_t kScaleUpKey = 264;
+    // The key of a separable pass of n taps, whichever effect runs it.
+    [[nodiscard]] static constexpr uint32_t blurKey(int32_t taps) { return 263 + static_cast<uint32_t>(taps) * 65536; }
     // Clear border around the image while it is blurred, so taps read transparency, not edges.
     static constexpr int32_t kBorder = 16;
 

@@ -31,7 +31,7 @@ void GPUConvolutionEffect::setupPass(int32_t index, const FilterRectF& rect, Fil
     const float w = rect.width();
     const float h = rect.height();
     if (tapCount() <= 0) {
-        pass.key = kCopyKey;
+        pass.key = FilterPass::kPlainKey;
         pass.destRect = {0.0f, 0.0f, w, h};
         pass.roundDest();
         return;

@@ -93,7 +93,7 @@ void GPUDisplacementMapEffect::setupPass(int32_t, const FilterRectF& rect, Filte
     marginX_ = marginY_ = 0.0f;
     pass.destRect = {0.0f, 0.0f, rect.width(), rect.height()};
     if (!enabled()) {
-        pass.key = kPassKey;
+        pass.key = FilterPass::kPlainKey;
         pass.roundDest();
         sourceRect_ = rect;
         return;

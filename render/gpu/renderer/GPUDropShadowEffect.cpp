@@ -31,7 +31,8 @@ std::array<float, 4> premultipliedColour(uint32_t argb) {
 
 uint32_t GPUDropShadowEffect::optionBits() const {
     const ShadowRecord& r = filter_.record();
-    return static_cast<uint32_t>(filter_.movieFilterId()) << 16 | uint32_t{r.compositeSource} << 24 |
+    // What the composite's text depends on: the kind only through these two.
+    return uint32_t{isGradient()} << 16 | uint32_t{coversObject()} << 17 | uint32_t{r.compositeSource} << 24 |
            uint32_t{r.knockout} << 25 | uint32_t{r.inner} << 26 | uint32_t{r.twoSided} << 27 | uint32_t{r.full} << 28;
 }
 
@@ -102,12 +103,11 @@ int32_t GPUDropShadowEffect::passCount(const SRECT& sourceRect) {
 }
 
 void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, FilterPass& pass) {
-    const uint32_t options = optionBits();
     const float w = rect.width();
     const float h = rect.height();
     if (index == 0) {
         // The object with a one-texel clear frame, kept in the third target for the composite.
-        pass.key = kCopyKey + options;
+        pass.key = FilterPass::kPlainKey;
         pass.flags |= FilterPass::kThirdTarget | FilterPass::kClear | FilterPass::kClearBorder;
         pass.destRect = {1.0f, 1.0f, w + 1.0f, h + 1.0f};
         pass.roundDest();
@@ -118,7 +118,7 @@ void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, Filt
         return;
     }
     if (index == 1) {
-        pass.key = kMaskKey + options;
+        pass.key = kMaskKey + uint32_t{invertsMask()};
         pass.sourceRect = copyRect_;
         pass.destRect = {0.0f, 0.0f, copyRect_.width(), copyRect_.height()};
         pass.roundDest();
@@ -128,14 +128,14 @@ void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, Filt
     }
     pass.filtered = true;
     if (index <= halvings() + 1) {
-        pass.key = kHalvingKey + options;
+        pass.key = FilterPass::kPlainKey;
         pass.clearColour = maskClearColour();
         halvingPass(axes_, rect, index == halvings() + 1, pass);
         return;
     }
     if (index == passTotal_ - 3) {
         // Horizontal: trimmed by 8 texels, with a clear band of 8 around the quad.
-        pass.key = kBlurKey + (static_cast<uint32_t>(axes_.x.taps) << 28) + options;
+        pass.key = GPUBlurEffect::blurKey(axes_.x.taps);
         pass.sourceRect = grown(rect, -kShadowTrim, -kShadowTrim, -kShadowTrim, -kShadowTrim);
         pass.destRect = pass.sourceRect;
         pass.roundDest();
@@ -146,7 +146,7 @@ void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, Filt
         return;
     }
     if (index == passTotal_ - 2) {
-        pass.key = kBlurKey + (static_cast<uint32_t>(axes_.y.taps) << 28) + options;
+        pass.key = GPUBlurEffect::blurKey(axes_.y.taps);
         pass.destRect = rect;
         pass.roundDest();
         pass.inner = pass.outer = pass.destPixels;
@@ -154,7 +154,7 @@ void GPUDropShadowEffect::setupPass(int32_t index, const FilterRectF& rect, Filt
         return;
     }
     // The composite: the object (texture 0) and the blurred mask sampled at the offset.
-    pass.key = kCompositeKey + options;
+    pass.key = kCompositeKey + optionBits();
     pass.flags |= FilterPass::kTwoTextures;
     maskBounds_ = rect;
     pass.destRect = {0.0f, 0.0f, left_ + right_ + copyRect_.width(), top_ + bottom_ + copyRect_.height()};

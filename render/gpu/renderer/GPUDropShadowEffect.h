@@ -14,10 +14,7 @@ namespace lumio {
 // offset is negative in y here.
 class GPUDropShadowEffect final : public GPUFilterEffect {
 public:
-    static constexpr uint32_t kCopyKey = 267;
     static constexpr uint32_t kMaskKey = 268;
-    static constexpr uint32_t kHalvingKey = 269;
-    static constexpr uint32_t kBlurKey = 270;
     static constexpr uint32_t kCompositeKey = 271;
 
     GPUDropShadowEffect(GPUFilterPasses& passes, const NativeDropShadowFilter& filter)
@@ -33,6 +30,7 @@ private:
     void emitShader(int32_t index, const FilterPass& pass, ShaderSource& source) override;
     void setUniforms(int32_t index, const FilterPass& pass, GLShaderProgram& program, float texelX,
                      float texelY) override;
+    // The options that change the composite's program.
     [[nodiscard]] uint32_t optionBits() const;
     void endPass(int32_t index) override;
     [[nodiscard]] bool isGradient() const {

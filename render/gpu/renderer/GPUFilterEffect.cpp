@@ -84,9 +84,7 @@ void GPUFilterEffect::assemble(int32_t index, const FilterPass& pass, ShaderSour
         s.addBody(kFilterVS, place);
         s.addDeclarations(kFilterFS, "varying vec2 v_texCoord;\nuniform sampler2D u_texture;\n");
         s.addSampler(0, "u_texture", 0);
-        s.addBody(kFilterFS, (pass.flags & FilterPass::kWhiteInput) != 0
-                                 ? "vec4 cur_color = vec4(1.0);\n"
-                                 : "vec4 cur_color = texture2D(u_texture, v_texCoord );\n");
+        s.addBody(kFilterFS, "vec4 cur_color = texture2D(u_texture, v_texCoord );\n");
     }
     emitShader(index, pass, s);
     s.addBody(kFilterFS, "gl_FragColor = cur_color;\n");
@@ -115,7 +113,8 @@ GLTextureTarget* GPUFilterEffect::apply(GPUTextureSource& source, const SRECT& s
         setupPass(i, rect, pass);
         const bool toThird = (pass.flags & FilterPass::kThirdTarget) != 0;
         GLTextureTarget& target = toThird ? passes_.third() : passes_.pingPong(1);
-        const uint64_t key = uint64_t{pass.key} | uint64_t{pass.flags} << 32;
+        // Of the flags only the second texture changes the program's text.
+        const uint64_t key = uint64_t{pass.key} | static_cast<uint64_t>(pass.flags & FilterPass::kTwoTextures) << 32;
         GLShaderProgram* program = passes_.program(key, [&] {
             ShaderSource s;
             assemble(i, pass, s);

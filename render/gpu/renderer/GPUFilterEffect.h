@@ -30,7 +30,8 @@ struct FilterPass {
     static constexpr uint8_t kClearBorder = 0x02;   // only the band between inner and outer
     static constexpr uint8_t kTwoTextures = 0x08;   // the third target is texture 0
     static constexpr uint8_t kThirdTarget = 0x40;   // draw into the fixed third target
-    static constexpr uint8_t kWhiteInput = 0x80;    // constant white instead of sampling
+    // The key of every pass whose program only samples its input and writes it.
+    static constexpr uint32_t kPlainKey = 256;
 
     uint8_t flags = 0;
     bool filtered = false;  // linear sampling of the inputs

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace lumio::test {
 namespace {
@@ -282,6 +283,47 @@ TEST(GPUFilters, EveryPassProgramLinksAndPassesTheValidator) {
     const auto refused = rendererValidatorRefusals(stages);
     if (!refused) GTEST_SKIP() << "no glslangValidator";
     EXPECT_TRUE(refused->empty()) << (refused->empty() ? "" : refused->front());
+}
+
+TEST(GPUFilters, PassesOfTheSameTextShareOneProgram) {
+    // Copies, halvings and scale-ups of the blur, the shadow family and an empty convolution all
+    // sample and write; each distinct text links once, whatever pass or filter asks for it.
+    RendererDevice d(8, 8);
+    LUMIO_REQUIRE_RENDERER(d);
+    std::vector<uint32_t> pixels(32 * 24, 0xff808080);
+    SourceTexture texture(pixels, 32, 24);
+    GLTextureRef source(texture.name, 32, 24, 0);
+    GPUFilterPasses passes(*d.renderer);
+    std::set<std::pair<std::string, std::string>> distinct;
+    auto run = [&](GPUFilterEffect& effect) {
+        const SRECT area{0, 32, 0, 24};
+        const auto texts = passTexts(effect, area);
+        for (size_t i = 0; i + 1 < texts.size(); i += 2) distinct.emplace(texts[i].first, texts[i + 1].first);
+        std::array<float, 2> position{0, 0};
+        SRECT output;
+        ASSERT_NE(effect.apply(source, area, 1.0f, 1.0f, position, output), nullptr);
+    };
+    for (int32_t quality : {0, 3}) {
+        NativeBlurFilter blur;
+        blur.setBlurX(20.0);
+        blur.setQuality(quality);
+        GPUBlurEffect effect(passes, blur);
+        run(effect);
+    }
+    for (bool knockout : {false, true}) {
+        NativeGlowFilter glow;
+        glow.setBlurX(20.0);
+        glow.setKnockout(knockout);
+        GPUDropShadowEffect effect(passes, glow);
+        run(effect);
+    }
+    NativeDropShadowFilter shadow;
+    GPUDropShadowEffect shadowEffect(passes, shadow);
+    run(shadowEffect);
+    NativeConvolutionFilter convolution;
+    GPUConvolutionEffect convolutionEffect(passes, convolution);
+    run(convolutionEffect);
+    EXPECT_EQ(passes.programCount(), distinct.size());
 }
 
 TEST(GPUFilters, DisplacementMapEqualsTheCpuFilterInEveryMode) {
