@@ -21,12 +21,6 @@ FilterRectF grown(const FilterRectF& r, float left, float top, float right, floa
     return {r.xmin - left, r.ymin - top, r.xmax + right, r.ymax + bottom};
 }
 
-std::array<float, 4> premultipliedColour(uint32_t argb) {
-    const float a = static_cast<float>(argb >> 24) / 255.0f;
-    return {static_cast<float>(argb >> 16 & 0xff) / 255.0f * a, static_cast<float>(argb >> 8 & 0xff) / 255.0f * a,
-            static_cast<float>(argb & 0xff) / 255.0f * a, a};
-}
-
 }  // namespace
 
 uint32_t GPUDropShadowEffect::optionBits() const {

@@ -24,6 +24,17 @@ int32_t nearestPixel(float v) { return static_cast<int32_t>(std::lround(v)); }
 
 }  // namespace
 
+std::array<float, 4> straightColour(uint32_t argb) {
+    return {static_cast<float>(argb >> 16 & 0xff) / 255.0f, static_cast<float>(argb >> 8 & 0xff) / 255.0f,
+            static_cast<float>(argb & 0xff) / 255.0f, static_cast<float>(argb >> 24) / 255.0f};
+}
+
+std::array<float, 4> premultipliedColour(uint32_t argb) {
+    std::array<float, 4> c = straightColour(argb);
+    for (size_t i = 0; i < 3; ++i) c[i] *= c[3];
+    return c;
+}
+
 void FilterPass::roundDest() {
     destPixels = {nearestPixel(destRect.xmin), nearestPixel(destRect.xmax), nearestPixel(destRect.ymin),
                   nearestPixel(destRect.ymax)};

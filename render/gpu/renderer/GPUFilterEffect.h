@@ -23,6 +23,10 @@ struct FilterRectF {
     [[nodiscard]] float height() const { return ymax - ymin; }
 };
 
+// An ARGB colour as the RGBA floats of a uniform or clear colour: as it is, or premultiplied.
+[[nodiscard]] std::array<float, 4> straightColour(uint32_t argb);
+[[nodiscard]] std::array<float, 4> premultipliedColour(uint32_t argb);
+
 // One full-target pass of a filter effect: a textured quad drawn from the current source (and,
 // for two-texture passes, the fixed third target) into an intermediate target with its own program.
 struct FilterPass {
