@@ -1,5 +1,6 @@
 #include "render/gpu/renderer/GPUTextRunCache.h"
 
+#include "render/filters/FilterPixels.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/gpu/renderer/GLRenderInterface.h"
 #include "render/gpu/renderer/GLTexture.h"
@@ -14,13 +15,6 @@ namespace {
 
 constexpr int32_t kRunAlphaFormat = 14;
 
-SRECT intersected(const SRECT& a, const SRECT& b) {
-    const SRECT r{std::max(a.xmin, b.xmin), std::min(a.xmax, b.xmax), std::max(a.ymin, b.ymin), std::min(a.ymax, b.ymax)};
-    return r.xmin < r.xmax && r.ymin < r.ymax ? r : SRECT{};
-}
-
-bool isEmptyRect(const SRECT& r) { return r.xmin == SRECT::kEmpty || r.xmin >= r.xmax || r.ymin >= r.ymax; }
-
 }  // namespace
 
 GPUTextRunCache::GPUTextRunCache(GPUTextRunSource& source, GLRenderInterface& renderer)
@@ -28,15 +22,12 @@ GPUTextRunCache::GPUTextRunCache(GPUTextRunSource& source, GLRenderInterface& re
 
 GPUTextRunCache::~GPUTextRunCache() = default;
 
-const GPUFontKey& GPUTextRunCache::fontKey() {
-    if (currentKey_ != nullptr) return *currentKey_;
-    // Computed once from the renderer's current font; an equal key already known is shared.
+void GPUTextRunCache::readFontKey() {
+    if (fontKey_) return;
     GPUFontKey key = source_.currentFont();
     key.ascent = static_cast<uint16_t>(source_.ascent());
     key.descent = static_cast<uint16_t>(source_.descent());
-    const auto found = std::find(fontKeys_.begin(), fontKeys_.end(), key);
-    currentKey_ = found != fontKeys_.end() ? &*found : &fontKeys_.emplace_front(std::move(key));
-    return *currentKey_;
+    fontKey_ = std::move(key);
 }
 
 bool GPUTextRunCache::sameText(const Entry& entry, const GPUTextRun& run) const {
@@ -64,24 +55,24 @@ bool GPUTextRunCache::drawRun(BitmapSurface& scratch, int32_t x, int32_t y, cons
     const int32_t descent = source_.descent();
     const int32_t width = a + (ascent + descent) / 4;
     const int32_t height = ascent + descent + 8;
-    SRECT visible = intersected(SRECT{x, x + width, y - ascent, y + descent + 8}, clip);
+    SRECT visible = clipArea(SRECT{x, x + width, y - ascent, y + descent + 8}, clip);
     const bool clipped = scratch.width() < width || scratch.height() < height;
-    if (clipped && !isEmptyRect(visible)) {
+    if (clipped && !isEmptyArea(visible)) {
         visible.xmin = std::max(visible.xmin, 0);
         visible.ymin = std::max(visible.ymin, 0);
         visible.xmax = std::min(visible.xmax, visible.xmin + scratch.width());
         visible.ymax = std::min(visible.ymax, visible.ymin + scratch.height());
     }
-    if (isEmptyRect(visible)) return false;
+    if (isEmptyArea(visible)) return false;
     const int32_t vw = visible.xmax - visible.xmin;
     const int32_t vh = visible.ymax - visible.ymin;
     const int32_t originX = x - visible.xmin;
     const int32_t originY = y - visible.ymin;
-    const GPUFontKey& font = fontKey();
+    readFontKey();
     // A cached run: used when it was drawn whole, or clipped the same way as now.
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->font != &font || !sameText(*it, run)) continue;
-        const bool fits = !it->clipped || (clipped && it->clipX == originX && it->clipY == originY &&
+        if (!sameText(*it, run)) continue;
+        const bool fits = !it->clipped || (clipped && it->offsetX == originX && it->offsetY == originY &&
                                            it->width == vw && it->height == vh);
         if (fits && it->texture->isValid()) {
             entries_.splice(entries_.begin(), entries_, it);
@@ -112,12 +103,9 @@ bool GPUTextRunCache::drawRun(BitmapSurface& scratch, int32_t x, int32_t y, cons
         return false;
     }
     Entry entry;
-    entry.font = &font;
     if (run.text8 != nullptr) entry.text8.assign(run.text8, run.text8 + run.length);
     else entry.text16.assign(run.text16, run.text16 + run.length);
     entry.clipped = clipped;
-    entry.clipX = originX;
-    entry.clipY = originY;
     entry.offsetX = originX;
     entry.offsetY = originY;
     entry.width = vw;
@@ -132,8 +120,8 @@ bool GPUTextRunCache::drawRun(BitmapSurface& scratch, int32_t x, int32_t y, cons
 void GPUTextRunCache::drawEntry(const Entry& entry, int32_t x, int32_t y, uint32_t colour, const SRECT& clip) {
     const SRECT whole{x - entry.offsetX, x - entry.offsetX + entry.width, y - entry.offsetY,
                       y - entry.offsetY + entry.height};
-    const SRECT r = intersected(whole, clip);
-    if (isEmptyRect(r)) return;
+    const SRECT r = clipArea(whole, clip);
+    if (isEmptyArea(r)) return;
     MATRIX scale;
     scale.fixed.a = scale.fixed.d = antialiasScale_ << 16;
     if (!renderer_.beginAlphaMaskDraw(scale, *entry.texture)) return;

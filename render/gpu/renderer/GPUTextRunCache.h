@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,17 +69,16 @@ public:
 
 private:
     struct Entry {
-        const GPUFontKey* font = nullptr;
         std::vector<uint8_t> text8;
         std::vector<uint16_t> text16;
         bool clipped = false;
-        int32_t clipX = 0, clipY = 0;
         int32_t offsetX = 0, offsetY = 0;
         int32_t width = 0, height = 0;
         std::unique_ptr<GLTexture> texture;
     };
 
-    [[nodiscard]] const GPUFontKey& fontKey();
+    // The renderer's font, read at the first draw: every run of the cache is drawn in it.
+    void readFontKey();
     [[nodiscard]] bool sameText(const Entry& entry, const GPUTextRun& run) const;
     void removeEntry(std::list<Entry>::iterator entry);
     void drawEntry(const Entry& entry, int32_t x, int32_t y, uint32_t colour, const SRECT& clip);
@@ -87,8 +87,7 @@ private:
     GLRenderInterface& renderer_;
     int32_t antialiasScale_ = 1;
     std::list<Entry> entries_;  // most recent first
-    std::list<GPUFontKey> fontKeys_;
-    const GPUFontKey* currentKey_ = nullptr;
+    std::optional<GPUFontKey> fontKey_;
     int64_t cachedPixels_ = 0;
 };
 
