@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace lumio {
 
@@ -23,11 +24,31 @@ GPUTextRunCache::GPUTextRunCache(GPUTextRunSource& source, GLRenderInterface& re
 GPUTextRunCache::~GPUTextRunCache() = default;
 
 void GPUTextRunCache::readFontKey() {
-    if (fontKey_) return;
+    if (fontHash_) return;
     GPUFontKey key = source_.currentFont();
     key.ascent = static_cast<uint16_t>(source_.ascent());
     key.descent = static_cast<uint16_t>(source_.descent());
-    fontKey_ = std::move(key);
+    const size_t sizes = size_t{key.style} | size_t{key.size} << 8 | size_t{key.ascent} << 24 | size_t{key.descent} << 40;
+    fontHash_ = std::hash<std::string>{}(key.name) ^ std::hash<size_t>{}(sizes);
+}
+
+size_t GPUTextRunCache::runHash(const GPUTextRun& run) const {
+    const auto n = static_cast<size_t>(run.length);
+    const std::string_view bytes = run.text8 != nullptr
+                                       ? std::string_view(reinterpret_cast<const char*>(run.text8), n)
+                                       : std::string_view(reinterpret_cast<const char*>(run.text16), n * 2);
+    // 8-bit and UTF-16 runs of the same bytes are different texts.
+    const size_t text = std::hash<std::string_view>{}(bytes) + (run.text8 != nullptr ? 0 : 0x9e3779b9u);
+    const size_t font = *fontHash_;
+    return font ^ (text + 0x9e3779b9u + (font << 6) + (font >> 2));
+}
+
+std::list<GPUTextRunCache::Entry>::iterator GPUTextRunCache::findEntry(size_t hash, const GPUTextRun& run) {
+    const auto [first, last] = index_.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        if (sameText(*it->second, run)) return it->second;
+    }
+    return entries_.end();
 }
 
 bool GPUTextRunCache::sameText(const Entry& entry, const GPUTextRun& run) const {
@@ -38,6 +59,13 @@ bool GPUTextRunCache::sameText(const Entry& entry, const GPUTextRun& run) const 
 
 void GPUTextRunCache::removeEntry(std::list<Entry>::iterator entry) {
     cachedPixels_ -= int64_t{entry->width} * entry->height;
+    const auto [first, last] = index_.equal_range(entry->hash);
+    for (auto it = first; it != last; ++it) {
+        if (it->second == entry) {
+            index_.erase(it);
+            break;
+        }
+    }
     entries_.erase(entry);
 }
 
@@ -69,18 +97,18 @@ bool GPUTextRunCache::drawRun(BitmapSurface& scratch, int32_t x, int32_t y, cons
     const int32_t originX = x - visible.xmin;
     const int32_t originY = y - visible.ymin;
     readFontKey();
+    const size_t hash = runHash(run);
     // A cached run: used when it was drawn whole, or clipped the same way as now.
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (!sameText(*it, run)) continue;
+    if (const auto it = findEntry(hash, run); it != entries_.end()) {
         const bool fits = !it->clipped || (clipped && it->offsetX == originX && it->offsetY == originY &&
                                            it->width == vw && it->height == vh);
         if (fits && it->texture->isValid()) {
+            // Splicing keeps the iterator, and so the index, valid.
             entries_.splice(entries_.begin(), entries_, it);
             drawEntry(entries_.front(), x, y, colour, clip);
             return true;
         }
         removeEntry(it);
-        break;
     }
     // Room for the new run within the scratch surface's area.
     const int64_t area = int64_t{scratch.width()} * scratch.height();
@@ -103,6 +131,7 @@ bool GPUTextRunCache::drawRun(BitmapSurface& scratch, int32_t x, int32_t y, cons
         return false;
     }
     Entry entry;
+    entry.hash = hash;
     if (run.text8 != nullptr) entry.text8.assign(run.text8, run.text8 + run.length);
     else entry.text16.assign(run.text16, run.text16 + run.length);
     entry.clipped = clipped;
@@ -112,6 +141,7 @@ bool GPUTextRunCache::drawRun(BitmapSurface& scratch, int32_t x, int32_t y, cons
     entry.height = vh;
     entry.texture = std::move(texture);
     entries_.push_front(std::move(entry));
+    index_.emplace(hash, entries_.begin());
     cachedPixels_ += int64_t{vw} * vh;
     drawEntry(entries_.front(), x, y, colour, clip);
     return true;

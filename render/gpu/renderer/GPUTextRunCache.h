@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace lumio {
@@ -69,6 +70,7 @@ public:
 
 private:
     struct Entry {
+        size_t hash = 0;  // of the font key and the text
         std::vector<uint8_t> text8;
         std::vector<uint16_t> text16;
         bool clipped = false;
@@ -77,8 +79,11 @@ private:
         std::unique_ptr<GLTexture> texture;
     };
 
-    // The renderer's font, read at the first draw: every run of the cache is drawn in it.
+    // The renderer's font, read at the first draw: every run of the cache is drawn in it, and the
+    // key is part of every run's hash.
     void readFontKey();
+    [[nodiscard]] size_t runHash(const GPUTextRun& run) const;
+    [[nodiscard]] std::list<Entry>::iterator findEntry(size_t hash, const GPUTextRun& run);
     [[nodiscard]] bool sameText(const Entry& entry, const GPUTextRun& run) const;
     void removeEntry(std::list<Entry>::iterator entry);
     void drawEntry(const Entry& entry, int32_t x, int32_t y, uint32_t colour, const SRECT& clip);
@@ -87,7 +92,9 @@ private:
     GLRenderInterface& renderer_;
     int32_t antialiasScale_ = 1;
     std::list<Entry> entries_;  // most recent first
-    std::optional<GPUFontKey> fontKey_;
+    // The entries by hash, so that a draw finds its run without walking the list.
+    std::unordered_multimap<size_t, std::list<Entry>::iterator> index_;
+    std::optional<size_t> fontHash_;  // of the font key, read once
     int64_t cachedPixels_ = 0;
 };
 
