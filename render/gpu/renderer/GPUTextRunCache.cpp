@@ -83,19 +83,26 @@ bool GPUTextRunCache::drawRun(BitmapSurface& scratch, int32_t x, int32_t y, cons
     const int32_t descent = source_.descent();
     const int32_t width = a + (ascent + descent) / 4;
     const int32_t height = ascent + descent + 8;
-    SRECT visible = clipArea(SRECT{x, x + width, y - ascent, y + descent + 8}, clip);
+    const SRECT box{x, x + width, y - ascent, y + descent + 8};
+    // The part of the run rasterised into its texture.
+    SRECT kept = clipArea(box, clip);
+    if (isEmptyArea(kept)) return false;
+    // A run the scratch surface holds is rasterised whole, so that its texture serves every later
+    // clip; a larger one only as far as it is visible, and reused only for that same part.
     const bool clipped = scratch.width() < width || scratch.height() < height;
-    if (clipped && !isEmptyArea(visible)) {
-        visible.xmin = std::max(visible.xmin, 0);
-        visible.ymin = std::max(visible.ymin, 0);
-        visible.xmax = std::min(visible.xmax, visible.xmin + scratch.width());
-        visible.ymax = std::min(visible.ymax, visible.ymin + scratch.height());
+    if (clipped) {
+        kept.xmin = std::max(kept.xmin, 0);
+        kept.ymin = std::max(kept.ymin, 0);
+        kept.xmax = std::min(kept.xmax, kept.xmin + scratch.width());
+        kept.ymax = std::min(kept.ymax, kept.ymin + scratch.height());
+        if (isEmptyArea(kept)) return false;
+    } else {
+        kept = box;
     }
-    if (isEmptyArea(visible)) return false;
-    const int32_t vw = visible.xmax - visible.xmin;
-    const int32_t vh = visible.ymax - visible.ymin;
-    const int32_t originX = x - visible.xmin;
-    const int32_t originY = y - visible.ymin;
+    const int32_t vw = kept.xmax - kept.xmin;
+    const int32_t vh = kept.ymax - kept.ymin;
+    const int32_t originX = x - kept.xmin;
+    const int32_t originY = y - kept.ymin;
     readFontKey();
     const size_t hash = runHash(run);
     // A cached run: used when it was drawn whole, or clipped the same way as now.

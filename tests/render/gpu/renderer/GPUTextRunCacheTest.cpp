@@ -113,5 +113,26 @@ TEST(GPUTextRunCache, ClippedRunsAreReusedOnlyAsTheyWereClipped) {
     EXPECT_EQ(cache.runCount(), 1u);
 }
 
+TEST(GPUTextRunCache, ARunFirstSeenThroughANarrowClipIsDrawnWholeThroughAWiderOne) {
+    // Scrolled text: the first draw shows only the run's left part, the next the whole run.
+    RendererDevice d(64, 32);
+    LUMIO_REQUIRE_RENDERER(d);
+    BlockTextSource source;
+    GPUTextRunCache cache(source, *d.renderer);
+    auto scratch = scratchOf(128, 32);
+    const SRECT whole{0, 64, 0, 32};
+    ASSERT_TRUE(d.renderer->beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    EXPECT_TRUE(cache.drawRun(*scratch, 10, 15, runOf("CLIP"), 0xffffffff, SRECT{0, 20, 0, 32}));
+    EXPECT_TRUE(cache.drawRun(*scratch, 10, 15, runOf("CLIP"), 0xffffffff, whole));
+    d.renderer->endTarget();
+    EXPECT_EQ(source.rasterised, 1) << "the scratch surface held the whole run";
+    const auto px = d.readBack();
+    // Blocks at 10, 16, 22 and 28: the last two lay outside the first clip and are drawn once.
+    for (const auto& [column, ch] : {std::pair{24, 'I'}, std::pair{30, 'P'}}) {
+        EXPECT_EQ(px[static_cast<size_t>(10 * 64 + column)] & 0xff, BlockTextSource::coverageOf(static_cast<uint8_t>(ch)))
+            << "column " << column;
+    }
+}
+
 }  // namespace
 }  // namespace lumio::test
