@@ -123,6 +123,13 @@ bool GLRenderInterface::pushTarget(GPURenderTarget& target) {
     return true;
 }
 
+void GLRenderInterface::bindTopTarget() {
+    GPURenderTarget& top = *targets_.back().target;
+    (void)top.begin(true);
+    device_.setViewport(SRECT{0, top.width(), 0, top.height()}, top.scale());
+    applyScissorTop();
+}
+
 GPURenderTarget* GLRenderInterface::popTarget() {
     if (targets_.empty()) return nullptr;
     // Only a pending colour clear survives: it tells the caller the target was never drawn into.
@@ -131,10 +138,7 @@ GPURenderTarget* GLRenderInterface::popTarget() {
     GPURenderTarget* popped = targets_.back().target;
     targets_.pop_back();
     if (!targets_.empty()) {
-        GPURenderTarget& below = *targets_.back().target;
-        (void)below.begin(true);
-        device_.setViewport(SRECT{0, below.width(), 0, below.height()}, below.scale());
-        applyScissorTop();
+        bindTopTarget();
     } else {
         device_.setScissor(nullptr);
     }

@@ -124,6 +124,14 @@ public:
     // shader filter and for filters the passes cannot draw (they stay with the CPU filters).
     [[nodiscard]] std::unique_ptr<GPUFilterEffect> createFilterEffect(const NativeBitmapFilter& filter);
     GPUFilterPasses& filterPasses();
+    // Draws the sourceRect region of source (an object's image, stored bottom row first) through
+    // each effect in turn at the scale from filter units to pixels, and the last output into the
+    // current target with the record's colour transform and the blend mode. (x, y) is where the
+    // region's corner lies in the target's drawing coordinates (its top-left corner when drawing
+    // upside down, else its bottom-left); the output moves from there by the effects' offsets.
+    // False when no target is current or an effect drew nothing.
+    bool applyFilters(const std::vector<GPUFilterEffect*>& effects, GPUTextureSource& source, const SRECT& sourceRect,
+                      float scaleX, float scaleY, int32_t x, int32_t y, const GPURenderRecord* record, uint8_t blend);
 
     // Resources.
     [[nodiscard]] std::unique_ptr<GPUBuffer> createBuffer(GPUBuffer::Kind kind) override;
@@ -179,6 +187,8 @@ private:
                          uint32_t argb);
     bool pushTarget(GPURenderTarget& target);
     GPURenderTarget* popTarget();
+    // Binds the target on top of the stack again, with its viewport and scissor.
+    void bindTopTarget();
     [[nodiscard]] SRECT toTargetPixels(const SRECT& rect) const;
     [[nodiscard]] SRECT targetRect() const;
     [[nodiscard]] bool clipEmpty() const;

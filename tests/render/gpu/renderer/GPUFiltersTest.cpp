@@ -326,6 +326,49 @@ TEST(GPUFilters, PassesOfTheSameTextShareOneProgram) {
     EXPECT_EQ(passes.programCount(), distinct.size());
 }
 
+TEST(GPUFilters, TheRendererDrawsTheChainsOutputWithTheObjectsColourTransform) {
+    // A white 8 x 8 square with an unblurred red shadow 4 pixels down, then a colour matrix that
+    // swaps red and green, drawn at (10, 6) at half alpha over black.
+    constexpr int32_t kW = 40, kH = 32;
+    RendererDevice d(kW, kH);
+    LUMIO_REQUIRE_RENDERER(d);
+    SourceTexture texture(std::vector<uint32_t>(64, 0xffffffff), 8, 8);
+    GLTextureRef source(texture.name, 8, 8, 0);
+    NativeDropShadowFilter shadow;
+    shadow.setBlurX(0.0);
+    shadow.setBlurY(0.0);
+    shadow.setColor(0xff0000);
+    shadow.setAlpha(1.0);
+    shadow.setDistance(4.0);
+    shadow.setAngleDegrees(90.0);
+    NativeColorMatrixFilter swap;
+    swap.setMatrix({0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0});
+    std::unique_ptr<GPUFilterEffect> shadowEffect = d.renderer->createFilterEffect(shadow);
+    std::unique_ptr<GPUFilterEffect> swapEffect = d.renderer->createFilterEffect(swap);
+    GPURenderRecord faded;
+    faded.colorTransform.flags = ColorTransform::kMultiplierBit;
+    faded.colorTransform.channels.alpha.multiply = 128;
+    const SRECT whole{0, kW, 0, kH};
+    ASSERT_TRUE(d.renderer->beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    EXPECT_TRUE(d.renderer->applyFilters({shadowEffect.get(), swapEffect.get()}, source, SRECT{0, 8, 0, 8}, 1.0f, 1.0f,
+                                         10, 6, &faded, 1));
+    d.renderer->endTarget();
+    const auto px = d.readBack();
+    struct Probe {
+        int32_t x, y;
+        uint32_t rgb;
+    };
+    // The object, the shadow below it (green after the swap), and black around them.
+    for (const Probe& p : {Probe{10, 6, 0x808080}, Probe{17, 13, 0x808080}, Probe{12, 14, 0x008000}, Probe{17, 17, 0x008000},
+                           Probe{12, 18, 0}, Probe{12, 5, 0}, Probe{9, 8, 0}, Probe{18, 16, 0}}) {
+        const uint32_t got = px[static_cast<size_t>(p.y * kW + p.x)];
+        for (int32_t shift : {16, 8, 0}) {
+            EXPECT_NEAR(static_cast<int>(got >> shift & 0xff), static_cast<int>(p.rgb >> shift & 0xff), 3)
+                << "at " << p.x << "," << p.y << " shift " << shift;
+        }
+    }
+}
+
 TEST(GPUFilters, DisplacementMapEqualsTheCpuFilterInEveryMode) {
     constexpr int32_t kW = 24, kH = 16;
     RendererDevice d(8, 8);
