@@ -105,6 +105,9 @@ bool GPUTextRunCache::drawRun(BitmapSurface& scratch, int32_t x, int32_t y, cons
     const int32_t originY = y - kept.ymin;
     readFontKey();
     const size_t hash = runHash(run);
+    // The texture holds coverage only: the transform colours the quad.
+    const ColorTransform transform = source_.colourTransform();
+    const uint32_t shown = transform.applyToColor(colour);
     // A cached run: used when it was drawn whole, or clipped the same way as now.
     if (const auto it = findEntry(hash, run); it != entries_.end()) {
         const bool fits = !it->clipped || (clipped && it->offsetX == originX && it->offsetY == originY &&
@@ -112,7 +115,7 @@ bool GPUTextRunCache::drawRun(BitmapSurface& scratch, int32_t x, int32_t y, cons
         if (fits && it->texture->isValid()) {
             // Splicing keeps the iterator, and so the index, valid.
             entries_.splice(entries_.begin(), entries_, it);
-            drawEntry(entries_.front(), x, y, colour, clip);
+            drawEntry(entries_.front(), x, y, shown, clip);
             return true;
         }
         removeEntry(it);
@@ -124,7 +127,9 @@ bool GPUTextRunCache::drawRun(BitmapSurface& scratch, int32_t x, int32_t y, cons
     const SRECT corner{0, vw, 0, vh};
     if (!scratch.lock(&corner)) return false;
     scratch.clearRect(&corner);
+    source_.setColourTransform(ColorTransform{});
     source_.rasterise(scratch, originX, originY, run);
+    source_.setColourTransform(transform);
     std::vector<uint8_t> coverage(static_cast<size_t>(vw) * static_cast<size_t>(vh));
     for (int32_t r = 0; r < vh; ++r) {
         const int32_t row = scratch.isFlipped() ? scratch.height() - 1 - r : r;
@@ -150,7 +155,7 @@ bool GPUTextRunCache::drawRun(BitmapSurface& scratch, int32_t x, int32_t y, cons
     entries_.push_front(std::move(entry));
     index_.emplace(hash, entries_.begin());
     cachedPixels_ += int64_t{vw} * vh;
-    drawEntry(entries_.front(), x, y, colour, clip);
+    drawEntry(entries_.front(), x, y, shown, clip);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/geom/ColorTransform.h"
 #include "display/geom/SRECT.h"
 
 #include <cstdint>
@@ -44,6 +45,10 @@ public:
     [[nodiscard]] virtual int32_t descent() const = 0;
     // Draws the run with its origin (left end of the baseline) at (x, y) of the surface.
     virtual void rasterise(BitmapSurface& surface, int32_t x, int32_t y, const GPUTextRun& run) = 0;
+    // The colour transform the renderer applies to its text (none by default); run textures are
+    // rasterised without it and coloured by the transformed text colour instead.
+    [[nodiscard]] virtual ColorTransform colourTransform() const { return {}; }
+    virtual void setColourTransform(const ColorTransform& /*transform*/) {}
 };
 
 // Text on the GPU as textures of whole runs: each distinct run is rasterised once by the CPU text
@@ -57,7 +62,8 @@ public:
     GPUTextRunCache(const GPUTextRunCache&) = delete;
     GPUTextRunCache& operator=(const GPUTextRunCache&) = delete;
 
-    // Draws a run with its origin at (x, y) in colour (ARGB, not premultiplied), inside clip,
+    // Draws a run with its origin at (x, y) in colour (ARGB, not premultiplied) through the text
+    // renderer's colour transform, inside clip,
     // rasterising it through the scratch surface (32-bit) when it is not cached. False when
     // nothing could be drawn.
     bool drawRun(BitmapSurface& scratch, int32_t x, int32_t y, const GPUTextRun& run, uint32_t colour,
