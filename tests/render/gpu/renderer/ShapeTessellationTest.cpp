@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "render/gpu/GPURenderParams.h"
+#include "render/gpu/tess/GPURenderList.h"
 #include "support/RendererDevice.h"
 #include "support/TestShapes.h"
 
@@ -308,6 +309,39 @@ TEST(ShapeTessellationPixels, ThinStrokesDrawAsLines) {
             ++lit;
     }
     EXPECT_EQ(lit, 24) << "one pixel row lit along the whole line";
+}
+
+TEST(ShapeTessellationPixels, ARenderListDrawsItsShapesInOrderAsOneCacheEntry) {
+    constexpr int32_t kSize = 16;
+    RendererDevice d(kSize, kSize);
+    LUMIO_REQUIRE_RENDERER(d);
+    // A red square and a green one over its corner.
+    GPURenderCache cache;
+    auto* list = new GPURenderList;
+    size_t bytes = 0;
+    for (const auto& [at, colour] : {std::pair{2, 0xffff0000u}, std::pair{6, 0xff00ff00u}}) {
+        auto shape = polygonShape({{{at, at}, {at + 8, at}, {at + 8, at + 8}, {at, at + 8}}}, false);
+        auto fill = std::make_shared<GPURenderParams>();
+        fill->setColor(colour);
+        shape->setFillRecord(1, fill);
+        bytes += shape->byteSize();
+        list->append(std::move(shape));
+    }
+    EXPECT_EQ(list->cost(), static_cast<int32_t>(bytes));
+    cache.insert(list);
+    cache.insert(new GPURenderCacheEntry);
+    EXPECT_EQ(cache.totalCost(), static_cast<int32_t>(bytes));
+    GLRenderInterface& r = *d.renderer;
+    const SRECT whole{0, kSize, 0, kSize};
+    ASSERT_TRUE(r.beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    EXPECT_TRUE(list->draw(r, GPURenderRecord{}, nullptr));
+    r.endTarget();
+    EXPECT_EQ(cache.mostRecent(), list) << "a draw is a use";
+    EXPECT_EQ(cache.useCounter(), 1);
+    const auto px = d.readBack();
+    EXPECT_EQ(px[static_cast<size_t>(4 * kSize + 4)], 0xffff0000u);
+    EXPECT_EQ(px[static_cast<size_t>(8 * kSize + 8)], 0xff00ff00u) << "the later shape on top";
+    EXPECT_EQ(px[static_cast<size_t>(12 * kSize + 12)], 0xff00ff00u);
 }
 
 }  // namespace
