@@ -1,5 +1,7 @@
 #include "render/gpu/renderer/GLRenderInterface.h"
 
+#include "render/gpu/renderer/GPUTextRunCache.h"
+
 #include "render/gpu/gl/GLCapabilities.h"
 #include "render/gpu/gl/GLShaderProgram.h"
 #include "render/gpu/gl/OpenGLDisplayContext.h"
@@ -42,6 +44,7 @@ GLRenderInterface::~GLRenderInterface() {
     glyphAtlas_.reset();
     filterPasses_.reset();
     releaseAll();
+    for (GPUTextRunCache* cache : textRunCaches_) cache->detach();
 }
 
 const GLCapabilities& GLRenderInterface::capabilities() const { return device_.platformContext()->caps(); }
@@ -329,6 +332,7 @@ void GLRenderInterface::releaseAll() {
     unitQuadBuffer_ = 0;
     layerPool_.clear();
     if (filterPasses_) filterPasses_->releaseAll();
+    for (GPUTextRunCache* cache : textRunCaches_) cache->releaseEntries();
     clearAttributeCache();
 }
 

@@ -1,5 +1,5 @@
-// The GPU effect of each bitmap filter kind, and the renderer's text and filter objects made on
-// first use.
+// The GPU effect of each bitmap filter kind, the renderer's text and filter objects made on first
+// use, and the text run caches drawing through it.
 #include "render/filters/NativeBlurFilter.h"
 #include "render/filters/NativeColorMatrixFilter.h"
 #include "render/filters/NativeConvolutionFilter.h"
@@ -11,6 +11,7 @@
 #include "render/gpu/renderer/GPUConvolutionEffect.h"
 #include "render/gpu/renderer/GPUDisplacementMapEffect.h"
 #include "render/gpu/renderer/GPUDropShadowEffect.h"
+#include "render/gpu/renderer/GPUTextRunCache.h"
 #include "render/gpu/renderer/GLRenderTargets.h"
 #include "render/gpu/renderer/GlyphAtlas.h"
 
@@ -31,6 +32,10 @@ GlyphAtlas& GLRenderInterface::glyphAtlas(GlyphImageOwner& images) {
 void GLRenderInterface::endGlyphFrame() {
     if (glyphAtlas_) glyphAtlas_->endFrame();
 }
+
+void GLRenderInterface::addTextRunCache(GPUTextRunCache& cache) { textRunCaches_.push_back(&cache); }
+
+void GLRenderInterface::removeTextRunCache(GPUTextRunCache& cache) { std::erase(textRunCaches_, &cache); }
 
 bool GLRenderInterface::applyFilters(const std::vector<GPUFilterEffect*>& effects, GPUTextureSource& source,
                                      const SRECT& sourceRect, float scaleX, float scaleY, int32_t x, int32_t y,

@@ -19,9 +19,24 @@ constexpr int32_t kRunAlphaFormat = 14;
 }  // namespace
 
 GPUTextRunCache::GPUTextRunCache(GPUTextRunSource& source, GLRenderInterface& renderer)
-    : source_(source), renderer_(renderer) {}
+    : source_(source), renderer_(&renderer) {
+    renderer.addTextRunCache(*this);
+}
 
-GPUTextRunCache::~GPUTextRunCache() = default;
+GPUTextRunCache::~GPUTextRunCache() {
+    if (renderer_ != nullptr) renderer_->removeTextRunCache(*this);
+}
+
+void GPUTextRunCache::releaseEntries() {
+    entries_.clear();
+    index_.clear();
+    cachedPixels_ = 0;
+}
+
+void GPUTextRunCache::detach() {
+    releaseEntries();
+    renderer_ = nullptr;
+}
 
 void GPUTextRunCache::readFontKey() {
     if (fontHash_) return;
@@ -72,7 +87,7 @@ void GPUTextRunCache::removeEntry(std::list<Entry>::iterator entry) {
 bool GPUTextRunCache::drawRun(BitmapSurface& scratch, int32_t x, int32_t y, const GPUTextRun& run, uint32_t colour,
                               const SRECT& clip) {
     const uint32_t format = scratch.format();
-    if ((format != static_cast<uint32_t>(SurfaceFormat::Xrgb32) && format != static_cast<uint32_t>(SurfaceFormat::Argb32)) ||
+    if (renderer_ == nullptr || (format != static_cast<uint32_t>(SurfaceFormat::Xrgb32) && format != static_cast<uint32_t>(SurfaceFormat::Argb32)) ||
         run.length <= 0 || (run.text8 == nullptr && run.text16 == nullptr)) {
         return false;
     }
@@ -137,7 +152,7 @@ bool GPUTextRunCache::drawRun(BitmapSurface& scratch, int32_t x, int32_t y, cons
         for (int32_t c = 0; c < vw; ++c) coverage[static_cast<size_t>(r * vw + c)] = in[c * 4 + 1];
     }
     scratch.unlock();
-    auto texture = std::make_unique<GLTexture>(renderer_);
+    auto texture = std::make_unique<GLTexture>(*renderer_);
     if (!texture->allocate(vw, vh, kRunAlphaFormat) ||
         !texture->upload(0, 0, vw, vh, coverage.data(), vw, kRunAlphaFormat, nullptr)) {
         return false;
@@ -166,7 +181,7 @@ void GPUTextRunCache::drawEntry(const Entry& entry, int32_t x, int32_t y, uint32
     if (isEmptyArea(r)) return;
     MATRIX scale;
     scale.fixed.a = scale.fixed.d = antialiasScale_ << 16;
-    if (!renderer_.beginAlphaMaskDraw(scale, *entry.texture)) return;
+    if (!renderer_->beginAlphaMaskDraw(scale, *entry.texture)) return;
     const auto x0 = static_cast<float>(r.xmin), x1 = static_cast<float>(r.xmax);
     const auto y0 = static_cast<float>(r.ymin), y1 = static_cast<float>(r.ymax);
     const std::array<float, 8> positions{x0, y0, x1, y0, x1, y1, x0, y1};
@@ -176,7 +191,7 @@ void GPUTextRunCache::drawEntry(const Entry& entry, int32_t x, int32_t y, uint32
     const std::array<float, 8> texCoords{u0, v0, u1, v0, u1, v1, u0, v1};
     const std::array<uint32_t, 4> colours{colour, colour, colour, colour};
     static constexpr std::array<uint16_t, 6> kRunIndices{0, 1, 2, 2, 3, 0};
-    (void)renderer_.drawIndexedTriangles(positions.data(), texCoords.data(), colours.data(), 4, kRunIndices.data(), 6);
+    (void)renderer_->drawIndexedTriangles(positions.data(), texCoords.data(), colours.data(), 4, kRunIndices.data(), 6);
 }
 
 }  // namespace lumio

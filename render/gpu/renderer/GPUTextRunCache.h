@@ -54,7 +54,7 @@ public:
 // Text on the GPU as textures of whole runs: each distinct run is rasterised once by the CPU text
 // renderer into the scratch surface, its coverage copied into an 8-bit alpha texture, and drawn
 // as one coloured quad. Runs are kept most recently used first; their total area never exceeds
-// the scratch surface's.
+// the scratch surface's. The cache registers with the renderer for as long as both live.
 class GPUTextRunCache {
 public:
     GPUTextRunCache(GPUTextRunSource& source, GLRenderInterface& renderer);
@@ -68,6 +68,10 @@ public:
     // nothing could be drawn.
     bool drawRun(BitmapSurface& scratch, int32_t x, int32_t y, const GPUTextRun& run, uint32_t colour,
                  const SRECT& clip);
+    // Context loss: every run goes with its texture and is rasterised again when next drawn.
+    void releaseEntries();
+    // The renderer is going: every run goes and nothing is drawn from now on.
+    void detach();
     // The supersampling factor of the main display list, the scale of every run draw.
     void setAntialiasScale(int32_t scale) { antialiasScale_ = scale; }
 
@@ -95,7 +99,7 @@ private:
     void drawEntry(const Entry& entry, int32_t x, int32_t y, uint32_t colour, const SRECT& clip);
 
     GPUTextRunSource& source_;
-    GLRenderInterface& renderer_;
+    GLRenderInterface* renderer_;
     int32_t antialiasScale_ = 1;
     std::list<Entry> entries_;  // most recent first
     // The entries by hash, so that a draw finds its run without walking the list.

@@ -159,5 +159,28 @@ TEST(GPUTextRunCache, TheRenderersColourTransformColoursTheRunNotItsCoverage) {
     EXPECT_EQ(pixel & 0xff, BlockTextSource::coverageOf('A'));
 }
 
+TEST(GPUTextRunCache, ContextLossDropsTheRunsAndALostRendererDrawsNothing) {
+    RendererDevice d(64, 32);
+    LUMIO_REQUIRE_RENDERER(d);
+    BlockTextSource source;
+    GPUTextRunCache cache(source, *d.renderer);
+    auto scratch = scratchOf(128, 32);
+    const SRECT whole{0, 64, 0, 32};
+    ASSERT_TRUE(d.renderer->beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    EXPECT_TRUE(cache.drawRun(*scratch, 10, 15, runOf("AB"), 0xffffffff, whole));
+    d.renderer->endTarget();
+    d.renderer->releaseAll();
+    EXPECT_EQ(cache.runCount(), 0u);
+    EXPECT_EQ(cache.cachedPixels(), 0);
+    ASSERT_TRUE(d.renderer->beginTargetClear(*d.target, &whole, 1, 0xff000000));
+    EXPECT_TRUE(cache.drawRun(*scratch, 10, 15, runOf("AB"), 0xffffffff, whole));
+    d.renderer->endTarget();
+    EXPECT_EQ(source.rasterised, 2) << "rasterised again after the loss";
+    d.target.reset();
+    d.renderer.reset();
+    EXPECT_EQ(cache.runCount(), 0u);
+    EXPECT_FALSE(cache.drawRun(*scratch, 10, 15, runOf("AB"), 0xffffffff, whole));
+}
+
 }  // namespace
 }  // namespace lumio::test
