@@ -1,6 +1,9 @@
 #include "player/core/URLRequest.h"
 
+#include <string>
+
 #include "player/core/CorePlayer.h"
+#include "player/core/FrameContent.h"
 
 namespace lumio {
 
@@ -11,8 +14,24 @@ bool PendingURLRequests::queue(std::unique_ptr<URLRequest> request) {
 }
 
 void CorePlayer::processURLRequests(bool closing) {
-    // Loads into levels and clips are not made through this queue yet: every request navigates a window.
-    (void)pendingRequests_.process(closing || checkQuit(), [this](const URLRequest& request) { navigateWindow(request); });
+    (void)pendingRequests_.process(closing || checkQuit(), [this](const URLRequest& request) { dispatchURLRequest(request); });
+}
+
+void CorePlayer::dispatchURLRequest(const URLRequest& request) {
+    // Window names are UTF-8; a level name is ASCII, so bytes widened one by one decide it.
+    const std::u16string window(request.window.begin(), request.window.end());
+    const double level = levelOfTarget(window, false);
+    if (!(level >= 0)) {
+        if (!request.url.empty()) navigateWindow(request);
+        return;
+    }
+    if (level >= kFirstRefusedLevel) return;
+    const auto number = static_cast<int32_t>(level);
+    if (request.url.empty()) {
+        unloadLevel(number);
+    } else if (number > 0) {
+        (void)content_->loadLevel(number, request);
+    }
 }
 
 }  // namespace lumio

@@ -18,6 +18,7 @@
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/PlayerVmOwner.h"
+#include "player/vm/SendOnlyStreams.h"
 #include "player/vm/URLStreamProvider.h"
 #include "vm/bytearray/ByteArrayObject.h"
 #include "vm/core/BuiltinClassIds.h"
@@ -36,6 +37,7 @@ struct ScriptRequest {
     std::string url;
     std::string contentType;
     std::string headers;  // "Name: value\r\n" lines
+    std::string extraHeaders;  // the lines of requestHeaders alone
     std::vector<uint8_t> body;
     bool post = false;
     bool simpleHeaders = true;
@@ -105,6 +107,7 @@ ScriptRequest readRequest(Toplevel& toplevel, Atom request) {
             const std::string name = textOf(core, toplevel.getPublicProperty(header, core.internConstantStringLatin1("name")));
             const std::string value = textOf(core, toplevel.getPublicProperty(header, core.internConstantStringLatin1("value")));
             read.simpleHeaders = read.simpleHeaders && isSimpleHeader(name, value);
+            read.extraHeaders += name + ": " + value + "\r\n";
             read.headers += name + ": " + value + "\r\n";
         }
     }
@@ -141,22 +144,6 @@ bool startsWithNoCaseAfterBlanks(std::string_view text, std::string_view prefix)
     thrower.throwAtom(
         securityError.constructError(core.newStringUTF8(message.data(), static_cast<int32_t>(message.size())), number));
 }
-
-// The answer of a send nobody reads: it only lives until its load ends.
-class SendOnlyStream final : public lumio::UrlStreamClient {
-public:
-    static void start(lumio::CorePlayer& player, lumio::LocalUrlTarget target) {
-        auto* stream = new SendOnlyStream();
-        (void)lumio::URLStreamProvider::start(player, std::move(target), *stream);
-    }
-
-    void onStreamOpen() override {}
-    void onStreamLength(int64_t /*length*/) override {}
-    void onStreamData(std::span<const uint8_t> /*bytes*/) override {}
-    void onStreamStatus(int32_t /*status*/) override {}
-    void onStreamComplete() override { delete this; }
-    void onStreamError() override { delete this; }
-};
 
 }  // namespace
 
@@ -237,7 +224,15 @@ void Global_lumio_net_sendToURL(MethodEnv* env, ScriptObject* /*global*/, Atom r
     // 4, 5. A stream whose answer nobody reads.
     lumio::CorePlayer* player = core.owner().player();
     if (player == nullptr) return;
-    SendOnlyStream::start(*player, lumio::resolveLocalUrl(read.url, caller, player->masterPlayer().application()));
+    lumio::UrlRequestBody body;
+    if (read.post) {
+        body.method = "POST";
+        body.contentType = read.contentType;
+        body.bytes = read.body;
+    }
+    body.headers = read.extraHeaders;
+    core.sendOnlyStreams(*player).start(*player, lumio::resolveLocalUrl(read.url, caller, player->masterPlayer().application()),
+                                        std::move(body));
 }
 
 }  // namespace vexcore

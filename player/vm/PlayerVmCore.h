@@ -49,6 +49,8 @@ class PlayerToplevel;
 class PlayerVmOwner;
 class PinnedObjects;
 class ScriptPointerHost;
+class SendOnlyStreams;
+class CorePlayer;
 class PlayerWorkerGroup;
 class ScriptPlayer;
 class SObject;
@@ -93,6 +95,8 @@ public:
     // The worker group of the core of a player that is its own master (null in a worker's core, which
     // its group reaches through its worker).
     [[nodiscard]] PlayerWorkerGroup* workerGroup() const { return workerGroup_.get(); }
+    // The sends whose answers nobody reads, made on first use for the player; they go with the core.
+    [[nodiscard]] SendOnlyStreams& sendOnlyStreams(CorePlayer& player);
     // The objects the core keeps alive for news from other threads (made on first use).
     [[nodiscard]] PinnedObjects& pinnedObjects();
     // Whether the core is its player's own (not a worker's, whose player has another main player).
@@ -365,6 +369,7 @@ private:
     std::unique_ptr<PinnedObjects> pinnedObjects_;
     ScriptPointerHost* scriptPointerHost_ = nullptr;
     std::unique_ptr<vexcore::VEX1MovieList> vex1Movies_;
+    std::unique_ptr<SendOnlyStreams> sendOnlyStreams_;
     // Last, so that it goes first: the background workers end before anything of the core goes.
     std::unique_ptr<PlayerWorkerGroup> workerGroup_;
 };
