@@ -227,7 +227,9 @@ public:
     // navigating, and an empty URL unloads the level; other requests navigate their window.
     void dispatchURLRequest(const URLRequest& request);
     // Levels from this one up are refused.
-    static constexpr double kFirstRefusedLevel = 2130706429;
+    static constexpr int32_t kFirstRefusedLevel = 2130706429;
+    // Loads into levels of URLs longer than this (in characters) are refused.
+    static constexpr std::size_t kMaxLevelUrlLength = 4094;
     // The counter behind automatic instance names, raised before each name (instance1, instance2, ...).
     int32_t raiseInstanceCounter() { return ++instanceCounter_; }
     [[nodiscard]] std::size_t pendingURLRequestCount() const { return pendingRequests_.size(); }

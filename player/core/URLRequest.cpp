@@ -1,11 +1,23 @@
 #include "player/core/URLRequest.h"
 
 #include <string>
+#include <string_view>
 
 #include "player/core/CorePlayer.h"
 #include "player/core/FrameContent.h"
 
 namespace lumio {
+
+namespace {
+
+// The characters of UTF-8 text: every byte that does not continue a sequence starts one.
+std::size_t characterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+}  // namespace
 
 bool PendingURLRequests::queue(std::unique_ptr<URLRequest> request) {
     if (request->headers.size() >= kMaxHeaderLength) return false;
@@ -25,7 +37,7 @@ void CorePlayer::dispatchURLRequest(const URLRequest& request) {
         if (!request.url.empty()) navigateWindow(request);
         return;
     }
-    if (level >= kFirstRefusedLevel) return;
+    if (level >= kFirstRefusedLevel || characterCount(request.url) > kMaxLevelUrlLength) return;
     const auto number = static_cast<int32_t>(level);
     if (request.url.empty()) {
         unloadLevel(number);

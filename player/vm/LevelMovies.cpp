@@ -117,7 +117,7 @@ LevelMovies::Level* LevelMovies::findLevel(int32_t level) const {
 }
 
 ScriptPlayer* LevelMovies::getOrCreateLevel(int32_t level, std::string url, bool force) {
-    if (level <= 0 || (level >= kFirstRefusedLevel && !force)) return nullptr;
+    if (level <= 0 || (level >= CorePlayer::kFirstRefusedLevel && !force)) return nullptr;
     if (Level* listed = findLevel(level)) {
         listed->empty(true);
         return &listed->movie();

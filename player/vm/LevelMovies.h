@@ -27,9 +27,6 @@ class SObject;
 // movie stays until the content ends, because nodes that script still holds may show its characters.
 class LevelMovies {
 public:
-    // Levels from this one up are refused unless the caller forces them.
-    static constexpr int32_t kFirstRefusedLevel = 2130706429;
-
     LevelMovies(CorePlayer& player, MovieHost& movieHost, TimelineServices& services);
     ~LevelMovies();
     LevelMovies(const LevelMovies&) = delete;
@@ -37,7 +34,8 @@ public:
 
     // The movie of level (above 0) for a new load of url: a listed level is emptied first (its stream
     // stops, its timeline goes and its root leaves the stage) and keeps its place in the list; an
-    // unlisted one is made and listed directly after the root. Null for a refused level.
+    // unlisted one is made and listed directly after the root. Null for a refused level (from
+    // CorePlayer::kFirstRefusedLevel up, unless forced).
     ScriptPlayer* getOrCreateLevel(int32_t level, std::string url, bool force);
     // getOrCreateLevel, then the level's bytes through a URL stream; false when the level was refused.
     bool load(int32_t level, LocalUrlTarget target);

@@ -114,11 +114,11 @@ TEST_F(LevelMoviesTest, UnloadingAndRefusedLevels) {
         EXPECT_EQ(levels.listOrder(), (std::vector<int32_t>{4}));
         EXPECT_EQ(stageDepths(content), (std::vector<int32_t>{0, 4}));
         EXPECT_EQ(levels.getOrCreateLevel(0, "zero.lmv", false), nullptr);
-        EXPECT_EQ(levels.getOrCreateLevel(LevelMovies::kFirstRefusedLevel, "far.lmv", false), nullptr);
-        EXPECT_NE(levels.getOrCreateLevel(LevelMovies::kFirstRefusedLevel - 1, "near.lmv", false), nullptr);
-        EXPECT_NE(levels.getOrCreateLevel(LevelMovies::kFirstRefusedLevel, "far.lmv", true), nullptr);
-        EXPECT_EQ(levels.listOrder(), (std::vector<int32_t>{LevelMovies::kFirstRefusedLevel,
-                                                             LevelMovies::kFirstRefusedLevel - 1, 4}));
+        EXPECT_EQ(levels.getOrCreateLevel(CorePlayer::kFirstRefusedLevel, "far.lmv", false), nullptr);
+        EXPECT_NE(levels.getOrCreateLevel(CorePlayer::kFirstRefusedLevel - 1, "near.lmv", false), nullptr);
+        EXPECT_NE(levels.getOrCreateLevel(CorePlayer::kFirstRefusedLevel, "far.lmv", true), nullptr);
+        EXPECT_EQ(levels.listOrder(), (std::vector<int32_t>{CorePlayer::kFirstRefusedLevel,
+                                                             CorePlayer::kFirstRefusedLevel - 1, 4}));
         // The content's unload reaches the list.
         content.unloadLevel(4);
         EXPECT_EQ(stageDepths(content), (std::vector<int32_t>{0}));
