@@ -9,12 +9,14 @@
 
 namespace lumio {
 
+class EdgeSink;
 class Rasterizer;
 class RColor;
 
 // How a text node's drawing is asked for: the node's matrix to device units, its colour transform,
 // the rasteriser its fills are prepared for (with its supersampling factor), whether fills stay
-// unprepared (hit testing) or only fills are wanted, and the fill every edge takes for a clip layer.
+// unprepared (hit testing) or only fills are wanted, the fill every edge takes for a clip layer, and
+// the sink of a read-back (glyph edges go to it whole, the fills still into the drawing data).
 struct TextContentRequest {
     MATRIX matrix;
     ColorTransform colorTransform;
@@ -23,6 +25,7 @@ struct TextContentRequest {
     bool hitTestOnly = false;
     bool fillsOnly = false;
     RColor* clipFill = nullptr;
+    EdgeSink* capture = nullptr;
 };
 
 // The drawing side of a text field node, which the render and hit-test walks ask for its bounds

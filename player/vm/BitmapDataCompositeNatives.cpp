@@ -9,6 +9,8 @@
 #include "api_glue.h"
 #include "player/vm/BitmapDataArguments.h"
 #include "player/vm/BitmapDataObject.h"
+#include "player/vm/BitmapDataTelemetry.h"
+#include "player/vm/PlayerVmCore.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/NativeBinding.h"
 #include "render/bitmap/BitmapPixelAccess.h"
@@ -92,7 +94,11 @@ constexpr std::array<std::string_view, 6> kThresholdOperations = {"<", ">", "=="
 
 void BitmapData_copyPixels(MethodEnv* env, BitmapDataObject* self, Atom sourceBitmapData, Atom sourceRect,
                            Atom destPoint, Atom alphaBitmapData, Atom alphaPoint, bool mergeAlpha) {
+    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
+    lumio::BitmapOperationSpan span(core.bitmapTelemetry(), ".rend.bitmapdata.copypixels");
     SourceOperation operation = openSourceOperation(env, self, sourceBitmapData, sourceRect, destPoint);
+    span.area = arguments::destinationRect(operation.destPoint, operation.sourceRect);
+    span.objectId = self->telemetryId();
     lumio::BitmapSurface* alpha = nullptr;
     PixelPoint alphaAt;
     if (isObjectAtom(alphaBitmapData) && !isNullAtom(alphaBitmapData)) {

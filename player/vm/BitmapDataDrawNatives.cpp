@@ -11,6 +11,7 @@
 #include "player/movie/display/NodeSurfaceDraw.h"
 #include "player/vm/BitmapDataArguments.h"
 #include "player/vm/BitmapDataObject.h"
+#include "player/vm/BitmapDataTelemetry.h"
 #include "player/vm/DisplayNativeErrors.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/LoaderObject.h"
@@ -59,6 +60,8 @@ void drawInto(MethodEnv* env, BitmapDataObject* self, Atom source, Atom matrix, 
               Atom clipRect, bool smoothing, lumio::RasterQuality quality) {
     Toplevel& toplevel = *env->toplevel();
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
+    lumio::BitmapOperationSpan span(core.bitmapTelemetry(), ".rend.bitmapdata.draw");
+    span.objectId = self->telemetryId();
     lumio::NativeBitmapData& receiver = self->checkValid(toplevel, true);
     ScriptObject* drawn = objectOrNull(source);
     BitmapDataObject* bitmapSource = BitmapDataObject::fromObject(drawn);
@@ -79,6 +82,7 @@ void drawInto(MethodEnv* env, BitmapDataObject* self, Atom source, Atom matrix, 
         blendMode != nullptr ? lumio::native::blendModeFromString(toplevel, blendMode) : kNormalBlendMode);
     settings.clip = objectOrNull(clipRect) != nullptr ? lumio::bitmap_arguments::rectangle(env, clipRect, "clipRect")
                                                       : lumio::SRECT{0, receiver.width(), 0, receiver.height()};
+    span.area = settings.clip;
     if (bitmapSource != nullptr) {
         lumio::NativeBitmapData& pixels = bitmapSource->checkValid(toplevel, true);
         // A bitmap drawn into itself is read from a copy while it is written.

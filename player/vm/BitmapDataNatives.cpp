@@ -7,10 +7,14 @@
 
 #include "api_glue.h"
 #include "player/core/PlayerErrorTable.h"
+#include "player/movie/CharacterRecord.h"
+#include "player/movie/display/CharacterBitmaps.h"
 #include "player/vm/BitmapDataArguments.h"
 #include "player/vm/BitmapDataObject.h"
+#include "player/vm/BitmapDataTelemetry.h"
 #include "player/vm/LoaderObject.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "player/vm/ScriptGeometryValues.h"
 #include "render/bitmap/BitmapPixelAccess.h"
@@ -58,6 +62,16 @@ ByteArrayObject* byteArrayArgument(MethodEnv* env, Atom value, const char* name)
     return bytes;
 }
 
+// A bitmap made by script, told to a listening telemetry session: its id, and its size with detailed
+// metrics.
+void noteNewBitmap(lumio::PlayerVmCore& core, BitmapDataObject& bitmap) {
+    lumio::BitmapDataTelemetry* telemetry = core.bitmapTelemetry();
+    if (telemetry == nullptr || !telemetry->isActive()) return;
+    bitmap.setTelemetryId(telemetry->newObjectId());
+    if (!telemetry->recordsDetailedMetrics()) return;
+    telemetry->writeAreaMetric(".player.bitmapdata", SRECT{0, bitmap.width(), 0, bitmap.height()}, bitmap.telemetryId());
+}
+
 }  // namespace
 
 // ---- Construction and size ------------------------------------------------------------------------------
@@ -69,15 +83,24 @@ ClassClosure* BitmapData_createClass(DispatchTable* classTable) {
     return classObject;
 }
 
+// A class bound to a movie's bitmap character (or derived from one) shows the character's pixels,
+// whatever size and colour are asked for; a class bound to another kind of character is refused
+// (InvalidLMVError 2136, the movie shut down).
 void BitmapData_ctor(MethodEnv* env, BitmapDataObject* self, int32_t width, int32_t height, bool transparent,
                      uint32_t fillColor) {
     auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
-    auto native = std::make_shared<NativeBitmapData>(LoaderObject::playerContentVersion(core), width, height,
-                                                     transparent, fillColor);
-    if (!native->isValid()) {
+    auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());
+    const lumio::CharacterRecord* character =
+        toplevel->findCharacterForClass(self->traits(), static_cast<int32_t>(lumio::CharacterKind::Bitmap));
+    std::shared_ptr<NativeBitmapData> native =
+        character != nullptr ? lumio::characterBitmapCopy(*character)
+                             : std::make_shared<NativeBitmapData>(LoaderObject::playerContentVersion(core), width,
+                                                                  height, transparent, fillColor);
+    if (native == nullptr || !native->isValid()) {
         env->toplevel()->throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidBitmapData));
     }
     self->setNative(std::move(native));
+    noteNewBitmap(core, *self);
 }
 
 Atom BitmapData_clone(MethodEnv* env, BitmapDataObject* self) {
@@ -85,9 +108,11 @@ Atom BitmapData_clone(MethodEnv* env, BitmapDataObject* self) {
     std::shared_ptr<NativeBitmapData> copy = source.clone();
     if (!copy->isValid())
         env->toplevel()->throwArgumentError(lumio::playerError(lumio::PlayerError::InvalidBitmapData));
-    BitmapDataObject* object =
-        BitmapDataObject::createWithNative(static_cast<lumio::PlayerVmCore&>(*env->core()), std::move(copy));
-    return object != nullptr ? object->toAtom() : kNullObjectAtom;
+    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
+    BitmapDataObject* object = BitmapDataObject::createWithNative(core, std::move(copy));
+    if (object == nullptr) return kNullObjectAtom;
+    noteNewBitmap(core, *object);
+    return object->toAtom();
 }
 
 int32_t BitmapData_get_width(MethodEnv* env, BitmapDataObject* self) {

@@ -46,8 +46,13 @@ public:
     [[nodiscard]] int32_t width() const;
     [[nodiscard]] int32_t height() const;
 
+    // The id a telemetry session gave this bitmap when it was made; 0 when none listened.
+    [[nodiscard]] int32_t telemetryId() const { return telemetryId_; }
+    void setTelemetryId(int32_t id) { telemetryId_ = id; }
+
 private:
     std::shared_ptr<lumio::NativeBitmapData> native_;
+    int32_t telemetryId_ = 0;
 };
 
 }  // namespace vexcore

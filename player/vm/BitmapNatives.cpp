@@ -6,9 +6,12 @@
 #include "display/list/SObjectFlags.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/movie/CharacterRecord.h"
+#include "player/movie/ScriptPlayer.h"
+#include "player/movie/display/CharacterBitmaps.h"
 #include "player/movie/display/BitmapNodeDrawing.h"
 #include "player/vm/BitmapObject.h"
 #include "player/vm/NativeBinding.h"
+#include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
 #include "render/bitmap/BitmapRef.h"
 #include "vm/core/ClassClosure.h"
@@ -33,6 +36,48 @@ void markBitmapNodeChanged(lumio::SObject* node) {
 
 BitmapDataObject* bitmapDataValue(Atom value) {
     return isObjectAtom(value) ? BitmapDataObject::fromObject(atomObject(value)) : nullptr;
+}
+
+bool isBitmapCharacter(const lumio::CharacterRecord& character) {
+    return character.kind == lumio::CharacterKind::Bitmap || character.kind == lumio::CharacterKind::BitmapObject;
+}
+
+// A bitmap the timeline placed shows its character's pixels: through the BitmapData class bound to
+// the character when there is one (its constructor takes the character's image), else through a
+// plain BitmapData. A node of another kind cannot be a Bitmap's: TypeError 2079, the two unbound.
+BitmapDataObject* placedBitmapData(MethodEnv* env, BitmapObject* self) {
+    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
+    auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());
+    const lumio::SObject* node = self->node();
+    const lumio::CharacterRecord* character = node != nullptr ? node->character() : nullptr;
+    if (character == nullptr || !isBitmapCharacter(*character)) {
+        self->unbindNode();
+        toplevel->throwTypeError(lumio::playerError(lumio::PlayerError::ClassesDerivedBitmapAssociated));
+    }
+    ClassClosure* bitmapDataClass = core.apiClasses().get(lumio::ApiClass::BitmapData);
+    ClassClosure* boundClass = toplevel->findClassForCharacter(*character);
+    if (boundClass != nullptr && boundClass->instanceTraits()->isSubtypeOf(bitmapDataClass->instanceTraits())) {
+        Atom arguments[3] = {boundClass->toAtom(), core.intToAtom(1), core.intToAtom(1)};
+        return bitmapDataValue(boundClass->construct(2, arguments));
+    }
+    std::shared_ptr<lumio::NativeBitmapData> pixels = lumio::characterBitmapCopy(*character);
+    if (pixels == nullptr) pixels = std::make_shared<lumio::NativeBitmapData>();
+    return BitmapDataObject::createWithNative(core, std::move(pixels));
+}
+
+// A Bitmap made by script whose class (or a base class) is bound to a movie's bitmap character
+// shows that character's pixels; null when no bitmap character is bound. Pixels that cannot be had,
+// or a movie that is shutting down, give Error 1000.
+BitmapDataObject* boundBitmapData(MethodEnv* env, BitmapObject* self) {
+    auto& core = static_cast<lumio::PlayerVmCore&>(*env->core());
+    auto* toplevel = static_cast<lumio::PlayerToplevel*>(env->toplevel());
+    const lumio::CharacterRecord* character =
+        toplevel->findCharacterForClass(self->traits(), static_cast<int32_t>(lumio::CharacterKind::Bitmap));
+    if (character == nullptr) return nullptr;
+    std::shared_ptr<lumio::NativeBitmapData> pixels = lumio::characterBitmapCopy(*character);
+    const bool movieStopped = character->movie == nullptr || character->movie->status() != lumio::LoadStatus::Ok;
+    if (pixels == nullptr || !pixels->isValid() || movieStopped) toplevel->throwError(ErrorId::OutOfMemory);
+    return BitmapDataObject::createWithNative(core, std::move(pixels));
 }
 
 }  // namespace
@@ -90,9 +135,14 @@ ClassClosure* Bitmap_createClass(DispatchTable* classTable) {
     return classObject;
 }
 
+// The character's pixels come first; a BitmapData argument then replaces them.
 void Bitmap_ctor(MethodEnv* env, BitmapObject* self, Atom bitmapData, String* pixelSnapping, bool smoothing) {
+    const bool placed = (self->displayFlags() & DisplayObjectObject::kPlacedByTimeline) != 0;
+    if (BitmapDataObject* shownFirst = placed ? placedBitmapData(env, self) : boundBitmapData(env, self)) {
+        self->assignBitmapData(*env->toplevel(), shownFirst);
+    }
     BitmapDataObject* pixels = bitmapDataValue(bitmapData);
-    if (pixels != nullptr || self->shown() == nullptr) self->assignBitmapData(*env->toplevel(), pixels);
+    if (pixels != nullptr || self->bitmapData() == nullptr) self->assignBitmapData(*env->toplevel(), pixels);
     Bitmap_set_pixelSnapping(env, self, pixelSnapping);
     Bitmap_set_smoothing(env, self, smoothing);
 }

@@ -64,6 +64,11 @@ void DisplayObjectObject::bindNode(lumio::SObject& node) {
     node.setScriptObject(this);
 }
 
+void DisplayObjectObject::unbindNode() {
+    if (lumio::SObject* node = node_.get()) node->setScriptObject(nullptr);
+    node_ = nullptr;
+}
+
 void DisplayObjectObject::linkMatrix3D(Matrix3DObject* matrix) {
     // A matrix unlinked meanwhile (the node was 2D for a while) links again.
     Matrix3DObject* previous = matrix3D_.get();

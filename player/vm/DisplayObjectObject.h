@@ -54,6 +54,8 @@ public:
     [[nodiscard]] lumio::SObject* node() const { return node_.get(); }
     // Binds the object and the node to each other.
     void bindNode(lumio::SObject& node);
+    // Parts this object and its node (one the object cannot stand for): both live on, unbound.
+    void unbindNode();
 
     [[nodiscard]] uint32_t displayFlags() const { return displayFlags_; }
     void setDisplayFlag(uint32_t flag, bool on) { displayFlags_ = on ? (displayFlags_ | flag) : (displayFlags_ & ~flag); }

@@ -11,12 +11,14 @@
 #include "display/paths/EdgePathReader.h"
 #include "display/walk/ClipContext.h"
 #include "display/walk/GraphicsCapture.h"
+#include "net/security/SecurityContext.h"
 #include "player/core/ApiClassTable.h"
 #include "player/movie/display/MovieNodeContent.h"
 #include "player/vm/BitmapDataObject.h"
 #include "player/vm/DisplayObjectObject.h"
 #include "player/vm/GraphicsObject.h"
 #include "player/vm/PlayerVmCore.h"
+#include "player/vm/PlayerVmOwner.h"
 #include "render/bitmap/NativeBitmapData.h"
 #include "render/gpu/BitmapSurface.h"
 #include "render/software/BitmapFill.h"
@@ -197,6 +199,7 @@ private:
 }  // namespace
 
 void Graphics_nativeGetGraphicsData(MethodEnv* env, GraphicsObject* self, Atom result, bool recurse) {
+    const lumio::OwnerTelemetrySpan span(static_cast<lumio::PlayerVmCore&>(*env->core()).owner(), ".ls.readGraphicsData");
     DisplayObjectObject* owner = self->owner();
     lumio::SObject* node = owner != nullptr ? owner->node() : nullptr;
     auto* vector = isObjectAtom(result) ? dynamic_cast<ObjectVectorObject*>(atomObject(result)) : nullptr;
@@ -206,8 +209,14 @@ void Graphics_nativeGetGraphicsData(MethodEnv* env, GraphicsObject* self, Atom r
         [&content](lumio::SObject& n, const lumio::ClipContext& context, lumio::EdgeSink& sink, lumio::DrawingData& out) {
             content.captureDrawing(n, context, sink, out);
         });
-    // Every node shares the sandbox of the player's core, so the owner may read every child.
-    capture.capture(*node, lumio::ClipContext{}, recurse, [](const lumio::SObject&) { return true; });
+    // A child whose script object the owner's code may not script is left out. A node without a script
+    // object, or made by code of no known sandbox, is read with its parent.
+    lumio::SecurityContext* reader = owner->getCreatorSecurityContext();
+    capture.capture(*node, lumio::ClipContext{}, recurse, [reader](const lumio::SObject& child) {
+        const DisplayObjectObject* object = DisplayObjectObject::ofNode(&child);
+        lumio::SecurityContext* made = object != nullptr ? object->getCreatorSecurityContext() : nullptr;
+        return reader == nullptr || made == nullptr || lumio::SecurityContext::canAccess(*reader, made, false);
+    });
     GraphicsDataWriter(*env->toplevel(), *vector).write(capture.paths());
 }
 

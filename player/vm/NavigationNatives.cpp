@@ -11,9 +11,11 @@
 #include "net/security/SandboxTypes.h"
 #include "net/security/UrlPermission.h"
 #include "net/url/MultipartUpload.h"
+#include "net/url/UrlPrefixes.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/core/URLRequest.h"
+#include "player/core/text/CText.h"
 #include "player/vm/LocalUrlPaths.h"
 #include "player/vm/PlayerToplevel.h"
 #include "player/vm/PlayerVmCore.h"
@@ -49,25 +51,22 @@ std::string textOf(VmCore& core, Atom value) {
     return std::string(utf8.data(), static_cast<std::size_t>(utf8.length()));
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
+bool requestWordEquals(std::string_view text, std::string_view word) {
+    return text.size() == word.size() &&
+           lumio::compareNoCaseN(text.data(), word.data(), static_cast<uint32_t>(word.size())) == 0;
 }
 
 // Headers a page could send without asking: Accept, Accept-Language, Content-Language, and a
 // Content-Type of a form or of plain text.
 bool isSimpleHeader(std::string_view name, std::string_view value) {
-    if (equalsNoCase(name, "Accept") || equalsNoCase(name, "Accept-Language") || equalsNoCase(name, "Content-Language")) {
+    if (requestWordEquals(name, "Accept") || requestWordEquals(name, "Accept-Language") ||
+        requestWordEquals(name, "Content-Language")) {
         return true;
     }
-    if (!equalsNoCase(name, "Content-Type")) return false;
+    if (!requestWordEquals(name, "Content-Type")) return false;
     const std::string_view type = value.substr(0, value.find(';'));
-    return equalsNoCase(type, "application/x-www-form-urlencoded") || equalsNoCase(type, "multipart/form-data") ||
-           equalsNoCase(type, "text/plain");
+    return requestWordEquals(type, "application/x-www-form-urlencoded") ||
+           requestWordEquals(type, "multipart/form-data") || requestWordEquals(type, "text/plain");
 }
 
 ScriptRequest readRequest(Toplevel& toplevel, Atom request) {
@@ -75,7 +74,7 @@ ScriptRequest readRequest(Toplevel& toplevel, Atom request) {
     auto property = [&](const char* name) { return toplevel.getPublicProperty(request, core.internConstantStringLatin1(name)); };
     ScriptRequest read;
     read.url = textOf(core, property("url"));
-    read.post = equalsNoCase(textOf(core, property("method")), "POST");
+    read.post = requestWordEquals(textOf(core, property("method")), "POST");
     const Atom data = property("data");
     if (!isNullAtom(data) && !isUndefinedAtom(data)) {
         if (ByteArrayObject* bytes = ByteArrayObject::fromAtom(data)) {
@@ -116,12 +115,6 @@ ScriptRequest readRequest(Toplevel& toplevel, Atom request) {
 
 bool isMultipart(const ScriptRequest& request) {
     return request.post && lumio::isMultipartFileUpload(request.contentType.c_str(), request.body.data(), request.body.size()) != 0;
-}
-
-bool startsWithNoCaseAfterBlanks(std::string_view text, std::string_view prefix) {
-    const std::size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string_view::npos) return false;
-    return equalsNoCase(text.substr(start, prefix.size()), prefix);
 }
 
 // The numbered SecurityError with its arguments in place (%1 to %5).
@@ -207,7 +200,7 @@ void Global_lumio_net_navigateToURL(MethodEnv* env, ScriptObject* /*global*/, At
     // 6. The hosting page (none is known here).
     const std::string_view page = "<unknown>";
     // 7, 8. No "asfunction:"; scripting URLs and same-window targets by the page-scripting rules.
-    if (startsWithNoCaseAfterBlanks(read.url, "asfunction:")) {
+    if (lumio::hasUrlPrefix(read.url, "asfunction:")) {
         throwSecurity(toplevel, lumio::PlayerError::RejectingURLBecauseAsfunction, {read.url});
     }
     if (lumio::isScriptingURL(read.url)) {

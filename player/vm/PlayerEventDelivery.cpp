@@ -34,23 +34,6 @@ private:
     pelgc::GCRoot root_;
 };
 
-// The span of a delivery on the player's telemetry stream.
-class TelemetrySpanScope {
-public:
-    TelemetrySpanScope(PlayerVmOwner& owner, const char* key) : owner_(owner), key_(key) {
-        if (key_ != nullptr) owner_.beginTelemetrySpan(key_);
-    }
-    ~TelemetrySpanScope() {
-        if (key_ != nullptr) owner_.endTelemetrySpan(key_);
-    }
-    TelemetrySpanScope(const TelemetrySpanScope&) = delete;
-    TelemetrySpanScope& operator=(const TelemetrySpanScope&) = delete;
-
-private:
-    PlayerVmOwner& owner_;
-    const char* key_;
-};
-
 // The current event target for one delivery, put back when it ends (also on an exception).
 class CurrentTargetScope {
 public:
@@ -72,7 +55,7 @@ void PlayerVmCore::runEngineWork(std::optional<vexcore::HostFrame> label, const 
                                  vexcore::ScriptObject* target, const std::function<void()>& body) {
     // The delivery's name in samples, when a sampler knows it.
     const vexcore::PseudoFrame sampled(*this, label && hostFrameNames_ != nullptr ? (*hostFrameNames_)[*label] : -1);
-    const TelemetrySpanScope span(owner_, telemetryKey);
+    const OwnerTelemetrySpan span(owner_, telemetryKey);
     const CurrentTargetScope current(currentEventTarget_, target);
     if (vexcore::ScriptException* escaped = runScriptEntry(body)) uncaughtException(escaped, nullptr);
 }

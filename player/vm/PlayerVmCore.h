@@ -39,6 +39,7 @@ struct CompiledBlock;
 
 namespace lumio {
 
+class BitmapDataTelemetry;
 class DebugAgent;
 class DisplayList;
 class FrameLabelQuery;
@@ -284,6 +285,9 @@ public:
     // started, the mouse is at the stage origin).
     void setScriptPointerHost(ScriptPointerHost* host) { scriptPointerHost_ = host; }
     [[nodiscard]] ScriptPointerHost* scriptPointerHost() const { return scriptPointerHost_; }
+    // The telemetry session's ear for the BitmapData natives (null: none listens).
+    void setBitmapTelemetry(BitmapDataTelemetry* telemetry) { bitmapTelemetry_ = telemetry; }
+    [[nodiscard]] BitmapDataTelemetry* bitmapTelemetry() const { return bitmapTelemetry_; }
     // The stage's text-input service (soft keyboard and input method), when the view has one.
     // Constructs the script object of a placed node at once (of the class bound to its character or
     // the class of its kind); null when it gets none or its construction failed (reported).
@@ -368,6 +372,7 @@ private:
     std::unique_ptr<FrameConstruction> frameConstruction_;
     std::unique_ptr<PinnedObjects> pinnedObjects_;
     ScriptPointerHost* scriptPointerHost_ = nullptr;
+    BitmapDataTelemetry* bitmapTelemetry_ = nullptr;
     std::unique_ptr<vexcore::VEX1MovieList> vex1Movies_;
     std::unique_ptr<SendOnlyStreams> sendOnlyStreams_;
     // Last, so that it goes first: the background workers end before anything of the core goes.

@@ -61,4 +61,21 @@ public:
     virtual void endTelemetrySpan(const char* /*key*/) {}
 };
 
+// One of the owner's telemetry spans around a scope; none for a null key.
+class OwnerTelemetrySpan {
+public:
+    OwnerTelemetrySpan(PlayerVmOwner& owner, const char* key) : owner_(owner), key_(key) {
+        if (key_ != nullptr) owner_.beginTelemetrySpan(key_);
+    }
+    ~OwnerTelemetrySpan() {
+        if (key_ != nullptr) owner_.endTelemetrySpan(key_);
+    }
+    OwnerTelemetrySpan(const OwnerTelemetrySpan&) = delete;
+    OwnerTelemetrySpan& operator=(const OwnerTelemetrySpan&) = delete;
+
+private:
+    PlayerVmOwner& owner_;
+    const char* key_;
+};
+
 }  // namespace lumio

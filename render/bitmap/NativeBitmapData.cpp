@@ -66,6 +66,8 @@ bool NativeBitmapData::adoptSurface(std::shared_ptr<BitmapSurface> surface) {
 }
 
 void NativeBitmapData::dropSurface() {
+    scaledCopy_.reset();
+    scaledCopyCurrent_ = false;
     if (surface_ == nullptr) return;
     destroyReducedLevels();
     attachSurface(nullptr, 0, 0);
@@ -176,6 +178,8 @@ uint32_t NativeBitmapData::getPixel32(int32_t x, int32_t y) const {
 void NativeBitmapData::setPixel32(int32_t x, int32_t y, uint32_t argb) {
     if (surface_ == nullptr || x < 0 || y < 0 || x >= surface_->width() || y >= surface_->height()) return;
     *pixelAddress(x, y) = storedWordOf(argb, isTransparent());
+    // Without listeners the write skips the notification, not the staleness of the scaled copy.
+    scaledCopyCurrent_ = false;
     if (!notificationsSuspended_ && hasListeners()) invalidateRect(SRECT{x, x + 1, y, y + 1}, true);
 }
 
@@ -183,6 +187,7 @@ void NativeBitmapData::setPixel(int32_t x, int32_t y, uint32_t rgb) {
     if (surface_ == nullptr || x < 0 || y < 0 || x >= surface_->width() || y >= surface_->height()) return;
     uint32_t& word = *pixelAddress(x, y);
     word = storedRgbWordOf(rgb, word, isTransparent());
+    scaledCopyCurrent_ = false;
     if (!notificationsSuspended_ && hasListeners()) invalidateRect(SRECT{x, x + 1, y, y + 1}, true);
 }
 
@@ -192,6 +197,7 @@ void NativeBitmapData::scroll(int32_t dx, int32_t dy) {
 }
 
 void NativeBitmapData::invalidateRect(const SRECT& rect, bool propagate) {
+    scaledCopyCurrent_ = false;
     if (propagate) invalidateTextures();
     if (notificationsSuspended_) return;
     if (reducedLevel() != nullptr) updateReducedLevels(rect);
@@ -207,6 +213,32 @@ void NativeBitmapData::addListener(BitmapListener* listener) {
 }
 
 void NativeBitmapData::removeListener(BitmapListener* listener) { std::erase(listeners_, listener); }
+
+BitmapSurface* NativeBitmapData::scaledCopy(int32_t width, int32_t height) {
+    if (scaledCopyCurrent_ && scaledCopy_->width() == width && scaledCopy_->height() == height) {
+        return scaledCopy_.get();
+    }
+    scaledCopy_.reset();
+    scaledCopyCurrent_ = false;
+    updateMemoryCharge();
+    if (width < 1 || height < 1 || !refresh()) return nullptr;
+    std::unique_ptr<BitmapSurface> copy = MemoryBitmapSurface::create(width, height, surface_->format());
+    if (copy == nullptr) return nullptr;
+    const int32_t fromWidth = surface_->width(), fromHeight = surface_->height();
+    const LockedSurfaceWords source(*surface_, SRECT{0, fromWidth, 0, fromHeight});
+    const LockedSurfaceWords target(*copy, SRECT{0, width, 0, height});
+    if (!source.ready() || !target.ready()) return nullptr;
+    for (int32_t y = 0; y < height; ++y) {
+        const auto sy = static_cast<int32_t>((int64_t{2} * y + 1) * fromHeight / (int64_t{2} * height));
+        uint32_t* out = target.row(y);
+        const uint32_t* in = source.row(sy);
+        for (int32_t x = 0; x < width; ++x) out[x] = in[(int64_t{2} * x + 1) * fromWidth / (int64_t{2} * width)];
+    }
+    scaledCopy_ = std::move(copy);
+    scaledCopyCurrent_ = true;
+    updateMemoryCharge();
+    return scaledCopy_.get();
+}
 
 void NativeBitmapData::dispose() {
     releaseSharedImage(true);
@@ -228,9 +260,12 @@ void NativeBitmapData::unbind() {
 
 void NativeBitmapData::updateMemoryCharge() {
     if (heap_ == nullptr) return;
-    const size_t bytes = surface_ != nullptr && surface_->isValid()
-                             ? static_cast<size_t>(surface_->height()) * static_cast<size_t>(surface_->rowBytes())
-                             : 0;
+    const auto bytesOf = [](const BitmapSurface* surface) {
+        return surface != nullptr && surface->isValid()
+                   ? static_cast<size_t>(surface->height()) * static_cast<size_t>(surface->rowBytes())
+                   : size_t{0};
+    };
+    const size_t bytes = bytesOf(surface_.get()) + bytesOf(scaledCopy_.get());
     if (bytes > chargedBytes_) heap_->addExternalMemory(bytes - chargedBytes_, kBitmapExternalMemoryKind);
     if (bytes < chargedBytes_) heap_->removeExternalMemory(chargedBytes_ - bytes, kBitmapExternalMemoryKind);
     chargedBytes_ = bytes;

@@ -98,6 +98,11 @@ public:
     void removeListener(BitmapListener* listener);
     [[nodiscard]] bool hasListeners() const { return !listeners_.empty(); }
 
+    // The pixels resampled to width x height (each pixel of the copy takes the pixel under its centre),
+    // kept until the pixels change or another size is asked for, and charged with the bitmap; null
+    // without pixels, for a side below 1, or when no memory is left.
+    [[nodiscard]] BitmapSurface* scaledCopy(int32_t width, int32_t height);
+
     // Frees the pixels and the shared image (its decoded pixels purged when it can rebuild them).
     void dispose();
 
@@ -114,6 +119,8 @@ private:
     [[nodiscard]] uint32_t* pixelAddress(int32_t x, int32_t y) const;
 
     std::shared_ptr<BitmapSurface> surface_;
+    std::unique_ptr<BitmapSurface> scaledCopy_;
+    bool scaledCopyCurrent_ = false;
     std::shared_ptr<SBitmapCore> sharedImage_;
     GuardedField<uint8_t*> row0_{nullptr};
     GuardedField<int32_t> rowStepPixels_{0};

@@ -19,8 +19,8 @@ public:
 
     void refresh() override;
     [[nodiscard]] BitmapSurface* surface() override;
-    // The pixels resampled to the size (each target pixel takes the source pixel under its centre).
-    [[nodiscard]] std::unique_ptr<BitmapSurface> scaledCopy(int32_t width, int32_t height) override;
+    // The bitmap's scaled copy, kept until its pixels change.
+    [[nodiscard]] BitmapSurface* scaledCopy(int32_t width, int32_t height) override;
 
 private:
     std::shared_ptr<NativeBitmapData> bitmap_;

@@ -226,7 +226,6 @@ bool NativeDisplacementMapFilter::applyFilter(const FilterApply& call) const {
     const FilterScale scale = call.scale;
     // The map at the display scale.
     BitmapSurface* mapSurface = nullptr;
-    std::unique_ptr<BitmapSurface> scaledMap;
     if (map_) {
         map_->refresh();
         mapSurface = map_->surface();
@@ -234,8 +233,7 @@ bool NativeDisplacementMapFilter::applyFilter(const FilterApply& call) const {
             const int32_t sw = displacementTruncated(scale.x * mapSurface->width() + 0.99);
             const int32_t sh = displacementTruncated(scale.y * mapSurface->height() + 0.99);
             if (sw != mapSurface->width() || sh != mapSurface->height()) {
-                scaledMap = map_->scaledCopy(sw, sh);
-                mapSurface = scaledMap.get();
+                mapSurface = map_->scaledCopy(sw, sh);
             }
         }
     }

@@ -17,8 +17,8 @@ public:
     virtual void refresh() = 0;
     // The bitmap's own surface; null when it has none.
     [[nodiscard]] virtual BitmapSurface* surface() = 0;
-    // A copy drawn at another size; null when it cannot be made.
-    [[nodiscard]] virtual std::unique_ptr<BitmapSurface> scaledCopy(int32_t width, int32_t height) = 0;
+    // A copy drawn at another size, kept by the source; null when it cannot be made.
+    [[nodiscard]] virtual BitmapSurface* scaledCopy(int32_t width, int32_t height) = 0;
 };
 
 enum class DisplacementMode : int32_t { Wrap = 0, Clamp = 1, Ignore = 2, Color = 3 };

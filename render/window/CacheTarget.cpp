@@ -232,7 +232,8 @@ bool CacheTarget::calcCache(CacheNode& node, const CacheDrawRecord& record, bool
         released = true;
     } else {
         // A surface given back for being much too large takes the remembered size with it.
-        if (surface() && surfaceNeedsRecreation(surface(), cacheWidth, cacheHeight, allocatedWidth, allocatedHeight)) {
+        if (surface() && surfaceNeedsRecreation(surface(), cacheWidth, cacheHeight, allocatedWidth, allocatedHeight,
+                                                  (state & kCacheStateMadeForGpu) != 0, wantedCacheFormat(node))) {
             releaseSurfaces(false);
             released = true;
         }

@@ -98,8 +98,14 @@ public:
     void purgeSurface(const BitmapSurface* surface);
 
 private:
+    // Whether a surface of width x height in format must replace surface; exactSize (a cache surface
+    // made for the GPU renderer) wants a new one for any other size.
     [[nodiscard]] bool surfaceNeedsRecreation(const BitmapSurface* surface, int32_t width, int32_t height,
-                                              int32_t& allocatedW, int32_t& allocatedH) const;
+                                              int32_t& allocatedW, int32_t& allocatedH, bool exactSize,
+                                              uint32_t format) const;
+    // The cache surface's format: an opaque background without filters caches in the display list's own
+    // format (16 or 32 bits without alpha), anything else in premultiplied 32 bits.
+    [[nodiscard]] uint32_t wantedCacheFormat(const CacheNode& node) const;
     bool allocateSurfaces(const CacheNode& node);
     void invalidateInParents(bool drawnIntoParent, const SRECT& oldVisible, RenderTarget* oldParent);
     void redrawDirty(CacheNode& node);

@@ -24,9 +24,10 @@ constexpr int32_t kCacheSurfaceFlags = 0x4101;
 constexpr int32_t kFilterSurfaceFlags = 0x2101;
 constexpr int32_t kIntermediateFilterFlags = 0x2100;
 
-std::unique_ptr<BitmapSurface> makeCacheSurface(DisplayList* window, int32_t width, int32_t height, int32_t flags) {
-    if (window && window->view()) return window->view()->createSurface(width, height, 2, flags);
-    return MemoryBitmapSurface::create(width, height, 2);
+std::unique_ptr<BitmapSurface> makeCacheSurface(DisplayList* window, int32_t width, int32_t height, int32_t flags,
+                                                uint32_t format = 2) {
+    if (window && window->view()) return window->view()->createSurface(width, height, format, flags);
+    return MemoryBitmapSurface::create(width, height, format);
 }
 
 // 255-based division of a 16-bit product: (x + (x >> 8) + 1) >> 8.
@@ -60,10 +61,18 @@ inline uint16_t cachePack555(uint32_t argb) {
     return static_cast<uint16_t>((((argb >> 19) & 31) << 10) | (((argb >> 11) & 31) << 5) | ((argb >> 3) & 31));
 }
 
+// Pixel x of a cache row as premultiplied ARGB, whatever the cache's format (16 bits, 32 bits opaque or
+// premultiplied).
+inline uint32_t cachePixelAt(const uint8_t* row, int32_t x, uint32_t format) {
+    if (format == 0) return cacheExpand555(reinterpret_cast<const uint16_t*>(row)[x]);
+    const uint32_t word = reinterpret_cast<const uint32_t*>(row)[x];
+    return format == 1 ? word | 0xff000000u : word;
+}
+
 }  // namespace
 
 bool CacheTarget::surfaceNeedsRecreation(const BitmapSurface* s, int32_t width, int32_t height, int32_t& allocatedW,
-                                         int32_t& allocatedH) const {
+                                         int32_t& allocatedH, bool exactSize, uint32_t format) const {
     if (width <= 0 || height <= 0) return false;
     const int64_t needed = 4 * static_cast<int64_t>(width) * height;
     // Without a surface the remembered size is forgotten as well when the need fell under three quarters
@@ -78,17 +87,29 @@ bool CacheTarget::surfaceNeedsRecreation(const BitmapSurface* s, int32_t width, 
         allocatedW = allocatedH = -1;
         return true;
     }
-    return s->format() != 2;
+    if (exactSize && (s->width() != width || s->height() != height)) return true;
+    return s->format() != format;
+}
+
+uint32_t CacheTarget::wantedCacheFormat(const CacheNode& node) const {
+    if (!node.filters().empty() || (cacheReasons.reasons & kCacheOpaqueBackground) == 0) return 2;
+    DisplayContext* context = window() != nullptr ? window()->displayContext() : nullptr;
+    const BitmapSurface* windowSurface = context != nullptr ? context->windowSurface() : nullptr;
+    return windowSurface != nullptr && windowSurface->format() == 0 ? 0 : 1;
 }
 
 bool CacheTarget::allocateSurfaces(const CacheNode& node) {
     BitmapCache* bitmapCache = player() ? player()->bitmapCache() : nullptr;
     int32_t w = allocatedWidth, h = allocatedHeight;
-    if (surfaceNeedsRecreation(surface(), cacheWidth, cacheHeight, w, h)) {
+    // The GPU renderer's caches are made at exactly the size needed; the CPU's keep their high-water mark.
+    const bool exactSize = (state & kCacheStateMadeForGpu) != 0;
+    const uint32_t format = wantedCacheFormat(node);
+    if (surfaceNeedsRecreation(surface(), cacheWidth, cacheHeight, w, h, exactSize, format)) {
         cacheItem_.reset();
         releaseSurface();
-        const int32_t width = std::max(cacheWidth, w), height = std::max(cacheHeight, h);
-        std::unique_ptr<BitmapSurface> created = makeCacheSurface(window(), width, height, kCacheSurfaceFlags);
+        const int32_t width = exactSize ? cacheWidth : std::max(cacheWidth, w);
+        const int32_t height = exactSize ? cacheHeight : std::max(cacheHeight, h);
+        std::unique_ptr<BitmapSurface> created = makeCacheSurface(window(), width, height, kCacheSurfaceFlags, format);
         if (!created) {
             state |= kCacheStateCreateFailed;
             active = false;
@@ -116,7 +137,7 @@ bool CacheTarget::allocateSurfaces(const CacheNode& node) {
         return true;
     }
     int32_t fw = maxFilterWidth, fh = maxFilterHeight;
-    if (surfaceNeedsRecreation(filterSurface_.get(), filterWidth, filterHeight, fw, fh)) {
+    if (surfaceNeedsRecreation(filterSurface_.get(), filterWidth, filterHeight, fw, fh, false, 2)) {
         filterItem_.reset();
         filterSurface_.reset();
         const int32_t width = std::max(filterWidth, fw), height = std::max(filterHeight, fh);
@@ -355,8 +376,8 @@ void CacheTarget::compositeAsBitmapFill(CacheNode& node, Rasterizer& parentRaste
     if (!source.lock()) return;
     std::vector<uint32_t> argb(static_cast<size_t>(w) * h);
     for (int32_t y = 0; y < h; ++y) {
-        std::memcpy(&argb[static_cast<size_t>(y) * w], source.lockedBits() + static_cast<ptrdiff_t>(y) * source.rowBytes(),
-                    static_cast<size_t>(w) * 4);
+        const uint8_t* row = source.lockedBits() + static_cast<ptrdiff_t>(y) * source.rowBytes();
+        for (int32_t x = 0; x < w; ++x) argb[static_cast<size_t>(y) * w + x] = cachePixelAt(row, x, source.format());
     }
     source.unlock();
     const MATRIX::FloatLinear l = cacheToParent.linearAsFloat();
@@ -419,10 +440,10 @@ void CacheTarget::compositeInto(CacheNode& node, Rasterizer& parentRaster) {
     uint8_t* to = destination->lockedBits();
     const bool sixteenBit = destination->format() == 0;
     for (int32_t y = copied.ymin; y < copied.ymax; ++y) {
-        const auto* sourceRow = reinterpret_cast<const uint32_t*>(from + static_cast<ptrdiff_t>(y - sourceY) * source->rowBytes());
+        const uint8_t* sourceRow = from + static_cast<ptrdiff_t>(y - sourceY) * source->rowBytes();
         uint8_t* destinationRow = to + static_cast<ptrdiff_t>(y) * destination->rowBytes();
         for (int32_t x = copied.xmin; x < copied.xmax; ++x) {
-            const uint32_t src = sourceRow[x - sourceX];
+            const uint32_t src = cachePixelAt(sourceRow, x - sourceX, source->format());
             if (sixteenBit) {
                 // 5 bits per channel (red from bit 10), opaque.
                 auto* pixel = reinterpret_cast<uint16_t*>(destinationRow) + x;

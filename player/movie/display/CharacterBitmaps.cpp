@@ -31,4 +31,9 @@ const BitmapRef* characterBitmap(const CharacterRecord& record) {
     return record.decodedBitmap.get();
 }
 
+std::shared_ptr<NativeBitmapData> characterBitmapCopy(const CharacterRecord& record) {
+    const BitmapRef* shown = characterBitmap(record);
+    return shown != nullptr ? shown->bitmap().clone() : nullptr;
+}
+
 }  // namespace lumio

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "render/bitmap/SBitmapCore.h"
@@ -7,6 +8,7 @@
 namespace lumio {
 
 class BitmapRef;
+class NativeBitmapData;
 struct CharacterRecord;
 
 // The image record of a movie's bitmap character (its tag, header included), holding the movie's
@@ -17,5 +19,10 @@ struct CharacterRecord;
 // with the character (the movie's bytes stay alive while they are), or a bitmap object's own; null for
 // another kind of character or a record that does not decode.
 [[nodiscard]] const BitmapRef* characterBitmap(const CharacterRecord& record);
+
+// A bitmap of its own over the pixels of a bitmap character, sharing the character's decoded image
+// until it is first changed (so changes never reach the character); null when the character has no
+// pixels.
+[[nodiscard]] std::shared_ptr<NativeBitmapData> characterBitmapCopy(const CharacterRecord& record);
 
 }  // namespace lumio

@@ -127,6 +127,7 @@ TextContentRequest MovieNodeContent::textRequestOf(const BuildRequest& request) 
     text.hitTestOnly = request.hitTestOnly;
     text.fillsOnly = request.fillsOnly;
     text.clipFill = request.clipFill;
+    text.capture = request.capture;
     return text;
 }
 

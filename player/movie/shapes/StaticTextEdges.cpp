@@ -178,7 +178,9 @@ bool buildGlyphShapeEdges(ScriptPlayer& movie, const FontData& data, uint32_t in
     parser.nonZeroWinding = true;
     parser.prepareFills = !context.hitTestOnly;
     parser.rasterizer = context.rasterizer;
+    parser.readback = context.capture != nullptr;
     ShapeEdgeSettings settings;
+    settings.capture = context.capture;
     settings.withStyles = false;
     settings.fillsOnly = context.fillsOnly;
     settings.glyphFill = context.fill;
@@ -198,6 +200,7 @@ GlyphShapeContext glyphContextOf(const TextContentRequest& request, RColor* fill
     context.hitTestOnly = request.hitTestOnly;
     context.fillsOnly = request.fillsOnly;
     context.fill = fill;
+    context.capture = request.capture;
     return context;
 }
 

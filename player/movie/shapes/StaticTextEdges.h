@@ -9,6 +9,7 @@
 namespace lumio {
 
 struct CharacterRecord;
+class EdgeSink;
 class RColor;
 class Rasterizer;
 class ScriptPlayer;
@@ -17,13 +18,14 @@ struct FontData;
 
 // How one glyph of a movie font is drawn: the rasteriser its fills are prepared for (with its
 // supersampling factor), whether fills stay unprepared (hit testing) or only fills are wanted,
-// and the fill the glyph takes.
+// the fill the glyph takes, and the sink of a read-back (none when drawing).
 struct GlyphShapeContext {
     Rasterizer* rasterizer = nullptr;
     int32_t factor = 1;
     bool hitTestOnly = false;
     bool fillsOnly = false;
     RColor* fill = nullptr;
+    EdgeSink* capture = nullptr;
 };
 
 // The glyph context of a text drawn for request, the glyph taking fill.

@@ -90,8 +90,9 @@ package {
       trace("== a scaled child's line");
       trace(describe(holder.graphics.readGraphicsData()));
 
-      // A shape placed from the timeline, its no-scale line at the scale it is under.
-      trace("== the timeline's shape");
+      // A shape placed from the timeline, its no-scale line at the scale it is under, and a static
+      // text's glyph ("T") in its colour.
+      trace("== the timeline's shape and static text");
       trace(describe(graphics.readGraphicsData()));
     }
 

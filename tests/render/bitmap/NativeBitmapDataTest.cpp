@@ -159,6 +159,39 @@ TEST(NativeBitmapDataTest, PixelsAreChargedToTheHeapWhileBound) {
     EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before);
 }
 
+TEST(NativeBitmapDataTest, ScaledCopyIsKeptAndChargedUntilThePixelsChange) {
+    pelgc::GCHeap::initInstanceLock();
+    pelgc::GCConfig config;
+    config.stress = false;
+    pelgc::GC heap(*pelgc::GCHeap::init(pelgc::GCHeapSettings{}), config);
+    const size_t before = heap.externalMemory(pelgc::GC::kExternalOtherStorage);
+    // Columns 0xFF000010 + x, rows + 0x100 * y: a copy's pixel tells which source pixel it took.
+    auto bitmap = std::make_shared<NativeBitmapData>(kNewestContent, 4, 2, false, 0);
+    for (int32_t y = 0; y < 2; ++y) {
+        for (int32_t x = 0; x < 4; ++x) bitmap->setPixel32(x, y, 0xFF000010u + static_cast<uint32_t>(x + 0x100 * y));
+    }
+    bitmap->bind(heap);
+    BitmapSurface* half = bitmap->scaledCopy(2, 1);
+    ASSERT_NE(half, nullptr);
+    // Each copy pixel takes the source pixel under its centre: (1, 1) and (3, 1).
+    EXPECT_EQ(bitmaptest::surfaceWords(*half), (std::vector<uint32_t>{0xFF000111u, 0xFF000113u}));
+    EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before + (4 * 2 + 2 * 1) * 4);
+    EXPECT_EQ(bitmap->scaledCopy(2, 1), half) << "the same size is served from the kept copy";
+    bitmap->setPixel32(3, 1, 0xFF0000FFu);
+    BitmapSurface* redrawn = bitmap->scaledCopy(2, 1);
+    ASSERT_NE(redrawn, nullptr);
+    EXPECT_EQ(bitmaptest::surfaceWords(*redrawn), (std::vector<uint32_t>{0xFF000111u, 0xFF0000FFu}));
+    ASSERT_NE(bitmap->scaledCopy(8, 4), nullptr);
+    EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before + (4 * 2 + 8 * 4) * 4);
+    EXPECT_EQ(bitmap->scaledCopy(0, 4), nullptr);
+    EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before + 4 * 2 * 4);
+    ASSERT_NE(bitmap->scaledCopy(2, 2), nullptr);
+    bitmap->dispose();
+    EXPECT_EQ(heap.externalMemory(pelgc::GC::kExternalOtherStorage), before);
+    EXPECT_EQ(bitmap->scaledCopy(2, 2), nullptr);
+    bitmap->unbind();
+}
+
 TEST(NativeBitmapDataTest, TransfersCoverTheClippedRectangleInEitherByteOrder) {
     NativeBitmapData bitmap(kNewestContent, 3, 2, true, 0);
     const SRECT clip = clipToBitmap(SRECT{1, 9, -4, 9}, 3, 2);

@@ -158,7 +158,7 @@ public:
     explicit MemoryDisplacementMap(std::unique_ptr<MemoryBitmapSurface> surface) : surface_(std::move(surface)) {}
     void refresh() override {}
     [[nodiscard]] BitmapSurface* surface() override { return surface_.get(); }
-    [[nodiscard]] std::unique_ptr<BitmapSurface> scaledCopy(int32_t, int32_t) override { return nullptr; }
+    [[nodiscard]] BitmapSurface* scaledCopy(int32_t, int32_t) override { return nullptr; }
 
 private:
     std::unique_ptr<MemoryBitmapSurface> surface_;

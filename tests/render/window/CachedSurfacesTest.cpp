@@ -247,6 +247,44 @@ TEST(CachedSurfacesTest, ScrollRectAndBackgroundWithoutABitmapDrawStraightIn) {
     }
 }
 
+TEST(CachedSurfacesTest, OpaqueBackgroundCachesTakeTheWindowsOwnFormat) {
+    struct Case {
+        uint32_t windowFormat;
+        uint32_t reasons;
+        uint32_t cacheFormat;
+    };
+    // Without alpha to keep, the cache is 16 bits on a 16-bit window and opaque 32 bits on a 32-bit one.
+    const Case cases[] = {{0, kCacheAsBitmap | kCacheOpaqueBackground, 0},
+                          {2, kCacheAsBitmap | kCacheOpaqueBackground, 1},
+                          {0, kCacheAsBitmap, 2},
+                          {2, kCacheAsBitmap, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("window format " + std::to_string(c.windowFormat) + " reasons " + std::to_string(c.reasons));
+        CacheStage stage(2, c.windowFormat);
+        stage.cache(c.reasons);
+        CacheReasons r;
+        r.reasons = c.reasons;
+        r.opaqueBackgroundColor = 0x00ff00;
+        stage.tree.setCacheReasons(stage.cached(), stage.window, r);
+        stage.frame();
+        ASSERT_NE(stage.cached().cache->surface(), nullptr);
+        EXPECT_EQ(stage.cached().cache->surface()->format(), c.cacheFormat);
+        // A corner of the cache that no shape covers: the background, or without one the square below
+        // (dithered on a 16-bit window).
+        const auto p = stage.pixels();
+        const uint32_t corner = p[static_cast<size_t>(31) * kCacheStageWidth + 21];
+        if ((c.reasons & kCacheOpaqueBackground) != 0) {
+            EXPECT_EQ(corner, 0xff00ff00u);
+        } else {
+            EXPECT_LE(channelDiff(corner, 0xff3060a0u), c.windowFormat == 0 ? 12 : 0);
+        }
+        // A later frame over the kept cache shows the same.
+        stage.cached().changed = true;
+        stage.frame();
+        EXPECT_EQ(stage.pixels(), p);
+    }
+}
+
 TEST(CachedSurfacesTest, ShiftingCachedGeometryKeepsEmptyRectanglesEmpty) {
     CacheTarget target(nullptr, nullptr, nullptr);
     target.originX = 8;
@@ -371,6 +409,29 @@ TEST(CachedSurfacesTest, ShrinkingCachesKeepTheirSurfaceUntilUnderThreeQuartersU
     EXPECT_EQ(stage.view.surfacesCreated, created + 1);
     EXPECT_LT(stage.cached().cache->surface()->width(), side);
     EXPECT_EQ(stage.cached().cache->surface()->width(), stage.cached().cache->cacheWidth);
+}
+
+TEST(CachedSurfacesTest, GpuCachesAreMadeAtExactlyTheNeededSize) {
+    CacheStage stage(0);
+    stage.player.mode = WindowPlayer::kRenderModeGpu;
+    const auto square = [&](double side) {
+        stage.cached().shapes.assign(1, {polygonPath({{0, 0}, {side, 0}, {side, side}, {0, side}}), 0xff804020});
+        stage.cached().ownContentChanged = true;
+        stage.cached().changed = true;
+        stage.frame();
+    };
+    stage.cache();
+    square(40);
+    ASSERT_NE(stage.cached().cache->surface(), nullptr);
+    const int32_t created = stage.view.surfacesCreated;
+    // One pixel less a side, which a CPU cache keeps its surface for: a new surface of the new size.
+    square(39);
+    ASSERT_NE(stage.cached().cache->surface(), nullptr);
+    EXPECT_EQ(stage.view.surfacesCreated, created + 1);
+    EXPECT_EQ(stage.cached().cache->surface()->width(), stage.cached().cache->cacheWidth);
+    EXPECT_EQ(stage.cached().cache->surface()->height(), stage.cached().cache->cacheHeight);
+    square(39);
+    EXPECT_EQ(stage.view.surfacesCreated, created + 1) << "the same size keeps its surface";
 }
 
 TEST(CachedSurfacesTest, KindsThatMustKeepTheirCachesAreNeverPurged) {

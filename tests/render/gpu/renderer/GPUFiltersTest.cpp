@@ -196,7 +196,7 @@ public:
     }
     void refresh() override {}
     BitmapSurface* surface() override { return surface_.get(); }
-    std::unique_ptr<BitmapSurface> scaledCopy(int32_t, int32_t) override { return nullptr; }
+    BitmapSurface* scaledCopy(int32_t, int32_t) override { return nullptr; }
 
 private:
     std::unique_ptr<MemoryBitmapSurface> surface_;

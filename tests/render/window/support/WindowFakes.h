@@ -20,6 +20,7 @@ public:
     [[nodiscard]] SRECT forcedStageRect() const override { return forcedRect; }
     [[nodiscard]] bool redrawRegionOption() const override { return redrawRegions; }
     [[nodiscard]] BitmapCache* bitmapCache() override { return cache; }
+    [[nodiscard]] int32_t renderMode() const override { return mode; }
     void sendDebuggerWarning(int32_t code, const std::string& width, const std::string& height) override {
         warnings.push_back({code, width, height});
     }
@@ -35,6 +36,7 @@ public:
     SRECT forcedRect;
     bool redrawRegions = false;
     BitmapCache* cache = nullptr;
+    int32_t mode = kRenderModeAuto;
     std::vector<Warning> warnings;
 };
 
