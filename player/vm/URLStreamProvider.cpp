@@ -56,15 +56,17 @@ bool isRedirectStatus(int32_t status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// One GET of an http or https URL; nothing when the connection or the response fails.
-std::optional<platform::HttpResponseReader::Response> fetchOnce(const std::string& url) {
+// One request of an http or https URL; nothing when the connection or the response fails.
+std::optional<platform::HttpResponseReader::Response> fetchOnce(const std::string& url, const UrlRequestBody& request) {
     const UrlResolution parsed(url);
     platform::PlayerNetworkSettings settings;
     settings.contentVersion = kProviderContentVersion;
     platform::HttpStream http(settings);
     const bool secure = hasUrlPrefix(parsed.url.c_str(), "https:");
+    http.setHeaderText(request.headers);
     if (!http.open(parsed.serverHost.c_str(), parsed.serverPort, secure) ||
-        !http.prepareRequest(requestTargetOf(url), "", 0, "GET") || http.send() != 0) {
+        !http.prepareRequest(requestTargetOf(url), request.contentType, request.bytes.size(), request.method) ||
+        (!request.bytes.empty() && !http.appendBody(request.bytes.data(), request.bytes.size())) || http.send() != 0) {
         return std::nullopt;
     }
     return http.response();
@@ -72,14 +74,17 @@ std::optional<platform::HttpResponseReader::Response> fetchOnce(const std::strin
 
 }  // namespace
 
-URLStreamProvider::URLStreamProvider(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client)
+URLStreamProvider::URLStreamProvider(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client,
+                                     UrlRequestBody request)
     : NetworkASync(player.globals().asyncManager(), &player),
       manager_(player.globals().asyncManager()),
       target_(std::move(target)),
+      request_(std::move(request)),
       client_(&client) {}
 
-int64_t URLStreamProvider::start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client) {
-    auto* provider = new URLStreamProvider(player, std::move(target), client);
+int64_t URLStreamProvider::start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client,
+                                 UrlRequestBody request) {
+    auto* provider = new URLStreamProvider(player, std::move(target), client, std::move(request));
     provider->post(Report::Start);
     return provider->id();
 }
@@ -141,7 +146,7 @@ void URLStreamProvider::open() {
         return;
     }
     setDone(false);
-    std::thread(fetchInBackground, std::ref(*this), target_.url).detach();
+    std::thread(fetchInBackground, std::ref(*this), target_.url, std::move(request_)).detach();
 }
 
 void URLStreamProvider::openFile(const std::string& path) {
@@ -213,13 +218,14 @@ void URLStreamProvider::readInBackground(URLStreamProvider& provider, std::FILE*
     provider.setDone(true);
 }
 
-void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::string url) {
+void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::string url, UrlRequestBody request) {
     std::optional<platform::HttpResponseReader::Response> response;
     // Redirects are followed to http and https URLs only, never into local files, and at most
     // kMaxHttpRedirects times: a loop ends as an error.
     for (int32_t redirects = 0; redirects <= kMaxHttpRedirects; ++redirects) {
         if (provider.cancelled_.load(std::memory_order_acquire)) break;
-        response = fetchOnce(url);
+        response = fetchOnce(url, request);
+        request = {};
         const std::string* location = response && isRedirectStatus(response->status) ? response->header("Location")
                                                                                       : nullptr;
         if (location == nullptr) break;

@@ -30,6 +30,16 @@ protected:
     ~UrlStreamClient() = default;
 };
 
+// What an http or https load sends: a GET with no body unless a method and body are given. A redirect
+// is followed with a GET without the body.
+struct UrlRequestBody {
+    std::string method = "GET";
+    std::string contentType;
+    // Extra header lines ("Name: value", one per line).
+    std::string headers;
+    std::vector<uint8_t> bytes;
+};
+
 // The input of one URL load for a client. It opens at the player's next message drain. A local file of
 // up to kBlockSize bytes is read there at once; a larger one is handed to a reader thread of its own that
 // reads blocks and posts each as a message, so the player's thread never waits on a large read. An
@@ -43,7 +53,7 @@ public:
     static constexpr std::size_t kBlockSize = 65536;
 
     // Starts the load of target and answers its id; the registry owns the provider.
-    static int64_t start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client);
+    static int64_t start(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client, UrlRequestBody request = {});
     // The client of the provider under id leaves: nothing more reaches it and the provider closes.
     static void release(ASyncManager& manager, int64_t id);
 
@@ -55,7 +65,7 @@ public:
     void deliverReport(Report report, int64_t value, std::span<const uint8_t> bytes);
 
 private:
-    URLStreamProvider(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client);
+    URLStreamProvider(CorePlayer& player, LocalUrlTarget target, UrlStreamClient& client, UrlRequestBody request);
 
     void open();
     void openFile(const std::string& path);
@@ -65,10 +75,11 @@ private:
     void finish(bool completed);
     void post(Report report, int64_t value = 0, std::vector<uint8_t> bytes = {});
     static void readInBackground(URLStreamProvider& provider, std::FILE* file);
-    static void fetchInBackground(URLStreamProvider& provider, std::string url);
+    static void fetchInBackground(URLStreamProvider& provider, std::string url, UrlRequestBody request);
 
     ASyncManager& manager_;
     LocalUrlTarget target_;
+    UrlRequestBody request_;
     UrlStreamClient* client_;
     std::atomic<bool> cancelled_{false};
 };

@@ -2,7 +2,8 @@
 // http_port.txt beside the movie): a text, a file a byte longer than one read block, a missing file
 // (httpStatus 404, then ioError 2032), a redirect followed, a redirect loop and a redirect into a
 // file: URL refused (the redirect's status, then ioError 2032), a PNG through a Loader, and a port
-// nobody listens on; and a URL on the mail port, refused at once.
+// nobody listens on; a POST sent with sendToURL, its body, type and header as the server received
+// them; and a URL on the mail port, refused at once.
 package {
   import lumio.display.Bitmap;
   import lumio.display.Loader;
@@ -15,6 +16,8 @@ package {
   import lumio.net.URLLoader;
   import lumio.net.URLLoaderDataFormat;
   import lumio.net.URLRequest;
+  import lumio.net.URLRequestHeader;
+  import lumio.net.sendToURL;
   import lumio.utils.ByteArray;
 
   public class http_loads extends MovieClip {
@@ -37,7 +40,15 @@ package {
         function():void { loadWith("redirect loop", server + "/loop", URLLoaderDataFormat.TEXT); },
         function():void { loadWith("redirect to file", server + "/to-file", URLLoaderDataFormat.TEXT); },
         loadImage,
-        function():void { loadWith("refused", "http://127.0.0.1:0/text.txt", URLLoaderDataFormat.TEXT); }
+        function():void { loadWith("refused", "http://127.0.0.1:0/text.txt", URLLoaderDataFormat.TEXT); },
+        function():void {
+          var post:URLRequest = new URLRequest(server + "/record?step=1");
+          post.method = "POST";
+          post.data = "name=value&n=1";
+          post.requestHeaders = [new URLRequestHeader("Accept", "text/plain")];
+          sendToURL(post);
+          loadWith("sent post", server + "/last-post", URLLoaderDataFormat.TEXT);
+        }
       ];
       portLoader.load(new URLRequest("http_port.txt"));
       // The well-known ports of other services are refused before anything opens.
