@@ -99,15 +99,13 @@ public:
 
     [[nodiscard]] FieldFontMetrics fontMetrics(const ECharFormat& format);
     // The width of a run of characters in one format (layout units); next is the character after
-    // the run (for kerning), version the field's content version.
-    [[nodiscard]] int32_t measureRun(const ECharFormat& format, const uint16_t* units, int32_t count, uint16_t next,
-                                     int32_t version);
+    // the run (for kerning).
+    [[nodiscard]] int32_t measureRun(const ECharFormat& format, const uint16_t* units, int32_t count, uint16_t next);
     // The unrounded advance of the first count units of a run (layout units): where a glyph inside
     // a measured run is drawn.
-    [[nodiscard]] double runAdvance(const ECharFormat& format, const uint16_t* units, int32_t count, int32_t version);
+    [[nodiscard]] double runAdvance(const ECharFormat& format, const uint16_t* units, int32_t count);
     // runAdvance of every prefix of a run, lengths 0 to count, in one pass (count + 1 values).
-    void runAdvances(const ECharFormat& format, const uint16_t* units, int32_t count, int32_t version,
-                     std::vector<double>& out);
+    void runAdvances(const ECharFormat& format, const uint16_t* units, int32_t count, std::vector<double>& out);
     // The device font request of a format (device mode).
     [[nodiscard]] DeviceFontRequest deviceRequest(const ECharFormat& format) const;
     // Whether the format's embedded font has a glyph for the unit (true in device mode).
@@ -116,8 +114,8 @@ public:
 private:
     [[nodiscard]] const EmbeddedFieldFont* embeddedFont(const ECharFormat& format);
     // The width of one unit of a run in an embedded font (layout units), kerned with the next unit.
-    [[nodiscard]] static int32_t embeddedGlyphWidth(const EmbeddedFieldFont& font, const ECharFormat& format,
-                                                    uint16_t unit, uint16_t next, int32_t version);
+    [[nodiscard]] int32_t embeddedGlyphWidth(const EmbeddedFieldFont& font, const ECharFormat& format, uint16_t unit,
+                                             uint16_t next) const;
 
     EmbeddedFontSource* embedded_;
     DeviceFontProvider* deviceFonts_;
