@@ -6,8 +6,6 @@
 #include <cmath>
 #include <limits>
 
-#include "shell/host/DeviceFontNames.h"
-
 namespace lumio::text {
 
 namespace {
@@ -180,9 +178,9 @@ fonts::FontFace* DeviceFonts::findOrCreateFont(RecentDeviceFonts* cache, std::st
 fonts::FontFace* DeviceFonts::lockedFontForFamily(std::string_view family, int styleCode) {
     const bool bold = (styleCode & 2) != 0;
     const bool italic = (styleCode & 1) != 0;
-    const std::string_view face = host::deviceFontPostScriptName(family, bold, italic);
+    // The device font cache maps a family of the device's table to its style's PostScript name.
     std::u16string name;
-    if (!deviceNameToUtf16(face, name)) return nullptr;
+    if (!deviceNameToUtf16(family, name)) return nullptr;
     fonts::FontStatus status = 0;
     if (fonts::FontFace* found = provider_.fontForName(&status, name, bold, italic)) return found;
     fonts::FontStatus systemStatus = 0;
