@@ -14,11 +14,14 @@ const EmbeddedFieldFont* EDevice::embeddedFont(const ECharFormat& format) {
                                        (format.styleFlags & ECharFormat::kItalic) != 0);
 }
 
+// A request carries the format's style bits as they are: the device fonts read bold and italic there.
+static_assert(ECharFormat::kBold == text::DeviceFontStyleBits::kBold &&
+              ECharFormat::kItalic == text::DeviceFontStyleBits::kItalic &&
+              ECharFormat::kDoubleByte == text::DeviceFontStyleBits::kShiftJis);
+
 DeviceFontRequest EDevice::deviceRequest(const ECharFormat& format) const {
     DeviceFontRequest request;
     request.name = format.font.nameFor(version_);
-    request.bold = (format.styleFlags & ECharFormat::kBold) != 0;
-    request.italic = (format.styleFlags & ECharFormat::kItalic) != 0;
     text::DevicePixelSizeInput size;
     size.height = format.size;
     size.fieldVersion = version_;

@@ -25,13 +25,12 @@ public:
     [[nodiscard]] virtual int32_t kerning(uint16_t left, uint16_t right) const = 0;
 };
 
-// What a device font is asked for: the format's name list for the field's content version, its
-// style, the device pixel size, and what the fallback names depend on (the format's style bits, the
-// content version and the language code of the field's font definition).
+// What a device font is asked for: the format's name list for the field's content version, the
+// device pixel size, and the format's style bits (bold and italic among them, as the device fonts
+// read them), with what the fallback names depend on besides (the content version and the language
+// code of the field's font definition).
 struct DeviceFontRequest {
     std::string name;
-    bool bold = false;
-    bool italic = false;
     double size = 0;
     uint32_t style = 0;
     int32_t version = 0;

@@ -207,7 +207,7 @@ ResolvedDeviceFont DeviceFonts::resolveFont(const DeviceFontQuery& query, Recent
     ResolvedDeviceFont resolved;
     const auto tryName = [&](std::string_view name) {
         resolved.face = lockedFindOrCreate(cache, name, query.pixelSize, styleCode);
-        if (resolved.face != nullptr) resolved.name.assign(name);
+        if (resolved.face != nullptr) resolved.name = name;
         return resolved.face != nullptr;
     };
     const std::string_view list = mapGenericFontName(query.names);

@@ -72,10 +72,11 @@ struct DeviceFontQuery {
     int32_t languageCode = 0;
 };
 
-// The face a query resolved to and the name that gave it.
+// The face a query resolved to and the name that gave it: a view into the query's names (valid while
+// they are) or of a constant fallback name.
 struct ResolvedDeviceFont {
     fonts::FontFace* face = nullptr;
-    std::string name;
+    std::string_view name;
 };
 
 // Device fonts by name over the process's device font provider, with its lookup through the host's
