@@ -21,7 +21,7 @@ static_assert(ECharFormat::kBold == text::DeviceFontStyleBits::kBold &&
 
 DeviceFontRequest EDevice::deviceRequest(const ECharFormat& format) const {
     DeviceFontRequest request;
-    request.name = format.font.nameFor(version_);
+    request.name = format.font.face();
     text::DevicePixelSizeInput size;
     size.height = format.size;
     size.fieldVersion = version_;

@@ -37,15 +37,6 @@ constexpr std::string_view kMinchoFallback =
 constexpr std::string_view kMonospaceFallback = "\x4F\x73\x61\x6B\x61\x81\x7C\x93\x99\x95\x9D";
 constexpr std::size_t kCandidateLimit = 255;
 
-bool genericNameEquals(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
-
 // UTF-8 to UTF-16; false for bytes that are not UTF-8 (overlong forms and surrogates included).
 bool deviceNameToUtf16(std::string_view text, std::u16string& out) {
     out.clear();
@@ -110,15 +101,24 @@ std::string_view fallbackNameFor(const DeviceFontQuery& query, std::string_view 
 
 }  // namespace
 
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
 std::string_view mapGenericFontName(std::string_view name) {
     for (const GenericFontName& row : kGenericFontNames) {
-        if (genericNameEquals(name, row.generic)) return row.device;
+        if (equalsIgnoringAsciiCase(name, row.generic)) return row.device;
     }
     return name;
 }
 
 std::string_view mapTextEngineFontName(std::string_view name) {
-    if (genericNameEquals(name, "_sans")) return "Arial";
+    if (equalsIgnoringAsciiCase(name, "_sans")) return "Arial";
     return mapGenericFontName(name);
 }
 
