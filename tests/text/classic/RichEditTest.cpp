@@ -166,14 +166,14 @@ TEST(EDevice, EmbeddedRunsScaleRoundAndKern) {
     };
     for (const Case& k : cases) {
         TableFonts fonts(k.smallText, u"\u00E9");
-        EDevice device(&fonts, nullptr, 10);
+        EDevice device(&fonts, nullptr, k.version);
         device.setTwipMode(true);
         ECharFormat format;
         format.setFace("Table", 10);
         format.size = -1024;
         format.styleFlags = k.style;
         EXPECT_EQ(device.measureRun(format, reinterpret_cast<const uint16_t*>(k.text.data()),
-                                    static_cast<int32_t>(k.text.size()), 0, k.version),
+                                    static_cast<int32_t>(k.text.size()), 0),
                   k.width);
     }
     // The one-pass prefix advances are the per-prefix ones, with kerning, spacing and rounding.
@@ -190,9 +190,9 @@ TEST(EDevice, EmbeddedRunsScaleRoundAndKern) {
         const auto* units = reinterpret_cast<const uint16_t*>(run.data());
         const auto count = static_cast<int32_t>(run.size());
         std::vector<double> advances;
-        device.runAdvances(format, units, count, 10, advances);
+        device.runAdvances(format, units, count, advances);
         ASSERT_EQ(advances.size(), run.size() + 1);
-        for (int32_t k = 0; k <= count; ++k) EXPECT_EQ(advances[k], device.runAdvance(format, units, k, 10)) << k;
+        for (int32_t k = 0; k <= count; ++k) EXPECT_EQ(advances[k], device.runAdvance(format, units, k)) << k;
     }
     TableFonts fonts(false);
     EDevice device(&fonts, nullptr, 10);
@@ -201,7 +201,7 @@ TEST(EDevice, EmbeddedRunsScaleRoundAndKern) {
     format.setFace("Table", 10);
     format.size = -240;
     const uint16_t a = 'a';
-    EXPECT_EQ(device.measureRun(format, &a, 1, 0, 10), 130 * 240 / 1024);
+    EXPECT_EQ(device.measureRun(format, &a, 1, 0), 130 * 240 / 1024);
     EXPECT_EQ(device.fontMetrics(format).ascent, 800 * 240 / 1024);
     EXPECT_EQ(EDevice::divide(7, 0), 0);
     EXPECT_EQ(EDevice::divide(7, -1), -7);
