@@ -30,6 +30,12 @@ void TextEditController::beginSession(RichEdit& field) {
     editor.setSelection(static_cast<size_t>(std::max<int64_t>(field.selectionBegin(), 0)),
                         static_cast<size_t>(std::max<int64_t>(field.selectionEnd(), 0)));
     editor.setSecure(field.hasFlag(RichEdit::kPassword));
+    const TextEditPlayerSide::FieldPlace place = player_.placeOf(field);
+    const lumio::classic::EParaFormat& paragraph = field.paraFormat();
+    placement_ = placeEditor({fieldFrame(place.stageTwips, place.scale), editor.multiline(), paragraph.align,
+                              paragraph.leftMargin * place.matrixScaleX, place.gutterX, place.gutterY,
+                              place.scale.screenScale, place.scale.scaleX});
+    editor.setFrame(placement_.frame);
     editor.beginEditing();
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "shell/host/HostTextEditor.h"
+#include "shell/ios/TextEditGeometry.h"
 
 namespace lumio::classic {
 class RichEdit;
@@ -18,7 +19,17 @@ namespace ios {
 // handed over goes away.
 class TextEditPlayerSide {
 public:
+    // Where a field lies on the stage and how the stage maps to the view's points.
+    struct FieldPlace {
+        lumio::SRECT stageTwips;    // the field's layout bounds on the stage
+        FieldFrameScale scale;
+        double matrixScaleX = 1;    // the field's own horizontal scale
+        double gutterX = 2;         // twice the product of the field's and its ancestors' scales
+        double gutterY = 2;
+    };
+
     virtual ~TextEditPlayerSide() = default;
+    [[nodiscard]] virtual FieldPlace placeOf(const lumio::classic::RichEdit& field) = 0;
     // The edited field's text changed: its "change" event.
     virtual void fieldTextChanged() = 0;
     // The field is to be drawn again (its text changed, or it is shown or hidden under the editor).
@@ -40,8 +51,11 @@ public:
     TextEditController(const TextEditController&) = delete;
     TextEditController& operator=(const TextEditController&) = delete;
 
-    // Opens the field in its editor, ending a session that runs; the editor starts editing.
+    // Opens the field in its editor placed over it, ending a session that runs; the editor starts editing.
     void beginSession(lumio::classic::RichEdit& field);
+    // Where the running session's editor was placed (the multi-line editor's content offset, the
+    // single-line editor's clear button).
+    [[nodiscard]] const EditorPlacement& placement() const { return placement_; }
     // Ends the running session (the editor stops editing and hides).
     void endSession();
     // The field being edited, or null.
@@ -72,6 +86,7 @@ private:
     // mirrored back into the editor.
     bool suppressSelectionChange_ = false;
     int32_t maxChars_ = 0;
+    EditorPlacement placement_;
 };
 
 }  // namespace ios

@@ -16,6 +16,7 @@ using lumio::classic::RichEdit;
 
 class RecordingPlayerSide final : public TextEditPlayerSide {
 public:
+    FieldPlace placeOf(const RichEdit&) override { return place; }
     void fieldTextChanged() override { ++changes; }
     void invalidateField() override { ++invalidations; }
     void returnPressed() override { ++returns; }
@@ -25,6 +26,7 @@ public:
     int invalidations = 0;
     int returns = 0;
     bool resigning = false;
+    FieldPlace place{lumio::SRECT{200, 2200, 100, 900}, {}, 1, 2, 2};
 };
 
 struct EditedField {
@@ -113,8 +115,11 @@ TEST(TextEditControllerTest, SessionsEndCleanlyAndAResigningAppTakesNoEdit) {
     first.field.setText("ab", false);
     RecordingPlayerSide player;
     TextEditController controller(player);
+    first.field.paraFormat().leftMargin = 40;
+    player.place.matrixScaleX = 2;  // an 80-twip margin: 4 points in
     controller.beginSession(first.field);
     EXPECT_EQ(player.invalidations, 1);  // hidden under the editor
+    EXPECT_EQ(controller.activeEditor()->frame(), (EditorFrame{16, 6, 94, 39}));
     controller.beginSession(second.field);  // a new field ends the first session
     EXPECT_EQ(controller.field(), &second.field);
     EXPECT_EQ(controller.activeEditor()->multiline(), true);
