@@ -75,7 +75,11 @@ void TextEditController::writeBack(host::HostTextEditor& editor) {
     (void)field.insertAtSelection(reinterpret_cast<const uint16_t*>(text.data()), static_cast<int32_t>(text.size()), true);
     suppressSelectionChange_ = false;
     player_.invalidateField();
-    if (field.plainText(0, field.length(), u'\n') != before) player_.fieldTextChanged();
+    // The field may keep less or other than was typed (a letter turned to the case its restriction
+    // allows): the editor shows what the field holds.
+    const std::u16string after = field.plainText(0, field.length(), u'\n');
+    if (after != text) editor.setText(after);
+    if (after != before) player_.fieldTextChanged();
     // The change event may have ended the session or taken the field away.
     if (field_ != &field) return;
     field.setSelection(static_cast<int64_t>(editor.selectionStart()), static_cast<int64_t>(editor.selectionEnd()));

@@ -60,6 +60,12 @@ TEST(TextEditControllerTest, EditsReachTheFieldWithOneChangePerRealChange) {
          [](host::HostTextEditor& e) { e.select(3, 4), e.insertText(u"ef"); }, "abcef", 1, 0},
         {"the restriction refuses a whole edit", false, 0, u"a-d0-9",
          [](host::HostTextEditor& e) { e.insertText(u"1x"), e.insertText(u"12"); }, "ab12cd", 1, 0},
+        {"the editor shows the case the restriction kept", false, 0, u"a-z",
+         [](host::HostTextEditor& e) {
+             e.insertText(u"Q");
+             EXPECT_EQ(e.text(), u"abqcd");
+         },
+         "abqcd", 1, 0},
         {"backspace", false, 0, nullptr, [](host::HostTextEditor& e) { e.deleteBackward(); }, "acd", 1, 0},
         {"Return ends a line's session", false, 0, nullptr, [](host::HostTextEditor& e) { e.insertText(u"!"), e.pressReturn(); },
          "ab!cd", 1, 1},
