@@ -1,5 +1,8 @@
 #include "shell/ios/StageTextEditing.h"
 
+#include <algorithm>
+
+#include "display/geom/SaturatingConversion.h"
 #include "display/list/SObject.h"
 #include "player/core/CorePlayer.h"
 #include "player/core/LumioKey.h"
@@ -8,7 +11,10 @@
 #include "player/view/FocusHost.h"
 #include "player/view/PlayerStage.h"
 #include "player/view/StageFocus.h"
+#include "player/vm/NativeBinding.h"
+#include "player/vm/StageObject.h"
 #include "player/vm/TextFieldObject.h"
+#include "shell/ios/CTAppDescriptor.h"
 #include "shell/host/InputScript.h"
 #include "text/classic/RichEdit.h"
 #include "text/classic/TextUnits.h"
@@ -59,6 +65,21 @@ bool StageTextEditing::dispatchKeyboardEvent(const char* type, bool cancelable, 
                                              core.internConstantStringLatin1(trigger));
 }
 
+void StageTextEditing::setKeyboardArea(bool shown) {
+    lumio::StageFocus* focus = stage_.view().stageFocus();
+    lumio::SObject* root = focus != nullptr ? focus->host().stageRoot() : nullptr;
+    auto* stage = root != nullptr ? dynamic_cast<vexcore::StageObject*>(static_cast<vexcore::ScriptObject*>(root->scriptObject()))
+                                  : nullptr;
+    if (stage == nullptr) return;
+    // The keyboard covers the bottom of the view, its height the device's (points) in pixels.
+    const lumio::SRECT view = stage_.view().viewRect();
+    const host::DeviceProfile& device = CTAppDescriptor::activeDescriptor().device();
+    const int32_t viewHeight = view.isEmpty() ? 0 : view.ymax - view.ymin;
+    const int32_t height = shown ? std::clamp(lumio::saturatingTruncate(device.keyboardHeight * device.scale), 0, viewHeight) : 0;
+    const int32_t width = shown && !view.isEmpty() ? view.xmax - view.xmin : 0;
+    stage->softKeyboardRect = lumio::native::newRectangle(stage->scriptToplevel(), 0, shown ? viewHeight - height : 0, width, height);
+}
+
 bool StageTextEditing::showSoftKeyboard(bool show) {
     lumio::View& view = stage_.view();
     if (view.isFullScreen() && !view.isFullScreenInteractive()) return false;
@@ -67,6 +88,7 @@ bool StageTextEditing::showSoftKeyboard(bool show) {
     const bool wasEditing = editing();
     if (wasEditing) {
         controller_.endSession();
+        setKeyboardArea(false);
         (void)dispatchKeyboardEvent("softKeyboardDeactivate", false, "contentTriggered");
     }
     fieldNode_ = node;
@@ -78,6 +100,7 @@ bool StageTextEditing::showSoftKeyboard(bool show) {
     // The listeners may have moved the focus.
     if (editedField() == nullptr) return true;
     controller_.beginSession(textFieldOf(node)->engine());
+    setKeyboardArea(true);
     (void)dispatchKeyboardEvent("softKeyboardActivate", false, "contentTriggered");
     return true;
 }
@@ -104,6 +127,7 @@ bool StageTextEditing::runInput(const std::function<bool(host::HostTextEditor&)>
     lumio::PlayerEntry after(&player_);
     (void)after.run([&] {
         if (editedField() == nullptr) return;
+        setKeyboardArea(false);
         (void)dispatchKeyboardEvent("softKeyboardDeactivate", false, "userTriggered");
         fieldNode_ = nullptr;
         if (lumio::StageFocus* focus = stage_.view().stageFocus()) focus->setFocus(nullptr, false, lumio::FocusReason::Script);

@@ -23,7 +23,8 @@ namespace ios {
 // focused field) opens the focused editable field in the host editor, with the soft-keyboard events a
 // device's keyboard brings; the host's typing (the input script's text, select and key lines) then
 // edits it, and Return in a single-line field is the Enter key and gives the focus up. There is no
-// soft keyboard here: its show and hide are reported at once, with an empty keyboard area.
+// soft keyboard here: its show and hide are reported at once, and while it shows, the stage's keyboard
+// rectangle is an area of the device profile's keyboard height at the bottom of the view.
 class StageTextEditing final : private TextEditPlayerSide {
 public:
     StageTextEditing(lumio::CorePlayer& player, lumio::PlayerStage& stage);
@@ -56,6 +57,8 @@ private:
     [[nodiscard]] vexcore::EventDispatcherObject* editedField();
     // A soft-keyboard event on the edited field; answers whether a listener prevented it.
     bool dispatchKeyboardEvent(const char* type, bool cancelable, const char* trigger);
+    // The stage's soft-keyboard rectangle: the simulated keyboard's area while shown, else empty.
+    void setKeyboardArea(bool shown);
     // Runs editor input inside the player's entry, then Enter when Return asked for it.
     bool runInput(const std::function<bool(host::HostTextEditor&)>& input);
 

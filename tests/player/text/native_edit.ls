@@ -2,7 +2,8 @@
 // is cancelled: typing then reaches nothing): the soft-keyboard events come,
 // the input script's typing edits the field with one "change" per real change, maxChars and the
 // restriction refuse, a selection made in the editor reaches the field, and Return sends Enter down
-// and up, gives the focus up and ends with a user-triggered deactivation.
+// and up, gives the focus up and ends with a user-triggered deactivation. While the editor is up the
+// stage's keyboard rectangle is the device's keyboard at the bottom of the view.
 package {
   import lumio.display.MovieClip;
   import lumio.events.Event;
@@ -33,7 +34,7 @@ package {
       for each (var type:String in [SoftKeyboardEvent.SOFT_KEYBOARD_ACTIVATING, SoftKeyboardEvent.SOFT_KEYBOARD_ACTIVATE,
                                     SoftKeyboardEvent.SOFT_KEYBOARD_DEACTIVATE]) {
         entry.addEventListener(type, function(e:SoftKeyboardEvent):void {
-          trace(e.type, e.triggerType);
+          trace(e.type, e.triggerType, stage.softKeyboardRect);
           if (e.type == SoftKeyboardEvent.SOFT_KEYBOARD_ACTIVATING && refusals-- > 0) e.preventDefault();
         });
       }
