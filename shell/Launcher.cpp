@@ -120,7 +120,7 @@ public:
                 return;
             case host::InputVerb::Key:
                 if (ios::StageTextEditing* editing = textEditing();
-                    editing != nullptr && editing->deliverKey(event.id, event.special, event.word == "down")) {
+                    editing != nullptr && editing->deliverKey(event.id, event.special, event.word == "down", event.typedAsText)) {
                     return;
                 }
                 deliverKey(event);

@@ -144,9 +144,9 @@ bool StageTextEditing::select(size_t anchor, size_t caret) {
     return runInput([&](host::HostTextEditor& editor) { return editor.select(anchor, caret); });
 }
 
-bool StageTextEditing::deliverKey(int32_t code, bool special, bool down) {
+bool StageTextEditing::deliverKey(int32_t code, bool special, bool down, bool typedAsText) {
     return runInput([&](host::HostTextEditor& editor) {
-        if (!down) return false;
+        if (!down || (!special && typedAsText)) return false;
         if (!special) return editor.insertText(std::u16string(1, static_cast<char16_t>(code)));
         if (code == namedKey("backspace")) return editor.deleteBackward();
         if (code == namedKey("left") || code == namedKey("right")) return editor.moveCaret(code == namedKey("left") ? -1 : 1, false);

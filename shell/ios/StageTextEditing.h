@@ -40,8 +40,9 @@ public:
     // goes to the player as before).
     bool typeText(std::string_view utf8);
     bool select(size_t anchor, size_t caret);
-    // A key down: characters type, backspace, left, right and enter edit; key ups are taken too.
-    bool deliverKey(int32_t code, bool special, bool down);
+    // A key down: characters type (unless typedAsText: the window's text input brings them), backspace,
+    // left, right and enter edit; key ups are taken too.
+    bool deliverKey(int32_t code, bool special, bool down, bool typedAsText);
 
 private:
     FieldPlace placeOf(const lumio::classic::RichEdit& field) override;
