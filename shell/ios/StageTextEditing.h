@@ -34,6 +34,8 @@ public:
     // Shows the editor over the focused editable field, or ends the session (show false); true unless
     // the view is full screen without interaction.
     bool showSoftKeyboard(bool show);
+    // Whether a session runs over a field that still holds the focus; one whose field gave the focus up
+    // ends here.
     [[nodiscard]] bool editing();
 
     // The host's input while a session runs; each answers false when no session runs (the input then
