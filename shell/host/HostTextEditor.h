@@ -59,7 +59,6 @@ public:
     void setSelection(size_t anchor, size_t caret);
     void setFrame(const Frame& frame) { frame_ = frame; }
     void setSecure(bool secure) { secure_ = secure; }
-    void setKeyboardType(int32_t type) { keyboardType_ = type; }
 
     [[nodiscard]] const std::u16string& text() const { return text_; }
     [[nodiscard]] size_t selectionStart() const { return anchor_ < caret_ ? anchor_ : caret_; }
@@ -67,7 +66,6 @@ public:
     [[nodiscard]] size_t caret() const { return caret_; }
     [[nodiscard]] const Frame& frame() const { return frame_; }
     [[nodiscard]] bool secure() const { return secure_; }
-    [[nodiscard]] int32_t keyboardType() const { return keyboardType_; }
 
     // ---- The session: shown and taking input between the two ------------------------------------------
     void beginEditing();
@@ -100,7 +98,6 @@ private:
     size_t caret_ = 0;
     Frame frame_;
     bool secure_ = false;
-    int32_t keyboardType_ = 0;
     bool editing_ = false;
 };
 

@@ -32,10 +32,11 @@ void TextEditController::beginSession(RichEdit& field) {
     editor.setSecure(field.hasFlag(RichEdit::kPassword));
     const TextEditPlayerSide::FieldPlace place = player_.placeOf(field);
     const lumio::classic::EParaFormat& paragraph = field.paraFormat();
-    placement_ = placeEditor({fieldFrame(place.stageTwips, place.scale), editor.multiline(), paragraph.align,
-                              paragraph.leftMargin * place.matrixScaleX, place.gutterX, place.gutterY,
-                              place.scale.screenScale, place.scale.scaleX});
-    editor.setFrame(placement_.frame);
+    const EditorPlacement placement =
+        placeEditor({fieldFrame(place.stageTwips, place.scale), editor.multiline(), paragraph.align,
+                     paragraph.leftMargin * place.matrixScaleX, place.gutterX, place.gutterY, place.scale.screenScale,
+                     place.scale.scaleX});
+    editor.setFrame(placement.frame);
     editor.beginEditing();
 }
 

@@ -53,9 +53,6 @@ public:
 
     // Opens the field in its editor placed over it, ending a session that runs; the editor starts editing.
     void beginSession(lumio::classic::RichEdit& field);
-    // Where the running session's editor was placed (the multi-line editor's content offset, the
-    // single-line editor's clear button).
-    [[nodiscard]] const EditorPlacement& placement() const { return placement_; }
     // Ends the running session (the editor stops editing and hides).
     void endSession();
     // The field being edited, or null.
@@ -86,7 +83,6 @@ private:
     // mirrored back into the editor.
     bool suppressSelectionChange_ = false;
     int32_t maxChars_ = 0;
-    EditorPlacement placement_;
 };
 
 }  // namespace ios

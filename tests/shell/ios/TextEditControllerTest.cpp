@@ -126,7 +126,10 @@ TEST(TextEditControllerTest, SessionsEndCleanlyAndAResigningAppTakesNoEdit) {
     controller.beginSession(first.field);
     EXPECT_EQ(player.invalidations, 1);  // hidden under the editor
     EXPECT_EQ(controller.activeEditor()->frame(), (EditorFrame{16, 6, 94, 39}));
+    EXPECT_FALSE(controller.activeEditor()->secure());
+    second.field.setFlag(RichEdit::kPassword, true);
     controller.beginSession(second.field);  // a new field ends the first session
+    EXPECT_TRUE(controller.activeEditor()->secure());
     EXPECT_EQ(controller.field(), &second.field);
     EXPECT_EQ(controller.activeEditor()->multiline(), true);
     EXPECT_EQ(player.invalidations, 3);
