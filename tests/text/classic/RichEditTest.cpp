@@ -294,14 +294,16 @@ TEST(RichEditEditing, InsertionFiltersRestrictsAndLimits) {
         int32_t maxChars;
         std::u16string typed;
         std::string result;
+        bool passesWhole;  // restrictionAllows: every typed unit passes
     };
     const Case cases[] = {
-        {u"a-z", 0, u"AbC1", "abc"},        // the other case of a letter passes
-        {u"^0-9", 0, u"a1b2", "ab"},        // excluded digits
-        {u"0-9\\-", 0, u"-1x", "-1"},       // an escaped hyphen
-        {nullptr, 3, u"abcdef", "abc"},     // maxChars
-        {u"", 0, u"abc", ""},               // an empty restriction lets nothing through
-        {nullptr, 0, u"a\u00E9b", "ab"},    // no glyph in the embedded font
+        {u"a-z", 0, u"AbC1", "abc", false},     // the other case of a letter passes
+        {u"a-z", 0, u"AbC", "abc", true},
+        {u"^0-9", 0, u"a1b2", "ab", false},     // excluded digits
+        {u"0-9\\-", 0, u"-1x", "-1", false},    // an escaped hyphen
+        {nullptr, 3, u"abcdef", "abc", true},   // maxChars
+        {u"", 0, u"abc", "", false},            // an empty restriction lets nothing through
+        {nullptr, 0, u"a\u00E9b", "ab", true},  // no glyph in the embedded font
     };
     for (const Case& k : cases) {
         TableField f(4000, 4000, 10, false, u"\u00E9");
@@ -310,6 +312,7 @@ TEST(RichEditEditing, InsertionFiltersRestrictsAndLimits) {
         f.field.insertAtSelection(reinterpret_cast<const uint16_t*>(k.typed.data()),
                                   static_cast<int32_t>(k.typed.size()), true);
         EXPECT_EQ(utf16ToUtf8(f.field.plainText(0, f.field.length())), k.result) << k.result;
+        EXPECT_EQ(f.field.restrictionAllows(k.typed), k.passesWhole) << k.result;
     }
     // Script text keeps a character without a glyph; deletion and the caret.
     TableField f(4000, 4000, 10, false, u"\u00E9");
