@@ -55,6 +55,9 @@ TEST(PlatformEventTest, OneSignalReleasesOneWaiter) {
     std::thread second(waiter);
     sleepMillis(20);
     event.signal();
+    // The second signal comes only once the first is taken: two signals before any wait would leave the
+    // event signalled once, and that is not what this test is about.
+    for (int i = 0; i < 1000 && released.load() == 0; ++i) sleepMillis(10);
     sleepMillis(50);
     EXPECT_EQ(released.load(), 1);
     event.signal();
