@@ -6,6 +6,7 @@
 #include "platform/gc/GCHeapSettings.h"
 #include "media/sound/AudioSessionSupport.h"
 #include "media/sound/ProcessSoundMix.h"
+#include "player/core/ASyncManager.h"
 #include "player/core/FrameContent.h"
 #include "player/core/LumioKey.h"
 #include "player/core/ProcessGlobals.h"
@@ -47,6 +48,8 @@ namespace {
 
 constexpr int kBadLaunch = 2;
 constexpr int kUncaughtErrorStatus = 1;
+// The longest a virtual-time frame waits for background reads and fetches (a server that never answers).
+constexpr int32_t kBackgroundWorkLimitMs = 30'000;
 
 // The application lifecycle lines of an input script and the notifications they post.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kLifecycleNotifications{{
@@ -71,7 +74,7 @@ public:
     HostedApplication(ios::CTStageView& view, ios::CTStandaloneViewController& viewController,
                       ios::CTAppController& controller, host::RunLoop& loop, const platform::ClockSource& clock,
                       platform::AudioSession& audio, host::LayerStorage& layer,
-                      std::optional<host::RgbaImage> launchPicture)
+                      std::optional<host::RgbaImage> launchPicture, bool virtualTime)
         : view_(view),
           viewController_(viewController),
           controller_(controller),
@@ -79,7 +82,8 @@ public:
           clock_(clock),
           audio_(audio),
           layer_(layer),
-          launchPicture_(std::move(launchPicture)) {}
+          launchPicture_(std::move(launchPicture)),
+          virtualTime_(virtualTime) {}
 
     void applyInput(const host::InputEvent& event, host::RunLoop& loop) override {
         if (event.verb != host::InputVerb::Touch) flushTouches();
@@ -167,6 +171,11 @@ public:
                 layer_.clearWhite();
             }
         }
+        // On virtual time a frame takes no time at all: background reads and fetches the last frame
+        // started end before this one, as they would have on a device, so runs are reproducible.
+        if (virtualTime_ && player != nullptr) {
+            (void)player->globals().asyncManager().waitWhileBusy(*player, kBackgroundWorkLimitMs);
+        }
         view_.displayLinkFired();
     }
 
@@ -250,6 +259,8 @@ private:
     host::LayerStorage& layer_;
     // The launch image at the layer's size, turned as the device holds it, bottom row first.
     std::optional<host::RgbaImage> launchPicture_;
+    // Whether frames follow the virtual clock without pacing (no window shown in real time).
+    bool virtualTime_;
     host::HostTouches touches_;
     // The touch changes waiting to reach the view together: one frame's, of one phase.
     std::vector<const host::HostTouch*> pendingTouches_;
@@ -359,7 +370,8 @@ int launch(std::span<const std::string_view> arguments) {
     }
     // A window someone sees plays the sound through SDL's audio device as it is made; headless runs,
     // off-screen windows and runs writing a WAV file play it through the host's output, on its clock.
-    const bool speakers = settings.window && settings.window->realTime() && !options.wavFile;
+    const bool realTime = settings.window && settings.window->realTime();
+    const bool speakers = realTime && !options.wavFile;
     auto host = host::HeadlessHost::create(std::move(settings));
     if (!host.host) return refuse(host.error);
     host::SdlAudioOutput speakerOutput;
@@ -388,7 +400,7 @@ int launch(std::span<const std::string_view> arguments) {
         controller.applicationDidFinishLaunching();
         HostedApplication hosted(view, viewController, controller, host.host->loop(), host.host->clock(),
                                  host.host->audioSession(), host.host->layer(),
-                                 launchPicture(files.bundlePath, screen, viewController.orientation()));
+                                 launchPicture(files.bundlePath, screen, viewController.orientation()), !realTime);
         host.host->run(hosted);
         if (auto error = host.host->pictureError()) std::cerr << "lumio: " << *error << "\n";
         // A root movie that could not be read or turned out damaged ends the run with the status of a

@@ -1,6 +1,8 @@
 // Start-up to a ready core, one run each: a player's VM core (its constant strings, the builtin and
 // API blocks bound to their compiled code, the API classes resolved) beside lsrun's core loading the
 // same compiled blocks and resolving the same classes. Goal: the player's core at most 1.25x lsrun's.
+// Beside them, the cost of one outermost script entry into a ready core on the main thread (an empty
+// body: the try frame, the stack base, the exit).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -91,6 +93,31 @@ void LsrunCoreStart(benchmark::State& state) {
         });
     }
 }
+
+void PlayerVmScriptEntry(benchmark::State& state) {
+    initHeap();
+    BenchOwner owner;
+    const lumio::EngineBlocks blocks{&vexcore::glue::builtinGlue(), &vexcore::glue::apiGlue(),
+                                     &vexcore::aot::compiledBlock_builtin(), &vexcore::aot::compiledBlock_api()};
+    const bool ran = pelgc::runInsideHeap([&] {
+        auto* gc = new pelgc::GC(*pelgc::GCHeap::instance(), pelgc::GCConfig{});
+        {
+            const pelgc::GCOwnerScope scope(gc);
+            lumio::PlayerVmCore::StartResult started = lumio::PlayerVmCore::create(owner, gc, blocks, {});
+            if (started.core == nullptr) std::abort();
+            int entered = 0;
+            for (auto _ : state) {
+                (void)vexcore::catchScriptException(
+                    *started.core, [&] { benchmark::DoNotOptimize(++entered); },
+                    [](vexcore::ScriptException*) { std::abort(); });
+            }
+        }
+        delete gc;
+    });
+    if (!ran) std::abort();
+}
+
+BENCHMARK(PlayerVmScriptEntry)->Unit(benchmark::kNanosecond);
 
 // One run each: start-up happens once per process in the product.
 BENCHMARK(PlayerVmCoreStart)->Iterations(1)->Unit(benchmark::kMillisecond);

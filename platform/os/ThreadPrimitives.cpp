@@ -66,20 +66,39 @@ uintptr_t currentThreadIdentity() {
     return static_cast<uintptr_t>(pthread_self());
 }
 
-uintptr_t stackTop() {
-    // Asking the system for the stack bounds is slow on the main thread, so each thread asks once.
-    thread_local uintptr_t top = [] {
+namespace {
+
+// The calling thread's stack bounds [low, high), asked of the system once per thread: on the main thread
+// the system reads the process's memory map to answer, which is slow enough to matter on every script
+// entry. The cache lives in the thread's own storage, so a thread started later (even on the reused stack
+// of one that ended) asks afresh.
+struct ThreadStackBounds {
+    uintptr_t low = 0;
+    uintptr_t high = 0;
+};
+
+const ThreadStackBounds& callingThreadStackBounds() {
+    thread_local const ThreadStackBounds bounds = [] {
+        ThreadStackBounds asked;
         pthread_attr_t attributes;
-        void* base = nullptr;
+        if (pthread_getattr_np(pthread_self(), &attributes) != 0) return asked;
+        void* lowest = nullptr;
         size_t size = 0;
-        if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
-            pthread_attr_getstack(&attributes, &base, &size);
-            pthread_attr_destroy(&attributes);
+        if (pthread_attr_getstack(&attributes, &lowest, &size) == 0) {
+            asked.low = reinterpret_cast<uintptr_t>(lowest);
+            asked.high = asked.low + size;
         }
-        return reinterpret_cast<uintptr_t>(base) + size;
+        pthread_attr_destroy(&attributes);
+        return asked;
     }();
-    return top;
+    return bounds;
 }
+
+}  // namespace
+
+uintptr_t stackTop() { return callingThreadStackBounds().high; }
+
+uintptr_t stackBottom() { return callingThreadStackBounds().low; }
 
 void sleepMillis(uint32_t millis) {
     timespec span = millisAsSpan(millis);

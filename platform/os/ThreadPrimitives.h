@@ -47,6 +47,9 @@ void conditionBroadcast(PlatformCondition& condition);
 
 // The highest address of the calling thread's stack (its first pushed byte lies just below).
 [[nodiscard]] uintptr_t stackTop();
+// The lowest address of the calling thread's stack: it may grow down to there and no further (0 when the
+// system does not tell).
+[[nodiscard]] uintptr_t stackBottom();
 
 void sleepMillis(uint32_t millis);
 void yieldThread();

@@ -1,7 +1,6 @@
 #include "platform/system/TSafeThread.h"
 
 #include "platform/gc/EnterFrame.h"
-#include "platform/os/Clocks.h"
 #include "platform/system/CriticalSectionLock.h"
 #include "platform/system/ThreadList.h"
 
@@ -15,7 +14,6 @@ namespace platform {
 
 namespace {
 
-constexpr uint32_t kStopPollMillis = 20;
 // The longest name the system keeps for a thread (without the terminating NUL).
 constexpr size_t kSystemThreadNameLength = 15;
 
@@ -30,6 +28,8 @@ void makeTimeCritical(ThreadHandle handle) {
 }  // namespace
 
 TSafeThread::TSafeThread(int32_t kind) : kind_(kind) {
+    pthread_mutex_init(&endMutex_, nullptr);
+    pthread_cond_init(&endCondition_, nullptr);
     pthread_mutex_init(&suspendMutex_, nullptr);
     pthread_cond_init(&suspendCondition_, nullptr);
 }
@@ -38,15 +38,13 @@ TSafeThread::~TSafeThread() {
     (void)stop(2000);
     // A body that did not end in time still uses the record: wait for it, releasing it if it is suspended.
     if (CriticalSectionLock hold(lock_); bodyActive_) resume();
-    for (;;) {
-        {
-            CriticalSectionLock hold(lock_);
-            if (!bodyActive_) break;
-        }
-        sleepMillis(kStopPollMillis);
-    }
+    pthread_mutex_lock(&endMutex_);
+    while (bodyIsActive()) conditionWait(endCondition_, endMutex_);
+    pthread_mutex_unlock(&endMutex_);
     pthread_cond_destroy(&suspendCondition_);
     pthread_mutex_destroy(&suspendMutex_);
+    pthread_cond_destroy(&endCondition_);
+    pthread_mutex_destroy(&endMutex_);
 }
 
 bool TSafeThread::start(Entry entry, void* argument, int priority, const char* name, int /*reserved*/,
@@ -92,11 +90,16 @@ void* TSafeThread::body(void* record) {
     struct EndOfBody {
         TSafeThread* self;
         ~EndOfBody() {
-            CriticalSectionLock hold(self->lock_);
-            self->takeOutOfOwnerList();
-            self->running_ = false;
-            self->stopRequested_ = false;
-            self->bodyActive_ = false;
+            pthread_mutex_lock(&self->endMutex_);
+            {
+                CriticalSectionLock hold(self->lock_);
+                self->takeOutOfOwnerList();
+                self->running_ = false;
+                self->stopRequested_ = false;
+                self->bodyActive_ = false;
+            }
+            pthread_cond_broadcast(&self->endCondition_);
+            pthread_mutex_unlock(&self->endMutex_);
         }
     } endOfBody{self};
 
@@ -120,14 +123,30 @@ bool TSafeThread::stop(uint32_t timeoutMillis) {
         if (!running_) return true;
         stopRequested_ = true;
     }
-    // The wait is measured on the monotonic microsecond clock, which does not wrap.
-    uint64_t startMicros = mediaMicros();
-    uint64_t timeoutMicros = static_cast<uint64_t>(timeoutMillis) * 1000;
-    for (;;) {
-        if (!isRunning()) return true;
-        sleepMillis(kStopPollMillis);
-        if (mediaMicros() - startMicros >= timeoutMicros) return !isRunning();
+    // The deadline is on the monotonic clock; the body's end broadcasts, so the wait ends with it.
+    const timespec deadline = deadlineAfterMillis(timeoutMillis);
+    pthread_mutex_lock(&endMutex_);
+    bool stillRunning = isRunning();
+    while (stillRunning) {
+        const bool timedOut = conditionWaitUntil(endCondition_, endMutex_, deadline);
+        ++stopWaitWakeups_;
+        stillRunning = isRunning();
+        if (timedOut) break;
     }
+    pthread_mutex_unlock(&endMutex_);
+    return !stillRunning;
+}
+
+uint32_t TSafeThread::stopWaitWakeups() {
+    pthread_mutex_lock(&endMutex_);
+    const uint32_t wakeups = stopWaitWakeups_;
+    pthread_mutex_unlock(&endMutex_);
+    return wakeups;
+}
+
+bool TSafeThread::bodyIsActive() {
+    CriticalSectionLock hold(lock_);
+    return bodyActive_;
 }
 
 bool TSafeThread::isRunning() {

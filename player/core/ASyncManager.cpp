@@ -49,6 +49,25 @@ bool ASyncManager::hasOpenReceiverOf(const CorePlayer* player) {
     return false;
 }
 
+bool ASyncManager::hasBusyReceiverOf(const CorePlayer& player) {
+    platform::CriticalSectionLock lock(lock_);
+    for (NetworkASync* receiver = head_; receiver != nullptr; receiver = receiver->next_) {
+        if (receiver->player_ == &player && !receiver->isDone()) return true;
+    }
+    return false;
+}
+
+bool ASyncManager::waitWhileBusy(const CorePlayer& player, int32_t limitMs) {
+    // Background reads and fetches end on their own (a closed receiver's thread stops at its next
+    // block), so a short poll suffices; the limit bounds a server that never answers.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    for (;;) {
+        if (!hasBusyReceiverOf(player)) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 int32_t ASyncManager::registeredCount() {
     platform::CriticalSectionLock lock(lock_);
     int32_t count = 0;

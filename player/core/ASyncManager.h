@@ -32,6 +32,11 @@ public:
     // Whether a receiver of player (of any player when player is null) is registered and not closed.
     [[nodiscard]] bool hasOpenReceiverOf(const CorePlayer* player);
 
+    // Waits up to limitMs while receivers of player still do background work (a read or a fetch on a
+    // thread of its own), so that a host on a virtual clock, whose frames take no time, sees that work
+    // end before its next frame instead of racing it. True when none is busy at return.
+    [[nodiscard]] bool waitWhileBusy(const CorePlayer& player, int32_t limitMs);
+
     // Deletes the closed receivers whose canDelete answers true among those without a player, all of
     // them when player is null, and the player's own.
     void serve(CorePlayer* player);
@@ -62,6 +67,7 @@ private:
     // Takes the next id and links the receiver at the head of the list.
     void registerReceiver(NetworkASync& receiver);
     [[nodiscard]] NetworkASync* findLocked(int64_t id) const;
+    [[nodiscard]] bool hasBusyReceiverOf(const CorePlayer& player);
 
     NetworkASync* head_ = nullptr;
     platform::PlatformCriticalSection lock_;

@@ -7,8 +7,7 @@
 
 #include <string_view>
 
-#include <pthread.h>
-
+#include "platform/os/ThreadPrimitives.h"
 #include "player/vm/FrameConstruction.h"
 #include "player/vm/PlayerCodeContext.h"
 #include "player/vm/PlayerCompatibilityFlags.h"
@@ -36,17 +35,6 @@ static_assert(PlayerVmCore::kStackRecoveryFailed != vexcore::VmCore::kScriptTime
                   PlayerVmCore::kStackRecoveryFailed != vexcore::VmCore::kWorkerTermination &&
                   PlayerVmCore::kStackRecoveryFailed != vexcore::VmCore::kSafepointPoll,
               "the player's own interrupt reason is distinct from the VM's");
-
-// The lowest address of the calling thread's stack (0 when the system does not tell).
-uintptr_t threadStackBottom() {
-    pthread_attr_t attributes;
-    void* lowest = nullptr;
-    std::size_t size = 0;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
-    if (pthread_attr_getstack(&attributes, &lowest, &size) != 0) lowest = nullptr;
-    pthread_attr_destroy(&attributes);
-    return reinterpret_cast<uintptr_t>(lowest);
-}
 
 // The message locale the platform layer answers.
 constexpr std::string_view kPlatformMessageLocale = "en";
@@ -248,7 +236,7 @@ void PlayerVmCore::checkStackRecovery(int32_t catchKind) {
 }
 
 void PlayerVmCore::setStackBaseFromThread() {
-    if (const uintptr_t bottom = threadStackBottom(); bottom != 0) overflow_.setStackBase(bottom);
+    if (const uintptr_t bottom = platform::stackBottom(); bottom != 0) overflow_.setStackBase(bottom);
 }
 
 vexcore::Atom PlayerVmCore::makeApiError(ApiClass errorClass, int32_t id) {

@@ -1,7 +1,6 @@
 #include "tools/lsrun/LsrunCore.h"
 
-#include <pthread.h>
-
+#include "platform/os/ThreadPrimitives.h"
 #include "player/core/PlayerErrorTable.h"
 #include "vm/core/ApiVersions.h"
 #include "vm/core/BlockErrorReporter.h"
@@ -60,15 +59,11 @@ vexcore::String* LsrunCore::getErrorMessage(int32_t id) {
 }
 
 void LsrunCore::setStackBaseFromThread() {
-    pthread_attr_t attributes;
-    if (pthread_getattr_np(pthread_self(), &attributes) != 0) return;
-    void* lowest = nullptr;
-    std::size_t size = 0;
-    if (pthread_attr_getstack(&attributes, &lowest, &size) == 0 && size > 2 * kStackMargin) {
-        normalLimit_ = reinterpret_cast<uintptr_t>(lowest) + kStackMargin;
+    const uintptr_t lowest = platform::stackBottom();
+    if (lowest != 0 && platform::stackTop() - lowest > 2 * kStackMargin) {
+        normalLimit_ = lowest + kStackMargin;
         setStackLimit(normalLimit_);
     }
-    pthread_attr_destroy(&attributes);
 }
 
 int32_t LsrunCodeContext::apiVersion() const { return vexcore::ApiVersions::kHighestVersion; }

@@ -296,6 +296,30 @@ TEST_F(MessageBridgeTest, ShutdownStopsBusyReceiversAndGivesUpAfterTheLimit) {
     manager().serve(nullptr);
 }
 
+TEST_F(MessageBridgeTest, WaitingWhileBusyEndsWhenThePlayersBackgroundWorkEnds) {
+    TestPlayer& player = makePlayer();
+    TestPlayer& other = makePlayer();
+    TestReceiver& idle = receiverOf(player);
+    TestReceiver& othersBusy = receiverOf(other);
+    othersBusy.setDone(false);
+    // Another player's busy receiver does not hold this one up; an idle one never does.
+    EXPECT_TRUE(manager().waitWhileBusy(player, 0));
+    TestReceiver& busy = receiverOf(player);
+    busy.setDone(false);
+    EXPECT_FALSE(manager().waitWhileBusy(player, 0));
+    // The work posts its last report, then marks itself done: the wait sees both.
+    std::thread work([&] {
+        post(busy);
+        busy.setDone(true);
+    });
+    EXPECT_TRUE(manager().waitWhileBusy(player, 60'000));
+    work.join();
+    player.processMessages(1000);
+    EXPECT_EQ(ledger_.delivered, 1);
+    othersBusy.setDone(true);
+    (void)idle;
+}
+
 TEST_F(MessageBridgeTest, MessagesFromAnotherThreadAreDeliveredOrDeletedOnceEach) {
     TestPlayer& player = startedPlayer(60);
     TestReceiver& receiver = receiverOf(player);
