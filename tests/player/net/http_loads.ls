@@ -2,7 +2,10 @@
 // http_port.txt beside the movie): a text, a file a byte longer than one read block, a missing file
 // (httpStatus 404, then ioError 2032), a redirect followed, a redirect loop and a redirect into a
 // file: URL refused (the redirect's status, then ioError 2032), a PNG through a Loader, and a port
-// nobody listens on; and a URL on the mail port, refused at once.
+// nobody listens on; and a URL on the mail port, refused at once. Paced bodies (sized, chunked,
+// unsized, cut short) show progress as each piece arrives; a cut body's pieces stay delivered before
+// its ioError. Requests with methods, data, content types and header fields reach an echoing
+// handler: a POST goes on as a GET after a 302, a 307 is not followed for a POST, nor a 302 for a PUT.
 package {
   import lumio.display.Bitmap;
   import lumio.display.Loader;
@@ -15,6 +18,7 @@ package {
   import lumio.net.URLLoader;
   import lumio.net.URLLoaderDataFormat;
   import lumio.net.URLRequest;
+  import lumio.net.URLRequestHeader;
   import lumio.utils.ByteArray;
 
   public class http_loads extends MovieClip {
@@ -37,6 +41,18 @@ package {
         function():void { loadWith("redirect loop", server + "/loop", URLLoaderDataFormat.TEXT); },
         function():void { loadWith("redirect to file", server + "/to-file", URLLoaderDataFormat.TEXT); },
         loadImage,
+        function():void { loadWith("paced sized", server + "/paced/sized", URLLoaderDataFormat.TEXT); },
+        function():void { loadWith("paced chunked", server + "/paced/chunked", URLLoaderDataFormat.TEXT); },
+        function():void { loadWith("paced unsized", server + "/paced/unsized", URLLoaderDataFormat.TEXT); },
+        function():void { loadWith("paced cut", server + "/paced/cut", URLLoaderDataFormat.TEXT); },
+        function():void { send("post text", "POST", "/echo", "a=1&b=2", null, null); },
+        function():void { send("post bytes", "POST", "/echo", bytesOf("\u0001raw"), "application/octet-stream", "yes"); },
+        function():void { send("get with data", "GET", "/echo", "q=1", null, "get"); },
+        function():void { send("put", "PUT", "/echo", "put body", "text/plain", null); },
+        function():void { send("delete", "DELETE", "/echo", null, null, null); },
+        function():void { send("post after 302", "POST", "/status/302/echo", "dropped", null, null); },
+        function():void { send("post after 307", "POST", "/status/307/echo", "kept", null, null); },
+        function():void { send("put after 302", "PUT", "/status/302/echo", "kept", null, null); },
         function():void { loadWith("refused", "http://127.0.0.1:0/text.txt", URLLoaderDataFormat.TEXT); }
       ];
       portLoader.load(new URLRequest("http_port.txt"));
@@ -88,6 +104,23 @@ package {
         }
       });
       loader.load(new URLRequest(url));
+    }
+
+    private function bytesOf(text:String):ByteArray {
+      var bytes:ByteArray = new ByteArray();
+      bytes.writeUTFBytes(text);
+      return bytes;
+    }
+
+    private function send(label:String, method:String, path:String, data:Object, type:String, test:String):void {
+      var request:URLRequest = new URLRequest(server + path);
+      if (method != null) request.method = method;
+      request.data = data;
+      if (type != null) request.contentType = type;
+      if (test != null) request.requestHeaders = [new URLRequestHeader("X-Test", test)];
+      var loader:URLLoader = new URLLoader();
+      watch(label, loader, function():void { trace(label, "complete text", JSON.stringify(loader.data)); });
+      loader.load(request);
     }
 
     private function loadImage():void {

@@ -1,0 +1,40 @@
+#include "player/vm/NetworkRequest.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace lumio {
+
+namespace {
+
+bool isMethodNamed(std::string_view method, std::string_view name) {
+    return method.size() == name.size() && std::equal(method.begin(), method.end(), name.begin(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == b;
+           });
+}
+
+}  // namespace
+
+void settleRequestMethod(NetworkRequest& request, std::string_view askedMethod, bool binaryBody) {
+    const bool plain = askedMethod.empty() || isMethodNamed(askedMethod, "GET") || isMethodNamed(askedMethod, "POST");
+    if (!plain) {
+        request.method = askedMethod;
+        return;
+    }
+    const bool post = !isMethodNamed(askedMethod, "GET") && (binaryBody || isMethodNamed(askedMethod, "POST"));
+    request.method = post ? "POST" : "GET";
+    if (!post) request.body.clear();
+}
+
+bool followRedirect(NetworkRequest& request, int32_t status) {
+    if (request.method == "POST") {
+        if (status == 307) return false;
+        request.method = "GET";
+        request.body.clear();
+        request.contentType.clear();
+        return true;
+    }
+    return request.method == "GET" || request.method == "HEAD";
+}
+
+}  // namespace lumio

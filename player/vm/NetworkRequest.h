@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lumio {
+
+// What a network load sends besides its URL: the method, the body with its type, and extra header
+// lines ("Name: value", one per line).
+struct NetworkRequest {
+    std::string method = "GET";
+    std::vector<uint8_t> body;
+    std::string contentType;
+    std::string headerText;
+};
+
+// The method a request goes out with, from the one asked for: none, "GET" or "POST" (any case) become
+// "POST" when the body is binary or "POST" was asked for, else "GET"; any other method is kept as
+// given. A GET sends no body.
+void settleRequestMethod(NetworkRequest& request, std::string_view askedMethod, bool binaryBody);
+
+// Whether a redirect with this status is followed, and with what: a POST goes on as a GET without its
+// body, except on 307, which it does not follow; GET and HEAD go on as they are; other methods do not
+// follow redirects.
+[[nodiscard]] bool followRedirect(NetworkRequest& request, int32_t status);
+
+}  // namespace lumio
