@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "net/security/UrlCheckRequest.h"
+#include "net/url/UrlResolution.h"
+
 namespace lumio {
 
 namespace {
@@ -35,6 +38,11 @@ bool followRedirect(NetworkRequest& request, int32_t status) {
         return true;
     }
     return request.method == "GET" || request.method == "HEAD";
+}
+
+bool mayRedirectWithoutRecheck(const NetworkRequest& request, std::string_view fromUrl, std::string_view toUrl) {
+    if (request.headerText.empty() || request.trustedRequester) return true;
+    return isSameDomainURL(toUrl, UrlResolution(std::string(fromUrl)), false);
 }
 
 }  // namespace lumio

@@ -14,6 +14,9 @@ struct NetworkRequest {
     std::vector<uint8_t> body;
     std::string contentType;
     std::string headerText;
+    // Whether the requester's sandbox is the application's or a trusted one: its redirects need no
+    // re-check.
+    bool trustedRequester = false;
 };
 
 // The method a request goes out with, from the one asked for: none, "GET" or "POST" (any case) become
@@ -25,5 +28,11 @@ void settleRequestMethod(NetworkRequest& request, std::string_view askedMethod, 
 // body, except on 307, which it does not follow; GET and HEAD go on as they are; other methods do not
 // follow redirects.
 [[nodiscard]] bool followRedirect(NetworkRequest& request, int32_t status);
+
+// Whether a redirect from one URL to another may be followed without asking a policy: always for a
+// request without extra header fields or from a trusted requester, else only within the same domain.
+// (No policy is asked yet, so the others are refused.)
+[[nodiscard]] bool mayRedirectWithoutRecheck(const NetworkRequest& request, std::string_view fromUrl,
+                                             std::string_view toUrl);
 
 }  // namespace lumio

@@ -6,6 +6,7 @@
 #include "net/security/SandboxTypes.h"
 #include "player/core/PlayerErrorTable.h"
 #include "player/vm/LoadPermission.h"
+#include "player/vm/PlayerVmCore.h"
 #include "player/vm/ScriptUrlRequest.h"
 #include "player/vm/URLStreamObject.h"
 #include "vm/bytearray/ByteArrayObject.h"
@@ -27,6 +28,9 @@ void URLStream__load(MethodEnv* env, URLStreamObject* self, Atom request) {
     Toplevel& toplevel = *env->toplevel();
     if (!isObjectAtom(request)) toplevel.throwTypeErrorNullParameter("request");
     lumio::ScriptUrlRequest read = lumio::readScriptUrlRequest(toplevel, request);
+    const int32_t sandbox = static_cast<lumio::PlayerVmCore&>(*env->core()).securityContext().sandboxType();
+    read.network.trustedRequester = sandbox == lumio::kSandboxApplication || sandbox == lumio::kSandboxLocalTrusted ||
+                                    sandbox == lumio::kSandboxRuntime;
     if (checkLoadPermission(env, read.url, lumio::kRequestData, "URLStream.load")) {
         self->load(read.url, std::move(read.network));
     }

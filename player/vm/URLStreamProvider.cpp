@@ -267,16 +267,21 @@ void URLStreamProvider::fetchInBackground(URLStreamProvider& provider, std::stri
         return !stopped();
     };
     // Redirects are followed to http and https URLs only, never into local files, and at most
-    // kMaxHttpRedirects times: a loop ends as an error after the redirect's status. A followed redirect
-    // may have changed the request's method and body.
+    // kMaxHttpRedirects times: a loop ends as an error after the redirect's status, as does a redirect
+    // out of the domain that would need a re-check. A followed redirect may have changed the request's
+    // method and body.
     bool received = false;
     for (int32_t redirects = 0; !stopped(); ++redirects) {
         status = 0;
         location.reset();
         received = exchangeOnce(url, request, handler);
         if (!received || !location) break;
-        url = joinURL(url.c_str(), *location, true);
-        if (UrlResolution(url).kind != UrlKindHttp || redirects == kMaxHttpRedirects) break;
+        std::string next = joinURL(url.c_str(), *location, true);
+        if (UrlResolution(next).kind != UrlKindHttp || redirects == kMaxHttpRedirects ||
+            !mayRedirectWithoutRecheck(request, url, next)) {
+            break;
+        }
+        url = std::move(next);
     }
     // What arrived stays delivered, also when the body then failed.
     flush();
