@@ -6,7 +6,8 @@ Usage: http_fixture_server.py FOLDER PORT_FILE
 Binds a free port, writes its number to PORT_FILE, and serves FOLDER's files; a missing file is a 404
 with a short body. Redirects: /redirect/NAME sends to /NAME, /loop to itself, /to-file to a file: URL.
 Requests: /echo answers, for any method, with the method, the path, the request's Content-Type and
-X-Test fields and its body; /status/CODE/NAME redirects with that code to /NAME, for any method.
+X-Test fields and its body; /ranged serves "0123456789" whole, or the bytes a
+"Range: bytes=A-B" asks for (206), or nothing (304) when If-None-Match names its tag "v1"; /status/CODE/NAME redirects with that code to /NAME, for any method.
 Paced bodies (/paced/NAME): the body comes in pieces with a pause of half a second between them, framed
 as STREAMS says (sized, chunked, unsized, or sized but cut short).
 Stops by itself after 60 seconds at most.
@@ -62,6 +63,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
             self.send_header("Content-Length", "0")
             self.end_headers()
             return True
+        if self.path == "/ranged":
+            self.answer_ranged()
+            return True
         if self.path.split("?")[0] != "/echo":
             return False
         length = int(self.headers.get("Content-Length", "0"))
@@ -79,6 +83,27 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         if self.command != "HEAD":
             self.wfile.write(answer)
         return True
+
+    def answer_ranged(self):
+        content = b"0123456789"
+        asked = self.headers.get("Range", "")
+        if self.headers.get("If-None-Match") == '"v1"':
+            self.send_response(304)
+            self.send_header("ETag", '"v1"')
+            self.end_headers()
+            return
+        if asked.startswith("bytes="):
+            first, _, last = asked[len("bytes="):].partition("-")
+            part = content[int(first):int(last) + 1]
+            self.send_response(206)
+            self.send_header("Content-Range", "bytes %s-%s/%d" % (first, last, len(content)))
+        else:
+            part = content
+            self.send_response(200)
+        self.send_header("ETag", '"v1"')
+        self.send_header("Content-Length", str(len(part)))
+        self.end_headers()
+        self.wfile.write(part)
 
     def do_POST(self):
         if not self.answer_request():

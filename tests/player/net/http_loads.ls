@@ -6,6 +6,8 @@
 // unsized, cut short) show progress as each piece arrives; a cut body's pieces stay delivered before
 // its ioError. Requests with methods, data, content types and header fields reach an echoing
 // handler: a POST goes on as a GET after a 302, a 307 is not followed for a POST, nor a 302 for a PUT.
+// Range and conditional fields reach the server as given (nothing is cached): a part (206), a
+// not-modified answer without a body (304).
 package {
   import lumio.display.Bitmap;
   import lumio.display.Loader;
@@ -53,6 +55,9 @@ package {
         function():void { send("post after 302", "POST", "/status/302/echo", "dropped", null, null); },
         function():void { send("post after 307", "POST", "/status/307/echo", "kept", null, null); },
         function():void { send("put after 302", "PUT", "/status/302/echo", "kept", null, null); },
+        function():void { sendWith("range", "/ranged", [new URLRequestHeader("Range", "bytes=2-4")]); },
+        function():void { sendWith("not modified", "/ranged", [new URLRequestHeader("If-None-Match", "\"v1\"")]); },
+        function():void { sendWith("modified", "/ranged", [new URLRequestHeader("If-None-Match", "\"v0\"")]); },
         function():void { loadWith("refused", "http://127.0.0.1:0/text.txt", URLLoaderDataFormat.TEXT); }
       ];
       portLoader.load(new URLRequest("http_port.txt"));
@@ -118,6 +123,16 @@ package {
       request.data = data;
       if (type != null) request.contentType = type;
       if (test != null) request.requestHeaders = [new URLRequestHeader("X-Test", test)];
+      start(label, request);
+    }
+
+    private function sendWith(label:String, path:String, headers:Array):void {
+      var request:URLRequest = new URLRequest(server + path);
+      request.requestHeaders = headers;
+      start(label, request);
+    }
+
+    private function start(label:String, request:URLRequest):void {
       var loader:URLLoader = new URLLoader();
       watch(label, loader, function():void { trace(label, "complete text", JSON.stringify(loader.data)); });
       loader.load(request);
