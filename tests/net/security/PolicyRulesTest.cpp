@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "net/security/MetaPolicy.h"
 #include "net/security/PolicyRules.h"
 
 namespace lumio {
@@ -116,6 +117,36 @@ TEST(PolicyRulesTest, MatchesRequestersDomainsHeadersAndSecurity) {
     ASSERT_TRUE(user.addRule(Kind::kAccess, "*", std::nullopt, std::nullopt, "*"));
     EXPECT_FALSE(user.matches(Kind::kAccess, "a.test", true, nullptr, 80));
     EXPECT_TRUE(user.matches(Kind::kAccess, "a.test", true, nullptr, 5001));
+}
+
+TEST(PolicyRulesTest, ReadsMetaPolicyHeaders) {
+    struct Case {
+        const char* value;
+        std::optional<MetaPolicy> policy;
+        bool notThisResponse;
+        bool conflict;
+        bool ftp;
+        bool unknown;
+    };
+    const Case cases[] = {
+        {"master-only", MetaPolicy::kMasterOnly, false, false, false, false},
+        {"master-only, all", MetaPolicy::kMasterOnly, false, true, false, false},
+        {" all ,none,ALL", MetaPolicy::kNone, false, true, false, false},
+        {"by-content-type,by-content-type", MetaPolicy::kByContentType, false, false, false, false},
+        {"none-this-response", std::nullopt, true, false, false, false},
+        {"by-ftp-filename", std::nullopt, false, false, true, false},
+        {"all,sometimes", MetaPolicy::kAll, false, false, false, true},
+        {"", std::nullopt, false, false, false, false},
+    };
+    for (const Case& test : cases) {
+        const MetaPolicyHeader header = readMetaPolicyHeader(test.value);
+        EXPECT_EQ(header.value, test.policy) << test.value;
+        EXPECT_EQ(header.notThisResponse, test.notThisResponse) << test.value;
+        EXPECT_EQ(header.conflict, test.conflict) << test.value;
+        EXPECT_EQ(header.ftpValue, test.ftp) << test.value;
+        EXPECT_EQ(header.unknownToken, test.unknown) << test.value;
+    }
+    EXPECT_STREQ(metaPolicyText(MetaPolicy::kByContentType), "by-content-type");
 }
 
 }  // namespace
